@@ -1,0 +1,44 @@
+// cairn: the game. Until the client exists it runs headless.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "client/boot/app_settings.h"
+
+namespace {
+
+cairn::AppSettingsDefaults RepositoryDefaults() {
+  cairn::AppSettingsDefaults d;
+  d.DefinitionsPath = std::filesystem::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
+  if (auto home = cairn::ProcessEnv("XDG_DATA_HOME")) {
+    d.DataFolder = std::filesystem::path(*home) / "cairn";
+  } else if (auto h = cairn::ProcessEnv("HOME")) {
+    d.DataFolder = std::filesystem::path(*h) / ".local" / "share" / "cairn";
+  } else {
+    d.DataFolder = std::filesystem::path(CAIRN_SOURCE_DIR) / ".cairn-data";
+  }
+  return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto parsed = cairn::ParseAppSettings(args, RepositoryDefaults());
+  if (!parsed.Settings) {
+    std::fprintf(stderr, "cairn: %s\n%.*s", parsed.Error.c_str(), static_cast<int>(cairn::AppUsage().size()),
+                 cairn::AppUsage().data());
+    return 2;
+  }
+  const auto& s = *parsed.Settings;
+  if (s.ShowHelp) {
+    std::fwrite(cairn::AppUsage().data(), 1, cairn::AppUsage().size(), stdout);
+    return 0;
+  }
+  if (auto err = cairn::CheckAppSettings(s); !err.empty()) {
+    std::fprintf(stderr, "cairn: %s\n", err.c_str());
+    return 1;
+  }
+  std::printf("cairn: definitions %s, data folder %s\n", s.DefinitionsPath.c_str(), s.DataFolder.c_str());
+  return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build (warnings are errors), the benchmarks
+# compiled and run once as a smoke check, the sanitizer build, and the fuzz targets for a
+# short fixed time.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+jobs="$(nproc)"
+
+echo "== normal build"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs"
+
+if [ -x build/ci/bench/cairn_bench ]; then
+  echo "== benchmarks (smoke run)"
+  build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
+fi
+
+echo "== sanitizer build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+if [ -d fuzz ]; then
+  echo "== fuzz targets"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  bash scripts/fuzz.sh build/fuzz 20
+fi
+echo "== all tests passed"
