@@ -1,0 +1,177 @@
+#pragma once
+// The one declaration of a record.
+//
+// Every module state, saved record and definition declares, once and next to its members:
+// its full original type name (it seeds the deep hash, the type hashes and the JSON "$type"),
+// its kind, its base record if any, and its keyed members in declaration order, each with its
+// key and its original member name. The deep hash and equality, the MessagePack formats, the
+// JSON save and the debug dump are all generic code over that one list, so they cannot drift
+// apart. Members that are not listed (caches, change flags) take part in none of them.
+//
+//   struct GameItemsStack {
+//     GameItemHashName Id;
+//     int32_t Count = 0;
+//     CAIRN_RECORD(GameItemsStack, "CommonModules.GameItemsStack", Class,
+//                  (0, Id),
+//                  (1, Count));
+//   };
+//
+// A derived record names its base; its own members come first in hash order, then the base's
+// (the order in which the original folds them), while the binary formats go by key:
+//
+//   struct ItemAbilitiesProperty : ItemPropertyInfo {
+//     CAIRN_RECORD_DERIVED(ItemAbilitiesProperty, ItemPropertyInfo,
+//                          "CommonModules.ItemAbilitiesProperty", Class, (0, Abilities));
+//   };
+//
+// Optional hooks, found by name: `void CairnOnBeforeSerialize()` runs before a record is
+// written and `void CairnOnAfterDeserialize()` after it is read.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "core/records/macro_map.h"
+
+namespace cairn {
+
+enum class RecordKind : uint8_t {
+  Class,      // a reference record: a member holding one may be absent (Nullable<T>)
+  Struct,     // a value record: never absent; nil in its place is an error
+  Id,         // a hashed id: one integer member "Value", written as that bare integer
+  TimeStamp,  // a time stamp: one integer member, written as that bare integer
+};
+
+// One keyed member of a record.
+template <class Owner, class M>
+struct FieldInfo {
+  using OwnerType = Owner;
+  using MemberType = M;
+
+  int Key;
+  std::string_view Name;  // the original member name (JSON key, dumps, error messages)
+  M Owner::*Member;
+
+  template <class T>
+  constexpr const M& Get(const T& record) const {
+    return record.*Member;
+  }
+  template <class T>
+  constexpr M& Get(T& record) const {
+    return record.*Member;
+  }
+};
+
+template <class Owner, class M>
+constexpr FieldInfo<Owner, M> MakeField(int key, std::string_view name, M Owner::*member) {
+  return {key, name, member};
+}
+
+#define CAIRN_RECORD(Self, FullName, Kind, ...) CAIRN_RECORD_IMPL_(Self, void, FullName, Kind, __VA_ARGS__)
+#define CAIRN_RECORD_DERIVED(Self, Base, FullName, Kind, ...) \
+  CAIRN_RECORD_IMPL_(Self, Base, FullName, Kind, __VA_ARGS__)
+
+#define CAIRN_RECORD_IMPL_(Self, Base, FullName, Kind, ...)                           \
+  using CairnRecordSelf = Self;                                                       \
+  using CairnRecordBase = Base;                                                       \
+  static constexpr ::std::string_view CairnTypeName = FullName;                       \
+  static constexpr ::cairn::RecordKind CairnRecordKind = ::cairn::RecordKind::Kind;   \
+  static constexpr auto CairnOwnFields() {                                            \
+    return ::std::make_tuple(CAIRN_PP_MAP_COMMA(CAIRN_RECORD_FIELD_, __VA_ARGS__));    \
+  }
+#define CAIRN_RECORD_FIELD_(pair) CAIRN_RECORD_FIELD_I_ pair
+#define CAIRN_RECORD_FIELD_I_(key, member) ::cairn::MakeField(key, #member, &CairnRecordSelf::member)
+
+// True for a type that declares itself a record (not merely inherits a base's declaration).
+template <class T>
+concept Record = requires {
+  typename T::CairnRecordSelf;
+  typename T::CairnRecordBase;
+} && std::is_same_v<typename T::CairnRecordSelf, T>;
+
+namespace records_detail {
+
+template <class T>
+constexpr auto AllFields() {
+  using Base = typename T::CairnRecordBase;
+  if constexpr (std::is_void_v<Base>) {
+    return T::CairnOwnFields();
+  } else {
+    static_assert(Record<Base>, "a record's base must itself be a declared record");
+    static_assert(std::is_base_of_v<Base, T>, "a record's declared base must be its base class");
+    return std::tuple_cat(T::CairnOwnFields(), AllFields<Base>());
+  }
+}
+
+template <size_t N>
+constexpr std::array<size_t, N> OrderByKey(const std::array<int, N>& keys) {
+  std::array<size_t, N> order{};
+  for (size_t i = 0; i < N; ++i) order[i] = i;
+  for (size_t i = 1; i < N; ++i) {  // insertion sort: N is small and this runs at compile time
+    for (size_t j = i; j > 0 && keys[order[j - 1]] > keys[order[j]]; --j) std::swap(order[j - 1], order[j]);
+  }
+  return order;
+}
+
+template <size_t N>
+constexpr bool KeysValid(const std::array<int, N>& keys) {
+  for (size_t i = 0; i < N; ++i) {
+    if (keys[i] < 0) return false;
+    for (size_t j = i + 1; j < N; ++j)
+      if (keys[i] == keys[j]) return false;
+  }
+  return true;
+}
+
+}  // namespace records_detail
+
+// Compile-time facts about a record, derived from its declaration.
+template <Record T>
+struct RecordInfo {
+  static constexpr auto Fields = records_detail::AllFields<T>();  // own members, then the base's
+  static constexpr size_t FieldCount = std::tuple_size_v<decltype(Fields)>;
+  static constexpr std::string_view Name = T::CairnTypeName;
+  static constexpr RecordKind Kind = T::CairnRecordKind;
+
+  static constexpr std::array<int, FieldCount> Keys = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<int, FieldCount>{std::get<I>(Fields).Key...};
+  }(std::make_index_sequence<FieldCount>{});
+  static_assert(records_detail::KeysValid(Keys), "record keys must be unique and non-negative");
+
+  // Field indexes in ascending key order: the binary formats' position order.
+  static constexpr std::array<size_t, FieldCount> ByKey = records_detail::OrderByKey(Keys);
+  // One past the largest key: the length of the record's array form.
+  static constexpr int ArrayLength = FieldCount == 0 ? 0 : Keys[ByKey[FieldCount - 1]] + 1;
+};
+
+// Calls f(field) for each keyed member in hash order: the record's own members in declaration
+// order, then its base's.
+template <Record T, class F>
+constexpr void ForEachField(F&& f) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (f(std::get<I>(RecordInfo<T>::Fields)), ...);
+  }(std::make_index_sequence<RecordInfo<T>::FieldCount>{});
+}
+
+// Calls f(field) for each keyed member in ascending key order.
+template <Record T, class F>
+constexpr void ForEachFieldByKey(F&& f) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (f(std::get<RecordInfo<T>::ByKey[I]>(RecordInfo<T>::Fields)), ...);
+  }(std::make_index_sequence<RecordInfo<T>::FieldCount>{});
+}
+
+template <class T>
+void CallBeforeSerialize(T& record) {
+  if constexpr (requires { record.CairnOnBeforeSerialize(); }) record.CairnOnBeforeSerialize();
+}
+template <class T>
+void CallAfterDeserialize(T& record) {
+  if constexpr (requires { record.CairnOnAfterDeserialize(); }) record.CairnOnAfterDeserialize();
+}
+
+}  // namespace cairn
