@@ -1,0 +1,159 @@
+#pragma once
+// The deterministic string hash behind every id of the logic core: type hashes, command ids,
+// hashed definition ids and the string member hash of module states. It must give the same
+// value on every device, in every run and on the server, so it never uses a seed or a platform
+// hash.
+//
+// The hash is defined over UTF-16 code units: two 32-bit lanes start at 0x15051505, units at
+// even indexes feed lane 1 and units at odd indexes feed lane 2 (lane = lane * 33 ^ unit), and
+// the result is lane1 + lane2 * 0x5D588B65, all modulo 2^32, read as signed. Our texts are
+// stored as UTF-8, so the UTF-8 entry points decode to UTF-16 units on the fly (a code point
+// above U+FFFF feeds its two surrogate units) and give exactly the value of the UTF-16 form.
+// Absent text hashes to 0; the empty text to 0x2D2816FE.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cairn {
+
+// Raised by the UTF-8 entry points for bytes that are not well-formed UTF-8 (stray continuation
+// bytes, truncated sequences, overlong forms, encoded surrogates, code points above U+10FFFF).
+class InvalidUtf8Error : public std::invalid_argument {
+ public:
+  explicit InvalidUtf8Error(std::size_t byteOffset);
+  std::size_t ByteOffset() const noexcept { return byteOffset_; }
+
+ private:
+  std::size_t byteOffset_;
+};
+
+namespace detail {
+[[noreturn]] void ThrowInvalidUtf8(std::size_t byteOffset);
+}
+
+// Incremental form of the hash, for texts made of several pieces ("Type.Method") without
+// building the joined text. Feeding the pieces one after the other gives the hash of their
+// concatenation, as long as each UTF-8 piece is well-formed on its own.
+class StringHashBuilder {
+ public:
+  constexpr void AddUnit(char16_t unit) noexcept {
+    if ((count_ & 1u) == 0) {
+      lane1_ = (lane1_ * 33u) ^ unit;
+    } else {
+      lane2_ = (lane2_ * 33u) ^ unit;
+    }
+    ++count_;
+  }
+
+  constexpr void AddUtf16(std::u16string_view units) noexcept {
+    for (char16_t unit : units) AddUnit(unit);
+  }
+
+  constexpr void AddUtf8(std::string_view text);
+
+  constexpr std::int32_t Result() const noexcept {
+    return static_cast<std::int32_t>(lane1_ + lane2_ * 0x5D588B65u);
+  }
+
+ private:
+  std::uint32_t lane1_ = 0x15051505u;
+  std::uint32_t lane2_ = 0x15051505u;
+  std::size_t count_ = 0;
+};
+
+constexpr void StringHashBuilder::AddUtf8(std::string_view text) {
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    // Fast path for runs of ASCII: one unit per lane per step, no parity test.
+    // Locals, since stores through this could alias the text's chars.
+    if ((count_ & 1u) == 0) {
+      std::uint32_t lane1 = lane1_;
+      std::uint32_t lane2 = lane2_;
+      const std::size_t start = i;
+      while (size - i >= 2) {
+        const auto a = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(text[i + 1]);
+        if ((a | b) >= 0x80) break;
+        lane1 = (lane1 * 33u) ^ a;
+        lane2 = (lane2 * 33u) ^ b;
+        i += 2;
+      }
+      lane1_ = lane1;
+      lane2_ = lane2;
+      count_ += i - start;
+      if (i == size) break;
+    }
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      AddUnit(lead);
+      ++i;
+      continue;
+    }
+    // Well-formed sequences only: the allowed range of the second byte depends on the lead byte,
+    // which rules out overlong forms, surrogates and code points above U+10FFFF.
+    std::size_t length = 0;
+    std::uint32_t codePoint = 0;
+    unsigned char secondMin = 0x80;
+    unsigned char secondMax = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      codePoint = lead & 0x0Fu;
+      if (lead == 0xE0) secondMin = 0xA0;
+      if (lead == 0xED) secondMax = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      codePoint = lead & 0x07u;
+      if (lead == 0xF0) secondMin = 0x90;
+      if (lead == 0xF4) secondMax = 0x8F;
+    } else {
+      detail::ThrowInvalidUtf8(i);
+    }
+    if (size - i < length) detail::ThrowInvalidUtf8(i);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      const unsigned char lo = k == 1 ? secondMin : 0x80;
+      const unsigned char hi = k == 1 ? secondMax : 0xBF;
+      if (next < lo || next > hi) detail::ThrowInvalidUtf8(i);
+      codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    if (codePoint > 0xFFFFu) {
+      const std::uint32_t offset = codePoint - 0x10000u;
+      AddUnit(static_cast<char16_t>(0xD800u + (offset >> 10)));
+      AddUnit(static_cast<char16_t>(0xDC00u + (offset & 0x3FFu)));
+    } else {
+      AddUnit(static_cast<char16_t>(codePoint));
+    }
+    i += length;
+  }
+}
+
+// Hash of a text given as UTF-16 code units. Lone surrogates and U+0000 are hashed like any
+// other unit.
+constexpr std::int32_t StringHash(std::u16string_view units) noexcept {
+  StringHashBuilder builder;
+  builder.AddUtf16(units);
+  return builder.Result();
+}
+
+// Hash of a UTF-8 text: the hash of its UTF-16 form. Throws InvalidUtf8Error for malformed bytes.
+constexpr std::int32_t StringHash(std::string_view text) {
+  StringHashBuilder builder;
+  builder.AddUtf8(text);
+  return builder.Result();
+}
+
+// Forms that can express an absent text, which hashes to 0.
+std::int32_t StringHash(const std::string* text);
+std::int32_t StringHash(const std::u16string* units) noexcept;
+std::int32_t StringHashNullable(const std::optional<std::string>& text);
+std::int32_t StringHashNullable(const std::optional<std::u16string>& units) noexcept;
+
+}  // namespace cairn

@@ -1,0 +1,128 @@
+// The logging facade through EngineLogger: the line format, the channel of each level and the
+// pieces of the facade that must not filter or record anything.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/logging/engine_logger.h"
+#include "core/logging/logger.h"
+#include "engine/engine_log.h"
+
+namespace cairn {
+namespace {
+
+using Line = CapturingEngineLog::Line;
+
+class EngineLoggerTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<CapturingEngineLog> sink = std::make_shared<CapturingEngineLog>();
+  EngineLoggerFactory factory{sink};
+  std::shared_ptr<ILogger> logger = factory.CreateLogger("SharedLogic.CommandProcessor");
+};
+
+TEST_F(EngineLoggerTest, EveryLevelWritesItsNameAndTextOnItsChannel) {
+  struct Case {
+    LogLevel level;
+    Line expected;
+  };
+  const std::vector<Case> cases = {
+      {LogLevel::Trace, {EngineLogChannel::Plain, "Trace t"}},
+      {LogLevel::Debug, {EngineLogChannel::Plain, "Debug t"}},
+      {LogLevel::Information, {EngineLogChannel::Plain, "Information t"}},
+      {LogLevel::Warning, {EngineLogChannel::Warning, "Warning t"}},
+      {LogLevel::Error, {EngineLogChannel::Error, "Error t"}},
+      {LogLevel::Critical, {EngineLogChannel::Plain, "Critical t"}},
+      {LogLevel::None, {EngineLogChannel::Plain, "None t"}},
+      {static_cast<LogLevel>(9), {EngineLogChannel::Plain, "9 t"}},
+      {static_cast<LogLevel>(-1), {EngineLogChannel::Plain, "-1 t"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected.Text);
+    sink->Clear();
+    EXPECT_TRUE(logger->IsEnabled(c.level));
+    LogMessage(*logger, c.level, "t");
+    EXPECT_EQ(sink->Lines(), std::vector<Line>{c.expected});
+  }
+}
+
+TEST_F(EngineLoggerTest, NamedEntryPointsAndTheOneLineExtension) {
+  LogError(*logger, "Command execution failed HashMismatch");
+  LogWarning(*logger, "slow");
+  LogCritical(*logger, "fatal");
+  LoggerExtension::Log(*logger, "equip type {0} is not fast slot");
+  LogDebug(*logger, "");
+  const std::vector<Line> expected = {
+      {EngineLogChannel::Error, "Error Command execution failed HashMismatch"},
+      {EngineLogChannel::Warning, "Warning slow"},
+      {EngineLogChannel::Plain, "Critical fatal"},
+      {EngineLogChannel::Plain, "Debug equip type {0} is not fast slot"},
+      {EngineLogChannel::Plain, "Debug "},
+  };
+  EXPECT_EQ(sink->Lines(), expected);
+}
+
+TEST_F(EngineLoggerTest, TheFormatterAloneMakesTheTextOfATypedEntry) {
+  struct Entry {
+    int count;
+  };
+  const std::runtime_error error("boom");
+  Log(*logger, LogLevel::Information, EventId{17, "ignored"}, Entry{3}, &error,
+      [](const Entry& e, const std::exception* ex) {
+        return "count " + std::to_string(e.count) + (ex ? std::string(" / ") + ex->what() : "");
+      });
+  Log(*logger, LogLevel::Warning, EventId{}, Entry{4}, nullptr,
+      [](const Entry& e, const std::exception* ex) {
+        return std::string(ex ? "with" : "without") + " " + std::to_string(e.count);
+      });
+  const std::vector<Line> expected = {
+      {EngineLogChannel::Plain, "Information count 3 / boom"},
+      {EngineLogChannel::Warning, "Warning without 4"},
+  };
+  EXPECT_EQ(sink->Lines(), expected);
+}
+
+TEST_F(EngineLoggerTest, ScopesReturnOnlyDisposableStates) {
+  struct Plain {};
+  struct Disposable final : IDisposable {
+    void Dispose() override {}
+  };
+  Plain plain;
+  Disposable disposable;
+  EXPECT_EQ(BeginScope(*logger, plain), nullptr);
+  EXPECT_EQ(BeginScope(*logger, disposable), &disposable);
+  EXPECT_TRUE(sink->Lines().empty());
+}
+
+TEST_F(EngineLoggerTest, FactoryMakesANewDebugLoggerForEveryCategory) {
+  auto first = factory.CreateLogger("A");
+  auto second = factory.CreateLogger("A");
+  EXPECT_NE(first, second);
+  auto* engineLogger = dynamic_cast<EngineLogger*>(first.get());
+  ASSERT_NE(engineLogger, nullptr);
+  EXPECT_EQ(engineLogger->Name(), "debug");
+  engineLogger->SetMinLogLevel(LogLevel::None);  // never consulted
+  EXPECT_TRUE(engineLogger->IsEnabled(LogLevel::Trace));
+  LogTrace(*first, "still written");
+  factory.AddProvider(nullptr);
+  factory.Dispose();
+  LogInformation(*second, "after dispose");
+  const std::vector<Line> expected = {
+      {EngineLogChannel::Plain, "Trace still written"},
+      {EngineLogChannel::Plain, "Information after dispose"},
+  };
+  EXPECT_EQ(sink->Lines(), expected);
+}
+
+TEST(EngineLoggerFactory, DefaultsToStderrAndRefusesAMissingLog) {
+  EngineLoggerFactory factory;
+  EXPECT_NE(factory.CreateLogger("x"), nullptr);
+  EXPECT_THROW(EngineLoggerFactory(nullptr), std::invalid_argument);
+  EXPECT_THROW(EngineLogger(nullptr), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace cairn
