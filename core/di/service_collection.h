@@ -1,0 +1,138 @@
+#pragma once
+// Registrations of a logic core's container, and the container built from them
+// (semantics: core/di/service_provider.h).
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/di/inject.h"
+#include "core/di/service_provider.h"
+
+namespace cairn::di {
+
+enum class ServiceLifetime { Singleton, Transient };
+
+using ServiceFactory = std::function<std::shared_ptr<void>(IServiceProvider&)>;
+
+template <class F>
+struct IsStdFunction : std::false_type {};
+template <class S>
+struct IsStdFunction<std::function<S>> : std::true_type {};
+
+struct ServiceDescriptor {
+  ServiceKey ServiceType;
+  std::string ServiceName;  // for error messages
+  ServiceLifetime Lifetime;
+  std::shared_ptr<void> Instance;  // a singleton given as an instance
+  ServiceFactory Factory;          // otherwise: by implementation type or by factory
+};
+
+class ServiceCollection {
+ public:
+  // A singleton given as an instance. An absent instance is refused.
+  template <class TService, class TImpl>
+  ServiceCollection& AddSingletonInstance(std::shared_ptr<TImpl> instance) {
+    static_assert(std::is_base_of_v<TService, TImpl> || std::is_same_v<TService, TImpl>);
+    if (!instance) throw std::invalid_argument("absent singleton instance for " + TypeDisplayName(typeid(TService)));
+    std::shared_ptr<TService> asService = instance;
+    Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Singleton,
+         std::shared_ptr<void>(asService), nullptr});
+    return *this;
+  }
+
+  // A singleton given as an implementation type, created on first request by constructor
+  // injection.
+  template <class TService, class TImpl = TService>
+  ServiceCollection& AddSingleton() {
+    Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Singleton, nullptr,
+         &CreateAs<TService, TImpl>});
+    return *this;
+  }
+
+  // A singleton made by a factory that receives the container. An absent factory is refused.
+  template <class TService, class F>
+  ServiceCollection& AddSingletonFactory(F factory) {
+    if constexpr (std::is_pointer_v<F> || IsStdFunction<F>::value) {
+      if (!factory) throw std::invalid_argument("absent singleton factory for " + TypeDisplayName(typeid(TService)));
+    }
+    Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Singleton, nullptr,
+         [factory = std::move(factory)](IServiceProvider& sp) -> std::shared_ptr<void> {
+           std::shared_ptr<TService> made = factory(sp);
+           return made;
+         }});
+    return *this;
+  }
+
+  // A transient: a new object on every request.
+  template <class TService, class TImpl = TService>
+  ServiceCollection& AddTransient() {
+    Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Transient, nullptr,
+         &CreateAs<TService, TImpl>});
+    return *this;
+  }
+
+  // An open-generic transient: G<T> for any requested T, made from the container.
+  template <template <class> class G>
+  ServiceCollection& AddOpenGenericTransient() {
+    openGenerics_.insert(OpenGenericKeyOf<G>());
+    return *this;
+  }
+
+  void Add(ServiceDescriptor descriptor) { descriptors_.push_back(std::move(descriptor)); }
+
+  const std::vector<ServiceDescriptor>& Descriptors() const { return descriptors_; }
+  const std::unordered_set<OpenGenericKey>& OpenGenerics() const { return openGenerics_; }
+
+ private:
+  friend class ServiceContainer;
+
+  template <class TService, class TImpl>
+  static std::shared_ptr<void> CreateAs(IServiceProvider& sp) {
+    static_assert(std::is_base_of_v<TService, TImpl> || std::is_same_v<TService, TImpl>);
+    std::shared_ptr<TService> made = CreateInstance<TImpl>(sp);
+    return made;
+  }
+
+  std::vector<ServiceDescriptor> descriptors_;
+  std::unordered_set<OpenGenericKey> openGenerics_;
+};
+
+// The container built from a collection. Nothing is created at build time; every singleton
+// is created on its first request and kept until the container is destroyed, when singletons
+// are released in the reverse order of their creation.
+class ServiceContainer final : public IServiceProvider {
+ public:
+  explicit ServiceContainer(ServiceCollection services);
+  ~ServiceContainer() override;
+  ServiceContainer(const ServiceContainer&) = delete;
+  ServiceContainer& operator=(const ServiceContainer&) = delete;
+
+  using IServiceProvider::GetService;
+  using IServiceProvider::GetServices;
+  std::shared_ptr<void> GetService(ServiceKey type) override;
+  std::vector<std::shared_ptr<void>> GetServices(ServiceKey type) override;
+  bool HasOpenGeneric(OpenGenericKey key) override;
+
+ private:
+  struct Slot {
+    ServiceDescriptor Descriptor;
+    std::shared_ptr<void> Singleton;
+    bool Created = false;
+    bool Creating = false;
+  };
+
+  std::shared_ptr<void> Resolve(size_t slotIndex);
+
+  std::vector<Slot> slots_;
+  std::unordered_map<ServiceKey, std::vector<size_t>> byType_;
+  std::unordered_set<OpenGenericKey> openGenerics_;
+  std::vector<std::shared_ptr<void>> creationOrder_;
+  std::recursive_mutex mutex_;  // singleton creation happens once even under concurrent first use
+};
+
+}  // namespace cairn::di
