@@ -1,0 +1,92 @@
+#pragma once
+// Event types: small records that code pushes on the event bus and handlers read by const
+// reference. An event type is marked by CAIRN_EVENT, which names it as the catalogue does:
+//
+//   struct DropUpdated {
+//     int32_t DropId = 0;
+//     CAIRN_EVENT(DropUpdated, "CommonModules");
+//   };
+//
+//   class WorkBenchesModule {
+//    public:
+//     struct CraftCompleteEvent {  // nested: its catalogue name carries the owner
+//       ...
+//       CAIRN_EVENT(CraftCompleteEvent, "CommonModules", WorkBenchesModule);
+//     };
+//   };
+//
+// A name the catalogue (core/events/event_catalogue.h) lacks does not compile. The marker stays a
+// plain member so that event types remain aggregates: `bus.PushEvent(DropUpdated{.DropId = 7})`.
+
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+
+#include "core/events/event_catalogue.h"
+
+namespace cairn {
+
+// The marker every event type carries (as its member type `EventMarker`).
+struct IEvent {};
+
+template <class T>
+concept EventType = std::is_class_v<T> && requires { typename T::EventMarker; } &&
+                    std::is_same_v<typename T::EventMarker, IEvent>;
+
+// An event type that names itself for the catalogue.
+template <class T>
+concept CataloguedEvent = EventType<T> && requires {
+  { T::EventNamespace } -> std::convertible_to<std::string_view>;
+  { T::EventName } -> std::convertible_to<std::string_view>;
+};
+
+// The index of T's catalogue row, kEventCatalogueSize when there is none.
+template <CataloguedEvent T>
+constexpr std::size_t EventCatalogueIndexOf() {
+  return FindEventCatalogueIndex(T::EventNamespace, T::EventName);
+}
+
+// Whether an event type agrees with its catalogue row: the type named in its CAIRN_EVENT is the
+// type itself, the row exists, and a row that carries no data belongs to an empty type and the
+// other way round. Types that do not name themselves (test events) are not catalogued.
+template <EventType T>
+constexpr bool AgreesWithEventCatalogue() {
+  if constexpr (CataloguedEvent<T>) {
+    if constexpr (!std::is_same_v<typename T::EventSelf, T>) {
+      return false;
+    } else {
+      constexpr std::size_t index = EventCatalogueIndexOf<T>();
+      return index < kEventCatalogueSize && EventCatalogue[index].Has(kNoData) == std::is_empty_v<T>;
+    }
+  } else {
+    return true;
+  }
+}
+
+// The event types that may be pushed without an event value: those the catalogue marks so.
+template <class T>
+concept PushedWithoutData = CataloguedEvent<T> && std::is_default_constructible_v<T> &&
+                            (EventCatalogueIndexOf<T>() < kEventCatalogueSize &&
+                             EventCatalogue[EventCatalogueIndexOf<T>()].Has(kPushedWithoutData));
+
+}  // namespace cairn
+
+#define CAIRN_EVENT_SELECT(a, b, c, name, ...) name
+#define CAIRN_EVENT(...) \
+  CAIRN_EVENT_SELECT(__VA_ARGS__, CAIRN_EVENT_NESTED, CAIRN_EVENT_TOP, unused)(__VA_ARGS__)
+
+#define CAIRN_EVENT_TOP(Type, Namespace)                                                  \
+  using EventMarker = ::cairn::IEvent;                                                    \
+  using EventSelf = Type;                                                                 \
+  static constexpr ::std::string_view EventNamespace = Namespace;                         \
+  static constexpr ::std::string_view EventName = #Type;                                  \
+  static_assert(::cairn::IsInEventCatalogue(Namespace, #Type),              \
+                "the event catalogue has no event type " Namespace "." #Type)
+
+#define CAIRN_EVENT_NESTED(Type, Namespace, Owner)                                        \
+  using EventMarker = ::cairn::IEvent;                                                    \
+  using EventSelf = Type;                                                                 \
+  static constexpr ::std::string_view EventNamespace = Namespace;                         \
+  static constexpr ::std::string_view EventName = #Owner "." #Type;                       \
+  static_assert(::cairn::IsInEventCatalogue(Namespace, #Owner "." #Type),   \
+                "the event catalogue has no event type " Namespace "." #Owner "." #Type)
