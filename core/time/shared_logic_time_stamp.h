@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "core/records/record.h"
+
 namespace cairn {
 
 struct SharedLogicTimeStamp {
@@ -29,6 +31,9 @@ struct SharedLogicTimeStamp {
 
   // Decimal digits, with a minus sign when negative.
   std::string ToString() const { return std::to_string(Value); }
+
+  // Hashed as a record of one keyed member; written as the bare integer in binary formats.
+  CAIRN_RECORD(SharedLogicTimeStamp, "SharedLogic.SharedLogicTimeStamp", TimeStamp, (0, Value))
 };
 
 inline std::ostream& operator<<(std::ostream& out, SharedLogicTimeStamp stamp) {

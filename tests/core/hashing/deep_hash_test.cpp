@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/containers/dictionary.h"
+#include "core/defs/hashed_id.h"
+#include "core/time/shared_logic_time_stamp.h"
 #include "core/hashing/string_hash.h"
 #include "core/records/enum.h"
 #include "core/records/poly.h"
@@ -17,19 +19,7 @@
 
 namespace cairn::deep_hash_test {
 
-// Local stand-ins with the game's names and shapes.
-struct GameItemHashName {
-  int32_t Value = 0;
-  CAIRN_RECORD(GameItemHashName, "SharedLogic.Defs.Items.Serialization.GameItemHashName", Id, (0, Value))
-};
-struct WithIdItemHashName {
-  int32_t Value = 0;
-  CAIRN_RECORD(WithIdItemHashName, "SharedLogic.Defs.Items.Serialization.WithIdItemHashName", Id, (0, Value))
-};
-struct SharedLogicTimeStamp {
-  int64_t Value = 0;
-  CAIRN_RECORD(SharedLogicTimeStamp, "SharedLogic.SharedLogicTimeStamp", TimeStamp, (0, Value))
-};
+// The game's own ids and time stamp, so the golden values pin their declarations too.
 struct Vector2Int {
   int32_t X = 0;
   int32_t Y = 0;
