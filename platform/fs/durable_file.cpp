@@ -1,0 +1,133 @@
+#include "platform/fs/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+namespace cairn {
+
+namespace {
+
+std::string Describe(const std::filesystem::path& path, std::string_view step, int errorNumber) {
+  std::string text = "could not save ";
+  text += path.string();
+  text += ": ";
+  text += step;
+  text += " failed: ";
+  text += std::strerror(errorNumber);
+  return text;
+}
+
+constexpr std::string_view kTempMarker = ".tmp.";
+
+std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned long long> counter{0};
+  const auto thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
+  std::string name = path.filename().string();
+  name += kTempMarker;
+  name += std::to_string(static_cast<long long>(::getpid()));
+  name += '.';
+  name += std::to_string(thread % 1000000007ull);
+  name += '.';
+  name += std::to_string(counter.fetch_add(1, std::memory_order_relaxed));
+  return path.parent_path() / name;
+}
+
+// Closes the descriptor and removes the temporary unless released: every early exit below
+// leaves the folder as it was.
+class TemporaryFile {
+ public:
+  TemporaryFile(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!released_) ::unlink(path_.c_str());
+  }
+
+  int Fd() const { return fd_; }
+  const std::filesystem::path& Path() const { return path_; }
+  // Closes the descriptor; false (errno set) when the close reports a write failure.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+  void Release() { released_ = true; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_;
+  bool released_ = false;
+};
+
+void WriteAll(int fd, const char* data, size_t size, const std::filesystem::path& target) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw DurableWriteError(target, "write", errno);
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
+void FlushFolder(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) throw DurableWriteError(target, "flush folder", errno);
+  int result;
+  do {
+    result = ::fsync(dirFd);
+  } while (result != 0 && errno == EINTR);
+  const int error = errno;
+  ::close(dirFd);
+  if (result != 0) throw DurableWriteError(target, "flush folder", error);
+}
+
+}  // namespace
+
+DurableWriteError::DurableWriteError(const std::filesystem::path& path, std::string_view step, int errorNumber)
+    : std::runtime_error(Describe(path, step, errorNumber)), path_(path), step_(step), errorNumber_(errorNumber) {}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path tempPath = TemporaryFor(path);
+
+  // New files get the usual permissions (0666 less the umask), as a plain create would.
+  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw DurableWriteError(path, "create temporary file", errno);
+  TemporaryFile temp(tempPath, fd);
+
+  WriteAll(temp.Fd(), bytes.data(), bytes.size(), path);
+  int result;
+  do {
+    result = ::fsync(temp.Fd());
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) throw DurableWriteError(path, "flush", errno);
+  if (!temp.Close()) throw DurableWriteError(path, "flush", errno);
+
+  if (::rename(temp.Path().c_str(), path.c_str()) != 0) throw DurableWriteError(path, "rename", errno);
+  temp.Release();
+
+  FlushFolder(folder, path);
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+  WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool IsDurableWriteTemporary(const std::filesystem::path& candidate, const std::filesystem::path& target) {
+  if (candidate.parent_path() != target.parent_path()) return false;
+  const std::string name = candidate.filename().string();
+  const std::string prefix = target.filename().string() + std::string(kTempMarker);
+  return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace cairn

@@ -1,0 +1,49 @@
+#pragma once
+// Durable whole-file replacement. A crash, a kill or a full disk in the middle of a write must
+// never leave a half-written file where a good one was: the bytes go to a temporary file in the
+// same folder (so the rename cannot cross file systems), are flushed to the device, and only
+// then is the temporary renamed over the target; the folder is flushed last so the rename itself
+// survives a power cut. A write that fails removes its temporary and leaves the old file as it
+// was.
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cairn {
+
+// A failed durable write: which file, which step, and the system's reason.
+class DurableWriteError : public std::runtime_error {
+ public:
+  DurableWriteError(const std::filesystem::path& path, std::string_view step, int errorNumber);
+
+  const std::filesystem::path& Path() const noexcept { return path_; }
+  // The failing step ("create temporary file", "write", "flush", "rename", "flush folder").
+  const std::string& Step() const noexcept { return step_; }
+  int ErrorNumber() const noexcept { return errorNumber_; }
+  // True when the new content is already in place (only the folder flush failed), so the old
+  // content is gone although the rename may not yet be durable.
+  bool Replaced() const noexcept { return step_ == "flush folder"; }
+
+ private:
+  std::filesystem::path path_;
+  std::string step_;
+  int errorNumber_;
+};
+
+// Replaces the whole content of the file at path with bytes, durably (see above). Creates the
+// file when there is none; the folder must exist. Throws DurableWriteError on any failure.
+// Safe to call from several threads and processes at once on the same path: each writer uses a
+// temporary of its own, and the last rename wins.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes);
+
+// The name of the temporary file a writer uses for path: the file's name, ".tmp.", then the
+// process id, a thread token and a per-process counter. Exposed so a start-up clean-up or a
+// test can recognise leftovers of a killed writer.
+bool IsDurableWriteTemporary(const std::filesystem::path& candidate, const std::filesystem::path& target);
+
+}  // namespace cairn

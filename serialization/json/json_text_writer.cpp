@@ -1,0 +1,172 @@
+#include "serialization/json/json_text_writer.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace cairn::json {
+
+namespace {
+
+// 0: copied as is; 1: needs an escape; 2: first byte of a multi-byte sequence (checked).
+constexpr std::array<uint8_t, 256> kClass = [] {
+  std::array<uint8_t, 256> c{};
+  for (int i = 0; i < 0x20; ++i) c[i] = 1;
+  c['"'] = 1;
+  c['\\'] = 1;
+  for (int i = 0x80; i < 0x100; ++i) c[i] = 2;
+  return c;
+}();
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void AppendUnicodeEscape(std::string& out, uint32_t unit) {
+  char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                 kHex[unit & 0xF]};
+  out.append(buf, 6);
+}
+
+void AppendEscape(std::string& out, unsigned char c) {
+  switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\f': out += "\\f"; break;
+    case '\n': out += "\\n"; break;
+    case '\r': out += "\\r"; break;
+    case '\t': out += "\\t"; break;
+    default: AppendUnicodeEscape(out, c); break;
+  }
+}
+
+// Length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when malformed.
+size_t DecodeSequence(std::string_view text, size_t i, uint32_t& codePoint) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  size_t length;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0Fu;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07u;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if (next < (k == 1 ? lo : 0x80) || next > (k == 1 ? hi : 0xBF)) return 0;
+    codePoint = (codePoint << 6) | (next & 0x3Fu);
+  }
+  return length;
+}
+
+// Appends a shortest round-trip number text, made a floating-point text as the original's
+// writer does: a text with neither a fraction nor an exponent gets ".0".
+template <class F>
+void AppendFloating(std::string& out, F value) {
+  if (std::isnan(value)) {
+    out += "\"NaN\"";
+    return;
+  }
+  if (std::isinf(value)) {
+    out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    return;
+  }
+  char buf[64];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  const size_t length = static_cast<size_t>(result.ptr - buf);
+  out.append(buf, length);
+  if (std::memchr(buf, '.', length) == nullptr && std::memchr(buf, 'e', length) == nullptr) out += ".0";
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  size_t runStart = 0;
+  size_t i = 0;
+  const size_t size = text.size();
+  while (i < size) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const uint8_t cls = kClass[c];
+    if (cls == 0) {
+      ++i;
+      continue;
+    }
+    if (cls == 1) {
+      out.append(text.data() + runStart, i - runStart);
+      AppendEscape(out, c);
+      runStart = ++i;
+      continue;
+    }
+    uint32_t codePoint = 0;
+    const size_t length = DecodeSequence(text, i, codePoint);
+    if (length == 0) {
+      out.append(text.data() + runStart, i - runStart);
+      out += "\xEF\xBF\xBD";
+      runStart = ++i;
+      continue;
+    }
+    if (codePoint == 0x85 || codePoint == 0x2028 || codePoint == 0x2029) {
+      out.append(text.data() + runStart, i - runStart);
+      AppendUnicodeEscape(out, codePoint);
+      i += length;
+      runStart = i;
+      continue;
+    }
+    i += length;
+  }
+  out.append(text.data() + runStart, size - runStart);
+  out += '"';
+}
+
+void AppendJsonDouble(std::string& out, double value) { AppendFloating(out, value); }
+void AppendJsonFloat(std::string& out, float value) { AppendFloating(out, value); }
+
+void JsonTextWriter::Name(std::string_view name) {
+  if (depth_ > 0) NextItem();
+  AppendJsonString(out_, name);
+  out_ += indented_ ? ": " : ":";
+  afterName_ = true;
+}
+
+void JsonTextWriter::String(std::string_view utf8) {
+  BeforeValue();
+  AppendJsonString(out_, utf8);
+}
+
+void JsonTextWriter::Int(int64_t value) {
+  BeforeValue();
+  char buf[24];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out_.append(buf, static_cast<size_t>(result.ptr - buf));
+}
+
+void JsonTextWriter::UInt(uint64_t value) {
+  BeforeValue();
+  char buf[24];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out_.append(buf, static_cast<size_t>(result.ptr - buf));
+}
+
+void JsonTextWriter::Double(double value) {
+  BeforeValue();
+  AppendFloating(out_, value);
+}
+
+void JsonTextWriter::Float(float value) {
+  BeforeValue();
+  AppendFloating(out_, value);
+}
+
+}  // namespace cairn::json

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/fs/durable_file.h"
+
+namespace cairn {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class DurableFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("cairn_durable_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(dir_, ec);
+  }
+  size_t FileCount() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(DurableFile, CreatesAndReplacesWholeFilesLeavingNoTemporary) {
+  const auto path = dir_ / "save.bin";
+  WriteFileAtomically(path, std::string_view("first, longer content"));
+  EXPECT_EQ(ReadAll(path), "first, longer content");
+  WriteFileAtomically(path, std::string_view("second"));
+  EXPECT_EQ(ReadAll(path), "second");
+  WriteFileAtomically(path, std::string_view());
+  EXPECT_EQ(ReadAll(path), "");
+  const std::vector<std::byte> bytes{std::byte{0}, std::byte{0xFF}};
+  WriteFileAtomically(path, std::span<const std::byte>(bytes));
+  EXPECT_EQ(ReadAll(path), std::string("\0\xFF", 2));
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(DurableFile, FailureLeavesTheOldFileAndReportsTheStep) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const auto path = dir_ / "save.bin";
+  WriteFileAtomically(path, std::string_view("good"));
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  try {
+    WriteFileAtomically(path, std::string_view("new"));
+    ADD_FAILURE() << "write succeeded";
+  } catch (const DurableWriteError& e) {
+    EXPECT_EQ(e.Step(), "create temporary file");
+    EXPECT_FALSE(e.Replaced());
+    EXPECT_NE(std::string(e.what()).find("save.bin"), std::string::npos);
+  }
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadAll(path), "good");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(DurableFile, RenameFailureRemovesTheTemporary) {
+  // A folder in the way of the target: the bytes are written, the rename is refused.
+  const auto path = dir_ / "taken";
+  std::filesystem::create_directories(path / "inside");
+  try {
+    WriteFileAtomically(path, std::string_view("x"));
+    ADD_FAILURE() << "write succeeded";
+  } catch (const DurableWriteError& e) {
+    EXPECT_EQ(e.Step(), "rename");
+  }
+  EXPECT_EQ(FileCount(), 1u);
+  EXPECT_THROW(WriteFileAtomically(dir_ / "no_such_folder" / "save.bin", std::string_view("x")), DurableWriteError);
+}
+
+TEST_F(DurableFile, ConcurrentWritersNeverMixTheirBytes) {
+  const auto path = dir_ / "save.bin";
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      const std::string content(10000 + t, static_cast<char>('a' + t));
+      for (int i = 0; i < 25; ++i) WriteFileAtomically(path, content);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  const std::string result = ReadAll(path);
+  ASSERT_GE(result.size(), 10000u);
+  EXPECT_EQ(result, std::string(result.size(), result[0]));
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+// A writer killed at any moment leaves either the old or the new content, never a torn file.
+TEST_F(DurableFile, KilledWriterNeverLeavesATornFile) {
+  const auto path = dir_ / "save.bin";
+  const std::string a(200000, 'a');
+  const std::string b(150000, 'b');
+  WriteFileAtomically(path, a);
+  for (int round = 0; round < 8; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) WriteFileAtomically(path, i % 2 == 0 ? b : a);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 7));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string content = ReadAll(path);
+    ASSERT_TRUE(content == a || content == b) << "torn file of " << content.size() << " bytes";
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      if (entry.path() != path) {
+        EXPECT_TRUE(IsDurableWriteTemporary(entry.path(), path)) << entry.path();
+        std::filesystem::remove(entry.path());
+      }
+    }
+  }
+}
+
+TEST(DurableFileNames, TemporaryNamesAreRecognised) {
+  EXPECT_TRUE(IsDurableWriteTemporary("/d/save.bin.tmp.12.3.4", "/d/save.bin"));
+  EXPECT_FALSE(IsDurableWriteTemporary("/d/save.bin", "/d/save.bin"));
+  EXPECT_FALSE(IsDurableWriteTemporary("/e/save.bin.tmp.12.3.4", "/d/save.bin"));
+  EXPECT_FALSE(IsDurableWriteTemporary("/d/other.tmp.1", "/d/save.bin"));
+}
+
+}  // namespace
+}  // namespace cairn

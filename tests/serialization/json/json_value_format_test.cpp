@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "serialization/json/json_value_reader.h"
+#include "serialization/json/json_value_writer.h"
+#include "test_records.h"
+
+namespace cairn::json {
+namespace {
+
+using namespace cairn::jsontest;
+
+TEST(JsonValueFormat, IdsAreObjectsAndIdKeyedMapsUseDecimalIds) {
+  EXPECT_EQ(ToJson(GameItemHashName(42)), R"({"Value":42})");
+  Dictionary<WithIdItemHashName, bool> flags;
+  flags.Add(WithIdItemHashName(5), true);
+  flags.Add(WithIdItemHashName(-3), false);
+  EXPECT_EQ(ToJson(flags), R"({"5":true,"-3":false})");
+  Dictionary<GameItemHashName, int32_t> counts;
+  counts.Add(GameItemHashName(7), 1);
+  EXPECT_EQ(ToJson(counts), R"({"7":1})");
+}
+
+
+TEST(JsonValueFormat, IdKeyTable) {
+  {
+    const auto map = FromJson<Dictionary<GameItemHashName, int32_t>>(R"({"none":1,"12":2,"sword":3})");
+    ASSERT_EQ(map.size(), 3u);
+    EXPECT_EQ(map.At(GameItemHashName(0)), 1);
+    EXPECT_EQ(map.At(GameItemHashName(12)), 2);
+    EXPECT_EQ(map.At(GameItemHashName(StringHash(std::string_view("sword")))), 3);
+  }
+  // Two names giving one id fail the read, for both map kinds.
+  for (const char* text : {R"({"1":1,"01":2})", R"({"0":1,"none":2})", R"({"7":1," 7":2})", R"({"":1,"none":2})"}) {
+    SCOPED_TRACE(text);
+    try {
+      (void)FromJson<Dictionary<WithIdItemHashName, int32_t>>(text);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const JsonFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("which an earlier property name gives too"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW((void)(FromJson<SortedMap<WithIdItemHashName, int32_t>>(text)), JsonFormatError);
+  }
+}
+
+TEST(JsonValueFormat, StringEscapesFollowTheOriginalWriter) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"plain", R"("plain")"},
+      {"q\"b\\s/", R"("q\"b\\s/")"},
+      {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+      {"\xC2\x85|\xE2\x80\xA8|\xE2\x80\xA9", R"("\u0085|\u2028|\u2029")"},
+      {"bad\xFF|\xC3|\xED\xA0\x80", "\"bad\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    EXPECT_EQ(ToJson(c.in), c.out);
+    // Everything but the repaired bytes reads back unchanged.
+    if (c.in.find('\xFF') == std::string::npos) {
+      EXPECT_EQ(FromJson<List<std::string>>("[" + ToJson(c.in) + "]")[0], c.in);
+    }
+  }
+}
+
+TEST(JsonValueFormat, NumbersTakeTheirShortestRoundTripForm) {
+  struct Case {
+    double d;
+    const char* text;
+  };
+  const Case doubles[] = {{1.0, "1.0"},     {0.1, "0.1"},   {-0.0, "-0.0"}, {1e20, "1e+20"},
+                          {123.456, "123.456"}, {5e-324, "5e-324"}, {1.7976931348623157e308, "1.7976931348623157e+308"}};
+  for (const auto& c : doubles) EXPECT_EQ(ToJson(c.d), c.text);
+  EXPECT_EQ(ToJson(0.1f), "0.1");
+  EXPECT_EQ(ToJson(16777216.0f), "16777216.0");
+  EXPECT_EQ(ToJson(std::nan("")), R"("NaN")");
+  EXPECT_EQ(ToJson(-INFINITY), R"("-Infinity")");
+  EXPECT_EQ(ToJson(int64_t{INT64_MIN}), "-9223372036854775808");
+  EXPECT_EQ(ToJson(uint64_t{UINT64_MAX}), "18446744073709551615");
+  EXPECT_EQ(ToJson(Color::Blue), "7");
+  EXPECT_EQ(ToJson(u'\u00e9'), "\"\xC3\xA9\"");
+}
+
+TEST(JsonValueFormat, FloatsAndDoublesRoundTripBitExactly) {
+  std::mt19937_64 rng(12345);
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t bits = rng();
+    const double d = std::bit_cast<double>(bits);
+    const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    if (!std::isnan(d)) {
+      const double back = FromJson<List<double>>("[" + ToJson(d) + "]")[0];
+      ASSERT_EQ(std::bit_cast<uint64_t>(back), bits) << ToJson(d);
+    }
+    if (!std::isnan(f)) {
+      const float back = FromJson<List<float>>("[" + ToJson(f) + "]")[0];
+      ASSERT_EQ(std::bit_cast<uint32_t>(back), static_cast<uint32_t>(bits)) << ToJson(f);
+    }
+  }
+  EXPECT_TRUE(std::isnan(FromJson<List<float>>(R"(["NaN"])")[0]));
+  EXPECT_EQ(FromJson<List<double>>(R"(["-Infinity", 3])"), (List<double>{-INFINITY, 3.0}));
+}
+
+TEST(JsonValueFormat, WholeRecordRoundTripsAndSkipsUnkeyedMembers) {
+  const Sample original = MakeSample();
+  const std::string text = ToJson(original);
+  EXPECT_EQ(text.find("Unkeyed"), std::string::npos);
+  EXPECT_NE(text.find(R"("Item":{"Value":42})"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("Flags":{"5":true,"-3":false})"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("Figure":{"$type":"CommonModules.Circle, GameCode","Radius":2.5,"Id":1})"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(R"("ByColor":{"Green":1,"99":2})"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("Blob":"AP8QIA==")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("Figures":[{"$type":"CommonModules.Square, GameCode","Side":3,"Id":2},null])"),
+            std::string::npos)
+      << text;
+
+  const Sample back = FromJson<Sample>(text);
+  EXPECT_EQ(ToJson(back), text);
+  EXPECT_EQ(back.Unkeyed, 5);
+  EXPECT_EQ(back.Item.Value, 42);
+  EXPECT_EQ(back.Name, original.Name);
+  EXPECT_EQ(back.Blob, original.Blob);
+  EXPECT_EQ(back.Points, original.Points);
+  ASSERT_TRUE(back.Figure.As<Circle>());
+  EXPECT_EQ(back.Figure.As<Circle>()->Radius, 2.5);
+  EXPECT_EQ(back.Plain.AfterReadCalls, 1);
+  ASSERT_TRUE(back.MaybeList.has_value());
+  EXPECT_TRUE(back.MaybeList->empty());
+  // Insertion order of dictionaries is kept through the text.
+  std::string order;
+  for (const auto& e : back.Named) order += e.Key;
+  EXPECT_EQ(order, "ba");
+}
+
+TEST(JsonValueFormat, IndentedTextLaysOutOneItemPerLine) {
+  Sample s;
+  s.Points = {{1, 2}};
+  s.MaybeList = List<int64_t>{};
+  std::string text = ToJson(s, JsonFormatting::Indented);
+  const std::string head = "{\n  \"Item\": {\n    \"Value\": 0\n  },\n  \"Count\": 0,";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_NE(text.find("  \"Points\": [\n    {\n      \"X\": 1.0,\n      \"Y\": 2.0\n    }\n  ],\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  \"Flags\": {},\n"), std::string::npos);
+  EXPECT_NE(text.find("  \"MaybeList\": []\n}"), std::string::npos);
+  EXPECT_EQ(ToJson(FromJson<Sample>(text), JsonFormatting::Indented), text);
+}
+
+TEST(JsonValueFormat, ReaderAcceptsWhatTheOriginalReaderAccepts) {
+  const auto s = FromJson<Sample>(R"({
+    "$type": "CommonModules.Sample, GameCode, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null",
+    "count": 3, "Unknown": {"deep": [1, {"x": null}, "s"]}, "Tint": "Green", "D": 2,
+    "Count": 4, "Figure": {"$type": "CommonModules.Square, GameCode", "Side": 9, "$type": "ignored"}, "MaybeInner": null, "Letter": "\u00e9"})");
+  EXPECT_EQ(s.Count, 4);  // the last of repeated members stays
+  EXPECT_EQ(s.Tint, Color::Green);
+  EXPECT_EQ(s.D, 2.0);
+  EXPECT_EQ(s.Letter, u'\u00e9');
+  EXPECT_FALSE(s.MaybeInner.has_value());
+  ASSERT_TRUE(s.Figure.As<Square>());
+  EXPECT_EQ(s.Figure.As<Square>()->Side, 9);
+  EXPECT_EQ(FromJson<Sample>(R"({"Figure": null})").Figure.HasValue(), false);
+}
+
+TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"Count": "3"})", "expected an integer, found a string (at .Count)"},
+      {R"({"Count": 1.5})", "expected an integer, found 1.5 (at .Count)"},
+      {R"({"Count": 2147483648})", "the number 2147483648 is out of range for int32 (at .Count)"},
+      {R"({"Small": -1})", "the number -1 is out of range for uint8 (at .Small)"},
+      {R"({"UBig": -1})", "out of range for uint64 (at .UBig)"},
+      {R"({"Big": 9223372036854775808})", "out of range for int64 (at .Big)"},
+      {R"({"Plain": null})", "expected an object, found null (at .Plain)"},
+      {R"({"Points": [{"X": 1}, {"X": true}]})", "expected a number, found a boolean (at .Points[1].X)"},
+      {R"({"Nested": {"1": {"5": {"A": []}}}})", "expected an integer, found an array (at .Nested[\"1\"][\"5\"].A)"},
+      {R"({"Figure": {"Id": 1}})", "a value of CommonModules.Shape needs a leading \"$type\" (at .Figure)"},
+      {R"({"Figure": {"$type": "CommonModules.Triangle, GameCode"}})", "names no kind of CommonModules.Shape"},
+      {R"({"Figure": {"$type": "CommonModules.Circle, CAIRNMODULES"}})", "names no kind of CommonModules.Shape"},
+      {R"({"Figure": {"$type": "CommonModules.Circle"}})", "names no kind of CommonModules.Shape"},
+      {R"({"Figures": [{"$type": "CommonModules.Circle, GameCode", "Radius": "x"}]})",
+       "expected a number, found the string \"x\" (at .Figures[0]<CommonModules.Circle>.Radius)"},
+      {R"({"$type": "CommonModules.Inner, GameCode"})", "does not name CommonModules.Sample, GameCode"},
+      {R"({"Tint": "Purple"})", "\"Purple\" is no value of CommonModules.Color (at .Tint)"},
+      {R"({"Letter": "ab"})", "expected a string of one character"},
+      {R"({"Blob": "AP8"})", "not base64 (at .Blob)"},
+      {R"({"Named": {"a": 1}, "Counts": {"x": "y"}})", "expected an integer, found a string (at .Counts[\"x\"])"},
+      {R"({"ByColor": {"Pink": 1}})", "property name \"Pink\" is not an integer"},
+      {R"({"Count": 1,})", "malformed JSON"},
+      {R"({"Count": 1} x)", "malformed JSON"},
+      {R"({"Unknown": [1,,2]})", "malformed JSON"},
+      {R"({"Unknown": tru})", "malformed JSON"},
+      {R"([1])", "expected an object, found an array"},
+      {"", "malformed JSON"},
+      {R"({"Name": "\ud800"})", "malformed JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      (void)FromJson<Sample>(c.text);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const JsonFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(JsonValueFormat, DeepNestingIsRefusedNotRecursedInto) {
+  std::string deep = R"({"Unknown": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
+  EXPECT_THROW((void)FromJson<Sample>(deep), JsonFormatError);
+  std::string fine = R"({"Unknown": )" + std::string(100, '[') + std::string(100, ']') + "}";
+  EXPECT_NO_THROW((void)FromJson<Sample>(fine));
+
+  std::string tree;
+  for (int i = 0; i < 5000; ++i) tree += R"({"Children": [)";
+  for (int i = 0; i < 5000; ++i) tree += "]}";
+  try {
+    (void)FromJson<Tree>(tree);
+    ADD_FAILURE() << "read succeeded";
+  } catch (const JsonFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("nests deeper than 256 levels"), std::string::npos);
+  }
+  std::string shallow;
+  for (int i = 0; i < 100; ++i) shallow += R"({"Children": [)";
+  for (int i = 0; i < 100; ++i) shallow += "]}";
+  EXPECT_NO_THROW((void)FromJson<Tree>(shallow));
+}
+
+}  // namespace
+}  // namespace cairn::json
