@@ -1,0 +1,28 @@
+#include "core/defs/definition_catalogue.h"
+
+#include <stdexcept>
+
+namespace cairn {
+
+void DefinitionCatalogue::Add(const DefinitionTypeInfo& info) {
+  const auto [it, added] = types_.try_emplace(info.Name, info);
+  if (!added) {
+    throw std::logic_error("definition type '" + std::string(info.Name) + "' registered twice (" + it->second.Type.name() +
+                           " and " + info.Type.name() + ")");
+  }
+}
+
+const DefinitionTypeInfo* DefinitionCatalogue::Find(std::string_view fullName) const {
+  const auto it = types_.find(fullName);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+const DefinitionTypeInfo& DefinitionCatalogue::Resolve(std::string_view fullName) const {
+  const DefinitionTypeInfo* info = Find(fullName);
+  if (info == nullptr) throw DefinitionsError("unknown definition type '" + std::string(fullName) + "'");
+  return *info;
+}
+
+void RegisterCoreDefinitionTypes(DefinitionCatalogue& catalogue) { catalogue.Register<GameItemDef>(); }
+
+}  // namespace cairn

@@ -1,0 +1,98 @@
+#pragma once
+// The record type catalogue: the definition record classes the document may name, by full
+// name. Only registered classes can be read; a name that is not registered is an error that
+// names it, never a lookup of arbitrary types. Registration is explicit, from one list of
+// registration functions (RegisterCoreDefinitionTypes, then each module's), never from static
+// initialisers:
+//
+//   void RegisterCraftingDefinitionTypes(DefinitionCatalogue& catalogue) {
+//     catalogue.Register<RecipeCraft>();
+//     catalogue.Register<WorkBenchDef>();
+//   }
+//
+// What the original checked while reading (a record class must be a reference type that
+// implements IDefinition and has exactly one marked constructor) is checked here at compile
+// time: a record class is a class derived from IDefinition with one CAIRN_DEFINITION list.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+
+#include "core/defs/definition.h"
+#include "core/defs/definitions.h"
+#include "core/defs/definitions_reader.h"
+#include "core/defs/item_defs.h"
+
+namespace cairn {
+
+// What the store needs to know of one record class.
+struct DefinitionTypeInfo {
+  std::string_view Name;
+  std::type_index Type = typeid(void);
+  bool IsSingle = false;
+  bool HasId = false;
+  std::span<const std::string_view> ParameterNames;  // the constructor parameters in order
+  std::unique_ptr<DefinitionTypeList> (*MakeList)() = nullptr;
+  // Reads one record object and appends the record to list (made by MakeList). Returns the
+  // record's id view when the class has ids. Throws defs_reader::ValueError.
+  const IWithIdItemDefinition* (*ReadRecord)(simdjson::dom::object object, defs_reader::ReadContext& context,
+                                             DefinitionTypeList& list) = nullptr;
+};
+
+class DefinitionCatalogue {
+ public:
+  template <class T>
+  void Register() {
+    static_assert(std::is_base_of_v<IDefinition, T>, "All defs must inplement IDefinition");
+    static_assert(ConstructorRecord<T>, "a definition record class needs its own CAIRN_DEFINITION list");
+    static_assert(!std::is_abstract_v<T> && std::is_default_constructible_v<T>,
+                  "a definition record class must be concrete and default-constructible");
+    if constexpr (std::is_base_of_v<GameItemDef, T> && !std::is_same_v<T, GameItemDef>) {
+      static_assert(std::is_same_v<decltype(&T::Clone), std::shared_ptr<GameItemDef> (T::*)() const>,
+                    "an item record class must override Clone (CAIRN_CLONE)");
+    }
+    DefinitionTypeInfo info;
+    info.Name = ConstructorInfo<T>::Name;
+    info.Type = typeid(T);
+    info.IsSingle = std::is_base_of_v<ISingleDefinition, T>;
+    info.HasId = std::is_base_of_v<IWithIdItemDefinition, T>;
+    info.ParameterNames = ConstructorInfo<T>::ParameterNames;
+    info.MakeList = []() -> std::unique_ptr<DefinitionTypeList> {
+      return std::make_unique<TypedDefinitionList<T>>(ConstructorInfo<T>::Name);
+    };
+    info.ReadRecord = [](simdjson::dom::object object, defs_reader::ReadContext& context,
+                         DefinitionTypeList& list) -> const IWithIdItemDefinition* {
+      auto record = std::make_shared<T>();
+      defs_reader::ReadConstructorRecord(object, *record, &context);
+      const T* raw = record.get();
+      static_cast<TypedDefinitionList<T>&>(list).Add(std::move(record));
+      if constexpr (std::is_base_of_v<IWithIdItemDefinition, T>) {
+        return raw;
+      } else {
+        return nullptr;
+      }
+    };
+    Add(info);
+  }
+
+  // The class registered under this full name (case-sensitive), or nullptr.
+  const DefinitionTypeInfo* Find(std::string_view fullName) const;
+  // The same; throws DefinitionsError naming the type when it is not registered.
+  const DefinitionTypeInfo& Resolve(std::string_view fullName) const;
+
+  size_t Size() const noexcept { return types_.size(); }
+
+ private:
+  void Add(const DefinitionTypeInfo& info);
+
+  std::unordered_map<std::string_view, DefinitionTypeInfo, defs_detail::StringViewHash, std::equal_to<>> types_;
+};
+
+// Registers the record classes of the core itself (GameItemDef).
+void RegisterCoreDefinitionTypes(DefinitionCatalogue& catalogue);
+
+}  // namespace cairn

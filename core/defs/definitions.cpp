@@ -1,0 +1,263 @@
+#include "core/defs/definitions.h"
+
+#include <utility>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions_reader.h"
+#include "core/defs/item_defs.h"
+#include "core/hashing/string_hash.h"
+
+namespace cairn {
+
+namespace {
+
+// The store's null record: no id at all (not the empty id), so its hash is 0.
+class NullItemDef final : public IWithIdItemDefinition {
+ public:
+  const std::string* GetId() const noexcept override { return nullptr; }
+};
+
+std::string CollectionWhere(const ConcreteDefinitionCollection& collection) {
+  return "definitions document: collection " + std::to_string(collection.Position) + " (" +
+         std::string(collection.TypeName) + ")";
+}
+
+// "record 3 (id "wood")": the id as written, when the record has a readable one.
+std::string RecordWhere(const ConcreteDefinitionCollection& collection, size_t index, simdjson::dom::element record) {
+  std::string where = CollectionWhere(collection) + ", record " + std::to_string(index);
+  std::string_view id;
+  if (record["id"].get_string().get(id) == simdjson::SUCCESS) {
+    const std::string_view trimmed = defs_reader::TrimJsonWhiteSpace(id);
+    const auto plain = defs_reader::PlainJsonString(trimmed);
+    where += " (id \"" + std::string(plain ? *plain : trimmed) + "\")";
+  }
+  return where;
+}
+
+struct RecordPosition {
+  size_t Collection;
+  size_t Record;
+};
+
+}  // namespace
+
+Definitions::Definitions(std::span<const ConcreteDefinitionCollection> data, const DefinitionCatalogue& catalogue,
+                         int32_t version)
+    : Definitions(Init(data, catalogue), version) {}
+
+Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element document;
+  const auto error = parser.parse(json.data(), json.size()).get(document);
+  if (error) {
+    throw DefinitionsError(std::string("definitions document: not valid JSON: ") + simdjson::error_message(error));
+  }
+  const std::vector<ConcreteDefinitionCollection> collections = ReadDefinitionCollections(document);
+  return Definitions(collections, catalogue, version);
+}
+
+DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollection> data,
+                                     const DefinitionCatalogue& catalogue) {
+  // Resolve every collection first, and count the records of single-record classes over the
+  // whole document: Get<T>() and every consumer of the class must see the same one record.
+  std::vector<const DefinitionTypeInfo*> infos;
+  infos.reserve(data.size());
+  std::vector<std::pair<const DefinitionTypeInfo*, size_t>> singleCounts;
+  size_t total = 0;
+  for (const ConcreteDefinitionCollection& collection : data) {
+    const DefinitionTypeInfo* info = catalogue.Find(collection.TypeName);
+    if (info == nullptr) {
+      throw DefinitionsError("definitions document: collection " + std::to_string(collection.Position) +
+                             ": unknown definition type '" + std::string(collection.TypeName) + "'");
+    }
+    infos.push_back(info);
+    total += collection.Data.size();
+    if (info->IsSingle) {
+      auto it = std::find_if(singleCounts.begin(), singleCounts.end(), [&](const auto& e) { return e.first == info; });
+      if (it == singleCounts.end()) it = singleCounts.insert(singleCounts.end(), {info, 0});
+      it->second += collection.Data.size();
+    }
+  }
+  for (const auto& [info, count] : singleCounts) {
+    if (count != 1) {
+      throw DefinitionsError("Def of type " + std::string(info->Name) + " must be only one implementation");
+    }
+  }
+
+  DefinitionsIndexes indexes;
+  indexes.ByHash.Reserve(total + 1);
+  indexes.IdsInOrder.reserve(total);
+  indexes.WithIdInOrder.reserve(total);
+  std::vector<RecordPosition> positions;  // of each record in WithIdInOrder, for messages
+  positions.reserve(total);
+
+  defs_reader::ReadContext context;
+  for (size_t c = 0; c < data.size(); ++c) {
+    const ConcreteDefinitionCollection& collection = data[c];
+    const DefinitionTypeInfo& info = *infos[c];
+    DefinitionTypeList* list = nullptr;
+    if (auto it = indexes.ByType.find(info.Type); it != indexes.ByType.end()) {
+      list = const_cast<DefinitionTypeList*>(it->second);
+    } else {
+      indexes.TypesInOrder.push_back(info.MakeList());
+      list = indexes.TypesInOrder.back().get();
+      indexes.ByType.emplace(info.Type, list);
+    }
+    list->Records.reserve(list->Records.size() + collection.Data.size());
+
+    size_t r = 0;
+    for (simdjson::dom::element element : collection.Data) {
+      simdjson::dom::object object;
+      if (element.get_object().get(object)) {
+        throw DefinitionsError(RecordWhere(collection, r, element) + ": expected an object");
+      }
+      const IWithIdItemDefinition* withId = nullptr;
+      try {
+        withId = info.ReadRecord(object, context, *list);
+      } catch (const defs_reader::ValueError& e) {
+        std::string message = RecordWhere(collection, r, element);
+        if (!e.Path.empty()) message += ", member '" + e.Path + "'";
+        throw DefinitionsError(message + ": " + e.Message);
+      }
+      if (withId != nullptr) {
+        const std::string& id = *withId->GetId();
+        const int32_t hash = StringHash(std::string_view(id));
+        if (hash == 0) {
+          throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id +
+                                 "\" hashes to 0, the key of the null record");
+        }
+        // Equal ids have equal hashes, so one probe finds both faults.
+        if (const IWithIdItemDefinition* earlier = indexes.ByHash.TryAdd(hash, withId)) {
+          if (*earlier->GetId() != id) {
+            throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id + "\" has the same hash (" +
+                                   std::to_string(hash) + ") as id \"" + *earlier->GetId() + "\"");
+          }
+          size_t first = 0;
+          while (indexes.WithIdInOrder[first] != earlier) ++first;
+          throw DefinitionsError(RecordWhere(collection, r, element) + ": duplicate id \"" + id +
+                                 "\", already used by collection " + std::to_string(positions[first].Collection) +
+                                 ", record " + std::to_string(positions[first].Record));
+        }
+        indexes.IdsInOrder.push_back(std::string_view(id));
+        indexes.WithIdInOrder.push_back(withId);
+        positions.push_back({collection.Position, r});
+      }
+      ++r;
+    }
+  }
+
+  indexes.NullRecord = std::make_shared<NullItemDef>();
+  indexes.ByHash.TryAdd(0, indexes.NullRecord.get());
+  return indexes;
+}
+
+void IdHashTable::Reserve(size_t count) {
+  // At most two thirds full: short probe runs with half the memory of a half-full table.
+  size_t capacity = 16;
+  unsigned bits = 4;
+  while (capacity * 2 < count * 3) {
+    capacity *= 2;
+    ++bits;
+  }
+  if (capacity <= slots_.size()) return;
+  slots_.assign(capacity, Slot{});
+  shift_ = 32 - bits;
+  entries_.reserve(count);
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    size_t s = SlotOf(entries_[i].first);
+    while (slots_[s].Index != 0) s = (s + 1) & (slots_.size() - 1);
+    slots_[s] = {entries_[i].first, i + 1};
+  }
+}
+
+const IWithIdItemDefinition* IdHashTable::TryAdd(int32_t hash, const IWithIdItemDefinition* record) {
+  if ((entries_.size() + 1) * 3 > slots_.size() * 2) Reserve((entries_.size() + 1) * 2);
+  for (size_t i = SlotOf(hash);; i = (i + 1) & (slots_.size() - 1)) {
+    Slot& slot = slots_[i];
+    if (slot.Index == 0) {
+      entries_.emplace_back(hash, record);
+      slot = {hash, static_cast<uint32_t>(entries_.size())};
+      return nullptr;
+    }
+    if (slot.Hash == hash) return entries_[slot.Index - 1].second;
+  }
+}
+
+const IWithIdItemDefinition* IdHashTable::Find(int32_t hash) const noexcept {
+  if (slots_.empty()) return nullptr;
+  for (size_t i = SlotOf(hash);; i = (i + 1) & (slots_.size() - 1)) {
+    const Slot& slot = slots_[i];
+    if (slot.Index == 0) return nullptr;
+    if (slot.Hash == hash) return entries_[slot.Index - 1].second;
+  }
+}
+
+const IWithIdItemDefinition& Definitions::FindById(std::string_view id) const {
+  const IWithIdItemDefinition* found = TryFindById(id);
+  if (found == nullptr) throw DefinitionNotFoundError("no definition has the id \"" + std::string(id) + "\"");
+  return *found;
+}
+
+const IWithIdItemDefinition& Definitions::FindByHash(int32_t hash) const {
+  const IWithIdItemDefinition* found = TryFindByHash(hash);
+  if (found == nullptr) throw DefinitionNotFoundError("no definition has an id with the hash " + std::to_string(hash));
+  return *found;
+}
+
+const IWithIdItemDefinition* Definitions::TryFindById(std::string_view id) const noexcept {
+  int32_t hash = 0;
+  try {
+    hash = StringHash(id);
+  } catch (const InvalidUtf8Error&) {
+    return nullptr;  // every stored id is well-formed, so a malformed text names none
+  }
+  const IWithIdItemDefinition* found = indexes_.ByHash.Find(hash);
+  if (found == nullptr) return nullptr;
+  const std::string* stored = found->GetId();  // nullptr for the null record
+  return stored != nullptr && *stored == id ? found : nullptr;
+}
+
+const IWithIdItemDefinition* Definitions::TryFindByHash(int32_t hash) const noexcept {
+  return indexes_.ByHash.Find(hash);
+}
+
+const DefinitionTypeList& Definitions::FindType(const std::type_info& type, std::string_view name) const {
+  const auto it = indexes_.ByType.find(std::type_index(type));
+  if (it == indexes_.ByType.end()) {
+    throw DefinitionNotFoundError("no definitions of type " + std::string(name));
+  }
+  return *it->second;
+}
+
+bool Definitions::TryGetStringFromHash(int32_t strHash, std::optional<std::string_view>& res) const {
+  res.reset();
+  const IWithIdItemDefinition* found = TryFindByHash(strHash);
+  if (found == nullptr) return false;
+  if (const std::string* id = found->GetId()) res = std::string_view(*id);
+  return true;
+}
+
+std::vector<std::string_view> Definitions::GetAllGameItemDefNames() const {
+  std::vector<std::string_view> names;
+  for (size_t i = 0; i < indexes_.WithIdInOrder.size(); ++i) {
+    if (dynamic_cast<const GameItemDef*>(indexes_.WithIdInOrder[i]) != nullptr) names.push_back(indexes_.IdsInOrder[i]);
+  }
+  return names;
+}
+
+std::vector<std::shared_ptr<const IDefinition>> Definitions::GetAll() const {
+  size_t count = 0;
+  for (const auto& list : indexes_.TypesInOrder) count += list->Records.size();
+  std::vector<std::shared_ptr<const IDefinition>> all;
+  all.reserve(count);
+  for (const auto& list : indexes_.TypesInOrder) all.insert(all.end(), list->Records.begin(), list->Records.end());
+  return all;
+}
+
+std::vector<std::pair<std::string_view, size_t>> Definitions::CountsByType() const {
+  std::vector<std::pair<std::string_view, size_t>> counts;
+  for (const auto& list : indexes_.TypesInOrder) counts.emplace_back(list->TypeName, list->Records.size());
+  return counts;
+}
+
+}  // namespace cairn

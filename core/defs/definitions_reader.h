@@ -1,0 +1,410 @@
+#pragma once
+// Reading the definitions document.
+//
+// The document is a JSON array of collections, one per record class:
+//   [{"TypeName": "SharedLogic.Defs.Items.GameItemDef",
+//     "Data": [{"id": "\"wood\"", "rarity": "0", "stackSize": "50"}, ...]}, ...]
+// A record object has one member per constructor parameter of its class, named exactly like
+// the parameter. Each member's value is a text holding the JSON form of the argument, so text
+// arguments are quoted twice; a value written as plain JSON (a number, an array, an object)
+// is taken as it stands. Members are matched to parameters by name: order does not matter, a
+// missing, unknown or repeated member is an error. Inside such a value, lists, maps and nested
+// records are plain JSON; enumerations are read by number or by name, hashed ids from their
+// id text or their number.
+//
+// The document is parsed once with simdjson's DOM parser. A member value is read in place from
+// the parsed text: plain scalars (a number, a quoted text without escapes, true, false) directly,
+// anything else through a second, reused simdjson parser. Every error names the collection,
+// the record (its position and id) and the member, with the path inside nested values.
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <vector>
+
+#include <simdjson.h>
+
+#include "core/defs/definition.h"
+#include "core/defs/hashed_id.h"
+#include "core/records/enum.h"
+#include "core/records/record.h"
+#include "core/records/value_types.h"
+
+namespace cairn {
+
+// One collection of the document: a record class by full name and its record objects. Views
+// into a parsed document, valid while its parser lives.
+struct ConcreteDefinitionCollection {
+  std::string_view TypeName;
+  simdjson::dom::array Data;
+  size_t Position = 0;  // index in the document's array, for messages
+};
+
+// Splits a parsed document into its collections. Throws DefinitionsError for a document that
+// is not an array of {"TypeName": text, "Data": array} objects.
+std::vector<ConcreteDefinitionCollection> ReadDefinitionCollections(simdjson::dom::element document);
+
+namespace defs_reader {
+
+// A value that cannot be read. Path grows outwards as the error leaves nested values
+// ("[2].count"); the record reader adds the collection, the record and the member.
+class ValueError : public std::exception {
+ public:
+  explicit ValueError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+
+  std::string Path;
+  std::string Message;
+};
+
+[[noreturn]] void Fail(std::string message);
+[[noreturn]] void FailKind(std::string_view expected, simdjson::dom::element value);
+void PrependPath(ValueError& error, std::string_view segment, bool member);
+
+struct ReadContext {
+  simdjson::dom::parser Inner;  // parses member texts that are not plain scalars
+};
+
+std::string_view TrimJsonWhiteSpace(std::string_view text);
+// True when text is a JSON integer (-?(0|[1-9][0-9]*)).
+bool IsJsonInteger(std::string_view text);
+// True when text is a JSON number.
+bool IsJsonNumber(std::string_view text);
+// The content of a quoted JSON text without escapes ("wood" -> wood), or nullopt.
+std::optional<std::string_view> PlainJsonString(std::string_view text);
+// A map key as an integer: a JSON integer text.
+bool ParseKeyInteger(std::string_view text, int64_t& out);
+
+template <class T>
+inline constexpr bool IsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t> &&
+                                  !std::is_same_v<T, char>;
+
+template <class T>
+struct IsStdMapT : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsStdMapT<std::map<K, V, C, A>> : std::true_type {};
+
+// The integer a member is read as: itself, or an enumeration's underlying type.
+template <class T>
+struct RawOf {
+  using type = T;
+};
+template <class T>
+  requires std::is_enum_v<T>
+struct RawOf<T> {
+  using type = std::underlying_type_t<T>;
+};
+
+template <class T>
+void SetInteger(int64_t value, bool isUnsignedBig, uint64_t bigValue, T& out) {
+  if (isUnsignedBig) {
+    if (bigValue > static_cast<uint64_t>(std::numeric_limits<T>::max())) Fail("integer out of range");
+    out = static_cast<T>(bigValue);
+    return;
+  }
+  if constexpr (std::is_signed_v<T>) {
+    if (value < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        value > static_cast<int64_t>(std::numeric_limits<T>::max()))
+      Fail("integer out of range");
+  } else {
+    if (value < 0 || static_cast<uint64_t>(value) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+      Fail("integer out of range");
+  }
+  out = static_cast<T>(value);
+}
+
+template <class T>
+void ReadInteger(simdjson::dom::element value, T& out) {
+  switch (value.type()) {
+    case simdjson::dom::element_type::INT64:
+      SetInteger(value.get_int64().value_unsafe(), false, 0, out);
+      return;
+    case simdjson::dom::element_type::UINT64:
+      SetInteger(0, true, value.get_uint64().value_unsafe(), out);
+      return;
+    default:
+      FailKind("an integer", value);
+  }
+}
+
+template <DeclaredEnum E>
+void SetEnumFromName(std::string_view name, E& out) {
+  const auto found = EnumFromName<E>(name);
+  if (!found) Fail("'" + std::string(name) + "' is no member of " + std::string(EnumInfoOf<E>.Name));
+  out = *found;
+}
+
+template <class T>
+void ReadValue(simdjson::dom::element value, T& out);
+
+template <ConstructorRecord T>
+void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* textMembers);
+
+template <class K>
+K ReadKey(std::string_view key) {
+  if constexpr (std::is_same_v<K, std::string>) {
+    return std::string(key);
+  } else if constexpr (ByIdItem<K>) {
+    return K(ByIdItemValueReader::Read(key));
+  } else if constexpr (IsInteger<K>) {
+    int64_t number = 0;
+    if (!ParseKeyInteger(key, number)) Fail("key '" + std::string(key) + "' is not an integer");
+    K out{};
+    SetInteger(number, false, 0, out);
+    return out;
+  } else if constexpr (DeclaredEnum<K>) {
+    int64_t number = 0;
+    K out{};
+    if (ParseKeyInteger(key, number)) {
+      std::underlying_type_t<K> raw{};
+      SetInteger(number, false, 0, raw);
+      out = static_cast<K>(raw);
+    } else {
+      SetEnumFromName(key, out);
+    }
+    return out;
+  } else {
+    static_assert(sizeof(K) == 0, "this key type cannot be read from a definitions document");
+  }
+}
+
+template <class T>
+void ReadValue(simdjson::dom::element value, T& out) {
+  using simdjson::dom::element_type;
+  if constexpr (IsNullable<T>) {
+    if (value.is_null()) {
+      out.reset();
+    } else {
+      ReadValue(value, out.emplace());
+    }
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (value.type() != element_type::BOOL) FailKind("true or false", value);
+    out = value.get_bool().value_unsafe();
+  } else if constexpr (IsInteger<T>) {
+    ReadInteger(value, out);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    // As the original reads a real: the number as a double, then narrowed.
+    switch (value.type()) {
+      case element_type::DOUBLE: out = static_cast<T>(value.get_double().value_unsafe()); break;
+      case element_type::INT64: out = static_cast<T>(value.get_int64().value_unsafe()); break;
+      case element_type::UINT64: out = static_cast<T>(value.get_uint64().value_unsafe()); break;
+      default: FailKind("a number", value);
+    }
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (value.type() != element_type::STRING) FailKind("a text", value);
+    out.assign(value.get_string().value_unsafe());
+  } else if constexpr (ByIdItem<T>) {
+    switch (value.type()) {
+      case element_type::STRING: out.Value = ByIdItemValueReader::Read(value.get_string().value_unsafe()); break;
+      case element_type::NULL_VALUE: out.Value = 0; break;
+      case element_type::INT64:
+      case element_type::UINT64: ReadInteger(value, out.Value); break;
+      default: FailKind("an id text or number", value);
+    }
+  } else if constexpr (DeclaredEnum<T>) {
+    if (value.type() == element_type::STRING) {
+      SetEnumFromName(value.get_string().value_unsafe(), out);
+    } else {
+      std::underlying_type_t<T> raw{};
+      if (value.type() != element_type::INT64 && value.type() != element_type::UINT64)
+        FailKind("a member name or number", value);
+      ReadInteger(value, raw);
+      out = static_cast<T>(raw);
+    }
+  } else if constexpr (IsList<T>) {
+    if (value.type() != element_type::ARRAY) FailKind("an array", value);
+    const simdjson::dom::array array = value.get_array().value_unsafe();
+    out.clear();
+    out.reserve(array.size());
+    size_t index = 0;
+    for (simdjson::dom::element item : array) {
+      try {
+        ReadValue(item, out.emplace_back());
+      } catch (ValueError& e) {
+        PrependPath(e, std::to_string(index), false);
+        throw;
+      }
+      ++index;
+    }
+  } else if constexpr (IsStdMapT<T>::value) {
+    if (value.type() != element_type::OBJECT) FailKind("an object", value);
+    out.clear();
+    const simdjson::dom::object object = value.get_object().value_unsafe();
+    for (auto [key, item] : object) {
+      try {
+        auto [it, added] = out.try_emplace(ReadKey<typename T::key_type>(key));
+        if (!added) Fail("key given twice");
+        ReadValue(item, it->second);
+      } catch (ValueError& e) {
+        PrependPath(e, key, true);
+        throw;
+      }
+    }
+  } else if constexpr (ConstructorRecord<T>) {
+    if (value.type() != element_type::OBJECT) FailKind("an object", value);
+    const simdjson::dom::object object = value.get_object().value_unsafe();
+    ReadConstructorRecord(object, out, nullptr);
+  } else {
+    static_assert(sizeof(T) == 0, "this member type cannot be read from a definitions document");
+  }
+}
+
+// Reads a member text that is a plain scalar without a parser. False when the text is no such
+// scalar for T (the caller then parses it); a text it accepts is read exactly as the parser
+// would read it.
+template <class T>
+bool TryReadPlainScalar(std::string_view text, T& out) {
+  if constexpr (IsNullable<T>) {
+    if (text == "null") {
+      out.reset();
+      return true;
+    }
+    typename T::value_type inner{};
+    if (!TryReadPlainScalar(text, inner)) return false;
+    out = std::move(inner);
+    return true;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (text == "true" || text == "false") {
+      out = text == "true";
+      return true;
+    }
+    return false;
+  } else if constexpr (IsInteger<T> || DeclaredEnum<T>) {
+    if (!IsJsonInteger(text)) {
+      if constexpr (DeclaredEnum<T>) {
+        if (auto name = PlainJsonString(text)) {
+          SetEnumFromName(*name, out);
+          return true;
+        }
+      }
+      return false;
+    }
+    typename RawOf<T>::type raw{};
+    if (text.front() != '-') {
+      uint64_t number = 0;
+      const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (r.ec != std::errc()) return false;
+      SetInteger(0, true, number, raw);
+    } else {
+      int64_t number = 0;
+      const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (r.ec != std::errc()) return false;
+      SetInteger(number, false, 0, raw);
+    }
+    out = static_cast<T>(raw);
+    return true;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!IsJsonNumber(text)) return false;
+    double number = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (r.ec != std::errc()) return false;  // out of range: the parser gives the error
+    out = static_cast<T>(number);
+    return true;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    auto content = PlainJsonString(text);
+    if (!content) return false;
+    out.assign(*content);
+    return true;
+  } else if constexpr (ByIdItem<T>) {
+    if (auto content = PlainJsonString(text)) {
+      out.Value = ByIdItemValueReader::Read(*content);
+      return true;
+    }
+    if (IsJsonInteger(text)) return TryReadPlainScalar(text, out.Value);
+    return false;
+  } else {
+    return false;
+  }
+}
+
+// Reads one member of a record object of the document: a text holding the argument's JSON,
+// or the argument written as plain JSON.
+template <class T>
+void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context) {
+  using simdjson::dom::element_type;
+  switch (value.type()) {
+    case element_type::NULL_VALUE:
+      Fail("absent value");
+    case element_type::STRING: {
+      const std::string_view text = TrimJsonWhiteSpace(value.get_string().value_unsafe());
+      if (TryReadPlainScalar(text, out)) return;
+      simdjson::dom::element inner;
+      const auto error = context.Inner.parse(text.data(), text.size()).get(inner);
+      if (error) Fail(std::string("not valid JSON: ") + simdjson::error_message(error));
+      ReadValue(inner, out);
+      return;
+    }
+    default:
+      ReadValue(value, out);
+  }
+}
+
+// Reads a record object into a constructor record: every parameter from the member of its
+// name. With textMembers the members are texts holding JSON (a record of the document),
+// otherwise plain JSON (a nested record).
+template <ConstructorRecord T>
+void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* textMembers) {
+  using Info = ConstructorInfo<T>;
+  constexpr size_t N = Info::ParameterCount;
+  std::array<simdjson::dom::element, N> values{};
+  std::array<bool, N> seen{};
+  size_t expected = 0;  // documents are written in parameter order: try the next one first
+  for (auto [key, value] : object) {
+    size_t index = N;
+    if (expected < N && Info::ParameterNames[expected] == key) {
+      index = expected;
+    } else {
+      for (size_t i = 0; i < N; ++i) {
+        if (Info::ParameterNames[i] == key) {
+          index = i;
+          break;
+        }
+      }
+    }
+    if (index == N) {
+      ValueError e("no constructor parameter of " + std::string(Info::Name) + " has this name");
+      PrependPath(e, key, true);
+      throw e;
+    }
+    if (seen[index]) {
+      ValueError e("given twice");
+      PrependPath(e, key, true);
+      throw e;
+    }
+    seen[index] = true;
+    values[index] = value;
+    expected = index + 1;
+  }
+  ForEachConstructorParameter<T>([&](auto I, const auto& parameter) {
+    try {
+      if (!seen[I]) Fail("missing");
+      if (textMembers != nullptr) {
+        ReadMemberValue(values[I], out.*(parameter.Member), *textMembers);
+      } else {
+        ReadValue(values[I], out.*(parameter.Member));
+      }
+    } catch (ValueError& e) {
+      PrependPath(e, parameter.Name, true);
+      throw;
+    }
+  });
+  try {
+    CallAfterDeserialize(out);
+  } catch (const ValueError&) {
+    throw;
+  } catch (const std::exception& e) {
+    Fail(std::string("rejected by ") + std::string(Info::Name) + ": " + e.what());
+  }
+}
+
+}  // namespace defs_reader
+}  // namespace cairn

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/defs/hashed_id.h"
+#include "core/defs/item_defs.h"
+#include "core/hashing/string_hash.h"
+
+namespace cairn::defs_reader_test {
+
+// A nested record: read from plain JSON through its own constructor parameters.
+struct TestIngredient {
+  GameItemHashName Item;
+  int32_t Count = 0;
+  CAIRN_DEFINITION(TestIngredient, "Tests.TestIngredient", (item, Item), (count, Count))
+};
+
+class TestRecipe : public WithIdItemDef {
+ public:
+  List<TestIngredient> Ingredients;
+  std::map<std::string, int32_t> Weights;
+  std::map<RarityType, int32_t> ByRarity;
+  List<GameItemHashName> Tools;
+  GameItemHashName Result;
+  RarityType Tier = RarityType::norarity;
+  float Time = 0;
+  double Chance = 0;
+  bool Hidden = false;
+  Nullable<int32_t> Limit;
+  std::string Title;
+  uint8_t Small = 0;
+  int32_t MinLevel = 0;
+  int32_t MaxLevel = 0;
+
+  // What the original constructor checked of its arguments.
+  void CairnOnAfterDeserialize() {
+    if (Time < 0) throw std::invalid_argument("time must not be negative");
+  }
+
+  CAIRN_DEFINITION(TestRecipe, "Tests.TestRecipe", (id, Id), (ingredients, Ingredients), (weights, Weights),
+                   (byRarity, ByRarity), (tools, Tools), (result, Result), (tier, Tier), (time, Time),
+                   (chance, Chance), (hidden, Hidden), (limit, Limit), (title, Title), (small, Small),
+                   (minLevel, MinLevel), (maxLevel, MaxLevel))
+};
+
+class TestSettings : public ISingleDefinition {
+ public:
+  int32_t Lives = 0;
+  CAIRN_DEFINITION(TestSettings, "Tests.TestSettings", (lives, Lives))
+};
+
+const DefinitionCatalogue& Catalogue() {
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterCoreDefinitionTypes(c);
+    c.Register<TestRecipe>();
+    c.Register<TestSettings>();
+    return c;
+  }();
+  return catalogue;
+}
+
+Definitions Load(const std::string& json) { return Definitions::FromDocument(json, Catalogue(), 1); }
+
+std::string Recipes(const std::string& records) {
+  return R"([{"TypeName":"Tests.TestRecipe","Data":[)" + records + "]}]";
+}
+
+// A complete recipe record, one member a line; extra members go at the end.
+std::string Recipe(const std::string& id = "plank", const std::string& extra = "") {
+  return R"({"id":"\")" + id + R"(\"",
+    "ingredients":"[{\"item\":\"wood\",\"count\":2},{\"item\":-5,\"count\":1}]",
+    "weights":"{\"a\":1,\"b\":-2}",
+    "byRarity":"{\"rare\":3,\"0\":4}",
+    "tools":"[\"axe\",\"none\",null]",
+    "result":"\"plank\"",
+    "tier":"\"mythical\"",
+    "time":"1.5",
+    "chance":"0.1",
+    "hidden":"true",
+    "limit":"null",
+    "title":" \"Plank \\u00e9 \\\"A\\\"\" ",
+    "small":"255",
+    "maxLevel":"9",
+    "minLevel":"3")" +
+         extra + "}";
+}
+
+TEST(DefinitionsReader, ReadsEveryMemberKindByParameterName) {
+  const Definitions defs = Load(Recipes(Recipe()));
+  const TestRecipe* r = defs.Get<TestRecipe>("plank");
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->Ingredients.size(), 2u);
+  EXPECT_EQ(r->Ingredients[0].Item, GameItemHashName("wood"));
+  EXPECT_EQ(r->Ingredients[0].Count, 2);
+  EXPECT_EQ(r->Ingredients[1].Item, -5);
+  EXPECT_EQ(r->Weights, (std::map<std::string, int32_t>{{"a", 1}, {"b", -2}}));
+  EXPECT_EQ(r->ByRarity, (std::map<RarityType, int32_t>{{RarityType::norarity, 4}, {RarityType::rare, 3}}));
+  EXPECT_EQ(r->Tools, (List<GameItemHashName>{"axe", 0, 0}));
+  EXPECT_EQ(r->Result, GameItemHashName("plank"));
+  EXPECT_EQ(r->Tier, RarityType::mythical);
+  EXPECT_EQ(r->Time, 1.5f);
+  EXPECT_EQ(r->Chance, 0.1);
+  EXPECT_TRUE(r->Hidden);
+  EXPECT_FALSE(r->Limit.has_value());
+  EXPECT_EQ(r->Title, "Plank \xC3\xA9 \"A\"");
+  EXPECT_EQ(r->Small, 255);
+  // minLevel and maxLevel stand in swapped order in the record: matched by name, not position.
+  EXPECT_EQ(r->MinLevel, 3);
+  EXPECT_EQ(r->MaxLevel, 9);
+}
+
+TEST(DefinitionsReader, PlainAndParsedFormsOfAValueAgree) {
+  // Each pair: the member as a text holding JSON (read without a parser where it is a plain
+  // scalar), and the same argument in a form that goes through the parser.
+  const std::string doc = std::string(R"([{"TypeName":"SharedLogic.Defs.Items.GameItemDef","Data":[
+      {"id":"\"a\"","rarity":"2","stackSize":"7"},
+      {"id":" \"b\" ","rarity":"\"rare\"","stackSize":7},
+      {"id":"\"c\\u0041\"","rarity":" 2 ","stackSize":" 7"}]}])");
+  const Definitions defs = Load(doc);
+  for (const char* id : {"a", "b", "cA"}) {
+    const GameItemDef* item = defs.Get<GameItemDef>(id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item->Rarity, RarityType::rare) << id;
+    EXPECT_EQ(item->StackSize, 7) << id;
+  }
+}
+
+TEST(DefinitionsReader, RealNumbersReadAsTheParserReadsThem) {
+  // Through the plain path and through the parser (raw JSON numbers) the same bits come out.
+  for (const char* number : {"0.1", "1e-7", "123456789.123456789", "-0.0", "3.4028235e38", "5e-324", "17"}) {
+    const std::string plain = Recipes([&] {
+      std::string r = Recipe("x");
+      r.replace(r.find(R"("chance":"0.1")"), 14, std::string(R"("chance":")") + number + "\"");
+      return r;
+    }());
+    const std::string raw = Recipes([&] {
+      std::string r = Recipe("x");
+      r.replace(r.find(R"("chance":"0.1")"), 14, std::string(R"("chance":)") + number);
+      return r;
+    }());
+    EXPECT_EQ(Load(plain).Get<TestRecipe>("x")->Chance, Load(raw).Get<TestRecipe>("x")->Chance) << number;
+  }
+}
+
+struct BadCase {
+  const char* name;
+  std::string document;
+  std::string error;
+};
+
+std::string WithMember(const std::string& member, const std::string& value) {
+  std::string r = Recipe("plank");
+  const size_t at = r.find("\"" + member + "\":");
+  const size_t end = r.find('\n', at);
+  r.replace(at, end - at, "\"" + member + "\":" + value + ",");
+  return Recipes(r);
+}
+
+std::string WithoutMember(const std::string& member) {
+  std::string r = Recipe("plank");
+  const size_t at = r.find("\"" + member + "\":");
+  const size_t end = r.find('\n', at);
+  r.erase(at, end - at + 1);
+  return Recipes(r);
+}
+
+std::string Renamed(const std::string& member, const std::string& name) {
+  std::string r = Recipe("plank");
+  r.replace(r.find("\"" + member + "\":"), member.size() + 2, "\"" + name + "\"");
+  return Recipes(r);
+}
+
+const std::string kWhere = "definitions document: collection 0 (Tests.TestRecipe), record 0 (id \"plank\")";
+
+TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
+  const std::string item = R"({"TypeName":"SharedLogic.Defs.Items.GameItemDef","Data":[)";
+  const BadCase cases[] = {
+      {"malformed JSON", "[{\"TypeName\":", "definitions document: not valid JSON: "},
+      {"not an array", "{}", "definitions document: expected an array of collections"},
+      {"collection without Data", R"([{"TypeName":"Tests.TestRecipe"}])",
+       "definitions document: collection 0: member 'Data' missing"},
+      {"unknown type", R"([{"TypeName":"System.IO.File","Data":[]}])",
+       "definitions document: collection 0: unknown definition type 'System.IO.File'"},
+      {"type name case", R"([{"TypeName":"tests.testrecipe","Data":[]}])",
+       "definitions document: collection 0: unknown definition type 'tests.testrecipe'"},
+      {"member missing", WithoutMember("chance"), kWhere + ", member 'chance': missing"},
+      {"member in other case", Renamed("chance", "Chance"),
+       kWhere + ", member 'Chance': no constructor parameter of Tests.TestRecipe has this name"},
+      {"member given twice", WithMember("time", R"("1", "time":"2")"), kWhere + ", member 'time': given twice"},
+      {"id without inner quotes", Recipes(R"({"id":"plank"})"),
+       "definitions document: collection 0 (Tests.TestRecipe), record 0 (id \"plank\"), member 'id': not valid "
+       "JSON: "},
+      {"absent value", WithMember("title", "null"), kWhere + ", member 'title': absent value"},
+      {"text for a number", WithMember("small", R"("\"many\"")"),
+       kWhere + ", member 'small': expected an integer, got a text"},
+      {"integer out of range", WithMember("small", R"("256")"), kWhere + ", member 'small': integer out of range"},
+      {"real for an integer", WithMember("small", R"("1.5")"),
+       kWhere + ", member 'small': expected an integer, got a real number"},
+      {"unknown enum name", WithMember("tier", R"("\"epic\"")"),
+       kWhere + ", member 'tier': 'epic' is no member of SharedLogic.Defs.Items.RarityType"},
+      {"bad enum key", WithMember("byRarity", R"("{\"Rare\":1}")"),
+       kWhere + ", member 'byRarity.Rare': 'Rare' is no member of SharedLogic.Defs.Items.RarityType"},
+      {"nested record member of wrong kind", WithMember("ingredients", R"("[{\"item\":\"a\",\"count\":1},{\"item\":\"b\",\"count\":\"2\"}]")"),
+       kWhere + ", member 'ingredients[1].count': expected an integer, got a text"},
+      {"nested record member missing", WithMember("ingredients", R"("[{\"item\":\"a\"}]")"),
+       kWhere + ", member 'ingredients[0].count': missing"},
+      {"nested record extra member", WithMember("ingredients", R"("[{\"item\":\"a\",\"count\":1,\"n\":2}]")"),
+       kWhere + ", member 'ingredients[0].n': no constructor parameter of Tests.TestIngredient has this name"},
+      {"map value of wrong kind", WithMember("weights", R"("{\"a\":true}")"),
+       kWhere + ", member 'weights.a': expected an integer, got a boolean"},
+      {"boolean as number", WithMember("hidden", R"("1")"), kWhere + ", member 'hidden': expected true or false, got an integer"},
+      {"constructor refuses", WithMember("time", R"("-1")"),
+       kWhere + ": rejected by Tests.TestRecipe: time must not be negative"},
+      {"record not an object", Recipes("[1]"),
+       "definitions document: collection 0 (Tests.TestRecipe), record 0: expected an object"},
+      {"duplicate id across types", "[" + item + R"({"id":"\"plank\"","rarity":"0","stackSize":"1"}]},)" +
+                                        Recipes(Recipe()).substr(1),
+       "definitions document: collection 1 (Tests.TestRecipe), record 0 (id \"plank\"): duplicate id \"plank\", "
+       "already used by collection 0, record 0"},
+      {"hash collision", "[" + item + R"({"id":"\"ohdqfpb\"","rarity":"0","stackSize":"1"},)" +
+                             R"({"id":"\"likctdy\"","rarity":"0","stackSize":"1"}]}])",
+       "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 1 (id \"likctdy\"): id "
+       "\"likctdy\" has the same hash (-1160060602) as id \"ohdqfpb\""},
+      {"id hashing to 0", "[" + item + R"({"id":"\"vyfam\\ue595\"","rarity":"0","stackSize":"1"}]}])",
+       "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"\"vyfam\\ue595\"\"): "
+       "id \"vyfam\xEE\x96\x95\" hashes to 0, the key of the null record"},
+      {"single record twice in one collection",
+       R"([{"TypeName":"Tests.TestSettings","Data":[{"lives":"1"},{"lives":"2"}]}])",
+       "Def of type Tests.TestSettings must be only one implementation"},
+      {"single record in two collections",
+       R"([{"TypeName":"Tests.TestSettings","Data":[{"lives":"1"}]},{"TypeName":"Tests.TestSettings","Data":[{"lives":"2"}]}])",
+       "Def of type Tests.TestSettings must be only one implementation"},
+      {"single record collection empty", R"([{"TypeName":"Tests.TestSettings","Data":[]}])",
+       "Def of type Tests.TestSettings must be only one implementation"},
+  };
+  for (const BadCase& c : cases) {
+    try {
+      Load(c.document);
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const DefinitionsError& e) {
+      const std::string what = e.what();
+      if (c.error.ends_with(": ")) {
+        EXPECT_TRUE(what.starts_with(c.error)) << c.name << ": " << what;
+      } else {
+        EXPECT_EQ(what, c.error) << c.name;
+      }
+    }
+  }
+}
+
+TEST(DefinitionsReader, SingleRecordInOneCollectionLoads) {
+  const Definitions defs = Load(R"([{"TypeName":"Tests.TestSettings","Data":[{"lives":"3"}]}])");
+  EXPECT_EQ(defs.Get<TestSettings>().Lives, 3);
+}
+
+TEST(DefinitionsReader, HashCollisionAndZeroFixturesAreWhatTheyClaim) {
+  EXPECT_EQ(StringHash(std::string_view("ohdqfpb")), StringHash(std::string_view("likctdy")));
+  EXPECT_EQ(StringHash(std::u16string_view(u"vyfam\ue595")), 0);
+}
+
+}  // namespace cairn::defs_reader_test
