@@ -1,0 +1,187 @@
+#pragma once
+// The session log of the network mode ("commandsQueue.dat"): the module-state list as it stood
+// when the log was opened, then every command the client accepted since, each with the client's
+// hash after it. At the next start the executor reads it back to find commands the last save
+// lacks, replays them and opens a fresh log; the previous file survives once with ".bak" added.
+//
+// Layout, all lengths 32-bit signed little-endian:
+//   header length H, H header bytes, then pairs of (record length L, L record bytes) to the end.
+// There is no count, checksum or end marker, so the only damage a crash can do is cut the file
+// short inside its last record. The reader therefore keeps every complete record before a cut
+// (and logs the tear), while a negative length, which no writer produces, is corruption. Every
+// declared length is checked against the bytes that remain before anything is read or allocated.
+//
+// Writes go straight to the file descriptor: one write per record (length and body together)
+// followed by fsync, so a record either survives the end of the process whole or is the torn
+// tail the reader forgives. A write that fails is cut back off the file, so later records never
+// land behind a half-written one.
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/engine_log.h"
+
+namespace cairn {
+
+// A failed operation on a session log file: which file, which step, and the system's reason
+// (0 when the failure is not the system's).
+class SessionStreamError : public std::runtime_error {
+ public:
+  SessionStreamError(const std::filesystem::path& path, std::string_view step, int errorNumber);
+
+  const std::filesystem::path& Path() const noexcept { return path_; }
+  const std::string& Step() const noexcept { return step_; }
+  int ErrorNumber() const noexcept { return errorNumber_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string step_;
+  int errorNumber_;
+};
+
+namespace session_detail {
+
+// Where the records of a log file lie, every one inside the file.
+struct LogLayout {
+  enum class Ending { Complete, Torn, Corrupt };
+  std::vector<std::span<const std::byte>> Records;
+  Ending End = Ending::Complete;
+  // What is wrong, for a torn or corrupt file; names the file.
+  std::string Problem;
+};
+
+LogLayout ParseLog(std::span<const std::byte> file, const std::filesystem::path& path);
+
+// The whole file, or nothing: silently when there is no file, with an error line when it
+// cannot be read.
+std::optional<std::vector<std::byte>> ReadLogFile(const std::filesystem::path& path, EngineLog& log);
+
+std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t index, std::string_view reason);
+
+}  // namespace session_detail
+
+// What can turn one record's bytes into a T: a serializer with Deserialize<T>(bytes), as the
+// core's SerializerBase has, or a callable T(bytes).
+template <class S, class T>
+concept SessionRecordReader =
+    requires(const S& s, std::span<const std::byte> bytes) {
+      { s.template Deserialize<T>(bytes) } -> std::convertible_to<T>;
+    } || std::is_invocable_r_v<T, const S&, std::span<const std::byte>>;
+
+class SessionStream {
+ public:
+  // Added to the log's name for the previous log.
+  static constexpr std::string_view BackupSuffix = ".bak";
+  // Added to the log's name for a previous log whose replay failed (see ClearAfterFailedReplay).
+  static constexpr std::string_view FailedReplaySuffix = ".failed";
+
+  // Keeps both and starts a new file (Reset): the file at filePath, if any, becomes the backup.
+  // The header is fixed for the object's life. Throws SessionStreamError when the file system
+  // refuses, std::length_error for a header of 2 GiB or more.
+  SessionStream(std::filesystem::path filePath, std::vector<std::byte> startSessionData);
+  ~SessionStream();
+
+  SessionStream(const SessionStream&) = delete;
+  SessionStream& operator=(const SessionStream&) = delete;
+  SessionStream(SessionStream&& other) noexcept;
+  SessionStream& operator=(SessionStream&& other) noexcept;
+
+  // Appends one record holding data and flushes it to the storage device. Throws
+  // SessionStreamError when the stream is closed or the write fails; a failed write leaves the
+  // file as it was before the call.
+  void Write(std::span<const std::byte> data);
+  // Starts a new file with the same header (the same as Reset).
+  void Clear();
+  // Closes the current file, turns it into the backup (replacing the previous backup in one
+  // rename, so one of the two copies always exists) and starts a file holding only the header.
+  void Reset();
+  // Closes the file. Reset and Clear open a new one again.
+  void Dispose();
+  // Does nothing.
+  void CheckStream() {}
+
+  // For the start-up replay when the previous log could not be replayed (or read): moves that
+  // log, which the constructor turned into the backup, to the log's name with ".failed" added
+  // (replacing an older one), and only then starts afresh as Clear does. A plain Clear would
+  // rotate the new file over the backup and so delete the only copy of the commands the server
+  // may not have seen. Returns the path the previous log was kept under, or nothing when this
+  // object's backup does not hold a previous log (there was none, or it was kept aside already
+  // or replaced by a later Reset). Throws SessionStreamError, with nothing changed, when the
+  // previous log cannot be moved.
+  std::optional<std::filesystem::path> ClearAfterFailedReplay();
+
+  const std::filesystem::path& FilePath() const noexcept { return filePath_; }
+  std::filesystem::path BackupPath() const;
+  std::filesystem::path FailedReplayPath() const;
+  bool IsOpen() const noexcept { return fd_ >= 0; }
+
+  // The records of the log at filePath, each turned into a T by serializer; nothing when there
+  // is no file. A file cut short inside its last record yields the complete records before the
+  // cut, and the tear is logged as a warning. A corrupt file (a negative length), a record that
+  // does not deserialise, or a file that cannot be read yields nothing, and the reason is
+  // logged as an error. The header is never decoded.
+  template <class T, class S>
+    requires SessionRecordReader<S, T>
+  static std::optional<std::vector<T>> ReadFromFile(const std::filesystem::path& filePath, const S& serializer,
+                                                    EngineLog& log = *StderrEngineLog::Shared());
+
+ private:
+  void CloseFile() noexcept;
+
+  std::filesystem::path filePath_;
+  std::vector<std::byte> startData_;
+  int fd_ = -1;
+  // End of the last complete record: where the next one goes, and where a failed write is cut.
+  std::uint64_t size_ = 0;
+  // A failed write could not be cut back off; the file must not grow until the next Reset.
+  bool broken_ = false;
+  bool resetOnce_ = false;
+  // The backup is the file found at the path when this object was made.
+  bool backupHoldsPreviousLog_ = false;
+};
+
+template <class T, class S>
+  requires SessionRecordReader<S, T>
+std::optional<std::vector<T>> SessionStream::ReadFromFile(const std::filesystem::path& filePath,
+                                                          const S& serializer, EngineLog& log) {
+  std::optional<std::vector<std::byte>> file = session_detail::ReadLogFile(filePath, log);
+  if (!file) return std::nullopt;
+  session_detail::LogLayout layout = session_detail::ParseLog(*file, filePath);
+  if (layout.End == session_detail::LogLayout::Ending::Corrupt) {
+    log.LogError(layout.Problem);
+    return std::nullopt;
+  }
+
+  std::vector<T> records;
+  records.reserve(layout.Records.size());
+  for (std::size_t i = 0; i < layout.Records.size(); ++i) {
+    try {
+      if constexpr (requires { serializer.template Deserialize<T>(layout.Records[i]); }) {
+        records.push_back(serializer.template Deserialize<T>(layout.Records[i]));
+      } else {
+        records.push_back(serializer(layout.Records[i]));
+      }
+    } catch (const std::exception& e) {
+      log.LogError(session_detail::DescribeBadRecord(filePath, i, e.what()));
+      return std::nullopt;
+    } catch (...) {
+      log.LogError(session_detail::DescribeBadRecord(filePath, i, "unknown error"));
+      return std::nullopt;
+    }
+  }
+  if (layout.End == session_detail::LogLayout::Ending::Torn) log.LogWarning(layout.Problem);
+  return records;
+}
+
+}  // namespace cairn
