@@ -1,0 +1,13 @@
+#include "logic/items/items_definition_types.h"
+
+#include "logic/items/equipment_defs.h"
+
+namespace cairn {
+
+void RegisterItemsDefinitionTypes(DefinitionCatalogue& catalogue) {
+  catalogue.Register<Weapon>();
+  catalogue.Register<ArmorDef>();
+  catalogue.Register<BagDef>();
+}
+
+}  // namespace cairn

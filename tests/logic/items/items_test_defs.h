@@ -1,0 +1,105 @@
+#pragma once
+// A small definitions store for the items tests: stackable resources, a consumable, a plain
+// item, durable weapons and armour, and two bags.
+
+#include <string>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "logic/building/resource_game_item.h"
+#include "logic/items/equipment_defs.h"
+#include "logic/items/items_definition_types.h"
+#include "logic/survival/consumables.h"
+#include "logic/survival/survival_definition_types.h"
+
+namespace cairn::items_test {
+
+inline std::string Quoted(const std::string& text) { return "\"\\\"" + text + "\\\"\""; }
+
+inline std::string PlainItem(const std::string& id, int stackSize) {
+  return "{\"id\":" + Quoted(id) + ",\"rarity\":0,\"stackSize\":" + std::to_string(stackSize) + "}";
+}
+
+inline std::string Resource(const std::string& id, int stackSize) {
+  return "{\"id\":" + Quoted(id) + ",\"rarity\":0,\"stackSize\":" + std::to_string(stackSize) +
+         ",\"rarityId\":" + Quoted("common") + "}";
+}
+
+inline std::string WeaponRecord(const std::string& id, int durability, const std::string& itemType,
+                                const std::string& overridePrefab, const std::string& overrideIcon) {
+  return "{\"id\":" + Quoted(id) + ",\"rarity\":1,\"stackSize\":1,\"itemType\":" + Quoted(itemType) +
+         ",\"physD\":10.5,\"elemD\":1,\"pierceD\":0.25,\"poisonD\":0,\"bleedingD\":2,"
+         "\"physPabs\":1,\"elemPabs\":0,\"piercePabs\":0,\"physPpct\":0,\"elemPpct\":0.01,\"piercePpct\":0,"
+         "\"poisonPabs\":0,\"bleedingPabs\":0,\"poisonPpct\":0,\"bleedingPpct\":0,\"accuracy\":0.9,"
+         "\"durability\":" +
+         std::to_string(durability) +
+         ",\"critChance\":0.1,\"critMult\":1.5,\"range\":2,\"apS\":1.25,\"itemLevel\":3,"
+         "\"statBuffsAbs\":{\"Accuracy\":0.5},\"statBuffsPct\":{},\"gearScore\":12,"
+         "\"overridePrefab\":" +
+         Quoted(overridePrefab) + ",\"effectsSprites\":[],\"overrideIconName\":" + Quoted(overrideIcon) +
+         ",\"angle\":90,\"visualPreset\":" + Quoted("Standard") +
+         ",\"findTargetRadius\":4,\"overrideReachDistance\":0,\"projectilePrefab\":" + Quoted("") +
+         ",\"projectileSpeed\":0,\"projectileFlyDistance\":0,\"projectileOffset\":{\"X\":0,\"Y\":1.5,\"Z\":0},"
+         "\"chanceToChop\":0,\"rarityId\":" +
+         Quoted("uncommon") + ",\"tags\":[\"blade\",\"iron\"],\"randomAbilities\":{\"sharp\":2}}";
+}
+
+inline std::string ArmorRecord(const std::string& id, int durability) {
+  return "{\"id\":" + Quoted(id) + ",\"setId\":" + Quoted("leather") +
+         ",\"rarity\":0,\"stackSize\":1,\"equipType\":" + Quoted("Helm") + ",\"armorType\":" + Quoted("ArmorLight") +
+         ",\"durability\":" + std::to_string(durability) +
+         ",\"physArm\":3,\"elemArm\":1,\"pierceArm\":0,\"poisonArm\":0,\"bleedingArm\":0,\"hideHair\":true,"
+         "\"hideBeard\":false,\"itemLevel\":2,\"statBuffsAbs\":{\"PhysicalDefence\":2},\"statBuffsPct\":{},"
+         "\"gearScore\":5,\"overrideIconName\":" +
+         Quoted("") + ",\"rarityId\":" + Quoted("common") + ",\"tags\":[],\"randomAbilities\":{}}";
+}
+
+inline std::string BagRecord(const std::string& id, int capacity) {
+  return "{\"id\":" + Quoted(id) + ",\"rarity\":0,\"stackSize\":1,\"capacity\":" + std::to_string(capacity) + "}";
+}
+
+inline const char* kConstants =
+    R"({"startMoneyCount":150,"isTutorialEnabled":true,"giantExp":10,"cannibalExp":5,"craftSpeedUpModifier":0.5,)"
+    R"("craftSpeedUpFuel":"\"coal\"","fuelCoinsCost":3,"showRateUs":false,"saveOnlineTimePeriod":60,)"
+    R"("timeOfTravelToTimeOfDayKoeff":1.5,"isoCodesForCeilingPrice":["BR"],"diaryBattlePassShopResourceId":"\"\"",)"
+    R"("factoriesAdvAccelerationTimer":600,"factoriesAdvCoeff":1,"maxDailySpeedUpByAds":5,"changeGenderPrice":100,)"
+    R"("questIndicationLockLvl":4,"newsWindowCloseTimer":3})";
+
+// Items: stone (resource, 5 a stack), fiber (resource, 10), sand (resource, 1000), shell (plain,
+// 7), rope (plain, 3), apple (consumable, 3), sword and axe (weapons, durability 100 and 80),
+// helm (armour, durability 50), bag6 and bag4 (bags of 6 and 4 slots); the constants; and the
+// rarity record "common", which is no item.
+inline std::string Document() {
+  return "[{\"TypeName\":\"CommonModules.ResourceGameItem\",\"Data\":[" + Resource("stone", 5) + "," +
+         Resource("fiber", 10) + "," + Resource("sand", 1000) +
+         "]},{\"TypeName\":\"SharedLogic.Defs.Items.GameItemDef\",\"Data\":[" + PlainItem("shell", 7) + "," +
+         PlainItem("rope", 3) + "]},{\"TypeName\":\"CommonModules.Consumables\",\"Data\":[" + PlainItem("apple", 3) +
+         "]},{\"TypeName\":\"CommonModules.Weapon\",\"Data\":[" +
+         WeaponRecord("sword", 100, "OnehandedSword", "", "") + "," +
+         WeaponRecord("axe", 80, "TwohandedAxe", "axe_model", "axe_special") +
+         "]},{\"TypeName\":\"CommonModules.ArmorDef\",\"Data\":[" + ArmorRecord("helm", 50) +
+         "]},{\"TypeName\":\"CommonModules.BagDef\",\"Data\":[" + BagRecord("bag6", 6) + "," + BagRecord("bag4", 4) +
+         "]},{\"TypeName\":\"CommonModules.GameConstantsDef\",\"Data\":[" + kConstants +
+         "]},{\"TypeName\":\"CommonModules.RarityConfig\",\"Data\":[{\"id\":" + Quoted("common") +
+         ",\"bgColor\":" + Quoted("#808080") + ",\"localizationKey\":" + Quoted("rarity_common") +
+         ",\"textColor\":" + Quoted("#FFFFFF") + "}]}]";
+}
+
+inline DefinitionCatalogue MakeCatalogue() {
+  DefinitionCatalogue catalogue;
+  RegisterCoreDefinitionTypes(catalogue);
+  RegisterItemsDefinitionTypes(catalogue);
+  RegisterSurvivalDefinitionTypes(catalogue);
+  // Item kinds whose modules register them; the items tests need them as kinds.
+  catalogue.Register<ResourceGameItem>();
+  catalogue.Register<Consumables>();
+  return catalogue;
+}
+
+inline const Definitions& Defs() {
+  static const DefinitionCatalogue catalogue = MakeCatalogue();
+  static const Definitions definitions = Definitions::FromDocument(Document(), catalogue, 1);
+  return definitions;
+}
+
+}  // namespace cairn::items_test
