@@ -1,6 +1,7 @@
 // The core library's own modules, indexed ahead of every game library's.
 
 #include "core/logic/commands_history_module.h"
+#include "core/logic/definitions_changes_handler_module.h"
 #include "core/modules/shared_logic_hash_maps.h"
 
 namespace cairn {
@@ -10,6 +11,7 @@ const CodeLibrary& SharedLogicHashMaps::AssemblyModules() {
     CodeLibrary lib("SharedLogic");
     lib.AddModule<CommandsHistoryModule>();
     lib.AddStateBuilder<CommandHistoryModuleStateBuilder>();
+    lib.AddModule<DefinitionsChangesHandlerModule>();
     return lib;
   }();
   return library;

@@ -113,6 +113,8 @@ struct StateBuilderDescriptor {
   StateTypeEntry* BuiltState = nullptr;
   // The builder as a singleton of itself, forwarded under IStateBuilder and IStateSerializeWrapper.
   void (*Register)(di::ServiceCollection&) = nullptr;
+  // Required resolution of the builder type, as its IStateBuilder.
+  std::shared_ptr<IStateBuilder> (*Resolve)(di::IServiceProvider&) = nullptr;
 };
 
 struct ServiceInstallerDescriptor {
@@ -177,6 +179,11 @@ void RegisterBuilder(di::ServiceCollection& services) {
 }
 
 template <class B>
+std::shared_ptr<IStateBuilder> ResolveBuilder(di::IServiceProvider& sp) {
+  return sp.GetRequiredService<B>();
+}
+
+template <class B>
 std::unique_ptr<IServiceInstaller> CreateInstaller() {
   return std::make_unique<B>();
 }
@@ -223,7 +230,7 @@ class CodeLibrary {
     static_assert(std::is_base_of_v<StateBuilder<S>, B>, "a state builder derives from StateBuilder<S>");
     static_assert(!std::is_abstract_v<B>, "a state builder is a concrete class");
     builders_.push_back({typeid(B).name(), std::type_index(typeid(B)), &StateTypeEntryOf<S>(),
-                         &module_decl_detail::RegisterBuilder<B>});
+                         &module_decl_detail::RegisterBuilder<B>, &module_decl_detail::ResolveBuilder<B>});
     return *this;
   }
 

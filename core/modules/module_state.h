@@ -89,6 +89,14 @@ template <class T>
 std::shared_ptr<IModuleState> Clone(const IModuleState& state) {
   return std::make_shared<T>(static_cast<const T&>(state));
 }
+template <class T>
+int32_t Hash(const DeepEqualityComparer& comparer, const IModuleState& state) {
+  return comparer.GetHashCode<T>(static_cast<const T&>(state));
+}
+template <class T>
+bool Equals(const DeepEqualityComparer& comparer, const IModuleState& a, const IModuleState& b) {
+  return comparer.Equals<T>(static_cast<const T&>(a), static_cast<const T&>(b));
+}
 }  // namespace module_state_detail
 
 // The registry entry of state type T, made on first use. T is a record deriving from
@@ -102,6 +110,8 @@ StateTypeEntry& StateTypeEntryOf() {
     e.TypeHash = HashHelper::ComputeTypeHash(RecordInfo<T>::Name);
     e.MakeNew = &module_state_detail::MakeNew<T>;
     e.Clone = &module_state_detail::Clone<T>;
+    e.DeepHash = &module_state_detail::Hash<T>;
+    e.DeepEquals = &module_state_detail::Equals<T>;
     return e;
   }();
   return entry;

@@ -12,7 +12,7 @@ template <class Map, class V, class NameOf>
 void AddUnique(Map& map, int32_t key, V value, NameOf nameOf) {
   auto [it, added] = map.emplace(key, value);
   if (!added) {
-    throw DuplicateKeyError("An item with the same key has already been added. Key: " + std::to_string(key) + " (" +
+    throw IndexDuplicateKeyError("An item with the same key has already been added. Key: " + std::to_string(key) + " (" +
                             nameOf(it->second) + " and " + nameOf(value) + ")");
   }
 }
@@ -64,7 +64,11 @@ SharedModuleTypeInfo::SharedModuleTypeInfo(const ModuleDescriptor& t, const Code
   if (debug) CheckErrors();
 }
 
-SharedLogicHashMaps::SharedLogicHashMaps(const CodeLibrary& ass, bool debug) : UsedAssembly(ass.Name()) {
+const DeepEqualityComparer SharedLogicHashMaps::DefaultDeepEqualityComparer{};
+
+SharedLogicHashMaps::SharedLogicHashMaps(const CodeLibrary& ass, std::optional<DeepEqualityComparer> deepComparer,
+                                         bool debug)
+    : UsedAssembly(ass.Name()), DeepComparer(deepComparer.value_or(DefaultDeepEqualityComparer)) {
   struct Found {
     const ModuleDescriptor* Module;
     const CodeLibrary* Library;
@@ -111,7 +115,7 @@ SharedLogicHashMaps::SharedLogicHashMaps(const CodeLibrary& ass, bool debug) : U
 const SharedModuleTypeInfo& SharedLogicHashMaps::GetModuleInfoByHash(int32_t hash) const {
   auto it = byHashModuleCache_.find(hash);
   if (it == byHashModuleCache_.end()) {
-    throw KeyNotFoundError("The given key '" + std::to_string(hash) + "' was not present in the dictionary.");
+    throw IndexKeyNotFoundError("The given key '" + std::to_string(hash) + "' was not present in the dictionary.");
   }
   return *it->second;
 }
@@ -125,7 +129,7 @@ bool SharedLogicHashMaps::TryGetModuleInfoByHash(int32_t hash, const SharedModul
 const SharedModuleCommandInfo& SharedLogicHashMaps::GetCommandInfoByHash(int32_t hash) const {
   auto it = byHashCommandCache_.find(hash);
   if (it == byHashCommandCache_.end()) {
-    throw KeyNotFoundError("The given key '" + std::to_string(hash) + "' was not present in the dictionary.");
+    throw IndexKeyNotFoundError("The given key '" + std::to_string(hash) + "' was not present in the dictionary.");
   }
   return *it->second;
 }

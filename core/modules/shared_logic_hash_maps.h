@@ -26,22 +26,32 @@
 #include <vector>
 
 #include "core/commands/command_delegates.h"
+#include "core/containers/dictionary.h"
 #include "core/hash_helper.h"
+#include "core/hashing/deep_equality_comparer.h"
 #include "core/modules/module_declaration.h"
 #include "core/modules/state_type_registry.h"
 
 namespace cairn {
 
-// A key that is already in one of the index's maps.
-class DuplicateKeyError : public std::invalid_argument {
+// A key that is already in one of the index's maps; the message names both holders.
+class IndexDuplicateKeyError : public DuplicateKeyError {
  public:
-  using std::invalid_argument::invalid_argument;
+  explicit IndexDuplicateKeyError(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 // A hash that is in none of the index's maps.
-class KeyNotFoundError : public std::out_of_range {
+class IndexKeyNotFoundError : public KeyNotFoundError {
  public:
-  using std::out_of_range::out_of_range;
+  explicit IndexKeyNotFoundError(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 struct TypeRef {
@@ -103,9 +113,11 @@ struct MethodHashComparer {
 
 class SharedLogicHashMaps {
  public:
-  // Indexes ass, followed by the core library's own modules. debug turns on the structural
+  // Indexes ass, followed by the core library's own modules. deepComparer is the comparer every
+  // module state is hashed with (the default one when absent); debug turns on the structural
   // check of each state type.
-  explicit SharedLogicHashMaps(const CodeLibrary& ass, bool debug = false);
+  explicit SharedLogicHashMaps(const CodeLibrary& ass, std::optional<DeepEqualityComparer> deepComparer = std::nullopt,
+                               bool debug = false);
   SharedLogicHashMaps(const SharedLogicHashMaps&) = delete;
   SharedLogicHashMaps& operator=(const SharedLogicHashMaps&) = delete;
 
@@ -124,7 +136,11 @@ class SharedLogicHashMaps {
   // The core library's module classes: CommandsHistoryModule and DefinitionsChangesHandlerModule.
   static const CodeLibrary& AssemblyModules();
 
+  // The comparer of the default index: only keyed members take part.
+  static const DeepEqualityComparer DefaultDeepEqualityComparer;
+
   const std::string UsedAssembly;
+  const DeepEqualityComparer DeepComparer;
   std::vector<ServiceInstallerDescriptor> AssemblyServiceInstallers;
   std::vector<SharedModuleTypeInfo> ModulesInfo;
   std::vector<SharedModuleCommandInfo> CommandsInfo;

@@ -18,6 +18,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/hashing/deep_equality_comparer.h"
 #include "core/records/value_types.h"
 
 namespace cairn {
@@ -31,10 +32,10 @@ struct StateTypeEntry {
 
   // A new state in its default-constructed form (the form a reader fills).
   std::shared_ptr<IModuleState> (*MakeNew)() = nullptr;
-  // The deep hash of the state's keyed members; the hash every core compares.
-  int32_t (*DeepHash)(const IModuleState& state) = nullptr;
+  // The deep hash of the state's keyed members under comparer; the hash every core compares.
+  int32_t (*DeepHash)(const DeepEqualityComparer& comparer, const IModuleState& state) = nullptr;
   // Deep equality of the keyed members of two states of this type.
-  bool (*DeepEquals)(const IModuleState& a, const IModuleState& b) = nullptr;
+  bool (*DeepEquals)(const DeepEqualityComparer& comparer, const IModuleState& a, const IModuleState& b) = nullptr;
   // A copy of the keyed members (and whatever the type's copy keeps) with fresh change tracking.
   std::shared_ptr<IModuleState> (*Clone)(const IModuleState& state) = nullptr;
 

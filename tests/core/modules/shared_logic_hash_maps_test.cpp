@@ -230,8 +230,8 @@ TEST(SharedLogicHashMaps, RefusesWhatCannotBeIndexed) {
 }
 
 TEST(SharedLogicHashMaps, DebugFlagBuildsTheSameIndex) {
-  SharedLogicHashMaps plain(FakeLibrary(), false);
-  SharedLogicHashMaps debug(FakeLibrary(), true);
+  SharedLogicHashMaps plain(FakeLibrary(), std::nullopt, false);
+  SharedLogicHashMaps debug(FakeLibrary(), std::nullopt, true);
   EXPECT_EQ(ModuleNames(plain), ModuleNames(debug));
 }
 
