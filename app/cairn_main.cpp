@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/boot/app_settings.h"
+#include "client/boot/definitions_loading.h"
 
 namespace {
 
@@ -40,5 +41,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("cairn: definitions %s, data folder %s\n", s.DefinitionsPath.c_str(), s.DataFolder.c_str());
+
+  auto defs = cairn::LoadDefinitionsFile(s.DefinitionsPath, 0);
+  if (!defs.Store) {
+    std::fprintf(stderr, "cairn: %s\n", defs.Error.c_str());
+    return 1;
+  }
+  std::printf("cairn: loaded %zu bytes of definitions\n", defs.DocumentBytes);
+  for (const auto& [type, count] : defs.Store->CountsByType()) {
+    std::printf("  %6zu %.*s\n", count, static_cast<int>(type.size()), type.data());
+  }
   return 0;
 }

@@ -1,0 +1,37 @@
+#include "client/boot/definitions_loading.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/defs/definition_catalogue.h"
+#include "logic/game_library.h"
+
+namespace cairn {
+
+DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int32_t version) {
+  DefinitionsLoadResult result;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    result.Error = "cannot open definitions document '" + path.string() + "'";
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    result.Error = "cannot read definitions document '" + path.string() + "'";
+    return result;
+  }
+  const std::string document = std::move(text).str();
+  result.DocumentBytes = document.size();
+
+  DefinitionCatalogue catalogue;
+  RegisterGameDefinitionTypes(catalogue);
+  try {
+    result.Store = std::make_shared<const Definitions>(Definitions::FromDocument(document, catalogue, version));
+  } catch (const std::exception& e) {
+    result.Error = "definitions document '" + path.string() + "': " + e.what();
+  }
+  return result;
+}
+
+}  // namespace cairn

@@ -1,0 +1,22 @@
+#pragma once
+// Start-up step that turns the definitions document on disk into the store the logic core
+// reads. A document that cannot be read or built is reported whole; nothing half-loaded is
+// ever handed on.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/defs/definitions.h"
+
+namespace cairn {
+
+struct DefinitionsLoadResult {
+  std::shared_ptr<const Definitions> Store;  // empty on failure
+  std::string Error;
+  size_t DocumentBytes = 0;
+};
+
+DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int32_t version);
+
+}  // namespace cairn

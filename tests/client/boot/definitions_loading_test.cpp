@@ -1,0 +1,37 @@
+#include "client/boot/definitions_loading.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace cairn {
+namespace {
+
+std::filesystem::path TempFile(const std::string& name, const std::string& text) {
+  auto p = std::filesystem::temp_directory_path() / ("cairn-defload-" + std::to_string(::getpid()) + "-" + name);
+  std::ofstream(p, std::ios::binary) << text;
+  return p;
+}
+
+TEST(DefinitionsLoading, TheBundledDocumentLoads) {
+  auto r = LoadDefinitionsFile(std::filesystem::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0);
+  ASSERT_TRUE(r.Store) << r.Error;
+  EXPECT_FALSE(r.Store->CountsByType().empty());
+}
+
+TEST(DefinitionsLoading, FailuresNameTheDocumentAndLeaveNoStore) {
+  auto missing = LoadDefinitionsFile("/nonexistent/defs.json", 0);
+  EXPECT_FALSE(missing.Store);
+  EXPECT_NE(missing.Error.find("cannot open definitions document '/nonexistent/defs.json'"), std::string::npos);
+
+  auto bad = TempFile("bad.json", "[{\"TypeName\": \"No.Such.Type\", \"Data\": []}]");
+  auto r = LoadDefinitionsFile(bad, 0);
+  EXPECT_FALSE(r.Store);
+  EXPECT_NE(r.Error.find(bad.string()), std::string::npos);
+  EXPECT_NE(r.Error.find("No.Such.Type"), std::string::npos) << r.Error;
+  std::filesystem::remove(bad);
+}
+
+}  // namespace
+}  // namespace cairn
