@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
+
 namespace cairn {
 
 std::string ExceptionFullText(const std::exception& e) { return di::TypeDisplayName(typeid(e)) + ": " + e.what(); }

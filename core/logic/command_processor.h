@@ -25,7 +25,6 @@
 #include "core/commands/command_delegates.h"
 #include "core/di/inject.h"
 #include "core/di/service_collection_extensions.h"
-#include "core/events/event_manager.h"
 #include "core/logic/commands_history_module.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/typed_logger.h"
@@ -37,6 +36,8 @@
 #include "core/time/system_timer.h"
 
 namespace cairn {
+
+class EventManager;
 
 class ICommandProcessor {
  public:

@@ -1,5 +1,8 @@
 #include "core/logic/modules_changes_tracker.h"
 
+#include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
+
 namespace cairn {
 
 ModulesChangesTracker::ModulesChangesTracker(std::vector<ISharedModuleWithState*> moduleWithState,

@@ -9,13 +9,14 @@
 
 #include "core/di/inject.h"
 #include "core/di/service_collection_extensions.h"
-#include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
-#include "core/events/logic_events.h"
 #include "core/modules/module_state.h"
 #include "core/modules/shared_module.h"
 
 namespace cairn {
+
+class EventManager;
+struct PurchaseProcessComplete;
 
 class IModulesChangesTracker {
  public:

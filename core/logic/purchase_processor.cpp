@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
+
 namespace cairn {
 
 PurchaseProcessor::PurchaseProcessor(Logger<PurchaseProcessor> logger, SharedLogicTime& time, SharedLogicRandom& random,

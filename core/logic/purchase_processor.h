@@ -14,7 +14,6 @@
 #include "core/di/inject.h"
 #include "core/di/lazy_dependency.h"
 #include "core/di/service_collection_extensions.h"
-#include "core/events/event_manager.h"
 #include "core/logic/command_processor.h"
 #include "core/logic/purchase_module.h"
 #include "core/logic/typed_logger.h"
@@ -22,6 +21,8 @@
 #include "core/time/shared_logic_time.h"
 
 namespace cairn {
+
+class EventManager;
 
 class IPurchaseProcessor {
  public:

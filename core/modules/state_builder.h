@@ -15,6 +15,11 @@
 
 namespace cairn {
 
+// A state in the polymorphic form (type hash, then the state) and back; kept out of line so
+// that only the core's own sources instantiate those formats.
+Bytes SerializePolymorphicState(const SerializerBase& serializer, const ModuleStatePtr& state);
+ModuleStatePtr DeserializePolymorphicState(const SerializerBase& serializer, std::span<const std::byte> data);
+
 class IStateSerializeWrapper {
  public:
   virtual ~IStateSerializeWrapper() = default;
@@ -39,10 +44,10 @@ class StateBuilder : public IStateBuilder {
   ModuleStatePtr MakeDefaultState() final { return GetDefaultState(); }
   const StateTypeEntry& StateType() const final { return StateTypeEntryOf<TState>(); }
   ModuleStatePtr Deserialize(std::span<const std::byte> data, const SerializerBase& serializer) final {
-    return serializer.Deserialize<ModuleStatePtr>(data);
+    return DeserializePolymorphicState(serializer, data);
   }
   Bytes Serialize(const ModuleStatePtr& state, const SerializerBase& serializer) final {
-    return serializer.Serialize<ModuleStatePtr>(state);
+    return SerializePolymorphicState(serializer, state);
   }
 
  protected:

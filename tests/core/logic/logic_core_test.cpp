@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/event_manager.h"
 #include "core/logic/commands_history_module.h"
 #include "core/logic/definitions_changes_handler_module.h"
 #include "core/logic/modules_changes_tracker.h"

@@ -29,3 +29,18 @@ const CodeLibrary& FakeLibrary() {
 }
 
 }  // namespace cairn::testsupport
+
+namespace cairn::formats {
+template <>
+Bytes Write<testsupport::CounterState>(const testsupport::CounterState& value) {
+  return testsupport::WriteState<testsupport::CounterState>(value);
+}
+template <>
+testsupport::CounterState Read<testsupport::CounterState>(std::span<const std::byte> data) {
+  auto state = testsupport::ReadState<testsupport::CounterState>(data);
+  testsupport::CounterState out;
+  out.Value = static_cast<const testsupport::CounterState&>(*state).Value;
+  out.Calls = static_cast<const testsupport::CounterState&>(*state).Calls;
+  return out;
+}
+}  // namespace cairn::formats

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -228,3 +229,9 @@ class FakePurchaseModule final : public SerializableModuleBase<PurchaseState>, p
 const CodeLibrary& FakeLibrary();
 
 }  // namespace cairn::testsupport
+
+namespace cairn::formats {
+// The counter state's own form in the test format (for StateSerializer<CounterState>).
+template <> Bytes Write<testsupport::CounterState>(const testsupport::CounterState& value);
+template <> testsupport::CounterState Read<testsupport::CounterState>(std::span<const std::byte> data);
+}  // namespace cairn::formats
