@@ -1,0 +1,64 @@
+#include "core/executors/command_executor_base.h"
+
+#include <exception>
+
+#include "core/logic/commands_history_module.h"
+
+namespace cairn {
+
+void CommandSequence::ConfirmStored(const CommandsHistoryModule& history, const CommandData& data) {
+  const CommandsHistoryData& stored = history.Data();
+  if (stored.LastCommandId == data.CommandNumber && stored.LastCommandTimeStamp.Value == data.Time) {
+    last_ = data.CommandNumber;
+  }
+}
+
+const Action<>& CommandExecutorBase::DoNothingOnStart() {
+  static const Action<> action([] {});
+  return action;
+}
+
+const Action<>& CommandExecutorBase::DoNothingOnEnd() {
+  static const Action<> action([] {});
+  return action;
+}
+
+CommandExecutorBase::CommandExecutorBase() : OnStartExecute(DoNothingOnStart()), OnEndExecute(DoNothingOnEnd()) {}
+
+void CommandExecutorBase::ReportRefusal(std::string_view prefix, CommandResultCode code) {
+  const FailAction onFail = OnFail();
+  if (onFail) onFail(ExecutionFailReason(code));
+  throw CommandExecutionError(prefix, code);
+}
+
+CommandData CommandExecutorBase::MakeCommand(int64_t time, int8_t number, int32_t commandId,
+                                             Nullable<List<Bytes>> commandParams) {
+  if (!commandParams) return CommandData::Create(time, number, commandId);
+  return CommandData::Create(time, number, commandId, std::move(*commandParams));
+}
+
+void CommandExecutorBase::RunFrame(int32_t commandId, Nullable<List<Bytes>> commandParams,
+                                   CommandInvocation& invocation) {
+  if (_frameOpen) {
+    // Issued from inside a running command: no hooks of its own, and the outer command's flag
+    // and end hook stay the outer command's.
+    ProcessCommandHandler(commandId, std::move(commandParams), invocation);
+    return;
+  }
+
+  _frameOpen = true;
+  std::exception_ptr failure;
+  try {
+    OnStartExecute();
+    _executionInProcess = true;
+    ProcessCommandHandler(commandId, std::move(commandParams), invocation);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  _executionInProcess = false;
+  _frameOpen = false;
+  OnEndExecute();  // an exception from it replaces the command's outcome
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace cairn
