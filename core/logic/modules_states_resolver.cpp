@@ -1,5 +1,7 @@
 #include "core/logic/modules_states_resolver.h"
 
+#include "core/formats/formats.h"  // instantiates the state-list formats here
+
 #include <stdexcept>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "core/logic/shared_logic_core.h"
 
+#include "core/formats/formats.h"  // instantiates the state-list formats here
+
 #include <stdexcept>
 
 #include "core/logic/shared_logic_service_installer.h"

@@ -28,7 +28,8 @@
 //
 // Modules, state builders and service installers join a CodeLibrary through registration
 // functions called from one central list, in declaration order; nothing registers itself from a
-// static initialiser.
+// static initialiser. Adding a stateful module also registers its state type and the state's
+// binary form; this header brings in the formats the command delegates decode arguments with.
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,7 @@
 #include "core/di/inject.h"
 #include "core/di/service_collection.h"
 #include "core/di/service_collection_extensions.h"
+#include "core/formats/formats.h"
 #include "core/modules/shared_module.h"
 #include "core/modules/state_builder.h"
 #include "core/modules/state_type_registry.h"
@@ -219,7 +221,11 @@ class CodeLibrary {
     static_assert(std::is_base_of_v<ISharedModule, M>, "a module implements ISharedModule");
     static_assert(!std::is_abstract_v<M>, "a module is a concrete class");
     ModuleDescriptor d = ModuleDescriptor::Of<M>();
-    if (d.State != nullptr) StateTypeRegistry::Instance().Register(*d.State);
+    if constexpr (module_detail::HasStateType<M>) {
+      // The state's binary form, so that saves, clones and the session log can hold it.
+      formats::RegisterStateFormat<typename M::StateType>();
+      StateTypeRegistry::Instance().Register(*d.State);
+    }
     modules_.push_back(std::move(d));
     return *this;
   }

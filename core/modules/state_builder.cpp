@@ -1,5 +1,7 @@
 #include "core/modules/state_builder.h"
 
+#include "core/formats/formats.h"  // instantiates the state-list formats here
+
 namespace cairn {
 
 Bytes SerializePolymorphicState(const SerializerBase& serializer, const ModuleStatePtr& state) {

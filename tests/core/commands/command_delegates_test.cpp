@@ -7,7 +7,7 @@
 #include "core/modules/module_declaration.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "tests/support/logic_core/fake_modules.h"
-#include "tests/support/logic_core/test_formats.h"
+#include "core/formats/format_error.h"
 
 namespace cairn {
 namespace {
@@ -81,8 +81,8 @@ TEST(CommandDelegates, MissingArraysFailBeforeTheMethodRuns) {
   List<Bytes> one{Arg<int32_t>(4)};
   EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, &one), IndexOutOfRangeError);
   EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, nullptr), NullReferenceError);
-  List<Bytes> bad{Bytes{std::byte{1}}, Arg<std::string>("x")};
-  EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, &bad), testsupport::TestFormatError)
+  List<Bytes> bad{Arg<std::string>("not a number"), Arg<std::string>("x")};
+  EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, &bad), formats::SerializationError)
       << "an undecodable argument fails with the serializer's error";
   EXPECT_EQ(m.Calls, 0);
   EXPECT_EQ(m.Sum, 0);

@@ -74,9 +74,10 @@ TEST(StateSerializers, TheTwoByteFormsDifferAndEachReadsOnlyItsOwn) {
   StateSerializer<CounterState> own(shared);
   const Bytes plain = own.Serialize(*state);
   EXPECT_NE(wrapped, plain);
-  // The wrapper form starts with the state's type hash (the test format's first integer).
-  std::span<const std::byte> head(wrapped);
-  EXPECT_EQ(static_cast<int32_t>(TakeInt(head)), HashHelper::ComputeTypeHash("Tests.Fakes.CounterState"));
+  // The wrapper form is the state's type hash, then the state's own form.
+  Bytes expected = s.Serialize<int32_t>(HashHelper::ComputeTypeHash("Tests.Fakes.CounterState"));
+  expected.insert(expected.end(), plain.begin(), plain.end());
+  EXPECT_EQ(wrapped, expected);
 
   auto back = std::dynamic_pointer_cast<CounterState>(builder.Deserialize(wrapped, s));
   ASSERT_NE(back, nullptr);

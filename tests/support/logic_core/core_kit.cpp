@@ -5,9 +5,7 @@
 namespace cairn::testsupport {
 
 CoreKit::CoreKit(const CodeLibrary& library)
-    : HashMaps(std::make_shared<SharedLogicHashMaps>(library)), Loggers(MakeCapturingLoggerFactory(Log)) {
-  FakeLibrary();  // installs the test format of the fakes' and the history's states
-}
+    : HashMaps(std::make_shared<SharedLogicHashMaps>(library)), Loggers(MakeCapturingLoggerFactory(Log)) {}
 
 std::shared_ptr<SharedLogicSettings> CoreKit::Settings(std::optional<ModuleStateList> save,
                                                        std::shared_ptr<Definitions> defs) const {

@@ -16,7 +16,6 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "core/time/system_timer.h"
 #include "tests/support/logic_core/fake_modules.h"
-#include "tests/support/logic_core/test_formats.h"
 
 namespace cairn::testsupport {
 

@@ -228,10 +228,7 @@ class FakePurchaseModule final : public SerializableModuleBase<PurchaseState>, p
 // The fakes' library, registered the way a game library is: one central list.
 const CodeLibrary& FakeLibrary();
 
-}  // namespace cairn::testsupport
+// The core's serializer in the tests: the game's byte formats.
+class TestSerializer final : public SerializerBase {};
 
-namespace cairn::formats {
-// The counter state's own form in the test format (for StateSerializer<CounterState>).
-template <> Bytes Write<testsupport::CounterState>(const testsupport::CounterState& value);
-template <> testsupport::CounterState Read<testsupport::CounterState>(std::span<const std::byte> data);
-}  // namespace cairn::formats
+}  // namespace cairn::testsupport
