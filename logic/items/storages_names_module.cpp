@@ -1,0 +1,70 @@
+#include "logic/items/storages_names_module.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/events/event_handler.h"
+#include "logic/items/logic_log.h"
+
+namespace cairn {
+
+int32_t Utf16Length(std::string_view text) {
+  int32_t units = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC2 && lead < 0xE0) length = 2;
+    bool valid = length > 1 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!valid) length = 1;
+    units += length == 4 ? 2 : 1;
+    i += length;
+  }
+  return units;
+}
+
+StoragesNamesModule::StoragesNamesModule(std::shared_ptr<StoragesNamesModuleState> state, EventManager& events,
+                                         StoragesModule& storages, Logger<StoragesModule> logger)
+    : SerializableModuleBase(std::move(state)), events_(&events), storages_(&storages), logger_(std::move(logger)) {
+  events_->SubscribeTo(BindEventHandler<&StoragesNamesModule::OnStorageRemove>(this));
+}
+
+NameValidResult StoragesNamesModule::IsNameValid(const std::string& name) const {
+  const int32_t length = Utf16Length(name);
+  if (length < 1 || length > MaxNameLength) return NameValidResult::IncorrectLength;
+  for (const auto& entry : State().Names)
+    if (entry.Value == name) return NameValidResult::AlreadyExist;
+  return NameValidResult::Valid;
+}
+
+void StoragesNamesModule::SetNameToStorage(int32_t storageId, const std::string& name) {
+  if (!storages_->Contains(storageId)) {
+    LogWarningText(logger_.Get(), "Try to set name to not exist storage " + std::to_string(storageId));
+    return;
+  }
+  if (IsNameValid(name) != NameValidResult::Valid) {
+    LogWarningText(logger_.Get(), "Try to set not valid name " + name + " to storage " + std::to_string(storageId));
+    return;
+  }
+  State().Names.Set(storageId, name);
+  events_->PushEvent(RenameStorageEvent{storageId, name});
+}
+
+std::optional<std::string> StoragesNamesModule::GetName(int32_t storageId) const {
+  if (const std::string* name = State().Names.Find(storageId)) return *name;
+  return std::nullopt;
+}
+
+void StoragesNamesModule::HandleSessionStart() {
+  std::vector<int32_t> gone;
+  for (const auto& entry : State().Names)
+    if (!storages_->Contains(entry.Key)) gone.push_back(entry.Key);
+  for (int32_t id : gone) State().Names.Remove(id);
+}
+
+void StoragesNamesModule::OnStorageRemove(const StorageRemoveEvent& e) { State().Names.Remove(e.StorageId); }
+
+}  // namespace cairn

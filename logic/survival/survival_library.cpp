@@ -1,0 +1,17 @@
+#include "logic/survival/survival_library.h"
+
+// The command delegates made here read their arguments through the formats.
+#include "core/formats/formats.h"
+
+#include "logic/survival/driver_modules.h"
+#include "logic/survival/globals.h"
+
+namespace cairn {
+
+void RegisterSurvivalModules(CodeLibrary& library) {
+  library.AddModule<TickModulesAggregator>();
+  library.AddModule<SessionStartSystemModule>();
+  library.AddServiceInstaller<GlobalsInstaller>();
+}
+
+}  // namespace cairn

@@ -1,0 +1,319 @@
+#pragma once
+// A logic core over the items and survival modules for the tests, with stand-ins for what is
+// built elsewhere: the equipment (storage 1, sixteen plain slots), modules named like the game's
+// tickables and session-start handlers, and a premium status. Commands go through the command
+// processor with the logic serializer; events are recorded by name.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/commands/command_data.h"
+#include "core/defs/definitions.h"
+#include "core/di/inject.h"
+#include "core/di/service_collection_extensions.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
+#include "core/formats/shared_logic_serializer.h"
+#include "core/hash_helper.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/module_declaration.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "core/time/system_timer.h"
+#include "items_test_defs.h"
+#include "logic/commerce/premium_status.h"
+#include "logic/items/equipment_events.h"
+#include "logic/items/game_item_storage.h"
+#include "logic/items/items_library.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storage.h"
+#include "logic/items/storage_events.h"
+#include "logic/items/storages_module.h"
+#include "logic/items/storages_names_module.h"
+#include "logic/items/storages_sorting_module.h"
+#include "logic/survival/driver_modules.h"
+#include "logic/survival/globals.h"
+#include "logic/survival/module_drivers.h"
+#include "logic/survival/survival_library.h"
+
+namespace cairn::testsupport {
+std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::vector<std::string>> entries);
+}
+
+namespace cairn::items_test {
+
+// The equipment as storage 1: sixteen plain slots, no rules of its own.
+class FakeEquipmentModule final : public ISharedModule, public IEquipmentModule {
+ public:
+  CAIRN_MODULE(FakeEquipmentModule, "Tests.Items.FakeEquipmentModule");
+  using CairnInterfaces = di::Interfaces<IStorage, IEquipmentModule>;
+  using CairnInject = di::Inject<const IDefinitions&>;
+  explicit FakeEquipmentModule(const IDefinitions& definitions)
+      : Slots(GameItemStorage::CreateByCapacity(&definitions, 16)) {}
+
+  void SetAt(int32_t i, const std::string& item, int32_t n, int32_t c, int32_t d) override { Slots.SetAt(i, item, n, c, d); }
+  int32_t Count(const std::string& id) const override { return Slots.Count(id); }
+  List<GameItemsStack>& GetAllElements() override { return Slots.GetAllElements(); }
+  GameItemsStack& GetAt(int32_t i) override { return Slots.GetAt(i); }
+  void RemoveAt(int32_t i, bool silence) override { Slots.RemoveAt(i, silence); }
+  void RemoveOneAt(int32_t i) override { Slots.RemoveOneAt(i); }
+  int32_t GetFreeStacksCount() const override { return Slots.GetFreeStacksCount(); }
+  int32_t Add(const std::string& item, int32_t n, int32_t c, float m) override { return Slots.Add(item, n, c, m); }
+  void Separate(int32_t i) override { Slots.Separate(i); }
+  void Remove(const std::string& id, int32_t n) override { Slots.Remove(id, n); }
+  int32_t GetMaxCapacity() const override { return Slots.GetMaxCapacity(); }
+  int32_t GetFreeStackIndex() const override { return Slots.GetFreeStackIndex(); }
+  int32_t GetItemCountCanBeStoraged(const std::string& id) const override { return Slots.GetItemCountCanBeStoraged(id); }
+  bool CanPlaceInInventory(const ItemCountList& items) const override { return Slots.CanPlaceInInventory(items); }
+  bool CanPlaceSomethingInInventory(const ItemCountList& items) const override {
+    return Slots.CanPlaceSomethingInInventory(items);
+  }
+  int32_t TrySetAt(int32_t i, const std::string& item, int32_t n, int32_t c, int32_t d) override {
+    return Slots.TrySetAt(i, item, n, c, d);
+  }
+
+  GameItemStorage Slots;
+};
+
+// What the named stand-ins report: the order they ran in, and what they answer.
+struct DriverLog {
+  std::vector<std::string> Ticked;
+  std::vector<std::string> Started;
+  std::vector<std::string> NeedTickAsked;
+  bool WantTick = true;
+  bool PremiumActive = false;
+};
+
+struct DriverName {
+  std::string_view Name;
+  bool Ticks;
+  TickMode Mode;
+  bool NeedsAlivePlayer;
+  bool StartsSession;
+};
+
+// The game's tickables and session-start handlers by full name (the storage names module is
+// real), each with what it answers.
+inline constexpr std::array<DriverName, 26> kDriverNames = {{
+    {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
+    {"CommonModules.ExpBoostModule", true, TickMode::All, false, true},
+    {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
+    {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
+    {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
+    {"CommonModules.PetsModule", true, TickMode::All, false, true},
+    {"CommonModules.RecipeCategoriesModule", true, TickMode::GlobalMapAndLocations, false, true},
+    {"CommonModules.HungerAndThirstModule", true, TickMode::OnlyLocations, true, false},
+    {"CommonModules.LocationsGeneratorModule", true, TickMode::OnlyGlobalMap, false, true},
+    {"CommonModules.EnergyModule", true, TickMode::OnlyGlobalMap, false, false},
+    {"CommonModules.ShopModule", true, TickMode::All, false, true},
+    {"CommonModules.PremiumModule", true, TickMode::All, false, true},
+    {"CommonModules.WorkBenchesModule", true, TickMode::GlobalMapAndLocations, false, false},
+    {"CommonModules.WeeklyQuestsModule", false, TickMode::All, false, true},
+    {"CommonModules.PlayerStaminaModule", false, TickMode::All, false, true},
+    {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
+    {"CommonModules.MailStorageModule", false, TickMode::All, false, true},
+    {"CommonModules.BuffsModule", false, TickMode::All, false, true},
+    {"CommonModules.RateUsModule", false, TickMode::All, false, true},
+    {"CommonModules.ControlledDropProvider", false, TickMode::All, false, true},
+    {"CommonModules.ItemsAbilitiesModule", false, TickMode::All, false, true},
+    {"CommonModules.DiaryModule", false, TickMode::All, false, true},
+    {"CommonModules.ExperienceModule", false, TickMode::All, false, true},
+    {"CommonModules.EquipmentModule", false, TickMode::All, false, true},
+    {"CommonModules.PlayerPermanentBuffsStatsTrackerModule", false, TickMode::All, false, true},
+    {"CommonModules.SpecialOfferModule", false, TickMode::All, false, true},
+}};
+
+template <size_t I>
+using NamedInterfaces = std::conditional_t<
+    kDriverNames[I].Ticks && kDriverNames[I].StartsSession, di::Interfaces<ITickable, ISessionStartHandler>,
+    std::conditional_t<kDriverNames[I].Ticks, di::Interfaces<ITickable>, di::Interfaces<ISessionStartHandler>>>;
+
+// A stand-in named like one of the game's modules, taking part where that module does. The
+// premium module's stand-in also answers the premium status.
+template <size_t I>
+class NamedDriverModule final : public ISharedModule, public ITickable, public ISessionStartHandler,
+                                public IPremiumStatus {
+ public:
+  CAIRN_MODULE(NamedDriverModule, kDriverNames[I].Name);
+  using CairnInterfaces = std::conditional_t<kDriverNames[I].Name == std::string_view("CommonModules.PremiumModule"),
+                                             di::Interfaces<ITickable, ISessionStartHandler, IPremiumStatus>,
+                                             NamedInterfaces<I>>;
+  using CairnInject = di::Inject<DriverLog&>;
+  explicit NamedDriverModule(DriverLog& log) : log_(&log) {}
+
+  cairn::TickMode TickMode() const override { return kDriverNames[I].Mode; }
+  bool NeedFroPlayerAliveOnScene() const override { return kDriverNames[I].NeedsAlivePlayer; }
+  bool NeedTick() const override {
+    log_->NeedTickAsked.emplace_back(kDriverNames[I].Name);
+    return log_->WantTick;
+  }
+  void Tick() override { log_->Ticked.emplace_back(kDriverNames[I].Name); }
+  void HandleSessionStart() override { log_->Started.emplace_back(kDriverNames[I].Name); }
+  bool IsActive() const override { return log_->PremiumActive; }
+
+ private:
+  DriverLog* log_;
+};
+
+class DriverLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<DriverLog>(); }
+};
+
+// The items and survival modules, the equipment stand-in, and, with named drivers, the
+// stand-ins of the game's tickables and session-start handlers.
+inline CodeLibrary MakeLibrary(bool namedDrivers);
+
+class ManualTimer final : public SystemTimer {
+ public:
+  SharedLogicTimeStamp GetTimeStamp() override { return Now; }
+  int64_t Now = 1'000'000'000;
+};
+
+// Records pushed events by name, with the fields that tell them apart.
+class EventRecorder {
+ public:
+  explicit EventRecorder(EventManager& events);
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
+  std::vector<std::string> Names;
+
+ private:
+  void On(const StorageChangeEvent& e) { Names.push_back("StorageChange " + std::to_string(e.InventoryId)); }
+  void On(const OnGetItemEvent& e) {
+    Names.push_back("OnGetItem " + e.ItemId + " " + std::to_string(e.Count) + " " + std::to_string(e.StorageId));
+  }
+  void On(const PlayerInventoryItemAddEvent& e) { Names.push_back("ItemAdd " + e.ID + " " + std::to_string(e.Count)); }
+  void On(const PlayerInventoryItemRemovedEvent& e) {
+    Names.push_back("ItemRemoved " + e.ID.value_or("<none>") + " " + std::to_string(e.Count));
+  }
+  void On(const PlayerStorageChangedEvent&) { Names.push_back("PlayerStorageChanged"); }
+  void On(const OnAddToPlayerInventoryEvent& e) {
+    Names.push_back("OnAddToPlayerInventory " + e.ItemId + " " + std::to_string(e.AddedCount));
+  }
+  void On(const StorageRemoveEvent& e) { Names.push_back("StorageRemove " + std::to_string(e.StorageId)); }
+  void On(const RenameStorageEvent& e) { Names.push_back("RenameStorage " + std::to_string(e.StorageId) + " " + e.Name); }
+  void On(const EquipmentChangeEvent&) { Names.push_back("EquipmentChange"); }
+  void On(const FastUsageSlotChangeEvent&) { Names.push_back("FastUsageSlotChange"); }
+  void On(const RegisterSessionStartEvent&) { Names.push_back("RegisterSessionStart"); }
+
+  Lifetime lifetime_;
+};
+
+// One core over the test library and the test definitions, with its commands numbered and
+// timed in order.
+struct ItemsCore {
+  explicit ItemsCore(bool namedDrivers = false, std::optional<ModuleStateList> save = std::nullopt);
+
+  template <class TRet = TVoid, class... A>
+  CommandResult<TRet> Run(std::string_view module, std::string_view method, const A&... args) {
+    const int32_t id = HashHelper::ComputeMethodHash(module, method);
+    ++number;
+    time += 1000;
+    CommandData data;
+    if constexpr (sizeof...(A) == 0) {
+      data = CommandData::Create(SharedLogicTimeStamp{time}, number, id);
+    } else {
+      data = CommandData::Create(SharedLogicTimeStamp{time}, number, id, List<Bytes>{Serializer->Serialize<A>(args)...});
+    }
+    return Core->ProcessCommand<CommandResult<TRet>, TRet>(data);
+  }
+
+  template <class T>
+  std::shared_ptr<T> Get() const {
+    return Core->Get<T>();
+  }
+  StoragesModule& Storages() const { return *Core->Get<StoragesModule>(); }
+  PlayerInventoryModule& Inventory() const { return *Core->Get<PlayerInventoryModule>(); }
+  GameItemStorage& EquipmentSlots() const { return Core->Get<FakeEquipmentModule>()->Slots; }
+  EventManager& Events() const { return *Core->Get<EventManager>(); }
+
+  std::shared_ptr<SharedLogicHashMaps> HashMaps;
+  std::shared_ptr<SharedLogicSerializer> Serializer;
+  std::shared_ptr<std::vector<std::string>> Log = std::make_shared<std::vector<std::string>>();
+  std::shared_ptr<ManualTimer> Timer = std::make_shared<ManualTimer>();
+  std::unique_ptr<SharedLogicCore> Core;
+  std::unique_ptr<EventRecorder> Recorder;
+  int8_t number = 0;
+  int64_t time = 1'000'000'000 - 500'000;
+};
+
+// The definitions of the items tests as a store the core can share.
+inline std::shared_ptr<Definitions> SharedDefs();
+
+namespace items_core_detail {
+
+class NullAnalytics final : public IAnalyticsEventHandler {
+ public:
+  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
+                  std::chrono::system_clock::time_point) override {}
+};
+
+template <size_t... I>
+void AddNamedDrivers(CodeLibrary& library, std::index_sequence<I...>) {
+  (library.AddModule<NamedDriverModule<I>>(), ...);
+}
+
+}  // namespace items_core_detail
+
+inline CodeLibrary MakeLibrary(bool namedDrivers) {
+  CodeLibrary library("Cairn.Items.Tests");
+  RegisterItemsModules(library);
+  RegisterSurvivalModules(library);
+  library.AddModule<FakeEquipmentModule>();
+  library.AddServiceInstaller<DriverLogInstaller>();
+  if (namedDrivers) items_core_detail::AddNamedDrivers(library, std::make_index_sequence<kDriverNames.size()>{});
+  return library;
+}
+
+inline std::shared_ptr<Definitions> SharedDefs() {
+  static const std::shared_ptr<Definitions> defs = [] {
+    static const DefinitionCatalogue catalogue = MakeCatalogue();
+    return std::make_shared<Definitions>(Definitions::FromDocument(Document(), catalogue, 1));
+  }();
+  return defs;
+}
+
+inline EventRecorder::EventRecorder(EventManager& events) {
+  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const StorageChangeEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const OnGetItemEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(
+      BindEventHandler<static_cast<void (EventRecorder::*)(const PlayerInventoryItemAddEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const PlayerInventoryItemRemovedEvent&)>(
+                         &EventRecorder::On)>(this));
+  events.SubscribeTo(
+      BindEventHandler<static_cast<void (EventRecorder::*)(const PlayerStorageChangedEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(
+      BindEventHandler<static_cast<void (EventRecorder::*)(const OnAddToPlayerInventoryEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const StorageRemoveEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const RenameStorageEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(
+      BindEventHandler<static_cast<void (EventRecorder::*)(const EquipmentChangeEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(
+      BindEventHandler<static_cast<void (EventRecorder::*)(const FastUsageSlotChangeEvent&)>(&EventRecorder::On)>(this));
+  events.SubscribeTo(
+      BindEventHandler<static_cast<void (EventRecorder::*)(const RegisterSessionStartEvent&)>(&EventRecorder::On)>(this));
+}
+
+inline ItemsCore::ItemsCore(bool namedDrivers, std::optional<ModuleStateList> save) {
+  static const CodeLibrary plain = MakeLibrary(false);
+  static const CodeLibrary named = MakeLibrary(true);
+  HashMaps = std::make_shared<SharedLogicHashMaps>(namedDrivers ? named : plain);
+  Serializer = std::make_shared<SharedLogicSerializer>(*HashMaps);
+  auto settings = std::make_shared<SharedLogicSettings>(Serializer, testsupport::MakeCapturingLoggerFactory(Log),
+                                                        SharedDefs(), HashMaps, std::make_shared<items_core_detail::NullAnalytics>(),
+                                                        std::move(save), Timer);
+  Core = std::make_unique<SharedLogicCore>(settings);
+  Recorder = std::make_unique<EventRecorder>(Events());
+}
+
+}  // namespace cairn::items_test

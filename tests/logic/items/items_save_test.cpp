@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/formats/formats.h"
+#include "core/hashing/deep_equality_comparer.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "items_core.h"
+#include "serialization/json/json_save_file_utility.h"
+#include "serialization/json/json_state_format.h"
+
+namespace cairn::items_test {
+namespace {
+
+constexpr std::string_view kStorages = "CommonModules.StoragesModule";
+
+// A short session: a box with stones and a sword, moves, a split and a name.
+void Play(ItemsCore& c) {
+  const int32_t box = c.Run<int32_t>(kStorages, "RegisterStorage", 4).Result;
+  c.Run<int32_t>(kStorages, "Add", box, std::string("stone"), 9, 0, 1.0f);
+  c.Run<int32_t>(kStorages, "Add", box, std::string("sword"), 1, 0, 0.75f);
+  c.Run(kStorages, "TakeAllFromToPlayerInventory", box);
+  c.Run(kStorages, "Separate", 0, 0);
+  c.Run(kStorages, "Swap", 0, box, 2, 3);
+  c.Run("CommonModules.StoragesNamesModule", "SetNameToStorage", box, std::string("Box"));
+}
+
+int32_t ModulesHash(const ItemsCore& c) { return c.Core->Get<IModulesChangesTracker>()->ModulesHash(); }
+
+TEST(ItemsSave, ABinarySaveLoadsBackToTheSameHash) {
+  ItemsCore first;
+  Play(first);
+  const Bytes save = first.Core->SerializedState();
+  auto states = first.Serializer->Deserialize<ModuleStateList>(save);
+  ItemsCore second(false, std::move(states));
+  EXPECT_EQ(ModulesHash(second), ModulesHash(first));
+  EXPECT_EQ(second.Inventory().Count("stone"), first.Inventory().Count("stone"));
+  EXPECT_EQ(second.Storages().Count(2, "sword"), first.Storages().Count(2, "sword"));
+  // The loaded inventory is live: its module attached the definitions and its events.
+  second.Recorder->Names.clear();
+  second.Inventory().Add("rope", 1, 0, 1.0f);
+  EXPECT_FALSE(second.Recorder->Names.empty());
+}
+
+TEST(ItemsSave, AJsonSaveLoadsBackToTheSameHash) {
+  json::InstallCoreJsonStateFormats();  // the command history's, which the game's list installs
+  ItemsCore first;
+  Play(first);
+  const std::string text = json::JsonSaveFileUtility::WriteModuleStates(first.Core->ModulesStates());
+  EXPECT_NE(text.find("CommonModules.PlayInventoryInfo"), std::string::npos);
+  ItemsCore second(false, json::JsonSaveFileUtility::ReadModuleStates(text));
+  EXPECT_EQ(ModulesHash(second), ModulesHash(first));
+}
+
+TEST(ItemsSave, AClonedCoreReplaysToTheSameHashAndKeepsItsOwnEvents) {
+  ItemsCore c;
+  Play(c);
+  auto clone = c.Core->Clone();
+  int32_t cloneCredits = 0;
+  struct Counter {
+    int32_t* Credits;
+    void On(const OnGetItemEvent&) { ++*Credits; }
+    const Lifetime& GetLifetime() const { return lifetime; }
+    Lifetime lifetime;
+  } counter{&cloneCredits, {}};
+  clone->Get<EventManager>()->SubscribeTo(BindEventHandler<&Counter::On>(&counter));
+
+  const CommandData add = CommandData::Create(
+      SharedLogicTimeStamp{c.time + 1000}, static_cast<int8_t>(c.number + 1),
+      HashHelper::ComputeMethodHash("CommonModules.StoragesModule", "Add"),
+      List<Bytes>{c.Serializer->Serialize<int32_t>(0), c.Serializer->Serialize<std::string>("fiber"),
+                  c.Serializer->Serialize<int32_t>(4), c.Serializer->Serialize<int32_t>(0),
+                  c.Serializer->Serialize<float>(1.0f)});
+  c.Recorder->Names.clear();
+  const auto onClone = clone->ProcessCommand<CommandResult<int32_t>, int32_t>(add);
+  EXPECT_EQ(onClone.Result, 4);
+  EXPECT_EQ(cloneCredits, 1);
+  EXPECT_TRUE(c.Recorder->Names.empty()) << "the clone's inventory must not call into the original's bus";
+  EXPECT_EQ(c.Inventory().Count("fiber"), 0);
+
+  const auto onOriginal = c.Core->ProcessCommand<CommandResult<int32_t>, int32_t>(add);
+  EXPECT_EQ(onOriginal.Hash, onClone.Hash);
+  EXPECT_NE(onOriginal.Hash, 0);
+}
+
+}  // namespace
+}  // namespace cairn::items_test

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/hash_helper.h"
+#include "logic/items/items_library.h"
+#include "logic/survival/driver_modules.h"
+#include "logic/items/items_core.h"  // the items tests' core, in tests/
+
+namespace cairn::items_test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The tick order and the session-start order of the game's modules.
+const Names kTickOrder = {
+    "CommonModules.PlayerHealthModule",     "CommonModules.ExpBoostModule",
+    "CommonModules.PremiumRewardsModule.PremiumRewardsModule",
+    "CommonModules.DailyQuestsModule",      "CommonModules.RewardForOnlineModule",
+    "CommonModules.PetsModule",             "CommonModules.RecipeCategoriesModule",
+    "CommonModules.HungerAndThirstModule",  "CommonModules.LocationsGeneratorModule",
+    "CommonModules.EnergyModule",           "CommonModules.ShopModule",
+    "CommonModules.PremiumModule",          "CommonModules.WorkBenchesModule",
+};
+const Names kSessionStartOrder = {
+    "CommonModules.WeeklyQuestsModule",      "CommonModules.PlayerHealthModule",
+    "CommonModules.ExpBoostModule",          "CommonModules.PlayerStaminaModule",
+    "CommonModules.MissingItemsCheckModule", "CommonModules.DailyQuestsModule",
+    "CommonModules.StoragesNamesModule",     "CommonModules.RewardForOnlineModule",
+    "CommonModules.MailStorageModule",       "CommonModules.BuffsModule",
+    "CommonModules.RateUsModule",            "CommonModules.ControlledDropProvider",
+    "CommonModules.PetsModule",              "CommonModules.RecipeCategoriesModule",
+    "CommonModules.LocationsGeneratorModule", "CommonModules.ShopModule",
+    "CommonModules.ItemsAbilitiesModule",    "CommonModules.PremiumModule",
+    "CommonModules.DiaryModule",             "CommonModules.ExperienceModule",
+    "CommonModules.EquipmentModule",         "CommonModules.PlayerPermanentBuffsStatsTrackerModule",
+    "CommonModules.SpecialOfferModule",
+};
+
+Names SortedByTypeHash(Names names) {
+  std::vector<DriverEntry<ITickable>> entries;
+  for (const std::string& name : names)
+    entries.push_back({name, HashHelper::ComputeTypeHash(name), nullptr});
+  std::reverse(entries.begin(), entries.end());  // the input order must not matter
+  SortByDescendingTypeHash(entries);
+  Names out;
+  for (const auto& e : entries) out.emplace_back(e.TypeName);
+  return out;
+}
+
+TEST(ModuleDrivers, TheTypeHashesGiveTheGamesTickAndSessionStartOrders) {
+  EXPECT_EQ(SortedByTypeHash(kTickOrder), kTickOrder);
+  EXPECT_EQ(SortedByTypeHash(kSessionStartOrder), kSessionStartOrder);
+}
+
+TEST(ModuleDrivers, TheDriversOfACoreOrderItsModulesByTypeHash) {
+  ItemsCore c(true);
+  Names ticks;
+  for (const auto& e : c.Get<TickModulesAggregator>()->Tickables()) ticks.emplace_back(e.TypeName);
+  EXPECT_EQ(ticks, kTickOrder);
+  Names starts;
+  for (const auto& e : c.Get<SessionStartSystemModule>()->Handlers()) starts.emplace_back(e.TypeName);
+  EXPECT_EQ(starts, kSessionStartOrder);
+}
+
+bool OnGlobalMap(TickMode mode) { return mode == TickMode::All || mode == TickMode::GlobalMapAndLocations || mode == TickMode::OnlyGlobalMap; }
+bool OnLocation(TickMode mode) { return mode != TickMode::OnlyGlobalMap; }
+
+Names TickNames(ItemsCore& c, const List<int32_t>& indices) {
+  Names out;
+  for (int32_t i : indices) out.emplace_back(c.Get<TickModulesAggregator>()->Tickables()[static_cast<size_t>(i)].TypeName);
+  return out;
+}
+
+TEST(ModuleDrivers, NeedTickFollowsTheSceneAndThePlayer) {
+  ItemsCore c(true);
+  auto& aggregator = *c.Get<TickModulesAggregator>();
+  const Names onMap = TickNames(c, aggregator.NeedTick(OnGlobalMap, [] { return true; }));
+  EXPECT_EQ(std::count(onMap.begin(), onMap.end(), "CommonModules.HungerAndThirstModule"), 0);
+  EXPECT_EQ(std::count(onMap.begin(), onMap.end(), "CommonModules.EnergyModule"), 1);
+  const Names onIsland = TickNames(c, aggregator.NeedTick(OnLocation, [] { return true; }));
+  EXPECT_EQ(std::count(onIsland.begin(), onIsland.end(), "CommonModules.HungerAndThirstModule"), 1);
+  EXPECT_EQ(std::count(onIsland.begin(), onIsland.end(), "CommonModules.EnergyModule"), 0);
+  const Names dead = TickNames(c, aggregator.NeedTick(OnLocation, [] { return false; }));
+  EXPECT_EQ(std::count(dead.begin(), dead.end(), "CommonModules.HungerAndThirstModule"), 0);
+  EXPECT_EQ(std::count(dead.begin(), dead.end(), "CommonModules.PlayerHealthModule"), 0);
+  EXPECT_EQ(dead.size(), onIsland.size() - 2);
+
+  // The tests short-circuit: a module whose mode is off is not asked whether it needs a tick.
+  c.Get<DriverLog>()->NeedTickAsked.clear();
+  aggregator.NeedTick([](TickMode) { return false; }, [] { return true; });
+  EXPECT_TRUE(c.Get<DriverLog>()->NeedTickAsked.empty());
+
+  c.Get<DriverLog>()->WantTick = false;
+  const List<int32_t>& none = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
+  EXPECT_TRUE(none.empty());
+  c.Get<DriverLog>()->WantTick = true;
+  const List<int32_t>& again = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
+  EXPECT_EQ(&none, &again) << "the aggregator's own list, refilled";
+  EXPECT_EQ(again.size(), kTickOrder.size());
+}
+
+TEST(ModuleDrivers, TheTickCommandTicksTheListedModulesWithoutAskingAgain) {
+  ItemsCore c(true);
+  const List<int32_t> indices = c.Get<TickModulesAggregator>()->NeedTick(OnGlobalMap, [] { return true; });
+  c.Get<DriverLog>()->WantTick = false;
+  ASSERT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", indices).ResultCode, CommandResultCode::Success);
+  EXPECT_EQ(c.Get<DriverLog>()->Ticked, TickNames(c, indices));
+  EXPECT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", List<int32_t>{13}).ResultCode,
+            CommandResultCode::FatalInLogicException);
+}
+
+TEST(ModuleDrivers, SessionStartRunsEveryHandlerOnceThenAnnouncesIt) {
+  ItemsCore c(true);
+  c.Recorder->Names.clear();
+  ASSERT_EQ(c.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode,
+            CommandResultCode::Success);
+  Names expected = kSessionStartOrder;
+  expected.erase(std::find(expected.begin(), expected.end(), "CommonModules.StoragesNamesModule"));
+  EXPECT_EQ(c.Get<DriverLog>()->Started, expected);
+  EXPECT_EQ(c.Recorder->Names, (Names{"RegisterSessionStart"}));
+  const auto debug = std::count_if(c.Log->begin(), c.Log->end(), [](const std::string& line) {
+    return line == "Debug Handle session start CommonModules.StoragesNamesModule";
+  });
+  EXPECT_EQ(debug, 1);
+}
+
+TEST(Globals, AnswersThePremiumStatus) {
+  ItemsCore c(true);
+  auto globals = c.Get<Globals>();
+  ASSERT_NE(globals, nullptr);
+  EXPECT_FALSE(globals->IsPremium());
+  c.Get<DriverLog>()->PremiumActive = true;
+  EXPECT_TRUE(globals->IsPremium());
+  ItemsCore withoutPremium;
+  EXPECT_THROW(withoutPremium.Get<Globals>()->IsPremium(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace cairn::items_test
