@@ -7,20 +7,13 @@
 #include <memory>
 #include <utility>
 
+#include "core/disposable.h"
 #include "core/events/event.h"
 #include "core/events/event_errors.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 
 namespace cairn {
-
-class IDisposable {
- public:
-  virtual void Dispose() = 0;
-
- protected:
-  ~IDisposable() = default;
-};
 
 // A weak reference to a subscriber: the object's address and an observer of its lifetime.
 class WeakReference {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/disposable.h"
+
 namespace cairn {
 
 enum class LogLevel : std::int32_t {
@@ -32,11 +34,6 @@ struct EventId {
   std::string_view Name;
 };
 
-class IDisposable {
- public:
-  virtual ~IDisposable() = default;
-  virtual void Dispose() = 0;
-};
 
 // Makes an entry's text from the entry's exception (or null); it has the entry state bound.
 using LogFormatter = std::function<std::string(const std::exception* exception)>;
