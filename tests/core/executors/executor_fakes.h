@@ -88,7 +88,7 @@ class TallyModule final : public SerializableModuleBase<TallyState> {
   CAIRN_MODULE(TallyModule, "Tests.Executors.TallyModule");
   using CairnInject = di::Inject<std::shared_ptr<TallyState>, MarkModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(Add), CAIRN_COMMAND(Set), CAIRN_COMMAND(Bump), CAIRN_COMMAND(Fail),
-                 CAIRN_COMMAND(Poke), CAIRN_COMMAND(Describe), CAIRN_COMMAND(IsOdd));
+                 CAIRN_COMMAND(Poke), CAIRN_COMMAND(Describe), CAIRN_COMMAND(IsOdd), CAIRN_COMMAND(Note));
 
   TallyModule(std::shared_ptr<TallyState> state, MarkModule& marks)
       : SerializableModuleBase(std::move(state)), marks_(&marks) {}
@@ -122,6 +122,8 @@ class TallyModule final : public SerializableModuleBase<TallyState> {
     return prefix + (loud ? "!" : "") + std::to_string(times * State().X);
   }
   bool IsOdd() const { return State().X % 2 != 0; }
+  // Y becomes the text's length, or -1 for none.
+  void Note(Nullable<std::string> text) { State().Y = text ? static_cast<int32_t>(text->size()) : -1; }
 
   // Direct reads (not commands).
   int32_t Peek() const { return State().X; }
