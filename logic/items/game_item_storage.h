@@ -68,15 +68,15 @@ class GameItemStorage : public IStorage {
   int32_t Count(const std::string& id, const List<int32_t>& excludeStacks) const;
   int32_t GetItemCountCanBeStoraged(int32_t idHash) const;
 
-  const List<GameItemsStack>& GetAllElements() const { return Stacks; }
-  const GameItemsStack& GetAt(int32_t index) const;
 
   // IStorage
   void SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
              int32_t durability) override;
   int32_t Count(const std::string& id) const override;
   List<GameItemsStack>& GetAllElements() override { return Stacks; }
+  const List<GameItemsStack>& GetAllElements() const override { return Stacks; }
   GameItemsStack& GetAt(int32_t index) override;
+  const GameItemsStack& GetAt(int32_t index) const override;
   void RemoveAt(int32_t index, bool silence) override;
   void RemoveOneAt(int32_t index) override;
   int32_t GetFreeStacksCount() const override;

@@ -11,10 +11,9 @@
 namespace cairn {
 namespace {
 
-// A state type takes part in the binary and the JSON save.
+// A state type takes part in the JSON save (adding its module registers its binary form).
 template <class S>
 void RegisterStateFormats() {
-  formats::RegisterStateFormat<S>();
   json::InstallJsonStateFormat<S>();
 }
 

@@ -108,7 +108,11 @@ class PlayerInventoryModule final : public SerializableModuleBase<PlayInventoryI
   void Remove(const std::string& id, int32_t count) override { Items().Remove(id, count); }
   int32_t Count(const std::string& id) const override { return Items().Count(id); }
   List<GameItemsStack>& GetAllElements() override { return Items().GetAllElements(); }
+  const List<GameItemsStack>& GetAllElements() const override { return Items().Stacks; }
   GameItemsStack& GetAt(int32_t index) override { return Items().GetAt(index); }
+  const GameItemsStack& GetAt(int32_t index) const override {
+    return static_cast<const GameItemStorage&>(Items()).GetAt(index);
+  }
   int32_t GetFreeStacksCount() const override { return Items().GetFreeStacksCount(); }
   int32_t GetMaxCapacity() const override { return Items().GetMaxCapacity(); }
   int32_t GetFreeStackIndex() const override { return Items().GetFreeStackIndex(); }

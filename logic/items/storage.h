@@ -31,7 +31,9 @@ class IStorage {
   virtual int32_t Count(const std::string& id) const = 0;
   // The slot list itself.
   virtual List<GameItemsStack>& GetAllElements() = 0;
+  virtual const List<GameItemsStack>& GetAllElements() const = 0;
   virtual GameItemsStack& GetAt(int32_t index) = 0;
+  virtual const GameItemsStack& GetAt(int32_t index) const = 0;
   // Empties a slot; unless silence, reports what it held as removed.
   virtual void RemoveAt(int32_t index, bool silence) = 0;
   virtual void RemoveOneAt(int32_t index) = 0;

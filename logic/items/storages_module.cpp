@@ -32,11 +32,11 @@ int32_t StackSizeOf(const GameItemsStack& stack) {
 
 // The slots a walk up to the capacity may visit: a storage resized upwards has no slots beyond
 // its list until it is filled.
-int32_t WalkableSlots(IStorage& storage) {
+int32_t WalkableSlots(const IStorage& storage) {
   return std::min<int32_t>(storage.GetMaxCapacity(), static_cast<int32_t>(storage.GetAllElements().size()));
 }
 
-bool AllSlotsEmpty(IStorage& storage) {
+bool AllSlotsEmpty(const IStorage& storage) {
   for (const GameItemsStack& stack : storage.GetAllElements())
     if (!stack.IsEmpty()) return false;
   return true;
@@ -66,8 +66,16 @@ IStorage* StoragesModule::GetById(int32_t id) {
   return State().Storages.Find(id);
 }
 
-IStorage& StoragesModule::Resolve(int32_t id) {
-  IStorage* storage = GetById(id);
+const IStorage* StoragesModule::GetById(int32_t id) const {
+  if (id == PlayerInventoryId) return playerInventory_.Value();
+  if (id == EquipmentId) return equipment_.Value();
+  return State().Storages.Find(id);
+}
+
+IStorage& StoragesModule::Resolve(int32_t id) { return const_cast<IStorage&>(std::as_const(*this).Resolve(id)); }
+
+const IStorage& StoragesModule::Resolve(int32_t id) const {
+  const IStorage* storage = GetById(id);
   if (storage == nullptr) throw NullReferenceError("no storage has the id " + std::to_string(id));
   return *storage;
 }
@@ -239,23 +247,25 @@ void StoragesModule::TakeAllFromConcreteStackToPlayerInventory(int32_t storgaind
 
 void StoragesModule::Resize(int32_t storageIndex, int32_t newSize) { ResolveRegistered(storageIndex).Resize(newSize); }
 
-List<GameItemsStack>& StoragesModule::GetAllElements(int32_t storageIndex) {
+const List<GameItemsStack>& StoragesModule::GetAllElements(int32_t storageIndex) const {
   return Resolve(storageIndex).GetAllElements();
 }
 
-GameItemsStack& StoragesModule::GetAt(int32_t storgaeIndex, int32_t index) { return Resolve(storgaeIndex).GetAt(index); }
+const GameItemsStack& StoragesModule::GetAt(int32_t storgaeIndex, int32_t index) const {
+  return Resolve(storgaeIndex).GetAt(index);
+}
 
-bool StoragesModule::CanTakeSomethingFromToPlayerInventory(int32_t storageIndex) {
+bool StoragesModule::CanTakeSomethingFromToPlayerInventory(int32_t storageIndex) const {
   if (storageIndex == PlayerInventoryId) return false;
   return Resolve(PlayerInventoryId).CanPlaceSomethingInInventory(GetStorageItems(storageIndex));
 }
 
-bool StoragesModule::CanTakeSomethingToFromPlayerInventory(int32_t storageIndex) {
+bool StoragesModule::CanTakeSomethingToFromPlayerInventory(int32_t storageIndex) const {
   if (storageIndex == PlayerInventoryId) return false;
   return Resolve(storageIndex).CanPlaceSomethingInInventory(GetStorageItems(PlayerInventoryId));
 }
 
-bool StoragesModule::IsStorageContainsAnyItem(int32_t storageIndex, const List<std::string>& gameItemsIds) {
+bool StoragesModule::IsStorageContainsAnyItem(int32_t storageIndex, const List<std::string>& gameItemsIds) const {
   for (const GameItemsStack& stack : Resolve(storageIndex).GetAllElements()) {
     const auto id = stack.ItemId();
     if (id && std::find(gameItemsIds.begin(), gameItemsIds.end(), *id) != gameItemsIds.end()) return true;
@@ -263,20 +273,20 @@ bool StoragesModule::IsStorageContainsAnyItem(int32_t storageIndex, const List<s
   return false;
 }
 
-int32_t StoragesModule::GetFreeStacksCount(int32_t storageIndex) { return Resolve(storageIndex).GetFreeStacksCount(); }
+int32_t StoragesModule::GetFreeStacksCount(int32_t storageIndex) const { return Resolve(storageIndex).GetFreeStacksCount(); }
 
-int32_t StoragesModule::GetFreeStackIndex(int32_t storageIndex) { return Resolve(storageIndex).GetFreeStackIndex(); }
+int32_t StoragesModule::GetFreeStackIndex(int32_t storageIndex) const { return Resolve(storageIndex).GetFreeStackIndex(); }
 
-int32_t StoragesModule::GetItemCountCanBeStoraged(int32_t storageId, const std::string& itemId) {
+int32_t StoragesModule::GetItemCountCanBeStoraged(int32_t storageId, const std::string& itemId) const {
   return Resolve(storageId).GetItemCountCanBeStoraged(itemId);
 }
 
-int32_t StoragesModule::Count(int32_t storageIndex, const std::string& id) { return Resolve(storageIndex).Count(id); }
+int32_t StoragesModule::Count(int32_t storageIndex, const std::string& id) const { return Resolve(storageIndex).Count(id); }
 
 bool StoragesModule::Contains(int32_t storageIndex) const { return State().Storages.ContainsKey(storageIndex); }
 
-bool StoragesModule::IsStorageEmpty(int32_t storageId) {
-  IStorage* storage = GetById(storageId);
+bool StoragesModule::IsStorageEmpty(int32_t storageId) const {
+  const IStorage* storage = GetById(storageId);
   return storage == nullptr || AllSlotsEmpty(*storage);
 }
 
@@ -338,8 +348,8 @@ void StoragesModule::Sort(int32_t storageId, const DefaultGameItemStackComparer&
   Changed(storageId);
 }
 
-ItemCountList StoragesModule::GetStorageItems(int32_t storageIndex) {
-  IStorage& storage = Resolve(storageIndex);
+ItemCountList StoragesModule::GetStorageItems(int32_t storageIndex) const {
+  const IStorage& storage = Resolve(storageIndex);
   ItemCountList items;
   const int32_t slots = WalkableSlots(storage);
   for (int32_t i = 0; i < slots; ++i) {

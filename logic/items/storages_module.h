@@ -93,26 +93,27 @@ class StoragesModule final : public SerializableModuleBase<StoragesModuleState> 
   // Registered storages only: sets the capacity, drops slots beyond it, adds none.
   void Resize(int32_t storageIndex, int32_t newSize);
 
-  // Direct reads.
-  List<GameItemsStack>& GetAllElements(int32_t storageIndex);
-  GameItemsStack& GetAt(int32_t storgaeIndex, int32_t index);
-  bool CanTakeSomethingFromToPlayerInventory(int32_t storageIndex);
-  bool CanTakeSomethingToFromPlayerInventory(int32_t storageIndex);
-  bool IsStorageContainsAnyItem(int32_t storageIndex, const List<std::string>& gameItemsIds);
-  int32_t GetFreeStacksCount(int32_t storageIndex);
-  int32_t GetFreeStackIndex(int32_t storageIndex);
-  int32_t GetItemCountCanBeStoraged(int32_t storageId, const std::string& itemId);
-  int32_t Count(int32_t storageIndex, const std::string& id);
+  // Direct reads. The slot list and the stack are the storage's own, not copies.
+  const List<GameItemsStack>& GetAllElements(int32_t storageIndex) const;
+  const GameItemsStack& GetAt(int32_t storgaeIndex, int32_t index) const;
+  bool CanTakeSomethingFromToPlayerInventory(int32_t storageIndex) const;
+  bool CanTakeSomethingToFromPlayerInventory(int32_t storageIndex) const;
+  bool IsStorageContainsAnyItem(int32_t storageIndex, const List<std::string>& gameItemsIds) const;
+  int32_t GetFreeStacksCount(int32_t storageIndex) const;
+  int32_t GetFreeStackIndex(int32_t storageIndex) const;
+  int32_t GetItemCountCanBeStoraged(int32_t storageId, const std::string& itemId) const;
+  int32_t Count(int32_t storageIndex, const std::string& id) const;
   // Registered (so false for 0 and 1).
   bool Contains(int32_t storageIndex) const;
   // True for an id that resolves to no storage or whose slots are all empty.
-  bool IsStorageEmpty(int32_t storageId);
+  bool IsStorageEmpty(int32_t storageId) const;
   // True for an id that is not registered or whose registered storage is empty.
   bool IsEmpty(int32_t inventoryId) const;
 
   // For other modules.
   // 0 the player inventory, 1 the equipment, else the registered storage; null for none.
   IStorage* GetById(int32_t id);
+  const IStorage* GetById(int32_t id) const;
   // One unit with its properties into the first empty slot; 0 when there is none or the id
   // names no item.
   int32_t AddOne(int32_t storageIndex, const std::string& item, ItemPropertyList properties, float durabilityMult);
@@ -123,11 +124,12 @@ class StoragesModule final : public SerializableModuleBase<StoragesModuleState> 
   void ResizeAndFill(int32_t storageIndex, int32_t newSize, bool allowCapacityReduction);
   void Sort(int32_t storageId, const DefaultGameItemStackComparer& comparer);
   // (id hash, count) of every non-empty slot below the capacity, in slot order.
-  ItemCountList GetStorageItems(int32_t storageIndex);
+  ItemCountList GetStorageItems(int32_t storageIndex) const;
 
  private:
   // The storage of an id; fails for an id that resolves to none.
   IStorage& Resolve(int32_t id);
+  const IStorage& Resolve(int32_t id) const;
   GameItemStorage& ResolveRegistered(int32_t id);
   void Changed(int32_t id);
   int32_t FirstEmptySlot(IStorage& storage);

@@ -63,7 +63,9 @@ class FakeEquipmentModule final : public ISharedModule, public IEquipmentModule 
   void SetAt(int32_t i, const std::string& item, int32_t n, int32_t c, int32_t d) override { Slots.SetAt(i, item, n, c, d); }
   int32_t Count(const std::string& id) const override { return Slots.Count(id); }
   List<GameItemsStack>& GetAllElements() override { return Slots.GetAllElements(); }
+  const List<GameItemsStack>& GetAllElements() const override { return Slots.Stacks; }
   GameItemsStack& GetAt(int32_t i) override { return Slots.GetAt(i); }
+  const GameItemsStack& GetAt(int32_t i) const override { return std::as_const(Slots).GetAt(i); }
   void RemoveAt(int32_t i, bool silence) override { Slots.RemoveAt(i, silence); }
   void RemoveOneAt(int32_t i) override { Slots.RemoveOneAt(i); }
   int32_t GetFreeStacksCount() const override { return Slots.GetFreeStacksCount(); }

@@ -159,7 +159,7 @@ TEST(StoragesModule, TheTutorialWeaponIsPutInOnceAtDurabilityFour) {
   ASSERT_EQ(result.Result.size(), 3u);
   EXPECT_EQ(result.Result[0].ItemHash, GameItemHashName("sword"));
   EXPECT_EQ(result.Result[0].DurabilityValue, 4);
-  c.Storages().GetAt(box, 0).DurabilityValue = 50;
+  c.Storages().GetById(box)->GetAt(0).DurabilityValue = 50;
   c.Run<List<GameItemsStack>>(kStorages, "GetAllElementsWithTutorialItem", box, std::string("sword"));
   EXPECT_EQ(c.Storages().GetAt(box, 0).DurabilityValue, 50);
   EXPECT_EQ(c.Storages().Count(box, "sword"), 1);
