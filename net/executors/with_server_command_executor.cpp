@@ -1,0 +1,162 @@
+#include "net/executors/with_server_command_executor.h"
+
+#include <algorithm>
+#include <exception>
+#include <span>
+#include <stdexcept>
+
+#include "core/formats/formats.h"
+#include "core/logic/commands_history_module.h"
+
+namespace cairn {
+
+void CommandsQueue::Enqueue(CommandData command) {
+  std::lock_guard lock(mutex_);
+  commands_.push_back(std::move(command));
+}
+
+std::vector<CommandData> CommandsQueue::PeekFront(std::size_t count) const {
+  std::lock_guard lock(mutex_);
+  const std::size_t n = std::min(count, commands_.size());
+  return std::vector<CommandData>(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void CommandsQueue::RemoveFront(std::size_t count) {
+  std::lock_guard lock(mutex_);
+  const std::size_t n = std::min(count, commands_.size());
+  commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void CommandsQueue::Clear() {
+  std::lock_guard lock(mutex_);
+  commands_.clear();
+}
+
+std::size_t CommandsQueue::Size() const {
+  std::lock_guard lock(mutex_);
+  return commands_.size();
+}
+
+namespace {
+
+class SerializerRecordReader {
+ public:
+  explicit SerializerRecordReader(const SerializerBase& s) : s_(&s) {}
+  CommandData operator()(std::span<const std::byte> bytes) const { return s_->Deserialize<CommandData>(bytes); }
+
+ private:
+  const SerializerBase* s_;
+};
+
+Bytes SerializedStateOf(SharedLogicCore& core) { return core.SerializedState(); }
+
+}  // namespace
+
+WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSendJob> sendJob, SharedLogicCore& sl,
+                                                     SystemTimer& timer, WithServerExecutorPaths paths,
+                                                     std::shared_ptr<EngineLog> log,
+                                                     std::function<void(CommandResultCode)> onFailSynchronizeAfterOffline)
+    : _sendJob(std::move(sendJob)),
+      _sl(&sl),
+      _timer(&timer),
+      _processor(sl.GetRequiredService<CommandProcessor>()),
+      _history(sl.GetRequiredService<CommandsHistoryModule>()),
+      _serializer(sl.GetRequiredService<SerializerBase>()),
+      _log(log ? std::move(log) : StderrEngineLog::Shared()),
+      _currCommandNumber(_history->Data().LastCommandId),
+      _savePath(std::move(paths.LocalSavePath)),
+      _previousLogExisted(std::filesystem::exists(paths.CachedCommandsQueuePath)),
+      _previousLog(SessionStream::ReadFromFile<CommandData>(paths.CachedCommandsQueuePath,
+                                                            SerializerRecordReader(*_serializer), *_log)),
+      _sessionStream(paths.CachedCommandsQueuePath,
+                     [&] {
+                       const Bytes state = SerializedStateOf(sl);
+                       return std::vector<std::byte>(state.begin(), state.end());
+                     }()),
+      _onFailSynchronizeAfterOffline(std::move(onFailSynchronizeAfterOffline)) {
+  _log->Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
+  CheckLastSessionAllSendsAndCreateNew();
+  if (!_sendJob) throw std::invalid_argument("WithServerCommandExecutor needs a send job");
+  _sendJob->Start(_commandsQueue);
+}
+
+WithServerCommandExecutor::~WithServerCommandExecutor() {
+  if (_sendJob) _sendJob->Stop();
+}
+
+void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
+  std::optional<std::vector<CommandData>> previous = std::move(_previousLog);
+  _previousLog.reset();
+  if (!previous) {
+    // A log that exists but could not be read may hold commands the server never saw: keep it.
+    if (_previousLogExisted) {
+      if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
+        _log->LogError("Unreadable cached queue of commands kept as " + kept->string());
+      }
+    }
+    return;
+  }
+  _log->Log("Found cached queue of commands");
+
+  const CommandsHistoryData& history = _history->Data();
+  auto last = std::find_if(previous->begin(), previous->end(), [&](const CommandData& c) {
+    return c.CommandNumber == _currCommandNumber.Last() && c.Time == history.LastCommandTimeStamp.Value;
+  });
+  if (last == previous->end() || last + 1 == previous->end()) return;
+
+  try {
+    const std::vector<CommandData> pending(last + 1, previous->end());
+    for (const CommandData& c : pending) _commandsQueue.Enqueue(c);
+
+    std::unique_ptr<SharedLogicCore> safe = _sl->Clone();
+    for (const CommandData& c : pending) {
+      const auto r = safe->ProcessCommand<CommandResult<TVoid>, TVoid>(c);
+      if (r.ResultCode != CommandResultCode::Success) {
+        if (_onFailSynchronizeAfterOffline) _onFailSynchronizeAfterOffline(r.ResultCode);
+        throw std::runtime_error("Failed to applying cached commands on safe sl" + CommandResultCodeName(r.ResultCode));
+      }
+    }
+    for (const CommandData& c : pending) {
+      const auto r = _sl->ProcessCommand<CommandResult<TVoid>, TVoid>(c);
+      if (r.ResultCode != CommandResultCode::Success) {
+        throw std::runtime_error("Failed to applying cached commands " + CommandResultCodeName(r.ResultCode));
+      }
+      const Bytes bytes = _serializer->Serialize<CommandData>(c);
+      _sessionStream.Write(std::span<const std::byte>(bytes.data(), bytes.size()));
+    }
+    _currCommandNumber = CommandSequence(_history->Data().LastCommandId);
+  } catch (const std::exception& e) {
+    _log->LogError(std::string("Failed to use cached queue of commands ") + e.what());
+    _commandsQueue.Clear();
+    if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
+      _log->LogError("The cached queue of commands is kept as " + kept->string());
+    }
+  }
+}
+
+void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+                                                      CommandInvocation& invocation) {
+  const int64_t time = _timer->GetTimeStamp().Value;
+  CommandData data = MakeCommand(time, _currCommandNumber.Next(), commandId, std::move(commandParams));
+  const CommandRun run = invocation.Run(*_processor, data, true);
+  _currCommandNumber.ConfirmStored(*_history, data);
+  if (run.ResultCode != CommandResultCode::Success) ReportRefusal(LocalFailedPrefix, run.ResultCode);
+
+  data.ResultHash = run.Hash;
+  _commandsQueue.Enqueue(data);
+  const Bytes record = _serializer->Serialize<CommandData>(data);
+  _sessionStream.Write(std::span<const std::byte>(record.data(), record.size()));
+  Save();
+}
+
+bool WithServerCommandExecutor::ProcessPurchase(const std::string& iapId, int64_t timeSeed) {
+  if (!_sl->ProcessPurchase(iapId, timeSeed)) return false;
+  Save();
+  return true;
+}
+
+void WithServerCommandExecutor::Save() {
+  if (_savePath) _saveWriter.Write(_sl->ModulesStates(), *_savePath, *_log);
+}
+
+}  // namespace cairn

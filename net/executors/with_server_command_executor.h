@@ -1,0 +1,120 @@
+#pragma once
+// The executor of the network load mode. Every command runs at once on the client's one core,
+// so the player sees the result without waiting, and then leaves three traces, in this order:
+// an entry at the end of the send queue (the command with the client's hash after it, for the
+// server to check), a record at the end of the session log (net/session/session_stream.h) and
+// the JSON save. The send job, on another thread, delivers the queue to the server in batches
+// and removes from its front what the server accepted; the queue is the one structure both
+// threads touch.
+//
+// At construction the previous session log is read back: the commands it holds after the last
+// command the save knows are replayed, first on a clone of the core and then on the core, queued
+// again and written to the new log. A replay that fails keeps the previous log aside under
+// another name (SessionStream::ClearAfterFailedReplay) before the new log starts afresh.
+//
+// The network itself comes later: the send job is an interface here (ICommandSendJob).
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/executors/command_executor_base.h"
+#include "core/executors/save_file.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/time/system_timer.h"
+#include "engine/engine_log.h"
+#include "net/session/session_stream.h"
+#include "serialization/executors/json_save_writer.h"
+
+namespace cairn {
+
+// Commands accepted locally and not yet confirmed by the server; safe for the main thread and
+// the send job at once.
+class CommandsQueue {
+ public:
+  void Enqueue(CommandData command);
+  // Up to count commands from the front, left in the queue.
+  std::vector<CommandData> PeekFront(std::size_t count) const;
+  // Removes up to count commands from the front.
+  void RemoveFront(std::size_t count);
+  void Clear();
+  std::size_t Size() const;
+  bool Empty() const { return Size() == 0; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<CommandData> commands_;
+};
+
+// What delivers the queue to the server: started once by the executor, stopped when it goes.
+class ICommandSendJob {
+ public:
+  virtual ~ICommandSendJob() = default;
+  virtual void Start(CommandsQueue& queue) = 0;
+  virtual void Stop() = 0;
+};
+
+struct WithServerExecutorPaths {
+  // "save.bin" in the data folder; absent: no save.
+  SavePath LocalSavePath;
+  // "commandsQueue.dat" in the data folder.
+  std::filesystem::path CachedCommandsQueuePath;
+};
+
+class WithServerCommandExecutor final : public CommandExecutorBase, private PlainExecutorFlags {
+ public:
+  // sl must be fully built and outlive the executor; timer is the client's synced clock.
+  // onFailSynchronizeAfterOffline hears the code of a replayed command the clone refused.
+  WithServerCommandExecutor(std::shared_ptr<ICommandSendJob> sendJob, SharedLogicCore& sl, SystemTimer& timer,
+                            WithServerExecutorPaths paths, std::shared_ptr<EngineLog> log = nullptr,
+                            std::function<void(CommandResultCode)> onFailSynchronizeAfterOffline = nullptr);
+  ~WithServerCommandExecutor() override;
+
+  bool Locked() const override { return locked_; }
+  void SetLocked(bool locked) override { locked_ = locked; }
+  // The core's grant; a granted purchase is saved (nothing is queued or logged).
+  bool ProcessPurchase(const std::string& iapId, int64_t timeSeed) override;
+  bool AnyCommandInSendQueue() const override { return !_commandsQueue.Empty(); }
+  const FailAction& OnFail() const override { return onFail_; }
+  void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }
+
+  CommandsQueue& Queue() noexcept { return _commandsQueue; }
+  SessionStream& Session() noexcept { return _sessionStream; }
+  int8_t CurrCommandNumber() const noexcept { return _currCommandNumber.Last(); }
+
+  static constexpr std::string_view LocalFailedPrefix = "Local command execution failed ";
+
+ protected:
+  void ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+                             CommandInvocation& invocation) override;
+
+ private:
+  void CheckLastSessionAllSendsAndCreateNew();
+  void Save();
+
+  std::shared_ptr<ICommandSendJob> _sendJob;
+  SharedLogicCore* _sl;
+  SystemTimer* _timer;
+  std::shared_ptr<CommandProcessor> _processor;
+  std::shared_ptr<CommandsHistoryModule> _history;
+  std::shared_ptr<SerializerBase> _serializer;
+  std::shared_ptr<EngineLog> _log;
+  CommandSequence _currCommandNumber;
+  SavePath _savePath;
+  CommandsQueue _commandsQueue;
+  // The previous session log, read before the new one replaces it.
+  bool _previousLogExisted;
+  std::optional<std::vector<CommandData>> _previousLog;
+  SessionStream _sessionStream;
+  JsonSaveWriter _saveWriter;
+  std::function<void(CommandResultCode)> _onFailSynchronizeAfterOffline;
+};
+
+}  // namespace cairn

@@ -1,0 +1,28 @@
+#pragma once
+// The JSON save of the device ("save.bin"): the first core's module-state list as indented
+// JSON text (serialization/json/json_save_file_utility.h), replacing the file atomically after
+// every accepted command and granted purchase. The text goes into one buffer kept from save to
+// save, since the save runs after every command.
+
+#include <filesystem>
+#include <string>
+
+#include "core/modules/serializer_base.h"
+#include "engine/engine_log.h"
+
+namespace cairn {
+
+class JsonSaveWriter {
+ public:
+  // Writes states as the whole save file at path. Throws the JSON writer's error (nothing is
+  // written then) or DurableWriteError (logged on log; the previous file stays).
+  void Write(const ModuleStateList& states, const std::filesystem::path& path, EngineLog& log);
+
+  // The text of the last Write.
+  const std::string& LastText() const noexcept { return buffer_; }
+
+ private:
+  std::string buffer_;
+};
+
+}  // namespace cairn
