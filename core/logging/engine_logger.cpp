@@ -32,6 +32,23 @@ void EngineLogger::Log(LogLevel level, EventId /*eventId*/, const std::exception
   }
 }
 
+void EngineLogger::Write(LogLevel level, std::string_view message) {
+  log_->Log(LogLevelName(level) + " " + std::string(message));
+}
+
+void EngineLogger::Write(LogLevel level, std::string_view message, std::span<const std::string> args) {
+  std::string line = LogLevelName(level) + " " + std::string(message) + " ";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += args[i];
+  }
+  log_->Log(line);
+}
+
+void EngineLogger::Log(std::string_view text) { log_->Log(text); }
+void EngineLogger::LogWarning(std::string_view text) { log_->LogWarning(text); }
+void EngineLogger::LogError(std::string_view text) { log_->LogError(text); }
+
 bool EngineLogger::IsEnabled(LogLevel /*level*/) const { return true; }
 
 IDisposable* EngineLogger::BeginScope(IDisposable* disposableState) { return disposableState; }

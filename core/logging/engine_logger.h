@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "core/logging/logger.h"
@@ -26,6 +27,15 @@ class EngineLogger final : public ILogger {
            const LogFormatter& formatter) override;
   bool IsEnabled(LogLevel level) const override;
   IDisposable* BeginScope(IDisposable* disposableState) override;
+
+  // Direct writes that bypass the facade. Write always goes to the plain channel: "{level}
+  // {message}", or with arguments "{level} {message} {arg1} {arg2} ..." (a trailing blank when
+  // the argument list is empty, as the original's join gives).
+  void Write(LogLevel level, std::string_view message);
+  void Write(LogLevel level, std::string_view message, std::span<const std::string> args);
+  void Log(std::string_view text);
+  void LogWarning(std::string_view text);
+  void LogError(std::string_view text);
 
  private:
   std::shared_ptr<EngineLog> log_;

@@ -1,6 +1,7 @@
 #include "serialization/core/composite_resolver_serializer.h"
 
 #include <msgpack.hpp>
+#include <simdjson.h>
 
 #include <sstream>
 #include <string>
@@ -32,6 +33,59 @@ std::string CompositeResolverSerializer::RenderJson(const Bytes& bytes) {
   std::ostringstream out;
   out << handle.get();
   return out.str();
+}
+
+namespace {
+
+void WriteJsonElement(msgpack::Writer& out, simdjson::dom::element e) {
+  switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+      simdjson::dom::array a = e.get_array().value_unsafe();
+      out.WriteArrayHeader(a.size());
+      for (simdjson::dom::element item : a) WriteJsonElement(out, item);
+      break;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+      simdjson::dom::object o = e.get_object().value_unsafe();
+      out.WriteMapHeader(o.size());
+      for (auto field : o) {
+        out.WriteString(field.key);
+        WriteJsonElement(out, field.value);
+      }
+      break;
+    }
+    case simdjson::dom::element_type::INT64:
+      out.WriteInt(e.get_int64().value_unsafe());
+      break;
+    case simdjson::dom::element_type::UINT64:
+      out.WriteUInt(e.get_uint64().value_unsafe());
+      break;
+    case simdjson::dom::element_type::DOUBLE:
+      out.WriteFloat64(e.get_double().value_unsafe());
+      break;
+    case simdjson::dom::element_type::STRING:
+      out.WriteString(e.get_string().value_unsafe());
+      break;
+    case simdjson::dom::element_type::BOOL:
+      out.WriteBool(e.get_bool().value_unsafe());
+      break;
+    case simdjson::dom::element_type::NULL_VALUE:
+      out.WriteNil();
+      break;
+  }
+}
+
+}  // namespace
+
+Bytes CompositeResolverSerializer::FromJson(std::string_view json) const {
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (auto error = parser.parse(simdjson::padded_string(json)).get(root)) {
+    throw std::invalid_argument(std::string("FromJson: malformed JSON: ") + simdjson::error_message(error));
+  }
+  msgpack::Writer out(Options);
+  WriteJsonElement(out, root);
+  return out.TakeBytes();
 }
 
 }  // namespace cairn

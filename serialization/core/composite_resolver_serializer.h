@@ -17,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/formats/formats.h"
 #include "core/modules/serializer_base.h"
@@ -92,6 +93,11 @@ class CompositeResolverSerializer final : public SerializerBase {
   std::string ToJson(const T& value) const {
     return RenderJson(Serialize<T>(value));
   }
+
+  // JSON text turned into MessagePack bytes under Options: objects become maps, arrays arrays,
+  // integers their shortest form, other numbers float64. Malformed JSON throws
+  // std::invalid_argument.
+  Bytes FromJson(std::string_view json) const;
 
  private:
   static std::span<const std::byte> Slice(std::span<const std::byte> data, size_t offset, size_t count);

@@ -117,6 +117,28 @@ TEST_F(EngineLoggerTest, FactoryMakesANewDebugLoggerForEveryCategory) {
   EXPECT_EQ(sink->Lines(), expected);
 }
 
+TEST(EngineLoggerDirectWrites, WriteGoesToThePlainChannelAndTheObjectFormsKeepTheirChannel) {
+  auto sink = std::make_shared<CapturingEngineLog>();
+  EngineLogger logger(sink);
+  const std::vector<std::string> args = {"1", "two"};
+  logger.Write(LogLevel::Error, "m");
+  logger.Write(LogLevel::Warning, "m", args);
+  logger.Write(LogLevel::Debug, "m", {});
+  logger.Log("a");
+  logger.LogWarning("b");
+  logger.LogError("c");
+  const std::vector<Line> expected = {
+      {EngineLogChannel::Plain, "Error m"},      {EngineLogChannel::Plain, "Warning m 1 two"},
+      {EngineLogChannel::Plain, "Debug m "},     {EngineLogChannel::Plain, "a"},
+      {EngineLogChannel::Warning, "b"},          {EngineLogChannel::Error, "c"},
+  };
+  ASSERT_EQ(sink->Lines().size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(sink->Lines()[i].Channel, expected[i].Channel) << i;
+    EXPECT_EQ(sink->Lines()[i].Text, expected[i].Text) << i;
+  }
+}
+
 TEST(EngineLoggerFactory, DefaultsToStderrAndRefusesAMissingLog) {
   EngineLoggerFactory factory;
   EXPECT_NE(factory.CreateLogger("x"), nullptr);

@@ -108,3 +108,34 @@ TEST(CompositeResolverSerializer, AsynchronousAndStreamForms) {
 
 }  // namespace
 }  // namespace cairn::formats_test
+
+namespace cairn {
+namespace {
+
+TEST(CompositeResolverSerializerFromJson, ConvertsEachJsonKindAndRefusesMalformedText) {
+  const auto& s = CompositeResolverSerializer::Instance();
+  auto hex = [](const Bytes& b) {
+    std::string out;
+    char buf[4];
+    for (std::byte x : b) {
+      std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned>(x));
+      out += buf;
+    }
+    return out;
+  };
+  struct Case {
+    const char* json;
+    const char* bytes;
+  };
+  for (const Case& c : {Case{"300", "cd012c"}, Case{"-1", "ff"}, Case{"true", "c3"}, Case{"null", "c0"},
+                        Case{"[1,\"a\"]", "9201a161"}, Case{"{\"k\":[]}", "81a16b90"},
+                        Case{"0.5", "cb3fe0000000000000"}, Case{"18446744073709551615", "cfffffffffffffffff"}}) {
+    EXPECT_EQ(hex(s.FromJson(c.json)), c.bytes) << c.json;
+  }
+  // A 40-character string takes the str16 header under the old-specification mode.
+  EXPECT_EQ(hex(s.FromJson("\"" + std::string(40, 'x') + "\"")).substr(0, 6), "da0028");
+  EXPECT_THROW(s.FromJson("[1,"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace cairn
