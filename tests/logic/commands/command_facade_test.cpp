@@ -7,9 +7,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/executors/local_command_executor.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/commands/commands.h"
+#include "logic/items/items_library.h"
 #include "tests/core/executors/executor_fakes.h"
 
 namespace cairn::exectest {
@@ -168,16 +170,36 @@ TEST_F(FacadeTest, DirectReadsGoStraightToTheCoresModule) {
   EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
 }
 
+// A core with every module the game's facade fronts (the core's own and the items modules).
+std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterCoreDefinitionTypes(c);
+    return c;
+  }();
+  return std::make_unique<SharedLogicCore>(
+      kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument("[]", catalogue, 0))));
+}
+
+const CodeLibrary& GameModules() {
+  static const CodeLibrary library = [] {
+    CodeLibrary lib("Cairn.GameCommands.Tests");
+    RegisterItemsModules(lib);
+    return lib;
+  }();
+  return library;
+}
+
 TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
-  testsupport::CoreKit kit;
-  auto core = kit.NewCore();
+  testsupport::CoreKit kit(GameModules());
+  auto core = GameCore(kit);
   LocalCommandExecutor exec(*core, *kit.Timer, std::nullopt);
   Commands commands(*core, exec);
   EXPECT_EQ(commands.CommandsHistoryModuleCommands.GetDefinitionsVersion(),
             core->Get<CommandsHistoryModule>()->GetDefinitionsVersion());
   EXPECT_EQ(&commands.DefinitionsChangesHandlerModuleCommands.Get(), core->Get<DefinitionsChangesHandlerModule>().get());
   const auto& members = commands.Members();
-  ASSERT_EQ(members.size(), 2u);
+  ASSERT_EQ(members.size(), 6u);
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash) << members[i].ModuleName;
   }
