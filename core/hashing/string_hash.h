@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/utf8.h"
+
 namespace cairn {
 
 // Raised by the UTF-8 entry points for bytes that are not well-formed UTF-8 (stray continuation
@@ -94,36 +96,9 @@ constexpr void StringHashBuilder::AddUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    // Well-formed sequences only: the allowed range of the second byte depends on the lead byte,
-    // which rules out overlong forms, surrogates and code points above U+10FFFF.
-    std::size_t length = 0;
     std::uint32_t codePoint = 0;
-    unsigned char secondMin = 0x80;
-    unsigned char secondMax = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      codePoint = lead & 0x0Fu;
-      if (lead == 0xE0) secondMin = 0xA0;
-      if (lead == 0xED) secondMax = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      codePoint = lead & 0x07u;
-      if (lead == 0xF0) secondMin = 0x90;
-      if (lead == 0xF4) secondMax = 0x8F;
-    } else {
-      detail::ThrowInvalidUtf8(i);
-    }
-    if (size - i < length) detail::ThrowInvalidUtf8(i);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      const unsigned char lo = k == 1 ? secondMin : 0x80;
-      const unsigned char hi = k == 1 ? secondMax : 0xBF;
-      if (next < lo || next > hi) detail::ThrowInvalidUtf8(i);
-      codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
+    const std::size_t length = utf8::DecodeSequence(text, i, codePoint);
+    if (length == 0) detail::ThrowInvalidUtf8(i);
     if (codePoint > 0xFFFFu) {
       const std::uint32_t offset = codePoint - 0x10000u;
       AddUnit(static_cast<char16_t>(0xD800u + (offset >> 10)));

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/text/utf8.h"
+
 namespace cairn::json {
 
 namespace {
@@ -38,36 +40,6 @@ void AppendEscape(std::string& out, unsigned char c) {
     case '\t': out += "\\t"; break;
     default: AppendUnicodeEscape(out, c); break;
   }
-}
-
-// Length of the well-formed UTF-8 sequence at text[i] and its code point; 0 when malformed.
-size_t DecodeSequence(std::string_view text, size_t i, uint32_t& codePoint) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  size_t length;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0Fu;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07u;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if (next < (k == 1 ? lo : 0x80) || next > (k == 1 ? hi : 0xBF)) return 0;
-    codePoint = (codePoint << 6) | (next & 0x3Fu);
-  }
-  return length;
 }
 
 // Appends a shortest round-trip number text, made a floating-point text as the original's
@@ -110,7 +82,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
       continue;
     }
     uint32_t codePoint = 0;
-    const size_t length = DecodeSequence(text, i, codePoint);
+    const size_t length = utf8::DecodeSequence(text, i, codePoint);
     if (length == 0) {
       out.append(text.data() + runStart, i - runStart);
       out += "\xEF\xBF\xBD";
