@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "core/executors/double_logic_command_executor.h"
 #include "core/executors/local_command_executor.h"
 #include "core/hash_helper.h"
+#include "core/logic/modules_changes_tracker.h"
 #include "logic/commands/commands.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
 
@@ -93,6 +95,50 @@ TEST(ItemsCommands, TheSessionStartSweepAsADirectCallChangesStateWithoutACommand
   EXPECT_FALSE(f.commands.StoragesNamesModuleCommands->GetName(7).has_value());
   EXPECT_TRUE(f.commands.StoragesNamesModuleCommands->GetName(box).has_value());
   EXPECT_EQ(f.LastCommandNumber(), last);
+}
+
+TEST(ItemsCommands, EveryCommandGivesTheSameStateOnBothCoresOfTheDoubleExecutor) {
+  ItemsCore c;
+  DoubleLogicOptions options;
+  options.CompareSerializedStates = true;
+  LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt, options);
+  std::vector<std::string> failures;
+  exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
+      [&](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
+  Commands commands(*c.Core, exec);
+  auto& storages = commands.StoragesModuleCommands;
+
+  const int32_t box = storages.RegisterStorage(6);
+  const int32_t other = storages.RegisterStorage(2);
+  storages.Add(box, "stone", 12, 3, 1.0f);
+  storages.Add(box, "sword", 2, 0, 0.6f);
+  storages.GetAllElementsWithTutorialItem(other, "axe");
+  storages.Separate(box, 0);
+  storages.Swap(box, other, 1, 1);
+  storages.AddFrom(box, 0, 0);
+  storages.TakeAllFromConcreteStackToPlayerInventory(box, 2);
+  storages.TakeAllFromStorageToStorage(box, other);
+  storages.PutAllFromPlayerInventory(box);
+  storages.TakeAllFromToPlayerInventory(box);
+  storages.RemoveOneAt(0, 0);
+  storages.RemoveAt(0, 1, false);
+  storages.Remove(0, "stone", 1);
+  storages.Resize(other, 6);
+  commands.StoragesSortingModuleCommands.Sort(0);
+  commands.StoragesNamesModuleCommands.SetNameToStorage(other, "Chest");
+  commands.PlayerInventoryModuleCommands.Remove("stone", 1);
+  storages.UnRegisterStorage(box);
+
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  for (SharedLogicCore* core : {&exec.FirstCore(), &exec.SecondCore()}) {
+    EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 4);
+    EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("sword"), 1);
+    EXPECT_EQ(core->Get<StoragesModule>()->Count(other, "stone"), 5);
+    EXPECT_FALSE(core->Get<StoragesModule>()->Contains(box));
+  }
+  EXPECT_EQ(exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash(),
+            exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash());
+  EXPECT_EQ(exec.FirstCore().SerializedState(), exec.SecondCore().SerializedState());
 }
 
 }  // namespace
