@@ -1,10 +1,12 @@
-// cairn: the game. Until the client exists it runs headless.
+// cairn: the game. Until the client exists it runs headless: one scripted session on the saved
+// game (client/boot/headless_session.h).
 #include <cstdio>
+#include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "client/boot/app_settings.h"
-#include "client/boot/definitions_loading.h"
+#include "client/boot/headless_session.h"
 
 namespace {
 
@@ -40,16 +42,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cairn: %s\n", err.c_str());
     return 1;
   }
-  std::printf("cairn: definitions %s, data folder %s\n", s.DefinitionsPath.c_str(), s.DataFolder.c_str());
-
-  auto defs = cairn::LoadDefinitionsFile(s.DefinitionsPath, 0);
-  if (!defs.Store) {
-    std::fprintf(stderr, "cairn: %s\n", defs.Error.c_str());
-    return 1;
-  }
-  std::printf("cairn: loaded %zu bytes of definitions\n", defs.DocumentBytes);
-  for (const auto& [type, count] : defs.Store->CountsByType()) {
-    std::printf("  %6zu %.*s\n", count, static_cast<int>(type.size()), type.data());
-  }
-  return 0;
+  return cairn::RunHeadlessGame(s, std::cout, std::cerr).ExitCode;
 }

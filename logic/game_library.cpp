@@ -1,11 +1,35 @@
 #include "logic/game_library.h"
 
 #include "core/defs/definition_catalogue.h"
+#include "core/modules/module_declaration.h"
+#include "logic/items/items_definition_types.h"
+#include "logic/items/items_library.h"
+#include "logic/survival/survival_definition_types.h"
+#include "logic/survival/survival_library.h"
+#include "serialization/json/json_state_format.h"
 
 namespace cairn {
 
 void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterCoreDefinitionTypes(catalogue);
+  RegisterItemsDefinitionTypes(catalogue);
+  RegisterSurvivalDefinitionTypes(catalogue);
+}
+
+void RegisterGameModules(CodeLibrary& library) {
+  // The command history is the logic library's; its binary form comes with the index.
+  json::InstallCoreJsonStateFormats();
+  RegisterItemsModules(library);
+  RegisterSurvivalModules(library);
+}
+
+const CodeLibrary& GameCodeLibrary() {
+  static const CodeLibrary library = [] {
+    CodeLibrary lib("GameCode");
+    RegisterGameModules(lib);
+    return lib;
+  }();
+  return library;
 }
 
 }  // namespace cairn

@@ -1,13 +1,24 @@
 #pragma once
 // The one central list of what the game's code library holds: every definition record class
-// and, as modules arrive, every logic module. Registration is explicit (never static
-// initialisers a linker may drop), and its order is fixed.
+// and every logic module. Registration is explicit (never static initialisers a linker may
+// drop), and its order is fixed.
 
 namespace cairn {
 
+class CodeLibrary;
 class DefinitionCatalogue;
 
 // Registers every definition record class the game reads from its definitions document.
 void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue);
+
+// Adds every logic module of the game, with its state builder and services, to library, and
+// gives every state type of the game, the logic library's own (the command history) among
+// them, its binary and JSON formats. The logic library's own modules are not added here: every
+// index (SharedLogicHashMaps) adds them after the game's.
+void RegisterGameModules(CodeLibrary& library);
+
+// The game's library ("GameCode", the assembly name the save's "$type" names), built once by
+// RegisterGameModules.
+const CodeLibrary& GameCodeLibrary();
 
 }  // namespace cairn

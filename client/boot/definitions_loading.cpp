@@ -27,7 +27,7 @@ DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int
   DefinitionCatalogue catalogue;
   RegisterGameDefinitionTypes(catalogue);
   try {
-    result.Store = std::make_shared<const Definitions>(Definitions::FromDocument(document, catalogue, version));
+    result.Store = std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, version));
   } catch (const std::exception& e) {
     result.Error = "definitions document '" + path.string() + "': " + e.what();
   }

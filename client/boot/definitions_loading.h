@@ -12,7 +12,8 @@
 namespace cairn {
 
 struct DefinitionsLoadResult {
-  std::shared_ptr<const Definitions> Store;  // empty on failure
+  // Empty on failure. Not const, as the logic core's settings take it; nothing changes it.
+  std::shared_ptr<Definitions> Store;
   std::string Error;
   size_t DocumentBytes = 0;
 };

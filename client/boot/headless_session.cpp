@@ -1,0 +1,335 @@
+#include "client/boot/headless_session.h"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+#include <utility>
+
+#include "client/boot/definitions_loading.h"
+#include "client/boot/save_loading.h"
+#include "core/logging/engine_logger.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "logic/commands/commands.h"
+#include "logic/game_library.h"
+#include "net/time/shared_time.h"
+#include "platform/fs/durable_file.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "serialization/executors/json_save_writer.h"
+#include "serialization/executors/local_json_double_logic_command_executor.h"
+
+namespace cairn {
+namespace {
+
+// --- the script --------------------------------------------------------------------------------
+
+constexpr int32_t Inventory = PlayerInventoryModule::PlayerInventoryId;
+
+// What the script keeps of each item after a run; whatever lies beyond is used up.
+constexpr int32_t WoodStock = 60;
+constexpr int32_t StoneStock = 21;
+
+const PlayerInventoryModule& InventoryOf(const Commands& c) { return c.PlayerInventoryModuleCommands.Get(); }
+
+// The inventory slots that hold item, in slot order.
+std::vector<int32_t> SlotsOf(const Commands& c, std::string_view item) {
+  const PlayerInventoryModule& inventory = InventoryOf(c);
+  const auto& slots = inventory.GetAllElements();
+  const int32_t walkable = std::min<int32_t>(inventory.GetMaxCapacity(), static_cast<int32_t>(slots.size()));
+  std::vector<int32_t> found;
+  for (int32_t i = 0; i < walkable; ++i) {
+    const auto id = slots[static_cast<size_t>(i)].ItemId();
+    if (!slots[static_cast<size_t>(i)].IsEmpty() && id && *id == item) found.push_back(i);
+  }
+  return found;
+}
+
+int32_t CountAt(const Commands& c, int32_t slot) { return InventoryOf(c).GetAt(slot).Count; }
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+StepPlan Skip(std::string reason) { return {std::nullopt, std::move(reason)}; }
+
+StepPlan Gather(std::string item, int32_t count) {
+  PlannedCommand command;
+  command.Text = "StoragesModule.Add(" + std::to_string(Inventory) + ", " + Quoted(item) + ", " +
+                 std::to_string(count) + ", 0, 1)";
+  command.Send = [item = std::move(item), count](Commands& c) {
+    return "added " + std::to_string(c.StoragesModuleCommands.Add(Inventory, item, count, 0, 1.0f));
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SplitFullest(const Commands& c, std::string_view item) {
+  const std::vector<int32_t> slots = SlotsOf(c, item);
+  if (slots.empty()) return Skip("no " + std::string(item) + " in the inventory");
+  const int32_t fullest = *std::max_element(slots.begin(), slots.end(), [&](int32_t a, int32_t b) {
+    return CountAt(c, a) < CountAt(c, b);
+  });
+  if (CountAt(c, fullest) < 2) return Skip("no " + std::string(item) + " stack of two or more");
+  if (InventoryOf(c).GetFreeStackIndex() == -1) return Skip("no free slot");
+  PlannedCommand command;
+  command.Text = "StoragesModule.Separate(" + std::to_string(Inventory) + ", " + std::to_string(fullest) + ")";
+  command.Send = [fullest](Commands& cmd) {
+    cmd.StoragesModuleCommands.Separate(Inventory, fullest);
+    return std::string();
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan MoveToFreeSlot(const Commands& c, std::string_view item) {
+  const std::vector<int32_t> slots = SlotsOf(c, item);
+  if (slots.empty()) return Skip("no " + std::string(item) + " in the inventory");
+  const int32_t free = InventoryOf(c).GetFreeStackIndex();
+  if (free == -1) return Skip("no free slot");
+  const int32_t from = slots.front();
+  PlannedCommand command;
+  command.Text = "StoragesModule.Swap(" + std::to_string(Inventory) + ", " + std::to_string(Inventory) + ", " +
+                 std::to_string(from) + ", " + std::to_string(free) + ")";
+  command.Send = [from, free](Commands& cmd) {
+    cmd.StoragesModuleCommands.Swap(Inventory, Inventory, from, free);
+    return std::string();
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan MergeSmallest(const Commands& c, std::string_view item) {
+  std::vector<int32_t> partial;
+  for (int32_t slot : SlotsOf(c, item)) {
+    if (!InventoryOf(c).GetAt(slot).IsFilled()) partial.push_back(slot);
+  }
+  if (partial.size() < 2) return Skip("fewer than two partial " + std::string(item) + " stacks");
+  std::stable_sort(partial.begin(), partial.end(), [&](int32_t a, int32_t b) { return CountAt(c, a) < CountAt(c, b); });
+  // The smallest goes onto the next smallest: as much as fits there.
+  const int32_t from = partial[0];
+  const int32_t to = partial[1];
+  PlannedCommand command;
+  command.Text = "StoragesModule.Swap(" + std::to_string(Inventory) + ", " + std::to_string(Inventory) + ", " +
+                 std::to_string(from) + ", " + std::to_string(to) + ")";
+  command.Send = [from, to](Commands& cmd) {
+    cmd.StoragesModuleCommands.Swap(Inventory, Inventory, from, to);
+    return std::string();
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan UseUpBeyond(const Commands& c, std::string item, int32_t stock) {
+  const int32_t held = InventoryOf(c).Count(item);
+  if (held <= stock) return Skip(std::to_string(held) + " " + item + " held, at most " + std::to_string(stock) + " kept");
+  const int32_t excess = held - stock;
+  PlannedCommand command;
+  command.Text = "PlayerInventoryModule.Remove(" + Quoted(item) + ", " + std::to_string(excess) + ")";
+  command.Send = [item = std::move(item), excess](Commands& cmd) {
+    cmd.PlayerInventoryModuleCommands.Remove(item, excess);
+    return std::string();
+  };
+  return {std::move(command), {}};
+}
+
+// --- the run -----------------------------------------------------------------------------------
+
+class NoAnalytics final : public IAnalyticsEventHandler {
+ public:
+  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
+                  std::chrono::system_clock::time_point) override {}
+};
+
+// Codes of commands refused before they ran: the core is as it was and takes the next one.
+bool LeavesTheCoreSound(CommandResultCode code) {
+  return code == CommandResultCode::WrongCommandTime || code == CommandResultCode::WrongCommandOrder;
+}
+
+std::string RefusalNote(CommandResultCode code) {
+  switch (code) {
+    case CommandResultCode::WrongCommandTime:
+      return "the command's time lies before the save's last command (is the clock behind?); the game is unchanged";
+    case CommandResultCode::WrongCommandOrder:
+      return "the command arrived out of order; the game is unchanged";
+    case CommandResultCode::HashMismatch:
+      return "the two cores disagree; stopping, the save keeps the last accepted command";
+    default:
+      return "the core has failed and takes no more commands; stopping, the save keeps the last accepted command";
+  }
+}
+
+struct GameCore {
+  std::shared_ptr<SharedLogicHashMaps> HashMaps;
+  std::unique_ptr<SharedLogicCore> Core;
+};
+
+std::shared_ptr<SharedLogicSettings> MakeSettings(const std::shared_ptr<SharedLogicHashMaps>& hashMaps,
+                                                  const std::shared_ptr<Definitions>& defs,
+                                                  const std::shared_ptr<EngineLog>& log,
+                                                  const std::shared_ptr<SystemTimer>& timer,
+                                                  std::optional<ModuleStateList> save) {
+  // The game's one serializer lives for the whole process; the settings only borrow it.
+  std::shared_ptr<SerializerBase> serializer(std::shared_ptr<void>(),
+                                             const_cast<CompositeResolverSerializer*>(&CompositeResolverSerializer::Instance()));
+  return std::make_shared<SharedLogicSettings>(serializer, std::make_shared<EngineLoggerFactory>(log), defs, hashMaps,
+                                               std::make_shared<NoAnalytics>(), std::move(save), timer);
+}
+
+int32_t ModulesHash(SharedLogicCore& core) { return core.GetRequiredService<IModulesChangesTracker>()->ModulesHash(); }
+
+}  // namespace
+
+std::vector<ScriptStep> DefaultHeadlessScript() {
+  return {
+      {"gather wood", [](const Commands&) { return Gather("wood", 20); }},
+      {"gather stone", [](const Commands&) { return Gather("stone", 7); }},
+      {"split the fullest wood stack", [](const Commands& c) { return SplitFullest(c, "wood"); }},
+      {"move the stone to a free slot", [](const Commands& c) { return MoveToFreeSlot(c, "stone"); }},
+      {"merge the two smallest wood stacks", [](const Commands& c) { return MergeSmallest(c, "wood"); }},
+      {"use up spare wood", [](const Commands& c) { return UseUpBeyond(c, "wood", WoodStock); }},
+      {"use up spare stone", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
+  };
+}
+
+HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
+                                  const HeadlessOptions& options) {
+  HeadlessRunResult result;
+  auto fail = [&](const std::string& message) {
+    err << "cairn: " << message << "\n";
+    result.ExitCode = 1;
+    return result;
+  };
+  const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
+  const std::shared_ptr<SystemTimer> timer =
+      options.Timer ? options.Timer : std::shared_ptr<SystemTimer>(std::shared_ptr<void>(), &SharedTime::Instance());
+
+  out << "cairn: definitions " << settings.DefinitionsPath.string() << ", data folder " << settings.DataFolder.string()
+      << "\n";
+  DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
+  if (!defs.Store) return fail(defs.Error);
+  out << "cairn: loaded " << defs.DocumentBytes << " bytes of definitions\n";
+  for (const auto& [type, count] : defs.Store->CountsByType()) {
+    std::ostringstream line;
+    line.width(6);
+    line << count;
+    out << "  " << line.str() << " " << type << "\n";
+  }
+
+  // The library first: building it registers the state types a save may name.
+  GameCore game;
+  try {
+    game.HashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  } catch (const std::exception& e) {
+    return fail(std::string("the game's code library cannot be indexed: ") + e.what());
+  }
+
+  // The save, or a new game.
+  const std::filesystem::path savePath = settings.DataFolder / SaveFileName;
+  SaveLoadResult save = LoadSaveFile(savePath);
+  auto reportRejected = [&](const SaveLoadResult& rejected) {
+    if (rejected.Blocked) {
+      err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n";
+      return false;
+    }
+    err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n"
+        << "cairn: it is kept as " << rejected.KeptAside->string() << "; starting a new game\n";
+    result.KeptAside = rejected.KeptAside;
+    return true;
+  };
+  if (!save.Problem.empty() && !reportRejected(save)) {
+    return fail("refusing to start a new game over the save it could not move aside");
+  }
+
+  if (save.States) {
+    try {
+      game.Core = std::make_unique<SharedLogicCore>(MakeSettings(game.HashMaps, defs.Store, log, timer, std::move(save.States)));
+      result.Continued = true;
+    } catch (const std::exception& e) {
+      // Read, but not a game this code can continue.
+      if (!reportRejected(RejectSaveFile(savePath, std::string("no game can be built on it: ") + e.what()))) {
+        return fail("refusing to start a new game over the save it could not move aside");
+      }
+    }
+  }
+  if (!game.Core) {
+    try {
+      game.Core = std::make_unique<SharedLogicCore>(MakeSettings(game.HashMaps, defs.Store, log, timer, std::nullopt));
+    } catch (const std::exception& e) {
+      return fail(std::string("a new game cannot be built: ") + e.what());
+    }
+  }
+
+  std::unique_ptr<LocalJsonDoubleLogicCommandExecutor> executor;
+  std::unique_ptr<Commands> commands;
+  try {
+    executor = std::make_unique<LocalJsonDoubleLogicCommandExecutor>(*game.Core, *timer, savePath,
+                                                                     DoubleLogicOptions{.CompareSerializedStates = false, .Log = log});
+    commands = std::make_unique<Commands>(executor->FirstCore(), *executor);
+  } catch (const std::exception& e) {
+    return fail(std::string("the command executor cannot be built: ") + e.what());
+  }
+  SharedLogicCore& core = executor->FirstCore();
+
+  result.ModuleCount = game.HashMaps->ModulesInfo.size();
+  result.StartHash = ModulesHash(core);
+  out << "cairn: " << (result.Continued ? "continuing the saved game" : "new game") << ": " << result.ModuleCount
+      << " modules (" << core.ModulesStates().size() << " with state), all-modules hash " << result.StartHash << "\n";
+
+  const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript();
+  for (size_t i = 0; i < script.size() && !result.Stopped; ++i) {
+    const ScriptStep& step = script[i];
+    out << "  [" << (i + 1) << "] " << step.Purpose << ": ";
+    StepPlan plan;
+    try {
+      plan = step.Plan(*commands);
+    } catch (const std::exception& e) {
+      out << "cannot be planned\n";
+      err << "cairn: step " << (i + 1) << " cannot be planned: " << e.what() << "\n";
+      result.Stopped = true;
+      break;
+    }
+    if (!plan.Command) {
+      out << "skipped, " << plan.SkipReason << "\n";
+      ++result.Skipped;
+      continue;
+    }
+    out << plan.Command->Text << " -> " << std::flush;
+    try {
+      const std::string value = plan.Command->Send(*commands);
+      ++result.Accepted;
+      out << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n";
+    } catch (const CommandExecutionError& e) {
+      ++result.Refused;
+      out << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n";
+      err << "cairn: " << e.what() << ": " << RefusalNote(e.ResultCode()) << "\n";
+      if (!LeavesTheCoreSound(e.ResultCode())) result.Stopped = true;
+    } catch (const DurableWriteError& e) {
+      // Applied in memory, but not on disk: going on would widen the gap.
+      ++result.Accepted;
+      out << "Success, hash " << ModulesHash(core) << ", but not saved\n";
+      err << "cairn: the save cannot be written: " << e.what() << "\n";
+      result.Stopped = true;
+    } catch (const std::exception& e) {
+      out << "failed\n";
+      err << "cairn: " << e.what() << "\n";
+      result.Stopped = true;
+    }
+  }
+  result.FinalHash = ModulesHash(core);
+  out << "cairn: " << result.Accepted << " commands accepted, " << result.Refused << " refused, " << result.Skipped
+      << " steps skipped; all-modules hash " << result.FinalHash << "\n";
+  if (result.Stopped) {
+    result.ExitCode = 1;
+    err << "cairn: the session stopped early; " << savePath.string() << " holds the game as of its last accepted command\n";
+    return result;
+  }
+
+  // Every accepted command saved already; this also writes a game that took none (a new one, or
+  // one the definitions check adapted), so the file always holds the state the run ends with.
+  try {
+    JsonSaveWriter writer;
+    writer.Write(core.ModulesStates(), savePath, *log);
+    out << "cairn: saved " << writer.LastText().size() << " bytes to " << savePath.string() << "\n";
+  } catch (const std::exception& e) {
+    return fail(std::string("the save cannot be written: ") + e.what());
+  }
+  return result;
+}
+
+}  // namespace cairn

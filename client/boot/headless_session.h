@@ -1,0 +1,86 @@
+#pragma once
+// The game without its screens: one run of cairn. It loads the definitions and the save (a new
+// game when there is none; an unusable save is kept aside and reported), builds the core and
+// the JSON-saving double executor with the command facade over them, plays a short script of
+// inventory commands through the facade, and leaves the final state in the save, so the next
+// run continues where this one ended.
+//
+// The script is data: steps that each look at the game through the facade's direct reads and
+// then send one command (or skip, saying why), so the same script plays on a new game and on
+// any continued one. Each command is printed with its result code and the all-modules hash
+// after it. What a refusal means for the rest of the run depends on the code: a command refused
+// before it ran (its time or number) leaves the core sound and the script goes on; a command
+// that failed inside the logic crashed the core, and a divergence of the two cores makes the
+// first core untrustworthy, so the run stops there with a failure, leaving the save as the last
+// accepted command made it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "client/boot/app_settings.h"
+#include "core/time/system_timer.h"
+#include "engine/engine_log.h"
+
+namespace cairn {
+
+class Commands;
+
+// One command as a step planned it: how it reads, and how to send it (its value as text, empty
+// for a command without one).
+struct PlannedCommand {
+  std::string Text;
+  std::function<std::string(Commands&)> Send;
+};
+
+// What a step does on the game as it finds it: a command, or nothing with the reason.
+struct StepPlan {
+  std::optional<PlannedCommand> Command;
+  std::string SkipReason;
+};
+
+struct ScriptStep {
+  std::string Purpose;
+  std::function<StepPlan(const Commands&)> Plan;
+};
+
+// Gather wood and stone into the inventory, split the fullest wood stack, move the stone stack
+// to a free slot, merge the two smallest wood stacks, and use up what lies beyond a small stock,
+// so that the inventory never fills however many runs continue the game.
+std::vector<ScriptStep> DefaultHeadlessScript();
+
+struct HeadlessOptions {
+  // The clock of the cores and the executor; the client clock (SharedTime::Instance()) when
+  // null.
+  std::shared_ptr<SystemTimer> Timer;
+  // Where the cores' loggers and the executor's reports write; stderr when null.
+  std::shared_ptr<EngineLog> Log;
+  // The script to play; DefaultHeadlessScript() when absent.
+  std::optional<std::vector<ScriptStep>> Script;
+};
+
+struct HeadlessRunResult {
+  int ExitCode = 0;
+  bool Continued = false;  // the game came from the save
+  std::optional<std::filesystem::path> KeptAside;  // where an unusable save went
+  size_t ModuleCount = 0;
+  int32_t StartHash = 0;   // the all-modules hash before the script
+  int32_t FinalHash = 0;   // and after it
+  int Accepted = 0;
+  int Refused = 0;
+  int Skipped = 0;
+  bool Stopped = false;    // a failure ended the script early
+};
+
+// One run as described above: progress on out, problems on err. ExitCode is 0 when the run
+// played and saved (refusals that left the core sound included), 1 when it could not start,
+// the core crashed or diverged, or the save could not be written.
+HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
+                                  const HeadlessOptions& options = {});
+
+}  // namespace cairn

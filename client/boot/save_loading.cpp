@@ -1,0 +1,99 @@
+#include "client/boot/save_loading.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "serialization/json/json_error.h"
+#include "serialization/json/json_save_file_utility.h"
+
+namespace cairn {
+namespace {
+
+std::string UtcStamp(std::chrono::system_clock::time_point now) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// The whole file, or nothing with the reason.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "it is a folder, not a file";
+    return std::nullopt;
+  }
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = std::string("it cannot be opened: ") + (errno != 0 ? std::strerror(errno) : "unknown error");
+    return std::nullopt;
+  }
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) {
+    error = "reading it failed";
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> KeepSaveAside(const std::filesystem::path& path, std::string& error,
+                                                   std::chrono::system_clock::time_point now) {
+  const std::string base = path.filename().string() + ".corrupt-" + UtcStamp(now);
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path aside = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+      error = "it cannot be moved aside to '" + aside.string() + "': " + ec.message();
+      return std::nullopt;
+    }
+    return aside;
+  }
+  error = "no free name to move it aside under '" + base + "'";
+  return std::nullopt;
+}
+
+SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string reason) {
+  SaveLoadResult result;
+  result.Problem = std::move(reason);
+  std::string error;
+  result.KeptAside = KeepSaveAside(path, error);
+  if (!result.KeptAside) {
+    result.Problem += "; " + error;
+    result.Blocked = true;
+  }
+  return result;
+}
+
+SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  if (ec) return RejectSaveFile(path, "its status cannot be read: " + ec.message());
+
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(path, error);
+  if (!text) return RejectSaveFile(path, std::move(error));
+  if (text->empty()) return RejectSaveFile(path, "it is empty");
+  try {
+    SaveLoadResult result;
+    result.States = json::JsonSaveFileUtility::ReadModuleStates(*text);
+    return result;
+  } catch (const json::JsonFormatError& e) {
+    return RejectSaveFile(path, std::string("it is not a valid save: ") + e.what());
+  } catch (const std::exception& e) {
+    return RejectSaveFile(path, std::string("it cannot be read as a save: ") + e.what());
+  }
+}
+
+}  // namespace cairn

@@ -1,0 +1,44 @@
+#pragma once
+// Start-up step that reads the game's save ("save.bin" in the data folder) for the core. No
+// file is a new game. A save that cannot be read or is not a valid save is never used and never
+// overwritten: it is moved aside under a name of its own ("save.bin.corrupt-<UTC time>") and
+// reported with the reason, and the game starts anew. When even the move fails, the caller must
+// not start a game at all, since its first save would replace the only copy.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/modules/serializer_base.h"
+
+namespace cairn {
+
+inline constexpr std::string_view SaveFileName = "save.bin";
+
+struct SaveLoadResult {
+  // The saved states; absent for a new game.
+  std::optional<ModuleStateList> States;
+  // Why the file there was not used (empty when there was none or it loaded).
+  std::string Problem;
+  // Where the unusable file now is.
+  std::optional<std::filesystem::path> KeptAside;
+  // The unusable file could not be moved aside: no game may start over it.
+  bool Blocked = false;
+};
+
+// The states of the JSON save at path, or a new game as described above.
+SaveLoadResult LoadSaveFile(const std::filesystem::path& path);
+
+// Moves the file (or whatever lies) at path aside as "<name>.corrupt-<YYYYMMDDTHHMMSSZ>", with
+// "-2", "-3", ... added when that name is taken. Returns the new path, or nothing with the
+// reason in error.
+std::optional<std::filesystem::path> KeepSaveAside(const std::filesystem::path& path, std::string& error,
+                                                   std::chrono::system_clock::time_point now =
+                                                       std::chrono::system_clock::now());
+
+// The result for a save that was read but is not usable (a core cannot be built on it, say):
+// the file is kept aside as above and reason reported.
+SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string reason);
+
+}  // namespace cairn

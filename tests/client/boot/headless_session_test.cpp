@@ -1,0 +1,341 @@
+// The headless game run by run: a second run continues the first one's save, an unusable save is
+// kept aside and reported, the save loads back to the hash the run ended with, and refusals and
+// failures end the run as their codes say.
+
+#include "client/boot/headless_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "client/boot/definitions_loading.h"
+#include "client/boot/save_loading.h"
+#include "core/logging/engine_logger.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "logic/commands/commands.h"
+#include "logic/game_library.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "serialization/json/json_save_file_utility.h"
+
+namespace cairn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class ManualTimer final : public SystemTimer {
+ public:
+  explicit ManualTimer(int64_t now) : Now(now) {}
+  SharedLogicTimeStamp GetTimeStamp() override { return Now; }
+  int64_t Now;
+};
+
+class NoAnalytics final : public IAnalyticsEventHandler {
+ public:
+  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
+                  std::chrono::system_clock::time_point) override {}
+};
+
+struct Played {
+  HeadlessRunResult Result;
+  std::string Out;
+  std::string Err;
+};
+
+class HeadlessSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("cairn-headless-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    settings.DataFolder = dir;
+    settings.DefinitionsPath = fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
+    options.Log = log;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Played Play() {
+    std::ostringstream out;
+    std::ostringstream err;
+    Played run;
+    run.Result = RunHeadlessGame(settings, out, err, options);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+  }
+
+  fs::path SavePath() const { return dir / "save.bin"; }
+
+  // A core of the game on the states of the save file, built as the game builds its own.
+  std::unique_ptr<SharedLogicCore> CoreOnSave() const {
+    auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+    auto defs = LoadDefinitionsFile(settings.DefinitionsPath, 0).Store;
+    std::shared_ptr<SerializerBase> serializer(
+        std::shared_ptr<void>(), const_cast<CompositeResolverSerializer*>(&CompositeResolverSerializer::Instance()));
+    auto s = std::make_shared<SharedLogicSettings>(
+        serializer, std::make_shared<EngineLoggerFactory>(log), defs, hashMaps, std::make_shared<NoAnalytics>(),
+        json::JsonSaveFileUtility::ReadModuleStates(ReadFile(SavePath())), std::make_shared<ManualTimer>(0));
+    return std::make_unique<SharedLogicCore>(s);
+  }
+  static int32_t HashOf(SharedLogicCore& core) {
+    return core.GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+  }
+
+  fs::path dir;
+  AppSettings settings;
+  std::shared_ptr<CapturingEngineLog> log = std::make_shared<CapturingEngineLog>();
+  HeadlessOptions options;
+};
+
+TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
+  const Played first = Play();
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Out << first.Err;
+  EXPECT_FALSE(first.Result.Continued);
+  EXPECT_NE(first.Out.find("new game: " + std::to_string(first.Result.ModuleCount) + " modules"), std::string::npos)
+      << first.Out;
+  EXPECT_EQ(first.Result.Accepted, 5);
+  EXPECT_EQ(first.Result.Refused, 0);
+  EXPECT_NE(first.Out.find("StoragesModule.Separate(0, 0) -> Success, hash "), std::string::npos) << first.Out;
+  EXPECT_NE(first.Result.StartHash, first.Result.FinalHash);
+  ASSERT_TRUE(fs::is_regular_file(SavePath()));
+
+  const Played second = Play();
+  ASSERT_EQ(second.Result.ExitCode, 0) << second.Out << second.Err;
+  EXPECT_TRUE(second.Result.Continued);
+  EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
+  EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
+                            " modules (4 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+            std::string::npos)
+      << second.Out;
+  EXPECT_EQ(second.Result.Accepted, 5);
+
+  auto core = CoreOnSave();
+  const auto& inventory = *core->Get<PlayerInventoryModule>();
+  EXPECT_EQ(inventory.Count("wood"), 40);
+  EXPECT_EQ(inventory.Count("stone"), 14);
+  EXPECT_TRUE(second.Err.empty()) << second.Err;
+}
+
+// Continued long enough for the command numbers to wrap past 127 and for the stock rule to
+// keep the inventory from filling: every run plays its whole script and continues the last.
+// The continued run in a process of its own, as the game runs: nothing this test process set up
+// before (the code library, the state types it registers) helps it read the save. The child is
+// this test binary running only the test below.
+TEST_F(HeadlessSessionTest, AFreshProcessContinuesTheSave) {
+  const Played first = Play();
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Err;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("CAIRN_TEST_CONTINUE_DIR", dir.c_str(), 1);
+    ::execl("/proc/self/exe", "headless-child", "--gtest_filter=HeadlessSessionChild.ContinuesTheSaveOfItsFolder",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child did not continue the save";
+  auto core = CoreOnSave();
+  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 40) << "both runs are in the save";
+}
+
+// Runs only as the child of the test above.
+TEST(HeadlessSessionChild, ContinuesTheSaveOfItsFolder) {
+  const char* folder = std::getenv("CAIRN_TEST_CONTINUE_DIR");
+  if (folder == nullptr) GTEST_SKIP() << "runs as a child of AFreshProcessContinuesTheSave";
+  AppSettings settings;
+  settings.DataFolder = folder;
+  settings.DefinitionsPath = fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
+  HeadlessOptions options;
+  options.Log = std::make_shared<CapturingEngineLog>();
+  std::ostringstream out;
+  std::ostringstream err;
+  const HeadlessRunResult r = RunHeadlessGame(settings, out, err, options);
+  EXPECT_EQ(r.ExitCode, 0) << err.str();
+  EXPECT_TRUE(r.Continued) << err.str();
+  EXPECT_FALSE(r.KeptAside) << err.str();
+}
+
+TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
+  int32_t last = 0;
+  for (int i = 0; i < 22; ++i) {
+    const Played run = Play();
+    ASSERT_EQ(run.Result.ExitCode, 0) << "run " << i << "\n" << run.Out << run.Err;
+    ASSERT_EQ(run.Result.Refused, 0) << "run " << i << "\n" << run.Out;
+    if (i > 0) {
+      EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
+    }
+    if (i >= 3) {
+      EXPECT_EQ(run.Result.Accepted, 7) << "run " << i << "\n" << run.Out;
+    }
+    last = run.Result.FinalHash;
+  }
+  auto core = CoreOnSave();
+  EXPECT_EQ(HashOf(*core), last);
+  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 60);
+  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 21);
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(3 * 5 + 19 * 7));
+}
+
+TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
+  const Played run = Play();
+  ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
+  const std::string text = ReadFile(SavePath());
+  auto core = CoreOnSave();
+  EXPECT_EQ(HashOf(*core), run.Result.FinalHash);
+  EXPECT_EQ(json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates()), text) << "the text is stable";
+  EXPECT_NE(run.Out.find("saved " + std::to_string(text.size()) + " bytes to " + SavePath().string()), std::string::npos)
+      << run.Out;
+}
+
+TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStarts) {
+  struct Case {
+    const char* Name;
+    std::string Text;
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {"malformed", "[{\"$type\": \"Bogus", "malformed JSON"},
+      {"empty", "", "it is empty"},
+      {"unknown type", R"([{"$type": "CommonModules.NoSuchState, GameCode"}])", "CommonModules.NoSuchState"},
+      {"not a list", R"({"Modules": 3})", "not a valid save"},
+      {"binary", std::string("\x93\xa4wood\x00\xff", 8), "not a valid save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    WriteFile(SavePath(), c.Text);
+
+    const Played run = Play();
+    ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
+    EXPECT_FALSE(run.Result.Continued);
+    ASSERT_TRUE(run.Result.KeptAside);
+    EXPECT_EQ(run.Result.KeptAside->parent_path(), dir);
+    EXPECT_TRUE(run.Result.KeptAside->filename().string().starts_with("save.bin.corrupt-"));
+    EXPECT_EQ(ReadFile(*run.Result.KeptAside), c.Text) << "kept as it was";
+    EXPECT_NE(run.Err.find("the save " + SavePath().string() + " cannot be used: "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("it is kept as " + run.Result.KeptAside->string() + "; starting a new game"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Out.find("new game: "), std::string::npos);
+    EXPECT_EQ(HashOf(*CoreOnSave()), run.Result.FinalHash) << "a new, good save took its place";
+  }
+}
+
+TEST_F(HeadlessSessionTest, ASaveThatIsAFolderIsMovedAsideWhole) {
+  fs::create_directories(SavePath() / "inner");
+  WriteFile(SavePath() / "inner" / "x", "keep me");
+  const Played run = Play();
+  ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
+  ASSERT_TRUE(run.Result.KeptAside);
+  EXPECT_EQ(ReadFile(*run.Result.KeptAside / "inner" / "x"), "keep me");
+  EXPECT_NE(run.Err.find("it is a folder"), std::string::npos) << run.Err;
+  EXPECT_TRUE(fs::is_regular_file(SavePath()));
+}
+
+TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {
+  const fs::path dir = fs::temp_directory_path() / ("cairn-aside-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto when = std::chrono::sys_days{std::chrono::year{2024} / 1 / 2} + std::chrono::hours{3} +
+                    std::chrono::minutes{4} + std::chrono::seconds{5};
+  std::string error;
+  WriteFile(dir / "save.bin", "one");
+  EXPECT_EQ(KeepSaveAside(dir / "save.bin", error, when), dir / "save.bin.corrupt-20240102T030405Z");
+  WriteFile(dir / "save.bin", "two");
+  EXPECT_EQ(KeepSaveAside(dir / "save.bin", error, when), dir / "save.bin.corrupt-20240102T030405Z-2");
+  EXPECT_EQ(ReadFile(dir / "save.bin.corrupt-20240102T030405Z"), "one");
+  EXPECT_EQ(ReadFile(dir / "save.bin.corrupt-20240102T030405Z-2"), "two");
+  EXPECT_FALSE(fs::exists(dir / "save.bin"));
+  EXPECT_FALSE(KeepSaveAside(dir / "save.bin", error, when));
+  EXPECT_NE(error.find("cannot be moved aside"), std::string::npos) << error;
+  fs::remove_all(dir);
+}
+
+// A clock behind the save's last command: the core refuses each command before running it, so
+// the game stays as it was, every refusal is printed with its code, and the run still ends well.
+TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
+  options.Timer = std::make_shared<ManualTimer>(2'000'000'000'000);
+  ASSERT_EQ(Play().Result.ExitCode, 0);
+  const std::string saved = ReadFile(SavePath());
+
+  options.Timer = std::make_shared<ManualTimer>(1'000'000'000'000);
+  const Played run = Play();
+  EXPECT_EQ(run.Result.ExitCode, 0) << run.Err;
+  EXPECT_TRUE(run.Result.Continued);
+  EXPECT_FALSE(run.Result.Stopped);
+  EXPECT_EQ(run.Result.Accepted, 0);
+  EXPECT_EQ(run.Result.Refused, 4) << run.Out;  // gathers, split and move; nothing to merge or use up
+  EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
+  EXPECT_NE(run.Out.find("StoragesModule.Add(0, \"wood\", 20, 0, 1) -> WrongCommandTime, hash " +
+                         std::to_string(run.Result.StartHash)),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Err.find("Command execution failed WrongCommandTime"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadFile(SavePath()), saved);
+}
+
+// A step that sends a bad argument crashes the core: the run stops at once with a failure, and
+// the save holds the game as the last accepted command left it.
+TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLastAcceptedSave) {
+  bool thirdPlanned = false;
+  std::vector<ScriptStep> script = DefaultHeadlessScript();
+  script.resize(1);  // gather wood
+  script.push_back({"split an empty slot", [](const Commands&) {
+                      return StepPlan{PlannedCommand{"StoragesModule.Separate(0, 9)",
+                                                     [](Commands& c) {
+                                                       c.StoragesModuleCommands.Separate(0, 9);
+                                                       return std::string();
+                                                     }},
+                                      {}};
+                    }});
+  script.push_back({"never", [&](const Commands&) {
+                      thirdPlanned = true;
+                      return StepPlan{};
+                    }});
+  options.Script = script;
+
+  const Played run = Play();
+  EXPECT_EQ(run.Result.ExitCode, 1);
+  EXPECT_TRUE(run.Result.Stopped);
+  EXPECT_FALSE(thirdPlanned);
+  EXPECT_EQ(run.Result.Accepted, 1);
+  EXPECT_EQ(run.Result.Refused, 1);
+  EXPECT_NE(run.Out.find("StoragesModule.Separate(0, 9) -> FatalInLogicException"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find("the core has failed and takes no more commands"), std::string::npos) << run.Err;
+
+  auto core = CoreOnSave();
+  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 20);
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
+}
+
+TEST_F(HeadlessSessionTest, DefinitionsThatCannotBeLoadedEndTheRunBeforeAnySave) {
+  settings.DefinitionsPath = dir / "missing.json";
+  const Played run = Play();
+  EXPECT_EQ(run.Result.ExitCode, 1);
+  EXPECT_NE(run.Err.find("cannot open definitions document"), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(SavePath()));
+}
+
+}  // namespace
+}  // namespace cairn
