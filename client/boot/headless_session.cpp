@@ -164,10 +164,7 @@ std::shared_ptr<SharedLogicSettings> MakeSettings(const std::shared_ptr<SharedLo
                                                   const std::shared_ptr<EngineLog>& log,
                                                   const std::shared_ptr<SystemTimer>& timer,
                                                   std::optional<ModuleStateList> save) {
-  // The game's one serializer lives for the whole process; the settings only borrow it.
-  std::shared_ptr<SerializerBase> serializer(std::shared_ptr<void>(),
-                                             const_cast<CompositeResolverSerializer*>(&CompositeResolverSerializer::Instance()));
-  return std::make_shared<SharedLogicSettings>(serializer, std::make_shared<EngineLoggerFactory>(log), defs, hashMaps,
+  return std::make_shared<SharedLogicSettings>(CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(log), defs, hashMaps,
                                                std::make_shared<NoAnalytics>(), std::move(save), timer);
 }
 

@@ -8,9 +8,18 @@
 
 namespace cairn {
 
-const CompositeResolverSerializer& CompositeResolverSerializer::Instance() {
-  static const CompositeResolverSerializer instance;
+namespace {
+CompositeResolverSerializer& TheInstance() {
+  static CompositeResolverSerializer instance;
   return instance;
+}
+}  // namespace
+
+const CompositeResolverSerializer& CompositeResolverSerializer::Instance() { return TheInstance(); }
+
+std::shared_ptr<SerializerBase> CompositeResolverSerializer::Shared() {
+  // Not owned: the instance outlives every core.
+  return std::shared_ptr<SerializerBase>(std::shared_ptr<void>(), &TheInstance());
 }
 
 std::span<const std::byte> CompositeResolverSerializer::Slice(std::span<const std::byte> data, size_t offset,

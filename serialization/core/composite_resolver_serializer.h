@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <future>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <stdexcept>
@@ -28,6 +29,9 @@ class CompositeResolverSerializer final : public SerializerBase {
  public:
   // The one instance of the process.
   static const CompositeResolverSerializer& Instance();
+  // The same instance as the logic core's settings take it. It lives for the whole process and
+  // has no mutable state, so every holder may share it.
+  static std::shared_ptr<SerializerBase> Shared();
 
   const msgpack::Options Options = msgpack::Options::OldSpecMode();
   const msgpack::Options OptionsWithoutOldSpec = msgpack::Options::Network();

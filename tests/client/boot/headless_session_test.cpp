@@ -88,10 +88,8 @@ class HeadlessSessionTest : public ::testing::Test {
   std::unique_ptr<SharedLogicCore> CoreOnSave() const {
     auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
     auto defs = LoadDefinitionsFile(settings.DefinitionsPath, 0).Store;
-    std::shared_ptr<SerializerBase> serializer(
-        std::shared_ptr<void>(), const_cast<CompositeResolverSerializer*>(&CompositeResolverSerializer::Instance()));
     auto s = std::make_shared<SharedLogicSettings>(
-        serializer, std::make_shared<EngineLoggerFactory>(log), defs, hashMaps, std::make_shared<NoAnalytics>(),
+        CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(log), defs, hashMaps, std::make_shared<NoAnalytics>(),
         json::JsonSaveFileUtility::ReadModuleStates(ReadFile(SavePath())), std::make_shared<ManualTimer>(0));
     return std::make_unique<SharedLogicCore>(s);
   }
