@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include "core/defs/hashed_id.h"
+#include "core/defs/item_defs.h"
 
 namespace cairn {
 namespace {
@@ -14,10 +18,21 @@ std::filesystem::path TempFile(const std::string& name, const std::string& text)
   return p;
 }
 
+// The bundled document is read with the game's whole catalogue: module record classes included.
 TEST(DefinitionsLoading, TheBundledDocumentLoads) {
   auto r = LoadDefinitionsFile(std::filesystem::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0);
   ASSERT_TRUE(r.Store) << r.Error;
-  EXPECT_FALSE(r.Store->CountsByType().empty());
+  for (const char* id : {"wood", "stone", "rope"}) {
+    const GameItemDef* item = r.Store->Get<GameItemDef>(GameItemHashName(id));
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_GT(item->StackSize, 0) << id;
+  }
+  std::map<std::string, size_t, std::less<>> counts;
+  for (const auto& [type, count] : r.Store->CountsByType()) counts.emplace(std::string(type), count);
+  for (const char* type : {"CommonModules.Weapon", "CommonModules.BagDef", "CommonModules.GameConstantsDef",
+                           "CommonModules.RarityConfig"}) {
+    EXPECT_GT(counts[type], 0u) << type;
+  }
 }
 
 TEST(DefinitionsLoading, FailuresNameTheDocumentAndLeaveNoStore) {

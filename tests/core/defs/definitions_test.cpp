@@ -215,20 +215,4 @@ TEST(DefinitionCatalogue, RefusesUnknownAndDoubleRegisteredNames) {
   EXPECT_FALSE(info.IsSingle);
 }
 
-TEST(DefinitionsDocument, BundledDocumentLoads) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "../../../data/definitions.json";
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path;
-  std::stringstream text;
-  text << in.rdbuf();
-  DefinitionCatalogue catalogue;
-  RegisterCoreDefinitionTypes(catalogue);
-  const Definitions defs = Definitions::FromDocument(text.str(), catalogue, 0);
-  for (const char* id : {"wood", "stone", "rope"}) {
-    const GameItemDef* item = defs.Get<GameItemDef>(GameItemHashName(id));
-    ASSERT_NE(item, nullptr) << id;
-    EXPECT_GT(item->StackSize, 0) << id;
-  }
-}
-
 }  // namespace cairn::defs_test
