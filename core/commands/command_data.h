@@ -14,6 +14,12 @@
 
 namespace cairn {
 
+// A command's serialised arguments, one element per argument in parameter order. The list is
+// absent for a method without arguments; an element may be absent too (a stored or received
+// command can carry nil in an argument's place), which is kept apart from an empty element so
+// that it reads back and writes again as it came.
+using CommandParams = Nullable<List<Nullable<Bytes>>>;
+
 // One command: the call of one module method, named by its command id, with its arguments in
 // serialised form. Stored and sent as an array of the five fields in this order.
 struct CommandData {
@@ -26,11 +32,12 @@ struct CommandData {
   int32_t CommandId = 0;
   // One element per argument of the method, in parameter order; absent for a method without
   // arguments.
-  Nullable<List<Bytes>> Params;
+  CommandParams Params;
   // The modules hash the sender expects after the command; 0 means no expectation.
   int32_t ResultHash = 0;
 
-  static CommandData Create(SharedLogicTimeStamp time, int8_t commandNumber, int32_t commandId, List<Bytes> commandArgs) {
+  static CommandData Create(SharedLogicTimeStamp time, int8_t commandNumber, int32_t commandId,
+                            CommandParams::value_type commandArgs) {
     CommandData c;
     c.Time = time.Value;
     c.CommandNumber = commandNumber;

@@ -41,7 +41,7 @@ class ICommandDelegate {
 // Runs the method; a value it returns is dropped.
 class ICommandDelegateVoid : public virtual ICommandDelegate {
  public:
-  virtual void Execute(ISharedModule* obj, const SerializerBase* s, const List<Bytes>* data) = 0;
+  virtual void Execute(ISharedModule* obj, const SerializerBase* s, const CommandParams::value_type* data) = 0;
 };
 
 // Runs the method and stores its return value in commandResult. T is invariant: the delegate
@@ -49,7 +49,7 @@ class ICommandDelegateVoid : public virtual ICommandDelegate {
 template <class T>
 class ICommandDelegateOf : public virtual ICommandDelegate {
  public:
-  virtual void Execute(ISharedModule* obj, const SerializerBase* s, const List<Bytes>* data,
+  virtual void Execute(ISharedModule* obj, const SerializerBase* s, const CommandParams::value_type* data,
                        ICommandDelegateResult<T>& commandResult) = 0;
 };
 
@@ -73,17 +73,19 @@ inline void CheckCallTarget(const void* obj) {
 // Argument i (from 1) decoded from element i - 1; the length test for argument i is made only
 // after argument i - 1 was decoded.
 template <class T, size_t I>
-T DecodeArgument(const SerializerBase* s, const List<Bytes>* data) {
+T DecodeArgument(const SerializerBase* s, const CommandParams::value_type* data) {
   if (data == nullptr) throw NullReferenceError("The command's argument arrays are absent.");
   if (data->size() <= I) throw IndexOutOfRangeError("Index was outside the bounds of the array.");
   if (s == nullptr) throw NullReferenceError("The command's serializer is absent.");
-  const Bytes& element = (*data)[I];
-  return s->Deserialize<T>(std::span<const std::byte>(element.data(), element.size()));
+  const Nullable<Bytes>& element = (*data)[I];
+  // nil in an argument's place: there are no bytes to decode, and no value of T stands for that.
+  if (!element) throw NullReferenceError("The command's argument " + std::to_string(I + 1) + " is absent.");
+  return s->Deserialize<T>(std::span<const std::byte>(element->data(), element->size()));
 }
 
 // A braced list evaluates left to right, so the arguments are decoded in parameter order.
 template <class Tuple, size_t... I>
-Tuple DecodeArguments([[maybe_unused]] const SerializerBase* s, [[maybe_unused]] const List<Bytes>* data,
+Tuple DecodeArguments([[maybe_unused]] const SerializerBase* s, [[maybe_unused]] const CommandParams::value_type* data,
                      std::index_sequence<I...>) {
   return Tuple{DecodeArgument<std::tuple_element_t<I, Tuple>, I>(s, data)...};
 }
@@ -118,31 +120,31 @@ struct Front<Tuple, std::index_sequence<I...>> {
 template <class TObj>
 class CommandDelegateVoidBase : public ICommandDelegateVoid {
  public:
-  void Execute(ISharedModule* obj, const SerializerBase* s, const List<Bytes>* data) final {
+  void Execute(ISharedModule* obj, const SerializerBase* s, const CommandParams::value_type* data) final {
     Execute(delegates_detail::CheckObj<TObj>(obj), s, data);
   }
 
  protected:
   // Decodes the arguments and calls the method.
-  virtual void Execute(TObj* obj, const SerializerBase* s, const List<Bytes>* data) = 0;
+  virtual void Execute(TObj* obj, const SerializerBase* s, const CommandParams::value_type* data) = 0;
 };
 
 template <class TObj, class TRet>
 class CommandDelegateWithReturnValueBase : public ICommandDelegateOf<TRet>, public ICommandDelegateVoid {
  public:
   // Stores the value in commandResult.Result and touches nothing else of the holder.
-  void Execute(ISharedModule* obj, const SerializerBase* s, const List<Bytes>* data,
+  void Execute(ISharedModule* obj, const SerializerBase* s, const CommandParams::value_type* data,
                ICommandDelegateResult<TRet>& commandResult) final {
     commandResult.SetResult(Execute(delegates_detail::CheckObj<TObj>(obj), s, data));
   }
 
-  void Execute(ISharedModule* obj, const SerializerBase* s, const List<Bytes>* data) final {
+  void Execute(ISharedModule* obj, const SerializerBase* s, const CommandParams::value_type* data) final {
     (void)Execute(delegates_detail::CheckObj<TObj>(obj), s, data);
   }
 
  protected:
   // Decodes the arguments, calls the method and returns its value.
-  virtual TRet Execute(TObj* obj, const SerializerBase* s, const List<Bytes>* data) = 0;
+  virtual TRet Execute(TObj* obj, const SerializerBase* s, const CommandParams::value_type* data) = 0;
 };
 
 // A method of TObj taking TP... and returning nothing.
@@ -158,7 +160,7 @@ class CommandDelegateVoid final : public CommandDelegateVoidBase<TObj> {
   std::type_index DelegateType() const override { return typeid(Command); }
 
  protected:
-  void Execute(TObj* obj, const SerializerBase* s, const List<Bytes>* data) override {
+  void Execute(TObj* obj, const SerializerBase* s, const CommandParams::value_type* data) override {
     using Args = std::tuple<TP...>;
     Args args = delegates_detail::DecodeArguments<Args>(s, data, std::index_sequence_for<TP...>{});
     delegates_detail::CheckCallTarget(obj);
@@ -184,7 +186,7 @@ class CommandDelegate final : public CommandDelegateWithReturnValueBase<TObj, ty
   std::type_index DelegateType() const override { return typeid(Command); }
 
  protected:
-  TRet Execute(TObj* obj, const SerializerBase* s, const List<Bytes>* data) override {
+  TRet Execute(TObj* obj, const SerializerBase* s, const CommandParams::value_type* data) override {
     Params args = delegates_detail::DecodeArguments<Params>(s, data, std::make_index_sequence<sizeof...(A) - 1>{});
     delegates_detail::CheckCallTarget(obj);
     return std::apply([&](auto&... a) -> TRet { return _command(*obj, std::move(a)...); }, args);

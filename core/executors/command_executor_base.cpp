@@ -32,12 +32,12 @@ void CommandExecutorBase::ReportRefusal(std::string_view prefix, CommandResultCo
 }
 
 CommandData CommandExecutorBase::MakeCommand(int64_t time, int8_t number, int32_t commandId,
-                                             Nullable<List<Bytes>>&& commandParams) {
+                                             CommandParams&& commandParams) {
   if (!commandParams) return CommandData::Create(time, number, commandId);
   return CommandData::Create(time, number, commandId, std::move(*commandParams));
 }
 
-void CommandExecutorBase::RunFrame(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+void CommandExecutorBase::RunFrame(int32_t commandId, CommandParams&& commandParams,
                                    CommandInvocation& invocation) {
   if (_frameOpen) {
     // Issued from inside a running command: no hooks of its own, and the outer command's flag

@@ -114,7 +114,7 @@ class CommandExecutorBase {
   // method without one); a refused command leaves by CommandExecutionError after OnFail and the
   // end hook.
   template <class T>
-  T ProcessCommand(int32_t commandId, Nullable<List<Bytes>>&& commandParams) {
+  T ProcessCommand(int32_t commandId, CommandParams&& commandParams) {
     TypedCommandInvocation<T> invocation;
     RunFrame(commandId, std::move(commandParams), invocation);
     return invocation.TakeResult();
@@ -129,19 +129,19 @@ class CommandExecutorBase {
  protected:
   CommandExecutorBase();
 
-  virtual void ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+  virtual void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                                      CommandInvocation& invocation) = 0;
 
   // Invokes OnFail (when set) with code, then throws CommandExecutionError(prefix, code).
   [[noreturn]] void ReportRefusal(std::string_view prefix, CommandResultCode code);
 
-  static CommandData MakeCommand(int64_t time, int8_t number, int32_t commandId, Nullable<List<Bytes>>&& commandParams);
+  static CommandData MakeCommand(int64_t time, int8_t number, int32_t commandId, CommandParams&& commandParams);
 
   static constexpr std::string_view FailedPrefix = "Command execution failed ";
   static constexpr std::string_view SecondCoreFailedPrefix = "Command execution failed serv side ";
 
  private:
-  void RunFrame(int32_t commandId, Nullable<List<Bytes>>&& commandParams, CommandInvocation& invocation);
+  void RunFrame(int32_t commandId, CommandParams&& commandParams, CommandInvocation& invocation);
 
   bool _executionInProcess = false;
   bool _frameOpen = false;  // an outermost command is between its start and end hooks

@@ -37,7 +37,7 @@ DoubleLogicCommandExecutorBase::DoubleLogicCommandExecutorBase(SharedLogicCore& 
   _log = _options.Log ? _options.Log : StderrEngineLog::Shared();
 }
 
-void DoubleLogicCommandExecutorBase::ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+void DoubleLogicCommandExecutorBase::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                                                            CommandInvocation& invocation) {
   const int64_t time = _timer->GetTimeStamp().Value;
   CommandData data = MakeCommand(time, _currentIndex.Next(), commandId, std::move(commandParams));

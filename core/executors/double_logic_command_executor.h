@@ -63,7 +63,7 @@ class DoubleLogicCommandExecutorBase : public CommandExecutorBase, private Plain
   DoubleLogicCommandExecutorBase(SharedLogicCore& sharedLogic, SystemTimer& timer, SavePath savePath,
                                  DoubleLogicOptions options);
 
-  void ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+  void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                              CommandInvocation& invocation) final;
 
   // Replaces the save at path with the first core's state.

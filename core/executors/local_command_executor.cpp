@@ -12,7 +12,7 @@ LocalCommandExecutor::LocalCommandExecutor(SharedLogicCore& sharedLogic, SystemT
       _timer(&timer),
       _log(log ? std::move(log) : StderrEngineLog::Shared()) {}
 
-void LocalCommandExecutor::ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+void LocalCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                                                  CommandInvocation& invocation) {
   const int64_t time = _timer->GetTimeStamp().Value;
   const CommandData data = MakeCommand(time, _currentIndex.Next(), commandId, std::move(commandParams));

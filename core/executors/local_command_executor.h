@@ -32,7 +32,7 @@ class LocalCommandExecutor final : public CommandExecutorBase, private PlainExec
   int8_t CurrentIndex() const noexcept { return _currentIndex.Last(); }
 
  protected:
-  void ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+  void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                              CommandInvocation& invocation) override;
 
  private:

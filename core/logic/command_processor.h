@@ -67,7 +67,7 @@ class ICommandProcessor {
 
  protected:
   using Invoker = void (*)(ICommandDelegate& commandDelegate, ISharedModule* module, const SerializerBase* serializer,
-                           const List<Bytes>* data, ICommandResult& result);
+                           const CommandParams::value_type* data, ICommandResult& result);
 
   virtual void Run(const CommandData& commandData, bool hashCheckingAndSave, ICommandResult& result,
                    Invoker invoke) = 0;
@@ -75,7 +75,7 @@ class ICommandProcessor {
  private:
   template <class T, class TRet>
   static void Invoke(ICommandDelegate& commandDelegate, ISharedModule* module, const SerializerBase* serializer,
-                     const List<Bytes>* data, ICommandResult& result) {
+                     const CommandParams::value_type* data, ICommandResult& result) {
     if constexpr (std::is_same_v<TRet, TVoid>) {
       auto* run = dynamic_cast<ICommandDelegateVoid*>(&commandDelegate);
       if (run == nullptr) throw InvalidCastError("The command's delegate has no entry without a result");

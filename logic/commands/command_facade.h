@@ -73,7 +73,7 @@ class CommandFacadeBase {
 
   // What every wrapper runs: the executor's ProcessCommand, unchanged.
   template <class T>
-  T ProcessCommand(int32_t commandId, Nullable<List<Bytes>>&& commandParams) {
+  T ProcessCommand(int32_t commandId, CommandParams&& commandParams) {
     return _commandsExecutor->ProcessCommand<T>(commandId, std::move(commandParams));
   }
 
@@ -144,9 +144,11 @@ Bytes EncodeAs(const SerializerBase& serializer, A&& argument) {
   }
 }
 
+// Every element is present: a null argument is its serialised nil inside a present element.
 template <class Params, std::size_t... I, class... A>
-List<Bytes> EncodeArguments(const SerializerBase& serializer, std::index_sequence<I...>, A&&... arguments) {
-  List<Bytes> out;
+CommandParams::value_type EncodeArguments(const SerializerBase& serializer, std::index_sequence<I...>,
+                                          A&&... arguments) {
+  CommandParams::value_type out;
   out.reserve(sizeof...(I));
   // A comma fold runs left to right: element i - 1 is argument i.
   (out.push_back(EncodeAs<std::tuple_element_t<I, Params>>(serializer, std::forward<A>(arguments))), ...);
@@ -202,7 +204,7 @@ class ModuleCommands {
 
  private:
   template <class R, auto Method>
-  R Submit(Nullable<List<Bytes>>&& params) {
+  R Submit(CommandParams&& params) {
     if constexpr (std::is_void_v<R>) {
       (void)_cmd->template ProcessCommand<TVoid>(CommandId<Method>(), std::move(params));
     } else {

@@ -134,7 +134,7 @@ void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
   }
 }
 
-void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                                                       CommandInvocation& invocation) {
   const int64_t time = _timer->GetTimeStamp().Value;
   CommandData data = MakeCommand(time, _currCommandNumber.Next(), commandId, std::move(commandParams));

@@ -92,7 +92,7 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
   static constexpr std::string_view LocalFailedPrefix = "Local command execution failed ";
 
  protected:
-  void ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& commandParams,
+  void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                              CommandInvocation& invocation) override;
 
  private:

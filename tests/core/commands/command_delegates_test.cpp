@@ -59,9 +59,9 @@ TEST(CommandDelegates, NoParametersReadNeitherDataNorSerializer) {
   WideModule m;
   auto d = Make<&WideModule::None>();
   AsVoid(d).Execute(&m, nullptr, nullptr);
-  List<Bytes> empty;
+  CommandParams::value_type empty;
   AsVoid(d).Execute(&m, nullptr, &empty);
-  List<Bytes> garbage{Bytes{std::byte{1}}};
+  CommandParams::value_type garbage{Bytes{std::byte{1}}};
   AsVoid(d).Execute(&m, nullptr, &garbage);
   EXPECT_EQ(m.Calls, 3);
 }
@@ -69,7 +69,7 @@ TEST(CommandDelegates, NoParametersReadNeitherDataNorSerializer) {
 TEST(CommandDelegates, DecodesEachParameterAsItsDeclaredTypeAndIgnoresExtraArrays) {
   WideModule m;
   auto d = Make<&WideModule::Two>();
-  List<Bytes> data{Arg<int32_t>(4), Arg<std::string>("ab"), Arg<int32_t>(100)};
+  CommandParams::value_type data{Arg<int32_t>(4), Arg<std::string>("ab"), Arg<int32_t>(100)};
   AsVoid(d).Execute(&m, &kSerializer, &data);
   EXPECT_EQ(m.Sum, 4);
   EXPECT_EQ(m.Text, "ab");
@@ -78,12 +78,22 @@ TEST(CommandDelegates, DecodesEachParameterAsItsDeclaredTypeAndIgnoresExtraArray
 TEST(CommandDelegates, MissingArraysFailBeforeTheMethodRuns) {
   WideModule m;
   auto d = Make<&WideModule::Two>();
-  List<Bytes> one{Arg<int32_t>(4)};
+  CommandParams::value_type one{Arg<int32_t>(4)};
   EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, &one), IndexOutOfRangeError);
   EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, nullptr), NullReferenceError);
-  List<Bytes> bad{Arg<std::string>("not a number"), Arg<std::string>("x")};
+  CommandParams::value_type bad{Arg<std::string>("not a number"), Arg<std::string>("x")};
   EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, &bad), formats::SerializationError)
       << "an undecodable argument fails with the serializer's error";
+  // nil in an argument's place has no bytes to decode; an empty element is left to the serializer.
+  CommandParams::value_type nilSecond{Arg<int32_t>(4), std::nullopt};
+  try {
+    AsVoid(d).Execute(&m, &kSerializer, &nilSecond);
+    ADD_FAILURE() << "an absent element ran the method";
+  } catch (const NullReferenceError& e) {
+    EXPECT_STREQ(e.what(), "The command's argument 2 is absent.");
+  }
+  CommandParams::value_type emptySecond{Arg<int32_t>(4), Bytes{}};
+  EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, &emptySecond), formats::SerializationError);
   EXPECT_EQ(m.Calls, 0);
   EXPECT_EQ(m.Sum, 0);
 }
@@ -104,7 +114,7 @@ TEST(CommandDelegates, ReturnValueGoesToTheHolderAndNothingElseOfIt) {
   CommandResult<int32_t> result;
   result.ResultCode = CommandResultCode::HashMismatch;
   result.Hash = 77;
-  List<Bytes> data{Arg<int32_t>(6), Arg<int32_t>(7)};
+  CommandParams::value_type data{Arg<int32_t>(6), Arg<int32_t>(7)};
   typed->Execute(&m, &kSerializer, &data, result);
   EXPECT_EQ(result.Result, 42);
   EXPECT_EQ(result.ResultCode, CommandResultCode::HashMismatch);
@@ -118,12 +128,12 @@ TEST(CommandDelegates, ReturnValueGoesToTheHolderAndNothingElseOfIt) {
 TEST(CommandDelegates, MethodErrorPassesThroughAndLeavesTheHolder) {
   WideModule m;
   auto d = Make<&WideModule::Throws>();
-  List<Bytes> data{Arg<int32_t>(1)};
+  CommandParams::value_type data{Arg<int32_t>(1)};
   EXPECT_THROW(AsVoid(d).Execute(&m, &kSerializer, &data), std::runtime_error);
   auto r = Make<&WideModule::TwoR>();
   CommandResult<int32_t> holder;
   holder.Result = 9;
-  List<Bytes> short1{Arg<int32_t>(1)};
+  CommandParams::value_type short1{Arg<int32_t>(1)};
   EXPECT_THROW(dynamic_cast<ICommandDelegateOf<int32_t>&>(*r).Execute(&m, &kSerializer, &short1, holder),
                IndexOutOfRangeError);
   EXPECT_EQ(holder.Result, 9);
@@ -146,7 +156,7 @@ TEST(CommandDelegates, ClassChosenByReturnAndParameterCountWithTypeArgumentsInOr
   EXPECT_EQ(two->DelegateType(), std::type_index(typeid(void (*)(WideModule&, int32_t, std::string))));
 
   WideModule m;
-  List<Bytes> data;
+  CommandParams::value_type data;
   for (int i = 1; i <= 7; ++i) data.push_back(Arg<int32_t>(i));
   AsVoid(v7).Execute(&m, &kSerializer, &data);
   EXPECT_EQ(m.Sum, 7);

@@ -170,9 +170,9 @@ inline int32_t TallyId(std::string_view method) {
 }
 
 template <class... A>
-List<Bytes> Args(const A&... args) {
+CommandParams::value_type Args(const A&... args) {
   const SerializerBase s;
-  return List<Bytes>{s.Serialize<A>(args)...};
+  return CommandParams::value_type{s.Serialize<A>(args)...};
 }
 
 // A saved game whose history holds lastId as the last command's number at time lastTime.

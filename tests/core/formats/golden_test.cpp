@@ -210,13 +210,51 @@ TEST(FormatGolden, CommandDataUnderBothOptionSets) {
   CommandData neg;
   neg.CommandId = -123456789;
   EXPECT_EQ(HexOf(neg), "95 00 00 d2 f8 a4 32 eb c0 00");
-  neg.Params = List<Bytes>{};
+  neg.Params = CommandParams::value_type{};
   EXPECT_EQ(HexOf(neg), "95 00 00 d2 f8 a4 32 eb 90 00");
+
+  CommandData nilSecond = CommandData::Create(1700000000000LL, 5, 305419896, {FromHex("a3 61 62 63"), std::nullopt});
+  EXPECT_EQ(HexOf(nilSecond), "95 cf 00 00 01 8b cf e5 68 00 05 ce 12 34 56 78 92 a4 a3 61 62 63 c0 00");
+  EXPECT_EQ(HexOf(nilSecond, kNet), "95 cf 00 00 01 8b cf e5 68 00 05 ce 12 34 56 78 92 c4 04 a3 61 62 63 c0 00");
 
   const Bytes b40(40, std::byte{9});
   CommandData big = CommandData::Create(0, 0, 0, {b40});
   EXPECT_EQ(HexOf(big), "95 00 00 00 91 da 00 28 " + ToHex(b40) + " 00");
   EXPECT_EQ(HexOf(big, kNet), "95 00 00 00 91 c4 28 " + ToHex(b40) + " 00");
+}
+
+// Absent arguments, no arguments and an absent argument are three different commands; each
+// reads back as itself under either option set and writes again to the same bytes.
+TEST(FormatGolden, CommandParamsKeepAbsentApartFromEmpty) {
+  struct ParamsCase {
+    const char* name;
+    CommandParams params;
+    const char* game;
+    const char* net;
+  };
+  const ParamsCase cases[] = {
+      {"absent", std::nullopt, "c0", "c0"},
+      {"empty", CommandParams::value_type{}, "90", "90"},
+      {"one absent element", CommandParams::value_type{std::nullopt}, "91 c0", "91 c0"},
+      {"one empty element", CommandParams::value_type{Bytes{}}, "91 a0", "91 c4 00"},
+      {"absent between present", CommandParams::value_type{FromHex("01"), std::nullopt, Bytes{}}, "93 a1 01 c0 a0",
+       "93 c4 01 01 c0 c4 00"},
+  };
+  for (const auto& c : cases) {
+    CommandData command;
+    command.Params = c.params;
+    const std::string game = std::string("95 00 00 00 ") + c.game + " 00";
+    const std::string net = std::string("95 00 00 00 ") + c.net + " 00";
+    EXPECT_EQ(HexOf(command), game) << c.name;
+    EXPECT_EQ(HexOf(command, kNet), net) << c.name;
+    for (const std::string& hex : {game, net}) {
+      for (auto options : {kGame, kNet}) {
+        const CommandData back = FromHexAs<CommandData>(hex, options);
+        EXPECT_EQ(back.Params, c.params) << c.name << " from " << hex;
+        EXPECT_EQ(HexOf(back), game) << c.name << " from " << hex;
+      }
+    }
+  }
 }
 
 TEST(FormatGolden, CommandsHistoryData) {

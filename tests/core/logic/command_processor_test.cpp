@@ -172,6 +172,12 @@ TEST(CommandProcessor, UnknownCommandAndUnreadableArgumentsAreLogicExceptions) {
   CommandData broken = Cmd(1, 10, kAdd);  // Add takes one argument; none sent
   EXPECT_EQ(g.Run(broken).ResultCode, CommandResultCode::FatalInLogicException);
   EXPECT_EQ(g.Counter().Counter().Calls, 0);
+  Fixture h;
+  CommandData nilArgument = Cmd(1, 10, kAdd);
+  nilArgument.Params = CommandParams::value_type{std::nullopt};  // as read from 91 c0
+  EXPECT_EQ(h.Run(nilArgument).ResultCode, CommandResultCode::FatalInLogicException);
+  EXPECT_NE(h.LastLog().find("The command's argument 1 is absent."), std::string::npos) << h.LastLog();
+  EXPECT_EQ(h.Counter().Counter().Calls, 0);
 }
 
 TEST(CommandProcessor, EndHandlerExceptionIsCaughtAsALogicFailure) {

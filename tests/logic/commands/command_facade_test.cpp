@@ -33,7 +33,7 @@ class RecordingExecutor final : public CommandExecutorBase, private PlainExecuto
 
   struct Sent {
     int32_t Id;
-    Nullable<List<Bytes>> Params;
+    CommandParams Params;
   };
   std::vector<Sent> sent;
 
@@ -45,7 +45,7 @@ class RecordingExecutor final : public CommandExecutorBase, private PlainExecuto
   void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }
 
  protected:
-  void ProcessCommandHandler(int32_t commandId, Nullable<List<Bytes>>&& params, CommandInvocation& invocation) override {
+  void ProcessCommandHandler(int32_t commandId, CommandParams&& params, CommandInvocation& invocation) override {
     sent.push_back({commandId, params});
     const CommandData data = MakeCommand(timer_->GetTimeStamp().Value, sequence_.Next(), commandId, std::move(params));
     const CommandRun run = invocation.Run(*core_->Get<CommandProcessor>(), data, true);
@@ -109,9 +109,10 @@ TEST_F(FacadeTest, ArgumentsAreSerialisedOneElementPerParameterUnderTheDeclaredT
   commands.TallyModuleCommands.Note(std::nullopt);
   commands.TallyModuleCommands.Note(std::string("four"));
   ASSERT_EQ(exec.sent.size(), 5u);
-  EXPECT_EQ(exec.sent[1].Params, (List<Bytes>{serializer.Serialize<int32_t>(5)}));
-  EXPECT_EQ(exec.sent[2].Params, (List<Bytes>{serializer.Serialize<std::string>("n="), serializer.Serialize<bool>(true),
-                                              serializer.Serialize<int64_t>(3)}));
+  EXPECT_EQ(exec.sent[1].Params, (CommandParams::value_type{serializer.Serialize<int32_t>(5)}));
+  EXPECT_EQ(exec.sent[2].Params,
+            (CommandParams::value_type{serializer.Serialize<std::string>("n="), serializer.Serialize<bool>(true),
+                                       serializer.Serialize<int64_t>(3)}));
   EXPECT_NE((*exec.sent[2].Params)[1], serializer.Serialize<int32_t>(1)) << "the declared bool, not the int given";
   ASSERT_TRUE(exec.sent[3].Params.has_value());
   ASSERT_EQ(exec.sent[3].Params->size(), 1u) << "a null argument is an element too";

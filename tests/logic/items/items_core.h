@@ -225,7 +225,8 @@ struct ItemsCore {
     if constexpr (sizeof...(A) == 0) {
       data = CommandData::Create(SharedLogicTimeStamp{time}, number, id);
     } else {
-      data = CommandData::Create(SharedLogicTimeStamp{time}, number, id, List<Bytes>{Serializer->Serialize<A>(args)...});
+      data = CommandData::Create(SharedLogicTimeStamp{time}, number, id,
+                                 CommandParams::value_type{Serializer->Serialize<A>(args)...});
     }
     return Core->ProcessCommand<CommandResult<TRet>, TRet>(data);
   }

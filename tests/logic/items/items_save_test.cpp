@@ -69,9 +69,9 @@ TEST(ItemsSave, AClonedCoreReplaysToTheSameHashAndKeepsItsOwnEvents) {
   const CommandData add = CommandData::Create(
       SharedLogicTimeStamp{c.time + 1000}, static_cast<int8_t>(c.number + 1),
       HashHelper::ComputeMethodHash("CommonModules.StoragesModule", "Add"),
-      List<Bytes>{c.Serializer->Serialize<int32_t>(0), c.Serializer->Serialize<std::string>("fiber"),
-                  c.Serializer->Serialize<int32_t>(4), c.Serializer->Serialize<int32_t>(0),
-                  c.Serializer->Serialize<float>(1.0f)});
+      CommandParams::value_type{c.Serializer->Serialize<int32_t>(0), c.Serializer->Serialize<std::string>("fiber"),
+                                c.Serializer->Serialize<int32_t>(4), c.Serializer->Serialize<int32_t>(0),
+                                c.Serializer->Serialize<float>(1.0f)});
   c.Recorder->Names.clear();
   const auto onClone = clone->ProcessCommand<CommandResult<int32_t>, int32_t>(add);
   EXPECT_EQ(onClone.Result, 4);

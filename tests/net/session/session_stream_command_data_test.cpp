@@ -23,7 +23,9 @@ TEST(SessionStreamCommandDataTest, CommandsRoundTripThroughTheCoreSerializer) {
   const fs::path path = dir / "commandsQueue.dat";
   const SerializerBase serializer;
 
-  CommandData withArgs = CommandData::Create(1'700'000'000'000, 127, 123456, List<Bytes>{Bytes{std::byte{1}}, Bytes{}});
+  // An empty element and an absent one are different values and both survive the stream.
+  CommandData withArgs =
+      CommandData::Create(1'700'000'000'000, 127, 123456, {Bytes{std::byte{1}}, Bytes{}, std::nullopt});
   withArgs.ResultHash = -7;
   CommandData noArgs = CommandData::Create(1'700'000'000'500, -128, -42);
   noArgs.ResultHash = 0x12345678;

@@ -73,7 +73,7 @@ TEST(CompositeResolverSerializer, CommandRecordsRoundTrip) {
   log.insert(log.end(), b.begin(), b.end());
   CommandData second = S().Deserialize<CommandData>(log, b.size(), b.size());
   EXPECT_EQ(second.CommandId, 305419896);
-  EXPECT_EQ(S().Deserialize<std::string>((*second.Params)[0]), "abc");
+  EXPECT_EQ(S().Deserialize<std::string>((*second.Params)[0].value()), "abc");
   EXPECT_EQ(S().Serialize(second), b);
   EXPECT_EQ(CauseOf([] { S().Deserialize<CommandData>(FromHex("c0")); }), "typecode is null, struct not supported");
   EXPECT_THAT(CauseOf([] { S().Deserialize<CommandData>(FromHex("95 00 cc c8 00 c0 00")); }), HasSubstr("int8"));

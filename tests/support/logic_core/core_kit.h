@@ -61,7 +61,7 @@ CommandData Cmd(int8_t number, int64_t time, int32_t id, const A&... args) {
     return CommandData::Create(time, number, id);
   } else {
     const TestSerializer s;
-    return CommandData::Create(time, number, id, List<Bytes>{s.Serialize<A>(args)...});
+    return CommandData::Create(time, number, id, CommandParams::value_type{s.Serialize<A>(args)...});
   }
 }
 
