@@ -8,7 +8,8 @@ namespace cairn {
 ObjectSavedStatesProvider::ObjectSavedStatesProvider(const ModuleStateList& states) {
   for (const auto& s : states) {
     if (!s) throw std::invalid_argument("The saved states list holds an absent state");
-    auto [it, added] = _states.emplace(std::type_index(typeid(*s)), s);
+    const IModuleState& state = *s;
+    auto [it, added] = _states.emplace(std::type_index(typeid(state)), s);
     if (!added) {
       throw IndexDuplicateKeyError("An item with the same key has already been added. Key: " +
                               std::string(s->StateType().FullName) + " (two saved states of one type)");

@@ -28,7 +28,8 @@ namespace {
 // the last registered record of that type, a sequence all of them in the store's order.
 void AddRecord(di::ServiceCollection& services, const std::shared_ptr<const IDefinition>& record) {
   if (!record) return;
-  const std::type_info& type = typeid(*record);
+  const IDefinition& value = *record;
+  const std::type_info& type = typeid(value);
   std::shared_ptr<void> asType(std::const_pointer_cast<IDefinition>(record), const_cast<void*>(dynamic_cast<const void*>(record.get())));
   services.Add({di::ServiceKey(type), di::TypeDisplayName(type), di::ServiceLifetime::Singleton, asType, nullptr});
 }
@@ -52,7 +53,8 @@ void SharedLogicServiceInstaller::InstallSharedLogicServices(di::ServiceCollecti
   ModulesFactory::SetupModulesFactory(services, *hashMaps);                                     // 9
   if (const std::shared_ptr<Definitions> defs = settings.Defs()) {                              // 10
     services.AddSingletonInstance<Definitions>(defs);
-    const std::type_info& storeType = typeid(*defs);
+    const Definitions& store = *defs;
+    const std::type_info& storeType = typeid(store);
     services.Add({di::ServiceKey(storeType), di::TypeDisplayName(storeType), di::ServiceLifetime::Singleton,
                   std::shared_ptr<void>(defs, dynamic_cast<void*>(defs.get())), nullptr});
     services.AddSingletonInstance<IDefinitions>(defs);
