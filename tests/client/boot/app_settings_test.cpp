@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -53,9 +54,8 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
 }
 
 TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
-  auto tmp = std::filesystem::temp_directory_path() / ("cairn-settings-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(tmp);
-  std::filesystem::create_directories(tmp);
+  const test::TempFolder folder("settings");
+  const std::filesystem::path& tmp = folder.Path();
   AppSettings s{tmp / "data" / "nested", tmp / "defs.json", false};
   EXPECT_NE(CheckAppSettings(s).find("is not a file"), std::string::npos);
 
@@ -66,7 +66,6 @@ TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
   std::ofstream(tmp / "plain") << "x";
   s.DataFolder = tmp / "plain";
   EXPECT_NE(CheckAppSettings(s).find("is not a folder"), std::string::npos);
-  std::filesystem::remove_all(tmp);
 }
 
 }  // namespace

@@ -8,12 +8,13 @@
 
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
 
-std::filesystem::path TempFile(const std::string& name, const std::string& text) {
-  auto p = std::filesystem::temp_directory_path() / ("cairn-defload-" + std::to_string(::getpid()) + "-" + name);
+std::filesystem::path TempFile(const test::TempFolder& folder, const std::string& name, const std::string& text) {
+  auto p = folder / name;
   std::ofstream(p, std::ios::binary) << text;
   return p;
 }
@@ -40,12 +41,12 @@ TEST(DefinitionsLoading, FailuresNameTheDocumentAndLeaveNoStore) {
   EXPECT_FALSE(missing.Store);
   EXPECT_NE(missing.Error.find("cannot open definitions document '/nonexistent/defs.json'"), std::string::npos);
 
-  auto bad = TempFile("bad.json", "[{\"TypeName\": \"No.Such.Type\", \"Data\": []}]");
+  const test::TempFolder folder("defload");
+  auto bad = TempFile(folder, "bad.json", "[{\"TypeName\": \"No.Such.Type\", \"Data\": []}]");
   auto r = LoadDefinitionsFile(bad, 0);
   EXPECT_FALSE(r.Store);
   EXPECT_NE(r.Error.find(bad.string()), std::string::npos);
   EXPECT_NE(r.Error.find("No.Such.Type"), std::string::npos) << r.Error;
-  std::filesystem::remove(bad);
 }
 
 }  // namespace

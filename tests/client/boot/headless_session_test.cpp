@@ -27,6 +27,7 @@
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -62,16 +63,10 @@ struct Played {
 class HeadlessSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("cairn-headless-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     settings.DataFolder = dir;
     settings.DefinitionsPath = fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
     options.Log = log;
   }
-  void TearDown() override { fs::remove_all(dir); }
-
   Played Play() {
     std::ostringstream out;
     std::ostringstream err;
@@ -97,7 +92,8 @@ class HeadlessSessionTest : public ::testing::Test {
     return core.GetRequiredService<IModulesChangesTracker>()->ModulesHash();
   }
 
-  fs::path dir;
+  test::TempFolder folder{"headless"};
+  const fs::path& dir = folder.Path();
   AppSettings settings;
   std::shared_ptr<CapturingEngineLog> log = std::make_shared<CapturingEngineLog>();
   HeadlessOptions options;
@@ -252,9 +248,8 @@ TEST_F(HeadlessSessionTest, ASaveThatIsAFolderIsMovedAsideWhole) {
 }
 
 TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {
-  const fs::path dir = fs::temp_directory_path() / ("cairn-aside-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test::TempFolder folder("aside");
+  const fs::path& dir = folder.Path();
   const auto when = std::chrono::sys_days{std::chrono::year{2024} / 1 / 2} + std::chrono::hours{3} +
                     std::chrono::minutes{4} + std::chrono::seconds{5};
   std::string error;
@@ -267,7 +262,6 @@ TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {
   EXPECT_FALSE(fs::exists(dir / "save.bin"));
   EXPECT_FALSE(KeepSaveAside(dir / "save.bin", error, when));
   EXPECT_NE(error.find("cannot be moved aside"), std::string::npos) << error;
-  fs::remove_all(dir);
 }
 
 // A clock behind the save's last command: the core refuses each command before running it, so

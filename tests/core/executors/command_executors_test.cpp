@@ -15,6 +15,7 @@
 #include "core/logic/modules_changes_tracker.h"
 #include "platform/fs/durable_file.h"
 #include "tests/core/executors/executor_fakes.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::exectest {
 namespace {
@@ -28,20 +29,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::string AsText(const Bytes& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("cairn-exec-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
+struct TempDir : test::TempFolder {
+  TempDir() : TempFolder("exec") {}
 };
 
 class ExecutorTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 #include "tests/core/executors/executor_fakes.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::exectest {
 namespace {
@@ -30,14 +31,7 @@ class WithServerTest : public ::testing::Test {
     json::InstallCoreJsonStateFormats();
     json::InstallJsonStateFormats<MarkState, TallyState, WalletState>();
   }
-  void SetUp() override {
-    Hooks::Reset();
-    dir = std::filesystem::temp_directory_path() / ("cairn-server-exec-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { Hooks::Reset(); }
 
   WithServerExecutorPaths Paths(bool withSave = true) const {
     return {withSave ? SavePath(dir / "save.bin") : std::nullopt, dir / "commandsQueue.dat"};
@@ -51,7 +45,8 @@ class WithServerTest : public ::testing::Test {
   testsupport::CoreKit kit{ExecutorLibrary()};
   std::shared_ptr<FakeSendJob> job = std::make_shared<FakeSendJob>();
   std::shared_ptr<CapturingEngineLog> log = std::make_shared<CapturingEngineLog>();
-  std::filesystem::path dir;
+  test::TempFolder folder{"server-exec"};
+  const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(WithServerTest, AcceptedCommandIsQueuedLoggedAndSavedWithTheLocalHash) {

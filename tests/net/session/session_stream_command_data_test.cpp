@@ -9,6 +9,7 @@
 #include "core/formats/formats.h"
 #include "core/modules/serializer_base.h"
 #include "net/session/session_stream.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -18,8 +19,8 @@ namespace fs = std::filesystem;
 // The client's use: each accepted command logged as the core serializer writes it, with the
 // client's hash after it, and read back for the start-up replay.
 TEST(SessionStreamCommandDataTest, CommandsRoundTripThroughTheCoreSerializer) {
-  const fs::path dir = fs::temp_directory_path() / ("cairn-session-cd-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder folder("session-cd");
+  const fs::path& dir = folder.Path();
   const fs::path path = dir / "commandsQueue.dat";
   const SerializerBase serializer;
 
@@ -36,7 +37,6 @@ TEST(SessionStreamCommandDataTest, CommandsRoundTripThroughTheCoreSerializer) {
   }
   CapturingEngineLog log;
   const auto read = SessionStream::ReadFromFile<CommandData>(path, serializer, log);
-  fs::remove_all(dir);
 
   ASSERT_TRUE(read.has_value());
   ASSERT_EQ(read->size(), 2u);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -64,14 +65,7 @@ struct TextSerializer {
 
 class SessionStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("cairn-session-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
-    fs::create_directories(dir_);
-    path_ = dir_ / "commandsQueue.dat";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { path_ = dir_ / "commandsQueue.dat"; }
 
   std::optional<std::vector<std::string>> Read(const fs::path& path) {
     return SessionStream::ReadFromFile<std::string>(path, TextSerializer{}, log_);
@@ -85,7 +79,8 @@ class SessionStreamTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  test::TempFolder folder_{"session"};
+  const fs::path& dir_ = folder_.Path();
   fs::path path_;
   CapturingEngineLog log_;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/fs/durable_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -25,22 +26,11 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 class DurableFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("cairn_durable_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
   size_t FileCount() const {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
   }
-  std::filesystem::path dir_;
+  test::TempFolder folder_{"durable"};
+  const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(DurableFile, CreatesAndReplacesWholeFilesLeavingNoTemporary) {

@@ -17,6 +17,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 #include "tests/core/executors/executor_fakes.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::exectest {
 namespace {
@@ -34,19 +35,13 @@ class JsonExecutorTest : public ::testing::Test {
   }
   void SetUp() override {
     Hooks::Reset();
-    dir = std::filesystem::temp_directory_path() / ("cairn-json-exec-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     path = dir / "save.bin";
   }
-  void TearDown() override {
-    Hooks::Reset();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { Hooks::Reset(); }
 
   testsupport::CoreKit kit{ExecutorLibrary()};
-  std::filesystem::path dir;
+  test::TempFolder folder{"json-exec"};
+  const std::filesystem::path& dir = folder.Path();
   std::filesystem::path path;
 };
 

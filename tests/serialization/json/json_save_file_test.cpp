@@ -12,6 +12,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 #include "test_records.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::jsontest {
 
@@ -53,13 +54,6 @@ class JsonSaveFile : public ::testing::Test {
     registry.Register(StateTypeEntryOf<BareState>());
   }
 
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("cairn_json_save_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static ModuleStateList SampleStates() {
     auto storage = std::make_shared<StorageState>();
@@ -76,7 +70,8 @@ class JsonSaveFile : public ::testing::Test {
     return {storage, clock};
   }
 
-  std::filesystem::path dir_;
+  test::TempFolder folder_{"json-save"};
+  const std::filesystem::path& dir_ = folder_.Path();
 };
 
 TEST_F(JsonSaveFile, WritesTheIndentedListOfTypedStates) {
