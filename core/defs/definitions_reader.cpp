@@ -41,6 +41,8 @@ void FailKind(std::string_view expected, simdjson::dom::element value) {
   Fail("expected " + std::string(expected) + ", got " + std::string(KindName(value)));
 }
 
+void FailDuplicateKey() { Fail("key names an entry that an earlier key already names"); }
+
 void PrependPath(ValueError& error, std::string_view segment, bool member) {
   std::string prefix = member ? std::string(segment) : "[" + std::string(segment) + "]";
   if (!error.Path.empty() && error.Path.front() != '[') prefix += '.';

@@ -16,6 +16,11 @@
 // the parsed text: plain scalars (a number, a quoted text without escapes, true, false) directly,
 // anything else through a second, reused simdjson parser. Every error names the collection,
 // the record (its position and id) and the member, with the path inside nested values.
+//
+// A map member is a JSON object. A Dictionary (insertion-ordered) gets its entries in the order
+// the document writes them, which is the order the game logic later walks them in. Keys are read
+// as the key type requires: hashed ids from their id text or number, integers, texts,
+// enumerations by name or number. Two keys naming the same entry are an error.
 
 #include <array>
 #include <charconv>
@@ -29,10 +34,12 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <simdjson.h>
 
+#include "core/containers/dictionary.h"
 #include "core/defs/definition.h"
 #include "core/defs/hashed_id.h"
 #include "core/records/enum.h"
@@ -68,6 +75,8 @@ class ValueError : public std::exception {
 
 [[noreturn]] void Fail(std::string message);
 [[noreturn]] void FailKind(std::string_view expected, simdjson::dom::element value);
+// A map key that names an entry an earlier key already named ("a" twice, or "7" after "07").
+[[noreturn]] void FailDuplicateKey();
 void PrependPath(ValueError& error, std::string_view segment, bool member);
 
 struct ReadContext {
@@ -242,8 +251,24 @@ void ReadValue(simdjson::dom::element value, T& out) {
     for (auto [key, item] : object) {
       try {
         auto [it, added] = out.try_emplace(ReadKey<typename T::key_type>(key));
-        if (!added) Fail("key given twice");
+        if (!added) FailDuplicateKey();
         ReadValue(item, it->second);
+      } catch (ValueError& e) {
+        PrependPath(e, key, true);
+        throw;
+      }
+    }
+  } else if constexpr (IsDictionary<T>) {
+    if (value.type() != element_type::OBJECT) FailKind("an object", value);
+    out.Clear();
+    const simdjson::dom::object object = value.get_object().value_unsafe();
+    for (auto [key, item] : object) {
+      try {
+        typename T::key_type k = ReadKey<typename T::key_type>(key);
+        if (out.ContainsKey(k)) FailDuplicateKey();
+        typename T::mapped_type v{};
+        ReadValue(item, v);
+        out.Add(std::move(k), std::move(v));  // document order is the walk order
       } catch (ValueError& e) {
         PrependPath(e, key, true);
         throw;

@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "core/containers/dictionary.h"
 #include "core/records/value_types.h"
 #include "logic/items/item_types.h"
 #include "logic/survival/stats.h"
 
 namespace cairn {
 
-// Stat bonuses of a definition. Keyed by stat: no sum over one map depends on its order.
-using StatBonuses = SortedMap<Stats, float>;
-// Ability id to roll weight.
-using AbilityWeights = SortedMap<std::string, float>;
+// Stat bonuses of a definition, in the order the definitions document lists them.
+using StatBonuses = Dictionary<Stats, float>;
+// Ability id to roll weight, in document order: the ability roll walks them in that order, so
+// the order decides which ability a draw picks.
+using AbilityWeights = Dictionary<std::string, float>;
 
 // An item with durability: the full durability of a new item. (The name is the game's own.)
 class IDurabityble {

@@ -3,8 +3,10 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/containers/dictionary.h"
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"
@@ -54,12 +56,26 @@ class TestSettings : public ISingleDefinition {
   CAIRN_DEFINITION(TestSettings, "Tests.TestSettings", (lives, Lives))
 };
 
+// Insertion-ordered maps of every key kind, one of them absent-able.
+class TestLoot : public WithIdItemDef {
+ public:
+  Dictionary<std::string, float> Weights;
+  Dictionary<GameItemHashName, int32_t> Items;
+  Dictionary<int32_t, std::string> ByLevel;
+  Dictionary<RarityType, float> ByRarity;
+  Nullable<Dictionary<std::string, List<int32_t>>> Extra;
+
+  CAIRN_DEFINITION(TestLoot, "Tests.TestLoot", (id, Id), (weights, Weights), (items, Items), (byLevel, ByLevel),
+                   (byRarity, ByRarity), (extra, Extra))
+};
+
 const DefinitionCatalogue& Catalogue() {
   static const DefinitionCatalogue catalogue = [] {
     DefinitionCatalogue c;
     RegisterCoreDefinitionTypes(c);
     c.Register<TestRecipe>();
     c.Register<TestSettings>();
+    c.Register<TestLoot>();
     return c;
   }();
   return catalogue;
@@ -238,6 +254,111 @@ TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
        "Def of type Tests.TestSettings must be only one implementation"},
       {"single record collection empty", R"([{"TypeName":"Tests.TestSettings","Data":[]}])",
        "Def of type Tests.TestSettings must be only one implementation"},
+  };
+  for (const BadCase& c : cases) {
+    try {
+      Load(c.document);
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const DefinitionsError& e) {
+      const std::string what = e.what();
+      if (c.error.ends_with(": ")) {
+        EXPECT_TRUE(what.starts_with(c.error)) << c.name << ": " << what;
+      } else {
+        EXPECT_EQ(what, c.error) << c.name;
+      }
+    }
+  }
+}
+
+std::string Loot(const std::string& members) {
+  return R"([{"TypeName":"Tests.TestLoot","Data":[{"id":"\"chest\"",)" + members + "}]}]";
+}
+
+const std::string kLootMembers =
+    R"("weights":"{\"zeta\":1.5,\"alpha\":2,\"mid\":0.25}",)"
+    R"("items":"{\"wood\":3,\"-7\":1,\"stone\":2}",)"
+    R"("byLevel":"{\"10\":\"ten\",\"-2\":\"minus two\",\"3\":\"three\"}",)"
+    R"("byRarity":"{\"rare\":1,\"0\":2,\"mythical\":3}",)"
+    R"("extra":"{\"b\":[1,2],\"a\":[]}")";
+
+template <class K, class V>
+std::vector<std::pair<K, V>> Entries(const Dictionary<K, V>& d) {
+  std::vector<std::pair<K, V>> out;
+  for (const auto& [key, value] : d) out.emplace_back(key, value);
+  return out;
+}
+
+TEST(DefinitionsReaderDictionary, KeepsTheDocumentsOrderForEveryKeyKind) {
+  const Definitions defs = Load(Loot(kLootMembers));
+  const TestLoot* loot = defs.Get<TestLoot>("chest");
+  ASSERT_NE(loot, nullptr);
+  // Not key order: the walk follows the document.
+  EXPECT_EQ(Entries(loot->Weights),
+            (std::vector<std::pair<std::string, float>>{{"zeta", 1.5f}, {"alpha", 2.0f}, {"mid", 0.25f}}));
+  // Id keys: an id text through the id's string hash, a number as the id itself.
+  EXPECT_EQ(Entries(loot->Items), (std::vector<std::pair<GameItemHashName, int32_t>>{
+                                      {GameItemHashName("wood"), 3}, {GameItemHashName(-7), 1},
+                                      {GameItemHashName(StringHash(std::string_view("stone"))), 2}}));
+  EXPECT_EQ(Entries(loot->ByLevel),
+            (std::vector<std::pair<int32_t, std::string>>{{10, "ten"}, {-2, "minus two"}, {3, "three"}}));
+  EXPECT_EQ(Entries(loot->ByRarity), (std::vector<std::pair<RarityType, float>>{
+                                         {RarityType::rare, 1.0f}, {RarityType::norarity, 2.0f},
+                                         {RarityType::mythical, 3.0f}}));
+  ASSERT_TRUE(loot->Extra.has_value());
+  EXPECT_EQ(Entries(*loot->Extra),
+            (std::vector<std::pair<std::string, List<int32_t>>>{{"b", {1, 2}}, {"a", {}}}));
+}
+
+TEST(DefinitionsReaderDictionary, PlainJsonObjectsEmptyAndAbsentMaps) {
+  // The member written as a plain JSON object instead of a text holding one reads the same.
+  const Definitions defs = Load(Loot(
+      R"("weights":{"zeta":1.5,"alpha":2},"items":"{}","byLevel":" { } ","byRarity":{},"extra":"null")"));
+  const TestLoot* loot = defs.Get<TestLoot>("chest");
+  ASSERT_NE(loot, nullptr);
+  EXPECT_EQ(Entries(loot->Weights), (std::vector<std::pair<std::string, float>>{{"zeta", 1.5f}, {"alpha", 2.0f}}));
+  EXPECT_TRUE(loot->Items.Empty());
+  EXPECT_TRUE(loot->ByLevel.Empty());
+  EXPECT_TRUE(loot->ByRarity.Empty());
+  EXPECT_FALSE(loot->Extra.has_value());
+}
+
+std::string LootWith(const std::string& member, const std::string& value) {
+  std::string members = kLootMembers;
+  const size_t at = members.find("\"" + member + "\":");
+  size_t end = members.find(",\"", at + member.size() + 3);
+  if (end == std::string::npos) end = members.size();
+  members.replace(at, end - at, "\"" + member + "\":" + value);
+  return Loot(members);
+}
+
+TEST(DefinitionsReaderDictionary, DuplicateKeysAndWrongKindsAreRefused) {
+  const std::string where = "definitions document: collection 0 (Tests.TestLoot), record 0 (id \"chest\")";
+  const std::string twice = "key names an entry that an earlier key already names";
+  const BadCase cases[] = {
+      {"same text key twice", LootWith("weights", R"("{\"a\":1,\"b\":2,\"a\":3}")"),
+       where + ", member 'weights.a': " + twice},
+      {"id text and its number", LootWith("items", R"("{\"7\":1,\"07\":2}")"), where + ", member 'items.07': " + twice},
+      {"none and 0 are both the null id", LootWith("items", R"("{\"none\":1,\"0\":2}")"),
+       where + ", member 'items.0': " + twice},
+      {"enum by name and by number", LootWith("byRarity", R"("{\"rare\":1,\"2\":2}")"),
+       where + ", member 'byRarity.2': " + twice},
+      {"duplicate in a plain object", LootWith("weights", R"({"a":1,"a":1})"), where + ", member 'weights.a': " + twice},
+      {"array for a map", LootWith("weights", R"("[1,2]")"), where + ", member 'weights': expected an object, got an array"},
+      {"number for a map", LootWith("byLevel", R"("5")"), where + ", member 'byLevel': expected an object, got an integer"},
+      {"text for a map", LootWith("weights", R"("\"a\"")"), where + ", member 'weights': expected an object, got a text"},
+      {"map absent where it may not be", LootWith("weights", R"("null")"),
+       where + ", member 'weights': expected an object, got null"},
+      {"integer key that is no integer", LootWith("byLevel", R"("{\"x\":\"a\"}")"),
+       where + ", member 'byLevel.x': key 'x' is not an integer"},
+      {"integer key out of range", LootWith("byLevel", R"("{\"2147483648\":\"a\"}")"),
+       where + ", member 'byLevel.2147483648': integer out of range"},
+      {"enum key of no member", LootWith("byRarity", R"("{\"epic\":1}")"),
+       where + ", member 'byRarity.epic': 'epic' is no member of SharedLogic.Defs.Items.RarityType"},
+      {"value of wrong kind", LootWith("weights", R"("{\"a\":\"heavy\"}")"),
+       where + ", member 'weights.a': expected a number, got a text"},
+      {"nested value of wrong kind", LootWith("extra", R"("{\"a\":[1,true]}")"),
+       where + ", member 'extra.a[1]': expected an integer, got a boolean"},
+      {"map text not JSON", LootWith("weights", R"("{\"a\":}")"), where + ", member 'weights': not valid JSON: "},
   };
   for (const BadCase& c : cases) {
     try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,10 +52,10 @@ TEST(EquipmentDefinitions, WeaponsAreReadFromTheDocumentWithTheirFallbacks) {
   EXPECT_EQ(sword.PrefabName, "sword");
   EXPECT_EQ(sword.GetIconName(), "sword_icon");
   EXPECT_EQ(sword.GetDurability(), 100);
-  EXPECT_EQ(sword.BonusesAbs.at(Stats::Accuracy), 0.5f);
+  EXPECT_EQ(sword.BonusesAbs.At(Stats::Accuracy), 0.5f);
   ASSERT_TRUE(sword.ProjectileOffset.has_value());
   EXPECT_EQ(sword.ProjectileOffset->Y, 1.5f);
-  EXPECT_EQ(sword.AvailableAbilities().at("sharp"), 2.0f);
+  EXPECT_EQ(sword.AvailableAbilities().At("sharp"), 2.0f);
   const Weapon& axe = *Defs().Get<Weapon>("axe");
   EXPECT_EQ(axe.PrefabName, "axe_model");
   EXPECT_EQ(axe.GetIconName(), "axe_special");
@@ -63,7 +64,7 @@ TEST(EquipmentDefinitions, WeaponsAreReadFromTheDocumentWithTheirFallbacks) {
   const ArmorDef& helm = *Defs().Get<ArmorDef>("helm");
   EXPECT_EQ(helm.EquipType, EquipType::Helm);
   EXPECT_EQ(helm.GetItemType(), ItemType::ArmorLight);
-  EXPECT_EQ(helm.BonusesAbs().at(Stats::PhysicalDefence), 2.0f);
+  EXPECT_EQ(helm.BonusesAbs().At(Stats::PhysicalDefence), 2.0f);
   EXPECT_EQ(helm.GetIconName(), "helm_icon");
   EXPECT_TRUE(helm.HideHair);
   EXPECT_EQ(Defs().Get<BagDef>("bag6")->Capacity, 6);
@@ -73,6 +74,50 @@ TEST(EquipmentDefinitions, WeaponsAreReadFromTheDocumentWithTheirFallbacks) {
   EXPECT_EQ(constants.StartMoneyCount, 150);
   EXPECT_EQ(constants.ChangeGenderPrice, 100u);
   EXPECT_EQ(Defs().Get<RarityConfig>("common")->TextColor, "#FFFFFF");
+}
+
+template <class K, class V>
+std::vector<std::pair<K, V>> Entries(const Dictionary<K, V>& d) {
+  std::vector<std::pair<K, V>> out;
+  for (const auto& [key, value] : d) out.emplace_back(key, value);
+  return out;
+}
+
+std::string Replaced(std::string record, const std::string& from, const std::string& to) {
+  const size_t at = record.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) record.replace(at, from.size(), to);
+  return record;
+}
+
+// The ability roll walks the weights in the document's order, so they must come out that way,
+// not sorted by id; the stat bonuses likewise keep the document's order.
+TEST(EquipmentDefinitions, AbilityWeightsAndStatBonusesKeepTheDocumentsOrder) {
+  const std::string weapon = Replaced(
+      Replaced(WeaponRecord("club", 30, "OnehandedClub", "", ""), R"("randomAbilities":{"sharp":2})",
+               R"("randomAbilities":"{\"zeal\":1,\"burn\":0.5,\"mend\":3}")"),
+      R"("statBuffsAbs":{"Accuracy":0.5})", R"("statBuffsAbs":{"MaxHealth":4,"Accuracy":0.5})");
+  const std::string armor =
+      Replaced(Replaced(ArmorRecord("cap", 20), R"("randomAbilities":{})", R"("randomAbilities":{"thorn":1,"guard":2})"),
+               R"("statBuffsPct":{})", R"("statBuffsPct":{"PierceDefence":0.1,"PhysicalDefence":0.2})");
+  const DefinitionCatalogue catalogue = MakeCatalogue();
+  const Definitions defs = Definitions::FromDocument(
+      R"([{"TypeName":"CommonModules.Weapon","Data":[)" + weapon + R"(]},{"TypeName":"CommonModules.ArmorDef","Data":[)" +
+          armor + "]}]",
+      catalogue, 1);
+
+  const Weapon& club = *defs.Get<Weapon>("club");
+  const std::vector<std::pair<std::string, float>> clubAbilities = {{"zeal", 1.0f}, {"burn", 0.5f}, {"mend", 3.0f}};
+  EXPECT_EQ(Entries(club.AvailableAbilities()), clubAbilities);
+  EXPECT_EQ(Entries(club.BonusesAbs),
+            (std::vector<std::pair<Stats, float>>{{Stats::MaxHealth, 4.0f}, {Stats::Accuracy, 0.5f}}));
+  const ArmorDef& cap = *defs.Get<ArmorDef>("cap");
+  EXPECT_EQ(Entries(cap.AvailableAbilities()),
+            (std::vector<std::pair<std::string, float>>{{"thorn", 1.0f}, {"guard", 2.0f}}));
+  EXPECT_EQ(Entries(cap.BonusesPct()), (std::vector<std::pair<Stats, float>>{{Stats::PierceDefence, 0.1f},
+                                                                             {Stats::PhysicalDefence, 0.2f}}));
+  EXPECT_EQ(cap.BonusesAbs().At(Stats::PhysicalDefence), 2.0f);
+
 }
 
 TEST(EquipmentDefinitions, AttackInfoIsAFreshSnapshotOfTheWeapon) {
