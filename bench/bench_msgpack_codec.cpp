@@ -1,5 +1,5 @@
 // The MessagePack byte layer against msgpack-cxx on the same data: 1,000 small arrays of mixed
-// integers and strings, as a module state's records look on the wire (old-specification mode,
+// integers and strings, as a module state's records look on the wire (OldSpec mode,
 // as the game serializer writes).
 
 #include <benchmark/benchmark.h>

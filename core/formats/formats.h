@@ -5,7 +5,7 @@
 //   auto s  = formats::Read<StoragesModuleState>(b);
 //   Bytes n = formats::Write(command, msgpack::Options::Network());
 //
-// The one-argument forms use the game's option set (old-specification mode: byte arrays under
+// The one-argument forms use the game's option set (OldSpec mode: byte arrays under
 // string headers, strings never under str8); every option set reads every form. A failure of
 // any formatter comes out as a SerializationError naming the type, with the formatter's error
 // as its cause; a failed write returns no bytes, a failed read returns nothing.
@@ -23,7 +23,7 @@
 
 namespace cairn::formats {
 
-// The game serializer's option set and the logic library's: old-specification mode on.
+// The game serializer's option set and the logic library's: OldSpec mode on.
 inline constexpr msgpack::Options kGameOptions = msgpack::Options::OldSpecMode();
 
 template <class T>

@@ -1,7 +1,7 @@
 #pragma once
 // The logic library's own serializer, for a host that builds a core's settings with the logic
 // library alone (the game uses CompositeResolverSerializer). It writes the same bytes as the
-// game's serializer, in the old-specification mode: time stamps and ids as bare integers, a
+// game's serializer, in the OldSpec mode: time stamps and ids as bare integers, a
 // module state as its type hash and body. Reading a module state knows only the state types of
 // the hash maps it was built over; any other hash fails as unknown.
 

@@ -25,7 +25,7 @@ enum class Format : uint8_t {
   PositiveFixInt,  // 0x00-0x7f
   FixMap,          // 0x80-0x8f
   FixArray,        // 0x90-0x9f
-  FixStr,          // 0xa0-0xbf (the old specification's fixraw)
+  FixStr,          // 0xa0-0xbf (the older MessagePack format's fixraw)
   Nil,             // 0xc0
   NeverUsed,       // 0xc1
   False,           // 0xc2
@@ -127,18 +127,18 @@ inline constexpr uint32_t kDefaultMaxDepth = 256;
 
 // An option set, as far as the bytes are concerned.
 //
-// Old-specification mode changes only what the writer chooses: strings never take str8 (32 to
+// OldSpec mode changes only what the writer chooses: strings never take str8 (32 to
 // 255 bytes go under str16) and byte arrays take the string headers instead of bin8/16/32.
 // Readers accept every form in either mode, except a byte array under str8.
 struct Options {
   bool OldSpec = false;
   uint32_t MaxDepth = kDefaultMaxDepth;  // nested records, unions and collections
 
-  // The format's standard settings: old-specification mode off.
+  // The format's standard settings: OldSpec mode off.
   static constexpr Options Standard() { return Options{}; }
-  // The game serializer's settings (and the logic library's): old-specification mode on.
+  // The game serializer's settings (and the logic library's): OldSpec mode on.
   static constexpr Options OldSpecMode() { return Options{.OldSpec = true}; }
-  // The network serializer's settings: the standard ones, old-specification mode off.
+  // The network serializer's settings: the standard ones, OldSpec mode off.
   static constexpr Options Network() { return Options{}; }
 
   constexpr Options WithOldSpec(bool on) const {

@@ -9,9 +9,9 @@
 // position at the value that failed (a failed Skip, inside the value it was skipping).
 //
 // Typed reads accept every form of their type: an int32 reads from any integer form whose value
-// fits, a string from fixstr/str8/str16/str32 (the old specification's raw headers are the same
-// bytes), a byte array from bin8/16/32 or fixstr/str16/str32 but not from str8, which the old
-// specification never wrote. PeekFormat tells which header comes next.
+// fits, a string from fixstr/str8/str16/str32 (the older MessagePack format's raw headers are
+// the same bytes), a byte array from bin8/16/32 or fixstr/str16/str32 but not from str8, which
+// the older format never wrote. PeekFormat tells which header comes next.
 
 #include <bit>
 #include <concepts>

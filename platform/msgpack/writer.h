@@ -67,7 +67,7 @@ class Writer {
   void WriteFloat32(float v) { Put(0xca, std::bit_cast<uint32_t>(v)); }
   void WriteFloat64(double v) { Put(0xcb, std::bit_cast<uint64_t>(v)); }
 
-  // UTF-8 text. Old-specification mode never uses str8: 32 to 65535 bytes take str16.
+  // UTF-8 text. OldSpec mode never uses str8: 32 to 65535 bytes take str16.
   void WriteString(std::string_view s) {
     WriteStringHeader(s.size());
     PutBytes(s.data(), s.size());
@@ -79,8 +79,8 @@ class Writer {
     Put(0xdb, Length32(length, "a string"));
   }
 
-  // A byte array: bin8/16/32, or in old-specification mode the string headers (fixstr, str16,
-  // str32), the old specification having no binary type.
+  // A byte array: bin8/16/32, or in OldSpec mode the string headers (fixstr, str16,
+  // str32), the older MessagePack format having no binary type.
   void WriteBytes(std::span<const std::byte> bytes) {
     WriteBytesHeader(bytes.size());
     PutBytes(bytes.data(), bytes.size());

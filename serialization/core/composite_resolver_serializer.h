@@ -4,7 +4,7 @@
 //
 // Its formatter chain is the core's (core/formats/formatter.h) with the game's record
 // declarations behind it, so the bytes are the core serializer's. It keeps two option sets:
-// Options (old-specification mode), which all its operations use, and OptionsWithoutOldSpec,
+// Options (OldSpec mode), which all its operations use, and OptionsWithoutOldSpec,
 // which only the network serializer takes. Bytes written under either read back under either.
 //
 // Failures come out as formats::SerializationError, naming the type, with the formatter's error

@@ -26,7 +26,7 @@ struct Value {
   std::string s;  // Str and Bin payloads
   std::vector<Value> items;  // Array elements; Map keys and values alternately
 
-  // Old-specification mode writes byte arrays as strings, and an unpacker cannot tell them apart.
+  // OldSpec mode writes byte arrays as strings, and an unpacker cannot tell them apart.
   bool SameAs(const Value& o, bool bin_as_str) const {
     Kind a = kind, c = o.kind;
     if (bin_as_str) {

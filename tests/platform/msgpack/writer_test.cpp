@@ -139,7 +139,7 @@ TEST(MsgpackWriter, StringAndByteArrayHeadersPerOptionSet) {
         w.WriteString(text);
       EXPECT_EQ(ToHex(w.Bytes()), header + payload_hex) << (options.OldSpec ? "old spec " : "standard ")
                                                         << (bytes ? "bytes" : "string");
-      // msgpack-cxx's packer writes the same: str / bin headers, or the old specification's raw.
+      // msgpack-cxx's packer writes the same: str / bin headers, or the older MessagePack format's raw.
       ::msgpack::sbuffer buf;
       ::msgpack::packer<::msgpack::sbuffer> pk(&buf);
       auto n = static_cast<uint32_t>(c.length);
@@ -205,7 +205,7 @@ TEST(MsgpackWriter, WholeValuesOfBothOptionSets) {
   EXPECT_EQ(Written([](Writer& w) { w.WriteInteger(int32_t{-1}); }), "ff");
 
   // A six-position request carrying two bytes of operation data: bin header on the network,
-  // fixstr header in old-specification mode.
+  // fixstr header in OldSpec mode.
   auto request = [](Writer& w) {
     w.WriteArrayHeader(6);
     w.WriteInteger(uint8_t{1});

@@ -132,7 +132,7 @@ TEST(CompositeResolverSerializerFromJson, ConvertsEachJsonKindAndRefusesMalforme
                         Case{"0.5", "cb3fe0000000000000"}, Case{"18446744073709551615", "cfffffffffffffffff"}}) {
     EXPECT_EQ(hex(s.FromJson(c.json)), c.bytes) << c.json;
   }
-  // A 40-character string takes the str16 header under the old-specification mode.
+  // A 40-character string takes the str16 header under the OldSpec mode.
   EXPECT_EQ(hex(s.FromJson("\"" + std::string(40, 'x') + "\"")).substr(0, 6), "da0028");
   EXPECT_THROW(s.FromJson("[1,"), std::invalid_argument);
 }
