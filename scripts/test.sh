@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
-jobs="$(nproc)"
+jobs="${CAIRN_JOBS:-$(nproc)}"
 
 echo "== normal build"
 cmake --preset ci >/dev/null
