@@ -6,6 +6,7 @@
 #include "core/defs/definitions_reader.h"
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
+#include "platform/text/utf8.h"
 
 namespace cairn {
 
@@ -46,12 +47,17 @@ Definitions::Definitions(std::span<const ConcreteDefinitionCollection> data, con
     : Definitions(Init(data, catalogue), version) {}
 
 Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version) {
+  // Editors on some systems lead a UTF-8 file with a byte-order mark; it is no part of the JSON.
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (json.starts_with(byteOrderMark)) json.remove_prefix(byteOrderMark.size());
+  // Malformed UTF-8 becomes U+FFFD, as in every reader of outside text, instead of failing the
+  // whole document in the parser.
+  std::string repaired;
+  json = utf8::WellFormedView(json, repaired);
   simdjson::dom::parser parser;
   simdjson::dom::element document;
   const auto error = parser.parse(json.data(), json.size()).get(document);
-  if (error) {
-    throw DefinitionsError(std::string("definitions document: not valid JSON: ") + simdjson::error_message(error));
-  }
+  if (error) throw DefinitionsError(DescribeDocumentError(json, error));
   const std::vector<ConcreteDefinitionCollection> collections = ReadDefinitionCollections(document);
   return Definitions(collections, catalogue, version);
 }
@@ -205,13 +211,9 @@ const IWithIdItemDefinition& Definitions::FindByHash(int32_t hash) const {
 }
 
 const IWithIdItemDefinition* Definitions::TryFindById(std::string_view id) const noexcept {
-  int32_t hash = 0;
-  try {
-    hash = StringHash(id);
-  } catch (const InvalidUtf8Error&) {
-    return nullptr;  // every stored id is well-formed, so a malformed text names none
-  }
-  const IWithIdItemDefinition* found = indexes_.ByHash.Find(hash);
+  // A malformed text hashes like its well-formed form, but the comparison below still tells
+  // the two apart: it names no stored id.
+  const IWithIdItemDefinition* found = indexes_.ByHash.Find(StringHash(id));
   if (found == nullptr) return nullptr;
   const std::string* stored = found->GetId();  // nullptr for the null record
   return stored != nullptr && *stored == id ? found : nullptr;

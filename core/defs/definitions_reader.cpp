@@ -1,5 +1,9 @@
 #include "core/defs/definitions_reader.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "core/defs/definitions.h"
 
 namespace cairn {
@@ -131,6 +135,134 @@ std::vector<ConcreteDefinitionCollection> ReadDefinitionCollections(simdjson::do
     ++position;
   }
   return out;
+}
+
+}  // namespace cairn
+
+namespace cairn {
+
+namespace {
+
+// Follows a document's structure event by event to say where a syntax fault lies: the
+// collection (depth 1) and the record of its "Data" (depth 3) being read when it came. simdjson
+// tells only what the fault is; this second, slower parse runs only after a failure.
+class DocumentFaultLocator final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t& text) override {
+    if (stack_.size() == 2 && key_ == "TypeName") typeName_ = text;
+    if (stack_.size() == 4 && key_ == "id") id_ = text;
+    return Value();
+  }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override {
+    Value();
+    stack_.push_back(false);
+    return true;
+  }
+  bool key(string_t& name) override {
+    key_ = name;
+    if (stack_.size() == 2) inData_ = name == "Data";
+    return true;
+  }
+  bool end_object() override { return End(); }
+  bool start_array(std::size_t) override {
+    Value();
+    stack_.push_back(true);
+    return true;
+  }
+  bool end_array() override { return End(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) override {
+    failed_ = true;
+    // position counts the bytes read: the fault was seen at the last of them, the end of the
+    // token at fault.
+    offset_ = position == 0 ? 0 : position - 1;
+    detail_ = e.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 5: <what>": keep <what>.
+    if (const size_t column = detail_.find(", column "); column != std::string::npos) {
+      if (const size_t colon = detail_.find(": ", column); colon != std::string::npos) detail_.erase(0, colon + 2);
+    }
+    return false;
+  }
+
+  bool Failed() const { return failed_; }
+  size_t Offset() const { return offset_; }
+  const std::string& Detail() const { return detail_; }
+
+  // ", in collection 2 (SharedLogic.Defs.Items.GameItemDef), record 5 (id "wood")", or empty
+  // when the fault lies outside every collection.
+  std::string Where() const {
+    if (stack_.empty()) return {};
+    // At depth 1 the fault stopped the next collection from starting.
+    if (stack_.size() == 1) return ", in collection " + std::to_string(collections_);
+    std::string where = ", in collection " + std::to_string(collections_ - 1);
+    if (!typeName_.empty()) where += " (" + typeName_ + ")";
+    if (stack_.size() >= 3 && inData_) {
+      // At depth 3 the fault stopped the next record from starting.
+      where += ", record " + std::to_string(stack_.size() == 3 ? records_ : records_ - 1);
+      if (stack_.size() >= 4 && !id_.empty()) {
+        const auto plain = defs_reader::PlainJsonString(defs_reader::TrimJsonWhiteSpace(id_));
+        where += " (id \"" + std::string(plain ? *plain : std::string_view(id_)) + "\")";
+      }
+    }
+    return where;
+  }
+
+ private:
+  // A value starts at the current depth.
+  bool Value() {
+    if (stack_.size() == 1) {
+      ++collections_;
+      typeName_.clear();
+      inData_ = false;
+      records_ = 0;
+    } else if (stack_.size() == 3 && inData_) {
+      ++records_;
+      id_.clear();
+    }
+    return true;
+  }
+  bool End() {
+    stack_.pop_back();
+    return true;
+  }
+
+  std::vector<bool> stack_;  // open containers, outermost first (true: an array)
+  std::string key_;
+  std::string typeName_;
+  std::string id_;
+  bool inData_ = false;
+  size_t collections_ = 0;
+  size_t records_ = 0;
+  bool failed_ = false;
+  size_t offset_ = 0;
+  std::string detail_;
+};
+
+}  // namespace
+
+std::string DescribeDocumentError(std::string_view text, simdjson::error_code error) {
+  std::string message = "definitions document: not valid JSON";
+  DocumentFaultLocator locator;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &locator);
+  if (!locator.Failed()) return message + ": " + simdjson::error_message(error);
+
+  const size_t offset = std::min(locator.Offset(), text.size());
+  size_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  message += " at byte " + std::to_string(offset) + " (line " + std::to_string(line) + ", column " +
+             std::to_string(offset - lineStart + 1) + ")" + locator.Where() + ": " + locator.Detail();
+  return message;
 }
 
 }  // namespace cairn

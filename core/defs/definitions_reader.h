@@ -60,6 +60,11 @@ struct ConcreteDefinitionCollection {
 // is not an array of {"TypeName": text, "Data": array} objects.
 std::vector<ConcreteDefinitionCollection> ReadDefinitionCollections(simdjson::dom::element document);
 
+// The text of a document that the parser refused with error: where the fault lies (byte offset,
+// line and column; the collection, its type name and the record around it, when the fault lies
+// inside one) and what it is. Called only once parsing has failed.
+std::string DescribeDocumentError(std::string_view text, simdjson::error_code error);
+
 namespace defs_reader {
 
 // A value that cannot be read. Path grows outwards as the error leaves nested values

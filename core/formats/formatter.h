@@ -457,7 +457,7 @@ struct Formatter<T, FormatKind::String> {
   static void Write(msgpack::Writer& w, const T& v) { w.WriteString(v); }
   static void Read(msgpack::Reader& r, T& out) {
     if (r.TryReadNil()) return out.clear();
-    out = r.ReadStringView();
+    r.ReadString(out);
   }
 };
 

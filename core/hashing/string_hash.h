@@ -9,12 +9,13 @@
 // the result is lane1 + lane2 * 0x5D588B65, all modulo 2^32, read as signed. Our texts are
 // stored as UTF-8, so the UTF-8 entry points decode to UTF-16 units on the fly (a code point
 // above U+FFFF feeds its two surrogate units) and give exactly the value of the UTF-16 form.
-// Absent text hashes to 0; the empty text to 0x2D2816FE.
+// Malformed UTF-8 is decoded as every reader of the project decodes it (platform/text/utf8.h):
+// each maximal ill-formed subpart feeds one U+FFFD, so a text hashes like its well-formed form
+// and hashing never fails. Absent text hashes to 0; the empty text to 0x2D2816FE.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -22,24 +23,9 @@
 
 namespace cairn {
 
-// Raised by the UTF-8 entry points for bytes that are not well-formed UTF-8 (stray continuation
-// bytes, truncated sequences, overlong forms, encoded surrogates, code points above U+10FFFF).
-class InvalidUtf8Error : public std::invalid_argument {
- public:
-  explicit InvalidUtf8Error(std::size_t byteOffset);
-  std::size_t ByteOffset() const noexcept { return byteOffset_; }
-
- private:
-  std::size_t byteOffset_;
-};
-
-namespace detail {
-[[noreturn]] void ThrowInvalidUtf8(std::size_t byteOffset);
-}
-
 // Incremental form of the hash, for texts made of several pieces ("Type.Method") without
 // building the joined text. Feeding the pieces one after the other gives the hash of their
-// concatenation, as long as each UTF-8 piece is well-formed on its own.
+// concatenation, as long as no piece ends inside a UTF-8 sequence that the next one finishes.
 class StringHashBuilder {
  public:
   constexpr void AddUnit(char16_t unit) noexcept {
@@ -55,7 +41,7 @@ class StringHashBuilder {
     for (char16_t unit : units) AddUnit(unit);
   }
 
-  constexpr void AddUtf8(std::string_view text);
+  constexpr void AddUtf8(std::string_view text) noexcept;
 
   constexpr std::int32_t Result() const noexcept {
     return static_cast<std::int32_t>(lane1_ + lane2_ * 0x5D588B65u);
@@ -67,7 +53,7 @@ class StringHashBuilder {
   std::size_t count_ = 0;
 };
 
-constexpr void StringHashBuilder::AddUtf8(std::string_view text) {
+constexpr void StringHashBuilder::AddUtf8(std::string_view text) noexcept {
   const std::size_t size = text.size();
   std::size_t i = 0;
   while (i < size) {
@@ -96,9 +82,8 @@ constexpr void StringHashBuilder::AddUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    std::uint32_t codePoint = 0;
-    const std::size_t length = utf8::DecodeSequence(text, i, codePoint);
-    if (length == 0) detail::ThrowInvalidUtf8(i);
+    const utf8::Decoded decoded = utf8::DecodeAt(text, i);
+    const std::uint32_t codePoint = decoded.CodePoint;
     if (codePoint > 0xFFFFu) {
       const std::uint32_t offset = codePoint - 0x10000u;
       AddUnit(static_cast<char16_t>(0xD800u + (offset >> 10)));
@@ -106,7 +91,7 @@ constexpr void StringHashBuilder::AddUtf8(std::string_view text) {
     } else {
       AddUnit(static_cast<char16_t>(codePoint));
     }
-    i += length;
+    i += decoded.Length;
   }
 }
 
@@ -118,17 +103,17 @@ constexpr std::int32_t StringHash(std::u16string_view units) noexcept {
   return builder.Result();
 }
 
-// Hash of a UTF-8 text: the hash of its UTF-16 form. Throws InvalidUtf8Error for malformed bytes.
-constexpr std::int32_t StringHash(std::string_view text) {
+// Hash of a UTF-8 text: the hash of its UTF-16 form.
+constexpr std::int32_t StringHash(std::string_view text) noexcept {
   StringHashBuilder builder;
   builder.AddUtf8(text);
   return builder.Result();
 }
 
 // Forms that can express an absent text, which hashes to 0.
-std::int32_t StringHash(const std::string* text);
+std::int32_t StringHash(const std::string* text) noexcept;
 std::int32_t StringHash(const std::u16string* units) noexcept;
-std::int32_t StringHashNullable(const std::optional<std::string>& text);
+std::int32_t StringHashNullable(const std::optional<std::string>& text) noexcept;
 std::int32_t StringHashNullable(const std::optional<std::u16string>& units) noexcept;
 
 }  // namespace cairn

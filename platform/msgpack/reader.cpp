@@ -138,7 +138,7 @@ void Reader::Skip() {
         pos_ += n;
         break;
       }
-      case Type::String: ReadStringView(); break;
+      case Type::String: ReadRawStringView(); break;
       case Type::Binary: ReadBytesView(); break;
       case Type::Array:
       case Type::Map:

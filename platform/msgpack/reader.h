@@ -11,7 +11,8 @@
 // Typed reads accept every form of their type: an int32 reads from any integer form whose value
 // fits, a string from fixstr/str8/str16/str32 (the older MessagePack format's raw headers are
 // the same bytes), a byte array from bin8/16/32 or fixstr/str16/str32 but not from str8, which
-// the older format never wrote. PeekFormat tells which header comes next.
+// the older format never wrote. PeekFormat tells which header comes next. A string read as text
+// is always well-formed UTF-8: malformed sequences in the bytes become U+FFFD.
 
 #include <bit>
 #include <concepts>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "platform/msgpack/format.h"
+#include "platform/text/utf8.h"
 
 namespace cairn::msgpack {
 
@@ -127,18 +129,33 @@ class Reader {
   float ReadFloat32();
   double ReadFloat64();
 
-  // A string from a str-family header (fixstr, str8, str16, str32). The view points into the
-  // input; the bytes are returned as they stand (not checked as UTF-8).
-  std::string_view ReadStringView() {
+  // A string from a str-family header (fixstr, str8, str16, str32) as text: malformed UTF-8
+  // in it is replaced the standard way (platform/text/utf8.h), so no reader hands on bytes
+  // that are not text.
+  void ReadString(std::string& out) {
+    const std::string_view raw = ReadRawStringView();
+    if (utf8::IsWellFormed(raw)) {
+      out.assign(raw);
+    } else {
+      out.clear();
+      utf8::AppendWellFormed(out, raw);
+    }
+  }
+  std::string ReadString() {
+    std::string s;
+    ReadString(s);
+    return s;
+  }
+  std::optional<std::string> ReadNullableString() {
+    if (TryReadNil()) return std::nullopt;
+    return ReadString();
+  }
+  // The string's bytes as they stand, unchecked; the view points into the input.
+  std::string_view ReadRawStringView() {
     size_t length = ReadStrHeader("string", false);
     std::string_view s(reinterpret_cast<const char*>(pos_), length);
     pos_ += length;
     return s;
-  }
-  std::string ReadString() { return std::string(ReadStringView()); }
-  std::optional<std::string> ReadNullableString() {
-    if (TryReadNil()) return std::nullopt;
-    return ReadString();
   }
 
   // A byte array from bin8/16/32 or fixstr/str16/str32 (never str8). The view points into the input.

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/text/utf8.h"
+
 namespace cairn {
 
 namespace {
@@ -89,7 +91,8 @@ void WriteJsonElement(msgpack::Writer& out, simdjson::dom::element e) {
 Bytes CompositeResolverSerializer::FromJson(std::string_view json) const {
   simdjson::dom::parser parser;
   simdjson::dom::element root;
-  if (auto error = parser.parse(simdjson::padded_string(json)).get(root)) {
+  std::string repaired;  // malformed UTF-8 as U+FFFD, as every reader of outside text does
+  if (auto error = parser.parse(simdjson::padded_string(utf8::WellFormedView(json, repaired))).get(root)) {
     throw std::invalid_argument(std::string("FromJson: malformed JSON: ") + simdjson::error_message(error));
   }
   msgpack::Writer out(Options);

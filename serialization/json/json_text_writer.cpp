@@ -81,22 +81,24 @@ void AppendJsonString(std::string& out, std::string_view text) {
       runStart = ++i;
       continue;
     }
-    uint32_t codePoint = 0;
-    const size_t length = utf8::DecodeSequence(text, i, codePoint);
-    if (length == 0) {
+    // Malformed bytes are written as the readers and the string hash decode them, so the text
+    // read back hashes as the text in memory did.
+    const utf8::Decoded d = utf8::DecodeAt(text, i);
+    if (!d.WellFormed) {
       out.append(text.data() + runStart, i - runStart);
-      out += "\xEF\xBF\xBD";
-      runStart = ++i;
-      continue;
-    }
-    if (codePoint == 0x85 || codePoint == 0x2028 || codePoint == 0x2029) {
-      out.append(text.data() + runStart, i - runStart);
-      AppendUnicodeEscape(out, codePoint);
-      i += length;
+      out += utf8::ReplacementBytes;
+      i += d.Length;
       runStart = i;
       continue;
     }
-    i += length;
+    if (d.CodePoint == 0x85 || d.CodePoint == 0x2028 || d.CodePoint == 0x2029) {
+      out.append(text.data() + runStart, i - runStart);
+      AppendUnicodeEscape(out, d.CodePoint);
+      i += d.Length;
+      runStart = i;
+      continue;
+    }
+    i += d.Length;
   }
   out.append(text.data() + runStart, size - runStart);
   out += '"';

@@ -79,8 +79,8 @@ class JsonTextWriter {
   int depth_ = 0;
 };
 
-// Appends text as a quoted JSON string with the escapes above. Bytes that are not well-formed
-// UTF-8 become U+FFFD, as the original's UTF-8 encoder writes an unpaired surrogate.
+// Appends text as a quoted JSON string with the escapes above. Malformed UTF-8 becomes U+FFFD,
+// one for each maximal ill-formed subpart, as every reader decodes it (platform/text/utf8.h).
 void AppendJsonString(std::string& out, std::string_view utf8);
 
 // The number texts of the writer (shortest round-trip form, as above).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text/utf8.h"
 #include "serialization/json/json_value_writer.h"
 
 namespace cairn::json {
@@ -330,7 +331,10 @@ void ReadDocument(std::string_view text, void (*read)(JsonValue& root, void* con
   } release{parser == &shared.Parser ? &shared.InUse : nullptr};
   if (release.flag) shared.InUse = true;
 
-  const simdjson::padded_string padded(text);
+  // Malformed UTF-8 becomes U+FFFD before the parser sees it (which would refuse the whole
+  // text), so a string with one bad byte reads as the writer would have written it.
+  std::string repaired;
+  const simdjson::padded_string padded(utf8::WellFormedView(text, repaired));
   simdjson::ondemand::document document;
   if (auto error = parser->iterate(padded).get(document)) FailParser(error, "the text");
   JsonValue root;

@@ -1,5 +1,7 @@
 #include "serialization/json/json_value_writer.h"
 
+#include "platform/text/utf8.h"
+
 namespace cairn::json {
 
 std::string EncodeBase64(const Bytes& bytes) {
@@ -28,19 +30,8 @@ std::string EncodeBase64(const Bytes& bytes) {
 }
 
 std::string Utf16UnitToUtf8(char16_t unit) {
-  uint32_t cp = unit;
-  if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  utf8::AppendCodePoint(out, unit);  // an unpaired surrogate becomes U+FFFD
   return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/hash_helper.h"
 #include "core/hashing/string_hash.h"
+#include "platform/text/utf8.h"
 
 namespace cairn {
 namespace {
@@ -78,21 +79,7 @@ TEST(StringHash, Utf8AndUtf16FormsAgreeOnMixedTexts) {
     for (int k = 0; k < length; ++k) {
       state = state * 1103515245u + 12345u;
       const char32_t cp = alphabet[(state >> 16) % alphabet.size()];
-      if (cp < 0x80) {
-        utf8 += static_cast<char>(cp);
-      } else if (cp < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (cp >> 6));
-        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-      } else if (cp < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (cp >> 12));
-        utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-        utf8 += static_cast<char>(0xF0 | (cp >> 18));
-        utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-      }
+      ::cairn::utf8::AppendCodePoint(utf8, cp);
       if (cp < 0x10000) {
         utf16 += static_cast<char16_t>(cp);
       } else {
@@ -116,32 +103,26 @@ TEST(StringHash, AbsentTextHashesToZero) {
   EXPECT_EQ(StringHashNullable(std::optional<std::u16string>(u"abc")), S(0xECE432AA));
 }
 
-TEST(StringHash, MalformedUtf8IsRefusedWithItsOffset) {
+// Mended: a malformed byte used to throw from the hash, and so crashed the core whose state
+// held it. Each maximal ill-formed subpart now hashes as one U+FFFD, as the readers decode it.
+TEST(StringHash, MalformedUtf8HashesAsItsReplacementCharacters) {
   struct Bad {
     const char* name;
     std::string bytes;
-    std::size_t offset;
+    std::u16string decoded;
   };
   const std::vector<Bad> cases = {
-      {"stray continuation", "ab\x80", 2},
-      {"truncated two-byte", "a\xC3", 1},
-      {"truncated four-byte", "\xF0\x9F\x98", 0},
-      {"bad continuation", "\xE2\x28\xA1", 0},
-      {"overlong two-byte", "\xC0\xAF", 0},
-      {"overlong three-byte", "\xE0\x80\xAF", 0},
-      {"encoded surrogate", "x\xED\xA0\x80", 1},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", 0},
-      {"invalid lead", "\xFF", 0},
+      {"stray continuation", "ab\x80", u"ab\uFFFD"},
+      {"truncated four-byte, then text", "\xF0\x9F\x98z", u"\uFFFDz"},
+      {"overlong three-byte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+      {"encoded surrogate", "x\xED\xA0\x80", u"x\uFFFD\uFFFD\uFFFD"},
+      {"invalid lead before a good pair", "\xFF\xC3\xA9", u"\uFFFD\u00E9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      StringHash(std::string_view(c.bytes));
-      ADD_FAILURE() << "accepted";
-    } catch (const InvalidUtf8Error& e) {
-      EXPECT_EQ(e.ByteOffset(), c.offset);
-    }
+    EXPECT_EQ(StringHash(std::string_view(c.bytes)), StringHash(std::u16string_view(c.decoded)));
   }
+  EXPECT_EQ(HashHelper::ComputeTypeHash("bad\xFF"), StringHash(std::u16string_view(u"bad\uFFFD")));
 }
 
 TEST(StringHash, BuilderOverPiecesEqualsHashOfTheJoinedText) {
@@ -163,7 +144,6 @@ TEST(HashHelper, TypeHashIsTheStringHashOfTheNameAndStaysTheSame) {
   // The cache is keyed by the whole name: a prefix or an extension is another type.
   EXPECT_NE(HashHelper::ComputeTypeHash("SharedLogic.CommandsHistoryData"),
             HashHelper::ComputeTypeHash("SharedLogic.CommandsHistory"));
-  EXPECT_THROW(HashHelper::ComputeTypeHash("bad\xFF"), InvalidUtf8Error);
 }
 
 TEST(HashHelper, TypeHashCacheServesManyThreads) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -197,7 +198,7 @@ const std::string kWhere = "definitions document: collection 0 (Tests.TestRecipe
 TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
   const std::string item = R"({"TypeName":"SharedLogic.Defs.Items.GameItemDef","Data":[)";
   const BadCase cases[] = {
-      {"malformed JSON", "[{\"TypeName\":", "definitions document: not valid JSON: "},
+      {"malformed JSON", "[{\"TypeName\":", "definitions document: not valid JSON at byte 13 (line 1, column 14), in collection 0: "},
       {"not an array", "{}", "definitions document: expected an array of collections"},
       {"collection without Data", R"([{"TypeName":"Tests.TestRecipe"}])",
        "definitions document: collection 0: member 'Data' missing"},
@@ -373,6 +374,54 @@ TEST(DefinitionsReaderDictionary, DuplicateKeysAndWrongKindsAreRefused) {
       }
     }
   }
+}
+
+// Mended: a syntax fault gave only the parser's reason, so a fault in a document of thousands
+// of records could not be found. It names its byte, line and column, and the collection and
+// record it lies in.
+TEST(DefinitionsReader, DocumentSyntaxFaultsNameTheirPlace) {
+  std::string beam = Recipe("beam");
+  beam.replace(beam.find(R"("time":"1.5",)"), 13, R"("time":"1.5")");  // a comma short
+  const std::string collection = R"({"TypeName":"Tests.TestRecipe","Data":[]})";
+  struct Case {
+    const char* name;
+    std::string document;
+    size_t faultAt;  // offset of the byte the fault is seen at: the end of the token at fault
+    std::string where;
+  };
+  std::vector<Case> cases = {
+      {"in the second record", Recipes(Recipe("plank") + "," + beam), 0,
+       ", in collection 0 (Tests.TestRecipe), record 1 (id \"beam\")"},
+      {"where the next record should start", Recipes(Recipe("plank") + ",]"), 0,
+       ", in collection 0 (Tests.TestRecipe), record 1"},
+      {"between collections", "[" + collection + " " + collection + "]", 0, ", in collection 1"},
+      {"after the document", "[]]", 2, ""},
+  };
+  cases[0].faultAt = cases[0].document.find("\"chance\"", cases[0].document.find("beam")) + 7;
+  cases[1].faultAt = cases[1].document.find(",]") + 1;
+  cases[2].faultAt = collection.size() + 2;  // the second '{'
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t lineStart = c.document.rfind('\n', c.faultAt) == std::string::npos ? 0 : c.document.rfind('\n', c.faultAt) + 1;
+    const size_t line = 1 + static_cast<size_t>(std::count(c.document.begin(), c.document.begin() + c.faultAt, '\n'));
+    const std::string expected = "definitions document: not valid JSON at byte " + std::to_string(c.faultAt) + " (line " +
+                                 std::to_string(line) + ", column " + std::to_string(c.faultAt - lineStart + 1) + ")" +
+                                 c.where + ": ";
+    try {
+      Load(c.document);
+      ADD_FAILURE() << "loaded";
+    } catch (const DefinitionsError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(expected)) << e.what() << "\nexpected " << expected;
+    }
+  }
+}
+
+// Mended: a document led by a byte-order mark, or holding one malformed byte, failed as a
+// whole. The mark is skipped, and malformed bytes read as U+FFFD like all outside text.
+TEST(DefinitionsReader, LeadingByteOrderMarkAndMalformedBytesAreRead) {
+  EXPECT_NE(Load("\xEF\xBB\xBF" + Recipes(Recipe("plank"))).Get<TestRecipe>("plank"), nullptr);
+  const Definitions defs = Load(Recipes(Recipe("pl\xFF" "ank")));
+  EXPECT_NE(defs.Get<TestRecipe>("pl\xEF\xBF\xBD" "ank"), nullptr);
 }
 
 TEST(DefinitionsReader, SingleRecordInOneCollectionLoads) {

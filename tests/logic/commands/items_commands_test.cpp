@@ -141,5 +141,19 @@ TEST(ItemsCommands, EveryCommandGivesTheSameStateOnBothCoresOfTheDoubleExecutor)
   EXPECT_EQ(exec.FirstCore().SerializedState(), exec.SecondCore().SerializedState());
 }
 
+// Mended: a storage name with malformed UTF-8 reached the state, the state hash threw, and the
+// core was crashed for the rest of the session by one bad argument.
+TEST(ItemsCommands, AMalformedNameIsStoredWellFormedAndBothCoresAgree) {
+  ItemsCore c;
+  LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr});
+  Commands commands(*c.Core, exec);
+  const int32_t box = commands.StoragesModuleCommands.RegisterStorage(2);
+  ASSERT_NO_THROW(commands.StoragesNamesModuleCommands.SetNameToStorage(box, "Ch\xE2\x82st"));
+  for (SharedLogicCore* core : {&exec.FirstCore(), &exec.SecondCore()}) {
+    EXPECT_EQ(core->Get<StoragesNamesModule>()->GetName(box), std::optional<std::string>("Ch\xEF\xBF\xBDst"));
+  }
+  EXPECT_NO_THROW(commands.StoragesModuleCommands.RegisterStorage(1)) << "the core takes the next command";
+}
+
 }  // namespace
 }  // namespace cairn::items_test

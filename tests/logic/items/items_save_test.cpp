@@ -53,6 +53,32 @@ TEST(ItemsSave, AJsonSaveLoadsBackToTheSameHash) {
   EXPECT_EQ(ModulesHash(second), ModulesHash(first));
 }
 
+// Mended: text in a state is hashed as UTF-16, and malformed bytes made the hash throw, so one
+// bad byte in a save or a session log crashed every core built on it. Bytes and JSON text are
+// now read as well-formed text, and the hash of the state in memory already agrees with it.
+TEST(ItemsSave, MalformedTextInASaveReadsAsItsWellFormedForm) {
+  json::InstallCoreJsonStateFormats();
+  ItemsCore first;
+  Play(first);
+  auto& names = static_cast<StoragesNamesModuleState&>(first.Get<StoragesNamesModule>()->ModuleState()).Names;
+  names.Set(2, "B\xC3x\xFF");  // a cut two-byte sequence and a byte that never leads
+  first.Get<IModulesChangesTracker>()->CheckChangesAndComputeHash();
+  const std::string wellFormed = "B\xEF\xBF\xBDx\xEF\xBF\xBD";
+
+  ItemsCore fromBytes(false, first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState()));
+  EXPECT_EQ(fromBytes.Get<StoragesNamesModule>()->GetName(2), std::optional<std::string>(wellFormed));
+  EXPECT_EQ(ModulesHash(fromBytes), ModulesHash(first));
+
+  // A JSON save text holding the raw bytes, as a damaged file would.
+  std::string text = json::JsonSaveFileUtility::WriteModuleStates(first.Core->ModulesStates());
+  const size_t at = text.find(wellFormed);
+  ASSERT_NE(at, std::string::npos) << "the writer writes the well-formed form";
+  text.replace(at, wellFormed.size(), "B\xC3x\xFF");
+  ItemsCore fromText(false, json::JsonSaveFileUtility::ReadModuleStates(text));
+  EXPECT_EQ(fromText.Get<StoragesNamesModule>()->GetName(2), std::optional<std::string>(wellFormed));
+  EXPECT_EQ(ModulesHash(fromText), ModulesHash(first));
+}
+
 TEST(ItemsSave, AClonedCoreReplaysToTheSameHashAndKeepsItsOwnEvents) {
   ItemsCore c;
   Play(c);

@@ -195,7 +195,7 @@ TEST(MsgpackReader, EitherModeReadsWhatEitherWrites) {
       w.WriteBytes(AsBytes(text));
       for (Options reading : {Options::Standard(), Options::OldSpecMode()}) {
         Reader r(w.Bytes(), reading);
-        EXPECT_EQ(r.ReadStringView(), text);
+        EXPECT_EQ(r.ReadRawStringView(), text);
         auto b = r.ReadBytesView();
         EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), text);
         EXPECT_TRUE(r.AtEnd());

@@ -210,7 +210,7 @@ Value ReadOurs(Reader& r) {
     case Format::FixStr:
     case Format::Str8:
     case Format::Str16:
-    case Format::Str32: v.kind = Value::Str, v.s = r.ReadString(); break;
+    case Format::Str32: v.kind = Value::Str, v.s = std::string(r.ReadRawStringView()); break;
     case Format::Bin8:
     case Format::Bin16:
     case Format::Bin32: {
