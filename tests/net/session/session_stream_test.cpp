@@ -1,8 +1,6 @@
 #include "net/session/session_stream.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn {
@@ -318,24 +317,16 @@ TEST_F(SessionStreamTest, FailedWriteLeavesTheLogAsItWas) {
   stream.Write(B("before"));
   const auto sizeBefore = fs::file_size(path_);
 
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-  rlimit oldLimit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-  rlimit small = oldLimit;
-  small.rlim_cur = static_cast<rlim_t>(sizeBefore + 10);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
   bool threw = false;
-  try {
-    stream.Write(ByteVec(100, std::byte{'x'}));
-  } catch (const SessionStreamError& e) {
-    threw = true;
-    EXPECT_EQ(e.Step(), "write");
+  {
+    const test::FileSizeLimit limit(static_cast<rlim_t>(sizeBefore + 10));
+    try {
+      stream.Write(ByteVec(100, std::byte{'x'}));
+    } catch (const SessionStreamError& e) {
+      threw = true;
+      EXPECT_EQ(e.Step(), "write");
+    }
   }
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-  ASSERT_EQ(::sigaction(SIGXFSZ, &previous, nullptr), 0);
   ASSERT_TRUE(threw);
   EXPECT_EQ(fs::file_size(path_), sizeBefore);
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/fs/durable_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn {
@@ -47,22 +48,22 @@ TEST_F(DurableFile, CreatesAndReplacesWholeFilesLeavingNoTemporary) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
+// A disk that fills midway: the temporary takes some bytes, then the write is refused.
 TEST_F(DurableFile, FailureLeavesTheOldFileAndReportsTheStep) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const auto path = dir_ / "save.bin";
   WriteFileAtomically(path, std::string_view("good"));
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   try {
-    WriteFileAtomically(path, std::string_view("new"));
+    const test::FileSizeLimit limit(8);
+    WriteFileAtomically(path, std::string_view("new content, longer than the limit"));
     ADD_FAILURE() << "write succeeded";
   } catch (const DurableWriteError& e) {
-    EXPECT_EQ(e.Step(), "create temporary file");
+    EXPECT_EQ(e.Step(), "write");
+    EXPECT_EQ(e.ErrorNumber(), EFBIG);
     EXPECT_FALSE(e.Replaced());
     EXPECT_NE(std::string(e.what()).find("save.bin"), std::string::npos);
   }
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadAll(path), "good");
-  EXPECT_EQ(FileCount(), 1u);
+  EXPECT_EQ(FileCount(), 1u) << "the temporary is removed";
 }
 
 TEST_F(DurableFile, RenameFailureRemovesTheTemporary) {
