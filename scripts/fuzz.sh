@@ -15,8 +15,13 @@ for exe in "$build"/fuzz/fuzz_*; do
   echo "fuzz: $name for ${seconds}s"
   "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work" \
     > "$work.log" 2>&1 || { tail -n 60 "$work.log"; rm -rf "$work" "$work.log"; exit 1; }
-  grep -E "^stat::number_of_executed_units" "$work.log" || true
+  # The last status line: runs, coverage counters and features reached.
+  grep -E "^#[0-9]+" "$work.log" | tail -n 1 || true
   rm -rf "$work" "$work.log"
   ran=$((ran + 1))
 done
+if [ "$ran" -eq 0 ]; then
+  echo "fuzz: no targets in $build/fuzz" >&2
+  exit 1
+fi
 echo "fuzz: $ran targets ran clean"
