@@ -7,27 +7,11 @@
 
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_session.h"
-
-namespace {
-
-cairn::AppSettingsDefaults RepositoryDefaults() {
-  cairn::AppSettingsDefaults d;
-  d.DefinitionsPath = std::filesystem::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
-  if (auto home = cairn::ProcessEnv("XDG_DATA_HOME")) {
-    d.DataFolder = std::filesystem::path(*home) / "cairn";
-  } else if (auto h = cairn::ProcessEnv("HOME")) {
-    d.DataFolder = std::filesystem::path(*h) / ".local" / "share" / "cairn";
-  } else {
-    d.DataFolder = std::filesystem::path(CAIRN_SOURCE_DIR) / ".cairn-data";
-  }
-  return d;
-}
-
-}  // namespace
+#include "platform/process/executable_path.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  auto parsed = cairn::ParseAppSettings(args, RepositoryDefaults());
+  auto parsed = cairn::ParseAppSettings(args, cairn::DefaultAppSettings(cairn::RunningExecutablePath(), CAIRN_DATA_FROM_BINARY));
   if (!parsed.Settings) {
     std::fprintf(stderr, "cairn: %s\n%.*s", parsed.Error.c_str(), static_cast<int>(cairn::AppUsage().size()),
                  cairn::AppUsage().data());

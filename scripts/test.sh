@@ -13,10 +13,8 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
 
-if [ -x build/ci/bench/cairn_bench ]; then
-  echo "== benchmarks (smoke run)"
-  build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
-fi
+echo "== benchmarks (smoke run)"
+build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
 
 echo "== sanitizer build"
 cmake --preset asan >/dev/null

@@ -14,8 +14,25 @@ std::optional<std::string> ProcessEnv(std::string_view name) {
 
 std::string_view AppUsage() {
   return "usage: cairn [--data-dir DIR] [--definitions FILE]\n"
-         "  --data-dir DIR      folder of the save and session log (env CAIRN_DATA_DIR)\n"
-         "  --definitions FILE  game-balance document (env CAIRN_DEFINITIONS)\n";
+         "Plays one headless session on the saved game.\n"
+         "  --data-dir DIR      folder of the save (save.bin) and of unusable saves kept aside\n"
+         "                      (save.bin.corrupt-<UTC time>); env CAIRN_DATA_DIR, default\n"
+         "                      $XDG_DATA_HOME/cairn or ~/.local/share/cairn\n"
+         "  --definitions FILE  game-balance document; env CAIRN_DEFINITIONS, default the\n"
+         "                      definitions.json bundled with cairn\n";
+}
+
+AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path>& executable,
+                                       const std::filesystem::path& dataFromBinary, EnvLookup env) {
+  AppSettingsDefaults d;
+  if (executable) d.DefinitionsPath = (executable->parent_path() / dataFromBinary / "definitions.json").lexically_normal();
+  // Relative values of the XDG variables are to be ignored.
+  if (auto home = env("XDG_DATA_HOME"); home && std::filesystem::path(*home).is_absolute()) {
+    d.DataFolder = std::filesystem::path(*home) / "cairn";
+  } else if (auto h = env("HOME")) {
+    d.DataFolder = std::filesystem::path(*h) / ".local" / "share" / "cairn";
+  }
+  return d;
 }
 
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
@@ -57,8 +74,16 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
 
 std::string CheckAppSettings(const AppSettings& settings) {
   std::error_code ec;
+  if (settings.DefinitionsPath.empty()) {
+    return "no definitions document: the folder of cairn cannot be found; give one with --definitions FILE or "
+           "CAIRN_DEFINITIONS";
+  }
+  if (settings.DataFolder.empty()) {
+    return "no data folder: neither XDG_DATA_HOME nor HOME is set; give one with --data-dir DIR or CAIRN_DATA_DIR";
+  }
   if (!std::filesystem::is_regular_file(settings.DefinitionsPath, ec)) {
-    return "definitions document '" + settings.DefinitionsPath.string() + "' is not a file";
+    return "definitions document '" + settings.DefinitionsPath.string() +
+           "' is not a file; give another with --definitions FILE or CAIRN_DEFINITIONS";
   }
   if (std::ifstream probe(settings.DefinitionsPath); !probe) {
     return "definitions document '" + settings.DefinitionsPath.string() + "' cannot be read";

@@ -1,7 +1,8 @@
 #pragma once
 // Settings of the headless game: where the definitions come from and where the save lives.
-// Read from the command line first, then the environment, then built-in defaults that work
-// from a checkout of the repository.
+// Read from the command line first, then the environment, then defaults: the definitions
+// bundled with the executable (found relative to its own folder, so a build tree, a moved
+// checkout and an installed copy all work) and the user's data folder.
 
 #include <filesystem>
 #include <optional>
@@ -12,11 +13,12 @@
 namespace cairn {
 
 struct AppSettings {
-  std::filesystem::path DataFolder;        // save.bin and the session log live here
+  std::filesystem::path DataFolder;        // save.bin and unusable saves kept aside live here
   std::filesystem::path DefinitionsPath;   // the game-balance document
   bool ShowHelp = false;
 };
 
+// Empty where no default can be found; CheckAppSettings then asks for the setting.
 struct AppSettingsDefaults {
   std::filesystem::path DataFolder;
   std::filesystem::path DefinitionsPath;
@@ -25,6 +27,12 @@ struct AppSettingsDefaults {
 // Lookup of an environment variable; injectable so tests need not touch the real environment.
 using EnvLookup = std::optional<std::string> (*)(std::string_view name);
 std::optional<std::string> ProcessEnv(std::string_view name);
+
+// The defaults for an executable at executable whose bundled data lies in dataFromBinary
+// (relative to the executable's folder): "definitions.json" there, and the data folder
+// $XDG_DATA_HOME/cairn, else $HOME/.local/share/cairn.
+AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path>& executable,
+                                       const std::filesystem::path& dataFromBinary, EnvLookup env = &ProcessEnv);
 
 struct AppSettingsResult {
   std::optional<AppSettings> Settings;
@@ -36,8 +44,9 @@ struct AppSettingsResult {
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
                                    EnvLookup env = &ProcessEnv);
 
-// Checks that the definitions document is a readable file and that the data folder exists
-// or can be created. Returns an empty string when all is well, otherwise the reason.
+// Checks that both settings are given, that the definitions document is a readable file and
+// that the data folder exists or can be created. Returns an empty string when all is well,
+// otherwise the reason.
 std::string CheckAppSettings(const AppSettings& settings);
 
 std::string_view AppUsage();

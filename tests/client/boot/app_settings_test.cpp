@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include "tests/support/temp_folder.h"
 
 namespace cairn {
@@ -53,6 +54,35 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
   }
 }
 
+// The definitions come from beside the executable, wherever it lies; the data folder from the
+// user's environment. What cannot be found stays empty, for the check to ask for.
+TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {
+  struct Case {
+    const char* Name;
+    std::optional<std::filesystem::path> Executable;
+    std::map<std::string, std::string, std::less<>> Env;
+    std::filesystem::path Definitions;
+    std::filesystem::path Data;
+  };
+  const Case cases[] = {
+      {"installed", "/opt/game/bin/cairn", {{"HOME", "/home/a"}}, "/opt/game/share/cairn/definitions.json",
+       "/home/a/.local/share/cairn"},
+      {"a build tree", "/src/build/play/app/cairn", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/a"}},
+       "/src/build/play/share/cairn/definitions.json", "/xdg/cairn"},
+      {"a relative XDG_DATA_HOME is ignored", "/g/bin/cairn", {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/a"}},
+       "/g/share/cairn/definitions.json", "/home/a/.local/share/cairn"},
+      {"nothing known", std::nullopt, {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    g_env = c.Env;
+    const AppSettingsDefaults d = DefaultAppSettings(c.Executable, "../share/cairn", &FakeEnv);
+    EXPECT_EQ(d.DefinitionsPath, c.Definitions);
+    EXPECT_EQ(d.DataFolder, c.Data);
+  }
+  g_env.clear();
+}
+
 TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
   const test::TempFolder folder("settings");
   const std::filesystem::path& tmp = folder.Path();
@@ -66,6 +96,12 @@ TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
   std::ofstream(tmp / "plain") << "x";
   s.DataFolder = tmp / "plain";
   EXPECT_NE(CheckAppSettings(s).find("is not a folder"), std::string::npos);
+
+  // Defaults that could not be found ask for the setting by its flag and variable.
+  EXPECT_NE(CheckAppSettings({tmp / "data", "", false}).find("--definitions FILE or CAIRN_DEFINITIONS"),
+            std::string::npos);
+  EXPECT_NE(CheckAppSettings({"", tmp / "defs.json", false}).find("--data-dir DIR or CAIRN_DATA_DIR"),
+            std::string::npos);
 }
 
 }  // namespace

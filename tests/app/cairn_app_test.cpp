@@ -1,0 +1,179 @@
+// The built game as a player or an installer meets it: the executable itself, run in a process
+// of its own with an environment of the test's making, from the build tree and from a copy laid
+// out as an installation is. Each run is a fresh process, so nothing this test set up (the code
+// library, the state types it registers) helps the game read its save.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "client/boot/app_settings.h"
+#include "tests/support/temp_folder.h"
+
+namespace cairn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBuiltGame = CAIRN_APP_PATH;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Ran {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Runs program with args and exactly the environment env, its output caught in files of scratch.
+Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const fs::path& scratch) {
+  const fs::path outPath = scratch / "out.txt";
+  const fs::path errPath = scratch / "err.txt";
+  std::vector<std::string> argStrings{program.string()};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStrings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings = env;
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  Ran ran;
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return ran;
+  if (WIFEXITED(status)) ran.ExitCode = WEXITSTATUS(status);
+  ran.Out = ReadFile(outPath);
+  ran.Err = ReadFile(errPath);
+  return ran;
+}
+
+// The all-modules hash a run started from and the one it ended with.
+std::optional<std::pair<std::string, std::string>> Hashes(const std::string& out) {
+  static const std::regex start(R"(cairn: (?:new game|continuing the saved game): .*all-modules hash (-?\d+)\n)");
+  static const std::regex end(R"(cairn: \d+ commands accepted, .*; all-modules hash (-?\d+)\n)");
+  std::smatch s;
+  std::smatch e;
+  if (!std::regex_search(out, s, start) || !std::regex_search(out, e, end)) return std::nullopt;
+  return std::pair(s[1].str(), e[1].str());
+}
+
+class CairnApp : public ::testing::Test {
+ protected:
+  Ran Run(const fs::path& game, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return RunProgram(game, args, env, folder.Path());
+  }
+
+  // The built game copied as an installation lays it out: bin/cairn and the bundled data.
+  fs::path Install(const fs::path& prefix) const {
+    fs::create_directories(prefix / "bin");
+    fs::copy_file(kBuiltGame, prefix / "bin" / "cairn");
+    const fs::path data = (prefix / "bin" / CAIRN_DATA_FROM_BINARY).lexically_normal();
+    fs::create_directories(data);
+    fs::copy_file(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", data / "definitions.json");
+    return prefix / "bin" / "cairn";
+  }
+
+  test::TempFolder folder{"app"};
+  const fs::path home = folder / "home";
+  const fs::path userData = home / ".local" / "share" / "cairn";
+};
+
+// With no setting at all the game reads the definitions bundled beside it and keeps its save in
+// the user's data folder; a second run, a fresh process, continues from the first one's hash.
+TEST_F(CairnApp, FindsItsBundledDataFromTheBuildTreeAndFromAnInstallation) {
+  struct Layout {
+    const char* Name;
+    fs::path Game;
+  };
+  const Layout layouts[] = {
+      {"build tree", kBuiltGame},
+      {"installed elsewhere", Install(folder / "prefix")},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.Name);
+    fs::remove_all(home);
+    const fs::path definitions =
+        (fs::canonical(layout.Game).parent_path() / CAIRN_DATA_FROM_BINARY / "definitions.json").lexically_normal();
+    ASSERT_TRUE(fs::is_regular_file(definitions));
+
+    const Ran first = Run(layout.Game, {}, {"HOME=" + home.string()});
+    ASSERT_EQ(first.ExitCode, 0) << first.Out << first.Err;
+    EXPECT_TRUE(first.Out.starts_with("cairn: definitions " + definitions.string() + ", data folder " +
+                                      userData.string() + "\n"))
+        << first.Out;
+    EXPECT_TRUE(fs::is_regular_file(userData / "save.bin"));
+
+    const Ran second = Run(layout.Game, {}, {"HOME=" + home.string()});
+    ASSERT_EQ(second.ExitCode, 0) << second.Out << second.Err;
+    EXPECT_NE(second.Out.find("continuing the saved game"), std::string::npos) << second.Out;
+    const auto before = Hashes(first.Out);
+    const auto after = Hashes(second.Out);
+    ASSERT_TRUE(before && after) << first.Out << second.Out;
+    EXPECT_EQ(after->first, before->second) << "the second run starts where the first ended";
+    EXPECT_TRUE(second.Err.empty()) << second.Err;
+  }
+}
+
+// Flags win over the environment, which wins over the defaults; what is missing is asked for.
+TEST_F(CairnApp, SettingsComeFromFlagsThenTheEnvironment) {
+  const std::string bundled = (fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json").string();
+  const std::string missing = (folder / "missing.json").string();
+  const std::string elsewhere = (folder / "elsewhere").string();
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::vector<std::string> Env;
+    int ExitCode;
+    std::string Out;  // the start of what it prints
+    std::string Err;  // found in its errors
+  };
+  const Case cases[] = {
+      {"the environment", {}, {"CAIRN_DATA_DIR=" + elsewhere, "CAIRN_DEFINITIONS=" + bundled}, 0,
+       "cairn: definitions " + bundled + ", data folder " + elsewhere + "\n", ""},
+      {"a flag over the environment", {"--definitions=" + bundled}, {"HOME=" + home.string(), "CAIRN_DEFINITIONS=" + missing},
+       0, "cairn: definitions " + bundled + ", data folder " + userData.string() + "\n", ""},
+      {"a missing document", {}, {"HOME=" + home.string(), "CAIRN_DEFINITIONS=" + missing}, 1, "",
+       "cairn: definitions document '" + missing + "' is not a file; give another with --definitions FILE or "
+       "CAIRN_DEFINITIONS\n"},
+      {"no home", {}, {}, 1, "", "cairn: no data folder: neither XDG_DATA_HOME nor HOME is set"},
+      {"help", {"--help"}, {}, 0, std::string(AppUsage()), ""},
+      {"a bad flag", {"--save"}, {}, 2, "", "cairn: unknown argument '--save'\nusage: cairn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Ran ran = Run(kBuiltGame, c.Args, c.Env);
+    EXPECT_EQ(ran.ExitCode, c.ExitCode) << ran.Out << ran.Err;
+    EXPECT_TRUE(ran.Out.starts_with(c.Out)) << ran.Out;
+    if (c.Err.empty()) {
+      EXPECT_TRUE(ran.Err.empty()) << ran.Err;
+    } else {
+      EXPECT_NE(ran.Err.find(c.Err), std::string::npos) << ran.Err;
+    }
+  }
+  EXPECT_TRUE(fs::is_regular_file(fs::path(elsewhere) / "save.bin"));
+}
+
+}  // namespace
+}  // namespace cairn
