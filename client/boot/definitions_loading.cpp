@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "core/defs/definition_catalogue.h"
 #include "logic/game_library.h"
@@ -29,7 +30,11 @@ DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int
   try {
     result.Store = std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, version));
   } catch (const std::exception& e) {
-    result.Error = "definitions document '" + path.string() + "': " + e.what();
+    // The reader's messages start by naming the document; here it gets its path instead.
+    constexpr std::string_view unnamed = "definitions document: ";
+    std::string_view reason = e.what();
+    if (reason.starts_with(unnamed)) reason.remove_prefix(unnamed.size());
+    result.Error = "definitions document '" + path.string() + "': " + std::string(reason);
   }
   return result;
 }

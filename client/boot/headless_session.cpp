@@ -148,9 +148,9 @@ std::string RefusalNote(CommandResultCode code) {
     case CommandResultCode::WrongCommandOrder:
       return "the command arrived out of order; the game is unchanged";
     case CommandResultCode::HashMismatch:
-      return "the two cores disagree; stopping, the save keeps the last accepted command";
+      return "the two cores disagree; stopping";
     default:
-      return "the core has failed and takes no more commands; stopping, the save keeps the last accepted command";
+      return "the core has failed and takes no more commands; stopping";
   }
 }
 
@@ -269,41 +269,47 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       << " modules (" << core.ModulesStates().size() << " with state), all-modules hash " << result.StartHash << "\n";
 
   const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript();
+  // Whether the save file holds this game: the continued one from the start, a new one from its
+  // first saved command.
+  bool saved = result.Continued;
   for (size_t i = 0; i < script.size() && !result.Stopped; ++i) {
     const ScriptStep& step = script[i];
-    out << "  [" << (i + 1) << "] " << step.Purpose << ": ";
+    // Each step's line is written whole once the step is settled, so nothing the command logs
+    // meanwhile breaks into it.
+    const std::string head = "  [" + std::to_string(i + 1) + "] " + step.Purpose + ": ";
     StepPlan plan;
     try {
       plan = step.Plan(*commands);
     } catch (const std::exception& e) {
-      out << "cannot be planned\n";
+      out << head << "cannot be planned\n";
       err << "cairn: step " << (i + 1) << " cannot be planned: " << e.what() << "\n";
       result.Stopped = true;
       break;
     }
     if (!plan.Command) {
-      out << "skipped, " << plan.SkipReason << "\n";
+      out << head << "skipped, " << plan.SkipReason << "\n";
       ++result.Skipped;
       continue;
     }
-    out << plan.Command->Text << " -> " << std::flush;
+    const std::string sent = head + plan.Command->Text + " -> ";
     try {
       const std::string value = plan.Command->Send(*commands);
       ++result.Accepted;
-      out << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n";
+      saved = true;
+      out << sent << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n";
     } catch (const CommandExecutionError& e) {
       ++result.Refused;
-      out << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n";
+      out << sent << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n";
       err << "cairn: " << e.what() << ": " << RefusalNote(e.ResultCode()) << "\n";
       if (!LeavesTheCoreSound(e.ResultCode())) result.Stopped = true;
-    } catch (const DurableWriteError& e) {
-      // Applied in memory, but not on disk: going on would widen the gap.
+    } catch (const DurableWriteError&) {
+      // Applied in memory, but not on disk: going on would widen the gap. The save writer has
+      // reported the failure on the log.
       ++result.Accepted;
-      out << "Success, hash " << ModulesHash(core) << ", but not saved\n";
-      err << "cairn: the save cannot be written: " << e.what() << "\n";
+      out << sent << "Success, hash " << ModulesHash(core) << ", but not saved\n";
       result.Stopped = true;
     } catch (const std::exception& e) {
-      out << "failed\n";
+      out << sent << "failed\n";
       err << "cairn: " << e.what() << "\n";
       result.Stopped = true;
     }
@@ -313,7 +319,8 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       << " steps skipped; all-modules hash " << result.FinalHash << "\n";
   if (result.Stopped) {
     result.ExitCode = 1;
-    err << "cairn: the session stopped early; " << savePath.string() << " holds the game as of its last accepted command\n";
+    err << "cairn: the session stopped early; "
+        << (saved ? savePath.string() + " holds the game as of its last saved command" : "no save was written") << "\n";
     return result;
   }
 
@@ -323,6 +330,8 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     JsonSaveWriter writer;
     writer.Write(core.ModulesStates(), savePath, *log);
     out << "cairn: saved " << writer.LastText().size() << " bytes to " << savePath.string() << "\n";
+  } catch (const DurableWriteError&) {
+    result.ExitCode = 1;  // reported on the log by the save writer
   } catch (const std::exception& e) {
     return fail(std::string("the save cannot be written: ") + e.what());
   }

@@ -43,6 +43,22 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
   return text;
 }
 
+// Why text cannot be a save, said for a player, when its first bytes already tell: the shapes a
+// damaged or foreign file commonly takes. Nothing when only the JSON reader can tell.
+std::optional<std::string> SaveTextProblem(std::string_view text) {
+  if (text.empty()) return "it is empty";
+  if (text.find_first_not_of('\0') == std::string_view::npos) {
+    return "it holds only zero bytes, as a file does whose content never reached the disk";
+  }
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    return "it starts with a byte-order mark, so a text editor has rewritten it; the game writes its saves without one";
+  }
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return "it holds only blank space";
+  if (text[first] != '[') return "it is not a save of this game: a save is a JSON list of module states";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> KeepSaveAside(const std::filesystem::path& path, std::string& error,
@@ -84,7 +100,7 @@ SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
   std::string error;
   const std::optional<std::string> text = ReadWholeFile(path, error);
   if (!text) return RejectSaveFile(path, std::move(error));
-  if (text->empty()) return RejectSaveFile(path, "it is empty");
+  if (auto problem = SaveTextProblem(*text)) return RejectSaveFile(path, std::move(*problem));
   try {
     SaveLoadResult result;
     result.States = json::JsonSaveFileUtility::ReadModuleStates(*text);

@@ -1,7 +1,7 @@
 #include "core/executors/save_file.h"
 
-#include <exception>
 #include <string>
+#include <system_error>
 
 #include "platform/fs/durable_file.h"
 
@@ -13,8 +13,13 @@ template <class B>
 void Write(const std::filesystem::path& path, B bytes, EngineLog& log) {
   try {
     WriteFileAtomically(path, bytes);
-  } catch (const std::exception& e) {
-    log.LogError("Saving the game to " + path.string() + " failed, the previous save is kept: " + e.what());
+  } catch (const DurableWriteError& e) {
+    // The error names the file and the failing step already; add only what became of the save.
+    std::error_code ec;
+    const char* outcome = e.Replaced()                      ? "; the new save is in place, but may not survive a power cut"
+                          : std::filesystem::exists(path, ec) ? "; the previous save is kept"
+                                                              : "; there is no earlier save";
+    log.LogError(std::string(e.what()) + outcome);
     throw;
   }
 }

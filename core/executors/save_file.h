@@ -1,8 +1,9 @@
 #pragma once
 // How the executors rewrite the save file after an accepted command or a granted purchase: the
 // whole content replaced atomically (platform/fs/durable_file.h), so a crash, a kill or a full
-// disk in the middle leaves the previous save intact. A failed write is logged as an error and
-// its DurableWriteError passes on to the executor's caller; the command stays applied in memory.
+// disk in the middle leaves the previous save intact. A failed write is logged as an error, in
+// one line that says what became of the save, and its DurableWriteError passes on to the
+// executor's caller (which need not report it again); the command stays applied in memory.
 
 #include <cstddef>
 #include <filesystem>

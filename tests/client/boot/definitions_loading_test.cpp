@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
@@ -36,17 +38,32 @@ TEST(DefinitionsLoading, TheBundledDocumentLoads) {
   }
 }
 
-TEST(DefinitionsLoading, FailuresNameTheDocumentAndLeaveNoStore) {
-  auto missing = LoadDefinitionsFile("/nonexistent/defs.json", 0);
-  EXPECT_FALSE(missing.Store);
-  EXPECT_NE(missing.Error.find("cannot open definitions document '/nonexistent/defs.json'"), std::string::npos);
-
+// Each failure is one line that names the document by its path, once, and says what is wrong.
+TEST(DefinitionsLoading, FailuresNameTheDocumentOnceAndLeaveNoStore) {
   const test::TempFolder folder("defload");
-  auto bad = TempFile(folder, "bad.json", "[{\"TypeName\": \"No.Such.Type\", \"Data\": []}]");
-  auto r = LoadDefinitionsFile(bad, 0);
-  EXPECT_FALSE(r.Store);
-  EXPECT_NE(r.Error.find(bad.string()), std::string::npos);
-  EXPECT_NE(r.Error.find("No.Such.Type"), std::string::npos) << r.Error;
+  struct Case {
+    const char* Name;
+    std::optional<std::string> Text;  // absent: no such file
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, "cannot open definitions document '"},
+      {"unknown type", R"([{"TypeName": "No.Such.Type", "Data": []}])", "': collection 0: unknown definition type 'No.Such.Type'"},
+      {"not JSON", "[{", "': not valid JSON"},
+      {"not a list", "{}", "': expected an array of collections"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto path = c.Text ? TempFile(folder, "defs.json", *c.Text) : folder / "none.json";
+    const auto r = LoadDefinitionsFile(path, 0);
+    EXPECT_FALSE(r.Store);
+    const size_t named = r.Error.find("definitions document");
+    ASSERT_NE(named, std::string::npos) << r.Error;
+    EXPECT_EQ(r.Error.find("definitions document", named + 1), std::string::npos) << r.Error;
+    EXPECT_NE(r.Error.find("'" + path.string() + "'"), std::string::npos) << r.Error;
+    EXPECT_NE(r.Error.find(c.Reason), std::string::npos) << r.Error;
+    EXPECT_EQ(r.Error.find('\n'), std::string::npos) << r.Error;
+  }
 }
 
 }  // namespace

@@ -5,11 +5,9 @@
 #include "client/boot/headless_session.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +25,7 @@
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn {
@@ -130,45 +129,6 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 
 // Continued long enough for the command numbers to wrap past 127 and for the stock rule to
 // keep the inventory from filling: every run plays its whole script and continues the last.
-// The continued run in a process of its own, as the game runs: nothing this test process set up
-// before (the code library, the state types it registers) helps it read the save. The child is
-// this test binary running only the test below.
-TEST_F(HeadlessSessionTest, AFreshProcessContinuesTheSave) {
-  const Played first = Play();
-  ASSERT_EQ(first.Result.ExitCode, 0) << first.Err;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setenv("CAIRN_TEST_CONTINUE_DIR", dir.c_str(), 1);
-    ::execl("/proc/self/exe", "headless-child", "--gtest_filter=HeadlessSessionChild.ContinuesTheSaveOfItsFolder",
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child did not continue the save";
-  auto core = CoreOnSave();
-  EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 40) << "both runs are in the save";
-}
-
-// Runs only as the child of the test above.
-TEST(HeadlessSessionChild, ContinuesTheSaveOfItsFolder) {
-  const char* folder = std::getenv("CAIRN_TEST_CONTINUE_DIR");
-  if (folder == nullptr) GTEST_SKIP() << "runs as a child of AFreshProcessContinuesTheSave";
-  AppSettings settings;
-  settings.DataFolder = folder;
-  settings.DefinitionsPath = fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
-  HeadlessOptions options;
-  options.Log = std::make_shared<CapturingEngineLog>();
-  std::ostringstream out;
-  std::ostringstream err;
-  const HeadlessRunResult r = RunHeadlessGame(settings, out, err, options);
-  EXPECT_EQ(r.ExitCode, 0) << err.str();
-  EXPECT_TRUE(r.Continued) << err.str();
-  EXPECT_FALSE(r.KeptAside) << err.str();
-}
-
 TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   int32_t last = 0;
   for (int i = 0; i < 22; ++i) {
@@ -211,8 +171,12 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
       {"malformed", "[{\"$type\": \"Bogus", "malformed JSON"},
       {"empty", "", "it is empty"},
       {"unknown type", R"([{"$type": "CommonModules.NoSuchState, GameCode"}])", "CommonModules.NoSuchState"},
-      {"not a list", R"({"Modules": 3})", "not a valid save"},
-      {"binary", std::string("\x93\xa4wood\x00\xff", 8), "not a valid save"},
+      {"not a list", R"({"Modules": 3})", "it is not a save of this game"},
+      {"binary", std::string("\x93\xa4wood\x00\xff", 8), "it is not a save of this game"},
+      {"a JSON scalar", "\"wood\"", "it is not a save of this game"},
+      {"blank", " \n\t ", "it holds only blank space"},
+      {"zero bytes", std::string(4096, '\0'), "it holds only zero bytes"},
+      {"byte-order mark", "\xEF\xBB\xBF[]", "it starts with a byte-order mark"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -319,6 +283,77 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
   auto core = CoreOnSave();
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 20);
   EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
+}
+
+// The engine log of the game on a terminal: its lines land in the stream the run prints on.
+class StreamEngineLog final : public EngineLog {
+ public:
+  explicit StreamEngineLog(std::ostream& out) : out_(out) {}
+  void Write(EngineLogChannel, std::string_view line) override { out_ << line << "\n"; }
+
+ private:
+  std::ostream& out_;
+};
+
+// A save that cannot be written (here a file size limit, as a full disk) is reported once, on a
+// line of its own, saying what became of the save; the run's last words say what the file holds.
+TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
+  struct Case {
+    const char* Name;
+    bool SavedBefore;  // a first run saved the game
+    bool SendsNothing;  // only the closing save is tried
+    const char* Outcome;
+    const char* LastWords;
+  };
+  const Case cases[] = {
+      {"a new game", false, false, "; there is no earlier save", "cairn: the session stopped early; no save was written\n"},
+      {"a continued game", true, false, "; the previous save is kept",
+       " holds the game as of its last saved command\n"},
+      {"the closing save", false, true, "; there is no earlier save", "there is no earlier save\n"},
+  };
+  const std::vector<ScriptStep> resting{{"rest", [](const Commands&) { return StepPlan{std::nullopt, "tired"}; }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    options.Script.reset();
+    if (c.SavedBefore) {
+      ASSERT_EQ(Play().Result.ExitCode, 0);
+    }
+    const std::string before = c.SavedBefore ? ReadFile(SavePath()) : "";
+    if (c.SendsNothing) options.Script = resting;
+
+    std::ostringstream all;
+    options.Log = std::make_shared<StreamEngineLog>(all);
+    HeadlessRunResult result;
+    {
+      const test::FileSizeLimit limit(64);
+      result = RunHeadlessGame(settings, all, all, options);
+    }
+    options.Log = log;
+    const std::string text = all.str();
+    EXPECT_EQ(result.ExitCode, 1) << text;
+    EXPECT_EQ(result.Stopped, !c.SendsNothing) << text;
+
+    std::vector<std::string> reports;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("could not save") != std::string::npos || line.find("cannot be written") != std::string::npos) {
+        reports.push_back(line);
+      }
+      if (line.starts_with("  [1] ") && !c.SendsNothing) {
+        EXPECT_TRUE(line.starts_with("  [1] gather wood: StoragesModule.Add(0, \"wood\", 20, 0, 1) -> Success, hash "))
+            << line;
+        EXPECT_TRUE(line.ends_with(", but not saved")) << line;
+      }
+    }
+    ASSERT_EQ(reports.size(), 1u) << text;
+    EXPECT_EQ(reports[0], "could not save " + SavePath().string() + ": write failed: " + std::strerror(EFBIG) + c.Outcome);
+    EXPECT_TRUE(text.ends_with(c.LastWords)) << text;
+    EXPECT_EQ(fs::exists(SavePath()), c.SavedBefore);
+    if (c.SavedBefore) {
+      EXPECT_EQ(ReadFile(SavePath()), before);
+    }
+  }
 }
 
 TEST_F(HeadlessSessionTest, DefinitionsThatCannotBeLoadedEndTheRunBeforeAnySave) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -285,7 +287,9 @@ TEST_F(ExecutorTest, FailedSaveIsReportedAndTheCommandStaysApplied) {
   EXPECT_THROW(broken.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{1})), DurableWriteError);
   ASSERT_FALSE(log->Lines().empty());
   EXPECT_EQ(log->Lines().back().Channel, EngineLogChannel::Error);
-  EXPECT_NE(log->Lines().back().Text.find("Saving the game to"), std::string::npos);
+  EXPECT_EQ(log->Lines().back().Text, "could not save " + (blocked / "save.bin").string() +
+                                         ": create temporary file failed: " + std::strerror(ENOTDIR) +
+                                         "; there is no earlier save");
   EXPECT_EQ(TallyOf(*core).X, 2) << "the command stays applied in memory";
   EXPECT_EQ(ReadFile(path), good) << "another executor's save is untouched";
   EXPECT_THROW(broken.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{5})), DurableWriteError);
