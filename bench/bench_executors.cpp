@@ -46,6 +46,7 @@ class ExecBenchBuilder final : public StateBuilder<ExecBenchState> {
 class ExecBenchModule final : public SerializableModuleBase<ExecBenchState> {
  public:
   CAIRN_MODULE(ExecBenchModule, "Bench.Executors.ExecBenchModule");
+  using CairnStateBuilder = ExecBenchBuilder;
   using CairnInject = di::Inject<std::shared_ptr<ExecBenchState>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(Increment));
   explicit ExecBenchModule(std::shared_ptr<ExecBenchState> s) : SerializableModuleBase(std::move(s)) {}
@@ -80,7 +81,6 @@ struct Fixture {
     json::InstallCoreJsonStateFormats();
     json::InstallJsonStateFormat<ExecBenchState>();
     library.AddModule<ExecBenchModule>();
-    library.AddStateBuilder<ExecBenchBuilder>();
     settings = std::make_shared<SharedLogicSettings>(std::make_shared<SerializerBase>(),
                                                      std::make_shared<QuietLoggerFactory>(), nullptr,
                                                      std::make_shared<SharedLogicHashMaps>(library),

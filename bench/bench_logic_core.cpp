@@ -62,6 +62,7 @@ class BenchModule final : public SerializableModuleBase<BenchState<I>> {
   using CairnModuleSelf = BenchModule;
   static constexpr std::string_view CairnTypeName = BenchName<I>::Module;
   using CairnInject = di::Inject<std::shared_ptr<BenchState<I>>>;
+  using CairnStateBuilder = BenchBuilder<I>;
   CAIRN_COMMANDS(CAIRN_COMMAND(Increment));
   explicit BenchModule(std::shared_ptr<BenchState<I>> s) : SerializableModuleBase<BenchState<I>>(std::move(s)) {}
   void Increment() { ++this->State().Value; }
@@ -70,7 +71,7 @@ class BenchModule final : public SerializableModuleBase<BenchState<I>> {
 template <int... I>
 CodeLibrary MakeLibrary(int modules, std::integer_sequence<int, I...>) {
   CodeLibrary lib("Bench");
-  ((I < modules ? (lib.AddModule<BenchModule<I>>(), lib.AddStateBuilder<BenchBuilder<I>>(), 0) : 0), ...);
+  ((I < modules ? (lib.AddModule<BenchModule<I>>(), 0) : 0), ...);
   return lib;
 }
 

@@ -6,7 +6,6 @@
 #include "logic/items/items_library.h"
 #include "logic/survival/survival_definition_types.h"
 #include "logic/survival/survival_library.h"
-#include "serialization/json/json_state_format.h"
 
 namespace cairn {
 
@@ -17,10 +16,9 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
 }
 
 void RegisterGameModules(CodeLibrary& library) {
-  // The command history is the logic library's; its binary form comes with the index.
-  json::InstallCoreJsonStateFormats();
-  RegisterItemsModules(library);
-  RegisterSurvivalModules(library);
+  GameModules modules(library);
+  RegisterItemsModules(modules);
+  RegisterSurvivalModules(modules);
 }
 
 const CodeLibrary& GameCodeLibrary() {

@@ -11,10 +11,11 @@ class DefinitionCatalogue;
 // Registers every definition record class the game reads from its definitions document.
 void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue);
 
-// Adds every logic module of the game, with its state builder and services, to library, and
-// gives every state type of the game, the logic library's own (the command history) among
-// them, its binary and JSON formats. The logic library's own modules are not added here: every
-// index (SharedLogicHashMaps) adds them after the game's.
+// Adds every logic module of the game (each feature's registration function, through
+// GameModules: logic/game_modules.h) and service installer to library. Every state type of the
+// game, the logic library's own (the command history) among them, gets its binary and JSON
+// formats. The logic library's own modules are not added here: every index
+// (SharedLogicHashMaps) adds them after the game's.
 void RegisterGameModules(CodeLibrary& library);
 
 // The game's library ("GameCode", the assembly name the save's "$type" names), built once by

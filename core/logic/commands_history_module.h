@@ -55,6 +55,7 @@ class CommandHistoryModuleStateBuilder final : public StateBuilder<CommandsHisto
 class CommandsHistoryModule final : public SerializableModuleBase<CommandsHistoryData> {
  public:
   CAIRN_MODULE(CommandsHistoryModule, "SharedLogic.CommandsHistoryModule");
+  using CairnStateBuilder = CommandHistoryModuleStateBuilder;
   using CairnInject = di::Inject<std::shared_ptr<CommandsHistoryData>>;
 
   explicit CommandsHistoryModule(std::shared_ptr<CommandsHistoryData> data) : SerializableModuleBase(std::move(data)) {}

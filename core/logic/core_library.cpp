@@ -10,7 +10,6 @@ const CodeLibrary& SharedLogicHashMaps::AssemblyModules() {
   static const CodeLibrary library = [] {
     CodeLibrary lib("SharedLogic");
     lib.AddModule<CommandsHistoryModule>();
-    lib.AddStateBuilder<CommandHistoryModuleStateBuilder>();
     lib.AddModule<DefinitionsChangesHandlerModule>();
     return lib;
   }();

@@ -2,23 +2,24 @@
 // How a logic module declares itself: the registration table that stands in for run-time
 // reflection. A module names, once, inside its class:
 //
-//   class StoragesModule final : public SerializableModuleBase<StoragesModuleState>,
-//                                public IDefinitionsChangeHandler {
+//   class PlayerInventoryModule final
+//       : public StorageModuleBase<PlayInventoryInfo, &PlayInventoryInfo::Items>, public IPlayerModule {
 //    public:
-//     CAIRN_MODULE(StoragesModule, "CommonModules.StoragesModule");
-//     using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler>;   // besides ISharedModule(WithState)
-//     using CairnInject = di::Inject<std::shared_ptr<StoragesModuleState>, EventManager&>;
-//     CAIRN_COMMANDS(CAIRN_COMMAND(Swap), CAIRN_COMMAND(Sort));
-//
-//     StoragesModule(std::shared_ptr<StoragesModuleState> state, EventManager& events);
-//     void Swap(int32_t from, int32_t to);
-//     void Sort();
+//     CAIRN_MODULE(PlayerInventoryModule, "CommonModules.PlayerInventoryModule");
+//     using CairnStateBuilder = PlayInventoryInfoBuilder;   // only when a new game's state is not empty
+//     using CairnInterfaces = di::Interfaces<IStorage, IPlayerModule>;  // besides ISharedModule(WithState)
+//     using CairnInject = di::Inject<std::shared_ptr<PlayInventoryInfo>, const IDefinitions&, EventManager&>;
+//     CAIRN_COMMANDS(CAIRN_COMMAND(Remove));
+//     ...
 //   };
 //
-// - the full original type name (it makes the module hash and, with each method name, the
-//   command ids "{type}.{method}");
+// - the full type name (it makes the module hash and, with each method name, the command ids
+//   "{type}.{method}");
 // - the state type, found from the SerializableModuleBase<S> ancestor (through any number of
-//   intermediate bases); the state's builder is found in the module's code library;
+//   intermediate bases);
+// - the state's builder, which makes the state of a new game: the class CairnStateBuilder names
+//   (deriving from StateBuilder<S>), or without one DefaultStateBuilder<S>, whose new state is S
+//   as default-constructed;
 // - the interfaces it is resolvable under: ISharedModule, ISharedModuleWithState for a stateful
 //   module, and those listed in CairnInterfaces (list inherited ones too);
 // - the constructor's parameters (CairnInject; the state comes first-hand from the module
@@ -26,10 +27,12 @@
 // - its command methods by name, each optionally with an explicit id (CAIRN_COMMAND_ID). Only
 //   the module's own methods can be listed. The same list drives the command facade.
 //
-// Modules, state builders and service installers join a CodeLibrary through registration
-// functions called from one central list, in declaration order; nothing registers itself from a
-// static initialiser. Adding a stateful module also registers its state type and the state's
-// binary form; this header brings in the formats the command delegates decode arguments with.
+// Modules and service installers join a CodeLibrary through registration functions called from
+// one central list, in declaration order; nothing registers itself from a static initialiser.
+// AddModule<M>() is the whole registration of a module: its state type, the state's binary form
+// and its builder come with it. The game's modules go through GameModules (logic/game_modules.h),
+// which adds the JSON form of the save. This header brings in the formats the command delegates
+// decode arguments with.
 
 #include <cstdint>
 #include <memory>
@@ -129,6 +132,24 @@ namespace module_decl_detail {
 template <class T>
 concept HasCommands = requires { T::CairnCommands(); };
 
+template <class M>
+concept NamesStateBuilder = requires { typename M::CairnStateBuilder; };
+
+template <class M>
+struct StateBuilderOfModule {
+  using type = DefaultStateBuilder<typename M::StateType>;
+};
+template <NamesStateBuilder M>
+struct StateBuilderOfModule<M> {
+  using type = typename M::CairnStateBuilder;
+  static_assert(std::is_base_of_v<StateBuilder<typename M::StateType>, type>,
+                "CairnStateBuilder names a StateBuilder of the module's own state type");
+};
+
+// The builder of module M's state: the one M names, else the default one.
+template <class M>
+using StateBuilderOf = typename StateBuilderOfModule<M>::type;
+
 template <class M, auto Method>
 CommandDeclaration Declare(const CommandEntry<Method>& entry) {
   using Traits = delegates_detail::MethodTraits<decltype(Method)>;
@@ -210,8 +231,8 @@ ModuleDescriptor ModuleDescriptor::Of() {
   return d;
 }
 
-// One code library: its modules, state builders and service installers, each in declaration
-// order. Filled by registration functions from one central list.
+// One code library: its modules with their state builders, and its service installers, each in
+// declaration order. Filled by registration functions from one central list.
 class CodeLibrary {
  public:
   explicit CodeLibrary(std::string name) : name_(std::move(name)) {}
@@ -225,18 +246,11 @@ class CodeLibrary {
       // The state's binary form, so that saves, clones and the session log can hold it.
       formats::RegisterStateFormat<typename M::StateType>();
       StateTypeRegistry::Instance().Register(*d.State);
+      AddStateBuilder<module_decl_detail::StateBuilderOf<M>>();
+    } else {
+      static_assert(!module_decl_detail::NamesStateBuilder<M>, "a module without state has no state builder");
     }
     modules_.push_back(std::move(d));
-    return *this;
-  }
-
-  template <class B>
-  CodeLibrary& AddStateBuilder() {
-    using S = typename B::BuiltState;
-    static_assert(std::is_base_of_v<StateBuilder<S>, B>, "a state builder derives from StateBuilder<S>");
-    static_assert(!std::is_abstract_v<B>, "a state builder is a concrete class");
-    builders_.push_back({typeid(B).name(), std::type_index(typeid(B)), &StateTypeEntryOf<S>(),
-                         &module_decl_detail::RegisterBuilder<B>, &module_decl_detail::ResolveBuilder<B>});
     return *this;
   }
 
@@ -254,6 +268,20 @@ class CodeLibrary {
   const std::vector<ServiceInstallerDescriptor>& ServiceInstallers() const { return installers_; }
 
  private:
+  // A second module over a state that already has its builder adds none: the index then refuses
+  // the two modules for their one state type.
+  template <class B>
+  void AddStateBuilder() {
+    using S = typename B::BuiltState;
+    static_assert(std::is_base_of_v<StateBuilder<S>, B>, "a state builder derives from StateBuilder<S>");
+    static_assert(!std::is_abstract_v<B>, "a state builder is a concrete class");
+    StateTypeEntry* built = &StateTypeEntryOf<S>();
+    for (const StateBuilderDescriptor& b : builders_)
+      if (b.BuiltState == built) return;
+    builders_.push_back({typeid(B).name(), std::type_index(typeid(B)), built, &module_decl_detail::RegisterBuilder<B>,
+                         &module_decl_detail::ResolveBuilder<B>});
+  }
+
   std::string name_;
   std::vector<ModuleDescriptor> modules_;
   std::vector<StateBuilderDescriptor> builders_;

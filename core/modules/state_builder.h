@@ -55,6 +55,14 @@ class StateBuilder : public IStateBuilder {
   virtual std::shared_ptr<TState> GetDefaultState() = 0;
 };
 
+// The builder of a state that a new game starts with as it is default-constructed (empty lists,
+// zero counts): the builder every module gets that names none of its own.
+template <class TState>
+class DefaultStateBuilder final : public StateBuilder<TState> {
+ protected:
+  std::shared_ptr<TState> GetDefaultState() override { return std::make_shared<TState>(); }
+};
+
 class IStateSerializer {
  public:
   virtual ~IStateSerializer() = default;

@@ -16,6 +16,22 @@ bool HoldsItem(const GameItemsStack& stack, std::string_view item) {
   return id && *id == item;
 }
 
+// Sums of counts wrap modulo 2^32, as 32-bit integers do on every device: counts from a save
+// are whatever it holds, and their sum must neither be undefined nor differ between cores.
+int32_t WrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrappingSubtract(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// A slot about to take units: one that reads empty may still keep a count (its item has no
+// definition any more, or the stack was left at 0 units with its id), which must not end up
+// under the new item.
+void ClearIfEmpty(GameItemsStack& stack) {
+  if (stack.IsEmpty()) stack.Clear();
+}
+
 // A slot taken up for a new stack of item: cleared, the item set, a durable item at its full
 // durability scaled by the multiplier.
 void InitialiseForNewStack(GameItemsStack& stack, std::string_view item, const GameItemDef& definition,
@@ -32,31 +48,16 @@ void InitialiseForNewStack(GameItemsStack& stack, std::string_view item, const G
 
 }  // namespace
 
-GameItemStorage::GameItemStorage(const GameItemStorage& other)
-    : IStorage(), Stacks(other.Stacks), MaxCapacity(other.MaxCapacity), definitions_(other.definitions_) {}
-
-GameItemStorage::GameItemStorage(GameItemStorage&& other) noexcept
-    : IStorage(), Stacks(std::move(other.Stacks)), MaxCapacity(other.MaxCapacity), definitions_(other.definitions_) {}
-
-GameItemStorage& GameItemStorage::operator=(const GameItemStorage& other) {
-  if (this != &other) {
-    Stacks = other.Stacks;
-    MaxCapacity = other.MaxCapacity;
-    definitions_ = other.definitions_;
-  }
-  return *this;
-}
-
-GameItemStorage& GameItemStorage::operator=(GameItemStorage&& other) noexcept {
-  if (this != &other) {
-    Stacks = std::move(other.Stacks);
-    MaxCapacity = other.MaxCapacity;
-    definitions_ = other.definitions_;
-  }
-  return *this;
+void StorageReports::Bind(LifetimeObserver lifetime, void* owner, Handler onAdd, Handler onRemoved) {
+  if (lifetime_.IsAlive() && owner_ != owner) throw std::logic_error("the storage already reports to another owner");
+  lifetime_ = std::move(lifetime);
+  owner_ = owner;
+  onAdd_ = onAdd;
+  onRemoved_ = onRemoved;
 }
 
 GameItemStorage GameItemStorage::CreateByCapacity(const IDefinitions* definitions, int32_t capacity) {
+  if (capacity < 0) throw ArgumentOutOfRangeError("capacity", "a storage cannot have fewer than 0 slots");
   GameItemStorage storage;
   storage.definitions_ = definitions;
   storage.MaxCapacity = capacity;
@@ -112,7 +113,7 @@ const GameItemsStack& GameItemStorage::GetAt(int32_t index) const {
 int32_t GameItemStorage::Count(const std::string& id) const {
   int32_t count = 0;
   for (const GameItemsStack& stack : Stacks)
-    if (!stack.IsEmpty() && HoldsItem(stack, id)) count += stack.Count;
+    if (!stack.IsEmpty() && HoldsItem(stack, id)) count = WrappingAdd(count, stack.Count);
   return count;
 }
 
@@ -122,7 +123,7 @@ int32_t GameItemStorage::Count(const std::string& id, const List<int32_t>& exclu
     bool excluded = false;
     for (int32_t e : excludeStacks) excluded = excluded || static_cast<size_t>(e) == i;
     const GameItemsStack& stack = Stacks[i];
-    if (!excluded && !stack.IsEmpty() && HoldsItem(stack, id)) count += stack.Count;
+    if (!excluded && !stack.IsEmpty() && HoldsItem(stack, id)) count = WrappingAdd(count, stack.Count);
   }
   return count;
 }
@@ -182,14 +183,16 @@ int32_t GameItemStorage::Add(const std::string& item, int32_t count, int32_t col
   }
 
   const int32_t added = count - toAdd;
-  if (added != 0) Report(OnItemAdd, std::string_view(item), added);
+  if (added != 0) reports_.Added(std::string_view(item), added);
   return added;
 }
 
 void GameItemStorage::SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
                             int32_t durability) {
   GameItemsStack& stack = GetAt(index);
-  stack.SetItem(Definitions().Get<GameItemDef>(item));
+  const GameItemDef* definition = Definitions().Get<GameItemDef>(item);
+  ClearIfEmpty(stack);
+  stack.SetItem(definition);
   stack.SetItemId(std::string_view(item));
   stack.SetDurability(durability);
   stack.Add(count, collectedCount);
@@ -199,13 +202,16 @@ int32_t GameItemStorage::TrySetAt(int32_t index, const std::string& item, int32_
                                   int32_t durability) {
   GameItemsStack& stack = GetAt(index);
   if (stack.IsFilled()) return 0;
-  stack.SetItem(Definitions().Get<GameItemDef>(item));
+  const GameItemDef* definition = Definitions().Get<GameItemDef>(item);
+  ClearIfEmpty(stack);
+  stack.SetItem(definition);
   stack.SetItemId(std::string_view(item));
   stack.SetDurability(durability);
   return stack.TryAdd(count, collectedCount);
 }
 
 void GameItemStorage::Remove(const std::string& id, int32_t count) {
+  if (count < 0) throw ArgumentOutOfRangeError("count", "cannot remove a negative number of units");
   const int32_t held = Count(id);
   if (held < count) throw ArgumentOutOfRangeError("id", "the storage holds fewer units of " + id);
 
@@ -225,13 +231,13 @@ void GameItemStorage::Remove(const std::string& id, int32_t count) {
     }
     pick->RemoveOne();
   }
-  Report(OnItemRemoved, std::string_view(id), count);
+  reports_.Removed(std::string_view(id), count);
 }
 
 void GameItemStorage::RemoveAt(int32_t index, bool silence) {
   const GameItemsStack removed = GetAt(index);
   ClearAt(index);
-  if (!silence) Report(OnItemRemoved, removed.ItemId(), removed.Count);
+  if (!silence) reports_.Removed(removed.ItemId(), removed.Count);
 }
 
 void GameItemStorage::RemoveOneAt(int32_t index) {
@@ -239,7 +245,7 @@ void GameItemStorage::RemoveOneAt(int32_t index) {
   if (stack.Count <= 0) throw ArgumentOutOfRangeError("index", "the slot holds no unit");
   const auto id = stack.ItemId();
   stack.RemoveOne();
-  Report(OnItemRemoved, id, 1);
+  reports_.Removed(id, 1);
 }
 
 void GameItemStorage::RemoveCountAt(int32_t index, int32_t count) {
@@ -263,11 +269,13 @@ void GameItemStorage::Separate(int32_t index) {
     }
   }
   if (target == nullptr) throw ArgumentOutOfRangeError("index", "the stack cannot be split");
+  target->Clear();  // it reads empty, but may keep a count
   target->SetItemId(source.ItemId());
   target->SetItem(source.Item());
   target->SetDurability(source.DurabilityValue);
-  target->Add(moved, movedCollected);
-  source.RemoveCount(moved);
+  // Only what the slot took leaves the source.
+  const int32_t placed = target->TryAdd(moved, movedCollected);
+  source.RemoveCount(placed);
 }
 
 int32_t GameItemStorage::GetItemCountCanBeStoraged(const std::string& id) const {
@@ -280,9 +288,9 @@ int32_t GameItemStorage::GetItemCountCanBeStoraged(int32_t idHash) const {
   int32_t room = 0;
   for (const GameItemsStack& stack : Stacks) {
     if (stack.IsEmpty()) {
-      room += definition->StackSize;
+      room = WrappingAdd(room, definition->StackSize);
     } else if (stack.ItemHash.Value == idHash) {
-      room += definition->StackSize - stack.Count;
+      room = WrappingAdd(room, WrappingSubtract(definition->StackSize, stack.Count));
     }
   }
   return room;

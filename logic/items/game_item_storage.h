@@ -3,24 +3,27 @@
 // Registered storages (boxes, chests, corpses, loot), the player inventory and the equipment
 // are all GameItemStorage underneath.
 //
-// Two callbacks report what was added and removed through the storage's own operations
-// (OnItemAdd, OnItemRemoved: item id and count); a new storage's do nothing and the player
-// inventory attaches its own. Callbacks belong to the storage object, not to its content: a
-// copy or a moved-to storage starts without them, and assigning content keeps the target's own.
-// So a copy (a trial placement, the second core's copy of a state) can never call back into the
-// module that owns the original.
+// What the storage's own operations add and remove (item id and count) is reported to at most
+// one owner, the module the storage belongs to, which binds two of its methods in its
+// constructor with ReportTo; a storage no module has bound reports to nobody. The binding holds
+// for as long as the owner's Lifetime (core/events/lifetime.h), as event subscriptions do, and it
+// belongs to the storage object, not to its content: a copy or a moved-to storage reports to
+// nobody, and assigning content keeps the target's own owner. So a copy (a trial placement, a
+// cloned state, the second core's state) can never call back into the module that owns the
+// original, and a state that outlives its module calls into nothing.
 //
 // Invariant after creation and after FillForMaxCapacity: one slot per unit of MaxCapacity;
 // Resize may leave fewer slots until the next fill.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/containers/dictionary.h"
 #include "core/defs/definitions.h"
+#include "core/events/lifetime.h"
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "logic/items/game_items_stack.h"
@@ -28,25 +31,66 @@
 
 namespace cairn {
 
+// The owner a storage reports to: two handlers over the owner, while its lifetime lasts. Copying
+// gives an empty slot and assigning keeps the target's own, so a slot never leaves its storage.
+class StorageReports {
+ public:
+  using Handler = void (*)(void* owner, std::optional<std::string_view> itemId, int32_t count);
+
+  StorageReports() = default;
+  StorageReports(const StorageReports&) noexcept {}
+  StorageReports& operator=(const StorageReports&) noexcept { return *this; }
+
+  // Binds the owner; refuses (std::logic_error) while another live owner is bound.
+  void Bind(LifetimeObserver lifetime, void* owner, Handler onAdd, Handler onRemoved);
+  bool IsBound() const { return lifetime_.IsAlive(); }
+
+  void Added(std::optional<std::string_view> itemId, int32_t count) const { Call(onAdd_, itemId, count); }
+  void Removed(std::optional<std::string_view> itemId, int32_t count) const { Call(onRemoved_, itemId, count); }
+
+ private:
+  void Call(Handler handler, std::optional<std::string_view> itemId, int32_t count) const {
+    if (handler != nullptr && lifetime_.IsAlive()) handler(owner_, itemId, count);
+  }
+
+  LifetimeObserver lifetime_;
+  void* owner_ = nullptr;
+  Handler onAdd_ = nullptr;
+  Handler onRemoved_ = nullptr;
+};
+
+namespace storage_detail {
+template <auto Method, class Owner>
+constexpr StorageReports::Handler ReportHandler() {
+  if constexpr (std::is_null_pointer_v<decltype(Method)>) {
+    return nullptr;
+  } else {
+    return [](void* owner, std::optional<std::string_view> itemId, int32_t count) {
+      (static_cast<Owner*>(owner)->*Method)(itemId, count);
+    };
+  }
+}
+}  // namespace storage_detail
+
 class GameItemStorage : public IStorage {
  public:
-  // Item id (none for an empty slot) and count.
-  using ItemCallback = std::function<void(std::optional<std::string_view> itemId, int32_t count)>;
-
   List<GameItemsStack> Stacks;  // slot index = list index
   int32_t MaxCapacity = 0;
 
-  ItemCallback OnItemRemoved;
-  ItemCallback OnItemAdd;
-
-  GameItemStorage() = default;
-  GameItemStorage(const GameItemStorage& other);
-  GameItemStorage(GameItemStorage&& other) noexcept;
-  GameItemStorage& operator=(const GameItemStorage& other);
-  GameItemStorage& operator=(GameItemStorage&& other) noexcept;
-  ~GameItemStorage() override = default;
-
+  // capacity empty slots; a negative capacity fails naming "capacity".
   static GameItemStorage CreateByCapacity(const IDefinitions* definitions, int32_t capacity);
+
+  // The owner's methods OnAdd and OnRemoved, each taking (item id, none for an empty slot;
+  // count), hear what this storage's own operations add and remove for as long as owner lives;
+  // either may be nullptr. Owner is the module, whose constructor binds it:
+  //   State().Items.ReportTo<&PlayerInventoryModule::OnItemAdd, &PlayerInventoryModule::OnItemRemoved>(*this);
+  template <auto OnAdd, auto OnRemoved, HasLifetime Owner>
+  void ReportTo(Owner& owner) {
+    reports_.Bind(owner.GetLifetime().Observe(), &owner, storage_detail::ReportHandler<OnAdd, Owner>(),
+                  storage_detail::ReportHandler<OnRemoved, Owner>());
+  }
+  // Whether a live owner hears this storage.
+  bool ReportsToAnOwner() const { return reports_.IsBound(); }
 
   // Attaches the definitions to the storage and to every stack in it.
   void SetDefs(const IDefinitions* definitions);
@@ -97,13 +141,11 @@ class GameItemStorage : public IStorage {
   const IDefinitions& Definitions() const;
   const GameItemDef& ItemDefinition(const std::string& item) const;
   void CheckIndex(int32_t index) const;
-  // A copy for trial placements: the same slots, no callbacks.
+  // A copy for trial placements: the same slots, reporting to nobody.
   GameItemStorage PlacementCopy() const;
-  void Report(const ItemCallback& callback, std::optional<std::string_view> itemId, int32_t count) const {
-    if (callback) callback(itemId, count);
-  }
 
   const IDefinitions* definitions_ = nullptr;
+  StorageReports reports_;
 };
 
 struct GameItemHashNameExtension {

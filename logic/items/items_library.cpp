@@ -6,27 +6,14 @@
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
-#include "serialization/json/json_state_format.h"
 
 namespace cairn {
-namespace {
 
-// A state type takes part in the JSON save (adding its module registers its binary form).
-template <class S>
-void RegisterStateFormats() {
-  json::InstallJsonStateFormat<S>();
-}
-
-}  // namespace
-
-void RegisterItemsModules(CodeLibrary& library) {
-  library.AddModule<StoragesModule>().AddStateBuilder<StoragesModuleStateBuilder>();
-  RegisterStateFormats<StoragesModuleState>();
-  library.AddModule<StoragesNamesModule>().AddStateBuilder<StoragesNamesModuleStateBuilder>();
-  RegisterStateFormats<StoragesNamesModuleState>();
-  library.AddModule<StoragesSortingModule>();
-  library.AddModule<PlayerInventoryModule>().AddStateBuilder<PlayInventoryInfoBuilder>();
-  RegisterStateFormats<PlayInventoryInfo>();
+void RegisterItemsModules(GameModules modules) {
+  modules.Add<StoragesModule>()
+      .Add<StoragesNamesModule>()
+      .Add<StoragesSortingModule>()
+      .Add<PlayerInventoryModule>();
 }
 
 }  // namespace cairn

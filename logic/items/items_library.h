@@ -1,11 +1,10 @@
 #pragma once
-// The items modules, their state builders and definition records, for the game's one central
-// list of registrations.
+// The items modules, for the game's one central list of registrations.
 
-#include "core/modules/module_declaration.h"
+#include "logic/game_modules.h"
 
 namespace cairn {
 
-void RegisterItemsModules(CodeLibrary& library);
+void RegisterItemsModules(GameModules modules);
 
 }  // namespace cairn

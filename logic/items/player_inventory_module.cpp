@@ -32,36 +32,20 @@ std::shared_ptr<PlayInventoryInfo> PlayInventoryInfoBuilder::GetDefaultState() {
 
 PlayerInventoryModule::PlayerInventoryModule(std::shared_ptr<PlayInventoryInfo> state, const IDefinitions& definitions,
                                              EventManager& events)
-    : SerializableModuleBase(std::move(state)), definitions_(&definitions), events_(&events) {
-  GameItemStorage& items = Items();
-  items.SetDefs(definitions_);
-  for (GameItemsStack& stack : items.Stacks) {
-    if (stack.IsEmpty()) continue;
-    stack.SetItem(definitions_->Get<GameItemDef>(*stack.ItemId()));
-  }
+    : StorageModuleBase(std::move(state), definitions), definitions_(&definitions), events_(&events) {
   events_->SubscribeTo(BindEventHandler<&PlayerInventoryModule::OnStorageChange>(this));
-
-  // Behind whatever the storage already reports: the module's events.
-  previousOnItemRemoved_ = items.OnItemRemoved;
-  previousOnItemAdd_ = items.OnItemAdd;
-  items.OnItemRemoved = [this, previous = previousOnItemRemoved_](std::optional<std::string_view> id, int32_t count) {
-    if (previous) previous(id, count);
-    events_->PushEvent(PlayerInventoryItemRemovedEvent{Text(id), count});
-    events_->PushEvent(StorageChangeEvent{PlayerInventoryId});
-  };
-  items.OnItemAdd = [this, previous = previousOnItemAdd_](std::optional<std::string_view> id, int32_t count) {
-    if (previous) previous(id, count);
-    events_->PushEvent(PlayerInventoryItemAddEvent{id ? std::string(*id) : std::string(), count});
-    events_->PushEvent(StorageChangeEvent{PlayerInventoryId});
-  };
-
+  Items().ReportTo<&PlayerInventoryModule::OnItemAdd, &PlayerInventoryModule::OnItemRemoved>(*this);
   events_->SubscribeTo(BindEventHandler<&PlayerInventoryModule::OnBugChange>(this));
 }
 
-PlayerInventoryModule::~PlayerInventoryModule() {
-  // The state may outlive the module (a save, a copy in progress): leave no callback into it.
-  Items().OnItemRemoved = previousOnItemRemoved_;
-  Items().OnItemAdd = previousOnItemAdd_;
+void PlayerInventoryModule::OnItemAdd(std::optional<std::string_view> id, int32_t count) {
+  events_->PushEvent(PlayerInventoryItemAddEvent{id ? std::string(*id) : std::string(), count});
+  events_->PushEvent(StorageChangeEvent{PlayerInventoryId});
+}
+
+void PlayerInventoryModule::OnItemRemoved(std::optional<std::string_view> id, int32_t count) {
+  events_->PushEvent(PlayerInventoryItemRemovedEvent{Text(id), count});
+  events_->PushEvent(StorageChangeEvent{PlayerInventoryId});
 }
 
 void PlayerInventoryModule::CheckCollected(int32_t count, int32_t collectedCount) const {

@@ -22,6 +22,7 @@
 #include "core/di/service_collection_extensions.h"
 #include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
+#include "core/events/logic_events.h"
 #include "core/modules/module_declaration.h"
 #include "core/modules/module_state.h"
 #include "core/modules/shared_module.h"
@@ -31,6 +32,7 @@
 #include "logic/items/game_item_storage.h"
 #include "logic/items/storage.h"
 #include "logic/items/storage_events.h"
+#include "logic/items/storage_module_base.h"
 
 namespace cairn {
 
@@ -67,11 +69,6 @@ struct PlayerInventoryItemRemovedEvent {
   CAIRN_EVENT(PlayerInventoryItemRemovedEvent, "CommonModules");
 };
 
-// Something in the inventory changed: follows every StorageChangeEvent of storage 0.
-struct PlayerStorageChangedEvent {
-  CAIRN_EVENT(PlayerStorageChangedEvent, "CommonModules");
-};
-
 // An Add into the inventory finished, also when nothing fitted.
 struct OnAddToPlayerInventoryEvent {
   std::string ItemId;
@@ -79,51 +76,31 @@ struct OnAddToPlayerInventoryEvent {
   CAIRN_EVENT(OnAddToPlayerInventoryEvent, "CommonModules");
 };
 
-class PlayerInventoryModule final : public SerializableModuleBase<PlayInventoryInfo>, public IPlayerModule {
+// Besides its own events, PlayerStorageChangedEvent (core/events/logic_events.h) follows every
+// StorageChangeEvent of storage 0.
+class PlayerInventoryModule final : public StorageModuleBase<PlayInventoryInfo, &PlayInventoryInfo::Items>,
+                                    public IPlayerModule {
  public:
   static constexpr int32_t PlayerInventoryId = 0;
   static constexpr int32_t PocketSize = 10;
 
   CAIRN_MODULE(PlayerInventoryModule, "CommonModules.PlayerInventoryModule");
+  using CairnStateBuilder = PlayInventoryInfoBuilder;
   using CairnInterfaces = di::Interfaces<IStorage, IPlayerModule>;
   using CairnInject = di::Inject<std::shared_ptr<PlayInventoryInfo>, const IDefinitions&, EventManager&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(Remove));
 
   PlayerInventoryModule(std::shared_ptr<PlayInventoryInfo> state, const IDefinitions& definitions,
                         EventManager& events);
-  ~PlayerInventoryModule() override;
 
-  // IStorage: the checking and crediting operations.
+  // IStorage: the checking and crediting operations; the rest forward to the storage.
   void SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
              int32_t durability) override;
   int32_t TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
                    int32_t durability) override;
   int32_t Add(const std::string& item, int32_t count, int32_t collectedCount, float durabilityMultiplier) override;
-
-  // IStorage: forwarded to the storage.
-  void RemoveAt(int32_t index, bool silence) override { Items().RemoveAt(index, silence); }
-  void RemoveOneAt(int32_t index) override { Items().RemoveOneAt(index); }
-  void Separate(int32_t index) override { Items().Separate(index); }
   // The facade's one command of this module.
-  void Remove(const std::string& id, int32_t count) override { Items().Remove(id, count); }
-  int32_t Count(const std::string& id) const override { return Items().Count(id); }
-  List<GameItemsStack>& GetAllElements() override { return Items().GetAllElements(); }
-  const List<GameItemsStack>& GetAllElements() const override { return Items().Stacks; }
-  GameItemsStack& GetAt(int32_t index) override { return Items().GetAt(index); }
-  const GameItemsStack& GetAt(int32_t index) const override {
-    return static_cast<const GameItemStorage&>(Items()).GetAt(index);
-  }
-  int32_t GetFreeStacksCount() const override { return Items().GetFreeStacksCount(); }
-  int32_t GetMaxCapacity() const override { return Items().GetMaxCapacity(); }
-  int32_t GetFreeStackIndex() const override { return Items().GetFreeStackIndex(); }
-  int32_t GetItemCountCanBeStoraged(const std::string& id) const override {
-    return Items().GetItemCountCanBeStoraged(id);
-  }
-  int32_t GetItemCountCanBeStoraged(int32_t idHash) const { return Items().GetItemCountCanBeStoraged(idHash); }
-  bool CanPlaceInInventory(const ItemCountList& items) const override { return Items().CanPlaceInInventory(items); }
-  bool CanPlaceSomethingInInventory(const ItemCountList& items) const override {
-    return Items().CanPlaceSomethingInInventory(items);
-  }
+  void Remove(const std::string& id, int32_t count) override { StorageForwarder::Remove(id, count); }
 
   // Direct reads.
   // A new list of the pocket slots.
@@ -140,16 +117,17 @@ class PlayerInventoryModule final : public SerializableModuleBase<PlayInventoryI
   const Lifetime& GetLifetime() const { return lifetime_; }
 
  private:
-  GameItemStorage& Items() const { return State().Items; }
+  GameItemStorage& Items() const { return OwnStorage(); }
   void CheckCollected(int32_t count, int32_t collectedCount) const;
   void Credit(const std::string& item, int32_t count);
+  // What the storage's own operations report.
+  void OnItemAdd(std::optional<std::string_view> id, int32_t count);
+  void OnItemRemoved(std::optional<std::string_view> id, int32_t count);
   void OnStorageChange(const StorageChangeEvent& e);
   void OnBugChange(const BugChangeEvent& e);
 
   const IDefinitions* definitions_;
   EventManager* events_;
-  GameItemStorage::ItemCallback previousOnItemRemoved_;
-  GameItemStorage::ItemCallback previousOnItemAdd_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 

@@ -23,7 +23,6 @@
 #include "core/modules/module_declaration.h"
 #include "core/modules/module_state.h"
 #include "core/modules/shared_module.h"
-#include "core/modules/state_builder.h"
 #include "core/records/record.h"
 #include "logic/items/default_game_item_stack_comparer.h"
 #include "logic/items/game_item_storage.h"
@@ -35,11 +34,6 @@ namespace cairn {
 struct StoragesModuleState final : ModuleState<StoragesModuleState> {
   Dictionary<int32_t, GameItemStorage> Storages;
   CAIRN_RECORD(StoragesModuleState, "CommonModules.StoragesModuleState", Class, (0, Storages));
-};
-
-class StoragesModuleStateBuilder final : public StateBuilder<StoragesModuleState> {
- protected:
-  std::shared_ptr<StoragesModuleState> GetDefaultState() override { return std::make_shared<StoragesModuleState>(); }
 };
 
 // A registered storage was removed.
@@ -71,7 +65,7 @@ class StoragesModule final : public SerializableModuleBase<StoragesModuleState> 
 
   // Commands.
   // A new storage of capacity empty slots under the smallest free id from 2 up; -1 when none is
-  // free.
+  // free. A negative capacity fails naming "capacity".
   int32_t RegisterStorage(int32_t capacity);
   // Removes a registered storage with its content; nothing for an id that is not registered.
   void UnRegisterStorage(int32_t indx);

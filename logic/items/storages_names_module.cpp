@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "core/events/event_handler.h"
-#include "logic/items/logic_log.h"
+#include "core/logging/logger.h"
+#include "platform/text/utf8.h"
 
 namespace cairn {
 
@@ -12,14 +13,9 @@ int32_t Utf16Length(std::string_view text) {
   int32_t units = 0;
   size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC2 && lead < 0xE0) length = 2;
-    bool valid = length > 1 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (!valid) length = 1;
+    std::uint32_t codePoint = 0;
+    size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : utf8::DecodeSequence(text, i, codePoint);
+    if (length == 0) length = 1;  // one U+FFFD
     units += length == 4 ? 2 : 1;
     i += length;
   }
@@ -42,11 +38,11 @@ NameValidResult StoragesNamesModule::IsNameValid(const std::string& name) const 
 
 void StoragesNamesModule::SetNameToStorage(int32_t storageId, const std::string& name) {
   if (!storages_->Contains(storageId)) {
-    LogWarningText(logger_.Get(), "Try to set name to not exist storage " + std::to_string(storageId));
+    LogWarning(logger_.Get(), "Try to set name to not exist storage " + std::to_string(storageId));
     return;
   }
   if (IsNameValid(name) != NameValidResult::Valid) {
-    LogWarningText(logger_.Get(), "Try to set not valid name " + name + " to storage " + std::to_string(storageId));
+    LogWarning(logger_.Get(), "Try to set not valid name " + name + " to storage " + std::to_string(storageId));
     return;
   }
   State().Names.Set(storageId, name);

@@ -15,7 +15,6 @@
 #include "core/modules/module_declaration.h"
 #include "core/modules/module_state.h"
 #include "core/modules/shared_module.h"
-#include "core/modules/state_builder.h"
 #include "core/records/enum.h"
 #include "core/records/record.h"
 #include "logic/items/storages_module.h"
@@ -26,13 +25,6 @@ namespace cairn {
 struct StoragesNamesModuleState final : ModuleState<StoragesNamesModuleState> {
   Dictionary<int32_t, std::string> Names;  // storage id to name
   CAIRN_RECORD(StoragesNamesModuleState, "CommonModules.StoragesNamesModuleState", Class, (0, Names));
-};
-
-class StoragesNamesModuleStateBuilder final : public StateBuilder<StoragesNamesModuleState> {
- protected:
-  std::shared_ptr<StoragesNamesModuleState> GetDefaultState() override {
-    return std::make_shared<StoragesNamesModuleState>();
-  }
 };
 
 enum class NameValidResult : int32_t { Valid = 0, IncorrectLength = 1, AlreadyExist = 2 };
@@ -80,8 +72,8 @@ class StoragesNamesModule final : public SerializableModuleBase<StoragesNamesMod
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
-// The length of a UTF-8 text in UTF-16 code units; a byte that starts no valid sequence counts
-// as one unit.
+// The length of a UTF-8 text in UTF-16 code units, decoded by the project's one decoder
+// (platform/text/utf8.h): a malformed sequence counts as the one U+FFFD it reads as.
 int32_t Utf16Length(std::string_view text);
 
 }  // namespace cairn

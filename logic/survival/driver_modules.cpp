@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/hash_helper.h"
-#include "logic/items/logic_log.h"
+#include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
 
 namespace cairn {
@@ -80,9 +80,9 @@ SessionStartSystemModule::SessionStartSystemModule(std::vector<ISessionStartHand
 void SessionStartSystemModule::RegisterSessionStart() {
   for (const DriverEntry<ISessionStartHandler>& handler : _sessionStartHandlers) {
     const std::string name(handler.TypeName);
-    LogDebugText(_sessionStartSystemLogger.Get(), "Handle session start " + name);
+    LogDebug(_sessionStartSystemLogger.Get(), "Handle session start " + name);
     handler.Target->HandleSessionStart();
-    LogDebugText(_sessionStartSystemLogger.Get(), "End handle session start " + name);
+    LogDebug(_sessionStartSystemLogger.Get(), "End handle session start " + name);
   }
   _eventManager->PushEvent<RegisterSessionStartEvent>();
 }

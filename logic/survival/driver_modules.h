@@ -22,6 +22,7 @@
 
 #include "core/di/inject.h"
 #include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
 #include "core/logic/typed_logger.h"
 #include "core/modules/module_declaration.h"
 #include "core/modules/shared_logic_hash_maps.h"
@@ -30,11 +31,6 @@
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
-
-// Pushed after every session-start handler has run.
-struct RegisterSessionStartEvent {
-  CAIRN_EVENT(RegisterSessionStartEvent, "CommonModules");
-};
 
 // One participant of a driver: its full type name, its type hash and the interface to call.
 template <class T>
@@ -87,7 +83,7 @@ class SessionStartSystemModule final : public ISharedModule {
   SessionStartSystemModule(std::vector<ISessionStartHandler*> handlers, SharedLogicHashMaps& hashMaps,
                            Logger<SessionStartSystemModule> logger, EventManager& events);
 
-  // Command: every handler in order, then RegisterSessionStartEvent.
+  // Command: every handler in order, then RegisterSessionStartEvent (core/events/logic_events.h).
   void RegisterSessionStart();
 
   const std::vector<DriverEntry<ISessionStartHandler>>& Handlers() const { return _sessionStartHandlers; }

@@ -8,10 +8,8 @@
 
 namespace cairn {
 
-void RegisterSurvivalModules(CodeLibrary& library) {
-  library.AddModule<TickModulesAggregator>();
-  library.AddModule<SessionStartSystemModule>();
-  library.AddServiceInstaller<GlobalsInstaller>();
+void RegisterSurvivalModules(GameModules modules) {
+  modules.Add<TickModulesAggregator>().Add<SessionStartSystemModule>().AddServiceInstaller<GlobalsInstaller>();
 }
 
 }  // namespace cairn

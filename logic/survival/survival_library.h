@@ -1,10 +1,10 @@
 #pragma once
 // The survival modules and services, for the game's one central list of registrations.
 
-#include "core/modules/module_declaration.h"
+#include "logic/game_modules.h"
 
 namespace cairn {
 
-void RegisterSurvivalModules(CodeLibrary& library);
+void RegisterSurvivalModules(GameModules modules);
 
 }  // namespace cairn

@@ -59,19 +59,6 @@ struct Hooks {
   }
 };
 
-class MarkStateBuilder final : public StateBuilder<MarkState> {
- protected:
-  std::shared_ptr<MarkState> GetDefaultState() override { return std::make_shared<MarkState>(); }
-};
-class TallyStateBuilder final : public StateBuilder<TallyState> {
- protected:
-  std::shared_ptr<TallyState> GetDefaultState() override { return std::make_shared<TallyState>(); }
-};
-class WalletStateBuilder final : public StateBuilder<WalletState> {
- protected:
-  std::shared_ptr<WalletState> GetDefaultState() override { return std::make_shared<WalletState>(); }
-};
-
 class MarkModule final : public SerializableModuleBase<MarkState> {
  public:
   CAIRN_MODULE(MarkModule, "Tests.Executors.MarkModule");
@@ -157,9 +144,6 @@ inline const CodeLibrary& ExecutorLibrary() {
     lib.AddModule<MarkModule>();
     lib.AddModule<TallyModule>();
     lib.AddModule<WalletModule>();
-    lib.AddStateBuilder<MarkStateBuilder>();
-    lib.AddStateBuilder<TallyStateBuilder>();
-    lib.AddStateBuilder<WalletStateBuilder>();
     return lib;
   }();
   return library;

@@ -219,8 +219,6 @@ const CodeLibrary& ReentrantLibrary() {
     lib.AddModule<ReentrantModule>();
     lib.AddModule<CounterModule>();
     lib.AddModule<FakePurchaseModule>();
-    lib.AddStateBuilder<CounterStateBuilder>();
-    lib.AddStateBuilder<PurchaseStateBuilder>();
     lib.AddServiceInstaller<FakeServiceInstaller>();
     return lib;
   }();

@@ -207,7 +207,6 @@ TEST(DefinitionsCheck, VersionIsStoredBeforeTheFirstHandlerAndAThrowingHandlerSt
     CodeLibrary lib("Tests.Defs");
     lib.AddModule<VersionProbeModule>();
     lib.AddModule<CounterModule>();
-    lib.AddStateBuilder<CounterStateBuilder>();
     lib.AddServiceInstaller<FakeServiceInstaller>();
     return lib;
   }();
@@ -228,7 +227,6 @@ TEST(DefinitionsCheck, VersionIsStoredBeforeTheFirstHandlerAndAThrowingHandlerSt
   static const CodeLibrary throwing = [] {
     CodeLibrary lib("Tests.Defs.Throwing");
     lib.AddModule<CounterModule>();
-    lib.AddStateBuilder<CounterStateBuilder>();
     lib.AddServiceInstaller<ThrowingLog>();
     return lib;
   }();

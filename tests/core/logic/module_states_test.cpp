@@ -140,7 +140,6 @@ TEST(SharedLogicServiceInstaller, GameInstallersRunLastAndWinSingleResolution) {
   static const CodeLibrary library = [] {
     CodeLibrary lib("Tests.Installers");
     lib.AddModule<CounterModule>();
-    lib.AddStateBuilder<CounterStateBuilder>();
     lib.AddServiceInstaller<FakeServiceInstaller>();
     lib.AddServiceInstaller<ReplacingTimerInstaller>();
     return lib;

@@ -84,7 +84,6 @@ TEST(PurchaseProcessor, WithoutAPurchaseModule) {
   static const CodeLibrary library = [] {
     CodeLibrary lib("Tests.NoPurchases");
     lib.AddModule<CounterModule>();
-    lib.AddStateBuilder<CounterStateBuilder>();
     lib.AddServiceInstaller<FakeServiceInstaller>();
     return lib;
   }();

@@ -69,6 +69,9 @@ TEST(SharedLogicHashMaps, StatefulStatelessAndGenericBaseModules) {
   const auto& buffs = maps.GetModuleInfoByHash(SharedLogicHashMaps::GetTypeHash<BuffsModule>());
   ASSERT_TRUE(buffs.IsSerializable());
   EXPECT_EQ(buffs.ModuleDataType->Type, std::type_index(typeid(BuffsState)));
+  // It names no builder of its own: a new game starts with its state as default-constructed.
+  ASSERT_TRUE(buffs.StateBuilderType.has_value());
+  EXPECT_EQ(buffs.StateBuilderType->Type, std::type_index(typeid(DefaultStateBuilder<BuffsState>)));
 
   StateTypeEntry* byHash = nullptr;
   EXPECT_TRUE(maps.TryGetModuleStateTypeByHash(HashHelper::ComputeTypeHash("Tests.Fakes.BuffsState"), byHash));
@@ -161,10 +164,6 @@ class OrphanModule final : public SerializableModuleBase<OrphanState> {
   using CairnInject = di::Inject<std::shared_ptr<OrphanState>>;
   explicit OrphanModule(std::shared_ptr<OrphanState> s) : SerializableModuleBase(std::move(s)) {}
 };
-class OrphanBuilder final : public StateBuilder<OrphanState> {
- protected:
-  std::shared_ptr<OrphanState> GetDefaultState() override { return std::make_shared<OrphanState>(); }
-};
 class SecondOrphanModule final : public SerializableModuleBase<OrphanState> {
  public:
   CAIRN_MODULE(SecondOrphanModule, "Tests.Bad.SecondOrphanModule");
@@ -208,12 +207,12 @@ TEST(SharedLogicHashMaps, RefusesWhatCannotBeIndexed) {
             "Tests.Bad.NotAModule is not valid, must be ISharedModule");
   EXPECT_EQ(ErrorOf([] { SharedLogicHashMaps(CodeLibrary("x").AddModule<WithStateButNoBase>()); }),
             "Tests.Bad.WithStateButNoBase is not SerializableModuleBase<>");
-  EXPECT_EQ(ErrorOf([] { SharedLogicHashMaps(CodeLibrary("x").AddModule<OrphanModule>()); }),
+  // A module's registration brings its builder, so only a hand-made descriptor can lack one.
+  EXPECT_EQ(ErrorOf([] { SharedModuleTypeInfo(ModuleDescriptor::Of<OrphanModule>(), CodeLibrary("x"), false); }),
             "not found stateBuilder forTests.Bad.OrphanModule");
 
   auto sameState = [] {
-    SharedLogicHashMaps(
-        CodeLibrary("x").AddModule<OrphanModule>().AddModule<SecondOrphanModule>().AddStateBuilder<OrphanBuilder>());
+    SharedLogicHashMaps(CodeLibrary("x").AddModule<OrphanModule>().AddModule<SecondOrphanModule>());
   };
   EXPECT_THROW(sameState(), DuplicateKeyError);
   EXPECT_NE(ErrorOf(sameState).find("Tests.Bad.OrphanState"), std::string::npos);

@@ -182,17 +182,17 @@ std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
       kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument("[]", catalogue, 0))));
 }
 
-const CodeLibrary& GameModules() {
+const CodeLibrary& ItemsLibrary() {
   static const CodeLibrary library = [] {
     CodeLibrary lib("Cairn.GameCommands.Tests");
-    RegisterItemsModules(lib);
+    RegisterItemsModules(GameModules(lib));
     return lib;
   }();
   return library;
 }
 
 TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
-  testsupport::CoreKit kit(GameModules());
+  testsupport::CoreKit kit(ItemsLibrary());
   auto core = GameCore(kit);
   LocalCommandExecutor exec(*core, *kit.Timer, std::nullopt);
   Commands commands(*core, exec);

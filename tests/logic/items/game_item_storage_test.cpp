@@ -19,21 +19,24 @@ struct Call {
   bool operator==(const Call&) const = default;
 };
 
-// A storage of `slots` empty slots whose callbacks are recorded.
+Call CallOf(std::optional<std::string_view> id, int32_t count) {
+  return {id ? std::optional<std::string>(std::string(*id)) : std::nullopt, count};
+}
+
+// A storage of `slots` empty slots, owned by this object, whose reports are recorded.
 struct Recorded {
   GameItemStorage Storage;
   std::vector<Call> Added;
   std::vector<Call> Removed;
 
   explicit Recorded(int32_t slots) : Storage(GameItemStorage::CreateByCapacity(&Defs(), slots)) {
-    Storage.OnItemAdd = [this](std::optional<std::string_view> id, int32_t count) {
-      Added.push_back({id ? std::optional<std::string>(std::string(*id)) : std::nullopt, count});
-    };
-    Storage.OnItemRemoved = [this](std::optional<std::string_view> id, int32_t count) {
-      Removed.push_back({id ? std::optional<std::string>(std::string(*id)) : std::nullopt, count});
-    };
+    Storage.ReportTo<&Recorded::OnAdd, &Recorded::OnRemoved>(*this);
   }
   const GameItemsStack& At(int32_t i) const { return Storage.Stacks[static_cast<size_t>(i)]; }
+  void OnAdd(std::optional<std::string_view> id, int32_t count) { Added.push_back(CallOf(id, count)); }
+  void OnRemoved(std::optional<std::string_view> id, int32_t count) { Removed.push_back(CallOf(id, count)); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  Lifetime lifetime;
 };
 
 std::string IdAt(const GameItemStorage& storage, int32_t index) {

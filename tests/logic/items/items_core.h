@@ -37,6 +37,7 @@
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storage.h"
 #include "logic/items/storage_events.h"
+#include "logic/items/storage_module_base.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
@@ -51,39 +52,22 @@ std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::
 
 namespace cairn::items_test {
 
-// The equipment as storage 1: sixteen plain slots, no rules of its own.
-class FakeEquipmentModule final : public ISharedModule, public IEquipmentModule {
+struct FakeEquipmentSlots {
+  GameItemStorage Slots;
+};
+
+// The equipment as storage 1: sixteen plain slots, no rules of its own, and no state.
+class FakeEquipmentModule final : private FakeEquipmentSlots,
+                                  public ISharedModule,
+                                  public StorageForwarder,
+                                  public IEquipmentModule {
  public:
   CAIRN_MODULE(FakeEquipmentModule, "Tests.Items.FakeEquipmentModule");
   using CairnInterfaces = di::Interfaces<IStorage, IEquipmentModule>;
   using CairnInject = di::Inject<const IDefinitions&>;
   explicit FakeEquipmentModule(const IDefinitions& definitions)
-      : Slots(GameItemStorage::CreateByCapacity(&definitions, 16)) {}
-
-  void SetAt(int32_t i, const std::string& item, int32_t n, int32_t c, int32_t d) override { Slots.SetAt(i, item, n, c, d); }
-  int32_t Count(const std::string& id) const override { return Slots.Count(id); }
-  List<GameItemsStack>& GetAllElements() override { return Slots.GetAllElements(); }
-  const List<GameItemsStack>& GetAllElements() const override { return Slots.Stacks; }
-  GameItemsStack& GetAt(int32_t i) override { return Slots.GetAt(i); }
-  const GameItemsStack& GetAt(int32_t i) const override { return std::as_const(Slots).GetAt(i); }
-  void RemoveAt(int32_t i, bool silence) override { Slots.RemoveAt(i, silence); }
-  void RemoveOneAt(int32_t i) override { Slots.RemoveOneAt(i); }
-  int32_t GetFreeStacksCount() const override { return Slots.GetFreeStacksCount(); }
-  int32_t Add(const std::string& item, int32_t n, int32_t c, float m) override { return Slots.Add(item, n, c, m); }
-  void Separate(int32_t i) override { Slots.Separate(i); }
-  void Remove(const std::string& id, int32_t n) override { Slots.Remove(id, n); }
-  int32_t GetMaxCapacity() const override { return Slots.GetMaxCapacity(); }
-  int32_t GetFreeStackIndex() const override { return Slots.GetFreeStackIndex(); }
-  int32_t GetItemCountCanBeStoraged(const std::string& id) const override { return Slots.GetItemCountCanBeStoraged(id); }
-  bool CanPlaceInInventory(const ItemCountList& items) const override { return Slots.CanPlaceInInventory(items); }
-  bool CanPlaceSomethingInInventory(const ItemCountList& items) const override {
-    return Slots.CanPlaceSomethingInInventory(items);
-  }
-  int32_t TrySetAt(int32_t i, const std::string& item, int32_t n, int32_t c, int32_t d) override {
-    return Slots.TrySetAt(i, item, n, c, d);
-  }
-
-  GameItemStorage Slots;
+      : FakeEquipmentSlots{GameItemStorage::CreateByCapacity(&definitions, 16)}, StorageForwarder(Slots, definitions) {}
+  using FakeEquipmentSlots::Slots;
 };
 
 // What the named stand-ins report: the order they ran in, and what they answer.
@@ -262,19 +246,19 @@ class NullAnalytics final : public IAnalyticsEventHandler {
 };
 
 template <size_t... I>
-void AddNamedDrivers(CodeLibrary& library, std::index_sequence<I...>) {
-  (library.AddModule<NamedDriverModule<I>>(), ...);
+void AddNamedDrivers(GameModules& modules, std::index_sequence<I...>) {
+  (modules.Add<NamedDriverModule<I>>(), ...);
 }
 
 }  // namespace items_core_detail
 
 inline CodeLibrary MakeLibrary(bool namedDrivers) {
   CodeLibrary library("Cairn.Items.Tests");
-  RegisterItemsModules(library);
-  RegisterSurvivalModules(library);
-  library.AddModule<FakeEquipmentModule>();
-  library.AddServiceInstaller<DriverLogInstaller>();
-  if (namedDrivers) items_core_detail::AddNamedDrivers(library, std::make_index_sequence<kDriverNames.size()>{});
+  GameModules modules(library);
+  RegisterItemsModules(modules);
+  RegisterSurvivalModules(modules);
+  modules.Add<FakeEquipmentModule>().AddServiceInstaller<DriverLogInstaller>();
+  if (namedDrivers) items_core_detail::AddNamedDrivers(modules, std::make_index_sequence<kDriverNames.size()>{});
   return library;
 }
 

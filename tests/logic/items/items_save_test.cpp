@@ -44,7 +44,6 @@ TEST(ItemsSave, ABinarySaveLoadsBackToTheSameHash) {
 }
 
 TEST(ItemsSave, AJsonSaveLoadsBackToTheSameHash) {
-  json::InstallCoreJsonStateFormats();  // the command history's, which the game's list installs
   ItemsCore first;
   Play(first);
   const std::string text = json::JsonSaveFileUtility::WriteModuleStates(first.Core->ModulesStates());

@@ -66,13 +66,22 @@ TEST(StoragesOperations, SwapExchangesWeaponsWithTheirDurabilityAndProperties) {
   EXPECT_FLOAT_EQ(PowerOf(b.GetAt(0)), 1.5f);
 }
 
+// Owns a storage and records the removals it reports.
+struct RemovalRecorder {
+  std::vector<std::pair<std::optional<std::string>, int32_t>> Removed;
+  void OnRemoved(std::optional<std::string_view> id, int32_t n) {
+    Removed.emplace_back(id ? std::optional<std::string>(std::string(*id)) : std::nullopt, n);
+  }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  Lifetime lifetime;
+};
+
 TEST(StoragesOperations, SwapIntoAnEmptySlotMovesTheStackAndReportsAnEmptyRemoval) {
   GameItemStorage from = Storage(1);
   GameItemStorage to = Storage(2);
-  std::vector<std::pair<std::optional<std::string>, int32_t>> removed;
-  from.OnItemRemoved = [&](std::optional<std::string_view> id, int32_t n) {
-    removed.emplace_back(id ? std::optional<std::string>(std::string(*id)) : std::nullopt, n);
-  };
+  RemovalRecorder recorder;
+  from.ReportTo<nullptr, &RemovalRecorder::OnRemoved>(recorder);
+  auto& removed = recorder.Removed;
   from.SetAt(0, "stone", 4, 2, 0);
   StoragesOperations::Swap(from, 0, to, 1, Defs());
   EXPECT_TRUE(from.GetAt(0).IsEmpty());

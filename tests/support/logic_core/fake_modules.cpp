@@ -14,9 +14,6 @@ const CodeLibrary& FakeLibrary() {
     lib.AddModule<BuffsModule>();
     lib.AddModule<ExplicitIdModule>();
     lib.AddModule<FakePurchaseModule>();
-    lib.AddStateBuilder<CounterStateBuilder>();
-    lib.AddStateBuilder<BuffsStateBuilder>();
-    lib.AddStateBuilder<PurchaseStateBuilder>();
     lib.AddServiceInstaller<FakeServiceInstaller>();
     return lib;
   }();

@@ -55,6 +55,7 @@ class CounterStateBuilder final : public StateBuilder<CounterState> {
 class CounterModule final : public SerializableModuleBase<CounterState>, public IDefinitionsChangeHandler {
  public:
   CAIRN_MODULE(CounterModule, "Tests.Fakes.CounterModule");
+  using CairnStateBuilder = CounterStateBuilder;
   using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler>;
   using CairnInject = di::Inject<std::shared_ptr<CounterState>, SharedLogicTime&, SharedLogicRandom&, FakeLog&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(Add), CAIRN_COMMAND(AddAndGet), CAIRN_COMMAND(Get), CAIRN_COMMAND(AddTwo),
@@ -135,11 +136,6 @@ struct BuffsState final : ModuleState<BuffsState> {
   CAIRN_RECORD(BuffsState, "Tests.Fakes.BuffsState", Class, (0, Stacks));
 };
 
-class BuffsStateBuilder final : public StateBuilder<BuffsState> {
- protected:
-  std::shared_ptr<BuffsState> GetDefaultState() override { return std::make_shared<BuffsState>(); }
-};
-
 // An intermediate generic base between the module and SerializableModuleBase.
 template <class TState>
 class BuffsContainerBase : public SerializableModuleBase<TState> {
@@ -182,11 +178,6 @@ class ExplicitIdModule final : public ISharedModule {
 struct PurchaseState final : ModuleState<PurchaseState> {
   int32_t Granted = 0;
   CAIRN_RECORD(PurchaseState, "Tests.Fakes.PurchaseState", Class, (0, Granted));
-};
-
-class PurchaseStateBuilder final : public StateBuilder<PurchaseState> {
- protected:
-  std::shared_ptr<PurchaseState> GetDefaultState() override { return std::make_shared<PurchaseState>(); }
 };
 
 // Grants "gems" (one more granted), fails on "broken" after granting, knows nothing else.

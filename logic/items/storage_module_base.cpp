@@ -1,0 +1,69 @@
+#include "logic/items/storage_module_base.h"
+
+namespace cairn {
+
+StorageForwarder::StorageForwarder(GameItemStorage& storage, const IDefinitions& definitions) : storage_(&storage) {
+  storage.SetDefs(&definitions);
+  for (GameItemsStack& stack : storage.Stacks) {
+    if (!stack.IsEmpty()) stack.SetItem(definitions.Get<GameItemDef>(*stack.ItemId()));
+  }
+}
+
+void StorageForwarder::SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+                             int32_t durability) {
+  storage_->SetAt(index, item, count, collectedCount, durability);
+}
+
+int32_t StorageForwarder::Count(const std::string& id) const { return storage_->Count(id); }
+
+List<GameItemsStack>& StorageForwarder::GetAllElements() { return storage_->Stacks; }
+
+const List<GameItemsStack>& StorageForwarder::GetAllElements() const { return storage_->Stacks; }
+
+GameItemsStack& StorageForwarder::GetAt(int32_t index) { return storage_->GetAt(index); }
+
+const GameItemsStack& StorageForwarder::GetAt(int32_t index) const {
+  return static_cast<const GameItemStorage&>(*storage_).GetAt(index);
+}
+
+void StorageForwarder::RemoveAt(int32_t index, bool silence) { storage_->RemoveAt(index, silence); }
+
+void StorageForwarder::RemoveOneAt(int32_t index) { storage_->RemoveOneAt(index); }
+
+int32_t StorageForwarder::GetFreeStacksCount() const { return storage_->GetFreeStacksCount(); }
+
+int32_t StorageForwarder::Add(const std::string& item, int32_t count, int32_t collectedCount,
+                              float durabilityMultiplier) {
+  return storage_->Add(item, count, collectedCount, durabilityMultiplier);
+}
+
+void StorageForwarder::Separate(int32_t index) { storage_->Separate(index); }
+
+void StorageForwarder::Remove(const std::string& id, int32_t count) { storage_->Remove(id, count); }
+
+int32_t StorageForwarder::GetMaxCapacity() const { return storage_->GetMaxCapacity(); }
+
+int32_t StorageForwarder::GetFreeStackIndex() const { return storage_->GetFreeStackIndex(); }
+
+int32_t StorageForwarder::GetItemCountCanBeStoraged(const std::string& id) const {
+  return storage_->GetItemCountCanBeStoraged(id);
+}
+
+int32_t StorageForwarder::GetItemCountCanBeStoraged(int32_t idHash) const {
+  return storage_->GetItemCountCanBeStoraged(idHash);
+}
+
+bool StorageForwarder::CanPlaceInInventory(const ItemCountList& items) const {
+  return storage_->CanPlaceInInventory(items);
+}
+
+bool StorageForwarder::CanPlaceSomethingInInventory(const ItemCountList& items) const {
+  return storage_->CanPlaceSomethingInInventory(items);
+}
+
+int32_t StorageForwarder::TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+                                   int32_t durability) {
+  return storage_->TrySetAt(index, item, count, collectedCount, durability);
+}
+
+}  // namespace cairn
