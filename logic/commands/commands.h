@@ -1,7 +1,10 @@
 #pragma once
 // The game's command facade (logic/commands/command_facade.h has how a member is made). Members
 // stand in descending order of their module's type hash, the order in which the core sorts its
-// modules; each module's member is added here with the module.
+// modules; each module's member is added here with the module. Every module of the game that
+// has commands has a member (the facade's test checks both rules against the game's library).
+// A direct call never changes saved state: it runs on the facade's core only, so the second core
+// (or the server) would not see the change.
 
 #include "core/logic/commands_history_module.h"
 #include "core/logic/definitions_changes_handler_module.h"
@@ -10,6 +13,7 @@
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
+#include "logic/survival/driver_modules.h"
 
 namespace cairn {
 
@@ -21,18 +25,25 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.StoragesSortingModule, type hash 1378357180.
   CAIRN_FACADE_MEMBER(StoragesSortingModule, Sort);
 
+  // CommonModules.TickModulesAggregator, type hash 755948335.
+  CAIRN_FACADE_MEMBER_BEGIN(TickModulesAggregator, Tick)
+  // Which tickables want a tick now, as the list Tick takes; changes no saved state (the list is
+  // the module's own, overwritten by the next call).
+  const List<int32_t>& NeedTick(const std::function<bool(cairn::TickMode)>& modeChecker,
+                                const std::function<bool()>& isPlayerAliveOnScene) const {
+    return MutableModule().NeedTick(modeChecker, isPlayerAliveOnScene);
+  }
+  CAIRN_FACADE_MEMBER_END(TickModulesAggregator);
+
   // SharedLogic.CommandsHistoryModule, type hash 691995873.
   CAIRN_FACADE_MEMBER_BEGIN(CommandsHistoryModule)
   // The definitions version the saved state was last adapted to; no command runs.
   int32_t GetDefinitionsVersion() const { return Get().GetDefinitionsVersion(); }
   CAIRN_FACADE_MEMBER_END(CommandsHistoryModule);
 
-  // CommonModules.StoragesNamesModule, type hash 416634684.
-  CAIRN_FACADE_MEMBER_BEGIN(StoragesNamesModule, SetNameToStorage)
-  // The session-start sweep, also as a direct call: it removes the names of storages that are
-  // no longer registered at once, outside any command (nothing is recorded or replayed).
-  void HandleSessionStart() const { MutableModule().HandleSessionStart(); }
-  CAIRN_FACADE_MEMBER_END(StoragesNamesModule);
+  // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
+  // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.
+  CAIRN_FACADE_MEMBER(StoragesNamesModule, SetNameToStorage);
 
   // CommonModules.PlayerInventoryModule, type hash 291388465.
   CAIRN_FACADE_MEMBER(PlayerInventoryModule, Remove);
@@ -42,6 +53,9 @@ class Commands final : public CommandFacadeBase {
                       TakeAllFromToPlayerInventory, RemoveOneAt, RemoveAt, TakeAllFromStorageToStorage, Swap, AddFrom,
                       Add, UnRegisterStorage, Separate, PutAllFromPlayerInventory, GetAllElementsWithTutorialItem,
                       RegisterStorage);
+
+  // CommonModules.SessionStartSystemModule, type hash -1530729685.
+  CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);
 
   // SharedLogic.Core.Modules.DefinitionsChangesHandlerModule, type hash -1999830320: does all its
   // work when the core creates it; the member only holds it.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -11,7 +13,7 @@
 #include "core/executors/local_command_executor.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/commands/commands.h"
-#include "logic/items/items_library.h"
+#include "logic/game_library.h"
 #include "tests/core/executors/executor_fakes.h"
 
 namespace cairn::exectest {
@@ -171,7 +173,7 @@ TEST_F(FacadeTest, DirectReadsGoStraightToTheCoresModule) {
   EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
 }
 
-// A core with every module the game's facade fronts (the core's own and the items modules).
+// A core with every module the game's facade fronts.
 std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
   static const DefinitionCatalogue catalogue = [] {
     DefinitionCatalogue c;
@@ -182,17 +184,31 @@ std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
       kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument("[]", catalogue, 0))));
 }
 
-const CodeLibrary& ItemsLibrary() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Cairn.GameCommands.Tests");
-    RegisterItemsModules(GameModules(lib));
-    return lib;
-  }();
-  return library;
+// The whole game's index against the facade: a module with commands that has no member, or a
+// member out of the core's module order, fails here.
+TEST(GameCommands, EveryGameModuleWithCommandsHasAMemberInTheCoresModuleOrder) {
+  testsupport::CoreKit kit(GameCodeLibrary());
+  auto core = GameCore(kit);
+  LocalCommandExecutor exec(*core, *kit.Timer, std::nullopt);
+  Commands commands(*core, exec);
+  const auto& members = commands.Members();
+  for (size_t i = 1; i < members.size(); ++i) {
+    EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash)
+        << members[i].ModuleName << " stands after " << members[i - 1].ModuleName
+        << ": members go in descending order of their module's type hash";
+  }
+  for (const SharedModuleTypeInfo& module : kit.HashMaps->ModulesInfo) {
+    const bool fronted = std::any_of(members.begin(), members.end(), [&](const CommandFacadeBase::MemberInfo& m) {
+      return m.ModuleHash == module.ModuleHash;
+    });
+    if (!module.ModuleCommandInfos.empty()) {
+      EXPECT_TRUE(fronted) << module.ModuleType.FullName << " has commands but no facade member";
+    }
+  }
 }
 
 TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
-  testsupport::CoreKit kit(ItemsLibrary());
+  testsupport::CoreKit kit(GameCodeLibrary());
   auto core = GameCore(kit);
   LocalCommandExecutor exec(*core, *kit.Timer, std::nullopt);
   Commands commands(*core, exec);
@@ -200,7 +216,7 @@ TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
             core->Get<CommandsHistoryModule>()->GetDefinitionsVersion());
   EXPECT_EQ(&commands.DefinitionsChangesHandlerModuleCommands.Get(), core->Get<DefinitionsChangesHandlerModule>().get());
   const auto& members = commands.Members();
-  ASSERT_EQ(members.size(), 6u);
+  ASSERT_EQ(members.size(), 8u);
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash) << members[i].ModuleName;
   }

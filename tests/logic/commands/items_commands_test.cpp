@@ -85,16 +85,33 @@ TEST(ItemsCommands, DirectReadsAnswerFromTheModulesThemselves) {
   EXPECT_EQ(f.LastCommandNumber(), 0) << "no command ran";
 }
 
-TEST(ItemsCommands, TheSessionStartSweepAsADirectCallChangesStateWithoutACommand) {
-  FacadeCore f;
-  const int32_t box = f.commands.StoragesModuleCommands.RegisterStorage(1);
-  f.commands.StoragesNamesModuleCommands.SetNameToStorage(box, "Box");
-  const int32_t last = f.LastCommandNumber();
-  static_cast<StoragesNamesModuleState&>(f.c.Get<StoragesNamesModule>()->ModuleState()).Names.Add(7, "Gone");
-  f.commands.StoragesNamesModuleCommands.HandleSessionStart();
-  EXPECT_FALSE(f.commands.StoragesNamesModuleCommands->GetName(7).has_value());
-  EXPECT_TRUE(f.commands.StoragesNamesModuleCommands->GetName(box).has_value());
-  EXPECT_EQ(f.LastCommandNumber(), last);
+// The names' session-start sweep changes saved state, so the facade offers it only inside the
+// session-start command: run on the double executor, both cores sweep and stay equal.
+template <class Member>
+concept OffersHandleSessionStart = requires(Member& m) { m.HandleSessionStart(); };
+static_assert(!OffersHandleSessionStart<Commands::StoragesNamesModuleCmd>);
+
+TEST(ItemsCommands, TheNamesSweepRunsOnBothCoresInsideTheSessionStartCommand) {
+  ItemsCore c;
+  LocalCommandExecutor local(*c.Core, *c.Timer, std::nullopt);
+  Commands setup(*c.Core, local);
+  const int32_t box = setup.StoragesModuleCommands.RegisterStorage(1);
+  setup.StoragesNamesModuleCommands.SetNameToStorage(box, "Box");
+  // A name whose storage went while the names module did not hear of it.
+  static_cast<StoragesNamesModuleState&>(c.Get<StoragesNamesModule>()->ModuleState()).Names.Add(7, "Gone");
+
+  DoubleLogicOptions options;
+  options.CompareSerializedStates = true;
+  LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt, options);
+  Commands commands(*c.Core, exec);
+  const int32_t last = c.Core->Get<CommandsHistoryModule>()->Data().LastCommandId;
+  commands.SessionStartSystemModuleCommands.RegisterSessionStart();
+  for (SharedLogicCore* core : {&exec.FirstCore(), &exec.SecondCore()}) {
+    EXPECT_FALSE(core->Get<StoragesNamesModule>()->GetName(7).has_value());
+    EXPECT_EQ(core->Get<StoragesNamesModule>()->GetName(box), std::optional<std::string>("Box"));
+    EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, last + 1) << "it ran as a command";
+  }
+  EXPECT_EQ(exec.FirstCore().SerializedState(), exec.SecondCore().SerializedState());
 }
 
 TEST(ItemsCommands, EveryCommandGivesTheSameStateOnBothCoresOfTheDoubleExecutor) {
