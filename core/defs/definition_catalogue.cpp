@@ -4,6 +4,13 @@
 
 namespace cairn {
 
+void catalogue_detail::CheckItemRecord(const GameItemDef& item) {
+  if (item.StackSize >= 1) return;
+  defs_reader::ValueError error("a stack holds at least 1 unit, not " + std::to_string(item.StackSize));
+  error.Path = "stackSize";
+  throw error;
+}
+
 void DefinitionCatalogue::Add(const DefinitionTypeInfo& info) {
   const auto [it, added] = types_.try_emplace(info.Name, info);
   if (!added) {

@@ -43,6 +43,13 @@ struct DefinitionTypeInfo {
                                              DefinitionTypeList& list) = nullptr;
 };
 
+namespace catalogue_detail {
+// What every item record must hold whatever its class: a stack size of at least 1 (a stack that
+// holds no unit makes every split and every add lose items). Throws defs_reader::ValueError
+// naming the member.
+void CheckItemRecord(const GameItemDef& item);
+}  // namespace catalogue_detail
+
 class DefinitionCatalogue {
  public:
   template <class T>
@@ -68,6 +75,7 @@ class DefinitionCatalogue {
                          DefinitionTypeList& list) -> const IWithIdItemDefinition* {
       auto record = std::make_shared<T>();
       defs_reader::ReadConstructorRecord(object, *record, &context);
+      if constexpr (std::is_base_of_v<GameItemDef, T>) catalogue_detail::CheckItemRecord(*record);
       const T* raw = record.get();
       static_cast<TypedDefinitionList<T>&>(list).Add(std::move(record));
       if constexpr (std::is_base_of_v<IWithIdItemDefinition, T>) {

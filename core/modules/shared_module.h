@@ -1,8 +1,9 @@
 #pragma once
 // The marker and base types of a logic module. A stateful module is a triple that always
 // belongs together: the module M deriving from SerializableModuleBase<S>, its state S deriving
-// from ModuleState<S> (core/modules/module_state.h), and one builder deriving from
-// StateBuilder<S> (core/modules/state_builder.h) that makes the state of a new game.
+// from ModuleState<S> (core/modules/module_state.h), and the builder that makes the state of a
+// new game (core/modules/state_builder.h): the one M names as CairnStateBuilder, or the default
+// one, which default-constructs S. Registering M brings all three (core/modules/module_declaration.h).
 
 #include <memory>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 // The one declaration of a record.
 //
 // Every module state, saved record and definition declares, once and next to its members:
-// its full original type name (it seeds the deep hash, the type hashes and the JSON "$type"),
-// its kind, its base record if any, and its keyed members in declaration order, each with its
-// key and its original member name. The deep hash and equality, the MessagePack formats, the
+// its full type name (it seeds the deep hash, the type hashes and the JSON "$type"), its kind,
+// its base record if any, and its keyed members in declaration order, each with its key and the
+// member name the JSON save uses. The deep hash and equality, the MessagePack formats, the
 // JSON save and the debug dump are all generic code over that one list, so they cannot drift
 // apart. Members that are not listed (caches, change flags) take part in none of them.
 //
@@ -17,7 +17,7 @@
 //   };
 //
 // A derived record names its base; its own members come first in hash order, then the base's
-// (the order in which the original folds them), while the binary formats go by key:
+// (the order in which the saved hashes fold them), while the binary formats go by key:
 //
 //   struct ItemAbilitiesProperty : ItemPropertyInfo {
 //     CAIRN_RECORD_DERIVED(ItemAbilitiesProperty, ItemPropertyInfo,
@@ -53,7 +53,7 @@ struct FieldInfo {
   using MemberType = M;
 
   int Key;
-  std::string_view Name;  // the original member name (JSON key, dumps, error messages)
+  std::string_view Name;  // the member name (JSON key, dumps, error messages)
   M Owner::*Member;
 
   template <class T>

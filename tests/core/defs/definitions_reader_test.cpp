@@ -70,10 +70,20 @@ class TestLoot : public WithIdItemDef {
                    (byRarity, ByRarity), (extra, Extra))
 };
 
+// An item class with an after-read step of its own, which the item rules do not depend on.
+class TestTool : public GameItemDef {
+ public:
+  std::string Model;
+  CAIRN_CLONE(TestTool)
+  CAIRN_DEFINITION(TestTool, "Tests.TestTool", (id, Id), (rarity, Rarity), (stackSize, StackSize))
+  void CairnOnAfterDeserialize() { Model = Id; }
+};
+
 const DefinitionCatalogue& Catalogue() {
   static const DefinitionCatalogue catalogue = [] {
     DefinitionCatalogue c;
     RegisterCoreDefinitionTypes(c);
+    c.Register<TestTool>();
     c.Register<TestRecipe>();
     c.Register<TestSettings>();
     c.Register<TestLoot>();
@@ -247,6 +257,12 @@ TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
       {"id hashing to 0", "[" + item + R"({"id":"\"vyfam\\ue595\"","rarity":"0","stackSize":"1"}]}])",
        "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"\"vyfam\\ue595\"\"): "
        "id \"vyfam\xEE\x96\x95\" hashes to 0, the key of the null record"},
+      {"stack size 0", "[" + item + R"({"id":"\"plank\"","rarity":"0","stackSize":"0"}]}])",
+       "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"plank\"), member "
+       "'stackSize': a stack holds at least 1 unit, not 0"},
+      {"negative stack size of a derived item class", std::string("[") + R"({"TypeName":"Tests.TestTool","Data":[{"id":"\"axe\"","rarity":"0","stackSize":"-3"}]}])",
+       "definitions document: collection 0 (Tests.TestTool), record 0 (id \"axe\"), member 'stackSize': a stack "
+       "holds at least 1 unit, not -3"},
       {"single record twice in one collection",
        R"([{"TypeName":"Tests.TestSettings","Data":[{"lives":"1"},{"lives":"2"}]}])",
        "Def of type Tests.TestSettings must be only one implementation"},

@@ -194,15 +194,17 @@ TEST(GameCommands, EveryGameModuleWithCommandsHasAMemberInTheCoresModuleOrder) {
   const auto& members = commands.Members();
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash)
-        << members[i].ModuleName << " stands after " << members[i - 1].ModuleName
-        << ": members go in descending order of their module's type hash";
+        << members[i].ModuleName << " (type hash " << members[i].ModuleHash << ") stands after "
+        << members[i - 1].ModuleName << " (type hash " << members[i - 1].ModuleHash
+        << "): members go in descending order of their module's type hash";
   }
   for (const SharedModuleTypeInfo& module : kit.HashMaps->ModulesInfo) {
     const bool fronted = std::any_of(members.begin(), members.end(), [&](const CommandFacadeBase::MemberInfo& m) {
       return m.ModuleHash == module.ModuleHash;
     });
     if (!module.ModuleCommandInfos.empty()) {
-      EXPECT_TRUE(fronted) << module.ModuleType.FullName << " has commands but no facade member";
+      EXPECT_TRUE(fronted) << module.ModuleType.FullName << " (type hash " << module.ModuleHash
+                           << ") has commands but no facade member";
     }
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,13 +193,23 @@ TEST(GameItemStorage, RemoveTakesFromTheMostWornOrTheSmallestStackFirst) {
   EXPECT_EQ(r.Removed, (std::vector<Call>{{"sword", 2}, {"sword", 1}, {"stone", 3}}));
 }
 
-TEST(GameItemStorage, RemoveOfMoreThanHeldFailsNamingIdAndChangesNothing) {
-  Recorded r(2);
-  r.Storage.SetAt(0, "stone", 2, 1, 0);
-  const GameItemStorage before = r.Storage;
-  EXPECT_EQ(ArgumentNameOf([&] { r.Storage.Remove("stone", 3); }), "id");
-  EXPECT_TRUE(DeepEquals(before, r.Storage));
-  EXPECT_TRUE(r.Removed.empty());
+// More units than held, or a negative count (which would report a removal of -5 that
+// statistics count): refused, naming the argument, with nothing changed or reported.
+TEST(GameItemStorage, RemoveRefusesTooManyUnitsOrANegativeCountAndChangesNothing) {
+  const struct {
+    int32_t Count;
+    const char* Argument;
+  } cases[] = {{3, "id"}, {-5, "count"}, {std::numeric_limits<int32_t>::min(), "count"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Count);
+    Recorded r(2);
+    r.Storage.SetAt(0, "stone", 2, 1, 0);
+    const GameItemStorage before = r.Storage;
+    EXPECT_EQ(ArgumentNameOf([&] { r.Storage.Remove("stone", c.Count); }), c.Argument);
+    EXPECT_TRUE(DeepEquals(before, r.Storage));
+    EXPECT_TRUE(r.Removed.empty());
+  }
+  EXPECT_EQ(ArgumentNameOf([] { GameItemStorage::CreateByCapacity(&Defs(), -1); }), "capacity");
 }
 
 TEST(GameItemStorage, RemovingSingleUnitsAndWholeSlotsReportsWhatLeft) {
@@ -246,6 +258,37 @@ TEST(GameItemStorage, SeparateOfALargeStackMovesHalfOfTheFullCount) {
   EXPECT_EQ(storage.GetAt(0).CollectedCount, 150);
 }
 
+// A stack above its stack size (from a save, or definitions whose stack size went down): the
+// new slot takes only a stack's worth, and only that leaves the source.
+TEST(GameItemStorage, SeparateRemovesOnlyWhatTheNewSlotTook) {
+  GameItemStorage storage = GameItemStorage::CreateByCapacity(&Defs(), 2);
+  GameItemsStack& big = storage.GetAt(0);
+  big.SetItemId("stone");  // stack size 5
+  big.Count = 14;
+  big.CollectedCount = 14;
+  storage.Separate(0);
+  EXPECT_EQ(storage.GetAt(1).Count, 5);
+  EXPECT_EQ(storage.GetAt(1).CollectedCount, 5);
+  EXPECT_EQ(storage.GetAt(0).Count, 9);
+  EXPECT_EQ(storage.GetAt(0).CollectedCount, 9);
+  EXPECT_EQ(storage.Count("stone"), 14) << "no unit lost";
+}
+
+// Counts from a save are whatever it holds: their sums wrap in 32 bits, as on every device.
+TEST(GameItemStorage, CountSumsWrapInThirtyTwoBits) {
+  GameItemStorage storage = GameItemStorage::CreateByCapacity(&Defs(), 3);
+  for (int32_t slot : {0, 1}) {
+    GameItemsStack& stack = storage.GetAt(slot);
+    stack.SetItemId("sand");
+    stack.Count = std::numeric_limits<int32_t>::max();
+  }
+  EXPECT_EQ(storage.Count("sand"), -2);
+  EXPECT_EQ(storage.Count("sand", List<int32_t>{1}), std::numeric_limits<int32_t>::max());
+  // The room: one empty slot's 1000, and 1000 - (2^31 - 1) twice, all modulo 2^32: the two
+  // -(2^31 - 1) make 2.
+  EXPECT_EQ(storage.GetItemCountCanBeStoraged("sand"), 1000 + 2 * 1000 + 2);
+}
+
 TEST(GameItemStorage, SetAtAddsOnTopAndTrySetAtLeavesAFilledSlot) {
   Recorded r(1);
   r.Storage.SetAt(0, "shell", 2, 0, 0);
@@ -287,15 +330,42 @@ TEST(GameItemStorage, TrialPlacementUsesACopyAndEarlierEntriesTakeRoomFromLaterO
   EXPECT_TRUE(r.Added.empty());
 }
 
-TEST(GameItemStorage, CopiesCarryTheContentButNeverTheCallbacks) {
+TEST(GameItemStorage, CopiesCarryTheContentButNeverTheOwner) {
   Recorded r(2);
   GameItemStorage copy = r.Storage;
   copy.Add("stone", 2, 0, 1.0f);
+  GameItemStorage moved = std::move(copy);
+  moved.Add("stone", 1, 0, 1.0f);
   EXPECT_TRUE(r.Added.empty());
-  r.Storage = copy;  // assigning content keeps the target's own callbacks
+  EXPECT_FALSE(moved.ReportsToAnOwner());
+  r.Storage = moved;  // assigning content keeps the target's own owner
   r.Storage.Add("stone", 1, 0, 1.0f);
   EXPECT_EQ(r.Added, (std::vector<Call>{{"stone", 1}}));
-  EXPECT_EQ(r.At(0).Count, 3);
+  EXPECT_EQ(r.At(0).Count, 4);
+}
+
+// A storage reports to its owner while the owner's lifetime lasts, and to one owner at a time.
+TEST(GameItemStorage, ReportsEndWithTheOwnersLifetimeAndOneOwnerHoldsAStorage) {
+  GameItemStorage storage = GameItemStorage::CreateByCapacity(&Defs(), 2);
+  auto owner = std::make_unique<Recorded>(0);
+  storage.ReportTo<&Recorded::OnAdd, &Recorded::OnRemoved>(*owner);
+  storage.Add("stone", 1, 0, 1.0f);
+  EXPECT_EQ(owner->Added, (std::vector<Call>{{"stone", 1}}));
+
+  Recorded other(0);
+  EXPECT_THROW((storage.ReportTo<&Recorded::OnAdd, nullptr>(other)), std::logic_error);
+  owner->lifetime.End();
+  EXPECT_FALSE(storage.ReportsToAnOwner());
+  storage.Add("stone", 1, 0, 1.0f);
+  EXPECT_EQ(owner->Added.size(), 1u) << "an ended owner hears nothing";
+  owner.reset();
+  storage.RemoveAt(0, false);  // an owner that is gone is never called
+
+  storage.ReportTo<nullptr, &Recorded::OnRemoved>(other);
+  storage.Add("stone", 1, 0, 1.0f);
+  storage.RemoveOneAt(0);
+  EXPECT_TRUE(other.Added.empty());
+  EXPECT_EQ(other.Removed, (std::vector<Call>{{"stone", 1}}));
 }
 
 TEST(GameItemStorage, ResizeDropsSlotsFillAddsThem) {

@@ -148,17 +148,29 @@ TEST(PlayerInventoryModule, RemoveIsTheFacadeCommandAndLookupsAnswer) {
             CommandResultCode::FatalInLogicException);
 }
 
-TEST(PlayerInventoryModule, TheStorageCallbacksDoNotOutliveTheModule) {
+// The inventory hears its storage through reports bound to its lifetime: a copy of its state (a
+// clone, the second core's) reports to nobody, and the state reports to nothing once the module
+// is gone.
+TEST(PlayerInventoryModule, OnlyItsOwnLiveStorageReportsToTheModule) {
   ItemsCore c;
-  ModuleStateList states = c.Core->ModulesStates();
   std::shared_ptr<PlayInventoryInfo> inventory;
-  for (const auto& s : states)
+  for (const auto& s : c.Core->ModulesStates())
     if (auto typed = std::dynamic_pointer_cast<PlayInventoryInfo>(s)) inventory = typed;
   ASSERT_NE(inventory, nullptr);
+  EXPECT_TRUE(inventory->Items.ReportsToAnOwner());
+
+  auto clone = std::static_pointer_cast<PlayInventoryInfo>(inventory->StateType().Clone(*inventory));
+  c.Recorder->Names.clear();
+  EXPECT_EQ(clone->Items.Add("stone", 2, 0, 1.0f), 2);
+  clone->Items.RemoveAt(0, false);
+  EXPECT_FALSE(clone->Items.ReportsToAnOwner());
+  EXPECT_TRUE(c.Recorder->Names.empty()) << c.Recorder->Names.front();
+
   c.Recorder.reset();
   c.Core.reset();
+  EXPECT_FALSE(inventory->Items.ReportsToAnOwner());
   inventory->Items.SetDefs(SharedDefs().get());
-  EXPECT_EQ(inventory->Items.Add("stone", 1, 0, 1.0f), 1);  // no callback into the gone module
+  EXPECT_EQ(inventory->Items.Add("stone", 1, 0, 1.0f), 1);  // no call into the gone module
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,31 +265,92 @@ TEST(StoragesModule, ConcreteStackToTheInventory) {
   EXPECT_TRUE(c.Recorder->Names.empty());
 }
 
-// Bad arguments fail inside the command: the core reports it as failed and refuses the rest.
+// Bad arguments fail inside the command: the core reports it as failed, logs the argument an
+// argument error names, changes nothing and announces nothing, and refuses the rest.
 TEST(StoragesModule, BadArgumentsFailTheCommandAndCrashTheCore) {
   struct Case {
     std::string Name;
     std::function<CommandResult<TVoid>(ItemsCore&)> Run;
+    std::string Parameter;  // named by the error; empty for other errors
+  };
+  const auto asVoid = [](CommandResultCode code) {
+    CommandResult<TVoid> out;
+    out.ResultCode = code;
+    return out;
   };
   const std::vector<Case> cases = {
-      {"unknown storage", [](ItemsCore& c) { return c.Run(kStorages, "Remove", 9, std::string("stone"), 1); }},
-      {"slot out of range", [](ItemsCore& c) { return c.Run(kStorages, "RemoveAt", 0, 10, false); }},
-      {"negative slot", [](ItemsCore& c) { return c.Run(kStorages, "Separate", 0, -1); }},
-      {"too few units", [](ItemsCore& c) { return c.Run(kStorages, "Remove", 0, std::string("stone"), 1); }},
+      {"unknown storage", [](ItemsCore& c) { return c.Run(kStorages, "Remove", 9, std::string("stone"), 1); }, ""},
+      {"slot out of range", [](ItemsCore& c) { return c.Run(kStorages, "RemoveAt", 0, 10, false); }, "index"},
+      {"negative slot", [](ItemsCore& c) { return c.Run(kStorages, "Separate", 0, -1); }, "index"},
+      {"too few units", [](ItemsCore& c) { return c.Run(kStorages, "Remove", 0, std::string("stone"), 9); }, "id"},
+      {"negative count", [](ItemsCore& c) { return c.Run(kStorages, "Remove", 0, std::string("stone"), -5); },
+       "count"},
+      {"negative count from the inventory",
+       [](ItemsCore& c) { return c.Run("CommonModules.PlayerInventoryModule", "Remove", std::string("stone"), -5); },
+       "count"},
       {"unknown item",
-       [](ItemsCore& c) {
-         auto r = c.Run<int32_t>(kStorages, "Add", 0, std::string("unobtainium"), 1, 0, 1.0f);
-         CommandResult<TVoid> out;
-         out.ResultCode = r.ResultCode;
-         return out;
-       }},
-      {"registered only", [](ItemsCore& c) { return c.Run(kStorages, "Resize", 0, 4); }},
+       [&](ItemsCore& c) {
+         return asVoid(c.Run<int32_t>(kStorages, "Add", 0, std::string("unobtainium"), 1, 0, 1.0f).ResultCode);
+       },
+       ""},
+      {"negative capacity",
+       [&](ItemsCore& c) { return asVoid(c.Run<int32_t>(kStorages, "RegisterStorage", -1).ResultCode); },
+       "capacity"},
+      {"registered only", [](ItemsCore& c) { return c.Run(kStorages, "Resize", 0, 4); }, ""},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
     ItemsCore c;
-    EXPECT_EQ(k.Run(c).ResultCode, CommandResultCode::FatalInLogicException) << k.Name;
-    EXPECT_EQ(c.Run(kStorages, "UnRegisterStorage", 2).ResultCode, CommandResultCode::FatalExceptionUseAfterCrash)
-        << k.Name;
+    c.Inventory().Add("stone", 3, 0, 1.0f);
+    c.Recorder->Names.clear();
+    const Bytes before = c.Core->SerializedState();
+    EXPECT_EQ(k.Run(c).ResultCode, CommandResultCode::FatalInLogicException);
+    EXPECT_TRUE(c.Recorder->Names.empty()) << c.Recorder->Names.front();
+    EXPECT_EQ(c.Core->SerializedState(), before) << "nothing changed";
+    if (!k.Parameter.empty()) {
+      const bool named = std::any_of(c.Log->begin(), c.Log->end(), [&](const std::string& entry) {
+        return entry.find("(parameter '" + k.Parameter + "')") != std::string::npos;
+      });
+      EXPECT_TRUE(named) << "no log entry names " << k.Parameter;
+    }
+    EXPECT_EQ(c.Run(kStorages, "UnRegisterStorage", 2).ResultCode, CommandResultCode::FatalExceptionUseAfterCrash);
+  }
+}
+
+// A slot that reads empty but still keeps a count (its item has no definition any more) is
+// cleared before anything is placed into it: the old count never comes back under a new item.
+TEST(StoragesModule, ASlotThatReadsEmptyButKeepsACountIsClearedBeforeItIsFilled) {
+  const auto keepGhost = [](IStorage& storage, int32_t slot, int32_t count) {
+    GameItemsStack& ghost = storage.GetAt(slot);
+    ghost.ItemHash = GameItemHashName("withdrawn_item");
+    ghost.Count = count;
+    ghost.CollectedCount = count;
+    ASSERT_TRUE(ghost.IsEmpty());
+  };
+  {
+    SCOPED_TRACE("take all into the inventory");
+    ItemsCore c;
+    const int32_t box = c.Run<int32_t>(kStorages, "RegisterStorage", 2).Result;
+    c.Storages().GetById(box)->SetAt(0, "sword", 1, 1, 70);
+    c.Storages().GetById(box)->SetAt(1, "stone", 2, 2, 0);
+    keepGhost(c.Inventory(), 0, 5);
+    keepGhost(c.Inventory(), 1, 4);
+    ASSERT_EQ(c.Run(kStorages, "TakeAllFromToPlayerInventory", box).ResultCode, CommandResultCode::Success);
+    EXPECT_EQ(c.Inventory().Count("sword"), 1);
+    EXPECT_EQ(c.Inventory().GetAt(0).CollectedCount, 1);
+    EXPECT_EQ(c.Inventory().Count("stone"), 2);
+    EXPECT_TRUE(c.Storages().IsEmpty(box));
+  }
+  {
+    SCOPED_TRACE("separate");
+    ItemsCore c;
+    c.Inventory().SetAt(0, "shell", 6, 6, 0);
+    keepGhost(c.Inventory(), 1, 5);
+    ASSERT_EQ(c.Run(kStorages, "Separate", 0, 0).ResultCode, CommandResultCode::Success);
+    EXPECT_EQ(c.Inventory().GetAt(0).Count, 3);
+    EXPECT_EQ(c.Inventory().GetAt(1).Count, 3);
+    EXPECT_EQ(c.Inventory().GetAt(1).CollectedCount, 3);
+    EXPECT_EQ(c.Inventory().Count("shell"), 6);
   }
 }
 

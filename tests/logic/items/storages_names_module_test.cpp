@@ -42,6 +42,30 @@ TEST(StoragesNamesModule, ANameHasOneToTwentyUtf16UnitsAndIsUnique) {
   EXPECT_EQ(Utf16Length(elevenBoxes), 22);
 }
 
+// Names are measured by the project's one UTF-8 decoder: a malformed sequence (an encoded
+// surrogate, an overlong form) is no character but U+FFFD for each of its maximal subparts, one
+// unit each, as the string hash and the JSON writer read it.
+TEST(StoragesNamesModule, NamesAreMeasuredAsTheSharedDecoderReadsThem) {
+  const struct {
+    const char* Name;
+    std::string Text;
+    int32_t Units;
+  } cases[] = {
+      {"encoded surrogate", "\xED\xA0\x80", 3},
+      {"overlong slash", "\xC0\xAF", 2},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 4},
+      {"stray continuation", "\x80", 1},
+      {"lead byte at the end", "ab\xC3", 3},
+      {"three-byte character", "\xE2\x82\xAC", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf16Length(c.Text), c.Units) << c.Name;
+
+  ItemsCore core;
+  // Eighteen letters and an encoded surrogate: 21 units, not the 19 a lenient count makes.
+  EXPECT_EQ(core.Get<StoragesNamesModule>()->IsNameValid(std::string(18, 'a') + "\xED\xA0\x80"),
+            NameValidResult::IncorrectLength);
+}
+
 TEST(StoragesNamesModule, NamingARegisteredStorageAnnouncesItAndRefusalsOnlyWarn) {
   ItemsCore c;
   const int32_t box = c.Run<int32_t>(kStorages, "RegisterStorage", 4).Result;

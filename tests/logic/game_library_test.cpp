@@ -1,0 +1,111 @@
+// The game's code library as a whole: every stateful module reaches the save in both forms, a new
+// game of the bundled definitions goes through both and back to the same hash, and the game's
+// event types each have one declaration that agrees with the event catalogue.
+
+#include "logic/game_library.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/events/event_catalogue.h"
+#include "core/events/logic_events.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "logic/items/equipment_events.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storage_events.h"
+#include "logic/items/storages_module.h"
+#include "logic/items/storages_names_module.h"
+#include "logic/items/storages_sorting_module.h"
+#include "logic/survival/driver_modules.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "serialization/json/json_save_file_utility.h"
+#include "tests/support/logic_core/core_kit.h"
+
+namespace cairn {
+namespace {
+
+std::shared_ptr<Definitions> BundledDefinitions() {
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterGameDefinitionTypes(c);
+    return c;
+  }();
+  std::ifstream in(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  return std::make_shared<Definitions>(Definitions::FromDocument(text, catalogue, 0));
+}
+
+// The hash of every state as it is now (a core checks its states only after a command).
+int32_t ModulesHash(SharedLogicCore& core) {
+  auto tracker = core.GetRequiredService<IModulesChangesTracker>();
+  tracker->CheckChangesAndComputeHash();
+  return tracker->ModulesHash();
+}
+
+// A module registered without one of its formats would fail here, not at a player's first save.
+TEST(GameLibrary, EveryStatefulModuleHasItsBuilderAndBothStateForms) {
+  const SharedLogicHashMaps maps(GameCodeLibrary());
+  size_t stateful = 0;
+  for (const SharedModuleTypeInfo& module : maps.ModulesInfo) {
+    if (!module.IsSerializable()) continue;
+    ++stateful;
+    const StateTypeEntry& state = *module.ModuleDataType;
+    SCOPED_TRACE(std::string(module.ModuleType.FullName) + " / " + std::string(state.FullName));
+    EXPECT_TRUE(module.StateBuilderType.has_value());
+    EXPECT_NE(state.WriteBinary, nullptr);
+    EXPECT_NE(state.ReadBinary, nullptr);
+    EXPECT_NE(state.WriteJson, nullptr);
+    EXPECT_NE(state.ReadJson, nullptr);
+  }
+  EXPECT_GE(stateful, 4u);
+}
+
+TEST(GameLibrary, ANewGameGoesThroughBothSaveFormsToTheSameHash) {
+  testsupport::CoreKit kit(GameCodeLibrary());
+  auto settings = [&](std::optional<ModuleStateList> save) {
+    return std::make_shared<SharedLogicSettings>(CompositeResolverSerializer::Shared(), kit.Loggers,
+                                                 BundledDefinitions(), kit.HashMaps, kit.Analytics, std::move(save),
+                                                 kit.Timer);
+  };
+  SharedLogicCore game(settings(std::nullopt));
+  const int32_t hash = ModulesHash(game);
+
+  const std::string json = json::JsonSaveFileUtility::WriteModuleStates(game.ModulesStates());
+  SharedLogicCore fromJson(settings(json::JsonSaveFileUtility::ReadModuleStates(json)));
+  EXPECT_EQ(ModulesHash(fromJson), hash);
+  EXPECT_EQ(json::JsonSaveFileUtility::WriteModuleStates(fromJson.ModulesStates()), json);
+
+  const Bytes binary = game.SerializedState();
+  SharedLogicCore fromBinary(settings(CompositeResolverSerializer::Shared()->Deserialize<ModuleStateList>(binary)));
+  EXPECT_EQ(ModulesHash(fromBinary), hash);
+  EXPECT_EQ(fromBinary.SerializedState(), binary);
+}
+
+template <class... Events>
+struct EventList {};
+
+// The event types the game's logic declares (the data-less ones live with the bus, in
+// core/events/logic_events.h). Including every declaring header in this one file refuses a
+// second declaration of a type at compile time; the names must also differ between types.
+using GameEvents = EventList<StorageChangeEvent, OnGetItemEvent, StorageRemoveEvent, RenameStorageEvent,
+                             BugChangeEvent, PlayerInventoryItemAddEvent, PlayerInventoryItemRemovedEvent,
+                             OnAddToPlayerInventoryEvent, PlayerStorageChangedEvent, EquipmentChangeEvent,
+                             FastUsageSlotChangeEvent, RegisterSessionStartEvent>;
+
+template <class... Events>
+std::set<std::string> NamesOf(EventList<Events...>) {
+  static_assert((AgreesWithEventCatalogue<Events>() && ...));
+  return {(std::string(Events::EventNamespace) + "." + std::string(Events::EventName))...};
+}
+
+TEST(GameLibrary, EachEventTypeIsDeclaredOnceUnderItsOwnName) {
+  EXPECT_EQ(NamesOf(GameEvents{}).size(), 12u);
+}
+
+}  // namespace
+}  // namespace cairn
