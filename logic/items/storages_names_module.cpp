@@ -11,13 +11,10 @@ namespace cairn {
 
 int32_t Utf16Length(std::string_view text) {
   int32_t units = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    std::uint32_t codePoint = 0;
-    size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : utf8::DecodeSequence(text, i, codePoint);
-    if (length == 0) length = 1;  // one U+FFFD
-    units += length == 4 ? 2 : 1;
-    i += length;
+  for (size_t i = 0; i < text.size();) {
+    const utf8::Decoded decoded = utf8::DecodeAt(text, i);
+    units += decoded.CodePoint > 0xFFFF ? 2 : 1;
+    i += decoded.Length;
   }
   return units;
 }

@@ -32,7 +32,7 @@ TEST(StoragesNamesModule, ANameHasOneToTwentyUtf16UnitsAndIsUnique) {
       {std::string(21, 'a'), NameValidResult::IncorrectLength},
       {std::string(20, 'a'), NameValidResult::Valid},
       {"Kiste \xC3\xA4\xC3\xB6\xC3\xBC", NameValidResult::Valid},             // 9 units in 12 bytes
-      {std::string(10 * 3, '\xE2') , NameValidResult::IncorrectLength},      // 30 stray bytes: 30 units
+      {std::string(10 * 3, '\xE2'), NameValidResult::IncorrectLength},       // 30 cut sequences: 30 units
       {"\xF0\x9F\x93\xA6\xF0\x9F\x93\xA6", NameValidResult::Valid},           // two boxes: 4 units
   };
   for (const Case& k : cases) EXPECT_EQ(names.IsNameValid(k.Name), k.Result) << k.Name;
@@ -57,6 +57,7 @@ TEST(StoragesNamesModule, NamesAreMeasuredAsTheSharedDecoderReadsThem) {
       {"stray continuation", "\x80", 1},
       {"lead byte at the end", "ab\xC3", 3},
       {"three-byte character", "\xE2\x82\xAC", 1},
+      {"cut four-byte sequence", "\xF0\x9F\x93", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf16Length(c.Text), c.Units) << c.Name;
 
