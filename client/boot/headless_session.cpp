@@ -52,14 +52,28 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 StepPlan Skip(std::string reason) { return {std::nullopt, std::move(reason)}; }
 
+// "StoragesModule.Add(storage: 0, ...)": the storage id, named for the inventory.
+HeadlessArgument StorageArgument(int32_t id) {
+  return {"storage", std::to_string(id) + (id == Inventory ? " (inventory)" : "")};
+}
+HeadlessArgument Number(std::string_view label, int32_t value) { return {label, std::to_string(value)}; }
+
 StepPlan Gather(std::string item, int32_t count) {
   PlannedCommand command;
-  command.Text = "StoragesModule.Add(" + std::to_string(Inventory) + ", " + Quoted(item) + ", " +
-                 std::to_string(count) + ", 0, 1)";
+  command.Text = CommandText("StoragesModule.Add", {StorageArgument(Inventory), {"item", Quoted(item)},
+                                                    Number("count", count), Number("collectedCount", 0),
+                                                    {"durabilityMult", "1"}});
   command.Send = [item = std::move(item), count](Commands& c) {
     return "added " + std::to_string(c.StoragesModuleCommands.Add(Inventory, item, count, 0, 1.0f));
   };
   return {std::move(command), {}};
+}
+
+// A move between two slots of the inventory (onto a stack of the same item, a merge).
+std::string SwapText(int32_t from, int32_t to) {
+  return CommandText("StoragesModule.Swap", {{"fromStorage", std::to_string(Inventory) + " (inventory)"},
+                                             {"toStorage", std::to_string(Inventory) + " (inventory)"},
+                                             Number("fromSlot", from), Number("toSlot", to)});
 }
 
 StepPlan SplitFullest(const Commands& c, std::string_view item) {
@@ -71,7 +85,7 @@ StepPlan SplitFullest(const Commands& c, std::string_view item) {
   if (CountAt(c, fullest) < 2) return Skip("no " + std::string(item) + " stack of two or more");
   if (InventoryOf(c).GetFreeStackIndex() == -1) return Skip("no free slot");
   PlannedCommand command;
-  command.Text = "StoragesModule.Separate(" + std::to_string(Inventory) + ", " + std::to_string(fullest) + ")";
+  command.Text = CommandText("StoragesModule.Separate", {StorageArgument(Inventory), Number("slot", fullest)});
   command.Send = [fullest](Commands& cmd) {
     cmd.StoragesModuleCommands.Separate(Inventory, fullest);
     return std::string();
@@ -86,8 +100,7 @@ StepPlan MoveToFreeSlot(const Commands& c, std::string_view item) {
   if (free == -1) return Skip("no free slot");
   const int32_t from = slots.front();
   PlannedCommand command;
-  command.Text = "StoragesModule.Swap(" + std::to_string(Inventory) + ", " + std::to_string(Inventory) + ", " +
-                 std::to_string(from) + ", " + std::to_string(free) + ")";
+  command.Text = SwapText(from, free);
   command.Send = [from, free](Commands& cmd) {
     cmd.StoragesModuleCommands.Swap(Inventory, Inventory, from, free);
     return std::string();
@@ -106,8 +119,7 @@ StepPlan MergeSmallest(const Commands& c, std::string_view item) {
   const int32_t from = partial[0];
   const int32_t to = partial[1];
   PlannedCommand command;
-  command.Text = "StoragesModule.Swap(" + std::to_string(Inventory) + ", " + std::to_string(Inventory) + ", " +
-                 std::to_string(from) + ", " + std::to_string(to) + ")";
+  command.Text = SwapText(from, to);
   command.Send = [from, to](Commands& cmd) {
     cmd.StoragesModuleCommands.Swap(Inventory, Inventory, from, to);
     return std::string();
@@ -120,7 +132,7 @@ StepPlan UseUpBeyond(const Commands& c, std::string item, int32_t stock) {
   if (held <= stock) return Skip(std::to_string(held) + " " + item + " held, at most " + std::to_string(stock) + " kept");
   const int32_t excess = held - stock;
   PlannedCommand command;
-  command.Text = "PlayerInventoryModule.Remove(" + Quoted(item) + ", " + std::to_string(excess) + ")";
+  command.Text = CommandText("PlayerInventoryModule.Remove", {{"id", Quoted(item)}, Number("count", excess)});
   command.Send = [item = std::move(item), excess](Commands& cmd) {
     cmd.PlayerInventoryModuleCommands.Remove(item, excess);
     return std::string();
@@ -170,7 +182,64 @@ std::shared_ptr<SharedLogicSettings> MakeSettings(const std::shared_ptr<SharedLo
 
 int32_t ModulesHash(SharedLogicCore& core) { return core.GetRequiredService<IModulesChangesTracker>()->ModulesHash(); }
 
+std::string Plural(size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// One line per module of the core, in module order: its full type name, and whether it has
+// saved state and commands.
+void PrintModules(std::ostream& out, const SharedLogicHashMaps& hashMaps) {
+  for (const SharedModuleTypeInfo& module : hashMaps.ModulesInfo) {
+    std::string what;
+    if (module.IsSerializable()) what = "saved state";
+    if (!module.ModuleCommandInfos.empty()) {
+      what += (what.empty() ? "" : ", ") + Plural(module.ModuleCommandInfos.size(), "command", "commands");
+    }
+    out << "    " << module.ModuleType.FullName << (what.empty() ? "" : ": " + what) << "\n";
+  }
+}
+
 }  // namespace
+
+std::string CommandText(std::string_view call, std::initializer_list<HeadlessArgument> arguments) {
+  std::string text(call);
+  text += '(';
+  bool first = true;
+  for (const HeadlessArgument& argument : arguments) {
+    if (!first) text += ", ";
+    first = false;
+    text += std::string(argument.Label) + ": " + argument.Value;
+  }
+  return text + ')';
+}
+
+std::string InventorySummary(const Commands& commands) {
+  const PlayerInventoryModule& inventory = InventoryOf(commands);
+  const auto& slots = inventory.GetAllElements();
+  const int32_t walkable = std::min<int32_t>(inventory.GetMaxCapacity(), static_cast<int32_t>(slots.size()));
+  // Each item with its stacks' counts, in the order the slots first show it.
+  std::vector<std::pair<std::string, std::string>> items;
+  int32_t free = 0;
+  for (int32_t i = 0; i < walkable; ++i) {
+    const GameItemsStack& stack = slots[static_cast<size_t>(i)];
+    if (stack.IsEmpty()) {
+      ++free;
+      continue;
+    }
+    const std::string id(*stack.ItemId());
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.first == id; });
+    if (it == items.end()) {
+      items.emplace_back(id, std::to_string(stack.Count));
+    } else {
+      it->second += "+" + std::to_string(stack.Count);
+    }
+  }
+  std::string text = "inventory: ";
+  if (items.empty()) text += "empty";
+  for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : ", ") + items[i].first + " " + items[i].second;
+  return text + "; " + std::to_string(free) + " of " + Plural(static_cast<size_t>(walkable), "slot", "slots") +
+         " free";
+}
 
 std::vector<ScriptStep> DefaultHeadlessScript() {
   return {
@@ -267,6 +336,8 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   result.StartHash = ModulesHash(core);
   out << "cairn: " << (result.Continued ? "continuing the saved game" : "new game") << ": " << result.ModuleCount
       << " modules (" << core.ModulesStates().size() << " with state), all-modules hash " << result.StartHash << "\n";
+  PrintModules(out, *game.HashMaps);
+  out << "  " << InventorySummary(*commands) << "\n";
 
   const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript();
   // Whether the save file holds this game: the continued one from the start, a new one from its
@@ -296,17 +367,20 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       const std::string value = plan.Command->Send(*commands);
       ++result.Accepted;
       saved = true;
-      out << sent << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n";
+      out << sent << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n"
+          << "      " << InventorySummary(*commands) << "\n";
     } catch (const CommandExecutionError& e) {
       ++result.Refused;
-      out << sent << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n";
+      out << sent << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n"
+          << "      " << InventorySummary(*commands) << "\n";
       err << "cairn: " << e.what() << ": " << RefusalNote(e.ResultCode()) << "\n";
       if (!LeavesTheCoreSound(e.ResultCode())) result.Stopped = true;
     } catch (const DurableWriteError&) {
       // Applied in memory, but not on disk: going on would widen the gap. The save writer has
       // reported the failure on the log.
       ++result.Accepted;
-      out << sent << "Success, hash " << ModulesHash(core) << ", but not saved\n";
+      out << sent << "Success, hash " << ModulesHash(core) << ", but not saved\n"
+          << "      " << InventorySummary(*commands) << "\n";
       result.Stopped = true;
     } catch (const std::exception& e) {
       out << sent << "failed\n";

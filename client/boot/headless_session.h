@@ -7,8 +7,9 @@
 //
 // The script is data: steps that each look at the game through the facade's direct reads and
 // then send one command (or skip, saying why), so the same script plays on a new game and on
-// any continued one. Each command is printed with its result code and the all-modules hash
-// after it. What a refusal means for the rest of the run depends on the code: a command refused
+// any continued one. The run names the core's modules at its start; each command is printed
+// with its arguments labelled, its result code and the all-modules hash after it, followed by a
+// one-line summary of the inventory, so that what happened reads without the hashes. What a refusal means for the rest of the run depends on the code: a command refused
 // before it ran (its time or number) leaves the core sound and the script goes on; a command
 // that failed inside the logic crashed the core, and a divergence of the two cores makes the
 // first core untrustworthy, so the run stops there with a failure, leaving the save as the last
@@ -17,10 +18,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/boot/app_settings.h"
@@ -31,8 +34,21 @@ namespace cairn {
 
 class Commands;
 
-// One command as a step planned it: how it reads, and how to send it (its value as text, empty
-// for a command without one).
+// One argument of a command as the session prints it: "count: 20".
+struct HeadlessArgument {
+  std::string_view Label;
+  std::string Value;
+};
+
+// "StoragesModule.Separate(storage: 0 (inventory), slot: 2)".
+std::string CommandText(std::string_view call, std::initializer_list<HeadlessArgument> arguments);
+
+// "inventory: wood 20+20, stone 7; 7 of 10 slots free": each item with its stacks' counts, in
+// slot order.
+std::string InventorySummary(const Commands& commands);
+
+// One command as a step planned it: how it reads (CommandText), and how to send it (its value
+// as text, empty for a command without one).
 struct PlannedCommand {
   std::string Text;
   std::function<std::string(Commands&)> Send;

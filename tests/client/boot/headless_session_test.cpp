@@ -106,7 +106,22 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
       << first.Out;
   EXPECT_EQ(first.Result.Accepted, 5);
   EXPECT_EQ(first.Result.Refused, 0);
-  EXPECT_NE(first.Out.find("StoragesModule.Separate(0, 0) -> Success, hash "), std::string::npos) << first.Out;
+  // What a newcomer reads: the modules by name, each command with its arguments labelled, and
+  // the inventory after it.
+  for (const SharedModuleTypeInfo& module : SharedLogicHashMaps(GameCodeLibrary()).ModulesInfo) {
+    EXPECT_NE(first.Out.find("\n    " + std::string(module.ModuleType.FullName)), std::string::npos)
+        << module.ModuleType.FullName << "\n" << first.Out;
+  }
+  EXPECT_NE(first.Out.find("\n    CommonModules.StoragesModule: saved state, 15 commands\n"), std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find("\n  inventory: empty; 10 of 10 slots free\n  [1] "), std::string::npos) << first.Out;
+  EXPECT_NE(first.Out.find("StoragesModule.Separate(storage: 0 (inventory), slot: 0) -> Success, hash "),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find(" -> Success, hash " + std::to_string(first.Result.FinalHash) +
+                           "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
+            std::string::npos)
+      << "the last command, then the inventory it left\n" << first.Out;
   EXPECT_NE(first.Result.StartHash, first.Result.FinalHash);
   ASSERT_TRUE(fs::is_regular_file(SavePath()));
 
@@ -243,10 +258,11 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_EQ(run.Result.Accepted, 0);
   EXPECT_EQ(run.Result.Refused, 4) << run.Out;  // gathers, split and move; nothing to merge or use up
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
-  EXPECT_NE(run.Out.find("StoragesModule.Add(0, \"wood\", 20, 0, 1) -> WrongCommandTime, hash " +
-                         std::to_string(run.Result.StartHash)),
+  EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
+                         "durabilityMult: 1) -> WrongCommandTime, hash " +
+                         std::to_string(run.Result.StartHash) + "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
-      << run.Out;
+      << "refused, and the inventory as it was\n" << run.Out;
   EXPECT_NE(run.Err.find("Command execution failed WrongCommandTime"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadFile(SavePath()), saved);
 }
@@ -258,7 +274,8 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
   std::vector<ScriptStep> script = DefaultHeadlessScript();
   script.resize(1);  // gather wood
   script.push_back({"split an empty slot", [](const Commands&) {
-                      return StepPlan{PlannedCommand{"StoragesModule.Separate(0, 9)",
+                      return StepPlan{PlannedCommand{CommandText("StoragesModule.Separate",
+                                                                 {{"storage", "0"}, {"slot", "9"}}),
                                                      [](Commands& c) {
                                                        c.StoragesModuleCommands.Separate(0, 9);
                                                        return std::string();
@@ -277,7 +294,8 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
   EXPECT_FALSE(thirdPlanned);
   EXPECT_EQ(run.Result.Accepted, 1);
   EXPECT_EQ(run.Result.Refused, 1);
-  EXPECT_NE(run.Out.find("StoragesModule.Separate(0, 9) -> FatalInLogicException"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("StoragesModule.Separate(storage: 0, slot: 9) -> FatalInLogicException"), std::string::npos)
+      << run.Out;
   EXPECT_NE(run.Err.find("the core has failed and takes no more commands"), std::string::npos) << run.Err;
 
   auto core = CoreOnSave();
@@ -341,7 +359,8 @@ TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
         reports.push_back(line);
       }
       if (line.starts_with("  [1] ") && !c.SendsNothing) {
-        EXPECT_TRUE(line.starts_with("  [1] gather wood: StoragesModule.Add(0, \"wood\", 20, 0, 1) -> Success, hash "))
+        EXPECT_TRUE(line.starts_with("  [1] gather wood: StoragesModule.Add(storage: 0 (inventory), item: \"wood\", "
+                                     "count: 20, collectedCount: 0, durabilityMult: 1) -> Success, hash "))
             << line;
         EXPECT_TRUE(line.ends_with(", but not saved")) << line;
       }
