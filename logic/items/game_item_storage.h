@@ -7,10 +7,11 @@
 // one owner, the module the storage belongs to, which binds two of its methods in its
 // constructor with ReportTo; a storage no module has bound reports to nobody. The binding holds
 // for as long as the owner's Lifetime (core/events/lifetime.h), as event subscriptions do, and it
-// belongs to the storage object, not to its content: a copy or a moved-to storage reports to
-// nobody, and assigning content keeps the target's own owner. So a copy (a trial placement, a
-// cloned state, the second core's state) can never call back into the module that owns the
-// original, and a state that outlives its module calls into nothing.
+// belongs to the storage, not to its content: a copy reports to nobody, a storage moved to a new
+// place (a container of storages growing) takes its owner along and leaves none behind, and
+// assigning content keeps the target's own owner. So a copy (a trial placement, a cloned state,
+// the second core's state) can never call back into the module that owns the original, and a
+// state that outlives its module calls into nothing.
 //
 // Invariant after creation and after FillForMaxCapacity: one slot per unit of MaxCapacity;
 // Resize may leave fewer slots until the next fill.
@@ -20,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "core/containers/dictionary.h"
 #include "core/defs/definitions.h"
@@ -32,14 +34,20 @@
 namespace cairn {
 
 // The owner a storage reports to: two handlers over the owner, while its lifetime lasts. Copying
-// gives an empty slot and assigning keeps the target's own, so a slot never leaves its storage.
+// gives an empty slot, moving takes the owner along, and assigning keeps the target's own.
 class StorageReports {
  public:
   using Handler = void (*)(void* owner, std::optional<std::string_view> itemId, int32_t count);
 
   StorageReports() = default;
   StorageReports(const StorageReports&) noexcept {}
+  StorageReports(StorageReports&& other) noexcept
+      : lifetime_(std::move(other.lifetime_)), owner_(other.owner_), onAdd_(other.onAdd_), onRemoved_(other.onRemoved_) {
+    other.owner_ = nullptr;
+    other.onAdd_ = other.onRemoved_ = nullptr;
+  }
   StorageReports& operator=(const StorageReports&) noexcept { return *this; }
+  StorageReports& operator=(StorageReports&&) noexcept { return *this; }
 
   // Binds the owner; refuses (std::logic_error) while another live owner is bound.
   void Bind(LifetimeObserver lifetime, void* owner, Handler onAdd, Handler onRemoved);

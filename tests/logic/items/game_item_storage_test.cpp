@@ -334,14 +334,29 @@ TEST(GameItemStorage, CopiesCarryTheContentButNeverTheOwner) {
   Recorded r(2);
   GameItemStorage copy = r.Storage;
   copy.Add("stone", 2, 0, 1.0f);
-  GameItemStorage moved = std::move(copy);
-  moved.Add("stone", 1, 0, 1.0f);
   EXPECT_TRUE(r.Added.empty());
-  EXPECT_FALSE(moved.ReportsToAnOwner());
-  r.Storage = moved;  // assigning content keeps the target's own owner
+  EXPECT_FALSE(copy.ReportsToAnOwner());
+  r.Storage = copy;  // assigning content keeps the target's own owner
   r.Storage.Add("stone", 1, 0, 1.0f);
   EXPECT_EQ(r.Added, (std::vector<Call>{{"stone", 1}}));
-  EXPECT_EQ(r.At(0).Count, 4);
+  EXPECT_EQ(r.At(0).Count, 3);
+  copy = std::move(r.Storage);  // so does a moved-in content
+  EXPECT_FALSE(copy.ReportsToAnOwner());
+}
+
+// A storage that moves (a list of storages growing) takes its owner along and leaves none.
+TEST(GameItemStorage, AMovedStorageTakesItsOwnerAlong) {
+  Recorded r(0);
+  List<GameItemStorage> storages;
+  storages.push_back(GameItemStorage::CreateByCapacity(&Defs(), 2));
+  storages[0].ReportTo<&Recorded::OnAdd, &Recorded::OnRemoved>(r);
+  for (int i = 0; i < 40; ++i) storages.push_back(GameItemStorage::CreateByCapacity(&Defs(), 1));
+  storages[0].Add("stone", 1, 0, 1.0f);
+  EXPECT_EQ(r.Added, (std::vector<Call>{{"stone", 1}}));
+  GameItemStorage taken = std::move(storages[0]);
+  EXPECT_FALSE(storages[0].ReportsToAnOwner());
+  taken.RemoveOneAt(0);
+  EXPECT_EQ(r.Removed, (std::vector<Call>{{"stone", 1}}));
 }
 
 // A storage reports to its owner while the owner's lifetime lasts, and to one owner at a time.
