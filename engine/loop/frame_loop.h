@@ -1,0 +1,68 @@
+#pragma once
+// The frame loop: one Step() is one frame of a world, always in these phases (the layer's
+// contract; the README lists them too):
+//
+//   1. Clock            read the clock; the frame's unscaled time is its advance since the
+//                       previous frame, at most MaximumDeltaTime; scaled time is that times
+//                       the time scale; the frame count goes up by one
+//   2. Main-thread posts  work handed to the main thread since the last frame runs
+//   3. Input            input systems read their devices
+//   4. Physics steps    as many fixed steps as fit into the scaled time gone by (none while the
+//                       time scale is 0): pending Starts, every FixedUpdate, the physics
+//                       systems, then routines waiting for a physics step
+//   5. Update           pending Starts, every Update, then routines waiting for a frame, for
+//                       frames, for seconds or for a condition
+//   6. Animation        animation systems evaluate, then the inverse-kinematics pass
+//   7. Late update      every LateUpdate
+//   8. GUI              the immediate GUI pass
+//   9. Layout and render
+//  10. End of frame     routines waiting for the end of the frame
+//  11. Destruction      objects and components destroyed during the frame (or due by delay) go;
+//                       then queued scene loads are activated; then, if the application was
+//                       asked to quit, OnApplicationQuit and the destruction of every object
+//
+// Behaviours get their hooks in execution order, then creation order (component.h). Systems
+// (input, physics, animation, GUI, rendering, the main-thread queue) hook in with
+// World::AddSystem.
+//
+// A paused world (World::SetPaused) runs no frames: Step() returns false until it resumes, and
+// the first frame after gets at most MaximumDeltaTime, like any late frame.
+
+#include <chrono>
+
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
+
+namespace cairn::engine {
+
+class FrameLoop {
+ public:
+  // The loop's real time starts now.
+  FrameLoop(World& world, const Clock& clock);
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+  ~FrameLoop();
+
+  // One frame. False, without running one, while the world is paused or after it has quit.
+  bool Step();
+  // True once a quit has been carried out.
+  bool HasQuit() const { return quit_; }
+
+  // The main job's loop: frames until the world quits, each begun at most once per frameTime
+  // of the clock (the thread sleeps between). For the system clock only.
+  void Run(Clock::Duration frameTime);
+
+  World& GetWorld() const { return world_; }
+  const Clock& GetClock() const { return clock_; }
+
+ private:
+  void ReadClock();
+  void RunPhysicsSteps();
+
+  World& world_;
+  const Clock& clock_;
+  Clock::Duration last_;
+  bool quit_ = false;
+};
+
+}  // namespace cairn::engine

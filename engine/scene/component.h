@@ -1,0 +1,150 @@
+#pragma once
+// Components: what scene objects are made of.
+//
+// `Component` is anything attached to a scene object (the transform is one). `Behaviour` adds
+// the enabled switch and the lifecycle hooks that the world calls, in this order for each
+// behaviour:
+//
+//   Awake            once, when its object is first active in the hierarchy (at once inside
+//                    AddComponent on an active object, or inside Instantiate of an active
+//                    template, before the call returns), whether or not it is enabled
+//   OnEnable         after Awake, and whenever it becomes enabled on an active object again
+//   Start            once, just before its first FixedUpdate or Update
+//   FixedUpdate      every physics step, Update every frame, LateUpdate after all Updates,
+//                    only while enabled on an active object and after Start
+//   OnDisable        when it is disabled, its object deactivated, or before it is destroyed,
+//                    if it was enabled
+//   OnDestroy        when it or its object is destroyed, if it ever woke
+//   OnApplicationPause(paused), OnApplicationQuit
+//                    to every enabled behaviour on an active object
+//
+// Within one batch of hooks of the same kind (an object tree becoming active, the starts of a
+// frame, every update pass) lower execution orders run first; a class declares its order as
+// `static constexpr int ExecutionOrder = -100;` (derived classes inherit it; the default is 0).
+// Equal orders run in hierarchy order for activation and in creation order for updates.
+//
+// A hook that throws is logged on the world's log with the class and object named, and the
+// world goes on with the next one.
+//
+// Components are instantiated by copy construction, so a component that should be copied
+// with its object needs a copy constructor (the implicit one does); Instantiate refuses a
+// tree holding a component that cannot be copied. A copy starts its lifecycle afresh: only
+// the enabled switch and the component's own fields are copied.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/scene/engine_object.h"
+
+namespace cairn::engine {
+
+class Component;
+class GameObject;
+class Transform;
+class World;
+
+// What the world knows about a component class.
+struct ComponentType {
+  std::string Name;  // the class name without its namespaces
+  int ExecutionOrder = 0;
+  // Copies a component of exactly this class; null when the class cannot be copied.
+  std::unique_ptr<Component> (*Clone)(const Component&) = nullptr;
+};
+
+namespace detail {
+std::string SimpleTypeName(const std::type_info& type);
+}  // namespace detail
+
+template <typename T>
+const ComponentType& ComponentTypeOf() {
+  static const ComponentType type = [] {
+    ComponentType t;
+    t.Name = detail::SimpleTypeName(typeid(T));
+    if constexpr (requires { static_cast<int>(T::ExecutionOrder); }) t.ExecutionOrder = T::ExecutionOrder;
+    if constexpr (std::is_copy_constructible_v<T>) {
+      t.Clone = [](const Component& c) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(c));
+      };
+    }
+    return t;
+  }();
+  return type;
+}
+
+class Component : public EngineObject {
+ public:
+  GameObject& GetGameObject() const { return *owner_; }
+  Transform& GetTransform() const;
+  World& GetWorld() const;
+  // The object's name.
+  const std::string& Name() const;
+  const ComponentType& Type() const { return *type_; }
+  bool CompareTag(std::string_view tag) const;
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+ protected:
+  Component() = default;
+  Component(const Component& original) : EngineObject(original) {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+
+  GameObject* owner_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool destroyQueued_ = false;
+  bool dying_ = false;
+};
+
+class Behaviour : public Component {
+ public:
+  bool Enabled() const { return enabled_; }
+  // Enabling on an active object runs OnEnable (and Awake first, if it has not run); disabling
+  // a live behaviour runs OnDisable.
+  void SetEnabled(bool enabled);
+  // Enabled, awake and on an object active in the hierarchy: what the per-frame hooks need.
+  bool IsActiveAndEnabled() const { return live_; }
+
+ protected:
+  Behaviour() = default;
+  Behaviour(const Behaviour& original) : Component(original), enabled_(original.enabled_) {}
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class World;
+
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;        // between OnEnable and OnDisable
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool inRunList_ = false;   // holds a place in the world's run order (maybe stale)
+  bool activationQueued_ = false;
+};
+
+}  // namespace cairn::engine

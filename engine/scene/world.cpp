@@ -1,0 +1,808 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace cairn::engine {
+namespace {
+
+constexpr std::string_view kKeptSceneName = "KeptAcrossSceneLoads";
+// Hooks that make new objects while the world is torn down get this many more rounds.
+constexpr int kTeardownRounds = 8;
+
+int OrderOf(const Behaviour* b) { return b->Type().ExecutionOrder; }
+
+void SortByExecutionOrder(std::vector<Behaviour*>& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Behaviour* a, const Behaviour* b) { return OrderOf(a) < OrderOf(b); });
+}
+
+bool RunsBefore(const Behaviour* a, const Behaviour* b) {
+  if (OrderOf(a) != OrderOf(b)) return OrderOf(a) < OrderOf(b);
+  return a->InstanceId() < b->InstanceId();
+}
+
+void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Transform* child : root.GetTransform().Children()) CollectTree(child->GetGameObject(), out);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction and teardown
+
+World::World(WorldSettings settings)
+    : log_(settings.Log ? std::move(settings.Log) : StderrEngineLog::Shared()), random_(settings.RandomSeed) {
+  activeScene_ = {++lastSceneId_};
+  scenes_.push_back({activeScene_, std::move(settings.InitialSceneName), {}});
+  keptScene_ = {++lastSceneId_};
+  kept_ = {keptScene_, std::string(kKeptSceneName), {}};
+}
+
+World::~World() {
+  tearingDown_ = true;
+  DestroyAll();
+  FlushGraveyard();
+}
+
+void World::DestroyAll() {
+  for (int round = 0; round < kTeardownRounds; ++round) {
+    std::vector<Ref<GameObject>> roots;
+    for (const SceneRecord& scene : scenes_) {
+      for (Transform* root : scene.Roots) roots.emplace_back(&root->GetGameObject());
+    }
+    for (Transform* root : kept_.Roots) roots.emplace_back(&root->GetGameObject());
+    for (Transform* root : templateRoots_) roots.emplace_back(&root->GetGameObject());
+    if (roots.empty()) return;
+    for (const Ref<GameObject>& root : roots) {
+      if (GameObject* object = root.Get()) DestroyNow(*object);
+    }
+  }
+  log_->LogError("World teardown: objects made while destroying the world are freed without their hooks");
+  while (!objects_.empty()) Bury(*objects_.back());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& World::MakeObject(std::string name, bool isTemplate) {
+  std::unique_ptr<GameObject> made(new GameObject(*this, std::move(name), isTemplate));
+  GameObject& object = *made;
+  object.slot_ = objects_.size();
+  objects_.push_back(std::move(made));
+  Adopt(object);
+  auto transform = std::make_unique<Transform>();
+  Transform& t = *transform;
+  t.owner_ = &object;
+  t.type_ = &ComponentTypeOf<Transform>();
+  Adopt(t);
+  object.transform_ = &t;
+  object.components_.push_back(std::move(transform));
+  return object;
+}
+
+void World::Adopt(EngineObject& object) { object.instanceId_ = ++lastInstanceId_; }
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  if (parent != nullptr) {
+    if (&parent->GetWorld() != this) throw std::invalid_argument("the parent of '" + name + "' is in another world");
+    const GameObject& p = parent->GetGameObject();
+    if (p.IsDestroyed() || p.dying_) {
+      throw std::logic_error("cannot make '" + name + "' under '" + p.Name() + "', which is destroyed or going");
+    }
+  }
+  const bool isTemplate = parent != nullptr && parent->GetGameObject().IsTemplate();
+  GameObject& object = MakeObject(std::move(name), isTemplate);
+  if (parent != nullptr) {
+    object.transform_->parent_ = parent;
+    parent->children_.push_back(object.transform_);
+    object.scene_ = parent->GetGameObject().Scene();
+  } else {
+    AddRoot(*object.transform_, buildingScene_.value_or(activeScene_), false);
+  }
+  return object;
+}
+
+GameObject& World::CreateTemplate(std::string name) {
+  GameObject& object = MakeObject(std::move(name), true);
+  AddRoot(*object.transform_, SceneId{}, true);
+  return object;
+}
+
+World::SceneRecord* World::FindScene(SceneId id) {
+  if (id == keptScene_) return &kept_;
+  for (SceneRecord& s : scenes_) {
+    if (s.Id == id) return &s;
+  }
+  return nullptr;
+}
+
+const World::SceneRecord* World::FindScene(SceneId id) const { return const_cast<World*>(this)->FindScene(id); }
+
+std::vector<Transform*>& World::RootsOf(const GameObject& object) {
+  if (object.IsTemplate()) return templateRoots_;
+  SceneRecord* scene = FindScene(object.Scene());
+  if (scene == nullptr) throw std::logic_error("'" + object.Name() + "' belongs to no loaded scene");
+  return scene->Roots;
+}
+
+void World::RemoveRoot(Transform& root) { std::erase(RootsOf(root.GetGameObject()), &root); }
+
+void World::AddRoot(Transform& root, SceneId scene, bool isTemplate) {
+  if (isTemplate) {
+    templateRoots_.push_back(&root);
+    SetSceneOfTree(root, SceneId{});
+    return;
+  }
+  SceneRecord* record = FindScene(scene);
+  if (record == nullptr) record = FindScene(activeScene_);
+  record->Roots.push_back(&root);
+  SetSceneOfTree(root, record->Id);
+}
+
+void World::SetSceneOfTree(Transform& root, SceneId scene) {
+  root.GetGameObject().scene_ = scene;
+  for (Transform* child : root.children_) SetSceneOfTree(*child, scene);
+}
+
+void World::KeepAcrossSceneLoads(GameObject& object) {
+  if (object.IsTemplate() || object.IsDestroyed()) return;
+  Transform& root = object.GetTransform().Root();
+  if (root.GetGameObject().Scene() == keptScene_) return;
+  RemoveRoot(root);
+  AddRoot(root, keptScene_, false);
+}
+
+std::size_t World::IndexOfComponent(const Component& component) {
+  const GameObject& owner = component.GetGameObject();
+  for (std::size_t i = 0; i < owner.components_.size(); ++i) {
+    if (owner.components_[i].get() == &component) return i;
+  }
+  throw std::logic_error("a component is missing from its object");
+}
+
+void World::AdoptComponent(GameObject& owner, std::unique_ptr<Component> component, const ComponentType& type) {
+  Component& c = *component;
+  c.owner_ = &owner;
+  c.type_ = &type;
+  Adopt(c);
+  owner.components_.push_back(std::move(component));
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) OnAttached(*behaviour);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instantiation
+
+GameObject& World::Instantiate(const GameObject& original) { return Instantiate(original, nullptr, false); }
+
+GameObject& World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  return CloneTree(original, parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent, bool inWorldSpace) {
+  const Vector3 position = original.GetTransform().Position();
+  const Quaternion rotation = original.GetTransform().Rotation();
+  return CloneTree(original, parent, [&](Transform& t) {
+    if (parent == nullptr || inWorldSpace) t.SetPositionAndRotation(position, rotation);
+  });
+}
+
+GameObject& World::CloneTree(const GameObject& original, Transform* parent,
+                             const std::function<void(Transform&)>& place) {
+  if (original.IsDestroyed()) throw std::logic_error("cannot copy a destroyed object");
+  if (&original.GetWorld() != this) throw std::invalid_argument("cannot copy '" + original.Name() + "' from another world");
+  if (parent != nullptr && (parent->IsDestroyed() || parent->GetGameObject().dying_)) {
+    throw std::logic_error("cannot copy '" + original.Name() + "' under an object that is destroyed or going");
+  }
+  std::vector<GameObject*> sources;
+  CollectTree(const_cast<GameObject&>(original), sources);
+  for (const GameObject* source : sources) {
+    for (const auto& c : source->components_) {
+      if (c->type_->Clone == nullptr) {
+        throw std::logic_error(c->type_->Name + " on '" + source->Name() + "' cannot be copied, so '" +
+                               original.Name() + "' cannot be instantiated");
+      }
+    }
+  }
+
+  // Copy every object and component with handles remapped into the copy. Nothing joins the
+  // world until every copy succeeded.
+  std::vector<std::unique_ptr<GameObject>> copies;
+  copies.reserve(sources.size());
+  {
+    detail::CloneScope scope;
+    for (const GameObject* source : sources) {
+      scope.Reserve(source->anchor_);
+      for (const auto& c : source->components_) scope.Reserve(c->anchor_);
+    }
+    for (const GameObject* source : sources) {
+      std::unique_ptr<GameObject> copy(new GameObject(*source));
+      for (const auto& c : source->components_) {
+        std::unique_ptr<Component> cc = c->type_->Clone(*c);
+        cc->owner_ = copy.get();
+        cc->type_ = c->type_;
+        copy->components_.push_back(std::move(cc));
+      }
+      copy->transform_ = static_cast<Transform*>(copy->components_.front().get());
+      copies.push_back(std::move(copy));
+    }
+  }
+
+  // Rebuild the hierarchy: sources are in depth-first order, so children arrive in sibling order.
+  for (std::size_t i = 1; i < sources.size(); ++i) {
+    const Transform* sourceParent = sources[i]->GetTransform().Parent();
+    for (std::size_t j = 0; j < i; ++j) {
+      if (&sources[j]->GetTransform() == sourceParent) {
+        copies[i]->transform_->parent_ = copies[j]->transform_;
+        copies[j]->transform_->children_.push_back(copies[i]->transform_);
+        break;
+      }
+    }
+  }
+  const bool isTemplate = parent != nullptr && parent->GetGameObject().IsTemplate();
+  for (auto& copy : copies) {
+    copy->template_ = isTemplate;
+    copy->slot_ = objects_.size();
+    Adopt(*copy);
+    for (auto& c : copy->components_) Adopt(*c);
+    objects_.push_back(std::move(copy));
+  }
+  GameObject& root = *objects_[objects_.size() - sources.size()];
+  if (parent != nullptr) {
+    root.transform_->parent_ = parent;
+    parent->children_.push_back(root.transform_);
+    SetSceneOfTree(*root.transform_, parent->GetGameObject().Scene());
+  } else {
+    AddRoot(*root.transform_, buildingScene_.value_or(activeScene_), false);
+  }
+  place(*root.transform_);
+  if (root.ActiveInHierarchy()) TreeActivityChanged(root, true);
+  return root;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+World::ActivationBatch::ActivationBatch(World& world) : world_(world) { ++world_.batchDepth_; }
+World::ActivationBatch::~ActivationBatch() { world_.EndBatch(); }
+
+void World::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  std::vector<Behaviour*> queued;
+  queued.swap(activationQueue_);
+  SortByExecutionOrder(queued);
+  ++busy_;
+  for (Behaviour* b : queued) {
+    b->activationQueued_ = false;
+    Wake(*b);
+  }
+  --busy_;
+  Settle();
+}
+
+void World::OnAttached(Behaviour& behaviour) {
+  if (!behaviour.GetGameObject().ActiveInHierarchy()) return;
+  if (batchDepth_ > 0) {
+    QueueActivation(behaviour);
+  } else {
+    ++busy_;
+    Wake(behaviour);
+    --busy_;
+    Settle();
+  }
+}
+
+void World::QueueActivation(Behaviour& behaviour) {
+  if (behaviour.activationQueued_) return;
+  behaviour.activationQueued_ = true;
+  activationQueue_.push_back(&behaviour);
+}
+
+void World::CollectBehaviours(GameObject& root, std::vector<Behaviour*>& out) const {
+  for (const auto& c : root.components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+  }
+  for (Transform* child : root.GetTransform().Children()) {
+    GameObject& object = child->GetGameObject();
+    if (object.ActiveSelf()) CollectBehaviours(object, out);
+  }
+}
+
+void World::TreeActivityChanged(GameObject& root, bool nowActive) {
+  std::vector<Behaviour*> behaviours;
+  CollectBehaviours(root, behaviours);
+  SortByExecutionOrder(behaviours);
+  ++busy_;
+  for (Behaviour* b : behaviours) {
+    if (nowActive) {
+      if (batchDepth_ > 0) {
+        QueueActivation(*b);
+      } else {
+        Wake(*b);
+      }
+    } else {
+      Unlive(*b);
+    }
+  }
+  --busy_;
+  Settle();
+}
+
+void World::Wake(Behaviour& b) {
+  if (b.IsDestroyed() || b.dying_) return;
+  GameObject& object = b.GetGameObject();
+  if (object.dying_ || !object.ActiveInHierarchy()) return;
+  if (!b.awoken_) {
+    b.awoken_ = true;
+    CallHook(b, &Behaviour::Awake, "Awake");
+    if (b.IsDestroyed() || b.dying_ || object.dying_ || !object.ActiveInHierarchy()) return;
+  }
+  if (b.enabled_ && !b.live_) {
+    b.live_ = true;
+    if (!b.inRunList_) {
+      b.inRunList_ = true;
+      pendingRun_.push_back(&b);
+    }
+    if (!b.started_ && !b.startQueued_) {
+      b.startQueued_ = true;
+      startQueue_.push_back(&b);
+    }
+    CallHook(b, &Behaviour::OnEnable, "OnEnable");
+  }
+}
+
+void World::Unlive(Behaviour& b) {
+  if (!b.live_) return;
+  b.live_ = false;
+  runListStale_ = true;
+  CallHook(b, &Behaviour::OnDisable, "OnDisable");
+}
+
+void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
+  if (b.enabled_ == enabled || b.IsDestroyed()) return;
+  b.enabled_ = enabled;
+  ++busy_;
+  if (!enabled) {
+    Unlive(b);
+  } else if (b.GetGameObject().ActiveInHierarchy()) {
+    if (batchDepth_ > 0) {
+      QueueActivation(b);
+    } else {
+      Wake(b);
+    }
+  }
+  --busy_;
+  Settle();
+}
+
+void World::CallHook(Behaviour& b, void (Behaviour::*hook)(), const char* name) {
+  ++busy_;
+  try {
+    (b.*hook)();
+  } catch (const std::exception& e) {
+    ReportHookFailure(b, name, e.what());
+  } catch (...) {
+    ReportHookFailure(b, name, nullptr);
+  }
+  --busy_;
+}
+
+void World::ReportHookFailure(const Behaviour& b, const char* hook, const char* what) {
+  std::string line = "Exception in " + b.Type().Name + "." + hook + " on '" + b.Name() + "'";
+  if (what != nullptr) line += std::string(": ") + what;
+  log_->LogError(line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+  if (object.IsDestroyed() || object.dying_) return;
+  if (delaySeconds > 0.0f) {
+    delayedDestroys_.push_back({Ref<EngineObject>(&object), time_.TimeAsDouble() + delaySeconds});
+    return;
+  }
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+  if (dynamic_cast<Transform*>(&component) != nullptr) {
+    throw std::logic_error("the transform of '" + component.Name() + "' cannot be destroyed; destroy its object");
+  }
+  if (component.IsDestroyed() || component.dying_) return;
+  if (delaySeconds > 0.0f) {
+    delayedDestroys_.push_back({Ref<EngineObject>(&component), time_.TimeAsDouble() + delaySeconds});
+    return;
+  }
+  if (component.destroyQueued_) return;
+  component.destroyQueued_ = true;
+  destroyQueue_.emplace_back(&component);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+  DestroyNow(object);
+  Settle();
+}
+
+void World::DestroyImmediate(Component& component) {
+  if (dynamic_cast<Transform*>(&component) != nullptr) {
+    throw std::logic_error("the transform of '" + component.Name() + "' cannot be destroyed; destroy its object");
+  }
+  DestroyNow(component);
+  Settle();
+}
+
+void World::DestroyNow(GameObject& object) {
+  if (object.IsDestroyed() || object.dying_) return;
+  std::vector<GameObject*> tree;
+  CollectTree(object, tree);
+  std::vector<Behaviour*> behaviours;
+  for (GameObject* o : tree) {
+    o->dying_ = true;
+    for (const auto& c : o->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    }
+  }
+  SortByExecutionOrder(behaviours);
+  ++busy_;
+  for (Behaviour* b : behaviours) Unlive(*b);
+  for (Behaviour* b : behaviours) {
+    if (b->awoken_ && !b->dying_) {
+      b->dying_ = true;
+      CallHook(*b, &Behaviour::OnDestroy, "OnDestroy");
+    }
+  }
+  --busy_;
+  Transform& t = object.GetTransform();
+  if (t.parent_ != nullptr) {
+    std::erase(t.parent_->children_, &t);
+    t.parent_ = nullptr;
+  } else {
+    RemoveRoot(t);
+  }
+  for (GameObject* o : tree) Bury(*o);
+}
+
+void World::DestroyNow(Component& component) {
+  if (component.IsDestroyed() || component.dying_) return;
+  GameObject& owner = component.GetGameObject();
+  if (owner.dying_) return;
+  component.dying_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    ++busy_;
+    Unlive(*b);
+    if (b->awoken_) CallHook(*b, &Behaviour::OnDestroy, "OnDestroy");
+    --busy_;
+  }
+  if (component.IsDestroyed()) return;  // its object went with it
+  const auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                               [&](const auto& c) { return c.get() == &component; });
+  component.anchor_->Object = nullptr;
+  graveyard_.push_back(std::move(*it));
+  owner.components_.erase(it);
+}
+
+void World::Bury(GameObject& object) {
+  for (const auto& c : object.components_) c->anchor_->Object = nullptr;
+  object.anchor_->Object = nullptr;
+  const std::size_t slot = object.slot_;
+  std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->slot_ = slot;
+  }
+  objects_.pop_back();
+  graveyard_.push_back(std::move(owned));
+}
+
+void World::Settle() {
+  if (busy_ == 0) FlushGraveyard();
+}
+
+void World::FlushGraveyard() {
+  if (graveyard_.empty()) return;
+  const auto gone = [](const Behaviour* b) { return b->IsDestroyed(); };
+  std::erase_if(runList_, gone);
+  std::erase_if(pendingRun_, gone);
+  std::erase_if(startQueue_, gone);
+  std::erase_if(activationQueue_, gone);
+  std::vector<std::unique_ptr<EngineObject>> freed;
+  freed.swap(graveyard_);
+  freed.clear();  // component destructors run here, after every list has let go
+}
+
+void World::RunDestructions() {
+  const double now = time_.TimeAsDouble();
+  for (std::size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].Due <= now) {
+      if (EngineObject* target = delayedDestroys_[i].Target.Get()) destroyQueue_.emplace_back(target);
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<EngineObject>> batch;
+    batch.swap(destroyQueue_);
+    for (const Ref<EngineObject>& ref : batch) {
+      EngineObject* target = ref.Get();
+      if (target == nullptr) continue;
+      if (auto* object = dynamic_cast<GameObject*>(target)) {
+        DestroyNow(*object);
+      } else if (auto* component = dynamic_cast<Component*>(target)) {
+        DestroyNow(*component);
+      }
+    }
+  }
+  Settle();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finding
+
+void World::VisitSceneComponents(bool includeInactive, bool includeTemplates, const Visitor& visit) const {
+  auto visitRoots = [&](const std::vector<Transform*>& roots) {
+    for (const Transform* root : roots) {
+      if (!root->GetGameObject().VisitChildren(includeInactive, visit)) return false;
+    }
+    return true;
+  };
+  for (const SceneRecord& scene : scenes_) {
+    if (!visitRoots(scene.Roots)) return;
+  }
+  if (!visitRoots(kept_.Roots)) return;
+  if (includeTemplates) visitRoots(templateRoots_);
+}
+
+GameObject* World::FindFirst(const std::function<bool(GameObject&)>& match) const {
+  GameObject* found = nullptr;
+  VisitSceneComponents(false, false, [&](Component& c) {
+    if (dynamic_cast<Transform*>(&c) == nullptr || !match(c.GetGameObject())) return true;
+    found = &c.GetGameObject();
+    return false;
+  });
+  return found;
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  std::string_view path = nameOrPath;
+  const bool rooted = !path.empty() && path.front() == '/';
+  if (rooted) path.remove_prefix(1);
+  const std::size_t slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    if (rooted) {
+      return FindFirst([&](GameObject& o) { return o.GetTransform().Parent() == nullptr && o.Name() == path; });
+    }
+    return FindFirst([&](GameObject& o) { return o.Name() == path; });
+  }
+  const std::string_view rootName = path.substr(0, slash);
+  const std::string_view rest = path.substr(slash + 1);
+  GameObject* found = nullptr;
+  FindFirst([&](GameObject& o) {
+    if (o.GetTransform().Parent() != nullptr || o.Name() != rootName) return false;
+    Transform* t = o.GetTransform().Find(rest);
+    if (t == nullptr || !t->GetGameObject().ActiveInHierarchy()) return false;
+    found = &t->GetGameObject();
+    return true;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  return FindFirst([&](GameObject& o) { return o.CompareTag(tag); });
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  FindFirst([&](GameObject& o) {
+    if (o.CompareTag(tag)) out.push_back(&o);
+    return false;
+  });
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void World::RegisterScene(std::string name, std::function<void(World&)> build) {
+  if (HasScene(name)) throw std::invalid_argument("the scene \"" + name + "\" is registered twice");
+  sceneBuilders_.emplace_back(std::move(name), std::move(build));
+}
+
+bool World::HasScene(std::string_view name) const {
+  for (const auto& [n, build] : sceneBuilders_) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  if (!HasScene(name)) throw std::invalid_argument("no scene named \"" + std::string(name) + "\" is registered");
+  auto operation = std::make_shared<SceneLoadOperation>();
+  operation->name_ = std::string(name);
+  operation->mode_ = mode;
+  sceneLoads_.push_back(operation);
+  return operation;
+}
+
+void World::LoadScene(std::string_view name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+
+SceneInfo World::ActiveScene() const {
+  const SceneRecord* scene = FindScene(activeScene_);
+  return {activeScene_, scene != nullptr ? scene->Name : std::string()};
+}
+
+std::vector<SceneInfo> World::LoadedScenes() const {
+  std::vector<SceneInfo> out;
+  for (const SceneRecord& s : scenes_) out.push_back({s.Id, s.Name});
+  return out;
+}
+
+void World::RunSceneLoads() {
+  while (!sceneLoads_.empty()) {
+    const std::shared_ptr<SceneLoadOperation> operation = sceneLoads_.front();
+    if (!operation->allowActivation_) {
+      operation->progress_ = 0.9f;
+      break;  // later loads wait behind it
+    }
+    sceneLoads_.erase(sceneLoads_.begin());
+    ActivateScene(operation->name_, operation->mode_);
+    operation->progress_ = 1.0f;
+    operation->done_ = true;
+  }
+}
+
+void World::ActivateScene(const std::string& name, LoadSceneMode mode) {
+  std::function<void(World&)> build;
+  for (const auto& [n, b] : sceneBuilders_) {
+    if (n == name) build = b;
+  }
+  const SceneInfo previous = ActiveScene();
+  if (mode == LoadSceneMode::Single) {
+    for (std::size_t i = 0; i < scenes_.size(); ++i) {
+      while (!scenes_[i].Roots.empty()) DestroyNow(scenes_[i].Roots.front()->GetGameObject());
+    }
+    scenes_.clear();
+  }
+  const SceneId id{++lastSceneId_};
+  scenes_.push_back({id, name, {}});
+  if (mode == LoadSceneMode::Single) activeScene_ = id;
+  buildingScene_ = id;
+  {
+    ActivationBatch batch(*this);
+    try {
+      build(*this);
+    } catch (const std::exception& e) {
+      log_->LogError("The scene \"" + name + "\" failed to build: " + e.what());
+    } catch (...) {
+      log_->LogError("The scene \"" + name + "\" failed to build");
+    }
+    buildingScene_.reset();
+  }
+  Settle();
+  const SceneInfo loaded{id, name};
+  const auto onError = [&](const std::exception* e) {
+    log_->LogError(std::string("Exception in a scene handler: ") + (e != nullptr ? e->what() : "unknown"));
+  };
+  if (mode == LoadSceneMode::Single) activeSceneChanged_.RaiseEach(onError, previous, loaded);
+  sceneLoaded_.RaiseEach(onError, loaded, mode);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame passes
+
+void World::MergeRunList() {
+  if (busy_ > 0) return;
+  if (runListStale_) {
+    std::erase_if(runList_, [](Behaviour* b) {
+      if (b->live_) return false;
+      b->inRunList_ = false;
+      return true;
+    });
+    runListStale_ = false;
+  }
+  if (pendingRun_.empty()) return;
+  std::erase_if(pendingRun_, [](Behaviour* b) {
+    if (b->live_) return false;
+    b->inRunList_ = false;
+    return true;
+  });
+  std::sort(pendingRun_.begin(), pendingRun_.end(), RunsBefore);
+  std::vector<Behaviour*> merged;
+  merged.reserve(runList_.size() + pendingRun_.size());
+  std::merge(runList_.begin(), runList_.end(), pendingRun_.begin(), pendingRun_.end(), std::back_inserter(merged),
+             RunsBefore);
+  runList_.swap(merged);
+  pendingRun_.clear();
+}
+
+void World::RunStarts() {
+  ++busy_;
+  while (!startQueue_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(startQueue_);
+    SortByExecutionOrder(batch);
+    for (Behaviour* b : batch) {
+      b->startQueued_ = false;
+      if (b->IsDestroyed() || !b->live_ || b->started_) continue;
+      b->started_ = true;
+      CallHook(*b, &Behaviour::Start, "Start");
+    }
+  }
+  --busy_;
+  Settle();
+}
+
+void World::RunPass(void (Behaviour::*hook)(), const char* name) {
+  MergeRunList();
+  ++busy_;
+  const std::size_t count = runList_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = runList_[i];
+    if (b->live_ && b->started_) CallHook(*b, hook, name);
+  }
+  --busy_;
+  Settle();
+}
+
+void World::RunSystems(SystemPhase phase) {
+  systems_[static_cast<int>(phase)].RaiseEach([&](const std::exception* e) {
+    log_->LogError(std::string("Exception in a frame system: ") + (e != nullptr ? e->what() : "unknown"));
+  });
+  Settle();
+}
+
+Signal<>::Connection World::AddSystem(SystemPhase phase, std::function<void()> handler) {
+  return systems_[static_cast<int>(phase)].Add(std::move(handler));
+}
+
+bool World::RemoveSystem(SystemPhase phase, Signal<>::Connection connection) {
+  return systems_[static_cast<int>(phase)].Remove(connection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application
+
+void World::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  MergeRunList();
+  ++busy_;
+  const std::size_t count = runList_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = runList_[i];
+    if (!b->live_) continue;
+    ++busy_;
+    try {
+      b->OnApplicationPause(paused);
+    } catch (const std::exception& e) {
+      ReportHookFailure(*b, "OnApplicationPause", e.what());
+    } catch (...) {
+      ReportHookFailure(*b, "OnApplicationPause", nullptr);
+    }
+    --busy_;
+  }
+  --busy_;
+  Settle();
+}
+
+void World::RunQuit() {
+  quitting_ = true;
+  MergeRunList();
+  ++busy_;
+  const std::size_t count = runList_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = runList_[i];
+    if (b->live_) CallHook(*b, &Behaviour::OnApplicationQuit, "OnApplicationQuit");
+  }
+  --busy_;
+  DestroyAll();
+  Settle();
+}
+
+}  // namespace cairn::engine

@@ -1,0 +1,248 @@
+// The order of lifecycle hooks: when behaviours wake, enable, start, update, disable and go, as
+// objects are made, activated, copied, destroyed, paused and quit. Each case runs in a fresh
+// world and compares the hooks it received with the expected journal.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/recorder.h"
+
+namespace cairn::engine::test {
+namespace {
+
+// Up to four frames of 0.004 s run no physics step; a frame of 0.02 s runs exactly one.
+constexpr float kNoPhysics = 0.004f;
+constexpr float kOnePhysicsStep = 0.02f;
+
+struct Case {
+  const char* Name;
+  std::function<void(EngineHarness&, Journal&)> Run;
+  std::vector<std::string> Expected;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"a behaviour added to an active object wakes at once and starts before its first update",
+       [](EngineHarness& h, Journal& j) {
+         h.world.CreateObject("o").AddComponent<Recorder>(j, "A");
+         j.Mark("added");
+         h.driver.Step(kOnePhysicsStep);
+         j.Mark("frame 2");
+         h.driver.Step(kOnePhysicsStep);
+       },
+       {"A.Awake", "A.OnEnable", "-- added", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate", "-- frame 2",
+        "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+
+      {"on an inactive object nothing happens until it is activated; a disabled behaviour wakes but is not enabled",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& o = h.world.CreateObject("o");
+         o.SetActive(false);
+         o.AddComponent<Recorder>(j, "A");
+         auto& b = o.AddComponent<Recorder>(j, "B");
+         b.SetEnabled(false);
+         j.Mark("built");
+         o.SetActive(true);
+         j.Mark("active");
+         b.SetEnabled(true);
+         h.driver.Step(kNoPhysics);
+       },
+       {"-- built", "A.Awake", "A.OnEnable", "B.Awake", "-- active", "B.OnEnable", "A.Start", "B.Start", "A.Update",
+        "B.Update", "A.LateUpdate", "B.LateUpdate"}},
+
+      {"deactivating disables the live tree below; reactivating enables it without waking or starting again",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& p = h.world.CreateObject("p");
+         p.AddComponent<Recorder>(j, "P", false);
+         GameObject& c = h.world.CreateObject("c", &p.GetTransform());
+         c.AddComponent<Recorder>(j, "C", false);
+         GameObject& off = h.world.CreateObject("off", &p.GetTransform());
+         off.SetActive(false);
+         off.AddComponent<Recorder>(j, "D", false);
+         h.driver.Step(kNoPhysics);
+         j.Mark("started");
+         p.SetActive(false);
+         j.Mark("off");
+         p.SetActive(true);
+         h.driver.Step(kNoPhysics);
+       },
+       {"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "P.Start", "C.Start", "-- started", "P.OnDisable",
+        "C.OnDisable", "-- off", "P.OnEnable", "C.OnEnable"}},
+
+      {"lower execution orders run first in every batch of hooks",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& o = h.world.CreateObject("o");
+         o.SetActive(false);
+         o.AddComponent<Recorder>(j, "Late");
+         o.AddComponent<EarlyRecorder>(j, "Early");
+         o.SetActive(true);
+         h.driver.Step(kOnePhysicsStep);
+         o.SetActive(false);
+       },
+       {"Early.Awake", "Early.OnEnable", "Late.Awake", "Late.OnEnable", "Early.Start", "Late.Start",
+        "Early.FixedUpdate", "Late.FixedUpdate", "Early.Update", "Late.Update", "Early.LateUpdate", "Late.LateUpdate",
+        "Early.OnDisable", "Late.OnDisable"}},
+
+      {"a behaviour enabled during an update starts and updates from the next frame",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& o = h.world.CreateObject("o");
+         auto& b = o.AddComponent<Recorder>(j, "B");
+         b.SetEnabled(false);
+         auto& a = o.AddComponent<Recorder>(j, "A");
+         Ref<Recorder> other(&b);
+         a.Action = [other](Recorder&, const std::string& hook) {
+           if (hook == "Update" && !other->Enabled()) other->SetEnabled(true);
+         };
+         j.Take();
+         h.driver.Step(kNoPhysics);
+         j.Mark("frame 2");
+         h.driver.Step(kNoPhysics);
+       },
+       {"A.Start", "A.Update", "B.OnEnable", "A.LateUpdate", "-- frame 2", "B.Start", "B.Update", "A.Update",
+        "B.LateUpdate", "A.LateUpdate"}},  // B was made first, so it runs first
+
+      {"Destroy waits for the end of the frame; the hooks of that frame still run",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& o = h.world.CreateObject("o");
+         o.AddComponent<Recorder>(j, "A");
+         h.driver.Step(kNoPhysics);
+         h.world.Destroy(o);
+         j.Mark("asked");
+         h.driver.Step(kNoPhysics);
+         j.Mark("gone");
+         h.driver.Step(kNoPhysics);
+       },
+       {"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "-- asked", "A.Update", "A.LateUpdate",
+        "A.OnDisable", "A.OnDestroy", "-- gone"}},
+
+      {"a behaviour that never woke gets no hooks when destroyed; a disabled one gets OnDestroy only",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& sleeping = h.world.CreateObject("sleeping");
+         sleeping.SetActive(false);
+         sleeping.AddComponent<Recorder>(j, "Z");
+         GameObject& o = h.world.CreateObject("o");
+         o.SetActive(false);
+         o.AddComponent<Recorder>(j, "D").SetEnabled(false);
+         o.SetActive(true);
+         h.world.DestroyImmediate(sleeping);
+         h.world.DestroyImmediate(o);
+       },
+       {"D.Awake", "D.OnDestroy"}},
+
+      {"destroying one component leaves the others running",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& o = h.world.CreateObject("o");
+         auto& a = o.AddComponent<Recorder>(j, "A", false);
+         o.AddComponent<Recorder>(j, "B", false);
+         h.world.DestroyImmediate(a);
+         j.Mark("A gone");
+         h.driver.Step(kNoPhysics);
+         EXPECT_EQ(o.ComponentCount(), 2u) << "the transform and B";
+       },
+       {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.OnDisable", "A.OnDestroy", "-- A gone", "B.Start"}},
+
+      {"instantiating an active template wakes the copy before Instantiate returns; the template never wakes",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& t = h.world.CreateTemplate("t");
+         t.AddComponent<Recorder>(j, "T", false);
+         GameObject& child = h.world.CreateObject("child", &t.GetTransform());
+         child.AddComponent<EarlyRecorder>(j, "Child", false);
+         j.Mark("template built");
+         h.world.Instantiate(t);
+         j.Mark("returned");
+         h.driver.Step(kNoPhysics);
+       },
+       {"-- template built", "Child.Awake", "Child.OnEnable", "T.Awake", "T.OnEnable", "-- returned", "Child.Start",
+        "T.Start"}},
+
+      {"a copy of an inactive template wakes when it is activated",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& t = h.world.CreateTemplate("t");
+         t.SetActive(false);
+         t.AddComponent<Recorder>(j, "T", false);
+         GameObject& copy = h.world.Instantiate(t);
+         j.Mark("copied");
+         copy.SetActive(true);
+       },
+       {"-- copied", "T.Awake", "T.OnEnable"}},
+
+      {"pause, resume and quit reach live behaviours; a paused world runs no frames",
+       [](EngineHarness& h, Journal& j) {
+         GameObject& o = h.world.CreateObject("o");
+         o.AddComponent<Recorder>(j, "A");
+         h.driver.Step(kNoPhysics);
+         j.Take();
+         h.world.SetPaused(true);
+         h.driver.Step(kNoPhysics);
+         h.world.SetPaused(false);
+         h.world.Quit();
+         j.Mark("quit asked");
+         h.driver.Step(kNoPhysics);
+         j.Mark("after quit");
+         h.driver.Step(kNoPhysics);
+         EXPECT_TRUE(h.loop.HasQuit());
+         EXPECT_TRUE(h.world.IsQuitting());
+         EXPECT_EQ(h.world.ObjectCount(), 0u);
+       },
+       {"A.OnApplicationPause(true)", "A.OnApplicationPause(false)", "-- quit asked", "A.Update", "A.LateUpdate",
+        "A.OnApplicationQuit", "A.OnDisable", "A.OnDestroy", "-- after quit"}},
+
+      {"a batch holds back wake and enable hooks and runs them in execution order",
+       [](EngineHarness& h, Journal& j) {
+         {
+           World::ActivationBatch batch(h.world);
+           h.world.CreateObject("a").AddComponent<Recorder>(j, "A", false);
+           h.world.CreateObject("b").AddComponent<EarlyRecorder>(j, "B", false);
+           j.Mark("in batch");
+         }
+       },
+       {"-- in batch", "B.Awake", "B.OnEnable", "A.Awake", "A.OnEnable"}},
+  };
+  return cases;
+}
+
+TEST(Lifecycle, HookOrderTable) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.Name);
+    Journal journal;
+    {
+      EngineHarness harness;
+      c.Run(harness, journal);
+      EXPECT_EQ(journal.Take(), c.Expected);
+    }
+  }
+}
+
+TEST(Lifecycle, ReparentingChangesActivity) {
+  EngineHarness h;
+  Journal j;
+  GameObject& off = h.world.CreateObject("off");
+  off.SetActive(false);
+  GameObject& o = h.world.CreateObject("o");
+  o.AddComponent<Recorder>(j, "A", false);
+  o.GetTransform().SetParent(&off.GetTransform());
+  EXPECT_FALSE(o.ActiveInHierarchy());
+  o.GetTransform().SetParent(nullptr);
+  EXPECT_TRUE(o.ActiveInHierarchy());
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable"}));
+}
+
+TEST(Lifecycle, AHookThatThrowsIsLoggedAndTheOthersStillRun) {
+  EngineHarness h;
+  Journal j;
+  GameObject& o = h.world.CreateObject("Thrower");
+  auto& a = o.AddComponent<Recorder>(j, "A", false);
+  o.AddComponent<Recorder>(j, "B", false);
+  a.Action = [](Recorder&, const std::string& hook) {
+    if (hook == "Start") throw std::runtime_error("boom");
+  };
+  h.driver.Step(kNoPhysics);
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start"}));
+  EXPECT_EQ(h.TakeErrors(), (std::vector<std::string>{"Exception in Recorder.Start on 'Thrower': boom"}));
+}
+
+}  // namespace
+}  // namespace cairn::engine::test

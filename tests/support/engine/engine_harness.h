@@ -1,0 +1,90 @@
+#pragma once
+// A fresh world for one test: a capturing log, a fake clock at a fixed instant, a seeded engine
+// random source, and a loop with a driver that moves the clock and runs frames. Nothing waits
+// in real time: the clock moves only when the driver moves it.
+//
+//   class MyTest : public cairn::engine::test::EngineTest {};
+//   TEST_F(MyTest, X) {
+//     auto& o = world.CreateObject("Player");
+//     StepFrames(3);
+//     EXPECT_TRUE(RunUntil([&] { return done; }, 100));
+//   }
+//
+// Errors on the engine log (a hook that threw, for instance) fail the test when it ends,
+// unless the test took them with TakeErrors().
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_log.h"
+#include "engine/loop/frame_loop.h"
+#include "engine/scene/world.h"
+#include "engine/time/clock.h"
+
+namespace cairn::engine::test {
+
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+inline constexpr std::uint64_t kTestSeed = 12345;
+
+// Moves a fake clock and steps a loop.
+class LoopDriver {
+ public:
+  LoopDriver(FakeClock& clock, FrameLoop& loop) : clock_(clock), loop_(loop) {}
+
+  // Advances the clock by seconds, then runs one frame.
+  void Step(float seconds = kFrameSeconds);
+  void StepFrames(int frames, float seconds = kFrameSeconds);
+  // Frames of the given length until the clock has moved by at least seconds.
+  void RunFor(float seconds, float frameSeconds = kFrameSeconds);
+  // Frames until condition holds (checked before each frame), at most frameLimit frames; a
+  // condition still false then fails the test. Returns whether it held.
+  bool RunUntil(const std::function<bool()>& condition, int frameLimit, float frameSeconds = kFrameSeconds);
+
+ private:
+  FakeClock& clock_;
+  FrameLoop& loop_;
+};
+
+// The error lines a log has taken so far, removed from it.
+std::vector<std::string> TakeErrorLines(CapturingEngineLog& log);
+
+struct EngineHarness {
+  EngineHarness();
+
+  std::shared_ptr<CapturingEngineLog> log;
+  // Declared before the world, so it looks at the log after the world (and its teardown hooks)
+  // are gone.
+  struct ErrorCheck {
+    std::shared_ptr<CapturingEngineLog> log;
+    ~ErrorCheck();
+  } check{log};
+  FakeClock clock;
+  World world;
+  FrameLoop loop;
+  LoopDriver driver;
+
+  // The error lines logged so far; they no longer fail the test.
+  std::vector<std::string> TakeErrors();
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineHarness engine;
+  World& world = engine.world;
+  FakeClock& clock = engine.clock;
+
+  void Step(float seconds = kFrameSeconds) { engine.driver.Step(seconds); }
+  void StepFrames(int frames, float seconds = kFrameSeconds) { engine.driver.StepFrames(frames, seconds); }
+  void RunFor(float seconds, float frameSeconds = kFrameSeconds) { engine.driver.RunFor(seconds, frameSeconds); }
+  bool RunUntil(const std::function<bool()>& condition, int frameLimit, float frameSeconds = kFrameSeconds) {
+    return engine.driver.RunUntil(condition, frameLimit, frameSeconds);
+  }
+  std::vector<std::string> TakeErrors() { return engine.TakeErrors(); }
+};
+
+}  // namespace cairn::engine::test
