@@ -130,6 +130,12 @@ class World {
   void DestroyImmediate(GameObject& object);
   void DestroyImmediate(Component& component);
 
+  // Destroys every object now, templates and kept objects included, with their hooks.
+  void DestroyAllObjects() {
+    DestroyAll();
+    Settle();
+  }
+
   // Keeps the object's whole tree (from its root) across scene loads.
   void KeepAcrossSceneLoads(GameObject& object);
 

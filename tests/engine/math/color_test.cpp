@@ -35,7 +35,7 @@ TEST(HtmlColor, ParsesTheHtmlSyntax) {
 TEST(HtmlColor, RefusesEverythingElse) {
   const std::vector<std::string> bad = {
       "",        "#",         "FFFFFF",    "#FFFFF",   "#FFFFFFF", "#FFFFFFFFF", "#GG0000", " #FFFFFF",
-      "#FFFFFF ", "reddish",  "gray",      "#12 456",  "#-12345",  "0x123456",  std::string("#12\0456", 7),
+      "#FFFFFF ", "reddish",  "gray",      "#12 456",  "#-12345",  "0x123456",  std::string("#12\0" "456", 7),
   };
   for (const auto& text : bad) EXPECT_FALSE(ParseHtmlColor(text).has_value()) << '"' << text << '"';
 }

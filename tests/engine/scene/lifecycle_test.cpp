@@ -217,8 +217,8 @@ TEST(Lifecycle, HookOrderTable) {
 }
 
 TEST(Lifecycle, ReparentingChangesActivity) {
+  Journal j;  // outlives the world, whose teardown still writes to it
   EngineHarness h;
-  Journal j;
   GameObject& off = h.world.CreateObject("off");
   off.SetActive(false);
   GameObject& o = h.world.CreateObject("o");
@@ -231,8 +231,8 @@ TEST(Lifecycle, ReparentingChangesActivity) {
 }
 
 TEST(Lifecycle, AHookThatThrowsIsLoggedAndTheOthersStillRun) {
+  Journal j;  // outlives the world, whose teardown still writes to it
   EngineHarness h;
-  Journal j;
   GameObject& o = h.world.CreateObject("Thrower");
   auto& a = o.AddComponent<Recorder>(j, "A", false);
   o.AddComponent<Recorder>(j, "B", false);

@@ -72,8 +72,12 @@ struct EngineHarness {
   std::vector<std::string> TakeErrors();
 };
 
+// The world's objects are destroyed in TearDown, while the fixture's own members still live,
+// so hooks that run then may use them.
 class EngineTest : public ::testing::Test {
  protected:
+  void TearDown() override { world.DestroyAllObjects(); }
+
   EngineHarness engine;
   World& world = engine.world;
   FakeClock& clock = engine.clock;
