@@ -11,6 +11,30 @@ namespace {
 // Angles between vectors whose lengths multiply to less than this are taken as 0.
 constexpr float kAngleDenominatorEpsilon = 1e-15f;
 
+// The same steps for 2- and 3-vectors.
+template <typename V>
+V MoveStraightTowards(V current, V target, float maxDistanceDelta) {
+  const V toTarget = target - current;
+  const float sqrDistance = toTarget.SqrMagnitude();
+  if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
+    return target;
+  }
+  return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
+}
+
+template <typename V>
+V ClampLength(V v, float maxLength) {
+  const float sqr = v.SqrMagnitude();
+  if (sqr <= maxLength * maxLength) return v;
+  return v / std::sqrt(sqr) * maxLength;
+}
+
+template <typename V>
+V NormalizedOrZero(V v) {
+  const float length = std::sqrt(v.SqrMagnitude());
+  return length > kVectorNormalizeEpsilon ? v / length : V{};
+}
+
 float AngleFromDot(float dot, float sqrLengths) {
   const float denominator = std::sqrt(sqrLengths);
   if (denominator < kAngleDenominatorEpsilon) return 0.0f;
@@ -21,10 +45,7 @@ float AngleFromDot(float dot, float sqrLengths) {
 
 float Vector2::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector2 Vector2::Normalized() const {
-  const float length = Magnitude();
-  return length > kVectorNormalizeEpsilon ? *this / length : Zero();
-}
+Vector2 Vector2::Normalized() const { return NormalizedOrZero(*this); }
 
 float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
 
@@ -40,29 +61,17 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
 Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-  const Vector2 toTarget = target - current;
-  const float sqrDistance = toTarget.SqrMagnitude();
-  if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-    return target;
-  }
-  return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
+  return MoveStraightTowards(current, target, maxDistanceDelta);
 }
 
-Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
-  const float sqr = v.SqrMagnitude();
-  if (sqr <= maxLength * maxLength) return v;
-  return v / std::sqrt(sqr) * maxLength;
-}
+Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) { return ClampLength(v, maxLength); }
 
 Vector2 Vector2::Min(Vector2 a, Vector2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
 Vector2 Vector2::Max(Vector2 a, Vector2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
 
 float Vector3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
 
-Vector3 Vector3::Normalized() const {
-  const float length = Magnitude();
-  return length > kVectorNormalizeEpsilon ? *this / length : Zero();
-}
+Vector3 Vector3::Normalized() const { return NormalizedOrZero(*this); }
 
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
 
@@ -78,12 +87,7 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-  const Vector3 toTarget = target - current;
-  const float sqrDistance = toTarget.SqrMagnitude();
-  if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-    return target;
-  }
-  return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
+  return MoveStraightTowards(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
@@ -118,11 +122,7 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
   return RotateTowards(a / lengthA, b / lengthB, angle * t, 0.0f) * length;
 }
 
-Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
-  const float sqr = v.SqrMagnitude();
-  if (sqr <= maxLength * maxLength) return v;
-  return v / std::sqrt(sqr) * maxLength;
-}
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) { return ClampLength(v, maxLength); }
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
   const float sqr = onNormal.SqrMagnitude();

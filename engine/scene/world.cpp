@@ -399,29 +399,30 @@ void World::ReportHookFailure(const Behaviour& b, const char* hook, const char* 
 // ---------------------------------------------------------------------------------------------
 // Destruction
 
-void World::Destroy(GameObject& object, float delaySeconds) {
-  if (object.IsDestroyed() || object.dying_) return;
+// Objects and components keep the same two flags; either kind is queued the same way.
+template <typename T>
+void World::QueueDestroy(T& target, float delaySeconds) {
+  if (target.IsDestroyed() || target.dying_) return;
   if (delaySeconds > 0.0f) {
-    delayedDestroys_.push_back({Ref<EngineObject>(&object), time_.TimeAsDouble() + delaySeconds});
+    delayedDestroys_.push_back({Ref<EngineObject>(&target), time_.TimeAsDouble() + delaySeconds});
     return;
   }
-  if (object.destroyQueued_) return;
-  object.destroyQueued_ = true;
-  destroyQueue_.emplace_back(&object);
+  if (target.destroyQueued_) return;
+  target.destroyQueued_ = true;
+  destroyQueue_.emplace_back(&target);
 }
 
+void World::Destroy(GameObject& object, float delaySeconds) { QueueDestroy(object, delaySeconds); }
+
 void World::Destroy(Component& component, float delaySeconds) {
-  if (dynamic_cast<Transform*>(&component) != nullptr) {
+  RefuseTransform(component);
+  QueueDestroy(component, delaySeconds);
+}
+
+void World::RefuseTransform(const Component& component) {
+  if (dynamic_cast<const Transform*>(&component) != nullptr) {
     throw std::logic_error("the transform of '" + component.Name() + "' cannot be destroyed; destroy its object");
   }
-  if (component.IsDestroyed() || component.dying_) return;
-  if (delaySeconds > 0.0f) {
-    delayedDestroys_.push_back({Ref<EngineObject>(&component), time_.TimeAsDouble() + delaySeconds});
-    return;
-  }
-  if (component.destroyQueued_) return;
-  component.destroyQueued_ = true;
-  destroyQueue_.emplace_back(&component);
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -430,9 +431,7 @@ void World::DestroyImmediate(GameObject& object) {
 }
 
 void World::DestroyImmediate(Component& component) {
-  if (dynamic_cast<Transform*>(&component) != nullptr) {
-    throw std::logic_error("the transform of '" + component.Name() + "' cannot be destroyed; destroy its object");
-  }
+  RefuseTransform(component);
   DestroyNow(component);
   Settle();
 }

@@ -275,6 +275,9 @@ class World {
   void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
   void CallHook(Behaviour& behaviour, void (Behaviour::*hook)(), const char* name);
   void ReportHookFailure(const Behaviour& behaviour, const char* hook, const char* what);
+  template <typename T>
+  void QueueDestroy(T& target, float delaySeconds);
+  static void RefuseTransform(const Component& component);
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
   void Bury(GameObject& object);
