@@ -1,4 +1,6 @@
 // Kept apart from the event bus headers: the logging facade is seen only here.
+#include "tests/support/logic_core/capturing_logger.h"
+
 #include <memory>
 #include <string>
 #include <vector>

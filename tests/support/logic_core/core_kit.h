@@ -15,6 +15,7 @@
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "core/time/system_timer.h"
+#include "tests/support/logic_core/capturing_logger.h"
 #include "tests/support/logic_core/fake_modules.h"
 
 namespace cairn::testsupport {
@@ -30,9 +31,6 @@ class NullAnalytics final : public IAnalyticsEventHandler {
   void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
                   std::chrono::system_clock::time_point) override {}
 };
-
-// A logger factory whose loggers append "{Level} {text}" to entries.
-std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::vector<std::string>> entries);
 
 struct CoreKit {
   explicit CoreKit(const CodeLibrary& library = FakeLibrary());
