@@ -7,33 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "core/events/event_manager.h"
-
-namespace {
-
-thread_local std::size_t allocationsOnThisThread = 0;
-
-}  // namespace
-
-// Counting replacements of the global allocation functions (the other forms forward to these).
-// GCC takes a replacement delete that frees memory from the replacement new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++allocationsOnThisThread;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-    return memory;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace cairn {
 namespace {
@@ -63,12 +41,12 @@ void BM_EventPush(benchmark::State& state) {
     events.SubscribeTo(BindEventHandler<&BenchSubscriber::OnEvent>(subscribers.back().get()));
   }
   BenchEvent event{1};
-  const std::size_t allocationsBefore = allocationsOnThisThread;
+  const std::size_t allocationsBefore = bench::AllocationsOnThisThread();
   for (auto _ : state) {
     events.PushEvent(event);
     benchmark::DoNotOptimize(event);
   }
-  const std::size_t allocations = allocationsOnThisThread - allocationsBefore;
+  const std::size_t allocations = bench::AllocationsOnThisThread() - allocationsBefore;
   benchmark::DoNotOptimize(subscribers.front()->Sum());
   state.counters["allocations"] = static_cast<double>(allocations);
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(handlers));
