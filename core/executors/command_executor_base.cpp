@@ -23,7 +23,27 @@ const Action<>& CommandExecutorBase::DoNothingOnEnd() {
   return action;
 }
 
-CommandExecutorBase::CommandExecutorBase() : OnStartExecute(DoNothingOnStart()), OnEndExecute(DoNothingOnEnd()) {}
+CommandExecutorBase::CommandExecutorBase(std::shared_ptr<EngineLog> log)
+    : OnStartExecute(DoNothingOnStart()),
+      OnEndExecute(DoNothingOnEnd()),
+      _log(log ? std::move(log) : StderrEngineLog::Shared()) {}
+
+bool CommandExecutorBase::ProcessPurchase(const std::string& iapId, int64_t timeSeed) {
+  if (_frameOpen) {
+    _log->LogError("Try to process purchase " + iapId + " while command not ended");
+    return false;
+  }
+  if (_purchaseInProcess) {
+    _log->LogError("Try to process purchase " + iapId + " while other purchase not ended");
+    return false;
+  }
+  struct InProcess {
+    bool* Flag;
+    ~InProcess() { *Flag = false; }
+  } inProcess{&_purchaseInProcess};
+  _purchaseInProcess = true;
+  return ProcessPurchaseHandler(iapId, timeSeed);
+}
 
 void CommandExecutorBase::ReportRefusal(std::string_view prefix, CommandResultCode code) {
   const FailAction onFail = OnFail();
@@ -39,6 +59,11 @@ CommandData CommandExecutorBase::MakeCommand(int64_t time, int8_t number, int32_
 
 void CommandExecutorBase::RunFrame(int32_t commandId, CommandParams&& commandParams,
                                    CommandInvocation& invocation) {
+  if (_purchaseInProcess) {
+    // Issued from inside a grant: it would unlock the clock and reseed the generator there.
+    _log->LogError("Try to process command while purchase not ended");
+    ReportRefusal(FailedPrefix, CommandResultCode::FatalExceptionRecursiveCommand);
+  }
   if (_frameOpen) {
     // Issued from inside a running command: no hooks of its own, and the outer command's flag
     // and end hook stay the outer command's.

@@ -14,11 +14,17 @@
 // busy core refuses it; the outer command's end hook still runs once, when the outer command
 // ends. An exception from the end hook replaces the handler's result or exception.
 //
+// Purchases enter beside the commands through ProcessPurchase, which frames the executor's
+// purchase handler in turn: a purchase asked for between a command's start and end hooks, and
+// a command issued while a grant runs, are refused. On a double executor the core that is busy
+// may be the second one, so the first core alone could not see the overlap.
+//
 // The result type T of a command is erased on its way to the handler: the frame hands the
 // handler a CommandInvocation that runs the command on a processor as a CommandResult<T> and
 // keeps the value the caller receives.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +34,7 @@
 #include "core/executors/action.h"
 #include "core/logic/command_processor.h"
 #include "core/records/value_types.h"
+#include "engine/engine_log.h"
 
 namespace cairn {
 
@@ -102,8 +109,9 @@ class CommandExecutorBase {
 
   virtual bool Locked() const = 0;
   virtual void SetLocked(bool locked) = 0;
-  // Grants the contents of the store product iapId; true when the grant was made.
-  virtual bool ProcessPurchase(const std::string& iapId, int64_t timeSeed) = 0;
+  // Grants the contents of the store product iapId; true when the grant was made. False, with
+  // an error line, while a command or another purchase runs on this executor.
+  bool ProcessPurchase(const std::string& iapId, int64_t timeSeed);
   // Whether commands wait for delivery elsewhere.
   virtual bool AnyCommandInSendQueue() const = 0;
   virtual const FailAction& OnFail() const = 0;
@@ -127,10 +135,16 @@ class CommandExecutorBase {
   static const Action<>& DoNothingOnEnd();
 
  protected:
-  CommandExecutorBase();
+  // log gets the executor's reports (the process-wide stderr log when null).
+  explicit CommandExecutorBase(std::shared_ptr<EngineLog> log = nullptr);
 
   virtual void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                                      CommandInvocation& invocation) = 0;
+  // The grant itself, on the executor's core or cores, and its save.
+  virtual bool ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) = 0;
+
+  EngineLog& Log() const noexcept { return *_log; }
+  const std::shared_ptr<EngineLog>& SharedLog() const noexcept { return _log; }
 
   // Invokes OnFail (when set) with code, then throws CommandExecutionError(prefix, code).
   [[noreturn]] void ReportRefusal(std::string_view prefix, CommandResultCode code);
@@ -143,8 +157,10 @@ class CommandExecutorBase {
  private:
   void RunFrame(int32_t commandId, CommandParams&& commandParams, CommandInvocation& invocation);
 
+  std::shared_ptr<EngineLog> _log;
   bool _executionInProcess = false;
   bool _frameOpen = false;  // an outermost command is between its start and end hooks
+  bool _purchaseInProcess = false;
 };
 
 // Plain storage of Locked and OnFail, which most executors keep only for their caller.

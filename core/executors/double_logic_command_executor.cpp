@@ -24,7 +24,8 @@ std::unordered_map<std::type_index, const ModuleStatePtr*> ByClass(const ModuleS
 
 DoubleLogicCommandExecutorBase::DoubleLogicCommandExecutorBase(SharedLogicCore& sharedLogic, SystemTimer& timer,
                                                                SavePath savePath, DoubleLogicOptions options)
-    : _cores{&sharedLogic, nullptr},
+    : CommandExecutorBase(options.Log),
+      _cores{&sharedLogic, nullptr},
       _currentIndex(sharedLogic.GetRequiredService<CommandsHistoryModule>()->Data().LastCommandId),
       _savePath(std::move(savePath)),
       _timer(&timer),
@@ -34,7 +35,6 @@ DoubleLogicCommandExecutorBase::DoubleLogicCommandExecutorBase(SharedLogicCore& 
   _exec0 = _cores[0]->GetRequiredService<CommandProcessor>();
   _exec1 = _cores[1]->GetRequiredService<CommandProcessor>();
   _history0 = _cores[0]->GetRequiredService<CommandsHistoryModule>();
-  _log = _options.Log ? _options.Log : StderrEngineLog::Shared();
 }
 
 void DoubleLogicCommandExecutorBase::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
@@ -49,33 +49,31 @@ void DoubleLogicCommandExecutorBase::ProcessCommandHandler(int32_t commandId, Co
   data.ResultHash = first.Hash;
   const CommandRun second = invocation.Run(*_exec1, data, false);
   if (second.ResultCode == CommandResultCode::HashMismatch) {
-    _log->LogError(ModulesMismatchReport(_cores[0]->ModulesStates(), _cores[1]->ModulesStates()));
+    Log().LogError(ModulesMismatchReport(_cores[0]->ModulesStates(), _cores[1]->ModulesStates()));
   }
   if (second.ResultCode != CommandResultCode::Success) ReportRefusal(SecondCoreFailedPrefix, second.ResultCode);
 
   if (_options.CompareSerializedStates) {
     const std::string report = StateBytesMismatchReport();
     if (!report.empty()) {
-      _log->LogError(report);
+      Log().LogError(report);
       ReportRefusal(SecondCoreFailedPrefix, CommandResultCode::HashMismatch);
     }
   }
   Save();
 }
 
-bool DoubleLogicCommandExecutorBase::ProcessPurchase(const std::string& iapId, int64_t timeSeed) {
+bool DoubleLogicCommandExecutorBase::ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) {
   if (!_cores[0]->ProcessPurchase(iapId, timeSeed)) return false;
-  const bool second = _cores[1]->ProcessPurchase(iapId, timeSeed);
-  // The first core is the game the player sees and paid into: its grant is kept and saved
-  // whatever the second core answered.
-  Save();
-  if (!second) {
-    _log->LogError("Purchase " + iapId + " was granted by the first core and refused by the second: the cores " +
+  if (!_cores[1]->ProcessPurchase(iapId, timeSeed)) {
+    Log().LogError("Purchase " + iapId + " was granted by the first core and refused by the second: the cores " +
                    "have diverged\n" +
                    ModulesMismatchReport(_cores[0]->ModulesStates(), _cores[1]->ModulesStates()));
     const FailAction onFail = OnFail();
     if (onFail) onFail(ExecutionFailReason(CommandResultCode::HashMismatch));
+    return false;
   }
+  Save();
   return true;
 }
 

@@ -16,9 +16,10 @@
 // also compared byte for byte after every accepted command: the 32-bit hash misses changes that
 // cancel out in it.
 //
-// A purchase that the first core grants and the second refuses leaves the cores apart; it is
-// reported as a divergence (the report, then OnFail with HashMismatch, so the client reloads)
-// and the grant, which the player paid for, is saved from the first core.
+// A purchase that the first core grants and the second refuses leaves the cores apart: it is
+// reported as a divergence (the report, then OnFail with HashMismatch, so the client reloads),
+// answered false and not saved, so the reload starts from the last save and the store, told
+// the grant was not made, offers the purchase again.
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,6 @@ class DoubleLogicCommandExecutorBase : public CommandExecutorBase, private Plain
  public:
   bool Locked() const override { return locked_; }
   void SetLocked(bool locked) override { locked_ = locked; }
-  bool ProcessPurchase(const std::string& iapId, int64_t timeSeed) final;
   bool AnyCommandInSendQueue() const override { return false; }
   const FailAction& OnFail() const override { return onFail_; }
   void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }
@@ -65,11 +65,10 @@ class DoubleLogicCommandExecutorBase : public CommandExecutorBase, private Plain
 
   void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                              CommandInvocation& invocation) final;
+  bool ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) final;
 
   // Replaces the save at path with the first core's state.
   virtual void WriteSave(const std::filesystem::path& path) = 0;
-
-  EngineLog& Log() const noexcept { return *_log; }
 
  private:
   void Save();
@@ -86,7 +85,6 @@ class DoubleLogicCommandExecutorBase : public CommandExecutorBase, private Plain
   std::shared_ptr<CommandsHistoryModule> _history0;
   SystemTimer* _timer;
   DoubleLogicOptions _options;
-  std::shared_ptr<EngineLog> _log;
 };
 
 // Saves the first core's MessagePack state list (SharedLogicCore::SerializedState) as the file.

@@ -4,13 +4,13 @@ namespace cairn {
 
 LocalCommandExecutor::LocalCommandExecutor(SharedLogicCore& sharedLogic, SystemTimer& timer, SavePath savePath,
                                            std::shared_ptr<EngineLog> log)
-    : _sl(&sharedLogic),
+    : CommandExecutorBase(std::move(log)),
+      _sl(&sharedLogic),
       _currentIndex(sharedLogic.GetRequiredService<CommandsHistoryModule>()->Data().LastCommandId),
       _savePath(std::move(savePath)),
       _commandProcessor(sharedLogic.GetRequiredService<CommandProcessor>()),
       _history(sharedLogic.GetRequiredService<CommandsHistoryModule>()),
-      _timer(&timer),
-      _log(log ? std::move(log) : StderrEngineLog::Shared()) {}
+      _timer(&timer) {}
 
 void LocalCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                                                  CommandInvocation& invocation) {
@@ -22,7 +22,7 @@ void LocalCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParam
   Save();
 }
 
-bool LocalCommandExecutor::ProcessPurchase(const std::string& iapId, int64_t timeSeed) {
+bool LocalCommandExecutor::ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) {
   if (!_sl->ProcessPurchase(iapId, timeSeed)) return false;
   Save();  // a grant the player paid for must survive the next start
   return true;
@@ -31,7 +31,7 @@ bool LocalCommandExecutor::ProcessPurchase(const std::string& iapId, int64_t tim
 void LocalCommandExecutor::Save() {
   if (!_savePath) return;
   const Bytes state = _sl->SerializedState();
-  WriteSaveFile(*_savePath, std::span<const std::byte>(state.data(), state.size()), *_log);
+  WriteSaveFile(*_savePath, std::span<const std::byte>(state.data(), state.size()), Log());
 }
 
 }  // namespace cairn

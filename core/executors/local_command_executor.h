@@ -24,7 +24,6 @@ class LocalCommandExecutor final : public CommandExecutorBase, private PlainExec
 
   bool Locked() const override { return locked_; }
   void SetLocked(bool locked) override { locked_ = locked; }
-  bool ProcessPurchase(const std::string& iapId, int64_t timeSeed) override;
   bool AnyCommandInSendQueue() const override { return false; }
   const FailAction& OnFail() const override { return onFail_; }
   void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }
@@ -34,6 +33,7 @@ class LocalCommandExecutor final : public CommandExecutorBase, private PlainExec
  protected:
   void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                              CommandInvocation& invocation) override;
+  bool ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) override;
 
  private:
   void Save();
@@ -44,7 +44,6 @@ class LocalCommandExecutor final : public CommandExecutorBase, private PlainExec
   std::shared_ptr<CommandProcessor> _commandProcessor;
   std::shared_ptr<CommandsHistoryModule> _history;
   SystemTimer* _timer;
-  std::shared_ptr<EngineLog> _log;
 };
 
 }  // namespace cairn

@@ -35,6 +35,10 @@ CommandResultCode CommandProcessor::CheckDefaultErrors(const CommandData& comman
     _logger.Error("Try to process command while other command not ended");
     return CommandResultCode::FatalExceptionRecursiveCommand;
   }
+  if (_purchaseInProgress) {
+    _logger.Error("Try to process command while purchase not ended");
+    return CommandResultCode::FatalExceptionRecursiveCommand;
+  }
   IReadOnlyCommandHistoryData& history = _commandHistoryModule->Data();
   const auto expected = static_cast<int8_t>(history.LastCommandId + 1);  // 127 is followed by -128
   if (commandData.CommandNumber != expected) {

@@ -115,6 +115,11 @@ class CommandProcessor final : public ICommandProcessor {
   void MarkCrashed() { _crashed = true; }
   bool IsCrashed() const { return _crashed; }
 
+  // Set by the purchase processor while a grant runs: a command issued then is refused, since
+  // it would unlock the clock and reseed the generator in the middle of the grant.
+  void SetPurchaseInProgress(bool inProgress) { _purchaseInProgress = inProgress; }
+  bool IsPurchaseInProgress() const { return _purchaseInProgress; }
+
  protected:
   void Run(const CommandData& commandData, bool hashCheckingAndSave, ICommandResult& result, Invoker invoke) override;
 
@@ -133,6 +138,7 @@ class CommandProcessor final : public ICommandProcessor {
   SystemTimer* _timer;
   bool _crashed = false;
   bool _commandInProgress = false;
+  bool _purchaseInProgress = false;
 };
 
 // The seed of a command or purchase at time: its low 32 bits read as a signed integer.

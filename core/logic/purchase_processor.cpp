@@ -19,10 +19,31 @@ PurchaseProcessor::PurchaseProcessor(Logger<PurchaseProcessor> logger, SharedLog
 
 bool PurchaseProcessor::ProcessPurchase(const std::string& iapId, int64_t time) {
   CommandProcessor* commands = _commandProcessor.Value();
-  if (commands != nullptr && commands->IsCommandInProgress()) {
-    _logger.Error("Try to process purchase while command not ended");
-    return false;
+  if (commands != nullptr) {
+    // A failed core's state may be half-changed: a grant saved on top of it would make the
+    // failure part of the next start.
+    if (commands->IsCrashed()) {
+      _logger.Error("Try to process purchase on crashed Logic");
+      return false;
+    }
+    if (commands->IsCommandInProgress()) {
+      _logger.Error("Try to process purchase while command not ended");
+      return false;
+    }
+    if (commands->IsPurchaseInProgress()) {
+      _logger.Error("Try to process purchase while other purchase not ended");
+      return false;
+    }
   }
+  struct PurchaseScope {
+    CommandProcessor* Commands;
+    explicit PurchaseScope(CommandProcessor* c) : Commands(c) {
+      if (Commands != nullptr) Commands->SetPurchaseInProgress(true);
+    }
+    ~PurchaseScope() {
+      if (Commands != nullptr) Commands->SetPurchaseInProgress(false);
+    }
+  } scope(commands);
   bool answer = false;
   bool locked = false;
   try {

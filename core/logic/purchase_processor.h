@@ -4,9 +4,11 @@
 // generator reseeded from it, and a successful grant is announced with PurchaseProcessComplete,
 // on which the modules hash is recomputed.
 //
-// A purchase is refused while a command runs (it would move the clock and reseed the generator
-// in the middle of that command), and an exception during a grant marks the core failed, as an
-// exception inside a command does: the grant may have changed the state halfway.
+// A purchase is refused on a failed core, and while a command or another purchase runs (it
+// would move the clock and reseed the generator in the middle of them); a command issued during
+// a grant is refused by the command processor in turn. An exception during a grant marks the
+// core failed, as an exception inside a command does: the grant may have changed the state
+// halfway.
 
 #include <cstdint>
 #include <string>

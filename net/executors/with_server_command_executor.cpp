@@ -56,25 +56,25 @@ WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSen
                                                      SystemTimer& timer, WithServerExecutorPaths paths,
                                                      std::shared_ptr<EngineLog> log,
                                                      std::function<void(CommandResultCode)> onFailSynchronizeAfterOffline)
-    : _sendJob(std::move(sendJob)),
+    : CommandExecutorBase(std::move(log)),
+      _sendJob(std::move(sendJob)),
       _sl(&sl),
       _timer(&timer),
       _processor(sl.GetRequiredService<CommandProcessor>()),
       _history(sl.GetRequiredService<CommandsHistoryModule>()),
       _serializer(sl.GetRequiredService<SerializerBase>()),
-      _log(log ? std::move(log) : StderrEngineLog::Shared()),
       _currCommandNumber(_history->Data().LastCommandId),
       _savePath(std::move(paths.LocalSavePath)),
       _previousLogExisted(std::filesystem::exists(paths.CachedCommandsQueuePath)),
       _previousLog(SessionStream::ReadFromFile<CommandData>(paths.CachedCommandsQueuePath,
-                                                            SerializerRecordReader(*_serializer), *_log)),
+                                                            SerializerRecordReader(*_serializer), Log())),
       _sessionStream(paths.CachedCommandsQueuePath,
                      [&] {
                        const Bytes state = SerializedStateOf(sl);
                        return std::vector<std::byte>(state.begin(), state.end());
                      }()),
       _onFailSynchronizeAfterOffline(std::move(onFailSynchronizeAfterOffline)) {
-  _log->Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
+  Log().Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
   CheckLastSessionAllSendsAndCreateNew();
   if (!_sendJob) throw std::invalid_argument("WithServerCommandExecutor needs a send job");
   _sendJob->Start(_commandsQueue);
@@ -91,12 +91,12 @@ void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
     // A log that exists but could not be read may hold commands the server never saw: keep it.
     if (_previousLogExisted) {
       if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
-        _log->LogError("Unreadable cached queue of commands kept as " + kept->string());
+        Log().LogError("Unreadable cached queue of commands kept as " + kept->string());
       }
     }
     return;
   }
-  _log->Log("Found cached queue of commands");
+  Log().Log("Found cached queue of commands");
 
   const CommandsHistoryData& history = _history->Data();
   auto last = std::find_if(previous->begin(), previous->end(), [&](const CommandData& c) {
@@ -126,10 +126,10 @@ void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
     }
     _currCommandNumber = CommandSequence(_history->Data().LastCommandId);
   } catch (const std::exception& e) {
-    _log->LogError(std::string("Failed to use cached queue of commands ") + e.what());
+    Log().LogError(std::string("Failed to use cached queue of commands ") + e.what());
     _commandsQueue.Clear();
     if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
-      _log->LogError("The cached queue of commands is kept as " + kept->string());
+      Log().LogError("The cached queue of commands is kept as " + kept->string());
     }
   }
 }
@@ -149,14 +149,14 @@ void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, Command
   Save();
 }
 
-bool WithServerCommandExecutor::ProcessPurchase(const std::string& iapId, int64_t timeSeed) {
+bool WithServerCommandExecutor::ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) {
   if (!_sl->ProcessPurchase(iapId, timeSeed)) return false;
   Save();
   return true;
 }
 
 void WithServerCommandExecutor::Save() {
-  if (_savePath) _saveWriter.Write(_sl->ModulesStates(), *_savePath, *_log);
+  if (_savePath) _saveWriter.Write(_sl->ModulesStates(), *_savePath, Log());
 }
 
 }  // namespace cairn

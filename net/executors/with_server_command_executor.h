@@ -79,8 +79,6 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
 
   bool Locked() const override { return locked_; }
   void SetLocked(bool locked) override { locked_ = locked; }
-  // The core's grant; a granted purchase is saved (nothing is queued or logged).
-  bool ProcessPurchase(const std::string& iapId, int64_t timeSeed) override;
   bool AnyCommandInSendQueue() const override { return !_commandsQueue.Empty(); }
   const FailAction& OnFail() const override { return onFail_; }
   void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }
@@ -94,6 +92,8 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
  protected:
   void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                              CommandInvocation& invocation) override;
+  // The core's grant; a granted purchase is saved (nothing is queued or logged).
+  bool ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) override;
 
  private:
   void CheckLastSessionAllSendsAndCreateNew();
@@ -105,7 +105,6 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
   std::shared_ptr<CommandProcessor> _processor;
   std::shared_ptr<CommandsHistoryModule> _history;
   std::shared_ptr<SerializerBase> _serializer;
-  std::shared_ptr<EngineLog> _log;
   CommandSequence _currCommandNumber;
   SavePath _savePath;
   CommandsQueue _commandsQueue;

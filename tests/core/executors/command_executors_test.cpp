@@ -420,7 +420,9 @@ TEST_F(ExecutorTest, StateBytesComparisonCatchesWhatTheHashMisses) {
   EXPECT_EQ(log->Lines().back().Text, "State bytes mismatch in modules:\nTests.Executors.TallyState\n");
 }
 
-TEST_F(ExecutorTest, DoublePurchaseAsksTheSecondCoreOnlyAfterAGrantAndSavesEveryGrant) {
+// Mended: a grant that only the first core made answered true and was saved, so the store took
+// the purchase as done while the reload that the divergence asks for had it, or not, by chance.
+TEST_F(ExecutorTest, DoublePurchaseAsksTheSecondCoreOnlyAfterAGrantAndSavesOnlyAgreedGrants) {
   TempDir dir;
   const auto path = dir.Path() / "save.bin";
   auto log = std::make_shared<CapturingEngineLog>();
@@ -436,21 +438,74 @@ TEST_F(ExecutorTest, DoublePurchaseAsksTheSecondCoreOnlyAfterAGrantAndSavesEvery
   EXPECT_TRUE(exec.ProcessPurchase("gems", 1'000'000));
   EXPECT_EQ(gems(*core), 10);
   EXPECT_EQ(gems(exec.SecondCore()), 10);
-  EXPECT_EQ(ReadFile(path), AsText(core->SerializedState()));
+  const std::string agreed = ReadFile(path);
+  EXPECT_EQ(agreed, AsText(core->SerializedState()));
   EXPECT_EQ(exec.CurrentIndex(), 0) << "purchases stand outside the command sequence";
 
   Hooks::Grant = [](int call) { return call % 2 == 1; };  // the first core grants, the second refuses
   Hooks::GrantCalls = 0;
-  EXPECT_TRUE(exec.ProcessPurchase("gems", 1'000'000)) << "the grant stands in the game the player sees";
-  EXPECT_EQ(gems(*core), 20);
-  EXPECT_EQ(gems(exec.SecondCore()), 10);
-  EXPECT_EQ(ReadFile(path), AsText(core->SerializedState())) << "and is saved";
+  EXPECT_FALSE(exec.ProcessPurchase("gems", 1'000'000)) << "not granted: the cores disagree";
+  EXPECT_EQ(ReadFile(path), agreed) << "and not saved";
   EXPECT_EQ(fails, std::vector<CommandResultCode>{CommandResultCode::HashMismatch}) << "reported as a divergence";
   EXPECT_NE(log->Lines().back().Text.find("Tests.Executors.WalletState"), std::string::npos);
 
   Hooks::Grant = [](int) { return false; };
   EXPECT_FALSE(exec.ProcessPurchase("gems", 1'000'000));
   EXPECT_EQ(fails.size(), 1u);
+}
+
+// Mended: a failed core granted a purchase and the executor saved it, so the next start loaded
+// the half-applied failed command.
+TEST_F(ExecutorTest, APurchaseOnAFailedCoreIsRefusedAndNotSaved) {
+  TempDir dir;
+  const auto path = dir.Path() / "save.bin";
+  auto core = NewCore();
+  LocalDoubleLogicCommandExecutor exec(*core, *kit.Timer, path);
+  exec.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{1}));
+  const std::string good = ReadFile(path);
+  EXPECT_THROW(exec.ProcessCommand<TVoid>(TallyId("Fail"), std::nullopt), CommandExecutionError);
+  EXPECT_FALSE(exec.ProcessPurchase("gems", 1'000'000));
+  EXPECT_EQ(core->Get<WalletModule>()->Wallet().Gems, 0);
+  EXPECT_EQ(ReadFile(path), good);
+}
+
+// Mended: on the double executor the first core is idle while the second runs the command, so
+// a purchase asked for then was granted by the first core alone; and a command issued by a
+// grant ran on both cores in the middle of it.
+TEST_F(ExecutorTest, PurchasesAndCommandsCannotNestOnTheDoubleExecutor) {
+  auto log = std::make_shared<CapturingEngineLog>();
+  auto core = NewCore();
+  LocalDoubleLogicCommandExecutor exec(*core, *kit.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = log});
+  std::vector<CommandResultCode> fails;
+  exec.SetOnFail(Action<ExecutionFailReason>([&](ExecutionFailReason r) { fails.push_back(r.ResultCode); }));
+  auto gems = [](SharedLogicCore& c) { return c.Get<WalletModule>()->Wallet().Gems; };
+
+  std::vector<bool> bought;
+  Hooks::OnPoke = [&] { bought.push_back(exec.ProcessPurchase("gems", 1'000'000)); };
+  exec.ProcessCommand<TVoid>(TallyId("Poke"), std::nullopt);
+  EXPECT_EQ(bought, (std::vector<bool>{false, false})) << "refused during the run on either core";
+  EXPECT_EQ(gems(*core), 0);
+  EXPECT_EQ(gems(exec.SecondCore()), 0);
+
+  std::vector<CommandResultCode> inner;
+  Hooks::Grant = [&](int) {
+    try {
+      exec.ProcessCommand<TVoid>(TallyId("Bump"), std::nullopt);
+    } catch (const CommandExecutionError& e) {
+      inner.push_back(e.ResultCode());
+    }
+    return true;
+  };
+  EXPECT_TRUE(exec.ProcessPurchase("gems", 1'000'000));
+  EXPECT_EQ(inner, (std::vector<CommandResultCode>(2, CommandResultCode::FatalExceptionRecursiveCommand)));
+  EXPECT_EQ(TallyOf(*core).Y, 0);
+  EXPECT_EQ(TallyOf(exec.SecondCore()).Y, 0);
+  EXPECT_EQ(HistoryOf(*core).LastCommandId, 1) << "only the Poke was stored";
+  EXPECT_EQ(fails, (std::vector<CommandResultCode>(2, CommandResultCode::FatalExceptionRecursiveCommand)));
+  EXPECT_EQ(gems(*core), gems(exec.SecondCore()));
+
+  Hooks::Reset();
+  EXPECT_EQ(exec.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{3})), 3) << "the cores still agree";
 }
 
 TEST_F(ExecutorTest, SaveAfterPurchaseVariantSavesBytesAfterCommandsAndGrants) {

@@ -248,6 +248,55 @@ TEST(CommandProcessor, APurchaseDuringACommandIsRefused) {
             kit.Log->end());
 }
 
+// A purchase module whose grant issues a command of its own core, or another purchase.
+class NestingPurchaseModule final : public ISharedModule, public IPurchaseModule {
+ public:
+  CAIRN_MODULE(NestingPurchaseModule, "Tests.Processor.NestingPurchaseModule");
+  using CairnInterfaces = di::Interfaces<IPurchaseModule>;
+  using CairnInject = di::Inject<di::LazyDependency<ICommandProcessor>, di::LazyDependency<IPurchaseProcessor>>;
+  NestingPurchaseModule(di::LazyDependency<ICommandProcessor> commands, di::LazyDependency<IPurchaseProcessor> purchases)
+      : commands_(std::move(commands)), purchases_(std::move(purchases)) {}
+  bool Purchase(const std::string& iapId) override {
+    if (iapId == "command") {
+      Inner = commands_->ProcessCommand<CommandResult<TVoid>, TVoid>(
+                           Cmd(1, 10, CommandId("Tests.Fakes.CounterModule", "Add"), int32_t{1}))
+                  .ResultCode;
+    } else if (iapId == "purchase") {
+      InnerBought = purchases_->ProcessPurchase("command", 20);
+    }
+    return true;
+  }
+  CommandResultCode Inner = CommandResultCode::Success;
+  bool InnerBought = true;
+
+ private:
+  di::LazyDependency<ICommandProcessor> commands_;
+  di::LazyDependency<IPurchaseProcessor> purchases_;
+};
+
+// Mended: a command issued inside a grant was admitted, unlocking the clock and reseeding the
+// generator in the middle of the grant, and a grant could start another one.
+TEST(CommandProcessor, ACommandOrAPurchaseFromInsideAGrantIsRefused) {
+  static const CodeLibrary library = CounterLibraryWith<NestingPurchaseModule>("Tests.NestingPurchases");
+  CoreKit kit(library);
+  auto core = kit.NewCore();
+  kit.Timer->Now = 9000;
+  auto& module = *core->Get<NestingPurchaseModule>();
+  EXPECT_TRUE(core->ProcessPurchase("command", 40));
+  EXPECT_EQ(module.Inner, CommandResultCode::FatalExceptionRecursiveCommand);
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 0) << "the inner command was not stored";
+  EXPECT_EQ(core->Get<CounterModule>()->Counter().Value, 5);
+  EXPECT_TRUE(core->ProcessPurchase("purchase", 50));
+  EXPECT_FALSE(module.InnerBought);
+  for (const char* entry : {"Error Try to process command while purchase not ended",
+                            "Error Try to process purchase while other purchase not ended"}) {
+    EXPECT_NE(std::find(kit.Log->begin(), kit.Log->end(), entry), kit.Log->end()) << entry;
+  }
+  // Once the grants are over, commands run again.
+  const auto after = core->ProcessCommand<VoidResult, TVoid>(Cmd(1, 60, CommandId("Tests.Fakes.CounterModule", "Add"), int32_t{1}));
+  EXPECT_EQ(after.ResultCode, CommandResultCode::Success);
+}
+
 TEST(CommandProcessor, Batches) {
   {
     Fixture f;

@@ -203,13 +203,7 @@ class VersionProbeModule final : public ISharedModule, public IDefinitionsChange
 };
 
 TEST(DefinitionsCheck, VersionIsStoredBeforeTheFirstHandlerAndAThrowingHandlerStopsTheCore) {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Tests.Defs");
-    lib.AddModule<VersionProbeModule>();
-    lib.AddModule<CounterModule>();
-    lib.AddServiceInstaller<FakeServiceInstaller>();
-    return lib;
-  }();
+  static const CodeLibrary library = CounterLibraryWith<VersionProbeModule>("Tests.Defs");
   CoreKit kit(library);
   auto core = kit.NewCore();
   EXPECT_EQ(core->Get<VersionProbeModule>()->Seen, std::vector<int32_t>{0});

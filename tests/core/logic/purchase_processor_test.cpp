@@ -81,12 +81,7 @@ TEST(PurchaseProcessor, SeedsFromThePurchaseTimeLikeACommand) {
 }
 
 TEST(PurchaseProcessor, WithoutAPurchaseModule) {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Tests.NoPurchases");
-    lib.AddModule<CounterModule>();
-    lib.AddServiceInstaller<FakeServiceInstaller>();
-    return lib;
-  }();
+  static const CodeLibrary library = CounterLibraryWith<>("Tests.NoPurchases");
   CoreKit kit(library);
   auto core = kit.NewCore();
   EXPECT_FALSE(core->ProcessPurchase("gems", 10));
@@ -103,6 +98,20 @@ TEST(PurchaseProcessor, AFailedGrantFailsTheCoreInsteadOfPassingForNotApplied) {
   EXPECT_EQ(core->Get<SharedLogicTime>()->GetTimeStamp().Value, 70'000) << "clock unlocked";
   auto r = core->ProcessCommand<VoidResult, TVoid>(Cmd(1, 65'000, CommandId("Tests.Fakes.PingModule", "Ping")));
   EXPECT_EQ(r.ResultCode, CommandResultCode::FatalExceptionUseAfterCrash);
+}
+
+// Mended: a failed core granted purchases, and the executor then saved the half-applied state
+// of the failed command with the grant on top.
+TEST(PurchaseProcessor, AFailedCoreRefusesPurchases) {
+  CoreKit kit;
+  auto core = kit.NewCore();
+  auto failed = core->ProcessCommand<VoidResult, TVoid>(Cmd(1, 10, CommandId("Tests.Fakes.CounterModule", "Fail")));
+  ASSERT_EQ(failed.ResultCode, CommandResultCode::FatalInLogicException);
+  CompleteProbe probe(*core->Get<EventManager>());
+  EXPECT_FALSE(core->ProcessPurchase("gems", 20));
+  EXPECT_EQ(core->Get<FakePurchaseModule>()->Purchases().Granted, 0);
+  EXPECT_EQ(probe.Count, 0);
+  EXPECT_TRUE(Logged(kit, "Error Try to process purchase on crashed Logic"));
 }
 
 TEST(PurchaseProcessor, AThrowingCompletionHandlerFailsTheCoreToo) {

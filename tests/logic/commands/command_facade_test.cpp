@@ -41,7 +41,7 @@ class RecordingExecutor final : public CommandExecutorBase, private PlainExecuto
 
   bool Locked() const override { return locked_; }
   void SetLocked(bool locked) override { locked_ = locked; }
-  bool ProcessPurchase(const std::string&, int64_t) override { return false; }
+  bool ProcessPurchaseHandler(const std::string&, int64_t) override { return false; }
   bool AnyCommandInSendQueue() const override { return false; }
   const FailAction& OnFail() const override { return onFail_; }
   void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }

@@ -219,6 +219,17 @@ class FakePurchaseModule final : public SerializableModuleBase<PurchaseState>, p
 // The fakes' library, registered the way a game library is: one central list.
 const CodeLibrary& FakeLibrary();
 
+// A library of the modules M beside the counter module and the fakes' services:
+// for a test whose own module needs a core around it.
+template <class... M>
+CodeLibrary CounterLibraryWith(std::string name) {
+  CodeLibrary lib(std::move(name));
+  (lib.AddModule<M>(), ...);
+  lib.AddModule<CounterModule>();
+  lib.AddServiceInstaller<FakeServiceInstaller>();
+  return lib;
+}
+
 // The core's serializer in the tests: the game's byte formats.
 class TestSerializer final : public SerializerBase {};
 
