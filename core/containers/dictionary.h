@@ -22,6 +22,7 @@
 // Iterators and references stay valid across Remove and value assignment; an insertion may move
 // the entries and invalidates them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -229,6 +230,27 @@ class Dictionary {
       link = &slot.next;
     }
     return false;
+  }
+
+  // Closes the free slots that removed entries left, keeping the order of the others: the
+  // dictionary becomes the one a walk of it adds entry by entry (as a reader builds it), and
+  // the next insertion goes at the end. Invalidates iterators and references.
+  void Compact() {
+    if (freeCount_ == 0) return;
+    std::vector<Slot> live;
+    live.reserve(slots_.size() - freeCount_);
+    for (Slot& slot : slots_) {
+      if (slot.entry) live.push_back(std::move(slot));
+    }
+    slots_ = std::move(live);
+    std::fill(buckets_.begin(), buckets_.end(), -1);
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      int32_t& head = buckets_[dictionary_detail::BucketOf(slots_[i].hash, shift_)];
+      slots_[i].next = head;
+      head = static_cast<int32_t>(i);
+    }
+    freeList_ = -1;
+    freeCount_ = 0;
   }
 
   void Clear() {

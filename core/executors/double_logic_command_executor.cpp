@@ -30,6 +30,10 @@ DoubleLogicCommandExecutorBase::DoubleLogicCommandExecutorBase(SharedLogicCore& 
       _savePath(std::move(savePath)),
       _timer(&timer),
       _options(std::move(options)) {
+  // The clone is built from bytes, which do not carry the free slots that removed dictionary
+  // entries left in the first core: without them in either core, the next insertion lands at
+  // the same place in both.
+  sharedLogic.CompactStates();
   _clone = sharedLogic.Clone();
   _cores[1] = _clone.get();
   _exec0 = _cores[0]->GetRequiredService<CommandProcessor>();

@@ -1,6 +1,7 @@
 #pragma once
 // The double executors: every command runs on the first core (the one the game shows and
-// saves) and then on a clone of it made when the executor is built. The second core is told
+// saves) and then on a clone of it made when the executor is built, after the first core's
+// states were made to behave as their bytes do (SharedLogicCore::CompactStates). The second core is told
 // the first core's modules hash as the expected hash and answers HashMismatch when its own
 // differs, so module logic that gives two identical cores different states is caught at the
 // very command that caused it. The report then names each state class whose hash differs:

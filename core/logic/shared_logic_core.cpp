@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/logic/shared_logic_service_installer.h"
+#include "core/modules/module_state.h"
 #include "core/logic/typed_logger.h"
 
 namespace cairn {
@@ -30,6 +31,10 @@ std::unique_ptr<SharedLogicCore> SharedLogicCore::Clone() const {
   ModuleStateList states =
       _creationSettings->Serializer()->Deserialize<ModuleStateList>(std::span<const std::byte>(bytes.data(), bytes.size()));
   return std::make_unique<SharedLogicCore>(SharedLogicSettings::FromOtherWithNewSave(*_creationSettings, std::move(states)));
+}
+
+void SharedLogicCore::CompactStates() {
+  for (const ModuleStatePtr& state : ModulesStates()) state->StateType().CompactDictionaries(*state);
 }
 
 }  // namespace cairn

@@ -68,6 +68,12 @@ class SharedLogicCore final : public ISharedLogic {
   // A new, independent core on a copy of the current game state.
   std::unique_ptr<SharedLogicCore> Clone() const;
 
+  // Makes every module state behave as the same state read back from the core's bytes does:
+  // each dictionary forgets the free slots its removed entries left, which would decide where
+  // its next entries go. A double executor does this before it clones the core, so that both
+  // cores start as if built from the same bytes.
+  void CompactStates();
+
  private:
   std::shared_ptr<const ISharedLogicSettings> _creationSettings;
   std::unique_ptr<di::ServiceContainer> _serviceProvider;

@@ -20,6 +20,7 @@
 
 #include "core/hash_helper.h"
 #include "core/modules/state_type_registry.h"
+#include "core/records/compact_dictionaries.h"
 #include "core/records/record.h"
 
 namespace cairn {
@@ -90,6 +91,10 @@ std::shared_ptr<IModuleState> Clone(const IModuleState& state) {
   return std::make_shared<T>(static_cast<const T&>(state));
 }
 template <class T>
+void Compact(IModuleState& state) {
+  CompactDictionaries(static_cast<T&>(state));
+}
+template <class T>
 int32_t Hash(const DeepEqualityComparer& comparer, const IModuleState& state) {
   return comparer.GetHashCode<T>(static_cast<const T&>(state));
 }
@@ -110,6 +115,7 @@ StateTypeEntry& StateTypeEntryOf() {
     e.TypeHash = HashHelper::ComputeTypeHash(RecordInfo<T>::Name);
     e.MakeNew = &module_state_detail::MakeNew<T>;
     e.Clone = &module_state_detail::Clone<T>;
+    e.CompactDictionaries = &module_state_detail::Compact<T>;
     e.DeepHash = &module_state_detail::Hash<T>;
     e.DeepEquals = &module_state_detail::Equals<T>;
     return e;

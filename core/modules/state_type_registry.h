@@ -38,6 +38,8 @@ struct StateTypeEntry {
   bool (*DeepEquals)(const DeepEqualityComparer& comparer, const IModuleState& a, const IModuleState& b) = nullptr;
   // A copy of the keyed members (and whatever the type's copy keeps) with fresh change tracking.
   std::shared_ptr<IModuleState> (*Clone)(const IModuleState& state) = nullptr;
+  // Closes the free slots of the state's dictionaries (core/records/compact_dictionaries.h).
+  void (*CompactDictionaries)(IModuleState& state) = nullptr;
 
   // Format slots, filled by the format layers. Binary: the state's own form, without its type
   // hash (exactly one value; the reader is handed exactly that value's bytes).

@@ -61,6 +61,21 @@ TEST(Dictionary, EmptiedByRemovalRefillsFromTheFreeList) {
   EXPECT_EQ(KeysInOrder(d), (std::vector<std::string>{"d", "c"}));
 }
 
+TEST(Dictionary, CompactClosesTheFreeSlotsAndKeepsTheOrder) {
+  Dictionary<int32_t, std::string> d;
+  for (int32_t k : {5, 1, 9, 3, 7}) d.Add(k, std::to_string(k));
+  d.Remove(1);
+  d.Remove(3);
+  d.Compact();
+  EXPECT_EQ(KeysInOrder(d), (std::vector<int32_t>{5, 9, 7}));
+  d.Add(100, "a");  // appended, as in a dictionary built from the walk
+  EXPECT_EQ(KeysInOrder(d), (std::vector<int32_t>{5, 9, 7, 100}));
+  for (int32_t k : {5, 9, 7, 100}) EXPECT_TRUE(d.ContainsKey(k)) << k;
+  EXPECT_FALSE(d.ContainsKey(1));
+  EXPECT_TRUE(d.Remove(9));
+  EXPECT_EQ(KeysInOrder(d), (std::vector<int32_t>{5, 7, 100}));
+}
+
 TEST(Dictionary, LookupsAddsAndErrors) {
   Dictionary<std::string, int32_t> d{{"one", 1}, {"two", 2}};
   EXPECT_TRUE(d.ContainsKey("one"));

@@ -158,6 +158,27 @@ TEST(ItemsCommands, EveryCommandGivesTheSameStateOnBothCoresOfTheDoubleExecutor)
   EXPECT_EQ(exec.FirstCore().SerializedState(), exec.SecondCore().SerializedState());
 }
 
+// Mended: the second core was a clone from bytes, so it lacked the slot that a removal before
+// the executor left in the first core's dictionary, and the next storage landed at another
+// place in each core: equal hashes, different bytes, and any walk in order could part them.
+TEST(ItemsCommands, BothCoresStartFromTheSameBytesAfterARemovalBeforeTheExecutor) {
+  ItemsCore c;
+  const int32_t first = c.Run<int32_t>("CommonModules.StoragesModule", "RegisterStorage", 2).Result;
+  c.Run<int32_t>("CommonModules.StoragesModule", "RegisterStorage", 3);
+  c.Run("CommonModules.StoragesModule", "UnRegisterStorage", first);
+  c.Timer->Now = c.time + 1000;
+
+  LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr});
+  Commands commands(*c.Core, exec);
+  const int32_t added = commands.StoragesModuleCommands.RegisterStorage(4);
+  commands.StoragesModuleCommands.Add(added, "stone", 2, 0, 1.0f);
+  EXPECT_EQ(exec.FirstCore().SerializedState(), exec.SecondCore().SerializedState());
+  std::vector<int32_t> order;
+  for (const auto& [id, storage] : static_cast<StoragesModuleState&>(c.Get<StoragesModule>()->ModuleState()).Storages)
+    order.push_back(id);
+  EXPECT_EQ(order.back(), added) << "the first core appends as a core built from its bytes does";
+}
+
 // Mended: a storage name with malformed UTF-8 reached the state, the state hash threw, and the
 // core was crashed for the rest of the session by one bad argument.
 TEST(ItemsCommands, AMalformedNameIsStoredWellFormedAndBothCoresAgree) {
