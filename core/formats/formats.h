@@ -86,6 +86,13 @@ Bytes Write(const T& value) {
 }
 
 template <class T>
+T ReadWithStateTypes(std::span<const std::byte> data, const StateTypeSource* states) {
+  if (states == nullptr) return Read<T>(data, kGameOptions);
+  ScopedStateTypeSource scope(states);
+  return Read<T>(data, kGameOptions);
+}
+
+template <class T>
 T Read(std::span<const std::byte> data) {
   return Read<T>(data, kGameOptions);
 }

@@ -30,4 +30,12 @@ Bytes Write(const T& value, const msgpack::Options& options);
 template <class T>
 T Read(std::span<const std::byte> data, const msgpack::Options& options);
 
+// Where a read looks up module state types (module_state_formats.h).
+struct StateTypeSource;
+
+// One value of type T read with the game's option set, knowing only the module state types of
+// states (every registered one when states is null).
+template <class T>
+T ReadWithStateTypes(std::span<const std::byte> data, const StateTypeSource* states);
+
 }  // namespace cairn::formats

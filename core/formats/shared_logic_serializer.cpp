@@ -14,6 +14,6 @@ StateTypeEntry* FindInHashMaps(const void* self, int32_t typeHash) {
 }  // namespace
 
 SharedLogicSerializer::SharedLogicSerializer(const SharedLogicHashMaps& hashMaps)
-    : states_{&hashMaps, &FindInHashMaps} {}
+    : SerializerBase(&states_), states_{&hashMaps, &FindInHashMaps} {}
 
 }  // namespace cairn

@@ -3,7 +3,8 @@
 // library alone (the game uses CompositeResolverSerializer). It writes the same bytes as the
 // game's serializer, in the OldSpec mode: time stamps and ids as bare integers, a
 // module state as its type hash and body. Reading a module state knows only the state types of
-// the hash maps it was built over; any other hash fails as unknown.
+// the hash maps it was built over, on every road (through SerializerBase too, as the core
+// calls it); any other hash fails as unknown.
 
 #include <cstddef>
 #include <span>
@@ -19,18 +20,9 @@ class SharedLogicSerializer : public SerializerBase {
  public:
   // hashMaps must outlive the serializer.
   explicit SharedLogicSerializer(const SharedLogicHashMaps& hashMaps);
-
-  template <class T>
-  Bytes Serialize(const T& value) const {
-    formats::ScopedStateTypeSource scope(&states_);
-    return formats::Write<T>(value, _options);
-  }
-
-  template <class T>
-  T Deserialize(std::span<const std::byte> data) const {
-    formats::ScopedStateTypeSource scope(&states_);
-    return formats::Read<T>(data, _options);
-  }
+  // The base keeps a pointer to this object's own state-type source.
+  SharedLogicSerializer(const SharedLogicSerializer&) = delete;
+  SharedLogicSerializer& operator=(const SharedLogicSerializer&) = delete;
 
   const msgpack::Options& GetOptions() const { return _options; }
 

@@ -23,6 +23,7 @@ using ModuleStateList = std::vector<ModuleStatePtr>;
 
 class SerializerBase {
  public:
+  SerializerBase() = default;
   virtual ~SerializerBase() = default;
 
   // obj written as a value of the declared type T.
@@ -32,10 +33,22 @@ class SerializerBase {
   }
 
   // One value of type T read back; a format error passes out as the format layer raises it.
+  // A module state is read only as one of the serializer's state types. The operations are
+  // not virtual, so the core's calls through this base and a derived class's own calls must
+  // take the same road: what a serializer narrows it narrows here.
   template <class T>
   T Deserialize(std::span<const std::byte> data) const {
-    return formats::Read<T>(data);
+    return formats::ReadWithStateTypes<T>(data, stateTypes_);
   }
+
+ protected:
+  // A serializer that knows only the state types of stateTypes, which must outlive it.
+  explicit SerializerBase(const formats::StateTypeSource* stateTypes) : stateTypes_(stateTypes) {}
+  SerializerBase(const SerializerBase&) = default;
+  SerializerBase& operator=(const SerializerBase&) = default;
+
+ private:
+  const formats::StateTypeSource* stateTypes_ = nullptr;  // null: every registered state type
 };
 
 }  // namespace cairn

@@ -162,6 +162,10 @@ TEST_F(FormatModuleStates, SharedLogicSerializerKnowsOnlyItsHashMapsStates) {
   const int32_t moneyHash = HashHelper::ComputeTypeHash("Tests.MoneyModuleState");
   EXPECT_EQ(CauseOf([&] { serializer.Deserialize<StateList>(both); }),
             "state 1: Try to deserialize unknown IModuleState type with hash " + std::to_string(moneyHash));
+  // Mended: through the base, the road the core takes, the check was lost.
+  const SerializerBase& base = serializer;
+  EXPECT_EQ(CauseOf([&] { base.Deserialize<StateList>(both); }),
+            "state 1: Try to deserialize unknown IModuleState type with hash " + std::to_string(moneyHash));
   auto one = serializer.Deserialize<StatePtr>(serializer.Serialize(StatePtr(history)));
   EXPECT_EQ(std::dynamic_pointer_cast<CommandsHistoryData>(one)->LastCommandId, 3);
   // Outside the serializer's calls, reads know every registered type again.
