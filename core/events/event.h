@@ -17,8 +17,17 @@
 //
 // A name the catalogue (core/events/event_catalogue.h) lacks does not compile. The marker stays a
 // plain member so that event types remain aggregates: `bus.PushEvent(DropUpdated{.DropId = 7})`.
+//
+// A few event types are reference records (marked kObject in the catalogue): the pusher makes a
+// new object for each push and keeps it, and wherever a delivery is deferred the very object
+// travels, not a copy, so late handlers see it as the pusher has left it since:
+//
+//   struct RenameStorageEvent : ReferenceRecord<RenameStorageEvent> { ... };
+//   auto renamed = std::make_shared<RenameStorageEvent>(id, name);
+//   events.PushEvent(*renamed);
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -32,6 +41,13 @@ struct IEvent {};
 template <class T>
 concept EventType = std::is_class_v<T> && requires { typename T::EventMarker; } &&
                     std::is_same_v<typename T::EventMarker, IEvent>;
+
+// The base of a reference record T (see above).
+template <class T>
+struct ReferenceRecord : std::enable_shared_from_this<T> {};
+
+template <class T>
+concept ReferenceEventType = EventType<T> && std::is_base_of_v<std::enable_shared_from_this<T>, T>;
 
 // An event type that names itself for the catalogue.
 template <class T>

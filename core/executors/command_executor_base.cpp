@@ -82,8 +82,16 @@ void CommandExecutorBase::RunFrame(int32_t commandId, CommandParams&& commandPar
   }
   _executionInProcess = false;
   _frameOpen = false;
-  OnEndExecute();  // an exception from it replaces the command's outcome
-  if (failure) std::rethrow_exception(failure);
+  if (!failure) {
+    OnEndExecute();  // an exception from it replaces the result of the command
+    return;
+  }
+  try {
+    OnEndExecute();
+  } catch (...) {
+    // The caller must hear that the command failed; whoever raised in the hook reports its own.
+  }
+  std::rethrow_exception(failure);
 }
 
 }  // namespace cairn

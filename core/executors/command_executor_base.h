@@ -12,7 +12,9 @@
 // commands at once. Hooks run at the outermost level only: a ProcessCommand issued from inside
 // a running command (a module method, a hook, a listener) goes straight to the handler, and the
 // busy core refuses it; the outer command's end hook still runs once, when the outer command
-// ends. An exception from the end hook replaces the handler's result or exception.
+// ends. An exception from the end hook replaces the result of a command that succeeded (the
+// client's event bridge raises there when a handler fails after the command); after a command
+// that failed, the command's own failure leaves the call, whatever the end hook raises.
 //
 // Purchases enter beside the commands through ProcessPurchase, which frames the executor's
 // purchase handler in turn: a purchase asked for between a command's start and end hooks, and

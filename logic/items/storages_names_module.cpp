@@ -43,7 +43,7 @@ void StoragesNamesModule::SetNameToStorage(int32_t storageId, const std::string&
     return;
   }
   State().Names.Set(storageId, name);
-  events_->PushEvent(RenameStorageEvent{storageId, name});
+  events_->PushEvent(*std::make_shared<const RenameStorageEvent>(storageId, name));
 }
 
 std::optional<std::string> StoragesNamesModule::GetName(int32_t storageId) const {

@@ -30,8 +30,10 @@ struct StoragesNamesModuleState final : ModuleState<StoragesNamesModuleState> {
 enum class NameValidResult : int32_t { Valid = 0, IncorrectLength = 1, AlreadyExist = 2 };
 CAIRN_ENUM(NameValidResult, "CommonModules.NameValidResult", Valid, IncorrectLength, AlreadyExist)
 
-// A storage got a new name.
-struct RenameStorageEvent {
+// A storage got a new name. A reference record: each rename pushes an object of its own, and a
+// deferred delivery hands on that object.
+struct RenameStorageEvent : ReferenceRecord<RenameStorageEvent> {
+  RenameStorageEvent(int32_t storageId, std::string name) : StorageId(storageId), Name(std::move(name)) {}
   int32_t StorageId = 0;
   std::string Name;
   CAIRN_EVENT(RenameStorageEvent, "CommonModules");

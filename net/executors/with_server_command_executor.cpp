@@ -54,8 +54,7 @@ Bytes SerializedStateOf(SharedLogicCore& core) { return core.SerializedState(); 
 
 WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSendJob> sendJob, SharedLogicCore& sl,
                                                      SystemTimer& timer, WithServerExecutorPaths paths,
-                                                     std::shared_ptr<EngineLog> log,
-                                                     std::function<void(CommandResultCode)> onFailSynchronizeAfterOffline)
+                                                     std::shared_ptr<EngineLog> log, IClientEventBridge* events)
     : CommandExecutorBase(std::move(log)),
       _sendJob(std::move(sendJob)),
       _sl(&sl),
@@ -73,7 +72,7 @@ WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSen
                        const Bytes state = SerializedStateOf(sl);
                        return std::vector<std::byte>(state.begin(), state.end());
                      }()),
-      _onFailSynchronizeAfterOffline(std::move(onFailSynchronizeAfterOffline)) {
+      _eventManager(events) {
   Log().Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
   CheckLastSessionAllSendsAndCreateNew();
   if (!_sendJob) throw std::invalid_argument("WithServerCommandExecutor needs a send job");
@@ -112,7 +111,7 @@ void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
     for (const CommandData& c : pending) {
       const auto r = safe->ProcessCommand<CommandResult<TVoid>, TVoid>(c);
       if (r.ResultCode != CommandResultCode::Success) {
-        if (_onFailSynchronizeAfterOffline) _onFailSynchronizeAfterOffline(r.ResultCode);
+        if (_eventManager) _eventManager->PushEvent(FailSynchronizeAfterOfflineEvent{ExecutionFailReason(r.ResultCode)});
         throw std::runtime_error("Failed to applying cached commands on safe sl" + CommandResultCodeName(r.ResultCode));
       }
     }

@@ -12,13 +12,14 @@
 // again and written to the new log. A replay that fails keeps the previous log aside under
 // another name (SessionStream::ClearAfterFailedReplay) before the new log starts afresh.
 //
-// The network itself comes later: the send job is an interface here (ICommandSendJob).
+// The executor reports to the client through the client's event bridge, which it may use from
+// any thread (core/events/client_event_bridge.h). The network itself comes later: the send job
+// is an interface here (ICommandSendJob).
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,8 @@
 #include <vector>
 
 #include "core/executors/command_executor_base.h"
+#include "core/events/client_event_bridge.h"
+#include "core/events/event.h"
 #include "core/executors/save_file.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/time/system_timer.h"
@@ -70,11 +73,18 @@ struct WithServerExecutorPaths {
 
 class WithServerCommandExecutor final : public CommandExecutorBase, private PlainExecutorFlags {
  public:
-  // sl must be fully built and outlive the executor; timer is the client's synced clock.
-  // onFailSynchronizeAfterOffline hears the code of a replayed command the clone refused.
+  // Replaying the previous session's commands failed on the clone of the core: the code of the
+  // command the clone refused. Pushed through the client's event bridge.
+  struct FailSynchronizeAfterOfflineEvent {
+    ::cairn::ExecutionFailReason ExecutionFailReason;
+    CAIRN_EVENT(FailSynchronizeAfterOfflineEvent, "Networking", WithServerCommandExecutor);
+  };
+
+  // sl must be fully built and outlive the executor; timer is the client's synced clock; events
+  // is the client's event bridge (none: the client hears nothing), which must outlive it too.
   WithServerCommandExecutor(std::shared_ptr<ICommandSendJob> sendJob, SharedLogicCore& sl, SystemTimer& timer,
                             WithServerExecutorPaths paths, std::shared_ptr<EngineLog> log = nullptr,
-                            std::function<void(CommandResultCode)> onFailSynchronizeAfterOffline = nullptr);
+                            IClientEventBridge* events = nullptr);
   ~WithServerCommandExecutor() override;
 
   bool Locked() const override { return locked_; }
@@ -113,7 +123,7 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
   std::optional<std::vector<CommandData>> _previousLog;
   SessionStream _sessionStream;
   JsonSaveWriter _saveWriter;
-  std::function<void(CommandResultCode)> _onFailSynchronizeAfterOffline;
+  IClientEventBridge* _eventManager;
 };
 
 }  // namespace cairn

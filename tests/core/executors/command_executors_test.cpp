@@ -142,6 +142,24 @@ TEST_F(ExecutorTest, EndHookFailureReplacesTheResultOfAnAppliedCommand) {
   EXPECT_EQ(HistoryOf(*core).LastCommandId, 1);
 }
 
+// Mended: an end hook that raised after a failed command hid the command's failure, so a caller
+// that tells a failed hook from a failed command took the failed command for a good one.
+TEST_F(ExecutorTest, AFailedCommandStaysFailedWhenItsEndHookRaisesToo) {
+  auto core = NewCore();
+  LocalCommandExecutor exec(*core, *kit.Timer, std::nullopt);
+  exec.OnEndExecute += Action<>([&] {
+    events.push_back("end");
+    throw std::logic_error("end hook");
+  });
+  try {
+    exec.ProcessCommand<TVoid>(TallyId("Fail"), std::nullopt);
+    FAIL() << "the failing command must throw";
+  } catch (const CommandExecutionError& e) {
+    EXPECT_EQ(e.ResultCode(), CommandResultCode::FatalInLogicException);
+  }
+  EXPECT_EQ(events, std::vector<std::string>{"end"});
+}
+
 // Mended: the inner call used to run the end hook (and clear the flag) while the outer command
 // was still running.
 TEST_F(ExecutorTest, ReenteredCommandIsRefusedAndHooksRunOnlyForTheOuterCommand) {

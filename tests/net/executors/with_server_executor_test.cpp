@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/events/client_event_bridge.h"
+#include "core/events/event_handler.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "net/executors/with_server_command_executor.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -23,6 +25,24 @@ class FakeSendJob final : public ICommandSendJob {
   void Stop() override { ++stops; }
   CommandsQueue* started = nullptr;
   int stops = 0;
+};
+
+// The client's bridge as the executor sees it: pushes reach the handlers subscribed here.
+class RecordingBridge final : public IClientEventBridge {
+ public:
+  EventManager handlers;
+
+ private:
+  void Deliver(const Delivery& delivery) override { delivery.PushOn(handlers); }
+};
+
+struct OfflineSyncListener {
+  std::vector<CommandResultCode> codes;
+  void On(const WithServerCommandExecutor::FailSynchronizeAfterOfflineEvent& e) {
+    codes.push_back(e.ExecutionFailReason.ResultCode);
+  }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  Lifetime lifetime;
 };
 
 class WithServerTest : public ::testing::Test {
@@ -165,10 +185,12 @@ TEST_F(WithServerTest, FailedReplayKeepsThePreviousLogAside) {
   auto tally = std::make_shared<TallyState>();
   tally->X = 500;
   auto second = kit.NewCore(ModuleStateList{history, tally});
-  std::vector<CommandResultCode> refused;
-  WithServerCommandExecutor exec(job, *second, *kit.Timer, Paths(false), log,
-                                 [&](CommandResultCode c) { refused.push_back(c); });
-  EXPECT_EQ(refused, std::vector<CommandResultCode>{CommandResultCode::HashMismatch});
+  RecordingBridge bridge;
+  OfflineSyncListener client;
+  bridge.handlers.SubscribeTo(BindEventHandler<&OfflineSyncListener::On>(&client));
+  WithServerCommandExecutor exec(job, *second, *kit.Timer, Paths(false), log, &bridge);
+  EXPECT_EQ(client.codes, std::vector<CommandResultCode>{CommandResultCode::HashMismatch})
+      << "the client hears of it through its event bridge";
   EXPECT_TRUE(exec.Queue().Empty());
   EXPECT_EQ(second->Get<TallyModule>()->Tally().X, 500) << "nothing of the failed replay reached the core";
   EXPECT_TRUE(std::filesystem::exists(exec.Session().FailedReplayPath())) << "the only copy of the log is kept";

@@ -1,0 +1,43 @@
+#include "engine/async/task.h"
+
+namespace cairn::async::detail {
+namespace {
+
+bool IsCancellation(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const OperationCanceledError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool TaskStateBase::AddContinuation(Continuation& continuation) {
+  std::lock_guard lock(mutex_);
+  if (status_.load(std::memory_order_relaxed) != TaskStatus::Running) return false;
+  continuations_.push_back(std::move(continuation));
+  return true;
+}
+
+bool TaskStateBase::TryFail(std::exception_ptr error) {
+  if (!error) error = std::make_exception_ptr(std::logic_error("A task failed without an exception."));
+  const TaskStatus status = IsCancellation(error) ? TaskStatus::Canceled : TaskStatus::Faulted;
+  return TryFinish(status, [&] { error_ = std::move(error); });
+}
+
+void TaskStateBase::ThrowUnlessSucceeded() const {
+  switch (Status()) {
+    case TaskStatus::RanToCompletion:
+      return;
+    case TaskStatus::Running:
+      throw std::logic_error("The task is still running.");
+    case TaskStatus::Canceled:
+    case TaskStatus::Faulted:
+      std::rethrow_exception(error_);
+  }
+}
+
+}  // namespace cairn::async::detail
