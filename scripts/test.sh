@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build (warnings are errors), the benchmarks
-# compiled and run once as a smoke check, the sanitizer build, and the fuzz targets for a
-# short fixed time.
+# compiled and run once as a smoke check, the sanitizer build, the tests of thread hand-offs
+# under ThreadSanitizer, and the fuzz targets for a short fixed time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -20,6 +20,11 @@ echo "== sanitizer build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== thread sanitizer build (the tests of hand-offs between threads)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"

@@ -11,9 +11,9 @@ namespace cairn::async::test {
 namespace {
 
 TEST(TimerQueueTest, DueTimersFireEarliestFirstAndEqualTimesInSchedulingOrder) {
+  Trace trace;  // before the queue: its end abandons what is left, and that notes it
   ManualClock clock;
   TimerQueue timers(clock);
-  Trace trace;
   auto note = [&](std::string name) { return [&trace, name](bool fired) { trace.push_back(name + (fired ? "" : " abandoned")); }; };
   timers.After(30ms, note("c"));
   timers.After(10ms, note("a"));
@@ -27,9 +27,9 @@ TEST(TimerQueueTest, DueTimersFireEarliestFirstAndEqualTimesInSchedulingOrder) {
 }
 
 TEST(TimerQueueTest, ATimerScheduledByACallbackWaitsForTheNextCall) {
+  Trace trace;
   ManualClock clock;
   TimerQueue timers(clock);
-  Trace trace;
   timers.After(10ms, [&](bool) {
     trace.push_back("first");
     timers.After(0ms, [&](bool) { trace.push_back("second"); });
