@@ -7,11 +7,17 @@
 
 #include "client/boot/definitions_loading.h"
 #include "client/boot/save_loading.h"
+#include "client/events/in_game_event_manager.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
+#include "engine/async/main_loop.h"
+#include "engine/async/thread_synchronizer.h"
 #include "logic/commands/commands.h"
 #include "logic/game_library.h"
 #include "net/time/shared_time.h"
@@ -213,8 +219,7 @@ std::string CommandText(std::string_view call, std::initializer_list<HeadlessArg
   return text + ')';
 }
 
-std::string InventorySummary(const Commands& commands) {
-  const PlayerInventoryModule& inventory = InventoryOf(commands);
+std::string InventorySummary(const PlayerInventoryModule& inventory) {
   const auto& slots = inventory.GetAllElements();
   const int32_t walkable = std::min<int32_t>(inventory.GetMaxCapacity(), static_cast<int32_t>(slots.size()));
   // Each item with its stacks' counts, in the order the slots first show it.
@@ -241,6 +246,49 @@ std::string InventorySummary(const Commands& commands) {
          " free";
 }
 
+// The session's view of the inventory, as a screen of the client is: it reads the inventory when
+// it opens, and from then on hears through the client's event bridge, after each command, which
+// units came in and that the inventory changed; only then does it read the inventory again.
+class InventoryWatch {
+ public:
+  explicit InventoryWatch(InGameEventManager& events) {
+    events.SubscribeTo(BindEventHandler<&InventoryWatch::OnItemAdd>(this));
+    events.SubscribeTo(BindEventHandler<&InventoryWatch::OnInventoryChanged>(this));
+  }
+
+  void Open(const PlayerInventoryModule& inventory) {
+    inventory_ = &inventory;
+    summary_ = InventorySummary(inventory);
+  }
+
+  // The units heard added since the last call ("+20 wood, +7 stone"); empty when none were.
+  std::string TakeAdded() {
+    std::string added;
+    for (const std::string& units : added_) added += (added.empty() ? "" : ", ") + units;
+    added_.clear();
+    return added;
+  }
+  // Whether a change was heard since the last call.
+  bool TakeChanged() { return std::exchange(changed_, false); }
+  // The inventory as the last change heard left it.
+  const std::string& Summary() const { return summary_; }
+
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
+ private:
+  void OnItemAdd(const PlayerInventoryItemAddEvent& e) { added_.push_back("+" + std::to_string(e.Count) + " " + e.ID); }
+  void OnInventoryChanged(const PlayerStorageChangedEvent&) {
+    changed_ = true;
+    if (inventory_ != nullptr) summary_ = InventorySummary(*inventory_);
+  }
+
+  const PlayerInventoryModule* inventory_ = nullptr;
+  std::vector<std::string> added_;
+  bool changed_ = false;
+  std::string summary_;
+  Lifetime lifetime_;
+};
+
 std::vector<ScriptStep> DefaultHeadlessScript() {
   return {
       {"gather wood", [](const Commands&) { return Gather("wood", 20); }},
@@ -264,6 +312,14 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
   const std::shared_ptr<SystemTimer> timer =
       options.Timer ? options.Timer : std::shared_ptr<SystemTimer>(std::shared_ptr<void>(), &SharedTime::Instance());
+
+  // The client's side exists before the core, as the client root makes it: the main loop, the
+  // event bridge on it, and what listens through the bridge.
+  async::SteadyClock clock;
+  async::MainLoop loop(clock);
+  async::MainThreadSynchronizer mainThread(loop);
+  InGameEventManager events(mainThread, log);
+  InventoryWatch inventory(events);
 
   out << "cairn: definitions " << settings.DefinitionsPath.string() << ", data folder " << settings.DataFolder.string()
       << "\n";
@@ -331,13 +387,18 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     return fail(std::string("the command executor cannot be built: ") + e.what());
   }
   SharedLogicCore& core = executor->FirstCore();
+  // The bridge holds back the events of each command until it ends, then delivers them.
+  commands->OnCommandStart() += Action<>([&events] { events.Lock(); });
+  commands->OnCommandEnd() += Action<>([&events] { events.Unlock(); });
+  events.CombineWith(core.GetRequiredService<EventManager>());
+  inventory.Open(*core.GetRequiredService<PlayerInventoryModule>());
 
   result.ModuleCount = game.HashMaps->ModulesInfo.size();
   result.StartHash = ModulesHash(core);
   out << "cairn: " << (result.Continued ? "continuing the saved game" : "new game") << ": " << result.ModuleCount
       << " modules (" << core.ModulesStates().size() << " with state), all-modules hash " << result.StartHash << "\n";
   PrintModules(out, *game.HashMaps);
-  out << "  " << InventorySummary(*commands) << "\n";
+  out << "  " << inventory.Summary() << "\n";
 
   const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript();
   // Whether the save file holds this game: the continued one from the start, a new one from its
@@ -363,16 +424,23 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       continue;
     }
     const std::string sent = head + plan.Command->Text + " -> ";
+    // What the bridge delivered after the command (and what other threads posted meanwhile).
+    auto heard = [&] {
+      loop.RunFrame();
+      if (inventory.TakeChanged()) ++result.InventoryChangesHeard;
+      const std::string added = inventory.TakeAdded();
+      return (added.empty() ? "" : "      heard: " + added + "\n") + "      " + inventory.Summary() + "\n";
+    };
     try {
       const std::string value = plan.Command->Send(*commands);
       ++result.Accepted;
       saved = true;
       out << sent << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n"
-          << "      " << InventorySummary(*commands) << "\n";
+          << heard();
     } catch (const CommandExecutionError& e) {
       ++result.Refused;
       out << sent << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n"
-          << "      " << InventorySummary(*commands) << "\n";
+          << heard();
       err << "cairn: " << e.what() << ": " << RefusalNote(e.ResultCode()) << "\n";
       if (!LeavesTheCoreSound(e.ResultCode())) result.Stopped = true;
     } catch (const DurableWriteError&) {
@@ -380,8 +448,13 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       // reported the failure on the log.
       ++result.Accepted;
       out << sent << "Success, hash " << ModulesHash(core) << ", but not saved\n"
-          << "      " << InventorySummary(*commands) << "\n";
+          << heard();
       result.Stopped = true;
+    } catch (const EventDeliveryError& e) {
+      // The command went through; what failed is a listener of its events.
+      ++result.Accepted;
+      out << sent << "Success, hash " << ModulesHash(core) << ", but a listener failed\n" << heard();
+      err << "cairn: " << e.what() << "\n";
     } catch (const std::exception& e) {
       out << sent << "failed\n";
       err << "cairn: " << e.what() << "\n";

@@ -8,8 +8,11 @@
 // The script is data: steps that each look at the game through the facade's direct reads and
 // then send one command (or skip, saying why), so the same script plays on a new game and on
 // any continued one. The run names the core's modules at its start; each command is printed
-// with its arguments labelled, its result code and the all-modules hash after it, followed by a
-// one-line summary of the inventory, so that what happened reads without the hashes. What a refusal means for the rest of the run depends on the code: a command refused
+// with its arguments labelled, its result code and the all-modules hash after it, followed by
+// what the session heard of the inventory through the client's event bridge (which delivers a
+// command's events once the command has ended, as to any screen): the units added, and a
+// one-line summary of the inventory as the last change left it, so that what happened reads
+// without the hashes. What a refusal means for the rest of the run depends on the code: a command refused
 // before it ran (its time or number) leaves the core sound and the script goes on; a command
 // that failed inside the logic crashed the core, and a divergence of the two cores makes the
 // first core untrustworthy, so the run stops there with a failure, leaving the save as the last
@@ -90,6 +93,7 @@ struct HeadlessRunResult {
   int Accepted = 0;
   int Refused = 0;
   int Skipped = 0;
+  int InventoryChangesHeard = 0;  // commands after which the event bridge told of inventory changes
   bool Stopped = false;    // a failure ended the script early
 };
 

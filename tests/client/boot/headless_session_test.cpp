@@ -142,6 +142,20 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Err.empty()) << second.Err;
 }
 
+TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
+  const Played run = Play();
+  ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted) << "every command of the script changes the inventory";
+  // Delivered after the command's own line: the units added, then the inventory as it is then.
+  const size_t command = run.Out.find(" -> Success (added 20), hash ");
+  const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
+  ASSERT_NE(heard, std::string::npos) << run.Out;
+  EXPECT_LT(command, heard) << run.Out;
+  EXPECT_NE(run.Out.find("\n      heard: +7 stone\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
+            std::string::npos)
+      << run.Out;
+}
+
 // Continued long enough for the command numbers to wrap past 127 and for the stock rule to
 // keep the inventory from filling: every run plays its whole script and continues the last.
 TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
@@ -258,6 +272,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_EQ(run.Result.Accepted, 0);
   EXPECT_EQ(run.Result.Refused, 4) << run.Out;  // gathers, split and move; nothing to merge or use up
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
+  EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
                          "durabilityMult: 1) -> WrongCommandTime, hash " +
                          std::to_string(run.Result.StartHash) + "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
