@@ -1,0 +1,100 @@
+#include "framework/services/game_engine_event_listener.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace cairn {
+namespace {
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception of unknown type";
+  }
+}
+
+}  // namespace
+
+GameEngineEventListener::GameEngineEventListener(async::MainLoop& loop, std::shared_ptr<EngineLog> log)
+    : loop_(&loop), log_(log ? std::move(log) : StderrEngineLog::Shared()) {
+  // The OnPause list starts with one empty handler, so raising it never finds it empty.
+  onPause_.Add(Handler<bool>::Of([](bool) {}));
+  routine_ = UpdateRoutine();
+}
+
+GameEngineEventListener::~GameEngineEventListener() { Destroy(); }
+
+void GameEngineEventListener::SingleOnUpdate(std::function<void()> action) {
+  if (mainThread_ == std::this_thread::get_id()) {
+    if (action) action();
+    return;
+  }
+  singleActions_.Enqueue(std::move(action));
+}
+
+void GameEngineEventListener::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  destroySource_.Cancel();  // the routine's wait for the next frame ends, and so does the routine
+}
+
+async::Task<void> GameEngineEventListener::UpdateRoutine() {
+  const async::CancellationToken destroyed = destroySource_.Token();
+  std::exception_ptr failure;
+  try {
+    while (!destroyed_) {
+      if (!onUpdate_.IsEmpty()) onUpdate_.Raise();
+      std::function<void()> action;
+      while (singleActions_.TryDequeue(action)) {
+        const std::function<void()> run = std::move(action);
+        if (run) run();
+      }
+      co_await loop_->NextFrame(destroyed);
+    }
+  } catch (const async::OperationCanceledError&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    log_->LogError("GameEngineEventListener frame routine ended: " + Describe(failure));
+    std::rethrow_exception(failure);
+  }
+  throw async::OperationCanceledError();
+}
+
+EditorEngineUpdater::EditorEngineUpdater(bool inEditor, std::shared_ptr<EngineLog> log)
+    : inEditor_(inEditor), log_(log ? std::move(log) : StderrEngineLog::Shared()) {}
+
+void EditorEngineUpdater::AddOnUpdate(const Handler<>& handler) {
+  if (!inEditor_) throw std::logic_error("");
+  actions_.push_back(handler);
+}
+
+void EditorEngineUpdater::RemoveOnUpdate(const Handler<>& handler) {
+  if (!inEditor_) throw std::logic_error("");
+  const auto it = std::find(actions_.begin(), actions_.end(), handler);
+  if (it != actions_.end()) actions_.erase(it);
+}
+
+void EditorEngineUpdater::Invoke() {
+  cacheActions_.clear();
+  cacheActions_ = actions_;
+  for (const Handler<>& handler : cacheActions_) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      log_->LogError(std::string("Exception: ") + e.what());
+    } catch (...) {
+      log_->LogError("Exception: an exception of unknown type");
+    }
+  }
+}
+
+}  // namespace cairn
