@@ -3,20 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "platform/errors/error_text.h"
+
 namespace cairn {
-namespace {
-
-std::string WhatOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an exception of unknown type";
-  }
-}
-
-}  // namespace
 
 InGameEventManager::InGameEventManager(async::ThreadSynchronizer& threadSynchronizer, std::shared_ptr<EngineLog> log)
     : _eventManagerInternal(std::make_shared<EventManager>()),
@@ -36,7 +25,7 @@ void InGameEventManager::Unlock() {
   } catch (const EventDeliveryError&) {
     throw;  // from a command a handler ran; that command's Unlock has reported it
   } catch (...) {
-    const std::string what = WhatOf(std::current_exception());
+    const std::string what = ErrorText(std::current_exception());
     _log->LogError("A client event handler failed while the events of a command were delivered: " + what);
     std::throw_with_nested(EventDeliveryError("A client event handler failed after the command: " + what));
   }

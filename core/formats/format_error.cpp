@@ -1,24 +1,15 @@
 #include "core/formats/format_error.h"
 
+#include "platform/errors/error_text.h"
+
 namespace cairn::formats {
 namespace {
-
-std::string CauseText(const std::exception_ptr& cause) {
-  if (!cause) return "unknown error";
-  try {
-    std::rethrow_exception(cause);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 std::string Describe(bool writing, std::string_view typeName, const std::exception_ptr& cause) {
   std::string s = writing ? "Failed to serialize " : "Failed to deserialize ";
   s += typeName;
   s += " value: ";
-  s += CauseText(cause);
+  s += ErrorText(cause, "unknown error");
   return s;
 }
 

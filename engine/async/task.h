@@ -112,28 +112,6 @@ class TaskState<void> final : public TaskStateBase {
   }
 };
 
-// Awaits a task's end: raises its failure, or hands out a copy of its value.
-template <class T>
-class TaskAwaiter {
- public:
-  explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {
-    if (!state_) throw std::logic_error("Awaiting a task that holds no operation.");
-  }
-  bool await_ready() const noexcept { return state_->IsCompleted(); }
-  bool await_suspend(std::coroutine_handle<> handle) {
-    Executor* executor = CurrentExecutor();
-    TaskStateBase::Continuation resume = [executor, handle] { ResumeOn(executor, handle); };
-    return state_->AddContinuation(resume);
-  }
-  auto await_resume() const {
-    state_->ThrowUnlessSucceeded();
-    if constexpr (!std::is_void_v<T>) return T(state_->Value());
-  }
-
- private:
-  std::shared_ptr<TaskState<T>> state_;
-};
-
 // Awaits the end of a task of any value type and raises nothing.
 class FinishedAwaiter {
  public:
@@ -148,8 +126,19 @@ class FinishedAwaiter {
   }
   void await_resume() const noexcept {}
 
- private:
+ protected:
   std::shared_ptr<TaskStateBase> state_;
+};
+
+// Awaits a task's end: raises its failure, or hands out a copy of its value.
+template <class T>
+class TaskAwaiter : public FinishedAwaiter {
+ public:
+  explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : FinishedAwaiter(std::move(state)) {}
+  auto await_resume() const {
+    state_->ThrowUnlessSucceeded();
+    if constexpr (!std::is_void_v<T>) return T(static_cast<const TaskState<T>&>(*state_).Value());
+  }
 };
 
 // The frame goes before the task finishes, so code resumed by the finish never runs beside a

@@ -6,20 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/errors/error_text.h"
+
 namespace cairn {
-namespace {
-
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an exception of unknown type";
-  }
-}
-
-}  // namespace
 
 GameEngineEventListener::GameEngineEventListener(async::MainLoop& loop, std::shared_ptr<EngineLog> log)
     : loop_(&loop), log_(log ? std::move(log) : StderrEngineLog::Shared()) {
@@ -63,7 +52,7 @@ async::Task<void> GameEngineEventListener::UpdateRoutine() {
     failure = std::current_exception();
   }
   if (failure) {
-    log_->LogError("GameEngineEventListener frame routine ended: " + Describe(failure));
+    log_->LogError("GameEngineEventListener frame routine ended: " + ErrorText(failure));
     std::rethrow_exception(failure);
   }
   throw async::OperationCanceledError();
