@@ -315,7 +315,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
 
   // The client's side exists before the core, as the client root makes it: the main loop, the
   // event bridge on it, and what listens through the bridge.
-  async::SteadyClock clock;
+  engine::SystemClock clock;
   async::MainLoop loop(clock);
   async::MainThreadSynchronizer mainThread(loop);
   InGameEventManager events(mainThread, log);

@@ -11,8 +11,8 @@
 //   WhenAll, WhenAny          combinators.h        waiting for all, or racing
 //   CancellationTokenSource, CancellationToken
 //                             cancellation.h       plain, linked and timed cancellation
-//   Clock, ManualClock, TimerQueue
-//                             clock.h, timer_queue.h  injected time and the delays measured on it
+//   TimerQueue, Duration      timer_queue.h        delays measured on an engine clock
+//                                                  (engine/time/clock.h: SystemClock, FakeClock)
 //   ThreadSynchronizer, MainThreadSynchronizer
 //                             thread_synchronizer.h   Send and Post to the main thread
 //   ConcurrentQueue           concurrent_queue.h
@@ -21,13 +21,14 @@
 // its delays count on, and calls, once per frame, at the main-thread posts phase,
 //
 //   loop.RunFrame();        // frame count + 1, frame waits and due delays resumed, posts run
+//   // with the engine's world: world.AddSystem(SystemPhase::MainThreadPosts, [&loop] { loop.RunFrame(); });
 //
 // (or AdvanceFrame() and RunPosts() at two phases of its own). A component routine is a
 // coroutine returning Task<void>; it waits with co_await loop.NextFrame(), loop.Frames(n),
 // loop.Delay(d) or any task, and stops when the CancellationToken it was given is canceled
 // (its next wait raises OperationCanceledError). Nothing in the runtime has a thread of its own
 // except the worker pool: time passes only when the clock says so, and a frame only when
-// RunFrame runs, so a test drives everything with a ManualClock and RunFrame calls.
+// RunFrame runs, so a test drives everything with a FakeClock and RunFrame calls.
 //
 // Rules that hold throughout:
 //   - A coroutine resumes on the executor it suspended on: main-thread code stays on the main
@@ -38,7 +39,6 @@
 //     pool runs what is queued. Every coroutine therefore ends, and no frame is leaked.
 
 #include "engine/async/cancellation.h"
-#include "engine/async/clock.h"
 #include "engine/async/combinators.h"
 #include "engine/async/concurrent_queue.h"
 #include "engine/async/executor.h"
@@ -47,3 +47,4 @@
 #include "engine/async/thread_synchronizer.h"
 #include "engine/async/timer_queue.h"
 #include "engine/async/worker_pool.h"
+#include "engine/time/clock.h"

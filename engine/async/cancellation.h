@@ -19,9 +19,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/async/clock.h"
+#include "engine/time/clock.h"
 
 namespace cairn::async {
+
+// Every wait of the runtime is measured on an engine clock (engine/time/clock.h): the system's
+// steady clock in the game, a FakeClock that a test moves by hand.
+using Duration = engine::Clock::Duration;
 
 class TimerQueue;
 class TimerHandle;

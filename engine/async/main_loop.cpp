@@ -6,7 +6,7 @@
 
 namespace cairn::async {
 
-MainLoop::MainLoop(const Clock& clock) : thread_(std::this_thread::get_id()), scope_(this), timers_(clock) {}
+MainLoop::MainLoop(const engine::Clock& clock) : thread_(std::this_thread::get_id()), scope_(this), timers_(clock) {}
 
 MainLoop::~MainLoop() {
   {

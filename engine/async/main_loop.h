@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "engine/async/cancellation.h"
-#include "engine/async/clock.h"
+#include "engine/time/clock.h"
 #include "engine/async/executor.h"
 #include "engine/async/task.h"
 #include "engine/async/timer_queue.h"
@@ -29,7 +29,7 @@ namespace cairn::async {
 
 class MainLoop final : public Executor {
  public:
-  explicit MainLoop(const Clock& clock);
+  explicit MainLoop(const engine::Clock& clock);
   // Cancels every frame wait and delay still pending, then runs what is posted (and what that
   // posts) until nothing is left, so no coroutine waiting on the loop is left behind.
   ~MainLoop() override;
@@ -59,7 +59,7 @@ class MainLoop final : public Executor {
   // Completes in the first frame by which delay has passed on the loop's clock.
   Task<void> Delay(Duration delay, CancellationToken token = {}) { return timers_.Delay(delay, std::move(token)); }
 
-  const Clock& GetClock() const noexcept { return timers_.GetClock(); }
+  const engine::Clock& GetClock() const noexcept { return timers_.GetClock(); }
   TimerQueue& Timers() noexcept { return timers_; }
 
   // For code that drives the loop while other threads work: blocks the calling thread until some

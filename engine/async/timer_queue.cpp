@@ -103,7 +103,7 @@ bool TimerHandle::Cancel() const {
   return queue && queue->Remove(id_);
 }
 
-TimerQueue::TimerQueue(const Clock& clock) : clock_(&clock), state_(std::make_shared<detail::TimerQueueState>()) {}
+TimerQueue::TimerQueue(const engine::Clock& clock) : clock_(&clock), state_(std::make_shared<detail::TimerQueueState>()) {}
 
 TimerQueue::~TimerQueue() {
   std::vector<Callback> abandoned = state_->Abandon();

@@ -1,7 +1,7 @@
 #pragma once
 // Timers on an injected clock. Nothing here has a thread: a timer fires when its owner calls
 // FireDue() at or after its due time (the main loop does so once per frame), so a delay ends in
-// the first frame that reaches it, and a test decides every moment by moving a ManualClock.
+// the first frame that reaches it, and a test decides every moment by moving a FakeClock.
 //
 // A timer's callback runs once: with true when it fires, or with false when its queue goes
 // first (a destroyed queue abandons what is pending, so no wait is left hanging). Cancelling it
@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "engine/async/cancellation.h"
-#include "engine/async/clock.h"
+#include "engine/time/clock.h"
 #include "engine/async/task.h"
 
 namespace cairn::async {
@@ -42,13 +42,13 @@ class TimerQueue {
  public:
   using Callback = std::function<void(bool fired)>;
 
-  explicit TimerQueue(const Clock& clock);
+  explicit TimerQueue(const engine::Clock& clock);
   // Abandons every pending timer: each callback runs with false, on the destroying thread.
   ~TimerQueue();
   TimerQueue(const TimerQueue&) = delete;
   TimerQueue& operator=(const TimerQueue&) = delete;
 
-  const Clock& GetClock() const noexcept { return *clock_; }
+  const engine::Clock& GetClock() const noexcept { return *clock_; }
 
   // Schedules callback for the clock's now plus delay. Any thread.
   TimerHandle After(Duration delay, Callback callback);
@@ -72,7 +72,7 @@ class TimerQueue {
   Task<void> Delay(Duration delay, CancellationToken token = {});
 
  private:
-  const Clock* clock_;
+  const engine::Clock* clock_;
   std::shared_ptr<detail::TimerQueueState> state_;
 };
 

@@ -73,7 +73,7 @@ class Listener {
 };
 
 struct BridgeFixture {
-  async::ManualClock clock;
+  engine::FakeClock clock;
   async::MainLoop loop{clock};
   async::MainThreadSynchronizer main{loop};
   std::shared_ptr<CapturingEngineLog> log = std::make_shared<CapturingEngineLog>();

@@ -16,7 +16,7 @@ namespace cairn::async::test {
 using namespace std::chrono_literals;
 
 struct LoopFixture {
-  ManualClock clock;
+  engine::FakeClock clock;
   MainLoop loop{clock};
 
   // Moves the clock on and runs one frame.

@@ -69,7 +69,7 @@ TEST(CancellationTest, ADestroyedLinkedSourceLeavesItsParentAlone) {
 }
 
 TEST(CancellationTest, ATimedSourceIsCanceledWhenItsTimeComes) {
-  ManualClock clock;
+  engine::FakeClock clock;
   TimerQueue timers(clock);
   const CancellationTokenSource timed(timers, 5000ms);
   clock.Advance(4999ms);
@@ -96,7 +96,7 @@ TEST(CancellationTest, ATimedSourceIsCanceledWhenItsTimeComes) {
 }
 
 TEST(CancellationTest, ATimedSourceWhoseQueueGoesFirstIsNotCanceled) {
-  ManualClock clock;
+  engine::FakeClock clock;
   auto timers = std::make_unique<TimerQueue>(clock);
   const CancellationTokenSource timed(*timers, 100ms);
   timers.reset();

@@ -12,14 +12,14 @@ namespace {
 
 TEST(TimerQueueTest, DueTimersFireEarliestFirstAndEqualTimesInSchedulingOrder) {
   Trace trace;  // before the queue: its end abandons what is left, and that notes it
-  ManualClock clock;
+  engine::FakeClock clock;
   TimerQueue timers(clock);
   auto note = [&](std::string name) { return [&trace, name](bool fired) { trace.push_back(name + (fired ? "" : " abandoned")); }; };
   timers.After(30ms, note("c"));
   timers.After(10ms, note("a"));
   timers.After(10ms, note("b"));
   timers.After(40ms, note("d"));
-  EXPECT_EQ(timers.NextDue(), Duration(10ms));
+  EXPECT_EQ(timers.NextDue(), clock.Now() + 10ms);
   clock.Advance(30ms);
   EXPECT_EQ(timers.FireDue(), 3u);
   EXPECT_EQ(trace, (Trace{"a", "b", "c"}));
@@ -28,7 +28,7 @@ TEST(TimerQueueTest, DueTimersFireEarliestFirstAndEqualTimesInSchedulingOrder) {
 
 TEST(TimerQueueTest, ATimerScheduledByACallbackWaitsForTheNextCall) {
   Trace trace;
-  ManualClock clock;
+  engine::FakeClock clock;
   TimerQueue timers(clock);
   timers.After(10ms, [&](bool) {
     trace.push_back("first");
@@ -42,7 +42,7 @@ TEST(TimerQueueTest, ATimerScheduledByACallbackWaitsForTheNextCall) {
 }
 
 TEST(TimerQueueTest, ACanceledTimerNeverRunsAndAnAbandonedOneHearsSo) {
-  ManualClock clock;
+  engine::FakeClock clock;
   auto timers = std::make_unique<TimerQueue>(clock);
   Trace trace;
   const TimerHandle canceled = timers->After(10ms, [&](bool) { trace.push_back("canceled"); });
@@ -57,7 +57,7 @@ TEST(TimerQueueTest, ACanceledTimerNeverRunsAndAnAbandonedOneHearsSo) {
 Task<void> Await(Task<void> task) { co_await task; }
 
 TEST(TimerQueueTest, ADelayEndsWhenFiredAndIsCanceledWhenAbandoned) {
-  ManualClock clock;
+  engine::FakeClock clock;
   TimerQueue timers(clock);
   const Task<void> fired = Await(timers.Delay(50ms));
   const Task<void> abandoned = Await(timers.Delay(60ms));

@@ -21,7 +21,7 @@ using Trace = std::vector<std::string>;
 class ListenerTest : public ::testing::Test {
  protected:
   Trace trace;  // before the loop and the listener: their ends may still note things
-  async::ManualClock clock;
+  engine::FakeClock clock;
   async::MainLoop loop{clock};
   std::shared_ptr<CapturingEngineLog> log = std::make_shared<CapturingEngineLog>();
   GameEngineEventListener listener{loop, log};

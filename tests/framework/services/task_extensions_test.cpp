@@ -15,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(TaskExtensionsTest, ADelayWaitsTheWholeMillisecondsOfItsCount) {
-  async::ManualClock clock;
+  engine::FakeClock clock;
   async::TimerQueue timers(clock);
   EXPECT_TRUE(TaskExtensions::Delay(timers, 0.9f).IsCompletedSuccessfully()) << "0.9 truncates to no wait";
   const async::Task<void> delay = TaskExtensions::Delay(timers, 1500.7f);
@@ -28,7 +28,7 @@ TEST(TaskExtensionsTest, ADelayWaitsTheWholeMillisecondsOfItsCount) {
 }
 
 TEST(TaskExtensionsTest, MinusOneWaitsWithoutEndAndOtherCountsOutOfRangeFail) {
-  async::ManualClock clock;
+  engine::FakeClock clock;
   async::TimerQueue timers(clock);
   const async::Task<void> forever = TaskExtensions::Delay(timers, -1.5f);  // truncates to -1
   clock.Advance(std::chrono::hours(24 * 365));
