@@ -22,6 +22,7 @@
 #include "logic/game_library.h"
 #include "net/time/shared_time.h"
 #include "platform/fs/durable_file.h"
+#include "platform/fs/folder_lock.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/executors/json_save_writer.h"
 #include "serialization/executors/local_json_double_logic_command_executor.h"
@@ -323,6 +324,19 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
 
   out << "cairn: definitions " << settings.DefinitionsPath.string() << ", data folder " << settings.DataFolder.string()
       << "\n";
+
+  // One game at a time on a data folder: two would both report success while each save
+  // replaced the other's commands.
+  std::string lockProblem;
+  const std::optional<FolderLock> folderLock = FolderLock::TryLock(settings.DataFolder, lockProblem);
+  if (!folderLock) {
+    return fail("the data folder " + settings.DataFolder.string() + " cannot be used: " + lockProblem +
+                "; is another cairn running on it? Close that one, or give another folder with --data-dir");
+  }
+  // Leftovers of a save that was killed midway; the old save beside them is whole.
+  for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(settings.DataFolder / SaveFileName)) {
+    out << "cairn: removed " << removed.filename().string() << ", left by a save that was cut short\n";
+  }
   DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
   if (!defs.Store) return fail(defs.Error);
   out << "cairn: loaded " << defs.DocumentBytes << " bytes of definitions\n";

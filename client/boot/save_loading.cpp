@@ -1,12 +1,10 @@
 #include "client/boot/save_loading.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/fs/durable_file.h"
+#include "platform/fs/read_file.h"
 #include "serialization/json/json_error.h"
 #include "serialization/json/json_save_file_utility.h"
 
@@ -19,27 +17,6 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
   gmtime_r(&t, &utc);
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// The whole file, or nothing with the reason.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "it is a folder, not a file";
-    return std::nullopt;
-  }
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::string("it cannot be opened: ") + (errno != 0 ? std::strerror(errno) : "unknown error");
-    return std::nullopt;
-  }
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) {
-    error = "reading it failed";
-    return std::nullopt;
-  }
   return text;
 }
 
@@ -63,20 +40,7 @@ std::optional<std::string> SaveTextProblem(std::string_view text) {
 
 std::optional<std::filesystem::path> KeepSaveAside(const std::filesystem::path& path, std::string& error,
                                                    std::chrono::system_clock::time_point now) {
-  const std::string base = path.filename().string() + ".corrupt-" + UtcStamp(now);
-  std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path aside = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-      error = "it cannot be moved aside to '" + aside.string() + "': " + ec.message();
-      return std::nullopt;
-    }
-    return aside;
-  }
-  error = "no free name to move it aside under '" + base + "'";
-  return std::nullopt;
+  return MoveToFreeName(path, path.parent_path() / (path.filename().string() + ".corrupt-" + UtcStamp(now)), error);
 }
 
 SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string reason) {
@@ -97,9 +61,10 @@ SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
   if (status.type() == std::filesystem::file_type::not_found) return {};
   if (ec) return RejectSaveFile(path, "its status cannot be read: " + ec.message());
 
-  std::string error;
-  const std::optional<std::string> text = ReadWholeFile(path, error);
-  if (!text) return RejectSaveFile(path, std::move(error));
+  FileRead file = ReadRegularFile(path, MaxSaveFileBytes);
+  if (file.Missing) return RejectSaveFile(path, "it is a link to a file that does not exist");
+  if (!file.Content) return RejectSaveFile(path, std::move(file.Problem));
+  const std::optional<std::string>& text = file.Content;
   if (auto problem = SaveTextProblem(*text)) return RejectSaveFile(path, std::move(*problem));
   try {
     SaveLoadResult result;

@@ -1,11 +1,14 @@
 #pragma once
 // Start-up step that reads the game's save ("save.bin" in the data folder) for the core. No
-// file is a new game. A save that cannot be read or is not a valid save is never used and never
-// overwritten: it is moved aside under a name of its own ("save.bin.corrupt-<UTC time>") and
-// reported with the reason, and the game starts anew. When even the move fails, the caller must
-// not start a game at all, since its first save would replace the only copy.
+// file is a new game. A save that cannot be read or is not a valid save (anything but a regular
+// file, a file larger than any save, text that is not a save, a member no state declares) is
+// never used and never overwritten: it is moved aside under a name of its own
+// ("save.bin.corrupt-<UTC time>") and reported with the reason, and the game starts anew. When
+// even the move fails, the caller must not start a game at all, since its first save would
+// replace the only copy.
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +18,8 @@
 namespace cairn {
 
 inline constexpr std::string_view SaveFileName = "save.bin";
+// No save of the game comes near this; a larger file in its place is not a save.
+inline constexpr std::size_t MaxSaveFileBytes = std::size_t{64} << 20;
 
 struct SaveLoadResult {
   // The saved states; absent for a new game.

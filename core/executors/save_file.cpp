@@ -14,9 +14,10 @@ void Write(const std::filesystem::path& path, B bytes, EngineLog& log) {
   try {
     WriteFileAtomically(path, bytes);
   } catch (const DurableWriteError& e) {
-    // The error names the file and the failing step already; add only what became of the save.
+    // The error names the file and the failing step already, and when only the folder flush
+    // failed, that the new save is in place; add only what became of the save otherwise.
     std::error_code ec;
-    const char* outcome = e.Replaced()                      ? "; the new save is in place, but may not survive a power cut"
+    const char* outcome = e.Replaced()                      ? ""
                           : std::filesystem::exists(path, ec) ? "; the previous save is kept"
                                                               : "; there is no earlier save";
     log.LogError(std::string(e.what()) + outcome);

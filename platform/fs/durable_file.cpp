@@ -1,6 +1,7 @@
 #include "platform/fs/durable_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +15,17 @@ namespace cairn {
 
 namespace {
 
+constexpr std::string_view kFlushFolder = "flush folder";
+
 std::string Describe(const std::filesystem::path& path, std::string_view step, int errorNumber) {
-  std::string text = "could not save ";
-  text += path.string();
-  text += ": ";
-  text += step;
-  text += " failed: ";
+  std::string text;
+  if (step == kFlushFolder) {
+    // The rename has happened: the new content is there, only its durability is in doubt.
+    text = "saved " + path.string() + ", but flushing its folder failed, so the new content may not survive a "
+           "power cut: ";
+  } else {
+    text = "could not save " + path.string() + ": " + std::string(step) + " failed: ";
+  }
   text += std::strerror(errorNumber);
   return text;
 }
@@ -81,14 +87,14 @@ void WriteAll(int fd, const char* data, size_t size, const std::filesystem::path
 
 void FlushFolder(const std::filesystem::path& folder, const std::filesystem::path& target) {
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) throw DurableWriteError(target, "flush folder", errno);
+  if (dirFd < 0) throw DurableWriteError(target, kFlushFolder, errno);
   int result;
   do {
     result = ::fsync(dirFd);
   } while (result != 0 && errno == EINTR);
   const int error = errno;
   ::close(dirFd);
-  if (result != 0) throw DurableWriteError(target, "flush folder", error);
+  if (result != 0) throw DurableWriteError(target, kFlushFolder, error);
 }
 
 }  // namespace
@@ -128,6 +134,48 @@ bool IsDurableWriteTemporary(const std::filesystem::path& candidate, const std::
   const std::string name = candidate.filename().string();
   const std::string prefix = target.filename().string() + std::string(kTempMarker);
   return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace cairn
+
+namespace cairn {
+
+std::vector<std::filesystem::path> RemoveDurableWriteTemporaries(const std::filesystem::path& target) {
+  std::vector<std::filesystem::path> removed;
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path candidate = target.parent_path() / it->path().filename();
+    if (!IsDurableWriteTemporary(candidate, target)) continue;
+    if (!it->is_regular_file(ec) && !it->is_symlink(ec)) continue;
+    if (::unlink(it->path().c_str()) == 0) removed.push_back(it->path());
+  }
+  return removed;
+}
+
+std::optional<std::filesystem::path> MoveToFreeName(const std::filesystem::path& from,
+                                                    const std::filesystem::path& base, std::string& error) {
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path to = base;
+    if (n > 1) to += "-" + std::to_string(n);
+    // Moves only onto a free name, in one step; a file system without that step gets a check
+    // first, which is enough for the one process that owns the folder.
+    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && errno == EINVAL) {
+      struct stat info {};
+      if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+      } else {
+        result = ::rename(from.c_str(), to.c_str());
+      }
+    }
+    if (result == 0) return to;
+    if (errno == EEXIST) continue;
+    error = "it cannot be moved aside to '" + to.string() + "': " + std::strerror(errno);
+    return std::nullopt;
+  }
+  error = "no free name to move it aside under '" + base.string() + "'";
+  return std::nullopt;
 }
 
 }  // namespace cairn

@@ -8,10 +8,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cairn {
 
@@ -45,5 +47,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 // process id, a thread token and a per-process counter. Exposed so a start-up clean-up or a
 // test can recognise leftovers of a killed writer.
 bool IsDurableWriteTemporary(const std::filesystem::path& candidate, const std::filesystem::path& target);
+
+// Removes the temporaries that killed writers left for target (never anything else); returns
+// the paths removed. Only for the process that alone writes target (see folder_lock.h): it
+// would take a running writer's temporary too.
+std::vector<std::filesystem::path> RemoveDurableWriteTemporaries(const std::filesystem::path& target);
+
+// Moves the file (or whatever lies) at from to base, or to the first of base-2, base-3, ...
+// that is free, never replacing anything. Returns the new path, or nothing with the reason.
+std::optional<std::filesystem::path> MoveToFreeName(const std::filesystem::path& from,
+                                                    const std::filesystem::path& base, std::string& error);
 
 }  // namespace cairn

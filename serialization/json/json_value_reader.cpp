@@ -23,6 +23,10 @@ void FailParser(simdjson::error_code error, std::string_view reading) {
   throw JsonFormatError(std::move(message));
 }
 
+void FailUnknownMember(std::string_view name, std::string_view typeName) {
+  Fail("\"" + std::string(name) + "\" is no member of " + std::string(typeName));
+}
+
 void FailOutOfRange(std::string_view typeName, std::string_view text) {
   Fail("the number " + std::string(text) + " is out of range for " + std::string(typeName));
 }

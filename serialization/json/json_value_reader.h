@@ -2,19 +2,22 @@
 // Reading JSON save text back into record values, straight from the records' field lists, with
 // simdjson's on-demand parser: the text is walked once, in order, into the target values.
 //
-// It reads the shapes json_value_writer.h writes, and what the original's reader accepts of
-// them at its defaults: members in any order, a member name matched exactly or else ignoring
-// ASCII case, unknown members skipped (but still checked to be well-formed JSON), a repeated
-// member read again (the last one stays), integers for floating-point members, enums by number
-// or by enumerator name, a leading "$type" on any object that names the object's own type.
-// Missing members keep the values the record's constructor gives them. Collections are
-// replaced, never appended to. A record's after-read hook (CairnOnAfterDeserialize) runs once
-// its members are read, as in the binary formats, so a state loaded from the save equals its
-// binary copy.
+// It reads the shapes json_value_writer.h writes: members in any order, a repeated member read
+// again (the last one stays), integers for floating-point members, enums by number or by
+// enumerator name, a leading "$type" on any object that names the object's own type. Missing
+// members keep the values the record's constructor gives them. Collections are replaced, never
+// appended to. A record's after-read hook (CairnOnAfterDeserialize) runs once its members are
+// read, as in the binary formats, so a state loaded from the save equals its binary copy.
 //
-// Every mismatch raises JsonFormatError naming the value's path: a wrong JSON kind, null where
-// the value cannot be absent, an integer out of its member's range, an unknown or missing
-// "$type" on a union value, two property names of an id-keyed map that read to the same id.
+// A member name is matched exactly. The writer writes only declared members, under their
+// declared names, so a name that matches none (one in other letter case included) is damage:
+// read leniently, one damaged name would load as a default value and the next save would
+// replace the old content with it.
+//
+// Every mismatch raises JsonFormatError naming the value's path: an unknown member, a wrong
+// JSON kind, null where the value cannot be absent, an integer out of its member's range, an
+// unknown or missing "$type" on a union value, two property names of an id-keyed map that read
+// to the same id.
 
 #include <charconv>
 #include <cstdint>
@@ -142,13 +145,14 @@ void ReadJsonValue(JsonValue& v, T& out);
 
 namespace read_detail {
 
-// Reads the member named name into record, if the record has one; false when it has none.
+[[noreturn]] void FailUnknownMember(std::string_view name, std::string_view typeName);
+
+// Reads the member named name into record; fails when the record declares no such member.
 template <Record T>
-bool ReadMemberNamed(T& record, std::string_view name, JsonValue& v) {
+void ReadMemberNamed(T& record, std::string_view name, JsonValue& v) {
   bool found = false;
-  auto tryField = [&](const auto& field, bool exact) {
-    if (found) return;
-    if (exact ? field.Name != name : !EqualsIgnoreAsciiCase(field.Name, name)) return;
+  ForEachField<T>([&](const auto& field) {
+    if (found || field.Name != name) return;
     found = true;
     try {
       ReadJsonValue(v, field.Get(record));
@@ -156,19 +160,18 @@ bool ReadMemberNamed(T& record, std::string_view name, JsonValue& v) {
       e.AddMember(field.Name);
       throw;
     }
-  };
-  ForEachField<T>([&](const auto& field) { tryField(field, true); });
-  if (!found) ForEachField<T>([&](const auto& field) { tryField(field, false); });
-  return found;
+  });
+  if (!found) FailUnknownMember(name, RecordInfo<T>::Name);
 }
 
-// Reads the members that follow in cursor into record; "$type" there is metadata out of place
-// and, like any unknown member, skipped.
+// Reads the members that follow in cursor into record. "$type" there is metadata out of place,
+// never a member, and is skipped; any other name the record does not declare fails.
 template <Record T>
 void ReadRemainingMembers(ObjectCursor& cursor, T& record) {
   std::string_view name;
   while (cursor.Next(name)) {
-    if (!ReadMemberNamed(record, name, cursor.Value())) SkipValue(cursor.Value());
+    if (name == "$type") SkipValue(cursor.Value());
+    else ReadMemberNamed(record, name, cursor.Value());
   }
 }
 
@@ -184,8 +187,8 @@ void ReadRecord(JsonValue& v, T& out) {
       const std::string_view typeName = ReadString(cursor.Value());
       if (!NamesType(ParseTypeName(typeName), RecordInfo<T>::Name))
         Fail("\"$type\" \"" + std::string(typeName) + "\" does not name " + QualifiedTypeName<T>());
-    } else if (!ReadMemberNamed(out, name, cursor.Value())) {
-      SkipValue(cursor.Value());
+    } else {
+      ReadMemberNamed(out, name, cursor.Value());
     }
     ReadRemainingMembers(cursor, out);
   }
@@ -235,7 +238,7 @@ void ReadPoly(JsonValue& v, Poly<Base>& out) {
   }
   if constexpr (Cases::HasBase) {
     Base& value = out.template Emplace<Base>();
-    if (any && !ReadMemberNamed(value, name, cursor.Value())) SkipValue(cursor.Value());
+    if (any) ReadMemberNamed(value, name, cursor.Value());
     ReadRemainingMembers(cursor, value);
     CallAfterDeserialize(value);
   } else {

@@ -5,11 +5,13 @@
 #include "client/boot/headless_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/commands/commands.h"
 #include "logic/game_library.h"
+#include "platform/fs/folder_lock.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "tests/support/file_size_limit.h"
@@ -206,6 +209,10 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
       {"blank", " \n\t ", "it holds only blank space"},
       {"zero bytes", std::string(4096, '\0'), "it holds only zero bytes"},
       {"byte-order mark", "\xEF\xBB\xBF[]", "it starts with a byte-order mark"},
+      // Mended: a damaged member name was skipped, so the save loaded as an empty game and the
+      // next save replaced it.
+      {"a damaged member name", R"([{"$type": "CommonModules.StoragesModuleState, GameCode", "Storgaes": {}}])",
+       "\"Storgaes\" is no member of CommonModules.StoragesModuleState"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -229,6 +236,31 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
   }
 }
 
+// Mended: two games on one data folder both reported success while one's commands were lost.
+TEST_F(HeadlessSessionTest, ASecondGameOnTheSameDataFolderRefusesToStart) {
+  std::string error;
+  const std::optional<FolderLock> held = FolderLock::TryLock(dir, error);
+  ASSERT_TRUE(held) << error;
+  const Played run = Play();
+  EXPECT_EQ(run.Result.ExitCode, 1);
+  EXPECT_NE(run.Err.find("cairn: the data folder " + dir.string() + " cannot be used: it is locked by another process"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(fs::exists(SavePath())) << "nothing was written";
+}
+
+// Mended: temporaries of a save killed midway stayed in the data folder for good.
+TEST_F(HeadlessSessionTest, TemporariesOfAKilledSaveAreRemovedAtTheStart) {
+  ASSERT_EQ(Play().Result.ExitCode, 0);
+  WriteFile(dir / "save.bin.tmp.4242.1.0", "[{\"$type\"");
+  const Played run = Play();
+  ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
+  EXPECT_TRUE(run.Result.Continued);
+  EXPECT_FALSE(fs::exists(dir / "save.bin.tmp.4242.1.0"));
+  EXPECT_NE(run.Out.find("cairn: removed save.bin.tmp.4242.1.0, left by a save that was cut short"), std::string::npos)
+      << run.Out;
+}
+
 TEST_F(HeadlessSessionTest, ASaveThatIsAFolderIsMovedAsideWhole) {
   fs::create_directories(SavePath() / "inner");
   WriteFile(SavePath() / "inner" / "x", "keep me");
@@ -238,6 +270,42 @@ TEST_F(HeadlessSessionTest, ASaveThatIsAFolderIsMovedAsideWhole) {
   EXPECT_EQ(ReadFile(*run.Result.KeptAside / "inner" / "x"), "keep me");
   EXPECT_NE(run.Err.find("it is a folder"), std::string::npos) << run.Err;
   EXPECT_TRUE(fs::is_regular_file(SavePath()));
+}
+
+// Mended: the save was read whole before any check, so a FIFO in its place blocked the start
+// for ever and a link to an endless device ended in an allocation failure.
+TEST(LoadSaveFile, OnlyARegularFileOfASaveSizeIsRead) {
+  const test::TempFolder folder("save-kinds");
+  const fs::path save = folder.Path() / "save.bin";
+  struct Case {
+    const char* Name;
+    std::function<void()> Make;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0) << std::strerror(errno); },
+       "it is a FIFO, not a regular file"},
+      {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", save); },
+       "it is a character device, not a regular file"},
+      {"larger than any save", [&] {
+         WriteFile(save, "[");
+         fs::resize_file(save, MaxSaveFileBytes + 1);
+       },
+       "it is larger than " + std::to_string(MaxSaveFileBytes) + " bytes"},
+      {"a link to nothing", [&] { fs::create_symlink(folder.Path() / "gone", save); },
+       "it is a link to a file that does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& e : fs::directory_iterator(folder.Path())) fs::remove_all(e.path());
+    c.Make();
+    const SaveLoadResult result = LoadSaveFile(save);
+    EXPECT_FALSE(result.States);
+    EXPECT_NE(result.Problem.find(c.Reason), std::string::npos) << result.Problem;
+    ASSERT_TRUE(result.KeptAside);
+    EXPECT_TRUE(fs::symlink_status(*result.KeptAside).type() != fs::file_type::not_found);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(save)));
+  }
 }
 
 TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -121,6 +122,41 @@ TEST_F(DurableFile, KilledWriterNeverLeavesATornFile) {
       }
     }
   }
+}
+
+// Mended: temporaries of a killed writer stayed for good, one more with every kill.
+TEST_F(DurableFile, LeftoverTemporariesOfOneTargetAreRemovedAndNothingElse) {
+  for (const char* name : {"save.bin", "save.bin.tmp.12.3.4", "save.bin.tmp.99.1.0", "save.bin.corrupt-1",
+                           "other.bin.tmp.1.2.3", "save.bin.tmpfoo"}) {
+    std::ofstream(dir_ / name) << name;
+  }
+  std::vector<std::filesystem::path> removed = RemoveDurableWriteTemporaries(dir_ / "save.bin");
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::filesystem::path>{dir_ / "save.bin.tmp.12.3.4", dir_ / "save.bin.tmp.99.1.0"}));
+  EXPECT_EQ(FileCount(), 4u);
+  EXPECT_EQ(ReadAll(dir_ / "save.bin"), "save.bin");
+}
+
+TEST_F(DurableFile, MovingToAFreeNameNeverReplacesAFile) {
+  std::ofstream(dir_ / "log") << "first";
+  std::string error;
+  EXPECT_EQ(MoveToFreeName(dir_ / "log", dir_ / "log.failed", error), dir_ / "log.failed");
+  std::ofstream(dir_ / "log") << "second";
+  EXPECT_EQ(MoveToFreeName(dir_ / "log", dir_ / "log.failed", error), dir_ / "log.failed-2");
+  EXPECT_EQ(ReadAll(dir_ / "log.failed"), "first");
+  EXPECT_EQ(ReadAll(dir_ / "log.failed-2"), "second");
+  EXPECT_FALSE(MoveToFreeName(dir_ / "log", dir_ / "log.failed", error));
+  EXPECT_NE(error.find("cannot be moved aside"), std::string::npos) << error;
+}
+
+// Mended: only the folder flush failing after the rename was reported as a failed save.
+TEST(DurableWriteErrors, AFailedFolderFlushSaysTheNewContentIsInPlace) {
+  const DurableWriteError flush("/d/save.bin", "flush folder", EIO);
+  EXPECT_TRUE(flush.Replaced());
+  EXPECT_TRUE(std::string(flush.what()).starts_with("saved /d/save.bin, but flushing its folder failed")) << flush.what();
+  const DurableWriteError rename("/d/save.bin", "rename", EACCES);
+  EXPECT_FALSE(rename.Replaced());
+  EXPECT_TRUE(std::string(rename.what()).starts_with("could not save /d/save.bin: rename failed")) << rename.what();
 }
 
 TEST(DurableFileNames, TemporaryNamesAreRecognised) {

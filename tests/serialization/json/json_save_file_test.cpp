@@ -157,6 +157,10 @@ TEST_F(JsonSaveFile, RefusesTheWholeListOnAnyFault) {
       {R"([{"$type": "SharedLogic.JsonTestClockState, SharedLogic", "Figure": {"$type": "CommonModules.Shape, GameCode"}}])",
        "names no kind of CommonModules.Shape (at save[0] SharedLogic.JsonTestClockState.Figure)"},
       {"[null]", "expected an object, found null"},
+      // Mended: a damaged member name was skipped, and the state loaded without it.
+      {R"([{"$type": "CommonModules.JsonTestStorageState, GameCode", "Itmes": [{"A": 1}]}])",
+       "\"Itmes\" is no member of CommonModules.JsonTestStorageState (at save[0] CommonModules.JsonTestStorageState)"},
+      {R"([{"$type": "CommonModules.JsonTestStorageState, GameCode", "items": []}])", "\"items\" is no member"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
