@@ -65,8 +65,8 @@ WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSen
       _currCommandNumber(_history->Data().LastCommandId),
       _savePath(std::move(paths.LocalSavePath)),
       _previousLogExisted(std::filesystem::exists(paths.CachedCommandsQueuePath)),
-      _previousLog(SessionStream::ReadFromFile<CommandData>(paths.CachedCommandsQueuePath,
-                                                            SerializerRecordReader(*_serializer), Log())),
+      _previousLog(SessionStream::ReadLog<CommandData>(paths.CachedCommandsQueuePath,
+                                                       SerializerRecordReader(*_serializer), Log())),
       _sessionStream(paths.CachedCommandsQueuePath,
                      [&] {
                        const Bytes state = SerializedStateOf(sl);
@@ -84,7 +84,7 @@ WithServerCommandExecutor::~WithServerCommandExecutor() {
 }
 
 void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
-  std::optional<std::vector<CommandData>> previous = std::move(_previousLog);
+  std::optional<SessionLog<CommandData>> previous = std::move(_previousLog);
   _previousLog.reset();
   if (!previous) {
     // A log that exists but could not be read may hold commands the server never saw: keep it.
@@ -96,15 +96,51 @@ void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
     return;
   }
   Log().Log("Found cached queue of commands");
+  if (!ReplayCommandsTheSaveLacks(*previous)) return;
+  if (previous->BytesDropped) {
+    // What the reader could not take may be commands: the next start must not rotate it away.
+    if (auto kept = _sessionStream.KeepPreviousLogAside()) {
+      Log().LogError("The cached queue of commands lost bytes after its last complete record; it is kept as " +
+                     kept->string());
+    }
+  }
+}
 
+bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std::byte>& header) const {
+  if (header.empty()) return false;
+  try {
+    const ModuleStateList states = _serializer->Deserialize<ModuleStateList>(std::span<const std::byte>(header));
+    const CommandsHistoryData& saved = _history->Data();
+    for (const ModuleStatePtr& state : states) {
+      if (const auto* history = dynamic_cast<const CommandsHistoryData*>(state.get())) {
+        return history->LastCommandId == saved.LastCommandId &&
+               history->LastCommandTimeStamp.Value == saved.LastCommandTimeStamp.Value;
+      }
+    }
+  } catch (const std::exception& e) {
+    Log().LogWarning(std::string("The start state of the cached queue of commands cannot be read: ") + e.what());
+  }
+  return false;
+}
+
+bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous) {
+  const std::vector<CommandData>& records = previous.Records;
   const CommandsHistoryData& history = _history->Data();
-  auto last = std::find_if(previous->begin(), previous->end(), [&](const CommandData& c) {
+  auto last = std::find_if(records.begin(), records.end(), [&](const CommandData& c) {
     return c.CommandNumber == _currCommandNumber.Last() && c.Time == history.LastCommandTimeStamp.Value;
   });
-  if (last == previous->end() || last + 1 == previous->end()) return;
+  std::vector<CommandData>::const_iterator from;
+  if (last != records.end()) {
+    from = last + 1;
+  } else if (HeaderHoldsTheSavedHistory(previous.Header)) {
+    from = records.begin();  // the save is the log's start: no record of the log reached it
+  } else {
+    return true;  // the log holds nothing after the save
+  }
+  if (from == records.end()) return true;
 
   try {
-    const std::vector<CommandData> pending(last + 1, previous->end());
+    const std::vector<CommandData> pending(from, records.end());
     for (const CommandData& c : pending) _commandsQueue.Enqueue(c);
 
     std::unique_ptr<SharedLogicCore> safe = _sl->Clone();
@@ -130,7 +166,19 @@ void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
     if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
       Log().LogError("The cached queue of commands is kept as " + kept->string());
     }
+    return false;
   }
+
+  // The replayed commands are in the core and the new log; the save must hold them too, or a
+  // restart before the next command would find a save that neither log record matches.
+  try {
+    Save();
+  } catch (const std::exception& e) {
+    Log().LogError(std::string("The replayed commands could not be saved; the new log keeps them for the next "
+                               "start: ") +
+                   e.what());
+  }
+  return true;
 }
 
 void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,

@@ -9,8 +9,12 @@
 //
 // At construction the previous session log is read back: the commands it holds after the last
 // command the save knows are replayed, first on a clone of the core and then on the core, queued
-// again and written to the new log. A replay that fails keeps the previous log aside under
-// another name (SessionStream::ClearAfterFailedReplay) before the new log starts afresh.
+// again, written to the new log and saved. When no record is the save's last command but the
+// log's header holds the save's history, the save is the state the log started from and every
+// record is replayed: a crash between the log write and the save of a session's first command
+// loses nothing. A replay that fails, and a log that lost bytes (cut inside a record, a damaged
+// length, shorter than its header), keep the previous log aside under another name
+// (SessionStream::KeepPreviousLogAside) so that no later start replaces it.
 //
 // The executor reports to the client through the client's event bridge, which it may use from
 // any thread (core/events/client_event_bridge.h). The network itself comes later: the send job
@@ -107,6 +111,10 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
 
  private:
   void CheckLastSessionAllSendsAndCreateNew();
+  // Replays the records of previous that the save lacks; false when the replay failed.
+  bool ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous);
+  // Whether the state the log started from has the history the save has.
+  bool HeaderHoldsTheSavedHistory(const std::vector<std::byte>& header) const;
   void Save();
 
   std::shared_ptr<ICommandSendJob> _sendJob;
@@ -120,7 +128,7 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
   CommandsQueue _commandsQueue;
   // The previous session log, read before the new one replaces it.
   bool _previousLogExisted;
-  std::optional<std::vector<CommandData>> _previousLog;
+  std::optional<SessionLog<CommandData>> _previousLog;
   SessionStream _sessionStream;
   JsonSaveWriter _saveWriter;
   IClientEventBridge* _eventManager;

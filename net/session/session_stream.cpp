@@ -8,6 +8,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/fs/durable_file.h"
+#include "platform/fs/read_file.h"
+
 namespace cairn {
 
 namespace {
@@ -125,6 +128,7 @@ LogLayout ParseLog(std::span<const std::byte> file, const std::filesystem::path&
     return layout;
   }
 
+  layout.Header = file.subspan(kLengthSize, static_cast<std::size_t>(headerLength));
   std::size_t pos = kLengthSize + static_cast<std::size_t>(headerLength);
   while (pos < size) {
     const std::size_t remaining = size - pos;
@@ -152,38 +156,10 @@ LogLayout ParseLog(std::span<const std::byte> file, const std::filesystem::path&
   return layout;
 }
 
-std::optional<std::vector<std::byte>> ReadLogFile(const std::filesystem::path& path, EngineLog& log) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) log.LogError(Prefix(path) + "cannot be read: " + std::strerror(errno));
-    return std::nullopt;
-  }
-  struct stat info {};
-  const bool statted = ::fstat(fd, &info) == 0;
-  if (!statted || !S_ISREG(info.st_mode)) {
-    const std::string reason = statted ? "not a regular file" : std::strerror(errno);
-    ::close(fd);
-    log.LogError(Prefix(path) + "cannot be read: " + reason);
-    return std::nullopt;
-  }
-
-  std::vector<std::byte> bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::byte chunk[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      log.LogError(Prefix(path) + "cannot be read: " + std::strerror(error));
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  ::close(fd);
-  return bytes;
+std::optional<std::string> ReadLogFile(const std::filesystem::path& path, EngineLog& log) {
+  FileRead read = ReadRegularFile(path, MaxLogFileBytes);
+  if (!read.Content && !read.Missing) log.LogError(Prefix(path) + "cannot be read: " + read.Problem);
+  return std::move(read.Content);
 }
 
 std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t index, std::string_view reason) {
@@ -292,18 +268,24 @@ void SessionStream::Reset() {
 
 void SessionStream::Dispose() { CloseFile(); }
 
-std::optional<std::filesystem::path> SessionStream::ClearAfterFailedReplay() {
-  std::optional<std::filesystem::path> kept;
-  if (backupHoldsPreviousLog_) {
-    const std::filesystem::path backup = BackupPath();
-    const std::filesystem::path failed = FailedReplayPath();
-    if (::rename(backup.c_str(), failed.c_str()) == 0) {
-      kept = failed;
-    } else if (errno != ENOENT) {
-      throw SessionStreamError(backup, "keep aside as " + failed.filename().string(), errno);
+std::optional<std::filesystem::path> SessionStream::KeepPreviousLogAside() {
+  if (!backupHoldsPreviousLog_) return std::nullopt;
+  std::string error;
+  std::optional<std::filesystem::path> kept = MoveToFreeName(BackupPath(), FailedReplayPath(), error);
+  if (!kept) {
+    // No backup at all (it was removed meanwhile) leaves nothing to keep.
+    if (errno == ENOENT) {
+      backupHoldsPreviousLog_ = false;
+      return std::nullopt;
     }
-    backupHoldsPreviousLog_ = false;
+    throw SessionStreamError(BackupPath(), "keep aside as " + FailedReplayPath().filename().string(), errno);
   }
+  backupHoldsPreviousLog_ = false;
+  return kept;
+}
+
+std::optional<std::filesystem::path> SessionStream::ClearAfterFailedReplay() {
+  std::optional<std::filesystem::path> kept = KeepPreviousLogAside();
   Reset();
   return kept;
 }

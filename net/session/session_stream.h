@@ -10,6 +10,9 @@
 // short inside its last record. The reader therefore keeps every complete record before a cut
 // (and logs the tear), while a negative length, which no writer produces, is corruption. Every
 // declared length is checked against the bytes that remain before anything is read or allocated.
+// A length damaged inside the file looks like such a cut too, so a reader that drops bytes says
+// so (SessionLog::BytesDropped), and the executor keeps that file aside instead of letting the
+// next start replace it.
 //
 // Writes go straight to the file descriptor: one write per record (length and body together)
 // followed by fsync, so a record either survives the end of the process whole or is the torn
@@ -55,6 +58,7 @@ namespace session_detail {
 // Where the records of a log file lie, every one inside the file.
 struct LogLayout {
   enum class Ending { Complete, Torn, Corrupt };
+  std::span<const std::byte> Header;  // empty when the file ends inside it
   std::vector<std::span<const std::byte>> Records;
   Ending End = Ending::Complete;
   // What is wrong, for a torn or corrupt file; names the file.
@@ -63,9 +67,16 @@ struct LogLayout {
 
 LogLayout ParseLog(std::span<const std::byte> file, const std::filesystem::path& path);
 
+// No session log comes near this; a larger file in its place is not one.
+inline constexpr std::size_t MaxLogFileBytes = std::size_t{256} << 20;
+
 // The whole file, or nothing: silently when there is no file, with an error line when it
-// cannot be read.
-std::optional<std::vector<std::byte>> ReadLogFile(const std::filesystem::path& path, EngineLog& log);
+// cannot be read or is not a regular file under MaxLogFileBytes.
+std::optional<std::string> ReadLogFile(const std::filesystem::path& path, EngineLog& log);
+
+inline std::span<const std::byte> BytesOf(const std::string& file) {
+  return {reinterpret_cast<const std::byte*>(file.data()), file.size()};
+}
 
 std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t index, std::string_view reason);
 
@@ -78,6 +89,17 @@ concept SessionRecordReader =
     requires(const S& s, std::span<const std::byte> bytes) {
       { s.template Deserialize<T>(bytes) } -> std::convertible_to<T>;
     } || std::is_invocable_r_v<T, const S&, std::span<const std::byte>>;
+
+// What a log file holds, as SessionStream::ReadLog reads it.
+template <class T>
+struct SessionLog {
+  // The header: the state the log started from, undecoded.
+  std::vector<std::byte> Header;
+  std::vector<T> Records;
+  // The file ended inside its header or a record, so bytes after the last complete record were
+  // not read.
+  bool BytesDropped = false;
+};
 
 class SessionStream {
  public:
@@ -111,14 +133,16 @@ class SessionStream {
   // Does nothing.
   void CheckStream() {}
 
-  // For the start-up replay when the previous log could not be replayed (or read): moves that
-  // log, which the constructor turned into the backup, to the log's name with ".failed" added
-  // (replacing an older one), and only then starts afresh as Clear does. A plain Clear would
-  // rotate the new file over the backup and so delete the only copy of the commands the server
-  // may not have seen. Returns the path the previous log was kept under, or nothing when this
-  // object's backup does not hold a previous log (there was none, or it was kept aside already
-  // or replaced by a later Reset). Throws SessionStreamError, with nothing changed, when the
-  // previous log cannot be moved.
+  // Moves the previous log, which the constructor turned into the backup, to the log's name
+  // with ".failed" added (or ".failed-2", ...: an older one is never replaced), so that no later
+  // Reset can rotate over the only copy of commands the server may not have seen. Returns the
+  // path it was kept under, or nothing when this object's backup does not hold a previous log
+  // (there was none, or it was kept aside already or replaced by a later Reset). Throws
+  // SessionStreamError, with nothing changed, when the previous log cannot be moved.
+  std::optional<std::filesystem::path> KeepPreviousLogAside();
+
+  // For the start-up replay when the previous log could not be replayed (or read): keeps it
+  // aside as KeepPreviousLogAside does, and only then starts afresh as Clear does.
   std::optional<std::filesystem::path> ClearAfterFailedReplay();
 
   const std::filesystem::path& FilePath() const noexcept { return filePath_; }
@@ -126,15 +150,25 @@ class SessionStream {
   std::filesystem::path FailedReplayPath() const;
   bool IsOpen() const noexcept { return fd_ >= 0; }
 
-  // The records of the log at filePath, each turned into a T by serializer; nothing when there
-  // is no file. A file cut short inside its last record yields the complete records before the
-  // cut, and the tear is logged as a warning. A corrupt file (a negative length), a record that
-  // does not deserialise, or a file that cannot be read yields nothing, and the reason is
-  // logged as an error. The header is never decoded.
+  // The log at filePath, each record turned into a T by serializer; nothing when there is no
+  // file. A file cut short inside its header or its last record yields the complete records
+  // before the cut, marked BytesDropped, and the tear is logged as a warning. A corrupt file (a
+  // negative length), a record that does not deserialise, or a file that cannot be read yields
+  // nothing, and the reason is logged as an error. The header is never decoded.
+  template <class T, class S>
+    requires SessionRecordReader<S, T>
+  static std::optional<SessionLog<T>> ReadLog(const std::filesystem::path& filePath, const S& serializer,
+                                              EngineLog& log = *StderrEngineLog::Shared());
+
+  // The records of ReadLog alone.
   template <class T, class S>
     requires SessionRecordReader<S, T>
   static std::optional<std::vector<T>> ReadFromFile(const std::filesystem::path& filePath, const S& serializer,
-                                                    EngineLog& log = *StderrEngineLog::Shared());
+                                                    EngineLog& log = *StderrEngineLog::Shared()) {
+    std::optional<SessionLog<T>> read = ReadLog<T>(filePath, serializer, log);
+    if (!read) return std::nullopt;
+    return std::move(read->Records);
+  }
 
  private:
   void CloseFile() noexcept;
@@ -153,17 +187,20 @@ class SessionStream {
 
 template <class T, class S>
   requires SessionRecordReader<S, T>
-std::optional<std::vector<T>> SessionStream::ReadFromFile(const std::filesystem::path& filePath,
-                                                          const S& serializer, EngineLog& log) {
-  std::optional<std::vector<std::byte>> file = session_detail::ReadLogFile(filePath, log);
+std::optional<SessionLog<T>> SessionStream::ReadLog(const std::filesystem::path& filePath, const S& serializer,
+                                                    EngineLog& log) {
+  std::optional<std::string> file = session_detail::ReadLogFile(filePath, log);
   if (!file) return std::nullopt;
-  session_detail::LogLayout layout = session_detail::ParseLog(*file, filePath);
+  session_detail::LogLayout layout = session_detail::ParseLog(session_detail::BytesOf(*file), filePath);
   if (layout.End == session_detail::LogLayout::Ending::Corrupt) {
     log.LogError(layout.Problem);
     return std::nullopt;
   }
 
-  std::vector<T> records;
+  SessionLog<T> read;
+  read.Header.assign(layout.Header.begin(), layout.Header.end());
+  read.BytesDropped = layout.End == session_detail::LogLayout::Ending::Torn;
+  std::vector<T>& records = read.Records;
   records.reserve(layout.Records.size());
   for (std::size_t i = 0; i < layout.Records.size(); ++i) {
     try {
@@ -180,8 +217,8 @@ std::optional<std::vector<T>> SessionStream::ReadFromFile(const std::filesystem:
       return std::nullopt;
     }
   }
-  if (layout.End == session_detail::LogLayout::Ending::Torn) log.LogWarning(layout.Problem);
-  return records;
+  if (read.BytesDropped) log.LogWarning(layout.Problem);
+  return read;
 }
 
 }  // namespace cairn

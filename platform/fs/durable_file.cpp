@@ -170,11 +170,14 @@ std::optional<std::filesystem::path> MoveToFreeName(const std::filesystem::path&
       }
     }
     if (result == 0) return to;
-    if (errno == EEXIST) continue;
-    error = "it cannot be moved aside to '" + to.string() + "': " + std::strerror(errno);
+    const int reason = errno;
+    if (reason == EEXIST) continue;
+    error = "it cannot be moved aside to '" + to.string() + "': " + std::strerror(reason);
+    errno = reason;
     return std::nullopt;
   }
   error = "no free name to move it aside under '" + base.string() + "'";
+  errno = EEXIST;
   return std::nullopt;
 }
 

@@ -54,7 +54,8 @@ bool IsDurableWriteTemporary(const std::filesystem::path& candidate, const std::
 std::vector<std::filesystem::path> RemoveDurableWriteTemporaries(const std::filesystem::path& target);
 
 // Moves the file (or whatever lies) at from to base, or to the first of base-2, base-3, ...
-// that is free, never replacing anything. Returns the new path, or nothing with the reason.
+// that is free, never replacing anything. Returns the new path, or nothing with the reason in
+// error and the system's in errno.
 std::optional<std::filesystem::path> MoveToFreeName(const std::filesystem::path& from,
                                                     const std::filesystem::path& base, std::string& error);
 

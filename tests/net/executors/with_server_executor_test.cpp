@@ -11,6 +11,7 @@
 #include "core/events/event_handler.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "net/executors/with_server_command_executor.h"
+#include "serialization/executors/json_save_writer.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 #include "tests/core/executors/executor_fakes.h"
@@ -18,6 +19,14 @@
 
 namespace cairn::exectest {
 namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class FakeSendJob final : public ICommandSendJob {
  public:
@@ -167,6 +176,62 @@ TEST_F(WithServerTest, StartUpReplaysTheCommandsTheSaveLacks) {
   EXPECT_EQ(LoggedCommands().size(), 2u) << "and are in the new log";
   exec.ProcessCommand<TVoid>(TallyId("Bump"), std::nullopt);
   EXPECT_EQ(exec.Queue().PeekFront(5).back().CommandNumber, 4);
+}
+
+// Mended: no log record carries the number the save holds when a session's first command was
+// logged but not saved, so it was never replayed; and a replay did not rewrite the save, so the
+// second restart found neither the save's command nor the replayed one in the new log.
+TEST_F(WithServerTest, ACommandLoggedButNotSavedSurvivesTwoRestarts) {
+  auto reload = [&] { return kit.NewCore(json::JsonSaveFileUtility::ReadModuleStates(ReadFile(dir / "save.bin"))); };
+  auto initial = kit.NewCore(SaveWithHistory(41, 500));
+  JsonSaveWriter().Write(initial->ModulesStates(), dir / "save.bin", *log);
+  const std::string before = ReadFile(dir / "save.bin");
+  {
+    WithServerCommandExecutor exec(job, *initial, *kit.Timer, Paths(), log);
+    exec.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{7}));
+  }
+  WriteFile(dir / "save.bin", before);  // the process died between the log write and the save
+
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE("restart " + std::to_string(restart));
+    auto core = reload();
+    WithServerCommandExecutor exec(job, *core, *kit.Timer, Paths(), log);
+    EXPECT_EQ(core->Get<TallyModule>()->Tally().X, 7);
+    EXPECT_EQ(exec.CurrCommandNumber(), 42);
+    EXPECT_EQ(reload()->Get<TallyModule>()->Tally().X, 7) << "the save holds the replayed command";
+  }
+}
+
+// Mended: a damaged length inside the log read as a torn tail, and the records after it were
+// dropped with the file at the next start's rotation.
+TEST_F(WithServerTest, ALogThatLostBytesIsKeptAside) {
+  Bytes afterOne;
+  {
+    auto first = kit.NewCore();
+    WithServerCommandExecutor exec(job, *first, *kit.Timer, Paths(false), log);
+    exec.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{1}));
+    afterOne = first->SerializedState();
+    exec.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{2}));
+    exec.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{3}));
+  }
+  // The second record's length, damaged.
+  std::string file = ReadFile(dir / "commandsQueue.dat");
+  auto lengthAt = [&](size_t at) {
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(file[at + static_cast<size_t>(k)]);
+    return v;
+  };
+  const size_t firstRecord = 4 + lengthAt(0);
+  const size_t secondRecord = firstRecord + 4 + lengthAt(firstRecord);
+  file.replace(secondRecord, 4, std::string("\xF0\xFF\xFF\x7F", 4));
+  WriteFile(dir / "commandsQueue.dat", file);
+
+  SerializerBase s;
+  auto second = kit.NewCore(s.Deserialize<ModuleStateList>(std::span<const std::byte>(afterOne.data(), afterOne.size())));
+  WithServerCommandExecutor exec(job, *second, *kit.Timer, Paths(false), log);
+  EXPECT_EQ(second->Get<TallyModule>()->Tally().X, 1) << "nothing readable lies after the save";
+  ASSERT_TRUE(fs::exists(exec.Session().FailedReplayPath()));
+  EXPECT_EQ(ReadFile(exec.Session().FailedReplayPath()), file);
 }
 
 TEST_F(WithServerTest, FailedReplayKeepsThePreviousLogAside) {

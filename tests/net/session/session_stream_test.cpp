@@ -205,6 +205,37 @@ TEST_F(SessionStreamTest, LengthsBeyondTheFileAreTearsThatAllocateNothing) {
   }
 }
 
+// What the start-up replay needs beside the records: the header, and whether bytes were left
+// unread, so that a log with a damaged length is kept rather than rotated away.
+TEST_F(SessionStreamTest, ReadLogGivesTheHeaderAndSaysWhenBytesWereDropped) {
+  const ByteVec head = Concat({Le(3), B("hdr")});
+  struct Case {
+    const char* name;
+    ByteVec file;
+    std::vector<std::string> records;
+    ByteVec header;
+    bool dropped;
+  };
+  const std::vector<Case> cases = {
+      {"complete", Concat({head, Le(3), B("one"), Le(3), B("two")}), {"one", "two"}, B("hdr"), false},
+      {"header only", head, {}, B("hdr"), false},
+      {"cut inside the last record", Concat({head, Le(3), B("one"), Le(3), B("tw")}), {"one"}, B("hdr"), true},
+      {"a length damaged in the middle", Concat({head, Le(3), B("one"), Le(0x7FFFFF00), B("two"), Le(5), B("three")}),
+       {"one"}, B("hdr"), true},
+      {"shorter than its header", Concat({Le(100), B("0123456789")}), {}, {}, true},
+      {"shorter than its header length", B({1, 0}), {}, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(path_, c.file);
+    const auto read = SessionStream::ReadLog<std::string>(path_, TextSerializer{}, log_);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Records, c.records);
+    EXPECT_EQ(read->Header, c.header);
+    EXPECT_EQ(read->BytesDropped, c.dropped);
+  }
+}
+
 TEST_F(SessionStreamTest, NegativeLengthsAndBadRecordsAreReportedAsErrors) {
   const ByteVec good = Concat({Le(2), B("hh"), Le(3), B("one")});
   struct Case {
@@ -298,6 +329,18 @@ TEST_F(SessionStreamTest, FailedReplayKeepsThePreviousLogAside) {
   EXPECT_EQ(stream.ClearAfterFailedReplay(), std::nullopt);
   stream.Clear();
   EXPECT_EQ(ReadBytes(*kept), previousBytes);
+}
+
+// Mended: a log kept aside replaced the one an earlier start had kept there.
+TEST_F(SessionStreamTest, KeptLogsNeverReplaceOneAnother) {
+  WriteBytes(dir_ / "commandsQueue.dat.failed", B("kept by an earlier start"));
+  WriteBytes(path_, B("previous log"));
+  SessionStream stream(path_, B("S"));
+  EXPECT_EQ(stream.KeepPreviousLogAside(), dir_ / "commandsQueue.dat.failed-2");
+  EXPECT_EQ(ReadBytes(dir_ / "commandsQueue.dat.failed"), B("kept by an earlier start"));
+  EXPECT_EQ(ReadBytes(dir_ / "commandsQueue.dat.failed-2"), B("previous log"));
+  EXPECT_EQ(stream.KeepPreviousLogAside(), std::nullopt) << "kept once";
+  EXPECT_EQ(ReadBytes(path_), Concat({Le(1), B("S")})) << "the new log is untouched";
 }
 
 TEST_F(SessionStreamTest, FailedReplayWithoutAPreviousLogOnlyClears) {
