@@ -24,6 +24,8 @@
 // Reading assigns the whole target: a formatter's Read leaves `out` holding exactly what the
 // bytes say, whatever it held before. The depth guard steps in records (after the nil test),
 // unions (after the length check) and collections (after the header); scalars take none.
+// Before a collection, a union case or a module state is made, its size is charged against the
+// reader's memory budget, so no input makes far more memory than it has bytes.
 //
 // Where a member cannot be absent in our declarations (a List, a string, Bytes or a class record
 // held by value), nil reads as the empty value: the original may hold null there, and an empty
@@ -154,13 +156,9 @@ std::string_view FormatTypeName() {
 }
 
 namespace detail {
-// Enough to avoid regrowth for ordinary lists, bounded so that a count read from outside bytes
-// cannot make one reservation far larger than those bytes.
-template <class T>
-size_t ReserveFor(uint32_t count) {
-  constexpr size_t kBudget = size_t{1} << 20;
-  return std::min<size_t>(count, std::max<size_t>(16, kBudget / sizeof(T)));
-}
+// What an entry of a map takes beside its key and value: the hash index's share and the
+// entry's own bookkeeping, for the read's memory budget.
+inline constexpr size_t kMapEntryOverhead = 32;
 
 // The one member of an id or time-stamp record.
 template <class T>
@@ -344,6 +342,7 @@ struct Formatter<T, FormatKind::Union> {
     if (r.TryReadNil()) return;
     const bool known = VisitUnionKey<Base>(key, [&](auto c) {
       using C = typename decltype(c)::Type;
+      r.ChargeMemory(sizeof(C));
       ReadValue(r, out.template Emplace<C>());
     });
     // An unknown key is no error: the body is skipped and the value is absent.
@@ -380,7 +379,8 @@ struct Formatter<T, FormatKind::List> {
     if (r.TryReadNil()) return;
     const uint32_t n = r.ReadArrayHeader();
     auto step = r.EnterNesting();
-    out.reserve(detail::ReserveFor<E>(n));
+    r.ChargeMemory(uint64_t{n} * sizeof(E));
+    out.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
       if constexpr (std::is_same_v<E, bool>) {
         bool b = false;
@@ -410,6 +410,7 @@ struct MapFormatter {
     if (r.TryReadNil()) return;
     const uint32_t n = r.ReadMapHeader();
     auto step = r.EnterNesting();
+    r.ChargeMemory(uint64_t{n} * (sizeof(K) + sizeof(V) + detail::kMapEntryOverhead));
     for (uint32_t i = 0; i < n; ++i) {
       K key{};
       ReadValue(r, key);

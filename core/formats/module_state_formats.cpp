@@ -99,6 +99,7 @@ void ReadModuleStateList(msgpack::Reader& r, StateList& out) {
   out.clear();
   // The count is of states, each of which is two values: a hash and a body.
   const uint32_t n = r.ReadArrayHeader();
+  r.ChargeMemory(uint64_t{n} * sizeof(StatePtr));
   out.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     try {

@@ -79,6 +79,7 @@ struct ModuleStateSerializer {
   static StatePtr Deserialize(msgpack::Reader& r) {
     // A state list holds states, never holes: a nil body is refused rather than read as no state.
     if (r.PeekFormat() == msgpack::Format::Nil) ThrowAbsentState(TypeName<S>());
+    r.ChargeMemory(sizeof(S));
     auto state = std::make_shared<S>();
     ReadValue(r, *state);
     return state;

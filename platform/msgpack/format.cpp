@@ -70,6 +70,7 @@ std::string_view ErrorCodeName(ErrorCode code) {
     case ErrorCode::Overflow: return "overflow";
     case ErrorCode::DepthExceeded: return "depth exceeded";
     case ErrorCode::TooLong: return "too long";
+    case ErrorCode::MemoryExceeded: return "memory exceeded";
   }
   return "unknown";
 }

@@ -162,6 +162,7 @@ enum class ErrorCode : uint8_t {
   Overflow,           // an integer that does not fit the requested type
   DepthExceeded,      // nesting beyond the option set's limit
   TooLong,            // writing: a length beyond what a header can hold
+  MemoryExceeded,     // the values read would take more memory than the input may make
 };
 
 std::string_view ErrorCodeName(ErrorCode code);

@@ -67,6 +67,14 @@ void Reader::ThrowDepth() const {
                   std::to_string(offset));
 }
 
+void Reader::ThrowMemory(uint64_t bytes) const {
+  size_t offset = Position();
+  throw Error(ErrorCode::MemoryExceeded, offset,
+              "MessagePack: the values read from " + Count(static_cast<uint64_t>(end_ - begin_), "byte", "bytes") +
+                  " would take more than " + std::to_string(memory_.Limit()) + " bytes of memory (" +
+                  std::to_string(bytes) + " more at offset " + std::to_string(offset) + ")");
+}
+
 float Reader::ReadFloat32() {
   NeedAt(pos_, 1, "float32");
   uint8_t c = detail::U8(pos_);

@@ -4,9 +4,11 @@
 // Outside bytes (a save, a network message, a log record) are never trusted: every read checks
 // the bytes that remain before it moves, every declared length or count is checked against them
 // before the caller can allocate for it (an array's count against one byte per element, a map's
-// against two), nesting is limited by the option set, and every violation raises Error with a
-// message naming what was being read and at which offset. A failed typed read leaves the
-// position at the value that failed (a failed Skip, inside the value it was skipping).
+// against two), nesting is limited by the option set, what the caller makes of the values is
+// charged against a memory budget proportional to the input (ChargeMemory), and every violation
+// raises Error with a message naming what was being read and at which offset. A failed typed
+// read leaves the position at the value that failed (a failed Skip, inside the value it was
+// skipping).
 //
 // Typed reads accept every form of their type: an int32 reads from any integer form whose value
 // fits, a string from fixstr/str8/str16/str32 (the older MessagePack format's raw headers are
@@ -27,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory/read_budget.h"
 #include "platform/msgpack/format.h"
 #include "platform/text/utf8.h"
 
@@ -61,7 +64,11 @@ inline uint64_t Load64(const std::byte* p) { return (uint64_t{Load32(p)} << 32) 
 class Reader {
  public:
   explicit Reader(std::span<const std::byte> bytes, Options options = Options::Standard())
-      : begin_(bytes.data()), pos_(bytes.data()), end_(bytes.data() + bytes.size()), options_(options) {}
+      : begin_(bytes.data()),
+        pos_(bytes.data()),
+        end_(bytes.data() + bytes.size()),
+        options_(options),
+        memory_(bytes.size()) {}
 
   const Options& GetOptions() const { return options_; }
   size_t Position() const { return static_cast<size_t>(pos_ - begin_); }
@@ -208,6 +215,13 @@ class Reader {
   }
   uint32_t Depth() const { return depth_; }
 
+  // Charges memory that a value read from these bytes is about to take (see
+  // platform/memory/read_budget.h); fails with MemoryExceeded when it would go beyond the budget
+  // of this input.
+  void ChargeMemory(uint64_t bytes) {
+    if (!memory_.Take(bytes)) ThrowMemory(bytes);
+  }
+
  private:
   void NeedAt(const std::byte* at, size_t n, std::string_view what) const {
     if (static_cast<size_t>(end_ - at) < n) ThrowNotEnough(at, n, what);
@@ -316,12 +330,14 @@ class Reader {
   [[noreturn]] void ThrowLengthBeyond(std::string_view what, std::string_view unit, std::string_view units,
                                       uint64_t declared, size_t header) const;
   [[noreturn]] void ThrowDepth() const;
+  [[noreturn]] void ThrowMemory(uint64_t bytes) const;
 
   const std::byte* begin_;
   const std::byte* pos_;
   const std::byte* end_;
   Options options_;
   uint32_t depth_ = 0;
+  ReadMemoryBudget memory_;
 };
 
 }  // namespace cairn::msgpack

@@ -39,6 +39,7 @@ std::shared_ptr<IModuleState> ReadState(const void* node) {
                       ", but " + std::string(RecordInfo<S>::Name) + " belongs to " +
                       std::string(ModuleNameOf(RecordInfo<S>::Name)));
   }
+  read_detail::ChargeMemory(sizeof(S));
   auto state = std::make_shared<S>();
   read_detail::ReadRemainingMembers(*n.Members, *state);
   CallAfterDeserialize(*state);

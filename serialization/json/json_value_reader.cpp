@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/memory/read_budget.h"
 #include "platform/text/utf8.h"
 #include "serialization/json/json_value_writer.h"
 
@@ -237,7 +238,16 @@ simdjson::ondemand::array ReadArray(JsonValue& v) {
 
 namespace {
 thread_local size_t nestingDepth = 0;
+// The budget of the text being read on this thread; none outside ReadDocument.
+thread_local ReadMemoryBudget* memoryBudget = nullptr;
 }  // namespace
+
+void ChargeMemory(uint64_t bytes) {
+  if (memoryBudget != nullptr && !memoryBudget->Take(bytes)) {
+    Fail("the text would make more than " + std::to_string(memoryBudget->Limit()) +
+         " bytes of values, more than its size allows");
+  }
+}
 
 NestingGuard::NestingGuard() {
   if (nestingDepth >= kMaxJsonDepth) Fail("the text nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
@@ -339,6 +349,12 @@ void ReadDocument(std::string_view text, void (*read)(JsonValue& root, void* con
   // text), so a string with one bad byte reads as the writer would have written it.
   std::string repaired;
   const simdjson::padded_string padded(utf8::WellFormedView(text, repaired));
+  ReadMemoryBudget budget(text.size());
+  struct Budget {
+    ReadMemoryBudget* Previous;
+    ~Budget() { memoryBudget = Previous; }
+  } restore{memoryBudget};
+  memoryBudget = &budget;
   simdjson::ondemand::document document;
   if (auto error = parser->iterate(padded).get(document)) FailParser(error, "the text");
   JsonValue root;

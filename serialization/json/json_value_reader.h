@@ -14,6 +14,9 @@
 // read leniently, one damaged name would load as a default value and the next save would
 // replace the old content with it.
 //
+// What a text makes is charged against a memory budget proportional to its size, as in the
+// binary formats, so a text of empty objects cannot make far more memory than it has bytes.
+//
 // Every mismatch raises JsonFormatError naming the value's path: an unknown member, a wrong
 // JSON kind, null where the value cannot be absent, an integer out of its member's range, an
 // unknown or missing "$type" on a union value, two property names of an id-keyed map that read
@@ -66,6 +69,11 @@ simdjson::ondemand::object ReadObject(JsonValue& v);
 simdjson::ondemand::array ReadArray(JsonValue& v);
 // Walks a value that no member takes, checking that it is well-formed.
 void SkipValue(JsonValue& v);
+
+// Charges memory a value read from the current text is about to take against the text's budget
+// (platform/memory/read_budget.h); fails when the text would make more than its size allows.
+void ChargeMemory(uint64_t bytes);
+inline constexpr size_t kMapEntryOverhead = 32;  // an entry's index and bookkeeping
 
 // Counts the arrays and objects being read on this thread; one lives around every container
 // read, and a text nesting deeper than kMaxJsonDepth is refused before the stack suffers.
@@ -223,6 +231,7 @@ void ReadPoly(JsonValue& v, Poly<Base>& out) {
     const std::string_view typeName = ReadString(cursor.Value());
     const bool found = Cases::FindByName(ParseTypeName(typeName), [&](auto unionCase) {
       using C = typename decltype(unionCase)::Type;
+      ChargeMemory(sizeof(C));
       C& concrete = out.template Emplace<C>();
       try {
         ReadRemainingMembers(cursor, concrete);
@@ -237,6 +246,7 @@ void ReadPoly(JsonValue& v, Poly<Base>& out) {
     return;
   }
   if constexpr (Cases::HasBase) {
+    ChargeMemory(sizeof(Base));
     Base& value = out.template Emplace<Base>();
     if (any) ReadMemberNamed(value, name, cursor.Value());
     ReadRemainingMembers(cursor, value);
@@ -276,6 +286,7 @@ void ReadMap(JsonValue& v, Map& out) {
   Map result;
   std::string_view name;
   while (cursor.Next(name)) {
+    ChargeMemory(sizeof(K) + sizeof(V) + kMapEntryOverhead);
     try {
       K key = ReadKey<K>(name);
       V value{};
@@ -349,6 +360,7 @@ void ReadJsonValue(JsonValue& v, T& out) {
     for (auto elementResult : array) {
       JsonValue element;
       if (auto error = elementResult.get(element)) FailParser(error, "a list element");
+      ChargeMemory(sizeof(typename T::value_type));
       try {
         ReadJsonValue(element, out.emplace_back());
       } catch (JsonFormatError& e) {

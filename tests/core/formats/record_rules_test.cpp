@@ -180,6 +180,34 @@ TEST(FormatRecordRules, NestingIsBounded) {
   EXPECT_FALSE(CauseOf([] { FromHexAs<ItemStorage>("91 91 90", kGame.WithMaxDepth(2)); }).empty());
 }
 
+// A record far larger than the one byte (nil) that stands for it.
+struct Wide {
+  std::string A, B, C, D, E;
+  CAIRN_RECORD(Wide, "Tests.Wide", Class, (0, A), (1, B), (2, C), (3, D), (4, E));
+};
+
+// Mended: a few megabytes of nils made a hundred times as much memory, and the state list's
+// reservation took any count the bytes allowed.
+TEST(FormatRecordRules, WhatAReadMakesIsBoundedByItsInputSize) {
+  auto nils = [](uint32_t n) {
+    Bytes b{std::byte{0xdd}, std::byte(n >> 24), std::byte(n >> 16), std::byte(n >> 8), std::byte(n)};
+    b.insert(b.end(), n, std::byte{0xc0});
+    return b;
+  };
+  const Bytes many = nils(1'000'000);  // 160 MB of records from 1 MB
+  EXPECT_THAT(CauseOf([&] { formats::Read<List<Wide>>(many, kGame); }), HasSubstr("bytes of memory"));
+  EXPECT_EQ(formats::Read<List<Wide>>(nils(5'000), kGame).size(), 5'000u) << "within the allowance";
+  try {
+    formats::Read<List<Wide>>(many, kGame);
+  } catch (const formats::SerializationError& e) {
+    try {
+      std::rethrow_exception(e.Cause());
+    } catch (const msgpack::Error& cause) {
+      EXPECT_EQ(cause.Code(), msgpack::ErrorCode::MemoryExceeded);
+    }
+  }
+}
+
 TEST(FormatRecordRules, RoundTripsOfNestedRecords) {
   WorldState w;
   ItemStorage s;

@@ -221,6 +221,28 @@ TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
   }
 }
 
+// A record far larger than the "{}" that stands for it.
+struct Wide {
+  std::string A, B, C, D, E;
+  CAIRN_RECORD(Wide, "Tests.JsonWide", Class, (0, A), (1, B), (2, C), (3, D), (4, E));
+};
+
+// Mended: a text of empty objects made fifty times its size in records.
+TEST(JsonValueFormat, WhatAReadMakesIsBoundedByTheTextsSize) {
+  auto empties = [](size_t n) {
+    std::string text = "[";
+    for (size_t i = 0; i < n; ++i) text += i == 0 ? "{}" : ",{}";
+    return text + "]";
+  };
+  try {
+    (void)FromJson<List<Wide>>(empties(300'000));
+    ADD_FAILURE() << "read succeeded";
+  } catch (const JsonFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than its size allows"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(FromJson<List<Wide>>(empties(5'000)).size(), 5'000u);
+}
+
 TEST(JsonValueFormat, DeepNestingIsRefusedNotRecursedInto) {
 
   std::string tree;
