@@ -96,6 +96,48 @@ constexpr ConstructorParameter<Owner, M> MakeConstructorParameter(std::string_vi
 #define CAIRN_DEFINITION_PARAMETER_I_(parameter, member) \
   ::cairn::MakeConstructorParameter(#parameter, &CairnDefinitionSelf::member)
 
+// Export annotations: what the tool that writes the definitions document reads of a record
+// class; the reading never consults them. A class declares those of its own and of its
+// parameters beside its parameter list, and a derived class that declares none has its base's:
+//
+//   static constexpr auto CairnTypeAnnotations = std::make_tuple(GooglePageRef{"Blocks"});
+//   static constexpr auto CairnParameterAnnotations = std::make_tuple(
+//       ParameterAnnotation<Range>{"durabilityMinMult", Range{"0", "1"}},
+//       ParameterAnnotation<DefaultIfEmpty>{"icon", DefaultIfEmpty{"\"\""}});
+//
+// The page of the balance spreadsheet that holds a class's records.
+struct GooglePageRef {
+  std::string_view Name;
+};
+// The value a parameter takes where the spreadsheet leaves it empty, as JSON text ("0",
+// "\"\"", "null", "[]").
+struct DefaultIfEmpty {
+  std::string_view DefaultValue;
+};
+// A parameter made anew (default-constructed) where the spreadsheet leaves it empty.
+struct NewIfEmpty {};
+// The range a parameter's value must lie in, as JSON texts.
+struct Range {
+  std::string_view Min;
+  std::string_view Max;
+};
+template <class A>
+struct ParameterAnnotation {
+  std::string_view Parameter;
+  A Annotation;
+};
+
+template <class T>
+constexpr auto TypeAnnotationsOf() {
+  if constexpr (requires { T::CairnTypeAnnotations; }) return T::CairnTypeAnnotations;
+  else return std::tuple<>{};
+}
+template <class T>
+constexpr auto ParameterAnnotationsOf() {
+  if constexpr (requires { T::CairnParameterAnnotations; }) return T::CairnParameterAnnotations;
+  else return std::tuple<>{};
+}
+
 // A class that declares its own constructor parameters (not merely inherits a base's list).
 template <class T>
 concept ConstructorRecord = requires {

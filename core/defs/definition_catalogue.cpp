@@ -17,6 +17,14 @@ void DefinitionCatalogue::Add(const DefinitionTypeInfo& info) {
     throw std::logic_error("definition type '" + std::string(info.Name) + "' registered twice (" + it->second.Type.name() +
                            " and " + info.Type.name() + ")");
   }
+  order_.push_back(info.Name);
+}
+
+std::vector<const DefinitionTypeInfo*> DefinitionCatalogue::InRegistrationOrder() const {
+  std::vector<const DefinitionTypeInfo*> out;
+  out.reserve(order_.size());
+  for (std::string_view name : order_) out.push_back(Find(name));
+  return out;
 }
 
 const DefinitionTypeInfo* DefinitionCatalogue::Find(std::string_view fullName) const {

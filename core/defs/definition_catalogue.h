@@ -18,9 +18,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "core/defs/definition.h"
 #include "core/defs/definitions.h"
@@ -36,6 +38,7 @@ struct DefinitionTypeInfo {
   bool IsSingle = false;
   bool HasId = false;
   std::span<const std::string_view> ParameterNames;  // the constructor parameters in order
+  std::vector<std::type_index> TypeAnnotations;       // the kinds of the class's export annotations
   std::unique_ptr<DefinitionTypeList> (*MakeList)() = nullptr;
   // Reads one record object and appends the record to list (made by MakeList). Returns the
   // record's id view when the class has ids. Throws defs_reader::ValueError.
@@ -68,6 +71,7 @@ class DefinitionCatalogue {
     info.IsSingle = std::is_base_of_v<ISingleDefinition, T>;
     info.HasId = std::is_base_of_v<IWithIdItemDefinition, T>;
     info.ParameterNames = ConstructorInfo<T>::ParameterNames;
+    std::apply([&](const auto&... a) { (info.TypeAnnotations.emplace_back(typeid(a)), ...); }, TypeAnnotationsOf<T>());
     info.MakeList = []() -> std::unique_ptr<DefinitionTypeList> {
       return std::make_unique<TypedDefinitionList<T>>(ConstructorInfo<T>::Name);
     };
@@ -93,9 +97,13 @@ class DefinitionCatalogue {
   const DefinitionTypeInfo& Resolve(std::string_view fullName) const;
 
   size_t Size() const noexcept { return types_.size(); }
+  // Every class, in the order it was registered.
+  std::vector<const DefinitionTypeInfo*> InRegistrationOrder() const;
 
  private:
   void Add(const DefinitionTypeInfo& info);
+
+  std::vector<std::string_view> order_;  // the names, which are the classes' own constants
 
   std::unordered_map<std::string_view, DefinitionTypeInfo, defs_detail::StringViewHash, std::equal_to<>> types_;
 };

@@ -136,10 +136,12 @@ class IDefinitions {
   const T* Get(std::string_view id) const {
     return dynamic_cast<const T*>(&FindById(id));
   }
-  // The same by hashed id; 0 names the null record and so gives nullptr for every class.
+  // The same by hashed id; 0 names the null record and so gives nullptr for every class and
+  // interface (the null record implements IWithIdItemDefinition, but is no record to hand out).
   template <class T>
     requires std::is_base_of_v<IWithIdItemDefinition, T>
   const T* Get(int32_t id) const {
+    if (id == 0) return nullptr;
     return dynamic_cast<const T*>(&FindByHash(id));
   }
   // The one record of a single-record class. Throws DefinitionNotFoundError when the document

@@ -161,7 +161,8 @@ template <class T>
 void ReadValue(simdjson::dom::element value, T& out);
 
 template <ConstructorRecord T>
-void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* textMembers);
+void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* textMembers,
+                           bool ignoreUnknownMembers = false);
 
 template <class K>
 K ReadKey(std::string_view key) {
@@ -380,9 +381,10 @@ void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context)
 
 // Reads a record object into a constructor record: every parameter from the member of its
 // name. With textMembers the members are texts holding JSON (a record of the document),
-// otherwise plain JSON (a nested record).
+// otherwise plain JSON (a nested record). A member that names no parameter fails, unless
+// ignoreUnknownMembers.
 template <ConstructorRecord T>
-void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* textMembers) {
+void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* textMembers, bool ignoreUnknownMembers) {
   using Info = ConstructorInfo<T>;
   constexpr size_t N = Info::ParameterCount;
   std::array<simdjson::dom::element, N> values{};
@@ -401,6 +403,7 @@ void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* te
       }
     }
     if (index == N) {
+      if (ignoreUnknownMembers) continue;
       ValueError e("no constructor parameter of " + std::string(Info::Name) + " has this name");
       PrependPath(e, key, true);
       throw e;

@@ -37,6 +37,7 @@
 #include "core/records/poly.h"
 #include "core/records/record.h"
 #include "core/records/value_types.h"
+#include "platform/text/ascii.h"
 #include "serialization/json/json_error.h"
 #include "serialization/json/json_type_names.h"
 
@@ -115,7 +116,6 @@ constexpr std::string_view TypeNameOfInt() {
   }
 }
 
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 [[noreturn]] void FailOutOfRange(std::string_view typeName, std::string_view text);
 
 template <class I>
@@ -263,8 +263,8 @@ K ReadKey(std::string_view text) {
   } else if constexpr (std::is_same_v<K, std::string>) {
     return std::string(text);
   } else if constexpr (std::is_same_v<K, bool>) {
-    if (EqualsIgnoreAsciiCase(text, "true")) return true;
-    if (EqualsIgnoreAsciiCase(text, "false")) return false;
+    if (ascii::EqualsIgnoringCase(text, "true")) return true;
+    if (ascii::EqualsIgnoringCase(text, "false")) return false;
     Fail("property name \"" + std::string(text) + "\" is not a boolean");
   } else if constexpr (DeclaredEnum<K>) {
     if (auto e = EnumFromName<K>(text)) return *e;

@@ -144,6 +144,8 @@ TEST(DefinitionsStore, LookupsByIdHashAndType) {
 TEST(DefinitionsStore, IdZeroNamesTheNullRecord) {
   const Definitions defs = Load(kDocument);
   EXPECT_EQ(defs.Get<GameItemDef>(0), nullptr);  // the null record, no failure
+  // Mended: through an interface that the null record implements, it came out as a record.
+  EXPECT_EQ(defs.Get<IWithIdItemDefinition>(0), nullptr);
   EXPECT_EQ(defs.Get<WithIdItemDef>(GameItemHashName(nullptr)), nullptr);
   const GameItemDef* out = nullptr;
   EXPECT_FALSE(defs.TryGetValue<GameItemDef>(0, out));
