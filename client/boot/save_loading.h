@@ -14,12 +14,13 @@
 #include <string>
 
 #include "core/modules/serializer_base.h"
+#include "serialization/json/json_save_file_utility.h"
 
 namespace cairn {
 
 inline constexpr std::string_view SaveFileName = "save.bin";
 // No save of the game comes near this; a larger file in its place is not a save.
-inline constexpr std::size_t MaxSaveFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t MaxSaveFileBytes = json::JsonSaveFileUtility::MaxSaveFileBytes;
 
 struct SaveLoadResult {
   // The saved states; absent for a new game.

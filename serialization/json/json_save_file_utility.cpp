@@ -1,13 +1,12 @@
 #include "serialization/json/json_save_file_utility.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include "core/modules/module_state.h"
 #include "core/modules/state_type_registry.h"
 #include "platform/fs/durable_file.h"
+#include "platform/fs/read_file.h"
 #include "serialization/json/json_state_format.h"
 #include "serialization/json/json_value_reader.h"
 
@@ -90,16 +89,11 @@ ModuleStateList JsonSaveFileUtility::ReadModuleStates(std::string_view text) {
 
 std::optional<ModuleStateList> JsonSaveFileUtility::ReadModuleStatesJson(const std::filesystem::path& path,
                                                                          EngineLog& log) {
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  if (!ec && !exists) return std::nullopt;
+  FileRead file = ReadRegularFile(path, MaxSaveFileBytes);
+  if (file.Missing) return std::nullopt;
   try {
-    if (ec) throw std::filesystem::filesystem_error("cannot look for the file", path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path.string());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
-    return ReadModuleStates(text);
+    if (!file.Content) throw std::runtime_error(path.string() + ": " + file.Problem);
+    return ReadModuleStates(*file.Content);
   } catch (const std::exception& e) {
     log.LogError("can not parse file data as json " + std::string(e.what()) + ".");
     return std::nullopt;

@@ -16,6 +16,7 @@
 // The save is rewritten after every command, so writing goes straight from the field lists into
 // one reusable string, and files are replaced atomically (platform/fs/durable_file.h).
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ namespace cairn::json {
 
 class JsonSaveFileUtility {
  public:
+  // No save of the game comes near this; a larger file in a save's place is not a save.
+  static constexpr std::size_t MaxSaveFileBytes = std::size_t{64} << 20;
+
   // Appends the save text of states to out (indented, as the save file holds it, unless told
   // otherwise). Throws JsonFormatError for an absent state in the list or a state type without
   // a JSON format; out then holds a partial text that must not be used.
@@ -42,7 +46,8 @@ class JsonSaveFileUtility {
 
   // The module states of the JSON save file at path: none, silently, when there is no file;
   // none with the error line "can not parse file data as json <reason>." on log when the file
-  // cannot be read or its text is not a valid save.
+  // cannot be read (it is no regular file, or larger than MaxSaveFileBytes) or its text is not
+  // a valid save.
   static std::optional<ModuleStateList> ReadModuleStatesJson(const std::filesystem::path& path, EngineLog& log);
 
   // Writes TryFormatJsonFromAdminPanel(json) as the whole file at path, atomically. Throws

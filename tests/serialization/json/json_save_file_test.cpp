@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/modules/module_state.h"
@@ -201,12 +202,19 @@ TEST_F(JsonSaveFile, ReadModuleStatesJsonLogsAndGivesNoneOnFailure) {
   EXPECT_EQ(log.Lines()[0].Text.rfind("can not parse file data as json ", 0), 0u);
   EXPECT_EQ(log.Lines()[0].Text.back(), '.');
 
+  // Mended: the file was read whole before any check, so a FIFO in its place blocked for ever.
+  const auto fifo = dir_ / "fifo.bin";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(JsonSaveFileUtility::ReadModuleStatesJson(fifo, log).has_value());
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[1].Text.find("it is a FIFO, not a regular file"), std::string::npos) << log.Lines()[1].Text;
+
   const auto good = dir_ / "save.bin";
   std::ofstream(good) << JsonSaveFileUtility::WriteModuleStates(SampleStates());
   const auto states = JsonSaveFileUtility::ReadModuleStatesJson(good, log);
   ASSERT_TRUE(states.has_value());
   EXPECT_EQ(states->size(), 2u);
-  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines().size(), 2u);
 }
 
 TEST(JsonAdminPanel, RewriteTable) {
