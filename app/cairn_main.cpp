@@ -1,12 +1,13 @@
 // cairn: the game. Until the client exists it runs headless: one scripted session on the saved
-// game (client/boot/headless_session.h).
+// game (client/boot/headless_session.h), played inside the engine's frame loop
+// (client/boot/headless_game_loop.h).
 #include <cstdio>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "client/boot/app_settings.h"
-#include "client/boot/headless_session.h"
+#include "client/boot/headless_game_loop.h"
 #include "platform/process/executable_path.h"
 
 int main(int argc, char** argv) {
@@ -26,5 +27,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cairn: %s\n", err.c_str());
     return 1;
   }
-  return cairn::RunHeadlessGame(s, std::cout, std::cerr).ExitCode;
+  return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr).ExitCode;
 }

@@ -6,9 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/time/clock.h"
+#include "engine/async/main_loop.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
-#include "engine/time/clock.h"
 
 namespace cairn::engine {
 namespace {
@@ -36,8 +37,9 @@ WorldSettings Quiet() {
 // One frame (with its physics step) over a world of N objects, each with a behaviour.
 void BM_FrameOverBehaviours(benchmark::State& state) {
   FakeClock clock;
+  async::MainLoop mainLoop(clock);
   World world(Quiet());
-  FrameLoop loop(world, clock);
+  FrameLoop loop(world, mainLoop);
   for (int i = 0; i < state.range(0); ++i) world.CreateObject("o").AddComponent<Spinner>();
   for (auto _ : state) {
     clock.Advance(std::chrono::milliseconds(20));

@@ -1,6 +1,9 @@
 #include "engine/loop/frame_loop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
+#include <string>
 #include <thread>
 
 namespace cairn::engine {
@@ -11,7 +14,8 @@ constexpr double kStepSlack = 1e-7;
 
 }  // namespace
 
-FrameLoop::FrameLoop(World& world, const Clock& clock) : world_(world), clock_(clock), last_(clock.Now()) {
+FrameLoop::FrameLoop(World& world, async::MainLoop& mainLoop)
+    : world_(world), mainLoop_(mainLoop), clock_(mainLoop.GetClock()), last_(clock_.Now()) {
   FrameTime& time = world_.Time();
   time.clock_ = &clock_;
   time.start_ = last_;
@@ -43,7 +47,8 @@ void FrameLoop::RunPhysicsSteps() {
     world_.RunStarts();
     world_.RunFixedUpdates();
     world_.RunSystems(SystemPhase::PhysicsStep);
-    // Routines waiting for a physics step resume here.
+    ++time.physicsStepCount_;
+    world_.ResumeRoutines(ResumePoint::PhysicsStep);
     time.inFixedStep_ = false;
   }
 }
@@ -51,18 +56,18 @@ void FrameLoop::RunPhysicsSteps() {
 bool FrameLoop::Step() {
   if (quit_ || world_.IsPaused()) return false;
   ReadClock();
-  world_.RunSystems(SystemPhase::MainThreadPosts);
+  RunMainThreadPosts();
   world_.RunSystems(SystemPhase::Input);
   RunPhysicsSteps();
   world_.RunStarts();
   world_.RunUpdates();
-  // Routines waiting for a frame, frames, seconds or a condition resume here.
+  world_.ResumeRoutines(ResumePoint::AfterUpdate);
   world_.RunSystems(SystemPhase::Animation);
   world_.RunSystems(SystemPhase::InverseKinematics);
   world_.RunLateUpdates();
   world_.RunSystems(SystemPhase::Gui);
   world_.RunSystems(SystemPhase::LayoutAndRender);
-  // Routines waiting for the end of the frame resume here.
+  world_.ResumeRoutines(ResumePoint::EndOfFrame);
   world_.RunDestructions();
   world_.RunSceneLoads();
   if (world_.QuitRequested()) {
@@ -72,10 +77,23 @@ bool FrameLoop::Step() {
   return true;
 }
 
+void FrameLoop::RunMainThreadPosts() {
+  // Work that throws leaves the main loop with the rest of its batch queued for the next
+  // frame; the frame goes on.
+  try {
+    mainLoop_.RunFrame();
+  } catch (const std::exception& e) {
+    world_.Log().LogError(std::string("Exception in main-thread work: ") + e.what());
+  } catch (...) {
+    world_.Log().LogError("Exception in main-thread work");
+  }
+}
+
 void FrameLoop::Run(Clock::Duration frameTime) {
   while (!quit_) {
     const Clock::Duration begun = clock_.Now();
     Step();
+    if (quit_) break;
     const Clock::Duration left = begun + frameTime - clock_.Now();
     if (left.count() > 0) std::this_thread::sleep_for(left);
   }

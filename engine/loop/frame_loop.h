@@ -5,7 +5,9 @@
 //   1. Clock            read the clock; the frame's unscaled time is its advance since the
 //                       previous frame, at most MaximumDeltaTime; scaled time is that times
 //                       the time scale; the frame count goes up by one
-//   2. Main-thread posts  work handed to the main thread since the last frame runs
+//   2. Main-thread posts  the asynchronous runtime's main loop runs its frame: its frame count,
+//                       frame waits and delays due by the clock, then the work posted to the
+//                       main thread since the last frame
 //   3. Input            input systems read their devices
 //   4. Physics steps    as many fixed steps as fit into the scaled time gone by (none while the
 //                       time scale is 0): pending Starts, every FixedUpdate, the physics
@@ -22,23 +24,23 @@
 //                       asked to quit, OnApplicationQuit and the destruction of every object
 //
 // Behaviours get their hooks in execution order, then creation order (component.h). Systems
-// (input, physics, animation, GUI, rendering, the main-thread queue) hook in with
-// World::AddSystem.
+// (input, physics, animation, GUI, rendering) hook in with World::AddSystem. The loop times
+// its frames on the main loop's clock, so the engine and the runtime share one clock.
 //
 // A paused world (World::SetPaused) runs no frames: Step() returns false until it resumes, and
 // the first frame after gets at most MaximumDeltaTime, like any late frame.
 
-#include <chrono>
-
-#include "engine/scene/world.h"
 #include "engine/time/clock.h"
+#include "engine/async/main_loop.h"
+#include "engine/scene/world.h"
 
 namespace cairn::engine {
 
 class FrameLoop {
  public:
-  // The loop's real time starts now.
-  FrameLoop(World& world, const Clock& clock);
+  // The loop's real time starts now. Both outlive the loop; the main loop belongs to this
+  // thread (the main thread).
+  FrameLoop(World& world, async::MainLoop& mainLoop);
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
   ~FrameLoop();
@@ -53,13 +55,16 @@ class FrameLoop {
   void Run(Clock::Duration frameTime);
 
   World& GetWorld() const { return world_; }
+  async::MainLoop& GetMainLoop() const { return mainLoop_; }
   const Clock& GetClock() const { return clock_; }
 
  private:
   void ReadClock();
+  void RunMainThreadPosts();
   void RunPhysicsSteps();
 
   World& world_;
+  async::MainLoop& mainLoop_;
   const Clock& clock_;
   Clock::Duration last_;
   bool quit_ = false;

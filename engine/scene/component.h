@@ -26,12 +26,31 @@
 // A hook that throws is logged on the world's log with the class and object named, and the
 // world goes on with the next one.
 //
+// Routines: work of a behaviour that spans frames is a coroutine returning async::Task<void>
+// (the one asynchronous runtime, engine/async) that awaits the behaviour's waits:
+//
+//   async::Task<void> Blink() {
+//     while (true) {
+//       co_await WaitSeconds(0.5f);      // game time
+//       Toggle();
+//     }
+//   }
+//   void Start() override { StartRoutine(Blink()); }
+//
+// The waits resume at fixed points of the frame (frame_loop.h). When the behaviour is disabled
+// or destroyed, its pending waits are canceled: the routine's co_await raises
+// OperationCanceledError and the routine ends (a routine that catches it should end too). A
+// wait asked for by a behaviour that is not live is canceled at once. A routine awaiting
+// something else (a network call, say) notices only at its next wait; pass RoutineToken() to
+// such calls to stop them with it.
+//
 // Components are instantiated by copy construction, so a component that should be copied
 // with its object needs a copy constructor (the implicit one does); Instantiate refuses a
 // tree holding a component that cannot be copied. A copy starts its lifecycle afresh: only
 // the enabled switch and the component's own fields are copied.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,9 +60,17 @@
 
 #include "engine/scene/engine_object.h"
 
+namespace cairn::async {
+template <class T>
+class Task;
+class CancellationToken;
+class CancellationTokenSource;
+}  // namespace cairn::async
+
 namespace cairn::engine {
 
 class Component;
+class FrameTime;
 class GameObject;
 class Transform;
 class World;
@@ -113,6 +140,8 @@ class Component : public EngineObject {
 
 class Behaviour : public Component {
  public:
+  ~Behaviour() override;
+
   bool Enabled() const { return enabled_; }
   // Enabling on an active object runs OnEnable (and Awake first, if it has not run); disabling
   // a live behaviour runs OnDisable.
@@ -120,9 +149,36 @@ class Behaviour : public Component {
   // Enabled, awake and on an object active in the hierarchy: what the per-frame hooks need.
   bool IsActiveAndEnabled() const { return live_; }
 
+  // ---- routines ----
+  // Watches a routine of this behaviour: one that fails (other than by being canceled) is
+  // logged with the behaviour named.
+  void StartRoutine(async::Task<void> routine);
+  // Cancels the pending waits of every routine of this behaviour.
+  void StopAllRoutines();
+  // Canceled when the behaviour's routines are stopped (disabled, destroyed, StopAllRoutines).
+  async::CancellationToken RoutineToken();
+
+  // Resumes in the next frame, after the updates.
+  async::Task<void> WaitNextFrame();
+  // Resumes after the updates of the frame `frames` frames from now (at once for 0 or less).
+  async::Task<void> WaitFrames(int frames);
+  // Resumes at the end of this frame (of the next one when this frame's end has come).
+  async::Task<void> WaitEndOfFrame();
+  // Resumes after the next physics step (which does not come while the time scale is 0).
+  async::Task<void> WaitPhysicsStep();
+  // Resume after the updates of the first later frame by which that many seconds of game time
+  // (scaled), unscaled time or real time have passed; always at least one frame, also for 0.
+  async::Task<void> WaitSeconds(float seconds);
+  async::Task<void> WaitUnscaledSeconds(float seconds);
+  async::Task<void> WaitRealSeconds(float seconds);
+  // Resumes once the condition holds (at once when it does already), checked after the updates
+  // of each frame; WaitWhile once it stops holding.
+  async::Task<void> WaitUntil(std::function<bool()> condition);
+  async::Task<void> WaitWhile(std::function<bool()> condition);
+
  protected:
-  Behaviour() = default;
-  Behaviour(const Behaviour& original) : Component(original), enabled_(original.enabled_) {}
+  Behaviour();
+  Behaviour(const Behaviour& original);
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -138,6 +194,9 @@ class Behaviour : public Component {
  private:
   friend class World;
 
+  // After at least one frame, once the time read by `now` has moved `seconds` on.
+  async::Task<void> WaitOnClock(double (*now)(const FrameTime&), float seconds);
+
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;        // between OnEnable and OnDisable
@@ -145,6 +204,7 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool inRunList_ = false;   // holds a place in the world's run order (maybe stale)
   bool activationQueued_ = false;
+  std::unique_ptr<async::CancellationTokenSource> routines_;  // made with the first wait
 };
 
 }  // namespace cairn::engine

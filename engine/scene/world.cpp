@@ -45,6 +45,7 @@ World::World(WorldSettings settings)
 World::~World() {
   tearingDown_ = true;
   DestroyAll();
+  routineWaits_.CancelAll();
   FlushGraveyard();
 }
 
@@ -359,6 +360,9 @@ void World::Unlive(Behaviour& b) {
   b.live_ = false;
   runListStale_ = true;
   CallHook(b, &Behaviour::OnDisable, "OnDisable");
+  ++busy_;
+  b.StopAllRoutines();  // its routines unwind now, inside the world's step
+  --busy_;
 }
 
 void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
@@ -745,6 +749,14 @@ void World::RunPass(void (Behaviour::*hook)(), const char* name) {
     Behaviour* b = runList_[i];
     if (b->live_ && b->started_) CallHook(*b, hook, name);
   }
+  --busy_;
+  Settle();
+}
+
+void World::ResumeRoutines(ResumePoint point) {
+  if (point == ResumePoint::EndOfFrame) endsOfFrame_ = time_.FrameCount();
+  ++busy_;
+  routineWaits_.Resume(point);
   --busy_;
   Settle();
 }

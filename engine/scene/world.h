@@ -36,6 +36,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/routine_waits.h"
 #include "engine/scene/signal.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world_statics.h"
@@ -47,7 +48,6 @@ enum class LoadSceneMode { Single, Additive };
 
 // The points of a frame where systems outside the object model run (see FrameLoop).
 enum class SystemPhase {
-  MainThreadPosts,
   Input,
   PhysicsStep,  // inside each physics step, after the behaviours' FixedUpdate
   Animation,
@@ -55,7 +55,7 @@ enum class SystemPhase {
   Gui,
   LayoutAndRender,
 };
-inline constexpr int kSystemPhaseCount = 7;
+inline constexpr int kSystemPhaseCount = 6;
 
 struct SceneInfo {
   SceneId Id;
@@ -298,6 +298,16 @@ class World {
   void RunSceneLoads();
   void ActivateScene(const std::string& name, LoadSceneMode mode);
   void RunQuit();
+  void ResumeRoutines(ResumePoint point);
+
+  // -- routines (Behaviour) --
+  RoutineWaits& Waits() { return routineWaits_; }
+  // The number of the frame whose end a wait made now resumes at.
+  std::int64_t EndOfFrameTarget() const {
+    return endsOfFrame_ == time_.FrameCount() ? time_.FrameCount() + 1 : time_.FrameCount();
+  }
+  // The last frame whose end of frame has come.
+  std::int64_t EndsOfFrame() const { return endsOfFrame_; }
 
   std::shared_ptr<EngineLog> log_;
   FrameTime time_;
@@ -335,6 +345,8 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
 
   Signal<> systems_[kSystemPhaseCount];
+  RoutineWaits routineWaits_;
+  std::int64_t endsOfFrame_ = 0;
 
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -46,6 +46,8 @@ class FrameTime {
   // More than 0; throws std::invalid_argument otherwise.
   void SetMaximumDeltaTime(float limit);
   bool InFixedStep() const { return inFixedStep_; }
+  // Physics steps run so far.
+  std::int64_t PhysicsStepCount() const { return physicsStepCount_; }
 
  private:
   friend class FrameLoop;
@@ -60,6 +62,7 @@ class FrameTime {
   double unscaledTime_ = 0.0;
   double fixedTime_ = 0.0;
   std::int64_t frameCount_ = 0;
+  std::int64_t physicsStepCount_ = 0;
   float timeScale_ = 1.0f;
   float fixedDeltaTime_ = kDefaultFixedDeltaTime;
   float maximumDeltaTime_ = kDefaultMaximumDeltaTime;

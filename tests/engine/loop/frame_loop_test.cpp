@@ -22,11 +22,11 @@ TEST(FrameLoop, PhasesRunInTheContractOrder) {
       {SystemPhase::LayoutAndRender, "render"}, {SystemPhase::Gui, "gui"},
       {SystemPhase::InverseKinematics, "ik"},   {SystemPhase::Animation, "animation"},
       {SystemPhase::PhysicsStep, "physics"},    {SystemPhase::Input, "input"},
-      {SystemPhase::MainThreadPosts, "posts"},
   };
   for (const auto& [phase, name] : systems) {
     h.world.AddSystem(phase, [&j, name = name] { j.Add(name); });
   }
+  h.mainLoop.Post([&j] { j.Add("posts"); });
   h.world.CreateObject("a").AddComponent<Recorder>(j, "A");
   GameObject& doomed = h.world.CreateObject("d");
   doomed.AddComponent<Recorder>(j, "D", false);
@@ -139,14 +139,13 @@ TEST(FrameLoop, TimeValues) {
     EXPECT_EQ(time.FrameCount(), count);
   }
   const float unscaled = time.UnscaledTime();
-  h.clock.AdvanceSeconds(1.0);
+  h.driver.Advance(1.0);
   EXPECT_NEAR(time.RealtimeSinceStartup(), 3.4f, 1e-5f) << "real time runs between frames";
   EXPECT_EQ(time.UnscaledTime(), unscaled) << "frame time does not";
 
   EXPECT_THROW(time.SetTimeScale(-1), std::invalid_argument);
   EXPECT_THROW(time.SetFixedDeltaTime(0), std::invalid_argument);
   EXPECT_THROW(time.SetMaximumDeltaTime(-0.5f), std::invalid_argument);
-  EXPECT_THROW(h.clock.AdvanceSeconds(-1), std::invalid_argument);
 }
 
 TEST(FrameLoop, InsideAPhysicsStepTimeReadsTheStep) {

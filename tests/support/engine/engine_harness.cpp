@@ -14,8 +14,12 @@ WorldSettings TestSettings(std::shared_ptr<EngineLog> log) {
 
 }  // namespace
 
+void LoopDriver::Advance(double seconds) {
+  clock_.Advance(std::chrono::round<Clock::Duration>(std::chrono::duration<double>(seconds)));
+}
+
 void LoopDriver::Step(float seconds) {
-  clock_.AdvanceSeconds(seconds);
+  Advance(seconds);
   loop_.Step();
 }
 
@@ -42,7 +46,7 @@ bool LoopDriver::RunUntil(const std::function<bool()>& condition, int frameLimit
 EngineHarness::EngineHarness()
     : log(std::make_shared<CapturingEngineLog>()),
       world(TestSettings(log)),
-      loop(world, clock),
+      loop(world, mainLoop),
       driver(clock, loop) {}
 
 EngineHarness::ErrorCheck::~ErrorCheck() {

@@ -1,7 +1,8 @@
 #pragma once
-// A fresh world for one test: a capturing log, a fake clock at a fixed instant, a seeded engine
-// random source, and a loop with a driver that moves the clock and runs frames. Nothing waits
-// in real time: the clock moves only when the driver moves it.
+// A fresh world for one test: a capturing log, a fake clock at a fixed instant, the
+// asynchronous runtime's main loop on that clock, a seeded engine random source, and a frame
+// loop with a driver that moves the clock and runs frames. Nothing waits in real time: the clock
+// moves only when the driver (or the test) moves it.
 //
 //   class MyTest : public cairn::engine::test::EngineTest {};
 //   TEST_F(MyTest, X) {
@@ -21,20 +22,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/clock.h"
+#include "engine/async/main_loop.h"
 #include "engine/engine_log.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
-#include "engine/time/clock.h"
 
 namespace cairn::engine::test {
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 inline constexpr std::uint64_t kTestSeed = 12345;
+// Where the clock of every test starts: well away from zero, so that nothing relies on it.
+inline constexpr Clock::Duration kClockStart = FakeClock::kStart;
 
 // Moves a fake clock and steps a loop.
 class LoopDriver {
  public:
   LoopDriver(FakeClock& clock, FrameLoop& loop) : clock_(clock), loop_(loop) {}
+
+  // Moves the clock without running a frame.
+  void Advance(double seconds);
 
   // Advances the clock by seconds, then runs one frame.
   void Step(float seconds = kFrameSeconds);
@@ -63,7 +70,8 @@ struct EngineHarness {
     std::shared_ptr<CapturingEngineLog> log;
     ~ErrorCheck();
   } check{log};
-  FakeClock clock;
+  FakeClock clock{kClockStart};
+  async::MainLoop mainLoop{clock};
   World world;
   FrameLoop loop;
   LoopDriver driver;
@@ -81,6 +89,7 @@ class EngineTest : public ::testing::Test {
   EngineHarness engine;
   World& world = engine.world;
   FakeClock& clock = engine.clock;
+  async::MainLoop& mainLoop = engine.mainLoop;
 
   void Step(float seconds = kFrameSeconds) { engine.driver.Step(seconds); }
   void StepFrames(int frames, float seconds = kFrameSeconds) { engine.driver.StepFrames(frames, seconds); }

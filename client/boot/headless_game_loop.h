@@ -1,0 +1,38 @@
+#pragma once
+// The headless game inside the engine's frame loop, as the main job runs it: a world whose one
+// bootstrap object, kept across scene loads, plays the headless session (headless_session.h) in
+// its first frame and then asks the application to quit; the loop ends at the end of that
+// frame, with every object destroyed.
+
+#include <ostream>
+#include <utility>
+
+#include "client/boot/app_settings.h"
+#include "client/boot/headless_session.h"
+#include "engine/scene/component.h"
+
+namespace cairn {
+
+class HeadlessSessionRunner final : public engine::Behaviour {
+ public:
+  // The session's result is written to *result, which outlives the runner's world.
+  HeadlessSessionRunner(AppSettings settings, std::ostream& out, std::ostream& err, HeadlessOptions options,
+                        HeadlessRunResult* result)
+      : settings_(std::move(settings)), out_(&out), err_(&err), options_(std::move(options)), result_(result) {}
+
+ protected:
+  void Start() override;
+
+ private:
+  AppSettings settings_;
+  std::ostream* out_;
+  std::ostream* err_;
+  HeadlessOptions options_;
+  HeadlessRunResult* result_;
+};
+
+// The main job: the session in a frame loop on the system's steady clock.
+HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostream& out, std::ostream& err,
+                                        const HeadlessOptions& options = {});
+
+}  // namespace cairn

@@ -1,0 +1,60 @@
+// The headless game inside the engine's frame loop: the session plays in the first frame, the
+// application quits at its end, and the main job's loop gives the session's result.
+
+#include "client/boot/headless_game_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/temp_folder.h"
+
+namespace cairn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessGameLoopTest : public ::testing::Test {
+ protected:
+  HeadlessGameLoopTest() {
+    settings.DataFolder = folder.Path();
+    settings.DefinitionsPath = fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
+    options.Log = std::make_shared<CapturingEngineLog>();
+  }
+  test::TempFolder folder{"headless-loop"};
+  AppSettings settings;
+  HeadlessOptions options;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(HeadlessGameLoopTest, TheSessionPlaysInTheFirstFrameAndTheApplicationQuits) {
+  HeadlessRunResult result;
+  result.ExitCode = -1;
+  engine::test::EngineHarness engine;
+  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
+  bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
+  EXPECT_EQ(result.ExitCode, -1) << "not before the first frame";
+  engine.driver.Step();
+  EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_EQ(result.Accepted, 5);
+  EXPECT_TRUE(engine.loop.HasQuit());
+  EXPECT_EQ(engine.world.Time().FrameCount(), 1);
+  EXPECT_EQ(engine.world.ObjectCount(), 0u);
+  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "save.bin"));
+}
+
+TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
+  const HeadlessRunResult first = RunHeadlessGameInLoop(settings, out, err, options);
+  ASSERT_EQ(first.ExitCode, 0) << out.str() << err.str();
+  const HeadlessRunResult second = RunHeadlessGameInLoop(settings, out, err, options);
+  ASSERT_EQ(second.ExitCode, 0) << out.str() << err.str();
+  EXPECT_TRUE(second.Continued);
+  EXPECT_EQ(second.StartHash, first.FinalHash);
+}
+
+}  // namespace
+}  // namespace cairn
