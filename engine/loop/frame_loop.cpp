@@ -80,6 +80,7 @@ bool FrameLoop::Step() {
 void FrameLoop::RunMainThreadPosts() {
   // Work that throws leaves the main loop with the rest of its batch queued for the next
   // frame; the frame goes on.
+  const World::BusyScope busy(world_);
   try {
     mainLoop_.RunFrame();
   } catch (const std::exception& e) {

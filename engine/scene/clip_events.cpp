@@ -31,6 +31,8 @@ int ClipMethodRegistry::Send(GameObject& target, std::string_view functionName) 
 }
 
 int ClipMethodRegistry::Send(GameObject& target, const ClipEvent& event) const {
+  World& world = target.GetWorld();
+  const World::BusyScope busy(world);
   // Handles, so that a receiver destroying another component (or the object) is safe.
   std::vector<Ref<Component>> receivers;
   receivers.reserve(target.ComponentCount());
@@ -46,12 +48,12 @@ int ClipMethodRegistry::Send(GameObject& target, const ClipEvent& event) const {
         ran = e.Invoke(*c, event);
       } catch (const std::exception& ex) {
         ran = true;
-        target.GetWorld().Log().LogError("Exception in " + c->Type().Name + "." + event.FunctionName + " on '" +
-                                         target.Name() + "': " + ex.what());
+        world.Log().LogError("Exception in " + c->Type().Name + "." + event.FunctionName + " on '" + c->Name() +
+                             "': " + ex.what());
       } catch (...) {
         ran = true;
-        target.GetWorld().Log().LogError("Exception in " + c->Type().Name + "." + event.FunctionName + " on '" +
-                                         target.Name() + "'");
+        world.Log().LogError("Exception in " + c->Type().Name + "." + event.FunctionName + " on '" + c->Name() +
+                             "'");
       }
       if (ran) {
         ++received;

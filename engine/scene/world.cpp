@@ -275,13 +275,11 @@ void World::EndBatch() {
   std::vector<Behaviour*> queued;
   queued.swap(activationQueue_);
   SortByExecutionOrder(queued);
-  ++busy_;
+  const BusyScope busy(*this);
   for (Behaviour* b : queued) {
     b->activationQueued_ = false;
     Wake(*b);
   }
-  --busy_;
-  Settle();
 }
 
 void World::OnAttached(Behaviour& behaviour) {
@@ -289,10 +287,8 @@ void World::OnAttached(Behaviour& behaviour) {
   if (batchDepth_ > 0) {
     QueueActivation(behaviour);
   } else {
-    ++busy_;
+    const BusyScope busy(*this);
     Wake(behaviour);
-    --busy_;
-    Settle();
   }
 }
 
@@ -316,7 +312,7 @@ void World::TreeActivityChanged(GameObject& root, bool nowActive) {
   std::vector<Behaviour*> behaviours;
   CollectBehaviours(root, behaviours);
   SortByExecutionOrder(behaviours);
-  ++busy_;
+  const BusyScope busy(*this);
   for (Behaviour* b : behaviours) {
     if (nowActive) {
       if (batchDepth_ > 0) {
@@ -328,8 +324,6 @@ void World::TreeActivityChanged(GameObject& root, bool nowActive) {
       Unlive(*b);
     }
   }
-  --busy_;
-  Settle();
 }
 
 void World::Wake(Behaviour& b) {
@@ -368,7 +362,7 @@ void World::Unlive(Behaviour& b) {
 void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
   if (b.enabled_ == enabled || b.IsDestroyed()) return;
   b.enabled_ = enabled;
-  ++busy_;
+  const BusyScope busy(*this);
   if (!enabled) {
     Unlive(b);
   } else if (b.GetGameObject().ActiveInHierarchy()) {
@@ -378,8 +372,6 @@ void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
       Wake(b);
     }
   }
-  --busy_;
-  Settle();
 }
 
 void World::CallHook(Behaviour& b, void (Behaviour::*hook)(), const char* name) {
@@ -725,7 +717,7 @@ void World::MergeRunList() {
 }
 
 void World::RunStarts() {
-  ++busy_;
+  const BusyScope busy(*this);
   while (!startQueue_.empty()) {
     std::vector<Behaviour*> batch;
     batch.swap(startQueue_);
@@ -737,35 +729,29 @@ void World::RunStarts() {
       CallHook(*b, &Behaviour::Start, "Start");
     }
   }
-  --busy_;
-  Settle();
 }
 
 void World::RunPass(void (Behaviour::*hook)(), const char* name) {
   MergeRunList();
-  ++busy_;
+  const BusyScope busy(*this);
   const std::size_t count = runList_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = runList_[i];
     if (b->live_ && b->started_) CallHook(*b, hook, name);
   }
-  --busy_;
-  Settle();
 }
 
 void World::ResumeRoutines(ResumePoint point) {
   if (point == ResumePoint::EndOfFrame) endsOfFrame_ = time_.FrameCount();
-  ++busy_;
+  const BusyScope busy(*this);
   routineWaits_.Resume(point);
-  --busy_;
-  Settle();
 }
 
 void World::RunSystems(SystemPhase phase) {
+  const BusyScope busy(*this);
   systems_[static_cast<int>(phase)].RaiseEach([&](const std::exception* e) {
     log_->LogError(std::string("Exception in a frame system: ") + (e != nullptr ? e->what() : "unknown"));
   });
-  Settle();
 }
 
 Signal<>::Connection World::AddSystem(SystemPhase phase, std::function<void()> handler) {
@@ -783,12 +769,11 @@ void World::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   MergeRunList();
-  ++busy_;
+  const BusyScope busy(*this);
   const std::size_t count = runList_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = runList_[i];
     if (!b->live_) continue;
-    ++busy_;
     try {
       b->OnApplicationPause(paused);
     } catch (const std::exception& e) {
@@ -796,10 +781,7 @@ void World::SetPaused(bool paused) {
     } catch (...) {
       ReportHookFailure(*b, "OnApplicationPause", nullptr);
     }
-    --busy_;
   }
-  --busy_;
-  Settle();
 }
 
 void World::RunQuit() {

@@ -237,6 +237,22 @@ class World {
   friend class Transform;
   friend class Behaviour;
   friend class FrameLoop;
+  friend class ClipMethodRegistry;
+
+  // Marks a stretch in which scene code runs, so that what it destroys is freed only after it.
+  class BusyScope {
+   public:
+    explicit BusyScope(World& world) : world_(world) { ++world_.busy_; }
+    ~BusyScope() {
+      --world_.busy_;
+      world_.Settle();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    World& world_;
+  };
 
   struct SceneRecord {
     SceneId Id;

@@ -135,6 +135,11 @@ class Visuals : public Behaviour {
   std::vector<std::string>* log = nullptr;
   void Sound(std::string_view type) { log->push_back(Name() + ": visuals sound " + std::string(type)); }
   void Explode() { throw std::runtime_error("bad clip"); }
+  // Goes at once, and then still reads its own fields.
+  void Vanish() {
+    GetWorld().DestroyImmediate(GetGameObject());
+    log->push_back(Name() + ": vanished");
+  }
 };
 
 TEST(ClipMethods, ReachEveryComponentThatDeclaresTheMethod) {
@@ -174,6 +179,13 @@ TEST(ClipMethods, ReachEveryComponentThatDeclaresTheMethod) {
                                            "bot: count 3", "bot: weight 0.500000"}));
   EXPECT_TRUE(methods.IsDeclared("Weight"));
   EXPECT_FALSE(methods.IsDeclared("Nobody"));
+
+  methods.Declare("Vanish", &Visuals::Vanish);
+  methods.Declare("Vanish", &Attacker::SendEvent);
+  log.clear();
+  EXPECT_EQ(methods.Send(bot, "Vanish"), 1) << "the attacker went with the object before its turn";
+  EXPECT_EQ(log, (std::vector<std::string>{"bot: vanished"}));
+  EXPECT_EQ(h.world.ObjectCount(), 0u);
 }
 
 }  // namespace
