@@ -164,7 +164,8 @@ class Behaviour : public Component {
   async::Task<void> WaitFrames(int frames);
   // Resumes at the end of this frame (of the next one when this frame's end has come).
   async::Task<void> WaitEndOfFrame();
-  // Resumes after the next physics step (which does not come while the time scale is 0).
+  // Resumes when the next physics step ends, after its FixedUpdates and physics systems (the
+  // step under way, when asked from inside one). No step comes while the time scale is 0.
   async::Task<void> WaitPhysicsStep();
   // Resume after the updates of the first later frame by which that many seconds of game time
   // (scaled), unscaled time or real time have passed; always at least one frame, also for 0.
