@@ -21,12 +21,12 @@
 // its delays count on, and calls, once per frame, at the main-thread posts phase,
 //
 //   loop.RunFrame();        // frame count + 1, frame waits and due delays resumed, posts run
-//   // with the engine's world: world.AddSystem(SystemPhase::MainThreadPosts, [&loop] { loop.RunFrame(); });
 //
-// (or AdvanceFrame() and RunPosts() at two phases of its own). A component routine is a
-// coroutine returning Task<void>; it waits with co_await loop.NextFrame(), loop.Frames(n),
-// loop.Delay(d) or any task, and stops when the CancellationToken it was given is canceled
-// (its next wait raises OperationCanceledError). Nothing in the runtime has a thread of its own
+// which the engine's FrameLoop (engine/loop/frame_loop.h) does, timing its frames on the same
+// clock. A component routine is a coroutine returning Task<void>; besides the waits of its
+// behaviour (engine/scene/component.h), which resume at fixed points of the engine's frame, it
+// may await loop.NextFrame(), loop.Frames(n), loop.Delay(d) or any task, and stops when the
+// CancellationToken it was given is canceled (its next wait raises OperationCanceledError). Nothing in the runtime has a thread of its own
 // except the worker pool: time passes only when the clock says so, and a frame only when
 // RunFrame runs, so a test drives everything with a FakeClock and RunFrame calls.
 //
