@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/time/clock.h"
 #include "engine/async/main_loop.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
+#include "engine/time/clock.h"
 
 namespace cairn::engine {
 namespace {

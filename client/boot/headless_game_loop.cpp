@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "engine/time/clock.h"
 #include "engine/async/main_loop.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
+#include "engine/time/clock.h"
 
 namespace cairn {
 

@@ -30,9 +30,9 @@
 // A paused world (World::SetPaused) runs no frames: Step() returns false until it resumes, and
 // the first frame after gets at most MaximumDeltaTime, like any late frame.
 
-#include "engine/time/clock.h"
 #include "engine/async/main_loop.h"
 #include "engine/scene/world.h"
+#include "engine/time/clock.h"
 
 namespace cairn::engine {
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <exception>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
@@ -47,11 +47,23 @@ Behaviour::~Behaviour() = default;
 
 void Behaviour::SetEnabled(bool enabled) { GetWorld().SetBehaviourEnabled(*this, enabled); }
 
+struct Routine::State {
+  async::CancellationTokenSource Stop;
+  async::Task<void> Task;
+};
+
+bool Routine::IsRunning() const { return state_ && state_->Task.IsValid() && !state_->Task.IsCompleted(); }
+
+void Routine::Stop() const {
+  if (state_) state_->Stop.Cancel();
+}
+
 namespace {
 
 // Waits for a routine to end and logs a failure. Holds what it needs to name the behaviour, so
-// it may end after the behaviour (or its world) is gone.
-async::Task<void> WatchRoutine(async::Task<void> routine, std::shared_ptr<EngineLog> log, std::string owner) {
+// it may end after the behaviour (or its world) is gone; `keep` lives as long as the routine.
+async::Task<void> WatchRoutine(async::Task<void> routine, std::shared_ptr<EngineLog> log, std::string owner,
+                               [[maybe_unused]] std::shared_ptr<const void> keep) {
   co_await routine.Finished();
   if (!routine.IsFaulted()) co_return;
   std::string what = "unknown";
@@ -69,7 +81,19 @@ async::Task<void> WatchRoutine(async::Task<void> routine, std::shared_ptr<Engine
 void Behaviour::StartRoutine(async::Task<void> routine) {
   if (!routine.IsValid()) return;
   if (routine.IsCompleted() && !routine.IsFaulted()) return;
-  (void)WatchRoutine(std::move(routine), GetWorld().LogPtr(), Type().Name + " on '" + Name() + "'");
+  (void)WatchRoutine(std::move(routine), GetWorld().LogPtr(), Type().Name + " on '" + Name() + "'", nullptr);
+}
+
+Routine Behaviour::StartRoutine(const std::function<async::Task<void>(async::CancellationToken)>& body) {
+  auto state = std::make_shared<Routine::State>(
+      Routine::State{async::CancellationTokenSource::CreateLinked({RoutineToken()}), {}});
+  state->Task = body(state->Stop.Token());
+  // The watcher keeps the routine's source, and so its link to this behaviour's routines, for
+  // as long as the routine runs, whether or not the caller keeps the handle.
+  if (state->Task.IsValid() && !(state->Task.IsCompleted() && !state->Task.IsFaulted())) {
+    (void)WatchRoutine(state->Task, GetWorld().LogPtr(), Type().Name + " on '" + Name() + "'", state);
+  }
+  return Routine(std::move(state));
 }
 
 void Behaviour::StopAllRoutines() {
@@ -84,63 +108,65 @@ async::CancellationToken Behaviour::RoutineToken() {
   return routines_->Token();
 }
 
-async::Task<void> Behaviour::WaitNextFrame() { return WaitFrames(1); }
-
-async::Task<void> Behaviour::WaitFrames(int frames) {
+async::Task<void> Behaviour::AddWait(ResumePoint point, std::function<bool()> done,
+                                     const async::CancellationToken& stop) {
   if (!live_) return async::FromCanceled();
+  return GetWorld().Waits().Add(point, std::move(done), RoutineToken(), stop);
+}
+
+async::Task<void> Behaviour::WaitNextFrame(const async::CancellationToken& stop) { return WaitFrames(1, stop); }
+
+async::Task<void> Behaviour::WaitFrames(int frames, const async::CancellationToken& stop) {
+  if (!live_ || stop.IsCancellationRequested()) return async::FromCanceled();
   if (frames <= 0) return async::CompletedTask();
   const FrameTime& time = GetWorld().Time();
   const std::int64_t target = time.FrameCount() + frames;
-  return GetWorld().Waits().Add(ResumePoint::AfterUpdate, [&time, target] { return time.FrameCount() >= target; },
-                                RoutineToken());
+  return AddWait(ResumePoint::AfterUpdate, [&time, target] { return time.FrameCount() >= target; }, stop);
 }
 
-async::Task<void> Behaviour::WaitEndOfFrame() {
-  if (!live_) return async::FromCanceled();
+async::Task<void> Behaviour::WaitEndOfFrame(const async::CancellationToken& stop) {
   World& world = GetWorld();
   const std::int64_t target = world.EndOfFrameTarget();
-  return world.Waits().Add(ResumePoint::EndOfFrame, [&world, target] { return world.EndsOfFrame() >= target; },
-                           RoutineToken());
+  return AddWait(ResumePoint::EndOfFrame, [&world, target] { return world.EndsOfFrame() >= target; }, stop);
 }
 
-async::Task<void> Behaviour::WaitPhysicsStep() {
-  if (!live_) return async::FromCanceled();
+async::Task<void> Behaviour::WaitPhysicsStep(const async::CancellationToken& stop) {
   const FrameTime& time = GetWorld().Time();
   const std::int64_t target = time.PhysicsStepCount() + 1;
-  return GetWorld().Waits().Add(ResumePoint::PhysicsStep,
-                                [&time, target] { return time.PhysicsStepCount() >= target; }, RoutineToken());
+  return AddWait(ResumePoint::PhysicsStep, [&time, target] { return time.PhysicsStepCount() >= target; },
+                 stop);
 }
 
-async::Task<void> Behaviour::WaitOnClock(double (*now)(const FrameTime&), float seconds) {
-  if (!live_) return async::FromCanceled();
+async::Task<void> Behaviour::WaitOnClock(double (*now)(const FrameTime&), float seconds,
+                                         const async::CancellationToken& stop) {
   const FrameTime& time = GetWorld().Time();
   const std::int64_t frame = time.FrameCount();
   const double due = now(time) + static_cast<double>(seconds);
-  return GetWorld().Waits().Add(
+  return AddWait(
       ResumePoint::AfterUpdate, [&time, now, frame, due] { return time.FrameCount() > frame && now(time) >= due; },
-      RoutineToken());
+      stop);
 }
 
-async::Task<void> Behaviour::WaitSeconds(float seconds) {
-  return WaitOnClock([](const FrameTime& t) { return t.TimeAsDouble(); }, seconds);
+async::Task<void> Behaviour::WaitSeconds(float seconds, const async::CancellationToken& stop) {
+  return WaitOnClock([](const FrameTime& t) { return t.TimeAsDouble(); }, seconds, stop);
 }
 
-async::Task<void> Behaviour::WaitUnscaledSeconds(float seconds) {
-  return WaitOnClock([](const FrameTime& t) { return t.UnscaledTimeAsDouble(); }, seconds);
+async::Task<void> Behaviour::WaitUnscaledSeconds(float seconds, const async::CancellationToken& stop) {
+  return WaitOnClock([](const FrameTime& t) { return t.UnscaledTimeAsDouble(); }, seconds, stop);
 }
 
-async::Task<void> Behaviour::WaitRealSeconds(float seconds) {
-  return WaitOnClock([](const FrameTime& t) { return t.RealtimeAsDouble(); }, seconds);
+async::Task<void> Behaviour::WaitRealSeconds(float seconds, const async::CancellationToken& stop) {
+  return WaitOnClock([](const FrameTime& t) { return t.RealtimeAsDouble(); }, seconds, stop);
 }
 
-async::Task<void> Behaviour::WaitUntil(std::function<bool()> condition) {
-  if (!live_) return async::FromCanceled();
+async::Task<void> Behaviour::WaitUntil(std::function<bool()> condition, const async::CancellationToken& stop) {
+  if (!live_ || stop.IsCancellationRequested()) return async::FromCanceled();
   if (condition()) return async::CompletedTask();
-  return GetWorld().Waits().Add(ResumePoint::AfterUpdate, std::move(condition), RoutineToken());
+  return AddWait(ResumePoint::AfterUpdate, std::move(condition), stop);
 }
 
-async::Task<void> Behaviour::WaitWhile(std::function<bool()> condition) {
-  return WaitUntil([condition = std::move(condition)] { return !condition(); });
+async::Task<void> Behaviour::WaitWhile(std::function<bool()> condition, const async::CancellationToken& stop) {
+  return WaitUntil([condition = std::move(condition)] { return !condition(); }, stop);
 }
 
 }  // namespace cairn::engine

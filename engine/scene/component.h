@@ -44,6 +44,19 @@
 // something else (a network call, say) notices only at its next wait; pass RoutineToken() to
 // such calls to stop them with it.
 //
+// One routine can be stopped on its own: StartRoutine with a body that takes a token returns a
+// Routine handle; Stop() cancels that token, so the waits the body passes it to end as above.
+//
+//   async::Task<void> Save(async::CancellationToken stop) {
+//     co_await WaitNextFrame(stop);
+//     while (true) {
+//       co_await WaitSeconds(60, stop);
+//       SaveAll();
+//     }
+//   }
+//   saving_.Stop();
+//   saving_ = StartRoutine([this](async::CancellationToken stop) { return Save(stop); });
+//
 // Components are instantiated by copy construction, so a component that should be copied
 // with its object needs a copy constructor (the implicit one does); Instantiate refuses a
 // tree holding a component that cannot be copied. A copy starts its lifecycle afresh: only
@@ -56,21 +69,22 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "engine/async/cancellation.h"
 #include "engine/scene/engine_object.h"
 
 namespace cairn::async {
 template <class T>
 class Task;
-class CancellationToken;
-class CancellationTokenSource;
 }  // namespace cairn::async
 
 namespace cairn::engine {
 
 class Component;
 class FrameTime;
+enum class ResumePoint;
 class GameObject;
 class Transform;
 class World;
@@ -138,6 +152,23 @@ class Component : public EngineObject {
   bool dying_ = false;
 };
 
+// One routine started by Behaviour::StartRoutine with a body that takes a token. A copy names the
+// same routine; an empty handle names none.
+class Routine {
+ public:
+  Routine() = default;
+  // Started, and neither ended nor stopped and unwound.
+  bool IsRunning() const;
+  // Cancels the routine's token; an empty handle, or a routine that has ended, ignores it.
+  void Stop() const;
+
+ private:
+  friend class Behaviour;
+  struct State;
+  explicit Routine(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  std::shared_ptr<State> state_;
+};
+
 class Behaviour : public Component {
  public:
   ~Behaviour() override;
@@ -153,29 +184,33 @@ class Behaviour : public Component {
   // Watches a routine of this behaviour: one that fails (other than by being canceled) is
   // logged with the behaviour named.
   void StartRoutine(async::Task<void> routine);
+  // Runs body with a token canceled when the returned routine is stopped or this behaviour's
+  // routines are; the body passes it to its waits. Watched as above.
+  Routine StartRoutine(const std::function<async::Task<void>(async::CancellationToken)>& body);
   // Cancels the pending waits of every routine of this behaviour.
   void StopAllRoutines();
   // Canceled when the behaviour's routines are stopped (disabled, destroyed, StopAllRoutines).
   async::CancellationToken RoutineToken();
 
+  // Each wait is canceled with the behaviour's routines and, when given, with `stop` too.
   // Resumes in the next frame, after the updates.
-  async::Task<void> WaitNextFrame();
+  async::Task<void> WaitNextFrame(const async::CancellationToken& stop = {});
   // Resumes after the updates of the frame `frames` frames from now (at once for 0 or less).
-  async::Task<void> WaitFrames(int frames);
+  async::Task<void> WaitFrames(int frames, const async::CancellationToken& stop = {});
   // Resumes at the end of this frame (of the next one when this frame's end has come).
-  async::Task<void> WaitEndOfFrame();
+  async::Task<void> WaitEndOfFrame(const async::CancellationToken& stop = {});
   // Resumes when the next physics step ends, after its FixedUpdates and physics systems (the
   // step under way, when asked from inside one). No step comes while the time scale is 0.
-  async::Task<void> WaitPhysicsStep();
+  async::Task<void> WaitPhysicsStep(const async::CancellationToken& stop = {});
   // Resume after the updates of the first later frame by which that many seconds of game time
   // (scaled), unscaled time or real time have passed; always at least one frame, also for 0.
-  async::Task<void> WaitSeconds(float seconds);
-  async::Task<void> WaitUnscaledSeconds(float seconds);
-  async::Task<void> WaitRealSeconds(float seconds);
+  async::Task<void> WaitSeconds(float seconds, const async::CancellationToken& stop = {});
+  async::Task<void> WaitUnscaledSeconds(float seconds, const async::CancellationToken& stop = {});
+  async::Task<void> WaitRealSeconds(float seconds, const async::CancellationToken& stop = {});
   // Resumes once the condition holds (at once when it does already), checked after the updates
   // of each frame; WaitWhile once it stops holding.
-  async::Task<void> WaitUntil(std::function<bool()> condition);
-  async::Task<void> WaitWhile(std::function<bool()> condition);
+  async::Task<void> WaitUntil(std::function<bool()> condition, const async::CancellationToken& stop = {});
+  async::Task<void> WaitWhile(std::function<bool()> condition, const async::CancellationToken& stop = {});
 
  protected:
   Behaviour();
@@ -196,7 +231,10 @@ class Behaviour : public Component {
   friend class World;
 
   // After at least one frame, once the time read by `now` has moved `seconds` on.
-  async::Task<void> WaitOnClock(double (*now)(const FrameTime&), float seconds);
+  async::Task<void> WaitOnClock(double (*now)(const FrameTime&), float seconds, const async::CancellationToken& stop);
+  // A wait of the routines at `point`, ended once `done` holds; canceled at once when this
+  // behaviour is not live or `stop` is canceled already.
+  async::Task<void> AddWait(ResumePoint point, std::function<bool()> done, const async::CancellationToken& stop);
 
   bool enabled_ = true;
   bool awoken_ = false;

@@ -6,12 +6,15 @@
 namespace cairn::engine {
 
 async::Task<void> RoutineWaits::Add(ResumePoint point, std::function<bool()> done,
-                                    const async::CancellationToken& token) {
-  if (token.IsCancellationRequested()) return async::FromCanceled();
+                                    const async::CancellationToken& token, const async::CancellationToken& also) {
+  if (token.IsCancellationRequested() || also.IsCancellationRequested()) return async::FromCanceled();
   auto wait = std::make_unique<Wait>();
   wait->Done = std::move(done);
   async::Task<void> task = wait->Signal.GetTask();
   wait->Registration = token.Register([signal = wait->Signal] { signal.TrySetCanceled(); });
+  if (also.CanBeCanceled()) {
+    wait->AlsoRegistration = also.Register([signal = wait->Signal] { signal.TrySetCanceled(); });
+  }
   waits_[static_cast<int>(point)].push_back(std::move(wait));
   return task;
 }
@@ -38,11 +41,11 @@ void RoutineWaits::Resume(ResumePoint point) {
   }
   list.swap(waiting);
   for (auto& wait : ready) {
-    wait->Registration.Dispose();
+    wait->Dispose();
     wait->Signal.TrySetResult();
   }
   for (auto& [wait, error] : failed) {
-    wait->Registration.Dispose();
+    wait->Dispose();
     wait->Signal.TrySetException(error);
   }
 }
@@ -53,7 +56,7 @@ void RoutineWaits::CancelAll() {
       std::vector<std::unique_ptr<Wait>> pending;
       pending.swap(list);
       for (auto& wait : pending) {
-        wait->Registration.Dispose();
+        wait->Dispose();
         wait->Signal.TrySetCanceled();
       }
     }

@@ -29,8 +29,9 @@ class RoutineWaits {
   ~RoutineWaits() { CancelAll(); }
 
   // A wait that ends at the first resume of `point` at which `done` holds (a `done` that throws
-  // fails the wait with its exception), or is canceled with `token`.
-  async::Task<void> Add(ResumePoint point, std::function<bool()> done, const async::CancellationToken& token);
+  // fails the wait with its exception), or is canceled with either token.
+  async::Task<void> Add(ResumePoint point, std::function<bool()> done, const async::CancellationToken& token,
+                        const async::CancellationToken& also = {});
 
   // Finishes, in the order they were made, the waits of `point` that are done; waits made while
   // this runs wait for the next resume.
@@ -45,6 +46,11 @@ class RoutineWaits {
     std::function<bool()> Done;
     async::TaskCompletionSource<void> Signal;
     async::CancellationRegistration Registration;
+    async::CancellationRegistration AlsoRegistration;
+    void Dispose() {
+      Registration.Dispose();
+      AlsoRegistration.Dispose();
+    }
   };
   std::vector<std::unique_ptr<Wait>> waits_[kResumePointCount];
 };

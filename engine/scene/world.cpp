@@ -451,6 +451,8 @@ void World::DestroyNow(GameObject& object) {
       b->dying_ = true;
       CallHook(*b, &Behaviour::OnDestroy, "OnDestroy");
     }
+    // Also what a behaviour that was not live handed out (RoutineToken) ends with it.
+    b->StopAllRoutines();
   }
   --busy_;
   Transform& t = object.GetTransform();
@@ -472,6 +474,7 @@ void World::DestroyNow(Component& component) {
     ++busy_;
     Unlive(*b);
     if (b->awoken_) CallHook(*b, &Behaviour::OnDestroy, "OnDestroy");
+    b->StopAllRoutines();
     --busy_;
   }
   if (component.IsDestroyed()) return;  // its object went with it

@@ -146,6 +146,7 @@ TEST(FrameLoop, TimeValues) {
   EXPECT_THROW(time.SetTimeScale(-1), std::invalid_argument);
   EXPECT_THROW(time.SetFixedDeltaTime(0), std::invalid_argument);
   EXPECT_THROW(time.SetMaximumDeltaTime(-0.5f), std::invalid_argument);
+  EXPECT_THROW(h.clock.AdvanceSeconds(-1), std::invalid_argument) << "the clock never goes back";
 }
 
 TEST(FrameLoop, InsideAPhysicsStepTimeReadsTheStep) {

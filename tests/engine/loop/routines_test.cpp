@@ -22,7 +22,7 @@ using WaitFn = std::function<async::Task<void>(Behaviour&)>;
 
 std::string FrameOf(const Behaviour& b) { return std::to_string(b.GetWorld().Time().FrameCount()); }
 
-async::Task<void> Routine(Behaviour& self, Journal& j, WaitFn wait) {
+async::Task<void> Waiter(Behaviour& self, Journal& j, WaitFn wait) {
   j.Add("waits in frame " + FrameOf(self));
   try {
     co_await wait(self);
@@ -39,7 +39,7 @@ Recorder& Owner(EngineHarness& h, Journal& j, const std::string& hook, WaitFn wa
   r.Action = [&j, hook, wait = std::move(wait), started = false](Recorder& self, const std::string& h) mutable {
     if (h != hook || started) return;
     started = true;
-    self.StartRoutine(Routine(self, j, wait));
+    self.StartRoutine(Waiter(self, j, wait));
   };
   return r;
 }
@@ -160,8 +160,8 @@ TEST(Routines, ConditionsAreCheckedAfterTheUpdatesOfEachFrame) {
   bool busy = true;
   Recorder& a = h.world.CreateObject("a").AddComponent<Recorder>(j, "A", false);
   h.driver.Step();
-  a.StartRoutine(Routine(a, j, [&](Behaviour& b) { return b.WaitUntil([&] { return open; }); }));
-  a.StartRoutine(Routine(a, j, [&](Behaviour& b) { return b.WaitWhile([&] { return busy; }); }));
+  a.StartRoutine(Waiter(a, j, [&](Behaviour& b) { return b.WaitUntil([&] { return open; }); }));
+  a.StartRoutine(Waiter(a, j, [&](Behaviour& b) { return b.WaitWhile([&] { return busy; }); }));
   h.driver.StepFrames(2);
   open = true;
   h.driver.Step();
@@ -214,10 +214,54 @@ TEST(Routines, AfterStoppingNewRoutinesRunAndAWaitOfASleepingBehaviourIsCanceled
   EXPECT_TRUE(refused.IsCanceled()) << "not live";
   a.SetEnabled(true);
   a.StopAllRoutines();
-  a.StartRoutine(Routine(a, j, [](Behaviour& b) { return b.WaitNextFrame(); }));
+  a.StartRoutine(Waiter(a, j, [](Behaviour& b) { return b.WaitNextFrame(); }));
   h.driver.Step();
   EXPECT_EQ(j.Take(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable",
                                                 "waits in frame 0", "A.Start", "resumed in frame 1"}));
+}
+
+// Counts frames under `name` until stopped.
+async::Task<void> Ticker(Behaviour& self, Journal& j, std::string name, async::CancellationToken stop) {
+  try {
+    while (true) {
+      co_await self.WaitNextFrame(stop);
+      j.Add(name + " in frame " + FrameOf(self));
+    }
+  } catch (const async::OperationCanceledError&) {
+    j.Add(name + " stopped in frame " + FrameOf(self));
+    throw;
+  }
+}
+
+TEST(Routines, OneRoutineStopsOnItsOwnAndTheRestWithTheirBehaviour) {
+  Journal j;
+  EngineHarness h;
+  Recorder& a = h.world.CreateObject("a").AddComponent<Recorder>(j, "A", false);
+  const auto ticker = [&](const char* name) {
+    return [&, name](async::CancellationToken stop) { return Ticker(a, j, name, stop); };
+  };
+  const Routine saving = a.StartRoutine(ticker("save"));
+  a.StartRoutine(ticker("flush"));  // the handle is dropped: the routine still ends with `a`
+  h.driver.StepFrames(2);
+  EXPECT_TRUE(saving.IsRunning());
+  saving.Stop();
+  EXPECT_FALSE(saving.IsRunning());
+  saving.Stop();
+  Routine().Stop();
+  h.driver.Step();
+  a.SetEnabled(false);
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "save in frame 1",
+                                                "flush in frame 1", "save in frame 2", "flush in frame 2",
+                                                "save stopped in frame 2", "flush in frame 3", "A.OnDisable",
+                                                "flush stopped in frame 3"}));
+
+  a.SetEnabled(true);
+  const Routine late = a.StartRoutine(ticker("late"));
+  h.driver.Step();
+  EXPECT_TRUE(late.IsRunning()) << "a routine started after the others were stopped runs";
+  a.StopAllRoutines();
+  EXPECT_FALSE(late.IsRunning());
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"A.OnEnable", "late in frame 4", "late stopped in frame 4"}));
 }
 
 async::Task<void> Failing(Behaviour& b) {
@@ -233,7 +277,7 @@ TEST(Routines, AFailingRoutineIsLoggedWithItsBehaviour) {
   a.StartRoutine(Failing(a));
   h.driver.Step();
   EXPECT_EQ(h.TakeErrors(), (std::vector<std::string>{"Exception in a routine of Recorder on 'Bot': lost the target"}));
-  a.StartRoutine(Routine(a, j, [&checks](Behaviour& b) {
+  a.StartRoutine(Waiter(a, j, [&checks](Behaviour& b) {
     return b.WaitUntil([&checks]() -> bool {
       if (++checks > 1) throw std::logic_error("bad condition");
       return false;
@@ -264,6 +308,13 @@ TEST(Routines, RuntimeWaitsTakeTheRoutineToken) {
   EXPECT_TRUE(routine.IsCanceled());
   EXPECT_EQ(j.Take(), (std::vector<std::string>{"A.Start", "delay done in frame 3", "and a frame later in frame 4",
                                                 "A.OnDisable"}));
+
+  // A token handed out while the behaviour sleeps still ends with it.
+  const async::Task<void> asleep = h.mainLoop.Delay(std::chrono::seconds(100), a.RoutineToken());
+  h.driver.Step();
+  EXPECT_FALSE(asleep.IsCompleted());
+  h.world.DestroyImmediate(a);
+  EXPECT_TRUE(asleep.IsCanceled());
 }
 
 TEST(Routines, AWorldThatGoesCancelsTheRoutinesStillWaiting) {
@@ -272,7 +323,7 @@ TEST(Routines, AWorldThatGoesCancelsTheRoutinesStillWaiting) {
   {
     EngineHarness h;
     Recorder& a = h.world.CreateObject("a").AddComponent<Recorder>(j, "A", false);
-    routine = Routine(a, j, [](Behaviour& b) { return b.WaitSeconds(100); });
+    routine = Waiter(a, j, [](Behaviour& b) { return b.WaitSeconds(100); });
   }
   EXPECT_TRUE(routine.IsCanceled());
 }

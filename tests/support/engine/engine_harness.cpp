@@ -14,9 +14,7 @@ WorldSettings TestSettings(std::shared_ptr<EngineLog> log) {
 
 }  // namespace
 
-void LoopDriver::Advance(double seconds) {
-  clock_.Advance(std::chrono::round<Clock::Duration>(std::chrono::duration<double>(seconds)));
-}
+void LoopDriver::Advance(double seconds) { clock_.AdvanceSeconds(seconds); }
 
 void LoopDriver::Step(float seconds) {
   Advance(seconds);

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/time/clock.h"
 #include "engine/async/main_loop.h"
 #include "engine/engine_log.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
+#include "engine/time/clock.h"
 
 namespace cairn::engine::test {
 
