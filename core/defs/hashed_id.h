@@ -9,12 +9,15 @@
 // only through their integer values.
 //
 // A module declares a further id type in one line, at namespace scope in namespace cairn (or
-// any namespace of its own), naming the record class it points at:
+// any namespace of its own), naming the record class it points at, and with its named factory
+// the factory's name and the record class it takes (the linked class or a base of it):
 //
 //   CAIRN_HASHED_ID(QuestHashName, "SharedLogic.Defs.Items.Serialization.QuestHashName", QuestDef);
+//   CAIRN_HASHED_ID_FROM(QuestHashName, "CommonModules.Modules.Serialization.QuestHashName", QuestConfig,
+//                        FromQuestConfigItem, QuestConfig);
 //
-// An id type that needs more members uses the body macro inside its own struct, as
-// GameItemHashName does below. The linked record class may be only declared at that point.
+// An id type that needs more members uses the body macro inside its own struct. The linked
+// record class may be only declared at that point.
 
 #include <cstdint>
 #include <functional>
@@ -72,29 +75,30 @@ concept ByIdItem = Record<T> && RecordInfo<T>::Kind == RecordKind::Id && require
     CAIRN_HASHED_ID_BODY(Self, FullName, Linked) \
   }
 
+// The same with a named factory: Self::Factory(record) is the id of a record of class Source or
+// of a class derived from it.
+#define CAIRN_HASHED_ID_FROM(Self, FullName, Linked, Factory, Source)      \
+  struct Self {                                                            \
+    CAIRN_HASHED_ID_BODY(Self, FullName, Linked)                           \
+    template <class CairnDef = Source>                                     \
+      requires std::is_base_of_v<Source, CairnDef>                         \
+    static Self Factory(const CairnDef& record) {                          \
+      return Self(std::string_view(record.Id));                            \
+    }                                                                      \
+  }
+
 // Two different hashed id types do not compare: they meet only through their integers.
 template <ByIdItem A, ByIdItem B>
   requires(!std::is_same_v<A, B>)
 bool operator==(const A&, const B&) = delete;
 
 // Names an item record (GameItemDef or a class derived from it).
-struct GameItemHashName {
-  CAIRN_HASHED_ID_BODY(GameItemHashName, "SharedLogic.Defs.Items.Serialization.GameItemHashName", GameItemDef)
-  template <class Def = GameItemDef>
-  static GameItemHashName FromGameItem(const Def& item) {
-    return From(item);
-  }
-};
+CAIRN_HASHED_ID_FROM(GameItemHashName, "SharedLogic.Defs.Items.Serialization.GameItemHashName", GameItemDef,
+                     FromGameItem, GameItemDef);
 
 // Names any record with an id.
-struct WithIdItemHashName {
-  CAIRN_HASHED_ID_BODY(WithIdItemHashName, "SharedLogic.Defs.Items.Serialization.WithIdItemHashName",
-                       WithIdItemDef)
-  template <class Def = WithIdItemDef>
-  static WithIdItemHashName FromWithIdItemItem(const Def& item) {
-    return From(item);
-  }
-};
+CAIRN_HASHED_ID_FROM(WithIdItemHashName, "SharedLogic.Defs.Items.Serialization.WithIdItemHashName", WithIdItemDef,
+                     FromWithIdItemItem, WithIdItemDef);
 
 // How a hashed id is read from a text (the save's and the definitions' id texts): 0 for an
 // absent text, the empty text or exactly "none"; the number for a text that is a 32-bit decimal

@@ -10,10 +10,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/di/inject.h"
 #include "core/modules/module_state.h"
 #include "core/modules/serializer_base.h"
 
 namespace cairn {
+
+class IDefinitions;
 
 // A state in the polymorphic form (type hash, then the state) and back; kept out of line so
 // that only the core's own sources instantiate those formats.
@@ -53,6 +56,27 @@ class StateBuilder : public IStateBuilder {
  protected:
   StateBuilder() = default;
   virtual std::shared_ptr<TState> GetDefaultState() = 0;
+};
+
+// The base of a builder that reads the definitions, as most do:
+//
+//   class MoneyModuleStateBuilder final : public DefinitionsStateBuilder<MoneyModuleState> {
+//    public:
+//     using DefinitionsStateBuilder::DefinitionsStateBuilder;
+//    protected:
+//     std::shared_ptr<MoneyModuleState> GetDefaultState() override;  // reads GetDefinitions()
+//   };
+template <class TState>
+class DefinitionsStateBuilder : public StateBuilder<TState> {
+ public:
+  using CairnInject = di::Inject<const IDefinitions&>;
+  explicit DefinitionsStateBuilder(const IDefinitions& definitions) : definitions_(&definitions) {}
+
+ protected:
+  const IDefinitions& GetDefinitions() const { return *definitions_; }
+
+ private:
+  const IDefinitions* definitions_;
 };
 
 // The builder of a state that a new game starts with as it is default-constructed (empty lists,

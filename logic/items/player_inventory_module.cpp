@@ -26,7 +26,7 @@ List<GameItemsStack> Slots(const GameItemStorage& storage, size_t from, size_t t
 
 std::shared_ptr<PlayInventoryInfo> PlayInventoryInfoBuilder::GetDefaultState() {
   auto state = std::make_shared<PlayInventoryInfo>();
-  state->Items = GameItemStorage::CreateByCapacity(definitions_, PlayerInventoryModule::PocketSize);
+  state->Items = GameItemStorage::CreateByCapacity(&GetDefinitions(), PlayerInventoryModule::PocketSize);
   return state;
 }
 

@@ -42,16 +42,12 @@ struct PlayInventoryInfo final : ModuleState<PlayInventoryInfo> {
 };
 
 // A new game's inventory: the ten empty pockets.
-class PlayInventoryInfoBuilder final : public StateBuilder<PlayInventoryInfo> {
+class PlayInventoryInfoBuilder final : public DefinitionsStateBuilder<PlayInventoryInfo> {
  public:
-  using CairnInject = di::Inject<const IDefinitions&>;
-  explicit PlayInventoryInfoBuilder(const IDefinitions& definitions) : definitions_(&definitions) {}
+  using DefinitionsStateBuilder::DefinitionsStateBuilder;
 
  protected:
   std::shared_ptr<PlayInventoryInfo> GetDefaultState() override;
-
- private:
-  const IDefinitions* definitions_;
 };
 
 // Units were added by Add.
