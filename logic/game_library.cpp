@@ -2,8 +2,12 @@
 
 #include "core/defs/definition_catalogue.h"
 #include "core/modules/module_declaration.h"
+#include "logic/commerce/commerce_definition_types.h"
+#include "logic/commerce/commerce_library.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/items/items_library.h"
+#include "logic/progression/progression_definition_types.h"
+#include "logic/progression/progression_library.h"
 #include "logic/survival/survival_definition_types.h"
 #include "logic/survival/survival_library.h"
 
@@ -13,12 +17,16 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterCoreDefinitionTypes(catalogue);
   RegisterItemsDefinitionTypes(catalogue);
   RegisterSurvivalDefinitionTypes(catalogue);
+  RegisterCommerceDefinitionTypes(catalogue);
+  RegisterProgressionDefinitionTypes(catalogue);
 }
 
 void RegisterGameModules(CodeLibrary& library) {
   GameModules modules(library);
   RegisterItemsModules(modules);
   RegisterSurvivalModules(modules);
+  RegisterCommerceModules(modules);
+  RegisterProgressionModules(modules);
 }
 
 const CodeLibrary& GameCodeLibrary() {

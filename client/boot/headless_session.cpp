@@ -147,6 +147,21 @@ StepPlan UseUpBeyond(const Commands& c, std::string item, int32_t stock) {
   return {std::move(command), {}};
 }
 
+// The price of the offer the script buys with coins: a new game's coins buy it a few times,
+// then each try is refused (a refused spend is a command too).
+constexpr uint32_t OfferPrice = 30;
+
+StepPlan BuyWithCoins() {
+  PlannedCommand command;
+  command.Text = CommandText("MoneyModule.SpendMoney", {{"amount", std::to_string(OfferPrice)}});
+  command.Send = [](Commands& cmd) {
+    const bool spent = cmd.MoneyModuleCommands.SpendMoney(OfferPrice);
+    return std::string(spent ? "spent" : "too few coins") + "; " +
+           std::to_string(cmd.MoneyModuleCommands->GetMoneyAmount()) + " coins left";
+  };
+  return {std::move(command), {}};
+}
+
 // --- the run -----------------------------------------------------------------------------------
 
 class NoAnalytics final : public IAnalyticsEventHandler {
@@ -294,6 +309,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   return {
       {"gather wood", [](const Commands&) { return Gather("wood", 20); }},
       {"gather stone", [](const Commands&) { return Gather("stone", 7); }},
+      {"buy an offer with coins", [](const Commands&) { return BuyWithCoins(); }},
       {"split the fullest wood stack", [](const Commands& c) { return SplitFullest(c, "wood"); }},
       {"move the stone to a free slot", [](const Commands& c) { return MoveToFreeSlot(c, "stone"); }},
       {"merge the two smallest wood stacks", [](const Commands& c) { return MergeSmallest(c, "wood"); }},

@@ -9,10 +9,14 @@
 #include "core/logic/commands_history_module.h"
 #include "core/logic/definitions_changes_handler_module.h"
 #include "logic/commands/command_facade.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/commerce/money_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
+#include "logic/progression/fake_interaction_module.h"
+#include "logic/progression/false_random_module.h"
 #include "logic/survival/driver_modules.h"
 
 namespace cairn {
@@ -21,6 +25,12 @@ class Commands final : public CommandFacadeBase {
  public:
   Commands(di::IServiceProvider& core, CommandExecutorBase& commandsExecutor)
       : CommandFacadeBase(core, commandsExecutor) {}
+
+  // CommonModules.ItemsTradeModule, type hash 2106242340.
+  CAIRN_FACADE_MEMBER(ItemsTradeModule, UnRegisterTrade, CompleteTrade, AddItemsFromStorage, RegisterTrade);
+
+  // CommonModules.MoneyModule, type hash 1632640426.
+  CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
 
   // CommonModules.StoragesSortingModule, type hash 1378357180.
   CAIRN_FACADE_MEMBER(StoragesSortingModule, Sort);
@@ -48,11 +58,27 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.PlayerInventoryModule, type hash 291388465.
   CAIRN_FACADE_MEMBER(PlayerInventoryModule, Remove);
 
+  // CommonModules.FalseRandomModule, type hash 277208726.
+  CAIRN_FACADE_MEMBER_BEGIN(FalseRandomModule)
+  // One roll of the named random. It draws from the logic random generator and changes the
+  // module's memory, neither of which is saved, hashed or replayed; the processor reseeds the
+  // generator at every command, so nothing a later command computes changes.
+  bool GetRandomTemporary(const std::string& randomId, float startValue) const {
+    return MutableModule().GetRandomTemporary(randomId, startValue);
+  }
+  CAIRN_FACADE_MEMBER_END(FalseRandomModule);
+
   // CommonModules.StoragesModule, type hash -252434952.
   CAIRN_FACADE_MEMBER(StoragesModule, Remove, TakeAllFromConcreteStackToPlayerInventory, Resize,
                       TakeAllFromToPlayerInventory, RemoveOneAt, RemoveAt, TakeAllFromStorageToStorage, Swap, AddFrom,
                       Add, UnRegisterStorage, Separate, PutAllFromPlayerInventory, GetAllElementsWithTutorialItem,
                       RegisterStorage);
+
+  // CommonModules.HistoryDataProviderModule, type hash -598445209: GetData through the arrow.
+  CAIRN_FACADE_MEMBER(HistoryDataProviderModule);
+
+  // CommonModules.FakeInteractionModule, type hash -1196143789.
+  CAIRN_FACADE_MEMBER(FakeInteractionModule, ProcessFakeInteraction);
 
   // CommonModules.SessionStartSystemModule, type hash -1530729685.
   CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);

@@ -15,12 +15,15 @@
 #include "core/events/event_catalogue.h"
 #include "core/events/logic_events.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/commerce/money_module.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storage_events.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
+#include "logic/progression/fake_interaction_module.h"
 #include "logic/survival/driver_modules.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -95,7 +98,9 @@ struct EventList {};
 using GameEvents = EventList<StorageChangeEvent, OnGetItemEvent, StorageRemoveEvent, RenameStorageEvent,
                              BugChangeEvent, PlayerInventoryItemAddEvent, PlayerInventoryItemRemovedEvent,
                              OnAddToPlayerInventoryEvent, PlayerStorageChangedEvent, EquipmentChangeEvent,
-                             FastUsageSlotChangeEvent, RegisterSessionStartEvent>;
+                             FastUsageSlotChangeEvent, RegisterSessionStartEvent, MoneyChangeEvent,
+                             SpendMoneyFalseEvent, ItemsTradeChangeEvent, ItemsTradeCompleteEvent,
+                             OnFakeInteractionEvent>;
 
 template <class... Events>
 std::set<std::string> NamesOf(EventList<Events...>) {
@@ -104,7 +109,7 @@ std::set<std::string> NamesOf(EventList<Events...>) {
 }
 
 TEST(GameLibrary, EachEventTypeIsDeclaredOnceUnderItsOwnName) {
-  EXPECT_EQ(NamesOf(GameEvents{}).size(), 12u);
+  EXPECT_EQ(NamesOf(GameEvents{}).size(), 17u);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_FALSE(first.Result.Continued);
   EXPECT_NE(first.Out.find("new game: " + std::to_string(first.Result.ModuleCount) + " modules"), std::string::npos)
       << first.Out;
-  EXPECT_EQ(first.Result.Accepted, 5);
+  EXPECT_EQ(first.Result.Accepted, 6);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -119,6 +119,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
       << first.Out;
   EXPECT_NE(first.Out.find("\n  inventory: empty; 10 of 10 slots free\n  [1] "), std::string::npos) << first.Out;
   EXPECT_NE(first.Out.find("StoragesModule.Separate(storage: 0 (inventory), slot: 0) -> Success, hash "),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find("MoneyModule.SpendMoney(amount: 30) -> Success (spent; 70 coins left), hash "),
             std::string::npos)
       << first.Out;
   EXPECT_NE(first.Out.find(" -> Success, hash " + std::to_string(first.Result.FinalHash) +
@@ -133,22 +136,24 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (4 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (6 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(second.Result.Accepted, 5);
+  EXPECT_EQ(second.Result.Accepted, 6);
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
   EXPECT_EQ(inventory.Count("wood"), 40);
   EXPECT_EQ(inventory.Count("stone"), 14);
+  EXPECT_EQ(core->Get<MoneyModule>()->GetMoneyAmount(), 40);
   EXPECT_TRUE(second.Err.empty()) << second.Err;
 }
 
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted) << "every command of the script changes the inventory";
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 1)
+      << "every command of the script but the purchase with coins changes the inventory";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -171,7 +176,8 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
     }
     if (i >= 3) {
-      EXPECT_EQ(run.Result.Accepted, 7) << "run " << i << "\n" << run.Out;
+      EXPECT_EQ(run.Result.Accepted, 8) << "run " << i << "\n" << run.Out;
+      EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
     last = run.Result.FinalHash;
   }
@@ -179,7 +185,7 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   EXPECT_EQ(HashOf(*core), last);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 60);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 21);
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(3 * 5 + 19 * 7));
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(3 * 6 + 19 * 8));
 }
 
 TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
@@ -338,7 +344,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_TRUE(run.Result.Continued);
   EXPECT_FALSE(run.Result.Stopped);
   EXPECT_EQ(run.Result.Accepted, 0);
-  EXPECT_EQ(run.Result.Refused, 4) << run.Out;  // gathers, split and move; nothing to merge or use up
+  EXPECT_EQ(run.Result.Refused, 5) << run.Out;  // gathers, spend, split and move; nothing to merge or use up
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

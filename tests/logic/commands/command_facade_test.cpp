@@ -15,6 +15,7 @@
 #include "logic/commands/commands.h"
 #include "logic/game_library.h"
 #include "tests/core/executors/executor_fakes.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::exectest {
 namespace {
@@ -173,15 +174,18 @@ TEST_F(FacadeTest, DirectReadsGoStraightToTheCoresModule) {
   EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
 }
 
-// A core with every module the game's facade fronts.
+// A core with every module the game's facade fronts, over the least definitions a new game
+// needs: the game constants.
 std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
   static const DefinitionCatalogue catalogue = [] {
     DefinitionCatalogue c;
-    RegisterCoreDefinitionTypes(c);
+    RegisterGameDefinitionTypes(c);
     return c;
   }();
+  const std::string document = std::string(R"([{"TypeName":"CommonModules.GameConstantsDef","Data":[)") +
+                               items_test::kConstants + "]}]";
   return std::make_unique<SharedLogicCore>(
-      kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument("[]", catalogue, 0))));
+      kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 0))));
 }
 
 // The whole game's index against the facade: a module with commands that has no member, or a
@@ -218,7 +222,7 @@ TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
             core->Get<CommandsHistoryModule>()->GetDefinitionsVersion());
   EXPECT_EQ(&commands.DefinitionsChangesHandlerModuleCommands.Get(), core->Get<DefinitionsChangesHandlerModule>().get());
   const auto& members = commands.Members();
-  ASSERT_EQ(members.size(), 8u);
+  ASSERT_EQ(members.size(), 13u);
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash) << members[i].ModuleName;
   }

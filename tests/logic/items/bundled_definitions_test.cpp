@@ -6,21 +6,20 @@
 
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
-#include "logic/items/items_definition_types.h"
-#include "logic/survival/survival_definition_types.h"
+#include "logic/commerce/commerce_item_defs.h"
+#include "logic/game_library.h"
+#include "logic/progression/quest_defs.h"
 
 namespace cairn {
 namespace {
 
-TEST(BundledDefinitions, TheItemsOfTheBundledDocumentLoadWithTheItemsRecordClasses) {
+TEST(BundledDefinitions, TheBundledDocumentLoadsWithTheGamesWholeCatalogue) {
   std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
   ASSERT_TRUE(file) << "no bundled definitions";
   std::stringstream text;
   text << file.rdbuf();
   DefinitionCatalogue catalogue;
-  RegisterCoreDefinitionTypes(catalogue);
-  RegisterItemsDefinitionTypes(catalogue);
-  RegisterSurvivalDefinitionTypes(catalogue);
+  RegisterGameDefinitionTypes(catalogue);
   const Definitions defs = Definitions::FromDocument(text.str(), catalogue, 0);
   struct Case {
     const char* Id;
@@ -31,6 +30,11 @@ TEST(BundledDefinitions, TheItemsOfTheBundledDocumentLoadWithTheItemsRecordClass
     ASSERT_NE(item, nullptr) << c.Id;
     EXPECT_EQ(item->StackSize, c.StackSize) << c.Id;
   }
+  EXPECT_NE(defs.Get<CoinsDef>("coins"), nullptr) << "rewards pay coins as an item";
+  for (const QuestConfig* quest : defs.GetAll<QuestConfig>()) {
+    EXPECT_FALSE(GetQuestConditions(defs, quest->Id).empty()) << quest->Id << " has no condition to complete it";
+  }
+  EXPECT_GT(defs.Get<QuestConstants>().QuestRewardLifeTime, 0);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@
 #include "logic/commerce/premium_status.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/game_item_storage.h"
-#include "logic/items/items_library.h"
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storage.h"
 #include "logic/items/storage_events.h"
@@ -44,7 +45,6 @@
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/globals.h"
 #include "logic/survival/module_drivers.h"
-#include "logic/survival/survival_library.h"
 
 namespace cairn::testsupport {
 std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::vector<std::string>> entries);
@@ -155,8 +155,8 @@ class DriverLogInstaller final : public IServiceInstaller {
   void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<DriverLog>(); }
 };
 
-// The items and survival modules, the equipment stand-in, and, with named drivers, the
-// stand-ins of the game's tickables and session-start handlers.
+// The game's modules (so the game's facade fronts this core), the equipment stand-in, and, with
+// named drivers, the stand-ins of the game's tickables and session-start handlers.
 inline CodeLibrary MakeLibrary(bool namedDrivers);
 
 class ManualTimer final : public SystemTimer {
@@ -199,6 +199,9 @@ class EventRecorder {
 // timed in order.
 struct ItemsCore {
   explicit ItemsCore(bool namedDrivers = false, std::optional<ModuleStateList> save = std::nullopt);
+  // A core over another library and definitions (the library must outlive the core).
+  ItemsCore(const CodeLibrary& library, std::shared_ptr<Definitions> defs,
+            std::optional<ModuleStateList> save = std::nullopt);
 
   template <class TRet = TVoid, class... A>
   CommandResult<TRet> Run(std::string_view module, std::string_view method, const A&... args) {
@@ -254,9 +257,8 @@ void AddNamedDrivers(GameModules& modules, std::index_sequence<I...>) {
 
 inline CodeLibrary MakeLibrary(bool namedDrivers) {
   CodeLibrary library("Cairn.Items.Tests");
+  RegisterGameModules(library);
   GameModules modules(library);
-  RegisterItemsModules(modules);
-  RegisterSurvivalModules(modules);
   modules.Add<FakeEquipmentModule>().AddServiceInstaller<DriverLogInstaller>();
   if (namedDrivers) items_core_detail::AddNamedDrivers(modules, std::make_index_sequence<kDriverNames.size()>{});
   return library;
@@ -291,13 +293,22 @@ inline EventRecorder::EventRecorder(EventManager& events) {
       BindEventHandler<static_cast<void (EventRecorder::*)(const RegisterSessionStartEvent&)>(&EventRecorder::On)>(this));
 }
 
-inline ItemsCore::ItemsCore(bool namedDrivers, std::optional<ModuleStateList> save) {
+inline const CodeLibrary& ItemsLibrary(bool namedDrivers) {
   static const CodeLibrary plain = MakeLibrary(false);
   static const CodeLibrary named = MakeLibrary(true);
-  HashMaps = std::make_shared<SharedLogicHashMaps>(namedDrivers ? named : plain);
+  return namedDrivers ? named : plain;
+}
+
+inline ItemsCore::ItemsCore(bool namedDrivers, std::optional<ModuleStateList> save)
+    : ItemsCore(ItemsLibrary(namedDrivers), SharedDefs(), std::move(save)) {}
+
+inline ItemsCore::ItemsCore(const CodeLibrary& library, std::shared_ptr<Definitions> defs,
+                            std::optional<ModuleStateList> save) {
+  HashMaps = std::make_shared<SharedLogicHashMaps>(library);
   Serializer = std::make_shared<SharedLogicSerializer>(*HashMaps);
   auto settings = std::make_shared<SharedLogicSettings>(Serializer, testsupport::MakeCapturingLoggerFactory(Log),
-                                                        SharedDefs(), HashMaps, std::make_shared<items_core_detail::NullAnalytics>(),
+                                                        std::move(defs), HashMaps,
+                                                        std::make_shared<items_core_detail::NullAnalytics>(),
                                                         std::move(save), Timer);
   Core = std::make_unique<SharedLogicCore>(settings);
   Recorder = std::make_unique<EventRecorder>(Events());

@@ -1,0 +1,12 @@
+#include "logic/commerce/commerce_library.h"
+
+// The command delegates made here read their arguments through the formats.
+#include "core/formats/formats.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/commerce/money_module.h"
+
+namespace cairn {
+
+void RegisterCommerceModules(GameModules modules) { modules.Add<MoneyModule>().Add<ItemsTradeModule>(); }
+
+}  // namespace cairn

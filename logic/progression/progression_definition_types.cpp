@@ -1,0 +1,22 @@
+#include "logic/progression/progression_definition_types.h"
+
+#include "logic/progression/hud_notification.h"
+#include "logic/progression/quest_defs.h"
+
+namespace cairn {
+
+void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
+  catalogue.Register<QuestConfig>();
+  catalogue.Register<QuestConditionsConfig>();
+  catalogue.Register<QuestRequiresConfig>();
+  catalogue.Register<QuestItemDef>();
+  catalogue.Register<QuestConstants>();
+  catalogue.Register<DailyQuestsReward>();
+  catalogue.Register<QuestTraderQuests>();
+  catalogue.Register<PushPriority>();
+  catalogue.Register<PushNotificationsSettings>();
+  catalogue.Register<PushesOnPopUpTrigger>();
+  catalogue.Register<HudNotification>();
+}
+
+}  // namespace cairn

@@ -1,0 +1,41 @@
+#pragma once
+// The game's facade over a test core on the double executor, as the game plays: every command
+// runs on both cores, whose serialised states are compared after each one, and failures are
+// kept instead of raised to the executor's default handler.
+
+#include <string>
+#include <vector>
+
+#include "core/executors/double_logic_command_executor.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "logic/commands/commands.h"
+#include "logic/commerce/commerce_core.h"  // the commerce tests' core, in tests/
+
+namespace cairn::commerce_test {
+
+struct DoubleGame {
+  explicit DoubleGame(CommerceCore& core)
+      : Exec(*core.c.Core, *core.c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
+        Facade(KeepFailures(*core.c.Core), Exec) {}
+
+  // Both cores hold the same hash and the same bytes.
+  bool CoresAgree() const {
+    return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
+               Exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
+           Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
+  }
+
+  LocalDoubleLogicCommandExecutor Exec;
+  std::vector<std::string> Failures;
+  Commands Facade;
+
+ private:
+  // The failure handler goes on before the facade, which relays the executor's handler to its own.
+  SharedLogicCore& KeepFailures(SharedLogicCore& core) {
+    Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
+        [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
+    return core;
+  }
+};
+
+}  // namespace cairn::commerce_test
