@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-cxx-dev libsimdjson-dev nlohmann-json3-dev
   libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libbullet-dev librecast-dev
 )
 
 missing=()
