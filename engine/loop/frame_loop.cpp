@@ -62,6 +62,7 @@ bool FrameLoop::Step() {
   world_.RunStarts();
   world_.RunUpdates();
   world_.ResumeRoutines(ResumePoint::AfterUpdate);
+  world_.RunSystems(SystemPhase::Navigation);
   world_.RunSystems(SystemPhase::Animation);
   world_.RunSystems(SystemPhase::InverseKinematics);
   world_.RunLateUpdates();

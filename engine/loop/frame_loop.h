@@ -14,18 +14,19 @@
 //                       systems, then routines waiting for a physics step
 //   5. Update           pending Starts, every Update, then routines waiting for a frame, for
 //                       frames, for seconds or for a condition
-//   6. Animation        animation systems evaluate, then the inverse-kinematics pass
-//   7. Late update      every LateUpdate
-//   8. GUI              the immediate GUI pass
-//   9. Layout and render
-//  10. End of frame     routines waiting for the end of the frame
-//  11. Destruction      objects and components destroyed during the frame (or due by delay) go;
+//   6. Navigation       obstacle changes carve the navigation meshes, then agents move
+//   7. Animation        animation systems evaluate, then the inverse-kinematics pass
+//   8. Late update      every LateUpdate
+//   9. GUI              the immediate GUI pass
+//  10. Layout and render
+//  11. End of frame     routines waiting for the end of the frame
+//  12. Destruction      objects and components destroyed during the frame (or due by delay) go;
 //                       then queued scene loads are activated; then, if the application was
 //                       asked to quit, OnApplicationQuit and the destruction of every object
 //
 // Behaviours get their hooks in execution order, then creation order (component.h). Systems
-// (input, physics, animation, GUI, rendering) hook in with World::AddSystem. The loop times
-// its frames on the main loop's clock, so the engine and the runtime share one clock.
+// (input, physics, navigation, animation, GUI, rendering) hook in with World::AddSystem. The
+// loop times its frames on the main loop's clock, so the engine and the runtime share one clock.
 //
 // A paused world (World::SetPaused) runs no frames: Step() returns false until it resumes, and
 // the first frame after gets at most MaximumDeltaTime, like any late frame.

@@ -50,12 +50,13 @@ enum class LoadSceneMode { Single, Additive };
 enum class SystemPhase {
   Input,
   PhysicsStep,  // inside each physics step, after the behaviours' FixedUpdate
+  Navigation,   // after the update and its routines: obstacles carve, agents move
   Animation,
   InverseKinematics,
   Gui,
   LayoutAndRender,
 };
-inline constexpr int kSystemPhaseCount = 6;
+inline constexpr int kSystemPhaseCount = 7;
 
 struct SceneInfo {
   SceneId Id;

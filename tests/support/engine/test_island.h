@@ -5,7 +5,7 @@
 //   ^   sand (area 3)                 deep water (area 20)
 //   |   x -19..-11, z 11..19          x 12..18, z 12..18
 //   |
-//   |          wall: x -10..10, z 4.5..5.5, 3 high
+//   |          wall: x -10..10, z 4.5..5.5, 3 high; a gap 1.5 wide; fence: x 11.5..20
 //   |
 //   |   zone-leave trigger            pen: closed walls around x 10..14, z -14..-10
 //   |   x -17..-13, z -17..-13
@@ -13,7 +13,8 @@
 //   ground: x and z -20..20, its top at y 0
 //
 // Layers: "Ground" 8, "Walls" 9, "ZoneLeave" 10, "SubLocationEnter" 11, "Player" 12. Every solid
-// piece is a box collider on its layer; the areas are navigation modifiers on their ground.
+// piece is a box collider on its layer; the areas are navigation modifiers on their ground. The
+// navigation mesh is built from the ground and the walls (BuildNavMesh).
 
 #include <vector>
 
@@ -37,12 +38,16 @@ struct TestIsland {
 
   explicit TestIsland(World& world);
 
+  // Builds the agent type's navigation mesh from the island's ground and walls.
+  void BuildNavMesh(int agentTypeId = 0) const;
+
   // A box collider on a new object: the box's centre and size, in world space.
   static GameObject& AddBox(World& world, const char* name, Vector3 center, Vector3 size, int layer);
 
   World& world;
   GameObject* Ground = nullptr;
   GameObject* Wall = nullptr;
+  GameObject* Fence = nullptr;
   std::vector<GameObject*> Pen;
   GameObject* Sand = nullptr;
   GameObject* Deep = nullptr;

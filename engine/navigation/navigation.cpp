@@ -1,0 +1,482 @@
+#include "engine/navigation/navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "engine/math/scalar.h"
+#include "engine/navigation/detour_scene.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace cairn::engine {
+namespace detail {
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+// An agent this close to the end of its path has arrived, whatever its stopping distance.
+constexpr float kArrivalDistance = 0.01f;
+
+std::vector<Vector3> StraightPath(const dtNavMeshQuery& query, Vector3 start, Vector3 end, const dtPolyRef* polys, int count) {
+  float points[kMaxCorners * 3];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef refs[kMaxCorners];
+  int n = 0;
+  std::vector<Vector3> corners;
+  if (count <= 0 || dtStatusFailed(query.findStraightPath(Dt3(start), Dt3(end), polys, count, points, flags, refs, &n, kMaxCorners))) {
+    return corners;
+  }
+  for (int i = 0; i < n; ++i) corners.push_back(FromDt(points + i * 3));
+  return corners;
+}
+
+float Length(const std::vector<Vector3>& corners) {
+  float length = 0.0f;
+  for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
+  return length;
+}
+
+}  // namespace
+
+// Detour ends a partial path in the polygon whose search node came nearest to the goal, which
+// need not hold the reachable point nearest to it. That point lies in a polygon connected to
+// this one and nearer to the goal than this one's nearest point: search those.
+MeshInstance::Point NearestReachable(const MeshInstance& mesh, const dtQueryFilter& filter, dtPolyRef from, Vector3 goal) {
+  MeshInstance::Point best{from, goal};
+  float closest[3];
+  if (dtStatusFailed(mesh.Query->closestPointOnPoly(from, Dt3(goal), closest, nullptr))) return best;
+  best.Position = FromDt(closest);
+  float bestDistance = Vector3::Distance(best.Position, goal);
+  constexpr int kMaxAround = 1024;
+  std::vector<dtPolyRef> around(kMaxAround);
+  int found = 0;
+  mesh.Query->findPolysAroundCircle(from, Dt3(goal), bestDistance + 0.01f, &filter, around.data(), nullptr, nullptr, &found,
+                                    kMaxAround);
+  for (int i = 0; i < found; ++i) {
+    if (dtStatusFailed(mesh.Query->closestPointOnPoly(around[static_cast<std::size_t>(i)], Dt3(goal), closest, nullptr))) continue;
+    const Vector3 point = FromDt(closest);
+    const float distance = Vector3::Distance(point, goal);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = {around[static_cast<std::size_t>(i)], point};
+    }
+  }
+  return best;
+}
+
+MeshInstance::Point ReachableEnd(const MeshInstance& mesh, const dtQueryFilter& filter, const MeshInstance::Point& start,
+                                 const MeshInstance::Point& goal) {
+  dtPolyRef polys[kMaxPathPolys];
+  int count = 0;
+  mesh.Query->findPath(start.Ref, goal.Ref, Dt3(start.Position), Dt3(goal.Position), &filter, polys, &count, kMaxPathPolys);
+  if (count == 0 || polys[count - 1] == goal.Ref) return goal;
+  return NearestReachable(mesh, filter, polys[count - 1], goal.Position);
+}
+
+dtQueryFilter MeshInstance::FilterFor(std::int32_t areaMask) const {
+  dtQueryFilter filter;
+  filter.setIncludeFlags(Areas.FlagsFor(areaMask));
+  filter.setExcludeFlags(0);
+  return filter;
+}
+
+int MeshInstance::CrowdFilterFor(std::int32_t areaMask, EngineLog& log) {
+  const std::uint16_t flags = Areas.FlagsFor(areaMask);
+  for (std::size_t i = 0; i < CrowdFilters.size(); ++i) {
+    if (CrowdFilters[i] == flags) return static_cast<int>(i);
+  }
+  if (CrowdFilters.size() >= DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+    if (!FiltersFullReported) log.LogError("navigation: more than 16 different area masks on one mesh; agents share the first");
+    FiltersFullReported = true;
+    return 0;
+  }
+  CrowdFilters.push_back(flags);
+  const int slot = static_cast<int>(CrowdFilters.size()) - 1;
+  dtQueryFilter* filter = Crowd->getEditableFilter(slot);
+  filter->setIncludeFlags(flags);
+  filter->setExcludeFlags(0);
+  return slot;
+}
+
+std::optional<MeshInstance::Point> MeshInstance::Nearest(Vector3 position, const dtQueryFilter& filter) const {
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(Query->findNearestPoly(Dt3(position), Dt3(Extents()), &filter, &ref, nearest)) || ref == 0) {
+    return std::nullopt;
+  }
+  return Point{ref, FromDt(nearest)};
+}
+
+void MeshInstance::Settle() {
+  for (int i = 0; i < 1024; ++i) {
+    bool upToDate = false;
+    if (dtStatusFailed(Cache->update(0.0f, Mesh.get(), &upToDate)) || upToDate) return;
+  }
+}
+
+bool AgentSlot::Pending() const {
+  const dtCrowdAgent* agent = Agent();
+  if (agent == nullptr) return false;
+  return agent->targetState == DT_CROWDAGENT_TARGET_REQUESTING || agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         agent->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+NavigationScene::NavigationScene(World& w) : world(w) {
+  AreaNames[kWalkableArea] = "Walkable";
+  AreaNames[kNotWalkableArea] = "Not Walkable";
+  AreaNames[kJumpArea] = "Jump";
+  Types.push_back(NavMeshAgentType{});
+}
+
+MeshInstance* NavigationScene::MeshFor(int agentTypeId) const {
+  const auto it = Meshes.find(agentTypeId);
+  return it != Meshes.end() ? it->second.get() : nullptr;
+}
+
+bool NavigationScene::Place(AgentSlot& agent, Vector3 position) {
+  Unplace(agent);
+  MeshInstance* mesh = MeshFor(agent.Owner->AgentTypeId());
+  if (mesh == nullptr) return false;
+  const auto point = mesh->Nearest(position, mesh->FilterFor(agent.Owner->AreaMask()));
+  if (!point) return false;
+  dtCrowdAgentParams params{};
+  params.radius = mesh->Type.Radius;
+  params.height = mesh->Type.Height;
+  params.maxAcceleration = agent.Owner->Acceleration();
+  params.maxSpeed = agent.Owner->Speed();
+  params.collisionQueryRange = params.radius * 12.0f;
+  params.pathOptimizationRange = params.radius * 30.0f;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  params.queryFilterType = static_cast<unsigned char>(mesh->CrowdFilterFor(agent.Owner->AreaMask(), world.Log()));
+  const int index = mesh->Crowd->addAgent(Dt3(point->Position), &params);
+  if (index < 0) {
+    world.Log().LogError("navigation: no room for the agent on '" + agent.Owner->Name() + "' in its mesh's crowd");
+    return false;
+  }
+  agent.Mesh = mesh;
+  agent.Index = index;
+  agent.HasTarget = false;
+  agent.Remaining = 0.0f;
+  agent.PathEnd = point->Position;
+  agent.Owner->path_.ClearCorners();
+  agent.Owner->GetTransform().SetPosition(point->Position);
+  agent.LastWritten = agent.Owner->GetTransform().Position();
+  return true;
+}
+
+void NavigationScene::Unplace(AgentSlot& agent) {
+  if (agent.Mesh != nullptr) agent.Mesh->Crowd->removeAgent(agent.Index);
+  agent.Mesh = nullptr;
+  agent.Index = -1;
+  agent.HasTarget = false;
+  agent.Remaining = 0.0f;
+  agent.Owner->path_.ClearCorners();
+}
+
+void NavigationScene::AddObstacle(ObstacleSlot& obstacle, MeshInstance& mesh) {
+  const NavMeshObstacle& o = *obstacle.Owner;
+  const Transform& t = o.GetTransform();
+  const Vector3 scale = t.LossyScale();
+  const Vector3 center = t.Position() + t.Rotation() * Vector3::Scale(o.Center(), scale);
+  // Widened by the agent's radius across, as the mesh's edges are.
+  const float grow = mesh.Type.Radius;
+  dtObstacleRef ref = 0;
+  auto add = [&] {
+    if (o.Shape() == NavMeshObstacle::Kind::Box) {
+      const Vector3 half(std::fabs(o.Size().x * scale.x) * 0.5f + grow, std::fabs(o.Size().y * scale.y) * 0.5f,
+                         std::fabs(o.Size().z * scale.z) * 0.5f + grow);
+      // Detour turns a box by its yaw the way this layer does: +x toward -z.
+      const float yaw = t.Rotation().EulerAngles().y * kDeg2Rad;
+      return mesh.Cache->addBoxObstacle(Dt3(center), Dt3(half), yaw, &ref);
+    }
+    const float radius = std::fabs(o.Radius()) * std::max(std::fabs(scale.x), std::fabs(scale.z)) + grow;
+    const float height = std::fabs(o.Height() * scale.y);
+    return mesh.Cache->addObstacle(Dt3(center - Vector3(0, height * 0.5f, 0)), radius, height, &ref);
+  };
+  dtStatus status = add();
+  if (dtStatusFailed(status) && dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
+    // The cache's queue of changes is full: settle what is queued and try again.
+    mesh.Settle();
+    status = add();
+  }
+  if (dtStatusFailed(status)) {
+    world.Log().LogError("navigation: the obstacle on '" + o.Name() + "' does not fit its mesh's obstacle table");
+    return;
+  }
+  obstacle.Refs.emplace_back(&mesh, ref);
+}
+
+void NavigationScene::RemoveObstacle(ObstacleSlot& obstacle) {
+  for (auto& [mesh, ref] : obstacle.Refs) {
+    if (dtStatusFailed(mesh->Cache->removeObstacle(ref))) {
+      mesh->Settle();
+      mesh->Cache->removeObstacle(ref);
+    }
+  }
+  obstacle.Refs.clear();
+}
+
+void NavigationScene::Forget(MeshInstance& mesh) {
+  for (auto& agent : Agents) {
+    if (agent->Mesh == &mesh) Unplace(*agent);
+  }
+  for (auto& obstacle : Obstacles) {
+    std::erase_if(obstacle->Refs, [&](const auto& r) { return r.first == &mesh; });
+  }
+}
+
+void NavigationScene::Update(float deltaTime) {
+  // Obstacles first, so agents meet the mesh as it now stands.
+  for (auto& slot : Obstacles) {
+    ObstacleSlot& o = *slot;
+    const Transform& t = o.Owner->GetTransform();
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    const Vector3 scale = t.LossyScale();
+    if (!o.Dirty && position.Exactly(o.LastPosition) && rotation.Exactly(o.LastRotation) && scale.Exactly(o.LastScale)) continue;
+    RemoveObstacle(o);
+    for (auto& [id, mesh] : Meshes) AddObstacle(o, *mesh);
+    o.Dirty = false;
+    o.LastPosition = position;
+    o.LastRotation = rotation;
+    o.LastScale = scale;
+  }
+  for (auto& [id, mesh] : Meshes) mesh->Settle();
+  if (deltaTime <= 0.0f) return;
+
+  for (auto& slot : Agents) {
+    AgentSlot& a = *slot;
+    const Vector3 position = a.Owner->GetTransform().Position();
+    if (a.Mesh == nullptr || (position - a.LastWritten).SqrMagnitude() > 1e-8f) {
+      // Moved by hand (or not yet on the mesh): the agent goes where its transform is, and
+      // takes its destination along.
+      const bool hadTarget = a.HasTarget;
+      const Vector3 target = a.Target;
+      if (Place(a, position) && hadTarget) a.Owner->SetDestination(target);
+    }
+    if (a.Mesh == nullptr) continue;
+    NavMeshAgent& owner = *a.Owner;
+    dtCrowdAgentParams params = a.Agent()->params;
+    // Stopping within the stopping distance, and braking so as to stop there, are this layer's.
+    float limit = owner.Speed();
+    const bool pending = a.Pending();
+    if (owner.IsStopped() || !a.HasTarget) {
+      limit = 0.0f;
+    } else if (!pending) {
+      const float stop = std::max(owner.StoppingDistance(), kArrivalDistance);
+      if (a.Remaining <= stop) {
+        limit = 0.0f;
+      } else if (owner.AutoBraking()) {
+        limit = std::min(limit, std::sqrt(2.0f * owner.Acceleration() * (a.Remaining - stop)));
+      }
+    }
+    params.maxSpeed = limit;
+    params.maxAcceleration = owner.Acceleration();
+    params.queryFilterType = static_cast<unsigned char>(a.Mesh->CrowdFilterFor(owner.AreaMask(), world.Log()));
+    a.Mesh->Crowd->updateAgentParameters(a.Index, &params);
+  }
+  for (auto& [id, mesh] : Meshes) mesh->Crowd->update(deltaTime, nullptr);
+  for (auto& slot : Agents) {
+    if (slot->Mesh != nullptr) UpdateAgent(*slot, deltaTime);
+  }
+}
+
+void NavigationScene::UpdateAgent(AgentSlot& a, float deltaTime) {
+  NavMeshAgent& owner = *a.Owner;
+  const dtCrowdAgent& agent = *a.Agent();
+  Transform& transform = owner.GetTransform();
+  const Vector3 position = FromDt(agent.npos);
+  transform.SetPosition(position);
+  a.LastWritten = transform.Position();
+
+  const Vector3 velocity = FromDt(agent.vel);
+  const Vector3 flat(velocity.x, 0.0f, velocity.z);
+  if (owner.UpdateRotation() && flat.SqrMagnitude() > 1e-6f) {
+    transform.SetRotation(Quaternion::RotateTowards(transform.Rotation(), Quaternion::LookRotation(flat),
+                                                    owner.AngularSpeed() * deltaTime));
+  }
+
+  NavMeshPath& path = owner.path_;
+  if (!a.HasTarget || agent.targetState == DT_CROWDAGENT_TARGET_NONE || agent.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    path.ClearCorners();
+    a.Remaining = 0.0f;
+    a.PathEnd = position;
+    return;
+  }
+  if (a.Pending()) return;
+  const dtPathCorridor& corridor = agent.corridor;
+  const Vector3 end = FromDt(corridor.getTarget());
+  path.corners_ = StraightPath(*a.Mesh->Query, position, end, corridor.getPath(), corridor.getPathCount());
+  const bool partial = agent.partial || Vector3::Distance(end, a.Target) > kArrivalDistance;
+  path.status_ = path.corners_.empty() ? NavMeshPathStatus::PathInvalid
+                                       : partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  a.Remaining = Length(path.corners_);
+  a.PathEnd = path.corners_.empty() ? end : path.corners_.back();
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+
+Navigation& Navigation::Of(World& world) { return world.Statics().Get<Navigation>(); }
+
+Navigation::Navigation(World& world) : world_(world), scene_(std::make_unique<detail::NavigationScene>(world)) {
+  updateSystem_ = world_.AddSystem(SystemPhase::Navigation, [this] { Update(world_.Time().DeltaTime()); });
+}
+
+Navigation::~Navigation() {
+  world_.RemoveSystem(SystemPhase::Navigation, updateSystem_);
+  for (auto& agent : scene_->Agents) {
+    scene_->Unplace(*agent);
+    agent->Owner->slot_ = nullptr;
+  }
+  for (auto& obstacle : scene_->Obstacles) obstacle->Owner->slot_ = nullptr;
+}
+
+int Navigation::GetAreaFromName(std::string_view name) const {
+  for (int i = 0; i < kNavAreaCount; ++i) {
+    if (!name.empty() && scene_->AreaNames[static_cast<std::size_t>(i)] == name) return i;
+  }
+  return -1;
+}
+
+void Navigation::SetAreaName(int area, std::string name) {
+  if (area < 0 || area >= kNavAreaCount) throw std::out_of_range("area " + std::to_string(area) + " is not 0 to 31");
+  scene_->AreaNames[static_cast<std::size_t>(area)] = std::move(name);
+}
+
+void Navigation::SetAgentType(const NavMeshAgentType& type) {
+  if (!(type.Radius > 0.0f) || !(type.Height > 0.0f)) {
+    throw std::invalid_argument("an agent type's radius and height must be above 0");
+  }
+  for (NavMeshAgentType& t : scene_->Types) {
+    if (t.Id == type.Id) {
+      RemoveNavMesh(type.Id);
+      t = type;
+      return;
+    }
+  }
+  scene_->Types.push_back(type);
+}
+
+const NavMeshAgentType& Navigation::AgentType(int id) const {
+  for (const NavMeshAgentType& t : scene_->Types) {
+    if (t.Id == id) return t;
+  }
+  throw std::out_of_range("no agent type has id " + std::to_string(id));
+}
+
+void Navigation::BuildNavMesh(const NavMeshBuildSettings& settings, std::span<const NavMeshBuildSource> sources) {
+  auto mesh = detail::BuildMesh(AgentType(settings.AgentTypeId), settings, sources);
+  RemoveNavMesh(settings.AgentTypeId);
+  detail::MeshInstance& added = *mesh;
+  scene_->Meshes[settings.AgentTypeId] = std::move(mesh);
+  for (auto& obstacle : scene_->Obstacles) scene_->AddObstacle(*obstacle, added);
+  added.Settle();
+  for (auto& agent : scene_->Agents) {
+    if (agent->Mesh == nullptr && agent->Owner->AgentTypeId() == settings.AgentTypeId) {
+      scene_->Place(*agent, agent->Owner->GetTransform().Position());
+    }
+  }
+}
+
+void Navigation::RemoveNavMesh(int agentTypeId) {
+  const auto it = scene_->Meshes.find(agentTypeId);
+  if (it == scene_->Meshes.end()) return;
+  scene_->Forget(*it->second);
+  scene_->Meshes.erase(it);
+}
+
+bool Navigation::HasNavMesh(int agentTypeId) const { return scene_->MeshFor(agentTypeId) != nullptr; }
+
+int Navigation::PolygonCount(int agentTypeId) const {
+  const detail::MeshInstance* mesh = scene_->MeshFor(agentTypeId);
+  if (mesh == nullptr) return 0;
+  const dtNavMesh& nav = *mesh->Mesh;
+  int count = 0;
+  for (int i = 0; i < nav.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = nav.getTile(i);
+    if (tile != nullptr && tile->header != nullptr) count += tile->header->polyCount;
+  }
+  return count;
+}
+
+namespace {
+
+// Every polygon in a box, for a nearest point that Detour's box search leaves to its caller.
+class PolygonsInBox final : public dtPolyQuery {
+ public:
+  void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override { Refs.insert(Refs.end(), refs, refs + count); }
+  std::vector<dtPolyRef> Refs;
+};
+
+}  // namespace
+
+std::optional<NavMeshHit> Navigation::SamplePosition(Vector3 position, float maxDistance, std::int32_t areaMask) const {
+  return SamplePosition(position, maxDistance, NavMeshQueryFilter{0, areaMask});
+}
+
+std::optional<NavMeshHit> Navigation::SamplePosition(Vector3 position, float maxDistance, const NavMeshQueryFilter& filter) const {
+  const detail::MeshInstance* mesh = scene_->MeshFor(filter.AgentTypeId);
+  if (mesh == nullptr || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
+  // Detour searches a box; the nearest point must lie within the sphere of maxDistance.
+  const dtQueryFilter query = mesh->FilterFor(filter.AreaMask);
+  PolygonsInBox polygons;
+  mesh->Query->queryPolygons(detail::Dt3(position), detail::Dt3(Vector3::One() * maxDistance), &query, &polygons);
+  std::optional<NavMeshHit> best;
+  for (dtPolyRef ref : polygons.Refs) {
+    float closest[3];
+    if (dtStatusFailed(mesh->Query->closestPointOnPoly(ref, detail::Dt3(position), closest, nullptr))) continue;
+    const Vector3 point = detail::FromDt(closest);
+    const float distance = Vector3::Distance(point, position);
+    if (distance > maxDistance || (best && distance >= best->Distance)) continue;
+    unsigned char area = 0;
+    mesh->Mesh->getPolyArea(ref, &area);
+    best = NavMeshHit{point, distance, static_cast<std::int32_t>(1u << detail::AreaOfRecast(area))};
+  }
+  return best;
+}
+
+bool Navigation::CalculatePath(Vector3 source, Vector3 target, std::int32_t areaMask, NavMeshPath& path) const {
+  return CalculatePath(source, target, NavMeshQueryFilter{0, areaMask}, path);
+}
+
+bool Navigation::CalculatePath(Vector3 source, Vector3 target, const NavMeshQueryFilter& filter, NavMeshPath& path) const {
+  path.ClearCorners();
+  const detail::MeshInstance* mesh = scene_->MeshFor(filter.AgentTypeId);
+  if (mesh == nullptr) return false;
+  const dtQueryFilter query = mesh->FilterFor(filter.AreaMask);
+  const auto start = mesh->Nearest(source, query);
+  const auto end = mesh->Nearest(target, query);
+  if (!start || !end) return false;
+  dtPolyRef polys[detail::kMaxPathPolys];
+  int count = 0;
+  mesh->Query->findPath(start->Ref, end->Ref, detail::Dt3(start->Position), detail::Dt3(end->Position), &query, polys, &count,
+                        detail::kMaxPathPolys);
+  if (count == 0) return false;
+  Vector3 last = end->Position;
+  const bool partial = polys[count - 1] != end->Ref;
+  if (partial) {
+    const auto nearest = detail::NearestReachable(*mesh, query, polys[count - 1], end->Position);
+    if (nearest.Ref != polys[count - 1]) {
+      mesh->Query->findPath(start->Ref, nearest.Ref, detail::Dt3(start->Position), detail::Dt3(nearest.Position), &query,
+                            polys, &count, detail::kMaxPathPolys);
+      if (count == 0) return false;
+    }
+    last = nearest.Position;
+  }
+  path.corners_ = detail::StraightPath(*mesh->Query, start->Position, last, polys, count);
+  if (path.corners_.empty()) return false;
+  path.status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+void Navigation::Update(float deltaTime) { scene_->Update(deltaTime); }
+
+}  // namespace cairn::engine
