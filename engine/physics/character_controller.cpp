@@ -34,14 +34,17 @@ bool Blocks(const btCollisionObject* object, int child, const btCollisionObject*
   return c != nullptr && !c->IsTrigger();
 }
 
+// The broad-phase test: another object that stops things.
+bool MayBlock(const btBroadphaseProxy* proxy, const btCollisionObject* self) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return object != self && object->hasContactResponse();
+}
+
 class SweepHit final : public btCollisionWorld::ConvexResultCallback {
  public:
   explicit SweepHit(const btCollisionObject* self) : self_(self) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object != self_ && object->hasContactResponse();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayBlock(proxy, self_); }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -68,10 +71,7 @@ class Overlaps final : public btCollisionWorld::ContactResultCallback {
  public:
   explicit Overlaps(const btCollisionObject* self) : self_(self) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object != self_ && object->hasContactResponse();
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayBlock(proxy, self_); }
 
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
                            const btCollisionObjectWrapper* b, int, int indexB) override {

@@ -114,31 +114,24 @@ void Rigidbody::SetAngularVelocity(Vector3 radiansPerSecond) {
   }
 }
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+void Rigidbody::Apply(Vector3 amount, ForceMode mode, bool torque) {
   detail::BodySlot* slot = Live();
   if (slot == nullptr || kinematic_) return;
-  btRigidBody* body = slot->Body.get();
+  btRigidBody& body = *slot->Body;
+  const btVector3 v = detail::ToBt(amount);
   if (mode == ForceMode::Impulse) {
-    body->applyCentralImpulse(detail::ToBt(force));
+    torque ? body.applyTorqueImpulse(v) : body.applyCentralImpulse(v);
   } else {
-    body->applyCentralForce(detail::ToBt(force));
+    torque ? body.applyTorque(v) : body.applyCentralForce(v);
   }
-  body->activate(true);
+  body.activate(true);
 }
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) { Apply(force, mode, false); }
 
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(GetTransform().Rotation() * force, mode); }
 
-void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-  detail::BodySlot* slot = Live();
-  if (slot == nullptr || kinematic_) return;
-  btRigidBody* body = slot->Body.get();
-  if (mode == ForceMode::Impulse) {
-    body->applyTorqueImpulse(detail::ToBt(torque));
-  } else {
-    body->applyTorque(detail::ToBt(torque));
-  }
-  body->activate(true);
-}
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) { Apply(torque, mode, true); }
 
 void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(GetTransform().Rotation() * torque, mode); }
 

@@ -82,6 +82,8 @@ class Rigidbody final : public Behaviour {
   friend struct detail::BodySlot;
 
   void Changed();
+  // A force or torque (in world axes) on the body in the simulation.
+  void Apply(Vector3 amount, ForceMode mode, bool torque);
   // The slot, rebuilt first when a change is pending; null outside the physics world.
   detail::BodySlot* Live() const;
 

@@ -10,20 +10,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/expect_near.h"
 #include "tests/support/engine/test_island.h"
 
 namespace cairn::engine::test {
 namespace {
 
 constexpr float kTolerance = 1e-3f;
-
-#define EXPECT_NEAR3(expected, actual)                                           \
-  do {                                                                          \
-    const Vector3 e_ = (expected), a_ = (actual);                               \
-    EXPECT_NEAR(e_.x, a_.x, kTolerance) << "x";                                 \
-    EXPECT_NEAR(e_.y, a_.y, kTolerance) << "y";                                 \
-    EXPECT_NEAR(e_.z, a_.z, kTolerance) << "z";                                 \
-  } while (false)
 
 class PhysicsQueries : public EngineTest {
  protected:
@@ -69,8 +62,8 @@ TEST_F(PhysicsQueries, RaycastsMeetTheFirstColliderOnTheirLayersAndReportWhereAn
     const auto hit = physics.Raycast(c.Origin, c.Direction, c.MaxDistance, c.Layers, c.Triggers);
     ASSERT_EQ(c.Expected, NameOf(hit));
     if (!hit) continue;
-    EXPECT_NEAR3(c.Point, hit->Point);
-    EXPECT_NEAR3(c.Normal, hit->Normal);
+    EXPECT_NEAR3(c.Point, hit->Point, kTolerance);
+    EXPECT_NEAR3(c.Normal, hit->Normal, kTolerance);
     EXPECT_NEAR(c.Distance, hit->Distance, kTolerance);
     EXPECT_EQ(&hit->Collider->GetTransform(), &hit->GetTransform());
     EXPECT_EQ(nullptr, hit->Rigidbody);
@@ -228,7 +221,7 @@ TEST_F(PhysicsQueries, TheClosestPointOfAColliderIsOnItsSurfaceOrThePointItselfI
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_NEAR3(c.Expected, c.Object->GetComponent<Collider>()->ClosestPoint(c.Position));
+    EXPECT_NEAR3(c.Expected, c.Object->GetComponent<Collider>()->ClosestPoint(c.Position), kTolerance);
   }
   // The fog's test: a point is inside or on a box when its closest point is the point itself.
   auto* wall = island.Wall->GetComponent<Collider>();

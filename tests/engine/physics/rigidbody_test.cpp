@@ -12,20 +12,13 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/expect_near.h"
 #include "tests/support/engine/test_island.h"
 
 namespace cairn::engine::test {
 namespace {
 
 constexpr float kStep = FrameTime::kDefaultFixedDeltaTime;
-
-#define EXPECT_NEAR3(expected, actual, tolerance)      \
-  do {                                                \
-    const Vector3 e_ = (expected), a_ = (actual);     \
-    EXPECT_NEAR(e_.x, a_.x, tolerance) << "x";        \
-    EXPECT_NEAR(e_.y, a_.y, tolerance) << "y";        \
-    EXPECT_NEAR(e_.z, a_.z, tolerance) << "z";        \
-  } while (false)
 
 class RigidBodies : public EngineTest {
  protected:
