@@ -22,6 +22,7 @@ TEST(FrameLoop, PhasesRunInTheContractOrder) {
       {SystemPhase::LayoutAndRender, "render"}, {SystemPhase::Gui, "gui"},
       {SystemPhase::InverseKinematics, "ik"},   {SystemPhase::Animation, "animation"},
       {SystemPhase::PhysicsStep, "physics"},    {SystemPhase::Input, "input"},
+      {SystemPhase::Navigation, "navigation"},
   };
   for (const auto& [phase, name] : systems) {
     h.world.AddSystem(phase, [&j, name = name] { j.Add(name); });
@@ -41,10 +42,11 @@ TEST(FrameLoop, PhasesRunInTheContractOrder) {
                           "posts", "input",                             // 2, 3
                           "A.Start", "D.Start", "A.FixedUpdate", "physics",  // 4
                           "A.Update",                                   // 5
-                          "animation", "ik",                            // 6
-                          "A.LateUpdate",                               // 7
-                          "gui", "render",                              // 8, 9
-                          "D.OnDisable", "D.OnDestroy",                 // 11: destruction,
+                          "navigation",                                 // 6
+                          "animation", "ik",                            // 7
+                          "A.LateUpdate",                               // 8
+                          "gui", "render",                              // 9, 10
+                          "D.OnDisable", "D.OnDestroy",                 // 12: destruction,
                           "X.Awake", "X.OnEnable",                      //     then scene loads,
                           "A.OnApplicationQuit", "X.OnApplicationQuit",  //     then the quit
                           "A.OnDisable", "A.OnDestroy", "X.OnDisable", "X.OnDestroy",
