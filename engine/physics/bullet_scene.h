@@ -17,6 +17,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine_object.h"
+#include "engine/scene/world.h"
 
 namespace cairn::engine::detail {
 
@@ -110,13 +111,16 @@ struct PhysicsScene {
   std::vector<std::unique_ptr<ColliderSlot>> Colliders;
   std::vector<std::unique_ptr<BodySlot>> Bodies;
   bool AttachmentsDirty = true;
+  std::uint64_t HierarchyVersion = 0;  // the world's, when the attachments were last resolved
 
   std::map<PairKey, ContactPair> Triggers;
   std::map<PairKey, ContactPair> Collisions;
 
   ~PhysicsScene();
-  // Each collider moves with the nearest enabled body among its object and its parents.
-  void ResolveAttachments();
+  // Each collider moves with the nearest enabled body among its object and its parents; looked
+  // for again after a collider or body comes or goes, or an object changes parent.
+  bool AttachmentsStale(const World& world) const { return AttachmentsDirty || HierarchyVersion != world.HierarchyVersion(); }
+  void ResolveAttachments(const World& world);
   // Puts a collider that stands alone (not part of a body's compound) into the simulation
   // with its current shape, kind and pose, or takes it out when it no longer stands alone.
   void RefreshStandalone(ColliderSlot& c);

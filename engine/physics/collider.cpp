@@ -56,7 +56,7 @@ void Collider::SetIsTrigger(bool isTrigger) {
 Rigidbody* Collider::AttachedRigidbody() const {
   if (slot_ == nullptr || slot_->IsCharacter) return nullptr;
   PhysicsWorld& physics = PhysicsWorld::Of(GetWorld());
-  if (physics.scene_->AttachmentsDirty) physics.SyncTransforms();
+  if (physics.scene_->AttachmentsStale(GetWorld())) physics.SyncTransforms();
   return slot_ != nullptr && slot_->Body != nullptr ? slot_->Body->Owner : nullptr;
 }
 

@@ -3,10 +3,10 @@
 // transform (position, rotation and scale).
 //
 // A collider is in the physics world while it is enabled on an object active in the
-// hierarchy. It moves with the nearest rigid body among its object and its parents, if one is
-// there when the collider is enabled (or the body is), and is part of the static scene
-// otherwise. A trigger collider reports what enters and leaves it (PhysicsReceiver) and stops
-// nothing. Queries see colliders by their object's layer.
+// hierarchy. It moves with the nearest enabled rigid body among its object and its parents (as
+// they stand: a change of parents counts), and is part of the static scene without one. A
+// trigger collider reports what enters and leaves it (PhysicsReceiver) and stops nothing.
+// Queries see colliders by their object's layer.
 //
 // Changes of transforms reach the physics world before every query and every physics step
 // (PhysicsWorld::SyncTransforms); changes of a collider's own values do too.

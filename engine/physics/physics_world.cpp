@@ -228,10 +228,6 @@ std::size_t PhysicsWorld::BodyCount() const { return scene_->Bodies.size(); }
 // ---------------------------------------------------------------------------------------------
 // Bookkeeping
 
-namespace {
-
-}  // namespace
-
 void detail::PhysicsScene::RefreshStandalone(ColliderSlot& c) {
   PhysicsScene& scene = *this;
   if (c.Object) {
@@ -260,7 +256,7 @@ void detail::PhysicsScene::RefreshStandalone(ColliderSlot& c) {
   c.Object = std::move(object);
 }
 
-void detail::PhysicsScene::ResolveAttachments() {
+void detail::PhysicsScene::ResolveAttachments(const World& world) {
   for (auto& slot : Colliders) {
     ColliderSlot& c = *slot;
     BodySlot* body = nullptr;
@@ -271,14 +267,17 @@ void detail::PhysicsScene::ResolveAttachments() {
         }
       }
     }
-    if (body != c.Body) {
+    const bool moved = body != c.Body;
+    if (moved) {
       if (c.Body != nullptr) c.Body->Dirty = true;
       if (body != nullptr) body->Dirty = true;
       c.Body = body;
     }
-    RefreshStandalone(c);
+    // A collider whose body went stands alone again.
+    if (moved || (c.Shape && (c.Object != nullptr) == c.InBody())) RefreshStandalone(c);
   }
   AttachmentsDirty = false;
+  HierarchyVersion = world.HierarchyVersion();
 }
 
 namespace {
@@ -388,7 +387,7 @@ void detail::BodySlot::Configure(Vector3 gravity, float fixedDeltaTime) {
 
 void PhysicsWorld::SyncTransforms() {
   detail::PhysicsScene& scene = *scene_;
-  if (scene.AttachmentsDirty) scene.ResolveAttachments();
+  if (scene.AttachmentsStale(world_)) scene.ResolveAttachments(world_);
   for (auto& slot : scene.Colliders) {
     ColliderSlot& c = *slot;
     const Pose pose = detail::ObjectPose(*c.Owner);
@@ -438,14 +437,21 @@ void PhysicsWorld::Step() {
   }
   scene.Dynamics.stepSimulation(dt, 0);
 
-  // Dynamic bodies carry their objects.
+  // Dynamic bodies carry their objects, outer ones first: moving an object moves the bodies
+  // below it (the bones of a ragdoll), which then take their own poses.
+  std::vector<std::pair<int, BodySlot*>> dynamic;
   for (auto& slot : scene.Bodies) {
-    BodySlot& b = *slot;
-    if (b.Owner->IsKinematic()) continue;
-    const btTransform frame = b.Body->getCenterOfMassTransform() * b.Principal.inverse();
-    b.Owner->GetTransform().SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).Normalized());
-    b.LastPose = detail::ObjectPose(*b.Owner);
+    if (slot->Owner->IsKinematic()) continue;
+    int depth = 0;
+    for (const Transform* t = slot->Owner->GetTransform().Parent(); t != nullptr; t = t->Parent()) ++depth;
+    dynamic.emplace_back(depth, slot.get());
   }
+  std::stable_sort(dynamic.begin(), dynamic.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, b] : dynamic) {
+    const btTransform frame = b->Body->getCenterOfMassTransform() * b->Principal.inverse();
+    b->Owner->GetTransform().SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()).Normalized());
+  }
+  for (const auto& [depth, b] : dynamic) b->LastPose = detail::ObjectPose(*b->Owner);
 
   // The pairs in contact now.
   std::map<detail::PairKey, detail::ContactPair> triggers;
@@ -612,18 +618,27 @@ float FarDistance(btDbvtBroadphase& broadphase, Vector3 origin) {
 
 }  // namespace
 
+namespace {
+
+// The segment a ray is tested along; none for a ray that can meet nothing.
+std::optional<std::pair<btVector3, btVector3>> RaySegment(btDbvtBroadphase& broadphase, Vector3 origin, Vector3 direction,
+                                                          float maxDistance) {
+  const float length = direction.Magnitude();
+  if (length <= kVectorNormalizeEpsilon || !(maxDistance > 0.0f)) return std::nullopt;
+  const float distance = std::isfinite(maxDistance) ? maxDistance : FarDistance(broadphase, origin);
+  if (distance <= 0.0f) return std::nullopt;
+  return std::pair{ToBt(origin), ToBt(origin + direction / length * distance)};
+}
+
+}  // namespace
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                                  QueryTriggerInteraction triggers) {
   SyncTransforms();
-  const float length = direction.Magnitude();
-  if (length <= kVectorNormalizeEpsilon || !(maxDistance > 0.0f)) return {};
-  const Vector3 unit = direction / length;
-  const float distance = std::isfinite(maxDistance) ? maxDistance : FarDistance(scene_->Broadphase, origin);
-  if (distance <= 0.0f) return {};
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * distance);
-  RayHits hits({mask, triggers}, from, to, true);
-  scene_->Dynamics.rayTest(from, to, hits);
+  const auto segment = RaySegment(scene_->Broadphase, origin, direction, maxDistance);
+  if (!segment) return {};
+  RayHits hits({mask, triggers}, segment->first, segment->second, true);
+  scene_->Dynamics.rayTest(segment->first, segment->second, hits);
   std::sort(hits.Hits.begin(), hits.Hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
   return std::move(hits.Hits);
 }
@@ -631,15 +646,10 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                                 QueryTriggerInteraction triggers) {
   SyncTransforms();
-  const float length = direction.Magnitude();
-  if (length <= kVectorNormalizeEpsilon || !(maxDistance > 0.0f)) return std::nullopt;
-  const Vector3 unit = direction / length;
-  const float distance = std::isfinite(maxDistance) ? maxDistance : FarDistance(scene_->Broadphase, origin);
-  if (distance <= 0.0f) return std::nullopt;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * distance);
-  RayHits hits({mask, triggers}, from, to, false);
-  scene_->Dynamics.rayTest(from, to, hits);
+  const auto segment = RaySegment(scene_->Broadphase, origin, direction, maxDistance);
+  if (!segment) return std::nullopt;
+  RayHits hits({mask, triggers}, segment->first, segment->second, false);
+  scene_->Dynamics.rayTest(segment->first, segment->second, hits);
   if (hits.Hits.empty()) return std::nullopt;
   return hits.Hits.front();
 }

@@ -4,7 +4,8 @@
 // together give its shape; its centre of mass and inertia tensor come from them (uniform
 // density) unless they are set.
 //
-// A dynamic body writes its pose to its transform after every physics step. A kinematic body
+// A dynamic body writes its pose to its transform after every physics step (bodies below other
+// bodies after them, so each keeps its own pose, as a ragdoll's bones do). A kinematic body
 // follows its transform instead and is moved by nothing; it still pushes dynamic bodies and
 // meets triggers. Setting a transform's pose moves a body of either kind there.
 //

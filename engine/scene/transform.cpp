@@ -46,6 +46,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     world.RemoveRoot(*this);
   }
   parent_ = parent;
+  ++world.hierarchyVersion_;
   if (parent != nullptr) {
     parent->children_.push_back(this);
     world.SetSceneOfTree(*this, parent->GetGameObject().Scene());

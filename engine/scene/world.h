@@ -223,6 +223,9 @@ class World {
   EngineRandom& Random() { return random_; }
   EngineLog& Log() const { return *log_; }
   const std::shared_ptr<EngineLog>& LogPtr() const { return log_; }
+  // Goes up whenever an object changes parent, so that what follows the hierarchy (such as
+  // which rigid body a collider moves with) knows to look again.
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   engine::Layers& Layers() { return layers_; }
   const engine::Layers& Layers() const { return layers_; }
   ClipMethodRegistry& ClipMethods() { return clipMethods_; }
@@ -335,6 +338,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // every live object, in no order
   std::vector<std::unique_ptr<EngineObject>> graveyard_;
   std::uint64_t lastInstanceId_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
 
   std::vector<SceneRecord> scenes_;  // loaded scenes in load order
   SceneRecord kept_;                 // the scene of objects kept across scene loads

@@ -190,12 +190,52 @@ TEST_F(RigidBodies, DisablingABodyLeavesItsCollidersInTheStaticSceneAndKeepsItsV
   body.SetEnabled(false);
   EXPECT_EQ(nullptr, collider->AttachedRigidbody());
   const Vector3 stopped = body.GetTransform().Position();
+  const auto hit = PhysicsWorld::Of(world).Raycast(stopped + Vector3(0, 10, 0), Vector3::Down(), 20.0f);
+  ASSERT_TRUE(hit.has_value()) << "the collider stays in the scene";
+  EXPECT_EQ(collider, hit->Collider);
+  EXPECT_EQ(nullptr, hit->Rigidbody);
   StepFrames(10, kStep);
   EXPECT_TRUE(body.GetTransform().Position().Exactly(stopped));
   EXPECT_NEAR3(Vector3(0, 0, 3), body.Velocity(), 1e-5f);
   body.SetEnabled(true);
   StepFrames(10, kStep);
   EXPECT_NEAR(stopped.z + 0.6f, body.GetTransform().Position().z, 1e-3f);
+}
+
+TEST_F(RigidBodies, BodiesBelowBodiesKeepTheirOwnPosesAndACollidersBodyFollowsItsParents) {
+  // A body on a child of another body, enabled first, as the bones of a ragdoll are: both fall
+  // alike, the child's pose written after its parent's moved it.
+  GameObject& bone = TestIsland::AddBox(world, "Bone", {3, 100, 0}, Vector3::One(), 0);
+  Rigidbody& boneBody = bone.AddComponent<Rigidbody>();
+  Rigidbody& hips = Body();
+  bone.GetTransform().SetParent(&hips.GetTransform());
+  StepFrames(50, kStep);
+  EXPECT_LT(hips.GetTransform().Position().y, 99.0f);
+  EXPECT_NEAR3(hips.GetTransform().Position() + Vector3(3, 0, 0), bone.GetTransform().Position(), 1e-3f);
+  EXPECT_NEAR3(hips.Velocity(), boneBody.Velocity(), 1e-3f);
+
+  // A static collider put below the body moves with it, and stands still again once taken out.
+  GameObject& crate = TestIsland::AddBox(world, "Crate", hips.GetTransform().Position() + Vector3(-3, 0, 0), Vector3::One(), 0);
+  auto* crateCollider = crate.GetComponent<Collider>();
+  EXPECT_EQ(nullptr, crateCollider->AttachedRigidbody());
+  crate.GetTransform().SetParent(&hips.GetTransform());
+  EXPECT_EQ(&hips, crateCollider->AttachedRigidbody());
+  StepFrames(10, kStep);
+  const Vector3 crateAt = crate.GetTransform().Position();
+  EXPECT_NEAR3(hips.GetTransform().Position() + Vector3(-3, 0, 0), crateAt, 1e-3f);
+  auto hit = PhysicsWorld::Of(world).Raycast(crateAt + Vector3(0, 10, 0), Vector3::Down(), 20.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(crateCollider, hit->Collider);
+  EXPECT_EQ(&hips, hit->Rigidbody);
+
+  crate.GetTransform().SetParent(nullptr);
+  StepFrames(10, kStep);
+  EXPECT_EQ(nullptr, crateCollider->AttachedRigidbody());
+  EXPECT_TRUE(crate.GetTransform().Position().Exactly(crateAt));
+  hit = PhysicsWorld::Of(world).Raycast(crateAt + Vector3(0, 10, 0), Vector3::Down(), 20.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(crateCollider, hit->Collider);
+  EXPECT_EQ(nullptr, hit->Rigidbody);
 }
 
 }  // namespace
