@@ -30,6 +30,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -46,6 +47,7 @@ class DuplicateKeyError : public std::invalid_argument {
 class KeyNotFoundError : public std::out_of_range {
  public:
   KeyNotFoundError() : std::out_of_range("The given key was not present in the dictionary.") {}
+  explicit KeyNotFoundError(const std::string& message) : std::out_of_range(message) {}
 };
 
 namespace dictionary_detail {

@@ -33,7 +33,12 @@ TradeNeeds ItemsTradeModule::Roll(const std::string& dropId) {
   const drop_standin::DropResult drop = drops->GetDrop(dropId);
   TradeNeeds needs;
   for (const drop_standin::DropResultItem& item : drop.Items) {
-    // A need is one byte: the definitions refuse trade drops of more than 255 of an item.
+    // A need is one byte. A larger count would wrap (256 completing the trade at once), so it
+    // fails the roll rather than making a trade that asks for less than the drop gave.
+    if (item.Count < 0 || item.Count > TradeIteInfo::MaxCount) {
+      throw std::out_of_range("the trade drop " + dropId + " gave " + std::to_string(item.Count) + " of " + item.ID +
+                              "; a trade takes 0 to 255 of an item");
+    }
     needs.Add(GameItemHashName(item.ID), TradeIteInfo{static_cast<uint8_t>(item.Count), 0});
   }
   return needs;

@@ -36,6 +36,7 @@ namespace cairn {
 
 // The progress of one item of a trade. Both counts are one byte each.
 struct TradeIteInfo {
+  static constexpr int32_t MaxCount = 255;
   uint8_t Needed = 0;
   uint8_t Added = 0;
   CAIRN_RECORD(TradeIteInfo, "CommonModules.TradeIteInfo", Class, (0, Needed), (1, Added));

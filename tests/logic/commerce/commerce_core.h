@@ -36,6 +36,9 @@ inline std::map<std::string, List<drop_standin::DropResultItem>>& Drops() {
       {"none", {}},
       {"random", {{"stone", -1}, {"fiber", -1}}},
       {"twice", {{"stone", 1}, {"stone", 2}}},
+      {"a byte", {{"sand", 255}}},
+      {"over a byte", {{"sand", 256}}},
+      {"negative", {{"sand", -2}}},
   };
   return drops;
 }

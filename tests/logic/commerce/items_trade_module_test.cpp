@@ -181,9 +181,22 @@ TEST(ItemsTrade, CommandsOnATradeThatIsNotRegisteredFail) {
   }
   CommerceCore core;
   EXPECT_THROW(core.Trades().IsCompleted(5), KeyNotFoundError);
-  // A roll that gives one item twice is a fault of the drop.
-  EXPECT_EQ(core.c.Run<int32_t>(kTrades, "RegisterTrade", std::string("twice")).ResultCode,
-            CommandResultCode::FatalInLogicException);
+}
+
+// A roll that gives one item twice is a fault of the drop. So is a count that a need's one byte
+// cannot hold: 256 would wrap to 0 and the trade would be complete at once.
+TEST(ItemsTrade, ARollThatATradeCannotHoldFailsTheCommand) {
+  for (const char* drop : {"twice", "over a byte", "negative"}) {
+    SCOPED_TRACE(drop);
+    CommerceCore core;
+    EXPECT_EQ(core.c.Run<int32_t>(kTrades, "RegisterTrade", std::string(drop)).ResultCode,
+              CommandResultCode::FatalInLogicException);
+    EXPECT_FALSE(core.Trades().Exist(1));
+  }
+  CommerceCore core;
+  const int32_t trade = Register(core, "a byte");
+  EXPECT_EQ(Need(core, trade, "sand"), std::make_pair(255, 0));
+  EXPECT_FALSE(core.Trades().IsCompleted(trade));
 }
 
 TEST(TradeRecords, TheTradesStateAndANeedAreLaidOutAsArrays) {

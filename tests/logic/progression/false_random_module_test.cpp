@@ -12,6 +12,7 @@
 namespace cairn {
 namespace {
 
+using formats_test::FromHexAs;
 using formats_test::HexOf;
 
 // The draws a seeded generator gives, as the module turns them into floats.
@@ -82,6 +83,9 @@ TEST(FalseRandom, TheFirstRollOfANameFixesItsBaseChanceAndNamesAreCaseSensitive)
 
 TEST(FalseRandom, TheRandomRecordIsAFloatAndACounter) {
   EXPECT_EQ(HexOf(RandomObject{0.25f, 4}), "92 ca 3e 80 00 00 04");
+  const auto read = FromHexAs<RandomObject>("92 ca 3e 80 00 00 04");
+  EXPECT_EQ(read.StartRandomValue, 0.25f);
+  EXPECT_EQ(read.RandomCounter, 4);
 }
 
 }  // namespace
