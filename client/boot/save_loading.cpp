@@ -1,24 +1,14 @@
 #include "client/boot/save_loading.h"
 
-#include <ctime>
 #include <system_error>
 
-#include "platform/fs/durable_file.h"
+#include "platform/fs/keep_aside.h"
 #include "platform/fs/read_file.h"
 #include "serialization/json/json_error.h"
 #include "serialization/json/json_save_file_utility.h"
 
 namespace cairn {
 namespace {
-
-std::string UtcStamp(std::chrono::system_clock::time_point now) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
 
 // Why text cannot be a save, said for a player, when its first bytes already tell: the shapes a
 // damaged or foreign file commonly takes. Nothing when only the JSON reader can tell.
@@ -40,7 +30,7 @@ std::optional<std::string> SaveTextProblem(std::string_view text) {
 
 std::optional<std::filesystem::path> KeepSaveAside(const std::filesystem::path& path, std::string& error,
                                                    std::chrono::system_clock::time_point now) {
-  return MoveToFreeName(path, path.parent_path() / (path.filename().string() + ".corrupt-" + UtcStamp(now)), error);
+  return KeepFileAside(path, error, now);
 }
 
 SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string reason) {

@@ -71,6 +71,7 @@ bool FrameLoop::Step() {
   world_.ResumeRoutines(ResumePoint::EndOfFrame);
   world_.RunDestructions();
   world_.RunSceneLoads();
+  world_.RunReload();
   if (world_.QuitRequested()) {
     world_.RunQuit();
     quit_ = true;

@@ -35,9 +35,12 @@ void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 // Construction and teardown
 
 World::World(WorldSettings settings)
-    : log_(settings.Log ? std::move(settings.Log) : StderrEngineLog::Shared()), random_(settings.RandomSeed) {
+    : log_(std::make_shared<LogMessageRelay>(settings.Log ? std::move(settings.Log) : StderrEngineLog::Shared())),
+      initialSceneName_(std::move(settings.InitialSceneName)),
+      random_(settings.RandomSeed) {
+  app_ = std::make_unique<Application>(*this, std::move(settings.App), log_);
   activeScene_ = {++lastSceneId_};
-  scenes_.push_back({activeScene_, std::move(settings.InitialSceneName), {}});
+  scenes_.push_back({activeScene_, initialSceneName_, {}});
   keptScene_ = {++lastSceneId_};
   kept_ = {keptScene_, std::string(kKeptSceneName), {}};
 }
@@ -772,19 +775,23 @@ void World::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   MergeRunList();
-  const BusyScope busy(*this);
-  const std::size_t count = runList_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = runList_[i];
-    if (!b->live_) continue;
-    try {
-      b->OnApplicationPause(paused);
-    } catch (const std::exception& e) {
-      ReportHookFailure(*b, "OnApplicationPause", e.what());
-    } catch (...) {
-      ReportHookFailure(*b, "OnApplicationPause", nullptr);
+  {
+    const BusyScope busy(*this);
+    const std::size_t count = runList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Behaviour* b = runList_[i];
+      if (!b->live_) continue;
+      try {
+        b->OnApplicationPause(paused);
+      } catch (const std::exception& e) {
+        ReportHookFailure(*b, "OnApplicationPause", e.what());
+      } catch (...) {
+        ReportHookFailure(*b, "OnApplicationPause", nullptr);
+      }
     }
   }
+  const BusyScope notifying(*this);
+  app_->OnPaused(paused);
 }
 
 void World::RunQuit() {
@@ -797,8 +804,30 @@ void World::RunQuit() {
     if (b->live_) CallHook(*b, &Behaviour::OnApplicationQuit, "OnApplicationQuit");
   }
   --busy_;
+  app_->OnQuitting();
   DestroyAll();
   Settle();
+}
+
+void World::RunReload() {
+  if (!app_->ReloadRequested() || quitRequested_) return;
+  app_->reloadRequested_ = false;
+  log_->Log("Reloading the application");
+  DestroyAll();
+  Settle();
+  // Nothing that belonged to the old start lingers: pending loads and destructions, the
+  // statics, and whoever listened to the world's notifications.
+  sceneLoads_.clear();
+  delayedDestroys_.clear();
+  destroyQueue_.clear();
+  statics_.Clear();
+  activeSceneChanged_ = {};
+  sceneLoaded_ = {};
+  scenes_.clear();
+  activeScene_ = {++lastSceneId_};
+  scenes_.push_back({activeScene_, initialSceneName_, {}});
+  app_->OnTornDown();
+  app_->Start();
 }
 
 }  // namespace cairn::engine

@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/application.h"
+#include "engine/app/log_messages.h"
 #include "engine/engine_log.h"
 #include "engine/math/engine_random.h"
 #include "engine/math/quaternion.h"
@@ -87,6 +89,7 @@ struct WorldSettings {
   std::shared_ptr<EngineLog> Log;    // StderrEngineLog::Shared() when null
   std::uint64_t RandomSeed = 0;
   std::string InitialSceneName;      // the untitled scene every world starts with
+  ApplicationSettings App;
 };
 
 class World {
@@ -218,11 +221,14 @@ class World {
   bool IsQuitting() const { return quitting_; }
 
   // ---- services ----
+  // The application and the device: data folder, preferences, resources, screen... (application.h).
+  Application& App() { return *app_; }
+  const Application& App() const { return *app_; }
   FrameTime& Time() { return time_; }
   const FrameTime& Time() const { return time_; }
   EngineRandom& Random() { return random_; }
   EngineLog& Log() const { return *log_; }
-  const std::shared_ptr<EngineLog>& LogPtr() const { return log_; }
+  std::shared_ptr<EngineLog> LogPtr() const { return log_; }
   // Goes up whenever an object changes parent, so that what follows the hierarchy (such as
   // which rigid body a collider moves with) knows to look again.
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
@@ -318,6 +324,8 @@ class World {
   void RunSceneLoads();
   void ActivateScene(const std::string& name, LoadSceneMode mode);
   void RunQuit();
+  // A reload the application asked for, unless the world quits (Application::Reload).
+  void RunReload();
   void ResumeRoutines(ResumePoint point);
 
   // -- routines (Behaviour) --
@@ -329,7 +337,8 @@ class World {
   // The last frame whose end of frame has come.
   std::int64_t EndsOfFrame() const { return endsOfFrame_; }
 
-  std::shared_ptr<EngineLog> log_;
+  std::shared_ptr<LogMessageRelay> log_;  // every line the world's code writes passes here
+  std::string initialSceneName_;
   FrameTime time_;
   EngineRandom random_;
   engine::Layers layers_;
@@ -374,6 +383,8 @@ class World {
   bool quitting_ = false;
   bool tearingDown_ = false;
 
+  // After the objects and the statics are gone, which may still use it.
+  std::unique_ptr<Application> app_;
   // Last: destroyed first, after the objects are gone (see ~World).
   WorldStatics statics_{*this};
 };

@@ -5,14 +5,39 @@
 namespace cairn::engine::test {
 namespace {
 
-WorldSettings TestSettings(std::shared_ptr<EngineLog> log) {
+WorldSettings TestSettings(std::shared_ptr<EngineLog> log, ApplicationSettings app,
+                           const std::function<void(ApplicationSettings&)>& adjust) {
+  if (adjust) adjust(app);
   WorldSettings settings;
   settings.Log = std::move(log);
   settings.RandomSeed = kTestSeed;
+  settings.App = std::move(app);
   return settings;
 }
 
 }  // namespace
+
+ApplicationSettings TestApplicationSettings(const std::filesystem::path& dataFolder,
+                                            std::shared_ptr<RecordingHost> host) {
+  ApplicationSettings app;
+  app.Info.PersistentDataPath = dataFolder;
+  app.Info.DataPath = std::filesystem::path(CAIRN_SOURCE_DIR) / "data";
+  app.Info.Version = "0.56.3";
+  app.Info.Identifier = "com.cairn.test";
+  app.Info.Platform = RuntimePlatform::LinuxPlayer;
+  app.Device.Model = "Test device";
+  app.Device.OperatingSystem = "Test system 1.0";
+  app.Device.ProcessorType = "Test processor";
+  app.Device.SystemMemoryMb = 4096;
+  app.Device.GraphicsShaderLevel = 45;
+  app.Device.Language = SystemLanguage::English;
+  app.Device.UniqueIdentifier = "0123456789abcdef0123456789abcdef";
+  app.Screen.Width = 1080;
+  app.Screen.Height = 1920;
+  app.Screen.SafeArea = kTestSafeArea;
+  app.Host = std::move(host);
+  return app;
+}
 
 void LoopDriver::Advance(double seconds) { clock_.AdvanceSeconds(seconds); }
 
@@ -41,9 +66,9 @@ bool LoopDriver::RunUntil(const std::function<bool()>& condition, int frameLimit
   return false;
 }
 
-EngineHarness::EngineHarness()
+EngineHarness::EngineHarness(const std::function<void(ApplicationSettings&)>& adjust)
     : log(std::make_shared<CapturingEngineLog>()),
-      world(TestSettings(log)),
+      world(TestSettings(log, TestApplicationSettings(dataFolder.Path(), host), adjust)),
       loop(world, mainLoop),
       driver(clock, loop) {}
 

@@ -2,7 +2,10 @@
 // A fresh world for one test: a capturing log, a fake clock at a fixed instant, the
 // asynchronous runtime's main loop on that clock, a seeded engine random source, and a frame
 // loop with a driver that moves the clock and runs frames. Nothing waits in real time: the clock
-// moves only when the driver (or the test) moves it.
+// moves only when the driver (or the test) moves it. The application has a temporary data
+// folder of its own (removed with the test), preferences in memory, a recording host that opens
+// nothing, a fixed device and a 1080 x 1920 portrait screen with a notch and a home bar outside
+// its safe area.
 //
 //   class MyTest : public cairn::engine::test::EngineTest {};
 //   TEST_F(MyTest, X) {
@@ -22,11 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "engine/async/main_loop.h"
 #include "engine/engine_log.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::engine::test {
 
@@ -34,6 +39,12 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 inline constexpr std::uint64_t kTestSeed = 12345;
 // Where the clock of every test starts: well away from zero, so that nothing relies on it.
 inline constexpr Clock::Duration kClockStart = FakeClock::kStart;
+// The safe area of the test screen: 80 pixels of notch at the top, 60 of home bar at the bottom.
+inline constexpr Rect kTestSafeArea{0.0f, 60.0f, 1080.0f, 1780.0f};
+
+// The application settings of the test world, for a folder as its data folder.
+ApplicationSettings TestApplicationSettings(const std::filesystem::path& dataFolder,
+                                            std::shared_ptr<RecordingHost> host);
 
 // Moves a fake clock and steps a loop.
 class LoopDriver {
@@ -61,7 +72,8 @@ class LoopDriver {
 std::vector<std::string> TakeErrorLines(CapturingEngineLog& log);
 
 struct EngineHarness {
-  EngineHarness();
+  // adjust may change the application's settings before the world is made.
+  explicit EngineHarness(const std::function<void(ApplicationSettings&)>& adjust = {});
 
   std::shared_ptr<CapturingEngineLog> log;
   // Declared before the world, so it looks at the log after the world (and its teardown hooks)
@@ -70,6 +82,8 @@ struct EngineHarness {
     std::shared_ptr<CapturingEngineLog> log;
     ~ErrorCheck();
   } check{log};
+  cairn::test::TempFolder dataFolder{"engine-data"};
+  std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
   FakeClock clock{kClockStart};
   async::MainLoop mainLoop{clock};
   World world;
@@ -90,6 +104,8 @@ class EngineTest : public ::testing::Test {
   World& world = engine.world;
   FakeClock& clock = engine.clock;
   async::MainLoop& mainLoop = engine.mainLoop;
+  Application& app = world.App();
+  RecordingHost& host = *engine.host;
 
   void Step(float seconds = kFrameSeconds) { engine.driver.Step(seconds); }
   void StepFrames(int frames, float seconds = kFrameSeconds) { engine.driver.StepFrames(frames, seconds); }

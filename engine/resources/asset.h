@@ -1,0 +1,80 @@
+#pragma once
+// Assets: the loadable things that are not scene objects. There is no art in this game's
+// engine, so pictures are placeholders that carry a name and a size; text documents carry their
+// text; settings records are the game's own classes deriving from Asset.
+//
+// Assets are shared: whoever loads one holds it by std::shared_ptr, and it lives while anyone
+// does. The resources keep what they loaded until a release of unused assets finds no one else
+// holding it (resources.h).
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "engine/math/shapes.h"
+#include "engine/math/vector.h"
+
+namespace cairn::engine {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+ protected:
+  Asset() = default;
+  explicit Asset(std::string name) : name_(std::move(name)) {}
+  Asset(const Asset&) = default;
+  Asset& operator=(const Asset&) = default;
+
+ private:
+  std::string name_;
+};
+
+// A picture: only its name and its size in pixels.
+class Texture2D final : public Asset {
+ public:
+  Texture2D(std::string name, int width, int height) : Asset(std::move(name)), width_(width), height_(height) {}
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  int width_;
+  int height_;
+};
+
+// A picture to draw: a rectangle of a texture (in pixels) with its pivot (as fractions of the
+// rectangle). A sheet holds several sprites over one texture.
+class Sprite final : public Asset {
+ public:
+  Sprite(std::string name, std::shared_ptr<const Texture2D> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f})
+      : Asset(std::move(name)), texture_(std::move(texture)), rect_(rect), pivot_(pivot) {}
+  // A sprite over the whole texture, pivot at the centre, named like it.
+  static std::shared_ptr<Sprite> OfWhole(std::shared_ptr<const Texture2D> texture);
+
+  const std::shared_ptr<const Texture2D>& Texture() const { return texture_; }
+  Rect GetRect() const { return rect_; }
+  Vector2 Pivot() const { return pivot_; }
+
+ private:
+  std::shared_ptr<const Texture2D> texture_;
+  Rect rect_;
+  Vector2 pivot_;
+};
+
+// A text document among the resources: the bytes of its file, read as UTF-8 text by those who
+// want text.
+class TextAsset final : public Asset {
+ public:
+  TextAsset(std::string name, std::string text) : Asset(std::move(name)), text_(std::move(text)) {}
+  const std::string& Text() const { return text_; }
+  std::span<const std::byte> Bytes() const { return std::as_bytes(std::span(text_.data(), text_.size())); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace cairn::engine
