@@ -70,6 +70,7 @@ bool FrameLoop::Step() {
   world_.RunSystems(SystemPhase::LayoutAndRender);
   world_.ResumeRoutines(ResumePoint::EndOfFrame);
   world_.RunDestructions();
+  world_.App().Resources().RunLoadPoint();
   world_.RunSceneLoads();
   world_.RunReload();
   if (world_.QuitRequested()) {

@@ -21,7 +21,9 @@
 //  10. Layout and render
 //  11. End of frame     routines waiting for the end of the frame
 //  12. Destruction      objects and components destroyed during the frame (or due by delay) go;
-//                       then queued scene loads are activated; then, if the application was
+//                       then the asynchronous resource loads and releases asked for are carried
+//                       out; then queued scene loads are activated; then a reload the
+//                       application asked for (unless it quits); then, if the application was
 //                       asked to quit, OnApplicationQuit and the destruction of every object
 //
 // Behaviours get their hooks in execution order, then creation order (component.h). Systems

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/task.h"
 #include "engine/scene/world.h"
 #include "platform/fs/read_file.h"
 
@@ -48,7 +49,30 @@ bool Hidden(const std::filesystem::path& relative) {
 
 }  // namespace
 
-Resources::Resources(World& world) : world_(world) {}
+struct Resources::LoadPoint {
+  std::vector<async::TaskCompletionSource<void>> Waits;
+
+  void CancelAll() {
+    std::vector<async::TaskCompletionSource<void>> canceled;
+    canceled.swap(Waits);
+    for (const auto& wait : canceled) wait.TrySetCanceled();
+  }
+};
+
+Resources::Resources(World& world) : world_(world), loadPoint_(std::make_unique<LoadPoint>()) {}
+
+Resources::~Resources() { loadPoint_->CancelAll(); }
+
+async::Task<void> Resources::NextLoadPoint() {
+  loadPoint_->Waits.emplace_back();
+  return loadPoint_->Waits.back().GetTask();
+}
+
+void Resources::RunLoadPoint() {
+  std::vector<async::TaskCompletionSource<void>> due;
+  due.swap(loadPoint_->Waits);
+  for (const auto& wait : due) wait.TrySetResult();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration
@@ -287,6 +311,7 @@ std::size_t Resources::ReleaseUnused() {
 }
 
 void Resources::ForgetLoaded() {
+  loadPoint_->CancelAll();
   for (const auto& entry : entries_) {
     entry->Assets.clear();
     entry->Template.Reset();

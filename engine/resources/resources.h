@@ -21,6 +21,9 @@
 // an asset that no one but the resources holds; it goes, and a later load makes it anew.
 // Templates stay for the life of the world.
 //
+// The asynchronous forms (resources_async.h) are carried out at the end of the frame, before
+// scene loads are activated, and complete there as tasks of the asynchronous runtime.
+//
 // Paths are case-sensitive, with '/' between folders and no extension. Main thread only.
 
 #include <cstddef>
@@ -37,6 +40,11 @@
 #include "engine/resources/resource_map.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/game_object.h"
+
+namespace cairn::async {
+template <class T>
+class Task;
+}  // namespace cairn::async
 
 namespace cairn::engine {
 
@@ -55,6 +63,8 @@ class Resources {
   static constexpr std::size_t kMaxTextDocumentBytes = std::size_t{256} << 20;
 
   explicit Resources(World& world);
+  // Cancels the waits of NextLoadPoint still pending.
+  ~Resources();
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
@@ -125,8 +135,17 @@ class Resources {
 
   // Releases every loaded asset that no one else holds; returns how many went.
   std::size_t ReleaseUnused();
-  // Forgets everything loaded (the world's teardown for a reload).
+  // Forgets everything loaded and cancels the pending waits of NextLoadPoint (the world's
+  // teardown for a reload).
   void ForgetLoaded();
+
+  // Completes at the end of the current frame, the point where the frame loop carries out
+  // asynchronous loads (RunLoadPoint); canceled when the resources forget what they loaded or
+  // go first. The asynchronous forms wait for it.
+  async::Task<void> NextLoadPoint();
+  // The frame loop's end of the frame: finishes the waits made before it, in the order they
+  // were made; waits made meanwhile are for the next frame.
+  void RunLoadPoint();
 
  private:
   enum class Kind { Template, Picture, SpriteSheet, Text, Asset };
@@ -151,7 +170,10 @@ class Resources {
   void VisitEntries(std::string_view path, bool recursive, const std::function<bool(Entry&)>& visit);
   void VisitAssets(std::string_view path, bool recursive, const Visit& visit);
 
+  struct LoadPoint;
+
   World& world_;
+  std::unique_ptr<LoadPoint> loadPoint_;
   std::vector<std::unique_ptr<Entry>> entries_;                 // in registration order
   std::multimap<std::string, Entry*, std::less<>> byPath_;
 };

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/task.h"
+
 namespace cairn::engine {
 namespace {
 
@@ -610,6 +612,23 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
+struct SceneLoadOperation::Completion {
+  async::TaskCompletionSource<void> Source;
+};
+
+SceneLoadOperation::SceneLoadOperation() : completion_(std::make_unique<Completion>()) {}
+SceneLoadOperation::~SceneLoadOperation() = default;
+
+async::Task<void> SceneLoadOperation::Completed() const { return completion_->Source.GetTask(); }
+
+void SceneLoadOperation::Finish() {
+  progress_ = 1.0f;
+  done_ = true;
+  completion_->Source.TrySetResult();
+}
+
+void SceneLoadOperation::Drop() { completion_->Source.TrySetCanceled(); }
+
 void World::RegisterScene(std::string name, std::function<void(World&)> build) {
   if (HasScene(name)) throw std::invalid_argument("the scene \"" + name + "\" is registered twice");
   sceneBuilders_.emplace_back(std::move(name), std::move(build));
@@ -653,8 +672,7 @@ void World::RunSceneLoads() {
     }
     sceneLoads_.erase(sceneLoads_.begin());
     ActivateScene(operation->name_, operation->mode_);
-    operation->progress_ = 1.0f;
-    operation->done_ = true;
+    operation->Finish();
   }
 }
 
@@ -817,7 +835,9 @@ void World::RunReload() {
   Settle();
   // Nothing that belonged to the old start lingers: pending loads and destructions, the
   // statics, and whoever listened to the world's notifications.
-  sceneLoads_.clear();
+  std::vector<std::shared_ptr<SceneLoadOperation>> dropped;
+  dropped.swap(sceneLoads_);
+  for (const auto& operation : dropped) operation->Drop();
   delayedDestroys_.clear();
   destroyQueue_.clear();
   statics_.Clear();

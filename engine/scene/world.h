@@ -44,6 +44,11 @@
 #include "engine/scene/world_statics.h"
 #include "engine/time/frame_time.h"
 
+namespace cairn::async {
+template <class T>
+class Task;
+}  // namespace cairn::async
+
 namespace cairn::engine {
 
 enum class LoadSceneMode { Single, Additive };
@@ -67,22 +72,36 @@ struct SceneInfo {
 };
 
 // A scene load started with LoadSceneAsync. It is activated at the end of a frame once
-// activation is allowed; until then its progress stays at 0.9.
+// activation is allowed; until then its progress stays at 0.9. Completed() is the same as a
+// task of the asynchronous runtime: `co_await operation->Completed();`.
 class SceneLoadOperation {
  public:
+  SceneLoadOperation();
+  ~SceneLoadOperation();
+  SceneLoadOperation(const SceneLoadOperation&) = delete;
+  SceneLoadOperation& operator=(const SceneLoadOperation&) = delete;
+
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
   bool AllowSceneActivation() const { return allowActivation_; }
   void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
   const std::string& SceneName() const { return name_; }
+  // Completes once the scene has been activated (and the notifications raised); canceled when
+  // the load is dropped with the rest of a start the application reloads.
+  async::Task<void> Completed() const;
 
  private:
   friend class World;
+  struct Completion;
+  void Finish();
+  void Drop();
+
   std::string name_;
   LoadSceneMode mode_ = LoadSceneMode::Single;
   float progress_ = 0.0f;
   bool done_ = false;
   bool allowActivation_ = true;
+  std::unique_ptr<Completion> completion_;
 };
 
 struct WorldSettings {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/task.h"
 #include "engine/prefs/player_prefs.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"
@@ -215,6 +216,7 @@ TEST(ApplicationReload, TearsTheWorldDownAndStartsAgainInTheSameProcess) {
   for (const SceneInfo& scene : world.LoadedScenes()) loaded.push_back(scene.Name);
   EXPECT_EQ(loaded, std::vector<std::string>{"StartScene"}) << "the pending load went with the old start";
   EXPECT_FALSE(pending->IsDone());
+  EXPECT_TRUE(pending->Completed().IsCanceled()) << "whoever awaits it hears that it will not come";
   EXPECT_EQ(sceneChanges, 0) << "the old listeners are gone";
   world.SetPaused(true);
   world.SetPaused(false);

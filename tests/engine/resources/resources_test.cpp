@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/resources_async.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"
 #include "tests/support/temp_folder.h"
@@ -249,6 +250,47 @@ TEST_F(ResourcesTest, TheResourcesMapListsEveryResourceByItsBareName) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("\"wood_icon\" is both Drops/wood_icon and Icons/wood_icon"), std::string::npos)
       << errors[0];
+}
+
+async::Task<void> LoadTheNews(Resources& resources, std::vector<std::string>& journal) {
+  journal.push_back("asked");
+  {
+    const std::shared_ptr<TextAsset> news = co_await LoadAsync<TextAsset>(resources, "News");
+    journal.push_back("news: " + news->Text());
+  }
+  GameObject* hud = co_await LoadAsync<GameObject>(resources, "UI/HUDView");
+  journal.push_back("template: " + hud->Name());
+  const std::shared_ptr<Sprite> missing = co_await LoadAsync<Sprite>(resources, "Missing");
+  journal.push_back(missing ? "found" : "nothing there");
+  const std::size_t released = co_await ReleaseUnusedAsync(resources);
+  journal.push_back("released " + std::to_string(released));
+}
+
+// Each asynchronous form is carried out at the end of the frame it was asked in, and the
+// routine goes on there.
+TEST_F(ResourcesTest, AsynchronousLoadsAndReleasesCompleteAtTheEndOfTheFrame) {
+  resources.AddText("News", "today");
+  resources.AddTemplate("UI/HUDView", [](GameObject&) {});
+  std::vector<std::string> steps;
+  const async::Task<void> routine = LoadTheNews(resources, steps);
+  EXPECT_EQ(steps, std::vector<std::string>{"asked"});
+  Step();
+  EXPECT_EQ(steps, (std::vector<std::string>{"asked", "news: today"}));
+  StepFrames(2);
+  EXPECT_EQ(steps.back(), "nothing there");
+  EXPECT_FALSE(routine.IsCompleted());
+  Step();
+  EXPECT_EQ(steps.back(), "released 1") << "the news, which no one holds any more";
+  EXPECT_TRUE(routine.IsCompletedSuccessfully());
+}
+
+TEST_F(ResourcesTest, AsynchronousFormsStillPendingAreCanceledWhenTheLoadedAreForgotten) {
+  resources.AddText("News", "today");
+  std::vector<std::string> steps;
+  const async::Task<void> routine = LoadTheNews(resources, steps);
+  resources.ForgetLoaded();
+  EXPECT_TRUE(routine.IsCanceled());
+  EXPECT_EQ(steps, std::vector<std::string>{"asked"});
 }
 
 }  // namespace

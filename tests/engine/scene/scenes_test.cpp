@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/task.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"
 
@@ -115,6 +116,28 @@ TEST_F(ScenesTest, RefusalsAndFailures) {
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"The scene \"Broken\" failed to build: missing template"}));
   EXPECT_EQ(world.ActiveScene().Name, "Broken") << "what was built stays";
   EXPECT_NE(world.Find("half"), nullptr);
+}
+
+async::Task<void> AwaitScene(std::shared_ptr<SceneLoadOperation> operation, World& world, Journal& journal) {
+  co_await operation->Completed();
+  journal.Add("resumed in " + world.ActiveScene().Name);
+}
+
+TEST_F(ScenesTest, AnAsynchronousLoadCompletesAsATaskOnceItsSceneIsActive) {
+  auto operation = world.LoadSceneAsync("Island");
+  operation->SetAllowSceneActivation(false);
+  const async::Task<void> waiting = AwaitScene(operation, world, journal);
+  StepFrames(2);
+  EXPECT_FALSE(waiting.IsCompleted());
+  operation->SetAllowSceneActivation(true);
+  Step();
+  EXPECT_TRUE(waiting.IsCompletedSuccessfully());
+  const auto lines = journal.Take();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"active:  -> Island", "loaded: Island single", "resumed in Island"}))
+      << "after the scene's notifications";
+  EXPECT_TRUE(AwaitScene(operation, world, journal).IsCompletedSuccessfully()) << "a finished load awaits nothing";
 }
 
 }  // namespace
