@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/app/system_host.h"
+
 namespace cairn {
 
 std::optional<std::string> ProcessEnv(std::string_view name) {
@@ -25,7 +27,10 @@ std::string_view AppUsage() {
 AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path>& executable,
                                        const std::filesystem::path& dataFromBinary, EnvLookup env) {
   AppSettingsDefaults d;
-  if (executable) d.DefinitionsPath = (executable->parent_path() / dataFromBinary / "definitions.json").lexically_normal();
+  if (executable) {
+    d.BundledDataFolder = (executable->parent_path() / dataFromBinary).lexically_normal();
+    d.DefinitionsPath = (d.BundledDataFolder / "definitions.json").lexically_normal();
+  }
   // Relative values of the XDG variables are to be ignored.
   if (auto home = env("XDG_DATA_HOME"); home && std::filesystem::path(*home).is_absolute()) {
     d.DataFolder = std::filesystem::path(*home) / "cairn";
@@ -40,6 +45,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
   AppSettings s;
   s.DataFolder = defaults.DataFolder;
   s.DefinitionsPath = defaults.DefinitionsPath;
+  s.BundledDataFolder = defaults.BundledDataFolder;
   if (auto v = env("CAIRN_DATA_DIR")) s.DataFolder = *v;
   if (auto v = env("CAIRN_DEFINITIONS")) s.DefinitionsPath = *v;
 
@@ -96,6 +102,33 @@ std::string CheckAppSettings(const AppSettings& settings) {
     return "data folder '" + settings.DataFolder.string() + "' cannot be created: " + ec.message();
   }
   return {};
+}
+
+engine::ApplicationSettings ApplicationSettingsFor(const AppSettings& settings, const std::shared_ptr<EngineLog>& log) {
+  engine::ApplicationSettings app;
+  app.Info.PersistentDataPath = settings.DataFolder;
+  app.Info.DataPath = settings.BundledDataFolder;
+  app.Info.Version = std::string(kAppVersion);
+  app.Info.Identifier = std::string(kAppIdentifier);
+  app.Info.Platform = engine::RuntimePlatform::LinuxPlayer;
+#ifdef NDEBUG
+  app.Info.IsDebugBuild = false;
+#else
+  app.Info.IsDebugBuild = true;
+#endif
+  app.Device = engine::ReadSystemDevice(settings.DataFolder, *log);
+  app.Host = std::make_shared<engine::SystemHost>(settings.DataFolder, log);
+  app.PrefsInDataFolder = true;
+  return app;
+}
+
+void AddBundledResources(engine::Resources& resources, const AppSettings& settings) {
+  std::error_code ec;
+  if (!settings.BundledDataFolder.empty() && std::filesystem::is_directory(settings.BundledDataFolder, ec)) {
+    resources.AddTextFolder(settings.BundledDataFolder);
+  }
+  resources.AddTextFile("Definitions", settings.DefinitionsPath);
+  resources.AddResourceMapDocument();
 }
 
 }  // namespace cairn

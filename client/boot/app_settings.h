@@ -3,6 +3,10 @@
 // Read from the command line first, then the environment, then defaults: the definitions
 // bundled with the executable (found relative to its own folder, so a build tree, a moved
 // checkout and an installed copy all work) and the user's data folder.
+//
+// The game runs them through the engine's application: the data folder is its persistent data
+// folder (the save, the preferences, the device identifier), and the bundled data folder's files
+// and the definitions document are text documents among its resources ("Definitions").
 
 #include <filesystem>
 #include <optional>
@@ -10,18 +14,27 @@
 #include <string>
 #include <string_view>
 
+#include "engine/app/application.h"
+#include "engine/engine_log.h"
+
 namespace cairn {
+
+// The app's version string and package identifier.
+inline constexpr std::string_view kAppVersion = "0.56.3";
+inline constexpr std::string_view kAppIdentifier = "com.cairn.survival";
 
 struct AppSettings {
   std::filesystem::path DataFolder;        // save.bin and unusable saves kept aside live here
   std::filesystem::path DefinitionsPath;   // the game-balance document
   bool ShowHelp = false;
+  std::filesystem::path BundledDataFolder;  // the data bundled with cairn; no setting of its own
 };
 
 // Empty where no default can be found; CheckAppSettings then asks for the setting.
 struct AppSettingsDefaults {
   std::filesystem::path DataFolder;
   std::filesystem::path DefinitionsPath;
+  std::filesystem::path BundledDataFolder;
 };
 
 // Lookup of an environment variable; injectable so tests need not touch the real environment.
@@ -50,5 +63,14 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
 std::string CheckAppSettings(const AppSettings& settings);
 
 std::string_view AppUsage();
+
+// The engine application of the game on this machine: the data folder as its persistent data
+// folder with the preferences in it, the bundled data folder as its own data, the device read
+// from the system (problems go to log) and the system's host.
+engine::ApplicationSettings ApplicationSettingsFor(const AppSettings& settings, const std::shared_ptr<EngineLog>& log);
+
+// The game's built-in resources: every file of the bundled data folder as a text document, the
+// definitions document as "Definitions", and the resources map as "ResourcesMap".
+void AddBundledResources(engine::Resources& resources, const AppSettings& settings);
 
 }  // namespace cairn

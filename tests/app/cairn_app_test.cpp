@@ -85,13 +85,15 @@ class CairnApp : public ::testing::Test {
     return RunProgram(game, args, env, folder.Path());
   }
 
-  // The built game copied as an installation lays it out: bin/cairn and the bundled data.
+  // The built game copied as an installation lays it out: bin/cairn and every bundled file.
   fs::path Install(const fs::path& prefix) const {
     fs::create_directories(prefix / "bin");
     fs::copy_file(kBuiltGame, prefix / "bin" / "cairn");
     const fs::path data = (prefix / "bin" / CAIRN_DATA_FROM_BINARY).lexically_normal();
     fs::create_directories(data);
-    fs::copy_file(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", data / "definitions.json");
+    for (const auto& file : fs::directory_iterator(fs::path(CAIRN_SOURCE_DIR) / "data")) {
+      fs::copy_file(file.path(), data / file.path().filename());
+    }
     return prefix / "bin" / "cairn";
   }
 

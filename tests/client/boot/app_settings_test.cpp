@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include "engine/scene/world.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn {
@@ -63,15 +64,16 @@ TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {
     std::map<std::string, std::string, std::less<>> Env;
     std::filesystem::path Definitions;
     std::filesystem::path Data;
+    std::filesystem::path Bundled;
   };
   const Case cases[] = {
       {"installed", "/opt/game/bin/cairn", {{"HOME", "/home/a"}}, "/opt/game/share/cairn/definitions.json",
-       "/home/a/.local/share/cairn"},
+       "/home/a/.local/share/cairn", "/opt/game/share/cairn"},
       {"a build tree", "/src/build/play/app/cairn", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/a"}},
-       "/src/build/play/share/cairn/definitions.json", "/xdg/cairn"},
+       "/src/build/play/share/cairn/definitions.json", "/xdg/cairn", "/src/build/play/share/cairn"},
       {"a relative XDG_DATA_HOME is ignored", "/g/bin/cairn", {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/a"}},
-       "/g/share/cairn/definitions.json", "/home/a/.local/share/cairn"},
-      {"nothing known", std::nullopt, {}, "", ""},
+       "/g/share/cairn/definitions.json", "/home/a/.local/share/cairn", "/g/share/cairn"},
+      {"nothing known", std::nullopt, {}, "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -79,6 +81,10 @@ TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {
     const AppSettingsDefaults d = DefaultAppSettings(c.Executable, "../share/cairn", &FakeEnv);
     EXPECT_EQ(d.DefinitionsPath, c.Definitions);
     EXPECT_EQ(d.DataFolder, c.Data);
+    EXPECT_EQ(d.BundledDataFolder, c.Bundled);
+    const auto parsed = ParseAppSettings({}, d, &FakeEnv);
+    ASSERT_TRUE(parsed.Settings);
+    EXPECT_EQ(parsed.Settings->BundledDataFolder, c.Bundled) << "no setting moves it";
   }
   g_env.clear();
 }
@@ -102,6 +108,41 @@ TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
             std::string::npos);
   EXPECT_NE(CheckAppSettings({"", tmp / "defs.json", false}).find("--data-dir DIR or CAIRN_DATA_DIR"),
             std::string::npos);
+}
+
+// The game's settings as the engine's application takes them: its data folder (with the
+// preferences and the device identifier in it) and its bundled data as resources.
+TEST(AppSettings, TheGameRunsThemThroughTheEnginesApplication) {
+  const test::TempFolder folder("app-engine");
+  const std::filesystem::path bundled = folder / "share" / "cairn";
+  std::filesystem::create_directories(bundled);
+  std::ofstream(bundled / "definitions.json") << "[\"bundled\"]";
+  std::ofstream(bundled / "Version.txt") << "3231";
+  std::ofstream(folder / "mine.json") << "[\"given\"]";
+  AppSettings settings{folder / "data", folder / "mine.json", false, bundled};
+  ASSERT_EQ(CheckAppSettings(settings), "");
+
+  auto log = std::make_shared<CapturingEngineLog>();
+  engine::WorldSettings world;
+  world.Log = log;
+  world.App = ApplicationSettingsFor(settings, log);
+  EXPECT_FALSE(world.App.Device.UniqueIdentifier.empty());
+  engine::World game(std::move(world));
+  engine::Application& app = game.App();
+  AddBundledResources(app.Resources(), settings);
+
+  EXPECT_EQ(app.PersistentDataPath(), settings.DataFolder);
+  EXPECT_EQ(app.DataPath(), bundled);
+  EXPECT_EQ(app.Version(), kAppVersion);
+  EXPECT_EQ(app.Identifier(), kAppIdentifier);
+  EXPECT_EQ(app.Prefs().File(), settings.DataFolder / "playerprefs.json");
+  EXPECT_TRUE(std::filesystem::is_regular_file(settings.DataFolder / "device_id"));
+  EXPECT_EQ(app.Resources().Load<engine::TextAsset>("Definitions")->Text(), "[\"given\"]") << "the setting's document";
+  EXPECT_EQ(app.Resources().Load<engine::TextAsset>("definitions")->Text(), "[\"bundled\"]");
+  EXPECT_EQ(app.Resources().Load<engine::TextAsset>("Version")->Text(), "3231");
+  const auto map = engine::ReadResourceMap(app.Resources().Load<engine::TextAsset>("ResourcesMap")->Text());
+  EXPECT_EQ(map.at("Version").Path, "Version");
+  EXPECT_TRUE(log->Lines().empty());
 }
 
 }  // namespace

@@ -123,14 +123,15 @@ TEST_F(ResourcesTest, PicturesAreNamedPlaceholdersAndSheetsHoldSeveral) {
 
 TEST_F(ResourcesTest, TextDocumentsComeFromTextsFilesAndTheProjectData) {
   const cairn::test::TempFolder files("texts");
-  resources.AddText("Version", "3231");
+  resources.AddText("News", "today");
   ASSERT_GT(resources.AddTextFolder(app.DataPath()), 0u);
   resources.AddTextFile("Definitions", app.DataPath() / "definitions.json");
   resources.AddTextFile("Config", files / "Config.json");
   resources.AddTextFile("Gone", files / "gone.json");
   std::ofstream(files / "Config.json") << R"({"cdnUrl": "https://cdn.example/"})";  // read when loaded
 
-  EXPECT_EQ(resources.Load<TextAsset>("Version")->Text(), "3231");
+  EXPECT_EQ(resources.Load<TextAsset>("News")->Text(), "today");
+  EXPECT_EQ(resources.Load<TextAsset>("Version")->Text(), "3231") << "the build number among the project's data";
   const auto definitions = resources.Load<TextAsset>("Definitions");
   ASSERT_TRUE(definitions);
   EXPECT_EQ(definitions->Name(), "Definitions");
