@@ -19,7 +19,7 @@ std::optional<std::string> FakeEnv(std::string_view name) {
   return it->second;
 }
 
-const AppSettingsDefaults kDefaults{"/tmp/default-data", "/tmp/default-defs.json"};
+const AppSettingsDefaults kDefaults{"/tmp/default-data", "/tmp/default-defs.json", {}};
 
 AppSettingsResult Parse(std::vector<std::string_view> args) { return ParseAppSettings(args, kDefaults, &FakeEnv); }
 
@@ -92,7 +92,7 @@ TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {
 TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
   const test::TempFolder folder("settings");
   const std::filesystem::path& tmp = folder.Path();
-  AppSettings s{tmp / "data" / "nested", tmp / "defs.json", false};
+  AppSettings s{tmp / "data" / "nested", tmp / "defs.json", false, {}};
   EXPECT_NE(CheckAppSettings(s).find("is not a file"), std::string::npos);
 
   std::ofstream(tmp / "defs.json") << "[]";
@@ -104,9 +104,9 @@ TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
   EXPECT_NE(CheckAppSettings(s).find("is not a folder"), std::string::npos);
 
   // Defaults that could not be found ask for the setting by its flag and variable.
-  EXPECT_NE(CheckAppSettings({tmp / "data", "", false}).find("--definitions FILE or CAIRN_DEFINITIONS"),
+  EXPECT_NE(CheckAppSettings({tmp / "data", "", false, {}}).find("--definitions FILE or CAIRN_DEFINITIONS"),
             std::string::npos);
-  EXPECT_NE(CheckAppSettings({"", tmp / "defs.json", false}).find("--data-dir DIR or CAIRN_DATA_DIR"),
+  EXPECT_NE(CheckAppSettings({"", tmp / "defs.json", false, {}}).find("--data-dir DIR or CAIRN_DATA_DIR"),
             std::string::npos);
 }
 
