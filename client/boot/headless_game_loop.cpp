@@ -10,7 +10,10 @@
 namespace cairn {
 
 void HeadlessSessionRunner::Start() {
-  *result_ = RunHeadlessGame(settings_, *out_, *err_, options_);
+  // The save lives in the application's data folder.
+  AppSettings settings = settings_;
+  settings.DataFolder = GetWorld().App().PersistentDataPath();
+  *result_ = RunHeadlessGame(settings, *out_, *err_, options_);
   GetWorld().Quit();
 }
 
@@ -19,15 +22,18 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   HeadlessRunResult result;
   engine::SystemClock clock;
   async::MainLoop mainLoop(clock);
+  const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
   engine::WorldSettings world;
-  world.Log = options.Log;
+  world.Log = log;
   world.RandomSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  world.App = ApplicationSettingsFor(settings, log);
   engine::World game(std::move(world));
+  AddBundledResources(game.App().Resources(), settings);
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);
   bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
-  loop.Run(std::chrono::nanoseconds(std::chrono::seconds(1)) / 60);
+  loop.Run();
   return result;
 }
 

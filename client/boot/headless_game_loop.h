@@ -2,7 +2,9 @@
 // The headless game inside the engine's frame loop, as the main job runs it: a world whose one
 // bootstrap object, kept across scene loads, plays the headless session (headless_session.h) in
 // its first frame and then asks the application to quit; the loop ends at the end of that
-// frame, with every object destroyed.
+// frame, with every object destroyed. The world's application is the game's on this machine
+// (ApplicationSettingsFor): the save lives in its data folder, beside the preferences it saves
+// as it quits, and the bundled data are among its resources.
 
 #include <ostream>
 #include <utility>
@@ -31,7 +33,8 @@ class HeadlessSessionRunner final : public engine::Behaviour {
   HeadlessRunResult* result_;
 };
 
-// The main job: the session in a frame loop on the system's steady clock.
+// The main job: the session in a frame loop on the system's steady clock, at the application's
+// target frame rate.
 HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostream& out, std::ostream& err,
                                         const HeadlessOptions& options = {});
 

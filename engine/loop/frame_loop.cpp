@@ -93,14 +93,24 @@ void FrameLoop::RunMainThreadPosts() {
   }
 }
 
-void FrameLoop::Run(Clock::Duration frameTime) {
+template <typename FrameTimeOf>
+void FrameLoop::RunPaced(FrameTimeOf frameTime) {
   while (!quit_) {
     const Clock::Duration begun = clock_.Now();
+    const Clock::Duration length = frameTime();
     Step();
     if (quit_) break;
-    const Clock::Duration left = begun + frameTime - clock_.Now();
+    const Clock::Duration left = begun + length - clock_.Now();
     if (left.count() > 0) std::this_thread::sleep_for(left);
   }
+}
+
+void FrameLoop::Run(Clock::Duration frameTime) {
+  RunPaced([frameTime] { return frameTime; });
+}
+
+void FrameLoop::Run() {
+  RunPaced([this] { return std::chrono::duration_cast<Clock::Duration>(world_.App().TargetFrameTime()); });
 }
 
 }  // namespace cairn::engine

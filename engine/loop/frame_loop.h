@@ -56,6 +56,9 @@ class FrameLoop {
   // The main job's loop: frames until the world quits, each begun at most once per frameTime
   // of the clock (the thread sleeps between). For the system clock only.
   void Run(Clock::Duration frameTime);
+  // The same, each frame paced by the application's target frame rate as it stands when the
+  // frame begins (Application::TargetFrameTime), so scene code may change it while running.
+  void Run();
 
   World& GetWorld() const { return world_; }
   async::MainLoop& GetMainLoop() const { return mainLoop_; }
@@ -65,6 +68,8 @@ class FrameLoop {
   void ReadClock();
   void RunMainThreadPosts();
   void RunPhysicsSteps();
+  template <typename FrameTimeOf>
+  void RunPaced(FrameTimeOf frameTime);
 
   World& world_;
   async::MainLoop& mainLoop_;

@@ -34,7 +34,9 @@ class HeadlessGameLoopTest : public ::testing::Test {
 TEST_F(HeadlessGameLoopTest, TheSessionPlaysInTheFirstFrameAndTheApplicationQuits) {
   HeadlessRunResult result;
   result.ExitCode = -1;
-  engine::test::EngineHarness engine;
+  const test::TempFolder appData("headless-app-data");
+  engine::test::EngineHarness engine(
+      [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
   engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
   bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
   EXPECT_EQ(result.ExitCode, -1) << "not before the first frame";
@@ -44,7 +46,8 @@ TEST_F(HeadlessGameLoopTest, TheSessionPlaysInTheFirstFrameAndTheApplicationQuit
   EXPECT_TRUE(engine.loop.HasQuit());
   EXPECT_EQ(engine.world.Time().FrameCount(), 1);
   EXPECT_EQ(engine.world.ObjectCount(), 0u);
-  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "save.bin"));
+  EXPECT_TRUE(fs::is_regular_file(appData.Path() / "save.bin")) << "in the application's data folder";
+  EXPECT_FALSE(fs::exists(folder.Path() / "save.bin"));
 }
 
 TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
@@ -54,6 +57,9 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   ASSERT_EQ(second.ExitCode, 0) << out.str() << err.str();
   EXPECT_TRUE(second.Continued);
   EXPECT_EQ(second.StartHash, first.FinalHash);
+  // The game's application on this machine: its data folder holds the save and what the
+  // application keeps there.
+  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "device_id"));
 }
 
 }  // namespace
