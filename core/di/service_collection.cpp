@@ -60,29 +60,119 @@ std::shared_ptr<void> ServiceContainer::Resolve(size_t slotIndex) {
   return made;
 }
 
-std::shared_ptr<void> ServiceContainer::GetService(ServiceKey type) {
-  if (type == ServiceKey(typeid(IServiceProvider))) {
-    return std::shared_ptr<void>(std::shared_ptr<void>(), static_cast<IServiceProvider*>(this));
-  }
+const std::vector<size_t>* ServiceContainer::SlotsOf(ServiceKey type) const {
   auto it = byType_.find(type);
   if (it == byType_.end() || it->second.empty()) return nullptr;
-  return Resolve(it->second.back());
+  return &it->second;
 }
 
-std::vector<std::shared_ptr<void>> ServiceContainer::GetServices(ServiceKey type) {
+namespace {
+
+// The container's own services: the provider asked, and the root's scope factory.
+std::shared_ptr<void> BuiltIn(ServiceKey type, IServiceProvider& provider, IServiceScopeFactory& scopes) {
+  if (type == ServiceKey(typeid(IServiceProvider))) return std::shared_ptr<void>(std::shared_ptr<void>(), &provider);
+  if (type == ServiceKey(typeid(IServiceScopeFactory))) return std::shared_ptr<void>(std::shared_ptr<void>(), &scopes);
+  return nullptr;
+}
+
+template <class ResolveSlot>
+std::vector<std::shared_ptr<void>> ResolveAll(const std::vector<size_t>* slots, ResolveSlot&& resolve) {
   std::vector<std::shared_ptr<void>> out;
-  if (type == ServiceKey(typeid(IServiceProvider))) {
-    out.push_back(GetService(type));
-    return out;
-  }
-  auto it = byType_.find(type);
-  if (it == byType_.end()) return out;
-  const std::vector<size_t> indexes = it->second;
+  if (slots == nullptr) return out;
+  const std::vector<size_t> indexes = *slots;
   out.reserve(indexes.size());
-  for (size_t i : indexes) out.push_back(Resolve(i));
+  for (size_t i : indexes) out.push_back(resolve(i));
   return out;
 }
 
+}  // namespace
+
+std::shared_ptr<void> ServiceContainer::GetService(ServiceKey type) {
+  if (auto own = BuiltIn(type, *this, *this)) return own;
+  const std::vector<size_t>* slots = SlotsOf(type);
+  return slots ? Resolve(slots->back()) : nullptr;
+}
+
+std::vector<std::shared_ptr<void>> ServiceContainer::GetServices(ServiceKey type) {
+  if (auto own = BuiltIn(type, *this, *this)) return {own};
+  return ResolveAll(SlotsOf(type), [this](size_t i) { return Resolve(i); });
+}
+
 bool ServiceContainer::HasOpenGeneric(OpenGenericKey key) { return openGenerics_.count(key) != 0; }
+
+// Scoped slots are made here once and kept until Dispose; singletons come from the root and
+// transients are made from the scope.
+class ServiceContainer::Scope final : public IServiceScope, public IServiceProvider {
+ public:
+  explicit Scope(ServiceContainer& root) : root_(root) {}
+  ~Scope() override { Dispose(); }
+
+  IServiceProvider& ServiceProvider() override { return *this; }
+
+  void Dispose() override {
+    std::vector<std::shared_ptr<void>> released;
+    {
+      std::lock_guard lock(mutex_);
+      disposed_ = true;
+      made_.clear();
+      released.swap(creationOrder_);
+    }
+    while (!released.empty()) released.pop_back();
+  }
+
+  using IServiceProvider::GetService;
+  using IServiceProvider::GetServices;
+  std::shared_ptr<void> GetService(ServiceKey type) override {
+    if (auto own = BuiltIn(type, *this, root_)) return own;
+    const std::vector<size_t>* slots = root_.SlotsOf(type);
+    return slots ? Resolve(slots->back()) : nullptr;
+  }
+  std::vector<std::shared_ptr<void>> GetServices(ServiceKey type) override {
+    if (auto own = BuiltIn(type, *this, root_)) return {own};
+    return ResolveAll(root_.SlotsOf(type), [this](size_t i) { return Resolve(i); });
+  }
+  bool HasOpenGeneric(OpenGenericKey key) override { return root_.HasOpenGeneric(key); }
+
+ private:
+  struct Made {
+    std::shared_ptr<void> Object;
+    bool Creating = false;
+  };
+
+  std::shared_ptr<void> Resolve(size_t slotIndex) {
+    const ServiceDescriptor& descriptor = root_.slots_[slotIndex].Descriptor;
+    switch (descriptor.Lifetime) {
+      case ServiceLifetime::Singleton: return root_.Resolve(slotIndex);
+      case ServiceLifetime::Transient: return descriptor.Factory(*this);
+      case ServiceLifetime::Scoped: break;
+    }
+    std::lock_guard lock(mutex_);
+    if (disposed_) throw std::logic_error("Resolving " + descriptor.ServiceName + " from a disposed scope");
+    Made& made = made_[slotIndex];
+    if (made.Object) return made.Object;
+    if (made.Creating) throw CircularDependencyError("Circular dependency while creating the scoped " + descriptor.ServiceName);
+    made.Creating = true;
+    std::shared_ptr<void> object;
+    try {
+      object = descriptor.Factory(*this);
+    } catch (...) {
+      made_[slotIndex].Creating = false;
+      throw;
+    }
+    Made& done = made_[slotIndex];
+    done.Creating = false;
+    done.Object = object;
+    if (object) creationOrder_.push_back(object);
+    return object;
+  }
+
+  ServiceContainer& root_;
+  std::recursive_mutex mutex_;  // a scoped object is made once even under concurrent first use
+  std::unordered_map<size_t, Made> made_;
+  std::vector<std::shared_ptr<void>> creationOrder_;
+  bool disposed_ = false;
+};
+
+std::unique_ptr<IServiceScope> ServiceContainer::CreateScope() { return std::make_unique<Scope>(*this); }
 
 }  // namespace cairn::di

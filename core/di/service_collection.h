@@ -1,6 +1,11 @@
 #pragma once
 // Registrations of a logic core's container, and the container built from them
 // (semantics: core/di/service_provider.h).
+//
+// Scopes: a scoped service is made once per scope (IServiceScopeFactory::CreateScope) and
+// released with it; singletons stay the root's, and transients asked of a scope are made from
+// the scope, so their scoped dependencies are the scope's. Asked of the root, a scoped service
+// is the root scope's: one instance for the container's life.
 
 #include <functional>
 #include <memory>
@@ -10,12 +15,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/disposable.h"
 #include "core/di/inject.h"
 #include "core/di/service_provider.h"
 
 namespace cairn::di {
 
-enum class ServiceLifetime { Singleton, Transient };
+enum class ServiceLifetime { Singleton, Scoped, Transient };
 
 using ServiceFactory = std::function<std::shared_ptr<void>(IServiceProvider&)>;
 
@@ -76,6 +82,14 @@ class ServiceCollection {
     return *this;
   }
 
+  // A scoped service: one object per scope, by constructor injection from that scope.
+  template <class TService, class TImpl = TService>
+  ServiceCollection& AddScoped() {
+    Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Scoped, nullptr,
+         &CreateAs<TService, TImpl>});
+    return *this;
+  }
+
   // An open-generic transient: G<T> for any requested T, made from the container.
   template <template <class> class G>
   ServiceCollection& AddOpenGenericTransient() {
@@ -102,10 +116,25 @@ class ServiceCollection {
   std::unordered_set<OpenGenericKey> openGenerics_;
 };
 
+// A scope's own provider; disposing the scope releases its scoped objects, the later made first.
+// Resolving from a disposed scope fails with std::logic_error.
+class IServiceScope : public IDisposable {
+ public:
+  virtual IServiceProvider& ServiceProvider() = 0;
+};
+
+// Makes scopes. The container resolves it to itself.
+class IServiceScopeFactory {
+ public:
+  virtual ~IServiceScopeFactory() = default;
+  // The scope may be used from any thread; the container must outlive it.
+  virtual std::unique_ptr<IServiceScope> CreateScope() = 0;
+};
+
 // The container built from a collection. Nothing is created at build time; every singleton
 // is created on its first request and kept until the container is destroyed, when singletons
 // are released in the reverse order of their creation.
-class ServiceContainer final : public IServiceProvider {
+class ServiceContainer final : public IServiceProvider, public IServiceScopeFactory {
  public:
   explicit ServiceContainer(ServiceCollection services);
   ~ServiceContainer() override;
@@ -117,8 +146,11 @@ class ServiceContainer final : public IServiceProvider {
   std::shared_ptr<void> GetService(ServiceKey type) override;
   std::vector<std::shared_ptr<void>> GetServices(ServiceKey type) override;
   bool HasOpenGeneric(OpenGenericKey key) override;
+  std::unique_ptr<IServiceScope> CreateScope() override;
 
  private:
+  class Scope;
+
   struct Slot {
     ServiceDescriptor Descriptor;
     std::shared_ptr<void> Singleton;
@@ -127,6 +159,8 @@ class ServiceContainer final : public IServiceProvider {
   };
 
   std::shared_ptr<void> Resolve(size_t slotIndex);
+  // The slots registered for type, in registration order; null when there are none.
+  const std::vector<size_t>* SlotsOf(ServiceKey type) const;
 
   std::vector<Slot> slots_;
   std::unordered_map<ServiceKey, std::vector<size_t>> byType_;
