@@ -9,7 +9,7 @@ namespace {
 
 void RequireResultType(const RuntimeType& operationType, const RuntimeType* resultType) {
   if (resultType == nullptr)
-    throw ArgumentError("The type " + operationType.FullName + " implements no IOperation<TResult>");
+    throw ArgumentError("The operation " + operationType.FullName + " names no result type");
 }
 
 // Codes declared by more than one operation, in order of first appearance.
@@ -41,7 +41,7 @@ void ThrowIfFindDuplicates(const std::vector<const OperationDescription*>& descr
 OperationRuntimeModel OperationRuntimeModel::CreateFromAttribute(std::span<const OperationCandidate> candidates) {
   std::vector<OperationDescription> found;
   for (const OperationCandidate& c : candidates) {
-    if (!c.IsOperation || !c.Attribute || c.IsAbstract) continue;
+    if (!c.Attribute || c.IsAbstract) continue;
     RequireResultType(*c.Type, c.ResultType);
     const OperationAttribute& a = *c.Attribute;
     OperationDescription d(a.Code, *c.Type, *c.ResultType, a.Handle, a.ForRequest, a.ForResponse, a.WaitResponse);

@@ -3,9 +3,10 @@
 //
 // An operation is a record that names its result type and carries its declaration:
 //
-//   struct SyncTime : rpc::IOperation<int64_t> {
-//     int64_t ClientTime = 0;
+//   struct SyncTime {
+//     using Result = int64_t;
 //     static constexpr rpc::OperationAttribute Operation{.Code = 1, .Handle = rpc::Side::Server};
+//     int64_t ClientTime = 0;
 //     CAIRN_RECORD(SyncTime, "Cairn.Contract.SyncTime", Struct, (0, ClientTime));
 //   };
 //
@@ -61,18 +62,12 @@ struct HandlerAttribute {
   Scope LifeTime = Scope::Single;
 };
 
-// Any operation; every operation record derives from IOperation<its result type>.
-struct IOperationBase {};
-template <class TResult>
-struct IOperation : IOperationBase {
-  using Result = TResult;
-};
-
+// An operation record names its result type (Empty when it returns nothing) and declares itself.
 template <class T>
-concept Operation = std::is_base_of_v<IOperationBase, T> && requires {
+concept Operation = requires {
   typename T::Result;
   { T::Operation } -> std::convertible_to<OperationAttribute>;
-} && std::is_base_of_v<IOperation<typename T::Result>, T>;
+};
 
 struct OperationDescription {
   OperationDescription(uint32_t code, const RuntimeType& operationType, const RuntimeType& resultType, Side handle,
@@ -100,21 +95,17 @@ struct OperationDescription {
 // One type offered to the table builder, with what its declaration says.
 struct OperationCandidate {
   const RuntimeType* Type = nullptr;
-  bool IsOperation = false;  // derives from IOperationBase
   bool IsAbstract = false;
   std::optional<OperationAttribute> Attribute;
-  const RuntimeType* ResultType = nullptr;  // null without IOperation<TResult>
+  const RuntimeType* ResultType = nullptr;  // null without a Result type
 
   template <class T>
   static OperationCandidate Of() {
     OperationCandidate c;
     c.Type = &RuntimeTypeOf<T>();
-    c.IsOperation = std::is_base_of_v<IOperationBase, T>;
     c.IsAbstract = std::is_abstract_v<T>;
     if constexpr (requires { { T::Operation } -> std::convertible_to<OperationAttribute>; }) c.Attribute = T::Operation;
-    if constexpr (requires { typename T::Result; }) {
-      if constexpr (std::is_base_of_v<IOperation<typename T::Result>, T>) c.ResultType = &RuntimeTypeOf<typename T::Result>();
-    }
+    if constexpr (requires { typename T::Result; }) c.ResultType = &RuntimeTypeOf<typename T::Result>();
     return c;
   }
 };
@@ -127,11 +118,10 @@ struct OperationList {
 
 class OperationRuntimeModel {
  public:
-  // The table of the candidates that derive from IOperationBase, carry a declaration and are
-  // not abstract, sorted by code (equal codes in the given order). Fails with
-  // std::runtime_error "Not found operations" when none is left, ArgumentError "Find
-  // duplicates for:\n..." for codes declared twice, and ArgumentError when a kept type has no
-  // result type.
+  // The table of the candidates that carry a declaration and are not abstract, sorted by code
+  // (equal codes in the given order). Fails with std::runtime_error "Not found operations" when
+  // none is left, ArgumentError "Find duplicates for:\n..." for codes declared twice, and
+  // ArgumentError for a declared type without a result type.
   static OperationRuntimeModel CreateFromAttribute(std::span<const OperationCandidate> candidates);
 
   // A table the caller prepared, indexed by code with empty slots: ArgumentError "Description

@@ -10,6 +10,7 @@
 
 #include "core/logging/engine_logger.h"
 #include "core/logging/logger.h"
+#include "core/logging/message_template.h"
 #include "engine/engine_log.h"
 
 namespace cairn {
@@ -144,6 +145,28 @@ TEST(EngineLoggerFactory, DefaultsToStderrAndRefusesAMissingLog) {
   EXPECT_NE(factory.CreateLogger("x"), nullptr);
   EXPECT_THROW(EngineLoggerFactory(nullptr), std::invalid_argument);
   EXPECT_THROW(EngineLogger(nullptr), std::invalid_argument);
+}
+
+TEST(MessageTemplates, FillEachNamedPlaceholderInOrder) {
+  struct Case {
+    const char* Template;
+    std::vector<std::string> Values;
+    const char* Expected;
+  };
+  for (const Case& c : {Case{"Handle error : {exception}", {"boom"}, "Handle error : boom"},
+                        Case{"Operation canceled: {request}, {exception}", {"R", "E"}, "Operation canceled: R, E"},
+                        Case{"{a}{b}", {"1", "2"}, "12"},
+                        Case{"left {missing} as it stands", {}, "left {missing} as it stands"},
+                        Case{"{{literal}} {x}", {"v"}, "{literal} v"},
+                        Case{"unclosed {x", {"v"}, "unclosed {x"},
+                        Case{"{x}", {"has {braces}"}, "has {braces}"}}) {
+    EXPECT_EQ(RenderMessageTemplate(c.Template, c.Values), c.Expected) << c.Template;
+  }
+  auto sink = std::make_shared<CapturingEngineLog>();
+  EngineLoggerFactory factory{sink};
+  LogTemplate(*factory.CreateLogger("Rpc"), LogLevel::Warning, "Client event loop error {E}", {"lost"});
+  ASSERT_EQ(sink->Lines().size(), 1u);
+  EXPECT_EQ(sink->Lines()[0].Text, "Warning Client event loop error lost");
 }
 
 }  // namespace

@@ -205,8 +205,8 @@ void AddTestHandlers(di::ServiceCollection& services, std::shared_ptr<HandlerWor
   services.AddScoped<IHandler<CountMine, int32_t, TestRequest>, CountMineHandler>();
 }
 
-Peer::Peer(Loop& loop, LogRecorder& logs, Side side, std::shared_ptr<HandlerWorld> world)
-    : TheLoop(loop),
+Peer::Peer(async::Executor& jobs, LogRecorder& logs, Side side, std::shared_ptr<HandlerWorld> world)
+    : Jobs(jobs),
       Logs(logs),
       World(std::move(world)),
       Model(std::make_shared<const OperationRuntimeModel>(
@@ -224,8 +224,8 @@ Peer::Peer(Loop& loop, LogRecorder& logs, Side side, std::shared_ptr<HandlerWorl
   Dispatcher->SetExecutionSide(side);
 }
 
-TestServer::TestServer(Loop& loop, LogRecorder& logs, std::shared_ptr<HandlerWorld> world)
-    : Peer(loop, logs, Side::Server, std::move(world)) {
+TestServer::TestServer(async::Executor& jobs, LogRecorder& logs, std::shared_ptr<HandlerWorld> world)
+    : Peer(jobs, logs, Side::Server, std::move(world)) {
   Dispatcher->Subscribe(std::make_shared<ResponseRouter>([this](const TestResponse& response) {
     for (auto& [session, executor] : executors_)
       if (executor->Receive(response)) return true;
@@ -255,7 +255,7 @@ TestServer::Executor& TestServer::ExecutorFor(const std::shared_ptr<Session>& se
 }
 
 TestServer::Executor::Executor(TestServer& server, std::shared_ptr<Session> session)
-    : BaseOperationExecutor(server.Model, server.Serializer, server.Logs.Factory(), server.TheLoop.Main,
+    : BaseOperationExecutor(server.Model, server.Serializer, server.Logs.Factory(), server.Jobs,
                             "Tests.TestServer.Executor"),
       session_(std::move(session)) {}
 
@@ -267,7 +267,7 @@ async::Task<void> TestServer::Executor::SendRequest(const std::vector<std::share
 LoopbackClient::LoopbackClient(Peer& peer, TestServer* server)
     : AbstractClient(std::make_shared<SameSession>(),
                      std::make_shared<DefaultClientOperationExecutorFactory<TestRequest, TestResponse>>(
-                         peer.Model, peer.Serializer, peer.Logs.SharedFactory(), peer.TheLoop.Main),
+                         peer.Model, peer.Serializer, peer.Logs.SharedFactory(), peer.Jobs),
                      peer.Dispatcher, peer.Logs.Factory(), "Tests.LoopbackClient"),
       peer_(peer),
       server_(server) {}
@@ -280,7 +280,7 @@ async::Task<void> LoopbackClient::ConnectWithPayloadAsync(IpEndPoint remote, Byt
   LastRemote = remote;
   LastPayload = std::move(payload);
   if (CurrentSession()->State() != SessionState::Closed) return async::CompletedTask();
-  auto [own, other] = InMemorySession::CreatePair(peer_.TheLoop.Main);
+  auto [own, other] = InMemorySession::CreatePair(peer_.Jobs);
   ownEnd_ = own;
   serverEnd_ = other;
   if (server_ != nullptr) server_->Accept(other);

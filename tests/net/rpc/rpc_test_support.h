@@ -41,28 +41,33 @@ struct TestRequest {
 using TestResponse = DefaultMessage;
 
 // Operations. Code 6 is left empty on purpose.
-struct Add : IOperation<int32_t> {
+struct Add {
+  using Result = int32_t;
   int32_t A = 0;
   int32_t B = 0;
   static constexpr OperationAttribute Operation{.Code = 1, .Handle = Side::Server};
   CAIRN_RECORD(Add, "Tests.Rpc.Add", Struct, (0, A), (1, B));
 };
-struct Ping : IOperation<Empty> {
+struct Ping {
+  using Result = Empty;
   static constexpr OperationAttribute Operation{.Code = 2};
   CAIRN_RECORD(Ping, "Tests.Rpc.Ping", Struct);
 };
-struct Notify : IOperation<Empty> {
+struct Notify {
+  using Result = Empty;
   std::string Text;
   static constexpr OperationAttribute Operation{.Code = 3, .Handle = Side::Client, .WaitResponse = false};
   CAIRN_RECORD(Notify, "Tests.Rpc.Notify", Struct, (0, Text));
 };
 // Answered when the test says so (or never): its handler waits on the fixture's gate.
-struct Slow : IOperation<int32_t> {
+struct Slow {
+  using Result = int32_t;
   int32_t Tag = 0;
   static constexpr OperationAttribute Operation{.Code = 4, .Handle = Side::Server};
   CAIRN_RECORD(Slow, "Tests.Rpc.Slow", Struct, (0, Tag));
 };
-struct Echo : IOperation<std::string> {
+struct Echo {
+  using Result = std::string;
   std::string Text;
   static constexpr OperationAttribute Operation{.Code = 5,
                                                 .Handle = Side::Server,
@@ -71,7 +76,8 @@ struct Echo : IOperation<std::string> {
   CAIRN_RECORD(Echo, "Tests.Rpc.Echo", Struct, (0, Text));
 };
 // How many times this session asked: its handler lives in the session's scope.
-struct CountMine : IOperation<int32_t> {
+struct CountMine {
+  using Result = int32_t;
   static constexpr OperationAttribute Operation{.Code = 7, .Handle = Side::Server};
   CAIRN_RECORD(CountMine, "Tests.Rpc.CountMine", Struct);
 };
@@ -136,10 +142,14 @@ using TestExpressionDispatcher = ExpressionDispatcher<TestRequest, TestResponse>
 
 // One peer's side of the framework: the operation table, a serializer, handlers in a container
 // and a dispatcher serving `side`.
+// Jobs runs what the peer's executors and pairs hand on: deliveries, passes and result jobs.
 struct Peer {
-  Peer(Loop& loop, LogRecorder& logs, Side side, std::shared_ptr<HandlerWorld> world = std::make_shared<HandlerWorld>());
+  Peer(async::Executor& jobs, LogRecorder& logs, Side side,
+       std::shared_ptr<HandlerWorld> world = std::make_shared<HandlerWorld>());
+  Peer(Loop& loop, LogRecorder& logs, Side side, std::shared_ptr<HandlerWorld> world = std::make_shared<HandlerWorld>())
+      : Peer(loop.Main, logs, side, std::move(world)) {}
 
-  Loop& TheLoop;
+  async::Executor& Jobs;
   LogRecorder& Logs;
   std::shared_ptr<HandlerWorld> World;
   std::shared_ptr<const OperationRuntimeModel> Model;
@@ -154,13 +164,15 @@ struct Peer {
 // and an executor per session for what it sends its clients.
 class TestServer : public Peer {
  public:
-  class Sessions final : public MutableSessionCollection {
+  class SessionList final : public MutableSessionCollection {
    public:
     const NetworkStatistics* Statistics() const override { return nullptr; }
   };
   class Executor;
 
-  TestServer(Loop& loop, LogRecorder& logs, std::shared_ptr<HandlerWorld> world = std::make_shared<HandlerWorld>());
+  TestServer(async::Executor& jobs, LogRecorder& logs, std::shared_ptr<HandlerWorld> world = std::make_shared<HandlerWorld>());
+  TestServer(Loop& loop, LogRecorder& logs, std::shared_ptr<HandlerWorld> world = std::make_shared<HandlerWorld>())
+      : TestServer(loop.Main, logs, std::move(world)) {}
   ~TestServer();
 
   // Takes the server's end of a pair.
@@ -168,7 +180,7 @@ class TestServer : public Peer {
   // The executor that sends to that session.
   Executor& ExecutorFor(const std::shared_ptr<Session>& session);
 
-  Sessions Connected;
+  SessionList Connected;
 
  private:
   std::vector<std::pair<std::shared_ptr<Session>, std::shared_ptr<Executor>>> executors_;
