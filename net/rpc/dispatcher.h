@@ -146,6 +146,26 @@ class BaseDispatcher {
   async::Task<void> AnswerError(const std::shared_ptr<Session>& session, const TRequest& request,
                                 std::exception_ptr failure);
   void LogDropped(const Session& session, std::string_view what, std::exception_ptr failure = nullptr);
+  // Decodes a message of the peer's; false, with the drop logged, when it cannot be.
+  template <class M>
+  bool TryDecode(Session& session, std::span<const std::byte> bytes, std::string_view what, M& out) {
+    try {
+      out = serializer_->template Deserialize<M>(bytes, &session);
+      return true;
+    } catch (...) {
+      LogDropped(session, what, std::current_exception());
+      return false;
+    }
+  }
+  // A response to request: its Id and code with status, nothing else set.
+  static TResponse ResponseTo(const TRequest& request, StatusCode status) {
+    TResponse response{};
+    response.Type = TypeMessage::Response;
+    response.Id = request.Id;
+    response.OperationCode = request.OperationCode;
+    response.Status = status;
+    return response;
+  }
 
   std::shared_ptr<CancelEntry> AcquireCancellation(const Session& session, uint32_t code);
   void ReleaseCancellation(const Session& session, uint32_t code, const std::shared_ptr<CancelEntry>& entry);
@@ -209,12 +229,7 @@ async::Task<void> BaseDispatcher<TRequest, TResponse>::HandleMessage(const std::
       co_return;
     }
     TResponse response;
-    try {
-      response = serializer_->template Deserialize<TResponse>(bytes, session.get());
-    } catch (...) {
-      LogDropped(*session, "a response that cannot be decoded", std::current_exception());
-      co_return;
-    }
+    if (!TryDecode(*session, bytes, "a response that cannot be decoded", response)) co_return;
     // An unmatched response (its operation ended already, or never waited) is dropped silently.
     receiver->Receive(response);
     co_return;
@@ -225,12 +240,7 @@ async::Task<void> BaseDispatcher<TRequest, TResponse>::HandleMessage(const std::
   }
 
   TRequest request;
-  try {
-    request = serializer_->template Deserialize<TRequest>(bytes, session.get());
-  } catch (...) {
-    LogDropped(*session, "a request that cannot be decoded", std::current_exception());
-    co_return;
-  }
+  if (!TryDecode(*session, bytes, "a request that cannot be decoded", request)) co_return;
   const OperationDescription* description = model_->FindDescription(request.OperationCode);
   if (description == nullptr) {
     if (request.Status == BuiltInOperationState::Cancel) {
@@ -292,12 +302,8 @@ template <OperationMessage TRequest, OperationMessage TResponse>
 async::Task<void> BaseDispatcher<TRequest, TResponse>::SendAnswer(const std::shared_ptr<Session>& session,
                                                                   const DataWithStateCode& result,
                                                                   const TRequest& request, DeliveryMode mode) {
-  TResponse answer{};
-  answer.Type = TypeMessage::Response;
-  answer.Id = request.Id;
-  answer.OperationCode = request.OperationCode;
+  TResponse answer = ResponseTo(request, result.Status);
   answer.OperationData = result.Data;
-  answer.Status = result.Status;
   if (auto placeHolder = ResponsePlaceHolder()) placeHolder->Fill(answer, request);
   const Bytes raw = serializer_->Serialize(answer, session.get());
   co_await session->SendMessageAsync(raw, mode);
@@ -316,11 +322,7 @@ async::Task<void> BaseDispatcher<TRequest, TResponse>::AnswerError(const std::sh
   }
   std::exception_ptr sendFailure;
   try {
-    TResponse answer{};
-    answer.Type = TypeMessage::Response;
-    answer.Id = request.Id;
-    answer.OperationCode = request.OperationCode;
-    answer.Status = BuiltInOperationState::InternalError;
+    TResponse answer = ResponseTo(request, BuiltInOperationState::InternalError);
     if (DebugMode()) answer.OperationData = serializer_->Serialize(text, session.get());
     const Bytes raw = serializer_->Serialize(answer, session.get());
     co_await session->SendMessageAsync(raw, MinRequiredDeliveryMode::ReliableWithOrdered);
