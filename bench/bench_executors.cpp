@@ -53,18 +53,6 @@ class ExecBenchModule final : public SerializableModuleBase<ExecBenchState> {
   void Increment() { ++State().Value; }
 };
 
-class QuietLogger final : public ILogger {
- public:
-  void Log(LogLevel, EventId, const std::exception*, const LogFormatter&) override {}
-  bool IsEnabled(LogLevel) const override { return false; }
-  IDisposable* BeginScope(IDisposable*) override { return nullptr; }
-};
-class QuietLoggerFactory final : public ILoggerFactory {
- public:
-  std::shared_ptr<ILogger> CreateLogger(std::string_view) override { return std::make_shared<QuietLogger>(); }
-  void AddProvider(std::shared_ptr<ILoggerProvider>) override {}
-  void Dispose() override {}
-};
 class QuietAnalytics final : public IAnalyticsEventHandler {
  public:
   void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
@@ -82,7 +70,7 @@ struct Fixture {
     json::InstallJsonStateFormat<ExecBenchState>();
     library.AddModule<ExecBenchModule>();
     settings = std::make_shared<SharedLogicSettings>(std::make_shared<SerializerBase>(),
-                                                     std::make_shared<QuietLoggerFactory>(), nullptr,
+                                                     std::make_shared<NullLoggerFactory>(), nullptr,
                                                      std::make_shared<SharedLogicHashMaps>(library),
                                                      std::make_shared<QuietAnalytics>(), std::nullopt, timer);
     core = std::make_unique<SharedLogicCore>(settings);

@@ -80,18 +80,6 @@ class FarFutureTimer final : public SystemTimer {
   SharedLogicTimeStamp GetTimeStamp() override { return int64_t{4'000'000'000'000}; }
 };
 
-class NullLogger final : public ILogger {
- public:
-  void Log(LogLevel, EventId, const std::exception*, const LogFormatter&) override {}
-  bool IsEnabled(LogLevel) const override { return false; }
-  IDisposable* BeginScope(IDisposable*) override { return nullptr; }
-};
-class NullLoggerFactory final : public ILoggerFactory {
- public:
-  std::shared_ptr<ILogger> CreateLogger(std::string_view) override { return std::make_shared<NullLogger>(); }
-  void AddProvider(std::shared_ptr<ILoggerProvider>) override {}
-  void Dispose() override {}
-};
 class NullAnalytics final : public IAnalyticsEventHandler {
  public:
   void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,

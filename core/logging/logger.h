@@ -93,4 +93,18 @@ class ILoggerFactory : public IDisposable {
   virtual void AddProvider(std::shared_ptr<ILoggerProvider> provider) = 0;
 };
 
+// Loggers that take nothing, for code whose log no one reads (benchmarks, say).
+class NullLogger final : public ILogger {
+ public:
+  void Log(LogLevel, EventId, const std::exception*, const LogFormatter&) override {}
+  bool IsEnabled(LogLevel) const override { return false; }
+  IDisposable* BeginScope(IDisposable*) override { return nullptr; }
+};
+class NullLoggerFactory final : public ILoggerFactory {
+ public:
+  std::shared_ptr<ILogger> CreateLogger(std::string_view) override { return std::make_shared<NullLogger>(); }
+  void AddProvider(std::shared_ptr<ILoggerProvider>) override {}
+  void Dispose() override {}
+};
+
 }  // namespace cairn

@@ -14,8 +14,8 @@
 // Receive, on the dispatch pass's thread, does only a removal from the pending table and a
 // post: turning the response into the result (decoding, logging a server error) runs as a job
 // on the executor given at construction (the worker pool). The caller resumes where it awaited.
-// An executor must outlive the operations it runs (the client keeps its executor until the
-// session has closed and its waits were cancelled).
+// A waiting operation keeps its executor alive (an executor is made shared), so a wait that
+// ends after the client dropped the executor of a closed session still finds it whole.
 
 #include <atomic>
 #include <cstddef>
@@ -103,7 +103,9 @@ class IOperationExecutor {
 };
 
 template <OperationMessage TRequest, OperationMessage TResponse>
-class BaseOperationExecutor : public IResponseReceiver<TResponse>, public IGlobalCancellation {
+class BaseOperationExecutor : public IResponseReceiver<TResponse>,
+                              public IGlobalCancellation,
+                              public std::enable_shared_from_this<BaseOperationExecutor<TRequest, TResponse>> {
  public:
   // A pending operation's key.
   struct OperationId {
@@ -266,6 +268,8 @@ template <OperationMessage TRequest, OperationMessage TResponse>
 async::Task<ErasedResult> BaseOperationExecutor<TRequest, TResponse>::SendOperation(
     const RuntimeType& operationType, const RuntimeType& resultType, const void* operation,
     std::vector<std::shared_ptr<rpc::Session>> receivers, async::CancellationToken token) {
+  // Null for an executor no shared_ptr owns; then its owner keeps it for the operation's life.
+  const std::shared_ptr<BaseOperationExecutor> keepAlive = this->weak_from_this().lock();
   const OperationDescription& description = core_->Model->GetDescriptionBy(operationType);
   if (description.ResultType != &resultType)
     throw std::logic_error("The operation " + operationType.FullName + " is described with the result type " +

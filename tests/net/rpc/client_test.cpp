@@ -98,7 +98,8 @@ TEST_F(Connected, ClosingShowsObserversTheSessionWithItsPropertiesThenEmptiesIt)
     trace.push_back("closed with " + std::to_string(payload.HasValue() ? payload.Get<Bytes>().size() : 0) + " bytes");
   });
   const SessionPtr open = client.CurrentSession();
-  auto waiting = client.Executor()->Execute(Slow{.Tag = 1});
+  async::CancellationTokenSource giveUp;
+  auto waiting = client.Executor()->Execute(Slow{.Tag = 1}, giveUp.Token());
   loop.Drain();
   const Bytes reason{std::byte{4}, std::byte{2}};
   client.ServerEnd()->Close(reason);  // the server lets the client go
@@ -110,6 +111,10 @@ TEST_F(Connected, ClosingShowsObserversTheSessionWithItsPropertiesThenEmptiesIt)
   EXPECT_THROW((void)client.Executor(), InvalidOperationError);
   EXPECT_EQ(server.Connected.Count(), 0);
   EXPECT_FALSE(waiting.IsCompleted()) << "the framework has no time-out; the transport's global token ends such waits";
+  giveUp.Cancel();
+  EXPECT_TRUE(server.World->Release(1, 0)) << "the server's handler still waits";
+  loop.Drain();
+  EXPECT_TRUE(waiting.IsCanceled());
 
   // A new connection gets a new session and executor.
   Connect(client);

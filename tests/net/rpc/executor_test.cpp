@@ -180,6 +180,21 @@ TEST_F(Executor, CancellingAWaitTellsThePeerOnceAndEndsCancelled) {
   EXPECT_EQ(session->Outbox.size(), 2u);
 }
 
+TEST_F(Executor, AWaitKeepsItsExecutorAfterItsOwnerDroppedIt) {
+  async::CancellationTokenSource caller;
+  auto sum = Caller().Execute(Add{.A = 1}, caller.Token());
+  std::weak_ptr<TestClientExecutor> dropped = executor;
+  executor.reset();  // as the client does when the session closes
+  EXPECT_FALSE(dropped.expired()) << "the waiting operation holds it";
+  caller.Cancel();
+  loop.Drain();
+  EXPECT_TRUE(sum.IsCanceled());
+  ASSERT_EQ(session->Outbox.size(), 2u);
+  EXPECT_EQ(session->Outbox[1].Request.Status, BuiltInOperationState::Cancel);
+  sum = {};
+  EXPECT_TRUE(dropped.expired()) << "and lets it go when it ends";
+}
+
 TEST_F(Executor, ATokenCancelledBeforeTheWaitStillSendsTheRequestThenTheCancel) {
   async::CancellationTokenSource caller;
   caller.Cancel();
@@ -212,11 +227,14 @@ TEST_F(Executor, TheGlobalTokenCancelsEveryWaitingOperation) {
 
 TEST_F(Executor, ThePlaceHolderFillsEveryRequestButNotItsKind) {
   executor->SetMessagePlaceHolder(std::make_shared<TokenPlaceHolder>());
-  (void)Caller().Execute(Add{.A = 8});
+  auto sum = Caller().Execute(Add{.A = 8});
   (void)Caller().Execute(Notify{});
   EXPECT_EQ(session->Outbox[0].Request.AuthorizationToken, "token-for-1-8");
   EXPECT_EQ(session->Outbox[0].Request.Type, TypeMessage::Request);
   EXPECT_EQ(session->Outbox[1].Request.AuthorizationToken, "token-for-3");
+  EXPECT_TRUE(executor->Receive(Answer(session->Outbox[0].Request, 8)));
+  loop.Drain();
+  EXPECT_TRUE(sum.IsCompletedSuccessfully());
 }
 
 TEST_F(Executor, AResponseThatComesBackInsideTheSendFindsItsOperation) {
