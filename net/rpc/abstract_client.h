@@ -155,7 +155,8 @@ class AbstractClient : public SessionEvents, public IClient {
 
   // The peer went (or a disconnect completed): SessionClosed sees the session with its
   // properties, then the session closes (its bag is emptied) and the client holds the
-  // not-connected session again; an observer's failure reaches the caller after that.
+  // not-connected session again, unless a new session was opened meanwhile; an observer's
+  // failure reaches the caller after that.
   void CloseSession() {
     std::shared_ptr<Session> taken;
     {
@@ -178,7 +179,8 @@ class AbstractClient : public SessionEvents, public IClient {
     }
     {
       std::lock_guard lock(mutex_);
-      session_ = NotConnectedSession::Default();
+      // A session the transport opened meanwhile, from its other thread, stays the client's.
+      if (session_ == taken) session_ = NotConnectedSession::Default();
     }
     if (observerFailure) std::rethrow_exception(observerFailure);
     if (closingFailure) std::rethrow_exception(closingFailure);

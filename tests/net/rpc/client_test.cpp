@@ -125,6 +125,20 @@ TEST_F(Connected, ClosingShowsObserversTheSessionWithItsPropertiesThenEmptiesIt)
   EXPECT_EQ(client.Current(), ClientState::Disconnected);
 }
 
+TEST_F(Connected, ASessionOpenedWhileTheLastOneClosesStaysTheClients) {
+  Connect(client);
+  InMemorySession::Pair next;
+  client.AddSessionClosed([&](const SessionPtr&) {
+    // The transport's other thread has the next connection up before this close is done.
+    next = InMemorySession::CreatePair(loop.Main);
+    client.OpenSession(next.first);
+  });
+  client.CloseSession();
+  EXPECT_EQ(client.CurrentSession(), next.first);
+  EXPECT_EQ(client.Current(), ClientState::Connected);
+  EXPECT_NO_THROW((void)client.Executor());
+}
+
 TEST_F(Connected, CloseWithoutAConnectionReportsTheNotConnectedSessionAndClearsItsBag) {
   const auto notConnected = LoopbackClient::NotConnectedSession::Default();
   notConnected->Set("disconnectReason", PropertyValue::Of(std::string("ConnectionFailed")));

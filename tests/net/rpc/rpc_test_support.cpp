@@ -277,6 +277,7 @@ async::Task<void> LoopbackClient::ConnectAsync(IpEndPoint remote, async::Cancell
 }
 
 async::Task<void> LoopbackClient::ConnectWithPayloadAsync(IpEndPoint remote, Bytes payload, async::CancellationToken) {
+  std::lock_guard lock(transport_);
   LastRemote = remote;
   LastPayload = std::move(payload);
   if (CurrentSession()->State() != SessionState::Closed) return async::CompletedTask();
@@ -287,6 +288,7 @@ async::Task<void> LoopbackClient::ConnectWithPayloadAsync(IpEndPoint remote, Byt
   std::weak_ptr<InMemorySession> weak = own;
   own->SetReceiveHandler([this] { (void)Dispatch(); });
   own->SetCloseHandler([this, weak](std::optional<Bytes> payload) {
+    std::lock_guard lock(transport_);
     auto self = weak.lock();
     if (!self || CurrentSession() != self) return;
     if (payload) self->Set("disconnectPayload", PropertyValue::Of(std::move(*payload)));
@@ -297,6 +299,7 @@ async::Task<void> LoopbackClient::ConnectWithPayloadAsync(IpEndPoint remote, Byt
 }
 
 async::Task<void> LoopbackClient::DisconnectAsync() {
+  std::lock_guard lock(transport_);
   std::shared_ptr<Session> session = CurrentSession();
   if (session->State() != SessionState::Opened) return async::CompletedTask();
   session->Close();

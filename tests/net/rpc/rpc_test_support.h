@@ -231,6 +231,9 @@ class LoopbackClient final
  private:
   Peer& peer_;
   TestServer* server_;
+  // One transport callback at a time, as a transport's event loop runs them: connecting,
+  // disconnecting and a close reported by the pair.
+  std::mutex transport_;
   std::shared_ptr<InMemorySession> ownEnd_;
   std::shared_ptr<InMemorySession> serverEnd_;
 };

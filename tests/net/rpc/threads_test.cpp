@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,10 +33,12 @@ void WaitFor(const async::Task<T>& task) {
 }
 
 TEST(RpcThreads, CallersOnManyThreadsEachGetTheirOwnAnswers) {
-  async::WorkerPool pool(4);
+  // Ended first, below: a dispatch pass may still be finishing on it when a test's last answer
+  // is in, and nothing the pass touches may go before it has.
+  auto pool = std::make_unique<async::WorkerPool>(4);
   LogRecorder logs;
-  TestServer server(pool, logs);
-  Peer clientPeer(pool, logs, Side::Client);
+  TestServer server(*pool, logs);
+  Peer clientPeer(*pool, logs, Side::Client);
   LoopbackClient client(clientPeer, &server);
   WaitFor(client.ConnectAsync({IpAddress::V4(127, 0, 0, 1), 1}, {}));
   const auto executor = client.Executor();
@@ -58,13 +61,16 @@ TEST(RpcThreads, CallersOnManyThreadsEachGetTheirOwnAnswers) {
     }
   }
   EXPECT_EQ(dynamic_cast<TestClientExecutor&>(*executor).PendingOperations(), 0u);
+  pool.reset();
 }
 
 TEST(RpcThreads, TheReceiverAndTheClientsSessionAreReplacedWhileOthersReadThem) {
-  async::WorkerPool pool(2);
+  // Ended first, below: a dispatch pass may still be finishing on it when a test's last answer
+  // is in, and nothing the pass touches may go before it has.
+  auto pool = std::make_unique<async::WorkerPool>(2);
   LogRecorder logs;
-  TestServer server(pool, logs);
-  Peer clientPeer(pool, logs, Side::Client);
+  TestServer server(*pool, logs);
+  Peer clientPeer(*pool, logs, Side::Client);
   LoopbackClient client(clientPeer, &server);
 
   std::atomic<bool> stop{false};
@@ -88,6 +94,7 @@ TEST(RpcThreads, TheReceiverAndTheClientsSessionAreReplacedWhileOthersReadThem) 
   }
   stop.store(true);
   reader.join();
+  pool.reset();
 }
 
 TEST(RpcThreads, TheRegistriesFreezeWhileOtherThreadsMakeCodesAndLookUp) {
