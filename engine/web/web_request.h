@@ -1,0 +1,177 @@
+#pragma once
+// The engine's web request: one HTTP exchange that scene code creates, configures (address,
+// method, headers, an upload body), sends once and reads when it has ended (response code,
+// error description, downloaded text).
+//
+// The exchange itself is a WebTransport's business: the main job's or a test's. Whatever thread
+// the transport finishes on, the request takes in the outcome on the main thread it was given
+// and only then reports it (IsDone, the completion callbacks), as the engine does. The request
+// may be destroyed before the exchange ends: the late outcome is dropped.
+//
+// Handlers are shared: the caller or a helper attaches them and may keep a hand on them; the
+// request disposes of none of them itself.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/async/executor.h"
+
+namespace cairn::engine {
+
+// The body sent with a request.
+class UploadHandler {
+ public:
+  virtual ~UploadHandler() = default;
+  virtual const std::vector<std::uint8_t>& Data() const = 0;
+  void Dispose() { disposed_ = true; }
+  bool IsDisposed() const { return disposed_; }
+
+ private:
+  bool disposed_ = false;
+};
+
+// A body of bytes given up front.
+class UploadHandlerRaw final : public UploadHandler {
+ public:
+  explicit UploadHandlerRaw(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
+  const std::vector<std::uint8_t>& Data() const override { return data_; }
+
+ private:
+  std::vector<std::uint8_t> data_;
+};
+
+// Where the response body goes.
+class DownloadHandler {
+ public:
+  virtual ~DownloadHandler() = default;
+  virtual void Receive(std::string_view bytes) = 0;
+  // The body received so far as text. Throws std::logic_error once disposed of.
+  virtual std::string Text() const = 0;
+  virtual void Dispose() { disposed_ = true; }
+  bool IsDisposed() const { return disposed_; }
+
+ private:
+  bool disposed_ = false;
+};
+
+// Keeps the whole body in memory.
+class DownloadHandlerBuffer final : public DownloadHandler {
+ public:
+  void Receive(std::string_view bytes) override { data_.append(bytes); }
+  std::string Text() const override;
+  void Dispose() override;
+
+ private:
+  std::string data_;
+};
+
+enum class WebRequestResult : std::uint8_t {
+  InProgress,
+  Success,
+  ConnectionError,      // no answer: the address could not be reached, or the exchange broke off
+  ProtocolError,        // an answer with an HTTP error status (400 and above)
+  DataProcessingError,  // an answer the download handler could not take
+};
+
+// Header names compare without regard to ASCII letter case, as HTTP has it.
+struct HeaderNameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+using WebHeaders = std::map<std::string, std::string, HeaderNameLess>;
+
+// What a transport is asked to send: a snapshot taken when the request is sent.
+struct WebRequestMessage {
+  std::string Url;
+  std::string Method;
+  WebHeaders Headers;
+  std::optional<std::vector<std::uint8_t>> Body;  // none without an upload handler
+};
+
+// What a transport answers. Error is the description of a connection or data-processing
+// failure (empty for an answer the server gave, whatever its status).
+struct WebResponse {
+  std::int64_t ResponseCode = 0;  // 0 when no answer came
+  std::string Body;
+  std::string TransportError;
+  bool DataProcessingFailed = false;
+};
+
+class WebTransport {
+ public:
+  virtual ~WebTransport() = default;
+  // Starts one exchange and calls done exactly once with its outcome, from any thread, possibly
+  // before Send returns.
+  virtual void Send(WebRequestMessage message, std::function<void(WebResponse)> done) = 0;
+};
+
+// A transport that sends nothing: it records each message and answers when the test says so.
+class ScriptedWebTransport final : public WebTransport {
+ public:
+  struct Pending {
+    WebRequestMessage Message;
+    std::function<void(WebResponse)> Done;
+  };
+
+  void Send(WebRequestMessage message, std::function<void(WebResponse)> done) override;
+
+  // Every message sent, in order, answered or not.
+  const std::vector<WebRequestMessage>& Sent() const { return sent_; }
+  std::size_t PendingCount() const { return pending_.size(); }
+  // Answers the oldest unanswered exchange. Throws std::logic_error when none is waiting.
+  void Respond(WebResponse response);
+  void Respond(std::int64_t code, std::string body) { Respond(WebResponse{code, std::move(body), {}, false}); }
+
+ private:
+  std::vector<WebRequestMessage> sent_;
+  std::vector<Pending> pending_;
+};
+
+class WebRequest {
+ public:
+  // mainThread is where the outcome is taken in and the completion callbacks run.
+  WebRequest(WebTransport& transport, async::Executor& mainThread, std::string url, std::string method = "GET");
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  const std::string& Url() const { return url_; }
+  const std::string& Method() const { return method_; }
+  void SetMethod(std::string method) { method_ = std::move(method); }
+  void SetRequestHeader(std::string_view name, std::string_view value);
+  std::optional<std::string> GetRequestHeader(std::string_view name) const;
+
+  std::shared_ptr<UploadHandler> uploadHandler;
+  std::shared_ptr<DownloadHandler> downloadHandler;
+
+  // Sends the request; a second call throws std::logic_error. onCompleted, when given, runs on
+  // the main thread once the outcome is in.
+  void SendWebRequest(std::function<void()> onCompleted = {});
+
+  bool IsDone() const;
+  WebRequestResult Result() const;
+  std::int64_t ResponseCode() const;
+  // The error description of a request that ended badly ("Cannot connect to destination host",
+  // "HTTP/1.1 404 Not Found"), empty otherwise and while it runs.
+  std::string Error() const;
+
+ private:
+  struct State;
+  WebTransport* transport_;
+  async::Executor* mainThread_;
+  std::string url_;
+  std::string method_;
+  WebHeaders headers_;
+  std::shared_ptr<State> state_;
+};
+
+// The status line's reason for an HTTP status ("Not Found"), empty for one it does not know.
+std::string_view HttpReasonPhrase(std::int64_t code);
+
+}  // namespace cairn::engine
