@@ -94,7 +94,20 @@ void RunCommands(benchmark::State& state, bool save) {
   state.counters["json_bytes"] = static_cast<double>(json::JsonSaveFileUtility::WriteModuleStates(f.core->ModulesStates()).size());
 }
 
+// The command's own thread: both cores, the hash and the kill-safe save; the flush to the device
+// runs on the save's flusher meanwhile.
 void BM_DoubleExecutorCommandWithJsonSave(benchmark::State& state) { RunCommands(state, true); }
+
+// The same up to durability: each command waits for its save to be flushed to the device.
+void BM_DoubleExecutorCommandToDurability(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)));
+  LocalJsonDoubleLogicCommandExecutor exec(*f.core, *f.timer, SavePath(f.folder / "save.bin"));
+  const int32_t id = HashHelper::ComputeMethodHash(ExecBenchModule::CairnTypeName, "Increment");
+  for (auto _ : state) {
+    exec.ProcessCommand<TVoid>(id, std::nullopt);
+    exec.FlushSave();
+  }
+}
 void BM_DoubleExecutorCommandWithoutSave(benchmark::State& state) { RunCommands(state, false); }
 
 void BM_JsonSaveText(benchmark::State& state) {
@@ -125,7 +138,8 @@ void BM_DurableReplaceOnly(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(text.size());
 }
 
-BENCHMARK(BM_DoubleExecutorCommandWithJsonSave)->Arg(10)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleExecutorCommandWithJsonSave)->Arg(10)->Arg(12000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleExecutorCommandToDurability)->Arg(12000)->Arg(60000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoubleExecutorCommandWithoutSave)->Arg(10)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonSaveText)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonSaveWhole)->Arg(12000)->Unit(benchmark::kMicrosecond);

@@ -350,8 +350,11 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
                 "; is another cairn running on it? Close that one, or give another folder with --data-dir");
   }
   // Leftovers of a save that was killed midway; the old save beside them is whole.
-  for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(settings.DataFolder / SaveFileName)) {
-    out << "cairn: removed " << removed.filename().string() << ", left by a save that was cut short\n";
+  for (const std::filesystem::path& target :
+       {settings.DataFolder / SaveFileName, FlushedSavePath(settings.DataFolder / SaveFileName)}) {
+    for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(target)) {
+      out << "cairn: removed " << removed.filename().string() << ", left by a save that was cut short\n";
+    }
   }
   DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
   if (!defs.Store) return fail(defs.Error);
@@ -380,7 +383,13 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       return false;
     }
     err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n"
-        << "cairn: it is kept as " << rejected.KeptAside->string() << "; starting a new game\n";
+        << "cairn: it is kept as " << rejected.KeptAside->string();
+    if (rejected.FlushedKeptAside) err << ", and the flushed save as " << rejected.FlushedKeptAside->string();
+    if (rejected.FromFlushed) {
+      err << "; continuing from the save last made safe against a power cut, " << rejected.FromFlushed->string() << "\n";
+    } else {
+      err << "; starting a new game\n";
+    }
     result.KeptAside = rejected.KeptAside;
     return true;
   };
@@ -394,7 +403,8 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       result.Continued = true;
     } catch (const std::exception& e) {
       // Read, but not a game this code can continue.
-      if (!reportRejected(RejectSaveFile(savePath, std::string("no game can be built on it: ") + e.what()))) {
+      const std::filesystem::path loadedFrom = save.FromFlushed.value_or(savePath);
+      if (!reportRejected(RejectSaveFile(loadedFrom, std::string("no game can be built on it: ") + e.what()))) {
         return fail("refusing to start a new game over the save it could not move aside");
       }
     }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/executors/save_file.h"
 #include "platform/fs/keep_aside.h"
 #include "platform/fs/read_file.h"
 #include "serialization/json/json_error.h"
@@ -45,7 +46,9 @@ SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string rea
   return result;
 }
 
-SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
+namespace {
+
+SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return {};
@@ -65,6 +68,26 @@ SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
   } catch (const std::exception& e) {
     return RejectSaveFile(path, std::string("it cannot be read as a save: ") + e.what());
   }
+}
+
+}  // namespace
+
+SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
+  SaveLoadResult result = LoadOneSaveFile(path);
+  if (result.States || result.Problem.empty() || result.Blocked) return result;
+  const std::filesystem::path flushed = FlushedSavePath(path);
+  std::error_code ec;
+  if (std::filesystem::symlink_status(flushed, ec).type() == std::filesystem::file_type::not_found) return result;
+  SaveLoadResult fallback = LoadOneSaveFile(flushed);
+  if (fallback.States) {
+    result.States = std::move(fallback.States);
+    result.FromFlushed = flushed;
+  } else if (!fallback.Problem.empty()) {
+    result.Problem += "; the flushed save beside it cannot be used either: " + fallback.Problem;
+    result.FlushedKeptAside = fallback.KeptAside;
+    result.Blocked = fallback.Blocked;
+  }
+  return result;
 }
 
 }  // namespace cairn

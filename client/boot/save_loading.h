@@ -6,6 +6,10 @@
 // ("save.bin.corrupt-<UTC time>") and reported with the reason, and the game starts anew. When
 // even the move fails, the caller must not start a game at all, since its first save would
 // replace the only copy.
+//
+// A save torn by a power cut (core/executors/save_file.h) falls back to the flushed generation
+// beside it ("save.bin.flushed"): the torn file is kept aside and reported as above, and the game
+// continues from that generation. Without a save there is a new game, whatever lies beside it.
 
 #include <chrono>
 #include <cstddef>
@@ -31,6 +35,10 @@ struct SaveLoadResult {
   std::optional<std::filesystem::path> KeptAside;
   // The unusable file could not be moved aside: no game may start over it.
   bool Blocked = false;
+  // The states came from the flushed generation, which lies here, since the save was unusable.
+  std::optional<std::filesystem::path> FromFlushed;
+  // The flushed generation was not usable either and now lies here.
+  std::optional<std::filesystem::path> FlushedKeptAside;
 };
 
 // The states of the JSON save at path, or a new game as described above.

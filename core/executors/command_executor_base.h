@@ -34,6 +34,7 @@
 
 #include "core/commands/command_data.h"
 #include "core/executors/action.h"
+#include "core/executors/save_file.h"
 #include "core/logic/command_processor.h"
 #include "core/records/value_types.h"
 #include "engine/engine_log.h"
@@ -133,6 +134,10 @@ class CommandExecutorBase {
   // True while the handler of an outermost command runs.
   bool ExecutionInProcess() const noexcept { return _executionInProcess; }
 
+  // Waits until every save written so far is safe against a power cut (or its flush failed, which
+  // is logged); false when the last flush failed. True when nothing was saved.
+  bool FlushSave() { return _saveFile ? _saveFile->Flush() : true; }
+
   static const Action<>& DoNothingOnStart();
   static const Action<>& DoNothingOnEnd();
 
@@ -148,6 +153,12 @@ class CommandExecutorBase {
   EngineLog& Log() const noexcept { return *_log; }
   const std::shared_ptr<EngineLog>& SharedLog() const noexcept { return _log; }
 
+  // The save file at path with its flusher, made on the first save (and anew for another path).
+  SaveFile& SaveFileAt(const std::filesystem::path& path) {
+    if (!_saveFile || _saveFile->Path() != path) _saveFile = std::make_unique<SaveFile>(path, _log);
+    return *_saveFile;
+  }
+
   // Invokes OnFail (when set) with code, then throws CommandExecutionError(prefix, code).
   [[noreturn]] void ReportRefusal(std::string_view prefix, CommandResultCode code);
 
@@ -160,6 +171,7 @@ class CommandExecutorBase {
   void RunFrame(int32_t commandId, CommandParams&& commandParams, CommandInvocation& invocation);
 
   std::shared_ptr<EngineLog> _log;
+  std::unique_ptr<SaveFile> _saveFile;
   bool _executionInProcess = false;
   bool _frameOpen = false;  // an outermost command is between its start and end hooks
   bool _purchaseInProcess = false;

@@ -128,7 +128,7 @@ LocalDoubleLogicCommandExecutor::LocalDoubleLogicCommandExecutor(SharedLogicCore
 
 void LocalDoubleLogicCommandExecutor::WriteSave(const std::filesystem::path& path) {
   const Bytes state = FirstCore().SerializedState();
-  WriteSaveFile(path, std::span<const std::byte>(state.data(), state.size()), Log());
+  SaveFileAt(path).Write(std::span<const std::byte>(state.data(), state.size()));
 }
 
 }  // namespace cairn

@@ -31,7 +31,7 @@ bool LocalCommandExecutor::ProcessPurchaseHandler(const std::string& iapId, int6
 void LocalCommandExecutor::Save() {
   if (!_savePath) return;
   const Bytes state = _sl->SerializedState();
-  WriteSaveFile(*_savePath, std::span<const std::byte>(state.data(), state.size()), Log());
+  SaveFileAt(*_savePath).Write(std::span<const std::byte>(state.data(), state.size()));
 }
 
 }  // namespace cairn

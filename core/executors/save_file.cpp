@@ -2,6 +2,7 @@
 
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/fs/durable_file.h"
 
@@ -9,30 +10,113 @@ namespace cairn {
 
 namespace {
 
-template <class B>
-void Write(const std::filesystem::path& path, B bytes, EngineLog& log) {
-  try {
-    WriteFileAtomically(path, bytes);
-  } catch (const DurableWriteError& e) {
-    // The error names the file and the failing step already, and when only the folder flush
-    // failed, that the new save is in place; add only what became of the save otherwise.
-    std::error_code ec;
-    const char* outcome = e.Replaced()                      ? ""
-                          : std::filesystem::exists(path, ec) ? "; the previous save is kept"
-                                                              : "; there is no earlier save";
-    log.LogError(std::string(e.what()) + outcome);
-    throw;
-  }
+void LogFailedWrite(const DurableWriteError& e, const std::filesystem::path& path, EngineLog& log) {
+  // The error names the file and the failing step already, and when only the folder flush
+  // failed, that the new save is in place; add only what became of the save otherwise.
+  std::error_code ec;
+  const char* outcome = e.Replaced()                      ? ""
+                        : std::filesystem::exists(path, ec) ? "; the previous save is kept"
+                                                            : "; there is no earlier save";
+  log.LogError(std::string(e.what()) + outcome);
+}
+
+std::string_view AsText(std::span<const std::byte> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
 
+std::filesystem::path FlushedSavePath(const std::filesystem::path& savePath) {
+  std::filesystem::path flushed = savePath;
+  flushed += ".flushed";
+  return flushed;
+}
+
+SaveFile::SaveFile(std::filesystem::path path, std::shared_ptr<EngineLog> log, SaveDurability durability)
+    : path_(std::move(path)), flushedPath_(FlushedSavePath(path_)), log_(std::move(log)), durability_(durability) {
+  flusher_ = std::thread([this] { Run(); });
+}
+
+SaveFile::~SaveFile() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  flusher_.join();
+}
+
+void SaveFile::Write(std::string_view text) {
+  try {
+    ReplaceFile(path_, text);
+  } catch (const DurableWriteError& e) {
+    LogFailedWrite(e, path_, *log_);
+    throw;
+  }
+  auto copy = std::make_shared<const std::string>(text);
+  {
+    std::lock_guard lock(mutex_);
+    if (!pending_) pendingSince_ = std::chrono::steady_clock::now();
+    pending_ = std::move(copy);
+    ++written_;
+  }
+  changed_.notify_all();
+}
+
+void SaveFile::Write(std::span<const std::byte> bytes) { Write(AsText(bytes)); }
+
+bool SaveFile::Flush() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t target = written_;
+  flushNow_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return flushed_ >= target; });
+  return lastFlushOk_;
+}
+
+void SaveFile::Run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [&] { return pending_ || stopping_; });
+    if (!pending_) return;  // stopping with nothing left
+    // Coalesce: wait out the delay unless asked to flush now (Flush, or the end).
+    changed_.wait_until(lock, pendingSince_ + durability_.FlushDelay, [&] { return stopping_ || flushNow_; });
+    std::shared_ptr<const std::string> content = std::move(pending_);
+    pending_.reset();
+    const std::uint64_t generation = written_;
+    lock.unlock();
+    bool ok = true;
+    std::string failure;
+    try {
+      WriteFileAtomically(flushedPath_, *content);
+    } catch (const std::exception& e) {
+      ok = false;
+      failure = e.what();
+    }
+    lock.lock();
+    if (!ok && !failureLogged_) {
+      log_->LogError(failure + "; the save is in place, but may not survive a power cut");
+      failureLogged_ = true;
+    }
+    if (ok) failureLogged_ = false;
+    lastFlushOk_ = ok;
+    flushed_ = generation;
+    if (!pending_) flushNow_ = false;
+    changed_.notify_all();
+  }
+}
+
 void WriteSaveFile(const std::filesystem::path& path, std::span<const std::byte> bytes, EngineLog& log) {
-  Write(path, bytes, log);
+  WriteSaveFile(path, AsText(bytes), log);
 }
 
 void WriteSaveFile(const std::filesystem::path& path, std::string_view text, EngineLog& log) {
-  Write(path, text, log);
+  try {
+    WriteFileAtomically(path, text);
+  } catch (const DurableWriteError& e) {
+    LogFailedWrite(e, path, log);
+    throw;
+  }
 }
 
 }  // namespace cairn

@@ -203,7 +203,7 @@ bool WithServerCommandExecutor::ProcessPurchaseHandler(const std::string& iapId,
 }
 
 void WithServerCommandExecutor::Save() {
-  if (_savePath) _saveWriter.Write(_sl->ModulesStates(), *_savePath, Log());
+  if (_savePath) _saveWriter.Write(_sl->ModulesStates(), SaveFileAt(*_savePath));
 }
 
 }  // namespace cairn

@@ -102,7 +102,11 @@ void FlushFolder(const std::filesystem::path& folder, const std::filesystem::pat
 DurableWriteError::DurableWriteError(const std::filesystem::path& path, std::string_view step, int errorNumber)
     : std::runtime_error(Describe(path, step, errorNumber)), path_(path), step_(step), errorNumber_(errorNumber) {}
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+// Temporary, write, (flush,) rename, (flush the folder): the flushes are what a power cut needs;
+// a kill or a crash needs only the rename.
+void Replace(const std::filesystem::path& path, std::string_view bytes, bool durable) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::filesystem::path tempPath = TemporaryFor(path);
 
@@ -112,17 +116,29 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   TemporaryFile temp(tempPath, fd);
 
   WriteAll(temp.Fd(), bytes.data(), bytes.size(), path);
-  int result;
-  do {
-    result = ::fsync(temp.Fd());
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) throw DurableWriteError(path, "flush", errno);
-  if (!temp.Close()) throw DurableWriteError(path, "flush", errno);
+  if (durable) {
+    int result;
+    do {
+      result = ::fsync(temp.Fd());
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) throw DurableWriteError(path, "flush", errno);
+  }
+  if (!temp.Close()) throw DurableWriteError(path, durable ? "flush" : "write", errno);
 
   if (::rename(temp.Path().c_str(), path.c_str()) != 0) throw DurableWriteError(path, "rename", errno);
   temp.Release();
 
-  FlushFolder(folder, path);
+  if (durable) FlushFolder(folder, path);
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) { Replace(path, bytes, true); }
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) { Replace(path, bytes, false); }
+
+void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+  ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes) {

@@ -43,6 +43,13 @@ class DurableWriteError : public std::runtime_error {
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes);
 
+// Replaces the whole content of the file at path with bytes, safe against a kill or a crash of
+// the process (the old content stays until the complete new one is renamed over it) but not
+// against a power cut: nothing is flushed, so it costs no wait on the device. Throws
+// DurableWriteError on any failure.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> bytes);
+
 // The name of the temporary file a writer uses for path: the file's name, ".tmp.", then the
 // process id, a thread token and a per-process counter. Exposed so a start-up clean-up or a
 // test can recognise leftovers of a killed writer.

@@ -5,6 +5,12 @@
 
 namespace cairn {
 
+void JsonSaveWriter::Write(const ModuleStateList& states, SaveFile& file) {
+  buffer_.clear();
+  json::JsonSaveFileUtility::WriteModuleStates(states, buffer_);
+  file.Write(std::string_view(buffer_));
+}
+
 void JsonSaveWriter::Write(const ModuleStateList& states, const std::filesystem::path& path, EngineLog& log) {
   buffer_.clear();
   json::JsonSaveFileUtility::WriteModuleStates(states, buffer_);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/executors/save_file.h"
 #include "core/modules/serializer_base.h"
 #include "engine/engine_log.h"
 
@@ -14,8 +15,11 @@ namespace cairn {
 
 class JsonSaveWriter {
  public:
-  // Writes states as the whole save file at path. Throws the JSON writer's error (nothing is
-  // written then) or DurableWriteError (logged on log; the previous file stays).
+  // Writes states as the whole save file (kill-safe at once, flushed soon after: save_file.h).
+  // Throws the JSON writer's error (nothing is written then) or DurableWriteError (logged; the
+  // previous file stays).
+  void Write(const ModuleStateList& states, SaveFile& file);
+  // The same as one flushed write of the file at path, for a caller without a save file.
   void Write(const ModuleStateList& states, const std::filesystem::path& path, EngineLog& log);
 
   // The text of the last Write.

@@ -8,7 +8,7 @@ LocalJsonDoubleLogicCommandExecutor::LocalJsonDoubleLogicCommandExecutor(SharedL
     : DoubleLogicCommandExecutorBase(sharedLogic, timer, std::move(savePath), std::move(options)) {}
 
 void LocalJsonDoubleLogicCommandExecutor::WriteSave(const std::filesystem::path& path) {
-  _writer.Write(FirstCore().ModulesStates(), path, Log());
+  _writer.Write(FirstCore().ModulesStates(), SaveFileAt(path));
 }
 
 }  // namespace cairn

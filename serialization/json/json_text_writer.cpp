@@ -114,6 +114,13 @@ void JsonTextWriter::Name(std::string_view name) {
   afterName_ = true;
 }
 
+void JsonTextWriter::QuotedName(std::string_view quoted) {
+  if (depth_ > 0) NextItem();
+  out_ += quoted;
+  out_ += indented_ ? ": " : ":";
+  afterName_ = true;
+}
+
 void JsonTextWriter::String(std::string_view utf8) {
   BeforeValue();
   AppendJsonString(out_, utf8);

@@ -8,8 +8,9 @@
 // UTF-8. Integers are decimal. Floating-point numbers take their shortest round-trip form with
 // at least one fractional digit or an exponent ("1.0", "0.1", "1e+20"); NaN and the infinities
 // are the strings "NaN", "Infinity" and "-Infinity". Indented text puts every array element and
-// object member on a line of its own, two blanks per level, "name": value; empty containers are
-// [] and {}.
+// object member on a line of its own, one tab per level (the narrowest indentation that still
+// reads: the save is rewritten after every command, and wider indentation was most of its text),
+// "name": value; empty containers are [] and {}.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,8 @@ class JsonTextWriter {
 
   // The next member's name; its value follows with one of the value calls.
   void Name(std::string_view name);
+  // The same for a name already quoted and escaped (AppendJsonString).
+  void QuotedName(std::string_view quoted);
 
   void String(std::string_view utf8);
   void Int(int64_t value);
@@ -57,7 +60,7 @@ class JsonTextWriter {
   }
   void NewLine() {
     out_ += '\n';
-    out_.append(static_cast<size_t>(depth_) * 2, ' ');
+    out_.append(static_cast<size_t>(depth_), '\t');
   }
   void Open(char bracket) {
     BeforeValue();

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "core/containers/dictionary.h"
 #include "core/defs/hashed_id.h"
@@ -44,10 +45,28 @@ void WriteJsonValue(JsonTextWriter& w, const T& value);
 
 namespace write_detail {
 
+// The member names of a record as quoted JSON strings, escaped once for the program's life: the
+// save writes them for every record after every command.
+template <Record T>
+const std::vector<std::string>& QuotedFieldNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> quoted;
+    ForEachField<T>([&](const auto& field) {
+      std::string text;
+      AppendJsonString(text, field.Name);
+      quoted.push_back(std::move(text));
+    });
+    return quoted;
+  }();
+  return names;
+}
+
 template <Record T>
 void WriteFields(JsonTextWriter& w, const T& record) {
+  const std::vector<std::string>& names = QuotedFieldNames<T>();
+  size_t index = 0;
   ForEachField<T>([&](const auto& field) {
-    w.Name(field.Name);
+    w.QuotedName(names[index++]);
     WriteJsonValue(w, field.Get(record));
   });
 }

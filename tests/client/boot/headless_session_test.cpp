@@ -314,6 +314,44 @@ TEST(LoadSaveFile, OnlyARegularFileOfASaveSizeIsRead) {
   }
 }
 
+// A save torn by a power cut: the flushed generation beside it carries the game on; without one,
+// or with one torn too, a new game starts and both are kept aside.
+TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
+  const Played first = Play();
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Err;
+  const fs::path flushed = dir / "save.bin.flushed";
+  ASSERT_TRUE(fs::is_regular_file(flushed)) << "the session's end flushed its last save";
+  const std::string whole = ReadFile(SavePath());
+  WriteFile(SavePath(), whole.substr(0, whole.size() / 2));  // torn midway
+
+  const Played second = Play();
+  ASSERT_EQ(second.Result.ExitCode, 0) << second.Err;
+  EXPECT_TRUE(second.Result.Continued);
+  EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
+  EXPECT_NE(second.Err.find("continuing from the save last made safe against a power cut, " + flushed.string()),
+            std::string::npos)
+      << second.Err;
+  ASSERT_TRUE(second.Result.KeptAside);
+  EXPECT_EQ(ReadFile(*second.Result.KeptAside), whole.substr(0, whole.size() / 2));
+
+  WriteFile(SavePath(), "");
+  WriteFile(flushed, std::string(16, '\0'));
+  const Played third = Play();
+  ASSERT_EQ(third.Result.ExitCode, 0) << third.Err;
+  EXPECT_FALSE(third.Result.Continued);
+  EXPECT_NE(third.Err.find("the flushed save beside it cannot be used either"), std::string::npos) << third.Err;
+  EXPECT_NE(third.Err.find("starting a new game"), std::string::npos) << third.Err;
+}
+
+TEST(LoadSaveFile, WithoutASaveThereIsANewGameWhateverLiesBesideIt) {
+  const test::TempFolder folder("no-save");
+  WriteFile(folder.Path() / "save.bin.flushed", "[]");
+  const SaveLoadResult result = LoadSaveFile(folder.Path() / "save.bin");
+  EXPECT_FALSE(result.States);
+  EXPECT_TRUE(result.Problem.empty());
+  EXPECT_TRUE(fs::exists(folder.Path() / "save.bin.flushed"));
+}
+
 TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {
   const test::TempFolder folder("aside");
   const fs::path& dir = folder.Path();

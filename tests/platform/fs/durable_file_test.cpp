@@ -97,17 +97,21 @@ TEST_F(DurableFile, ConcurrentWritersNeverMixTheirBytes) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
-// A writer killed at any moment leaves either the old or the new content, never a torn file.
+// A writer killed at any moment leaves either the old or the new content, never a torn file:
+// the flushed write and the plain replacement alike.
 TEST_F(DurableFile, KilledWriterNeverLeavesATornFile) {
+  using Writer = void (*)(const std::filesystem::path&, std::string_view);
   const auto path = dir_ / "save.bin";
   const std::string a(200000, 'a');
   const std::string b(150000, 'b');
   WriteFileAtomically(path, a);
   for (int round = 0; round < 8; ++round) {
+    const Writer write = round % 2 == 0 ? static_cast<Writer>(&WriteFileAtomically) : static_cast<Writer>(&ReplaceFile);
+    SCOPED_TRACE(round % 2 == 0 ? "flushed write" : "plain replacement");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (int i = 0;; ++i) WriteFileAtomically(path, i % 2 == 0 ? b : a);
+      for (int i = 0;; ++i) write(path, i % 2 == 0 ? b : a);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 7));
     ::kill(child, SIGKILL);

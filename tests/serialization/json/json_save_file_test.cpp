@@ -75,9 +75,25 @@ class JsonSaveFile : public ::testing::Test {
   const std::filesystem::path& dir_ = folder_.Path();
 };
 
+// The text below is laid out with two blanks a level for reading; the save has one tab a level.
+std::string TabIndented(std::string_view twoBlanks) {
+  std::string out;
+  bool lineStart = true;
+  for (size_t i = 0; i < twoBlanks.size(); ++i) {
+    if (lineStart && twoBlanks.substr(i, 2) == "  ") {
+      out += '\t';
+      ++i;
+      continue;
+    }
+    lineStart = twoBlanks[i] == '\n';
+    out += twoBlanks[i];
+  }
+  return out;
+}
+
 TEST_F(JsonSaveFile, WritesTheIndentedListOfTypedStates) {
   const std::string text = JsonSaveFileUtility::WriteModuleStates(SampleStates());
-  const std::string expected = R"([
+  const std::string expected = TabIndented(R"([
   {
     "$type": "CommonModules.JsonTestStorageState, GameCode",
     "Items": [
@@ -106,7 +122,7 @@ TEST_F(JsonSaveFile, WritesTheIndentedListOfTypedStates) {
       "Id": 4
     }
   }
-])";
+])");
   EXPECT_EQ(text, expected);
   EXPECT_EQ(JsonSaveFileUtility::WriteModuleStates({}), "[]");
 }

@@ -145,12 +145,13 @@ TEST(JsonValueFormat, IndentedTextLaysOutOneItemPerLine) {
   s.Points = {{1, 2}};
   s.MaybeList = List<int64_t>{};
   std::string text = ToJson(s, JsonFormatting::Indented);
-  const std::string head = "{\n  \"Item\": {\n    \"Value\": 0\n  },\n  \"Count\": 0,";
+  // One tab a level: the narrowest indentation that still reads.
+  const std::string head = "{\n\t\"Item\": {\n\t\t\"Value\": 0\n\t},\n\t\"Count\": 0,";
   EXPECT_EQ(text.substr(0, head.size()), head);
-  EXPECT_NE(text.find("  \"Points\": [\n    {\n      \"X\": 1.0,\n      \"Y\": 2.0\n    }\n  ],\n"), std::string::npos)
+  EXPECT_NE(text.find("\t\"Points\": [\n\t\t{\n\t\t\t\"X\": 1.0,\n\t\t\t\"Y\": 2.0\n\t\t}\n\t],\n"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("  \"Flags\": {},\n"), std::string::npos);
-  EXPECT_NE(text.find("  \"MaybeList\": []\n}"), std::string::npos);
+  EXPECT_NE(text.find("\t\"Flags\": {},\n"), std::string::npos);
+  EXPECT_NE(text.find("\t\"MaybeList\": []\n}"), std::string::npos);
   EXPECT_EQ(ToJson(FromJson<Sample>(text), JsonFormatting::Indented), text);
 }
 

@@ -1,0 +1,110 @@
+// The save file: replaced before the command returns, made durable by the flusher soon after as
+// the flushed generation beside it.
+
+#include "core/executors/save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fs/durable_file.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temp_folder.h"
+
+namespace cairn {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Errors(const CapturingEngineLog& log) {
+  std::vector<std::string> lines;
+  for (const auto& line : log.Lines()) {
+    if (line.Channel == EngineLogChannel::Error) lines.push_back(line.Text);
+  }
+  return lines;
+}
+
+class SaveFileTest : public ::testing::Test {
+ protected:
+  test::TempFolder folder_{"save-file"};
+  std::filesystem::path path_ = folder_.Path() / "save.bin";
+  std::filesystem::path flushed_ = FlushedSavePath(path_);
+  std::shared_ptr<CapturingEngineLog> log_ = std::make_shared<CapturingEngineLog>();
+};
+
+TEST_F(SaveFileTest, TheSaveIsInPlaceAtOnceAndTheLastOfABurstIsFlushedBesideIt) {
+  EXPECT_EQ(flushed_.filename(), "save.bin.flushed");
+  // A delay far longer than the test: only Flush makes the flusher act.
+  SaveFile file(path_, log_, SaveDurability{.FlushDelay = 1h});
+  for (int generation = 1; generation <= 5; ++generation) {
+    file.Write("generation " + std::to_string(generation));
+    EXPECT_EQ(ReadAll(path_), "generation " + std::to_string(generation));
+  }
+  EXPECT_FALSE(std::filesystem::exists(flushed_)) << "nothing flushed while the delay runs";
+  EXPECT_TRUE(file.Flush());
+  EXPECT_EQ(ReadAll(flushed_), "generation 5");
+  EXPECT_TRUE(file.Flush()) << "nothing new to flush";
+  EXPECT_TRUE(Errors(*log_).empty());
+}
+
+TEST_F(SaveFileTest, TheFlusherActsByItselfAfterTheDelayAndAtTheEnd) {
+  {
+    SaveFile file(path_, log_, SaveDurability{.FlushDelay = 0ms});
+    file.Write("soon");
+    // The flusher's own pace; Flush only waits for it here, since the delay is over at once.
+    EXPECT_TRUE(file.Flush());
+    EXPECT_EQ(ReadAll(flushed_), "soon");
+  }
+  {
+    SaveFile file(path_, log_, SaveDurability{.FlushDelay = 1h});
+    file.Write("at the end");
+  }
+  EXPECT_EQ(ReadAll(flushed_), "at the end") << "the end flushes what is pending";
+}
+
+TEST_F(SaveFileTest, AFailedFlushIsLoggedOnceAndTheSaveStaysInPlace) {
+  std::filesystem::create_directory(flushed_);  // nothing can be renamed over a folder
+  SaveFile file(path_, log_, SaveDurability{.FlushDelay = 1h});
+  file.Write("one");
+  EXPECT_FALSE(file.Flush());
+  file.Write("two");
+  EXPECT_FALSE(file.Flush());
+  EXPECT_EQ(ReadAll(path_), "two");
+  const std::vector<std::string> errors = Errors(*log_);
+  ASSERT_EQ(errors.size(), 1u) << "one line until a flush succeeds again";
+  EXPECT_NE(errors[0].find("may not survive a power cut"), std::string::npos) << errors[0];
+
+  std::filesystem::remove(flushed_);
+  file.Write("three");
+  EXPECT_TRUE(file.Flush());
+  EXPECT_EQ(ReadAll(flushed_), "three");
+}
+
+TEST_F(SaveFileTest, AFailedWriteKeepsThePreviousSaveAndSaysSo) {
+  SaveFile file(path_, log_, SaveDurability{.FlushDelay = 1h});
+  file.Write("kept");
+  {
+    const test::FileSizeLimit limit(8);  // as a full disk would
+    EXPECT_THROW(file.Write("new content, longer than the limit"), DurableWriteError);
+  }
+  EXPECT_EQ(ReadAll(path_), "kept");
+  const std::vector<std::string> errors = Errors(*log_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("the previous save is kept"), std::string::npos) << errors[0];
+  EXPECT_TRUE(file.Flush());
+  EXPECT_EQ(ReadAll(flushed_), "kept") << "a write that failed is not handed to the flusher";
+}
+
+}  // namespace
+}  // namespace cairn
