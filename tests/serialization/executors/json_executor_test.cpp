@@ -132,6 +132,14 @@ TEST_F(JsonExecutorTest, KillDuringSaveNeverLeavesAnUnreadableSave) {
     ASSERT_NO_THROW(states = json::JsonSaveFileUtility::ReadModuleStates(text)) << "round " << round << ":\n" << text;
     auto reloaded = kit.NewCore(states);
     EXPECT_GE(reloaded->Get<TallyModule>()->Tally().X, 1);
+    // The flushed generation, when the flusher got that far, is whole too and no newer.
+    const std::filesystem::path flushed = FlushedSavePath(path);
+    if (std::filesystem::exists(flushed)) {
+      ModuleStateList flushedStates;
+      ASSERT_NO_THROW(flushedStates = json::JsonSaveFileUtility::ReadModuleStates(ReadFile(flushed))) << "round " << round;
+      EXPECT_LE(kit.NewCore(flushedStates)->Get<TallyModule>()->Tally().X, reloaded->Get<TallyModule>()->Tally().X);
+      std::filesystem::remove(flushed);
+    }
   }
 }
 
