@@ -13,6 +13,7 @@
 #include "framework/services/development_component.h"
 #include "framework/services/engine_path_extension.h"
 #include "framework/services/smart_path.h"
+#include "framework/services/texture2d_extensions.h"
 #include "framework/services/web_request_extensions.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -260,6 +261,19 @@ TEST_F(SmartPathTest, InnerPathsAreParentFoldersAndBadTemplatesFail) {
   EXPECT_EQ(SmartPath("").Get(), "");
   EXPECT_THROW(SmartPath().Get(), std::invalid_argument);
   EXPECT_THROW(SmartPath::GetSmartPath("{NoDot}"), std::out_of_range);
+}
+
+TEST(Texture2DExtensions, ASpriteCoversTheWholeTextureAroundItsCentre) {
+  const auto texture = std::make_shared<engine::Texture2D>("photo", 256, 128);
+  const auto sprite = Texture2DExtensions::ToSprite(texture);
+  EXPECT_EQ(sprite->Texture(), texture);
+  EXPECT_EQ(sprite->GetRect().x, 0.0f);
+  EXPECT_EQ(sprite->GetRect().y, 0.0f);
+  EXPECT_EQ(sprite->GetRect().width, 256.0f);
+  EXPECT_EQ(sprite->GetRect().height, 128.0f);
+  EXPECT_EQ(sprite->Pivot().x, 0.5f);
+  EXPECT_EQ(sprite->Pivot().y, 0.5f);
+  EXPECT_THROW(Texture2DExtensions::ToSprite(nullptr), std::invalid_argument);
 }
 
 TEST(DevelopmentComponent, RemovesItsObjectAsSoonAsItIsCreated) {
