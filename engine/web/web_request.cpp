@@ -5,15 +5,13 @@
 #include <stdexcept>
 #include <utility>
 
-namespace cairn::engine {
+#include "platform/text/ascii.h"
 
-namespace {
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
+namespace cairn::engine {
 
 bool HeaderNameLess::operator()(std::string_view a, std::string_view b) const {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+                                      [](char x, char y) { return ascii::ToLower(x) < ascii::ToLower(y); });
 }
 
 std::string DownloadHandlerBuffer::Text() const {
