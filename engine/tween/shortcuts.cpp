@@ -71,70 +71,41 @@ Tween Tweens::Move(Transform& transform, Vector3 end, float duration, bool snapp
               transform);
 }
 
-Tween Tweens::MoveX(Transform& transform, float end, float duration) {
+Tween Tweens::AxisMove(Transform& transform, int axis, bool local, float end, float duration) {
   Transform* t = &transform;
-  return Bind(To<float>([t] { return t->Position().x; },
-                        [t](float x) {
-                          Vector3 p = t->Position();
-                          p.x = x;
-                          t->SetPosition(p);
+  auto read = [t, local] { return local ? t->LocalPosition() : t->Position(); };
+  auto pick = [axis](Vector3& v) -> float& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+  return Bind(To<float>([read, pick] {
+                          Vector3 p = read();
+                          return pick(p);
+                        },
+                        [t, local, read, pick](float value) {
+                          Vector3 p = read();
+                          pick(p) = value;
+                          if (local) {
+                            t->SetLocalPosition(p);
+                          } else {
+                            t->SetPosition(p);
+                          }
                         },
                         end, duration),
               transform);
 }
 
-Tween Tweens::MoveY(Transform& transform, float end, float duration) {
-  Transform* t = &transform;
-  return Bind(To<float>([t] { return t->Position().y; },
-                        [t](float y) {
-                          Vector3 p = t->Position();
-                          p.y = y;
-                          t->SetPosition(p);
-                        },
-                        end, duration),
-              transform);
+Tween Tweens::MoveX(Transform& transform, float end, float duration) { return AxisMove(transform, 0, false, end, duration); }
+Tween Tweens::MoveY(Transform& transform, float end, float duration) { return AxisMove(transform, 1, false, end, duration); }
+Tween Tweens::MoveZ(Transform& transform, float end, float duration) { return AxisMove(transform, 2, false, end, duration); }
+Tween Tweens::LocalMoveX(Transform& transform, float end, float duration) {
+  return AxisMove(transform, 0, true, end, duration);
 }
-
-Tween Tweens::MoveZ(Transform& transform, float end, float duration) {
-  Transform* t = &transform;
-  return Bind(To<float>([t] { return t->Position().z; },
-                        [t](float z) {
-                          Vector3 p = t->Position();
-                          p.z = z;
-                          t->SetPosition(p);
-                        },
-                        end, duration),
-              transform);
+Tween Tweens::LocalMoveY(Transform& transform, float end, float duration) {
+  return AxisMove(transform, 1, true, end, duration);
 }
 
 Tween Tweens::LocalMove(Transform& transform, Vector3 end, float duration, bool snapping) {
   Transform* t = &transform;
   return Bind(To<Vector3>([t] { return t->LocalPosition(); },
                           [t, snapping](Vector3 v) { t->SetLocalPosition(snapping ? Snap(v) : v); }, end, duration),
-              transform);
-}
-
-Tween Tweens::LocalMoveX(Transform& transform, float end, float duration) {
-  Transform* t = &transform;
-  return Bind(To<float>([t] { return t->LocalPosition().x; },
-                        [t](float x) {
-                          Vector3 p = t->LocalPosition();
-                          p.x = x;
-                          t->SetLocalPosition(p);
-                        },
-                        end, duration),
-              transform);
-}
-
-Tween Tweens::LocalMoveY(Transform& transform, float end, float duration) {
-  Transform* t = &transform;
-  return Bind(To<float>([t] { return t->LocalPosition().y; },
-                        [t](float y) {
-                          Vector3 p = t->LocalPosition();
-                          p.y = y;
-                          t->SetLocalPosition(p);
-                        },
-                        end, duration),
               transform);
 }
 
@@ -186,37 +157,46 @@ Tween Tweens::Wobble(Transform& transform, float duration, int which, std::funct
               transform);
 }
 
+namespace {
+
+std::function<Vector3(float)> Punch(Vector3 punch, int vibrato, float elasticity) {
+  return [=](float t) { return punch * PunchWave(t, vibrato, elasticity); };
+}
+
+std::function<Vector3(float)> Shake(EngineRandom& random, float duration, Vector3 strength, int vibrato,
+                                    float randomness, bool fadeOut) {
+  auto path = std::make_shared<ShakePath>(MakeShake(random, duration, strength, vibrato, randomness, fadeOut, false));
+  return [path](float t) { return path->At(t); };
+}
+
+}  // namespace
+
 Tween Tweens::PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity) {
-  return Wobble(transform, duration, 0, [=](float t) { return punch * PunchWave(t, vibrato, elasticity); }, false);
+  return Wobble(transform, duration, 0, Punch(punch, vibrato, elasticity), false);
 }
 
 Tween Tweens::PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity) {
-  return Wobble(transform, duration, 1, [=](float t) { return punch * PunchWave(t, vibrato, elasticity); }, false);
+  return Wobble(transform, duration, 1, Punch(punch, vibrato, elasticity), false);
 }
 
 Tween Tweens::PunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato, float elasticity) {
-  return Wobble(transform, duration, 2, [=](float t) { return punch * PunchWave(t, vibrato, elasticity); }, false);
+  return Wobble(transform, duration, 2, Punch(punch, vibrato, elasticity), false);
 }
 
 Tween Tweens::ShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
                             bool snapping, bool fadeOut) {
-  auto path = std::make_shared<ShakePath>(
-      MakeShake(world_.Random(), duration, strength, vibrato, randomness, fadeOut, false));
-  return Wobble(transform, duration, 0, [path](float t) { return path->At(t); }, snapping);
+  return Wobble(transform, duration, 0, Shake(world_.Random(), duration, strength, vibrato, randomness, fadeOut),
+                snapping);
 }
 
 Tween Tweens::ShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
                          bool fadeOut) {
-  auto path = std::make_shared<ShakePath>(
-      MakeShake(world_.Random(), duration, strength, vibrato, randomness, fadeOut, false));
-  return Wobble(transform, duration, 1, [path](float t) { return path->At(t); }, false);
+  return Wobble(transform, duration, 1, Shake(world_.Random(), duration, strength, vibrato, randomness, fadeOut), false);
 }
 
 Tween Tweens::ShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
                             bool fadeOut) {
-  auto path = std::make_shared<ShakePath>(
-      MakeShake(world_.Random(), duration, strength, vibrato, randomness, fadeOut, false));
-  return Wobble(transform, duration, 2, [path](float t) { return path->At(t); }, false);
+  return Wobble(transform, duration, 2, Shake(world_.Random(), duration, strength, vibrato, randomness, fadeOut), false);
 }
 
 // ---- widgets ----
@@ -256,18 +236,24 @@ Tween Tweens::AnchoredMove(AnchoredTarget& target, Vector2 end, float duration, 
               target);
 }
 
-Tween Tweens::AnchoredMoveX(AnchoredTarget& target, float end, float duration) {
+Tween Tweens::AnchoredAxisMove(AnchoredTarget& target, int axis, float end, float duration) {
   AnchoredTarget* a = &target;
-  return Bind(To<float>([a] { return a->GetAnchoredPosition().x; },
-                        [a](float x) { a->SetAnchoredPosition({x, a->GetAnchoredPosition().y}); }, end, duration),
+  return Bind(To<float>([a, axis] { return axis == 0 ? a->GetAnchoredPosition().x : a->GetAnchoredPosition().y; },
+                        [a, axis](float value) {
+                          Vector2 p = a->GetAnchoredPosition();
+                          (axis == 0 ? p.x : p.y) = value;
+                          a->SetAnchoredPosition(p);
+                        },
+                        end, duration),
               target);
 }
 
+Tween Tweens::AnchoredMoveX(AnchoredTarget& target, float end, float duration) {
+  return AnchoredAxisMove(target, 0, end, duration);
+}
+
 Tween Tweens::AnchoredMoveY(AnchoredTarget& target, float end, float duration) {
-  AnchoredTarget* a = &target;
-  return Bind(To<float>([a] { return a->GetAnchoredPosition().y; },
-                        [a](float y) { a->SetAnchoredPosition({a->GetAnchoredPosition().x, y}); }, end, duration),
-              target);
+  return AnchoredAxisMove(target, 1, end, duration);
 }
 
 Tween Tweens::ShakeAnchored(AnchoredTarget& target, float duration, Vector2 strength, int vibrato, float randomness,

@@ -286,6 +286,9 @@ class Tweens {
   friend class Sequence;
 
   Tween Make(float duration, std::function<void(bool)> capture, std::function<void(float)> apply);
+  // One axis (x 0, y 1, z 2) of the position or local position.
+  Tween AxisMove(Transform& transform, int axis, bool local, float end, float duration);
+  Tween AnchoredAxisMove(AnchoredTarget& target, int axis, float end, float duration);
   // A local position (0), scale (1) or Euler angles (2) moved about its start by offset(progress).
   Tween Wobble(Transform& transform, float duration, int which, std::function<Vector3(float)> offset, bool snapping);
   template <typename F>
