@@ -178,7 +178,9 @@ void SoundGroups::StopSoundGroupOnTransform(std::string_view group, const Transf
 }
 
 void SoundGroups::StopAllSoundsOfTransform(const Transform& target) {
-  for (const std::string& g : std::vector(groups_)) StopSoundGroupOnTransform(g, target);
+  for (SoundVariation* v : AllVariations()) {
+    if (v->follows_ && v->following_ == &target) v->source_->Stop();
+  }
 }
 
 void SoundGroups::StopSoundGroup(std::string_view group) {
@@ -187,9 +189,7 @@ void SoundGroups::StopSoundGroup(std::string_view group) {
 
 void SoundGroups::SetMasterVolume(float volume) {
   masterVolume_ = Level(volume);
-  for (const std::string& g : groups_) {
-    for (SoundVariation* v : Variations(g)) v->source_->SetVolume(v->volume_ * v->playVolume_ * masterVolume_);
-  }
+  for (SoundVariation* v : AllVariations()) v->source_->SetVolume(v->volume_ * v->playVolume_ * masterVolume_);
 }
 
 void SoundGroups::SetPlaylistMasterVolume(float volume) {
@@ -198,18 +198,26 @@ void SoundGroups::SetPlaylistMasterVolume(float volume) {
 }
 
 void SoundGroups::Follow() {
-  if (!root_) return;
-  for (const std::string& g : groups_) {
-    for (SoundVariation* v : Variations(g)) {
-      if (!v->follows_) continue;
-      if (Transform* target = v->following_.Get()) {
-        v->GetTransform().SetPosition(target->Position());
-      } else {
-        v->follows_ = false;
-        v->source_->Stop();
-      }
+  for (SoundVariation* v : AllVariations()) {
+    if (!v->follows_) continue;
+    if (Transform* target = v->following_.Get()) {
+      v->GetTransform().SetPosition(target->Position());
+    } else {
+      v->follows_ = false;
+      v->source_->Stop();
     }
   }
+}
+
+std::vector<SoundVariation*> SoundGroups::AllVariations() const {
+  std::vector<SoundVariation*> out;
+  if (!root_) return out;
+  for (Transform* g : root_->Children()) {
+    for (Transform* v : g->Children()) {
+      if (auto* variation = v->GetComponent<SoundVariation>()) out.push_back(variation);
+    }
+  }
+  return out;
 }
 
 PlaylistController& SoundGroups::PlaylistControllerOfScene() {

@@ -179,6 +179,7 @@ class SoundGroups {
   SoundVariation* Play(std::string_view group, float volume, std::optional<float> pitch, float delay,
                        std::string_view variation, float spatial, const Vector3* at, Transform* follow);
   void Follow();
+  std::vector<SoundVariation*> AllVariations() const;
   Transform& Root();
 
   World& world_;
