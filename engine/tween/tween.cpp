@@ -138,7 +138,12 @@ void ChildGoto(TweenState& child, float placeTime, Ease fallback, bool rearm) {
 void SequenceGoto(TweenState& seq, float t, bool rearm) {
   const float last = rearm ? -1.0f : seq.SequenceTime;
   const Ease fallback = seq.Owner->DefaultEase();
-  for (auto& item : seq.Items) {
+  // Going back, the later tweens go back first, so that where several move one value the
+  // earliest one's start is what stays.
+  const bool back = rearm || t < seq.SequenceTime;
+  const std::size_t n = seq.Items.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    auto& item = seq.Items[back ? n - 1 - k : k];
     if (!item.Child) {
       if (last < item.At && item.At <= t) Call(seq, item.Callback, "callback");
       continue;

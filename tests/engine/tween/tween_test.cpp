@@ -308,6 +308,25 @@ TEST_F(TweenTest, ALoopingSequenceReplaysItsTweensAndCallbacks) {
   EXPECT_EQ(seen, (std::vector<float>{0.5f, 1, 0.5f, 0}));
 }
 
+TEST_F(TweenTest, GoingBackASequenceLeavesTheEarliestStartOfAValue) {
+  auto to = [this](float end) {
+    return tweens.To<float>([this] { return value; }, [this](float v) { value = v; }, end, 0.5f).SetEase(Ease::Linear);
+  };
+  Sequence s = tweens.MakeSequence();
+  s.Append(to(1.0f)).Append(to(3.0f)).SetAutoKill(false);
+  std::vector<float> seen;
+  for (int i = 0; i < 4; ++i) {
+    Step(0.25f);
+    seen.push_back(value);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{0.5f, 1, 2, 3}));
+  s.Rewind();
+  EXPECT_FLOAT_EQ(value, 0.0f);
+  s.Restart();
+  Step(0.75f);
+  EXPECT_FLOAT_EQ(value, 2.0f);
+}
+
 TEST_F(TweenTest, ASequenceRefusesWhatItCannotHold) {
   Tween running = Linear();
   Step(0.25f);
