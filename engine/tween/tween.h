@@ -61,7 +61,8 @@ class World;
 
 enum class LoopType { Restart, Yoyo };
 
-// What a tween is found by: an object's address, a name or a number.
+// What a tween is found by: an object's address (of the whole object, as `this` gives it in
+// the object's own class; the shortcuts use that address as the target), a name or a number.
 class TweenKey {
  public:
   TweenKey() = default;
