@@ -8,6 +8,7 @@
 
 #include "engine/async/main_loop.h"
 #include "engine/loop/frame_loop.h"
+#include "bench/engine_bench_world.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 
@@ -28,23 +29,13 @@ class Linked : public Behaviour {
   Ref<Transform> target;
 };
 
-WorldSettings Quiet() {
-  WorldSettings s;
-  s.Log = std::make_shared<CapturingEngineLog>();
-  return s;
-}
+WorldSettings Quiet() { return bench::QuietWorldSettings(); }
 
 // One frame (with its physics step) over a world of N objects, each with a behaviour.
 void BM_FrameOverBehaviours(benchmark::State& state) {
-  FakeClock clock;
-  async::MainLoop mainLoop(clock);
-  World world(Quiet());
-  FrameLoop loop(world, mainLoop);
-  for (int i = 0; i < state.range(0); ++i) world.CreateObject("o").AddComponent<Spinner>();
-  for (auto _ : state) {
-    clock.Advance(std::chrono::milliseconds(20));
-    loop.Step();
-  }
+  bench::FramedWorld w;
+  for (int i = 0; i < state.range(0); ++i) w.world.CreateObject("o").AddComponent<Spinner>();
+  for (auto _ : state) w.Step();
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_FrameOverBehaviours)->Arg(100)->Arg(10000);

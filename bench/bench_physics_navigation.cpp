@@ -12,17 +12,14 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "bench/engine_bench_world.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 
 namespace cairn::engine {
 namespace {
 
-WorldSettings Quiet() {
-  WorldSettings s;
-  s.Log = std::make_shared<CapturingEngineLog>();
-  return s;
-}
+WorldSettings Quiet() { return bench::QuietWorldSettings(); }
 
 void Box(World& world, Vector3 center, Vector3 size) {
   GameObject& o = world.CreateObject("Box");

@@ -6,37 +6,22 @@
 #include <memory>
 #include <vector>
 
-#include "engine/async/main_loop.h"
+#include "bench/engine_bench_world.h"
 #include "engine/audio/sound_groups.h"
-#include "engine/loop/frame_loop.h"
-#include "engine/scene/world.h"
-#include "engine/time/clock.h"
 #include "engine/tween/tween.h"
 
 namespace cairn::engine {
 namespace {
 
-WorldSettings Quiet() {
-  WorldSettings s;
-  s.Log = std::make_shared<CapturingEngineLog>();
-  return s;
-}
-
 // One frame over N endless yoyo tweens of floats, each with the default ease.
 void BM_FrameOverTweens(benchmark::State& state) {
-  FakeClock clock;
-  async::MainLoop mainLoop(clock);
-  World world(Quiet());
-  FrameLoop loop(world, mainLoop);
+  bench::FramedWorld w;
   std::vector<float> values(static_cast<std::size_t>(state.range(0)));
-  Tweens& tweens = Tweens::Of(world);
+  Tweens& tweens = Tweens::Of(w.world);
   for (float& v : values) {
     tweens.To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.7f).SetLoops(-1, LoopType::Yoyo);
   }
-  for (auto _ : state) {
-    clock.Advance(std::chrono::milliseconds(20));
-    loop.Step();
-  }
+  for (auto _ : state) w.Step();
   benchmark::DoNotOptimize(values.data());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
@@ -44,16 +29,13 @@ BENCHMARK(BM_FrameOverTweens)->Arg(100)->Arg(5000);
 
 // One frame over N looping 3D sounds, each following an object that moves every frame.
 void BM_FrameOverFollowingSounds(benchmark::State& state) {
-  FakeClock clock;
-  async::MainLoop mainLoop(clock);
-  World world(Quiet());
-  FrameLoop loop(world, mainLoop);
-  SoundGroups& sounds = SoundGroups::Of(world);
+  bench::FramedWorld w;
+  SoundGroups& sounds = SoundGroups::Of(w.world);
   std::vector<Transform*> movers;
   for (int i = 0; i < state.range(0); ++i) {
     const std::string name = "g" + std::to_string(i);
     sounds.CreateGroup({name, {{"v", std::make_shared<AudioClip>("loop", 1000.0f)}}});
-    Transform& t = world.CreateObject("mover").GetTransform();
+    Transform& t = w.world.CreateObject("mover").GetTransform();
     movers.push_back(&t);
     sounds.PlaySound3DFollowTransform(name, t);
   }
@@ -61,8 +43,7 @@ void BM_FrameOverFollowingSounds(benchmark::State& state) {
   for (auto _ : state) {
     x += 0.1f;
     for (Transform* t : movers) t->SetPosition({x, 0, 0});
-    clock.Advance(std::chrono::milliseconds(20));
-    loop.Step();
+    w.Step();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
