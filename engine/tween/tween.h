@@ -27,9 +27,9 @@
 // restarted or rewound.
 //
 // Sequences place tweens, intervals and callbacks on one timeline and play it as one tween. A
-// tween placed in a sequence is the sequence's: it no longer plays, loops, or answers to the
-// calls by id or target on its own; its own delay and loops count inside its place, its
-// callbacks still run.
+// tween placed in a sequence is the sequence's: it no longer plays on its own nor answers to
+// control calls or to calls by id or target; its delay and loops (as they were when it was
+// placed) count inside its place, and its callbacks still run.
 //
 // Targets link a tween to an engine object: a linked tween is killed (OnKill runs) once the
 // object is destroyed, before it would touch it again. The shortcuts on transforms and on
