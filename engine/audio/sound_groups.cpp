@@ -107,7 +107,8 @@ std::vector<SoundVariation*> SoundGroups::Variations(std::string_view group) con
 }
 
 SoundVariation* SoundGroups::Play(std::string_view group, float volume, std::optional<float> pitch, float delay,
-                                  std::string_view variation, float spatial, const Vector3* at, Transform* follow) {
+                                  std::string_view variation, float spatial, const Vector3* at, Transform* follow,
+                                  bool loop) {
   const std::vector<SoundVariation*> all = Variations(group);
   if (all.empty()) {
     world_.Log().LogWarning("no sound group \"" + std::string(group) + "\" to play");
@@ -143,6 +144,7 @@ SoundVariation* SoundGroups::Play(std::string_view group, float volume, std::opt
   source.SetSpatialBlend(spatial);
   source.SetVolume(v.volume_ * v.playVolume_ * masterVolume_);
   source.SetPitch(pitch.value_or(v.pitch_));
+  source.SetLoop(loop);
   source.Play(delay);
   return &v;
 }
@@ -226,6 +228,17 @@ PlaylistController& SoundGroups::PlaylistControllerOfScene() {
     if (p->GetGameObject().Scene() == active) return *p;
   }
   return world_.CreateObject("PlaylistController").AddComponent<PlaylistController>();
+}
+
+// ---- ambient sounds ----
+
+void AmbientSound::OnEnable() {
+  SoundGroups& sounds = SoundGroups::Of(GetWorld());
+  if (sounds.HasGroup(group_)) sounds.Play(group_, 1.0f, std::nullopt, 0.0f, {}, 1.0f, nullptr, &GetTransform(), true);
+}
+
+void AmbientSound::OnDisable() {
+  if (SoundGroups* sounds = GetWorld().Statics().Find<SoundGroups>()) sounds->StopSoundGroupOnTransform(group_, GetTransform());
 }
 
 // ---- the playlist controller ----

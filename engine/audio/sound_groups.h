@@ -87,6 +87,21 @@ class SoundGroupCreator : public Component {
   void CreateItems() const;
 };
 
+// Loops one sound group, following its object, while enabled (nothing when the group is not
+// known as it is enabled); stops it when disabled.
+class AmbientSound : public Behaviour {
+ public:
+  const std::string& SoundGroup() const { return group_; }
+  void SetSoundGroup(std::string group) { group_ = std::move(group); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::string group_;
+};
+
 // A scene's music: one playlist at a time, clip after clip (the next starting in the frame
 // after one ends), with a volume that fades.
 class PlaylistController : public Behaviour {
@@ -176,8 +191,10 @@ class SoundGroups {
 
  private:
   friend class PlaylistController;
+  friend class AmbientSound;
   SoundVariation* Play(std::string_view group, float volume, std::optional<float> pitch, float delay,
-                       std::string_view variation, float spatial, const Vector3* at, Transform* follow);
+                       std::string_view variation, float spatial, const Vector3* at, Transform* follow,
+                       bool loop = false);
   void Follow();
   std::vector<SoundVariation*> AllVariations() const;
   Transform& Root();

@@ -197,6 +197,30 @@ TEST_F(SoundGroupsTest, ASoundFollowsItsObjectUntilStoppedOrTheObjectGoes) {
   EXPECT_EQ(backend->Find("step_b"), nullptr);
 }
 
+TEST_F(SoundGroupsTest, AnAmbientSoundLoopsItsGroupWhileEnabled) {
+  GameObject& fire = world.CreateObject("Campfire");
+  fire.SetActive(false);
+  AmbientSound& ambient = fire.AddComponent<AmbientSound>();
+  ambient.SetSoundGroup("Step");
+  fire.SetActive(true);
+  EXPECT_TRUE(sounds.IsSoundGroupPlayingOnTransform("Step", fire.GetTransform()));
+  Step(1.25f);  // past the half-second clip
+  EXPECT_TRUE(sounds.IsSoundGroupPlayingOnTransform("Step", fire.GetTransform()));
+  ambient.SetEnabled(false);
+  EXPECT_FALSE(sounds.IsSoundGroupPlayingOnTransform("Step", fire.GetTransform()));
+  EXPECT_TRUE(backend->Playing().empty());
+  // A one-off play of the same variation after it does not loop.
+  sounds.PlaySound3DFollowTransform("Step", fire.GetTransform());
+  Step(1.0f);
+  EXPECT_TRUE(backend->Playing().empty());
+
+  AmbientSound& unknown = world.CreateObject("Unknown").AddComponent<AmbientSound>();
+  unknown.SetEnabled(false);
+  unknown.SetSoundGroup("Nothing");
+  unknown.SetEnabled(true);
+  EXPECT_TRUE(backend->Playing().empty());
+}
+
 TEST_F(SoundGroupsTest, APlaylistFadesAndChangesOnItsCallback) {
   PlaylistController& music = sounds.PlaylistControllerOfScene();
   EXPECT_EQ(&sounds.PlaylistControllerOfScene(), &music);
