@@ -9,6 +9,8 @@ packages=(
   libmsgpack-cxx-dev libsimdjson-dev nlohmann-json3-dev
   libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev librecast-dev
+  libfreetype-dev libharfbuzz-dev libicu-dev pkg-config
+  fonts-dejavu-core fonts-droid-fallback fonts-tlwg-loma-ttf fonts-lohit-deva
 )
 
 missing=()
