@@ -130,7 +130,9 @@ std::vector<FontFace> FontSet::InstalledFaces() {
   return {
       {ScriptFamily::Latin, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+      // The full face has the most Chinese and Japanese; Hangul is only in the other.
       {ScriptFamily::Cjk, "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "", "fonts-droid-fallback"},
+      {ScriptFamily::Cjk, "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf", "", "fonts-droid-fallback"},
       {ScriptFamily::Thai, "/usr/share/fonts/truetype/tlwg/Loma.ttf", "/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf",
        "fonts-tlwg-loma-ttf"},
       {ScriptFamily::Devanagari, "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", "",
@@ -165,6 +167,11 @@ std::string FontSet::FaceNameFor(char32_t character, FontStyle style) const {
   const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), character);
   const auto& face = *impl_->Faces[static_cast<int>(style)][impl_->Choose(character, script, style)];
   return face.Ft->family_name ? face.Ft->family_name : "";
+}
+
+bool FontSet::Covers(char32_t character) const {
+  std::lock_guard lock(impl_->Mutex);
+  return std::any_of(impl_->Faces[0].begin(), impl_->Faces[0].end(), [&](const auto& f) { return f->Has(character); });
 }
 
 // ---------------------------------------------------------------------------------------------

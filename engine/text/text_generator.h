@@ -60,6 +60,8 @@ class FontSet {
 
   // The family name of the face a character is drawn with (for tests and diagnostics).
   std::string FaceNameFor(char32_t character, FontStyle style = FontStyle::Normal) const;
+  // Whether some face has a glyph for the character.
+  bool Covers(char32_t character) const;
 
   struct Impl;
   const Impl& Internals() const { return *impl_; }
