@@ -183,7 +183,8 @@ class Input {
   ~Input();
 
   // ---- the platform's side ----
-  // Queues an event for the next frame's start. Any thread.
+  // Queues an event for the next frame's start. Any thread (take the Input itself with Of on
+  // the main thread, and hand it to the platform's).
   void Post(InputEvent event);
   // Queues a script; its frame 1 is the next frame. Scripts played together merge.
   void Play(const InputScript& script);
