@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/text/utf8.h"
+
 namespace cairn::engine {
 
 // ---------------------------------------------------------------------------------------------
@@ -200,28 +202,11 @@ struct Decoded {
 
 std::vector<Decoded> DecodeUtf8(std::string_view s, std::size_t from, std::size_t to) {
   std::vector<Decoded> out;
-  std::size_t i = from;
-  while (i < to) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    char32_t c = 0xFFFD;
-    std::size_t n = 1;
-    auto cont = [&](std::size_t k) { return i + k < to && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0 && b >= 0xC2 && cont(1)) {
-      c = ((b & 0x1F) << 6) | (s[i + 1] & 0x3F);
-      n = 2;
-    } else if ((b & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-      c = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
-      n = 3;
-      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    } else if ((b & 0xF8) == 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
-      c = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
-      n = 4;
-      if (c < 0x10000 || c > 0x10FFFF) c = 0xFFFD;
-    }
-    out.push_back({c, i, i + n});
-    i += n;
+  const std::string_view part = s.substr(0, to);
+  for (std::size_t i = from; i < to;) {
+    const auto d = utf8::DecodeAt(part, i);
+    out.push_back({d.CodePoint, i, i + d.Length});
+    i += d.Length;
   }
   return out;
 }
@@ -250,9 +235,14 @@ struct TextGenerator::Impl {
 
   const std::vector<Paragraph>& Shape(std::string_view text, FontStyle style) {
     if (HaveShaped && text == Text && style == Style) return Paragraphs;
+    HaveShaped = false;  // until the shaping below is whole
     Text.assign(text);
     Style = style;
     Paragraphs.clear();
+    if (Text.empty()) {
+      HaveShaped = true;
+      return Paragraphs;  // an empty text has no line at all
+    }
     std::size_t start = 0;
     while (true) {
       std::size_t end = Text.find('\n', start);
@@ -307,10 +297,13 @@ struct TextGenerator::Impl {
       while (runEnd < chars.size() && faceOf[runEnd] == faceOf[runStart] && scripts[runEnd] == scripts[runStart]) ++runEnd;
       Face& face = *faces[faceOf[runStart]];
       hb_buffer_clear_contents(buffer);
-      const std::size_t byteStart = chars[runStart].Start;
       const std::size_t byteEnd = chars[runEnd - 1].End;
-      hb_buffer_add_utf8(buffer, Text.data(), static_cast<int>(Text.size()), static_cast<unsigned>(byteStart),
-                         static_cast<int>(byteEnd - byteStart));
+      // Code points decoded once, ours, each with its byte offset as its cluster: malformed
+      // bytes then read the same here as everywhere else.
+      hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+      for (std::size_t k = runStart; k < runEnd; ++k) {
+        hb_buffer_add(buffer, chars[k].C, static_cast<unsigned>(chars[k].Start));
+      }
       hb_buffer_set_script(buffer, scripts[runStart]);
       hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
       hb_buffer_guess_segment_properties(buffer);

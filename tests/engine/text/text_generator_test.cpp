@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/utf8.h"
+
 namespace cairn::engine {
 namespace {
 
@@ -32,12 +34,9 @@ class TextGeneratorTest : public ::testing::Test {
 std::vector<char32_t> Decode(std::string_view s) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<std::size_t>(n);
+    const auto d = utf8::DecodeAt(s, i);
+    out.push_back(d.CodePoint);
+    i += d.Length;
   }
   return out;
 }
@@ -72,13 +71,19 @@ TEST_F(TextGeneratorTest, WidthsFollowTheTextAndTheSize) {
   EXPECT_LT(Width("abc"), Width("abc   d"));
   EXPECT_NEAR(Width("Hello", 40), 2.0f * Width("Hello", 20), 1e-3f);
   EXPECT_EQ(Width(""), 0.0f);
+  EXPECT_EQ(generator.PreferredHeight("", Box(100, 100)), 0.0f);  // no line at all
+  EXPECT_TRUE(generator.Populate("", Box(100, 100)).Lines.empty());
   // A bold face is wider.
   TextSettings bold = Box(1e6f, 1e6f);
   bold.Style = FontStyle::Bold;
   EXPECT_GT(generator.PreferredWidth("Hello", bold), Width("Hello"));
   // Bytes that are no UTF-8 are drawn as the replacement character.
   EXPECT_FLOAT_EQ(Width("a\xff" "b"), Width("a\xEF\xBF\xBD" "b"));
-  EXPECT_FLOAT_EQ(Width("\xE6\x97"), Width("\xEF\xBF\xBD\xEF\xBF\xBD"));
+  EXPECT_FLOAT_EQ(Width("\xE6\x97"), Width("\xEF\xBF\xBD"));  // a cut sequence is one
+  const std::string broken = "ab\xE6\x97 cd";
+  const auto layout = generator.Populate(broken, Box(1e6f, 1e6f));
+  ASSERT_EQ(layout.Lines.size(), 1u);
+  EXPECT_EQ(layout.Lines[0].End, broken.size());  // offsets are the caller's bytes
 }
 
 TEST_F(TextGeneratorTest, ShapingJoinsMarksAndConjuncts) {
