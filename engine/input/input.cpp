@@ -67,90 +67,55 @@ InputScript& InputScript::Tap(int frame, int fingerId, Vector2 at) {
 // ---------------------------------------------------------------------------------------------
 // Virtual registry
 
-VirtualAxis& VirtualAxis::operator=(VirtualAxis&& other) noexcept {
+namespace detail {
+
+VirtualHandle& VirtualHandle::operator=(VirtualHandle&& other) noexcept {
   if (this != &other) {
     Drop();
     shared_ = std::move(other.shared_);
+    kind_ = other.kind_;
     name_ = std::move(other.name_);
     id_ = std::exchange(other.id_, 0);
   }
   return *this;
 }
-VirtualAxis::~VirtualAxis() { Drop(); }
 
-bool VirtualAxis::IsRegistered() const {
+bool VirtualHandle::IsRegistered() const {
   auto shared = shared_.lock();
   if (!shared || id_ == 0) return false;
   std::lock_guard lock(shared->Mutex);
-  return Holds(shared->Axes, name_, id_);
+  return Holds(kind_ == VirtualKind::Axis ? shared->Axes : shared->Buttons, name_, id_);
 }
 
-void VirtualAxis::Update(float value) {
+void VirtualHandle::Write(InputEvent event) const {
   auto shared = shared_.lock();
   if (!shared || id_ == 0) return;
   std::lock_guard lock(shared->Mutex);
-  if (Holds(shared->Axes, name_, id_)) shared->Queue.push_back(AxisEvent{name_, value, InputSource::Virtual});
+  if (Holds(kind_ == VirtualKind::Axis ? shared->Axes : shared->Buttons, name_, id_)) {
+    shared->Queue.push_back(std::move(event));
+  }
 }
 
-void VirtualAxis::Drop() {
+void VirtualHandle::Drop() {
   auto shared = shared_.lock();
   if (!shared || id_ == 0) return;
   std::lock_guard lock(shared->Mutex);
-  if (Holds(shared->Axes, name_, id_)) {
-    shared->Axes.erase(name_);
-    shared->Queue.push_back(AxisEvent{name_, 0.0f, InputSource::Virtual});
+  auto& names = kind_ == VirtualKind::Axis ? shared->Axes : shared->Buttons;
+  if (Holds(names, name_, id_)) {
+    names.erase(name_);
+    if (kind_ == VirtualKind::Axis) shared->Queue.push_back(AxisEvent{name_, 0.0f, InputSource::Virtual});
+    else shared->Queue.push_back(ButtonEvent{name_, false, InputSource::Virtual});
   }
   id_ = 0;
 }
 
-VirtualButton& VirtualButton::operator=(VirtualButton&& other) noexcept {
-  if (this != &other) {
-    Drop();
-    shared_ = std::move(other.shared_);
-    name_ = std::move(other.name_);
-    id_ = std::exchange(other.id_, 0);
-  }
-  return *this;
-}
-VirtualButton::~VirtualButton() { Drop(); }
-
-bool VirtualButton::IsRegistered() const {
-  auto shared = shared_.lock();
-  if (!shared || id_ == 0) return false;
-  std::lock_guard lock(shared->Mutex);
-  return Holds(shared->Buttons, name_, id_);
-}
-
-void VirtualButton::Pressed() {
-  auto shared = shared_.lock();
-  if (!shared || id_ == 0) return;
-  std::lock_guard lock(shared->Mutex);
-  if (Holds(shared->Buttons, name_, id_)) shared->Queue.push_back(ButtonEvent{name_, true, InputSource::Virtual});
-}
-
-void VirtualButton::Released() {
-  auto shared = shared_.lock();
-  if (!shared || id_ == 0) return;
-  std::lock_guard lock(shared->Mutex);
-  if (Holds(shared->Buttons, name_, id_)) shared->Queue.push_back(ButtonEvent{name_, false, InputSource::Virtual});
-}
-
-void VirtualButton::Drop() {
-  auto shared = shared_.lock();
-  if (!shared || id_ == 0) return;
-  std::lock_guard lock(shared->Mutex);
-  if (Holds(shared->Buttons, name_, id_)) {
-    shared->Buttons.erase(name_);
-    shared->Queue.push_back(ButtonEvent{name_, false, InputSource::Virtual});
-  }
-  id_ = 0;
-}
+}  // namespace detail
 
 VirtualAxis VirtualInput::RegisterAxis(std::string_view name) {
   std::lock_guard lock(shared_->Mutex);
   const std::uint64_t id = shared_->NextId++;
   shared_->Axes.insert_or_assign(std::string(name), id);
-  return VirtualAxis(shared_, std::string(name), id);
+  return VirtualAxis(shared_, detail::VirtualKind::Axis, std::string(name), id);
 }
 
 VirtualButton VirtualInput::RegisterButton(std::string_view name) {
@@ -159,7 +124,7 @@ VirtualButton VirtualInput::RegisterButton(std::string_view name) {
   // The earlier holder's press would otherwise stay held with no one left to release it.
   if (shared_->Buttons.contains(name)) shared_->Queue.push_back(ButtonEvent{std::string(name), false, InputSource::Virtual});
   shared_->Buttons.insert_or_assign(std::string(name), id);
-  return VirtualButton(shared_, std::string(name), id);
+  return VirtualButton(shared_, detail::VirtualKind::Button, std::string(name), id);
 }
 
 bool VirtualInput::AxisExists(std::string_view name) const {
@@ -348,44 +313,24 @@ float Input::GetAxis(std::string_view name) const {
   return std::fabs(it->second.Virtual) > std::fabs(it->second.Device) ? it->second.Virtual : it->second.Device;
 }
 
-bool Input::GetButton(std::string_view name) const {
-  auto it = buttons_.find(name);
-  return it != buttons_.end() && it->second.State.Held;
+namespace {
+// One flag of a control that may never have been touched (then false).
+template <typename Map, typename Key, typename Flag>
+bool Read(const Map& controls, const Key& key, Flag flag) {
+  auto it = controls.find(key);
+  return it != controls.end() && flag(it->second);
 }
-bool Input::GetButtonDown(std::string_view name) const {
-  auto it = buttons_.find(name);
-  return it != buttons_.end() && it->second.State.Down;
-}
-bool Input::GetButtonUp(std::string_view name) const {
-  auto it = buttons_.find(name);
-  return it != buttons_.end() && it->second.State.Up;
-}
+}  // namespace
 
-bool Input::GetKey(KeyCode key) const {
-  auto it = keys_.find(key);
-  return it != keys_.end() && it->second.Held;
-}
-bool Input::GetKeyDown(KeyCode key) const {
-  auto it = keys_.find(key);
-  return it != keys_.end() && it->second.Down;
-}
-bool Input::GetKeyUp(KeyCode key) const {
-  auto it = keys_.find(key);
-  return it != keys_.end() && it->second.Up;
-}
-
-bool Input::GetMouseButton(int button) const {
-  auto it = mouseButtons_.find(button);
-  return it != mouseButtons_.end() && it->second.Held;
-}
-bool Input::GetMouseButtonDown(int button) const {
-  auto it = mouseButtons_.find(button);
-  return it != mouseButtons_.end() && it->second.Down;
-}
-bool Input::GetMouseButtonUp(int button) const {
-  auto it = mouseButtons_.find(button);
-  return it != mouseButtons_.end() && it->second.Up;
-}
+bool Input::GetButton(std::string_view name) const { return Read(buttons_, name, [](auto& b) { return b.State.Held; }); }
+bool Input::GetButtonDown(std::string_view name) const { return Read(buttons_, name, [](auto& b) { return b.State.Down; }); }
+bool Input::GetButtonUp(std::string_view name) const { return Read(buttons_, name, [](auto& b) { return b.State.Up; }); }
+bool Input::GetKey(KeyCode key) const { return Read(keys_, key, [](auto& c) { return c.Held; }); }
+bool Input::GetKeyDown(KeyCode key) const { return Read(keys_, key, [](auto& c) { return c.Down; }); }
+bool Input::GetKeyUp(KeyCode key) const { return Read(keys_, key, [](auto& c) { return c.Up; }); }
+bool Input::GetMouseButton(int button) const { return Read(mouseButtons_, button, [](auto& c) { return c.Held; }); }
+bool Input::GetMouseButtonDown(int button) const { return Read(mouseButtons_, button, [](auto& c) { return c.Down; }); }
+bool Input::GetMouseButtonUp(int button) const { return Read(mouseButtons_, button, [](auto& c) { return c.Up; }); }
 
 const Touch& Input::GetTouch(int index) const {
   if (index < 0 || index >= TouchCount()) {

@@ -114,50 +114,59 @@ namespace detail {
 struct InputShared;
 }
 
+namespace detail {
+enum class VirtualKind : std::uint8_t { Axis, Button };
+
+// A registration of a name in the virtual registry, held by a widget.
+class VirtualHandle {
+ public:
+  VirtualHandle() = default;
+  VirtualHandle(VirtualHandle&& other) noexcept { *this = std::move(other); }
+  VirtualHandle& operator=(VirtualHandle&& other) noexcept;
+  ~VirtualHandle() { Drop(); }
+
+  const std::string& Name() const { return name_; }
+  // False once replaced, dropped, or the input it belongs to is gone.
+  bool IsRegistered() const;
+
+ protected:
+  VirtualHandle(std::weak_ptr<InputShared> shared, VirtualKind kind, std::string name, std::uint64_t id)
+      : shared_(std::move(shared)), kind_(kind), name_(std::move(name)), id_(id) {}
+  // Queues the event while this is the name's registration.
+  void Write(InputEvent event) const;
+
+ private:
+  void Drop();
+  std::weak_ptr<InputShared> shared_;
+  VirtualKind kind_ = VirtualKind::Axis;
+  std::string name_;
+  std::uint64_t id_ = 0;
+};
+}  // namespace detail
+
 // A named axis or button of an on-screen widget, registered while the widget lives. Registering
 // a name again replaces the earlier registration, whose writes then do nothing. Writes take
 // effect at the next frame's start. Dropping a registration releases its button and zeroes its
 // axis.
-class VirtualAxis {
+class VirtualAxis : public detail::VirtualHandle {
  public:
   VirtualAxis() = default;
-  VirtualAxis(VirtualAxis&&) noexcept = default;
-  VirtualAxis& operator=(VirtualAxis&& other) noexcept;
-  ~VirtualAxis();
-  const std::string& Name() const { return name_; }
-  // False once replaced, dropped, or the input it belongs to is gone.
-  bool IsRegistered() const;
-  void Update(float value);
+  void Update(float value) const { Write(AxisEvent{Name(), value, InputSource::Virtual}); }
 
  private:
   friend class VirtualInput;
-  VirtualAxis(std::weak_ptr<detail::InputShared> shared, std::string name, std::uint64_t id)
-      : shared_(std::move(shared)), name_(std::move(name)), id_(id) {}
-  void Drop();
-  std::weak_ptr<detail::InputShared> shared_;
-  std::string name_;
-  std::uint64_t id_ = 0;
+  using VirtualHandle::VirtualHandle;
 };
 
-class VirtualButton {
+class VirtualButton : public detail::VirtualHandle {
  public:
   VirtualButton() = default;
-  VirtualButton(VirtualButton&&) noexcept = default;
-  VirtualButton& operator=(VirtualButton&& other) noexcept;
-  ~VirtualButton();
-  const std::string& Name() const { return name_; }
-  bool IsRegistered() const;
-  void Pressed();
-  void Released();
+  void Pressed() const { Write(ButtonEvent{Name(), true, InputSource::Virtual}); }
+  void Released() const { Write(ButtonEvent{Name(), false, InputSource::Virtual}); }
 
  private:
   friend class VirtualInput;
-  VirtualButton(std::weak_ptr<detail::InputShared> shared, std::string name, std::uint64_t id)
-      : shared_(std::move(shared)), name_(std::move(name)), id_(id) {}
-  void Drop();
-  std::weak_ptr<detail::InputShared> shared_;
-  std::string name_;
-  std::uint64_t id_ = 0;
+  using VirtualHandle::VirtualHandle;
 };
 
 // The registry that on-screen joystick and button widgets write.
