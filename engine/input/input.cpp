@@ -151,6 +151,13 @@ Input::~Input() { world_.RemoveSystem(SystemPhase::Input, system_); }
 
 void Input::Post(InputEvent event) { shared_->Push(std::move(event)); }
 
+bool InputFeed::Post(InputEvent event) const {
+  auto shared = shared_.lock();
+  if (!shared) return false;
+  shared->Push(std::move(event));
+  return true;
+}
+
 void Input::Play(const InputScript& script) {
   const std::int64_t base = world_.Time().FrameCount();
   for (const auto& e : script.Entries()) scripted_.emplace(base + e.Frame, e.Event);

@@ -1,8 +1,9 @@
 #pragma once
 // Input: what the player does with the device, as scene code reads it during a frame.
 //
-// One Input per world (Input::Of(world)). Everything that happens between two frames arrives as
-// InputEvents: from the platform (Post, any thread), from the on-screen joystick and button
+// One Input per world (Input::Of(world)), made again when the world reloads. Everything that
+// happens between two frames arrives as InputEvents: from the platform (Post, or a Feed on any
+// thread), from the on-screen joystick and button
 // widgets (the virtual registry below), or from a script (InputScript, for tests and replays).
 // The input phase of each frame (SystemPhase::Input) applies them in the order they came, so the
 // state scene code reads stays the same for the whole frame, whoever reads first.
@@ -169,6 +170,21 @@ class VirtualButton : public detail::VirtualHandle {
   using VirtualHandle::VirtualHandle;
 };
 
+// Where the platform's threads deliver events. It refers to the input it was taken from without
+// keeping it: a reload of the world makes a new input, and a feed of the old one then takes
+// nothing (Post says so), so the platform takes a new feed.
+class InputFeed {
+ public:
+  InputFeed() = default;
+  // Queues an event for the next frame's start. Any thread. False when the input is gone.
+  bool Post(InputEvent event) const;
+
+ private:
+  friend class Input;
+  explicit InputFeed(std::weak_ptr<detail::InputShared> shared) : shared_(std::move(shared)) {}
+  std::weak_ptr<detail::InputShared> shared_;
+};
+
 // The registry that on-screen joystick and button widgets write.
 class VirtualInput {
  public:
@@ -192,9 +208,9 @@ class Input {
   ~Input();
 
   // ---- the platform's side ----
-  // Queues an event for the next frame's start. Any thread (take the Input itself with Of on
-  // the main thread, and hand it to the platform's).
+  // Queues an event for the next frame's start (main thread; other threads use a feed).
   void Post(InputEvent event);
+  InputFeed Feed() const { return InputFeed(shared_); }
   // Queues a script; its frame 1 is the next frame. Scripts played together merge.
   void Play(const InputScript& script);
   VirtualInput& Virtual() { return virtual_; }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/engine/engine_harness.h"
@@ -295,6 +296,27 @@ TEST_F(InputTest, DroppingARegistrationReleasesItsButtonAndZeroesItsAxis) {
   world.Statics().Reset<Input>();
   orphan.Pressed();
   EXPECT_FALSE(orphan.IsRegistered());
+}
+
+TEST_F(InputTest, AFeedDeliversFromAnotherThreadUntilItsInputIsGone) {
+  const InputFeed feed = input.Feed();
+  std::thread platform([&] {
+    EXPECT_TRUE(feed.Post(ButtonEvent{"Fire3", true}));
+    EXPECT_TRUE(feed.Post(TouchEvent{0, TouchPhase::Began, {3, 4}}));
+  });
+  platform.join();
+  Step();
+  EXPECT_TRUE(input.GetButtonDown("Fire3"));
+  EXPECT_EQ(input.TouchCount(), 1);
+
+  app.Reload();
+  Step();  // the reload happens at the end of this frame
+  EXPECT_FALSE(feed.Post(ButtonEvent{"Fire3", false}));
+  Input& fresh = Input::Of(world);
+  EXPECT_TRUE(fresh.Feed().Post(KeyEvent{KeyCode::Space, true}));
+  Step();
+  EXPECT_TRUE(fresh.GetKeyDown(KeyCode::Space));
+  EXPECT_FALSE(fresh.GetButton("Fire3"));  // a new start knows nothing held before
 }
 
 TEST_F(InputTest, ScriptsCountFramesFromWhenTheyArePlayed) {
