@@ -1,0 +1,702 @@
+#include "engine/animation/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace cairn::engine {
+namespace {
+
+// A looping state raises the events of at most this many loops in one move: only a speed far
+// beyond any real clip gets there, and it must not stall the frame.
+constexpr int kMaxLoopsPerMove = 64;
+
+}  // namespace
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+  const std::int32_t hash = AnimatorNameHash(name);
+  return hash == ShortNameHash || hash == FullPathHash;
+}
+
+bool AnimatorStateInfo::IsTag(std::string_view tag) const { return AnimatorNameHash(tag) == TagHash; }
+
+// ---- binding -----------------------------------------------------------------------------------
+
+Animator::Animator(const Animator& original)
+    : Behaviour(original), avatar_(original.avatar_), speed_(original.speed_) {
+  needsBones_ = avatar_ != nullptr;
+  if (original.runtime_) {
+    runtime_ = original.runtime_;
+    BindStates();
+  }
+}
+
+Animator::~Animator() = default;
+
+void Animator::SetController(ControllerPtr controller) {
+  SetController(controller ? std::make_shared<const PlainController>(std::move(controller))
+                           : std::shared_ptr<const RuntimeAnimatorController>());
+}
+
+void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> controller) {
+  runtime_ = std::move(controller);
+  Rebind();
+}
+
+void Animator::Rebind() {
+  BindStates();
+  BindBones();
+}
+
+void Animator::BindStates() {
+  ++generation_;
+  // Hooks of the old binding may be running right now (one of them asked for this): they stay
+  // until the evaluation is over.
+  if (evaluating_) {
+    retired_.push_back(std::move(layers_));
+  }
+  layers_.clear();
+  values_.clear();
+  lookAt_ = {};
+  lookAtPosition_ = {};
+  goals_ = {};
+  hints_ = {};
+  const AnimatorController* c = Built();
+  if (c == nullptr) return;
+  for (const auto& p : c->Parameters()) values_.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
+  for (const auto& layer : c->Layers()) {
+    LayerRun run;
+    run.Current = {layer.DefaultState(), 0.0f};
+    for (const auto& state : layer.States) {
+      auto& hooks = run.StateHooks.emplace_back();
+      for (const auto& f : state.Hooks) hooks.push_back(f.Make());
+    }
+    for (const auto& machine : layer.Machines) {
+      auto& hooks = run.MachineHooks.emplace_back();
+      for (const auto& f : machine.Hooks) hooks.push_back(f.Make());
+    }
+    layers_.push_back(std::move(run));
+  }
+}
+
+void Animator::BindBones() {
+  needsBones_ = false;
+  bones_ = {};
+  if (!avatar_) return;
+  for (const auto& [bone, path] : avatar_->Bones) {
+    const auto index = Index(bone);
+    if (index < bones_.size()) bones_[index] = GetTransform().Find(path);
+  }
+}
+
+void Animator::SetAvatar(std::shared_ptr<const Avatar> avatar) {
+  avatar_ = std::move(avatar);
+  BindBones();
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
+  const auto index = Index(bone);
+  return index < bones_.size() ? bones_[index].Get() : nullptr;
+}
+
+void Animator::OnEnable() {
+  if (needsBones_) BindBones();
+  AnimationSystem::Of(GetWorld()).Join(*this);
+}
+
+void Animator::OnDisable() {
+  if (AnimationSystem* system = GetWorld().Statics().Find<AnimationSystem>()) system->Leave(*this);
+}
+
+void Animator::Warn(const std::string& line) const {
+  GetWorld().Log().LogWarning("Animator on '" + Name() + "': " + line);
+}
+
+// ---- parameters --------------------------------------------------------------------------------
+
+const std::vector<AnimatorController::Parameter>& Animator::Parameters() const {
+  static const std::vector<AnimatorController::Parameter> none;
+  return Built() != nullptr ? Built()->Parameters() : none;
+}
+
+bool Animator::HasParameter(std::int32_t hash) const { return Built() != nullptr && Built()->ParameterIndex(hash) >= 0; }
+
+const Animator::ParameterValue* Animator::Slot(std::int32_t hash, AnimatorParameterType type) const {
+  const AnimatorController* c = Built();
+  const int index = c != nullptr ? c->ParameterIndex(hash) : -1;
+  if (index < 0) {
+    Warn("no parameter has the name hash " + std::to_string(hash));
+    return nullptr;
+  }
+  const auto& p = c->Parameters()[static_cast<std::size_t>(index)];
+  // Bools are read from triggers as well: whether the trigger is set.
+  const bool fits = p.Type == type || (type == AnimatorParameterType::Bool && p.Type == AnimatorParameterType::Trigger);
+  if (!fits) {
+    Warn("the parameter \"" + p.Name + "\" is of another type");
+    return nullptr;
+  }
+  return &values_[static_cast<std::size_t>(index)];
+}
+
+Animator::ParameterValue* Animator::Slot(std::int32_t hash, AnimatorParameterType type, bool trigger) {
+  const AnimatorController* c = Built();
+  const int index = c != nullptr ? c->ParameterIndex(hash) : -1;
+  if (index < 0) {
+    Warn("no parameter has the name hash " + std::to_string(hash));
+    return nullptr;
+  }
+  const auto& p = c->Parameters()[static_cast<std::size_t>(index)];
+  const AnimatorParameterType wanted = trigger ? AnimatorParameterType::Trigger : type;
+  if (p.Type != wanted) {
+    Warn("the parameter \"" + p.Name + "\" is of another type");
+    return nullptr;
+  }
+  return &values_[static_cast<std::size_t>(index)];
+}
+
+void Animator::SetFloat(std::int32_t hash, float value) {
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Float, false)) v->Float = value;
+}
+
+void Animator::SetFloat(std::int32_t hash, float value, float dampTime, float deltaTime) {
+  ParameterValue* v = Slot(hash, AnimatorParameterType::Float, false);
+  if (v == nullptr) return;
+  if (!(dampTime > 0.0f) || !std::isfinite(dampTime)) {
+    v->Float = value;
+    return;
+  }
+  const double step = std::max(0.0, static_cast<double>(deltaTime));
+  const double kept = std::exp(-step / static_cast<double>(dampTime));
+  v->Float = static_cast<float>(static_cast<double>(value) - (static_cast<double>(value) - v->Float) * kept);
+}
+
+float Animator::GetFloat(std::int32_t hash) const {
+  const ParameterValue* v = Slot(hash, AnimatorParameterType::Float);
+  return v != nullptr ? v->Float : 0.0f;
+}
+
+void Animator::SetInteger(std::int32_t hash, int value) {
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Int, false)) v->Int = value;
+}
+
+int Animator::GetInteger(std::int32_t hash) const {
+  const ParameterValue* v = Slot(hash, AnimatorParameterType::Int);
+  return v != nullptr ? v->Int : 0;
+}
+
+void Animator::SetBool(std::int32_t hash, bool value) {
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Bool, false)) v->Bool = value;
+}
+
+bool Animator::GetBool(std::int32_t hash) const {
+  const ParameterValue* v = Slot(hash, AnimatorParameterType::Bool);
+  return v != nullptr && v->Bool;
+}
+
+void Animator::SetTrigger(std::int32_t hash) {
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Trigger, true)) v->Bool = true;
+}
+
+void Animator::ResetTrigger(std::int32_t hash) {
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Trigger, true)) v->Bool = false;
+}
+
+// ---- states ------------------------------------------------------------------------------------
+
+int Animator::LayerCount() const { return Built() != nullptr ? static_cast<int>(Built()->Layers().size()) : 0; }
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+  for (int i = 0; i < LayerCount(); ++i) {
+    if (Built()->Layers()[static_cast<std::size_t>(i)].Name == layerName) return i;
+  }
+  return -1;
+}
+
+std::string Animator::GetLayerName(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) throw std::out_of_range("the animator has no layer " + std::to_string(layer));
+  return Built()->Layers()[static_cast<std::size_t>(layer)].Name;
+}
+
+bool Animator::FindState(std::int32_t hash, int layer, const char* operation, int& foundLayer, int& foundState) const {
+  const AnimatorController* c = Built();
+  if (c == nullptr) {
+    Warn(std::string(operation) + ": there is no controller");
+    return false;
+  }
+  if (layer >= LayerCount() || layer < -1) {
+    Warn(std::string(operation) + ": there is no layer " + std::to_string(layer));
+    return false;
+  }
+  const int first = layer < 0 ? 0 : layer;
+  const int last = layer < 0 ? LayerCount() - 1 : layer;
+  for (int l = first; l <= last; ++l) {
+    const auto& states = c->Layers()[static_cast<std::size_t>(l)].States;
+    for (std::size_t s = 0; s < states.size(); ++s) {
+      if (states[s].ShortNameHash == hash || states[s].FullPathHash == hash) {
+        foundLayer = l;
+        foundState = static_cast<int>(s);
+        return true;
+      }
+    }
+  }
+  Warn(std::string(operation) + ": no state has the name hash " + std::to_string(hash));
+  return false;
+}
+
+void Animator::Play(std::int32_t stateHash, int layer, float normalizedTime) {
+  int l = 0;
+  int s = 0;
+  if (!FindState(stateHash, layer, "Play", l, s)) return;
+  if (normalizedTime != kKeepTime && !std::isfinite(normalizedTime)) normalizedTime = 0.0f;
+  layers_[static_cast<std::size_t>(l)].Pending = Request{false, s, normalizedTime, 0.0f};
+}
+
+void Animator::CrossFade(std::int32_t stateHash, float normalizedDuration, int layer, float normalizedTimeOffset) {
+  int l = 0;
+  int s = 0;
+  if (!FindState(stateHash, layer, "CrossFade", l, s)) return;
+  if (!std::isfinite(normalizedTimeOffset)) normalizedTimeOffset = 0.0f;
+  if (!std::isfinite(normalizedDuration) || normalizedDuration < 0.0f) normalizedDuration = 0.0f;
+  layers_[static_cast<std::size_t>(l)].Pending = Request{true, s, normalizedTimeOffset, normalizedDuration};
+}
+
+float Animator::Multiplier(const AnimatorController::State& state) const {
+  return state.SpeedParameter >= 0 ? values_[static_cast<std::size_t>(state.SpeedParameter)].Float : 1.0f;
+}
+
+float Animator::ClipLength(const AnimatorController::State& state) const {
+  return state.Clip >= 0 ? runtime_->ClipAt(state.Clip)->Length : 1.0f;
+}
+
+AnimatorStateInfo Animator::InfoOf(int layer, const Playing& playing) const {
+  const auto& state = Built()->Layers()[static_cast<std::size_t>(layer)].States[static_cast<std::size_t>(playing.State)];
+  AnimatorStateInfo info;
+  info.ShortNameHash = state.ShortNameHash;
+  info.FullPathHash = state.FullPathHash;
+  info.TagHash = state.TagHash;
+  info.Speed = state.Speed;
+  info.SpeedMultiplier = Multiplier(state);
+  info.Loop = state.Loop;
+  info.NormalizedTime = playing.Time;
+  const float rate = std::abs(info.Speed * info.SpeedMultiplier);
+  const float clip = ClipLength(state);
+  info.Length = rate > 0.0f && std::isfinite(clip / rate) ? clip / rate : clip;
+  return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) throw std::out_of_range("the animator has no layer " + std::to_string(layer));
+  return InfoOf(layer, layers_[static_cast<std::size_t>(layer)].Current);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) throw std::out_of_range("the animator has no layer " + std::to_string(layer));
+  const auto& next = layers_[static_cast<std::size_t>(layer)].Next;
+  return next ? InfoOf(layer, *next) : AnimatorStateInfo{};
+}
+
+bool Animator::IsInTransition(int layer) const {
+  if (layer < 0 || layer >= LayerCount()) throw std::out_of_range("the animator has no layer " + std::to_string(layer));
+  return layers_[static_cast<std::size_t>(layer)].Next.has_value();
+}
+
+// ---- evaluation --------------------------------------------------------------------------------
+
+bool Animator::Live() const { return !IsDestroyed() && IsActiveAndEnabled() && generation_ == evaluatedGeneration_; }
+
+void Animator::Evaluate(float deltaTime) {
+  if (Built() == nullptr) return;
+  evaluating_ = true;
+  evaluatedGeneration_ = generation_;
+  const float step = deltaTime * speed_;
+  for (int l = 0; l < LayerCount(); ++l) {
+    if (!EvaluateLayer(l, step)) break;
+  }
+  evaluating_ = false;
+  retired_.clear();
+}
+
+bool Animator::EvaluateLayer(int l, float dt) {
+  LayerRun& run = layers_[static_cast<std::size_t>(l)];
+  if (!run.Entered) {
+    run.Entered = true;
+    if (!EnterState(l, run.Current, -1)) return false;
+    return UpdateHooks(l);
+  }
+  if (run.Pending) {
+    const Request request = *run.Pending;
+    run.Pending.reset();
+    if (!ApplyRequest(l, request)) return false;
+    return UpdateHooks(l);
+  }
+  const float before = run.Current.Time;
+  if (!Advance(l, run.Current, dt)) return false;
+  if (run.Next) {
+    if (!Advance(l, *run.Next, dt)) return false;
+    run.TransitionTime += std::abs(dt);
+    if (run.TransitionTime >= run.TransitionDuration) {
+      const Playing left = run.Current;
+      run.Current = *run.Next;
+      run.Next.reset();
+      if (!ExitState(l, left, run.Current.State)) return false;
+    }
+  } else if (!TryTransitions(l, before)) {
+    return false;
+  }
+  return UpdateHooks(l);
+}
+
+bool Animator::ApplyRequest(int l, const Request& request) {
+  LayerRun& run = layers_[static_cast<std::size_t>(l)];
+  if (run.Next) {
+    if (!request.CrossFade && request.State == run.Current.State) {
+      // Back to the state being left: the one being entered goes.
+      const Playing entering = *run.Next;
+      run.Next.reset();
+      if (!ExitState(l, entering, run.Current.State)) return false;
+    } else {
+      const Playing left = run.Current;
+      run.Current = *run.Next;
+      run.Next.reset();
+      if (!ExitState(l, left, run.Current.State)) return false;
+    }
+  }
+  const bool keep = request.Time == kKeepTime;
+  const float time = keep ? 0.0f : request.Time;
+  if (!request.CrossFade) {
+    if (request.State == run.Current.State) {
+      if (!keep) run.Current.Time = time;
+      return true;
+    }
+    return Switch(l, request.State, time);
+  }
+  if (request.State == run.Current.State) return Switch(l, request.State, time);
+  return Begin(l, request.State, time, request.Duration);
+}
+
+bool Animator::Begin(int l, int state, float offset, float normalizedDuration) {
+  LayerRun& run = layers_[static_cast<std::size_t>(l)];
+  const float seconds = normalizedDuration * InfoOf(l, run.Current).Length;
+  if (!(seconds > 0.0f)) return Switch(l, state, offset);
+  run.Next = Playing{state, offset};
+  run.TransitionDuration = seconds;
+  run.TransitionTime = 0.0f;
+  return EnterState(l, *run.Next, run.Current.State);
+}
+
+bool Animator::Switch(int l, int to, float time) {
+  const Playing left = layers_[static_cast<std::size_t>(l)].Current;
+  if (!ExitState(l, left, to)) return false;
+  layers_[static_cast<std::size_t>(l)].Current = {to, time};
+  return EnterState(l, {to, time}, left.State);
+}
+
+bool Animator::Advance(int l, Playing& playing, float dt) {
+  const auto& state = Built()->Layers()[static_cast<std::size_t>(l)].States[static_cast<std::size_t>(playing.State)];
+  const float rate = state.Speed * Multiplier(state);
+  const float from = playing.Time;
+  const float to = from + dt * rate / ClipLength(state);
+  if (!std::isfinite(to)) return true;
+  playing.Time = to;
+  if (state.Clip < 0 || !(to > from)) return true;
+  // The clip as it stands now: an override may have changed since the state began.
+  const ClipPtr clip = runtime_->ClipAt(state.Clip);
+  return RaiseEvents(*clip, state.Loop, from, to);
+}
+
+bool Animator::RaiseEvents(const AnimationClip& clip, bool loop, float from, float to) {
+  const float length = clip.Length;
+  if (!loop) {
+    const float a = std::min(from, 1.0f) * length;
+    const float b = std::min(to, 1.0f) * length;
+    if (!(b > a)) return true;
+    for (const auto& e : clip.Events) {
+      const bool passed = (a <= e.Time && e.Time < b) || (e.Time >= length && b >= length);
+      if (!passed) continue;
+      GetWorld().ClipMethods().Send(GetGameObject(), e.Event);
+      if (!Live()) return false;
+    }
+    return true;
+  }
+  const double first = std::floor(static_cast<double>(from));
+  const double last = std::floor(static_cast<double>(to));
+  const double start = std::max(first, last - (kMaxLoopsPerMove - 1));
+  for (double k = start; k <= last; k += 1.0) {
+    const double a = (std::max(static_cast<double>(from), k) - k) * length;
+    const double b = (std::min(static_cast<double>(to), k + 1.0) - k) * length;
+    const bool completes = static_cast<double>(to) >= k + 1.0;
+    for (const auto& e : clip.Events) {
+      const double t = e.Time;
+      const bool passed = (a <= t && t < b) || (t >= length && completes);
+      if (!passed) continue;
+      GetWorld().ClipMethods().Send(GetGameObject(), e.Event);
+      if (!Live()) return false;
+    }
+  }
+  return true;
+}
+
+bool Animator::Holds(const AnimatorController::Transition& t, const AnimatorController::State& state, float before,
+                     float time) const {
+  for (const auto& c : t.Conditions) {
+    const ParameterValue& v = values_[static_cast<std::size_t>(c.Parameter)];
+    const bool isInt = Built()->Parameters()[static_cast<std::size_t>(c.Parameter)].Type == AnimatorParameterType::Int;
+    const float number = isInt ? static_cast<float>(v.Int) : v.Float;
+    bool ok = false;
+    switch (c.Mode) {
+      case AnimatorConditionMode::If: ok = v.Bool; break;
+      case AnimatorConditionMode::IfNot: ok = !v.Bool; break;
+      case AnimatorConditionMode::Greater: ok = number > c.Threshold; break;
+      case AnimatorConditionMode::Less: ok = number < c.Threshold; break;
+      case AnimatorConditionMode::Equals: ok = number == c.Threshold; break;
+      case AnimatorConditionMode::NotEqual: ok = number != c.Threshold; break;
+    }
+    if (!ok) return false;
+  }
+  if (!t.ExitTime) return true;
+  const float e = *t.ExitTime;
+  // In a loop an exit time below 1 comes once per loop: it holds in the move that passes it.
+  if (state.Loop && e < 1.0f) return std::ceil(before - e) < time - e;
+  return time >= e;
+}
+
+bool Animator::TryTransitions(int l, float before) {
+  const auto& layer = Built()->Layers()[static_cast<std::size_t>(l)];
+  LayerRun& run = layers_[static_cast<std::size_t>(l)];
+  const auto& state = layer.States[static_cast<std::size_t>(run.Current.State)];
+  const AnimatorController::Transition* taken = nullptr;
+  for (const auto& t : layer.AnyState) {
+    if (t.Destination == run.Current.State && !t.CanTransitionToSelf) continue;
+    if (Holds(t, state, before, run.Current.Time)) {
+      taken = &t;
+      break;
+    }
+  }
+  if (taken == nullptr) {
+    for (const auto& t : state.Transitions) {
+      if (Holds(t, state, before, run.Current.Time)) {
+        taken = &t;
+        break;
+      }
+    }
+  }
+  if (taken == nullptr) return true;
+  for (const auto& c : taken->Conditions) {
+    if (Built()->Parameters()[static_cast<std::size_t>(c.Parameter)].Type == AnimatorParameterType::Trigger) {
+      values_[static_cast<std::size_t>(c.Parameter)].Bool = false;
+    }
+  }
+  return Begin(l, taken->Destination, taken->Offset, taken->Duration);
+}
+
+namespace {
+// The machines holding a state, innermost first.
+std::vector<int> ChainOf(const AnimatorController::Layer& layer, int state) {
+  std::vector<int> chain;
+  if (state < 0) return chain;
+  for (int m = layer.States[static_cast<std::size_t>(state)].Machine; m >= 0;
+       m = layer.Machines[static_cast<std::size_t>(m)].Parent) {
+    chain.push_back(m);
+  }
+  return chain;
+}
+bool Contains(const std::vector<int>& chain, int m) { return std::find(chain.begin(), chain.end(), m) != chain.end(); }
+}  // namespace
+
+template <typename Call>
+bool Animator::CallHook(StateHook* hook, const char* name, const Call& call) {
+  if (hook == nullptr) return true;
+  try {
+    call(*hook);
+  } catch (const std::exception& e) {
+    GetWorld().Log().LogError(std::string("Exception in a state hook's ") + name + " on '" + Name() + "': " + e.what());
+  } catch (...) {
+    GetWorld().Log().LogError(std::string("Exception in a state hook's ") + name + " on '" + Name() + "'");
+  }
+  return Live();
+}
+
+template <typename Call>
+bool Animator::CallStateHooks(int l, int state, bool outermostFirst, const char* name, const Call& call) {
+  const auto& layer = Built()->Layers()[static_cast<std::size_t>(l)];
+  LayerRun& run = layers_[static_cast<std::size_t>(l)];
+  std::vector<StateHook*> hooks;
+  for (const auto& h : run.StateHooks[static_cast<std::size_t>(state)]) hooks.push_back(h.get());
+  for (const int m : ChainOf(layer, state)) {
+    for (const auto& h : run.MachineHooks[static_cast<std::size_t>(m)]) hooks.push_back(h.get());
+  }
+  if (outermostFirst) std::reverse(hooks.begin(), hooks.end());
+  for (StateHook* hook : hooks) {
+    if (!CallHook(hook, name, call)) return false;
+  }
+  return true;
+}
+
+bool Animator::ExitState(int l, const Playing& playing, int towards) {
+  const AnimatorStateInfo info = InfoOf(l, playing);
+  if (!CallStateHooks(l, playing.State, false, "OnStateExit",
+                      [&](StateHook& h) { h.OnStateExit(*this, info, l); })) {
+    return false;
+  }
+  const auto& layer = Built()->Layers()[static_cast<std::size_t>(l)];
+  const std::vector<int> staying = ChainOf(layer, towards);
+  for (const int m : ChainOf(layer, playing.State)) {
+    if (Contains(staying, m)) continue;
+    const std::int32_t hash = layer.Machines[static_cast<std::size_t>(m)].FullPathHash;
+    std::vector<StateHook*> hooks;
+    for (const auto& h : layers_[static_cast<std::size_t>(l)].MachineHooks[static_cast<std::size_t>(m)]) hooks.push_back(h.get());
+    for (StateHook* hook : hooks) {
+      if (!CallHook(hook, "OnStateMachineExit", [&](StateHook& h) { h.OnStateMachineExit(*this, hash); })) return false;
+    }
+  }
+  return true;
+}
+
+bool Animator::EnterState(int l, const Playing& playing, int from) {
+  const auto& layer = Built()->Layers()[static_cast<std::size_t>(l)];
+  const std::vector<int> before = ChainOf(layer, from);
+  std::vector<int> chain = ChainOf(layer, playing.State);
+  std::reverse(chain.begin(), chain.end());
+  for (const int m : chain) {
+    if (Contains(before, m)) continue;
+    const std::int32_t hash = layer.Machines[static_cast<std::size_t>(m)].FullPathHash;
+    std::vector<StateHook*> hooks;
+    for (const auto& h : layers_[static_cast<std::size_t>(l)].MachineHooks[static_cast<std::size_t>(m)]) hooks.push_back(h.get());
+    for (StateHook* hook : hooks) {
+      if (!CallHook(hook, "OnStateMachineEnter", [&](StateHook& h) { h.OnStateMachineEnter(*this, hash); })) return false;
+    }
+  }
+  const AnimatorStateInfo info = InfoOf(l, playing);
+  return CallStateHooks(l, playing.State, true, "OnStateEnter", [&](StateHook& h) { h.OnStateEnter(*this, info, l); });
+}
+
+bool Animator::UpdateHooks(int l) {
+  const LayerRun& run = layers_[static_cast<std::size_t>(l)];
+  std::vector<Playing> playing{run.Current};
+  if (run.Next) playing.push_back(*run.Next);
+  for (const Playing& p : playing) {
+    const AnimatorStateInfo info = InfoOf(l, p);
+    if (!CallStateHooks(l, p.State, true, "OnStateUpdate", [&](StateHook& h) { h.OnStateUpdate(*this, info, l); })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- inverse kinematics ------------------------------------------------------------------------
+
+bool Animator::AllowIk(const char* what) {
+  if (inIk_) return true;
+  Warn(std::string(what) + " is set only in OnAnimatorIK");
+  return false;
+}
+
+void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
+  if (AllowIk("the look-at weight")) lookAt_ = {weight, body, head, eyes, clamp};
+}
+
+void Animator::SetLookAtPosition(Vector3 position) {
+  if (AllowIk("the look-at position")) lookAtPosition_ = position;
+}
+
+void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
+  if (AllowIk("an IK position")) goals_[Index(goal)].Position = position;
+}
+
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+  if (AllowIk("an IK position weight")) goals_[Index(goal)].PositionWeight = weight;
+}
+
+void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) {
+  if (AllowIk("an IK rotation")) goals_[Index(goal)].Rotation = rotation;
+}
+
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+  if (AllowIk("an IK rotation weight")) goals_[Index(goal)].RotationWeight = weight;
+}
+
+void Animator::SetIKHintPosition(AvatarIKHint hint, Vector3 position) {
+  if (AllowIk("an IK hint position")) hints_[Index(hint)].Position = position;
+}
+
+void Animator::SetIKHintPositionWeight(AvatarIKHint hint, float weight) {
+  if (AllowIk("an IK hint weight")) hints_[Index(hint)].Weight = weight;
+}
+
+void Animator::RunIk() {
+  const AnimatorController* c = Built();
+  if (c == nullptr) return;
+  const Ref<Animator> self(this);
+  for (int l = 0; l < LayerCount(); ++l) {
+    if (!c->Layers()[static_cast<std::size_t>(l)].IkPass) continue;
+    std::vector<Ref<Component>> receivers;
+    GetGameObject().VisitSelf([&](Component& component) {
+      if (dynamic_cast<AnimatorIkReceiver*>(&component) != nullptr) receivers.emplace_back(&component);
+      return true;
+    });
+    for (const Ref<Component>& ref : receivers) {
+      auto* behaviour = dynamic_cast<Behaviour*>(ref.Get());
+      if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
+      inIk_ = true;
+      try {
+        dynamic_cast<AnimatorIkReceiver*>(behaviour)->OnAnimatorIK(l);
+      } catch (const std::exception& e) {
+        GetWorld().Log().LogError("Exception in " + behaviour->Type().Name + ".OnAnimatorIK on '" + Name() + "': " + e.what());
+      } catch (...) {
+        GetWorld().Log().LogError("Exception in " + behaviour->Type().Name + ".OnAnimatorIK on '" + Name() + "'");
+      }
+      inIk_ = false;
+      if (!self || !IsActiveAndEnabled() || Built() != c) return;
+    }
+  }
+}
+
+// ---- the system --------------------------------------------------------------------------------
+
+AnimationSystem& AnimationSystem::Of(World& world) { return world.Statics().Get<AnimationSystem>(); }
+
+AnimationSystem::AnimationSystem(World& world) : world_(world) {
+  evaluateSystem_ = world_.AddSystem(SystemPhase::Animation, [this] { Evaluate(); });
+  ikSystem_ = world_.AddSystem(SystemPhase::InverseKinematics, [this] { RunIk(); });
+}
+
+AnimationSystem::~AnimationSystem() {
+  world_.RemoveSystem(SystemPhase::Animation, evaluateSystem_);
+  world_.RemoveSystem(SystemPhase::InverseKinematics, ikSystem_);
+}
+
+void AnimationSystem::Join(Animator& animator) {
+  if (animator.registered_) return;
+  animator.registered_ = true;
+  animators_.emplace_back(&animator);
+}
+
+void AnimationSystem::Leave(Animator& animator) {
+  if (!animator.registered_) return;
+  animator.registered_ = false;
+  std::erase_if(animators_, [&](const Ref<Animator>& ref) { return ref.Get() == &animator || !ref; });
+}
+
+void AnimationSystem::Evaluate() {
+  const float dt = world_.Time().DeltaTime();
+  const std::vector<Ref<Animator>> animators = animators_;
+  for (const Ref<Animator>& ref : animators) {
+    Animator* a = ref.Get();
+    if (a != nullptr && a->IsActiveAndEnabled()) a->Evaluate(dt);
+  }
+}
+
+void AnimationSystem::RunIk() {
+  const std::vector<Ref<Animator>> animators = animators_;
+  for (const Ref<Animator>& ref : animators) {
+    Animator* a = ref.Get();
+    if (a != nullptr && a->IsActiveAndEnabled()) a->RunIk();
+  }
+}
+
+}  // namespace cairn::engine
