@@ -71,7 +71,7 @@ void Animator::BindStates() {
   for (const auto& p : c->Parameters()) values_.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
   for (const auto& layer : c->Layers()) {
     LayerRun run;
-    run.Current = {layer.DefaultState(), 0.0f};
+    run.Current = Playing{layer.DefaultState(), 0.0f, false};
     for (const auto& state : layer.States) {
       auto& hooks = run.StateHooks.emplace_back();
       for (const auto& f : state.Hooks) hooks.push_back(f.Make());
@@ -370,7 +370,7 @@ bool Animator::ApplyRequest(int l, const Request& request) {
   const float time = keep ? 0.0f : request.Time;
   if (!request.CrossFade) {
     if (request.State == run.Current.State) {
-      if (!keep) run.Current.Time = time;
+      if (!keep) run.Current = Playing{request.State, time, false};
       return true;
     }
     return Switch(l, request.State, time);
@@ -383,7 +383,7 @@ bool Animator::Begin(int l, int state, float offset, float normalizedDuration) {
   LayerRun& run = layers_[static_cast<std::size_t>(l)];
   const float seconds = normalizedDuration * InfoOf(l, run.Current).Length;
   if (!(seconds > 0.0f)) return Switch(l, state, offset);
-  run.Next = Playing{state, offset};
+  run.Next = Playing{state, offset, false};
   run.TransitionDuration = seconds;
   run.TransitionTime = 0.0f;
   return EnterState(l, *run.Next, run.Current.State);
@@ -392,8 +392,8 @@ bool Animator::Begin(int l, int state, float offset, float normalizedDuration) {
 bool Animator::Switch(int l, int to, float time) {
   const Playing left = layers_[static_cast<std::size_t>(l)].Current;
   if (!ExitState(l, left, to)) return false;
-  layers_[static_cast<std::size_t>(l)].Current = {to, time};
-  return EnterState(l, {to, time}, left.State);
+  layers_[static_cast<std::size_t>(l)].Current = Playing{to, time, false};
+  return EnterState(l, Playing{to, time, false}, left.State);
 }
 
 bool Animator::Advance(int l, Playing& playing, float dt) {
@@ -401,27 +401,33 @@ bool Animator::Advance(int l, Playing& playing, float dt) {
   const float rate = state.Speed * Multiplier(state);
   const float from = playing.Time;
   const float to = from + dt * rate / ClipLength(state);
-  if (!std::isfinite(to)) return true;
+  if (!std::isfinite(to) || !(to > from)) return true;
+  const bool fresh = !playing.Moved;
   playing.Time = to;
-  if (state.Clip < 0 || !(to > from)) return true;
+  playing.Moved = true;
+  if (state.Clip < 0) return true;
   // The clip as it stands now: an override may have changed since the state began.
   const ClipPtr clip = runtime_->ClipAt(state.Clip);
-  return RaiseEvents(*clip, state.Loop, from, to);
+  return RaiseEvents(*clip, state.Loop, fresh, from, to);
 }
 
-bool Animator::RaiseEvents(const AnimationClip& clip, bool loop, float from, float to) {
-  const float length = clip.Length;
-  if (!loop) {
-    const float a = std::min(from, 1.0f) * length;
-    const float b = std::min(to, 1.0f) * length;
+bool Animator::RaiseEvents(const AnimationClip& clip, bool loop, bool fresh, float from, float to) {
+  const double length = clip.Length;
+  // Clip-time stretches [a, b] passed by this move: one per loop for a looping state, else the
+  // clip up to its end. The start of a stretch counts when the state starts there (its first
+  // move, or the start of a loop); otherwise the previous move raised what lay there.
+  const auto raise = [&](double a, double b, bool includeStart) {
     if (!(b > a)) return true;
     for (const auto& e : clip.Events) {
-      const bool passed = (a <= e.Time && e.Time < b) || (e.Time >= length && b >= length);
-      if (!passed) continue;
+      const double t = e.Time;
+      if (!((a < t || (includeStart && a == t)) && t <= b)) continue;
       GetWorld().ClipMethods().Send(GetGameObject(), e.Event);
       if (!Live()) return false;
     }
     return true;
+  };
+  if (!loop) {
+    return raise(std::min(static_cast<double>(from), 1.0) * length, std::min(static_cast<double>(to), 1.0) * length, fresh);
   }
   const double first = std::floor(static_cast<double>(from));
   const double last = std::floor(static_cast<double>(to));
@@ -429,14 +435,7 @@ bool Animator::RaiseEvents(const AnimationClip& clip, bool loop, float from, flo
   for (double k = start; k <= last; k += 1.0) {
     const double a = (std::max(static_cast<double>(from), k) - k) * length;
     const double b = (std::min(static_cast<double>(to), k + 1.0) - k) * length;
-    const bool completes = static_cast<double>(to) >= k + 1.0;
-    for (const auto& e : clip.Events) {
-      const double t = e.Time;
-      const bool passed = (a <= t && t < b) || (t >= length && completes);
-      if (!passed) continue;
-      GetWorld().ClipMethods().Send(GetGameObject(), e.Event);
-      if (!Live()) return false;
-    }
+    if (!raise(a, b, fresh || a == 0.0)) return false;
   }
   return true;
 }
@@ -461,7 +460,7 @@ bool Animator::Holds(const AnimatorController::Transition& t, const AnimatorCont
   if (!t.ExitTime) return true;
   const float e = *t.ExitTime;
   // In a loop an exit time below 1 comes once per loop: it holds in the move that passes it.
-  if (state.Loop && e < 1.0f) return std::ceil(before - e) < time - e;
+  if (state.Loop && e < 1.0f) return std::floor(time - e) > std::floor(before - e);
   return time >= e;
 }
 
@@ -525,14 +524,19 @@ template <typename Call>
 bool Animator::CallStateHooks(int l, int state, bool outermostFirst, const char* name, const Call& call) {
   const auto& layer = Built()->Layers()[static_cast<std::size_t>(l)];
   LayerRun& run = layers_[static_cast<std::size_t>(l)];
-  std::vector<StateHook*> hooks;
-  for (const auto& h : run.StateHooks[static_cast<std::size_t>(state)]) hooks.push_back(h.get());
+  // The state's own hooks, then its machines' outward; each in the order declared.
+  std::vector<std::vector<StateHook*>> groups;
+  auto& own = groups.emplace_back();
+  for (const auto& h : run.StateHooks[static_cast<std::size_t>(state)]) own.push_back(h.get());
   for (const int m : ChainOf(layer, state)) {
-    for (const auto& h : run.MachineHooks[static_cast<std::size_t>(m)]) hooks.push_back(h.get());
+    auto& group = groups.emplace_back();
+    for (const auto& h : run.MachineHooks[static_cast<std::size_t>(m)]) group.push_back(h.get());
   }
-  if (outermostFirst) std::reverse(hooks.begin(), hooks.end());
-  for (StateHook* hook : hooks) {
-    if (!CallHook(hook, name, call)) return false;
+  if (outermostFirst) std::reverse(groups.begin(), groups.end());
+  for (const auto& group : groups) {
+    for (StateHook* hook : group) {
+      if (!CallHook(hook, name, call)) return false;
+    }
   }
   return true;
 }

@@ -9,12 +9,13 @@
 //   1. A Play or CrossFade asked for since the last evaluation (the last one per layer) takes
 //      effect; a state entered by it does not move in this evaluation.
 //   2. Otherwise the states playing move on by dt x state speed x speed multiplier / clip
-//      length, raising the events of their clips that the move passes: an event at time e of a
-//      clip of length L is raised when the clip time goes from before e to e or beyond (once per
-//      loop for a looping state, whose clip time wraps; a state that does not loop stops at the
-//      end of its clip, so an event at L is raised when it gets there). A running transition
-//      moves on by the same normalised amount as the state it leaves and ends once its duration
-//      is covered, when the state left exits.
+//      length, raising the events of their clips that the move passes: an event at time e is
+//      raised by the move that takes the clip time from before e to e or beyond, and by the
+//      first move of a state (or of a loop) that starts right at e. A looping state's clip time
+//      wraps, so each event comes once per loop; a state that does not loop stops at the end of
+//      its clip (its normalised time goes on), so an event at the end comes when it gets there.
+//      A state playing backward raises none. A running transition lasts its duration times the
+//      length of the state it leaves, in seconds of dt, and when it ends that state exits.
 //   3. With no transition running, the any-state transitions and then the current state's, in
 //      their order, are tried; the first whose conditions hold (and whose exit time the state's
 //      normalised time has reached; for a looping state with an exit time below 1, passed in
@@ -255,6 +256,7 @@ class Animator final : public Behaviour {
   struct Playing {
     int State = -1;
     float Time = 0.0f;  // normalised
+    bool Moved = false;  // since it was entered or its time was set
   };
   struct Request {
     bool CrossFade = false;
@@ -316,7 +318,7 @@ class Animator final : public Behaviour {
   // Leaves the current state and enters `to` at once.
   bool Switch(int layer, int to, float time);
   bool Advance(int layer, Playing& playing, float deltaTime);
-  bool RaiseEvents(const AnimationClip& clip, bool loop, float from, float to);
+  bool RaiseEvents(const AnimationClip& clip, bool loop, bool fresh, float from, float to);
   bool TryTransitions(int layer, float before);
   bool Holds(const AnimatorController::Transition& t, const AnimatorController::State& state, float before,
              float time) const;
