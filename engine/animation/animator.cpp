@@ -401,11 +401,11 @@ bool Animator::Advance(int l, Playing& playing, float dt) {
   const float rate = state.Speed * Multiplier(state);
   const float from = playing.Time;
   const float to = from + dt * rate / ClipLength(state);
-  if (!std::isfinite(to) || !(to > from)) return true;
+  if (!std::isfinite(to) || to == from) return true;
   const bool fresh = !playing.Moved;
   playing.Time = to;
   playing.Moved = true;
-  if (state.Clip < 0) return true;
+  if (state.Clip < 0 || to < from) return true;
   // The clip as it stands now: an override may have changed since the state began.
   const ClipPtr clip = runtime_->ClipAt(state.Clip);
   return RaiseEvents(*clip, state.Loop, fresh, from, to);

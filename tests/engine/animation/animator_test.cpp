@@ -151,6 +151,9 @@ TEST_F(AnimatorTest, PlayAndCrossFade) {
        {"Idle 0", "Idle 0.0625", "Idle>Run 0.125", "Idle>Run 0.1875 [Footstep 0]", "Idle 0.1875", "Idle>Run 0.25"}},
       {"Play elsewhere during a transition ends it first", {{3, kSpeed(1.0f)}, {5, [](Animator& a) { a.Play("Swing"); }}},
        {"Idle 0", "Idle 0.0625", "Idle>Run 0.125", "Idle>Run 0.1875 [Footstep 0]", "Swing 0", "Swing 0.25"}},
+      {"a negative multiplier plays the state backward, raising no events",
+       {{3, [](Animator& a) { a.SetFloat("AttackSpeed", -1.0f); a.Play("Swing", 0, 1.0f); }}},
+       {"Idle 0", "Idle 0.0625", "Swing 1", "Swing 0.75", "Swing 0.5", "Swing 0.25"}},
       {"the last request of a frame wins",
        {{3, [](Animator& a) { a.Play("Run"); a.Play("Swing"); }}}, {"Idle 0", "Idle 0.0625", "Swing 0"}},
   };
@@ -158,6 +161,44 @@ TEST_F(AnimatorTest, PlayAndCrossFade) {
     Rig r = MakeRig();
     EXPECT_EQ(Trace(r, static_cast<int>(c.Expected.size()), c.Do), c.Expected) << c.Name;
     world.DestroyImmediate(*r.Object);
+  }
+}
+
+TEST_F(AnimatorTest, ExitTimesOfALoopComeOncePerLoop) {
+  // A one-second looping wait that leaves for "Wave" once "Go" is set and the exit time comes.
+  const auto controller = [](float exitTime) {
+    const std::string text = R"({"name": "Waiter", "parameters": [{"name": "Go", "type": "bool"}],
+        "clips": [{"name": "Wait", "length": 1}],
+        "layers": [{"name": "Base", "machine": {"defaultState": "Wait", "states": [
+          {"name": "Wait", "clip": "Wait", "loop": true, "transitions": [
+            {"to": "Wave", "exitTime": )" + Number(exitTime) + R"(, "conditions": [{"parameter": "Go", "mode": "if"}]}]},
+          {"name": "Wave"}]}}]})";
+    return ReadAnimatorController(text, {});
+  };
+  const struct {
+    float ExitTime;
+    int GoFrame;
+    int WaveFrame;
+  } cases[] = {
+      {0.5f, 1, 5},    // halfway through the first loop
+      {0.5f, 5, 5},    // set just in time
+      {0.5f, 6, 13},   // just missed: halfway through the second loop
+      {0.0f, 1, 9},    // the start of the next loop
+      {1.5f, 1, 13},   // from 1 on it is a point of time, not of each loop
+      {1.5f, 20, 20},  // and holds from then on
+  };
+  for (const auto& c : cases) {
+    GameObject& o = world.CreateObject("Waiter");
+    Animator& a = o.AddComponent<Animator>();
+    a.SetController(controller(c.ExitTime));
+    int wave = 0;
+    for (int f = 1; f <= 24 && wave == 0; ++f) {
+      if (f == c.GoFrame) a.SetBool("Go", true);
+      Step(kRigFrame);
+      if (a.GetCurrentAnimatorStateInfo(0).IsName("Wave")) wave = f;
+    }
+    EXPECT_EQ(wave, c.WaveFrame) << "exit time " << c.ExitTime << ", go in frame " << c.GoFrame;
+    world.DestroyImmediate(o);
   }
 }
 
