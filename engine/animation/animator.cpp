@@ -126,45 +126,39 @@ const std::vector<AnimatorController::Parameter>& Animator::Parameters() const {
 
 bool Animator::HasParameter(std::int32_t hash) const { return Built() != nullptr && Built()->ParameterIndex(hash) >= 0; }
 
-const Animator::ParameterValue* Animator::Slot(std::int32_t hash, AnimatorParameterType type) const {
+int Animator::SlotIndex(std::int32_t hash, AnimatorParameterType type, bool reading) const {
   const AnimatorController* c = Built();
   const int index = c != nullptr ? c->ParameterIndex(hash) : -1;
   if (index < 0) {
     Warn("no parameter has the name hash " + std::to_string(hash));
-    return nullptr;
+    return -1;
   }
   const auto& p = c->Parameters()[static_cast<std::size_t>(index)];
   // Bools are read from triggers as well: whether the trigger is set.
-  const bool fits = p.Type == type || (type == AnimatorParameterType::Bool && p.Type == AnimatorParameterType::Trigger);
+  const bool fits = p.Type == type || (reading && type == AnimatorParameterType::Bool && p.Type == AnimatorParameterType::Trigger);
   if (!fits) {
     Warn("the parameter \"" + p.Name + "\" is of another type");
-    return nullptr;
+    return -1;
   }
-  return &values_[static_cast<std::size_t>(index)];
+  return index;
 }
 
-Animator::ParameterValue* Animator::Slot(std::int32_t hash, AnimatorParameterType type, bool trigger) {
-  const AnimatorController* c = Built();
-  const int index = c != nullptr ? c->ParameterIndex(hash) : -1;
-  if (index < 0) {
-    Warn("no parameter has the name hash " + std::to_string(hash));
-    return nullptr;
-  }
-  const auto& p = c->Parameters()[static_cast<std::size_t>(index)];
-  const AnimatorParameterType wanted = trigger ? AnimatorParameterType::Trigger : type;
-  if (p.Type != wanted) {
-    Warn("the parameter \"" + p.Name + "\" is of another type");
-    return nullptr;
-  }
-  return &values_[static_cast<std::size_t>(index)];
+const Animator::ParameterValue* Animator::Slot(std::int32_t hash, AnimatorParameterType type) const {
+  const int index = SlotIndex(hash, type, true);
+  return index < 0 ? nullptr : &values_[static_cast<std::size_t>(index)];
+}
+
+Animator::ParameterValue* Animator::Slot(std::int32_t hash, AnimatorParameterType type) {
+  const int index = SlotIndex(hash, type, false);
+  return index < 0 ? nullptr : &values_[static_cast<std::size_t>(index)];
 }
 
 void Animator::SetFloat(std::int32_t hash, float value) {
-  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Float, false)) v->Float = value;
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Float)) v->Float = value;
 }
 
 void Animator::SetFloat(std::int32_t hash, float value, float dampTime, float deltaTime) {
-  ParameterValue* v = Slot(hash, AnimatorParameterType::Float, false);
+  ParameterValue* v = Slot(hash, AnimatorParameterType::Float);
   if (v == nullptr) return;
   if (!(dampTime > 0.0f) || !std::isfinite(dampTime)) {
     v->Float = value;
@@ -181,7 +175,7 @@ float Animator::GetFloat(std::int32_t hash) const {
 }
 
 void Animator::SetInteger(std::int32_t hash, int value) {
-  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Int, false)) v->Int = value;
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Int)) v->Int = value;
 }
 
 int Animator::GetInteger(std::int32_t hash) const {
@@ -190,7 +184,7 @@ int Animator::GetInteger(std::int32_t hash) const {
 }
 
 void Animator::SetBool(std::int32_t hash, bool value) {
-  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Bool, false)) v->Bool = value;
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Bool)) v->Bool = value;
 }
 
 bool Animator::GetBool(std::int32_t hash) const {
@@ -199,11 +193,11 @@ bool Animator::GetBool(std::int32_t hash) const {
 }
 
 void Animator::SetTrigger(std::int32_t hash) {
-  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Trigger, true)) v->Bool = true;
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Trigger)) v->Bool = true;
 }
 
 void Animator::ResetTrigger(std::int32_t hash) {
-  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Trigger, true)) v->Bool = false;
+  if (ParameterValue* v = Slot(hash, AnimatorParameterType::Trigger)) v->Bool = false;
 }
 
 // ---- states ------------------------------------------------------------------------------------
@@ -541,6 +535,20 @@ bool Animator::CallStateHooks(int l, int state, bool outermostFirst, const char*
   return true;
 }
 
+bool Animator::CallMachineHooks(int l, int machine, bool enter) {
+  const std::int32_t hash = Built()->Layers()[static_cast<std::size_t>(l)].Machines[static_cast<std::size_t>(machine)].FullPathHash;
+  std::vector<StateHook*> hooks;
+  for (const auto& h : layers_[static_cast<std::size_t>(l)].MachineHooks[static_cast<std::size_t>(machine)]) {
+    hooks.push_back(h.get());
+  }
+  for (StateHook* hook : hooks) {
+    const bool going = enter ? CallHook(hook, "OnStateMachineEnter", [&](StateHook& h) { h.OnStateMachineEnter(*this, hash); })
+                             : CallHook(hook, "OnStateMachineExit", [&](StateHook& h) { h.OnStateMachineExit(*this, hash); });
+    if (!going) return false;
+  }
+  return true;
+}
+
 bool Animator::ExitState(int l, const Playing& playing, int towards) {
   const AnimatorStateInfo info = InfoOf(l, playing);
   if (!CallStateHooks(l, playing.State, false, "OnStateExit",
@@ -550,13 +558,7 @@ bool Animator::ExitState(int l, const Playing& playing, int towards) {
   const auto& layer = Built()->Layers()[static_cast<std::size_t>(l)];
   const std::vector<int> staying = ChainOf(layer, towards);
   for (const int m : ChainOf(layer, playing.State)) {
-    if (Contains(staying, m)) continue;
-    const std::int32_t hash = layer.Machines[static_cast<std::size_t>(m)].FullPathHash;
-    std::vector<StateHook*> hooks;
-    for (const auto& h : layers_[static_cast<std::size_t>(l)].MachineHooks[static_cast<std::size_t>(m)]) hooks.push_back(h.get());
-    for (StateHook* hook : hooks) {
-      if (!CallHook(hook, "OnStateMachineExit", [&](StateHook& h) { h.OnStateMachineExit(*this, hash); })) return false;
-    }
+    if (!Contains(staying, m) && !CallMachineHooks(l, m, false)) return false;
   }
   return true;
 }
@@ -567,13 +569,7 @@ bool Animator::EnterState(int l, const Playing& playing, int from) {
   std::vector<int> chain = ChainOf(layer, playing.State);
   std::reverse(chain.begin(), chain.end());
   for (const int m : chain) {
-    if (Contains(before, m)) continue;
-    const std::int32_t hash = layer.Machines[static_cast<std::size_t>(m)].FullPathHash;
-    std::vector<StateHook*> hooks;
-    for (const auto& h : layers_[static_cast<std::size_t>(l)].MachineHooks[static_cast<std::size_t>(m)]) hooks.push_back(h.get());
-    for (StateHook* hook : hooks) {
-      if (!CallHook(hook, "OnStateMachineEnter", [&](StateHook& h) { h.OnStateMachineEnter(*this, hash); })) return false;
-    }
+    if (!Contains(before, m) && !CallMachineHooks(l, m, true)) return false;
   }
   const AnimatorStateInfo info = InfoOf(l, playing);
   return CallStateHooks(l, playing.State, true, "OnStateEnter", [&](StateHook& h) { h.OnStateEnter(*this, info, l); });

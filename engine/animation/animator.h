@@ -296,7 +296,8 @@ class Animator final : public Behaviour {
   void BindStates();
   void BindBones();
   // The parameter's slot when it exists with that type; warns and gives null otherwise.
-  ParameterValue* Slot(std::int32_t hash, AnimatorParameterType type, bool trigger);
+  int SlotIndex(std::int32_t hash, AnimatorParameterType type, bool reading) const;
+  ParameterValue* Slot(std::int32_t hash, AnimatorParameterType type);
   const ParameterValue* Slot(std::int32_t hash, AnimatorParameterType type) const;
   bool AllowIk(const char* what);
   void Warn(const std::string& line) const;
@@ -326,6 +327,7 @@ class Animator final : public Behaviour {
   bool ExitState(int layer, const Playing& playing, int towards);
   bool EnterState(int layer, const Playing& playing, int from);
   bool UpdateHooks(int layer);
+  bool CallMachineHooks(int layer, int machine, bool enter);
   template <typename Call>
   bool CallStateHooks(int layer, int state, bool outermostFirst, const char* name, const Call& call);
   template <typename Call>

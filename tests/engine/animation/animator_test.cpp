@@ -75,6 +75,20 @@ class AnimatorTest : public EngineTest {
     return lines;
   }
 
+  struct TraceCase {
+    const char* Name;
+    Actions Do;
+    std::vector<std::string> Expected;
+  };
+  // Each case on a rig of its own.
+  void ExpectTraces(const std::vector<TraceCase>& cases) {
+    for (const auto& c : cases) {
+      Rig r = MakeRig();
+      EXPECT_EQ(Trace(r, static_cast<int>(c.Expected.size()), c.Do), c.Expected) << c.Name;
+      world.DestroyImmediate(*r.Object);
+    }
+  }
+
   std::shared_ptr<HookLog> hooks = std::make_shared<HookLog>();
   ControllerPtr rig = AnimatorController::Build(RigDefinition(hooks));
 };
@@ -83,11 +97,7 @@ const auto kSpeed = [](float v) { return [v](Animator& a) { a.SetFloat("Speed", 
 const auto kAttack = [](Animator& a) { a.SetTrigger("Attack"); };
 
 TEST_F(AnimatorTest, TimingsTransitionsAndEvents) {
-  const struct {
-    const char* Name;
-    Actions Do;
-    std::vector<std::string> Expected;
-  } cases[] = {
+  ExpectTraces({
       {"the default state is entered in the first frame and moves from the next", {},
        {"Idle 0", "Idle 0.0625", "Idle 0.125"}},
       {"running cross-fades over a quarter of the idle; footsteps come once per loop, also during the fade",
@@ -117,20 +127,11 @@ TEST_F(AnimatorTest, TimingsTransitionsAndEvents) {
       {"a disabled animator stands still and goes on where it was",
        {{2, [](Animator& a) { a.SetEnabled(false); }}, {4, [](Animator& a) { a.SetEnabled(true); }}},
        {"Idle 0", "Idle 0", "Idle 0", "Idle 0.0625"}},
-  };
-  for (const auto& c : cases) {
-    Rig r = MakeRig();
-    EXPECT_EQ(Trace(r, static_cast<int>(c.Expected.size()), c.Do), c.Expected) << c.Name;
-    world.DestroyImmediate(*r.Object);
-  }
+  });
 }
 
 TEST_F(AnimatorTest, PlayAndCrossFade) {
-  const struct {
-    const char* Name;
-    Actions Do;
-    std::vector<std::string> Expected;
-  } cases[] = {
+  ExpectTraces({
       {"Play at a normalised time starts there; an event right at the start comes with the first move",
        {{3, [](Animator& a) { a.Play("Swing", 0, 0.5f); }}},
        {"Idle 0", "Idle 0.0625", "Swing 0.5", "Swing 0.75 [Strike 25]", "Idle 0"}},
@@ -156,12 +157,7 @@ TEST_F(AnimatorTest, PlayAndCrossFade) {
        {"Idle 0", "Idle 0.0625", "Swing 1", "Swing 0.75", "Swing 0.5", "Swing 0.25"}},
       {"the last request of a frame wins",
        {{3, [](Animator& a) { a.Play("Run"); a.Play("Swing"); }}}, {"Idle 0", "Idle 0.0625", "Swing 0"}},
-  };
-  for (const auto& c : cases) {
-    Rig r = MakeRig();
-    EXPECT_EQ(Trace(r, static_cast<int>(c.Expected.size()), c.Do), c.Expected) << c.Name;
-    world.DestroyImmediate(*r.Object);
-  }
+  });
 }
 
 TEST_F(AnimatorTest, ExitTimesOfALoopComeOncePerLoop) {
