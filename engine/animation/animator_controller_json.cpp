@@ -5,9 +5,11 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "platform/json/bounded_json.h"
+#include <nlohmann/json.hpp>
 
 namespace cairn::engine {
 namespace {
@@ -245,12 +247,75 @@ class Reader {
 
 }  // namespace
 
+namespace {
+
+// Follows the parse to name the place of a member given twice, which the parsed document would
+// no longer show (the last one would silently win), and bounds the nesting.
+class DuplicateFinder {
+ public:
+  bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+    if (depth > kMaxDepth) Reader::Fail("", "it nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        Element();
+        frames_.push_back({event == Json::parse_event_t::array_start, 0, {}, {}});
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+      case Json::parse_event_t::key: {
+        if (frames_.empty()) break;
+        const std::string key = parsed.get<std::string>();
+        if (!frames_.back().Keys.insert(key).second) Reader::Fail(Path(), "member \"" + key + "\" given twice");
+        frames_.back().Key = key;
+        break;
+      }
+      case Json::parse_event_t::value:
+        Element();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool Array = false;
+    std::size_t Count = 0;
+    std::string Key;
+    std::set<std::string> Keys;
+  };
+  void Element() {
+    if (!frames_.empty() && frames_.back().Array) ++frames_.back().Count;
+  }
+  // The place of the innermost open object.
+  std::string Path() const {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+      const Frame& parent = frames_[i];
+      if (parent.Array) {
+        path += "[" + std::to_string(parent.Count - 1) + "]";
+      } else {
+        path += (path.empty() ? "" : ".") + parent.Key;
+      }
+    }
+    return path;
+  }
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 AnimatorControllerDefinition ReadAnimatorControllerDefinition(std::string_view text, const StateHookCatalog& hooks) {
+  if (text.size() > kMaxAnimatorControllerBytes) {
+    Reader::Fail("", "it is larger than " + std::to_string(kMaxAnimatorControllerBytes) + " bytes");
+  }
   Json document;
   try {
-    document = ParseBoundedJson(text, kMaxAnimatorControllerBytes, kMaxDepth);
-  } catch (const BoundedJsonError& e) {
-    Reader::Fail("", e.what());
+    document = Json::parse(text.begin(), text.end(), DuplicateFinder());
+  } catch (const Json::exception& e) {
+    Reader::Fail("", std::string("it is not JSON: ") + e.what());
   }
   return Reader(hooks).Controller(document);
 }

@@ -19,8 +19,9 @@
 // "machines", "hooks" (and "name" below a layer); a transition "to", and optionally
 // "conditions" ("parameter", "mode": if, ifNot, greater, less, equals, notEqual, "threshold"),
 // "exitTime", "duration", "offset", "canTransitionToSelf". Hooks are named from the catalogue
-// the reader is given. Any other member, a value of the wrong kind and a name that resolves to
-// nothing are refused with AnimatorControllerError naming the place.
+// the reader is given. Any other member, a member given twice, a value of the wrong kind and a
+// name that resolves to nothing are refused with AnimatorControllerError naming the place; so
+// are a document larger than kMaxAnimatorControllerBytes and one nested deeper than 48 levels.
 
 #include <cstddef>
 #include <string_view>

@@ -215,6 +215,10 @@ TEST(AnimatorControllerJsonTest, RefusesMalformedDocumentsNamingThePlace) {
       {replaced("\"to\": \"Death\"", "\"to\": \"Dead\""),
        "animator controller \"Survivor\": layers[1].anyState[0].to: no state or state machine of the layer is named \"Dead\""},
       {std::string(60, '[') + std::string(60, ']'), "animator controller document: it nests deeper than 48 levels"},
+      {"{\"name\": \"a\", \"name\": \"b\"}", "animator controller document: member \"name\" given twice"},
+      {replaced("\"defaultState\": \"Swing\"", "\"defaultState\": \"Swing\", \"defaultState\": \"Combat\""),
+       "animator controller document: layers[0].machine.machines[0]: member \"defaultState\" given twice"},
+      {std::string(kMaxAnimatorControllerBytes + 1, ' '), "animator controller document: it is larger than 4194304 bytes"},
   };
   for (const auto& c : cases) {
     try {
