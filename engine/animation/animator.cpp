@@ -319,6 +319,13 @@ bool Animator::EvaluateLayer(int l, float dt) {
   LayerRun& run = layers_[static_cast<std::size_t>(l)];
   if (!run.Entered) {
     run.Entered = true;
+    // A state asked for before the first evaluation is entered instead of the default one (a
+    // cross-fade has nothing to fade from yet).
+    if (run.Pending) {
+      const Request request = *run.Pending;
+      run.Pending.reset();
+      run.Current = Playing{request.State, request.Time == kKeepTime ? 0.0f : request.Time, false};
+    }
     if (!EnterState(l, run.Current, -1)) return false;
     return UpdateHooks(l);
   }

@@ -6,6 +6,8 @@
 // the same states at the same times (the animators of one rig stay in lockstep).
 //
 // One evaluation of one layer, with dt = frame time x the animator's speed:
+//   0. In the first evaluation after binding, each layer enters its default state, or the state
+//      a Play or CrossFade asked for meanwhile (at once, at its time or offset), and goes to 4.
 //   1. A Play or CrossFade asked for since the last evaluation (the last one per layer) takes
 //      effect; a state entered by it does not move in this evaluation.
 //   2. Otherwise the states playing move on by dt x state speed x speed multiplier / clip
@@ -23,7 +25,7 @@
 //      transition's offset; with a duration of 0 the state left exits at once, else when the
 //      transition ends.
 //   4. The update hooks of every state playing.
-// A state entered by 1 or 3 moves from the next evaluation on.
+// A state entered by 0, 1 or 3 moves from the next evaluation on.
 //
 // Clip events go to every component of the animator's object that declares the event's method
 // (World::ClipMethods, clip_events.h). A hook or an event may play, cross-fade, write parameters

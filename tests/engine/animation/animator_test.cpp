@@ -155,6 +155,8 @@ TEST_F(AnimatorTest, PlayAndCrossFade) {
       {"a negative multiplier plays the state backward, raising no events",
        {{3, [](Animator& a) { a.SetFloat("AttackSpeed", -1.0f); a.Play("Swing", 0, 1.0f); }}},
        {"Idle 0", "Idle 0.0625", "Swing 1", "Swing 0.75", "Swing 0.5", "Swing 0.25"}},
+      {"a state played before the first frame is entered instead of the default one, at its time",
+       {{1, [](Animator& a) { a.Play("Death.Death", -1, 1.0f); }}}, {"Idle 0 | Death 1", "Idle 0.0625 | Death 1.125"}},
       {"the last request of a frame wins",
        {{3, [](Animator& a) { a.Play("Run"); a.Play("Swing"); }}}, {"Idle 0", "Idle 0.0625", "Swing 0"}},
   });
