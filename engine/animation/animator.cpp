@@ -31,8 +31,9 @@ Animator::Animator(const Animator& original)
     : Behaviour(original), avatar_(original.avatar_), speed_(original.speed_) {
   needsBones_ = avatar_ != nullptr;
   if (original.runtime_) {
+    Binding binding = MakeBinding(original.runtime_->Controller());
     runtime_ = original.runtime_;
-    BindStates();
+    Commit(std::move(binding));
   }
 }
 
@@ -44,32 +45,22 @@ void Animator::SetController(ControllerPtr controller) {
 }
 
 void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> controller) {
+  // Made first, so that a hook maker that throws leaves the animator as it was.
+  Binding binding = controller ? MakeBinding(controller->Controller()) : Binding{};
   runtime_ = std::move(controller);
-  Rebind();
-}
-
-void Animator::Rebind() {
-  BindStates();
+  Commit(std::move(binding));
   BindBones();
 }
 
-void Animator::BindStates() {
-  ++generation_;
-  // Hooks of the old binding may be running right now (one of them asked for this): they stay
-  // until the evaluation is over.
-  if (evaluating_) {
-    retired_.push_back(std::move(layers_));
-  }
-  layers_.clear();
-  values_.clear();
-  lookAt_ = {};
-  lookAtPosition_ = {};
-  goals_ = {};
-  hints_ = {};
-  const AnimatorController* c = Built();
-  if (c == nullptr) return;
-  for (const auto& p : c->Parameters()) values_.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
-  for (const auto& layer : c->Layers()) {
+void Animator::Rebind() {
+  Commit(runtime_ ? MakeBinding(runtime_->Controller()) : Binding{});
+  BindBones();
+}
+
+Animator::Binding Animator::MakeBinding(const AnimatorController& c) {
+  Binding b;
+  for (const auto& p : c.Parameters()) b.Values.push_back({p.DefaultFloat, p.DefaultInt, p.DefaultBool});
+  for (const auto& layer : c.Layers()) {
     LayerRun run;
     run.Current = Playing{layer.DefaultState(), 0.0f, false};
     for (const auto& state : layer.States) {
@@ -80,8 +71,22 @@ void Animator::BindStates() {
       auto& hooks = run.MachineHooks.emplace_back();
       for (const auto& f : machine.Hooks) hooks.push_back(f.Make());
     }
-    layers_.push_back(std::move(run));
+    b.Layers.push_back(std::move(run));
   }
+  return b;
+}
+
+void Animator::Commit(Binding binding) {
+  ++generation_;
+  // Hooks of the old binding may be running right now (one of them asked for this): they stay
+  // until the evaluation is over.
+  if (evaluating_) retired_.push_back(std::move(layers_));
+  layers_ = std::move(binding.Layers);
+  values_ = std::move(binding.Values);
+  lookAt_ = {};
+  lookAtPosition_ = {};
+  goals_ = {};
+  hints_ = {};
 }
 
 void Animator::BindBones() {

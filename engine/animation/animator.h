@@ -147,7 +147,7 @@ class Animator final : public Behaviour {
   // ---- controller ----
   // Installs the controller (an override controller too) and binds it: parameters at their
   // defaults, every layer back at its default state, fresh hooks. Null leaves the animator
-  // without one.
+  // without one. A hook maker that throws makes this throw, the animator left as it was.
   void SetController(std::shared_ptr<const RuntimeAnimatorController> controller);
   void SetController(ControllerPtr controller);
   const std::shared_ptr<const RuntimeAnimatorController>& Controller() const { return runtime_; }
@@ -294,8 +294,13 @@ class Animator final : public Behaviour {
   }
 
   const AnimatorController* Built() const { return runtime_ ? &runtime_->Controller() : nullptr; }
-  // Parameter values, layers at their default states and fresh hooks for the controller.
-  void BindStates();
+  // Parameter values, layers at their default states and fresh hooks for a controller.
+  struct Binding {
+    std::vector<ParameterValue> Values;
+    std::vector<LayerRun> Layers;
+  };
+  static Binding MakeBinding(const AnimatorController& controller);
+  void Commit(Binding binding);
   void BindBones();
   // The parameter's slot when it exists with that type; warns and gives null otherwise.
   int SlotIndex(std::int32_t hash, AnimatorParameterType type, bool reading) const;

@@ -303,6 +303,19 @@ TEST_F(AnimatorTest, HooksMayPlayFailOrDestroyTheirAnimator) {
   }
 }
 
+TEST_F(AnimatorTest, AHookMakerThatThrowsLeavesTheAnimatorAsItWas) {
+  Rig r = MakeRig();
+  r.Anim->SetFloat("Speed", 1.0f);
+  StepFrames(3, kRigFrame);
+  r.Ears->Heard.clear();
+  AnimatorControllerDefinition d = RigDefinition(hooks);
+  d.Layers[0].Machine.States[0].Hooks = {{"broken", []() -> std::unique_ptr<StateHook> { throw std::runtime_error("no"); }}};
+  EXPECT_THROW(r.Anim->SetController(AnimatorController::Build(std::move(d))), std::runtime_error);
+  EXPECT_EQ(&r.Anim->Controller()->Controller(), rig.get());
+  EXPECT_EQ(r.Anim->GetFloat("Speed"), 1.0f);
+  EXPECT_EQ(Trace(r, 1), (std::vector<std::string>{"Idle>Run 0.1875"}));
+}
+
 TEST_F(AnimatorTest, ParametersByNameAndHashAndRebind) {
   Rig r = MakeRig();
   Animator& a = *r.Anim;
