@@ -29,7 +29,8 @@
 //
 // Clip events go to every component of the animator's object that declares the event's method
 // (World::ClipMethods, clip_events.h). A hook or an event may play, cross-fade, write parameters
-// or destroy the animator; a destroyed or disabled animator stops where it is.
+// or destroy the animator; a destroyed or disabled animator stops where it is. Disabling keeps
+// where every layer stands, and enabling again goes on from there.
 //
 // The inverse-kinematics pass: for each layer with its IK pass on, OnAnimatorIK(layer) on every
 // live behaviour of the object that implements AnimatorIkReceiver, in component order. The
