@@ -3,17 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench/engine_bench_world.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
-#include "engine/async/main_loop.h"
-#include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
-#include "engine/time/clock.h"
 
 namespace cairn::engine {
 namespace {
@@ -30,18 +27,10 @@ constexpr const char* kLocomotion = R"({"name": "Locomotion",
       {"to": "Idle", "duration": 0.1, "conditions": [{"parameter": "Speed", "mode": "less", "threshold": 0.5}]}]},
     {"name": "Attack", "clip": "Attack", "transitions": [{"to": "Idle", "exitTime": 1}]}]}}]})";
 
-WorldSettings Quiet() {
-  WorldSettings s;
-  s.Log = std::make_shared<CapturingEngineLog>();
-  return s;
-}
-
 // One frame over N animators whose speed swings between idle and run every second.
 void BM_FrameOverAnimators(benchmark::State& state) {
-  FakeClock clock;
-  async::MainLoop mainLoop(clock);
-  World world(Quiet());
-  FrameLoop loop(world, mainLoop);
+  bench::FramedWorld w;
+  World& world = w.world;
   const auto controller = ReadAnimatorController(kLocomotion, {});
   std::vector<Animator*> animators;
   for (int i = 0; i < state.range(0); ++i) {
@@ -53,8 +42,7 @@ void BM_FrameOverAnimators(benchmark::State& state) {
   for (auto _ : state) {
     const float speed = (frame++ / 50) % 2 == 0 ? 1.0f : 0.0f;
     for (Animator* a : animators) a->SetFloat("Speed", speed, 0.1f, 0.02f);
-    clock.Advance(std::chrono::milliseconds(20));
-    loop.Step();
+    w.Step();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
@@ -62,7 +50,7 @@ BENCHMARK(BM_FrameOverAnimators)->Arg(10)->Arg(1000);
 
 // Three damped float writes by hash to each of three animators, as a mover does each frame.
 void BM_FanOutDampedWrites(benchmark::State& state) {
-  World world(Quiet());
+  World world(bench::QuietWorldSettings());
   const auto controller = ReadAnimatorController(kLocomotion, {});
   std::vector<Animator*> animators;
   for (int i = 0; i < 3; ++i) {
@@ -72,14 +60,14 @@ void BM_FanOutDampedWrites(benchmark::State& state) {
   }
   const std::int32_t speed = Animator::StringToHash("Speed");
   float target = 0.0f;
-  const std::size_t allocationsBefore = bench::AllocationsOnThisThread();
+  const std::size_t allocationsBefore = cairn::bench::AllocationsOnThisThread();
   for (auto _ : state) {
     target = 1.0f - target;
     for (int k = 0; k < 3; ++k) {
       for (Animator* a : animators) a->SetFloat(speed, target, 1.0f / 7.0f, 0.016f);
     }
   }
-  const std::size_t allocations = bench::AllocationsOnThisThread() - allocationsBefore;
+  const std::size_t allocations = cairn::bench::AllocationsOnThisThread() - allocationsBefore;
   state.counters["allocations"] = static_cast<double>(allocations);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 9);
   // The writes run many times a frame; they must not allocate.
