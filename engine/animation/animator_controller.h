@@ -74,8 +74,9 @@ using ClipPtr = std::shared_ptr<const AnimationClip>;
 // change run in this order: the exits of the states left (innermost hooks first: the state's
 // own, then those of its machines outward), the exits of the machines left (innermost first),
 // the enters of the machines entered (outermost first), then the enters of the states entered
-// (outermost hooks first). Updates run once per evaluation for every state playing, after the
-// clip events and the transitions of that evaluation.
+// (outermost hooks first). Updates (outermost hooks first) run once per evaluation for every
+// state playing, after the clip events and the transitions of that evaluation. A machine counts
+// as entered when the current state moves from outside it to inside, however it gets there.
 class StateHook {
  public:
   virtual ~StateHook() = default;

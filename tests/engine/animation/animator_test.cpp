@@ -246,6 +246,45 @@ TEST_F(AnimatorTest, HooksHearStatesAndMachinesInOrder) {
   EXPECT_EQ(inAttack, (std::vector<bool>{false, false, true, true, true, true, false, false}));
 }
 
+TEST_F(AnimatorTest, MachinesEnteredAndLeftAreThoseBetweenTheStates) {
+  // Top, and Outer { Side, Inner { Deep } }, with a recording hook on each machine.
+  const StateHookCatalog catalog{
+      {"outer", [this] { return std::unique_ptr<StateHook>(std::make_unique<RecordingHook>(hooks, "outer", false)); }},
+      {"inner", [this] { return std::unique_ptr<StateHook>(std::make_unique<RecordingHook>(hooks, "inner", false)); }}};
+  const auto controller = ReadAnimatorController(R"({"name": "Nest", "layers": [{"name": "Base", "machine": {
+      "defaultState": "Top", "states": [{"name": "Top"}],
+      "machines": [{"name": "Outer", "defaultState": "Side", "hooks": ["outer"], "states": [{"name": "Side"}],
+                    "machines": [{"name": "Inner", "defaultState": "Deep", "hooks": ["inner"], "states": [{"name": "Deep"}]}]}]}}]})",
+                                                 catalog);
+  Animator& a = world.CreateObject("Nest").AddComponent<Animator>();
+  a.SetController(controller);
+  Step(kRigFrame);
+  const struct {
+    const char* Name;
+    std::function<void(Animator&)> Do;
+    std::vector<std::string> Heard;
+  } cases[] = {
+      {"into a machine inside another: both entered, outermost first",
+       [](Animator& a) { a.Play("Deep"); },
+       {"outer machine-enter Base.Outer", "inner machine-enter Base.Outer.Inner", "outer enter Deep", "inner enter Deep"}},
+      {"to a state of the outer machine: only the inner one left",
+       [](Animator& a) { a.Play("Side"); },
+       {"inner exit Deep", "outer exit Deep", "inner machine-exit Base.Outer.Inner", "outer enter Side"}},
+      {"out to the layer's own machine", [](Animator& a) { a.Play("Top"); }, {"outer exit Side", "outer machine-exit Base.Outer"}},
+      {"a cross-fade into a machine enters it as it begins", [](Animator& a) { a.CrossFade("Deep", 0.25f); },
+       {"outer machine-enter Base.Outer", "inner machine-enter Base.Outer.Inner", "outer enter Deep", "inner enter Deep"}},
+      {"and leaves nothing when it ends", [](Animator&) {}, {}},
+  };
+  for (const auto& c : cases) {
+    hooks->Lines.clear();
+    c.Do(a);
+    StepFrames(2, kRigFrame);
+    EXPECT_EQ(hooks->Lines, c.Heard) << c.Name;
+  }
+  EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Base.Outer.Inner.Deep"));
+  EXPECT_FALSE(a.IsInTransition(0));
+}
+
 // A hook that pins its state to a parameter each frame, as the riding poses do.
 class PinHook final : public StateHook {
  public:
