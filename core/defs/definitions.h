@@ -239,4 +239,15 @@ class Definitions : public IDefinitions {
   DefinitionsIndexes indexes_;
 };
 
+// Every record of exactly class T, in document order; none when the document names no
+// collection of T.
+template <class T>
+std::span<const T* const> AllOrNone(const IDefinitions& definitions) {
+  try {
+    return definitions.GetAll<T>();
+  } catch (const DefinitionNotFoundError&) {
+    return {};
+  }
+}
+
 }  // namespace cairn

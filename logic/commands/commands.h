@@ -11,6 +11,8 @@
 #include "logic/commands/command_facade.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
@@ -18,6 +20,7 @@
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
 #include "logic/survival/driver_modules.h"
+#include "logic/survival/player_stats.h"
 
 namespace cairn {
 
@@ -29,11 +32,21 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.ItemsTradeModule, type hash 2106242340.
   CAIRN_FACADE_MEMBER(ItemsTradeModule, UnRegisterTrade, CompleteTrade, AddItemsFromStorage, RegisterTrade);
 
+  // CommonModules.NoTemporaryStatsResolver, type hash 1914951355: the computed stats, read through
+  // the arrow.
+  CAIRN_FACADE_MEMBER(NoTemporaryStatsResolver);
+
   // CommonModules.MoneyModule, type hash 1632640426.
   CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
 
+  // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
+  CAIRN_FACADE_MEMBER(PlayerStatModule);
+
   // CommonModules.StoragesSortingModule, type hash 1378357180.
   CAIRN_FACADE_MEMBER(StoragesSortingModule, Sort);
+
+  // CommonModules.StatBonusModule, type hash 1321726627: GetTotalBonus through the arrow.
+  CAIRN_FACADE_MEMBER(StatBonusModule);
 
   // CommonModules.TickModulesAggregator, type hash 755948335.
   CAIRN_FACADE_MEMBER_BEGIN(TickModulesAggregator, Tick)
@@ -45,6 +58,9 @@ class Commands final : public CommandFacadeBase {
   }
   CAIRN_FACADE_MEMBER_END(TickModulesAggregator);
 
+  // CommonModules.DefaultStatsModule, type hash 717363290: GetDefaultValue through the arrow.
+  CAIRN_FACADE_MEMBER(DefaultStatsModule);
+
   // SharedLogic.CommandsHistoryModule, type hash 691995873.
   CAIRN_FACADE_MEMBER_BEGIN(CommandsHistoryModule)
   // The definitions version the saved state was last adapted to; no command runs.
@@ -54,6 +70,13 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
   // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.
   CAIRN_FACADE_MEMBER(StoragesNamesModule, SetNameToStorage);
+
+  // CommonModules.MailStorageModule, type hash 371276838.
+  CAIRN_FACADE_MEMBER(MailStorageModule, CheckAllItems, SetAsSeen, AddItem, RemoveMailItem, TakeMailItem, SetIsSeen,
+                      AddItemForceNewStack);
+
+  // CommonModules.TemporaryStatsResolver, type hash 316760734.
+  CAIRN_FACADE_MEMBER(TemporaryStatsResolver, ChangeTemporaryStat);
 
   // CommonModules.PlayerInventoryModule, type hash 291388465.
   CAIRN_FACADE_MEMBER(PlayerInventoryModule, Remove);
@@ -82,6 +105,14 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.SessionStartSystemModule, type hash -1530729685.
   CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);
+
+  // CommonModules.EquipmentModule, type hash -1723142438.
+  CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, SwitchWeapon, EquipArmor, EquipAllFromInventory, DeleteSlotItem, EquipBag,
+                            EquipMainWeaponOnUse, EquipWeapon, EquipOffHandWeapon, UnEquipSlot, SwitchWeaponSlot)
+  // The armour in each slot: the module's own map, cleared and refilled at each call, so an
+  // earlier result changes with every later call; no saved state changes.
+  const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped() const { return MutableModule().GetAllEquipped(); }
+  CAIRN_FACADE_MEMBER_END(EquipmentModule);
 
   // SharedLogic.Core.Modules.DefinitionsChangesHandlerModule, type hash -1999830320: does all its
   // work when the core creates it; the member only holds it.

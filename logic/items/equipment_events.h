@@ -1,12 +1,16 @@
 #pragma once
-// Events of the equipment (storage 1) that other item modules push or hear: the storages
-// module announces moves in and out of the equipment (EquipmentChangeEvent,
-// FastUsageSlotChangeEvent: data-less, so declared with the bus in core/events/logic_events.h),
-// and the player inventory resizes its bag slots when the bag slot changes.
+// Events of the equipment (storage 1). The data-less ones (EquipmentChangeEvent,
+// ArmorChangeEvent, FastUsageSlotChangeEvent) are declared with the bus in
+// core/events/logic_events.h; the storages module announces moves in and out of the equipment
+// with them too, and the player inventory resizes its bag slots when the bag slot changes.
+
+#include <cstdint>
+#include <string>
 
 #include "core/events/event.h"
 #include "core/events/logic_events.h"
 #include "logic/items/game_items_stack.h"
+#include "logic/items/item_types.h"
 
 namespace cairn {
 
@@ -15,6 +19,31 @@ namespace cairn {
 struct BugChangeEvent {
   GameItemsStack Stack;
   CAIRN_EVENT(BugChangeEvent, "CommonModules");
+};
+
+// An item with this id has just been put into an equipment slot.
+struct EquipEvent {
+  std::string Id;
+  CAIRN_EVENT(EquipEvent, "CommonModules");
+};
+
+// A weapon slot changed; true asks the client to keep the current weapon animation.
+struct WeaponChangeEvent {
+  bool NotChangeAnimation = false;
+  CAIRN_EVENT(WeaponChangeEvent, "CommonModules");
+};
+
+// Received items went straight into the equipment: Count units of Id.
+struct GetAndEquipItem {
+  std::string Id;
+  int32_t Count = 0;
+  CAIRN_EVENT(GetAndEquipItem, "CommonModules");
+};
+
+// The weapon switch command ran; the slot is always None.
+struct OnSwitchWeaponSlotEvent {
+  EquipType CurrentWeaponSlot = EquipType::None;
+  CAIRN_EVENT(OnSwitchWeaponSlotEvent, "CommonModules");
 };
 
 }  // namespace cairn

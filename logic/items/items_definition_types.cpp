@@ -1,6 +1,7 @@
 #include "logic/items/items_definition_types.h"
 
 #include "logic/items/equipment_defs.h"
+#include "logic/items/equipment_module.h"
 
 namespace cairn {
 
@@ -8,6 +9,7 @@ void RegisterItemsDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<Weapon>();
   catalogue.Register<ArmorDef>();
   catalogue.Register<BagDef>();
+  catalogue.Register<PlayerEquipPreset>();
 }
 
 }  // namespace cairn

@@ -2,6 +2,8 @@
 
 // The command delegates made here read their arguments through the formats.
 #include "core/formats/formats.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
@@ -13,7 +15,9 @@ void RegisterItemsModules(GameModules modules) {
   modules.Add<StoragesModule>()
       .Add<StoragesNamesModule>()
       .Add<StoragesSortingModule>()
-      .Add<PlayerInventoryModule>();
+      .Add<PlayerInventoryModule>()
+      .Add<EquipmentModule>()
+      .Add<MailStorageModule>();
 }
 
 }  // namespace cairn

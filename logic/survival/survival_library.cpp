@@ -5,11 +5,19 @@
 
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/globals.h"
+#include "logic/survival/player_stats.h"
 
 namespace cairn {
 
 void RegisterSurvivalModules(GameModules modules) {
-  modules.Add<TickModulesAggregator>().Add<SessionStartSystemModule>().AddServiceInstaller<GlobalsInstaller>();
+  modules.Add<TickModulesAggregator>()
+      .Add<SessionStartSystemModule>()
+      .Add<DefaultStatsModule>()
+      .Add<StatBonusModule>()
+      .Add<NoTemporaryStatsResolver>()
+      .Add<TemporaryStatsResolver>()
+      .Add<PlayerStatModule>()
+      .AddServiceInstaller<GlobalsInstaller>();
 }
 
 }  // namespace cairn

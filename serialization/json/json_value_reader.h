@@ -313,6 +313,34 @@ void ReadMap(JsonValue& v, Map& out) {
   out = std::move(result);
 }
 
+// A pair from an object of exactly its Key and its Value, as the save writes one.
+template <class Pair>
+void ReadPair(JsonValue& v, Pair& out) {
+  NestingGuard nesting;
+  auto object = ReadObject(v);
+  ObjectCursor cursor(object);
+  bool key = false;
+  bool value = false;
+  std::string_view name;
+  while (cursor.Next(name)) {
+    try {
+      if (name == "Key" && !key) {
+        ReadJsonValue(cursor.Value(), out.Key);
+        key = true;
+      } else if (name == "Value" && !value) {
+        ReadJsonValue(cursor.Value(), out.Value);
+        value = true;
+      } else {
+        Fail("a pair holds one \"Key\" and one \"Value\" and nothing else");
+      }
+    } catch (JsonFormatError& e) {
+      e.AddKey(name);
+      throw;
+    }
+  }
+  if (!key || !value) Fail("a pair needs its \"Key\" and its \"Value\"");
+}
+
 }  // namespace read_detail
 
 template <class T>
@@ -373,6 +401,8 @@ void ReadJsonValue(JsonValue& v, T& out) {
     ReadMap(v, out);
   } else if constexpr (IsPoly<T>) {
     ReadPoly(v, out);
+  } else if constexpr (IsKeyValuePair<T>) {
+    ReadPair(v, out);
   } else if constexpr (Record<T>) {
     ReadRecord(v, out);
   } else {

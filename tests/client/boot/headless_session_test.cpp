@@ -136,7 +136,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (6 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (8 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   EXPECT_EQ(second.Result.Accepted, 6);

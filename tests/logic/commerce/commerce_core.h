@@ -106,17 +106,11 @@ inline const CodeLibrary& Library() {
   return library;
 }
 
-// The items tests' records, the coins "coins" and the quest records the tests read.
-inline std::string Document() {
-  std::string doc = items_test::Document();
-  doc.pop_back();  // the closing bracket of the collection list
-  return doc + ",{\"TypeName\":\"CommonModules.CoinsDef\",\"Data\":[{\"id\":\"\\\"coins\\\"\",\"rarity\":0," +
-         "\"stackSize\":1000}]}]";
-}
+// The items tests' records, the coins "coins" among them.
+inline std::string Document() { return items_test::Document(); }
 
 inline DefinitionCatalogue MakeCatalogue() {
-  DefinitionCatalogue catalogue = items_test::MakeCatalogue();
-  RegisterCommerceDefinitionTypes(catalogue);
+  DefinitionCatalogue catalogue = items_test::MakeCatalogue();  // the commerce kinds among them
   RegisterProgressionDefinitionTypes(catalogue);
   return catalogue;
 }

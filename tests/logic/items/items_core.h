@@ -1,7 +1,7 @@
 #pragma once
 // A logic core over the items and survival modules for the tests, with stand-ins for what is
-// built elsewhere: the equipment (storage 1, sixteen plain slots), modules named like the game's
-// tickables and session-start handlers, and a premium status. Commands go through the command
+// built elsewhere: modules named like the game's tickables and session-start handlers, and a
+// premium status. Commands go through the command
 // processor with the logic serializer; events are recorded by name.
 
 #include <array>
@@ -32,6 +32,7 @@
 #include "items_test_defs.h"
 #include "logic/commerce/premium_status.h"
 #include "logic/items/equipment_events.h"
+#include "logic/items/equipment_module.h"
 #include "logic/items/game_item_storage.h"
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
@@ -52,24 +53,6 @@ std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::
 
 namespace cairn::items_test {
 
-struct FakeEquipmentSlots {
-  GameItemStorage Slots;
-};
-
-// The equipment as storage 1: sixteen plain slots, no rules of its own, and no state.
-class FakeEquipmentModule final : private FakeEquipmentSlots,
-                                  public ISharedModule,
-                                  public StorageForwarder,
-                                  public IEquipmentModule {
- public:
-  CAIRN_MODULE(FakeEquipmentModule, "Tests.Items.FakeEquipmentModule");
-  using CairnInterfaces = di::Interfaces<IStorage, IEquipmentModule>;
-  using CairnInject = di::Inject<const IDefinitions&>;
-  explicit FakeEquipmentModule(const IDefinitions& definitions)
-      : FakeEquipmentSlots{GameItemStorage::CreateByCapacity(&definitions, 16)}, StorageForwarder(Slots, definitions) {}
-  using FakeEquipmentSlots::Slots;
-};
-
 // What the named stand-ins report: the order they ran in, and what they answer.
 struct DriverLog {
   std::vector<std::string> Ticked;
@@ -87,9 +70,9 @@ struct DriverName {
   bool StartsSession;
 };
 
-// The game's tickables and session-start handlers by full name (the storage names module is
-// real), each with what it answers.
-inline constexpr std::array<DriverName, 26> kDriverNames = {{
+// The game's tickables and session-start handlers by full name (the storage names, mail and
+// equipment modules are real), each with what it answers.
+inline constexpr std::array<DriverName, 24> kDriverNames = {{
     {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
     {"CommonModules.ExpBoostModule", true, TickMode::All, false, true},
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
@@ -106,14 +89,12 @@ inline constexpr std::array<DriverName, 26> kDriverNames = {{
     {"CommonModules.WeeklyQuestsModule", false, TickMode::All, false, true},
     {"CommonModules.PlayerStaminaModule", false, TickMode::All, false, true},
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
-    {"CommonModules.MailStorageModule", false, TickMode::All, false, true},
     {"CommonModules.BuffsModule", false, TickMode::All, false, true},
     {"CommonModules.RateUsModule", false, TickMode::All, false, true},
     {"CommonModules.ControlledDropProvider", false, TickMode::All, false, true},
     {"CommonModules.ItemsAbilitiesModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},
     {"CommonModules.ExperienceModule", false, TickMode::All, false, true},
-    {"CommonModules.EquipmentModule", false, TickMode::All, false, true},
     {"CommonModules.PlayerPermanentBuffsStatsTrackerModule", false, TickMode::All, false, true},
     {"CommonModules.SpecialOfferModule", false, TickMode::All, false, true},
 }};
@@ -155,8 +136,7 @@ class DriverLogInstaller final : public IServiceInstaller {
   void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<DriverLog>(); }
 };
 
-// The game's modules (so the game's facade fronts this core), the equipment stand-in, and, with
-// named drivers, the stand-ins of the game's tickables and session-start handlers.
+// The game's modules (so the game's facade fronts this core) and, with named drivers, the stand-ins of the game's tickables and session-start handlers.
 inline CodeLibrary MakeLibrary(bool namedDrivers);
 
 class ManualTimer final : public SystemTimer {
@@ -224,7 +204,7 @@ struct ItemsCore {
   }
   StoragesModule& Storages() const { return *Core->Get<StoragesModule>(); }
   PlayerInventoryModule& Inventory() const { return *Core->Get<PlayerInventoryModule>(); }
-  GameItemStorage& EquipmentSlots() const { return Core->Get<FakeEquipmentModule>()->Slots; }
+  EquipmentModule& Equipment() const { return *Core->Get<EquipmentModule>(); }
   EventManager& Events() const { return *Core->Get<EventManager>(); }
 
   std::shared_ptr<SharedLogicHashMaps> HashMaps;
@@ -259,7 +239,7 @@ inline CodeLibrary MakeLibrary(bool namedDrivers) {
   CodeLibrary library("Cairn.Items.Tests");
   RegisterGameModules(library);
   GameModules modules(library);
-  modules.Add<FakeEquipmentModule>().AddServiceInstaller<DriverLogInstaller>();
+  modules.AddServiceInstaller<DriverLogInstaller>();
   if (namedDrivers) items_core_detail::AddNamedDrivers(modules, std::make_index_sequence<kDriverNames.size()>{});
   return library;
 }

@@ -7,6 +7,7 @@
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "logic/building/resource_game_item.h"
+#include "logic/commerce/commerce_definition_types.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/survival/consumables.h"
@@ -44,14 +45,24 @@ inline std::string WeaponRecord(const std::string& id, int durability, const std
          Quoted("uncommon") + ",\"tags\":[\"blade\",\"iron\"],\"randomAbilities\":{\"sharp\":2}}";
 }
 
-inline std::string ArmorRecord(const std::string& id, int durability) {
+inline std::string ArmorRecord(const std::string& id, int durability, const std::string& equipType = "Helm",
+                               int physArm = 3, int gearScore = 5) {
   return "{\"id\":" + Quoted(id) + ",\"setId\":" + Quoted("leather") +
-         ",\"rarity\":0,\"stackSize\":1,\"equipType\":" + Quoted("Helm") + ",\"armorType\":" + Quoted("ArmorLight") +
-         ",\"durability\":" + std::to_string(durability) +
-         ",\"physArm\":3,\"elemArm\":1,\"pierceArm\":0,\"poisonArm\":0,\"bleedingArm\":0,\"hideHair\":true,"
+         ",\"rarity\":0,\"stackSize\":1,\"equipType\":" + Quoted(equipType) + ",\"armorType\":" + Quoted("ArmorLight") +
+         ",\"durability\":" + std::to_string(durability) + ",\"physArm\":" + std::to_string(physArm) +
+         ",\"elemArm\":1,\"pierceArm\":0,\"poisonArm\":0,\"bleedingArm\":0,\"hideHair\":true,"
          "\"hideBeard\":false,\"itemLevel\":2,\"statBuffsAbs\":{\"PhysicalDefence\":2},\"statBuffsPct\":{},"
-         "\"gearScore\":5,\"overrideIconName\":" +
+         "\"gearScore\":" + std::to_string(gearScore) + ",\"overrideIconName\":" +
          Quoted("") + ",\"rarityId\":" + Quoted("common") + ",\"tags\":[],\"randomAbilities\":{}}";
+}
+
+inline std::string ConsumableRecord(const std::string& id, int stackSize) {
+  return "{\"id\":" + Quoted(id) + ",\"rarity\":0,\"stackSize\":" + std::to_string(stackSize) +
+         ",\"healthTickValue\":2,\"healthTicks\":5,\"staminaTickValue\":0,\"staminaTicks\":0,"
+         "\"consumableType\":" + Quoted("Food") + ",\"buffs\":[],\"effectsToRemove\":[],"
+         "\"immunityCombinationType\":" + Quoted("Addition") + ",\"onUseDrop\":{},\"hungerTickValue\":3,"
+         "\"hungerTicks\":4,\"thirstTickValue\":0,\"thirstTicks\":0,\"cooldownTime\":1.5,"
+         "\"cooldownColor\":" + Quoted("#FF0000") + ",\"tags\":[]}";
 }
 
 inline std::string BagRecord(const std::string& id, int capacity) {
@@ -66,19 +77,24 @@ inline const char* kConstants =
     R"("questIndicationLockLvl":4,"newsWindowCloseTimer":3})";
 
 // Items: stone (resource, 5 a stack), fiber (resource, 10), sand (resource, 1000), shell (plain,
-// 7), rope (plain, 3), apple (consumable, 3), sword and axe (weapons, durability 100 and 80),
-// helm (armour, durability 50), bag6 and bag4 (bags of 6 and 4 slots); the constants; and the
-// rarity record "common", which is no item.
+// 7), rope (plain, 3), apple (consumable, 3), sword and axe (weapons, durability 100 and 80, gear
+// score 12), weapon_hand (the bare hands) and fists (a weapon of the hands family), helm (armour,
+// durability 50, physArm 3, statBuffsAbs PhysicalDefence 2, gear score 5), plate (Plate armour,
+// durability 60, physArm 10, the same bonus, gear score 7), bag6 and bag4 (bags of 6 and 4
+// slots), coins (the coin item, 1000 a stack); the constants; and the rarity record "common", which is no item.
 inline std::string Document() {
   return "[{\"TypeName\":\"CommonModules.ResourceGameItem\",\"Data\":[" + Resource("stone", 5) + "," +
          Resource("fiber", 10) + "," + Resource("sand", 1000) +
          "]},{\"TypeName\":\"SharedLogic.Defs.Items.GameItemDef\",\"Data\":[" + PlainItem("shell", 7) + "," +
-         PlainItem("rope", 3) + "]},{\"TypeName\":\"CommonModules.Consumables\",\"Data\":[" + PlainItem("apple", 3) +
+         PlainItem("rope", 3) + "]},{\"TypeName\":\"CommonModules.Consumables\",\"Data\":[" + ConsumableRecord("apple", 3) +
          "]},{\"TypeName\":\"CommonModules.Weapon\",\"Data\":[" +
          WeaponRecord("sword", 100, "OnehandedSword", "", "") + "," +
-         WeaponRecord("axe", 80, "TwohandedAxe", "axe_model", "axe_special") +
-         "]},{\"TypeName\":\"CommonModules.ArmorDef\",\"Data\":[" + ArmorRecord("helm", 50) +
+         WeaponRecord("axe", 80, "TwohandedAxe", "axe_model", "axe_special") + "," +
+         WeaponRecord("weapon_hand", 0, "Hands", "", "") + "," + WeaponRecord("fists", 30, "Hands", "", "") +
+         "]},{\"TypeName\":\"CommonModules.ArmorDef\",\"Data\":[" + ArmorRecord("helm", 50) + "," +
+         ArmorRecord("plate", 60, "Plate", 10, 7) +
          "]},{\"TypeName\":\"CommonModules.BagDef\",\"Data\":[" + BagRecord("bag6", 6) + "," + BagRecord("bag4", 4) +
+         "]},{\"TypeName\":\"CommonModules.CoinsDef\",\"Data\":[" + PlainItem("coins", 1000) +
          "]},{\"TypeName\":\"CommonModules.GameConstantsDef\",\"Data\":[" + kConstants +
          "]},{\"TypeName\":\"CommonModules.RarityConfig\",\"Data\":[{\"id\":" + Quoted("common") +
          ",\"bgColor\":" + Quoted("#808080") + ",\"localizationKey\":" + Quoted("rarity_common") +
@@ -92,7 +108,7 @@ inline DefinitionCatalogue MakeCatalogue() {
   RegisterSurvivalDefinitionTypes(catalogue);
   // Item kinds whose modules register them; the items tests need them as kinds.
   catalogue.Register<ResourceGameItem>();
-  catalogue.Register<Consumables>();
+  RegisterCommerceDefinitionTypes(catalogue);
   return catalogue;
 }
 

@@ -38,7 +38,7 @@ TEST(StoragesModule, RegistersUnderTheSmallestFreeIdAndReusesItOnlyAfterRemoval)
 TEST(StoragesModule, IdsZeroAndOneAreTheInventoryAndTheEquipmentAndNeverRegistered) {
   ItemsCore c;
   EXPECT_EQ(c.Storages().GetById(0), static_cast<IStorage*>(&c.Inventory()));
-  EXPECT_EQ(c.Storages().GetById(1), static_cast<IStorage*>(c.Get<FakeEquipmentModule>().get()));
+  EXPECT_EQ(c.Storages().GetById(1), static_cast<IStorage*>(c.Get<EquipmentModule>().get()));
   EXPECT_EQ(c.Storages().GetById(2), nullptr);
   EXPECT_FALSE(c.Storages().Contains(0));
   EXPECT_FALSE(c.Storages().Contains(1));

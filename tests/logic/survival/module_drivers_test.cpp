@@ -118,7 +118,9 @@ TEST(ModuleDrivers, SessionStartRunsEveryHandlerOnceThenAnnouncesIt) {
   ASSERT_EQ(c.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode,
             CommandResultCode::Success);
   Names expected = kSessionStartOrder;
-  expected.erase(std::find(expected.begin(), expected.end(), "CommonModules.StoragesNamesModule"));
+  for (const char* real : {"CommonModules.StoragesNamesModule", "CommonModules.MailStorageModule",
+                           "CommonModules.EquipmentModule"})
+    expected.erase(std::find(expected.begin(), expected.end(), real));
   EXPECT_EQ(c.Get<DriverLog>()->Started, expected);
   EXPECT_EQ(c.Recorder->Names, (Names{"RegisterSessionStart"}));
   const auto debug = std::count_if(c.Log->begin(), c.Log->end(), [](const std::string& line) {

@@ -1,0 +1,599 @@
+#include "logic/items/equipment_module.h"
+
+#include <utility>
+
+#include "core/events/event_handler.h"
+#include "core/logging/logger.h"
+#include "core/random/argument_errors.h"
+#include "logic/survival/consumables.h"
+
+namespace cairn {
+namespace {
+
+constexpr int32_t kSlots = EquipmentModule::SlotCount;
+constexpr int32_t kEquipment = EquipmentModule::EquipModuleStorageIndex;
+
+bool IsArmorSlot(EquipType type) { return type >= EquipType::Helm && type <= EquipType::Boots; }
+
+// The storage brought to the 16 slots, the new ones empty and bound to the storage's
+// definitions.
+void BringToSlotCount(GameItemStorage& storage) {
+  if (storage.MaxCapacity == kSlots && static_cast<int32_t>(storage.Stacks.size()) == kSlots) return;
+  storage.Resize(kSlots);
+  while (static_cast<int32_t>(storage.Stacks.size()) < kSlots) storage.Stacks.push_back(GameItemsStack::Create(storage.Defs()));
+}
+
+}  // namespace
+
+GameItemStorage& EquipmentModuleState::EnsureEquips() {
+  if (!Equips.has_value()) {
+    readWithoutStorage_ = true;
+    Equips = GameItemStorage::CreateByCapacity(nullptr, kSlots);
+  }
+  BringToSlotCount(*Equips);
+  return *Equips;
+}
+
+std::shared_ptr<EquipmentModuleState> EquipmentModuleStateBuilder::GetDefaultState() {
+  const IDefinitions& definitions = GetDefinitions();
+  auto state = std::make_shared<EquipmentModuleState>();
+  state->Equips = GameItemStorage::CreateByCapacity(&definitions, kSlots);
+  for (const PlayerEquipPreset* preset : AllOrNone<PlayerEquipPreset>(definitions)) {
+    const GameItemDef* item = definitions.Get<GameItemDef>(preset->EquipItemId);
+    if (item == nullptr) throw ArgumentError("equipItemId", "item " + preset->EquipItemId);
+    const auto full = DefinitionDurability(*item);
+    GameItemsStack& stack = state->Equips->GetAt(static_cast<int32_t>(preset->EquipType));
+    stack = GameItemsStack::Create(&definitions);
+    stack.ItemHash = GameItemHashName(preset->EquipItemId);
+    stack.Count = preset->Count;
+    stack.CollectedCount = preset->Count;
+    stack.DurabilityValue = TruncateToInt32(static_cast<float>(full.value_or(0)) * preset->DurabilityPercent);
+    stack.SetItem(item);
+  }
+  return state;
+}
+
+EquipmentModule::EquipmentModule(std::shared_ptr<EquipmentModuleState> state, const IDefinitions& definitions,
+                                 EventManager& events, Logger<EquipmentModule> logger, StoragesModule& storages,
+                                 PlayerInventoryModule& inventory)
+    : SerializableModuleBase(std::move(state)),
+      StorageForwarder(State().EnsureEquips(), definitions),
+      definitions_(&definitions),
+      events_(&events),
+      logger_(std::move(logger)),
+      storages_(&storages),
+      inventory_(&inventory) {
+  if (State().ReadWithoutStorage())
+    LogWarning(logger_.Get(), "the saved equipment held no storage; it starts with 16 empty slots");
+  for (Stats stat : StatUtil::AllStats()) bonuses_.Add(stat, AbsPctModificator{});
+  RecalculateBonuses();
+}
+
+
+// --- events and helpers ------------------------------------------------------------------------
+
+std::string EquipmentModule::IncomingId(int32_t storage, int32_t slot) const {
+  const GameItemsStack& stack = storages_->GetAt(storage, slot);
+  if (stack.IsEmpty()) return {};
+  const auto id = stack.ItemId();
+  return id ? std::string(*id) : std::string();
+}
+
+void EquipmentModule::PushEquip(const std::string& id) {
+  if (!id.empty()) events_->PushEvent(EquipEvent{id});
+}
+
+void EquipmentModule::Move(int32_t storage, int32_t slot, EquipType type) {
+  storages_->Swap(storage, kEquipment, slot, static_cast<int32_t>(type));
+}
+
+void EquipmentModule::PushBagChange() { events_->PushEvent(BugChangeEvent{Slot(EquipType::Bag)}); }
+
+void EquipmentModule::OnBagChangedEvent() { PushBagChange(); }
+
+void EquipmentModule::PushSlotChange(EquipType type) {
+  switch (type) {
+    case EquipType::Helm:
+    case EquipType::Braces:
+    case EquipType::Plate:
+    case EquipType::Pants:
+    case EquipType::Boots:
+    case EquipType::Shield:
+      events_->PushEvent(ArmorChangeEvent{});
+      return;
+    case EquipType::MainWeapon:
+    case EquipType::OffhandWeapon:
+      events_->PushEvent(WeaponChangeEvent{false});
+      return;
+    case EquipType::Fastslot:
+    case EquipType::Fastslot2:
+    case EquipType::Fastslot3:
+      events_->PushEvent(FastUsageSlotChangeEvent{});
+      return;
+    case EquipType::Bag:
+      PushBagChange();
+      return;
+    default:
+      return;
+  }
+}
+
+void EquipmentModule::EquipmentChanged() {
+  RecalculateBonuses();
+  events_->PushEvent(EquipmentChangeEvent{});
+}
+
+void EquipmentModule::RecalculateBonuses() {
+  for (auto entry : bonuses_) entry.Value = AbsPctModificator{};
+  for (const GameItemsStack& stack : Equips().Stacks) {
+    if (stack.IsEmpty()) continue;
+    const auto* modifier = dynamic_cast<const IStatModifierDefinition*>(stack.Item());
+    if (modifier == nullptr) continue;
+    for (const auto& bonus : modifier->BonusesAbs()) bonuses_.At(bonus.Key).Abs += bonus.Value;
+    for (const auto& bonus : modifier->BonusesPct()) bonuses_.At(bonus.Key).Pct += bonus.Value;
+  }
+  float phys = 0, elem = 0, pierce = 0, poison = 0, bleeding = 0;
+  for (const ArmorDef* armor : GetAllEquippedArmor()) {
+    phys += static_cast<float>(armor->PhysArm);
+    elem += static_cast<float>(armor->ElemArm);
+    pierce += static_cast<float>(armor->PierceArm);
+    poison += static_cast<float>(armor->PoisonArm);
+    bleeding += static_cast<float>(armor->BleedingArm);
+  }
+  bonuses_.At(Stats::PhysicalDefence).Abs += phys;
+  bonuses_.At(Stats::PierceDefence).Abs += pierce;
+  bonuses_.At(Stats::ElementalDefence).Abs += elem;
+  bonuses_.At(Stats::PoisonDefence).Abs += poison;
+  bonuses_.At(Stats::BleedingDefence).Abs += bleeding;
+}
+
+bool EquipmentModule::BagAreaEmpty() const {
+  if (IsEmpty(EquipType::Bag)) return true;
+  const auto bag = inventory_->GetBagElements();
+  if (!bag) return true;
+  for (const GameItemsStack& stack : *bag)
+    if (!stack.IsEmpty()) return false;
+  return true;
+}
+
+// --- the slot rule -----------------------------------------------------------------------------
+
+bool EquipmentModule::CanEquip(int32_t inventorySource, int32_t slotIndex, EquipType type) const {
+  const GameItemsStack& incoming = storages_->GetAt(inventorySource, slotIndex);
+  const bool empty = incoming.IsEmpty();
+  const GameItemDef* item = empty ? nullptr : incoming.Item();
+  switch (type) {
+    case EquipType::Helm:
+    case EquipType::Braces:
+    case EquipType::Plate:
+    case EquipType::Pants:
+    case EquipType::Boots: {
+      if (empty) return true;
+      const auto* armor = dynamic_cast<const ArmorDef*>(item);
+      return armor != nullptr && armor->EquipType == type;
+    }
+    case EquipType::MainWeapon:
+    case EquipType::OffhandWeapon:
+      return empty || dynamic_cast<const Weapon*>(item) != nullptr;
+    case EquipType::Fastslot:
+    case EquipType::Fastslot2:
+    case EquipType::Fastslot3:
+      return empty || dynamic_cast<const Consumables*>(item) != nullptr;
+    case EquipType::Bag:
+      if (!BagAreaEmpty()) return false;
+      return empty || dynamic_cast<const BagDef*>(item) != nullptr;
+    default:
+      return false;
+  }
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+void EquipmentModule::EquipArmor(int32_t inventorySource, int32_t slotIndex, EquipType type) {
+  // The slot rule covers the item's kind and, for the bag, that no item lies in the bag's slots.
+  if (!IsArmorSlot(type) && type != EquipType::Bag) return;
+  if (!CanEquip(inventorySource, slotIndex, type)) return;
+  const std::string incoming = IncomingId(inventorySource, slotIndex);
+  Move(inventorySource, slotIndex, type);
+  PushEquip(incoming);
+  events_->PushEvent(ArmorChangeEvent{});
+  if (type == EquipType::Bag) PushBagChange();
+  EquipmentChanged();
+}
+
+void EquipmentModule::EquipWeapon(int32_t inventorySource, int32_t slotIndex) {
+  if (!CanEquip(inventorySource, slotIndex, EquipType::MainWeapon)) return;
+  const std::string incoming = IncomingId(inventorySource, slotIndex);
+  Move(inventorySource, slotIndex, EquipType::MainWeapon);
+  EquipmentChanged();
+  PushEquip(incoming);
+  events_->PushEvent(WeaponChangeEvent{incoming.empty()});
+}
+
+void EquipmentModule::EquipOffHandWeapon(int32_t inventorySource, int32_t slotIndex) {
+  if (!CanEquip(inventorySource, slotIndex, EquipType::OffhandWeapon)) return;
+  const std::string incoming = IncomingId(inventorySource, slotIndex);
+  Move(inventorySource, slotIndex, EquipType::OffhandWeapon);
+  EquipmentChanged();
+  PushEquip(incoming);
+  events_->PushEvent(WeaponChangeEvent{false});
+}
+
+void EquipmentModule::EquipMainWeaponOnUse(int32_t inventorySource, int32_t slotIndex) {
+  const GameItemsStack& source = storages_->GetAt(inventorySource, slotIndex);
+  const bool allowed = source.IsEmpty() ? IsOffHandDefault() : dynamic_cast<const Weapon*>(source.Item()) != nullptr;
+  if (!allowed) return;
+  const std::string incoming = IncomingId(inventorySource, slotIndex);
+  Move(inventorySource, slotIndex, EquipType::MainWeapon);
+  EquipmentChanged();
+  PushEquip(incoming);
+  events_->PushEvent(WeaponChangeEvent{false});
+}
+
+void EquipmentModule::EquipBag(int32_t inventorySource, int32_t slotIndex) {
+  // A bag lying in the bag's own slots cannot be equipped.
+  if (inventorySource == PlayerInventoryModule::PlayerInventoryId && slotIndex >= PlayerInventoryModule::PocketSize)
+    return;
+  // Only a bag or an empty place, and only while no item lies in the bag's slots: a swap would
+  // drop them when the inventory resizes.
+  if (!CanEquip(inventorySource, slotIndex, EquipType::Bag)) return;
+  const std::string incoming = IncomingId(inventorySource, slotIndex);
+  Move(inventorySource, slotIndex, EquipType::Bag);
+  PushEquip(incoming);
+  PushBagChange();
+  EquipmentChanged();
+}
+
+void EquipmentModule::UnEquipSlot(int32_t inventoryReceiverIndex, int32_t newSlotIndex, EquipType type) {
+  if (!CanEquip(inventoryReceiverIndex, newSlotIndex, type)) return;
+  Move(inventoryReceiverIndex, newSlotIndex, type);
+  PushEquip(IncomingId(kEquipment, static_cast<int32_t>(type)));
+  PushSlotChange(type);
+  EquipmentChanged();
+}
+
+void EquipmentModule::SwapSlots(int32_t storageFrom, int32_t storageTo, int32_t slotIndexFrom, int32_t slotIndexTo) {
+  storages_->Swap(storageFrom, storageTo, slotIndexFrom, slotIndexTo);
+  PushEquip(IncomingId(storageFrom, slotIndexFrom));
+  PushSlotChange(static_cast<EquipType>(slotIndexTo));
+  PushSlotChange(static_cast<EquipType>(slotIndexFrom));
+  EquipmentChanged();
+}
+
+bool EquipmentModule::CanSwitchWeapon() const {
+  const bool mainEmpty = IsEmpty(EquipType::MainWeapon);
+  const bool offEmpty = IsEmpty(EquipType::OffhandWeapon);
+  if (mainEmpty && offEmpty) return false;
+  if (!mainEmpty && dynamic_cast<const Weapon*>(GetItem(EquipType::MainWeapon)) == nullptr) return false;
+  if (!offEmpty && dynamic_cast<const Weapon*>(GetItem(EquipType::OffhandWeapon)) != nullptr) return true;
+  return offEmpty;
+}
+
+void EquipmentModule::SwitchWeapon() {
+  if (!CanSwitchWeapon()) return;
+  SwapSlots(kEquipment, kEquipment, static_cast<int32_t>(EquipType::OffhandWeapon),
+            static_cast<int32_t>(EquipType::MainWeapon));
+  events_->PushEvent(WeaponChangeEvent{false});
+  EquipmentChanged();
+}
+
+void EquipmentModule::SwitchWeaponSlot() {
+  SwitchWeapon();
+  events_->PushEvent(OnSwitchWeaponSlotEvent{EquipType::None});
+}
+
+void EquipmentModule::DeleteSlotItem(EquipType type) {
+  switch (type) {
+    case EquipType::MainWeapon:
+      if (!IsEmpty(EquipType::OffhandWeapon)) return;
+      [[fallthrough]];
+    case EquipType::Helm:
+    case EquipType::Braces:
+    case EquipType::Plate:
+    case EquipType::Pants:
+    case EquipType::Boots:
+    case EquipType::OffhandWeapon:
+    case EquipType::Fastslot:
+    case EquipType::Fastslot2:
+    case EquipType::Fastslot3:
+      Equips().RemoveAt(static_cast<int32_t>(type), false);
+      EquipmentChanged();
+      PushSlotChange(type);
+      return;
+    case EquipType::Bag:
+      if (BagAreaEmpty()) Equips().RemoveAt(static_cast<int32_t>(type), false);
+      EquipmentChanged();
+      PushBagChange();
+      PushSlotChange(type);
+      return;
+    default:
+      LogError(logger_.Get(), "Not implemented delete for " + std::string(EnumName(type).value_or("?")));
+      return;
+  }
+}
+
+void EquipmentModule::EquipAllFromInventory() {
+  const int32_t n = static_cast<int32_t>(inventory_->GetAllElements().size());
+  for (int32_t i = 0; i < n; ++i) {
+    const GameItemsStack& stack = inventory_->GetAt(i);
+    if (stack.IsEmpty()) continue;
+    const std::string id = IncomingId(PlayerInventoryModule::PlayerInventoryId, i);
+    LogDebug(logger_.Get(), "check for equip " + id);
+    const GameItemDef* item = stack.Item();
+    if (const auto* armor = dynamic_cast<const ArmorDef*>(item)) {
+      LogDebug(logger_.Get(), "try equip " + id);
+      EquipArmor(PlayerInventoryModule::PlayerInventoryId, i, armor->EquipType);
+    } else if (dynamic_cast<const Weapon*>(item) != nullptr) {
+      LogDebug(logger_.Get(), "try equip " + id);
+      if (IsMainHandDefault()) {
+        EquipWeapon(PlayerInventoryModule::PlayerInventoryId, i);
+      } else if (IsOffHandDefault()) {
+        EquipOffHandWeapon(PlayerInventoryModule::PlayerInventoryId, i);
+      }
+    } else if (dynamic_cast<const BagDef*>(item) != nullptr) {
+      LogDebug(logger_.Get(), "try equip " + id);
+      EquipBag(PlayerInventoryModule::PlayerInventoryId, i);
+    }
+    // Consumables go to the quick-use slots, which are not built yet.
+  }
+}
+
+// --- for other modules -------------------------------------------------------------------------
+
+void EquipmentModule::UnEquipAllToStorage(int32_t storageToId) {
+  bool moved = false;
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    if (Equips().GetAt(slot).IsEmpty()) continue;
+    const int32_t to = storages_->GetFreeStackIndex(storageToId);
+    // No room left: what is still equipped stays equipped rather than being lost.
+    if (to == -1) break;
+    storages_->Swap(kEquipment, storageToId, slot, to);
+    PushSlotChange(static_cast<EquipType>(slot));
+    moved = true;
+  }
+  if (moved) EquipmentChanged();
+}
+
+int32_t EquipmentModule::TryEquipWithItem(const std::string& itemId, int32_t count, ItemPropertyList properties) {
+  const GameItemDef* item = nullptr;
+  if (!definitions_->TryGetValue<GameItemDef>(itemId, item)) return 0;
+  int32_t result = 0;
+  if (const auto* weapon = dynamic_cast<const Weapon*>(item)) {
+    if (!IsMainHandDefault() || !IsOffHandDefault()) return 0;
+    SetAt(static_cast<int32_t>(EquipType::MainWeapon), itemId, 1, 0, weapon->GetDurability());
+    Slot(EquipType::MainWeapon).ItemProperties = std::move(properties);
+    EquipmentChanged();
+    PushEquip(itemId);
+    events_->PushEvent(WeaponChangeEvent{false});
+    result = 1;
+  } else if (dynamic_cast<const BagDef*>(item) != nullptr) {
+    if (!IsEmpty(EquipType::Bag) || inventory_->GetBagElements().has_value()) return 0;
+    SetAt(static_cast<int32_t>(EquipType::Bag), itemId, 1, 0, 0);
+    PushEquip(itemId);
+    PushBagChange();
+    EquipmentChanged();
+    result = 1;
+  } else if (const auto* armor = dynamic_cast<const ArmorDef*>(item)) {
+    if (!IsEmpty(armor->EquipType)) return 0;
+    SetAt(static_cast<int32_t>(armor->EquipType), itemId, 1, 0, armor->GetDurability());
+    Slot(armor->EquipType).ItemProperties = std::move(properties);
+    PushEquip(itemId);
+    events_->PushEvent(ArmorChangeEvent{});
+    EquipmentChanged();
+    result = 1;
+  } else {
+    // Consumables go to the quick-use slots, which are not built yet; other kinds never equip.
+    (void)count;
+    return 0;
+  }
+  LogDebug(logger_.Get(), "get and equip " + itemId + " " + std::to_string(result));
+  events_->PushEvent(GetAndEquipItem{itemId, result});
+  return result;
+}
+
+void EquipmentModule::RemoveOneAt(EquipType type) {
+  GameItemsStack& stack = Slot(type);
+  stack.RemoveOne();
+  if (stack.Count < 1) Equips().ClearAt(static_cast<int32_t>(type));
+}
+
+const GameItemsStack& EquipmentModule::GetEquip(EquipType type) const { return Slot(type); }
+
+const GameItemDef* EquipmentModule::GetItem(EquipType type) const {
+  const GameItemsStack& stack = Slot(type);
+  return stack.IsEmpty() ? nullptr : stack.Item();
+}
+
+bool EquipmentModule::IsEmpty(EquipType type) const { return Slot(type).IsEmpty(); }
+
+// --- IStorage ------------------------------------------------------------------------------------
+
+void EquipmentModule::CheckCollected(int32_t count, int32_t collectedCount) const {
+  if (count < collectedCount) throw ArgumentOutOfRangeError("collectedCount", "more collected units than units");
+}
+
+void EquipmentModule::Credit(const std::string& item, int32_t count) {
+  if (count > 0) events_->PushEvent(OnGetItemEvent{item, count, kEquipment});
+}
+
+void EquipmentModule::SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+                            int32_t durability) {
+  const GameItemDef* definition = definitions_->Get<GameItemDef>(item);
+  if (definition == nullptr) throw ArgumentError("item", "item " + item);
+  if (definition->StackSize < count) throw ArgumentOutOfRangeError("item", "more units than the stack size");
+  CheckCollected(count, collectedCount);
+  Credit(item, count - collectedCount);
+  Equips().SetAt(index, item, count, count, durability);
+}
+
+int32_t EquipmentModule::TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+                                  int32_t durability) {
+  CheckCollected(count, collectedCount);
+  const int32_t result = Equips().TrySetAt(index, item, count, count, durability);
+  Credit(item, result - collectedCount);
+  return result;
+}
+
+int32_t EquipmentModule::Add(const std::string& item, int32_t count, int32_t collectedCount,
+                             float durabilityMultiplier) {
+  CheckCollected(count, collectedCount);
+  const int32_t result = Equips().Add(item, count, count, durabilityMultiplier);
+  Credit(item, result - collectedCount);
+  return result;
+}
+
+// --- reads -------------------------------------------------------------------------------------
+
+const Weapon* EquipmentModule::GetDefaultWeapon() const { return definitions_->Get<Weapon>(EmptyWeapon); }
+
+const Weapon* EquipmentModule::GetMainHandWeapon() const {
+  if (const auto* weapon = dynamic_cast<const Weapon*>(GetItem(EquipType::MainWeapon))) return weapon;
+  return GetDefaultWeapon();
+}
+
+const Weapon* EquipmentModule::GetOffhandWeapon() const {
+  if (const auto* weapon = dynamic_cast<const Weapon*>(GetItem(EquipType::OffhandWeapon))) return weapon;
+  return GetDefaultWeapon();
+}
+
+bool EquipmentModule::IsMainHandDefault() const { return GetMainHandWeapon()->Id == EmptyWeapon; }
+
+bool EquipmentModule::IsOffHandDefault() const { return GetOffhandWeapon()->Id == EmptyWeapon; }
+
+EquipedWeaponMode EquipmentModule::GetCurrentEquippedWeaponMode() const {
+  return ItemTypeExt::WeaponMode(GetMainHandWeapon()->ItemType);
+}
+
+int32_t EquipmentModule::GetDurability(const std::string& itemId) const {
+  return DefinitionDurability(*definitions_->Get<GameItemDef>(itemId)).value_or(0);
+}
+
+const BagDef* EquipmentModule::GetEquippedBag() const {
+  if (IncomingId(kEquipment, static_cast<int32_t>(EquipType::Bag)).empty()) return nullptr;
+  return dynamic_cast<const BagDef*>(GetItem(EquipType::Bag));
+}
+
+List<const ArmorDef*> EquipmentModule::GetAllEquippedArmor() const {
+  List<const ArmorDef*> armor;
+  for (const GameItemsStack& stack : Equips().Stacks) {
+    if (stack.IsEmpty()) continue;
+    if (const auto* piece = dynamic_cast<const ArmorDef*>(stack.Item())) armor.push_back(piece);
+  }
+  return armor;
+}
+
+const Dictionary<EquipType, const ArmorDef*>& EquipmentModule::GetAllEquipped() {
+  equipped_.Clear();
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    const GameItemsStack& stack = Equips().GetAt(slot);
+    if (stack.IsEmpty()) continue;
+    if (const auto* piece = dynamic_cast<const ArmorDef*>(stack.Item())) equipped_.Set(static_cast<EquipType>(slot), piece);
+  }
+  return equipped_;
+}
+
+const ArmorDef* EquipmentModule::GetEquippedArmorDef(EquipType key) const {
+  return dynamic_cast<const ArmorDef*>(GetItem(key));
+}
+
+int32_t EquipmentModule::GetTotalPhysArmor() const {
+  int32_t total = 0;
+  for (const ArmorDef* armor : GetAllEquippedArmor()) total += armor->PhysArm;
+  return total;
+}
+
+int32_t EquipmentModule::GetTotalElementalArmor() const {
+  int32_t total = 0;
+  for (const ArmorDef* armor : GetAllEquippedArmor()) total += armor->ElemArm;
+  return total;
+}
+
+int32_t EquipmentModule::GetEquipmentGearScore() const {
+  int32_t total = 0;
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    if (slot == static_cast<int32_t>(EquipType::OffhandWeapon)) continue;
+    if (const auto* item = dynamic_cast<const IGearScoreItem*>(GetItem(static_cast<EquipType>(slot))))
+      total += item->GetGearScore();
+  }
+  return total;
+}
+
+bool EquipmentModule::IsEquiped(const std::string& id) const {
+  for (int32_t slot = 0; slot < kSlots; ++slot)
+    if (IncomingId(kEquipment, slot) == id && !id.empty()) return true;
+  return false;
+}
+
+bool EquipmentModule::IsWeaponEquiped(const std::string& id) const {
+  if (IsEmpty(EquipType::MainWeapon)) return id == EmptyWeapon;
+  return IncomingId(kEquipment, static_cast<int32_t>(EquipType::MainWeapon)) == id;
+}
+
+bool EquipmentModule::IsBugEquiped(const std::string& id) const {
+  return !IsEmpty(EquipType::Bag) && IncomingId(kEquipment, static_cast<int32_t>(EquipType::Bag)) == id;
+}
+
+int32_t EquipmentModule::CountOf(ItemType type) const {
+  if (type == ItemType::Hands) return IsMainHandDefault() ? 1 : 0;
+  int32_t count = 0;
+  for (const GameItemsStack& stack : Equips().Stacks) {
+    if (stack.IsEmpty()) continue;
+    const auto* typed = dynamic_cast<const IWithItemType*>(stack.Item());
+    if (typed != nullptr && ItemTypeExt::Compare(type, typed->GetItemType())) ++count;
+  }
+  return count;
+}
+
+int32_t EquipmentModule::CountOf(const std::string& id) const {
+  int32_t count = 0;
+  for (int32_t slot = 0; slot < kSlots; ++slot)
+    if (!IsEmpty(static_cast<EquipType>(slot)) && IncomingId(kEquipment, slot) == id) ++count;
+  return count;
+}
+
+bool EquipmentModule::IsEquipped(const Dictionary<ItemType, int32_t>& required) const {
+  for (const auto& entry : required)
+    if (CountOf(entry.Key) < entry.Value) return false;
+  return true;
+}
+
+bool EquipmentModule::IsEquipped(const Dictionary<std::string, int32_t>& required) const {
+  for (const auto& entry : required)
+    if (CountOf(entry.Key) < entry.Value) return false;
+  return true;
+}
+
+bool EquipmentModule::AnyEquipped(const Dictionary<ItemType, int32_t>& required) const {
+  for (const auto& entry : required)
+    if (CountOf(entry.Key) >= entry.Value) return true;
+  return false;
+}
+
+bool EquipmentModule::AnyEquipped(const Dictionary<std::string, int32_t>& required) const {
+  for (const auto& entry : required) {
+    int32_t count = 0;
+    if (entry.Key == EmptyWeapon) {
+      count = IsMainHandDefault() ? 1 : 0;
+    } else {
+      for (int32_t slot = 0; slot < kSlots; ++slot) {
+        if (IsEmpty(static_cast<EquipType>(slot)) || IncomingId(kEquipment, slot) != entry.Key) continue;
+        if (dynamic_cast<const IWithItemType*>(GetItem(static_cast<EquipType>(slot))) != nullptr) ++count;
+      }
+    }
+    if (count >= entry.Value) return true;
+  }
+  return false;
+}
+
+bool EquipmentModule::HasAnyEquipAbleInStorage(int32_t storageId) const {
+  for (const GameItemsStack& stack : storages_->GetAllElements(storageId)) {
+    if (stack.IsEmpty()) continue;
+    const GameItemDef* item = stack.Item();
+    if (dynamic_cast<const Weapon*>(item) != nullptr || dynamic_cast<const ArmorDef*>(item) != nullptr ||
+        dynamic_cast<const BagDef*>(item) != nullptr)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace cairn

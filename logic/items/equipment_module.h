@@ -1,0 +1,218 @@
+#pragma once
+// What the player wears and holds: five armour pieces, a main-hand and an off-hand weapon,
+// three quick-use slots and a bag. The state is one storage of 16 slots whose index is the
+// EquipType value, and the module is storage 1 of the storages module, so stacks move between
+// the equipment and any storage through StoragesModule::Swap.
+//
+// Every equip command checks the slot rule (CanEquip) and the item's kind itself and refuses
+// without a change: a stack that does not fit its slot, or a bag swap that would drop what lies
+// in the bag's slots, never happens whatever the caller tested. Equipped armour (never weapons)
+// gives stat bonuses, recalculated at every change.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/containers/dictionary.h"
+#include "core/defs/definition.h"
+#include "core/defs/definitions.h"
+#include "core/di/inject.h"
+#include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
+#include "core/logic/typed_logger.h"
+#include "core/modules/module_declaration.h"
+#include "core/modules/module_state.h"
+#include "core/modules/shared_module.h"
+#include "core/modules/state_builder.h"
+#include "core/records/record.h"
+#include "core/records/value_types.h"
+#include "logic/items/equipment_defs.h"
+#include "logic/items/equipment_events.h"
+#include "logic/items/game_item_storage.h"
+#include "logic/items/item_properties.h"
+#include "logic/items/item_types.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storage.h"
+#include "logic/items/storage_module_base.h"
+#include "logic/items/storages_module.h"
+#include "logic/survival/module_drivers.h"
+#include "logic/survival/player_stats.h"
+
+namespace cairn {
+
+struct EquipmentModuleState final : ModuleState<EquipmentModuleState> {
+  Nullable<GameItemStorage> Equips;  // slot i is the EquipType of value i
+
+  // Brings the storage to the 16 equipment slots: slots from 16 on go with their items, missing
+  // ones come empty. A state without a storage (a save that lost it) gets an empty one.
+  GameItemStorage& EnsureEquips();
+  void CairnOnAfterDeserialize() { EnsureEquips(); }
+  // Whether the storage had to be made (the module logs it).
+  bool ReadWithoutStorage() const { return readWithoutStorage_; }
+
+  CAIRN_RECORD(EquipmentModuleState, "CommonModules.EquipmentModuleState", Class, (0, Equips));
+
+ private:
+  bool readWithoutStorage_ = false;
+};
+
+// What a new game starts wearing, one record per slot.
+class PlayerEquipPreset : public IDefinition {
+ public:
+  std::string EquipItemId;
+  float DurabilityPercent = 0;  // of full durability; 1 is new
+  cairn::EquipType EquipType = cairn::EquipType::None;
+  uint8_t Count = 0;
+  CAIRN_DEFINITION(PlayerEquipPreset, "CommonModules.PlayerEquipPreset", (equipItemId, EquipItemId),
+                   (durabilityPercent, DurabilityPercent), (equipType, EquipType), (count, Count))
+};
+
+// 16 empty slots, then each preset written into its slot (no events).
+class EquipmentModuleStateBuilder final : public DefinitionsStateBuilder<EquipmentModuleState> {
+ public:
+  using DefinitionsStateBuilder::DefinitionsStateBuilder;
+
+ protected:
+  std::shared_ptr<EquipmentModuleState> GetDefaultState() override;
+};
+
+class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState>,
+                              public StorageForwarder,
+                              public IEquipmentModule,
+                              public IStatsModifierModule,
+                              public ISessionStartHandler {
+ public:
+  static constexpr const char* EmptyWeapon = "weapon_hand";
+  static constexpr int32_t EquipModuleStorageIndex = 1;
+  static constexpr int32_t SlotCount = 16;
+
+  CAIRN_MODULE(EquipmentModule, "CommonModules.EquipmentModule");
+  using CairnStateBuilder = EquipmentModuleStateBuilder;
+  using CairnInterfaces = di::Interfaces<IStorage, IEquipmentModule, IStatsModifierModule, ISessionStartHandler>;
+  using CairnInject = di::Inject<std::shared_ptr<EquipmentModuleState>, const IDefinitions&, EventManager&,
+                                 Logger<EquipmentModule>, StoragesModule&, PlayerInventoryModule&>;
+  CAIRN_COMMANDS(CAIRN_COMMAND(SwitchWeapon), CAIRN_COMMAND(EquipArmor), CAIRN_COMMAND(EquipAllFromInventory),
+                 CAIRN_COMMAND(DeleteSlotItem), CAIRN_COMMAND(EquipBag), CAIRN_COMMAND(EquipMainWeaponOnUse),
+                 CAIRN_COMMAND(EquipWeapon), CAIRN_COMMAND(EquipOffHandWeapon), CAIRN_COMMAND(UnEquipSlot),
+                 CAIRN_COMMAND(SwitchWeaponSlot));
+
+  EquipmentModule(std::shared_ptr<EquipmentModuleState> state, const IDefinitions& definitions, EventManager& events,
+                  Logger<EquipmentModule> logger, StoragesModule& storages, PlayerInventoryModule& inventory);
+
+  // Commands. inventorySource and inventoryReceiverIndex are storage ids, slotIndex and
+  // newSlotIndex slots in them.
+  // An armour piece into its slot or a bag into the bag slot (an empty source takes the slot's
+  // item off); nothing unless CanEquip holds and type is an armour slot or the bag slot.
+  void EquipArmor(int32_t inventorySource, int32_t slotIndex, EquipType type);
+  void EquipWeapon(int32_t inventorySource, int32_t slotIndex);
+  void EquipOffHandWeapon(int32_t inventorySource, int32_t slotIndex);
+  // A weapon into the main hand; an empty source only while the off hand is bare.
+  void EquipMainWeaponOnUse(int32_t inventorySource, int32_t slotIndex);
+  // Nothing for a bag lying in the inventory's bag slots, and nothing unless CanEquip(Bag).
+  void EquipBag(int32_t inventorySource, int32_t slotIndex);
+  // The slot's item out to (receiver, newSlot), whose stack comes back in when it fits.
+  void UnEquipSlot(int32_t inventoryReceiverIndex, int32_t newSlotIndex, EquipType type);
+  void SwitchWeapon();
+  void SwitchWeaponSlot();
+  // Destroys the slot's item (the main weapon only while the off hand is empty, the bag only
+  // while its slots are empty).
+  void DeleteSlotItem(EquipType type);
+  // Every fitting item of the inventory into a free or default slot, slot by slot.
+  void EquipAllFromInventory();
+
+  // For other modules.
+  // Newly received units straight into a free slot; the units equipped.
+  int32_t TryEquipWithItem(const std::string& itemId, int32_t count, ItemPropertyList properties);
+  // Every occupied slot into the first empty slot of the storage, in slot order; stops (the
+  // rest stays equipped) when the storage has no empty slot left.
+  void UnEquipAllToStorage(int32_t storageToId);
+  void SwapSlots(int32_t storageFrom, int32_t storageTo, int32_t slotIndexFrom, int32_t slotIndexTo);
+  void RemoveOneAt(EquipType type);
+  const GameItemsStack& GetEquip(EquipType type) const;
+  const GameItemDef* GetItem(EquipType type) const;
+  bool IsEmpty(EquipType type) const;
+  void OnBagChangedEvent();
+
+  // IStorage: everything in the equipment counts as collected; units not collected before are
+  // credited (OnGetItemEvent with storage 1).
+  using StorageForwarder::RemoveOneAt;
+  void SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+             int32_t durability) override;
+  int32_t TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+                   int32_t durability) override;
+  int32_t Add(const std::string& item, int32_t count, int32_t collectedCount, float durabilityMultiplier) override;
+
+  // ISessionStartHandler: the bag slot's event, so the inventory sizes its bag slots.
+  void HandleSessionStart() override { OnBagChangedEvent(); }
+  // IStatsModifierModule
+  const StatBonusMap& Bonuses() const override { return bonuses_; }
+
+  // Direct reads.
+  bool CanEquip(int32_t inventorySource, int32_t slotIndex, EquipType type) const;
+  bool CanUnEquipSlot(int32_t inventoryReceiverIndex, int32_t newSlotIndex, EquipType type) const {
+    return CanEquip(inventoryReceiverIndex, newSlotIndex, type);
+  }
+  bool CanSwitchWeapon() const;
+  const EquipmentModuleState& GetInfo() const { return State(); }
+  const Weapon* GetDefaultWeapon() const;
+  const Weapon* GetMainHandWeapon() const;
+  const Weapon* GetOffhandWeapon() const;
+  const Weapon* GetCurrentWeapon() const { return GetMainHandWeapon(); }
+  EquipType GetCurrentWeaponSlot() const { return EquipType::MainWeapon; }
+  EquipedWeaponMode GetCurrentEquippedWeaponMode() const;
+  bool IsUnarmed() const { return GetCurrentEquippedWeaponMode() == EquipedWeaponMode::Unarmed; }
+  bool IsPairWeapon() const { return false; }
+  bool IsMainHandDefault() const;
+  bool IsOffHandDefault() const;
+  bool IsDefaultWeaponInMainHand() const { return IsEmpty(EquipType::MainWeapon); }
+  int32_t GetDurability(const std::string& itemId) const;
+  const BagDef* GetEquippedBag() const;
+  Nullable<List<GameItemsStack>> GetBagElements() const { return inventory_->GetBagElements(); }
+  List<const ArmorDef*> GetAllEquippedArmor() const;
+  // The module's own map, cleared and refilled at each call.
+  const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped();
+  const ArmorDef* GetEquippedArmorDef(EquipType key) const;
+  int32_t GetTotalPhysArmor() const;
+  int32_t GetTotalElementalArmor() const;
+  // Every slot but the off hand.
+  int32_t GetEquipmentGearScore() const;
+  bool IsWeaponEquiped(const std::string& id) const;
+  bool IsBugEquiped(const std::string& id) const;
+  bool IsEquiped(const std::string& id) const;
+  bool IsEquipped(const Dictionary<ItemType, int32_t>& required) const;
+  bool IsEquipped(const Dictionary<std::string, int32_t>& required) const;
+  bool AnyEquipped(const Dictionary<ItemType, int32_t>& required) const;
+  bool AnyEquipped(const Dictionary<std::string, int32_t>& required) const;
+  bool HasAnyEquipAbleInStorage(int32_t storageId) const;
+
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
+ private:
+  GameItemStorage& Equips() const { return OwnStorage(); }
+  GameItemsStack& Slot(EquipType type) const { return Equips().GetAt(static_cast<int32_t>(type)); }
+  std::string IncomingId(int32_t storage, int32_t slot) const;
+  // Swaps (storage, slot) with the equipment slot type.
+  void Move(int32_t storage, int32_t slot, EquipType type);
+  void PushEquip(const std::string& id);
+  void PushSlotChange(EquipType type);
+  void PushBagChange();
+  // Recalculates the bonuses, then EquipmentChangeEvent.
+  void EquipmentChanged();
+  void RecalculateBonuses();
+  bool BagAreaEmpty() const;
+  int32_t CountOf(ItemType type) const;
+  int32_t CountOf(const std::string& id) const;
+  void CheckCollected(int32_t count, int32_t collectedCount) const;
+  void Credit(const std::string& item, int32_t count);
+
+  const IDefinitions* definitions_;
+  EventManager* events_;
+  Logger<EquipmentModule> logger_;
+  StoragesModule* storages_;
+  PlayerInventoryModule* inventory_;
+  StatBonusMap bonuses_;
+  Dictionary<EquipType, const ArmorDef*> equipped_;
+  Lifetime lifetime_;  // last: it ends before the other members go
+};
+
+}  // namespace cairn

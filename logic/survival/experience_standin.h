@@ -1,0 +1,18 @@
+#pragma once
+// Stand-in for the experience module until it is built: the player level that the stat
+// defaults are looked up by. The name follows the module's own (GetLvl), so the stat modules
+// switch to it by dropping the namespace. Until then the game registers no experience module
+// and a level-dependent default cannot be read; tests register a fake.
+
+#include <cstdint>
+
+namespace cairn::experience_standin {
+
+class IExperienceModule {
+ public:
+  virtual ~IExperienceModule() = default;
+  // The player's current level.
+  virtual int32_t GetLvl() const = 0;
+};
+
+}  // namespace cairn::experience_standin
