@@ -162,6 +162,71 @@ StepPlan BuyWithCoins() {
   return {std::move(command), {}};
 }
 
+// What a slot of the equipment holds, for the step results ("main hand: stone_axe").
+std::string EquipmentSlotText(const Commands& c, EquipType slot, std::string_view name) {
+  const auto id = c.EquipmentModuleCommands->GetEquip(slot).ItemId();
+  return std::string(name) + ": " + (id ? std::string(*id) : std::string("empty"));
+}
+
+std::string MailCount(const Commands& c) {
+  const size_t mails = c.MailStorageModuleCommands->GetAllItems().size();
+  return std::to_string(mails) + (mails == 1 ? " mail" : " mails") + " waiting";
+}
+
+StepPlan EquipWeaponFromInventory(const Commands& c, std::string_view weapon) {
+  const std::vector<int32_t> slots = SlotsOf(c, weapon);
+  if (slots.empty()) return Skip("no " + std::string(weapon) + " in the inventory");
+  const int32_t slot = slots.front();
+  PlannedCommand command;
+  command.Text = CommandText("EquipmentModule.EquipWeapon", {StorageArgument(Inventory), Number("slot", slot)});
+  command.Send = [slot](Commands& cmd) {
+    cmd.EquipmentModuleCommands.EquipWeapon(Inventory, slot);
+    return EquipmentSlotText(cmd, EquipType::MainWeapon, "main hand");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan PutOnArmor(const Commands& c, std::string_view armor, EquipType type, std::string_view slotName) {
+  const std::vector<int32_t> slots = SlotsOf(c, armor);
+  if (slots.empty()) return Skip("no " + std::string(armor) + " in the inventory");
+  const int32_t slot = slots.front();
+  PlannedCommand command;
+  command.Text = CommandText("EquipmentModule.EquipArmor", {StorageArgument(Inventory), Number("slot", slot),
+                                                           {"type", std::string(EnumName(type).value_or("?"))}});
+  command.Send = [slot, type, slotName = std::string(slotName)](Commands& cmd) {
+    cmd.EquipmentModuleCommands.EquipArmor(Inventory, slot, type);
+    return EquipmentSlotText(cmd, type, slotName);
+  };
+  return {std::move(command), {}};
+}
+
+// A gift that waits in the mail until it is taken; the gift never expires.
+constexpr const char* GiftItem = "leather_vest";
+
+StepPlan ReceiveGift() {
+  PlannedCommand command;
+  command.Text = CommandText("MailStorageModule.AddItem",
+                             {{"item", "(" + Quoted(GiftItem) + ", 1)"}, {"source", Quoted("gift")},
+                              {"isFromShop", "false"}, {"lifeTime", "-1"}, {"silence", "false"}});
+  command.Send = [](Commands& cmd) {
+    cmd.MailStorageModuleCommands.AddItem(MailItemRequest{GiftItem, 1}, "gift", false, MailStorageModule::Unlimited, false);
+    return MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeFirstMail(const Commands& c) {
+  if (c.MailStorageModuleCommands->GetAllItems().empty()) return Skip("no mail");
+  if (!c.MailStorageModuleCommands->CanTakeMailItem(0)) return Skip("the first mail finds no place");
+  PlannedCommand command;
+  command.Text = CommandText("MailStorageModule.TakeMailItem", {Number("objIndex", 0)});
+  command.Send = [](Commands& cmd) {
+    cmd.MailStorageModuleCommands.TakeMailItem(0);
+    return EquipmentSlotText(cmd, EquipType::Plate, "plate") + "; " + MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
 // --- the run -----------------------------------------------------------------------------------
 
 class NoAnalytics final : public IAnalyticsEventHandler {
@@ -315,6 +380,16 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
       {"merge the two smallest wood stacks", [](const Commands& c) { return MergeSmallest(c, "wood"); }},
       {"use up spare wood", [](const Commands& c) { return UseUpBeyond(c, "wood", WoodStock); }},
       {"use up spare stone", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
+      {"gather a stone axe", [](const Commands&) { return Gather("stone_axe", 1); }},
+      {"take the stone axe in hand", [](const Commands& c) { return EquipWeaponFromInventory(c, "stone_axe"); }},
+      {"gather a leather cap", [](const Commands&) { return Gather("leather_cap", 1); }},
+      {"put on the leather cap",
+       [](const Commands& c) { return PutOnArmor(c, "leather_cap", EquipType::Helm, "helm"); }},
+      {"receive a gift by mail", [](const Commands&) { return ReceiveGift(); }},
+      {"take the first mail", [](const Commands& c) { return TakeFirstMail(c); }},
+      {"use up spare stone axes", [](const Commands& c) { return UseUpBeyond(c, "stone_axe", 0); }},
+      {"use up spare leather caps", [](const Commands& c) { return UseUpBeyond(c, "leather_cap", 0); }},
+      {"use up spare leather vests", [](const Commands& c) { return UseUpBeyond(c, GiftItem, 0); }},
   };
 }
 

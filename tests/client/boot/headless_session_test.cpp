@@ -107,7 +107,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_FALSE(first.Result.Continued);
   EXPECT_NE(first.Out.find("new game: " + std::to_string(first.Result.ModuleCount) + " modules"), std::string::npos)
       << first.Out;
-  EXPECT_EQ(first.Result.Accepted, 6);
+  EXPECT_EQ(first.Result.Accepted, 12);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -124,7 +124,16 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_NE(first.Out.find("MoneyModule.SpendMoney(amount: 30) -> Success (spent; 70 coins left), hash "),
             std::string::npos)
       << first.Out;
-  EXPECT_NE(first.Out.find(" -> Success, hash " + std::to_string(first.Result.FinalHash) +
+  // The weapon and the cap go from the inventory onto the player; the gift waits in the mail and
+  // goes from there straight into its empty slot.
+  for (const char* line : {"EquipmentModule.EquipWeapon(storage: 0 (inventory), slot: 0) -> Success (main hand: stone_axe), hash ",
+                           "EquipmentModule.EquipArmor(storage: 0 (inventory), slot: 0, type: Helm) -> Success (helm: leather_cap), hash ",
+                           "MailStorageModule.AddItem(item: (\"leather_vest\", 1), source: \"gift\", isFromShop: false, lifeTime: -1, "
+                           "silence: false) -> Success (1 mail waiting), hash "}) {
+    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
+  }
+  EXPECT_NE(first.Out.find("MailStorageModule.TakeMailItem(objIndex: 0) -> Success (plate: leather_vest; 0 mails waiting), hash " +
+                           std::to_string(first.Result.FinalHash) +
                            "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
@@ -139,12 +148,19 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                             " modules (8 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(second.Result.Accepted, 6);
+  EXPECT_EQ(second.Result.Accepted, 15);
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
   EXPECT_EQ(inventory.Count("wood"), 40);
   EXPECT_EQ(inventory.Count("stone"), 14);
+  // The second axe, cap and gift replaced or followed the first ones, which were used up.
+  const auto& equipment = *core->Get<EquipmentModule>();
+  EXPECT_TRUE(equipment.IsWeaponEquiped("stone_axe"));
+  EXPECT_TRUE(equipment.IsEquiped("leather_cap"));
+  EXPECT_TRUE(equipment.IsEquiped("leather_vest"));
+  EXPECT_EQ(inventory.Count("stone_axe") + inventory.Count("leather_cap") + inventory.Count("leather_vest"), 0);
+  EXPECT_TRUE(core->Get<MailStorageModule>()->GetAllItems().empty());
   EXPECT_EQ(core->Get<MoneyModule>()->GetMoneyAmount(), 40);
   EXPECT_TRUE(second.Err.empty()) << second.Err;
 }
@@ -152,8 +168,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 1)
-      << "every command of the script but the purchase with coins changes the inventory";
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 3)
+      << "every command of the script changes the inventory but the purchase with coins and the two mail "
+         "commands (the gift goes from the mail straight into its equipment slot)";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -176,7 +193,7 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
     }
     if (i >= 3) {
-      EXPECT_EQ(run.Result.Accepted, 8) << "run " << i << "\n" << run.Out;
+      EXPECT_EQ(run.Result.Accepted, 17) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
     last = run.Result.FinalHash;
@@ -185,7 +202,7 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   EXPECT_EQ(HashOf(*core), last);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 60);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 21);
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(3 * 6 + 19 * 8));
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(12 + 15 + 15 + 19 * 17));
 }
 
 TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
@@ -382,7 +399,8 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_TRUE(run.Result.Continued);
   EXPECT_FALSE(run.Result.Stopped);
   EXPECT_EQ(run.Result.Accepted, 0);
-  EXPECT_EQ(run.Result.Refused, 5) << run.Out;  // gathers, spend, split and move; nothing to merge or use up
+  // The gathers, the spend, split and move, and the gift; nothing to merge, equip, take or use up.
+  EXPECT_EQ(run.Result.Refused, 8) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
