@@ -240,16 +240,22 @@ void MailStorageModule::EquipThroughStorage(const std::string& id, bool plainAdd
     equipment_->EquipArmor(temporary, 0, slot);
   }
   // What the equip swapped out of the equipment (or the unit, had the equip been refused)
-  // would go with the storage.
+  // would go with the storage: it goes into the inventory as it is when a slot is free, else
+  // back into the mail.
   const GameItemsStack left = storages_->GetAt(temporary, 0);
   if (!left.IsEmpty()) {
-    const std::string leftId(*left.ItemId());
-    if (left.Count == 1) {
-      AddItemWithDurability(leftId, kEquipmentReturnSource, Unlimited, false, left.DurabilityNormalized(),
-                            left.ItemProperties);
+    const int32_t free = inventory_->GetFreeStackIndex();
+    if (free != -1) {
+      storages_->Swap(temporary, PlayerInventoryModule::PlayerInventoryId, 0, free);
     } else {
-      AddItemWithProperties({leftId, left.Count}, kEquipmentReturnSource, false, left.ItemProperties, Unlimited,
-                            false, true);
+      const std::string leftId(*left.ItemId());
+      if (left.Count == 1) {
+        AddItemWithDurability(leftId, kEquipmentReturnSource, Unlimited, false, left.DurabilityNormalized(),
+                              left.ItemProperties);
+      } else {
+        AddItemWithProperties({leftId, left.Count}, kEquipmentReturnSource, false, left.ItemProperties, Unlimited,
+                              false, true);
+      }
     }
   }
   storages_->UnRegisterStorage(temporary);

@@ -8,8 +8,8 @@
 // to the balance, a weapon, armour piece or bag is equipped into a free slot, anything else goes
 // into the inventory as far as there is room; loot boxes and shop resources stay for their own
 // screens. An equip that swaps something out of the equipment (a hands-family weapon in the
-// main hand counts as unarmed) sends that item back into the mail as a new mail: nothing taken
-// from the mail or the equipment is ever lost.
+// main hand counts as unarmed) puts that item into the inventory, or back into the mail as a
+// new mail when the inventory is full: nothing taken from the mail or the equipment is lost.
 
 #include <cstdint>
 #include <memory>
@@ -145,7 +145,8 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   // The units of a pair used by a take.
   int32_t ProcessItem(const MailItem& pair, float invertedDurability, const ItemPropertyList& properties);
   // Equips one unit through a one-slot storage; whatever is left in that storage afterwards
-  // (what the equip swapped out, or the unit itself when refused) comes back as a new mail.
+  // (what the equip swapped out, or the unit itself when refused) goes into the inventory, or
+  // comes back as a new mail when the inventory is full.
   void EquipThroughStorage(const std::string& id, bool plainAdd, float durability, const ItemPropertyList& properties,
                            EquipType slot);
   void ResetByOne();
