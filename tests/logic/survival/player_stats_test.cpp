@@ -1,0 +1,234 @@
+// The player stats: defaults by level and by stat, the summed bonuses of every source, the
+// routing of temporary stats to their owners, and the armour and attack records.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logic/items/items_core.h"  // the items tests' core, in tests/
+#include "logic/survival/player_stats.h"
+
+namespace cairn::items_test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct StatsLog {
+  int32_t Level = 1;
+  std::vector<std::string> Calls;
+};
+
+class StatsLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<StatsLog>(); }
+};
+
+class FakeExperience final : public ISharedModule, public experience_standin::IExperienceModule {
+ public:
+  CAIRN_MODULE(FakeExperience, "Tests.Stats.FakeExperience");
+  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule>;
+  using CairnInject = di::Inject<StatsLog&>;
+  explicit FakeExperience(StatsLog& log) : log_(&log) {}
+  int32_t GetLvl() const override { return log_->Level; }
+
+ private:
+  StatsLog* log_;
+};
+
+// A bonus source with one bonus on Accuracy and zeros elsewhere.
+template <int I>
+class FakeBonusSource final : public ISharedModule, public IStatsModifierModule {
+ public:
+  CAIRN_MODULE(FakeBonusSource, I == 0 ? "Tests.Stats.FakeBonusA" : "Tests.Stats.FakeBonusB");
+  using CairnInterfaces = di::Interfaces<IStatsModifierModule>;
+  using CairnInject = di::Inject<>;
+  FakeBonusSource() {
+    for (Stats stat : StatUtil::AllStats()) bonuses_.Add(stat, AbsPctModificator{});
+    bonuses_.At(Stats::Accuracy) = I == 0 ? AbsPctModificator{10, 0.5f} : AbsPctModificator{-5, 0.1f};
+  }
+  const StatBonusMap& Bonuses() const override { return bonuses_; }
+
+ private:
+  StatBonusMap bonuses_;
+};
+
+// Owners of temporary stats: hunger and thirst in one, stamina in the other.
+template <int I>
+class FakeHolder final : public ISharedModule, public ITemporaryStatHolder {
+ public:
+  CAIRN_MODULE(FakeHolder, I == 0   ? "Tests.Stats.FakeHungerAndThirst"
+                           : I == 1 ? "Tests.Stats.FakeStamina"
+                                    : "Tests.Stats.FakeSecondStamina");
+  using CairnInterfaces = di::Interfaces<ITemporaryStatHolder>;
+  using CairnInject = di::Inject<StatsLog&>;
+  explicit FakeHolder(StatsLog& log) : log_(&log) {
+    if (I == 0) {
+      stats_ = {Stats::Hunger, Stats::Thirst};
+    } else {
+      stats_ = {Stats::Stamina};
+    }
+  }
+  const List<Stats>& StatTypes() const override { return stats_; }
+  float Value(Stats stat) const override { return stat == Stats::Stamina ? 42.0f : 7.0f; }
+  void ChangeStat(Stats stat, float amount) override {
+    log_->Calls.push_back("change " + std::string(*EnumName(stat)) + " " + std::to_string(static_cast<int>(amount)));
+  }
+  void Reset() override { log_->Calls.push_back(I == 0 ? "reset hunger and thirst" : "reset stamina"); }
+
+ private:
+  StatsLog* log_;
+  List<Stats> stats_;
+};
+
+const CodeLibrary& StatsLibrary() {
+  static const CodeLibrary library = [] {
+    CodeLibrary lib = MakeLibrary(false);
+    GameModules(lib)
+        .Add<FakeExperience>()
+        .Add<FakeBonusSource<0>>()
+        .Add<FakeBonusSource<1>>()
+        .Add<FakeHolder<0>>()
+        .Add<FakeHolder<1>>()
+        .AddServiceInstaller<StatsLogInstaller>();
+    return lib;
+  }();
+  return library;
+}
+
+std::string Config(const std::string& stat, float value) {
+  return "{\"statType\":" + Quoted(stat) + ",\"default\":" + std::to_string(value) + "}";
+}
+std::string Level(int lvl, int health, int stamina) {
+  return "{\"lvl\":" + std::to_string(lvl) + ",\"maxHealth\":" + std::to_string(health) +
+         ",\"maxStamina\":" + std::to_string(stamina) + "}";
+}
+
+// The defaults of the armour record's stats: physical defence 1, the others 0.
+std::string ArmourConfigs() {
+  std::string configs = Config("PhysicalDefence", 1) + ",";
+  for (const char* stat : {"ElementalDefence", "PierceDefence", "PoisonDefence", "BleedingDefence", "Evasion",
+                           "CritDamageDefence", "PhysicalResist", "ElementalResist", "PierceResist", "PoisonResist",
+                           "BleedingResist"})
+    configs += Config(stat, 0) + ",";
+  return configs;
+}
+
+// The items tests' records with stat defaults and three levels, the last one in the document
+// being level 2.
+std::shared_ptr<Definitions> StatsDefs(const std::string& levels = Level(1, 100, 50) + "," + Level(3, 130, 70) +
+                                                                   "," + Level(2, 120, 60),
+                                       const std::string& configs = ArmourConfigs() + Config("Accuracy", 100) + "," +
+                                                                    Config("Movespeed", 80)) {
+  static const DefinitionCatalogue catalogue = MakeCatalogue();
+  std::string document = Document();
+  document.pop_back();
+  document += ",{\"TypeName\":\"CommonModules.CharacterStatsConfig\",\"Data\":[" + configs +
+              "]},{\"TypeName\":\"CommonModules.PlayerStatsDef\",\"Data\":[" + levels + "]}]";
+  return std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 1));
+}
+
+struct StatsCore {
+  ItemsCore c{StatsLibrary(), StatsDefs()};
+  PlayerStatModule& Stats() const { return *c.Get<PlayerStatModule>(); }
+  StatsLog& Log() const { return *c.Get<StatsLog>(); }
+};
+
+TEST(PlayerStats, DefaultsComeFromTheLevelRecordOrTheStatsConfig) {
+  StatsCore s;
+  const auto& defaults = *s.c.Get<DefaultStatsModule>();
+  struct Case {
+    int32_t Level;
+    cairn::Stats Stat;
+    float Default;
+  };
+  const Case cases[] = {
+      {1, Stats::MaxHealth, 100}, {3, Stats::MaxStamina, 70}, {2, Stats::MaxHealth, 120},
+      // A level above every record takes the document's last record, which is not the highest.
+      {9, Stats::MaxHealth, 120}, {9, Stats::Movespeed, 80}, {1, Stats::Accuracy, 100},
+  };
+  for (const Case& k : cases) {
+    s.Log().Level = k.Level;
+    EXPECT_EQ(defaults.GetDefaultValue(k.Stat), k.Default) << "level " << k.Level << " " << *EnumName(k.Stat);
+  }
+  EXPECT_ANY_THROW(defaults.GetDefaultValue(Stats::CritChance)) << "no config for the stat";
+}
+
+TEST(PlayerStats, AComputedStatAddsEverySourcesBonusInSinglePrecision) {
+  StatsCore s;
+  const AbsPctModificator total = s.c.Get<StatBonusModule>()->GetTotalBonus(Stats::Accuracy);
+  EXPECT_EQ(total.Abs, 5.0f);
+  EXPECT_EQ(total.Pct, 0.0f + 0.5f + 0.1f);
+  const float pct = 0.0f + 0.5f + 0.1f;
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Accuracy), 5.0f + (100.0f + 100.0f * pct));
+  EXPECT_FLOAT_EQ(s.Stats().GetStatValue(Stats::Accuracy), 165.0f);
+  EXPECT_EQ(s.Stats().NormalizedSpeed(), 1.0f);
+  s.Log().Level = 3;
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::MaxStamina), 70.0f);
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Stamina), 42.0f) << "the owner's amount";
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Thirst), 7.0f);
+}
+
+TEST(PlayerStats, EquippedArmourShowsInTheStatsAndTheArmourRecord) {
+  StatsCore s;
+  s.c.Inventory().SetAt(0, "plate", 1, 1, 60);
+  ASSERT_EQ(s.c.Run("CommonModules.EquipmentModule", "EquipArmor", 0, 0, EquipType::Plate).ResultCode,
+            CommandResultCode::Success);
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::PhysicalDefence), 12.0f + (1.0f + 1.0f * 0.0f));
+  const ArmorInfo armor = s.Stats().GetPlayerArmorInfo();
+  EXPECT_EQ(armor.PhysArm, 13.0f);
+  EXPECT_FALSE(armor.Tags.has_value());
+}
+
+TEST(PlayerStats, OnlyTemporaryStatsChangeAndResetGoesToEveryEntry) {
+  StatsCore s;
+  auto& temporary = *s.c.Get<TemporaryStatsResolver>();
+  ASSERT_EQ(s.c.Run("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat", Stats::Movespeed, 5.0f).ResultCode,
+            CommandResultCode::Success);
+  EXPECT_NE(std::find(s.c.Log->begin(), s.c.Log->end(), "Error try to change no temporary stat Movespeed"),
+            s.c.Log->end());
+  ASSERT_EQ(s.c.Run("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat", Stats::Stamina, -3.0f).ResultCode,
+            CommandResultCode::Success);
+  EXPECT_EQ(s.Log().Calls, (Names{"change Stamina -3"}));
+  s.Log().Calls.clear();
+  temporary.ResetAll();
+  EXPECT_EQ(s.Log().Calls, (Names{"reset hunger and thirst", "reset hunger and thirst", "reset stamina"}));
+  EXPECT_ANY_THROW(temporary.GetTemporaryStatValue(Stats::Health)) << "no owner of health in this core";
+}
+
+TEST(PlayerStats, TheAttackRecordCarriesTheRawBonusesOfTheAttackStats) {
+  StatsCore s;
+  AttackInfo sword = s.c.Core->Get<EquipmentModule>()->GetDefaultWeapon()->GetAttackInfo();
+  const AttackInfo attack = s.Stats().GetPlayerAttackStatsWithRawModifiers(sword);
+  ASSERT_TRUE(attack.StatsModifiers.has_value());
+  EXPECT_EQ(attack.StatsModifiers->Count(), 21);
+  for (Stats stat : {Stats::Health, Stats::Evasion, Stats::PhysicalDefence, Stats::ElementalDefence,
+                     Stats::PierceDefence, Stats::PoisonDefence, Stats::BleedingDefence, Stats::Movespeed,
+                     Stats::MaxHealth, Stats::CorpseTimeSpan, Stats::MaxHunger, Stats::MaxThirst, Stats::None})
+    EXPECT_FALSE(attack.StatsModifiers->ContainsKey(stat)) << *EnumName(stat);
+  EXPECT_EQ(attack.StatsModifiers->At(Stats::Accuracy).Abs, 5.0f) << "the raw sum, not the stat's value";
+  EXPECT_EQ(attack.PhysD, sword.PhysD) << "the weapon's own numbers stay";
+}
+
+TEST(PlayerStats, DuplicateRecordsOrOwnersFailTheConstruction) {
+  EXPECT_ANY_THROW({
+    ItemsCore c(StatsLibrary(), StatsDefs(Level(1, 100, 50) + "," + Level(1, 110, 50)));
+    c.Get<DefaultStatsModule>();
+  });
+  EXPECT_ANY_THROW({
+    ItemsCore c(StatsLibrary(), StatsDefs(Level(1, 100, 50), Config("Accuracy", 1) + "," + Config("Accuracy", 2)));
+    c.Get<DefaultStatsModule>();
+  });
+  static const CodeLibrary twoOwners = [] {
+    CodeLibrary lib = MakeLibrary(false);
+    GameModules(lib).Add<FakeHolder<1>>().Add<FakeHolder<2>>().AddServiceInstaller<StatsLogInstaller>();
+    return lib;
+  }();
+  EXPECT_ANY_THROW({
+    ItemsCore c(twoOwners, StatsDefs());
+    c.Get<TemporaryStatsResolver>();
+  });
+}
+
+}  // namespace
+}  // namespace cairn::items_test
