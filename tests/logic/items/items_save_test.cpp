@@ -7,6 +7,7 @@
 #include "core/hashing/deep_equality_comparer.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "items_core.h"
+#include "logic/items/mail_storage_module.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr std::string_view kStorages = "CommonModules.StoragesModule";
 
-// A short session: a box with stones and a sword, moves, a split and a name.
+// A short session: a box with stones and a sword, moves, a split and a name, a helm put on, and
+// a mail that waits.
 void Play(ItemsCore& c) {
   const int32_t box = c.Run<int32_t>(kStorages, "RegisterStorage", 4).Result;
   c.Run<int32_t>(kStorages, "Add", box, std::string("stone"), 9, 0, 1.0f);
@@ -24,6 +26,10 @@ void Play(ItemsCore& c) {
   c.Run(kStorages, "Separate", 0, 0);
   c.Run(kStorages, "Swap", 0, box, 2, 3);
   c.Run("CommonModules.StoragesNamesModule", "SetNameToStorage", box, std::string("Box"));
+  c.Run<int32_t>(kStorages, "Add", 0, std::string("helm"), 1, 0, 0.5f);
+  c.Run("CommonModules.EquipmentModule", "EquipArmor", 0, c.Inventory().GetIndexOf("helm"), EquipType::Helm);
+  c.Run("CommonModules.MailStorageModule", "AddItem", MailItemRequest{"rope", 2}, std::string("test"), false,
+        int64_t{3600}, false);
 }
 
 int32_t ModulesHash(const ItemsCore& c) { return c.Core->Get<IModulesChangesTracker>()->ModulesHash(); }
@@ -37,6 +43,9 @@ TEST(ItemsSave, ABinarySaveLoadsBackToTheSameHash) {
   EXPECT_EQ(ModulesHash(second), ModulesHash(first));
   EXPECT_EQ(second.Inventory().Count("stone"), first.Inventory().Count("stone"));
   EXPECT_EQ(second.Storages().Count(2, "sword"), first.Storages().Count(2, "sword"));
+  EXPECT_TRUE(second.Equipment().IsEquiped("helm"));
+  EXPECT_EQ(second.Equipment().GetEquip(EquipType::Helm).DurabilityValue, 25);
+  EXPECT_EQ(second.Get<MailStorageModule>()->GetAllItems().size(), 1u);
   // The loaded inventory is live: its module attached the definitions and its events.
   second.Recorder->Names.clear();
   second.Inventory().Add("rope", 1, 0, 1.0f);
