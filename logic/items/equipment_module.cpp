@@ -34,6 +34,38 @@ GameItemStorage& EquipmentModuleState::EnsureEquips() {
   return *Equips;
 }
 
+void CheckEquipmentDefinitions(const IDefinitions& definitions) {
+  const Weapon* hands = nullptr;
+  if (!definitions.TryGetValue<Weapon>(EquipmentModule::EmptyWeapon, hands))
+    throw DefinitionsError(std::string("definitions document: no CommonModules.Weapon record has the id \"") +
+                           EquipmentModule::EmptyWeapon + "\", the bare hands every empty hand stands for");
+  int32_t index = 0;
+  for (const PlayerEquipPreset* preset : AllOrNone<PlayerEquipPreset>(definitions)) {
+    const std::string where = "definitions document: CommonModules.PlayerEquipPreset record " +
+                              std::to_string(index++) + " (equipItemId \"" + preset->EquipItemId + "\"): ";
+    const GameItemDef* item = nullptr;
+    if (!definitions.TryGetValue<GameItemDef>(preset->EquipItemId, item))
+      throw DefinitionsError(where + "no item has this id");
+    const EquipType slot = preset->EquipType;
+    bool fits = false;
+    if (IsArmorSlot(slot)) {
+      const auto* armor = dynamic_cast<const ArmorDef*>(item);
+      fits = armor != nullptr && armor->EquipType == slot;
+    } else if (slot == EquipType::MainWeapon || slot == EquipType::OffhandWeapon) {
+      fits = dynamic_cast<const Weapon*>(item) != nullptr;
+    } else if (slot == EquipType::Bag) {
+      fits = dynamic_cast<const BagDef*>(item) != nullptr;
+    } else if (EquipTypeExtensions::IsFastSlot(slot)) {
+      fits = dynamic_cast<const Consumables*>(item) != nullptr;
+    }
+    if (!fits)
+      throw DefinitionsError(where + "the item does not fit the slot " + std::string(EnumName(slot).value_or("?")));
+    if (preset->Count < 1 || preset->Count > item->StackSize)
+      throw DefinitionsError(where + "count " + std::to_string(preset->Count) + " is not between 1 and the stack size " +
+                             std::to_string(item->StackSize));
+  }
+}
+
 std::shared_ptr<EquipmentModuleState> EquipmentModuleStateBuilder::GetDefaultState() {
   const IDefinitions& definitions = GetDefinitions();
   auto state = std::make_shared<EquipmentModuleState>();

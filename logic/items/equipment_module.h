@@ -76,6 +76,11 @@ class EquipmentModuleStateBuilder final : public DefinitionsStateBuilder<Equipme
   std::shared_ptr<EquipmentModuleState> GetDefaultState() override;
 };
 
+// Refuses (DefinitionsError naming the record) definitions the equipment would fail on: no
+// bare-hands weapon "weapon_hand", or a preset naming a missing item, an item that does not fit
+// its slot, or a count outside 1 to the item's stack size.
+void CheckEquipmentDefinitions(const IDefinitions& definitions);
+
 class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState>,
                               public StorageForwarder,
                               public IEquipmentModule,

@@ -347,3 +347,51 @@ TEST(EquipmentModule, SessionStartReestablishesTheBagSlots) {
 
 }  // namespace
 }  // namespace cairn::items_test
+
+namespace cairn::items_test {
+namespace {
+
+// The load refuses definitions the equipment would fail on later, naming the record.
+TEST(EquipmentDefinitions, TheLoadRefusesPresetsAndHandsTheEquipmentWouldFailOn) {
+  static const DefinitionCatalogue catalogue = MakeCatalogue();
+  auto withPreset = [](const std::string& id, const std::string& slot, int count) {
+    std::string document = Document();
+    document.pop_back();
+    return document + ",{\"TypeName\":\"CommonModules.PlayerEquipPreset\",\"Data\":[{\"equipItemId\":" + Quoted(id) +
+           ",\"durabilityPercent\":1,\"equipType\":" + Quoted(slot) + ",\"count\":" + std::to_string(count) + "}]}]";
+  };
+  std::string noHands = Document();
+  const std::string hands = "," + WeaponRecord("weapon_hand", 0, "Hands", "", "");
+  noHands.erase(noHands.find(hands), hands.size());
+  struct Case {
+    std::string Document;
+    std::string Reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {withPreset("helm", "Helm", 1), ""},
+      {withPreset("apple", "Fastslot2", 3), ""},
+      {noHands, "no CommonModules.Weapon record has the id \"weapon_hand\""},
+      {withPreset("crown", "Helm", 1), "PlayerEquipPreset record 0 (equipItemId \"crown\"): no item has this id"},
+      {withPreset("helm", "Plate", 1), "(equipItemId \"helm\"): the item does not fit the slot Plate"},
+      {withPreset("sword", "Bag", 1), "the item does not fit the slot Bag"},
+      {withPreset("helm", "Amulet", 1), "the item does not fit the slot Amulet"},
+      {withPreset("helm", "Helm", 0), "count 0 is not between 1 and the stack size 1"},
+      {withPreset("apple", "Fastslot", 4), "count 4 is not between 1 and the stack size 3"},
+  };
+  for (const Case& k : cases) {
+    const Definitions definitions = Definitions::FromDocument(k.Document, catalogue, 1);
+    if (k.Reason.empty()) {
+      EXPECT_NO_THROW(CheckEquipmentDefinitions(definitions));
+      continue;
+    }
+    try {
+      CheckEquipmentDefinitions(definitions);
+      ADD_FAILURE() << "accepted: " << k.Reason;
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(k.Reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cairn::items_test
