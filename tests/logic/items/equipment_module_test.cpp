@@ -395,3 +395,25 @@ TEST(EquipmentDefinitions, TheLoadRefusesPresetsAndHandsTheEquipmentWouldFailOn)
 
 }  // namespace
 }  // namespace cairn::items_test
+
+namespace cairn::items_test {
+namespace {
+
+// A saved equipment state that lost its storage (a JSON save with "Equips": null) starts with 16
+// empty slots and says so in the log, instead of failing every equipment operation.
+TEST(EquipmentModule, AStateWithoutItsStorageStartsEmptyAndIsLogged) {
+  ItemsCore first;
+  auto states = first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState());
+  for (auto& state : states)
+    if (auto* equipment = dynamic_cast<EquipmentModuleState*>(state.get())) equipment->Equips.reset();
+  ItemsCore second(false, std::move(states));
+  EXPECT_EQ(second.Equipment().GetAllElements().size(), 16u);
+  EXPECT_EQ(second.Equipment().GetMaxCapacity(), 16);
+  EXPECT_TRUE(second.Equipment().IsUnarmed());
+  EXPECT_NE(std::find(second.Log->begin(), second.Log->end(),
+                      "Warning the saved equipment held no storage; it starts with 16 empty slots"),
+            second.Log->end());
+}
+
+}  // namespace
+}  // namespace cairn::items_test
