@@ -89,7 +89,7 @@ EquipmentModule::EquipmentModule(std::shared_ptr<EquipmentModuleState> state, co
                                  EventManager& events, Logger<EquipmentModule> logger, StoragesModule& storages,
                                  PlayerInventoryModule& inventory)
     : SerializableModuleBase(std::move(state)),
-      StorageForwarder(State().EnsureEquips(), definitions),
+      CollectingStorageForwarder(State().EnsureEquips(), definitions, events, kEquipment),
       definitions_(&definitions),
       events_(&events),
       logger_(std::move(logger)),
@@ -437,42 +437,6 @@ const GameItemDef* EquipmentModule::GetItem(EquipType type) const {
 }
 
 bool EquipmentModule::IsEmpty(EquipType type) const { return Slot(type).IsEmpty(); }
-
-// --- IStorage ------------------------------------------------------------------------------------
-
-void EquipmentModule::CheckCollected(int32_t count, int32_t collectedCount) const {
-  if (count < collectedCount) throw ArgumentOutOfRangeError("collectedCount", "more collected units than units");
-}
-
-void EquipmentModule::Credit(const std::string& item, int32_t count) {
-  if (count > 0) events_->PushEvent(OnGetItemEvent{item, count, kEquipment});
-}
-
-void EquipmentModule::SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-                            int32_t durability) {
-  const GameItemDef* definition = definitions_->Get<GameItemDef>(item);
-  if (definition == nullptr) throw ArgumentError("item", "item " + item);
-  if (definition->StackSize < count) throw ArgumentOutOfRangeError("item", "more units than the stack size");
-  CheckCollected(count, collectedCount);
-  Credit(item, count - collectedCount);
-  Equips().SetAt(index, item, count, count, durability);
-}
-
-int32_t EquipmentModule::TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-                                  int32_t durability) {
-  CheckCollected(count, collectedCount);
-  const int32_t result = Equips().TrySetAt(index, item, count, count, durability);
-  Credit(item, result - collectedCount);
-  return result;
-}
-
-int32_t EquipmentModule::Add(const std::string& item, int32_t count, int32_t collectedCount,
-                             float durabilityMultiplier) {
-  CheckCollected(count, collectedCount);
-  const int32_t result = Equips().Add(item, count, count, durabilityMultiplier);
-  Credit(item, result - collectedCount);
-  return result;
-}
 
 // --- reads -------------------------------------------------------------------------------------
 

@@ -82,7 +82,7 @@ class EquipmentModuleStateBuilder final : public DefinitionsStateBuilder<Equipme
 void CheckEquipmentDefinitions(const IDefinitions& definitions);
 
 class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState>,
-                              public StorageForwarder,
+                              public CollectingStorageForwarder,
                               public IEquipmentModule,
                               public IStatsModifierModule,
                               public ISessionStartHandler {
@@ -139,13 +139,8 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   void OnBagChangedEvent();
 
   // IStorage: everything in the equipment counts as collected; units not collected before are
-  // credited (OnGetItemEvent with storage 1).
+  // credited with OnGetItemEvent naming storage 1 (CollectingStorageForwarder).
   using StorageForwarder::RemoveOneAt;
-  void SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-             int32_t durability) override;
-  int32_t TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-                   int32_t durability) override;
-  int32_t Add(const std::string& item, int32_t count, int32_t collectedCount, float durabilityMultiplier) override;
 
   // ISessionStartHandler: the bag slot's event, so the inventory sizes its bag slots.
   void HandleSessionStart() override { OnBagChangedEvent(); }
@@ -207,8 +202,6 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   bool BagAreaEmpty() const;
   int32_t CountOf(ItemType type) const;
   int32_t CountOf(const std::string& id) const;
-  void CheckCollected(int32_t count, int32_t collectedCount) const;
-  void Credit(const std::string& item, int32_t count);
 
   const IDefinitions* definitions_;
   EventManager* events_;

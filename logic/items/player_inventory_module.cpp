@@ -32,7 +32,7 @@ std::shared_ptr<PlayInventoryInfo> PlayInventoryInfoBuilder::GetDefaultState() {
 
 PlayerInventoryModule::PlayerInventoryModule(std::shared_ptr<PlayInventoryInfo> state, const IDefinitions& definitions,
                                              EventManager& events)
-    : StorageModuleBase(std::move(state), definitions), definitions_(&definitions), events_(&events) {
+    : CollectingStorageModuleBase(std::move(state), definitions, events, PlayerInventoryId), events_(&events) {
   events_->SubscribeTo(BindEventHandler<&PlayerInventoryModule::OnStorageChange>(this));
   Items().ReportTo<&PlayerInventoryModule::OnItemAdd, &PlayerInventoryModule::OnItemRemoved>(*this);
   events_->SubscribeTo(BindEventHandler<&PlayerInventoryModule::OnBugChange>(this));
@@ -48,39 +48,9 @@ void PlayerInventoryModule::OnItemRemoved(std::optional<std::string_view> id, in
   events_->PushEvent(StorageChangeEvent{PlayerInventoryId});
 }
 
-void PlayerInventoryModule::CheckCollected(int32_t count, int32_t collectedCount) const {
-  if (collectedCount > count)
-    throw ArgumentOutOfRangeError("collectedCount", "more collected units than units");
-}
-
-void PlayerInventoryModule::Credit(const std::string& item, int32_t count) {
-  if (count > 0) events_->PushEvent(OnGetItemEvent{item, count, PlayerInventoryId});
-}
-
-void PlayerInventoryModule::SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-                                  int32_t durability) {
-  const GameItemDef* definition = definitions_->Get<GameItemDef>(item);
-  if (definition == nullptr) throw ArgumentError("item", "item " + item);
-  if (count > definition->StackSize) throw ArgumentOutOfRangeError("item", "more units than the stack size");
-  CheckCollected(count, collectedCount);
-  Credit(item, count - collectedCount);
-  // Everything in the inventory is collected; no add callback runs, so no add event follows.
-  Items().SetAt(index, item, count, count, durability);
-}
-
-int32_t PlayerInventoryModule::TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-                                        int32_t durability) {
-  CheckCollected(count, collectedCount);
-  const int32_t result = Items().TrySetAt(index, item, count, count, durability);
-  Credit(item, result - collectedCount);
-  return result;
-}
-
 int32_t PlayerInventoryModule::Add(const std::string& item, int32_t count, int32_t collectedCount,
                                    float durabilityMultiplier) {
-  CheckCollected(count, collectedCount);
-  const int32_t result = Items().Add(item, count, count, durabilityMultiplier);
-  Credit(item, result - collectedCount);
+  const int32_t result = CollectingStorageForwarder::Add(item, count, collectedCount, durabilityMultiplier);
   events_->PushEvent(OnAddToPlayerInventoryEvent{item, result});
   return result;
 }

@@ -74,8 +74,9 @@ struct OnAddToPlayerInventoryEvent {
 
 // Besides its own events, PlayerStorageChangedEvent (core/events/logic_events.h) follows every
 // StorageChangeEvent of storage 0.
-class PlayerInventoryModule final : public StorageModuleBase<PlayInventoryInfo, &PlayInventoryInfo::Items>,
-                                    public IPlayerModule {
+class PlayerInventoryModule final
+    : public CollectingStorageModuleBase<PlayInventoryInfo, &PlayInventoryInfo::Items>,
+      public IPlayerModule {
  public:
   static constexpr int32_t PlayerInventoryId = 0;
   static constexpr int32_t PocketSize = 10;
@@ -89,11 +90,7 @@ class PlayerInventoryModule final : public StorageModuleBase<PlayInventoryInfo, 
   PlayerInventoryModule(std::shared_ptr<PlayInventoryInfo> state, const IDefinitions& definitions,
                         EventManager& events);
 
-  // IStorage: the checking and crediting operations; the rest forward to the storage.
-  void SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-             int32_t durability) override;
-  int32_t TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
-                   int32_t durability) override;
+  // IStorage: the crediting operations of the base, and Add announces what it placed.
   int32_t Add(const std::string& item, int32_t count, int32_t collectedCount, float durabilityMultiplier) override;
   // The facade's one command of this module.
   void Remove(const std::string& id, int32_t count) override { StorageForwarder::Remove(id, count); }
@@ -114,15 +111,12 @@ class PlayerInventoryModule final : public StorageModuleBase<PlayInventoryInfo, 
 
  private:
   GameItemStorage& Items() const { return OwnStorage(); }
-  void CheckCollected(int32_t count, int32_t collectedCount) const;
-  void Credit(const std::string& item, int32_t count);
   // What the storage's own operations report.
   void OnItemAdd(std::optional<std::string_view> id, int32_t count);
   void OnItemRemoved(std::optional<std::string_view> id, int32_t count);
   void OnStorageChange(const StorageChangeEvent& e);
   void OnBugChange(const BugChangeEvent& e);
 
-  const IDefinitions* definitions_;
   EventManager* events_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };

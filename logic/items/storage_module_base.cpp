@@ -1,5 +1,8 @@
 #include "logic/items/storage_module_base.h"
 
+#include "core/random/argument_errors.h"
+#include "logic/items/storage_events.h"
+
 namespace cairn {
 
 StorageForwarder::StorageForwarder(GameItemStorage& storage, const IDefinitions& definitions) : storage_(&storage) {
@@ -64,6 +67,45 @@ bool StorageForwarder::CanPlaceSomethingInInventory(const ItemCountList& items) 
 int32_t StorageForwarder::TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
                                    int32_t durability) {
   return storage_->TrySetAt(index, item, count, collectedCount, durability);
+}
+
+CollectingStorageForwarder::CollectingStorageForwarder(GameItemStorage& storage, const IDefinitions& definitions,
+                                                       EventManager& events, int32_t storageId)
+    : StorageForwarder(storage, definitions), definitions_(&definitions), events_(&events), storageId_(storageId) {}
+
+void CollectingStorageForwarder::CheckCollected(int32_t count, int32_t collectedCount) const {
+  if (collectedCount > count) throw ArgumentOutOfRangeError("collectedCount", "more collected units than units");
+}
+
+void CollectingStorageForwarder::Credit(const std::string& item, int32_t count) {
+  if (count > 0) events_->PushEvent(OnGetItemEvent{item, count, storageId_});
+}
+
+void CollectingStorageForwarder::SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+                                       int32_t durability) {
+  const GameItemDef* definition = definitions_->Get<GameItemDef>(item);
+  if (definition == nullptr) throw ArgumentError("item", "item " + item);
+  if (count > definition->StackSize) throw ArgumentOutOfRangeError("item", "more units than the stack size");
+  CheckCollected(count, collectedCount);
+  Credit(item, count - collectedCount);
+  // No add callback runs for a slot written whole, so no add event follows.
+  OwnStorage().SetAt(index, item, count, count, durability);
+}
+
+int32_t CollectingStorageForwarder::TrySetAt(int32_t index, const std::string& item, int32_t count,
+                                             int32_t collectedCount, int32_t durability) {
+  CheckCollected(count, collectedCount);
+  const int32_t result = OwnStorage().TrySetAt(index, item, count, count, durability);
+  Credit(item, result - collectedCount);
+  return result;
+}
+
+int32_t CollectingStorageForwarder::Add(const std::string& item, int32_t count, int32_t collectedCount,
+                                        float durabilityMultiplier) {
+  CheckCollected(count, collectedCount);
+  const int32_t result = OwnStorage().Add(item, count, count, durabilityMultiplier);
+  Credit(item, result - collectedCount);
+  return result;
 }
 
 }  // namespace cairn

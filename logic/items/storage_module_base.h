@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "core/defs/definitions.h"
+#include "core/events/event_manager.h"
 #include "core/modules/shared_module.h"
 #include "logic/items/game_item_storage.h"
 #include "logic/items/storage.h"
@@ -78,12 +79,48 @@ class StorageForwarder : public virtual IStorage {
   GameItemStorage* storage_;
 };
 
+// IStorage over a storage in which every unit counts as collected (the player inventory, the
+// equipment): a caller passes how many of the incoming units were already credited (0 for new
+// items); the rest are credited once, with OnGetItemEvent naming the storage, and every unit is
+// collected from then on. SetAt refuses more units than a stack holds ("item"); every placing
+// operation refuses more collected units than units ("collectedCount").
+class CollectingStorageForwarder : public StorageForwarder {
+ public:
+  void SetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+             int32_t durability) override;
+  int32_t TrySetAt(int32_t index, const std::string& item, int32_t count, int32_t collectedCount,
+                   int32_t durability) override;
+  int32_t Add(const std::string& item, int32_t count, int32_t collectedCount, float durabilityMultiplier) override;
+
+ protected:
+  CollectingStorageForwarder(GameItemStorage& storage, const IDefinitions& definitions, EventManager& events,
+                             int32_t storageId);
+
+ private:
+  void CheckCollected(int32_t count, int32_t collectedCount) const;
+  void Credit(const std::string& item, int32_t count);
+
+  const IDefinitions* definitions_;
+  EventManager* events_;
+  int32_t storageId_;
+};
+
 // A stateful module over TState whose member Slots is the storage it is.
 template <class TState, GameItemStorage TState::*Slots>
 class StorageModuleBase : public SerializableModuleBase<TState>, public StorageForwarder {
  protected:
   StorageModuleBase(std::shared_ptr<TState> state, const IDefinitions& definitions)
       : SerializableModuleBase<TState>(std::move(state)), StorageForwarder(this->State().*Slots, definitions) {}
+};
+
+// The same with every unit collected (CollectingStorageForwarder), as storage storageId.
+template <class TState, GameItemStorage TState::*Slots>
+class CollectingStorageModuleBase : public SerializableModuleBase<TState>, public CollectingStorageForwarder {
+ protected:
+  CollectingStorageModuleBase(std::shared_ptr<TState> state, const IDefinitions& definitions, EventManager& events,
+                              int32_t storageId)
+      : SerializableModuleBase<TState>(std::move(state)),
+        CollectingStorageForwarder(this->State().*Slots, definitions, events, storageId) {}
 };
 
 }  // namespace cairn

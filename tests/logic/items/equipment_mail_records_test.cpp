@@ -18,12 +18,6 @@
 namespace cairn::items_test {
 namespace {
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes out;
-  for (int b : bytes) out.push_back(static_cast<std::byte>(b));
-  return out;
-}
-
 // An equipment storage of two slots: nothing in slot 0 (None), a helm at durability 25 in slot 1.
 const Bytes kTwoSlotEquipment = Hex({
     0x91,                                            // EquipmentModuleState [Equips]

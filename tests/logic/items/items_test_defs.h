@@ -2,10 +2,13 @@
 // A small definitions store for the items tests: stackable resources, a consumable, a plain
 // item, durable weapons and armour, and two bags.
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
+#include "core/records/value_types.h"
 #include "logic/building/resource_game_item.h"
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/items/equipment_defs.h"
@@ -14,6 +17,13 @@
 #include "logic/survival/survival_definition_types.h"
 
 namespace cairn::items_test {
+
+// Bytes written out as numbers, for the golden byte layouts of the records.
+inline Bytes Hex(std::initializer_list<int> bytes) {
+  Bytes out;
+  for (int b : bytes) out.push_back(static_cast<std::byte>(b));
+  return out;
+}
 
 inline std::string Quoted(const std::string& text) { return "\"\\\"" + text + "\\\"\""; }
 

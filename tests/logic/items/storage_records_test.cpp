@@ -15,12 +15,6 @@
 namespace cairn::items_test {
 namespace {
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes out;
-  for (int b : bytes) out.push_back(static_cast<std::byte>(b));
-  return out;
-}
-
 // Registered storage 2 of two slots: 3 stones (1 collected); a sword at durability 40 that
 // rolled the ability "sharp" at power 1.5.
 const Bytes kStoragesState = Hex({
