@@ -213,6 +213,9 @@ bool EquipmentModule::CanEquip(int32_t inventorySource, int32_t slotIndex, Equip
       return empty || dynamic_cast<const Consumables*>(item) != nullptr;
     case EquipType::Bag:
       if (!BagAreaEmpty()) return false;
+      // The bag never goes into its own slots: they go with it.
+      if (inventorySource == PlayerInventoryModule::PlayerInventoryId && slotIndex >= PlayerInventoryModule::PocketSize)
+        return false;
       return empty || dynamic_cast<const BagDef*>(item) != nullptr;
     default:
       return false;
@@ -347,6 +350,8 @@ void EquipmentModule::DeleteSlotItem(EquipType type) {
 void EquipmentModule::EquipAllFromInventory() {
   const int32_t n = static_cast<int32_t>(inventory_->GetAllElements().size());
   for (int32_t i = 0; i < n; ++i) {
+    // A smaller bag equipped on the way takes the last slots with it.
+    if (i >= static_cast<int32_t>(inventory_->GetAllElements().size())) break;
     const GameItemsStack& stack = inventory_->GetAt(i);
     if (stack.IsEmpty()) continue;
     const std::string id = IncomingId(PlayerInventoryModule::PlayerInventoryId, i);

@@ -148,6 +148,8 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   const StatBonusMap& Bonuses() const override { return bonuses_; }
 
   // Direct reads.
+  // The slot rule; beyond the kinds, the bag slot takes nothing while items lie in the bag's
+  // slots, and gives its bag to none of them.
   bool CanEquip(int32_t inventorySource, int32_t slotIndex, EquipType type) const;
   bool CanUnEquipSlot(int32_t inventoryReceiverIndex, int32_t newSlotIndex, EquipType type) const {
     return CanEquip(inventoryReceiverIndex, newSlotIndex, type);

@@ -8,6 +8,7 @@
 #include "core/defs/definitions.h"
 #include "logic/commerce/commerce_item_defs.h"
 #include "logic/game_library.h"
+#include "logic/items/equipment_defs.h"
 #include "logic/progression/quest_defs.h"
 
 namespace cairn {
@@ -35,6 +36,10 @@ TEST(BundledDefinitions, TheBundledDocumentLoadsWithTheGamesWholeCatalogue) {
     EXPECT_FALSE(GetQuestConditions(defs, quest->Id).empty()) << quest->Id << " has no condition to complete it";
   }
   EXPECT_GT(defs.Get<QuestConstants>().QuestRewardLifeTime, 0);
+  EXPECT_NO_THROW(CheckGameDefinitions(defs));
+  // What the headless session equips and mails.
+  EXPECT_NE(defs.Get<Weapon>("stone_axe"), nullptr);
+  for (const char* armour : {"leather_cap", "leather_vest"}) EXPECT_NE(defs.Get<ArmorDef>(armour), nullptr) << armour;
 }
 
 }  // namespace

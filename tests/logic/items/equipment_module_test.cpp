@@ -151,6 +151,33 @@ TEST(EquipmentModule, EquipCommandsRefuseWhatDoesNotFitAndChangeNothing) {
   EXPECT_EQ(e.c.Inventory().Count("rope"), 2) << "what lies in the bag's slots stays";
 }
 
+// Taken off into one of its own slots, the bag would go with them when the inventory shrinks.
+TEST(EquipmentModule, TheBagNeverGoesIntoItsOwnSlots) {
+  EquipCore e;
+  e.Put(0, "bag6");
+  e.Run("EquipBag", 0, 0);
+  EXPECT_FALSE(e.Equipment().CanEquip(0, 12, EquipType::Bag));
+  EXPECT_TRUE(e.Equipment().CanEquip(0, 4, EquipType::Bag));
+  e.Run("UnEquipSlot", 0, 12, EquipType::Bag);
+  e.Run("EquipArmor", 0, 12, EquipType::Bag);
+  EXPECT_EQ(e.At(EquipType::Bag), "bag6");
+  e.Run("UnEquipSlot", 0, 4, EquipType::Bag);
+  EXPECT_EQ(e.c.Inventory().Count("bag6"), 1);
+  EXPECT_EQ(e.c.Inventory().GetMaxCapacity(), 10);
+}
+
+// Equipping a smaller bag on the way shrinks the inventory under the walk.
+TEST(EquipmentModule, EquippingEverythingSurvivesASmallerBag) {
+  EquipCore e;
+  e.Put(0, "bag6");
+  e.Run("EquipBag", 0, 0);
+  e.Put(3, "bag4");
+  ASSERT_EQ(e.c.Run(kEquipment, "EquipAllFromInventory").ResultCode, CommandResultCode::Success);
+  EXPECT_EQ(e.At(EquipType::Bag), "bag4");
+  EXPECT_EQ(e.c.Inventory().GetMaxCapacity(), 14);
+  EXPECT_EQ(e.c.Inventory().Count("bag6"), 1);
+}
+
 TEST(EquipmentModule, ABagLyingInTheBagsOwnSlotsIsNeverEquipped) {
   EquipCore e;
   const int32_t box = e.c.Storages().RegisterStorage(13);
