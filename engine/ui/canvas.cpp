@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace cairn::engine {
@@ -181,6 +182,7 @@ void UiFrame::Run() {
   for (Canvas* canvas : world_.FindObjectsOfType<Canvas>()) {
     if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->Refresh();
   }
+  LayoutRebuilder::RebuildAll(world_);
   layout_.Raise();
 }
 

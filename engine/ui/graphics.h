@@ -15,6 +15,7 @@
 #include "engine/scene/component.h"
 #include "engine/text/text_generator.h"
 #include "engine/tween/tween_targets.h"
+#include "engine/ui/layout_source.h"
 
 namespace cairn::engine {
 
@@ -23,7 +24,7 @@ class RectTransform;
 class Sprite;
 class Texture2D;
 
-class Graphic : public Behaviour, public ColorTarget {
+class Graphic : public Behaviour, public ColorTarget, public LayoutSource {
  public:
   Color GetColor() const override { return color_; }
   void SetColor(Color color) override { color_ = color; }
@@ -37,9 +38,11 @@ class Graphic : public Behaviour, public ColorTarget {
   // Whether a pointer at the screen point lands on it: within its rectangle.
   virtual bool Raycast(Vector2 screenPoint) const;
 
-  // Layout's view of the graphic: its natural size (0 where it has none).
-  virtual float PreferredWidth() const { return 0.0f; }
-  virtual float PreferredHeight() const { return 0.0f; }
+  // Layout's view of the graphic: no minimum, its natural size (0 where it has none).
+  float MinWidth() const override { return 0.0f; }
+  float MinHeight() const override { return 0.0f; }
+  float PreferredWidth() const override { return 0.0f; }
+  float PreferredHeight() const override { return 0.0f; }
 
  protected:
   Graphic() = default;
