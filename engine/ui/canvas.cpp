@@ -183,7 +183,6 @@ void UiFrame::Run() {
     if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->Refresh();
   }
   LayoutRebuilder::RebuildAll(world_);
-  layout_.Raise();
 }
 
 }  // namespace cairn::engine

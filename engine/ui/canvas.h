@@ -130,8 +130,8 @@ namespace ui {
 Canvas& CreateCanvas(World& world, std::string name = "Canvas");
 }  // namespace ui
 
-// The UI's work in the frame's layout phase: scalers and canvases follow the screen, then the
-// layout of what was marked is rebuilt. Made on first use of a canvas.
+// The UI's work in the frame's layout phase: scalers and canvases follow the screen, then every
+// layout root is rebuilt (layout.h). Made when the first canvas wakes.
 class UiFrame {
  public:
   static UiFrame& Of(World& world);
@@ -140,14 +140,11 @@ class UiFrame {
   UiFrame(const UiFrame&) = delete;
   UiFrame& operator=(const UiFrame&) = delete;
 
-  // Runs after the canvases are fitted, in the layout phase.
-  Signal<>& LayoutPass() { return layout_; }
   void Run();
 
  private:
   World& world_;
   Signal<>::Connection system_;
-  Signal<> layout_;
 };
 
 }  // namespace cairn::engine
