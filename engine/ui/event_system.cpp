@@ -122,6 +122,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     data.Delta = {};
     data.Dragging = false;
     data.Used = false;
+    data.UseDragThreshold = true;
     data.PressPosition = data.Position;
     data.PointerPressRaycast = data.PointerCurrentRaycast;
     EnterAndExit(data, current);
