@@ -30,10 +30,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
   const std::vector<Graphic*> graphics = world_.FindObjectsOfType<Graphic>();
   for (std::size_t i = 0; i < graphics.size(); ++i) {
     Graphic& g = *graphics[i];
-    if (!g.IsActiveAndEnabled() || !g.RaycastTarget()) continue;
+    // The point first: most graphics miss, and the hierarchy lookups cost more.
+    if (!g.IsActiveAndEnabled() || !g.RaycastTarget() || !g.Raycast(screenPoint)) continue;
     Canvas* canvas = g.GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) continue;
-    if (!CanvasGroup::AllowsRaycasts(g.GetGameObject()) || !g.Raycast(screenPoint)) continue;
+    if (!CanvasGroup::AllowsRaycasts(g.GetGameObject())) continue;
     RaycastResult hit;
     hit.Object = &g.GetGameObject();
     hit.Target = &g;

@@ -89,8 +89,6 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
-  child.SetAnchorMin({0.0f, 1.0f});
-  child.SetAnchorMax({0.0f, 1.0f});
   Vector2 sizeDelta = child.SizeDelta();
   Vector2 anchored = child.GetAnchoredPosition();
   if (axis == 0) {
@@ -100,8 +98,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
     sizeDelta.y = size;
     anchored.y = -pos - size * (1.0f - child.Pivot().y);
   }
-  child.SetSizeDelta(sizeDelta);
-  child.SetAnchoredPosition(anchored);
+  child.Place({0.0f, 1.0f}, {0.0f, 1.0f}, sizeDelta, anchored);
 }
 
 LayoutGroup::Totals HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis) const {

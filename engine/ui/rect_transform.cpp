@@ -31,6 +31,14 @@ void RectTransform::SetSizeDelta(Vector2 size) {
   Apply();
 }
 
+void RectTransform::Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  sizeDelta_ = sizeDelta;
+  anchoredPosition_ = anchoredPosition;
+  Apply();
+}
+
 Vector2 RectTransform::OffsetMin() const {
   return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
 }

@@ -60,6 +60,10 @@ class RectTransform final : public Component, public AnchoredTarget {
   void Apply();
 
  private:
+  friend class LayoutGroup;
+  // A layout's placement of a child, applied once.
+  void Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
+
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
