@@ -60,11 +60,9 @@ void Canvas::Refresh() {
     t.SetLocalRotation(Quaternion::Identity());
     t.SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
     t.SetLocalPosition({w / 2.0f, h / 2.0f, 0.0f});
-    rect.SetAnchorMin({0.0f, 0.0f});
-    rect.SetAnchorMax({0.0f, 0.0f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    rect.SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+    rect.pivot_ = {0.5f, 0.5f};
+    rect.Place({0.0f, 0.0f}, {0.0f, 0.0f}, {w / scaleFactor_, h / scaleFactor_}, {0.0f, 0.0f});
+    return;
   }
   rect.Apply();
 }

@@ -60,8 +60,9 @@ class RectTransform final : public Component, public AnchoredTarget {
   void Apply();
 
  private:
+  friend class Canvas;
   friend class LayoutGroup;
-  // A layout's placement of a child, applied once.
+  // A layout's (or a canvas's) placement, applied once.
   void Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
 
   Vector2 anchorMin_{0.5f, 0.5f};
