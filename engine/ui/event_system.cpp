@@ -82,7 +82,7 @@ void EventSystem::Process() {
     data.Delta = pressed ? Vector2{} : Vector2{touch.Position.x - data.Position.x, touch.Position.y - data.Position.y};
     data.Position = touch.Position;
     Cast(data);
-    ProcessPress(data, pressed, released, released);
+    ProcessPress(data, pressed, released, released, touch.Phase == TouchPhase::Canceled);
     if (!released) {
       ProcessMove(data);
       ProcessDrag(data);
@@ -106,7 +106,7 @@ void EventSystem::Process() {
   data.Delta = {position.x - data.Position.x, position.y - data.Position.y};
   data.Position = position;
   Cast(data);
-  ProcessPress(data, pressed, released, false);
+  ProcessPress(data, pressed, released, false, false);
   ProcessMove(data);
   ProcessDrag(data);
 }
@@ -116,7 +116,7 @@ void EventSystem::Cast(PointerEventData& data) {
   data.PointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
 }
 
-void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool leaves) {
+void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool leaves, bool canceled) {
   GameObject* current = data.PointerCurrentRaycast.Object.Get();
   if (pressed) {
     data.EligibleForClick = true;
@@ -148,7 +148,10 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     Execute<PointerUpHandler>(data.PointerPress.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickHandler = GetEventHandler<PointerClickHandler>(current);
     GameObject* press = data.PointerPress.Get();
-    if (press && press == clickHandler && data.EligibleForClick) {
+    if (canceled) {
+      // A touch the system took away (a call coming in) is not the player letting go: it
+      // neither clicks nor drops.
+    } else if (press && press == clickHandler && data.EligibleForClick) {
       Execute<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
     } else if (data.PointerDrag.Get() && data.Dragging) {
       ExecuteHierarchy<DropHandler>(current, [&](DropHandler& h) { h.OnDrop(data); });

@@ -14,7 +14,8 @@
 //     object is the dragged one;
 //   - a release sends pointer up to the object holding the press, a click when the release is
 //     over that same object (its first click handler up the hierarchy), drop to what lies under
-//     the pointer, and end drag; a finger lifted also leaves everything it was in.
+//     the pointer, and end drag; a finger lifted also leaves everything it was in. A touch the
+//     system cancels ends the same way but neither clicks nor drops.
 // The "Submit" button, when the input has one, sends submit to the selected object.
 //
 // Ray casts take the graphics that are ray-cast targets, active and enabled, on an enabled
@@ -87,7 +88,7 @@ class EventSystem {
   static bool HasHandler(GameObject& object);
   void LogHandlerError(const GameObject& object, const char* what);
 
-  void ProcessPress(PointerEventData& data, bool pressed, bool released, bool leaves);
+  void ProcessPress(PointerEventData& data, bool pressed, bool released, bool leaves, bool canceled);
   void ProcessMove(PointerEventData& data);
   void ProcessDrag(PointerEventData& data);
   void EnterAndExit(PointerEventData& data, GameObject* target);

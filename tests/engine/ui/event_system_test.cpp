@@ -180,6 +180,17 @@ TEST_F(EventSystemTest, GesturesSendPointerEventsInOrder) {
     }
     EXPECT_EQ(log, c.expected);
   }
+  // A canceled touch ends the press and the drag, without a click or a drop.
+  log.clear();
+  input.Play(InputScript()
+                 .At(1, TouchEvent{0, TouchPhase::Began, {150, 150}})
+                 .At(2, TouchEvent{0, TouchPhase::Canceled, {150, 150}})
+                 .At(3, TouchEvent{1, TouchPhase::Began, {150, 150}})
+                 .At(4, TouchEvent{1, TouchPhase::Moved, {600, 100}})
+                 .At(5, TouchEvent{1, TouchPhase::Canceled, {600, 100}}));
+  StepFrames(5);
+  EXPECT_EQ(log, (Log{"A:enter", "A:down", "A:potential", "A:up", "A:exit", "A:enter", "A:down", "A:potential", "A:exit",
+                      "B:enter", "A:begindrag", "A:drag", "A:up", "A:enddrag", "B:exit"}));
 }
 
 TEST_F(EventSystemTest, ButtonsClickOnTapsOnlyWhenInteractable) {
