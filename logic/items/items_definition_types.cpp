@@ -1,5 +1,6 @@
 #include "logic/items/items_definition_types.h"
 
+#include "logic/items/drop_defs.h"
 #include "logic/items/equipment_defs.h"
 
 namespace cairn {
@@ -8,6 +9,7 @@ void RegisterItemsDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<Weapon>();
   catalogue.Register<ArmorDef>();
   catalogue.Register<BagDef>();
+  RegisterDropDefinitionTypes(catalogue);
 }
 
 }  // namespace cairn

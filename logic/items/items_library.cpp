@@ -2,6 +2,9 @@
 
 // The command delegates made here read their arguments through the formats.
 #include "core/formats/formats.h"
+#include "logic/items/controlled_drop_provider.h"
+#include "logic/items/drop_module.h"
+#include "logic/items/drop_module_helper.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
@@ -13,7 +16,11 @@ void RegisterItemsModules(GameModules modules) {
   modules.Add<StoragesModule>()
       .Add<StoragesNamesModule>()
       .Add<StoragesSortingModule>()
-      .Add<PlayerInventoryModule>();
+      .Add<PlayerInventoryModule>()
+      .Add<DropModuleHelper>()
+      .Add<NotControlledDropProvider>()
+      .Add<ControlledDropProvider>()
+      .Add<DropModule>();
 }
 
 }  // namespace cairn

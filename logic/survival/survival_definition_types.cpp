@@ -1,5 +1,6 @@
 #include "logic/survival/survival_definition_types.h"
 
+#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/game_constants_def.h"
 
 namespace cairn {
@@ -7,6 +8,7 @@ namespace cairn {
 void RegisterSurvivalDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<GameConstantsDef>();
   catalogue.Register<RarityConfig>();
+  catalogue.Register<ExpBoostItem>();
 }
 
 }  // namespace cairn

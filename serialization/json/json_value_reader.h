@@ -203,6 +203,27 @@ void ReadRecord(JsonValue& v, T& out) {
   CallAfterDeserialize(out);
 }
 
+// A pair outside a map: {"Key": ..., "Value": ...}; a member it lacks keeps its zero value, any
+// other member fails.
+template <class K, class V>
+void ReadPair(JsonValue& v, KeyValuePair<K, V>& out) {
+  NestingGuard nesting;
+  auto object = ReadObject(v);
+  ObjectCursor cursor(object);
+  out = {};
+  std::string_view name;
+  while (cursor.Next(name)) {
+    try {
+      if (name == "Key") ReadJsonValue(cursor.Value(), out.Key);
+      else if (name == "Value") ReadJsonValue(cursor.Value(), out.Value);
+      else Fail("\"" + std::string(name) + "\" is no member of a key-value pair");
+    } catch (JsonFormatError& e) {
+      e.AddMember(name);
+      throw;
+    }
+  }
+}
+
 template <class Info>
 struct UnionCases;
 template <class B, class... C>
@@ -373,6 +394,8 @@ void ReadJsonValue(JsonValue& v, T& out) {
     ReadMap(v, out);
   } else if constexpr (IsPoly<T>) {
     ReadPoly(v, out);
+  } else if constexpr (IsKeyValuePair<T>) {
+    ReadPair(v, out);
   } else if constexpr (Record<T>) {
     ReadRecord(v, out);
   } else {

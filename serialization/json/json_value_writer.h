@@ -164,6 +164,14 @@ void WriteJsonValue(JsonTextWriter& w, const T& value) {
     write_detail::WriteMap(w, value);
   } else if constexpr (IsPoly<T>) {
     write_detail::WritePoly(w, value);
+  } else if constexpr (IsKeyValuePair<T>) {
+    // A pair outside a map (a list of pairs) is an object of its two members.
+    w.BeginObject();
+    w.Name("Key");
+    WriteJsonValue(w, value.Key);
+    w.Name("Value");
+    WriteJsonValue(w, value.Value);
+    w.EndObject();
   } else if constexpr (Record<T>) {
     w.BeginObject();
     write_detail::WriteFields<T>(w, value);
