@@ -14,6 +14,7 @@
 #include "drop_test_defs.h"
 #include "items_core.h"
 #include "logic/items/drop_module.h"
+#include "serialization/json/json_save_file_utility.h"
 
 namespace cairn::items_test {
 namespace {
@@ -226,6 +227,23 @@ TEST(ControlledDrops, ASessionStartDropsTheCountsOfChangedOrVanishedRows) {
       EXPECT_EQ(next.LogLines(c.Line), 1u);
     }
   }
+}
+
+// The running counts come back from both save forms, pairs and all.
+TEST(ControlledDrops, RunningCountsComeBackFromBothSaveForms) {
+  DropCore first;
+  first.Roll("ctl");
+  first.Roll("pair3");
+  const std::string json = json::JsonSaveFileUtility::WriteModuleStates(first.c.Core->ModulesStates());
+  EXPECT_NE(json.find("\"Key\": -1878206060,"), std::string::npos) << json;
+  DropCore fromBinary(DropDefs(), first.c.Serializer->Deserialize<ModuleStateList>(first.c.Core->SerializedState()));
+  DropCore fromJson(DropDefs(), json::JsonSaveFileUtility::ReadModuleStates(json));
+  for (const DropCore* loaded : {&fromBinary, &fromJson}) {
+    ASSERT_EQ(loaded->Controlled().DropData->size(), 1u);
+    EXPECT_EQ(loaded->Controlled().DropData->front().RemainingSum(), 2);
+    EXPECT_EQ(formats::Write(loaded->Controlled()), formats::Write(first.Controlled()));
+  }
+  EXPECT_EQ(json::JsonSaveFileUtility::WriteModuleStates(fromJson.c.Core->ModulesStates()), json);
 }
 
 // [[[-997639219, 12, [[-1878206060, 1], [-273810659, 0]]]]]
