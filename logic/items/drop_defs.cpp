@@ -10,6 +10,7 @@
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
+#include "logic/items/item_interfaces.h"
 
 namespace cairn {
 
@@ -33,15 +34,6 @@ void BlockDiceDef::CairnOnAfterDeserialize() {
 
 namespace {
 
-template <class T>
-std::span<const T* const> RowsOf(const IDefinitions& definitions) {
-  try {
-    return definitions.GetAll<T>();
-  } catch (const DefinitionNotFoundError&) {
-    return {};  // the document has no such rows
-  }
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string RootWhere(const RootDiceDef& row, size_t index) {
@@ -57,12 +49,12 @@ std::string BlockWhere(const BlockDiceDef& row, size_t index) {
 
 // What the drop module's caches and rolls would fail on: a slot naming no tier (the core could
 // not be built), a tier row naming no block and a block row naming no item (the roll or the list
-// of possible drops fails), and two root or two block rows with one content hash (the core
-// could not be built).
+// of possible drops fails), a row of more durable units than a roll can make items of, and two
+// root or two block rows with one content hash (the core could not be built).
 void CheckDropTree(const IDefinitions& definitions) {
-  const auto roots = RowsOf<RootDiceDef>(definitions);
-  const auto tiers = RowsOf<TierDiceDef>(definitions);
-  const auto blocks = RowsOf<BlockDiceDef>(definitions);
+  const auto roots = definitions.GetAllOrNone<RootDiceDef>();
+  const auto tiers = definitions.GetAllOrNone<TierDiceDef>();
+  const auto blocks = definitions.GetAllOrNone<BlockDiceDef>();
   std::unordered_set<std::string_view> tierIds;
   for (const TierDiceDef* tier : tiers) tierIds.insert(tier->TierId);
   std::unordered_set<std::string_view> blockIds;
@@ -96,6 +88,11 @@ void CheckDropTree(const IDefinitions& definitions) {
     const GameItemDef* item = nullptr;
     if (!definitions.TryGetValue<GameItemDef>(block.Id, item)) {
       throw DefinitionsError(BlockWhere(block, i) + ", member 'id': " + Quoted(block.Id) + " is no item");
+    }
+    if (dynamic_cast<const IDurabityble*>(item) != nullptr && block.Count > BlockDiceDef::MaxDurableUnits) {
+      throw DefinitionsError(BlockWhere(block, i) + ", member 'count': " + std::to_string(block.Count) +
+                             " units of an item with durability; a row gives at most " +
+                             std::to_string(BlockDiceDef::MaxDurableUnits));
     }
     const auto [at, added] = blockHashes.try_emplace(block.InternalHashCode, i);
     if (!added) {

@@ -49,6 +49,10 @@ class TierDiceDef final : public IDefinition {
 
 class BlockDiceDef final : public IDefinition {
  public:
+  // A roll makes one item per unit of an item with durability; the definitions load refuses a
+  // row of more, which would exhaust memory in the roll.
+  static constexpr int32_t MaxDurableUnits = 10000;
+
   std::string BlockId;
   std::string Id;  // the item
   int32_t Count = 0;

@@ -12,15 +12,6 @@
 namespace cairn {
 namespace {
 
-template <class T>
-std::span<const T* const> RowsOf(const IDefinitions& definitions) {
-  try {
-    return definitions.GetAll<T>();
-  } catch (const DefinitionNotFoundError&) {
-    return {};
-  }
-}
-
 // The table of key, made on first use.
 template <class Table>
 Table& TableOf(std::unordered_map<std::string, Table>& tables, const std::string& key) {
@@ -34,12 +25,13 @@ Table& TableOf(std::unordered_map<std::string, Table>& tables, const std::string
 DropModuleHelper::DropModuleHelper(const IDefinitions& definitions, SharedLogicRandom& random,
                                    Logger<DropModuleHelper> logger)
     : definitions_(&definitions), random_(&random) {
-  const auto roots = RowsOf<RootDiceDef>(definitions);
+  const auto roots = definitions.GetAllOrNone<RootDiceDef>();
   for (const RootDiceDef* root : roots) {
     rootTables_.try_emplace(root->DropId).first->second.AddUnit(root);
   }
-  for (const TierDiceDef* tier : RowsOf<TierDiceDef>(definitions)) TableOf(tierTables_, tier->TierId).AddUnit(tier);
-  const auto blocks = RowsOf<BlockDiceDef>(definitions);
+  for (const TierDiceDef* tier : definitions.GetAllOrNone<TierDiceDef>())
+    TableOf(tierTables_, tier->TierId).AddUnit(tier);
+  const auto blocks = definitions.GetAllOrNone<BlockDiceDef>();
   for (const BlockDiceDef* block : blocks) TableOf(blockTables_, block->BlockId).AddUnit(block);
   for (const RootDiceDef* root : roots) {
     std::vector<const TierDiceTable*> tiers;

@@ -22,11 +22,7 @@ ExpBoostModule::ExpBoostModule(std::shared_ptr<ExpBoostModuleState> state, Event
       time_(&time),
       definitions_(&definitions),
       logger_(std::move(logger)) {
-  try {
-    for (const ExpBoostItem* item : definitions.GetAll<ExpBoostItem>()) _allExpBoosts.push_back(item);
-  } catch (const DefinitionNotFoundError&) {
-    // No boost in the document.
-  }
+  for (const ExpBoostItem* item : definitions.GetAllOrNone<ExpBoostItem>()) _allExpBoosts.push_back(item);
   InitCurrentExpBoost();
 }
 

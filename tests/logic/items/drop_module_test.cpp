@@ -281,6 +281,8 @@ TEST(DropDefinitions, TheLoadRefusesATreeARollWouldFailOn) {
       {"a block row naming a record that is no item",
        [](DropRows& r) { r.Blocks.push_back(BlockRow("stones", "common", 1, "1")); },
        "BlockDiceDef 9 (block \"stones\", item \"common\"), member 'id': \"common\" is no item"},
+      {"more durable units than a roll makes", [](DropRows& r) { r.Blocks.push_back(BlockRow("swords", "sword", 10001, "1")); },
+       "BlockDiceDef 9 (block \"swords\", item \"sword\"), member 'count': 10001 units of an item with durability"},
       {"two equal root rows", [](DropRows& r) { r.Roots.push_back(RootRow("pair3", {"two", "two", "two"}, "1", false)); },
        "RootDiceDef 8 (drop \"pair3\"): the same content hash (2081997578) as RootDiceDef 0"},
       {"two equal block rows", [](DropRows& r) { r.Blocks.push_back(BlockRow("stones", "stone", 2, "1", 5)); },
