@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -35,7 +36,7 @@ class NoAnalytics final : public cairn::IAnalyticsEventHandler {
 
 class FixedTimer final : public cairn::SystemTimer {
  public:
-  cairn::SharedLogicTimeStamp GetTimeStamp() override { return 1'000'000'000; }
+  cairn::SharedLogicTimeStamp GetTimeStamp() override { return 2'000'000'000; }  // after every command
 };
 
 const cairn::DefinitionCatalogue& Catalogue() {
@@ -86,7 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const CommandData command = CommandData::Create(SharedLogicTimeStamp{time += 1000}, ++number, getDrop,
                                                       CommandParams::value_type{serializer->Serialize<std::string>(drop)});
       const auto result = core->ProcessCommand<CommandResult<DropResult>, DropResult>(command);
-      if (result.ResultCode != CommandResultCode::Success) std::abort();
+      if (result.ResultCode != CommandResultCode::Success) {
+        std::fprintf(stderr, "rolling %s: %s\n", drop.c_str(), std::string(CommandResultCodeName(result.ResultCode)).c_str());
+        std::abort();
+      }
       if (number == 120) return 0;  // before the sequence number wraps
     }
   }
