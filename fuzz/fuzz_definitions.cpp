@@ -62,11 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::shared_ptr<Definitions> defs;
   try {
     defs = std::make_shared<Definitions>(Definitions::FromDocument(text, Catalogue(), 1));
+    CheckGameDefinitions(*defs);
   } catch (const DefinitionsError&) {
     return 0;
   }
   std::set<std::string> drops;
-  for (const RootDiceDef* root : defs->GetAllOrNone<RootDiceDef>()) drops.insert(root->DropId);
+  for (const RootDiceDef* root : AllOrNone<RootDiceDef>(*defs)) drops.insert(root->DropId);
   if (drops.empty()) return 0;
 
   static const auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());

@@ -4,6 +4,7 @@
 #include "core/modules/module_declaration.h"
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/commerce/commerce_library.h"
+#include "logic/items/drop_defs.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/items/items_library.h"
 #include "logic/progression/progression_definition_types.h"
@@ -20,6 +21,8 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterCommerceDefinitionTypes(catalogue);
   RegisterProgressionDefinitionTypes(catalogue);
 }
+
+void CheckGameDefinitions(const IDefinitions& definitions) { CheckDropDefinitions(definitions); }
 
 void RegisterGameModules(CodeLibrary& library) {
   GameModules modules(library);

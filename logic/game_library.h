@@ -7,9 +7,15 @@ namespace cairn {
 
 class CodeLibrary;
 class DefinitionCatalogue;
+class IDefinitions;
 
 // Registers every definition record class the game reads from its definitions document.
 void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue);
+
+// Refuses (DefinitionsError naming the record) a document that the game's modules would fail
+// on later, inside a command: what one record alone cannot show, such as a record naming another
+// that is missing or of the wrong kind.
+void CheckGameDefinitions(const IDefinitions& definitions);
 
 // Adds every logic module of the game (each feature's registration function, through
 // GameModules: logic/game_modules.h) and service installer to library. Every state type of the

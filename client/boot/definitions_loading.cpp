@@ -28,7 +28,9 @@ DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int
   DefinitionCatalogue catalogue;
   RegisterGameDefinitionTypes(catalogue);
   try {
-    result.Store = std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, version));
+    auto store = std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, version));
+    CheckGameDefinitions(*store);
+    result.Store = std::move(store);
   } catch (const std::exception& e) {
     // The reader's messages start by naming the document; here it gets its path instead.
     constexpr std::string_view unnamed = "definitions document: ";

@@ -91,16 +91,6 @@ class DefinitionCatalogue {
     Add(info);
   }
 
-  // A check of a whole store, for what no single record shows (a reference to rows that do not
-  // exist, two rows that collide). Every store built from this catalogue runs the checks in the
-  // order they were added, once its indexes are complete; a check throws DefinitionsError
-  // naming the record that a command would otherwise fail on later.
-  using ConsistencyCheck = void (*)(const IDefinitions& definitions);
-  void AddConsistencyCheck(ConsistencyCheck check) { checks_.push_back(check); }
-  void CheckConsistency(const IDefinitions& definitions) const {
-    for (ConsistencyCheck check : checks_) check(definitions);
-  }
-
   // The class registered under this full name (case-sensitive), or nullptr.
   const DefinitionTypeInfo* Find(std::string_view fullName) const;
   // The same; throws DefinitionsError naming the type when it is not registered.
@@ -114,7 +104,6 @@ class DefinitionCatalogue {
   void Add(const DefinitionTypeInfo& info);
 
   std::vector<std::string_view> order_;  // the names, which are the classes' own constants
-  std::vector<ConsistencyCheck> checks_;
 
   std::unordered_map<std::string_view, DefinitionTypeInfo, defs_detail::StringViewHash, std::equal_to<>> types_;
 };

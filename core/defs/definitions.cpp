@@ -44,9 +44,7 @@ struct RecordPosition {
 
 Definitions::Definitions(std::span<const ConcreteDefinitionCollection> data, const DefinitionCatalogue& catalogue,
                          int32_t version)
-    : Definitions(Init(data, catalogue), version) {
-  catalogue.CheckConsistency(*this);
-}
+    : Definitions(Init(data, catalogue), version) {}
 
 Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version) {
   // Editors on some systems lead a UTF-8 file with a byte-order mark; it is no part of the JSON.

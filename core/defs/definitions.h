@@ -182,17 +182,6 @@ class IDefinitions {
   std::span<const T* const> GetAll() const {
     return static_cast<const TypedDefinitionList<T>&>(FindType(typeid(T), T::CairnDefinitionName)).Typed;
   }
-  // The same, but empty when the document named no collection of T (rows a document may leave
-  // out, such as drop tables).
-  template <class T>
-    requires(std::is_base_of_v<IDefinition, T> && ConstructorRecord<T>)
-  std::span<const T* const> GetAllOrNone() const {
-    try {
-      return GetAll<T>();
-    } catch (const DefinitionNotFoundError&) {
-      return {};
-    }
-  }
   // Every record, grouped by class in the order of first appearance, each group in document
   // order; the null record is not among them. A new list on every call.
   virtual std::vector<std::shared_ptr<const IDefinition>> GetAll() const = 0;
@@ -249,5 +238,16 @@ class Definitions : public IDefinitions {
   int32_t version_ = 0;
   DefinitionsIndexes indexes_;
 };
+
+// Every record of exactly class T, in document order; none when the document names no
+// collection of T.
+template <class T>
+std::span<const T* const> AllOrNone(const IDefinitions& definitions) {
+  try {
+    return definitions.GetAll<T>();
+  } catch (const DefinitionNotFoundError&) {
+    return {};
+  }
+}
 
 }  // namespace cairn

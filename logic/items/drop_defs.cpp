@@ -47,14 +47,16 @@ std::string BlockWhere(const BlockDiceDef& row, size_t index) {
          Quoted(row.Id) + ")";
 }
 
+}  // namespace
+
 // What the drop module's caches and rolls would fail on: a slot naming no tier (the core could
 // not be built), a tier row naming no block and a block row naming no item (the roll or the list
 // of possible drops fails), a row of more durable units than a roll can make items of, and two
 // root or two block rows with one content hash (the core could not be built).
-void CheckDropTree(const IDefinitions& definitions) {
-  const auto roots = definitions.GetAllOrNone<RootDiceDef>();
-  const auto tiers = definitions.GetAllOrNone<TierDiceDef>();
-  const auto blocks = definitions.GetAllOrNone<BlockDiceDef>();
+void CheckDropDefinitions(const IDefinitions& definitions) {
+  const auto roots = AllOrNone<RootDiceDef>(definitions);
+  const auto tiers = AllOrNone<TierDiceDef>(definitions);
+  const auto blocks = AllOrNone<BlockDiceDef>(definitions);
   std::unordered_set<std::string_view> tierIds;
   for (const TierDiceDef* tier : tiers) tierIds.insert(tier->TierId);
   std::unordered_set<std::string_view> blockIds;
@@ -102,13 +104,10 @@ void CheckDropTree(const IDefinitions& definitions) {
   }
 }
 
-}  // namespace
-
 void RegisterDropDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<RootDiceDef>();
   catalogue.Register<TierDiceDef>();
   catalogue.Register<BlockDiceDef>();
-  catalogue.AddConsistencyCheck(&CheckDropTree);
 }
 
 }  // namespace cairn

@@ -99,9 +99,13 @@ struct DropResult {
   List<DropResultItem> Items;
 };
 
-// Registers the row classes with the definitions reader, with the load check that refuses a
-// tree a roll would fail on.
+// Registers the row classes with the definitions reader.
 class DefinitionCatalogue;
 void RegisterDropDefinitionTypes(DefinitionCatalogue& catalogue);
+
+// The load's check of the drop tree: refuses (DefinitionsError naming the row) a tree that the
+// drop module's caches or rolls would fail on.
+class IDefinitions;
+void CheckDropDefinitions(const IDefinitions& definitions);
 
 }  // namespace cairn

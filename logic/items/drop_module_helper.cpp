@@ -25,13 +25,13 @@ Table& TableOf(std::unordered_map<std::string, Table>& tables, const std::string
 DropModuleHelper::DropModuleHelper(const IDefinitions& definitions, SharedLogicRandom& random,
                                    Logger<DropModuleHelper> logger)
     : definitions_(&definitions), random_(&random) {
-  const auto roots = definitions.GetAllOrNone<RootDiceDef>();
+  const auto roots = AllOrNone<RootDiceDef>(definitions);
   for (const RootDiceDef* root : roots) {
     rootTables_.try_emplace(root->DropId).first->second.AddUnit(root);
   }
-  for (const TierDiceDef* tier : definitions.GetAllOrNone<TierDiceDef>())
+  for (const TierDiceDef* tier : AllOrNone<TierDiceDef>(definitions))
     TableOf(tierTables_, tier->TierId).AddUnit(tier);
-  const auto blocks = definitions.GetAllOrNone<BlockDiceDef>();
+  const auto blocks = AllOrNone<BlockDiceDef>(definitions);
   for (const BlockDiceDef* block : blocks) TableOf(blockTables_, block->BlockId).AddUnit(block);
   for (const RootDiceDef* root : roots) {
     std::vector<const TierDiceTable*> tiers;

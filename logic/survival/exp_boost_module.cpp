@@ -22,7 +22,7 @@ ExpBoostModule::ExpBoostModule(std::shared_ptr<ExpBoostModuleState> state, Event
       time_(&time),
       definitions_(&definitions),
       logger_(std::move(logger)) {
-  for (const ExpBoostItem* item : definitions.GetAllOrNone<ExpBoostItem>()) _allExpBoosts.push_back(item);
+  for (const ExpBoostItem* item : AllOrNone<ExpBoostItem>(definitions)) _allExpBoosts.push_back(item);
   InitCurrentExpBoost();
 }
 

@@ -203,27 +203,6 @@ void ReadRecord(JsonValue& v, T& out) {
   CallAfterDeserialize(out);
 }
 
-// A pair outside a map: {"Key": ..., "Value": ...}; a member it lacks keeps its zero value, any
-// other member fails.
-template <class K, class V>
-void ReadPair(JsonValue& v, KeyValuePair<K, V>& out) {
-  NestingGuard nesting;
-  auto object = ReadObject(v);
-  ObjectCursor cursor(object);
-  out = {};
-  std::string_view name;
-  while (cursor.Next(name)) {
-    try {
-      if (name == "Key") ReadJsonValue(cursor.Value(), out.Key);
-      else if (name == "Value") ReadJsonValue(cursor.Value(), out.Value);
-      else Fail("\"" + std::string(name) + "\" is no member of a key-value pair");
-    } catch (JsonFormatError& e) {
-      e.AddMember(name);
-      throw;
-    }
-  }
-}
-
 template <class Info>
 struct UnionCases;
 template <class B, class... C>
@@ -332,6 +311,34 @@ void ReadMap(JsonValue& v, Map& out) {
     }
   }
   out = std::move(result);
+}
+
+// A pair from an object of exactly its Key and its Value, as the save writes one.
+template <class Pair>
+void ReadPair(JsonValue& v, Pair& out) {
+  NestingGuard nesting;
+  auto object = ReadObject(v);
+  ObjectCursor cursor(object);
+  bool key = false;
+  bool value = false;
+  std::string_view name;
+  while (cursor.Next(name)) {
+    try {
+      if (name == "Key" && !key) {
+        ReadJsonValue(cursor.Value(), out.Key);
+        key = true;
+      } else if (name == "Value" && !value) {
+        ReadJsonValue(cursor.Value(), out.Value);
+        value = true;
+      } else {
+        Fail("a pair holds one \"Key\" and one \"Value\" and nothing else");
+      }
+    } catch (JsonFormatError& e) {
+      e.AddKey(name);
+      throw;
+    }
+  }
+  if (!key || !value) Fail("a pair needs its \"Key\" and its \"Value\"");
 }
 
 }  // namespace read_detail

@@ -165,7 +165,7 @@ void WriteJsonValue(JsonTextWriter& w, const T& value) {
   } else if constexpr (IsPoly<T>) {
     write_detail::WritePoly(w, value);
   } else if constexpr (IsKeyValuePair<T>) {
-    // A pair outside a map (a list of pairs) is an object of its two members.
+    // A pair as the save writes one: an object of its Key and its Value.
     w.BeginObject();
     w.Name("Key");
     WriteJsonValue(w, value.Key);

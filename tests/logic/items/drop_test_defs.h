@@ -17,6 +17,7 @@
 
 #include "core/defs/definitions.h"
 #include "items_test_defs.h"
+#include "logic/game_library.h"
 
 namespace cairn::items_test {
 
@@ -89,9 +90,12 @@ inline std::string DropDocument(const DropRows& rows) {
          Collection("BlockDiceDef", rows.Blocks) + "]";
 }
 
+// Checked as the game's load checks a document.
 inline std::shared_ptr<Definitions> MakeDropDefs(const DropRows& rows) {
   static const DefinitionCatalogue catalogue = MakeCatalogue();
-  return std::make_shared<Definitions>(Definitions::FromDocument(DropDocument(rows), catalogue, 1));
+  auto defs = std::make_shared<Definitions>(Definitions::FromDocument(DropDocument(rows), catalogue, 1));
+  CheckGameDefinitions(*defs);
+  return defs;
 }
 
 inline std::shared_ptr<Definitions> DropDefs() {
