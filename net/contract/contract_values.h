@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "core/formats/formatter.h"
+#include "core/records/type_name.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -50,6 +51,17 @@ struct Version {
 };
 
 }  // namespace cairn::contract
+
+namespace cairn {
+template <>
+struct TypeNameOf<contract::Guid> {
+  static std::string_view Value() { return "System.Guid"; }
+};
+template <>
+struct TypeNameOf<contract::Version> {
+  static std::string_view Value() { return "System.Version"; }
+};
+}  // namespace cairn
 
 namespace cairn::formats {
 
