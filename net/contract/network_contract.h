@@ -148,7 +148,7 @@ struct LogicCommandResult {
 struct LogicCommand {
   using Result = LogicCommandResult;
   static constexpr OperationAttribute Operation{.Code = 4, .Handle = Side::Server};
-  Nullable<List<CommandData>> Data;
+  List<CommandData> Data;
   CAIRN_RECORD(LogicCommand, "CairnNetworkContract.Operations.LogicCommand", Struct, (0, Data));
 };
 

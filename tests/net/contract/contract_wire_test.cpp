@@ -125,7 +125,6 @@ TEST(ContractWire, OperationRecordsAndResults) {
   versions.Active.emplace();
   versions.Active->Add("1.0", 3u);
   LogicCommand batch;
-  batch.Data.emplace();
   const Case cases[] = {
       {"LogicCommandResult", Net().Serialize(LogicCommandResult{CommandResultCode::HashMismatch, -1}), "92 08 ff"},
       {"CommandInfo", Net().Serialize(CommandInfo{-1, 1700000000000}), "92 ff cf 00 00 01 8b cf e5 68 00"},
