@@ -15,6 +15,7 @@
 #include "engine/async/worker_pool.h"
 #include "net/contract/cairn_client.h"
 #include "net/contract/cairn_payload_resolver.h"
+#include "net/relay/udp_net_wrapper.h"
 #include "tests/net/transport/loopback_server.h"
 
 namespace cairn::transport {
@@ -54,11 +55,12 @@ class FixedConfig final : public IConnectConfig {
 
 // The game's client as the container chain builds it, with the token of `token`.
 struct ClientKit {
-  explicit ClientKit(LogRecorder& logs, const std::string& token = "good-token", uint32_t timeoutMs = 2000) {
+  explicit ClientKit(LogRecorder& logs, const std::string& token = "good-token", uint32_t timeoutMs = 2000,
+                     std::optional<rpc::IpEndPoint> local = std::nullopt) {
     di::ServiceCollection services;
     services.AddSingletonInstance<ILoggerFactory>(logs.SharedFactory());
     services.AddSingletonInstance<async::Executor>(pool);
-    AddCairnClient(services, {.DisconnectTimeoutMs = timeoutMs, .LocalEndPoint = std::nullopt});
+    AddCairnClient(services, {.DisconnectTimeoutMs = timeoutMs, .LocalEndPoint = local});
     container = std::make_unique<di::ServiceContainer>(std::move(services));
     client = container->GetRequiredService<CairnClient>();
     client->AddSessionClosed([this](const rpc::SessionPtr& session) {
@@ -148,6 +150,8 @@ TEST(ReliableUdpLoopback, ARefusedConnectHandsItsRecordToTheCloseObservers) {
   const auto connect = kit.client->ConnectAsync(server.EndPoint(), {});
   ExpectDone(connect);
   EXPECT_TRUE(connect.IsCanceled());
+  // The connect fails when the peer's loss cancels it; the close observers hear of it after.
+  ASSERT_TRUE(WaitUntil([&] { return !kit.Closed().empty(); }));
   EXPECT_EQ(kit.client->Current(), rpc::ClientState::Disconnected);
   const auto closed = kit.Closed();
   ASSERT_EQ(closed.size(), 1u);
@@ -157,8 +161,11 @@ TEST(ReliableUdpLoopback, ARefusedConnectHandsItsRecordToTheCloseObservers) {
   EXPECT_TRUE(record.Status == ConnectionErrors::TokenExpire);
   EXPECT_EQ(record.Message, std::optional<std::string>("expired"));
   // The not-connected session's bag is empty again after the notification.
-  EXPECT_FALSE(SessionExtensions::GetPayload(*rpc::AbstractClient<Request, Response, std::shared_ptr<EnetPeer>>::
-                                                  NotConnectedSession::Default()).has_value());
+  EXPECT_TRUE(WaitUntil([] {
+    return !SessionExtensions::GetPayload(
+                *rpc::AbstractClient<Request, Response, std::shared_ptr<EnetPeer>>::NotConnectedSession::Default())
+                .has_value();
+  }));
   EXPECT_TRUE(server.Sessions().empty());
 }
 
@@ -254,6 +261,7 @@ TEST(ReliableUdpLoopback, AConnectNobodyAnswersEndsWithCancellation) {
     const auto connect = kit.client->ConnectAsync(silent.EndPoint(), {});
     ExpectDone(connect);
     EXPECT_TRUE(connect.IsCanceled());
+    ASSERT_TRUE(WaitUntil([&] { return !kit.Closed().empty(); }));
     ASSERT_EQ(kit.Closed().size(), 1u);
     EXPECT_EQ(kit.Closed()[0].Reason, DisconnectReason::ConnectionFailed);
     EXPECT_FALSE(kit.Closed()[0].Payload.has_value());
@@ -291,6 +299,44 @@ TEST(ReliableUdpLoopback, DatagramsThatAreNoMessageAreDropped) {
   const auto time = kit.client->Executor()->Execute(SyncTime{});
   ExpectDone(time);
   EXPECT_TRUE(time.IsCompletedSuccessfully());
+}
+
+// A local UDP port free at the moment of asking.
+uint16_t FreeUdpPort() {
+  SilentPort probe;
+  return probe.EndPoint().Port;
+}
+
+TEST(ReliableUdpLoopback, ThroughTheTcpRelayFromTheTransportsOwnPort) {
+  LogRecorder logs;
+  LoopbackServer server(logs);
+  relay::UdpNetWrapper serverRelay(relay::RelayServerSettings{.Listen = {rpc::IpAddress::V4(127, 0, 0, 1), 0},
+                                                              .TargetPort = server.EndPoint().Port,
+                                                              .MaxFrame = relay::kDefaultMaxFrame},
+                                   logs.Factory().CreateLogger("Tests.ServerRelay"));
+  ASSERT_TRUE(serverRelay.Start());
+  const uint16_t transportPort = FreeUdpPort();
+  relay::UdpNetWrapper clientRelay(
+      relay::RelayClientSettings{.Server = {rpc::IpAddress::V4(127, 0, 0, 1), serverRelay.TcpPort()},
+                                 .ListenPort = 0,
+                                 .TransportPort = transportPort,
+                                 .MaxFrame = relay::kDefaultMaxFrame},
+      logs.Factory().CreateLogger("Tests.ClientRelay"));
+  ASSERT_TRUE(clientRelay.Start());
+  // Two clients in turn, as the network manager rebuilds its client: both send from the port.
+  for (int round = 0; round < 2; ++round) {
+    ClientKit kit(logs, "good-token", 2000, rpc::IpEndPoint{rpc::IpAddress::V4(127, 0, 0, 1), transportPort});
+    const auto connect = kit.client->ConnectAsync(clientRelay.ListenIPEndPoint(), {});
+    ExpectDone(connect);
+    ASSERT_TRUE(connect.IsCompletedSuccessfully()) << round;
+    const auto time = kit.client->Executor()->Execute(SyncTime{});
+    ExpectDone(time);
+    EXPECT_EQ(time.Result().Result, 1700000000000);
+    ExpectDone(kit.client->DisconnectAsync());
+  }
+  EXPECT_FALSE(logs.Contains("dropped a datagram from port"));
+  clientRelay.Close();
+  serverRelay.Close();
 }
 
 }  // namespace
