@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "net/rpc/rpc_errors.h"
 #include "platform/msgpack/format.h"
 
 namespace cairn::contract {
@@ -14,7 +15,10 @@ bool LooksLikeEnvelope(std::span<const std::byte> raw) noexcept {
 }
 
 rpc::TypeMessage NetworkSerializer::ReadMessageType(std::span<const std::byte> raw) const {
-  if (raw.size() >= 1) {
+  if (raw.size() < 2)
+    throw rpc::ArgumentOutOfRangeError("rawBytes: a message of " + std::to_string(raw.size()) +
+                                       " bytes has no kind at offset 1");
+  {
     const auto header = static_cast<uint8_t>(raw[0]);
     if (header < 0x90 || header > 0x9f)
       throw msgpack::Error(msgpack::ErrorCode::WrongType, 0,

@@ -20,7 +20,8 @@ class NetworkSerializer final : public rpc::MessagePackSerializer {
 
   // The kind at byte 1 of a message, after checking that byte 0 is the one-byte array header
   // of an envelope (0x90 to 0x9f: shorter and longer envelopes are read alike). Anything else
-  // fails with msgpack::Error, so a datagram that is no envelope is never taken for one.
+  // fails with msgpack::Error, so a datagram that is no envelope is never taken for one; fewer
+  // than two bytes with ArgumentOutOfRangeError.
   rpc::TypeMessage ReadMessageType(std::span<const std::byte> raw) const override;
 
   async::Task<void> ReadValueAsync(const rpc::RuntimeType& type, std::span<const std::byte> raw,

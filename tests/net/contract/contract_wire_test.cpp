@@ -236,7 +236,11 @@ TEST(ContractWire, MessageKindNeedsASmallArrayHeaderAndAFixint) {
       EXPECT_EQ(Net().ReadMessageType(bytes), *c.kind) << c.bytes;
       EXPECT_TRUE(LooksLikeEnvelope(bytes)) << c.bytes;
     } else {
-      EXPECT_THROW(Net().ReadMessageType(bytes), msgpack::Error) << c.bytes;
+      if (bytes.size() < 2) {
+        EXPECT_THROW(Net().ReadMessageType(bytes), rpc::ArgumentOutOfRangeError) << c.bytes;
+      } else {
+        EXPECT_THROW(Net().ReadMessageType(bytes), msgpack::Error) << c.bytes;
+      }
       EXPECT_FALSE(LooksLikeEnvelope(bytes)) << c.bytes;
     }
   }
