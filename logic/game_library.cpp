@@ -4,6 +4,7 @@
 #include "core/modules/module_declaration.h"
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/commerce/commerce_library.h"
+#include "logic/items/drop_defs.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/items/items_library.h"
@@ -22,7 +23,10 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterProgressionDefinitionTypes(catalogue);
 }
 
-void CheckGameDefinitions(const IDefinitions& definitions) { CheckEquipmentDefinitions(definitions); }
+void CheckGameDefinitions(const IDefinitions& definitions) {
+  CheckDropDefinitions(definitions);
+  CheckEquipmentDefinitions(definitions);
+}
 
 void RegisterGameModules(CodeLibrary& library) {
   GameModules modules(library);

@@ -186,6 +186,30 @@ StepPlan EquipWeaponFromInventory(const Commands& c, std::string_view weapon) {
   return {std::move(command), {}};
 }
 
+// What the last opened drop gave and what of it is still to be put away, shared by the steps
+// that open a drop and those that take its items.
+struct OpenedDrop {
+  std::vector<DropResultItem> Items;
+};
+
+std::string DropItemText(const DropResultItem& item) {
+  std::string text = item.ID + " " + std::to_string(item.Count);
+  if (item.DurabilityMult != 1.0f) text += " (durability x" + DiceWeightText(item.DurabilityMult) + ")";
+  return text;
+}
+
+StepPlan OpenDrop(std::string dropId, std::shared_ptr<OpenedDrop> opened) {
+  PlannedCommand command;
+  command.Text = CommandText("DropModule.GetDrop", {{"dropId", Quoted(dropId)}});
+  command.Send = [dropId = std::move(dropId), opened = std::move(opened)](Commands& cmd) {
+    opened->Items = cmd.DropModuleCommands.GetDrop(dropId).Items;
+    std::string text = "gave ";
+    for (size_t i = 0; i < opened->Items.size(); ++i) text += (i == 0 ? "" : ", ") + DropItemText(opened->Items[i]);
+    return opened->Items.empty() ? std::string("gave nothing") : text;
+  };
+  return {std::move(command), {}};
+}
+
 StepPlan PutOnArmor(const Commands& c, std::string_view armor, EquipType type, std::string_view slotName) {
   const std::vector<int32_t> slots = SlotsOf(c, armor);
   if (slots.empty()) return Skip("no " + std::string(armor) + " in the inventory");
@@ -196,6 +220,20 @@ StepPlan PutOnArmor(const Commands& c, std::string_view armor, EquipType type, s
   command.Send = [slot, type, slotName = std::string(slotName)](Commands& cmd) {
     cmd.EquipmentModuleCommands.EquipArmor(Inventory, slot, type);
     return EquipmentSlotText(cmd, type, slotName);
+  };
+  return {std::move(command), {}};
+}
+
+// The index-th item of the last opened drop into the inventory, as much as fits.
+StepPlan TakeDropItem(const std::shared_ptr<OpenedDrop>& opened, size_t index) {
+  if (index >= opened->Items.size()) return Skip("the drop gave no item " + std::to_string(index + 1));
+  const DropResultItem item = opened->Items[index];
+  PlannedCommand command;
+  command.Text = CommandText("StoragesModule.Add", {StorageArgument(Inventory), {"item", Quoted(item.ID)},
+                                                    Number("count", item.Count), Number("collectedCount", 0),
+                                                    {"durabilityMult", DiceWeightText(item.DurabilityMult)}});
+  command.Send = [item](Commands& c) {
+    return "added " + std::to_string(c.StoragesModuleCommands.Add(Inventory, item.ID, item.Count, 0, item.DurabilityMult));
   };
   return {std::move(command), {}};
 }
@@ -225,6 +263,13 @@ StepPlan TakeFirstMail(const Commands& c) {
     return EquipmentSlotText(cmd, EquipType::Plate, "plate") + "; " + MailCount(cmd);
   };
   return {std::move(command), {}};
+}
+
+// Every unit of the index-th find of the last opened drop, used up again, so that the finds of
+// many runs never fill the inventory.
+StepPlan UseUpDropItem(const Commands& c, const std::shared_ptr<OpenedDrop>& opened, size_t index) {
+  if (index >= opened->Items.size()) return Skip("the drop gave no item " + std::to_string(index + 1));
+  return UseUpBeyond(c, opened->Items[index].ID, 0);
 }
 
 // --- the run -----------------------------------------------------------------------------------
@@ -371,6 +416,7 @@ class InventoryWatch {
 };
 
 std::vector<ScriptStep> DefaultHeadlessScript() {
+  auto crate = std::make_shared<OpenedDrop>();
   return {
       {"gather wood", [](const Commands&) { return Gather("wood", 20); }},
       {"gather stone", [](const Commands&) { return Gather("stone", 7); }},
@@ -380,6 +426,11 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
       {"merge the two smallest wood stacks", [](const Commands& c) { return MergeSmallest(c, "wood"); }},
       {"use up spare wood", [](const Commands& c) { return UseUpBeyond(c, "wood", WoodStock); }},
       {"use up spare stone", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
+      {"open a driftwood crate", [crate](const Commands&) { return OpenDrop("driftwood_crate", crate); }},
+      {"take the crate's first find", [crate](const Commands&) { return TakeDropItem(crate, 0); }},
+      {"take the crate's second find", [crate](const Commands&) { return TakeDropItem(crate, 1); }},
+      {"use up the crate's first find", [crate](const Commands& c) { return UseUpDropItem(c, crate, 0); }},
+      {"use up the crate's second find", [crate](const Commands& c) { return UseUpDropItem(c, crate, 1); }},
       {"gather a stone axe", [](const Commands&) { return Gather("stone_axe", 1); }},
       {"take the stone axe in hand", [](const Commands& c) { return EquipWeaponFromInventory(c, "stone_axe"); }},
       {"gather a leather cap", [](const Commands&) { return Gather("leather_cap", 1); }},

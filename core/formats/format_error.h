@@ -27,6 +27,7 @@ enum class FormatErrorCode : uint8_t {
   NotRegistered,     // a module-state type without a binary format
   InvalidCast,       // a module state handed to the format of another state type
   AbsentState,       // a module state whose body reads as nil
+  MalformedText,     // a text value that does not have the shape of its type (an identifier, a version)
 };
 
 class FormatError : public std::exception {

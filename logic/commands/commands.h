@@ -11,6 +11,9 @@
 #include "logic/commands/command_facade.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/items/controlled_drop_provider.h"
+#include "logic/items/drop_module.h"
+#include "logic/items/drop_module_helper.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/player_inventory_module.h"
@@ -20,6 +23,7 @@
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
 #include "logic/survival/driver_modules.h"
+#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
@@ -39,6 +43,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.MoneyModule, type hash 1632640426.
   CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
 
+  // CommonModules.NotControlledDropProvider, type hash 1555517153.
+  CAIRN_FACADE_MEMBER(NotControlledDropProvider);
+
   // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
   CAIRN_FACADE_MEMBER(PlayerStatModule);
 
@@ -47,6 +54,16 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.StatBonusModule, type hash 1321726627: GetTotalBonus through the arrow.
   CAIRN_FACADE_MEMBER(StatBonusModule);
+
+  // CommonModules.DropModule, type hash 1208910837: GetAllPossibleDrop and
+  // GetAllPossibleDropWithLimitChecks through the arrow (the first fills the module's cache of
+  // possible drops, which is no saved state).
+  CAIRN_FACADE_MEMBER(DropModule, GetDrop);
+
+  // CommonModules.ExpBoostModule, type hash 944170492: GetCurrentBoostId, GetStackCount,
+  // IsActive, GetNormalizedTimeToEnd, TimeToEnd and Duration through the arrow.
+  CAIRN_FACADE_MEMBER(ExpBoostModule, InitCurrentState, ResetExpBoostData, Activate, TickLogic, SetCurrentBoost,
+                      OnDefsChanged);
 
   // CommonModules.TickModulesAggregator, type hash 755948335.
   CAIRN_FACADE_MEMBER_BEGIN(TickModulesAggregator, Tick)
@@ -97,8 +114,15 @@ class Commands final : public CommandFacadeBase {
                       Add, UnRegisterStorage, Separate, PutAllFromPlayerInventory, GetAllElementsWithTutorialItem,
                       RegisterStorage);
 
+  // CommonModules.DropModuleHelper, type hash -365798649.
+  CAIRN_FACADE_MEMBER(DropModuleHelper);
+
   // CommonModules.HistoryDataProviderModule, type hash -598445209: GetData through the arrow.
   CAIRN_FACADE_MEMBER(HistoryDataProviderModule);
+
+  // CommonModules.ControlledDropProvider, type hash -702908768: its counts change only inside
+  // DropModule's GetDrop and the session start.
+  CAIRN_FACADE_MEMBER(ControlledDropProvider);
 
   // CommonModules.FakeInteractionModule, type hash -1196143789.
   CAIRN_FACADE_MEMBER(FakeInteractionModule, ProcessFakeInteraction);

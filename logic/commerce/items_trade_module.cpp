@@ -8,12 +8,12 @@
 namespace cairn {
 
 ItemsTradeModule::ItemsTradeModule(std::shared_ptr<TradeStateModule> state, EventManager& events,
-                                   StoragesModule& storages, di::LazyDependency<drop_standin::IDropModule> drops,
+                                   StoragesModule& storages, DropModule& drops,
                                    di::IServiceProvider& core, Logger<ItemsTradeModule> logger)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
       storages_(&storages),
-      drops_(std::move(drops)),
+      drops_(&drops),
       core_(&core),
       logger_(std::move(logger)) {}
 
@@ -28,11 +28,9 @@ const std::vector<IItemsTradeOwner*>& ItemsTradeModule::Owners() const {
 }
 
 TradeNeeds ItemsTradeModule::Roll(const std::string& dropId) {
-  drop_standin::IDropModule* drops = drops_.Value();
-  if (drops == nullptr) throw std::logic_error("no drop module to roll the trade drop " + dropId);
-  const drop_standin::DropResult drop = drops->GetDrop(dropId);
+  const DropResult drop = drops_->GetDrop(dropId);
   TradeNeeds needs;
-  for (const drop_standin::DropResultItem& item : drop.Items) {
+  for (const DropResultItem& item : drop.Items) {
     // A need is one byte. A larger count would wrap (256 completing the trade at once), so it
     // fails the roll rather than making a trade that asks for less than the drop gave.
     if (item.Count < 0 || item.Count > TradeIteInfo::MaxCount) {

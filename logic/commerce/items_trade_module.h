@@ -20,7 +20,6 @@
 #include "core/containers/dictionary.h"
 #include "core/defs/hashed_id.h"
 #include "core/di/inject.h"
-#include "core/di/lazy_dependency.h"
 #include "core/di/service_provider.h"
 #include "core/events/event.h"
 #include "core/events/event_manager.h"
@@ -29,7 +28,7 @@
 #include "core/modules/module_state.h"
 #include "core/modules/shared_module.h"
 #include "core/records/record.h"
-#include "logic/items/drop_standin.h"
+#include "logic/items/drop_module.h"
 #include "logic/items/storages_module.h"
 
 namespace cairn {
@@ -82,15 +81,14 @@ class ItemsTradeModule final : public SerializableModuleBase<TradeStateModule> {
   static constexpr int32_t MaxTradeId = 2147483646;
 
   CAIRN_MODULE(ItemsTradeModule, "CommonModules.ItemsTradeModule");
-  using CairnInject = di::Inject<std::shared_ptr<TradeStateModule>, EventManager&, StoragesModule&,
-                                 di::LazyDependency<drop_standin::IDropModule>, di::IServiceProvider&,
-                                 Logger<ItemsTradeModule>>;
+  using CairnInject = di::Inject<std::shared_ptr<TradeStateModule>, EventManager&, StoragesModule&, DropModule&,
+                                 di::IServiceProvider&, Logger<ItemsTradeModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(UnRegisterTrade), CAIRN_COMMAND(CompleteTrade), CAIRN_COMMAND(AddItemsFromStorage),
                  CAIRN_COMMAND(RegisterTrade));
 
   // The owners are modules that need this one, so they are resolved from the core on first use.
   ItemsTradeModule(std::shared_ptr<TradeStateModule> state, EventManager& events, StoragesModule& storages,
-                   di::LazyDependency<drop_standin::IDropModule> drops, di::IServiceProvider& core,
+                   DropModule& drops, di::IServiceProvider& core,
                    Logger<ItemsTradeModule> logger);
 
   // Commands.
@@ -134,7 +132,7 @@ class ItemsTradeModule final : public SerializableModuleBase<TradeStateModule> {
 
   EventManager* events_;
   StoragesModule* storages_;
-  di::LazyDependency<drop_standin::IDropModule> drops_;
+  DropModule* drops_;
   di::IServiceProvider* core_;
   Logger<ItemsTradeModule> logger_;
   mutable std::optional<std::vector<IItemsTradeOwner*>> owners_;

@@ -1,5 +1,6 @@
 #include "logic/items/items_definition_types.h"
 
+#include "logic/items/drop_defs.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_module.h"
 
@@ -10,6 +11,7 @@ void RegisterItemsDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<ArmorDef>();
   catalogue.Register<BagDef>();
   catalogue.Register<PlayerEquipPreset>();
+  RegisterDropDefinitionTypes(catalogue);
 }
 
 }  // namespace cairn

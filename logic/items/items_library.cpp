@@ -4,6 +4,9 @@
 #include "core/formats/formats.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/items/controlled_drop_provider.h"
+#include "logic/items/drop_module.h"
+#include "logic/items/drop_module_helper.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
@@ -17,7 +20,11 @@ void RegisterItemsModules(GameModules modules) {
       .Add<StoragesSortingModule>()
       .Add<PlayerInventoryModule>()
       .Add<EquipmentModule>()
-      .Add<MailStorageModule>();
+      .Add<MailStorageModule>()
+      .Add<DropModuleHelper>()
+      .Add<NotControlledDropProvider>()
+      .Add<ControlledDropProvider>()
+      .Add<DropModule>();
 }
 
 }  // namespace cairn

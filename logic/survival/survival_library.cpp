@@ -4,6 +4,7 @@
 #include "core/formats/formats.h"
 
 #include "logic/survival/driver_modules.h"
+#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/globals.h"
 #include "logic/survival/player_stats.h"
 
@@ -17,6 +18,7 @@ void RegisterSurvivalModules(GameModules modules) {
       .Add<NoTemporaryStatsResolver>()
       .Add<TemporaryStatsResolver>()
       .Add<PlayerStatModule>()
+      .Add<ExpBoostModule>()
       .AddServiceInstaller<GlobalsInstaller>();
 }
 

@@ -69,6 +69,21 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
   return ran;
 }
 
+// What a run wrote to its error stream besides the logic's debug lines (a controlled drop
+// starting a new cycle, say): the problems it reported.
+std::string Problems(const std::string& err) {
+  std::string problems;
+  size_t at = 0;
+  while (at < err.size()) {
+    size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string_view line(err.data() + at, end - at);
+    if (!line.starts_with("Debug ")) problems += line;
+    at = end;
+  }
+  return problems;
+}
+
 // The all-modules hash a run started from and the one it ended with.
 std::optional<std::pair<std::string, std::string>> Hashes(const std::string& out) {
   static const std::regex start(R"(cairn: (?:new game|continuing the saved game): .*all-modules hash (-?\d+)\n)");
@@ -134,7 +149,7 @@ TEST_F(CairnApp, FindsItsBundledDataFromTheBuildTreeAndFromAnInstallation) {
     const auto after = Hashes(second.Out);
     ASSERT_TRUE(before && after) << first.Out << second.Out;
     EXPECT_EQ(after->first, before->second) << "the second run starts where the first ended";
-    EXPECT_TRUE(second.Err.empty()) << second.Err;
+    EXPECT_EQ(Problems(second.Err), "");
   }
 }
 
@@ -169,7 +184,7 @@ TEST_F(CairnApp, SettingsComeFromFlagsThenTheEnvironment) {
     EXPECT_EQ(ran.ExitCode, c.ExitCode) << ran.Out << ran.Err;
     EXPECT_TRUE(ran.Out.starts_with(c.Out)) << ran.Out;
     if (c.Err.empty()) {
-      EXPECT_TRUE(ran.Err.empty()) << ran.Err;
+      EXPECT_EQ(Problems(ran.Err), "");
     } else {
       EXPECT_NE(ran.Err.find(c.Err), std::string::npos) << ran.Err;
     }

@@ -33,7 +33,8 @@ TEST(DefinitionsLoading, TheBundledDocumentLoads) {
   std::map<std::string, size_t, std::less<>> counts;
   for (const auto& [type, count] : r.Store->CountsByType()) counts.emplace(std::string(type), count);
   for (const char* type : {"CommonModules.Weapon", "CommonModules.BagDef", "CommonModules.GameConstantsDef",
-                           "CommonModules.RarityConfig"}) {
+                           "CommonModules.RarityConfig", "CommonModules.ExpBoostItem", "CommonModules.RootDiceDef",
+                           "CommonModules.TierDiceDef", "CommonModules.BlockDiceDef"}) {
     EXPECT_GT(counts[type], 0u) << type;
   }
 }
@@ -51,6 +52,10 @@ TEST(DefinitionsLoading, FailuresNameTheDocumentOnceAndLeaveNoStore) {
       {"unknown type", R"([{"TypeName": "No.Such.Type", "Data": []}])", "': collection 0: unknown definition type 'No.Such.Type'"},
       {"not JSON", "[{", "': not valid JSON"},
       {"not a list", "{}", "': expected an array of collections"},
+      {"a drop slot naming no tier",
+       R"([{"TypeName": "CommonModules.RootDiceDef", "Data": [{"dropId": "\"crate\"", "slots": "[\"lost\"]",)"
+       R"( "weight": "1", "isControlled": "false"}]}])",
+       "': RootDiceDef 0 (drop \"crate\"), member 'slots': slot 0 names the tier \"lost\", which has no TierDiceDef"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -107,7 +107,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_FALSE(first.Result.Continued);
   EXPECT_NE(first.Out.find("new game: " + std::to_string(first.Result.ModuleCount) + " modules"), std::string::npos)
       << first.Out;
-  EXPECT_EQ(first.Result.Accepted, 12);
+  // Nothing to merge or use up of the gathered items; the crate's two finds are taken and used up;
+  // the axe and the cap are equipped and the gift taken from the mail.
+  EXPECT_EQ(first.Result.Accepted, 17);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -145,10 +147,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (8 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (10 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(second.Result.Accepted, 15);
+  EXPECT_EQ(second.Result.Accepted, 20);
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
@@ -168,9 +170,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 3)
-      << "every command of the script changes the inventory but the purchase with coins and the two mail "
-         "commands (the gift goes from the mail straight into its equipment slot)";
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 4)
+      << "every command of the script changes the inventory but the purchase with coins, the drop's roll and "
+         "the two mail commands (the gift goes from the mail straight into its equipment slot)";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -185,6 +187,8 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
 // keep the inventory from filling: every run plays its whole script and continues the last.
 TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   int32_t last = 0;
+  int32_t commands = 0;
+  const size_t steps = DefaultHeadlessScript().size();
   for (int i = 0; i < 22; ++i) {
     const Played run = Play();
     ASSERT_EQ(run.Result.ExitCode, 0) << "run " << i << "\n" << run.Out << run.Err;
@@ -192,8 +196,12 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
     if (i > 0) {
       EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
     }
+    commands += run.Result.Accepted;
     if (i >= 3) {
-      EXPECT_EQ(run.Result.Accepted, 17) << "run " << i << "\n" << run.Out;
+      // Every step runs, but near the end of its cycle the crate may give one find only: then
+      // its second find is neither taken nor used up.
+      EXPECT_TRUE(run.Result.Skipped == 0 || run.Result.Skipped == 2) << "run " << i << "\n" << run.Out;
+      EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
     last = run.Result.FinalHash;
@@ -202,7 +210,7 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   EXPECT_EQ(HashOf(*core), last);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 60);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 21);
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(12 + 15 + 15 + 19 * 17));
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(commands));
 }
 
 TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
@@ -399,8 +407,8 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_TRUE(run.Result.Continued);
   EXPECT_FALSE(run.Result.Stopped);
   EXPECT_EQ(run.Result.Accepted, 0);
-  // The gathers, the spend, split and move, and the gift; nothing to merge, equip, take or use up.
-  EXPECT_EQ(run.Result.Refused, 8) << run.Out;
+  // Gathers, spend, split, move, the crate's roll and the gift; nothing to merge, equip, take or use up.
+  EXPECT_EQ(run.Result.Refused, 9) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

@@ -1,7 +1,7 @@
 #pragma once
-// A logic core over the game's modules for the commerce and progression tests, with stand-ins
-// for what is built elsewhere: the equipment (from the items tests), a drop module whose drops
-// the tests name, and an owner of item trades whose contracts the test sets.
+// A logic core over the game's modules for the commerce and progression tests, with the drops
+// the tests name among its definitions and stand-ins for what is built elsewhere: the equipment
+// (from the items tests) and an owner of item trades whose contracts the test sets.
 
 #include <cstdint>
 #include <map>
@@ -19,7 +19,7 @@
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
-#include "logic/items/drop_standin.h"
+#include "logic/items/drop_module.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/progression_definition_types.h"
@@ -28,10 +28,10 @@ namespace cairn::commerce_test {
 
 using items_test::ItemsCore;
 
-// The drops of every core, as the definitions would give them: drop id to its items. An item
-// whose count is -1 rolls 1 to 5 units from the logic random generator.
-inline std::map<std::string, List<drop_standin::DropResultItem>>& Drops() {
-  static std::map<std::string, List<drop_standin::DropResultItem>> drops = {
+// The drops the tests roll, as rows of the definitions: drop id to its items, one slot (and one
+// tier and block of its own) per item. A count of -1 rolls 1 to 5 units: a block of five rows.
+inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>>& Drops() {
+  static const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> drops = {
       {"two", {{"stone", 4}, {"rope", 2}}},
       {"none", {}},
       {"random", {{"stone", -1}, {"fiber", -1}}},
@@ -43,9 +43,34 @@ inline std::map<std::string, List<drop_standin::DropResultItem>>& Drops() {
   return drops;
 }
 
+// The root, tier and block collections of Drops().
+inline std::string DropCollections() {
+  using items_test::Quoted;
+  std::string roots, tiers, blocks;
+  auto add = [](std::string& to, const std::string& row) { to += (to.empty() ? "" : ",") + row; };
+  for (const auto& [drop, items] : Drops()) {
+    std::string slots;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::string id = drop + " " + std::to_string(i);
+      slots += std::string(i == 0 ? "" : ",") + "\\\"" + id + "\\\"";
+      add(tiers, "{\"tierId\":" + Quoted(id) + ",\"blockId\":" + Quoted(id) + ",\"weight\":1}");
+      const auto& [item, count] = items[i];
+      for (int units = count == -1 ? 1 : count; units <= (count == -1 ? 5 : count); ++units) {
+        add(blocks, "{\"blockId\":" + Quoted(id) + ",\"id\":" + Quoted(item) + ",\"count\":" +
+                        std::to_string(units) +
+                        ",\"weight\":1,\"durabilityMinMult\":1,\"durabilityMaxMult\":1,\"controlledDropsCount\":0,"
+                        "\"lootBoxStarRarityCount\":0}");
+      }
+    }
+    add(roots, "{\"dropId\":" + Quoted(drop) + ",\"slots\":\"[" + slots + "]\",\"weight\":1,\"isControlled\":false}");
+  }
+  return "{\"TypeName\":\"CommonModules.RootDiceDef\",\"Data\":[" + roots +
+         "]},{\"TypeName\":\"CommonModules.TierDiceDef\",\"Data\":[" + tiers +
+         "]},{\"TypeName\":\"CommonModules.BlockDiceDef\",\"Data\":[" + blocks + "]}";
+}
+
 // What the stand-ins of one core answer and what they heard.
 struct StandInLog {
-  std::vector<std::string> Rolled;
   std::set<int32_t> OpenContracts;  // the trades the owner's open contracts hold
   std::vector<int32_t> Unregistered;
 };
@@ -53,28 +78,6 @@ struct StandInLog {
 class StandInLogInstaller final : public IServiceInstaller {
  public:
   void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<StandInLog>(); }
-};
-
-class FakeDropModule final : public ISharedModule, public drop_standin::IDropModule {
- public:
-  CAIRN_MODULE(FakeDropModule, "Tests.Commerce.FakeDropModule");
-  using CairnInterfaces = di::Interfaces<drop_standin::IDropModule>;
-  using CairnInject = di::Inject<StandInLog&, SharedLogicRandom&>;
-  FakeDropModule(StandInLog& log, SharedLogicRandom& random) : log_(&log), random_(&random) {}
-
-  drop_standin::DropResult GetDrop(const std::string& dropId) override {
-    log_->Rolled.push_back(dropId);
-    drop_standin::DropResult result;
-    for (drop_standin::DropResultItem item : Drops().at(dropId)) {
-      if (item.Count == -1) item.Count = random_->Next(1, 6);
-      result.Items.push_back(item);
-    }
-    return result;
-  }
-
- private:
-  StandInLog* log_;
-  SharedLogicRandom* random_;
 };
 
 // Holds trades by contract, as unique trades and repair contracts do, and lets go of a trade
@@ -100,14 +103,18 @@ inline const CodeLibrary& Library() {
   static const CodeLibrary library = [] {
     CodeLibrary lib = items_test::MakeLibrary(false);
     GameModules modules(lib);
-    modules.Add<FakeDropModule>().Add<FakeTradeOwner>().AddServiceInstaller<StandInLogInstaller>();
+    modules.Add<FakeTradeOwner>().AddServiceInstaller<StandInLogInstaller>();
     return lib;
   }();
   return library;
 }
 
-// The items tests' records, the coins "coins" among them.
-inline std::string Document() { return items_test::Document(); }
+// The items tests' records (the coins "coins" among them) and the test drops.
+inline std::string Document() {
+  std::string doc = items_test::Document();
+  doc.pop_back();  // the closing bracket of the collection list
+  return doc + "," + DropCollections() + "]";
+}
 
 inline DefinitionCatalogue MakeCatalogue() {
   DefinitionCatalogue catalogue = items_test::MakeCatalogue();  // the commerce kinds among them
@@ -132,12 +139,15 @@ class CommerceEvents {
     events.SubscribeTo(BindEventHandler<&CommerceEvents::OnTradeChange>(this));
     events.SubscribeTo(BindEventHandler<&CommerceEvents::OnTradeComplete>(this));
     events.SubscribeTo(BindEventHandler<&CommerceEvents::OnFake>(this));
+    events.SubscribeTo(BindEventHandler<&CommerceEvents::OnDrop>(this));
   }
   const Lifetime& GetLifetime() const { return lifetime_; }
 
   std::vector<std::string> Names;
+  std::vector<std::string> Rolled;  // the drops rolled, in order
 
  private:
+  void OnDrop(const DropUpdated& e) { Rolled.push_back(e.DropId); }
   void OnMoney(const MoneyChangeEvent& e) { Names.push_back("MoneyChange " + std::to_string(e.NewAmount)); }
   void OnSpendFalse(const SpendMoneyFalseEvent& e) { Names.push_back("SpendMoneyFalse " + std::to_string(e.NeededMoney)); }
   void OnTradeChange(const ItemsTradeChangeEvent& e) { Names.push_back("TradeChange " + std::to_string(e.TradeID)); }

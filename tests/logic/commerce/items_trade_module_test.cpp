@@ -128,14 +128,14 @@ TEST(ItemsTrade, ResetRerollsTheNeedsOfARegisteredTradeOnly) {
   const int32_t trade = Register(core, "two");
   NeedOf(core, trade, "stone").Added = 3;
   core.Events.Names.clear();
-  core.StandIns().Rolled.clear();
+  core.Events.Rolled.clear();
   core.Trades().ResetTrade(trade, "random");
   EXPECT_EQ(Need(core, trade, "stone").second, 0);
   EXPECT_EQ(Need(core, trade, "rope"), std::make_pair(-1, -1));
   EXPECT_GE(Need(core, trade, "fiber").first, 1);
   core.Trades().ResetTrade(7, "two");
   EXPECT_FALSE(core.Trades().Exist(7));
-  EXPECT_EQ(core.StandIns().Rolled, std::vector<std::string>{"random"}) << "no roll for an unknown trade";
+  EXPECT_EQ(core.Events.Rolled, std::vector<std::string>{"random"}) << "no roll for an unknown trade";
   EXPECT_TRUE(core.Events.Names.empty());
 }
 

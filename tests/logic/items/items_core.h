@@ -70,11 +70,10 @@ struct DriverName {
   bool StartsSession;
 };
 
-// The game's tickables and session-start handlers by full name (the storage names, mail and
-// equipment modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 24> kDriverNames = {{
+// The game's tickables and session-start handlers by full name (the storage names, mail,
+// equipment, drop and experience boost modules are real), each with what it answers.
+inline constexpr std::array<DriverName, 22> kDriverNames = {{
     {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
-    {"CommonModules.ExpBoostModule", true, TickMode::All, false, true},
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
     {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
@@ -91,7 +90,6 @@ inline constexpr std::array<DriverName, 24> kDriverNames = {{
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
     {"CommonModules.BuffsModule", false, TickMode::All, false, true},
     {"CommonModules.RateUsModule", false, TickMode::All, false, true},
-    {"CommonModules.ControlledDropProvider", false, TickMode::All, false, true},
     {"CommonModules.ItemsAbilitiesModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},
     {"CommonModules.ExperienceModule", false, TickMode::All, false, true},

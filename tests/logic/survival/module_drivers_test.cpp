@@ -68,6 +68,18 @@ TEST(ModuleDrivers, TheDriversOfACoreOrderItsModulesByTypeHash) {
 bool OnGlobalMap(TickMode mode) { return mode == TickMode::All || mode == TickMode::GlobalMapAndLocations || mode == TickMode::OnlyGlobalMap; }
 bool OnLocation(TickMode mode) { return mode != TickMode::OnlyGlobalMap; }
 
+// The game's own modules among the drivers' participants; the others are named stand-ins.
+bool IsRealModule(const std::string& name) {
+  return name == "CommonModules.StoragesNamesModule" || name == "CommonModules.ExpBoostModule" ||
+         name == "CommonModules.ControlledDropProvider" || name == "CommonModules.MailStorageModule" ||
+         name == "CommonModules.EquipmentModule";
+}
+
+Names StandInsOnly(Names names) {
+  std::erase_if(names, IsRealModule);
+  return names;
+}
+
 Names TickNames(ItemsCore& c, const List<int32_t>& indices) {
   Names out;
   for (int32_t i : indices) out.emplace_back(c.Get<TickModulesAggregator>()->Tickables()[static_cast<size_t>(i)].TypeName);
@@ -93,13 +105,16 @@ TEST(ModuleDrivers, NeedTickFollowsTheSceneAndThePlayer) {
   aggregator.NeedTick([](TickMode) { return false; }, [] { return true; });
   EXPECT_TRUE(c.Get<DriverLog>()->NeedTickAsked.empty());
 
+  // After a session start the experience boosts have nothing to do; only the stand-ins answer.
+  ASSERT_EQ(c.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode,
+            CommandResultCode::Success);
   c.Get<DriverLog>()->WantTick = false;
   const List<int32_t>& none = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
   EXPECT_TRUE(none.empty());
   c.Get<DriverLog>()->WantTick = true;
   const List<int32_t>& again = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
   EXPECT_EQ(&none, &again) << "the aggregator's own list, refilled";
-  EXPECT_EQ(again.size(), kTickOrder.size());
+  EXPECT_EQ(TickNames(c, again), StandInsOnly(kTickOrder));
 }
 
 TEST(ModuleDrivers, TheTickCommandTicksTheListedModulesWithoutAskingAgain) {
@@ -107,7 +122,7 @@ TEST(ModuleDrivers, TheTickCommandTicksTheListedModulesWithoutAskingAgain) {
   const List<int32_t> indices = c.Get<TickModulesAggregator>()->NeedTick(OnGlobalMap, [] { return true; });
   c.Get<DriverLog>()->WantTick = false;
   ASSERT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", indices).ResultCode, CommandResultCode::Success);
-  EXPECT_EQ(c.Get<DriverLog>()->Ticked, TickNames(c, indices));
+  EXPECT_EQ(c.Get<DriverLog>()->Ticked, StandInsOnly(TickNames(c, indices)));
   EXPECT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", List<int32_t>{13}).ResultCode,
             CommandResultCode::FatalInLogicException);
 }
@@ -117,11 +132,7 @@ TEST(ModuleDrivers, SessionStartRunsEveryHandlerOnceThenAnnouncesIt) {
   c.Recorder->Names.clear();
   ASSERT_EQ(c.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode,
             CommandResultCode::Success);
-  Names expected = kSessionStartOrder;
-  for (const char* real : {"CommonModules.StoragesNamesModule", "CommonModules.MailStorageModule",
-                           "CommonModules.EquipmentModule"})
-    expected.erase(std::find(expected.begin(), expected.end(), real));
-  EXPECT_EQ(c.Get<DriverLog>()->Started, expected);
+  EXPECT_EQ(c.Get<DriverLog>()->Started, StandInsOnly(kSessionStartOrder));
   EXPECT_EQ(c.Recorder->Names, (Names{"RegisterSessionStart"}));
   const auto debug = std::count_if(c.Log->begin(), c.Log->end(), [](const std::string& line) {
     return line == "Debug Handle session start CommonModules.StoragesNamesModule";

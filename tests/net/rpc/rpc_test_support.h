@@ -16,6 +16,7 @@
 
 #include "core/di/service_collection.h"
 #include "core/logging/logger.h"
+#include "tests/support/logging/log_recorder.h"
 #include "engine/async/async.h"
 #include "net/rpc/abstract_client.h"
 #include "net/rpc/client_operation_executor.h"
@@ -84,26 +85,7 @@ struct CountMine {
 
 using TestOperations = OperationList<Add, Ping, Notify, Slow, Echo, CountMine>;
 
-// A logger factory that keeps every entry as "{Level} {text}"; any thread.
-class LogRecorder {
- public:
-  LogRecorder();
-  ILoggerFactory& Factory() const { return *factory_; }
-  std::shared_ptr<ILoggerFactory> SharedFactory() const { return factory_; }
-  std::vector<std::string> Entries() const;
-  // Entries that contain text.
-  std::vector<std::string> Matching(std::string_view text) const;
-  bool Contains(std::string_view text) const { return !Matching(text).empty(); }
-  void Clear();
-
- private:
-  struct Shared {
-    mutable std::mutex Mutex;
-    std::vector<std::string> Entries;
-  };
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-  std::shared_ptr<ILoggerFactory> factory_;
-};
+using cairn::test::LogRecorder;
 
 // The handlers' view of what happened, and the gate the Slow handler waits on.
 struct HandlerWorld {

@@ -1,0 +1,118 @@
+#include "engine/ui/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/resources/asset.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::engine {
+
+RectTransform& Graphic::Rect() const { return GetGameObject().GetOrAddComponent<RectTransform>(); }
+
+Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(true); }
+
+bool Graphic::Raycast(Vector2 screenPoint) const {
+  const engine::Rect r = Rect().WorldRect();
+  // Edges count as inside, so a point on a shared edge lands on the front-most of the two.
+  return screenPoint.x >= r.x && screenPoint.x <= r.x + r.width && screenPoint.y >= r.y &&
+         screenPoint.y <= r.y + r.height;
+}
+
+void Graphic::Awake() { Rect(); }
+
+// ---- image ----
+
+void Image::SetFillAmount(float amount) { fill_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+
+engine::Rect Image::DrawnRect() const {
+  const engine::Rect r = Rect().GetRect();
+  const auto& sprite = ActiveSprite();
+  if (!preserveAspect_ || !sprite || (type_ != Type::Simple && type_ != Type::Filled)) return r;
+  const engine::Rect s = sprite->GetRect();
+  if (s.width <= 0.0f || s.height <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return r;
+  const float aspect = s.width / s.height;
+  engine::Rect drawn = r;
+  const Vector2 pivot = Rect().Pivot();
+  if (r.width / r.height > aspect) {
+    drawn.width = r.height * aspect;
+    drawn.x = r.x + (r.width - drawn.width) * pivot.x;
+  } else {
+    drawn.height = r.width / aspect;
+    drawn.y = r.y + (r.height - drawn.height) * pivot.y;
+  }
+  return drawn;
+}
+
+void Image::SetNativeSize() {
+  if (!ActiveSprite()) return;
+  RectTransform& rect = Rect();
+  rect.SetSizeWithCurrentAnchors(RectAxis::Horizontal, PreferredWidth());
+  rect.SetSizeWithCurrentAnchors(RectAxis::Vertical, PreferredHeight());
+}
+
+float Image::PreferredWidth() const {
+  const auto& sprite = ActiveSprite();
+  return sprite ? sprite->GetRect().width : 0.0f;
+}
+
+float Image::PreferredHeight() const {
+  const auto& sprite = ActiveSprite();
+  return sprite ? sprite->GetRect().height : 0.0f;
+}
+
+// ---- raw image ----
+
+void RawImage::SetNativeSize() {
+  if (!texture_) return;
+  RectTransform& rect = Rect();
+  rect.SetSizeWithCurrentAnchors(RectAxis::Horizontal, PreferredWidth());
+  rect.SetSizeWithCurrentAnchors(RectAxis::Vertical, PreferredHeight());
+}
+
+float RawImage::PreferredWidth() const {
+  return texture_ ? static_cast<float>(texture_->Width()) * uv_.width : 0.0f;
+}
+
+float RawImage::PreferredHeight() const {
+  return texture_ ? static_cast<float>(texture_->Height()) * uv_.height : 0.0f;
+}
+
+// ---- text ----
+
+namespace {
+struct UiTextGeneratorSlot {
+  std::unique_ptr<TextGenerator> Generator;
+};
+}  // namespace
+
+TextGenerator& UiTextGenerator(World& world) {
+  auto& slot = world.Statics().Get<UiTextGeneratorSlot>();
+  if (!slot.Generator) slot.Generator = std::make_unique<TextGenerator>();
+  return *slot.Generator;
+}
+
+TextSettings Text::GenerationSettings(Vector2 extents) const {
+  TextSettings settings = settings_;
+  settings.GenerationExtents = extents;
+  return settings;
+}
+
+TextSettings Text::GenerationSettings() const { return GenerationSettings(Rect().Size()); }
+
+TextLayout Text::Layout() const { return UiTextGenerator(GetWorld()).Populate(text_, GenerationSettings()); }
+
+int Text::CachedFontSize() const { return UiTextGenerator(GetWorld()).FontSizeFor(text_, GenerationSettings()); }
+
+float Text::PreferredWidth() const {
+  return UiTextGenerator(GetWorld()).PreferredWidth(text_, GenerationSettings());
+}
+
+float Text::PreferredHeight() const {
+  return UiTextGenerator(GetWorld()).PreferredHeight(text_, GenerationSettings());
+}
+
+}  // namespace cairn::engine

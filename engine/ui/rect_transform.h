@@ -1,0 +1,81 @@
+#pragma once
+// The UI tree. Every element of a screen has a RectTransform beside its transform: a rectangle
+// placed within its parent's rectangle by anchors (fractions of the parent's rectangle), a pivot
+// (a fraction of its own rectangle) and the pivot's offset from the anchors (the anchored
+// position). Its size is the anchors' span of the parent plus the size delta.
+//
+// The rectangle drives the transform: every change sets the local position of its own transform
+// (x, y; z is kept) and of the rectangles below it, so world positions and corners are always
+// current. Under an overlay canvas world positions are screen pixels.
+
+#include <array>
+
+#include "engine/math/shapes.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+#include "engine/tween/tween_targets.h"
+
+namespace cairn::engine {
+
+class GameObject;
+class World;
+
+enum class RectAxis { Horizontal = 0, Vertical = 1 };
+
+class RectTransform final : public Component, public AnchoredTarget {
+ public:
+  RectTransform() = default;
+  RectTransform(const RectTransform&) = default;
+
+  Vector2 AnchorMin() const { return anchorMin_; }
+  void SetAnchorMin(Vector2 anchor);
+  Vector2 AnchorMax() const { return anchorMax_; }
+  void SetAnchorMax(Vector2 anchor);
+  Vector2 Pivot() const { return pivot_; }
+  void SetPivot(Vector2 pivot);
+  Vector2 GetAnchoredPosition() const override { return anchoredPosition_; }
+  void SetAnchoredPosition(Vector2 position) override;
+  Vector2 SizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vector2 size);
+  // The lower-left corner's offset from the lower-left anchor, and the upper-right corner's
+  // from the upper-right anchor. Setting one moves that corner only.
+  Vector2 OffsetMin() const;
+  void SetOffsetMin(Vector2 offset);
+  Vector2 OffsetMax() const;
+  void SetOffsetMax(Vector2 offset);
+  // Sizes the rectangle on one axis, keeping its anchors and pivot.
+  void SetSizeWithCurrentAnchors(RectAxis axis, float size);
+
+  // The rectangle in its own transform's space: the pivot is the origin.
+  Rect GetRect() const;
+  Vector2 Size() const;
+  // The parent's rectangle, or null at the top of the UI tree.
+  RectTransform* ParentRect() const;
+  // Lower left, upper left, upper right, lower right, in world space.
+  std::array<Vector3, 4> GetWorldCorners() const;
+  // The world corners' bounds on x and y: screen pixels under an overlay canvas.
+  Rect WorldRect() const;
+
+  // Sets the transform's local position from the anchors, and the same below.
+  void Apply();
+
+ private:
+  friend class Canvas;
+  friend class LayoutGroup;
+  // A layout's (or a canvas's) placement, applied once.
+  void Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
+
+  Vector2 anchorMin_{0.5f, 0.5f};
+  Vector2 anchorMax_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 anchoredPosition_;
+  Vector2 sizeDelta_{100.0f, 100.0f};
+};
+
+namespace ui {
+// A new UI element (an object with a RectTransform) under parent.
+RectTransform& CreateElement(World& world, std::string name, Transform* parent);
+RectTransform& CreateElement(RectTransform& parent, std::string name);
+}  // namespace ui
+
+}  // namespace cairn::engine
