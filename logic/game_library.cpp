@@ -8,6 +8,8 @@
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/items/items_library.h"
+#include "logic/locations/location_defs.h"
+#include "logic/locations/locations_library.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/progression/progression_library.h"
 #include "logic/survival/survival_definition_types.h"
@@ -18,6 +20,7 @@ namespace cairn {
 void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterCoreDefinitionTypes(catalogue);
   RegisterItemsDefinitionTypes(catalogue);
+  RegisterLocationsDefinitionTypes(catalogue);
   RegisterSurvivalDefinitionTypes(catalogue);
   RegisterCommerceDefinitionTypes(catalogue);
   RegisterProgressionDefinitionTypes(catalogue);
@@ -26,11 +29,13 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
 void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckDropDefinitions(definitions);
   CheckEquipmentDefinitions(definitions);
+  CheckLocationDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {
   GameModules modules(library);
   RegisterItemsModules(modules);
+  RegisterLocationsModules(modules);
   RegisterSurvivalModules(modules);
   RegisterCommerceModules(modules);
   RegisterProgressionModules(modules);

@@ -186,6 +186,29 @@ StepPlan EquipWeaponFromInventory(const Commands& c, std::string_view weapon) {
   return {std::move(command), {}};
 }
 
+// Looking at an island on the global map marks it seen.
+StepPlan LookAtIsland(std::string locationId) {
+  PlannedCommand command;
+  command.Text = CommandText("LocationsGeneratorModule.SetWatched", {{"location", Quoted(locationId)}});
+  command.Send = [locationId](Commands& cmd) {
+    cmd.LocationsGeneratorModuleCommands.SetWatched(LocationItemHashName(locationId));
+    return "seen; " + std::to_string(cmd.LocationsGeneratorModuleCommands->GetLocationsToWatch().size()) +
+           " more to look at";
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan OpenRegion(std::string region) {
+  PlannedCommand command;
+  command.Text = CommandText("GlobalMapRegionModule.ActivateDeactivateRegion",
+                             {{"region", Quoted(region)}, {"active", "true"}});
+  command.Send = [region](Commands& cmd) {
+    cmd.GlobalMapRegionModuleCommands.ActivateDeactivateRegion(region, true);
+    return region + (cmd.GlobalMapRegionModuleCommands->IsRegionActive(region) ? " is open" : " is closed");
+  };
+  return {std::move(command), {}};
+}
+
 // What the last opened drop gave and what of it is still to be put away, shared by the steps
 // that open a drop and those that take its items.
 struct OpenedDrop {
@@ -441,6 +464,8 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
       {"use up spare stone axes", [](const Commands& c) { return UseUpBeyond(c, "stone_axe", 0); }},
       {"use up spare leather caps", [](const Commands& c) { return UseUpBeyond(c, "leather_cap", 0); }},
       {"use up spare leather vests", [](const Commands& c) { return UseUpBeyond(c, GiftItem, 0); }},
+      {"look at an island", [](const Commands&) { return LookAtIsland("driftwood_isle"); }},
+      {"open the second region", [](const Commands&) { return OpenRegion("SecondRegion"); }},
   };
 }
 

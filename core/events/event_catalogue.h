@@ -147,6 +147,7 @@ inline constexpr EventCatalogueRow EventCatalogue[] = {
     {"CommonModules", "NeedFuelEvent", EventSide::Logic, kSubscribed | kUnsubscribed | kBridged | kBridgeUnsubscribed | kNoData},
     {"CommonModules", "NewPetAbilityEvent", EventSide::Logic, kSubscribed | kUnsubscribed | kBridged | kBridgeUnsubscribed},
     {"CommonModules", "NewPetEvent", EventSide::Logic, kSubscribed | kBridged},
+    {"CommonModules", "NotAddedDropToPlayerInventoryEvent", EventSide::Logic, kNoMarks},
     {"CommonModules", "NotEnoughPlaceInInventoryEvent", EventSide::Logic, kSubscribed | kBridged | kNoData},
     {"CommonModules", "NotHarvestItemEvent", EventSide::Logic, kSubscribed | kUnsubscribed | kBridged | kBridgeUnsubscribed},
     {"CommonModules", "OnAddMobKilledEvent", EventSide::Logic, kSubscribed | kUnsubscribed | kBridged},

@@ -20,6 +20,10 @@
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
+#include "logic/locations/global_map_region_module.h"
+#include "logic/locations/island_maps.h"
+#include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "logic/locations/locations_generator_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
 #include "logic/survival/driver_modules.h"
@@ -49,8 +53,15 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
   CAIRN_FACADE_MEMBER(PlayerStatModule);
 
+  // CommonModules.IslandObjectsInteractionResolverModule, type hash 1381412371.
+  CAIRN_FACADE_MEMBER(IslandObjectsInteractionResolverModule, ProcessInteractWithNpc, ProcessInteractWithFactory);
+
   // CommonModules.StoragesSortingModule, type hash 1378357180.
   CAIRN_FACADE_MEMBER(StoragesSortingModule, Sort);
+
+  // CommonModules.GlobalMapRegionModule, type hash 1352784399: IsRegionActive through the arrow (it
+  // raises KeyNotFoundError for a name no region has).
+  CAIRN_FACADE_MEMBER(GlobalMapRegionModule, ActivateDeactivateRegion, SetRegion);
 
   // CommonModules.StatBonusModule, type hash 1321726627: GetTotalBonus through the arrow.
   CAIRN_FACADE_MEMBER(StatBonusModule);
@@ -64,6 +75,9 @@ class Commands final : public CommandFacadeBase {
   // IsActive, GetNormalizedTimeToEnd, TimeToEnd and Duration through the arrow.
   CAIRN_FACADE_MEMBER(ExpBoostModule, InitCurrentState, ResetExpBoostData, Activate, TickLogic, SetCurrentBoost,
                       OnDefsChanged);
+
+  // CommonModules.IslandMapsModule, type hash 846704944: GetPointDef through the arrow.
+  CAIRN_FACADE_MEMBER(IslandMapsModule);
 
   // CommonModules.TickModulesAggregator, type hash 755948335.
   CAIRN_FACADE_MEMBER_BEGIN(TickModulesAggregator, Tick)
@@ -123,6 +137,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.ControlledDropProvider, type hash -702908768: its counts change only inside
   // DropModule's GetDrop and the session start.
   CAIRN_FACADE_MEMBER(ControlledDropProvider);
+
+  // CommonModules.LocationsGeneratorModule, type hash -1056086083: the reads of location data,
+  // definitions and the shop offer through the arrow.
+  CAIRN_FACADE_MEMBER(LocationsGeneratorModule, SetWatched, UpdateLocationShopResource);
 
   // CommonModules.FakeInteractionModule, type hash -1196143789.
   CAIRN_FACADE_MEMBER(FakeInteractionModule, ProcessFakeInteraction);

@@ -108,8 +108,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_NE(first.Out.find("new game: " + std::to_string(first.Result.ModuleCount) + " modules"), std::string::npos)
       << first.Out;
   // Nothing to merge or use up of the gathered items; the crate's two finds are taken and used up;
-  // the axe and the cap are equipped and the gift taken from the mail.
-  EXPECT_EQ(first.Result.Accepted, 17);
+  // the axe and the cap are equipped and the gift taken from the mail; an island is looked at
+  // and a region opened.
+  EXPECT_EQ(first.Result.Accepted, 19);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -134,8 +135,18 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                            "silence: false) -> Success (1 mail waiting), hash "}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
-  EXPECT_NE(first.Out.find("MailStorageModule.TakeMailItem(objIndex: 0) -> Success (plate: leather_vest; 0 mails waiting), hash " +
-                           std::to_string(first.Result.FinalHash) +
+  EXPECT_NE(first.Out.find("MailStorageModule.TakeMailItem(objIndex: 0) -> Success (plate: leather_vest; 0 mails waiting), hash "),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find("LocationsGeneratorModule.SetWatched(location: \"driftwood_isle\") -> Success (seen; 1 more "
+                           "to look at), hash "),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find("GlobalMapRegionModule.ActivateDeactivateRegion(region: \"SecondRegion\", active: true) -> "
+                           "Success (SecondRegion is open), hash "),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash " + std::to_string(first.Result.FinalHash) +
                            "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
@@ -147,10 +158,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (10 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (12 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(second.Result.Accepted, 20);
+  EXPECT_EQ(second.Result.Accepted, 22);
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
@@ -170,9 +181,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 4)
-      << "every command of the script changes the inventory but the purchase with coins, the drop's roll and "
-         "the two mail commands (the gift goes from the mail straight into its equipment slot)";
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 6)
+      << "every command of the script changes the inventory but the purchase with coins, the drop's roll, "
+         "the two mail commands (the gift goes from the mail straight into its equipment slot), the look at an "
+         "island and the region";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -407,8 +419,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_TRUE(run.Result.Continued);
   EXPECT_FALSE(run.Result.Stopped);
   EXPECT_EQ(run.Result.Accepted, 0);
-  // Gathers, spend, split, move, the crate's roll and the gift; nothing to merge, equip, take or use up.
-  EXPECT_EQ(run.Result.Refused, 9) << run.Out;
+  // Gathers, spend, split, move, the crate's roll, the gift, the look and the region; nothing to
+  // merge, equip, take or use up.
+  EXPECT_EQ(run.Result.Refused, 11) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

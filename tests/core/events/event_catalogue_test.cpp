@@ -30,7 +30,9 @@ std::size_t Count(EventSide side, EventMark mark) {
 }
 
 TEST(EventCatalogueTest, HoldsEveryEventTypeOnceUnderItsSide) {
-  EXPECT_EQ(std::size(EventCatalogue), 374u);
+  // The listed types and the drop's not-added event of the interaction resolver, which no one
+  // subscribes to.
+  EXPECT_EQ(std::size(EventCatalogue), 375u);
   std::set<std::string> names;
   for (const EventCatalogueRow& row : EventCatalogue) {
     EXPECT_FALSE(row.Name.empty());
@@ -39,7 +41,7 @@ TEST(EventCatalogueTest, HoldsEveryEventTypeOnceUnderItsSide) {
     const bool logicNamespace = row.Namespace.starts_with("CommonModules") || row.Namespace.starts_with("SharedLogic");
     EXPECT_EQ(row.Side == EventSide::Logic, logicNamespace) << FullName(row);
   }
-  EXPECT_EQ(Count(EventSide::Logic, kNoMarks), 220u);
+  EXPECT_EQ(Count(EventSide::Logic, kNoMarks), 221u);  // with the resolver's not-added event
   EXPECT_EQ(Count(EventSide::Client, kNoMarks), 154u);
   EXPECT_NE(FindEventCatalogueRow("CommonModules", "InHandCraftModule.CraftCompleteEvent"),
             FindEventCatalogueRow("CommonModules", "WorkBenchesModule.CraftCompleteEvent"));
@@ -75,7 +77,7 @@ TEST(EventCatalogueTest, MarksAddUpToTheDesignCounts) {
     pushOnly += row.Has(kSubscribed) ? 0 : 1;
     coreOnly += row.Has(kSubscribed) && !row.Has(kBridged) ? 1 : 0;
   }
-  EXPECT_EQ(pushOnly, 34u);
+  EXPECT_EQ(pushOnly, 35u);  // with the resolver's not-added event
   EXPECT_EQ(coreOnly, 19u);
   EXPECT_TRUE(FindEventCatalogueRow("CommonModules", "BugChangeEvent")->Has(kBridgeQueried));
   EXPECT_TRUE(FindEventCatalogueRow("Core.CairnEnemy", "ProjectileController.SpawnProjectileEvent")->Has(kObject));

@@ -175,7 +175,7 @@ TEST_F(FacadeTest, DirectReadsGoStraightToTheCoresModule) {
 }
 
 // A core with every module the game's facade fronts, over the least definitions a new game
-// needs: the game constants.
+// needs: the game constants and the home location.
 std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
   static const DefinitionCatalogue catalogue = [] {
     DefinitionCatalogue c;
@@ -183,7 +183,8 @@ std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
     return c;
   }();
   const std::string document = std::string(R"([{"TypeName":"CommonModules.GameConstantsDef","Data":[)") +
-                               items_test::kConstants + "]}]";
+                               items_test::kConstants + "]}," +
+                               testsupport::LocationCollection(testsupport::LocationRecord({})) + "]";
   return std::make_unique<SharedLogicCore>(
       kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 0))));
 }
@@ -222,7 +223,7 @@ TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
             core->Get<CommandsHistoryModule>()->GetDefinitionsVersion());
   EXPECT_EQ(&commands.DefinitionsChangesHandlerModuleCommands.Get(), core->Get<DefinitionsChangesHandlerModule>().get());
   const auto& members = commands.Members();
-  ASSERT_EQ(members.size(), 25u);
+  ASSERT_EQ(members.size(), 29u);
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash) << members[i].ModuleName;
   }

@@ -103,7 +103,7 @@ TEST(EquipmentDefinitions, AbilityWeightsAndStatBonusesKeepTheDocumentsOrder) {
   const DefinitionCatalogue catalogue = MakeCatalogue();
   const Definitions defs = Definitions::FromDocument(
       R"([{"TypeName":"CommonModules.Weapon","Data":[)" + weapon + R"(]},{"TypeName":"CommonModules.ArmorDef","Data":[)" +
-          armor + "]}]",
+          armor + "]}," + testsupport::LocationCollection(testsupport::LocationRecord({})) + "]",
       catalogue, 1);
 
   const Weapon& club = *defs.Get<Weapon>("club");

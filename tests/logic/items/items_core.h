@@ -71,8 +71,9 @@ struct DriverName {
 };
 
 // The game's tickables and session-start handlers by full name (the storage names, mail,
-// equipment, drop and experience boost modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 22> kDriverNames = {{
+// equipment, drop, experience boost and location generator modules are real), each with what it
+// answers.
+inline constexpr std::array<DriverName, 21> kDriverNames = {{
     {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
@@ -80,7 +81,6 @@ inline constexpr std::array<DriverName, 22> kDriverNames = {{
     {"CommonModules.PetsModule", true, TickMode::All, false, true},
     {"CommonModules.RecipeCategoriesModule", true, TickMode::GlobalMapAndLocations, false, true},
     {"CommonModules.HungerAndThirstModule", true, TickMode::OnlyLocations, true, false},
-    {"CommonModules.LocationsGeneratorModule", true, TickMode::OnlyGlobalMap, false, true},
     {"CommonModules.EnergyModule", true, TickMode::OnlyGlobalMap, false, false},
     {"CommonModules.ShopModule", true, TickMode::All, false, true},
     {"CommonModules.PremiumModule", true, TickMode::All, false, true},

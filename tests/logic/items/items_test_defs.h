@@ -13,8 +13,10 @@
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/items_definition_types.h"
+#include "logic/locations/locations_library.h"
 #include "logic/survival/consumables.h"
 #include "logic/survival/survival_definition_types.h"
+#include "tests/support/logic/location_record.h"
 
 namespace cairn::items_test {
 
@@ -91,7 +93,8 @@ inline const char* kConstants =
 // score 12), weapon_hand (the bare hands) and fists (a weapon of the hands family), helm (armour,
 // durability 50, physArm 3, statBuffsAbs PhysicalDefence 2, gear score 5), plate (Plate armour,
 // durability 60, physArm 10, the same bonus, gear score 7), bag6 and bag4 (bags of 6 and 4
-// slots), coins (the coin item, 1000 a stack); the constants; and the rarity record "common", which is no item.
+// slots), coins (the coin item, 1000 a stack); the constants; and the rarity record "common", which is no item; the home
+// location every game starts on.
 inline std::string Document() {
   return "[{\"TypeName\":\"CommonModules.ResourceGameItem\",\"Data\":[" + Resource("stone", 5) + "," +
          Resource("fiber", 10) + "," + Resource("sand", 1000) +
@@ -108,7 +111,8 @@ inline std::string Document() {
          "]},{\"TypeName\":\"CommonModules.GameConstantsDef\",\"Data\":[" + kConstants +
          "]},{\"TypeName\":\"CommonModules.RarityConfig\",\"Data\":[{\"id\":" + Quoted("common") +
          ",\"bgColor\":" + Quoted("#808080") + ",\"localizationKey\":" + Quoted("rarity_common") +
-         ",\"textColor\":" + Quoted("#FFFFFF") + "}]}]";
+         ",\"textColor\":" + Quoted("#FFFFFF") + "}]}," +
+         testsupport::LocationCollection(testsupport::LocationRecord({})) + "]";
 }
 
 inline DefinitionCatalogue MakeCatalogue() {
@@ -116,6 +120,7 @@ inline DefinitionCatalogue MakeCatalogue() {
   RegisterCoreDefinitionTypes(catalogue);
   RegisterItemsDefinitionTypes(catalogue);
   RegisterSurvivalDefinitionTypes(catalogue);
+  RegisterLocationsDefinitionTypes(catalogue);
   // Item kinds whose modules register them; the items tests need them as kinds.
   catalogue.Register<ResourceGameItem>();
   RegisterCommerceDefinitionTypes(catalogue);

@@ -72,7 +72,7 @@ bool OnLocation(TickMode mode) { return mode != TickMode::OnlyGlobalMap; }
 bool IsRealModule(const std::string& name) {
   return name == "CommonModules.StoragesNamesModule" || name == "CommonModules.ExpBoostModule" ||
          name == "CommonModules.ControlledDropProvider" || name == "CommonModules.MailStorageModule" ||
-         name == "CommonModules.EquipmentModule";
+         name == "CommonModules.EquipmentModule" || name == "CommonModules.LocationsGeneratorModule";
 }
 
 Names StandInsOnly(Names names) {

@@ -1,0 +1,39 @@
+#include "logic/locations/locations_library.h"
+
+// The command delegates made here read their arguments through the formats.
+#include "core/formats/formats.h"
+#include "logic/locations/global_map_region_module.h"
+#include "logic/locations/island_maps.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/island_object_state_controllers.h"
+#include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "logic/locations/location_defs.h"
+#include "logic/locations/locations_generator_module.h"
+
+namespace cairn {
+
+void RegisterLocationsModules(GameModules modules) {
+  modules.Add<GlobalMapRegionModule>()
+      .Add<IslandMapsModule>()
+      .Add<LocationsGeneratorModule>()
+      .Add<LocationSimpleObjectStateController>()
+      .Add<LocationResourceObjectStateController>()
+      .Add<LocationMobObjectStateController>()
+      .Add<LocationChestObjectStateController>()
+      .Add<LocationFactoryObjectStateController>()
+      .Add<LocationTradeObjectStateController>()
+      .Add<LocationDoorObjectStateController>()
+      .Add<LocationFogObjectStateController>()
+      .Add<LocationLeverObjectStateController>()
+      .Add<LocationTrapObjectStateController>()
+      .Add<LocationPetObjectStateController>()
+      .Add<IslandObjectsInteractionResolverModule>();
+}
+
+void RegisterLocationsDefinitionTypes(DefinitionCatalogue& catalogue) {
+  RegisterLocationDefinitionTypes(catalogue);
+  RegisterIslandMapDefinitionTypes(catalogue);
+  RegisterIslandObjectDefinitionTypes(catalogue);
+}
+
+}  // namespace cairn

@@ -1,0 +1,49 @@
+#pragma once
+// A Location record of a test definitions document: every member given, the interesting ones
+// chosen by the test. Every game document needs one home location.
+
+#include <string>
+
+namespace cairn::testsupport {
+
+struct LocationSpec {
+  std::string Id = "home_location";
+  std::string Type = "HomeLocation";
+  std::string Region = "FirstRegion";
+  bool IsOpened = true;
+  bool ShowOnSpawn = false;
+  int ShowOnSpawnOrder = 0;
+  int RecommendedGearScore = 0;
+  long long OfferCooldownSec = 0;
+  long long RefreshTimerSec = -1;
+  std::string SceneName;  // the id with "_scene" when empty; ids are unique across the store
+};
+
+inline std::string LocationRecord(const LocationSpec& s) {
+  auto q = [](const std::string& text) { return "\"\\\"" + text + "\\\"\""; };
+  auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+  return "{\"id\":" + q(s.Id) + ",\"sceneName\":" + q(s.SceneName.empty() ? s.Id + "_scene" : s.SceneName) +
+         ",\"closeCondition\":0,\"locationType\":" + q(s.Type) +
+         ",\"resources\":[],\"boxResources\":[],\"firstEnterRequirements\":{},\"nextEnterRequirements\":{},"
+         "\"region\":" + q(s.Region) + ",\"islandImage\":" + q("") + ",\"isOpened\":" + b(s.IsOpened) +
+         ",\"refreshTimerSec\":" + std::to_string(s.RefreshTimerSec) +
+         ",\"lvl\":1,\"pushOnRefresh\":false,\"asResourceSourceOrder\":0,\"recommendedGearScore\":" +
+         std::to_string(s.RecommendedGearScore) + ",\"recommendedArmor\":" + q("") + ",\"recommendedWeapon\":" + q("") +
+         ",\"bossName\":" + q("") + ",\"bossDescription\":" + q("") + ",\"showOnSpawn\":" + b(s.ShowOnSpawn) +
+         ",\"showOnSpawnOrder\":" + std::to_string(s.ShowOnSpawnOrder) +
+         ",\"resetOnLeave\":false,\"activationDelay\":0,\"firstActivationDelay\":0,\"spawnCoolDown\":0,"
+         "\"showGlobalMapPointer\":false,\"pointerColor\":" + q("") + ",\"pointerIcon\":" + q("") +
+         ",\"dropLootAfterDeath\":false,\"playerLvl\":0,\"lifeTime\":-1,\"showDifficultPanel\":false,"
+         "\"colorType\":0,\"locationIdToShow\":" + q("") + ",\"subLocationOf\":\"null\",\"shopResourceID\":{},"
+         "\"offerCooldown\":" + std::to_string(s.OfferCooldownSec) +
+         ",\"resourcesVariants\":{},\"destroyResourcesOnReload\":false,\"travelTypes\":[0],"
+         "\"pushOnSpawnCoolDownComplete\":false,\"loaderBannerOverrideIcon\":" + q("") +
+         ",\"questTraderProbability\":0,\"isResourcesTraderLocation\":false,\"petTemplatesID\":{},"
+         "\"petSpawnProbability\":0,\"resetAt\":0}";
+}
+
+inline std::string LocationCollection(const std::string& records) {
+  return "{\"TypeName\":\"CommonModules.Location\",\"Data\":[" + records + "]}";
+}
+
+}  // namespace cairn::testsupport
