@@ -1,10 +1,9 @@
 #pragma once
 // Stand-in for the item kinds and modules the mail hands rewards to that are not built yet:
-// loot boxes and shop resources (they stay in the mail for their own screens to open),
-// experience boosts (ExpBoostModule.Activate) and premium (PremiumModule.Activate). When those
-// land, the mail tells the kinds apart by their classes and calls the modules directly. Until
-// then the game registers no implementer, so every item is of another kind; tests register a
-// fake.
+// loot boxes and shop resources (they stay in the mail for their own screens to open) and
+// premium (PremiumModule.Activate). When those land, the mail tells the kinds apart by their
+// classes and calls the modules directly, as it does for experience boosts. Until then the game
+// registers no implementer, so every such item is of another kind; tests register a fake.
 
 #include <string>
 
@@ -18,8 +17,6 @@ class IRewardKinds {
  public:
   virtual ~IRewardKinds() = default;
   virtual RewardKind KindOf(const GameItemDef& item) const = 0;
-  // Starts (or queues) the boost of an experience-boost item.
-  virtual void ActivateExpBoost(const GameItemDef& item) = 0;
   // Starts (or extends) the premium of a premium item.
   virtual void ActivatePremium(const std::string& id) = 0;
 };

@@ -20,7 +20,8 @@ constexpr const char* kEquipmentReturnSource = "Equipment";
 MailStorageModule::MailStorageModule(std::shared_ptr<MailStorageObject> state, const IDefinitions& definitions,
                                      EventManager& events, SharedLogicTime& time, Logger<MailStorageModule> logger,
                                      PlayerInventoryModule& inventory, MoneyModule& money, StoragesModule& storages,
-                                     EquipmentModule& equipment, di::LazyDependency<mail_standin::IRewardKinds> rewards)
+                                     EquipmentModule& equipment, di::LazyDependency<ExpBoostModule> boosts,
+                                     di::LazyDependency<mail_standin::IRewardKinds> rewards)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),
       events_(&events),
@@ -30,6 +31,7 @@ MailStorageModule::MailStorageModule(std::shared_ptr<MailStorageObject> state, c
       money_(&money),
       storages_(&storages),
       equipment_(&equipment),
+      boosts_(std::move(boosts)),
       rewards_(std::move(rewards)) {
   // A save that held no list (JSON null) starts with an empty one, as a binary read does.
   Mails();
@@ -198,6 +200,7 @@ bool MailStorageModule::HasAnyNotSeenObject() const {
 // --- taking ------------------------------------------------------------------------------------
 
 RewardKind MailStorageModule::KindOf(const GameItemDef& item) const {
+  if (dynamic_cast<const ExpBoostItem*>(&item) != nullptr) return RewardKind::ExpBoost;
   const mail_standin::IRewardKinds* rewards = rewards_.Value();
   return rewards == nullptr ? RewardKind::Other : rewards->KindOf(item);
 }
@@ -272,7 +275,8 @@ int32_t MailStorageModule::ProcessItem(const MailItem& pair, float invertedDurab
     case RewardKind::ShopResource:
       return 0;
     case RewardKind::ExpBoost:
-      rewards_.Value()->ActivateExpBoost(*item);
+      // One boost a take, whatever the count: the rest stays in the mail.
+      boosts_.Value()->Activate(static_cast<const ExpBoostItem&>(*item));
       return 1;
     case RewardKind::Premium:
       rewards_.Value()->ActivatePremium(id);

@@ -36,6 +36,7 @@
 #include "logic/items/mail_reward_standin.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
+#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
@@ -86,7 +87,7 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   using CairnInject = di::Inject<std::shared_ptr<MailStorageObject>, const IDefinitions&, EventManager&,
                                  SharedLogicTime&, Logger<MailStorageModule>, PlayerInventoryModule&,
                                  MoneyModule&, StoragesModule&, EquipmentModule&,
-                                 di::LazyDependency<mail_standin::IRewardKinds>>;
+                                 di::LazyDependency<ExpBoostModule>, di::LazyDependency<mail_standin::IRewardKinds>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(CheckAllItems), CAIRN_COMMAND(SetAsSeen), CAIRN_COMMAND(AddItem),
                  CAIRN_COMMAND(RemoveMailItem), CAIRN_COMMAND(TakeMailItem), CAIRN_COMMAND(SetIsSeen),
                  CAIRN_COMMAND(AddItemForceNewStack));
@@ -94,7 +95,7 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   MailStorageModule(std::shared_ptr<MailStorageObject> state, const IDefinitions& definitions, EventManager& events,
                     SharedLogicTime& time, Logger<MailStorageModule> logger, PlayerInventoryModule& inventory,
                     MoneyModule& money, StoragesModule& storages, EquipmentModule& equipment,
-                    di::LazyDependency<mail_standin::IRewardKinds> rewards);
+                    di::LazyDependency<ExpBoostModule> boosts, di::LazyDependency<mail_standin::IRewardKinds> rewards);
 
   // Commands. An index outside the list fails (out of range) before anything changes.
   // Removes expired limited mails and limited mails without items.
@@ -160,6 +161,7 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   MoneyModule* money_;
   StoragesModule* storages_;
   EquipmentModule* equipment_;
+  di::LazyDependency<ExpBoostModule> boosts_;
   di::LazyDependency<mail_standin::IRewardKinds> rewards_;
 };
 

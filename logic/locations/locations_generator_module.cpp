@@ -67,7 +67,7 @@ std::shared_ptr<LocationsGeneratorModuleState> LocationsGeneratorStateBuilder::G
 LocationsGeneratorModule::LocationsGeneratorModule(std::shared_ptr<LocationsGeneratorModuleState> state,
                                                    EventManager& events, SharedLogicTime& time,
                                                    const IDefinitions& definitions,
-                                                   di::LazyDependency<IEquipmentGearScore> equipment,
+                                                   di::LazyDependency<EquipmentModule> equipment,
                                                    Logger<LocationsGeneratorModule> logger)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
@@ -223,7 +223,7 @@ int32_t LocationsGeneratorModule::GetRecommendedGearScore(const std::string& id)
 }
 
 int32_t LocationsGeneratorModule::GetDifficultLvl(LocationItemHashName id) const {
-  const IEquipmentGearScore* equipment = equipment_.Value();
+  const EquipmentModule* equipment = equipment_.Value();
   const int32_t gearScore = equipment != nullptr ? equipment->GetEquipmentGearScore() : 0;
   return definitions_->Get<GlobalMapConstantsDef>().GetLocationDifficult(gearScore, Def(id).RecommendedGearScore);
 }

@@ -30,6 +30,7 @@
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/survival/module_drivers.h"
+#include "logic/items/equipment_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/progression/hashed_ids.h"
 
@@ -73,13 +74,6 @@ struct SeenLocationEvent {
   CAIRN_EVENT(SeenLocationEvent, "CommonModules");
 };
 
-// What the generator asks of the equipment.
-class IEquipmentGearScore {
- public:
-  virtual ~IEquipmentGearScore() = default;
-  virtual int32_t GetEquipmentGearScore() const = 0;
-};
-
 // The definitions alignment on a state: drops entries of removed locations, adds fresh ones for
 // new locations, and puts a player on a location that is gone back on the home location.
 void AlignLocationsState(LocationsGeneratorModuleState& state, const IDefinitions& definitions);
@@ -103,13 +97,13 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   using CairnStateBuilder = LocationsGeneratorStateBuilder;
   using CairnInterfaces = di::Interfaces<ITickable, ISessionStartHandler, IDefinitionsChangeHandler>;
   using CairnInject = di::Inject<std::shared_ptr<LocationsGeneratorModuleState>, EventManager&, SharedLogicTime&,
-                                 const IDefinitions&, di::LazyDependency<IEquipmentGearScore>,
+                                 const IDefinitions&, di::LazyDependency<EquipmentModule>,
                                  Logger<LocationsGeneratorModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(SetWatched), CAIRN_COMMAND(UpdateLocationShopResource));
 
   LocationsGeneratorModule(std::shared_ptr<LocationsGeneratorModuleState> state, EventManager& events,
                            SharedLogicTime& time, const IDefinitions& definitions,
-                           di::LazyDependency<IEquipmentGearScore> equipment, Logger<LocationsGeneratorModule> logger);
+                           di::LazyDependency<EquipmentModule> equipment, Logger<LocationsGeneratorModule> logger);
 
   // Commands.
   // Marks the location seen and pushes SeenLocationEvent. Throws for a location without data.
@@ -173,7 +167,7 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   EventManager* events_;
   SharedLogicTime* time_;
   const IDefinitions* definitions_;
-  di::LazyDependency<IEquipmentGearScore> equipment_;
+  di::LazyDependency<EquipmentModule> equipment_;
   Logger<LocationsGeneratorModule> logger_;
   Dictionary<LocationItemHashName, const Location*> locationsByHash_;
   const Location* home_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include "equipment_test_support.h"
 #include "items_core.h"
+#include "logic/survival/boost_test_defs.h"  // in tests/
 #include "logic/items/mail_storage_module.h"
 
 namespace cairn::items_test {
@@ -18,20 +19,18 @@ using Names = std::vector<std::string>;
 using mail_standin::RewardKind;
 constexpr const char* kMail = "CommonModules.MailStorageModule";
 
-// The reward kinds whose modules are not built yet: rope stands for an experience boost, shell
-// for a loot box, fiber for premium; the activations are recorded.
+// The reward kinds whose modules are not built yet: shell stands for a loot box, fiber for
+// premium; the activations are recorded.
 class FakeRewardKinds final : public ISharedModule, public mail_standin::IRewardKinds {
  public:
   CAIRN_MODULE(FakeRewardKinds, "Tests.Items.FakeRewardKinds");
   using CairnInterfaces = di::Interfaces<mail_standin::IRewardKinds>;
   using CairnInject = di::Inject<>;
   RewardKind KindOf(const GameItemDef& item) const override {
-    if (item.Id == "rope") return RewardKind::ExpBoost;
     if (item.Id == "shell") return RewardKind::LootBox;
     if (item.Id == "fiber") return RewardKind::Premium;
     return RewardKind::Other;
   }
-  void ActivateExpBoost(const GameItemDef& item) override { Activated.push_back("boost " + item.Id); }
   void ActivatePremium(const std::string& id) override { Activated.push_back("premium " + id); }
   std::vector<std::string> Activated;
 };
@@ -46,7 +45,7 @@ const CodeLibrary& MailLibrary() {
 }
 
 struct MailCore {
-  ItemsCore c{MailLibrary(), SharedDefs()};
+  ItemsCore c{MailLibrary(), BoostDefs()};
   EquipmentEvents heard{c.Events()};
 
   MailStorageModule& Mail() const { return *c.Get<MailStorageModule>(); }
@@ -150,7 +149,11 @@ TEST(MailStorageModule, TakingPlacesEachKindWhereItBelongs) {
   const Case cases[] = {
       {"coins", 40, -1, [](const MailCore& m, uint32_t before) { return m.c.Get<MoneyModule>()->GetMoneyAmount() == before + 40; }},
       // One boost is activated, two are left.
-      {"rope", 3, 2, [&](const MailCore& m, uint32_t) { return activated(m) == Names{"boost rope"}; }},
+      {"boost30", 3, 2,
+       [](const MailCore& m, uint32_t) {
+         const ExpBoostModule& boosts = *m.c.Get<ExpBoostModule>();
+         return boosts.IsActive() && boosts.GetCurrentBoostId() == "boost30";
+       }},
       {"fiber", 2, 1, [&](const MailCore& m, uint32_t) { return activated(m) == Names{"premium fiber"}; }},
       // A loot box stays for its own screen.
       {"shell", 1, 1, [&](const MailCore& m, uint32_t) { return activated(m).empty(); }},

@@ -138,6 +138,10 @@ TEST(LocationsGenerator, ReadsAnswerFromDefinitionsAndData) {
   EXPECT_TRUE(g.IsRegularOrSubLocation(LocationItemHashName("isle_c")));
   EXPECT_FALSE(g.IsRegularOrSubLocation(LocationItemHashName("home_location")));
   EXPECT_EQ(g.GetDifficultLvl(a), 3) << "no equipment: gear score 0 against 10";
+  // The equipment's gear score reaches the generator: a sword of 12 against the recommended 10.
+  ASSERT_EQ(c.Get<StoragesModule>()->Add(0, "sword", 1, 0, 1.0f), 1);
+  c.Get<EquipmentModule>()->EquipWeapon(0, 0);
+  EXPECT_EQ(g.GetDifficultLvl(a), 1);
   EXPECT_EQ(g.GetDifficultLvl(LocationItemHashName("isle_b")), 1) << "no recommendation";
   EXPECT_EQ(g.GetActiveLocationCount(), 0);
   GeneratorState(c).LocationStates->At(LocationItemHashName("isle_b")).IsActive = true;
