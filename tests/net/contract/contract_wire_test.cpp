@@ -180,7 +180,7 @@ TEST(ContractWire, GuidText) {
   Bytes zero = Hex("d9 24");
   for (char c : std::string("00000000-0000-0000-0000-000000000000")) zero.push_back(static_cast<std::byte>(c));
   EXPECT_EQ(Net().Serialize(Guid{}), zero);
-  // The old-specification options take str16 for the same 36 bytes.
+  // The game's own options, without str8, take str16 for the same 36 bytes.
   EXPECT_EQ(formats::Write(Guid{}, formats::kGameOptions)[0], std::byte{0xda});
 
   const auto lower = Guid::TryParse("0123abcd-4567-89ef-0123-456789abcdef");
