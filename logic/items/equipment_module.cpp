@@ -5,6 +5,7 @@
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
+#include "logic/items/item_ability_sources.h"
 #include "logic/survival/consumables.h"
 
 namespace cairn {
@@ -122,6 +123,8 @@ void EquipmentModule::Move(int32_t storage, int32_t slot, EquipType type) {
 void EquipmentModule::PushBagChange() { events_->PushEvent(BugChangeEvent{Slot(EquipType::Bag)}); }
 
 void EquipmentModule::OnBagChangedEvent() { PushBagChange(); }
+
+void EquipmentModule::ProccedAttack(bool /*isOffHandWeapon*/) {}
 
 void EquipmentModule::PushSlotChange(EquipType type) {
   switch (type) {

@@ -137,6 +137,9 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   const GameItemDef* GetItem(EquipType type) const;
   bool IsEmpty(EquipType type) const;
   void OnBagChangedEvent();
+  // Wears the weapon that dealt a hit (the off hand's when isOffHandWeapon); nothing until wear
+  // and breakage are built.
+  void ProccedAttack(bool isOffHandWeapon);
 
   // IStorage: everything in the equipment counts as collected; units not collected before are
   // credited with OnGetItemEvent naming storage 1 (CollectingStorageForwarder).
