@@ -6,6 +6,7 @@
 #include "logic/commerce/commerce_library.h"
 #include "logic/items/drop_defs.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/items_abilities_module.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/items/items_library.h"
 #include "logic/locations/location_defs.h"
@@ -29,6 +30,7 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
 void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckDropDefinitions(definitions);
   CheckEquipmentDefinitions(definitions);
+  CheckItemAbilityDefinitions(definitions);
   CheckLocationDefinitions(definitions);
 }
 

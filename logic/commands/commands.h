@@ -15,6 +15,9 @@
 #include "logic/items/drop_module.h"
 #include "logic/items/drop_module_helper.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/items_abilities_handler.h"
+#include "logic/items/items_abilities_module.h"
+#include "logic/items/items_init_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
@@ -43,6 +46,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.NoTemporaryStatsResolver, type hash 1914951355: the computed stats, read through
   // the arrow.
   CAIRN_FACADE_MEMBER(NoTemporaryStatsResolver);
+
+  // CommonModules.ItemsInitModule, type hash 1778400604: it is called inside other modules'
+  // commands only.
+  CAIRN_FACADE_MEMBER(ItemsInitModule);
 
   // CommonModules.MoneyModule, type hash 1632640426.
   CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
@@ -138,6 +145,10 @@ class Commands final : public CommandFacadeBase {
   // DropModule's GetDrop and the session start.
   CAIRN_FACADE_MEMBER(ControlledDropProvider);
 
+  // CommonModules.ItemsAbilitiesHandler, type hash -744600212: its modifiers are read by the
+  // modules that apply them.
+  CAIRN_FACADE_MEMBER(ItemsAbilitiesHandler);
+
   // CommonModules.LocationsGeneratorModule, type hash -1056086083: the reads of location data,
   // definitions and the shop offer through the arrow.
   CAIRN_FACADE_MEMBER(LocationsGeneratorModule, SetWatched, UpdateLocationShopResource);
@@ -148,9 +159,14 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.SessionStartSystemModule, type hash -1530729685.
   CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);
 
+  // CommonModules.ItemsAbilitiesModule, type hash -1569871632: GetPossibleAbilitiesCount through
+  // the arrow.
+  CAIRN_FACADE_MEMBER(ItemsAbilitiesModule);
+
   // CommonModules.EquipmentModule, type hash -1723142438.
-  CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, SwitchWeapon, EquipArmor, EquipAllFromInventory, DeleteSlotItem, EquipBag,
-                            EquipMainWeaponOnUse, EquipWeapon, EquipOffHandWeapon, UnEquipSlot, SwitchWeaponSlot)
+  CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, ProceedInteract, SwitchWeapon, EquipArmor, TryEquipArmorFromPlayerStorage,
+                            EquipAllFromInventory, DeleteSlotItem, EquipBag, EquipMainWeaponOnUse, EquipWeapon,
+                            ProccedAttack, EquipOffHandWeapon, UnEquipSlot, SwitchWeaponSlot)
   // The armour in each slot: the module's own map, cleared and refilled at each call, so an
   // earlier result changes with every later call; no saved state changes.
   const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped() const { return MutableModule().GetAllEquipped(); }

@@ -9,6 +9,7 @@
 
 #include "core/events/event.h"
 #include "core/events/logic_events.h"
+#include "core/records/value_types.h"
 #include "logic/items/game_items_stack.h"
 #include "logic/items/item_types.h"
 
@@ -44,6 +45,22 @@ struct GetAndEquipItem {
 struct OnSwitchWeaponSlotEvent {
   EquipType CurrentWeaponSlot = EquipType::None;
   CAIRN_EVENT(OnSwitchWeaponSlotEvent, "CommonModules");
+};
+
+// The item ID in slot EquipType broke and was removed.
+struct SomethingBrokenEvent {
+  cairn::EquipType EquipType = cairn::EquipType::None;
+  std::string ID;
+  CAIRN_EVENT(SomethingBrokenEvent, "CommonModules");
+};
+
+// After a weapon or armour piece broke: Before the broken item's id, After the id of the item
+// equipped in its place, absent when none was found.
+struct AutoReplaceEquipEvent {
+  cairn::EquipType EquipType = cairn::EquipType::None;
+  std::string Before;
+  Nullable<std::string> After;
+  CAIRN_EVENT(AutoReplaceEquipEvent, "CommonModules");
 };
 
 }  // namespace cairn

@@ -87,18 +87,22 @@ std::shared_ptr<EquipmentModuleState> EquipmentModuleStateBuilder::GetDefaultSta
 }
 
 EquipmentModule::EquipmentModule(std::shared_ptr<EquipmentModuleState> state, const IDefinitions& definitions,
-                                 EventManager& events, Logger<EquipmentModule> logger, StoragesModule& storages,
-                                 PlayerInventoryModule& inventory)
+                                 EventManager& events, SharedLogicRandom& random, Logger<EquipmentModule> logger,
+                                 StoragesModule& storages, PlayerInventoryModule& inventory,
+                                 di::IServiceProvider& services)
     : SerializableModuleBase(std::move(state)),
       CollectingStorageForwarder(State().EnsureEquips(), definitions, events, kEquipment),
       definitions_(&definitions),
       events_(&events),
+      random_(&random),
       logger_(std::move(logger)),
       storages_(&storages),
-      inventory_(&inventory) {
+      inventory_(&inventory),
+      services_(&services) {
   if (State().ReadWithoutStorage())
     LogWarning(logger_.Get(), "the saved equipment held no storage; it starts with 16 empty slots");
   for (Stats stat : StatUtil::AllStats()) bonuses_.Add(stat, AbsPctModificator{});
+  for (const ToolConfig* tool : AllOrNone<ToolConfig>(definitions)) tools_.Set(tool->Id, tool);
   RecalculateBonuses();
 }
 
@@ -124,7 +128,6 @@ void EquipmentModule::PushBagChange() { events_->PushEvent(BugChangeEvent{Slot(E
 
 void EquipmentModule::OnBagChangedEvent() { PushBagChange(); }
 
-void EquipmentModule::ProccedAttack(bool /*isOffHandWeapon*/) {}
 
 void EquipmentModule::PushSlotChange(EquipType type) {
   switch (type) {
@@ -231,6 +234,10 @@ void EquipmentModule::EquipArmor(int32_t inventorySource, int32_t slotIndex, Equ
   // The slot rule covers the item's kind and, for the bag, that no item lies in the bag's slots.
   if (!IsArmorSlot(type) && type != EquipType::Bag) return;
   if (!CanEquip(inventorySource, slotIndex, type)) return;
+  PutOnArmor(inventorySource, slotIndex, type);
+}
+
+void EquipmentModule::PutOnArmor(int32_t inventorySource, int32_t slotIndex, EquipType type) {
   const std::string incoming = IncomingId(inventorySource, slotIndex);
   Move(inventorySource, slotIndex, type);
   PushEquip(incoming);
@@ -598,6 +605,215 @@ bool EquipmentModule::HasAnyEquipAbleInStorage(int32_t storageId) const {
       return true;
   }
   return false;
+}
+
+// --- wear, breakage and replacement -------------------------------------------------------------
+
+namespace {
+
+// A loss that never repairs: a negative amount loses nothing; the result stops at 0.
+void LoseDurability(GameItemsStack& stack, int32_t amount) {
+  if (amount <= 0) return;
+  const int64_t left = static_cast<int64_t>(stack.Durability()) - amount;
+  stack.SetDurability(left < 0 ? 0 : static_cast<int32_t>(left));
+}
+
+ItemType TypeOf(const GameItemDef& item) {
+  const auto* typed = dynamic_cast<const IWithItemType*>(&item);
+  return typed == nullptr ? ItemType::None : typed->GetItemType();
+}
+
+}  // namespace
+
+const std::vector<IEquipmentDurabilityModifier*>& EquipmentModule::DurabilityModifiers() {
+  if (!durabilityModifiersResolved_) {
+    durabilityModifiersHeld_ = services_->GetServices<IEquipmentDurabilityModifier>();
+    for (const auto& modifier : durabilityModifiersHeld_) durabilityModifiers_.push_back(modifier.get());
+    durabilityModifiersResolved_ = true;
+  }
+  return durabilityModifiers_;
+}
+
+bool EquipmentModule::WearHappens(bool weapon) {
+  float m = 0;
+  for (const IEquipmentDurabilityModifier* modifier : DurabilityModifiers())
+    m += weapon ? modifier->ReduceWeaponDurabilityChanceModifier() : modifier->ReduceArmorDurabilityChanceModifier();
+  const float d = random_->NextFloat(0.0f, 1.0f);
+  return d <= 1.0f + m;
+}
+
+void EquipmentModule::Break(EquipType type) { Equips().RemoveAt(static_cast<int32_t>(type), false); }
+
+void EquipmentModule::ProccedAttack(bool isOffHandWeapon) {
+  if (IsEmpty(EquipType::MainWeapon)) return;
+  if (!WearHappens(true)) return;
+  if (!isOffHandWeapon) {
+    LoseDurability(Slot(EquipType::MainWeapon), 1);
+  } else if (!IsEmpty(EquipType::OffhandWeapon)) {
+    LoseDurability(Slot(EquipType::OffhandWeapon), 1);
+  }
+  CheckWeaponForBroken(true);
+}
+
+void EquipmentModule::ProceedInteract(int32_t durabilityCost) {
+  if (IsEmpty(EquipType::MainWeapon)) return;
+  LoseDurability(Slot(EquipType::MainWeapon), durabilityCost);
+  CheckWeaponForBroken(false);
+}
+
+void EquipmentModule::CheckWeaponForBroken(bool equipFromOffHandIfBroken) {
+  if (!IsEmpty(EquipType::MainWeapon) && Slot(EquipType::MainWeapon).Durability() <= 0) {
+    const GameItemDef* broken = GetItem(EquipType::MainWeapon);
+    events_->PushEvent(SomethingBrokenEvent{EquipType::MainWeapon, broken->Id});
+    Break(EquipType::MainWeapon);
+    if (equipFromOffHandIfBroken && !IsEmpty(EquipType::OffhandWeapon)) {
+      const GameItemDef* moved = GetItem(EquipType::OffhandWeapon);
+      SwapSlots(kEquipment, kEquipment, static_cast<int32_t>(EquipType::OffhandWeapon),
+                static_cast<int32_t>(EquipType::MainWeapon));
+      if (!TryEquipNewFromPlayerStorage(EquipType::OffhandWeapon, *moved)) events_->PushEvent(WeaponChangeEvent{false});
+    } else {
+      if (!TryEquipNewFromPlayerStorage(EquipType::MainWeapon, *broken)) events_->PushEvent(WeaponChangeEvent{false});
+      EquipmentChanged();
+    }
+    return;
+  }
+  if (!IsEmpty(EquipType::OffhandWeapon) && Slot(EquipType::OffhandWeapon).Durability() <= 0) {
+    const GameItemDef* broken = GetItem(EquipType::OffhandWeapon);
+    events_->PushEvent(SomethingBrokenEvent{EquipType::OffhandWeapon, broken->Id});
+    Break(EquipType::OffhandWeapon);
+    EquipmentChanged();
+    if (!TryEquipNewFromPlayerStorage(EquipType::OffhandWeapon, *broken)) events_->PushEvent(WeaponChangeEvent{false});
+  }
+}
+
+void EquipmentModule::DurabilityReduce(int32_t equipDamage) {
+  if (!WearHappens(false)) return;
+  if (GetAllEquippedArmor().empty()) return;
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    const auto type = static_cast<EquipType>(slot);
+    const auto* piece = dynamic_cast<const ArmorDef*>(GetItem(type));
+    if (piece == nullptr) continue;
+    GameItemsStack& stack = Slot(type);
+    LoseDurability(stack, equipDamage);
+    if (stack.Durability() < 1) {
+      Break(type);
+      events_->PushEvent(SomethingBrokenEvent{type, piece->Id});
+      EquipmentChanged();
+    }
+  }
+  events_->PushEvent(ArmorChangeEvent{});
+}
+
+bool EquipmentModule::IsTool(const std::string& itemId) const { return !itemId.empty() && tools_.ContainsKey(itemId); }
+
+template <class T>
+int32_t EquipmentModule::GetReplaceItemIndex(const std::function<bool(const T&)>& additionalSelector,
+                                             const std::function<bool(const T&)>& overrideFilter,
+                                             const std::function<bool(const T&)>& additionalFilter,
+                                             std::string& itemName) const {
+  int32_t result = -1;
+  int32_t bestRarity = 0;
+  int32_t bestLevel = -1;
+  bool overrideFound = false;
+  bool additionalFound = false;
+  itemName.clear();
+  const List<GameItemsStack>& slots = inventory_->GetAllElements();
+  const auto take = [&](int32_t i, const T& item) {
+    bestRarity = static_cast<int32_t>(item.Rarity);
+    bestLevel = item.GetItemLevel();
+    itemName = item.Id;
+    result = i;
+  };
+  for (int32_t i = 0; i < static_cast<int32_t>(slots.size()); ++i) {
+    const GameItemsStack& stack = slots[static_cast<size_t>(i)];
+    if (stack.IsEmpty()) continue;
+    const auto* item = dynamic_cast<const T*>(stack.Item());
+    if (item == nullptr) continue;
+    if (additionalSelector && !additionalSelector(*item)) continue;
+    if (overrideFilter && !overrideFound && overrideFilter(*item)) {
+      overrideFound = true;
+      take(i, *item);
+      continue;
+    }
+    if (overrideFound) {
+      if (!overrideFilter(*item)) continue;
+      if (additionalFilter && !additionalFound && additionalFilter(*item)) {
+        additionalFound = true;
+        take(i, *item);
+        continue;
+      }
+    }
+    if (additionalFound && !additionalFilter(*item)) continue;
+    const auto rarity = static_cast<int32_t>(item->Rarity);
+    if (result == -1 || rarity > bestRarity || (rarity == bestRarity && item->GetItemLevel() > bestLevel)) take(i, *item);
+  }
+  return result;
+}
+
+template int32_t EquipmentModule::GetReplaceItemIndex<Weapon>(const std::function<bool(const Weapon&)>&,
+                                                              const std::function<bool(const Weapon&)>&,
+                                                              const std::function<bool(const Weapon&)>&,
+                                                              std::string&) const;
+template int32_t EquipmentModule::GetReplaceItemIndex<ArmorDef>(const std::function<bool(const ArmorDef&)>&,
+                                                                const std::function<bool(const ArmorDef&)>&,
+                                                                const std::function<bool(const ArmorDef&)>&,
+                                                                std::string&) const;
+
+bool EquipmentModule::TryEquipNewFromPlayerStorage(EquipType equipType, const GameItemDef& from) {
+  constexpr int32_t kInventory = PlayerInventoryModule::PlayerInventoryId;
+  std::string itemName;
+  int32_t index = -1;
+  if (IsArmorSlot(equipType)) {
+    index = GetReplaceItemIndex<ArmorDef>([&](const ArmorDef& c) { return c.EquipType == equipType; }, nullptr, nullptr,
+                                          itemName);
+    if (index >= 0) PutOnArmor(kInventory, index, equipType);
+  } else if (equipType == EquipType::MainWeapon) {
+    const bool fromTool = IsTool(from.Id);
+    const ItemType fromType = TypeOf(from);
+    index = GetReplaceItemIndex<Weapon>(
+        nullptr, [&](const Weapon& c) { return IsTool(c.Id) == fromTool; },
+        [&](const Weapon& c) {
+          return fromTool ? c.ItemType == fromType
+                          : ItemTypeExt::IsTwoHanded(c.ItemType) == ItemTypeExt::IsTwoHanded(fromType);
+        },
+        itemName);
+    if (fromTool) events_->PushEvent(EndUsing{});
+    if (index >= 0) EquipWeapon(kInventory, index);
+  } else if (equipType == EquipType::OffhandWeapon) {
+    const bool fromTool = IsTool(from.Id);
+    const ItemType fromType = TypeOf(from);
+    index = GetReplaceItemIndex<Weapon>(
+        [&](const Weapon& c) { return !ItemTypeExt::IsTwoHanded(c.ItemType) && IsTool(c.Id) == fromTool; },
+        [&](const Weapon& c) { return c.ItemType == fromType; }, nullptr, itemName);
+    if (index >= 0) EquipOffHandWeapon(kInventory, index);
+  }
+  if (index < 0) {
+    events_->PushEvent(AutoReplaceEquipEvent{equipType, from.Id, std::nullopt});
+    return false;
+  }
+  events_->PushEvent(AutoReplaceEquipEvent{equipType, from.Id, itemName});
+  return true;
+}
+
+bool EquipmentModule::TryEquipArmorFromPlayerStorage(EquipType equipType) {
+  if (!IsArmorSlot(equipType) && equipType != EquipType::Amulet) return false;
+  std::string itemName;
+  const int32_t index = GetReplaceItemIndex<ArmorDef>([&](const ArmorDef& c) { return c.EquipType == equipType; },
+                                                      nullptr, nullptr, itemName);
+  if (index < 0) return false;
+  // The selector took only pieces of this slot, so the move needs no slot rule (which knows no
+  // amulets).
+  PutOnArmor(PlayerInventoryModule::PlayerInventoryId, index, equipType);
+  return true;
+}
+
+float EquipmentModule::HandDurabilityNormalized(EquipType hand) const {
+  if (IsEmpty(hand)) return 1;
+  const GameItemsStack& stack = Slot(hand);
+  const auto full = DefinitionDurability(*stack.Item()).value_or(0);
+  // A weapon without full durability never wears in proportion; 1 keeps the view finite.
+  if (full <= 0) return 1;
+  return static_cast<float>(stack.Durability()) / static_cast<float>(full);
 }
 
 }  // namespace cairn

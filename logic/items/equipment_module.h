@@ -8,15 +8,25 @@
 // without a change: a stack that does not fit its slot, or a bag swap that would drop what lies
 // in the bag's slots, never happens whatever the caller tested. Equipped armour (never weapons)
 // gives stat bonuses, recalculated at every change.
+//
+// Equipped weapons and armour wear out: a weapon loses a point per attack and a caller-given
+// amount per tool interaction, every armour piece the hit's equipment damage per hit received.
+// Before a weapon's or an armour's wear the module draws one number (always, whatever the
+// outcome), which the durability modifiers of item abilities may make skip the wear. What
+// reaches durability 0 breaks and is gone; a broken weapon is replaced at once by the best
+// fitting one of the player inventory, a broken armour piece when the client asks.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/containers/dictionary.h"
 #include "core/defs/definition.h"
 #include "core/defs/definitions.h"
 #include "core/di/inject.h"
+#include "core/di/service_provider.h"
 #include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
 #include "core/logic/typed_logger.h"
@@ -24,17 +34,20 @@
 #include "core/modules/module_state.h"
 #include "core/modules/shared_module.h"
 #include "core/modules/state_builder.h"
+#include "core/random/shared_logic_random.h"
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/game_item_storage.h"
+#include "logic/items/item_ability_sources.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/item_types.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storage.h"
 #include "logic/items/storage_module_base.h"
 #include "logic/items/storages_module.h"
+#include "logic/locations/island_object_defs.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/survival/player_stats.h"
 
@@ -95,14 +108,24 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   using CairnStateBuilder = EquipmentModuleStateBuilder;
   using CairnInterfaces = di::Interfaces<IStorage, IEquipmentModule, IStatsModifierModule, ISessionStartHandler>;
   using CairnInject = di::Inject<std::shared_ptr<EquipmentModuleState>, const IDefinitions&, EventManager&,
-                                 Logger<EquipmentModule>, StoragesModule&, PlayerInventoryModule&>;
-  CAIRN_COMMANDS(CAIRN_COMMAND(SwitchWeapon), CAIRN_COMMAND(EquipArmor), CAIRN_COMMAND(EquipAllFromInventory),
+                                 SharedLogicRandom&, Logger<EquipmentModule>, StoragesModule&, PlayerInventoryModule&,
+                                 di::IServiceProvider&>;
+  CAIRN_COMMANDS(CAIRN_COMMAND(ProceedInteract), CAIRN_COMMAND(SwitchWeapon), CAIRN_COMMAND(EquipArmor),
+                 CAIRN_COMMAND(TryEquipArmorFromPlayerStorage), CAIRN_COMMAND(EquipAllFromInventory),
                  CAIRN_COMMAND(DeleteSlotItem), CAIRN_COMMAND(EquipBag), CAIRN_COMMAND(EquipMainWeaponOnUse),
-                 CAIRN_COMMAND(EquipWeapon), CAIRN_COMMAND(EquipOffHandWeapon), CAIRN_COMMAND(UnEquipSlot),
-                 CAIRN_COMMAND(SwitchWeaponSlot));
+                 CAIRN_COMMAND(EquipWeapon), CAIRN_COMMAND(ProccedAttack), CAIRN_COMMAND(EquipOffHandWeapon),
+                 CAIRN_COMMAND(UnEquipSlot), CAIRN_COMMAND(SwitchWeaponSlot));
 
+  // A tool in the main hand broke: the client ends the tool-use action.
+  struct EndUsing {
+    CAIRN_EVENT(EndUsing, "CommonModules", EquipmentModule);
+  };
+
+  // The durability modifiers (every IEquipmentDurabilityModifier) are resolved from services at
+  // the first draw, since their implementers are built after the equipment.
   EquipmentModule(std::shared_ptr<EquipmentModuleState> state, const IDefinitions& definitions, EventManager& events,
-                  Logger<EquipmentModule> logger, StoragesModule& storages, PlayerInventoryModule& inventory);
+                  SharedLogicRandom& random, Logger<EquipmentModule> logger, StoragesModule& storages,
+                  PlayerInventoryModule& inventory, di::IServiceProvider& services);
 
   // Commands. inventorySource and inventoryReceiverIndex are storage ids, slotIndex and
   // newSlotIndex slots in them.
@@ -137,9 +160,45 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   const GameItemDef* GetItem(EquipType type) const;
   bool IsEmpty(EquipType type) const;
   void OnBagChangedEvent();
-  // Wears the weapon that dealt a hit (the off hand's when isOffHandWeapon); nothing until wear
-  // and breakage are built.
+
+  // Wear and breakage.
+  // Command, and called inside the attack commands: one attack's wear of the weapon that dealt
+  // it (the off hand's when isOffHandWeapon; nothing wears when that hand is bare), then the
+  // breakage check. Bare hands draw nothing.
   void ProccedAttack(bool isOffHandWeapon);
+  // Command, and called by the island objects: the main-hand item loses durabilityCost (a
+  // negative cost loses nothing), no draw, then the breakage check.
+  void ProceedInteract(int32_t durabilityCost);
+  // Breaks a hand at durability 0 or less (the main hand first; at most one hand per call) and
+  // replaces it: with equipFromOffHandIfBroken the off-hand weapon moves to the main hand and
+  // the off hand is refilled from the inventory.
+  void CheckWeaponForBroken(bool equipFromOffHandIfBroken);
+  // One received hit's armour wear: every armour piece loses equipDamage (a negative amount
+  // loses nothing) after one draw; what falls below 1 breaks. The caller leaves out hits from
+  // buffs and misses (OnPlayerDamageReceive).
+  void DurabilityReduce(int32_t equipDamage);
+  // The handler of a received hit: any event with IsBuff and a Damage carrying IsMiss and
+  // EquipDamage.
+  template <class DamageReceived>
+  void OnPlayerDamageReceive(const DamageReceived& e) {
+    if (e.IsBuff || e.Damage.IsMiss) return;
+    DurabilityReduce(e.Damage.EquipDamage);
+  }
+  // Equips the inventory's best replacement for the broken item from into the slot, with
+  // AutoReplaceEquipEvent either way; false when none was found.
+  bool TryEquipNewFromPlayerStorage(EquipType equipType, const GameItemDef& from);
+  // Command: the inventory's best armour piece for an armour slot or the amulet slot.
+  bool TryEquipArmorFromPlayerStorage(EquipType equipType);
+  // The player-inventory slot of the best T (Weapon or ArmorDef) that additionalSelector
+  // accepts: the highest rarity, then item level, the lowest slot on a tie; the first item that
+  // overrideFilter accepts wins over all before it, and after it the first that additionalFilter
+  // accepts. -1 when none; itemName is the chosen stack's id.
+  template <class T>
+  int32_t GetReplaceItemIndex(const std::function<bool(const T&)>& additionalSelector,
+                              const std::function<bool(const T&)>& overrideFilter,
+                              const std::function<bool(const T&)>& additionalFilter, std::string& itemName) const;
+  // Whether a ToolConfig has the id (false for an empty id).
+  bool IsTool(const std::string& itemId) const;
 
   // IStorage: everything in the equipment counts as collected; units not collected before are
   // credited with OnGetItemEvent naming storage 1 (CollectingStorageForwarder).
@@ -171,6 +230,11 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   bool IsOffHandDefault() const;
   bool IsDefaultWeaponInMainHand() const { return IsEmpty(EquipType::MainWeapon); }
   int32_t GetDurability(const std::string& itemId) const;
+  // Durability over full durability; 1 for a bare hand and for a weapon whose full durability
+  // is 0 or less.
+  float GetMainWeaponDurabilityNormalized() const { return HandDurabilityNormalized(EquipType::MainWeapon); }
+  float GetCurrentWeaponDurabilityNormalized() const { return GetMainWeaponDurabilityNormalized(); }
+  float GetOffHandWeaponDurabilityNormalized() const { return HandDurabilityNormalized(EquipType::OffhandWeapon); }
   const BagDef* GetEquippedBag() const;
   Nullable<List<GameItemsStack>> GetBagElements() const { return inventory_->GetBagElements(); }
   List<const ArmorDef*> GetAllEquippedArmor() const;
@@ -207,12 +271,26 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   bool BagAreaEmpty() const;
   int32_t CountOf(ItemType type) const;
   int32_t CountOf(const std::string& id) const;
+  // EquipArmor's move and events, without its checks.
+  void PutOnArmor(int32_t inventorySource, int32_t slotIndex, EquipType type);
+  // The one draw before a wear: whether the wear happens.
+  bool WearHappens(bool weapon);
+  const std::vector<IEquipmentDurabilityModifier*>& DurabilityModifiers();
+  // Removes the slot's stack after it broke.
+  void Break(EquipType type);
+  float HandDurabilityNormalized(EquipType hand) const;
 
   const IDefinitions* definitions_;
   EventManager* events_;
+  SharedLogicRandom* random_;
   Logger<EquipmentModule> logger_;
   StoragesModule* storages_;
   PlayerInventoryModule* inventory_;
+  di::IServiceProvider* services_;
+  std::vector<std::shared_ptr<IEquipmentDurabilityModifier>> durabilityModifiersHeld_;
+  std::vector<IEquipmentDurabilityModifier*> durabilityModifiers_;
+  bool durabilityModifiersResolved_ = false;
+  Dictionary<std::string, const ToolConfig*> tools_;
   StatBonusMap bonuses_;
   Dictionary<EquipType, const ArmorDef*> equipped_;
   Lifetime lifetime_;  // last: it ends before the other members go

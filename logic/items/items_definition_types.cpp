@@ -3,6 +3,7 @@
 #include "logic/items/drop_defs.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/items_ability_defs.h"
 
 namespace cairn {
 
@@ -11,6 +12,9 @@ void RegisterItemsDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<ArmorDef>();
   catalogue.Register<BagDef>();
   catalogue.Register<PlayerEquipPreset>();
+  catalogue.Register<ItemsAbility>();
+  catalogue.Register<ItemAbilitiesByRarity>();
+  catalogue.Register<SpecialProperty>();
   RegisterDropDefinitionTypes(catalogue);
 }
 

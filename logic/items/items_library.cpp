@@ -3,6 +3,9 @@
 // The command delegates made here read their arguments through the formats.
 #include "core/formats/formats.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/items_abilities_handler.h"
+#include "logic/items/items_abilities_module.h"
+#include "logic/items/items_init_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/controlled_drop_provider.h"
 #include "logic/items/drop_module.h"
@@ -21,6 +24,9 @@ void RegisterItemsModules(GameModules modules) {
       .Add<PlayerInventoryModule>()
       .Add<EquipmentModule>()
       .Add<MailStorageModule>()
+      .Add<ItemsAbilitiesModule>()
+      .Add<ItemsAbilitiesHandler>()
+      .Add<ItemsInitModule>()
       .Add<DropModuleHelper>()
       .Add<NotControlledDropProvider>()
       .Add<ControlledDropProvider>()

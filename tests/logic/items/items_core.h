@@ -71,9 +71,9 @@ struct DriverName {
 };
 
 // The game's tickables and session-start handlers by full name (the storage names, mail,
-// equipment, drop, experience boost and location generator modules are real), each with what it
+// equipment, item abilities, drop, experience boost and location generator modules are real), each with what it
 // answers.
-inline constexpr std::array<DriverName, 21> kDriverNames = {{
+inline constexpr std::array<DriverName, 20> kDriverNames = {{
     {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
@@ -90,7 +90,6 @@ inline constexpr std::array<DriverName, 21> kDriverNames = {{
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
     {"CommonModules.BuffsModule", false, TickMode::All, false, true},
     {"CommonModules.RateUsModule", false, TickMode::All, false, true},
-    {"CommonModules.ItemsAbilitiesModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},
     {"CommonModules.ExperienceModule", false, TickMode::All, false, true},
     {"CommonModules.PlayerPermanentBuffsStatsTrackerModule", false, TickMode::All, false, true},

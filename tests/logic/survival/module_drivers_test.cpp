@@ -72,7 +72,8 @@ bool OnLocation(TickMode mode) { return mode != TickMode::OnlyGlobalMap; }
 bool IsRealModule(const std::string& name) {
   return name == "CommonModules.StoragesNamesModule" || name == "CommonModules.ExpBoostModule" ||
          name == "CommonModules.ControlledDropProvider" || name == "CommonModules.MailStorageModule" ||
-         name == "CommonModules.EquipmentModule" || name == "CommonModules.LocationsGeneratorModule";
+         name == "CommonModules.EquipmentModule" || name == "CommonModules.LocationsGeneratorModule" ||
+         name == "CommonModules.ItemsAbilitiesModule";
 }
 
 Names StandInsOnly(Names names) {
