@@ -295,6 +295,50 @@ StepPlan UseUpDropItem(const Commands& c, const std::shared_ptr<OpenedDrop>& ope
   return UseUpBeyond(c, opened->Items[index].ID, 0);
 }
 
+// --- attacking until the weapon breaks ----------------------------------------------------------
+
+// A weapon that lasts WearWeaponDurability attacks; two are gathered, one wears out and breaks,
+// and the equipment puts the other in its place from the inventory.
+constexpr const char* WearWeapon = "wooden_club";
+constexpr int32_t WearWeaponDurability = 3;
+
+std::string MainHandWear(const Commands& c) {
+  const GameItemsStack& hand = c.EquipmentModuleCommands->GetEquip(EquipType::MainWeapon);
+  const auto id = hand.ItemId();
+  if (hand.IsEmpty() || !id) return "main hand: empty";
+  return "main hand: " + std::string(*id) + " at durability " + std::to_string(hand.Durability()) + ", " +
+         std::to_string(SlotsOf(c, *id).size()) + " more in the inventory";
+}
+
+StepPlan AttackWithMainHand() {
+  PlannedCommand command;
+  command.Text = CommandText("EquipmentModule.ProccedAttack", {{"isOffHandWeapon", "false"}});
+  command.Send = [](Commands& cmd) {
+    const auto before = cmd.EquipmentModuleCommands->GetEquip(EquipType::MainWeapon).Durability();
+    cmd.EquipmentModuleCommands.ProccedAttack(false);
+    const auto after = cmd.EquipmentModuleCommands->GetEquip(EquipType::MainWeapon).Durability();
+    const bool bare = cmd.EquipmentModuleCommands->IsEmpty(EquipType::MainWeapon);
+    return std::string(bare ? "broke; " : after > before ? "broke and was replaced; " : "worn; ") + MainHandWear(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Gathers two clubs, takes one in hand, attacks until it breaks (the second takes its place),
+// then puts the stone axe back in hand and uses the clubs up, so every run plays it alike.
+std::vector<ScriptStep> AttackWithWearSteps() {
+  std::vector<ScriptStep> steps = {
+      {"gather two wooden clubs", [](const Commands&) { return Gather(WearWeapon, 2); }},
+      {"take a club in hand", [](const Commands& c) { return EquipWeaponFromInventory(c, WearWeapon); }},
+  };
+  for (int32_t i = 1; i <= WearWeaponDurability; ++i)
+    steps.push_back({"attack with the club (" + std::to_string(i) + " of " + std::to_string(WearWeaponDurability) + ")",
+                     [](const Commands&) { return AttackWithMainHand(); }});
+  steps.push_back({"take the stone axe in hand again",
+                   [](const Commands& c) { return EquipWeaponFromInventory(c, "stone_axe"); }});
+  steps.push_back({"use up spare clubs", [](const Commands& c) { return UseUpBeyond(c, WearWeapon, 0); }});
+  return steps;
+}
+
 // --- the run -----------------------------------------------------------------------------------
 
 class NoAnalytics final : public IAnalyticsEventHandler {
@@ -440,7 +484,7 @@ class InventoryWatch {
 
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
-  return {
+  std::vector<ScriptStep> script = {
       {"gather wood", [](const Commands&) { return Gather("wood", 20); }},
       {"gather stone", [](const Commands&) { return Gather("stone", 7); }},
       {"buy an offer with coins", [](const Commands&) { return BuyWithCoins(); }},
@@ -467,6 +511,8 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
       {"look at an island", [](const Commands&) { return LookAtIsland("driftwood_isle"); }},
       {"open the second region", [](const Commands&) { return OpenRegion("SecondRegion"); }},
   };
+  for (ScriptStep& step : AttackWithWearSteps()) script.push_back(std::move(step));
+  return script;
 }
 
 HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,

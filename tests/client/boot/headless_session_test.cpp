@@ -109,8 +109,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
       << first.Out;
   // Nothing to merge or use up of the gathered items; the crate's two finds are taken and used up;
   // the axe and the cap are equipped and the gift taken from the mail; an island is looked at
-  // and a region opened.
-  EXPECT_EQ(first.Result.Accepted, 19);
+  // and a region opened; two clubs are gathered, one is worn out by three attacks and replaced
+  // by the other, the axe goes back in hand and the club is used up.
+  EXPECT_EQ(first.Result.Accepted, 26);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -146,7 +147,16 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                            "Success (SecondRegion is open), hash "),
             std::string::npos)
       << first.Out;
-  EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash " + std::to_string(first.Result.FinalHash) +
+  // The club wears out under three attacks and the second takes its place from the inventory.
+  for (const char* line :
+       {"EquipmentModule.ProccedAttack(isOffHandWeapon: false) -> Success (worn; main hand: wooden_club at durability 2, "
+        "1 more in the inventory), hash ",
+        "EquipmentModule.ProccedAttack(isOffHandWeapon: false) -> Success (broke and was replaced; main hand: "
+        "wooden_club at durability 3, 0 more in the inventory), hash "}) {
+    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
+  }
+  EXPECT_NE(first.Out.find("PlayerInventoryModule.Remove(id: \"wooden_club\", count: 1) -> Success, hash " +
+                           std::to_string(first.Result.FinalHash) +
                            "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
@@ -161,7 +171,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                             " modules (12 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(second.Result.Accepted, 22);
+  EXPECT_EQ(second.Result.Accepted, 29);
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
@@ -181,10 +191,11 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 6)
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 8)
       << "every command of the script changes the inventory but the purchase with coins, the drop's roll, "
          "the two mail commands (the gift goes from the mail straight into its equipment slot), the look at an "
-         "island and the region";
+         "island, the region and the two attacks that only wear the club (the third breaks it, and its "
+         "replacement comes from the inventory)";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -419,9 +430,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_TRUE(run.Result.Continued);
   EXPECT_FALSE(run.Result.Stopped);
   EXPECT_EQ(run.Result.Accepted, 0);
-  // Gathers, spend, split, move, the crate's roll, the gift, the look and the region; nothing to
-  // merge, equip, take or use up.
-  EXPECT_EQ(run.Result.Refused, 11) << run.Out;
+  // Gathers, spend, split, move, the crate's roll, the gift, the look, the region, the clubs and
+  // the three attacks (with the axe in hand); nothing to merge, equip, take or use up.
+  EXPECT_EQ(run.Result.Refused, 15) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
