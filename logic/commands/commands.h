@@ -11,6 +11,7 @@
 #include "logic/commands/command_facade.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/commerce/reward_collect_module.h"
 #include "logic/items/controlled_drop_provider.h"
 #include "logic/items/drop_module.h"
 #include "logic/items/drop_module_helper.h"
@@ -152,6 +153,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.LocationsGeneratorModule, type hash -1056086083: the reads of location data,
   // definitions and the shop offer through the arrow.
   CAIRN_FACADE_MEMBER(LocationsGeneratorModule, SetWatched, UpdateLocationShopResource);
+
+  // CommonModules.RewardCollectModule, type hash -1190646891: CanCollect through the arrow.
+  CAIRN_FACADE_MEMBER(RewardCollectModule);
 
   // CommonModules.FakeInteractionModule, type hash -1196143789.
   CAIRN_FACADE_MEMBER(FakeInteractionModule, ProcessFakeInteraction);

@@ -4,9 +4,12 @@
 #include "core/formats/formats.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/commerce/reward_collect_module.h"
 
 namespace cairn {
 
-void RegisterCommerceModules(GameModules modules) { modules.Add<MoneyModule>().Add<ItemsTradeModule>(); }
+void RegisterCommerceModules(GameModules modules) {
+  modules.Add<MoneyModule>().Add<ItemsTradeModule>().Add<RewardCollectModule>();
+}
 
 }  // namespace cairn

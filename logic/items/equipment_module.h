@@ -16,6 +16,7 @@
 // reaches durability 0 breaks and is gone; a broken weapon is replaced at once by the best
 // fitting one of the player inventory, a broken armour piece when the client asks.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,9 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   static constexpr const char* EmptyWeapon = "weapon_hand";
   static constexpr int32_t EquipModuleStorageIndex = 1;
   static constexpr int32_t SlotCount = 16;
+  // The quick-use slots, in the order they are filled.
+  static constexpr std::array<EquipType, 3> FastSlots = {EquipType::Fastslot, EquipType::Fastslot2,
+                                                         EquipType::Fastslot3};
 
   CAIRN_MODULE(EquipmentModule, "CommonModules.EquipmentModule");
   using CairnStateBuilder = EquipmentModuleStateBuilder;

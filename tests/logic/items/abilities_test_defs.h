@@ -75,7 +75,7 @@ inline std::string AllAbilities() {
 // one-handed axes; pick_rough a two-handed axe), husk (full durability 0); armour: cap (helm, rolls
 // ward once: rarity "single"), boots_worn (boots), ring_gold (a ring), amulet_a and amulet_b
 // (amulets, norarity and rare), bare (a helm of rarity "none": count 0); tools: pick, pick_fine,
-// pick_rough and the bare hands.
+// pick_rough and the bare hands; an experience boost boost_xp.
 inline std::string AbilitiesDocument() {
   std::string doc = Document();
   doc.pop_back();
@@ -98,6 +98,8 @@ inline std::string AbilitiesDocument() {
          AbilityCollections(AllAbilities(), "{\"rarityId\":" + Quoted("rare") + ",\"abilitiesCount\":3},{\"rarityId\":" +
                                                 Quoted("single") + ",\"abilitiesCount\":1},{\"rarityId\":" +
                                                 Quoted("none") + ",\"abilitiesCount\":0}") +
+         ",{\"TypeName\":\"CommonModules.ExpBoostItem\",\"Data\":[{\"id\":" + Quoted("boost_xp") +
+         ",\"rarity\":0,\"stackSize\":10,\"durationMin\":30,\"expBoostKoeff\":2}]}" +
          ",{\"TypeName\":\"CommonModules.ToolConfig\",\"Data\":[" +
          "{\"id\":" + Quoted("weapon_hand") + ",\"type\":0,\"resDmg\":1,\"level\":0}," +
          "{\"id\":" + Quoted("pick") + ",\"type\":1,\"resDmg\":5,\"level\":1}," +
