@@ -9,7 +9,7 @@ packages=(
   libmsgpack-cxx-dev libsimdjson-dev nlohmann-json3-dev
   libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev librecast-dev
-  libfreetype-dev libharfbuzz-dev libicu-dev pkg-config
+  libfreetype-dev libharfbuzz-dev libicu-dev pkg-config libcairo2-dev
   fonts-dejavu-core fonts-droid-fallback fonts-tlwg-loma-ttf fonts-lohit-deva
 )
 

@@ -570,4 +570,18 @@ TextLayout TextGenerator::Populate(std::string_view text, const TextSettings& se
   return out;
 }
 
+float TextGenerator::Advance(std::string_view text, const TextSettings& settings) {
+  impl_->Shape(text, settings.Style);
+  float em = 0;
+  for (const auto& p : impl_->Paragraphs) {
+    for (const auto& c : p.Clusters) em += c.Advance;
+  }
+  return em * static_cast<float>(std::max(1, settings.FontSize));
+}
+
+float TextGenerator::LineHeight(const TextSettings& settings) {
+  impl_->Shape("", settings.Style);
+  return impl_->FaceMetrics(0).LineHeight * settings.LineSpacing * static_cast<float>(std::max(1, settings.FontSize));
+}
+
 }  // namespace cairn::engine

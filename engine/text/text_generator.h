@@ -131,6 +131,11 @@ class TextGenerator {
   float PreferredWidth(std::string_view text, const TextSettings& settings);
   // Wrapped in the box's width (unless wrapping is off), at FontSizeFor's size: all lines.
   float PreferredHeight(std::string_view text, const TextSettings& settings);
+  // The advance of the text as one run at the settings' font size, spaces at its ends
+  // included (line breaks are not advances): how far a piece of a longer line reaches.
+  float Advance(std::string_view text, const TextSettings& settings);
+  // The height of one line at the settings' font size and line spacing, on the first face.
+  float LineHeight(const TextSettings& settings);
 
  private:
   struct Impl;

@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/mask.h"
 
 namespace cairn::engine {
 
@@ -35,6 +36,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     Canvas* canvas = g.GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) continue;
     if (!CanvasGroup::AllowsRaycasts(g.GetGameObject())) continue;
+    if (!ui::PassesMasks(g.GetGameObject(), screenPoint)) continue;
     RaycastResult hit;
     hit.Object = &g.GetGameObject();
     hit.Target = &g;

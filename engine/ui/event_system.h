@@ -19,7 +19,8 @@
 // The "Submit" button, when the input has one, sends submit to the selected object.
 //
 // Ray casts take the graphics that are ray-cast targets, active and enabled, on an enabled
-// canvas, not under a canvas group that lets rays through, and whose rectangle holds the point.
+// canvas, not under a canvas group that lets rays through, whose rectangle holds the point and
+// whose masks (mask.h) leave the point to it.
 // Front-most first: higher canvas sorting orders first, then later in the draw order (the
 // hierarchy order) first.
 //

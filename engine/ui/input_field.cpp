@@ -1,0 +1,164 @@
+#include "engine/ui/input_field.h"
+
+#include <algorithm>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphics.h"
+#include "platform/text/utf8.h"
+
+namespace cairn::engine {
+
+namespace {
+std::size_t CountCharacters(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i += utf8::DecodeAt(text, i).Length) ++n;
+  return n;
+}
+
+// The text cut after limit characters (no cut for limit 0).
+std::string Cut(std::string text, int limit) {
+  if (limit <= 0) return text;
+  std::size_t i = 0;
+  for (int n = 0; n < limit && i < text.size(); ++n) i += utf8::DecodeAt(text, i).Length;
+  text.resize(std::min(i, text.size()));
+  return text;
+}
+
+bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+}  // namespace
+
+InputField::InputField(const InputField& original)
+    : Behaviour(original),
+      textComponent_(original.textComponent_),
+      placeholder_(original.placeholder_),
+      text_(original.text_),
+      limit_(original.limit_),
+      contentType_(original.contentType_),
+      lineType_(original.lineType_),
+      readOnly_(original.readOnly_),
+      interactable_(original.interactable_) {}
+
+void InputField::SetCharacterLimit(int limit) {
+  limit_ = std::max(limit, 0);
+  Set(text_, true);
+}
+
+void InputField::SetContentType(ContentType type) { contentType_ = type; }
+
+void InputField::SetTextComponent(Text* text) {
+  textComponent_ = text;
+  UpdateShown();
+}
+
+void InputField::SetPlaceholder(Graphic* placeholder) {
+  placeholder_ = placeholder;
+  UpdateShown();
+}
+
+bool InputField::IsInteractable() const {
+  return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
+}
+
+void InputField::Set(std::string text, bool notify) {
+  // Text set from code is whole UTF-8, so nothing malformed reaches the label or the listeners.
+  std::string clean;
+  for (std::size_t i = 0; i < text.size();) {
+    const utf8::Decoded d = utf8::DecodeAt(text, i);
+    utf8::AppendCodePoint(clean, d.CodePoint);
+    i += d.Length;
+  }
+  clean = Cut(std::move(clean), limit_);
+  const bool changed = clean != text_;
+  text_ = std::move(clean);
+  UpdateShown();
+  if (changed && notify) onValueChanged_.Invoke(text_);
+}
+
+void InputField::UpdateShown() {
+  if (Text* label = textComponent_.Get()) {
+    label->SetText(contentType_ == ContentType::Password ? std::string(CountCharacters(text_), '*') : text_);
+  }
+  if (Graphic* placeholder = placeholder_.Get()) placeholder->SetEnabled(text_.empty());
+}
+
+bool InputField::Accepts(char32_t c, const std::string& sofar) const {
+  switch (contentType_) {
+    case ContentType::IntegerNumber:
+      return IsAsciiDigit(c) || (c == '-' && sofar.empty());
+    case ContentType::DecimalNumber:
+      return IsAsciiDigit(c) || (c == '-' && sofar.empty()) ||
+             ((c == '.' || c == ',') && sofar.find_first_of(".,") == std::string::npos);
+    case ContentType::Alphanumeric:
+      return IsAsciiDigit(c) || IsAsciiLetter(c);
+    case ContentType::Standard:
+    case ContentType::Password:
+      return c >= 0x20 && c != 0x7F;
+  }
+  return false;
+}
+
+void InputField::ActivateInputField() {
+  if (!IsInteractable()) return;
+  focused_ = true;
+  EventSystem::Of(GetWorld()).SetSelectedGameObject(&GetGameObject());
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit_.Invoke(text_);
+}
+
+void InputField::TypeText(std::string_view typed) {
+  if (!focused_ || readOnly_ || !IsInteractable()) return;
+  std::string next = text_;
+  for (std::size_t i = 0; i < typed.size();) {
+    const utf8::Decoded d = utf8::DecodeAt(typed, i);
+    i += d.Length;
+    if (d.CodePoint == '\b') {
+      // Back over one whole character, not one byte of it.
+      std::size_t at = next.size();
+      while (at > 0 && (static_cast<unsigned char>(next[at - 1]) & 0xC0) == 0x80) --at;
+      next.resize(at > 0 ? at - 1 : 0);
+      continue;
+    }
+    if (d.CodePoint == '\n' || d.CodePoint == '\r') {
+      if (lineType_ == LineType::SingleLine) {
+        Set(std::move(next), true);
+        DeactivateInputField();
+        return;
+      }
+      if (limit_ > 0 && CountCharacters(next) >= static_cast<std::size_t>(limit_)) continue;
+      next += '\n';
+      continue;
+    }
+    if (!d.WellFormed) continue;  // malformed bytes are dropped, not typed
+    if (!Accepts(d.CodePoint, next)) continue;
+    if (limit_ > 0 && CountCharacters(next) >= static_cast<std::size_t>(limit_)) continue;
+    utf8::AppendCodePoint(next, d.CodePoint);
+  }
+  Set(std::move(next), true);
+}
+
+void InputField::OnPointerClick(PointerEventData& data) {
+  if (data.Button == PointerButton::Left) ActivateInputField();
+}
+
+void InputField::OnSubmit(PointerEventData* /*pointer*/) {
+  if (focused_) {
+    DeactivateInputField();
+  } else {
+    ActivateInputField();
+  }
+}
+
+void InputField::Update() {
+  // Focus goes with the selection: a tap elsewhere that selects something ends the edit.
+  if (focused_ && EventSystem::Of(GetWorld()).CurrentSelectedGameObject() != &GetGameObject()) DeactivateInputField();
+}
+
+}  // namespace cairn::engine

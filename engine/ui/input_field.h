@@ -1,0 +1,89 @@
+#pragma once
+// An input field: a line (or lines) of text the player types. A tap while interactable focuses
+// it (and selects it in the event system); typed text then arrives through TypeText, from the
+// platform's keyboard. While focused each typed character that the content type accepts is
+// appended, up to the character limit (counted in characters, not bytes); a backspace ('\b')
+// takes the last character away; a line break ends the editing of a single-line field, as does
+// submit, selecting something else, or DeactivateInputField. Every change of the text tells the
+// value-changed listeners; the end of an edit tells the end-edit listeners with the text.
+//
+// The text component shows the text (a password as one '*' per character); the placeholder
+// shows only while the text is empty.
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "engine/ui/ui_events.h"
+
+namespace cairn::engine {
+
+class Graphic;
+class Text;
+
+class InputField : public Behaviour, public PointerClickHandler, public SubmitHandler {
+ public:
+  enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
+  enum class LineType { SingleLine, MultiLine };
+  InputField() = default;
+  // A copy has no listeners and is not focused.
+  InputField(const InputField& original);
+
+  const std::string& GetText() const { return text_; }
+  // Cut to the limit; tells the value-changed listeners on a change.
+  void SetText(std::string text) { Set(std::move(text), true); }
+  void SetTextWithoutNotify(std::string text) { Set(std::move(text), false); }
+  int CharacterLimit() const { return limit_; }
+  // 0 or less: no limit.
+  void SetCharacterLimit(int limit);
+  ContentType GetContentType() const { return contentType_; }
+  void SetContentType(ContentType type);
+  LineType GetLineType() const { return lineType_; }
+  void SetLineType(LineType type) { lineType_ = type; }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value) { readOnly_ = value; }
+  UiEvent<const std::string&>& OnValueChanged() { return onValueChanged_; }
+  UiEvent<const std::string&>& OnEndEdit() { return onEndEdit_; }
+
+  Text* TextComponent() const { return textComponent_.Get(); }
+  void SetTextComponent(Text* text);
+  Graphic* Placeholder() const { return placeholder_.Get(); }
+  void SetPlaceholder(Graphic* placeholder);
+
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool value) { interactable_ = value; }
+  bool IsInteractable() const;
+
+  bool IsFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+  // What the keyboard typed (UTF-8); ignored unless focused and editable.
+  void TypeText(std::string_view typed);
+
+  void OnPointerClick(PointerEventData& data) override;
+  void OnSubmit(PointerEventData* pointer) override;
+
+ protected:
+  void OnEnable() override { UpdateShown(); }
+  void OnDisable() override { DeactivateInputField(); }
+  void Update() override;
+
+ private:
+  void Set(std::string text, bool notify);
+  bool Accepts(char32_t c, const std::string& sofar) const;
+  void UpdateShown();
+
+  UiEvent<const std::string&> onValueChanged_;
+  UiEvent<const std::string&> onEndEdit_;
+  Ref<Text> textComponent_;
+  Ref<Graphic> placeholder_;
+  std::string text_;
+  int limit_ = 0;
+  ContentType contentType_ = ContentType::Standard;
+  LineType lineType_ = LineType::SingleLine;
+  bool readOnly_ = false;
+  bool interactable_ = true;
+  bool focused_ = false;
+};
+
+}  // namespace cairn::engine

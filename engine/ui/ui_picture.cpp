@@ -1,0 +1,293 @@
+#include "engine/ui/ui_picture.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/resources/asset.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/text/text_generator.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "platform/text/utf8.h"
+
+namespace cairn::engine::ui {
+
+namespace {
+
+// The installed faces, opened for cairo: a character takes the first face (in the font set's
+// order) that has a glyph for it, as text measurement does for characters of the Latin face.
+class PictureFonts {
+ public:
+  PictureFonts() {
+    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType did not start for the UI picture");
+    for (const FontFace& face : FontSet::InstalledFaces()) {
+      Entry entry;
+      if (FT_New_Face(library_, face.Regular.c_str(), 0, &entry.Regular) != 0) continue;
+      const auto& boldPath = face.Bold.empty() ? face.Regular : face.Bold;
+      if (FT_New_Face(library_, boldPath.c_str(), 0, &entry.Bold) != 0) entry.Bold = nullptr;
+      entry.CairoRegular = cairo_ft_font_face_create_for_ft_face(entry.Regular, 0);
+      entry.CairoBold = entry.Bold ? cairo_ft_font_face_create_for_ft_face(entry.Bold, 0) : nullptr;
+      entries_.push_back(entry);
+    }
+    if (entries_.empty()) throw std::runtime_error("no font could be opened for the UI picture");
+  }
+  ~PictureFonts() {
+    for (Entry& e : entries_) {
+      cairo_font_face_destroy(e.CairoRegular);
+      if (e.CairoBold) cairo_font_face_destroy(e.CairoBold);
+      FT_Done_Face(e.Regular);
+      if (e.Bold) FT_Done_Face(e.Bold);
+    }
+    FT_Done_FreeType(library_);
+  }
+  PictureFonts(const PictureFonts&) = delete;
+  PictureFonts& operator=(const PictureFonts&) = delete;
+
+  std::size_t FaceFor(char32_t c) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (FT_Get_Char_Index(entries_[i].Regular, c) != 0) return i;
+    }
+    return 0;
+  }
+  cairo_font_face_t* Cairo(std::size_t face, bool bold) const {
+    const Entry& e = entries_[face];
+    return bold && e.CairoBold ? e.CairoBold : e.CairoRegular;
+  }
+
+ private:
+  struct Entry {
+    FT_Face Regular = nullptr;
+    FT_Face Bold = nullptr;
+    cairo_font_face_t* CairoRegular = nullptr;
+    cairo_font_face_t* CairoBold = nullptr;
+  };
+  FT_Library library_ = nullptr;
+  std::vector<Entry> entries_;
+};
+
+class Painter {
+ public:
+  Painter(cairo_t* cr, const PictureFonts& fonts, Rect region) : cr_(cr), fonts_(fonts), region_(region) {}
+
+  // Screen pixels to the picture's: rows from the top, relative to the region.
+  double X(float x) const { return x - region_.x; }
+  double Y(float y) const { return (region_.y + region_.height) - y; }
+
+  void SetColor(Color c, float alpha) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * alpha); }
+
+  void Box(const Rect& r, Color c, float alpha) {
+    SetColor(c, alpha);
+    cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
+    cairo_fill(cr_);
+  }
+
+  void Outline(const Rect& r, Color c, float alpha) {
+    SetColor(c, alpha);
+    cairo_set_line_width(cr_, 1.0);
+    cairo_rectangle(cr_, X(r.x) + 0.5, Y(r.y + r.height) + 0.5, std::max(0.0f, r.width - 1.0f), std::max(0.0f, r.height - 1.0f));
+    cairo_stroke(cr_);
+  }
+
+  // Text from (x, baseline) in screen pixels; the width it took.
+  double Line(std::string_view text, float x, float baseline, float size, bool bold, Color c, float alpha) {
+    SetColor(c, alpha);
+    double pen = X(x);
+    const double y = Y(baseline);
+    std::size_t i = 0;
+    while (i < text.size()) {
+      // One stretch of characters drawn with the same face.
+      const std::size_t face = fonts_.FaceFor(utf8::DecodeAt(text, i).CodePoint);
+      std::size_t j = i;
+      while (j < text.size()) {
+        const utf8::Decoded d = utf8::DecodeAt(text, j);
+        if (fonts_.FaceFor(d.CodePoint) != face) break;
+        j += d.Length;
+      }
+      const std::string piece(text.substr(i, j - i));
+      cairo_set_font_face(cr_, fonts_.Cairo(face, bold));
+      cairo_set_font_size(cr_, size);
+      cairo_move_to(cr_, pen, y);
+      cairo_show_text(cr_, piece.c_str());
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr_, piece.c_str(), &ext);
+      pen += ext.x_advance;
+      i = j;
+    }
+    return pen - X(x);
+  }
+
+  void Label(const Rect& r, const std::string& name, float alpha) {
+    if (name.empty() || r.width < 8.0f || r.height < 8.0f) return;
+    const float size = std::clamp(std::min(r.height * 0.3f, 16.0f), 7.0f, 16.0f);
+    cairo_save(cr_);
+    cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
+    cairo_clip(cr_);
+    Line(name, r.x + 3.0f, r.y + r.height - size - 1.0f, size, false, Color{1, 1, 1, 0.75f}, alpha);
+    Line(name, r.x + 3.0f, r.y + r.height - size - 1.0f, size, false, Color{0, 0, 0, 0.35f}, alpha);
+    cairo_restore(cr_);
+  }
+
+  void Draw(const Graphic& g) {
+    const GameObject& object = g.GetGameObject();
+    if (const Mask* mask = object.GetComponent<Mask>(); mask && mask->Enabled() && !mask->ShowMaskGraphic()) return;
+    const float alpha = CanvasGroup::GroupAlpha(object);
+    if (alpha <= 0.0f) return;
+    cairo_save(cr_);
+    if (const auto clip = ClipRect(object)) {
+      cairo_rectangle(cr_, X(clip->x), Y(clip->y + clip->height), clip->width, clip->height);
+      cairo_clip(cr_);
+    }
+    const Rect r = g.Rect().WorldRect();
+    if (const auto* image = dynamic_cast<const Image*>(&g)) {
+      DrawImage(*image, r, alpha);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+      Box(r, raw->GetColor(), alpha);
+      Label(r, raw->GetTexture() ? raw->GetTexture()->Name() : std::string(), alpha);
+    } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
+      DrawText(*text, r, alpha);
+    } else if (const auto* rich = dynamic_cast<const RichText*>(&g)) {
+      DrawRichText(*rich, r, alpha);
+    }
+    cairo_restore(cr_);
+  }
+
+ private:
+  void DrawImage(const Image& image, Rect r, float alpha) {
+    const Rect local = image.Rect().GetRect();
+    const Rect drawn = image.DrawnRect();
+    const float scale = local.width > 0.0f ? r.width / local.width : 1.0f;
+    r = {r.x + (drawn.x - local.x) * scale, r.y + (drawn.y - local.y) * scale, drawn.width * scale, drawn.height * scale};
+    const Color c = image.GetColor();
+    if (image.GetType() == Image::Type::Filled && image.GetFillAmount() < 1.0f) {
+      const float f = image.GetFillAmount();
+      const int origin = image.FillOrigin();
+      switch (image.GetFillMethod()) {
+        case Image::FillMethod::Horizontal:
+          Box({origin == 1 ? r.x + r.width * (1 - f) : r.x, r.y, r.width * f, r.height}, c, alpha);
+          break;
+        case Image::FillMethod::Vertical:
+          Box({r.x, origin == 1 ? r.y + r.height * (1 - f) : r.y, r.width, r.height * f}, c, alpha);
+          break;
+        default: {
+          // Radial fills as a slice of the box from its centre, from the top, clockwise.
+          SetColor(c, alpha);
+          const Vector2 centre = r.Center();
+          const double radius = std::hypot(r.width, r.height);
+          cairo_save(cr_);
+          cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
+          cairo_clip(cr_);
+          cairo_move_to(cr_, X(centre.x), Y(centre.y));
+          const double start = -M_PI / 2.0;
+          cairo_arc(cr_, X(centre.x), Y(centre.y), radius, start, start + 2.0 * M_PI * f);
+          cairo_close_path(cr_);
+          cairo_fill(cr_);
+          cairo_restore(cr_);
+        }
+      }
+    } else {
+      Box(r, c, alpha);
+    }
+    if (const auto& sprite = image.ActiveSprite()) {
+      Outline(r, Color{0, 0, 0, 0.5f}, alpha);
+      Label(r, sprite->Name(), alpha);
+    }
+  }
+
+  void DrawText(const Text& text, const Rect& r, float alpha) {
+    const TextLayout layout = text.Layout();
+    const Rect local = text.Rect().GetRect();
+    const float scale = local.width > 0.0f ? r.width / local.width : 1.0f;
+    const std::string& s = text.GetText();
+    for (const TextLine& line : layout.Lines) {
+      Line(std::string_view(s).substr(line.Start, line.End - line.Start), r.x + line.X * scale, r.y + line.Baseline * scale,
+           static_cast<float>(layout.FontSize) * scale, text.GetFontStyle() == FontStyle::Bold, text.GetColor(), alpha);
+    }
+  }
+
+  void DrawRichText(const RichText& text, const Rect& r, float alpha) {
+    const RichTextLayout layout = text.Layout();
+    const Rect local = text.Rect().GetRect();
+    const float scale = local.width > 0.0f ? r.width / local.width : 1.0f;
+    for (const RichTextLine& line : layout.Lines) {
+      for (const RichTextPlacedRun& placed : line.Runs) {
+        const RichTextStyle& st = placed.Run.Style;
+        const float x = r.x + (line.X + placed.X) * scale;
+        const float baseline = r.y + (line.Baseline + st.VOffset) * scale;
+        const float width = placed.Width * scale;
+        const float size = st.Size * scale;
+        if (placed.Run.IsSprite) {
+          const Rect box{x + size * 0.05f, baseline - size * 0.1f, size * 0.9f, size * 0.9f};
+          Box(box, Color{0.85f, 0.7f, 0.25f, 1.0f}, alpha);
+          Label(box, placed.Run.SpriteName.empty() ? "#" + std::to_string(placed.Run.SpriteIndex) : placed.Run.SpriteName, alpha);
+          continue;
+        }
+        Line(placed.Run.Text, x, baseline, size, st.Bold, st.TextColor, alpha);
+        const double thickness = std::max(1.0, size / 14.0);
+        if (st.Underline) Box({x, baseline - size * 0.12f, width, static_cast<float>(thickness)}, st.TextColor, alpha);
+        if (st.Strikethrough) {
+          Box({x, baseline + size * 0.3f, width, static_cast<float>(thickness)}, st.StrikeColored ? st.StrikeColor : st.TextColor,
+              alpha);
+        }
+      }
+    }
+  }
+
+  cairo_t* cr_;
+  const PictureFonts& fonts_;
+  Rect region_;
+};
+
+}  // namespace
+
+void SaveUiPicture(World& world, const std::filesystem::path& path, const PictureOptions& options) {
+  const Screen& screen = world.App().Screen();
+  const Rect region = options.Region.value_or(Rect{0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
+  const int width = static_cast<int>(std::lround(region.width));
+  const int height = static_cast<int>(std::lround(region.height));
+  if (width <= 0 || height <= 0) throw std::runtime_error("a UI picture needs a region of some size: " + path.string());
+
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), &cairo_surface_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+  const Color bg = options.Background;
+  cairo_set_source_rgba(cr.get(), bg.r, bg.g, bg.b, bg.a);
+  cairo_paint(cr.get());
+
+  std::vector<const Graphic*> drawn;
+  for (const Graphic* g : world.FindObjectsOfType<Graphic>()) {
+    if (!g->IsActiveAndEnabled()) continue;
+    const Canvas* canvas = g->GetCanvas();
+    if (canvas && canvas->IsActiveAndEnabled()) drawn.push_back(g);
+  }
+  // Back to front: lower sorting orders first, then the hierarchy's order.
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Graphic* a, const Graphic* b) {
+    return a->GetCanvas()->EffectiveSortingOrder() < b->GetCanvas()->EffectiveSortingOrder();
+  });
+  static const PictureFonts fonts;
+  Painter painter(cr.get(), fonts, region);
+  for (const Graphic* g : drawn) painter.Draw(*g);
+
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  cairo_surface_flush(surface.get());
+  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("the UI picture could not be written: " + path.string());
+  }
+}
+
+}  // namespace cairn::engine::ui
