@@ -15,13 +15,15 @@ std::optional<std::string> ProcessEnv(std::string_view name) {
 }
 
 std::string_view AppUsage() {
-  return "usage: cairn [--data-dir DIR] [--definitions FILE]\n"
+  return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE]\n"
          "Plays one headless session on the saved game.\n"
          "  --data-dir DIR      folder of the save (save.bin) and of unusable saves kept aside\n"
          "                      (save.bin.corrupt-<UTC time>); env CAIRN_DATA_DIR, default\n"
          "                      $XDG_DATA_HOME/cairn or ~/.local/share/cairn\n"
          "  --definitions FILE  game-balance document; env CAIRN_DEFINITIONS, default the\n"
-         "                      definitions.json bundled with cairn\n";
+         "                      definitions.json bundled with cairn\n"
+         "  --ui-picture FILE   write a PNG picture of the UI as the session ends; env\n"
+         "                      CAIRN_UI_PICTURE\n";
 }
 
 AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path>& executable,
@@ -48,6 +50,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
   s.BundledDataFolder = defaults.BundledDataFolder;
   if (auto v = env("CAIRN_DATA_DIR")) s.DataFolder = *v;
   if (auto v = env("CAIRN_DEFINITIONS")) s.DefinitionsPath = *v;
+  if (auto v = env("CAIRN_UI_PICTURE"); v && !v->empty()) s.UiPicturePath = *v;
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
@@ -61,7 +64,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       key = a.substr(0, eq);
       value = a.substr(eq + 1);
     }
-    if (key != "--data-dir" && key != "--definitions") {
+    if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture") {
       return {std::nullopt, "unknown argument '" + std::string(a) + "'"};
     }
     if (!value) {
@@ -71,6 +74,8 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     if (value->empty()) return {std::nullopt, std::string(key) + " needs a non-empty value"};
     if (key == "--data-dir") {
       s.DataFolder = std::string(*value);
+    } else if (key == "--ui-picture") {
+      s.UiPicturePath = std::string(*value);
     } else {
       s.DefinitionsPath = std::string(*value);
     }

@@ -28,6 +28,7 @@ struct AppSettings {
   std::filesystem::path DefinitionsPath;   // the game-balance document
   bool ShowHelp = false;
   std::filesystem::path BundledDataFolder;  // the data bundled with cairn; no setting of its own
+  std::filesystem::path UiPicturePath;      // when set, a PNG of the UI as the session ends
 };
 
 // Empty where no default can be found; CheckAppSettings then asks for the setting.
@@ -52,8 +53,9 @@ struct AppSettingsResult {
   std::string Error;  // set when Settings is empty
 };
 
-// Parses "--data-dir DIR", "--definitions FILE" and "--help" (also in "--opt=value" form),
-// with CAIRN_DATA_DIR and CAIRN_DEFINITIONS as fall-backs.
+// Parses "--data-dir DIR", "--definitions FILE", "--ui-picture FILE" and "--help" (also in
+// "--opt=value" form), with CAIRN_DATA_DIR, CAIRN_DEFINITIONS and CAIRN_UI_PICTURE as
+// fall-backs.
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
                                    EnvLookup env = &ProcessEnv);
 

@@ -6,6 +6,7 @@
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
+#include "engine/ui/ui_picture.h"
 
 namespace cairn {
 
@@ -14,6 +15,15 @@ void HeadlessSessionRunner::Start() {
   AppSettings settings = settings_;
   settings.DataFolder = GetWorld().App().PersistentDataPath();
   *result_ = RunHeadlessGame(settings, *out_, *err_, options_);
+  if (!settings_.UiPicturePath.empty()) {
+    // A picture that cannot be written is told, and changes nothing of the session's result.
+    try {
+      engine::ui::SaveUiPicture(GetWorld(), settings_.UiPicturePath);
+      *out_ << "UI picture: " << settings_.UiPicturePath.string() << "\n";
+    } catch (const std::exception& e) {
+      *err_ << "cairn: " << e.what() << "\n";
+    }
+  }
   GetWorld().Quit();
 }
 

@@ -4,7 +4,8 @@
 // its first frame and then asks the application to quit; the loop ends at the end of that
 // frame, with every object destroyed. The world's application is the game's on this machine
 // (ApplicationSettingsFor): the save lives in its data folder, beside the preferences it saves
-// as it quits, and the bundled data are among its resources.
+// as it quits, and the bundled data are among its resources. With a UI picture path set, the
+// runner draws the world's UI to that PNG once the session has played (engine/ui/ui_picture.h).
 
 #include <ostream>
 #include <utility>

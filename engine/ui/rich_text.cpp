@@ -92,12 +92,12 @@ std::optional<float> Number(std::string_view s) {
   return v;
 }
 
-// A length in pixels: plain or "px" pixels, "em" of the size in force, "%" of it.
-std::optional<float> Length(std::string_view s, float em) {
+// A length in pixels: plain or "px" pixels, "em" of the size in force, "%" of the base size.
+std::optional<float> Length(std::string_view s, float em, float base) {
   s = Trim(s);
   float unit = 1.0f;
   if (s.ends_with("%")) {
-    unit = em / 100.0f;
+    unit = base / 100.0f;
     s.remove_suffix(1);
   } else if (s.ends_with("em")) {
     unit = em;
@@ -112,7 +112,7 @@ std::optional<float> Length(std::string_view s, float em) {
 
 class Parser {
  public:
-  Parser(float baseSize, Color baseColor) {
+  Parser(float baseSize, Color baseColor) : baseSize_(baseSize) {
     style_.Size = baseSize;
     style_.TextColor = baseColor;
   }
@@ -123,7 +123,7 @@ class Parser {
       const char c = text[i];
       if (c == '\n') {
         Flush();
-        lineBreak_ = true;
+        ++lineBreaks_;
         ++i;
         continue;
       }
@@ -141,6 +141,12 @@ class Parser {
       ++i;
     }
     Flush();
+    if (lineBreaks_ > 0) {
+      RichTextRun end;
+      end.Style = style_;
+      end.LineBreaksBefore = lineBreaks_;
+      runs_.push_back(std::move(end));
+    }
     return std::move(runs_);
   }
 
@@ -150,8 +156,8 @@ class Parser {
     RichTextRun run;
     run.Text = std::move(text_);
     run.Style = style_;
-    run.LineBreakBefore = lineBreak_;
-    lineBreak_ = false;
+    run.LineBreaksBefore = lineBreaks_;
+    lineBreaks_ = 0;
     runs_.push_back(std::move(run));
     text_.clear();
   }
@@ -206,8 +212,8 @@ class Parser {
       }
       if (sprite.SpriteName.empty() && sprite.SpriteIndex < 0) return false;
       Flush();
-      sprite.LineBreakBefore = lineBreak_;
-      lineBreak_ = false;
+      sprite.LineBreaksBefore = lineBreaks_;
+      lineBreaks_ = 0;
       runs_.push_back(std::move(sprite));
       return true;
     }
@@ -216,12 +222,12 @@ class Parser {
       if (!color) return false;
       next.TextColor = *color;
     } else if (name == "size") {
-      const auto size = tag->Value ? Length(*tag->Value, style_.Size) : std::nullopt;
-      if (!size || *size <= 0.0f) return false;
+      const auto size = tag->Value ? Length(*tag->Value, style_.Size, baseSize_) : std::nullopt;
+      if (!size || !(*size > 0.0f) || !std::isfinite(*size)) return false;
       next.Size = *size;
     } else if (name == "voffset") {
-      const auto offset = tag->Value ? Length(*tag->Value, style_.Size) : std::nullopt;
-      if (!offset) return false;
+      const auto offset = tag->Value ? Length(*tag->Value, style_.Size, baseSize_) : std::nullopt;
+      if (!offset || !std::isfinite(*offset)) return false;
       next.VOffset = *offset;
     } else if (name == "u" && !tag->Value) {
       next.Underline = true;
@@ -246,11 +252,12 @@ class Parser {
     return true;
   }
 
+  float baseSize_;
   RichTextStyle style_;
   std::map<std::string, std::vector<RichTextStyle>> stacks_;
   std::vector<RichTextRun> runs_;
   std::string text_;
-  bool lineBreak_ = false;
+  int lineBreaks_ = 0;
 };
 
 }  // namespace
@@ -261,11 +268,9 @@ std::vector<RichTextRun> ParseRichText(std::string_view text, float baseSize, Co
 
 std::string StripRichText(std::string_view text) {
   std::string out;
-  bool first = true;
   for (const RichTextRun& run : ParseRichText(text, 14.0f, Color::White())) {
-    if (run.LineBreakBefore && !first) out += '\n';
+    out.append(static_cast<std::size_t>(run.LineBreaksBefore), '\n');
     out += run.Text;
-    first = false;
   }
   return out;
 }
@@ -283,7 +288,7 @@ RichTextLayout LayOutRichText(TextGenerator& generator, const std::vector<RichTe
   };
   layout.Lines.emplace_back();
   for (const RichTextRun& run : runs) {
-    if (run.LineBreakBefore) layout.Lines.emplace_back();
+    for (int k = 0; k < run.LineBreaksBefore; ++k) layout.Lines.emplace_back();
     RichTextLine& line = layout.Lines.back();
     const TextSettings s = settingsFor(run.Style);
     RichTextPlacedRun placed;

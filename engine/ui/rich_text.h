@@ -9,8 +9,8 @@
 //
 // Tags nest; a closing tag restores what was before its opening tag, and one without an open
 // tag is ignored; tags left open run to the end. Anything that is not one of these tags stays
-// as text, so a stray '<' shows. Sizes in em and percent are of the size in force; offsets in em
-// are of the size in force.
+// as text, so a stray '<' shows. Sizes in percent are of the label's own size (so 100% goes back
+// to it), in em of the size in force; offsets in em are of the size in force.
 //
 // A RichText graphic lays its runs out on the world's text generator: each run is measured at
 // its own size with the real fonts, an inline sprite is one em of its size wide, lines break at
@@ -45,7 +45,8 @@ struct RichTextRun {
   std::string SpriteAsset;  // empty: the default asset
   std::string SpriteName;   // empty when given by index
   int SpriteIndex = -1;
-  bool LineBreakBefore = false;  // the run starts a new line
+  int LineBreaksBefore = 0;  // the '\n's just before it (a text ending in breaks ends in an
+                             // empty run that carries them)
 };
 
 // The runs of a tagged text for a base size and colour. Never throws.

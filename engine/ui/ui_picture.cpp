@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,8 @@ namespace {
 
 // The installed faces, opened for cairo: a character takes the first face (in the font set's
 // order) that has a glyph for it, as text measurement does for characters of the Latin face.
+// Made once and kept for the process: cairo may hold on to a face in its caches after its last
+// user lets go, so the FreeType faces below it are never closed.
 class PictureFonts {
  public:
   PictureFonts() {
@@ -45,15 +48,6 @@ class PictureFonts {
       entries_.push_back(entry);
     }
     if (entries_.empty()) throw std::runtime_error("no font could be opened for the UI picture");
-  }
-  ~PictureFonts() {
-    for (Entry& e : entries_) {
-      cairo_font_face_destroy(e.CairoRegular);
-      if (e.CairoBold) cairo_font_face_destroy(e.CairoBold);
-      FT_Done_Face(e.Regular);
-      if (e.Bold) FT_Done_Face(e.Bold);
-    }
-    FT_Done_FreeType(library_);
   }
   PictureFonts(const PictureFonts&) = delete;
   PictureFonts& operator=(const PictureFonts&) = delete;
@@ -131,14 +125,16 @@ class Painter {
     return pen - X(x);
   }
 
+  // A sprite's or texture's name in small dark letters at the box's top left, over a light
+  // band so it reads on any tint.
   void Label(const Rect& r, const std::string& name, float alpha) {
     if (name.empty() || r.width < 8.0f || r.height < 8.0f) return;
-    const float size = std::clamp(std::min(r.height * 0.3f, 16.0f), 7.0f, 16.0f);
+    const float size = std::clamp(r.height * 0.22f, 7.0f, 14.0f);
     cairo_save(cr_);
     cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
     cairo_clip(cr_);
-    Line(name, r.x + 3.0f, r.y + r.height - size - 1.0f, size, false, Color{1, 1, 1, 0.75f}, alpha);
-    Line(name, r.x + 3.0f, r.y + r.height - size - 1.0f, size, false, Color{0, 0, 0, 0.35f}, alpha);
+    Box({r.x, r.y + r.height - size * 1.3f, r.width, size * 1.3f}, Color{1, 1, 1, 0.55f}, alpha);
+    Line(name, r.x + 2.0f, r.y + r.height - size * 1.0f, size, false, Color{0.05f, 0.05f, 0.1f, 0.9f}, alpha);
     cairo_restore(cr_);
   }
 
@@ -254,40 +250,80 @@ class Painter {
 
 }  // namespace
 
-void SaveUiPicture(World& world, const std::filesystem::path& path, const PictureOptions& options) {
+Color UiPicture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width || y >= Height) return Color::Clear();
+  const std::uint32_t p = Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)];
+  const float a = static_cast<float>(p >> 24) / 255.0f;
+  const auto channel = [&](int shift) {
+    const float v = static_cast<float>((p >> shift) & 0xFFu) / 255.0f;
+    return a > 0.0f ? std::min(1.0f, v / a) : 0.0f;
+  };
+  return {channel(16), channel(8), channel(0), a};
+}
+
+void UiPicture::SavePng(const std::filesystem::path& path) const {
+  if (Width <= 0 || Height <= 0) throw std::runtime_error("an empty UI picture cannot be written: " + path.string());
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, Width);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(stride) * static_cast<std::size_t>(Height));
+  for (int y = 0; y < Height; ++y) {
+    std::memcpy(bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
+                Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Width),
+                static_cast<std::size_t>(Width) * 4u);
+  }
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create_for_data(bytes.data(), CAIRO_FORMAT_ARGB32, Width, Height, stride), &cairo_surface_destroy);
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    throw std::runtime_error("the UI picture could not be written: " + path.string());
+  }
+}
+
+UiPicture DrawUiPicture(World& world, const PictureOptions& options) {
   const Screen& screen = world.App().Screen();
   const Rect region = options.Region.value_or(Rect{0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
   const int width = static_cast<int>(std::lround(region.width));
   const int height = static_cast<int>(std::lround(region.height));
-  if (width <= 0 || height <= 0) throw std::runtime_error("a UI picture needs a region of some size: " + path.string());
+  if (width <= 0 || height <= 0) throw std::invalid_argument("a UI picture needs a region of some size");
 
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), &cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
-  const Color bg = options.Background;
-  cairo_set_source_rgba(cr.get(), bg.r, bg.g, bg.b, bg.a);
-  cairo_paint(cr.get());
+  {
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+    const Color bg = options.Background;
+    cairo_set_source_rgba(cr.get(), bg.r, bg.g, bg.b, bg.a);
+    cairo_paint(cr.get());
 
-  std::vector<const Graphic*> drawn;
-  for (const Graphic* g : world.FindObjectsOfType<Graphic>()) {
-    if (!g->IsActiveAndEnabled()) continue;
-    const Canvas* canvas = g->GetCanvas();
-    if (canvas && canvas->IsActiveAndEnabled()) drawn.push_back(g);
+    std::vector<const Graphic*> drawn;
+    for (const Graphic* g : world.FindObjectsOfType<Graphic>()) {
+      if (!g->IsActiveAndEnabled()) continue;
+      const Canvas* canvas = g->GetCanvas();
+      if (canvas && canvas->IsActiveAndEnabled()) drawn.push_back(g);
+    }
+    // Back to front: lower sorting orders first, then the hierarchy's order.
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Graphic* a, const Graphic* b) {
+      return a->GetCanvas()->EffectiveSortingOrder() < b->GetCanvas()->EffectiveSortingOrder();
+    });
+    static const PictureFonts& fonts = *new PictureFonts();
+    Painter painter(cr.get(), fonts, region);
+    for (const Graphic* g : drawn) painter.Draw(*g);
   }
-  // Back to front: lower sorting orders first, then the hierarchy's order.
-  std::stable_sort(drawn.begin(), drawn.end(), [](const Graphic* a, const Graphic* b) {
-    return a->GetCanvas()->EffectiveSortingOrder() < b->GetCanvas()->EffectiveSortingOrder();
-  });
-  static const PictureFonts fonts;
-  Painter painter(cr.get(), fonts, region);
-  for (const Graphic* g : drawn) painter.Draw(*g);
-
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   cairo_surface_flush(surface.get());
-  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    throw std::runtime_error("the UI picture could not be written: " + path.string());
+  UiPicture picture;
+  picture.Width = width;
+  picture.Height = height;
+  picture.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(picture.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride), static_cast<std::size_t>(width) * 4u);
   }
+  return picture;
+}
+
+void SaveUiPicture(World& world, const std::filesystem::path& path, const PictureOptions& options) {
+  DrawUiPicture(world, options).SavePng(path);
 }
 
 }  // namespace cairn::engine::ui

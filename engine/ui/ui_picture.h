@@ -13,8 +13,10 @@
 // Positions are screen pixels (origin at the bottom left) turned to the picture's rows, top
 // first.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/shapes.h"
@@ -31,8 +33,22 @@ struct PictureOptions {
   Color Background{0.12f, 0.13f, 0.15f, 1.0f};
 };
 
-// Draws the world's UI and writes it as a PNG to the path (its folder is made when missing).
-// Throws std::runtime_error naming the path when it cannot be written, or an empty region.
+// A drawn picture: rows from the top, each pixel 0xAARRGGBB (alpha premultiplied).
+struct UiPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels;
+
+  // The colour at a pixel, counted from the picture's top left; clear outside it.
+  Color At(int x, int y) const;
+  // Writes a PNG (its folder is made when missing). Throws std::runtime_error naming the path
+  // when it cannot be written.
+  void SavePng(const std::filesystem::path& path) const;
+};
+
+// Draws the world's UI now. Throws std::invalid_argument for a region of no size.
+UiPicture DrawUiPicture(World& world, const PictureOptions& options = {});
+// DrawUiPicture, then SavePng.
 void SaveUiPicture(World& world, const std::filesystem::path& path, const PictureOptions& options = {});
 
 }  // namespace ui

@@ -37,6 +37,11 @@ TEST(AppSettings, PrecedenceIsArgumentsThenEnvironmentThenDefaults) {
   ASSERT_TRUE(r.Settings);
   EXPECT_EQ(r.Settings->DataFolder, "/arg/data");
   EXPECT_EQ(r.Settings->DefinitionsPath, "/arg/defs.json");
+  EXPECT_TRUE(r.Settings->UiPicturePath.empty());
+
+  g_env["CAIRN_UI_PICTURE"] = "/env/ui.png";
+  EXPECT_EQ(Parse({}).Settings->UiPicturePath, "/env/ui.png");
+  EXPECT_EQ(Parse({"--ui-picture", "/arg/ui.png"}).Settings->UiPicturePath, "/arg/ui.png");
   g_env.clear();
 }
 
@@ -48,6 +53,7 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
   };
   for (const auto& c : std::vector<Case>{{{"--bogus"}, "unknown argument '--bogus'"},
                                          {{"--data-dir"}, "--data-dir needs a value"},
+                                         {{"--ui-picture="}, "--ui-picture needs a non-empty value"},
                                          {{"--definitions="}, "--definitions needs a non-empty value"}}) {
     auto r = Parse(c.args);
     EXPECT_FALSE(r.Settings);
@@ -92,7 +98,7 @@ TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {
 TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
   const test::TempFolder folder("settings");
   const std::filesystem::path& tmp = folder.Path();
-  AppSettings s{tmp / "data" / "nested", tmp / "defs.json", false, {}};
+  AppSettings s{tmp / "data" / "nested", tmp / "defs.json", false, {}, {}};
   EXPECT_NE(CheckAppSettings(s).find("is not a file"), std::string::npos);
 
   std::ofstream(tmp / "defs.json") << "[]";
@@ -104,9 +110,9 @@ TEST(AppSettings, CheckRefusesMissingDefinitionsAndCreatesTheDataFolder) {
   EXPECT_NE(CheckAppSettings(s).find("is not a folder"), std::string::npos);
 
   // Defaults that could not be found ask for the setting by its flag and variable.
-  EXPECT_NE(CheckAppSettings({tmp / "data", "", false, {}}).find("--definitions FILE or CAIRN_DEFINITIONS"),
+  EXPECT_NE(CheckAppSettings({tmp / "data", "", false, {}, {}}).find("--definitions FILE or CAIRN_DEFINITIONS"),
             std::string::npos);
-  EXPECT_NE(CheckAppSettings({"", tmp / "defs.json", false, {}}).find("--data-dir DIR or CAIRN_DATA_DIR"),
+  EXPECT_NE(CheckAppSettings({"", tmp / "defs.json", false, {}, {}}).find("--data-dir DIR or CAIRN_DATA_DIR"),
             std::string::npos);
 }
 
@@ -119,7 +125,7 @@ TEST(AppSettings, TheGameRunsThemThroughTheEnginesApplication) {
   std::ofstream(bundled / "definitions.json") << "[\"bundled\"]";
   std::ofstream(bundled / "Version.txt") << "3231";
   std::ofstream(folder / "mine.json") << "[\"given\"]";
-  AppSettings settings{folder / "data", folder / "mine.json", false, bundled};
+  AppSettings settings{folder / "data", folder / "mine.json", false, bundled, {}};
   ASSERT_EQ(CheckAppSettings(settings), "");
 
   auto log = std::make_shared<CapturingEngineLog>();

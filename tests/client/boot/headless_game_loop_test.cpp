@@ -50,6 +50,17 @@ TEST_F(HeadlessGameLoopTest, TheSessionPlaysInTheFirstFrameAndTheApplicationQuit
   EXPECT_FALSE(fs::exists(folder.Path() / "save.bin"));
 }
 
+TEST_F(HeadlessGameLoopTest, TheMainJobWritesAPictureOfTheUiWhenAsked) {
+  settings.UiPicturePath = folder.Path() / "pictures" / "end.png";
+  ASSERT_EQ(RunHeadlessGameInLoop(settings, out, err, options).ExitCode, 0) << out.str() << err.str();
+  EXPECT_TRUE(fs::is_regular_file(settings.UiPicturePath));
+  EXPECT_NE(out.str().find("UI picture: " + settings.UiPicturePath.string()), std::string::npos);
+  // One that cannot be written is told and leaves the session's result alone.
+  settings.UiPicturePath = folder.Path() / "pictures" / "end.png" / "inside-a-file.png";
+  EXPECT_EQ(RunHeadlessGameInLoop(settings, out, err, options).ExitCode, 0);
+  EXPECT_NE(err.str().find("the UI picture could not be written"), std::string::npos);
+}
+
 TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   const HeadlessRunResult first = RunHeadlessGameInLoop(settings, out, err, options);
   ASSERT_EQ(first.ExitCode, 0) << out.str() << err.str();

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/resources/asset.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_picture.h"
+#include "support/engine/engine_harness.h"
+#include "support/engine/ui_gestures.h"
+#include "tests/engine/ui/widget_builders.h"
+
+namespace cairn::engine {
+namespace {
+
+constexpr Color kPanel{0.22f, 0.25f, 0.30f, 1.0f};
+constexpr Color kTitleBar{0.12f, 0.36f, 0.55f, 1.0f};
+constexpr Rect kWindow{190, 500, 700, 1000};  // on the 1080 x 1920 screen
+
+bool Near(Color a, Color b, float tolerance = 0.02f) {
+  return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
+}
+
+class UiPictureTest : public test::EngineTest {
+ protected:
+  // A crafting window: a title, a scrolled list with a bar, a drop-down, a search field, a
+  // price in rich text, a slider and two buttons. Positions are within the window.
+  void BuildWindow() {
+    RectTransform& window = test::Box(canvas.Rect(), "Window", {kWindow.x, kWindow.y}, {kWindow.width, kWindow.height}, kPanel).Rect();
+    Image& bar = test::Box(window, "Title bar", {0, 910}, {700, 90}, kTitleBar);
+    Text& title = test::Label(bar.Rect(), "Crafting bench", 44, Color::White(), TextAnchor::MiddleCenter);
+    title.SetFontStyle(FontStyle::Bold);
+    titleRect = bar.Rect().WorldRect();
+
+    list = test::MakeScrollList(window, "Recipes", {30, 470}, {600, 420}, 12, {600, 70});
+    const char* names[] = {"Wooden plank", "Stone axe", "Rope", "Campfire", "Iron nail", "Fishing rod",
+                           "Bandage", "Water flask", "Spear", "Raft", "Torch", "Tent"};
+    for (int i = 0; i < 12; ++i) {
+      RectTransform& row = *list.Rows[static_cast<std::size_t>(i)];
+      test::Box(row, "Icon", {8, 8}, {54, 54}, Color{0.75f, 0.55f, 0.3f, 1.0f}).SetSprite(
+          std::make_shared<Sprite>(std::string(names[i]) + "_icon", nullptr, Rect{0, 0, 64, 64}));
+      test::Label(row, std::to_string(i + 1) + ". " + names[i], 30, Color{0.1f, 0.1f, 0.15f, 1.0f}).Rect().SetOffsetMin({74, 8});
+    }
+    Image& track = test::Box(window, "Scroll bar", {640, 470}, {30, 420}, Color{0.15f, 0.16f, 0.2f, 1.0f});
+    Scrollbar& scrollbar = track.GetGameObject().AddComponent<Scrollbar>();
+    scrollbar.SetDirection(Scrollbar::Direction::BottomToTop);
+    Image& handle = test::Box(test::Filling(track.Rect(), "Sliding area", 3), "Handle", {0, 0}, {0, 0}, Color{0.7f, 0.72f, 0.78f, 1.0f});
+    handle.Rect().SetSizeDelta({0, 0});
+    scrollbar.SetHandleRect(&handle.Rect());
+    list.View->SetVerticalScrollbar(&scrollbar);
+    list.View->SetMovementType(ScrollRect::MovementType::Clamped);
+
+    test::DropdownWidget dropdown = test::MakeDropdown(window, {30, 380}, {300, 64}, 4);
+    dropdown.Widget->AddOptions({"All tools", "Weapons", "Shelter", "Food"});
+    dropdown.Widget->SetValue(1);
+
+    Image& fieldBox = test::Box(window, "Search", {350, 380}, {320, 64}, Color{0.98f, 0.98f, 0.98f, 1.0f});
+    InputField& field = fieldBox.GetGameObject().AddComponent<InputField>();
+    field.SetTextComponent(&test::Label(fieldBox.Rect(), "", 30, Color::Black()));
+    field.SetPlaceholder(&test::Label(fieldBox.Rect(), "Search recipes...", 30, Color{0.55f, 0.55f, 0.6f, 1.0f}));
+    searchField = &field;
+
+    RichText& price = test::Placed(window, "Price", {30, 300}, {640, 60}).GetGameObject().AddComponent<RichText>();
+    price.SetFontSize(34);
+    price.SetAlignment(TextAnchor::MiddleLeft);
+    price.SetText("Price: <color=#FFD24A>120</color> <sprite name=\"coin\"> <s color=#FF5050FF>150</s> "
+                  "<size=70%><u>sale</u></size> <voffset=0.3em><size=60%>-20%</size></voffset>");
+
+    RectTransform& sliderTrack = test::Box(window, "Amount", {30, 220}, {640, 30}, Color{0.15f, 0.16f, 0.2f, 1.0f}).Rect();
+    Slider& slider = sliderTrack.GetGameObject().AddComponent<Slider>();
+    RectTransform& fill = test::Filling(sliderTrack, "Fill");
+    fill.GetGameObject().AddComponent<Image>().SetColor(Color{0.3f, 0.7f, 0.4f, 1.0f});
+    RectTransform& knob = ui::CreateElement(sliderTrack, "Knob");
+    knob.SetSizeDelta({36, 20});
+    knob.GetGameObject().AddComponent<Image>().SetColor(Color::White());
+    slider.SetFillRect(&fill);
+    slider.SetHandleRect(&knob);
+    slider.SetValue(0.35f);
+
+    const auto button = [&](const std::string& name, Vector2 at, Color color) {
+      Image& face = test::Box(window, name, at, {300, 100}, color);
+      face.GetGameObject().AddComponent<Button>();
+      test::Label(face.Rect(), name, 38, Color::White(), TextAnchor::MiddleCenter);
+    };
+    button("Craft", {30, 60}, Color{0.2f, 0.6f, 0.3f, 1.0f});
+    button("Cancel", {370, 60}, Color{0.7f, 0.25f, 0.25f, 1.0f});
+  }
+
+  Canvas& canvas = ui::CreateCanvas(world);
+  test::ScrollList list;
+  InputField* searchField = nullptr;
+  Rect titleRect;
+};
+
+TEST_F(UiPictureTest, AWindowOfWidgetsIsDrawnToAPng) {
+  BuildWindow();
+  // Scrolled down by a row and a half, "rope" typed into the search field.
+  test::Drag(world, engine.driver, {500, 1100}, {500, 1215}, 5);
+  test::Tap(world, engine.driver, {900, 920});
+  test::Tap(world, engine.driver, {700, 912});
+  searchField->TypeText("rope");
+  StepFrames(2);
+
+  ui::PictureOptions options;
+  options.Region = Rect{kWindow.x - 20, kWindow.y - 20, kWindow.width + 40, kWindow.height + 40};
+  const ui::UiPicture picture = ui::DrawUiPicture(world, options);
+  ASSERT_EQ(picture.Width, 740);
+  ASSERT_EQ(picture.Height, 1040);
+  const auto at = [&](float screenX, float screenY) {
+    return picture.At(static_cast<int>(screenX - options.Region->x), static_cast<int>(options.Region->y + options.Region->height - screenY));
+  };
+  // The background around the window, the panel, the title bar beside its text.
+  EXPECT_TRUE(Near(at(kWindow.x - 10, kWindow.y - 10), options.Background));
+  EXPECT_TRUE(Near(at(kWindow.x + 10, kWindow.y + 10), kPanel));
+  EXPECT_TRUE(Near(at(titleRect.x + 5, titleRect.y + 5), kTitleBar));
+  // The title's letters are drawn: light pixels across its middle.
+  int light = 0;
+  for (float x = titleRect.x; x < titleRect.x + titleRect.width; x += 1.0f) light += at(x, titleRect.Center().y).r > 0.8f;
+  EXPECT_GT(light, 30);
+  // The list's rows end at its viewport: just below it lies the panel, not a row.
+  EXPECT_TRUE(Near(at(kWindow.x + 300, kWindow.y + 465), kPanel));
+  EXPECT_FALSE(Near(at(kWindow.x + 300, kWindow.y + 475), kPanel));
+
+  const std::filesystem::path path = std::filesystem::path(CAIRN_BUILD_DIR) / "ui_pictures" / "crafting_window.png";
+  picture.SavePng(path);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  std::cout << "UI picture: " << path.string() << "\n";
+
+  // With the drop-down open its list lies over everything below it.
+  test::Tap(world, engine.driver, {kWindow.x + 150, kWindow.y + 412});
+  const std::filesystem::path open = path.parent_path() / "crafting_window_dropdown_open.png";
+  const ui::UiPicture opened = ui::DrawUiPicture(world, options);
+  EXPECT_FALSE(Near(opened.At(static_cast<int>(kWindow.x + 150 - options.Region->x), static_cast<int>(options.Region->y + options.Region->height - (kWindow.y + 250))),
+                    kPanel));
+  opened.SavePng(open);
+  std::cout << "UI picture: " << open.string() << "\n";
+
+  EXPECT_THROW(ui::DrawUiPicture(world, ui::PictureOptions{Rect{0, 0, 0, 10}, {}}), std::invalid_argument);
+  EXPECT_THROW(picture.SavePng(std::filesystem::path(CAIRN_BUILD_DIR) / "ui_pictures" / "crafting_window.png" / "x.png"),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace cairn::engine
