@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
 
 namespace cairn::engine {
 
@@ -103,16 +104,39 @@ TextSettings Text::GenerationSettings(Vector2 extents) const {
 
 TextSettings Text::GenerationSettings() const { return GenerationSettings(Rect().Size()); }
 
-TextLayout Text::Layout() const { return UiTextGenerator(GetWorld()).Populate(text_, GenerationSettings()); }
+std::string Text::ShownText() const { return richText_ ? StripRichText(text_) : text_; }
 
-int Text::CachedFontSize() const { return UiTextGenerator(GetWorld()).FontSizeFor(text_, GenerationSettings()); }
+bool Text::HasSizedRuns() const {
+  if (!richText_ || text_.find('<') == std::string::npos) return false;
+  const auto base = static_cast<float>(settings_.FontSize);
+  for (const RichTextRun& run : ParseRichText(text_, base, GetColor())) {
+    if (run.Style.Size != base || run.IsSprite) return true;
+  }
+  return false;
+}
+
+TextLayout Text::Layout() const { return UiTextGenerator(GetWorld()).Populate(ShownText(), GenerationSettings()); }
+
+int Text::CachedFontSize() const { return UiTextGenerator(GetWorld()).FontSizeFor(ShownText(), GenerationSettings()); }
 
 float Text::PreferredWidth() const {
-  return UiTextGenerator(GetWorld()).PreferredWidth(text_, GenerationSettings());
+  TextGenerator& generator = UiTextGenerator(GetWorld());
+  if (HasSizedRuns()) {
+    return LayOutRichText(generator, ParseRichText(text_, static_cast<float>(settings_.FontSize), GetColor()), Rect().Size(),
+                          settings_.Alignment, settings_.LineSpacing)
+        .Width;
+  }
+  return generator.PreferredWidth(ShownText(), GenerationSettings());
 }
 
 float Text::PreferredHeight() const {
-  return UiTextGenerator(GetWorld()).PreferredHeight(text_, GenerationSettings());
+  TextGenerator& generator = UiTextGenerator(GetWorld());
+  if (HasSizedRuns()) {
+    return LayOutRichText(generator, ParseRichText(text_, static_cast<float>(settings_.FontSize), GetColor()), Rect().Size(),
+                          settings_.Alignment, settings_.LineSpacing)
+        .Height;
+  }
+  return generator.PreferredHeight(ShownText(), GenerationSettings());
 }
 
 }  // namespace cairn::engine

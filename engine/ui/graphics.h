@@ -150,22 +150,30 @@ class Text final : public Graphic {
   void SetResizeTextMinSize(int size) { settings_.ResizeTextMinSize = size; }
   int ResizeTextMaxSize() const { return settings_.ResizeTextMaxSize; }
   void SetResizeTextMaxSize(int size) { settings_.ResizeTextMaxSize = size; }
+  // Whether its text's tags (rich_text.h) style it rather than show as text; on by default.
+  bool SupportRichText() const { return richText_; }
+  void SetSupportRichText(bool value) { richText_ = value; }
+  // What is laid out: the text without its tags when rich text is on.
+  std::string ShownText() const;
+  // Whether its tags change sizes within it: it is then measured run by run, unwrapped.
+  bool HasSizedRuns() const;
 
   // The generator's settings for a box of the given extents (its own rectangle by default).
   TextSettings GenerationSettings(Vector2 extents) const;
   TextSettings GenerationSettings() const;
-  // The text laid out in its rectangle now.
+  // The shown text laid out in its rectangle now.
   TextLayout Layout() const;
   // The size the text is drawn at (best fit's choice when on).
   int CachedFontSize() const;
 
-  // Unwrapped width; height wrapped in its rectangle's width.
+  // Unwrapped width; height wrapped in its rectangle's width (unwrapped with sized runs).
   float PreferredWidth() const override;
   float PreferredHeight() const override;
 
  private:
   std::string text_;
   TextSettings settings_;
+  bool richText_ = true;
 };
 
 // The world's text generator, on the installed fonts, made on first use.

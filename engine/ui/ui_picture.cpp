@@ -205,10 +205,18 @@ class Painter {
   }
 
   void DrawText(const Text& text, const Rect& r, float alpha) {
-    const TextLayout layout = text.Layout();
     const Rect local = text.Rect().GetRect();
     const float scale = local.width > 0.0f ? r.width / local.width : 1.0f;
-    const std::string& s = text.GetText();
+    if (text.SupportRichText() && text.GetText().find('<') != std::string::npos &&
+        StripRichText(text.GetText()) != text.GetText()) {
+      // Tagged: drawn run by run, as a rich text is.
+      const auto runs = ParseRichText(text.GetText(), static_cast<float>(text.CachedFontSize()), text.GetColor());
+      DrawRichLayout(LayOutRichText(UiTextGenerator(text.GetWorld()), runs, local.Size(), text.Alignment(), text.LineSpacing()),
+                     r, scale, alpha);
+      return;
+    }
+    const TextLayout layout = text.Layout();
+    const std::string s = text.ShownText();
     for (const TextLine& line : layout.Lines) {
       Line(std::string_view(s).substr(line.Start, line.End - line.Start), r.x + line.X * scale, r.y + line.Baseline * scale,
            static_cast<float>(layout.FontSize) * scale, text.GetFontStyle() == FontStyle::Bold, text.GetColor(), alpha);
@@ -216,9 +224,11 @@ class Painter {
   }
 
   void DrawRichText(const RichText& text, const Rect& r, float alpha) {
-    const RichTextLayout layout = text.Layout();
     const Rect local = text.Rect().GetRect();
-    const float scale = local.width > 0.0f ? r.width / local.width : 1.0f;
+    DrawRichLayout(text.Layout(), r, local.width > 0.0f ? r.width / local.width : 1.0f, alpha);
+  }
+
+  void DrawRichLayout(const RichTextLayout& layout, const Rect& r, float scale, float alpha) {
     for (const RichTextLine& line : layout.Lines) {
       for (const RichTextPlacedRun& placed : line.Runs) {
         const RichTextStyle& st = placed.Run.Style;

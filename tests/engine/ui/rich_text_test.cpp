@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,35 @@ TEST_F(RichTextTest, RunsAreMeasuredWithTheRealFonts) {
     EXPECT_NEAR(line.X, roomX * c.x, 0.01f);
     EXPECT_NEAR(line.Top, 300.0f - roomY * c.top, 0.01f);
   }
+}
+
+TEST_F(RichTextTest, TextLabelsReadTheirTagsUnlessToldNotTo) {
+  Text& label = test::Placed(canvas.Rect(), "Level", {100, 100}, {400, 400}).GetGameObject().AddComponent<Text>();
+  label.SetFontSize(30);
+  TextGenerator& generator = UiTextGenerator(world);
+  TextSettings at30;
+  at30.FontSize = 30;
+  at30.HorizontalOverflow = HorizontalWrapMode::Overflow;
+  TextSettings at60 = at30;
+  at60.FontSize = 60;
+
+  label.SetText("<color=#86d66b>Iron</color> 40");
+  EXPECT_EQ(label.ShownText(), "Iron 40");
+  EXPECT_FALSE(label.HasSizedRuns());
+  EXPECT_NEAR(label.PreferredWidth(), generator.PreferredWidth("Iron 40", at30), 0.01f);
+  ASSERT_EQ(label.Layout().Lines.size(), 1u);
+
+  // A size tag makes its run larger: the level badge's number is a 60 line over a 30 one.
+  label.SetText("<color=#FDFDFD><size=60>7</size></color>\nlvl");
+  EXPECT_TRUE(label.HasSizedRuns());
+  EXPECT_NEAR(label.PreferredHeight(), generator.LineHeight(at60) + generator.LineHeight(at30), 0.05f);
+  EXPECT_NEAR(label.PreferredWidth(), std::max(generator.Advance("7", at60), generator.Advance("lvl", at30)), 0.05f);
+
+  // Without rich text the tags are text.
+  label.SetSupportRichText(false);
+  EXPECT_EQ(label.ShownText(), label.GetText());
+  EXPECT_FALSE(label.HasSizedRuns());
+  EXPECT_GT(label.PreferredWidth(), generator.PreferredWidth("<color=#FDFDFD>", at30));
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ class UiPictureTest : public test::EngineTest {
     Text& title = test::Label(bar.Rect(), "Crafting bench", 44, Color::White(), TextAnchor::MiddleCenter);
     title.SetFontStyle(FontStyle::Bold);
     titleRect = bar.Rect().WorldRect();
+    // A level badge: a tagged text label.
+    Image& badge = test::Box(bar.Rect(), "Level badge", {610, 5}, {80, 80}, Color{0.9f, 0.55f, 0.15f, 1.0f});
+    test::Label(badge.Rect(), "<color=#FDFDFD><size=40>7</size></color>\nlvl", 20, Color{0.2f, 0.1f, 0.0f, 1.0f},
+                TextAnchor::MiddleCenter, 0.0f);
 
     list = test::MakeScrollList(window, "Recipes", {30, 470}, {600, 420}, 12, {600, 70});
     const char* names[] = {"Wooden plank", "Stone axe", "Rope", "Campfire", "Iron nail", "Fishing rod",
