@@ -6,10 +6,6 @@
 
 namespace cairn::engine {
 
-bool Button::IsInteractable() const {
-  return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
-}
-
 void Button::Press() {
   if (IsInteractable()) onClick_.Invoke();
 }

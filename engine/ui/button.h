@@ -4,24 +4,21 @@
 // a canvas group above it) or not active and enabled. Pressing it selects it.
 
 #include "engine/scene/component.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
 
-class Button : public Behaviour,
+class Button : public Selectable,
                public PointerDownHandler,
                public PointerClickHandler,
                public SubmitHandler {
  public:
   Button() = default;
   // A copy has no listeners: they hold on to the original's objects.
-  Button(const Button& original) : Behaviour(original), interactable_(original.interactable_) {}
+  Button(const Button& original) : Selectable(original) {}
 
   UiEvent<>& OnClick() { return onClick_; }
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool value) { interactable_ = value; }
-  // Its own switch, its canvas groups, and being active and enabled.
-  bool IsInteractable() const;
 
   // What a click does: the listeners run when it is interactable.
   void Press();
@@ -32,7 +29,6 @@ class Button : public Behaviour,
 
  private:
   UiEvent<> onClick_;
-  bool interactable_ = true;
 };
 
 }  // namespace cairn::engine

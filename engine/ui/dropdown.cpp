@@ -14,13 +14,12 @@
 namespace cairn::engine {
 
 Dropdown::Dropdown(const Dropdown& original)
-    : Behaviour(original),
+    : Selectable(original),
       options_(original.options_),
       captionText_(original.captionText_),
       captionImage_(original.captionImage_),
       template_(original.template_),
-      value_(original.value_),
-      interactable_(original.interactable_) {}
+      value_(original.value_) {}
 
 void Dropdown::SetOptions(std::vector<OptionData> options) {
   options_ = std::move(options);
@@ -75,10 +74,6 @@ void Dropdown::RefreshShownValue() {
     image->SetSprite(shown ? shown->Image : nullptr);
     image->SetEnabled(shown && shown->Image);
   }
-}
-
-bool Dropdown::IsInteractable() const {
-  return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
 }
 
 void Dropdown::Show() {

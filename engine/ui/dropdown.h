@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
@@ -26,7 +27,7 @@ class RectTransform;
 class Sprite;
 class Text;
 
-class Dropdown : public Behaviour, public PointerClickHandler, public SubmitHandler {
+class Dropdown : public Selectable, public PointerClickHandler, public SubmitHandler {
  public:
   struct OptionData {
     std::string Text;
@@ -58,9 +59,6 @@ class Dropdown : public Behaviour, public PointerClickHandler, public SubmitHand
   // Shows the chosen option in the caption.
   void RefreshShownValue();
 
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool value) { interactable_ = value; }
-  bool IsInteractable() const;
 
   // Opens the list (nothing without a template or while open).
   void Show();
@@ -91,7 +89,6 @@ class Dropdown : public Behaviour, public PointerClickHandler, public SubmitHand
   Ref<GameObject> list_;
   Ref<GameObject> blocker_;
   int value_ = 0;
-  bool interactable_ = true;
 };
 
 }  // namespace cairn::engine

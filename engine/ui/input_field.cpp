@@ -32,15 +32,14 @@ bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c
 }  // namespace
 
 InputField::InputField(const InputField& original)
-    : Behaviour(original),
+    : Selectable(original),
       textComponent_(original.textComponent_),
       placeholder_(original.placeholder_),
       text_(original.text_),
       limit_(original.limit_),
       contentType_(original.contentType_),
       lineType_(original.lineType_),
-      readOnly_(original.readOnly_),
-      interactable_(original.interactable_) {}
+      readOnly_(original.readOnly_) {}
 
 void InputField::SetCharacterLimit(int limit) {
   limit_ = std::max(limit, 0);
@@ -57,10 +56,6 @@ void InputField::SetTextComponent(Text* text) {
 void InputField::SetPlaceholder(Graphic* placeholder) {
   placeholder_ = placeholder;
   UpdateShown();
-}
-
-bool InputField::IsInteractable() const {
-  return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
 }
 
 void InputField::Set(std::string text, bool notify) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/scene/component.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
@@ -21,7 +22,7 @@ namespace cairn::engine {
 class Graphic;
 class Text;
 
-class InputField : public Behaviour, public PointerClickHandler, public SubmitHandler {
+class InputField : public Selectable, public PointerClickHandler, public SubmitHandler {
  public:
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
   enum class LineType { SingleLine, MultiLine };
@@ -50,9 +51,6 @@ class InputField : public Behaviour, public PointerClickHandler, public SubmitHa
   Graphic* Placeholder() const { return placeholder_.Get(); }
   void SetPlaceholder(Graphic* placeholder);
 
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool value) { interactable_ = value; }
-  bool IsInteractable() const;
 
   bool IsFocused() const { return focused_; }
   void ActivateInputField();
@@ -82,7 +80,6 @@ class InputField : public Behaviour, public PointerClickHandler, public SubmitHa
   ContentType contentType_ = ContentType::Standard;
   LineType lineType_ = LineType::SingleLine;
   bool readOnly_ = false;
-  bool interactable_ = true;
   bool focused_ = false;
 };
 

@@ -45,13 +45,12 @@ float RubberDelta(float over, float viewSize) {
 // ---- scroll bar ----
 
 Scrollbar::Scrollbar(const Scrollbar& original)
-    : Behaviour(original),
+    : Selectable(original),
       handle_(original.handle_),
       direction_(original.direction_),
       value_(original.value_),
       size_(original.size_),
-      steps_(original.steps_),
-      interactable_(original.interactable_) {}
+      steps_(original.steps_) {}
 
 void Scrollbar::Set(float value, bool notify) {
   if (std::isnan(value)) return;
@@ -88,10 +87,6 @@ int Scrollbar::Axis() const {
 }
 
 bool Scrollbar::Reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
-
-bool Scrollbar::IsInteractable() const {
-  return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
-}
 
 void Scrollbar::UpdateVisuals() {
   RectTransform* handle = handle_.Get();

@@ -26,13 +26,14 @@
 
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
 
 class RectTransform;
 
-class Scrollbar : public Behaviour,
+class Scrollbar : public Selectable,
                   public PointerDownHandler,
                   public InitializePotentialDragHandler,
                   public BeginDragHandler,
@@ -61,9 +62,6 @@ class Scrollbar : public Behaviour,
   RectTransform* HandleRect() const { return handle_.Get(); }
   void SetHandleRect(RectTransform* rect);
 
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool value) { interactable_ = value; }
-  bool IsInteractable() const;
 
   void OnPointerDown(PointerEventData& data) override;
   void OnInitializePotentialDrag(PointerEventData& data) override;
@@ -84,7 +82,6 @@ class Scrollbar : public Behaviour,
   float value_ = 0.0f;
   float size_ = 0.2f;
   int steps_ = 0;
-  bool interactable_ = true;
   float grabOffset_ = 0.0f;  // pixels from the handle's centre where the drag took it
 };
 

@@ -10,13 +10,12 @@
 namespace cairn::engine {
 
 Slider::Slider(const Slider& original)
-    : Behaviour(original),
+    : Selectable(original),
       direction_(original.direction_),
       min_(original.min_),
       max_(original.max_),
       value_(original.value_),
-      whole_(original.whole_),
-      interactable_(original.interactable_) {}
+      whole_(original.whole_) {}
 
 void Slider::SetMinValue(float value) {
   min_ = value;
@@ -110,10 +109,6 @@ void Slider::UpdateVisuals() {
     handle->SetAnchorMin(anchorMin);
     handle->SetAnchorMax(anchorMax);
   }
-}
-
-bool Slider::IsInteractable() const {
-  return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetGameObject());
 }
 
 void Slider::SetFromPointer(Vector2 screenPoint) {

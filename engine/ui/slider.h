@@ -5,13 +5,14 @@
 // lies along its own rectangle, while interactable.
 
 #include "engine/scene/component.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
 
 class RectTransform;
 
-class Slider : public Behaviour, public PointerDownHandler, public InitializePotentialDragHandler, public DragHandler {
+class Slider : public Selectable, public PointerDownHandler, public InitializePotentialDragHandler, public DragHandler {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
   Slider() = default;
@@ -40,9 +41,6 @@ class Slider : public Behaviour, public PointerDownHandler, public InitializePot
   RectTransform* HandleRect() const { return handle_.Get(); }
   void SetHandleRect(RectTransform* rect);
 
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool value) { interactable_ = value; }
-  bool IsInteractable() const;
 
   void OnPointerDown(PointerEventData& data) override;
   void OnInitializePotentialDrag(PointerEventData& data) override;
@@ -63,7 +61,6 @@ class Slider : public Behaviour, public PointerDownHandler, public InitializePot
   float max_ = 1.0f;
   float value_ = 0.0f;
   bool whole_ = false;
-  bool interactable_ = true;
 };
 
 }  // namespace cairn::engine

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
 
 class ToggleGroup;
 
-class Toggle : public Behaviour, public PointerClickHandler, public SubmitHandler {
+class Toggle : public Selectable, public PointerClickHandler, public SubmitHandler {
  public:
   Toggle() = default;
   // A copy keeps the state but no listeners and no group.
-  Toggle(const Toggle& original) : Behaviour(original), interactable_(original.interactable_), isOn_(original.isOn_) {}
+  Toggle(const Toggle& original) : Selectable(original), isOn_(original.isOn_) {}
 
   bool IsOn() const { return isOn_; }
   // Tells the listeners when the value changes.
@@ -25,9 +26,6 @@ class Toggle : public Behaviour, public PointerClickHandler, public SubmitHandle
   void SetIsOnWithoutNotify(bool on);
   UiEvent<bool>& OnValueChanged() { return onValueChanged_; }
 
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool value) { interactable_ = value; }
-  bool IsInteractable() const;
 
   ToggleGroup* Group() const { return group_.Get(); }
   // Joins the group (null: none); joining while on turns the group's others off.
@@ -46,7 +44,6 @@ class Toggle : public Behaviour, public PointerClickHandler, public SubmitHandle
 
   UiEvent<bool> onValueChanged_;
   Ref<ToggleGroup> group_;
-  bool interactable_ = true;
   bool isOn_ = false;
 };
 
