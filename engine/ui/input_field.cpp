@@ -29,7 +29,62 @@ std::string Cut(std::string text, int limit) {
 
 bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool Accepts(ui::InputContentType type, char32_t c, const std::string& sofar) {
+  switch (type) {
+    case ui::InputContentType::IntegerNumber:
+      return IsAsciiDigit(c) || (c == '-' && sofar.empty());
+    case ui::InputContentType::DecimalNumber:
+      return IsAsciiDigit(c) || (c == '-' && sofar.empty()) ||
+             ((c == '.' || c == ',') && sofar.find_first_of(".,") == std::string::npos);
+    case ui::InputContentType::Alphanumeric:
+      return IsAsciiDigit(c) || IsAsciiLetter(c);
+    case ui::InputContentType::Standard:
+    case ui::InputContentType::Password:
+      return c >= 0x20 && c != 0x7F;
+  }
+  return false;
+}
 }  // namespace
+
+namespace ui {
+TextEdit EditText(std::string current, std::string_view typed, InputContentType type, int limit, InputLineType lines) {
+  TextEdit edit;
+  std::string& next = edit.Text;
+  next = std::move(current);
+  std::size_t count = CountCharacters(next);
+  const auto full = [&] { return limit > 0 && count >= static_cast<std::size_t>(limit); };
+  for (std::size_t i = 0; i < typed.size();) {
+    const utf8::Decoded d = utf8::DecodeAt(typed, i);
+    i += d.Length;
+    if (!d.WellFormed) continue;  // malformed bytes are dropped, not typed
+    if (d.CodePoint == '\b') {
+      // Back over one whole character, not one byte of it.
+      if (next.empty()) continue;
+      std::size_t at = next.size() - 1;
+      while (at > 0 && (static_cast<unsigned char>(next[at]) & 0xC0) == 0x80) --at;
+      next.resize(at);
+      count = CountCharacters(next);
+      continue;
+    }
+    if (d.CodePoint == '\n' || d.CodePoint == '\r') {
+      if (lines == InputLineType::SingleLine) {
+        edit.Ended = true;
+        return edit;
+      }
+      if (!full()) {
+        next += '\n';
+        ++count;
+      }
+      continue;
+    }
+    if (!Accepts(type, d.CodePoint, next) || full()) continue;
+    utf8::AppendCodePoint(next, d.CodePoint);
+    ++count;
+  }
+  return edit;
+}
+}  // namespace ui
 
 InputField::InputField(const InputField& original)
     : Selectable(original),
@@ -80,22 +135,6 @@ void InputField::UpdateShown() {
   if (Graphic* placeholder = placeholder_.Get()) placeholder->SetEnabled(text_.empty());
 }
 
-bool InputField::Accepts(char32_t c, const std::string& sofar) const {
-  switch (contentType_) {
-    case ContentType::IntegerNumber:
-      return IsAsciiDigit(c) || (c == '-' && sofar.empty());
-    case ContentType::DecimalNumber:
-      return IsAsciiDigit(c) || (c == '-' && sofar.empty()) ||
-             ((c == '.' || c == ',') && sofar.find_first_of(".,") == std::string::npos);
-    case ContentType::Alphanumeric:
-      return IsAsciiDigit(c) || IsAsciiLetter(c);
-    case ContentType::Standard:
-    case ContentType::Password:
-      return c >= 0x20 && c != 0x7F;
-  }
-  return false;
-}
-
 void InputField::ActivateInputField() {
   if (!IsInteractable()) return;
   focused_ = true;
@@ -110,33 +149,9 @@ void InputField::DeactivateInputField() {
 
 void InputField::TypeText(std::string_view typed) {
   if (!focused_ || readOnly_ || !IsInteractable()) return;
-  std::string next = text_;
-  for (std::size_t i = 0; i < typed.size();) {
-    const utf8::Decoded d = utf8::DecodeAt(typed, i);
-    i += d.Length;
-    if (d.CodePoint == '\b') {
-      // Back over one whole character, not one byte of it.
-      std::size_t at = next.size();
-      while (at > 0 && (static_cast<unsigned char>(next[at - 1]) & 0xC0) == 0x80) --at;
-      next.resize(at > 0 ? at - 1 : 0);
-      continue;
-    }
-    if (d.CodePoint == '\n' || d.CodePoint == '\r') {
-      if (lineType_ == LineType::SingleLine) {
-        Set(std::move(next), true);
-        DeactivateInputField();
-        return;
-      }
-      if (limit_ > 0 && CountCharacters(next) >= static_cast<std::size_t>(limit_)) continue;
-      next += '\n';
-      continue;
-    }
-    if (!d.WellFormed) continue;  // malformed bytes are dropped, not typed
-    if (!Accepts(d.CodePoint, next)) continue;
-    if (limit_ > 0 && CountCharacters(next) >= static_cast<std::size_t>(limit_)) continue;
-    utf8::AppendCodePoint(next, d.CodePoint);
-  }
-  Set(std::move(next), true);
+  ui::TextEdit edit = ui::EditText(text_, typed, contentType_, limit_, lineType_);
+  Set(std::move(edit.Text), true);
+  if (edit.Ended) DeactivateInputField();
 }
 
 void InputField::OnPointerClick(PointerEventData& data) {

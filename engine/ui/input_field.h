@@ -22,10 +22,23 @@ namespace cairn::engine {
 class Graphic;
 class Text;
 
+namespace ui {
+enum class InputContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
+enum class InputLineType { SingleLine, MultiLine };
+struct TextEdit {
+  std::string Text;
+  bool Ended = false;  // a line break ended a single-line edit; what followed it was not taken
+};
+// The text after typing into it (what an input field does with its keyboard's text): characters
+// the content type accepts, up to limit characters (0: none), '\b' deleting the last character,
+// malformed bytes dropped. The current text is taken as it is.
+TextEdit EditText(std::string current, std::string_view typed, InputContentType type, int limit, InputLineType lines);
+}  // namespace ui
+
 class InputField : public Selectable, public PointerClickHandler, public SubmitHandler {
  public:
-  enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
-  enum class LineType { SingleLine, MultiLine };
+  using ContentType = ui::InputContentType;
+  using LineType = ui::InputLineType;
   InputField() = default;
   // A copy has no listeners and is not focused.
   InputField(const InputField& original);
@@ -68,7 +81,6 @@ class InputField : public Selectable, public PointerClickHandler, public SubmitH
 
  private:
   void Set(std::string text, bool notify);
-  bool Accepts(char32_t c, const std::string& sofar) const;
   void UpdateShown();
 
   UiEvent<const std::string&> onValueChanged_;
