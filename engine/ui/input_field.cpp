@@ -68,7 +68,8 @@ TextEdit EditText(std::string current, std::string_view typed, InputContentType 
       continue;
     }
     if (d.CodePoint == '\n' || d.CodePoint == '\r') {
-      if (lines == InputLineType::SingleLine) {
+      // Only standard text runs over lines: numbers, names and passwords are one line each.
+      if (lines == InputLineType::SingleLine || type != InputContentType::Standard) {
         edit.Ended = true;
         return edit;
       }

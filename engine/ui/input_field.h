@@ -31,7 +31,8 @@ struct TextEdit {
 };
 // The text after typing into it (what an input field does with its keyboard's text): characters
 // the content type accepts, up to limit characters (0: none), '\b' deleting the last character,
-// malformed bytes dropped. The current text is taken as it is.
+// malformed bytes dropped; a line break ends the edit unless the text is standard and multi-line.
+// The current text is taken as it is.
 TextEdit EditText(std::string current, std::string_view typed, InputContentType type, int limit, InputLineType lines);
 }  // namespace ui
 

@@ -133,6 +133,17 @@ TEST_F(DropdownInputTest, AnInputFieldTakesTypedTextWhileFocused) {
     EXPECT_FALSE(placeholder.Enabled());
   }
   EXPECT_TRUE(ends.empty());
+  // Lines: a multi-line field takes line breaks in standard text, numbers stay one line.
+  field.SetLineType(InputField::LineType::MultiLine);
+  field.SetContentType(InputField::ContentType::Standard);
+  field.SetTextWithoutNotify("");
+  field.TypeText("a\nb");
+  EXPECT_EQ(field.GetText(), "a\nb");
+  EXPECT_TRUE(ends.empty());
+  const ui::TextEdit number = ui::EditText("", "12\n3", InputField::ContentType::IntegerNumber, 0, InputField::LineType::MultiLine);
+  EXPECT_EQ(number.Text, "12");
+  EXPECT_TRUE(number.Ended);
+  field.SetLineType(InputField::LineType::SingleLine);
 
   // A password shows one star per character; a line break ends a single-line edit.
   field.SetCharacterLimit(0);
