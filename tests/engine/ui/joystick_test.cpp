@@ -13,6 +13,15 @@
 namespace cairn::engine {
 namespace {
 
+// Counts the frames in which scene code sees the button held.
+class HeldFrames final : public Behaviour {
+ public:
+  int Count = 0;
+
+ protected:
+  void Update() override { Count += Input::Of(GetWorld()).GetButton("Using") ? 1 : 0; }
+};
+
 class JoystickTest : public test::EngineTest {
  protected:
   // A 300 x 300 pad centred on (250, 250) with a reach of 100.
@@ -106,6 +115,14 @@ TEST_F(JoystickTest, ButtonsAreHeldWhilePressedWithOneFrameEdges) {
     record();
   }
   EXPECT_EQ(frames, (std::vector<std::string>{"", "down held ", "held ", "held ", "up ", ""}));
+
+  // A long press holds it every frame until the finger lifts.
+  HeldFrames& held = world.CreateObject("Watcher").AddComponent<HeldFrames>();
+  test::LongPress(world, engine.driver, {675, 175}, 1.0f);
+  Step();
+  EXPECT_FALSE(input.GetButton("Using"));
+  EXPECT_GE(held.Count, 59);
+  EXPECT_LE(held.Count, 62);
 
   // Disabling a held button (a locked HUD element) releases it.
   input.Play(InputScript().At(1, TouchEvent{0, TouchPhase::Began, {675, 175}}));

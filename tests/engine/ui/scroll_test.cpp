@@ -270,6 +270,46 @@ TEST_F(ScrollTest, RowsOutsideTheViewportNeitherTakeTapsNorShow) {
   EXPECT_GT(ContentY(list), 50.0f);
 }
 
+TEST_F(ScrollTest, NestedMasksClipToTheirOverlap) {
+  // An outer mask over x 0..400, an inner one over x 200..600 within it, a wide box inside both.
+  Image& outer = test::Box(canvas.Rect(), "Outer", {0, 0}, {400, 400});
+  Mask& outerMask = outer.GetGameObject().AddComponent<Mask>();
+  Image& inner = test::Box(outer.Rect(), "Inner", {200, 0}, {400, 400});
+  inner.GetGameObject().AddComponent<RectMask2D>();
+  Image& wide = test::Box(inner.Rect(), "Wide", {-200, 0}, {1000, 400});
+  EventSystem& events = EventSystem::Of(world);
+  const auto front = [&](float x) {
+    const auto hits = events.RaycastAll({x, 200});
+    return hits.empty() ? std::string() : hits.front().Object.Get()->Name();
+  };
+  struct Case {
+    const char* name;
+    bool outerOn;
+    bool showOuterGraphic;
+    std::vector<std::string> fronts;  // at x 100, 300, 500
+  };
+  const std::vector<Case> cases = {
+      {"both clip", true, true, {"Outer", "Wide", ""}},
+      {"a hidden mask graphic still clips and takes rays", true, false, {"Outer", "Wide", ""}},
+      {"the outer one off", false, true, {"Outer", "Wide", "Wide"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    outerMask.SetEnabled(c.outerOn);
+    outerMask.SetShowMaskGraphic(c.showOuterGraphic);
+    EXPECT_EQ((std::vector<std::string>{front(100), front(300), front(500)}), c.fronts);
+  }
+  outerMask.SetEnabled(true);
+  const auto clip = ui::ClipRect(wide.GetGameObject());
+  ASSERT_TRUE(clip.has_value());
+  EXPECT_NEAR(clip->x, 200.0f, 1e-3f);
+  EXPECT_NEAR(clip->width, 200.0f, 1e-3f);
+  // Masks that do not overlap leave nothing.
+  inner.Rect().SetAnchoredPosition({500, 0});
+  EXPECT_EQ(ui::ClipRect(wide.GetGameObject())->width, 0.0f);
+  EXPECT_EQ(front(700), "");
+}
+
 TEST_F(ScrollTest, ANestedListHandsTheOtherAxisToTheListAroundIt) {
   test::ScrollList outer = List();
   outer.View->SetMovementType(ScrollRect::MovementType::Clamped);
