@@ -132,7 +132,7 @@ class TextGenerator {
   // Wrapped in the box's width (unless wrapping is off), at FontSizeFor's size: all lines.
   float PreferredHeight(std::string_view text, const TextSettings& settings);
   // The advance of the text as one run at the settings' font size, spaces at its ends
-  // included (line breaks are not advances): how far a piece of a longer line reaches.
+  // included (line breaks are not advances): how far a run within a longer line reaches.
   float Advance(std::string_view text, const TextSettings& settings);
   // The height of one line at the settings' font size and line spacing, on the first face.
   float LineHeight(const TextSettings& settings);

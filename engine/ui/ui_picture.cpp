@@ -112,13 +112,13 @@ class Painter {
         if (fonts_.FaceFor(d.CodePoint) != face) break;
         j += d.Length;
       }
-      const std::string piece(text.substr(i, j - i));
+      const std::string stretch(text.substr(i, j - i));
       cairo_set_font_face(cr_, fonts_.Cairo(face, bold));
       cairo_set_font_size(cr_, size);
       cairo_move_to(cr_, pen, y);
-      cairo_show_text(cr_, piece.c_str());
+      cairo_show_text(cr_, stretch.c_str());
       cairo_text_extents_t ext;
-      cairo_text_extents(cr_, piece.c_str(), &ext);
+      cairo_text_extents(cr_, stretch.c_str(), &ext);
       pen += ext.x_advance;
       i = j;
     }
