@@ -40,3 +40,27 @@ void AddCairnClient(di::ServiceCollection& services, const CairnClientSettings& 
 }
 
 }  // namespace cairn::contract
+
+namespace cairn::contract {
+
+std::shared_ptr<CairnClient> BuildCairnClient(std::shared_ptr<ILoggerFactory> loggerFactory,
+                                              std::shared_ptr<async::Executor> jobs,
+                                              const CairnClientSettings& settings) {
+  di::ServiceCollection services;
+  services.AddSingletonInstance<ILoggerFactory>(std::move(loggerFactory));
+  services.AddSingletonInstance<async::Executor>(std::move(jobs));
+  AddCairnClient(services, settings);
+  auto container = std::make_shared<di::ServiceContainer>(std::move(services));
+  std::shared_ptr<CairnClient> client = container->GetRequiredService<CairnClient>();
+  // The handle owns the container, which owns the client.
+  struct Owner {
+    std::shared_ptr<di::ServiceContainer> Container;
+    std::shared_ptr<CairnClient> Client;
+  };
+  auto owner = std::make_shared<Owner>(Owner{std::move(container), client});
+  CairnClient* raw = client.get();
+  client.reset();
+  return std::shared_ptr<CairnClient>(owner, raw);
+}
+
+}  // namespace cairn::contract

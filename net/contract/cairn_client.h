@@ -52,3 +52,14 @@ struct CairnClientSettings {
 void AddCairnClient(di::ServiceCollection& services, const CairnClientSettings& settings);
 
 }  // namespace cairn::contract
+
+namespace cairn::contract {
+
+// A client made by the chain in a container of its own, which the returned handle keeps alive:
+// the network manager's rebuild after a failed connect. jobs is the worker pool the client's
+// results are made on.
+std::shared_ptr<CairnClient> BuildCairnClient(std::shared_ptr<ILoggerFactory> loggerFactory,
+                                              std::shared_ptr<async::Executor> jobs,
+                                              const CairnClientSettings& settings);
+
+}  // namespace cairn::contract

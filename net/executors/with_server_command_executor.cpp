@@ -76,11 +76,31 @@ WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSen
   Log().Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
   CheckLastSessionAllSendsAndCreateNew();
   if (!_sendJob) throw std::invalid_argument("WithServerCommandExecutor needs a send job");
-  _sendJob->Start(_commandsQueue);
+  _reports->Owner = this;
+  _sendJob->Start({_commandsQueue, _locked, [reports = _reports](CommandResultCode code) {
+                     std::lock_guard lock(reports->Mutex);
+                     if (reports->Owner) reports->Owner->OnSendJobEnded(code);
+                   }});
 }
 
 WithServerCommandExecutor::~WithServerCommandExecutor() {
+  {
+    std::lock_guard lock(_reports->Mutex);
+    _reports->Owner = nullptr;
+  }
   if (_sendJob) _sendJob->Stop();
+}
+
+void WithServerCommandExecutor::SetLocked(bool locked) {
+  bool expected = !locked;
+  _locked->compare_exchange_strong(expected, locked);
+}
+
+void WithServerCommandExecutor::OnSendJobEnded(CommandResultCode code) {
+  if (code == CommandResultCode::Success || _sendJobEnded) return;
+  _sendJobEnded = code;
+  Log().LogError("Execution fail " + CommandResultCodeName(code));
+  if (_onFail) _onFail(ExecutionFailReason(code));
 }
 
 void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
@@ -141,7 +161,7 @@ bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<Comm
 
   try {
     const std::vector<CommandData> pending(from, records.end());
-    for (const CommandData& c : pending) _commandsQueue.Enqueue(c);
+    for (const CommandData& c : pending) _commandsQueue->Enqueue(c);
 
     std::unique_ptr<SharedLogicCore> safe = _sl->Clone();
     for (const CommandData& c : pending) {
@@ -162,7 +182,7 @@ bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<Comm
     _currCommandNumber = CommandSequence(_history->Data().LastCommandId);
   } catch (const std::exception& e) {
     Log().LogError(std::string("Failed to use cached queue of commands ") + e.what());
-    _commandsQueue.Clear();
+    _commandsQueue->Clear();
     if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
       Log().LogError("The cached queue of commands is kept as " + kept->string());
     }
@@ -183,6 +203,7 @@ bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<Comm
 
 void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
                                                       CommandInvocation& invocation) {
+  if (_sendJobEnded) ReportRefusal(SendJobEndedPrefix, *_sendJobEnded);
   const int64_t time = _timer->GetTimeStamp().Value;
   CommandData data = MakeCommand(time, _currCommandNumber.Next(), commandId, std::move(commandParams));
   const CommandRun run = invocation.Run(*_processor, data, true);
@@ -190,7 +211,7 @@ void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, Command
   if (run.ResultCode != CommandResultCode::Success) ReportRefusal(LocalFailedPrefix, run.ResultCode);
 
   data.ResultHash = run.Hash;
-  _commandsQueue.Enqueue(data);
+  _commandsQueue->Enqueue(data);
   const Bytes record = _serializer->Serialize<CommandData>(data);
   _sessionStream.Write(std::span<const std::byte>(record.data(), record.size()));
   Save();

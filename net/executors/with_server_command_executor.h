@@ -17,10 +17,15 @@
 // (SessionStream::KeepPreviousLogAside) so that no later start replaces it.
 //
 // The executor reports to the client through the client's event bridge, which it may use from
-// any thread (core/events/client_event_bridge.h). The network itself comes later: the send job
-// is an interface here (ICommandSendJob).
+// any thread (core/events/client_event_bridge.h). The send job is an interface here
+// (ICommandSendJob); the network's is net/executors/server_send_job.h. Each executor has a job of
+// its own, started at its construction and stopped with it, so an executor built after a
+// reload sends as the first one did. When the job ends for good (the server refused the queue),
+// the executor reports the code through OnFail and refuses every later command with it.
 
+#include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -60,11 +65,23 @@ class CommandsQueue {
   std::deque<CommandData> commands_;
 };
 
-// What delivers the queue to the server: started once by the executor, stopped when it goes.
+// What a send job shares with its executor. The job may outlive the executor's last use of
+// them by a moment (its end is awaited with a bound), so it holds them shared.
+struct SendJobLink {
+  std::shared_ptr<CommandsQueue> Queue;
+  // While set, the job sends nothing.
+  std::shared_ptr<const std::atomic<bool>> Locked;
+  // The job ended for good with a code other than Success; called once, on the thread the job
+  // reports on (the main thread in the game). A job stopped by its executor calls nothing.
+  std::function<void(CommandResultCode)> Ended;
+};
+
+// What delivers the queue to the server: one per executor, started by it once and stopped when
+// it goes.
 class ICommandSendJob {
  public:
   virtual ~ICommandSendJob() = default;
-  virtual void Start(CommandsQueue& queue) = 0;
+  virtual void Start(SendJobLink link) = 0;
   virtual void Stop() = 0;
 };
 
@@ -75,7 +92,7 @@ struct WithServerExecutorPaths {
   std::filesystem::path CachedCommandsQueuePath;
 };
 
-class WithServerCommandExecutor final : public CommandExecutorBase, private PlainExecutorFlags {
+class WithServerCommandExecutor final : public CommandExecutorBase {
  public:
   // Replaying the previous session's commands failed on the clone of the core: the code of the
   // command the clone refused. Pushed through the client's event bridge.
@@ -91,17 +108,21 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
                             IClientEventBridge* events = nullptr);
   ~WithServerCommandExecutor() override;
 
-  bool Locked() const override { return locked_; }
-  void SetLocked(bool locked) override { locked_ = locked; }
-  bool AnyCommandInSendQueue() const override { return !_commandsQueue.Empty(); }
-  const FailAction& OnFail() const override { return onFail_; }
-  void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }
+  bool Locked() const override { return _locked->load(); }
+  void SetLocked(bool locked) override;
+  bool AnyCommandInSendQueue() const override { return !_commandsQueue->Empty(); }
+  const FailAction& OnFail() const override { return _onFail; }
+  void SetOnFail(FailAction onFail) override { _onFail = std::move(onFail); }
 
-  CommandsQueue& Queue() noexcept { return _commandsQueue; }
+  CommandsQueue& Queue() noexcept { return *_commandsQueue; }
+  // The code the send job ended with, once it ended for good.
+  std::optional<CommandResultCode> SendJobEnded() const noexcept { return _sendJobEnded; }
   SessionStream& Session() noexcept { return _sessionStream; }
   int8_t CurrCommandNumber() const noexcept { return _currCommandNumber.Last(); }
 
   static constexpr std::string_view LocalFailedPrefix = "Local command execution failed ";
+  // A command issued after the server refused the queue for good: the game cannot go on.
+  static constexpr std::string_view SendJobEndedPrefix = "The server refused the commands ";
 
  protected:
   void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
@@ -116,6 +137,13 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
   // Whether the state the log started from has the history the save has.
   bool HeaderHoldsTheSavedHistory(const std::vector<std::byte>& header) const;
   void Save();
+  void OnSendJobEnded(CommandResultCode code);
+
+  // Lets a report of the send job that arrives after the executor went find nothing.
+  struct Reports {
+    std::mutex Mutex;
+    WithServerCommandExecutor* Owner = nullptr;
+  };
 
   std::shared_ptr<ICommandSendJob> _sendJob;
   SharedLogicCore* _sl;
@@ -125,13 +153,17 @@ class WithServerCommandExecutor final : public CommandExecutorBase, private Plai
   std::shared_ptr<SerializerBase> _serializer;
   CommandSequence _currCommandNumber;
   SavePath _savePath;
-  CommandsQueue _commandsQueue;
+  std::shared_ptr<CommandsQueue> _commandsQueue = std::make_shared<CommandsQueue>();
+  std::shared_ptr<std::atomic<bool>> _locked = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<Reports> _reports = std::make_shared<Reports>();
+  std::optional<CommandResultCode> _sendJobEnded;
   // The previous session log, read before the new one replaces it.
   bool _previousLogExisted;
   std::optional<SessionLog<CommandData>> _previousLog;
   SessionStream _sessionStream;
   JsonSaveWriter _saveWriter;
   IClientEventBridge* _eventManager;
+  FailAction _onFail;
 };
 
 }  // namespace cairn

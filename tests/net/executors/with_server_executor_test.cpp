@@ -30,9 +30,13 @@ void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(pa
 
 class FakeSendJob final : public ICommandSendJob {
  public:
-  void Start(CommandsQueue& queue) override { started = &queue; }
+  void Start(SendJobLink link) override {
+    started = link.Queue.get();
+    ended = std::move(link.Ended);
+  }
   void Stop() override { ++stops; }
   CommandsQueue* started = nullptr;
+  std::function<void(CommandResultCode)> ended;
   int stops = 0;
 };
 
