@@ -176,7 +176,6 @@ async::Task<std::optional<CommandResultCode>> Pass(StatePtr s, async::Cancellati
 }
 
 async::Task<CommandResultCode> SendJob(StatePtr s) {
-  co_await async::SwitchTo(*s->Pool);
   const async::CancellationToken token = s->Cancel.Token();
   while (true) {
     std::optional<CommandResultCode> end;
@@ -201,6 +200,9 @@ async::Task<CommandResultCode> SendJob(StatePtr s) {
 }
 
 async::Task<void> RunAndReport(StatePtr s) {
+  // The whole job runs on the pool, its end included: the thread that starts it (the main
+  // thread) may be the one that waits for that end in Stop.
+  co_await async::SwitchTo(*s->Pool);
   CommandResultCode code = CommandResultCode::Success;
   try {
     code = co_await SendJob(s);

@@ -1,0 +1,270 @@
+// The online executor with its send job against the game-server double over real sockets:
+// commands run locally, are batched, replayed on the server and confirmed until the queue is
+// empty; the server's refusals, lost and doubled replies, a restart that replays the command
+// log, and the road through the TCP relay. Every wait is bounded by a condition.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <numeric>
+
+#include "core/logic/modules_changes_tracker.h"
+#include "engine/async/main_loop.h"
+#include "engine/time/clock.h"
+#include "net/executors/server_send_job.h"
+#include "net/relay/udp_net_wrapper.h"
+#include "tests/net/network/network_test_kit.h"
+#include "tests/support/temp_folder.h"
+
+namespace cairn::nettest {
+namespace {
+
+using exectest::Args;
+using exectest::TallyId;
+
+bool Contains(const CapturingEngineLog& log, std::string_view text) {
+  for (const auto& line : log.Lines())
+    if (line.Text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+int32_t HashOf(SharedLogicCore& core) { return core.GetRequiredService<IModulesChangesTracker>()->ModulesHash(); }
+
+ServerSendJobSettings FastJob() {
+  ServerSendJobSettings s;
+  s.SendCommandsDelay = std::chrono::milliseconds(2);
+  s.PacketBatchingTime = std::chrono::milliseconds(10);
+  s.MaxCommandsInPacket = 10;
+  s.ReplyTimeout = std::chrono::milliseconds(3000);
+  s.RefusedRetryDelay = std::chrono::milliseconds(10);
+  return s;
+}
+
+// One run of the client: a core, its executor and the executor's own send job, whose end is
+// reported on the test's main loop.
+struct ClientRun {
+  ClientRun(NetKit& k, const std::filesystem::path& dir, ServerSendJobSettings settings = FastJob())
+      : kit(k), core(k.kit.NewCore()) {
+    job = std::make_shared<ServerSendJob>(k.manager, settings, k.pool, mainLoop);
+    exec = std::make_unique<WithServerCommandExecutor>(job, *core, *k.kit.Timer,
+                                                       WithServerExecutorPaths{std::nullopt, dir / "commandsQueue.dat"},
+                                                       log);
+    exec->SetOnFail(Action<ExecutionFailReason>([this](ExecutionFailReason r) { fails.push_back(r.ResultCode); }));
+  }
+  ~ClientRun() { exec.reset(); }
+
+  void Add(int n) {
+    for (int i = 0; i < n; ++i) exec->ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{1}));
+  }
+  // Runs the main loop's posts while waiting.
+  bool Until(const std::function<bool()>& condition) {
+    return WaitUntil([&] {
+      mainLoop->RunFrame();
+      return condition();
+    });
+  }
+  bool Confirmed() {
+    return Until([&] { return !exec->AnyCommandInSendQueue(); });
+  }
+
+  NetKit& kit;
+  engine::SystemClock clock;
+  std::shared_ptr<async::MainLoop> mainLoop = std::make_shared<async::MainLoop>(clock);
+  std::shared_ptr<CapturingEngineLog> log = std::make_shared<CapturingEngineLog>();
+  std::unique_ptr<SharedLogicCore> core;
+  std::shared_ptr<ServerSendJob> job;
+  std::unique_ptr<WithServerCommandExecutor> exec;
+  std::vector<CommandResultCode> fails;
+};
+
+class OnlineExecutor : public ::testing::Test {
+ protected:
+  NetKit k;
+  test::TempFolder folder{"online-exec"};
+};
+
+TEST_F(OnlineExecutor, CommandsAreBatchedReplayedOnTheServerAndConfirmed) {
+  ASSERT_TRUE(k.Connect());
+  ClientRun run(k, folder.Path());
+  run.exec->SetLocked(true);
+  run.Add(25);
+  EXPECT_EQ(run.exec->Queue().Size(), 25u) << "nothing leaves while locked";
+  run.exec->SetLocked(false);
+  ASSERT_TRUE(run.Confirmed());
+
+  const auto batches = k.server.BatchSizes();
+  ASSERT_FALSE(batches.empty());
+  EXPECT_EQ(batches.front(), 10u) << "the ten oldest go first";
+  EXPECT_EQ(std::accumulate(batches.begin(), batches.end(), size_t{0}), 25u);
+  const auto applied = k.server.Applied();
+  ASSERT_EQ(applied.size(), 25u);
+  for (size_t i = 0; i < applied.size(); ++i) EXPECT_EQ(applied[i].CommandNumber, static_cast<int8_t>(i + 1));
+  EXPECT_EQ(k.server.ModulesHash(), HashOf(*run.core));
+  EXPECT_TRUE(run.fails.empty());
+}
+
+// Mended: an error reply carries no result, whose default code is Success, so the batch was
+// taken as confirmed and dropped.
+TEST_F(OnlineExecutor, AnErrorReplyToLogicCommandKeepsTheBatch) {
+  ASSERT_TRUE(k.Connect());
+  k.server.FaultNext(LogicCommand::Operation.Code, ReplyFault::InternalError);
+  ClientRun run(k, folder.Path());
+  run.Add(3);
+  ASSERT_TRUE(run.Confirmed());
+  EXPECT_EQ(k.server.Applied().size(), 3u) << "the batch went again after the error";
+  EXPECT_TRUE(k.logs.Contains("the server answered LogicCommand with InternalError"));
+  EXPECT_EQ(k.server.ModulesHash(), HashOf(*run.core));
+  EXPECT_TRUE(run.fails.empty());
+}
+
+// The server applied the batch but its answer went astray (a wrong id): the batch goes again,
+// is refused as out of order, and the restore finds the server's last command in the queue.
+TEST_F(OnlineExecutor, ALostReplyIsRestoredThroughGetLastCommand) {
+  ASSERT_TRUE(k.Connect());
+  k.server.FaultNext(LogicCommand::Operation.Code, ReplyFault::WrongId);
+  ServerSendJobSettings settings = FastJob();
+  settings.ReplyTimeout = std::chrono::milliseconds(300);
+  ClientRun run(k, folder.Path(), settings);
+  run.exec->SetLocked(true);
+  run.Add(3);
+  run.exec->SetLocked(false);
+  ASSERT_TRUE(run.Confirmed());
+  EXPECT_TRUE(Contains(*run.log, "Failed to send command") || k.logs.Contains("Failed to send command"));
+  EXPECT_TRUE(k.logs.Contains("Restore success"));
+  EXPECT_GE(k.server.RequestsOf(GetLastCommand::Operation.Code), 1);
+  EXPECT_EQ(k.server.Applied().size(), 3u);
+  EXPECT_EQ(k.server.ModulesHash(), HashOf(*run.core));
+  EXPECT_TRUE(run.fails.empty());
+}
+
+TEST_F(OnlineExecutor, AReplySentTwiceConfirmsTheBatchOnce) {
+  ASSERT_TRUE(k.Connect());
+  k.server.FaultNext(LogicCommand::Operation.Code, ReplyFault::Twice);
+  ClientRun run(k, folder.Path());
+  run.Add(3);
+  ASSERT_TRUE(run.Confirmed());
+  run.Add(2);
+  ASSERT_TRUE(run.Confirmed());
+  EXPECT_EQ(k.server.Applied().size(), 5u);
+  EXPECT_EQ(k.server.ModulesHash(), HashOf(*run.core));
+  EXPECT_TRUE(run.fails.empty());
+}
+
+// A refusal the restore cannot repair ends the job: the queue goes, OnFail hears the code on
+// the main thread, and the executor refuses every later command with it.
+TEST_F(OnlineExecutor, AnUnrepairableRefusalEndsTheJobThroughOnFail) {
+  for (CommandResultCode code : {CommandResultCode::HashMismatch, CommandResultCode::WrongCommandOrder}) {
+    SCOPED_TRACE(CommandResultCodeName(code));
+    NetKit net;
+    ASSERT_TRUE(net.Connect());
+    net.server.ForceLogicCode(code);
+    ClientRun run(net, folder.Path());
+    run.Add(2);
+    ASSERT_TRUE(run.Until([&] { return !run.fails.empty(); }));
+    EXPECT_EQ(run.fails, std::vector<CommandResultCode>{code});
+    EXPECT_EQ(run.exec->SendJobEnded(), code);
+    EXPECT_FALSE(run.exec->AnyCommandInSendQueue());
+    EXPECT_TRUE(Contains(*run.log, "Execution fail " + CommandResultCodeName(code)));
+    EXPECT_THROW(run.Add(1), CommandExecutionError);
+  }
+}
+
+// Mended: the started flag was one for the process, so the executor built after a reload had
+// no send job. Here the first run's commands never left (locked), the app went down, and the
+// next run replays them from the command log and sends them with a job of its own.
+TEST_F(OnlineExecutor, ARestartReplaysTheCommandLogAndSendsWithItsOwnJob) {
+  ASSERT_TRUE(k.Connect());
+  int32_t hash = 0;
+  {
+    ClientRun first(k, folder.Path());
+    first.exec->SetLocked(true);
+    first.Add(3);
+    hash = HashOf(*first.core);
+  }
+  EXPECT_TRUE(k.server.Applied().empty());
+  ClientRun second(k, folder.Path());
+  EXPECT_TRUE(Contains(*second.log, "Found cached queue of commands"));
+  EXPECT_EQ(HashOf(*second.core), hash) << "the log's commands are applied again";
+  ASSERT_TRUE(second.Confirmed());
+  EXPECT_EQ(k.server.Applied().size(), 3u);
+  EXPECT_EQ(k.server.ModulesHash(), hash);
+  second.Add(1);
+  ASSERT_TRUE(second.Confirmed());
+  EXPECT_EQ(k.server.Applied().size(), 4u);
+}
+
+// Mended: the restore's pause while the manager refused ignored cancellation; every wait of the
+// restore ends with the executor's token.
+TEST_F(OnlineExecutor, StoppingTheExecutorEndsARestoreThatWaits) {
+  ASSERT_TRUE(k.Connect());
+  k.server.ForceLogicCode(CommandResultCode::WrongCommandOrder);
+  k.server.FaultNext(GetLastCommand::Operation.Code, ReplyFault::Withhold);
+  ServerSendJobSettings settings = FastJob();
+  settings.ReplyTimeout = std::chrono::seconds(60);
+  auto run = std::make_unique<ClientRun>(k, folder.Path(), settings);
+  run->Add(1);
+  ASSERT_TRUE(run->Until([&] { return k.server.Withheld() == 1; }));
+  const std::shared_ptr<ServerSendJob> job = run->job;
+  run.reset();
+  EXPECT_EQ(job->WorkStatus(), "RanToCompletion");
+  EXPECT_TRUE(k.logs.Contains("Canceled: "));
+  EXPECT_FALSE(k.logs.Contains("did not end"));
+}
+
+uint16_t FreeUdpPort() {
+  const int s = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+// The relay's road: the client's datagrams go over TCP to the server's relay, which hands them
+// to the game server, and back.
+TEST(OnlineExecutorRelay, CommandsReachTheServerThroughTheTcpRelay) {
+  LogRecorder relayLogs;
+  const uint16_t transportPort = FreeUdpPort();
+  // The server's end first: its target is the double, known only once the kit is made; the
+  // kit is made pointing at the client relay's port, chosen here.
+  const uint16_t relayPort = FreeUdpPort();
+  const rpc::IpEndPoint relayEnd{rpc::IpAddress::V4(127, 0, 0, 1), relayPort};
+  NetKit k(relayEnd, CairnClientSettings{.DisconnectTimeoutMs = 3000,
+                                         .LocalEndPoint = rpc::IpEndPoint{rpc::IpAddress::V4(127, 0, 0, 1),
+                                                                          transportPort}});
+  relay::UdpNetWrapper serverRelay(relay::RelayServerSettings{.Listen = {rpc::IpAddress::V4(127, 0, 0, 1), 0},
+                                                              .TargetPort = k.server.EndPoint().Port,
+                                                              .MaxFrame = relay::kDefaultMaxFrame},
+                                   relayLogs.Factory().CreateLogger("Tests.ServerRelay"));
+  ASSERT_TRUE(serverRelay.Start());
+  relay::UdpNetWrapper clientRelay(
+      relay::RelayClientSettings{.Server = {rpc::IpAddress::V4(127, 0, 0, 1), serverRelay.TcpPort()},
+                                 .ListenPort = relayPort,
+                                 .TransportPort = transportPort,
+                                 .MaxFrame = relay::kDefaultMaxFrame},
+      relayLogs.Factory().CreateLogger("Tests.ClientRelay"));
+  ASSERT_TRUE(clientRelay.Start());
+
+  ASSERT_TRUE(k.Connect());
+  test::TempFolder folder{"online-relay"};
+  {
+    ClientRun run(k, folder.Path());
+    run.Add(4);
+    ASSERT_TRUE(run.Confirmed());
+    EXPECT_EQ(k.server.Applied().size(), 4u);
+    EXPECT_EQ(k.server.ModulesHash(), HashOf(*run.core));
+  }
+  k.manager->Dispose();
+  clientRelay.Close();
+  serverRelay.Close();
+}
+
+}  // namespace
+}  // namespace cairn::nettest
