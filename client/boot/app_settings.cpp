@@ -16,6 +16,7 @@ std::optional<std::string> ProcessEnv(std::string_view name) {
 
 std::string_view AppUsage() {
   return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE]\n"
+         "             [--server ADDRESS:PORT --account TOKEN]\n"
          "Plays one headless session on the saved game.\n"
          "  --data-dir DIR      folder of the save (save.bin) and of unusable saves kept aside\n"
          "                      (save.bin.corrupt-<UTC time>); env CAIRN_DATA_DIR, default\n"
@@ -23,7 +24,11 @@ std::string_view AppUsage() {
          "  --definitions FILE  game-balance document; env CAIRN_DEFINITIONS, default the\n"
          "                      definitions.json bundled with cairn\n"
          "  --ui-picture FILE   write a PNG picture of the UI as the session ends; env\n"
-         "                      CAIRN_UI_PICTURE\n";
+         "                      CAIRN_UI_PICTURE\n"
+         "  --server ADDRESS:PORT  plays against this game server (IPv4) instead of on the\n"
+         "                      device alone; env CAIRN_SERVER; needs --account\n"
+         "  --account TOKEN     the account's server token for the game server; env\n"
+         "                      CAIRN_ACCOUNT\n";
 }
 
 AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path>& executable,
@@ -42,6 +47,22 @@ AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path
   return d;
 }
 
+std::optional<rpc::IpEndPoint> ParseServerAddress(std::string_view text) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::optional<rpc::IpAddress> address = rpc::IpAddress::TryParse(text.substr(0, colon));
+  if (!address || address->GetFamily() != rpc::IpAddress::Family::V4) return std::nullopt;
+  const std::string_view port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (value == 0 || value > 65535) return std::nullopt;
+  return rpc::IpEndPoint{*address, static_cast<uint16_t>(value)};
+}
+
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
                                    EnvLookup env) {
   AppSettings s;
@@ -51,6 +72,8 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
   if (auto v = env("CAIRN_DATA_DIR")) s.DataFolder = *v;
   if (auto v = env("CAIRN_DEFINITIONS")) s.DefinitionsPath = *v;
   if (auto v = env("CAIRN_UI_PICTURE"); v && !v->empty()) s.UiPicturePath = *v;
+  std::optional<std::string> server = env("CAIRN_SERVER");
+  std::optional<std::string> account = env("CAIRN_ACCOUNT");
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
@@ -64,7 +87,8 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       key = a.substr(0, eq);
       value = a.substr(eq + 1);
     }
-    if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture") {
+    if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture" && key != "--server" &&
+        key != "--account") {
       return {std::nullopt, "unknown argument '" + std::string(a) + "'"};
     }
     if (!value) {
@@ -76,9 +100,23 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       s.DataFolder = std::string(*value);
     } else if (key == "--ui-picture") {
       s.UiPicturePath = std::string(*value);
-    } else {
+    } else if (key == "--definitions") {
       s.DefinitionsPath = std::string(*value);
+    } else if (key == "--server") {
+      server = std::string(*value);
+    } else {
+      account = std::string(*value);
     }
+  }
+  if (server || account) {
+    if (!server) return {std::nullopt, "--account needs --server ADDRESS:PORT (or CAIRN_SERVER)"};
+    if (!account) return {std::nullopt, "--server needs --account TOKEN (or CAIRN_ACCOUNT)"};
+    s.Server = ParseServerAddress(*server);
+    if (!s.Server) {
+      return {std::nullopt, "--server '" + *server + "' is not an IPv4 address and port such as 127.0.0.1:7777"};
+    }
+    s.Account = *account;
+    s.LoadMode = LoadModes::Network;
   }
   return {s, {}};
 }

@@ -16,6 +16,7 @@
 
 #include "engine/app/application.h"
 #include "engine/engine_log.h"
+#include "net/rpc/end_point.h"
 
 namespace cairn {
 
@@ -23,12 +24,19 @@ namespace cairn {
 inline constexpr std::string_view kAppVersion = "0.56.3";
 inline constexpr std::string_view kAppIdentifier = "com.cairn.survival";
 
+// Where the game's state lives: on the device alone (two local cores that must agree), or on a
+// game server that replays every command.
+enum class LoadModes : int32_t { Local = 0, Network = 1 };
+
 struct AppSettings {
   std::filesystem::path DataFolder;        // save.bin and unusable saves kept aside live here
   std::filesystem::path DefinitionsPath;   // the game-balance document
   bool ShowHelp = false;
   std::filesystem::path BundledDataFolder;  // the data bundled with cairn; no setting of its own
   std::filesystem::path UiPicturePath;      // when set, a PNG of the UI as the session ends
+  LoadModes LoadMode = LoadModes::Local;    // Network when a server is given
+  std::optional<rpc::IpEndPoint> Server = std::nullopt;  // the game server, IPv4 address and port
+  std::string Account{};                    // the account's server token
 };
 
 // Empty where no default can be found; CheckAppSettings then asks for the setting.
@@ -53,9 +61,10 @@ struct AppSettingsResult {
   std::string Error;  // set when Settings is empty
 };
 
-// Parses "--data-dir DIR", "--definitions FILE", "--ui-picture FILE" and "--help" (also in
-// "--opt=value" form), with CAIRN_DATA_DIR, CAIRN_DEFINITIONS and CAIRN_UI_PICTURE as
-// fall-backs.
+// Parses "--data-dir DIR", "--definitions FILE", "--ui-picture FILE", "--server ADDRESS:PORT",
+// "--account TOKEN" and "--help" (also in "--opt=value" form), with CAIRN_DATA_DIR,
+// CAIRN_DEFINITIONS, CAIRN_UI_PICTURE, CAIRN_SERVER and CAIRN_ACCOUNT as fall-backs. A server
+// and an account go together and select the network mode.
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
                                    EnvLookup env = &ProcessEnv);
 
@@ -65,6 +74,9 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
 std::string CheckAppSettings(const AppSettings& settings);
 
 std::string_view AppUsage();
+
+// "127.0.0.1:7777": an IPv4 address and a port from 1 to 65535; nothing for any other text.
+std::optional<rpc::IpEndPoint> ParseServerAddress(std::string_view text);
 
 // The engine application of the game on this machine: the data folder as its persistent data
 // folder with the preferences in it, the bundled data folder as its own data, the device read

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/boot/definitions_loading.h"
+#include "client/boot/network_road.h"
 #include "client/boot/save_loading.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
@@ -571,9 +572,25 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     return fail(std::string("the game's code library cannot be indexed: ") + e.what());
   }
 
-  // The save, or a new game.
+  // The save, or a new game; in the network mode the game server's saved game.
   const std::filesystem::path savePath = settings.DataFolder / SaveFileName;
-  SaveLoadResult save = LoadSaveFile(savePath);
+  std::unique_ptr<NetworkRoad> network;
+  if (settings.LoadMode == LoadModes::Network) {
+    try {
+      network = std::make_unique<NetworkRoad>(settings, defs.Store->Version(), log, loop);
+    } catch (const std::exception& e) {
+      return fail(std::string("the network cannot be set up: ") + e.what());
+    }
+    if (const std::string problem = network->Start(out); !problem.empty()) return fail(problem);
+    try {
+      game.Core = std::make_unique<SharedLogicCore>(MakeSettings(game.HashMaps, defs.Store, log, timer,
+                                                                 network->TakeServerSave()));
+      result.Continued = true;
+    } catch (const std::exception& e) {
+      return fail(std::string("no game can be built on the game server's saved game: ") + e.what());
+    }
+  }
+  SaveLoadResult save = network ? SaveLoadResult{} : LoadSaveFile(savePath);
   auto reportRejected = [&](const SaveLoadResult& rejected) {
     if (rejected.Blocked) {
       err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n";
@@ -614,16 +631,31 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     }
   }
 
-  std::unique_ptr<LocalJsonDoubleLogicCommandExecutor> executor;
+  // The double executor plays on two local cores; the online one on one core, confirmed by
+  // the server.
+  std::unique_ptr<CommandExecutorBase> executor;
+  WithServerCommandExecutor* online = nullptr;
+  SharedLogicCore* firstCore = nullptr;
   std::unique_ptr<Commands> commands;
   try {
-    executor = std::make_unique<LocalJsonDoubleLogicCommandExecutor>(*game.Core, *timer, savePath,
-                                                                     DoubleLogicOptions{.CompareSerializedStates = false, .Log = log});
-    commands = std::make_unique<Commands>(executor->FirstCore(), *executor);
+    if (network) {
+      auto made = std::make_unique<WithServerCommandExecutor>(
+          network->MakeSendJob(), *game.Core, *timer,
+          WithServerExecutorPaths{savePath, settings.DataFolder / "commandsQueue.dat"}, log, &events);
+      online = made.get();
+      firstCore = game.Core.get();
+      executor = std::move(made);
+    } else {
+      auto made = std::make_unique<LocalJsonDoubleLogicCommandExecutor>(
+          *game.Core, *timer, savePath, DoubleLogicOptions{.CompareSerializedStates = false, .Log = log});
+      firstCore = &made->FirstCore();
+      executor = std::move(made);
+    }
+    commands = std::make_unique<Commands>(*firstCore, *executor);
   } catch (const std::exception& e) {
     return fail(std::string("the command executor cannot be built: ") + e.what());
   }
-  SharedLogicCore& core = executor->FirstCore();
+  SharedLogicCore& core = *firstCore;
   // The bridge holds back the events of each command until it ends, then delivers them.
   commands->OnCommandStart() += Action<>([&events] { events.Lock(); });
   commands->OnCommandEnd() += Action<>([&events] { events.Unlock(); });
@@ -701,6 +733,14 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   result.FinalHash = ModulesHash(core);
   out << "cairn: " << result.Accepted << " commands accepted, " << result.Refused << " refused, " << result.Skipped
       << " steps skipped; all-modules hash " << result.FinalHash << "\n";
+  if (online && !result.Stopped) {
+    if (const std::string problem = network->WaitConfirmed(*online); !problem.empty()) {
+      err << "cairn: " << problem << "\n";
+      result.Stopped = true;
+    } else {
+      out << "cairn: the game server confirmed every command\n";
+    }
+  }
   if (result.Stopped) {
     result.ExitCode = 1;
     err << "cairn: the session stopped early; "

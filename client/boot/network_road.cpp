@@ -1,0 +1,169 @@
+#include "client/boot/network_road.h"
+
+#include <mutex>
+#include <thread>
+
+#include "core/logging/engine_logger.h"
+#include "net/contract/network_serializer.h"
+#include "net/time/shared_time.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
+
+namespace cairn {
+
+namespace {
+
+using namespace contract;
+
+// The account's token is the server token; a new one comes only with a new run.
+class AccountIdentity final : public IServerIdentity, public IIdentitySource {
+ public:
+  explicit AccountIdentity(std::string token) : token_(std::move(token)) {}
+  async::Task<Nullable<std::string>> GetServerToken() override { return async::FromResult(Nullable<std::string>(token_)); }
+  void DropCachedToken() override {}
+  std::shared_ptr<IServerIdentity> Identity() const override { return self.lock(); }
+  std::weak_ptr<AccountIdentity> self;
+
+ private:
+  std::string token_;
+};
+
+class HeadlessConnectConfig final : public IConnectConfig {
+ public:
+  explicit HeadlessConnectConfig(int32_t definitionsVersion) : definitionsVersion_(definitionsVersion) {}
+  std::string GameName() const override { return std::string(kAppIdentifier); }
+  Nullable<Version> GameVersion() const override { return Version::TryParse(kAppVersion); }
+  int32_t DefinitionsVersion() const override { return definitionsVersion_; }
+  std::string DeviceUniqueIdentifier() const override { return "cairn-headless"; }
+  async::CancellationToken GlobalCancellationToken() const override { return {}; }
+
+ private:
+  int32_t definitionsVersion_;
+};
+
+}  // namespace
+
+struct NetworkRoad::Refusals final : IClientEventBridge {
+  mutable std::mutex Mutex;
+  std::optional<GameIncompatibleReason> Reason;
+
+  void Deliver(const Delivery& delivery) override {
+    EventManager handlers;
+    struct Listener {
+      Refusals* Self;
+      void On(const GameIncompatibleWithServerEvent& e) {
+        std::lock_guard lock(Self->Mutex);
+        Self->Reason = e.Error;
+      }
+      const Lifetime& GetLifetime() const { return LifetimeOf; }
+      Lifetime LifetimeOf;
+    } listener{this, {}};
+    handlers.SubscribeTo(BindEventHandler<&Listener::On>(&listener));
+    delivery.PushOn(handlers);
+  }
+};
+
+NetworkRoad::NetworkRoad(const AppSettings& settings, int32_t definitionsVersion, std::shared_ptr<EngineLog> log,
+                         async::MainLoop& loop)
+    : loop_(loop), log_(std::move(log)), refusals_(std::make_shared<Refusals>()) {
+  if (!settings.Server) throw std::invalid_argument("the network mode needs a server");
+  if (!rpc::StatusCode::IsEnumRegistered<ConnectionErrors>()) EnumContract::Register();
+  auto identity = std::make_shared<AccountIdentity>(settings.Account);
+  identity->self = identity;
+  auto delay = [this](std::chrono::milliseconds d, async::CancellationToken t) { return delays_.Delay(d, std::move(t)); };
+  resolver_ = std::make_shared<CairnPayloadResolver>(identity, std::make_shared<HeadlessConnectConfig>(definitionsVersion),
+                                                     std::make_shared<NetworkSerializer>(), delay);
+  auto loggers = std::make_shared<EngineLoggerFactory>(log_);
+  NetworkManagerSettings managerSettings;
+  managerSettings.GameServerIpEndPoint = *settings.Server;
+  manager_ = NetworkManager::Create(
+      refusals_.get(), loggers,
+      [loggers, pool = pool_] { return BuildCairnClient(loggers, pool, CairnClientSettings{}); }, resolver_,
+      managerSettings, delay, pool_);
+}
+
+NetworkRoad::~NetworkRoad() {
+  manager_->Dispose();
+  manager_.reset();
+}
+
+template <class T>
+bool NetworkRoad::Pump(const async::Task<T>& task, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!task.IsCompleted()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    loop_.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::optional<GameIncompatibleReason> NetworkRoad::Refused() const {
+  std::lock_guard lock(refusals_->Mutex);
+  return refusals_->Reason;
+}
+
+std::string NetworkRoad::Start(std::ostream& out) {
+  async::CancellationTokenSource stop;
+  const async::Task<void> start = InitNetwork(*manager_, SharedTime::Instance(), {}, {}, stop.Token());
+  const bool done = Pump(start, StartLimit);
+  const auto refused = [&]() -> std::string {
+    const auto reason = Refused();
+    return reason ? std::string("; the server refused this game: ") + std::string(*EnumName(*reason)) : std::string();
+  };
+  if (!done) {
+    stop.Cancel();
+    Pump(start, std::chrono::seconds(5));
+    return "the game server " + manager_->Settings().GameServerIpEndPoint.ToString() + " did not answer within " +
+           std::to_string(StartLimit.count()) + " s" + refused();
+  }
+  if (!start.IsCompletedSuccessfully()) {
+    try {
+      std::rethrow_exception(start.Exception());
+    } catch (const std::exception& e) {
+      return std::string("the clock cannot be synchronised with the game server: ") + e.what();
+    }
+  }
+  out << "cairn: connected to the game server " << manager_->Settings().GameServerIpEndPoint.ToString()
+      << ", clock synchronised\n";
+  const async::Task<formats::StateList> save = LoadSaveFromServer(*manager_, {}, {});
+  if (!Pump(save, StartLimit)) return "the game server did not send the saved game within " +
+                                        std::to_string(StartLimit.count()) + " s" + refused();
+  if (!save.IsCompletedSuccessfully()) {
+    try {
+      std::rethrow_exception(save.Exception());
+    } catch (const std::exception& e) {
+      return std::string("the saved game cannot be read from the game server: ") + e.what();
+    }
+  }
+  const formats::StateList& states = save.Result();
+  save_.assign(states.begin(), states.end());
+  out << "cairn: the game server sent the saved game (" << save_.size() << " module states)\n";
+  return {};
+}
+
+std::shared_ptr<ServerSendJob> NetworkRoad::MakeSendJob() {
+  // The main loop is the session's: it outlives the job, which reports its end there.
+  std::shared_ptr<async::Executor> report(std::shared_ptr<void>(), &loop_);
+  return std::make_shared<ServerSendJob>(manager_, ServerSendJobSettings{}, pool_, report);
+}
+
+std::string NetworkRoad::WaitConfirmed(const WithServerCommandExecutor& executor) {
+  const auto deadline = std::chrono::steady_clock::now() + ConfirmLimit;
+  while (executor.AnyCommandInSendQueue() && !executor.SendJobEnded()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return "the game server did not confirm every command within " + std::to_string(ConfirmLimit.count()) +
+             " s; they stay in commandsQueue.dat for the next run";
+    }
+    loop_.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  loop_.RunFrame();
+  if (const auto code = executor.SendJobEnded()) {
+    return "the game server refused the commands: " + CommandResultCodeName(*code);
+  }
+  return {};
+}
+
+}  // namespace cairn
