@@ -92,7 +92,8 @@ template <class T>
 bool NetworkRoad::Pump(const async::Task<T>& task, std::chrono::seconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!task.IsCompleted()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+    // A refusal for good ends the wait: no attempt follows it.
+    if (std::chrono::steady_clock::now() > deadline || Refused()) return false;
     loop_.RunFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -115,6 +116,7 @@ std::string NetworkRoad::Start(std::ostream& out) {
   if (!done) {
     stop.Cancel();
     Pump(start, std::chrono::seconds(5));
+    if (Refused()) return "the game server " + manager_->Settings().GameServerIpEndPoint.ToString() + " cannot be used" + refused();
     return "the game server " + manager_->Settings().GameServerIpEndPoint.ToString() + " did not answer within " +
            std::to_string(StartLimit.count()) + " s" + refused();
   }

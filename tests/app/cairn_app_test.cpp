@@ -17,6 +17,14 @@
 #include <vector>
 
 #include "client/boot/app_settings.h"
+#include "client/boot/definitions_loading.h"
+#include "core/logging/engine_logger.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "logic/game_library.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "tests/support/logic_core/core_kit.h"
+#include "tests/support/net/game_server_double.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn {
@@ -190,6 +198,84 @@ TEST_F(CairnApp, SettingsComeFromFlagsThenTheEnvironment) {
     }
   }
   EXPECT_TRUE(fs::is_regular_file(fs::path(elsewhere) / "save.bin"));
+}
+
+// The clock of the server's core: the system's UTC milliseconds, which the client's synced
+// clock trails.
+class UtcTimer final : public SystemTimer {
+ public:
+  SharedLogicTimeStamp GetTimeStamp() override {
+    return SharedLogicTimeStamp(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count());
+  }
+};
+
+// The network mode: the game signs in with its account, synchronises its clock, takes the
+// server's saved game and plays its session there; the server replays every command and ends
+// with the client's hash. A second run continues the server's game; a server that refuses the
+// game for good stops the run at once, with the reason.
+TEST_F(CairnApp, PlaysItsSessionAgainstAGameServer) {
+  test::LogRecorder logs;
+  DefinitionsLoadResult defs = LoadDefinitionsFile(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0);
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  const auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  const auto timer = std::make_shared<UtcTimer>();
+  const auto serverLog = std::make_shared<CapturingEngineLog>();
+  test::GameServerDouble server(
+      logs, {.MakeCore =
+                 [&] {
+                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog),
+                       defs.Store, hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, timer));
+                 },
+             .ValidToken = "player-7",
+             .Clock = {}});
+  const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(server.EndPoint().Port), "--account",
+                                      "player-7"};
+  const std::vector<std::string> env{"HOME=" + home.string()};
+
+  const Ran first = Run(kBuiltGame, args, env);
+  ASSERT_EQ(first.ExitCode, 0) << first.Out << first.Err;
+  EXPECT_NE(first.Out.find("cairn: connected to the game server"), std::string::npos) << first.Out;
+  EXPECT_NE(first.Out.find("cairn: the game server confirmed every command"), std::string::npos) << first.Out;
+  const auto played = Hashes(first.Out);
+  ASSERT_TRUE(played) << first.Out;
+  EXPECT_EQ(std::to_string(server.ModulesHash()), played->second) << "the server replayed the session";
+  EXPECT_FALSE(server.Applied().empty());
+  EXPECT_EQ(server.ConnectPayloads().front().AuthorizationToken, "player-7");
+  EXPECT_TRUE(fs::is_regular_file(userData / "commandsQueue.dat"));
+  EXPECT_TRUE(fs::is_regular_file(userData / "save.bin"));
+
+  const Ran second = Run(kBuiltGame, args, env);
+  ASSERT_EQ(second.ExitCode, 0) << second.Out << second.Err;
+  const auto continued = Hashes(second.Out);
+  ASSERT_TRUE(continued) << second.Out;
+  EXPECT_EQ(continued->first, played->second) << "the second run continues the server's game";
+  EXPECT_EQ(std::to_string(server.ModulesHash()), continued->second);
+
+  server.RefuseConnects(contract::ConnectionErrors::IncompatibleClientVersion);
+  const Ran refused = Run(kBuiltGame, args, env);
+  EXPECT_EQ(refused.ExitCode, 1) << refused.Out << refused.Err;
+  EXPECT_NE(refused.Err.find("the server refused this game: WrongGameVersion"), std::string::npos) << refused.Err;
+}
+
+// A server needs an account and the other way round; the address is IPv4 and a port.
+TEST_F(CairnApp, TheNetworkSettingsAreCheckedBeforeAnythingRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--server", "127.0.0.1:7777"}, "--server needs --account TOKEN"},
+           {{"--account", "player-7"}, "--account needs --server ADDRESS:PORT"},
+           {{"--server", "game.example:7777", "--account", "p"}, "is not an IPv4 address and port"},
+           {{"--server", "127.0.0.1:0", "--account", "p"}, "is not an IPv4 address and port"},
+       }) {
+    const Ran ran = Run(kBuiltGame, c.args, {"HOME=" + home.string()});
+    EXPECT_EQ(ran.ExitCode, 2);
+    EXPECT_NE(ran.Err.find(c.error), std::string::npos) << ran.Err;
+  }
 }
 
 }  // namespace
