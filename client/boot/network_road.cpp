@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/logging/engine_logger.h"
+#include "platform/errors/error_text.h"
 #include "net/contract/network_serializer.h"
 #include "net/time/shared_time.h"
 #include "core/events/event_handler.h"
@@ -121,11 +122,7 @@ std::string NetworkRoad::Start(std::ostream& out) {
            std::to_string(StartLimit.count()) + " s" + refused();
   }
   if (!start.IsCompletedSuccessfully()) {
-    try {
-      std::rethrow_exception(start.Exception());
-    } catch (const std::exception& e) {
-      return std::string("the clock cannot be synchronised with the game server: ") + e.what();
-    }
+    return "the clock cannot be synchronised with the game server: " + ErrorText(start.Exception());
   }
   out << "cairn: connected to the game server " << manager_->Settings().GameServerIpEndPoint.ToString()
       << ", clock synchronised\n";
@@ -133,11 +130,7 @@ std::string NetworkRoad::Start(std::ostream& out) {
   if (!Pump(save, StartLimit)) return "the game server did not send the saved game within " +
                                         std::to_string(StartLimit.count()) + " s" + refused();
   if (!save.IsCompletedSuccessfully()) {
-    try {
-      std::rethrow_exception(save.Exception());
-    } catch (const std::exception& e) {
-      return std::string("the saved game cannot be read from the game server: ") + e.what();
-    }
+    return "the saved game cannot be read from the game server: " + ErrorText(save.Exception());
   }
   const formats::StateList& states = save.Result();
   save_.assign(states.begin(), states.end());

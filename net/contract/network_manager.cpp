@@ -5,6 +5,7 @@
 
 #include "engine/async/combinators.h"
 #include "net/transport/net_lib_session.h"
+#include "platform/errors/error_text.h"
 
 namespace cairn::contract {
 
@@ -150,13 +151,7 @@ async::Task<void> NetworkManager::Connect(bool reconnect) {
           connectFailure = "the connect did not finish in " + std::to_string(settings_.ConnectTimeout.count()) + " ms";
         } else if (!connect.IsCompletedSuccessfully()) {
           token.ThrowIfCancellationRequested();
-          try {
-            std::rethrow_exception(connect.Exception());
-          } catch (const std::exception& e) {
-            connectFailure = e.what();
-          } catch (...) {
-            connectFailure = "unknown failure";
-          }
+          connectFailure = ErrorText(connect.Exception());
         }
         if (!connectFailure.empty()) {
           LogError(*logger_, "connect failed : " + connectFailure + " , Recreating CairnClient");

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/async/combinators.h"
+#include "platform/errors/error_text.h"
 
 namespace cairn {
 
@@ -15,15 +16,7 @@ namespace {
 using contract::NetworkManager;
 using Clock = std::chrono::steady_clock;
 
-std::string TextOf(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown failure";
-}
+std::string TextOf(std::exception_ptr error) { return ErrorText(error); }
 
 template <class E>
 std::string NameOf(E value) {

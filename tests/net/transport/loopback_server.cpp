@@ -84,15 +84,6 @@ async::Task<void> Watch(std::shared_ptr<async::detail::TaskStateBase> state, std
 }
 }  // namespace detail
 
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 LoopbackServer::LoopbackServer(LogRecorder& logs) : logs_(logs) {
   di::ServiceCollection services;
   services.AddSingletonInstance<ServerWorld>(world_);

@@ -25,6 +25,7 @@
 #include "net/transport/enet_manager.h"
 #include "net/transport/net_lib_session.h"
 #include "tests/support/logging/log_recorder.h"
+#include "tests/support/net/game_server_double.h"
 
 namespace cairn::transport::test {
 
@@ -35,8 +36,8 @@ inline constexpr auto kWaitLimit = std::chrono::seconds(20);
 // Blocks until task has finished, for at most kWaitLimit; false when it has not.
 template <class T>
 bool WaitFor(const async::Task<T>& task);
-// Polls condition until it holds, for at most kWaitLimit.
-bool WaitUntil(const std::function<bool()>& condition);
+// Polls condition until it holds, bounded.
+using cairn::test::WaitUntil;
 
 // What the server saw.
 struct ServerWorld {
