@@ -85,8 +85,16 @@ NetworkRoad::NetworkRoad(const AppSettings& settings, int32_t definitionsVersion
 }
 
 NetworkRoad::~NetworkRoad() {
+  // The manager's last waits end with its release, on the pool: the pool must outlive them, or
+  // its last owner would be one of its own threads.
+  const std::weak_ptr<NetworkManager> gone = manager_;
   manager_->Dispose();
   manager_.reset();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!gone.expired() && std::chrono::steady_clock::now() < deadline) {
+    loop_.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 template <class T>

@@ -202,13 +202,17 @@ async::Task<void> RunAndReport(StatePtr s) {
   } catch (...) {
     LogError(s->Log(), "The send job failed: " + TextOf(std::current_exception()));
   }
+  // The report's executor is let go here, before the end is told: it may be the main loop,
+  // which must never go on a pool thread.
+  std::shared_ptr<async::Executor> report = std::move(s->Report);
   if (code != CommandResultCode::Success && !s->Cancel.IsCancellationRequested() && s->Link.Ended) {
-    if (s->Report) {
-      s->Report->Post([ended = s->Link.Ended, code] { ended(code); });
+    if (report) {
+      report->Post([ended = s->Link.Ended, code] { ended(code); });
     } else {
       s->Link.Ended(code);
     }
   }
+  report.reset();
   s->Done.set_value();
 }
 

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "net/contract/network_start.h"
@@ -16,7 +21,7 @@ TEST(NetworkManager, ConnectsWithThePayloadAndStampsTheTokenOnEveryRequest) {
   NetKit k;
   EXPECT_EQ(k.manager->ConnectionState(), rpc::ClientState::Disconnected);
   ASSERT_TRUE(k.Connect());
-  EXPECT_EQ(k.manager->ManagerStatus(), NetworkManagerStatus::Connected);
+  EXPECT_TRUE(WaitUntil([&] { return k.manager->ManagerStatus() == NetworkManagerStatus::Connected; }));
   const auto payloads = k.server.ConnectPayloads();
   ASSERT_EQ(payloads.size(), 1u);
   EXPECT_EQ(payloads[0].AuthorizationToken, "good-token");
@@ -160,6 +165,37 @@ TEST(NetworkManager, TokenRetriesEndWithTheManagersRelease) {
   ASSERT_TRUE(Finished(pause));
   EXPECT_EQ(k.identity->calls.load(), calls);
   EXPECT_TRUE(k.server.ConnectTokens().empty());
+}
+
+// A server that never answers the connect: the attempt fails on the time-out, the client is
+// rebuilt and the follow-up attempt runs; once the server is there, it connects.
+TEST(NetworkManager, AConnectThatNeverEndsTimesOutAndTheClientIsRebuilt) {
+  const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t n = sizeof a;
+  getsockname(silent, reinterpret_cast<sockaddr*>(&a), &n);
+  const rpc::IpEndPoint nowhere{rpc::IpAddress::V4(127, 0, 0, 1), ntohs(a.sin_port)};
+  NetKit k(nowhere, {}, std::chrono::milliseconds(100));
+  const auto attempt = k.manager->ConnectToServer(false);
+  ASSERT_TRUE(Finished(attempt));
+  ASSERT_TRUE(WaitUntil([&] { return k.logs.Matching("Recreating CairnClient").size() >= 2; }));
+  EXPECT_TRUE(k.logs.Contains("connect failed : the connect did not finish in 100 ms"));
+  EXPECT_FALSE(k.manager->IsConnected());
+  close(silent);
+}
+
+// SafeExecute offers the operation again while the manager refuses it (not yet connected).
+TEST(ServerTimeSync, ARefusedSendIsOfferedAgainUntilTheManagerTakesIt) {
+  NetKit k;
+  SharedTime time([] { return int64_t{0}; }, [] { return int64_t{1000}; });
+  const auto sync = SyncServerTime(*k.manager, time, {.SyncRetryDelay = std::chrono::milliseconds(5)}, {}, {});
+  ASSERT_TRUE(Finished(sync));
+  ASSERT_TRUE(sync.IsCompletedSuccessfully());
+  EXPECT_TRUE(time.Synced());
+  EXPECT_EQ(k.server.RequestsOf(SyncTime::Operation.Code), 1) << "the refused offers never reached the server";
 }
 
 SharedTime FixedTicks(int64_t ticks) {

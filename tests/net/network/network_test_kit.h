@@ -92,7 +92,8 @@ class RecordingBridge final : public IClientEventBridge {
 };
 
 struct NetKit {
-  explicit NetKit(std::optional<rpc::IpEndPoint> through = std::nullopt, CairnClientSettings client = {}) {
+  explicit NetKit(std::optional<rpc::IpEndPoint> through = std::nullopt, CairnClientSettings client = {},
+                  std::chrono::milliseconds connectTimeout = std::chrono::milliseconds(3000)) {
     identity->self = identity;
     resolver = std::make_shared<CairnPayloadResolver>(
         identity, std::make_shared<TestConnectConfig>(), std::make_shared<NetworkSerializer>(),
@@ -103,7 +104,7 @@ struct NetKit {
     NetworkManagerSettings settings;
     settings.GameServerIpEndPoint = through.value_or(server.EndPoint());
     settings.ReconnectWait = std::chrono::milliseconds(20);
-    settings.ConnectTimeout = std::chrono::milliseconds(3000);
+    settings.ConnectTimeout = connectTimeout;
     settings.WaitTimeSpan = std::chrono::milliseconds(20);
     manager = NetworkManager::Create(
         &bridge, logs.SharedFactory(),
@@ -112,8 +113,11 @@ struct NetKit {
         pool);
   }
   ~NetKit() {
+    // The manager's last waits end with its release; the pool they run on must outlive them.
+    const std::weak_ptr<NetworkManager> gone = manager;
     manager->Dispose();
     manager.reset();
+    EXPECT_TRUE(WaitUntil([&] { return gone.expired(); }));
     resolver->DropCachedToken();
   }
 

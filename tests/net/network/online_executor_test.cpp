@@ -163,7 +163,9 @@ TEST_F(OnlineExecutor, AnUnrepairableRefusalEndsTheJobThroughOnFail) {
     ASSERT_TRUE(net.Connect());
     net.server.ForceLogicCode(code);
     ClientRun run(net, folder.Path());
+    run.exec->SetLocked(true);
     run.Add(2);
+    run.exec->SetLocked(false);
     ASSERT_TRUE(run.Until([&] { return !run.fails.empty(); }));
     EXPECT_EQ(run.fails, std::vector<CommandResultCode>{code});
     EXPECT_EQ(run.exec->SendJobEnded(), code);
