@@ -3,7 +3,9 @@
 // game when there is none; an unusable save is kept aside and reported), builds the core and
 // the JSON-saving double executor with the command facade over them, plays a short script of
 // inventory commands through the facade, and leaves the final state in the save, so the next
-// run continues where this one ended.
+// run continues where this one ended. In the network mode (a server and an account given) the
+// game server's saved game takes the save's place, the online executor the double one's
+// (client/boot/network_road.h), and the run ends once the server has confirmed every command.
 //
 // The script is data: steps that each look at the game through the facade's direct reads and
 // then send one command (or skip, saying why), so the same script plays on a new game and on

@@ -91,7 +91,8 @@ NetworkRoad::~NetworkRoad() {
   manager_->Dispose();
   manager_.reset();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!gone.expired() && std::chrono::steady_clock::now() < deadline) {
+  // Expired comes before the manager's destructor ends: the pool must also be this road's alone.
+  while (!(gone.expired() && pool_.use_count() == 1) && std::chrono::steady_clock::now() < deadline) {
     loop_.RunFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

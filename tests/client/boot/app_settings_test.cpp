@@ -61,6 +61,35 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
   }
 }
 
+// A server and an account select the network mode, from the flags or the environment; the
+// address is an IPv4 address and a port.
+TEST(AppSettings, AServerAndAnAccountSelectTheNetworkMode) {
+  g_env.clear();
+  auto r = Parse({});
+  ASSERT_TRUE(r.Settings);
+  EXPECT_EQ(r.Settings->LoadMode, LoadModes::Local);
+  EXPECT_FALSE(r.Settings->Server);
+
+  g_env["CAIRN_SERVER"] = "10.0.0.5:7777";
+  g_env["CAIRN_ACCOUNT"] = "env-account";
+  r = Parse({});
+  ASSERT_TRUE(r.Settings);
+  EXPECT_EQ(r.Settings->LoadMode, LoadModes::Network);
+  EXPECT_EQ(r.Settings->Server->ToString(), "10.0.0.5:7777");
+  EXPECT_EQ(r.Settings->Account, "env-account");
+  r = Parse({"--server=127.0.0.1:65535", "--account", "flag-account"});
+  ASSERT_TRUE(r.Settings);
+  EXPECT_EQ(r.Settings->Server->ToString(), "127.0.0.1:65535");
+  EXPECT_EQ(r.Settings->Account, "flag-account");
+  g_env.clear();
+
+  for (const char* bad : {"127.0.0.1", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:+7",
+                          "127.0.0.1:7777 ", "[::1]:7777", "::1:7777", "localhost:7777", ":7777"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseServerAddress(bad));
+  }
+}
+
 // The definitions come from beside the executable, wherever it lies; the data folder from the
 // user's environment. What cannot be found stays empty, for the check to ask for.
 TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {

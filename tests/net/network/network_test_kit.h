@@ -117,7 +117,9 @@ struct NetKit {
     const std::weak_ptr<NetworkManager> gone = manager;
     manager->Dispose();
     manager.reset();
-    EXPECT_TRUE(WaitUntil([&] { return gone.expired(); }));
+    // Expired comes before the manager's destructor ends: the pool must also be ours alone, or
+    // a pool thread would drop it last and join itself.
+    EXPECT_TRUE(WaitUntil([&] { return gone.expired() && pool.use_count() == 1; }));
     resolver->DropCachedToken();
   }
 
