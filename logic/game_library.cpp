@@ -4,6 +4,7 @@
 #include "core/modules/module_declaration.h"
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/commerce/commerce_library.h"
+#include "logic/crafting/crafting_library.h"
 #include "logic/items/drop_defs.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_abilities_module.h"
@@ -25,6 +26,7 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterSurvivalDefinitionTypes(catalogue);
   RegisterCommerceDefinitionTypes(catalogue);
   RegisterProgressionDefinitionTypes(catalogue);
+  RegisterCraftingAndBuildingDefinitionTypes(catalogue);
 }
 
 void CheckGameDefinitions(const IDefinitions& definitions) {
@@ -32,6 +34,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckEquipmentDefinitions(definitions);
   CheckItemAbilityDefinitions(definitions);
   CheckLocationDefinitions(definitions);
+  CheckCraftingDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {
@@ -41,6 +44,7 @@ void RegisterGameModules(CodeLibrary& library) {
   RegisterSurvivalModules(modules);
   RegisterCommerceModules(modules);
   RegisterProgressionModules(modules);
+  RegisterCraftingModules(modules);
 }
 
 const CodeLibrary& GameCodeLibrary() {

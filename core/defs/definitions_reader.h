@@ -176,6 +176,13 @@ K ReadKey(std::string_view key) {
     K out{};
     SetInteger(number, false, 0, out);
     return out;
+  } else if constexpr (std::is_floating_point_v<K>) {
+    // A number written as a key ("0.25").
+    if (!IsJsonNumber(key)) Fail("key '" + std::string(key) + "' is not a number");
+    K out{};
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), out);
+    if (error != std::errc() || end != key.data() + key.size()) Fail("key '" + std::string(key) + "' is not a number");
+    return out;
   } else if constexpr (DeclaredEnum<K>) {
     int64_t number = 0;
     K out{};

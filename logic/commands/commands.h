@@ -12,6 +12,11 @@
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/reward_collect_module.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/in_hand_craft_module.h"
+#include "logic/crafting/recipe_categories_module.h"
+#include "logic/crafting/recipes_module.h"
+#include "logic/crafting/work_benches_module.h"
 #include "logic/items/controlled_drop_provider.h"
 #include "logic/items/drop_module.h"
 #include "logic/items/drop_module_helper.h"
@@ -54,6 +59,9 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.MoneyModule, type hash 1632640426.
   CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
+
+  // CommonModules.RecipesModule, type hash 1569505251: the recipe lists and checks through the arrow.
+  CAIRN_FACADE_MEMBER(RecipesModule, MarkAsWatched);
 
   // CommonModules.NotControlledDropProvider, type hash 1555517153.
   CAIRN_FACADE_MEMBER(NotControlledDropProvider);
@@ -146,9 +154,16 @@ class Commands final : public CommandFacadeBase {
   // DropModule's GetDrop and the session start.
   CAIRN_FACADE_MEMBER(ControlledDropProvider);
 
+  // CommonModules.InHandCraftModule, type hash -725284322.
+  CAIRN_FACADE_MEMBER(InHandCraftModule, Craft);
+
   // CommonModules.ItemsAbilitiesHandler, type hash -744600212: its modifiers are read by the
   // modules that apply them.
   CAIRN_FACADE_MEMBER(ItemsAbilitiesHandler);
+
+  // CommonModules.RecipeCategoriesModule, type hash -952229524: levels, boosts and drop chances
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(RecipeCategoriesModule, TryChangeCategory);
 
   // CommonModules.LocationsGeneratorModule, type hash -1056086083: the reads of location data,
   // definitions and the shop offer through the arrow.
@@ -167,6 +182,11 @@ class Commands final : public CommandFacadeBase {
   // the arrow.
   CAIRN_FACADE_MEMBER(ItemsAbilitiesModule);
 
+  // CommonModules.WorkBenchesModule, type hash -1574036831: GetInfo, the speed-up prices and the
+  // advert limit through the arrow. GetFabriqueId is a command: it is numbered and replayed.
+  CAIRN_FACADE_MEMBER(WorkBenchesModule, TakeCraftResultToStorageStack, RegisterWorkBench, TakeCraftResult,
+                      SwapInWorkbench, SpeedUpByCoins, SwapFromStorage, GetFabriqueId, SwapToStorage, SpeedUpByAds);
+
   // CommonModules.EquipmentModule, type hash -1723142438.
   CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, ProceedInteract, SwitchWeapon, EquipArmor, TryEquipArmorFromPlayerStorage,
                             EquipAllFromInventory, DeleteSlotItem, EquipBag, EquipMainWeaponOnUse, EquipWeapon,
@@ -175,6 +195,9 @@ class Commands final : public CommandFacadeBase {
   // earlier result changes with every later call; no saved state changes.
   const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped() const { return MutableModule().GetAllEquipped(); }
   CAIRN_FACADE_MEMBER_END(EquipmentModule);
+
+  // CommonModules.BrokenFactoriesModule, type hash -1769155715: the repair contracts through the arrow.
+  CAIRN_FACADE_MEMBER(BrokenFactoriesModule);
 
   // SharedLogic.Core.Modules.DefinitionsChangesHandlerModule, type hash -1999830320: does all its
   // work when the core creates it; the member only holds it.

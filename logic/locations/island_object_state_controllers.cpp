@@ -158,13 +158,13 @@ void LocationTrapObjectStateController::Renew(LocationTrapObjectState& s) {
   s.AlreadyInteracted = ArmedOnStart(ConfigOf(s));
 }
 
-IWorkBenches& LocationFactoryObjectStateController::Benches() const {
-  IWorkBenches* benches = benches_.Value();
+WorkBenchesModule& LocationFactoryObjectStateController::Benches() const {
+  WorkBenchesModule* benches = benches_.Value();
   if (benches == nullptr) throw std::logic_error("no work benches module is registered");
   return *benches;
 }
-IBrokenFactories& LocationFactoryObjectStateController::Broken() const {
-  IBrokenFactories* broken = broken_.Value();
+BrokenFactoriesModule& LocationFactoryObjectStateController::Broken() const {
+  BrokenFactoriesModule* broken = broken_.Value();
   if (broken == nullptr) throw std::logic_error("no broken factories module is registered");
   return *broken;
 }

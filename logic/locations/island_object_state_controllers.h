@@ -4,8 +4,8 @@
 // renewed, whether it is collected, what to release on removal, how to refresh it after a
 // definitions change). The objects module finds a record's controller by the record's kind.
 //
-// Work benches, broken factories, unique trades and the pet catalogue belong to modules built
-// elsewhere; the controllers reach them through the interfaces below, resolved on first use.
+// The controllers reach the work benches and broken factories, and through the interfaces below
+// the unique trades and the pet catalogue (built elsewhere), resolved on first use.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +21,8 @@
 #include "core/modules/shared_module.h"
 #include "core/random/shared_logic_random.h"
 #include "logic/common/generic_bases.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/work_benches_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_defs.h"
@@ -29,23 +31,6 @@
 
 namespace cairn {
 
-// What the factory controller needs of the work benches.
-class IWorkBenches {
- public:
-  virtual ~IWorkBenches() = default;
-  virtual int32_t RegisterWorkBench(const std::string& factoryId) = 0;
-  virtual void RemoveWorkBench(int32_t id) = 0;
-  // The bench's CanGetCraftResult is exactly NoOneToGet.
-  virtual bool HasNothingToGet(int32_t id) const = 0;
-};
-class IBrokenFactories {
- public:
-  virtual ~IBrokenFactories() = default;
-  virtual void RegisterBrokenFabrique(int32_t factoryId, const std::string& factoryConfigId) = 0;
-  virtual bool IsFabriqueBroken(int32_t factoryId) const = 0;
-  virtual bool IsBrokenFactoryTradeEmpty(int32_t factoryId) const = 0;
-  virtual void UnregisterTrade(int32_t factoryId) = 0;
-};
 class IUniqueTrades {
  public:
   virtual ~IUniqueTrades() = default;
@@ -283,9 +268,9 @@ class LocationFactoryObjectStateController final : public ISharedModule,
  public:
   CAIRN_MODULE(LocationFactoryObjectStateController, "CommonModules.LocationFactoryObjectStateController");
   using CairnInterfaces = di::Interfaces<IIslandObjectStateController>;
-  using CairnInject = di::Inject<di::LazyDependency<IWorkBenches>, di::LazyDependency<IBrokenFactories>>;
-  LocationFactoryObjectStateController(di::LazyDependency<IWorkBenches> benches,
-                                       di::LazyDependency<IBrokenFactories> broken)
+  using CairnInject = di::Inject<di::LazyDependency<WorkBenchesModule>, di::LazyDependency<BrokenFactoriesModule>>;
+  LocationFactoryObjectStateController(di::LazyDependency<WorkBenchesModule> benches,
+                                       di::LazyDependency<BrokenFactoriesModule> broken)
       : benches_(std::move(benches)), broken_(std::move(broken)) {}
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& factoryId, bool isBroken,
                                        const std::string& configId) const;
@@ -298,10 +283,10 @@ class LocationFactoryObjectStateController final : public ISharedModule,
   void RefreshOnDefsChange(LocationFactoryObjectState&) override {}
 
  private:
-  IWorkBenches& Benches() const;
-  IBrokenFactories& Broken() const;
-  di::LazyDependency<IWorkBenches> benches_;
-  di::LazyDependency<IBrokenFactories> broken_;
+  WorkBenchesModule& Benches() const;
+  BrokenFactoriesModule& Broken() const;
+  di::LazyDependency<WorkBenchesModule> benches_;
+  di::LazyDependency<BrokenFactoriesModule> broken_;
 };
 
 class LocationTradeObjectStateController final : public ISharedModule,

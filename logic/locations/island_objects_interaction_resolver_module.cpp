@@ -13,7 +13,7 @@ void IslandObjectsInteractionResolverModule::ProcessInteractWithNpc(const std::s
 
 void IslandObjectsInteractionResolverModule::ProcessInteractWithFactory(int32_t factoryId,
                                                                         const std::string& configId) {
-  IBrokenFactories* broken = broken_.Value();
+  BrokenFactoriesModule* broken = broken_.Value();
   if (broken != nullptr && broken->IsFabriqueBroken(factoryId)) {
     events_->PushEvent(InteractWithPrebuildEvent{configId});
   } else {

@@ -77,11 +77,11 @@ class IslandObjectsInteractionResolverModule final : public ISharedModule {
  public:
   CAIRN_MODULE(IslandObjectsInteractionResolverModule, "CommonModules.IslandObjectsInteractionResolverModule");
   using CairnInject = di::Inject<const IDefinitions&, EventManager&, StoragesModule&,
-                                 di::LazyDependency<IBrokenFactories>, DropModule&>;
+                                 di::LazyDependency<BrokenFactoriesModule>, DropModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ProcessInteractWithNpc), CAIRN_COMMAND(ProcessInteractWithFactory));
 
   IslandObjectsInteractionResolverModule(const IDefinitions& definitions, EventManager& events,
-                                         StoragesModule& storages, di::LazyDependency<IBrokenFactories> broken,
+                                         StoragesModule& storages, di::LazyDependency<BrokenFactoriesModule> broken,
                                          DropModule& drops)
       : definitions_(&definitions), events_(&events), storages_(&storages), broken_(std::move(broken)),
         drops_(&drops) {}
@@ -106,7 +106,7 @@ class IslandObjectsInteractionResolverModule final : public ISharedModule {
   const IDefinitions* definitions_;
   EventManager* events_;
   StoragesModule* storages_;
-  di::LazyDependency<IBrokenFactories> broken_;
+  di::LazyDependency<BrokenFactoriesModule> broken_;
   DropModule* drops_;
 };
 

@@ -16,3 +16,17 @@ class IExperienceModule {
 };
 
 }  // namespace cairn::experience_standin
+
+namespace cairn::experience_standin {
+
+// Why experience was gained.
+enum class XPReason : int32_t { Kill = 0, Quest = 1, Interaction = 2, Craft = 3 };
+
+// What the crafting modules need of the experience module: granting experience.
+class IExperienceGain {
+ public:
+  virtual ~IExperienceGain() = default;
+  virtual void AddExp(int32_t amount, XPReason reason) = 0;
+};
+
+}  // namespace cairn::experience_standin

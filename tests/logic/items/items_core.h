@@ -71,20 +71,18 @@ struct DriverName {
 };
 
 // The game's tickables and session-start handlers by full name (the storage names, mail,
-// equipment, item abilities, drop, experience boost and location generator modules are real), each with what it
-// answers.
-inline constexpr std::array<DriverName, 20> kDriverNames = {{
+// equipment, item abilities, drop, experience boost, location generator, work bench and recipe
+// category modules are real), each with what it answers.
+inline constexpr std::array<DriverName, 18> kDriverNames = {{
     {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
     {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
     {"CommonModules.PetsModule", true, TickMode::All, false, true},
-    {"CommonModules.RecipeCategoriesModule", true, TickMode::GlobalMapAndLocations, false, true},
     {"CommonModules.HungerAndThirstModule", true, TickMode::OnlyLocations, true, false},
     {"CommonModules.EnergyModule", true, TickMode::OnlyGlobalMap, false, false},
     {"CommonModules.ShopModule", true, TickMode::All, false, true},
     {"CommonModules.PremiumModule", true, TickMode::All, false, true},
-    {"CommonModules.WorkBenchesModule", true, TickMode::GlobalMapAndLocations, false, false},
     {"CommonModules.WeeklyQuestsModule", false, TickMode::All, false, true},
     {"CommonModules.PlayerStaminaModule", false, TickMode::All, false, true},
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},

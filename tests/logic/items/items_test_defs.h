@@ -11,6 +11,7 @@
 #include "core/records/value_types.h"
 #include "logic/building/resource_game_item.h"
 #include "logic/commerce/commerce_definition_types.h"
+#include "logic/crafting/crafting_library.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/locations/locations_library.h"
@@ -124,6 +125,7 @@ inline DefinitionCatalogue MakeCatalogue() {
   // Item kinds whose modules register them; the items tests need them as kinds.
   catalogue.Register<ResourceGameItem>();
   RegisterCommerceDefinitionTypes(catalogue);
+  RegisterCraftingAndBuildingDefinitionTypes(catalogue);
   return catalogue;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
+#include "logic/commerce/items_trade_module.h"
 #include "logic/common/generic_bases.h"
 #include "logic/locations/island_object_state_controllers.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
@@ -24,9 +25,6 @@ using items_test::ItemsCore;
 // unique trades, pet templates and one pet chance bonus, all recorded.
 struct WorldLog {
   std::vector<std::string> Calls;
-  bool Broken = false;
-  bool TradeEmpty = false;
-  bool NothingToGet = true;
   AbsPctModificator PetBonus;
 };
 class WorldLogInstaller final : public IServiceInstaller {
@@ -35,28 +33,16 @@ class WorldLogInstaller final : public IServiceInstaller {
 };
 
 class FakeWorld final : public ISharedModule,
-                        public IWorkBenches,
-                        public IBrokenFactories,
                         public IUniqueTrades,
                         public IPetTemplates,
                         public ISpawnPetChanceModifier {
  public:
   CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
   using CairnInterfaces =
-      di::Interfaces<IWorkBenches, IBrokenFactories, IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier>;
+      di::Interfaces<IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeWorld(WorldLog& log) : log_(&log) {}
 
-  int32_t RegisterWorkBench(const std::string& id) override { return Call("bench " + id, 40); }
-  void RemoveWorkBench(int32_t id) override { Call("remove bench " + std::to_string(id), 0); }
-  bool HasNothingToGet(int32_t) const override { return log_->NothingToGet; }
-  void RegisterBrokenFabrique(int32_t id, const std::string& config) override {
-    Call("broken " + std::to_string(id) + " " + config, 0);
-    log_->Broken = true;
-  }
-  bool IsFabriqueBroken(int32_t) const override { return log_->Broken; }
-  bool IsBrokenFactoryTradeEmpty(int32_t) const override { return log_->TradeEmpty; }
-  void UnregisterTrade(int32_t id) override { Call("end repair " + std::to_string(id), 0); }
   int32_t GetOrRegisterTrade(WithIdItemHashName) override { return Call("trade", 9); }
   bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
   std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
@@ -220,20 +206,29 @@ TEST(IslandObjectStates, RefreshKeepsAListedVariantAndRedrawsAGoneOne) {
 TEST(IslandObjectStates, FactoriesAndTradesGoThroughTheirModules) {
   ItemsCore c = MakeCore();
   auto& log = *c.Get<WorldLog>();
+  auto& benches = *c.Get<WorkBenchesModule>();
+  auto& broken = *c.Get<BrokenFactoriesModule>();
   IIslandObjectStateController& factories = Ctl<LocationFactoryObjectStateController>(c);
   auto working = Ctl<LocationFactoryObjectStateController>(c).CreateById(1, 1, "forge", false, "forge_point");
-  EXPECT_EQ(working.As<LocationFactoryObjectState>()->FactoryId, 40);
+  const int32_t bench = working.As<LocationFactoryObjectState>()->FactoryId;
   EXPECT_EQ(working.As<LocationFactoryObjectState>()->FactoryConfigId, "forge");
-  EXPECT_TRUE(factories.IsCollected(*working));
+  ASSERT_NE(benches.GetInfo(bench), nullptr);
+  EXPECT_TRUE(factories.IsCollected(*working)) << "nothing to take out of the bench";
   factories.OnRemove(*working);
-  EXPECT_EQ(log.Calls, (std::vector<std::string>{"bench forge", "remove bench 40"}));
+  EXPECT_EQ(benches.GetInfo(bench), nullptr);
 
-  log.Calls.clear();
-  auto broken = Ctl<LocationFactoryObjectStateController>(c).CreateById(1, 1, "forge", true, "forge_point");
-  EXPECT_FALSE(factories.IsCollected(*broken)) << "its repair trade still holds items";
-  factories.OnRemove(*broken);
-  EXPECT_EQ(log.Calls, (std::vector<std::string>{"bench forge", "broken 40 forge", "end repair 40"}))
-      << "the bench stays";
+  auto repair = Ctl<LocationFactoryObjectStateController>(c).CreateById(1, 1, "forge", true, "forge_point");
+  const int32_t brokenBench = repair.As<LocationFactoryObjectState>()->FactoryId;
+  ASSERT_TRUE(broken.IsFabriqueBroken(brokenBench));
+  EXPECT_TRUE(factories.IsCollected(*repair)) << "nothing handed in yet";
+  c.Storages().Add(0, "fiber", 1, 0, 1.0f);
+  c.Get<ItemsTradeModule>()->AddItemsFromStorage(broken.GetTradeIdByFabrique(brokenBench), 0, 0);
+  EXPECT_FALSE(factories.IsCollected(*repair)) << "its repair trade holds an item";
+  factories.OnRemove(*repair);
+  EXPECT_FALSE(broken.IsFabriqueBroken(brokenBench));
+  EXPECT_TRUE(broken.WasFabriqueBroken(brokenBench));
+  EXPECT_NE(benches.GetInfo(brokenBench), nullptr) << "the bench stays";
+  EXPECT_TRUE(log.Calls.empty());
 
   auto trade = Ctl<LocationTradeObjectStateController>(c).CreateById(2, 2, "stall", WithIdItemHashName("deal"));
   EXPECT_EQ(trade.As<LocationTradeObjectState>()->TradeId, 9);
@@ -407,8 +402,9 @@ TEST(InteractionResolver, PetsFactoriesAndNpcs) {
                   std::string("forge"))
                 .ResultCode,
             CommandResultCode::Success);
-  c.Get<WorldLog>()->Broken = true;
-  c.Run("CommonModules.IslandObjectsInteractionResolverModule", "ProcessInteractWithFactory", int32_t{4},
+  const int32_t bench = c.Get<WorkBenchesModule>()->RegisterWorkBench("forge");
+  c.Get<BrokenFactoriesModule>()->RegisterBrokenFabrique(bench, "forge");
+  c.Run("CommonModules.IslandObjectsInteractionResolverModule", "ProcessInteractWithFactory", bench,
         std::string("forge"));
   c.Run("CommonModules.IslandObjectsInteractionResolverModule", "ProcessInteractWithNpc", std::string("hermit"));
   EXPECT_EQ(heard.Names, (std::vector<std::string>{"Factory forge", "Prebuild forge", "Npc hermit"}));

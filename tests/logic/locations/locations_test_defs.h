@@ -10,6 +10,7 @@
 
 #include "core/defs/definitions.h"
 #include "tests/logic/items/drop_test_defs.h"
+#include "tests/support/logic/crafting_records.h"
 #include "tests/support/logic/location_record.h"
 
 namespace cairn::locations_test {
@@ -97,6 +98,8 @@ inline std::string LocationsDocument(const std::vector<LocationSpec>& locations)
               {"{\"locationDifficultThreshold\":{\"1.0\":1,\"0.8\":2,\"0.5\":3},\"pathToTimeKoeff\":1,"
                "\"fastTravelTimeKoeff\":2,\"transportTravelTimeKoeff\":3,\"energyFromTimeKoeff\":4,"
                "\"fuelFromTimeKoeff\":5}"}) +
+         "," + Coll("FactoryDef", {testsupport::FactoryRecord(testsupport::FactorySpec("forge"))}) + "," +
+         Coll("PreBuilds", {testsupport::PreBuildsRecord("forge_repair", "tree_drop", "forge")}) +
          "," + Coll("RootDiceDef", {wood}) + "," + Coll("TierDiceDef", {items_test::TierRow("tree_tier", "fibers5", "1")}) +
          "," + Coll("BlockDiceDef", {items_test::BlockRow("fibers5", "fiber", 5, "1")}) + "," +
          Coll("IslandPrefabs",

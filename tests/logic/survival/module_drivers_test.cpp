@@ -73,7 +73,8 @@ bool IsRealModule(const std::string& name) {
   return name == "CommonModules.StoragesNamesModule" || name == "CommonModules.ExpBoostModule" ||
          name == "CommonModules.ControlledDropProvider" || name == "CommonModules.MailStorageModule" ||
          name == "CommonModules.EquipmentModule" || name == "CommonModules.LocationsGeneratorModule" ||
-         name == "CommonModules.ItemsAbilitiesModule";
+         name == "CommonModules.ItemsAbilitiesModule" || name == "CommonModules.WorkBenchesModule" ||
+         name == "CommonModules.RecipeCategoriesModule";
 }
 
 Names StandInsOnly(Names names) {
