@@ -483,6 +483,184 @@ class InventoryWatch {
   Lifetime lifetime_;
 };
 
+// --- the crafting road ---------------------------------------------------------------------------
+
+// The benches the road found or set up, by factory: the id GetFabriqueId gave (-1: none yet).
+struct RoadBenches {
+  int32_t Workbench = -1;
+  int32_t Oven = -1;
+  int32_t Forge = -1;
+};
+
+std::string BenchText(const Commands& c, int32_t bench) {
+  const WorkBenchStateWrapper* info = c.WorkBenchesModuleCommands->GetInfo(bench);
+  if (info == nullptr) return "no bench " + std::to_string(bench);
+  const RecipeDef* recipe = info->RecipeDef();
+  std::string text = recipe == nullptr ? std::string("idle")
+                                       : "crafting " + recipe->Id + ", " + std::to_string((info->TimeToEnd() + 999) / 1000) + " s to go";
+  int32_t ready = 0;
+  for (const GameItemsStack& slot : info->Results().GetAllElements()) ready += slot.IsEmpty() ? 0 : slot.Count;
+  return text + "; " + std::to_string(ready) + " ready";
+}
+
+StepPlan FindBench(std::string factory, int32_t RoadBenches::*found, std::shared_ptr<RoadBenches> benches) {
+  PlannedCommand command;
+  command.Text = CommandText("WorkBenchesModule.GetFabriqueId", {{"id", Quoted(factory)}});
+  command.Send = [factory, found, benches](Commands& cmd) {
+    (*benches).*found = cmd.WorkBenchesModuleCommands.GetFabriqueId(factory);
+    return (*benches).*found == -1 ? std::string("none") : "bench " + std::to_string((*benches).*found);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SetUpBench(std::string factory, int32_t RoadBenches::*found, std::shared_ptr<RoadBenches> benches) {
+  if ((*benches).*found != -1) return Skip(factory + " stands already");
+  PlannedCommand command;
+  command.Text = CommandText("WorkBenchesModule.RegisterWorkBench", {{"workBenchName", Quoted(factory)}});
+  command.Send = [factory, found, benches](Commands& cmd) {
+    (*benches).*found = cmd.WorkBenchesModuleCommands.RegisterWorkBench(factory);
+    return "bench " + std::to_string((*benches).*found);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan PutOnBench(const Commands& c, std::string_view item, int32_t bench, int32_t slot) {
+  const std::vector<int32_t> slots = SlotsOf(c, item);
+  if (slots.empty()) return Skip("no " + std::string(item) + " in the inventory");
+  const int32_t from = slots.front();
+  PlannedCommand command;
+  command.Text = CommandText("WorkBenchesModule.SwapFromStorage", {StorageArgument(Inventory), Number("stackStorage", from),
+                                                                   Number("workBench", bench), Number("stackWorkBench", slot)});
+  command.Send = [from, bench, slot](Commands& cmd) {
+    cmd.WorkBenchesModuleCommands.SwapFromStorage(Inventory, from, bench, slot);
+    return BenchText(cmd, bench);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeBenchSlotBack(const Commands& c, int32_t bench, int32_t slot) {
+  const int32_t to = InventoryOf(c).GetFreeStackIndex();
+  if (to < 0) return Skip("no free inventory slot");
+  PlannedCommand command;
+  command.Text = CommandText("WorkBenchesModule.SwapToStorage", {StorageArgument(Inventory), Number("stackStorage", to),
+                                                                 Number("workBench", bench), Number("stackWorkBench", slot)});
+  command.Send = [to, bench, slot](Commands& cmd) {
+    cmd.WorkBenchesModuleCommands.SwapToStorage(Inventory, to, bench, slot);
+    return BenchText(cmd, bench);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SpeedUpWithCoins(int32_t bench) {
+  PlannedCommand command;
+  command.Text = CommandText("WorkBenchesModule.SpeedUpByCoins", {Number("factoryId", bench)});
+  command.Send = [bench](Commands& cmd) {
+    cmd.WorkBenchesModuleCommands.SpeedUpByCoins(bench);
+    return BenchText(cmd, bench);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeBenchResult(int32_t bench) {
+  PlannedCommand command;
+  command.Text = CommandText("WorkBenchesModule.TakeCraftResult",
+                             {Number("factoryId", bench), StorageArgument(Inventory), Number("craftResultIndex", 0)});
+  command.Send = [bench](Commands& cmd) {
+    return std::string(cmd.WorkBenchesModuleCommands.TakeCraftResult(bench, Inventory, 0) ? "taken" : "nothing taken");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan CraftInHand(std::string recipe) {
+  PlannedCommand command;
+  command.Text = CommandText("InHandCraftModule.Craft", {{"recipeId", Quoted(recipe)}});
+  command.Send = [recipe](Commands& cmd) {
+    return std::string(cmd.InHandCraftModuleCommands.Craft(recipe) ? "crafted" : "not crafted");
+  };
+  return {std::move(command), {}};
+}
+
+// The tick the client sends: every tickable that wants one now, as on an island.
+StepPlan TickNow(const Commands& c) {
+  const List<int32_t> due =
+      c.TickModulesAggregatorCommands.NeedTick([](TickMode) { return true; }, [] { return true; });
+  if (due.empty()) return Skip("nothing wants a tick");
+  std::string list;
+  for (size_t i = 0; i < due.size(); ++i) list += (i == 0 ? "" : ", ") + std::to_string(due[i]);
+  PlannedCommand command;
+  command.Text = CommandText("TickModulesAggregator.Tick", {{"toTick", "[" + list + "]"}});
+  command.Send = [due](Commands& cmd) {
+    cmd.TickModulesAggregatorCommands.Tick(due);
+    return std::string("ticked");
+  };
+  return {std::move(command), {}};
+}
+
+// Hands the first item the forge's repair still wants from the inventory, or completes the
+// repair once nothing is missing.
+StepPlan RepairForge(const Commands& c, const std::shared_ptr<RoadBenches>& benches) {
+  const int32_t forge = benches->Forge;
+  if (forge == -1 || !c.BrokenFactoriesModuleCommands->IsFabriqueBroken(forge)) return Skip("no broken forge stands in this game");
+  const int32_t trade = c.BrokenFactoriesModuleCommands->GetTradeIdByFabrique(forge);
+  PlannedCommand command;
+  if (c.ItemsTradeModuleCommands->IsCompleted(trade)) {
+    command.Text = CommandText("ItemsTradeModule.CompleteTrade", {Number("tradeIndx", trade)});
+    command.Send = [trade, forge](Commands& cmd) {
+      cmd.ItemsTradeModuleCommands.CompleteTrade(trade);
+      return std::string(cmd.BrokenFactoriesModuleCommands->WasFabriqueBroken(forge) ? "repaired" : "still broken");
+    };
+    return {std::move(command), {}};
+  }
+  for (const auto& [item, need] : *c.ItemsTradeModuleCommands->GetInfo(trade)) {
+    if (need.Added >= need.Needed) continue;
+    for (int32_t slot = 0; slot < InventoryOf(c).GetMaxCapacity(); ++slot) {
+      const GameItemsStack& stack = InventoryOf(c).GetAt(slot);
+      if (stack.IsEmpty() || stack.ItemHash != item) continue;
+      command.Text = CommandText("ItemsTradeModule.AddItemsFromStorage",
+                                 {Number("tradeId", trade), StorageArgument(Inventory), Number("stackIndex", slot)});
+      command.Send = [trade, slot](Commands& cmd) {
+        cmd.ItemsTradeModuleCommands.AddItemsFromStorage(trade, Inventory, slot);
+        return std::string("handed in");
+      };
+      return {std::move(command), {}};
+    }
+  }
+  return Skip("the inventory holds nothing the repair wants");
+}
+
+// Crafts a rope in hand, a plank on a workbench (sped up with coins, free for a short craft) and
+// a brick in an oven that burns coal, finished by a tick; takes the results and the unburnt
+// coal out and uses them up again, so that many runs never fill the inventory; and repairs a
+// broken forge when the game has one.
+std::vector<ScriptStep> CraftingRoad() {
+  auto benches = std::make_shared<RoadBenches>();
+  return {
+      {"gather fiber for a rope", [](const Commands&) { return Gather("fiber", 3); }},
+      {"craft a rope in hand", [](const Commands&) { return CraftInHand("rope_craft"); }},
+      {"use up spare ropes", [](const Commands& c) { return UseUpBeyond(c, "rope", 0); }},
+      {"look for the workbench", [benches](const Commands&) { return FindBench("workbench_1", &RoadBenches::Workbench, benches); }},
+      {"set up a workbench", [benches](const Commands&) { return SetUpBench("workbench_1", &RoadBenches::Workbench, benches); }},
+      {"gather logs", [](const Commands&) { return Gather("log", 5); }},
+      {"put the logs on the workbench", [benches](const Commands& c) { return PutOnBench(c, "log", benches->Workbench, 0); }},
+      {"speed the plank up with coins", [benches](const Commands&) { return SpeedUpWithCoins(benches->Workbench); }},
+      {"take the plank", [benches](const Commands&) { return TakeBenchResult(benches->Workbench); }},
+      {"use up spare planks", [](const Commands& c) { return UseUpBeyond(c, "plank", 0); }},
+      {"look for the oven", [benches](const Commands&) { return FindBench("oven_1", &RoadBenches::Oven, benches); }},
+      {"set up an oven", [benches](const Commands&) { return SetUpBench("oven_1", &RoadBenches::Oven, benches); }},
+      {"gather coal", [](const Commands&) { return Gather("coal", 2); }},
+      {"put the coal in the oven", [benches](const Commands& c) { return PutOnBench(c, "coal", benches->Oven, 2); }},
+      {"gather clay", [](const Commands&) { return Gather("clay", 2); }},
+      {"put the clay in the oven", [benches](const Commands& c) { return PutOnBench(c, "clay", benches->Oven, 0); }},
+      {"tick", [](const Commands& c) { return TickNow(c); }},
+      {"take the brick", [benches](const Commands&) { return TakeBenchResult(benches->Oven); }},
+      {"use up spare bricks", [](const Commands& c) { return UseUpBeyond(c, "brick", 0); }},
+      {"take the unburnt coal out", [benches](const Commands& c) { return TakeBenchSlotBack(c, benches->Oven, 2); }},
+      {"use up spare coal", [](const Commands& c) { return UseUpBeyond(c, "coal", 0); }},
+      {"look for a broken forge", [benches](const Commands&) { return FindBench("broken_forge", &RoadBenches::Forge, benches); }},
+      {"repair the broken forge", [benches](const Commands& c) { return RepairForge(c, benches); }},
+  };
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -513,6 +691,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
       {"open the second region", [](const Commands&) { return OpenRegion("SecondRegion"); }},
   };
   for (ScriptStep& step : AttackWithWearSteps()) script.push_back(std::move(step));
+  for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
   return script;
 }
 

@@ -110,8 +110,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // Nothing to merge or use up of the gathered items; the crate's two finds are taken and used up;
   // the axe and the cap are equipped and the gift taken from the mail; an island is looked at
   // and a region opened; two clubs are gathered, one is worn out by three attacks and replaced
-  // by the other, the axe goes back in hand and the club is used up.
-  EXPECT_EQ(first.Result.Accepted, 26);
+  // by the other, the axe goes back in hand and the club is used up; then the crafting road.
+  EXPECT_EQ(first.Result.Accepted, 48);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -155,7 +155,16 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
         "wooden_club at durability 3, 0 more in the inventory), hash "}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
-  EXPECT_NE(first.Out.find("PlayerInventoryModule.Remove(id: \"wooden_club\", count: 1) -> Success, hash " +
+  EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash "), std::string::npos) << first.Out;
+  // The crafting road: a rope in hand, a plank sped up on a new workbench, a brick in a new oven
+  // finished by a tick, and no broken forge to repair yet.
+  for (const char* line : {"InHandCraftModule.Craft(recipeId: \"rope_craft\") -> Success (crafted), hash ",
+                           "WorkBenchesModule.SpeedUpByCoins(factoryId: 1) -> Success (idle; 1 ready), hash ",
+                           "WorkBenchesModule.RegisterWorkBench(workBenchName: \"oven_1\") -> Success (bench 2), hash ",
+                           "heard: +1 brick\n", "repair the broken forge: skipped, no broken forge stands in this game"}) {
+    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
+  }
+  EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash " +
                            std::to_string(first.Result.FinalHash) +
                            "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
@@ -168,10 +177,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (12 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (16 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(second.Result.Accepted, 29);
+  EXPECT_EQ(second.Result.Accepted, 49) << "the workbench and the oven stand already";
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
@@ -191,11 +200,12 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 8)
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15)
       << "every command of the script changes the inventory but the purchase with coins, the drop's roll, "
          "the two mail commands (the gift goes from the mail straight into its equipment slot), the look at an "
-         "island, the region and the two attacks that only wear the club (the third breaks it, and its "
-         "replacement comes from the inventory)";
+         "island, the region, the two attacks that only wear the club (the third breaks it, and its "
+         "replacement comes from the inventory), the three bench look-ups, the two benches set up, the "
+         "speed-up and the tick";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -221,9 +231,10 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
     }
     commands += run.Result.Accepted;
     if (i >= 3) {
-      // Every step runs, but near the end of its cycle the crate may give one find only: then
-      // its second find is neither taken nor used up.
-      EXPECT_TRUE(run.Result.Skipped == 0 || run.Result.Skipped == 2) << "run " << i << "\n" << run.Out;
+      // Every step runs but the benches' set-up (they stand) and the repair (no broken forge);
+      // near the end of its cycle the crate may give one find only: then its second find is
+      // neither taken nor used up.
+      EXPECT_TRUE(run.Result.Skipped == 3 || run.Result.Skipped == 5) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
@@ -431,8 +442,10 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_FALSE(run.Result.Stopped);
   EXPECT_EQ(run.Result.Accepted, 0);
   // Gathers, spend, split, move, the crate's roll, the gift, the look, the region, the clubs and
-  // the three attacks (with the axe in hand); nothing to merge, equip, take or use up.
-  EXPECT_EQ(run.Result.Refused, 15) << run.Out;
+  // the three attacks (with the axe in hand); nothing to merge, equip, take or use up. On the
+  // crafting road: the gathers, the craft, the three bench look-ups, the speed-up, the take-outs
+  // and the tick.
+  EXPECT_EQ(run.Result.Refused, 30) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
