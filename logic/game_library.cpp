@@ -35,6 +35,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckItemAbilityDefinitions(definitions);
   CheckLocationDefinitions(definitions);
   CheckCraftingDefinitions(definitions);
+  CheckSurvivalDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {

@@ -483,6 +483,143 @@ class InventoryWatch {
   Lifetime lifetime_;
 };
 
+// --- the survival road: needs, energy, stamina and buffs through logic time ---------------------
+
+// "energy 90/100, hunger 95, thirst 100, stamina 70/100; buffs: poison x1 (5), haste x1"
+std::string SurvivalSummary(const Commands& c) {
+  const EnergyModule& energy = c.EnergyModuleCommands.Get();
+  const HungerAndThirstModule& needs = c.HungerAndThirstModuleCommands.Get();
+  const PlayerStatModule& stats = c.PlayerStatModuleCommands.Get();
+  std::ostringstream text;
+  text << "energy " << energy.GetCurrentEnergy() << "/" << energy.GetMaxEnergy() << ", hunger "
+       << needs.GetStateData().Hunger << ", thirst " << needs.GetStateData().Thirst << ", stamina "
+       << stats.GetStatValue(Stats::Stamina) << "/" << stats.GetStatValue(Stats::MaxStamina) << "; buffs:";
+  const std::vector<ActiveBuff> active = c.BuffsModuleCommands->GetActiveBuffs().Read();
+  if (active.empty()) text << " none";
+  for (size_t i = 0; i < active.size(); ++i) text << (i == 0 ? " " : ", ") << active[i].Buff->Id << " x" << active[i].Count;
+  return text.str();
+}
+
+StepPlan StartSession() {
+  PlannedCommand command;
+  command.Text = CommandText("SessionStartSystemModule.RegisterSessionStart", {});
+  command.Send = [](Commands& cmd) {
+    cmd.SessionStartSystemModuleCommands.RegisterSessionStart();
+    return SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SpendEnergy(uint32_t amount) {
+  PlannedCommand command;
+  command.Text = CommandText("EnergyModule.SpendEnergy", {{"energy", std::to_string(amount)}});
+  command.Send = [amount](Commands& cmd) {
+    const bool spent = cmd.EnergyModuleCommands.SpendEnergy(amount);
+    return std::string(spent ? "spent" : "too little energy") + "; " + SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan EnergyByAdvert(const Commands& c) {
+  if (!c.EnergyModuleCommands->HasAdRecoveryPoints()) return Skip("no advert point left");
+  PlannedCommand command;
+  command.Text = CommandText("EnergyModule.AddEnergyByAd", {});
+  command.Send = [](Commands& cmd) {
+    cmd.EnergyModuleCommands.AddEnergyByAd();
+    return std::to_string(cmd.EnergyModuleCommands->GetAdRecoveryPoints()) + " advert points left; " +
+           SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// The tick the client's controller sends once a second, for the scene the player is in.
+StepPlan TickIn(const Commands& c, bool onIsland) {
+  const auto scene = [onIsland](TickMode mode) {
+    return mode == TickMode::All || mode == TickMode::GlobalMapAndLocations ||
+           mode == (onIsland ? TickMode::OnlyLocations : TickMode::OnlyGlobalMap);
+  };
+  const List<int32_t> due = c.TickModulesAggregatorCommands.NeedTick(scene, [] { return true; });
+  if (due.empty()) return Skip("nothing wants a tick");
+  std::string names;
+  for (int32_t i : due) {
+    const std::string_view name = c.TickModulesAggregatorCommands->Tickables()[static_cast<size_t>(i)].TypeName;
+    names += (names.empty() ? "" : ", ") + std::string(name.substr(name.rfind('.') + 1));
+  }
+  PlannedCommand command;
+  command.Text = CommandText("TickModulesAggregator.Tick", {{"toTick", names}});
+  command.Send = [due](Commands& cmd) {
+    cmd.TickModulesAggregatorCommands.Tick(due);
+    return SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan ChangeStat(Stats stat, float amount) {
+  PlannedCommand command;
+  command.Text = CommandText("TemporaryStatsResolver.ChangeTemporaryStat",
+                             {{"stat", std::string(EnumName(stat).value_or("?"))}, {"amount", std::to_string(static_cast<int>(amount))}});
+  command.Send = [stat, amount](Commands& cmd) {
+    cmd.TemporaryStatsResolverCommands.ChangeTemporaryStat(stat, amount);
+    return SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan AddBuff(std::string buff) {
+  PlannedCommand command;
+  command.Text = CommandText("BuffsModule.AddBuffForPlayer", {{"buff", Quoted(buff)}});
+  command.Send = [buff](Commands& cmd) {
+    const bool added = cmd.BuffsModuleCommands.AddBuffForPlayer(WithIdItemHashName(buff));
+    return std::string(added ? "added" : "crowded out") + "; " + SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan RemoveBuff(std::string buff) {
+  PlannedCommand command;
+  command.Text = CommandText("BuffsModule.RemoveBuffForPlayer", {{"buff", Quoted(buff)}});
+  command.Send = [buff](Commands& cmd) {
+    const bool removed = cmd.BuffsModuleCommands.RemoveBuffForPlayer(WithIdItemHashName(buff));
+    return std::string(removed ? "removed" : "was not active") + "; " + SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TickBuffs(const Commands& c) {
+  if (!c.BuffsModuleCommands->NeedTick()) return Skip("no buff is due");
+  PlannedCommand command;
+  command.Text = CommandText("BuffsModule.Tick", {});
+  command.Send = [](Commands& cmd) {
+    cmd.BuffsModuleCommands.Tick();
+    return SurvivalSummary(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// A session start (the stamina regained while the game was closed, the buffs that end with a
+// session gone), a run on the global map and its energy, a walk on an island with its needs,
+// eating, drinking and tiring, and buffs that come, tick, crowd each other out and go. Every
+// step after the first reads logic time, so each run continues where the last left off.
+std::vector<ScriptStep> SurvivalRoad() {
+  return {
+      {"start the session", [](const Commands&) { return StartSession(); }},
+      {"run on the global map", [](const Commands&) { return SpendEnergy(30); }},
+      {"tick on the global map", [](const Commands& c) { return TickIn(c, false); }},
+      {"watch an advert for energy", [](const Commands& c) { return EnergyByAdvert(c); }},
+      {"tick on an island", [](const Commands& c) { return TickIn(c, true); }},
+      {"eat", [](const Commands&) { return ChangeStat(Stats::Hunger, 10); }},
+      {"drink", [](const Commands&) { return ChangeStat(Stats::Thirst, 15); }},
+      {"tire while chopping", [](const Commands&) { return ChangeStat(Stats::Stamina, -30); }},
+      {"rest at home", [](const Commands&) { return ChangeStat(Stats::Stamina, 25); }},
+      {"get poisoned", [](const Commands&) { return AddBuff("poison"); }},
+      {"take haste", [](const Commands&) { return AddBuff("haste"); }},
+      {"feel the morning vigour", [](const Commands&) { return AddBuff("morning_vigour"); }},
+      {"let the buffs tick", [](const Commands& c) { return TickBuffs(c); }},
+      {"start regenerating", [](const Commands&) { return AddBuff("regeneration"); }},
+      {"shake off haste", [](const Commands&) { return RemoveBuff("haste"); }},
+  };
+}
+
 // --- the crafting road ---------------------------------------------------------------------------
 
 // The benches the road found or set up, by factory: the id GetFabriqueId gave (-1: none yet).
@@ -692,6 +829,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   };
   for (ScriptStep& step : AttackWithWearSteps()) script.push_back(std::move(step));
   for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : SurvivalRoad()) script.push_back(std::move(step));
   return script;
 }
 

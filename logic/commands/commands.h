@@ -35,9 +35,15 @@
 #include "logic/locations/locations_generator_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
+#include "logic/survival/buffs_module.h"
 #include "logic/survival/driver_modules.h"
+#include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
+#include "logic/survival/hunger_and_thirst_module.h"
+#include "logic/survival/period_buff_container.h"
+#include "logic/survival/permanent_buffs.h"
 #include "logic/survival/player_stats.h"
+#include "logic/survival/stamina_and_stat_ticks.h"
 
 namespace cairn {
 
@@ -105,6 +111,9 @@ class Commands final : public CommandFacadeBase {
   }
   CAIRN_FACADE_MEMBER_END(TickModulesAggregator);
 
+  // CommonModules.PlayerStaminaModule, type hash 727742884: GetNormalizedStamina through the arrow.
+  CAIRN_FACADE_MEMBER(PlayerStaminaModule);
+
   // CommonModules.DefaultStatsModule, type hash 717363290: GetDefaultValue through the arrow.
   CAIRN_FACADE_MEMBER(DefaultStatsModule);
 
@@ -122,6 +131,9 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(MailStorageModule, CheckAllItems, SetAsSeen, AddItem, RemoveMailItem, TakeMailItem, SetIsSeen,
                       AddItemForceNewStack);
 
+  // CommonModules.StatsTickModule, type hash 350548736: NeedTick through the arrow.
+  CAIRN_FACADE_MEMBER(StatsTickModule, ProcessTicks);
+
   // CommonModules.TemporaryStatsResolver, type hash 316760734.
   CAIRN_FACADE_MEMBER(TemporaryStatsResolver, ChangeTemporaryStat);
 
@@ -137,6 +149,21 @@ class Commands final : public CommandFacadeBase {
     return MutableModule().GetRandomTemporary(randomId, startValue);
   }
   CAIRN_FACADE_MEMBER_END(FalseRandomModule);
+
+  // CommonModules.BuffsModule, type hash -180942560: NeedTick, GetActiveBuffs and the bots' reads
+  // through the arrow. The bots' calls change the bots' in-memory buffs only: they are neither
+  // recorded nor replayed, and nothing of them is saved.
+  CAIRN_FACADE_MEMBER_BEGIN(BuffsModule, AddBuffForPlayer, RemoveBuffForPlayer, Tick)
+  int32_t CreateContainerForBot() const { return MutableModule().CreateContainerForBot(); }
+  void RemoveContainerForBot(int32_t containerId) const { MutableModule().RemoveContainerForBot(containerId); }
+  bool AddBuffForBot(WithIdItemHashName buffId, int32_t containerId) const {
+    return MutableModule().AddBuffForBot(buffId, containerId);
+  }
+  void RemoveBuffForBot(WithIdItemHashName buffId, int32_t containerId) const {
+    MutableModule().RemoveBuffForBot(buffId, containerId);
+  }
+  void TickBot() const { MutableModule().TickBot(); }
+  CAIRN_FACADE_MEMBER_END(BuffsModule);
 
   // CommonModules.StoragesModule, type hash -252434952.
   CAIRN_FACADE_MEMBER(StoragesModule, Remove, TakeAllFromConcreteStackToPlayerInventory, Resize,
@@ -161,19 +188,34 @@ class Commands final : public CommandFacadeBase {
   // modules that apply them.
   CAIRN_FACADE_MEMBER(ItemsAbilitiesHandler);
 
+  // CommonModules.PermanentBuffsContainer, type hash -844147917: driven by the buffs module only.
+  CAIRN_FACADE_MEMBER(PermanentBuffsContainer);
+
   // CommonModules.RecipeCategoriesModule, type hash -952229524: levels, boosts and drop chances
   // through the arrow.
   CAIRN_FACADE_MEMBER(RecipeCategoriesModule, TryChangeCategory);
 
+  // CommonModules.HungerAndThirstModule, type hash -1023193034: the values and alerts through the
+  // arrow; they change in the tick and through the temporary stats.
+  CAIRN_FACADE_MEMBER(HungerAndThirstModule);
+
   // CommonModules.LocationsGeneratorModule, type hash -1056086083: the reads of location data,
   // definitions and the shop offer through the arrow.
   CAIRN_FACADE_MEMBER(LocationsGeneratorModule, SetWatched, UpdateLocationShopResource);
+
+  // CommonModules.PeriodBuffContainer, type hash -1141920017: driven by the buffs module only.
+  CAIRN_FACADE_MEMBER(PeriodBuffContainer);
 
   // CommonModules.RewardCollectModule, type hash -1190646891: CanCollect through the arrow.
   CAIRN_FACADE_MEMBER(RewardCollectModule);
 
   // CommonModules.FakeInteractionModule, type hash -1196143789.
   CAIRN_FACADE_MEMBER(FakeInteractionModule, ProcessFakeInteraction);
+
+  // CommonModules.EnergyModule, type hash -1243629062: the energy and its timers through the
+  // arrow (they compute the regained energy and store nothing).
+  CAIRN_FACADE_MEMBER(EnergyModule, TryRecoverToMaximum, SpendEnergy, AddEnergy, CheckAndRefreshAdRecoveryPoints,
+                      AddEnergyByAd);
 
   // CommonModules.SessionStartSystemModule, type hash -1530729685.
   CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);
@@ -202,6 +244,10 @@ class Commands final : public CommandFacadeBase {
   // SharedLogic.Core.Modules.DefinitionsChangesHandlerModule, type hash -1999830320: does all its
   // work when the core creates it; the member only holds it.
   CAIRN_FACADE_MEMBER(DefinitionsChangesHandlerModule);
+
+  // CommonModules.PlayerPermanentBuffsStatsTrackerModule, type hash -2023890794: a stat bonus
+  // source, read by the stats.
+  CAIRN_FACADE_MEMBER(PlayerPermanentBuffsStatsTrackerModule);
 };
 
 }  // namespace cairn

@@ -2,7 +2,7 @@
 // Stand-in for the experience module until it is built: the player level that the stat
 // defaults are looked up by. The name follows the module's own (GetLvl), so the stat modules
 // switch to it by dropping the namespace. Until then the game registers no experience module
-// and a level-dependent default cannot be read; tests register a fake.
+// and the stat defaults take a new game's level, 1; tests register a fake.
 
 #include <cstdint>
 

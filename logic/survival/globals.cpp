@@ -1,13 +1,11 @@
 #include "logic/survival/globals.h"
 
-#include <stdexcept>
-
 namespace cairn {
 
 bool Globals::IsPremium() const {
+  // A core without a premium module (the game has none yet) can never be premium.
   const IPremiumStatus* premium = premium_.Value();
-  if (premium == nullptr) throw std::logic_error("the premium status is asked of a core without a premium module");
-  return premium->IsActive();
+  return premium != nullptr && premium->IsActive();
 }
 
 void GlobalsInstaller::InstallServices(di::ServiceCollection& serviceCollection) {

@@ -17,7 +17,7 @@ class Globals {
   using CairnInject = di::Inject<di::LazyDependency<IPremiumStatus>>;
   explicit Globals(di::LazyDependency<IPremiumStatus> premium) : premium_(std::move(premium)) {}
 
-  // Whether premium is active now. A core without a premium module cannot answer and fails.
+  // Whether premium is active now; never in a core without a premium module.
   bool IsPremium() const;
 
  private:

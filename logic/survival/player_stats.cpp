@@ -43,9 +43,10 @@ DefaultStatsModule::DefaultStatsModule(const IDefinitions& definitions,
 }
 
 const PlayerStatsDef& DefaultStatsModule::GetStatByLvlDef() const {
+  // Without an experience module (the game has none yet) the player is at a new game's level.
   const experience_standin::IExperienceModule* experience = experience_.Value();
-  if (experience == nullptr) throw NullReferenceError("no experience module gives the player level");
-  if (const PlayerStatsDef* const* level = _statsByLevelMap.Find(experience->GetLvl())) return **level;
+  const int32_t lvl = experience != nullptr ? experience->GetLvl() : 1;
+  if (const PlayerStatsDef* const* level = _statsByLevelMap.Find(lvl)) return **level;
   if (_statsByLevelMap.Count() == 0) throw std::out_of_range("the definitions hold no PlayerStatsDef");
   const PlayerStatsDef* last = nullptr;
   for (const auto& entry : _statsByLevelMap) last = entry.Value;

@@ -3,10 +3,16 @@
 // The command delegates made here read their arguments through the formats.
 #include "core/formats/formats.h"
 
+#include "logic/survival/buffs_module.h"
 #include "logic/survival/driver_modules.h"
+#include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
 #include "logic/survival/globals.h"
+#include "logic/survival/hunger_and_thirst_module.h"
+#include "logic/survival/period_buff_container.h"
+#include "logic/survival/permanent_buffs.h"
 #include "logic/survival/player_stats.h"
+#include "logic/survival/stamina_and_stat_ticks.h"
 
 namespace cairn {
 
@@ -19,6 +25,15 @@ void RegisterSurvivalModules(GameModules modules) {
       .Add<TemporaryStatsResolver>()
       .Add<PlayerStatModule>()
       .Add<ExpBoostModule>()
+      .Add<EnergyModule>()
+      .Add<HungerAndThirstModule>()
+      .Add<PlayerStaminaModule>()
+      .Add<StatsTickModule>()
+      // The buffs module takes the containers in this order: permanent, then period.
+      .Add<PermanentBuffsContainer>()
+      .Add<PeriodBuffContainer>()
+      .Add<BuffsModule>()
+      .Add<PlayerPermanentBuffsStatsTrackerModule>()
       .AddServiceInstaller<GlobalsInstaller>();
 }
 

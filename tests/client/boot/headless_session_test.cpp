@@ -111,7 +111,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // the axe and the cap are equipped and the gift taken from the mail; an island is looked at
   // and a region opened; two clubs are gathered, one is worn out by three attacks and replaced
   // by the other, the axe goes back in hand and the club is used up; then the crafting road.
-  EXPECT_EQ(first.Result.Accepted, 48);
+  // Then the survival road, whose tick on the global map finds nothing due (the energy spent is
+  // back from the advert).
+  EXPECT_EQ(first.Result.Accepted, 48 + 14);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -164,9 +166,12 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                            "heard: +1 brick\n", "repair the broken forge: skipped, no broken forge stands in this game"}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
-  EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash " +
-                           std::to_string(first.Result.FinalHash) +
-                           "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
+  EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash "),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find("BuffsModule.RemoveBuffForPlayer(buff: \"haste\") -> Success (removed; energy 100/100, hunger "
+                           "100, thirst 100, stamina 95/100; buffs: morning_vigour x1, regeneration x1), hash " +
+                           std::to_string(first.Result.FinalHash) + "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
   EXPECT_NE(first.Result.StartHash, first.Result.FinalHash);
@@ -177,10 +182,20 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (16 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (22 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  EXPECT_EQ(second.Result.Accepted, 49) << "the workbench and the oven stand already";
+  // The workbench and the oven stand already; within a second of the first run no island tick is
+  // due yet, and the regeneration added last time ticks for the first time.
+  EXPECT_EQ(second.Result.Accepted, 49 + 13);
+  // The session start dropped the buff that lasts one session; the regeneration left active
+  // keeps the poison out.
+  const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
+  ASSERT_NE(start, std::string::npos) << second.Out;
+  EXPECT_EQ(second.Out.find("; buffs: regeneration x1), hash ", start), second.Out.find("), hash ", start) - 24)
+      << second.Out;
+  EXPECT_NE(second.Out.find("BuffsModule.AddBuffForPlayer(buff: \"poison\") -> Success (crowded out; "), std::string::npos)
+      << second.Out;
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
@@ -200,7 +215,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15)
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15 - 14)
       << "every command of the script changes the inventory but the purchase with coins, the drop's roll, "
          "the two mail commands (the gift goes from the mail straight into its equipment slot), the look at an "
          "island, the region, the two attacks that only wear the club (the third breaks it, and its "
@@ -218,6 +233,12 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
 
 // Continued long enough for the command numbers to wrap past 127 and for the stock rule to
 // keep the inventory from filling: every run plays its whole script and continues the last.
+int32_t Occurrences(const std::string& text, const std::string& part) {
+  int32_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   int32_t last = 0;
   int32_t commands = 0;
@@ -234,7 +255,11 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // Every step runs but the benches' set-up (they stand) and the repair (no broken forge);
       // near the end of its cycle the crate may give one find only: then its second find is
       // neither taken nor used up.
-      EXPECT_TRUE(run.Result.Skipped == 3 || run.Result.Skipped == 5) << "run " << i << "\n" << run.Out;
+      // The survival road skips what logic time has not made due yet.
+      const int32_t waiting = Occurrences(run.Out, ": skipped, nothing wants a tick\n") +
+                              Occurrences(run.Out, ": skipped, no advert point left\n") +
+                              Occurrences(run.Out, ": skipped, no buff is due\n");
+      EXPECT_TRUE(run.Result.Skipped - waiting == 3 || run.Result.Skipped - waiting == 5) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
@@ -445,7 +470,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // the three attacks (with the axe in hand); nothing to merge, equip, take or use up. On the
   // crafting road: the gathers, the craft, the three bench look-ups, the speed-up, the take-outs
   // and the tick.
-  EXPECT_EQ(run.Result.Refused, 30) << run.Out;
+  EXPECT_EQ(run.Result.Refused, 30 + 15) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

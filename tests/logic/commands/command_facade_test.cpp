@@ -175,7 +175,7 @@ TEST_F(FacadeTest, DirectReadsGoStraightToTheCoresModule) {
 }
 
 // A core with every module the game's facade fronts, over the least definitions a new game
-// needs: the game constants and the home location.
+// needs: the game constants, the home location and the survival settings with the level table.
 std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
   static const DefinitionCatalogue catalogue = [] {
     DefinitionCatalogue c;
@@ -184,7 +184,8 @@ std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
   }();
   const std::string document = std::string(R"([{"TypeName":"CommonModules.GameConstantsDef","Data":[)") +
                                items_test::kConstants + "]}," +
-                               testsupport::LocationCollection(testsupport::LocationRecord({})) + "]";
+                               testsupport::LocationCollection(testsupport::LocationRecord({})) + "," +
+                               testsupport::SurvivalCollections() + "," + testsupport::PlayerLevelCollection() + "]";
   return std::make_unique<SharedLogicCore>(
       kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 0))));
 }
@@ -223,7 +224,7 @@ TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
             core->Get<CommandsHistoryModule>()->GetDefinitionsVersion());
   EXPECT_EQ(&commands.DefinitionsChangesHandlerModuleCommands.Get(), core->Get<DefinitionsChangesHandlerModule>().get());
   const auto& members = commands.Members();
-  ASSERT_EQ(members.size(), 38u);
+  ASSERT_EQ(members.size(), 46u);
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash) << members[i].ModuleName;
   }

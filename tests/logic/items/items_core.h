@@ -71,26 +71,22 @@ struct DriverName {
 };
 
 // The game's tickables and session-start handlers by full name (the storage names, mail,
-// equipment, item abilities, drop, experience boost, location generator, work bench and recipe
-// category modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 18> kDriverNames = {{
+// equipment, item abilities, drop, experience boost, location generator, work bench, recipe
+// category, energy, hunger and thirst, stamina, buffs and permanent-buff tracker modules are
+// real), each with what it answers.
+inline constexpr std::array<DriverName, 13> kDriverNames = {{
     {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
     {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
     {"CommonModules.PetsModule", true, TickMode::All, false, true},
-    {"CommonModules.HungerAndThirstModule", true, TickMode::OnlyLocations, true, false},
-    {"CommonModules.EnergyModule", true, TickMode::OnlyGlobalMap, false, false},
     {"CommonModules.ShopModule", true, TickMode::All, false, true},
     {"CommonModules.PremiumModule", true, TickMode::All, false, true},
     {"CommonModules.WeeklyQuestsModule", false, TickMode::All, false, true},
-    {"CommonModules.PlayerStaminaModule", false, TickMode::All, false, true},
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
-    {"CommonModules.BuffsModule", false, TickMode::All, false, true},
     {"CommonModules.RateUsModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},
     {"CommonModules.ExperienceModule", false, TickMode::All, false, true},
-    {"CommonModules.PlayerPermanentBuffsStatsTrackerModule", false, TickMode::All, false, true},
     {"CommonModules.SpecialOfferModule", false, TickMode::All, false, true},
 }};
 

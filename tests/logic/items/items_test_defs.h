@@ -18,6 +18,7 @@
 #include "logic/survival/consumables.h"
 #include "logic/survival/survival_definition_types.h"
 #include "tests/support/logic/location_record.h"
+#include "tests/support/logic/survival_records.h"
 
 namespace cairn::items_test {
 
@@ -96,7 +97,8 @@ inline const char* kConstants =
 // durability 60, physArm 10, the same bonus, gear score 7), bag6 and bag4 (bags of 6 and 4
 // slots), coins (the coin item, 1000 a stack); the constants; and the rarity record "common", which is no item; the home
 // location every game starts on.
-inline std::string Document() {
+// The survival records and, unless a test gives its own, the level table come last.
+inline std::string Document(bool withLevels = true) {
   return "[{\"TypeName\":\"CommonModules.ResourceGameItem\",\"Data\":[" + Resource("stone", 5) + "," +
          Resource("fiber", 10) + "," + Resource("sand", 1000) +
          "]},{\"TypeName\":\"SharedLogic.Defs.Items.GameItemDef\",\"Data\":[" + PlainItem("shell", 7) + "," +
@@ -113,7 +115,8 @@ inline std::string Document() {
          "]},{\"TypeName\":\"CommonModules.RarityConfig\",\"Data\":[{\"id\":" + Quoted("common") +
          ",\"bgColor\":" + Quoted("#808080") + ",\"localizationKey\":" + Quoted("rarity_common") +
          ",\"textColor\":" + Quoted("#FFFFFF") + "}]}," +
-         testsupport::LocationCollection(testsupport::LocationRecord({})) + "]";
+         testsupport::LocationCollection(testsupport::LocationRecord({})) + "," + testsupport::SurvivalCollections() +
+         (withLevels ? "," + testsupport::PlayerLevelCollection() : std::string()) + "]";
 }
 
 inline DefinitionCatalogue MakeCatalogue() {

@@ -74,7 +74,9 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.ControlledDropProvider" || name == "CommonModules.MailStorageModule" ||
          name == "CommonModules.EquipmentModule" || name == "CommonModules.LocationsGeneratorModule" ||
          name == "CommonModules.ItemsAbilitiesModule" || name == "CommonModules.WorkBenchesModule" ||
-         name == "CommonModules.RecipeCategoriesModule";
+         name == "CommonModules.RecipeCategoriesModule" || name == "CommonModules.HungerAndThirstModule" ||
+         name == "CommonModules.EnergyModule" || name == "CommonModules.PlayerStaminaModule" ||
+         name == "CommonModules.BuffsModule" || name == "CommonModules.PlayerPermanentBuffsStatsTrackerModule";
 }
 
 Names StandInsOnly(Names names) {
@@ -91,6 +93,9 @@ Names TickNames(ItemsCore& c, const List<int32_t>& indices) {
 TEST(ModuleDrivers, NeedTickFollowsTheSceneAndThePlayer) {
   ItemsCore c(true);
   auto& aggregator = *c.Get<TickModulesAggregator>();
+  // Energy spent a minute ago has a point to write; a new game's hunger and thirst are due.
+  ASSERT_EQ(c.Run<bool>("CommonModules.EnergyModule", "SpendEnergy", 5u).ResultCode, CommandResultCode::Success);
+  c.Timer->Now = c.time + 60'000;
   const Names onMap = TickNames(c, aggregator.NeedTick(OnGlobalMap, [] { return true; }));
   EXPECT_EQ(std::count(onMap.begin(), onMap.end(), "CommonModules.HungerAndThirstModule"), 0);
   EXPECT_EQ(std::count(onMap.begin(), onMap.end(), "CommonModules.EnergyModule"), 1);
@@ -107,9 +112,12 @@ TEST(ModuleDrivers, NeedTickFollowsTheSceneAndThePlayer) {
   aggregator.NeedTick([](TickMode) { return false; }, [] { return true; });
   EXPECT_TRUE(c.Get<DriverLog>()->NeedTickAsked.empty());
 
-  // After a session start the experience boosts have nothing to do; only the stand-ins answer.
+  // After a session start and a tick of everything the real modules have nothing to do; only
+  // the stand-ins answer.
   ASSERT_EQ(c.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode,
             CommandResultCode::Success);
+  const List<int32_t> all = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
+  ASSERT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", all).ResultCode, CommandResultCode::Success);
   c.Get<DriverLog>()->WantTick = false;
   const List<int32_t>& none = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
   EXPECT_TRUE(none.empty());
@@ -150,7 +158,7 @@ TEST(Globals, AnswersThePremiumStatus) {
   c.Get<DriverLog>()->PremiumActive = true;
   EXPECT_TRUE(globals->IsPremium());
   ItemsCore withoutPremium;
-  EXPECT_THROW(withoutPremium.Get<Globals>()->IsPremium(), std::logic_error);
+  EXPECT_FALSE(withoutPremium.Get<Globals>()->IsPremium()) << "no premium module: never premium";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
+#include "core/events/event_handler.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn::items_test {
@@ -53,18 +54,19 @@ class FakeBonusSource final : public ISharedModule, public IStatsModifierModule 
   StatBonusMap bonuses_;
 };
 
-// Owners of temporary stats: hunger and thirst in one, stamina in the other.
+// Owners of temporary stats besides the game's (hunger and thirst, stamina): health in the
+// first, a second owner of stamina in the others.
 template <int I>
 class FakeHolder final : public ISharedModule, public ITemporaryStatHolder {
  public:
-  CAIRN_MODULE(FakeHolder, I == 0   ? "Tests.Stats.FakeHungerAndThirst"
+  CAIRN_MODULE(FakeHolder, I == 0   ? "Tests.Stats.FakeHealth"
                            : I == 1 ? "Tests.Stats.FakeStamina"
                                     : "Tests.Stats.FakeSecondStamina");
   using CairnInterfaces = di::Interfaces<ITemporaryStatHolder>;
   using CairnInject = di::Inject<StatsLog&>;
   explicit FakeHolder(StatsLog& log) : log_(&log) {
     if (I == 0) {
-      stats_ = {Stats::Hunger, Stats::Thirst};
+      stats_ = {Stats::Health};
     } else {
       stats_ = {Stats::Stamina};
     }
@@ -74,7 +76,7 @@ class FakeHolder final : public ISharedModule, public ITemporaryStatHolder {
   void ChangeStat(Stats stat, float amount) override {
     log_->Calls.push_back("change " + std::string(*EnumName(stat)) + " " + std::to_string(static_cast<int>(amount)));
   }
-  void Reset() override { log_->Calls.push_back(I == 0 ? "reset hunger and thirst" : "reset stamina"); }
+  void Reset() override { log_->Calls.push_back(I == 0 ? "reset health" : "reset stamina"); }
 
  private:
   StatsLog* log_;
@@ -89,7 +91,6 @@ const CodeLibrary& StatsLibrary() {
         .Add<FakeBonusSource<0>>()
         .Add<FakeBonusSource<1>>()
         .Add<FakeHolder<0>>()
-        .Add<FakeHolder<1>>()
         .AddServiceInstaller<StatsLogInstaller>();
     return lib;
   }();
@@ -121,7 +122,7 @@ std::shared_ptr<Definitions> StatsDefs(const std::string& levels = Level(1, 100,
                                        const std::string& configs = ArmourConfigs() + Config("Accuracy", 100) + "," +
                                                                     Config("Movespeed", 80)) {
   static const DefinitionCatalogue catalogue = MakeCatalogue();
-  std::string document = Document();
+  std::string document = Document(false);
   document.pop_back();
   document += ",{\"TypeName\":\"CommonModules.CharacterStatsConfig\",\"Data\":[" + configs +
               "]},{\"TypeName\":\"CommonModules.PlayerStatsDef\",\"Data\":[" + levels + "]}]";
@@ -165,8 +166,9 @@ TEST(PlayerStats, AComputedStatAddsEverySourcesBonusInSinglePrecision) {
   EXPECT_EQ(s.Stats().NormalizedSpeed(), 1.0f);
   s.Log().Level = 3;
   EXPECT_EQ(s.Stats().GetStatValue(Stats::MaxStamina), 70.0f);
-  EXPECT_EQ(s.Stats().GetStatValue(Stats::Stamina), 42.0f) << "the owner's amount";
-  EXPECT_EQ(s.Stats().GetStatValue(Stats::Thirst), 7.0f);
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Stamina), 50.0f) << "the owner's amount: a new game's level-1 maximum";
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Thirst), 100.0f);
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Health), 7.0f);
 }
 
 TEST(PlayerStats, EquippedArmourShowsInTheStatsAndTheArmourRecord) {
@@ -187,13 +189,26 @@ TEST(PlayerStats, OnlyTemporaryStatsChangeAndResetGoesToEveryEntry) {
             CommandResultCode::Success);
   EXPECT_NE(std::find(s.c.Log->begin(), s.c.Log->end(), "Error try to change no temporary stat Movespeed"),
             s.c.Log->end());
-  ASSERT_EQ(s.c.Run("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat", Stats::Stamina, -3.0f).ResultCode,
+  ASSERT_EQ(s.c.Run("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat", Stats::Health, -3.0f).ResultCode,
             CommandResultCode::Success);
-  EXPECT_EQ(s.Log().Calls, (Names{"change Stamina -3"}));
+  EXPECT_EQ(s.Log().Calls, (Names{"change Health -3"}));
+  ASSERT_EQ(s.c.Run("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat", Stats::Hunger, -30.0f).ResultCode,
+            CommandResultCode::Success);
+  EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Hunger), 70.0f);
   s.Log().Calls.clear();
+  // Hunger and thirst (reset twice, once per stat), stamina, then the test's health owner.
+  int resets = 0;
+  struct Counter {
+    int* Count;
+    Lifetime L;
+    const Lifetime& GetLifetime() const { return L; }
+    void On(const ResetPlayerStatsEvent&) { ++*Count; }
+  } counter{&resets, {}};
+  s.c.Events().SubscribeTo(BindEventHandler<&Counter::On>(&counter));
   temporary.ResetAll();
-  EXPECT_EQ(s.Log().Calls, (Names{"reset hunger and thirst", "reset hunger and thirst", "reset stamina"}));
-  EXPECT_ANY_THROW(temporary.GetTemporaryStatValue(Stats::Health)) << "no owner of health in this core";
+  EXPECT_EQ(resets, 3);
+  EXPECT_EQ(s.Log().Calls, (Names{"reset health"}));
+  EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Hunger), 100.0f);
 }
 
 TEST(PlayerStats, TheAttackRecordCarriesTheRawBonusesOfTheAttackStats) {
