@@ -828,8 +828,8 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
       {"open the second region", [](const Commands&) { return OpenRegion("SecondRegion"); }},
   };
   for (ScriptStep& step : AttackWithWearSteps()) script.push_back(std::move(step));
-  for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : SurvivalRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
   return script;
 }
 

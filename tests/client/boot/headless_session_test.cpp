@@ -111,8 +111,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // the axe and the cap are equipped and the gift taken from the mail; an island is looked at
   // and a region opened; two clubs are gathered, one is worn out by three attacks and replaced
   // by the other, the axe goes back in hand and the club is used up; then the crafting road.
-  // Then the survival road, whose tick on the global map finds nothing due (the energy spent is
-  // back from the advert).
+  // The survival road (before the crafting road), whose tick on the global map finds nothing due
+  // (the energy spent is back from the advert).
   EXPECT_EQ(first.Result.Accepted, 48 + 14);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
@@ -166,12 +166,13 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                            "heard: +1 brick\n", "repair the broken forge: skipped, no broken forge stands in this game"}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
-  EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash "),
+  EXPECT_NE(first.Out.find("BuffsModule.RemoveBuffForPlayer(buff: \"haste\") -> Success (removed; energy 100/100, hunger "
+                           "100, thirst 100, stamina 95/100; buffs: morning_vigour x1, regeneration x1), hash "),
             std::string::npos)
       << first.Out;
-  EXPECT_NE(first.Out.find("BuffsModule.RemoveBuffForPlayer(buff: \"haste\") -> Success (removed; energy 100/100, hunger "
-                           "100, thirst 100, stamina 95/100; buffs: morning_vigour x1, regeneration x1), hash " +
-                           std::to_string(first.Result.FinalHash) + "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
+  EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash " +
+                           std::to_string(first.Result.FinalHash) +
+                           "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
   EXPECT_NE(first.Result.StartHash, first.Result.FinalHash);
