@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "core/commands/command_data.h"
@@ -178,6 +180,57 @@ TEST(FormatRecordRules, NestingIsBounded) {
   // A limit of 2 lets a record hold a list but not a list of records.
   EXPECT_NO_THROW(FromHexAs<ItemStorage>("91 90", kGame.WithMaxDepth(2)));
   EXPECT_FALSE(CauseOf([] { FromHexAs<ItemStorage>("91 91 90", kGame.WithMaxDepth(2)); }).empty());
+}
+
+// Every member at its longest form, and an array header of three bytes (21 positions).
+struct Longest {
+  int64_t Low = 0;
+  uint64_t High = 0;
+  double Real = 0;
+  float Short = 0;
+  std::string Text;
+  List<bool> Flags;
+  Dictionary<int64_t, std::string> Names;
+  Poly<ObjectState> Object;
+  Nullable<List<int64_t>> Maybe;
+  int32_t Last = 0;
+  CAIRN_RECORD(Longest, "Tests.Longest", Class, (0, Low), (1, High), (2, Real), (3, Short), (4, Text), (5, Flags),
+               (6, Names), (7, Object), (8, Maybe), (20, Last));
+};
+
+// A record is written through room reserved from a bound of its size; values at their longest
+// forms must fit it (the debug build checks every write against the room) and come out as
+// they go in.
+TEST(FormatRecordRules, LongestFormsWriteAndReadBack) {
+  Longest v;
+  v.Low = INT64_MIN;
+  v.High = UINT64_MAX;
+  v.Real = -1.5e300;
+  v.Short = 3.5f;
+  v.Text.assign(70'000, 't');
+  v.Flags.assign(70'000, true);
+  for (int64_t i = 0; i < 20; ++i) v.Names.Add(INT64_MIN + i, std::string(300, 'n'));
+  ChestState chest;
+  chest.Hp = INT32_MIN;
+  chest.Loot.emplace(17, ItemsStack{});
+  v.Object = std::move(chest);
+  v.Maybe.emplace(16, INT64_MIN);
+  v.Last = INT32_MIN;
+  const List<Longest> list{v, Longest{}, v};
+  for (const auto& options : {kGame, kNet}) {
+    const Bytes bytes = formats::Write(list, options);
+    const auto back = formats::Read<List<Longest>>(bytes, options);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2].Low, INT64_MIN);
+    EXPECT_EQ(back[2].High, UINT64_MAX);
+    EXPECT_EQ(back[2].Text, v.Text);
+    EXPECT_EQ(back[2].Flags, v.Flags);
+    EXPECT_EQ(back[2].Names.Count(), 20);
+    ASSERT_NE(back[2].Object.As<ChestState>(), nullptr);
+    EXPECT_EQ(back[2].Object.As<ChestState>()->Loot->size(), 17u);
+    EXPECT_EQ(back[2].Last, INT32_MIN);
+    EXPECT_EQ(formats::Write(back, options), bytes) << "the same bytes again";
+  }
 }
 
 // A record far larger than the one byte (nil) that stands for it.
