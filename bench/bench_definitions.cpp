@@ -1,17 +1,24 @@
-// Loading the definitions document, against simdjson's own parse of the same text. The
-// document is generated: 20,000 records, half plain items and half recipe-like records whose
-// ingredient lists go through the nested parse.
+// Loading the definitions document, against simdjson's own parse of the same text. Two
+// documents: a generated one of 20,000 records, half plain items and half recipe-like records
+// whose ingredient lists go through the nested parse; and one shaped like the game's own, the
+// bundled document's records repeated under new ids to about 2.5 MB (weapons and armour with
+// dozens of text members each). The store's destruction is not counted.
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
+#include "logic/game_library.h"
 
 namespace cairn {
 namespace {
@@ -59,23 +66,72 @@ const std::string& Document() {
   return text;
 }
 
+// The game's bundled document, its repeatable collections (not those of single-record classes)
+// repeated with every id given a suffix, until the text reaches about 2.5 MB.
+const std::string& GameShapedDocument() {
+  static const std::string text = [] {
+    std::ifstream in(CAIRN_BUNDLED_DEFINITIONS, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const auto bundled = nlohmann::ordered_json::parse(buffer.str());
+    DefinitionCatalogue catalogue;
+    RegisterGameDefinitionTypes(catalogue);
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& c : bundled) {
+      const DefinitionTypeInfo* info = catalogue.Find(c["TypeName"].get<std::string>());
+      if (info == nullptr) throw std::logic_error("the bundled document names an unknown type");
+      if (info->IsSingle) out.push_back(c);
+    }
+    for (int copy = 0; out.dump().size() < 2'500'000; ++copy) {
+      for (const auto& c : bundled) {
+        if (catalogue.Find(c["TypeName"].get<std::string>())->IsSingle) continue;
+        nlohmann::ordered_json collection = c;
+        for (auto& record : collection["Data"]) {
+          if (!record.contains("id")) continue;
+          std::string id = record["id"].get<std::string>();  // a quoted text: "\"wood\""
+          id.insert(id.size() - 1, "_" + std::to_string(copy));
+          record["id"] = id;
+        }
+        out.push_back(std::move(collection));
+      }
+    }
+    return out.dump();
+  }();
+  return text;
+}
+
+template <class Load>
+void TimeLoads(benchmark::State& state, const std::string& text, Load&& load) {
+  for (auto _ : state) {
+    Definitions defs = load(text);
+    benchmark::DoNotOptimize(defs.GetAllWithIdItemsNames().size());
+    state.PauseTiming();  // the store's destruction is no part of a load
+    { Definitions gone = std::move(defs); }
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
 void BM_DefinitionsLoad(benchmark::State& state) {
   DefinitionCatalogue catalogue;
   RegisterCoreDefinitionTypes(catalogue);
   catalogue.Register<BenchRecipe>();
-  const std::string& text = Document();
-  for (auto _ : state) {
-    Definitions defs = Definitions::FromDocument(text, catalogue, 1);
-    benchmark::DoNotOptimize(defs.GetAllWithIdItemsNames().size());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  TimeLoads(state, Document(), [&](const std::string& text) { return Definitions::FromDocument(text, catalogue, 1); });
   state.counters["records"] = kRecords;
 }
 BENCHMARK(BM_DefinitionsLoad)->Unit(benchmark::kMillisecond);
 
+void BM_DefinitionsLoadGameShaped(benchmark::State& state) {
+  DefinitionCatalogue catalogue;
+  RegisterGameDefinitionTypes(catalogue);
+  const std::string& text = GameShapedDocument();
+  TimeLoads(state, text, [&](const std::string& t) { return Definitions::FromDocument(t, catalogue, 1); });
+  state.counters["records"] = static_cast<double>(Definitions::FromDocument(text, catalogue, 1).GetAll().size());
+}
+BENCHMARK(BM_DefinitionsLoadGameShaped)->Unit(benchmark::kMillisecond);
+
 // simdjson's own DOM parse of the same text (a fresh parser each time, as the load uses).
-void BM_DefinitionsSimdjsonParse(benchmark::State& state) {
-  const std::string& text = Document();
+void SimdjsonParses(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     simdjson::dom::parser parser;
     simdjson::dom::element document;
@@ -84,7 +140,12 @@ void BM_DefinitionsSimdjsonParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
+
+void BM_DefinitionsSimdjsonParse(benchmark::State& state) { SimdjsonParses(state, Document()); }
 BENCHMARK(BM_DefinitionsSimdjsonParse)->Unit(benchmark::kMillisecond);
+
+void BM_DefinitionsSimdjsonParseGameShaped(benchmark::State& state) { SimdjsonParses(state, GameShapedDocument()); }
+BENCHMARK(BM_DefinitionsSimdjsonParseGameShaped)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cairn

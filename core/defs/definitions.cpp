@@ -36,8 +36,9 @@ std::string RecordWhere(const ConcreteDefinitionCollection& collection, size_t i
 }
 
 struct RecordPosition {
-  size_t Collection;
+  size_t Collection;  // index in the store's input, for messages
   size_t Record;
+  simdjson::dom::element Element;
 };
 
 }  // namespace
@@ -52,8 +53,9 @@ Definitions Definitions::FromDocument(std::string_view json, const DefinitionCat
   if (json.starts_with(byteOrderMark)) json.remove_prefix(byteOrderMark.size());
   // Malformed UTF-8 becomes U+FFFD, as in every reader of outside text, instead of failing the
   // whole document in the parser.
+  // simdjson's vectorised check clears the common, well-formed text at once.
   std::string repaired;
-  json = utf8::WellFormedView(json, repaired);
+  if (!simdjson::validate_utf8(json.data(), json.size())) json = utf8::WellFormedView(json, repaired);
   simdjson::dom::parser parser;
   simdjson::dom::element document;
   const auto error = parser.parse(json.data(), json.size()).get(document);
@@ -96,6 +98,34 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
   indexes.WithIdInOrder.reserve(total);
   std::vector<RecordPosition> positions;  // of each record in WithIdInOrder, for messages
   positions.reserve(total);
+  std::vector<int32_t> hashes;  // of each record in WithIdInOrder
+  hashes.reserve(total);
+
+  // The by-hash index is filled in one pass once the records are read, not between their
+  // reads, where every insert would miss the cache. Before any other fault is reported, the
+  // records read so far go in, so a document with several faults still names the first.
+  size_t indexed = 0;
+  const auto indexReadRecords = [&] {
+    for (; indexed < indexes.WithIdInOrder.size(); ++indexed) {
+      const IWithIdItemDefinition* withId = indexes.WithIdInOrder[indexed];
+      const int32_t hash = hashes[indexed];
+      // Equal ids have equal hashes, so one probe finds both faults.
+      const IWithIdItemDefinition* earlier = indexes.ByHash.TryAdd(hash, withId);
+      if (earlier == nullptr) continue;
+      const RecordPosition& at = positions[indexed];
+      const std::string where = RecordWhere(data[at.Collection], at.Record, at.Element);
+      const std::string& id = *withId->GetId();
+      if (*earlier->GetId() != id) {
+        throw DefinitionsError(where + ": id \"" + id + "\" has the same hash (" + std::to_string(hash) +
+                               ") as id \"" + *earlier->GetId() + "\"");
+      }
+      size_t first = 0;
+      while (indexes.WithIdInOrder[first] != earlier) ++first;
+      throw DefinitionsError(where + ": duplicate id \"" + id + "\", already used by collection " +
+                             std::to_string(data[positions[first].Collection].Position) + ", record " +
+                             std::to_string(positions[first].Record));
+    }
+  };
 
   defs_reader::ReadContext context;
   for (size_t c = 0; c < data.size(); ++c) {
@@ -115,12 +145,14 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
     for (simdjson::dom::element element : collection.Data) {
       simdjson::dom::object object;
       if (element.get_object().get(object)) {
+        indexReadRecords();
         throw DefinitionsError(RecordWhere(collection, r, element) + ": expected an object");
       }
       const IWithIdItemDefinition* withId = nullptr;
       try {
         withId = info.ReadRecord(object, context, *list);
       } catch (const defs_reader::ValueError& e) {
+        indexReadRecords();
         std::string message = RecordWhere(collection, r, element);
         if (!e.Path.empty()) message += ", member '" + e.Path + "'";
         throw DefinitionsError(message + ": " + e.Message);
@@ -129,28 +161,19 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
         const std::string& id = *withId->GetId();
         const int32_t hash = StringHash(std::string_view(id));
         if (hash == 0) {
+          indexReadRecords();
           throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id +
                                  "\" hashes to 0, the key of the null record");
         }
-        // Equal ids have equal hashes, so one probe finds both faults.
-        if (const IWithIdItemDefinition* earlier = indexes.ByHash.TryAdd(hash, withId)) {
-          if (*earlier->GetId() != id) {
-            throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id + "\" has the same hash (" +
-                                   std::to_string(hash) + ") as id \"" + *earlier->GetId() + "\"");
-          }
-          size_t first = 0;
-          while (indexes.WithIdInOrder[first] != earlier) ++first;
-          throw DefinitionsError(RecordWhere(collection, r, element) + ": duplicate id \"" + id +
-                                 "\", already used by collection " + std::to_string(positions[first].Collection) +
-                                 ", record " + std::to_string(positions[first].Record));
-        }
         indexes.IdsInOrder.push_back(std::string_view(id));
         indexes.WithIdInOrder.push_back(withId);
-        positions.push_back({collection.Position, r});
+        positions.push_back({c, r, element});
+        hashes.push_back(hash);
       }
       ++r;
     }
   }
+  indexReadRecords();
 
   indexes.NullRecord = std::make_shared<NullItemDef>();
   indexes.ByHash.TryAdd(0, indexes.NullRecord.get());

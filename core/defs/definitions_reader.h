@@ -13,8 +13,8 @@
 // id text or their number.
 //
 // The document is parsed once with simdjson's DOM parser. A member value is read in place from
-// the parsed text: plain scalars (a number, a quoted text without escapes, true, false) directly,
-// anything else through a second, reused simdjson parser. Every error names the collection,
+// the parsed text: plain scalars (a number, a quoted text without escapes, true, false) and empty
+// lists and maps directly, anything else through a second, reused simdjson parser. Every error names the collection,
 // the record (its position and id) and the member, with the path inside nested values.
 //
 // A map member is a JSON object. A Dictionary (insertion-ordered) gets its entries in the order
@@ -296,8 +296,8 @@ void ReadValue(simdjson::dom::element value, T& out) {
   }
 }
 
-// Reads a member text that is a plain scalar without a parser. False when the text is no such
-// scalar for T (the caller then parses it); a text it accepts is read exactly as the parser
+// Reads a member text that is a plain scalar (or an empty list or map) without a parser. False
+// when the text is no such value for T (the caller then parses it); a text it accepts is read exactly as the parser
 // would read it.
 template <class T>
 bool TryReadPlainScalar(std::string_view text, T& out) {
@@ -359,6 +359,16 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
     }
     if (IsJsonInteger(text)) return TryReadPlainScalar(text, out.Value);
     return false;
+  } else if constexpr (IsList<T>) {
+    // The empty list, the most common list member of all, needs no parser.
+    if (text != "[]") return false;
+    out.clear();
+    return true;
+  } else if constexpr (IsStdMapT<T>::value || IsDictionary<T>) {
+    if (text != "{}") return false;
+    if constexpr (IsDictionary<T>) out.Clear();
+    else out.clear();
+    return true;
   } else {
     return false;
   }
