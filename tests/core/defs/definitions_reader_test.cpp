@@ -250,6 +250,16 @@ TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
                                         Recipes(Recipe()).substr(1),
        "definitions document: collection 1 (Tests.TestRecipe), record 0 (id \"plank\"): duplicate id \"plank\", "
        "already used by collection 0, record 0"},
+      // The first fault in document order is the one named, whatever follows it.
+      {"duplicate id before a bad record", "[" + item + R"({"id":"\"plank\"","rarity":"0","stackSize":"1"},)" +
+                                               R"({"id":"\"plank\"","rarity":"0","stackSize":"1"},)" +
+                                               R"({"id":"\"nail\"","rarity":"0","stackSize":"0"}]}])",
+       "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 1 (id \"plank\"): "
+       "duplicate id \"plank\", already used by collection 0, record 0"},
+      {"bad record before a duplicate id", "[" + item + R"({"id":"\"plank\"","rarity":"0","stackSize":"0"},)" +
+                                               R"({"id":"\"plank\"","rarity":"0","stackSize":"1"}]}])",
+       "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"plank\"), member "
+       "'stackSize': a stack holds at least 1 unit, not 0"},
       {"hash collision", "[" + item + R"({"id":"\"ohdqfpb\"","rarity":"0","stackSize":"1"},)" +
                              R"({"id":"\"likctdy\"","rarity":"0","stackSize":"1"}]}])",
        "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 1 (id \"likctdy\"): id "
