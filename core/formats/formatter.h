@@ -136,44 +136,8 @@ struct Formatter {
                 "no formatter for this type: declare it as a record (CAIRN_RECORD), an enum or a union");
 };
 
-namespace detail {
 template <class T>
-consteval bool WritesThroughCursor();
-template <class T>
-size_t Bound(const T& value);
-// Past this a bound is not reserved: such a value fails for its length as it is written.
-inline constexpr size_t kMaxReserved = size_t{1} << 31;
-}  // namespace detail
-
-// Into a writer, a value whose encoded size has a cheap bound (a record or a container of such
-// values, all the way down) is written through one reservation of that bound, with no room
-// check per value; anything else, and everything inside a reservation, goes straight on.
-namespace detail {
-// The cursor travels by value, in registers, from one value to the next: were it passed by
-// reference, every byte stored could alias it and it would go back to memory after each one.
-template <class T>
-msgpack::Cursor WriteAt(msgpack::Cursor c, const T& value) {
-  Formatter<T>::Write(c, value);
-  return c;
-}
-}  // namespace detail
-
-template <class T>
-void WriteValue(msgpack::Cursor& c, const T& value) {
-  c = detail::WriteAt(c, value);
-}
-
-template <class T, class W>
-void WriteValue(W& w, const T& value) {
-  if constexpr (std::is_same_v<W, msgpack::Writer> && detail::WritesThroughCursor<T>()) {
-    const size_t bound = detail::Bound(value);
-    if (bound <= detail::kMaxReserved) {
-      msgpack::Cursor c = w.Reserve(bound);
-      Formatter<T>::Write(c, value);
-      w.Commit(c);
-      return;
-    }
-  }
+void WriteValue(msgpack::Writer& w, const T& value) {
   Formatter<T>::Write(w, value);
 }
 template <class T>
@@ -205,8 +169,8 @@ constexpr const auto& SoleField() {
 
 // The shortest form of any integer. Non-negative values, by far the most common (counts, ids
 // of the low half, times), go straight to the unsigned writer.
-template <class W, class I>
-inline void WriteIntegral(W& w, I v) {
+template <class I>
+inline void WriteIntegral(msgpack::Writer& w, I v) {
   if constexpr (std::is_signed_v<I>) {
     if (v >= 0) w.WriteUInt(static_cast<uint64_t>(v));
     else w.WriteInt(static_cast<int64_t>(v));
@@ -217,181 +181,12 @@ inline void WriteIntegral(W& w, I v) {
 
 template <class E>
 concept AddContextable = requires(E& e, std::string_view s) { e.AddContext(s); };
-
-// ---- bounds of the encoded size, for writing through reserved room ----
-// Boundable: a value of T has a bound that costs no more than a walk over its containers (no
-// module state, no fixed formatter of a higher layer, no before-write hook, which might change
-// what is written). StaticBound: that bound when it is the same for every value, else 0.
-
-inline constexpr size_t kHeaderBound = msgpack::Writer::kMaxHeader;
-inline constexpr size_t kScalarBound = msgpack::Writer::kMaxScalar;
-// An array header for a known count.
-constexpr size_t ArrayHeaderBound(size_t count) { return count <= 15 ? 1 : count <= 0xffff ? 3 : 5; }
-
-// Depth counts the types walked through, so that a recursive record (a tree of nodes) or union
-// ends the walk: deeper than kBoundDepth, a type counts as unboundable and as without a fixed
-// bound, which is the safe answer.
-inline constexpr int kBoundDepth = 12;
-
-template <class T, int Depth = 0>
-consteval bool Boundable();
-template <class T, int Depth = 0>
-consteval size_t StaticBound();
-
-template <class Info>
-struct UnionBounds;
-template <class Base, class... C>
-struct UnionBounds<UnionInfo<Base, C...>> {
-  template <int Depth>
-  static consteval bool AllBoundable() {
-    return (Boundable<typename C::Type, Depth>() && ...);
-  }
-  template <int Depth>
-  static consteval size_t Static() {
-    size_t most = 0;
-    for (size_t b : {StaticBound<typename C::Type, Depth>()...}) {
-      if (b == 0) return 0;
-      most = std::max(most, b);
-    }
-    return 1 + 5 + most;  // [key as int32 in five bytes, body]
-  }
-};
-
-template <class T, int Depth>
-consteval bool Boundable() {
-  constexpr FormatKind k = KindOf<T>();
-  constexpr int D = Depth + 1;
-  if constexpr (Depth > kBoundDepth) {
-    return false;
-  } else if constexpr (k == FormatKind::StateList || k == FormatKind::Fixed || k == FormatKind::State ||
-                k == FormatKind::None) {
-    return false;
-  } else if constexpr (k == FormatKind::Union) {
-    return UnionBounds<UnionInfoOf<typename T::BaseType>>::template AllBoundable<D>();
-  } else if constexpr (k == FormatKind::Record) {
-    if constexpr (requires(T& t) { t.CairnOnBeforeSerialize(); }) {
-      return false;
-    } else {
-      bool all = true;
-      ForEachField<T>([&](const auto& field) {
-        all = all && Boundable<typename std::remove_cvref_t<decltype(field)>::MemberType, D>();
-      });
-      return all;
-    }
-  } else if constexpr (k == FormatKind::Nullable) {
-    return Boundable<typename T::value_type, D>();
-  } else if constexpr (k == FormatKind::List) {
-    return Boundable<typename T::value_type, D>();
-  } else if constexpr (k == FormatKind::SortedMap || k == FormatKind::Dictionary) {
-    return Boundable<typename T::key_type, D>() && Boundable<typename T::mapped_type, D>();
-  } else if constexpr (k == FormatKind::Pair) {
-    return Boundable<decltype(T::Key), D>() && Boundable<decltype(T::Value), D>();
-  } else {
-    return true;  // scalars, strings, byte arrays
-  }
-}
-
-template <class T, int Depth>
-consteval size_t StaticBound() {
-  constexpr FormatKind k = KindOf<T>();
-  constexpr int D = Depth + 1;
-  if constexpr (Depth > kBoundDepth) {
-    return 0;
-  } else if constexpr (k == FormatKind::Bool) {
-    return 1;
-  } else if constexpr (k == FormatKind::Float32) {
-    return 5;
-  } else if constexpr (k == FormatKind::TimeStamp || k == FormatKind::Id || k == FormatKind::Enum ||
-                       k == FormatKind::Integer || k == FormatKind::Char16 || k == FormatKind::Float64) {
-    return kScalarBound;
-  } else if constexpr (k == FormatKind::Union) {
-    return UnionBounds<UnionInfoOf<typename T::BaseType>>::template Static<D>();
-  } else if constexpr (k == FormatKind::Record) {
-    using Info = RecordInfo<T>;
-    if constexpr (Info::FieldCount == 0) {
-      return 1;
-    } else {
-      size_t sum = ArrayHeaderBound(static_cast<size_t>(Info::ArrayLength)) +
-                   (static_cast<size_t>(Info::ArrayLength) - Info::FieldCount);  // a nil per gap
-      bool fixed = true;
-      ForEachField<T>([&](const auto& field) {
-        const size_t b = StaticBound<typename std::remove_cvref_t<decltype(field)>::MemberType, D>();
-        fixed = fixed && b != 0;
-        sum += b;
-      });
-      return fixed ? sum : 0;
-    }
-  } else if constexpr (k == FormatKind::Nullable) {
-    return StaticBound<typename T::value_type, D>();  // nil's one byte is within any bound
-  } else if constexpr (k == FormatKind::Pair) {
-    constexpr size_t a = StaticBound<decltype(T::Key), D>();
-    constexpr size_t b = StaticBound<decltype(T::Value), D>();
-    return a != 0 && b != 0 ? 1 + a + b : 0;
-  } else {
-    return 0;  // strings, byte arrays, collections: their size goes by the value
-  }
-}
-
-template <class T>
-consteval bool WritesThroughCursor() {
-  constexpr FormatKind k = KindOf<T>();
-  return Boundable<T>() && (k == FormatKind::Record || k == FormatKind::Union || k == FormatKind::Nullable ||
-                            k == FormatKind::List || k == FormatKind::SortedMap ||
-                            k == FormatKind::Dictionary || k == FormatKind::Pair);
-}
-
-template <class T>
-size_t Bound(const T& v) {
-  static_assert(Boundable<T>());
-  constexpr FormatKind k = KindOf<T>();
-  if constexpr (StaticBound<T>() != 0) {
-    return StaticBound<T>();
-  } else if constexpr (k == FormatKind::String || k == FormatKind::Bytes) {
-    return kHeaderBound + v.size();
-  } else if constexpr (k == FormatKind::Nullable) {
-    return v ? Bound(*v) : 1;
-  } else if constexpr (k == FormatKind::List) {
-    using E = typename T::value_type;
-    if constexpr (StaticBound<E>() != 0) {
-      return kHeaderBound + v.size() * StaticBound<E>();
-    } else {
-      size_t sum = kHeaderBound;
-      for (const E& e : v) sum += Bound(e);
-      return sum;
-    }
-  } else if constexpr (k == FormatKind::SortedMap || k == FormatKind::Dictionary) {
-    using K = typename T::key_type;
-    using V = typename T::mapped_type;
-    if constexpr (StaticBound<K>() != 0 && StaticBound<V>() != 0) {
-      return kHeaderBound + v.size() * (StaticBound<K>() + StaticBound<V>());
-    } else {
-      size_t sum = kHeaderBound;
-      for (const auto& [key, value] : v) sum += Bound(key) + Bound(value);
-      return sum;
-    }
-  } else if constexpr (k == FormatKind::Pair) {
-    return 1 + Bound(v.Key) + Bound(v.Value);
-  } else if constexpr (k == FormatKind::Union) {
-    if (!v) return 1;
-    size_t body = 0;
-    VisitUnionCase<typename T::BaseType>(*v, [&](auto, const auto& concrete) { body = Bound(concrete); });
-    return 1 + 5 + body;
-  } else {
-    static_assert(k == FormatKind::Record);
-    using Info = RecordInfo<T>;
-    size_t sum = ArrayHeaderBound(static_cast<size_t>(Info::ArrayLength)) +
-                 (static_cast<size_t>(Info::ArrayLength) - Info::FieldCount);
-    ForEachField<T>([&](const auto& field) { sum += Bound(field.Get(v)); });
-    return sum;
-  }
-}
 }  // namespace detail
 
 // ---- 1. time stamps ----
 template <class T>
 struct Formatter<T, FormatKind::TimeStamp> {
-  template <class W>
-  static void Write(W& w, const T& v) {
+  static void Write(msgpack::Writer& w, const T& v) {
     if constexpr (Record<T>) detail::WriteIntegral(w, detail::SoleField<T>().Get(v));
     else detail::WriteIntegral(w, v.Value);
   }
@@ -434,8 +229,7 @@ struct Formatter<T, FormatKind::Fixed> {
 template <class T>
 struct Formatter<T, FormatKind::Id> {
   using M = typename std::remove_cvref_t<decltype(detail::SoleField<T>())>::MemberType;
-  template <class W>
-  static void Write(W& w, const T& v) { detail::WriteIntegral(w, detail::SoleField<T>().Get(v)); }
+  static void Write(msgpack::Writer& w, const T& v) { detail::WriteIntegral(w, detail::SoleField<T>().Get(v)); }
   static void Read(msgpack::Reader& r, T& out) {
     out = T{};
     detail::SoleField<T>().Get(out) = r.ReadInteger<M>();
@@ -446,8 +240,7 @@ struct Formatter<T, FormatKind::Id> {
 template <class T>
 struct Formatter<T, FormatKind::Enum> {
   using U = std::underlying_type_t<T>;
-  template <class W>
-  static void Write(W& w, const T& v) { detail::WriteIntegral(w, static_cast<U>(v)); }
+  static void Write(msgpack::Writer& w, const T& v) { detail::WriteIntegral(w, static_cast<U>(v)); }
   static void Read(msgpack::Reader& r, T& out) { out = static_cast<T>(r.ReadInteger<U>()); }
 };
 
@@ -457,14 +250,10 @@ struct Formatter<T, FormatKind::Record> {
   using Info = RecordInfo<T>;
   static constexpr bool IsStruct = Info::Kind == RecordKind::Struct;
 
-  template <class W>
-  static void Write(W& w, const T& v) {
+  static void Write(msgpack::Writer& w, const T& v) {
     // A before-write hook prepares the record's own members, as the original's hook does on the
     // object being written.
-    if constexpr (requires(T& t) { t.CairnOnBeforeSerialize(); }) {
-      static_assert(std::is_same_v<W, msgpack::Writer>, "a record with a hook has no bound");
-      CallBeforeSerialize(const_cast<T&>(v));
-    }
+    if constexpr (requires(T& t) { t.CairnOnBeforeSerialize(); }) CallBeforeSerialize(const_cast<T&>(v));
     w.WriteArrayHeader(static_cast<size_t>(Info::ArrayLength));
     int next = 0;
     ForEachFieldByKey<T>([&](const auto& field) {
@@ -533,8 +322,7 @@ struct Formatter<T, FormatKind::Union> {
   using Base = typename T::BaseType;
   static_assert(DeclaredUnion<Base>, "a Poly member's base needs its CAIRN_UNION case list");
 
-  template <class W>
-  static void Write(W& w, const T& v) {
+  static void Write(msgpack::Writer& w, const T& v) {
     if (!v) return w.WriteNil();
     const bool listed = VisitUnionCase<Base>(*v, [&](auto c, const auto& concrete) {
       w.WriteArrayHeader(2);
@@ -566,8 +354,7 @@ struct Formatter<T, FormatKind::Union> {
 template <class T>
 struct Formatter<T, FormatKind::Nullable> {
   using V = typename T::value_type;
-  template <class W>
-  static void Write(W& w, const T& v) {
+  static void Write(msgpack::Writer& w, const T& v) {
     if (!v) return w.WriteNil();
     WriteValue(w, *v);
   }
@@ -583,8 +370,7 @@ struct Formatter<T, FormatKind::Nullable> {
 template <class T>
 struct Formatter<T, FormatKind::List> {
   using E = typename T::value_type;
-  template <class W>
-  static void Write(W& w, const T& v) {
+  static void Write(msgpack::Writer& w, const T& v) {
     w.WriteArrayHeader(v.size());
     for (const auto& e : v) WriteValue<E>(w, e);
   }
@@ -611,8 +397,7 @@ template <class T>
 struct MapFormatter {
   using K = typename T::key_type;
   using V = typename T::mapped_type;
-  template <class W>
-  static void Write(W& w, const T& v) {
+  static void Write(msgpack::Writer& w, const T& v) {
     w.WriteMapHeader(v.size());
     for (const auto& [key, value] : v) {
       WriteValue<K>(w, key);
@@ -645,8 +430,7 @@ struct Formatter<T, FormatKind::Dictionary> : MapFormatter<T> {};
 
 template <class T>
 struct Formatter<T, FormatKind::Pair> {
-  template <class W>
-  static void Write(W& w, const T& v) {
+  static void Write(msgpack::Writer& w, const T& v) {
     w.WriteArrayHeader(2);
     WriteValue(w, v.Key);
     WriteValue(w, v.Value);
@@ -661,8 +445,7 @@ struct Formatter<T, FormatKind::Pair> {
 
 template <class T>
 struct Formatter<T, FormatKind::Bytes> {
-  template <class W>
-  static void Write(W& w, const T& v) { w.WriteBytes(v); }
+  static void Write(msgpack::Writer& w, const T& v) { w.WriteBytes(v); }
   static void Read(msgpack::Reader& r, T& out) {
     if (r.TryReadNil()) return out.clear();
     auto b = r.ReadBytesView();
@@ -672,8 +455,7 @@ struct Formatter<T, FormatKind::Bytes> {
 
 template <class T>
 struct Formatter<T, FormatKind::String> {
-  template <class W>
-  static void Write(W& w, const T& v) { w.WriteString(v); }
+  static void Write(msgpack::Writer& w, const T& v) { w.WriteString(v); }
   static void Read(msgpack::Reader& r, T& out) {
     if (r.TryReadNil()) return out.clear();
     r.ReadString(out);
@@ -682,37 +464,32 @@ struct Formatter<T, FormatKind::String> {
 
 template <class T>
 struct Formatter<T, FormatKind::Bool> {
-  template <class W>
-  static void Write(W& w, const T& v) { w.WriteBool(v); }
+  static void Write(msgpack::Writer& w, const T& v) { w.WriteBool(v); }
   static void Read(msgpack::Reader& r, T& out) { out = r.ReadBool(); }
 };
 
 template <class T>
 struct Formatter<T, FormatKind::Integer> {
-  template <class W>
-  static void Write(W& w, const T& v) { detail::WriteIntegral(w, v); }
+  static void Write(msgpack::Writer& w, const T& v) { detail::WriteIntegral(w, v); }
   static void Read(msgpack::Reader& r, T& out) { out = r.ReadInteger<T>(); }
 };
 
 // The original's 16-bit character travels as its code unit.
 template <class T>
 struct Formatter<T, FormatKind::Char16> {
-  template <class W>
-  static void Write(W& w, const T& v) { w.WriteUInt(static_cast<uint16_t>(v)); }
+  static void Write(msgpack::Writer& w, const T& v) { w.WriteUInt(static_cast<uint16_t>(v)); }
   static void Read(msgpack::Reader& r, T& out) { out = static_cast<char16_t>(r.ReadInteger<uint16_t>()); }
 };
 
 template <class T>
 struct Formatter<T, FormatKind::Float32> {
-  template <class W>
-  static void Write(W& w, const T& v) { w.WriteFloat32(v); }
+  static void Write(msgpack::Writer& w, const T& v) { w.WriteFloat32(v); }
   static void Read(msgpack::Reader& r, T& out) { out = r.ReadFloat32(); }
 };
 
 template <class T>
 struct Formatter<T, FormatKind::Float64> {
-  template <class W>
-  static void Write(W& w, const T& v) { w.WriteFloat64(v); }
+  static void Write(msgpack::Writer& w, const T& v) { w.WriteFloat64(v); }
   static void Read(msgpack::Reader& r, T& out) { out = r.ReadFloat64(); }
 };
 

@@ -18,7 +18,7 @@ std::vector<std::byte> Writer::TakeBytes() {
   return out;
 }
 
-void ThrowTooLong(const char* what, size_t length) {
+void Writer::ThrowTooLong(const char* what, size_t length) {
   throw Error(ErrorCode::TooLong, 0,
               "MessagePack: cannot write " + std::string(what) + " of " + std::to_string(length) +
                   " (more than a 32-bit header holds)");

@@ -10,14 +10,8 @@
 // integer (3.0f as 03, -0.0f as 00), while every float here stays a float; and inlined writes
 // into one buffer are quicker for the many tiny values of a record. The tests check that
 // everything else comes out byte for byte as msgpack-cxx's packer writes it.
-//
-// The encodings stand once, in Encoder, over two sinks: the Writer, which checks its room at
-// every value, and a Cursor, which writes into room reserved beforehand (Writer::Reserve) with
-// no check at all. A caller that knows a bound of what it writes (a whole record, a list of
-// them) reserves once and writes through the cursor; the bytes are the same either way.
 
 #include <bit>
-#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -31,12 +25,12 @@
 
 namespace cairn::msgpack {
 
-[[noreturn]] void ThrowTooLong(const char* what, size_t length);
-
-// The encodings, over a sink D that hands out room (D::Take(n)) and knows its option set.
-template <class D>
-class Encoder {
+class Writer {
  public:
+  explicit Writer(Options options = Options::Standard()) : options_(options) {}
+
+  const Options& GetOptions() const { return options_; }
+
   void WriteNil() { Put1(0xc0); }
   void WriteBool(bool v) { Put1(v ? 0xc3 : 0xc2); }
 
@@ -80,7 +74,7 @@ class Encoder {
   }
   void WriteStringHeader(size_t length) {
     if (length <= 31) return Put1(static_cast<uint8_t>(0xa0 | length));
-    if (length <= UINT8_MAX && !Self().OldSpec()) return Put(0xd9, static_cast<uint8_t>(length));
+    if (length <= UINT8_MAX && !options_.OldSpec) return Put(0xd9, static_cast<uint8_t>(length));
     if (length <= UINT16_MAX) return Put(0xda, static_cast<uint16_t>(length));
     Put(0xdb, Length32(length, "a string"));
   }
@@ -92,7 +86,7 @@ class Encoder {
     PutBytes(bytes.data(), bytes.size());
   }
   void WriteBytesHeader(size_t length) {
-    if (Self().OldSpec()) {
+    if (options_.OldSpec) {
       if (length <= 31) return Put1(static_cast<uint8_t>(0xa0 | length));
       if (length <= UINT16_MAX) return Put(0xda, static_cast<uint16_t>(length));
       return Put(0xdb, Length32(length, "a byte array"));
@@ -114,18 +108,27 @@ class Encoder {
     Put(0xdf, Length32(count, "a map"));
   }
 
-  // The most any one header (string, byte array, array, map) takes; the most a scalar takes.
-  static constexpr size_t kMaxHeader = 5;
-  static constexpr size_t kMaxScalar = 9;
+  size_t Size() const { return size_; }
+  std::span<const std::byte> Bytes() const { return {buf_.data(), size_}; }
+  // Moves out exactly the bytes written; the writer is empty afterwards.
+  std::vector<std::byte> TakeBytes();
+  // Forgets the bytes written, keeping the buffer's capacity.
+  void Clear() { size_ = 0; }
 
  private:
-  D& Self() { return static_cast<D&>(*this); }
+  std::byte* Extend(size_t n) {
+    if (buf_.size() - size_ < n) Grow(n);
+    std::byte* p = buf_.data() + size_;
+    size_ += n;
+    return p;
+  }
+  void Grow(size_t n);
 
-  void Put1(uint8_t b) { *Self().Take(1) = static_cast<std::byte>(b); }
+  void Put1(uint8_t b) { *Extend(1) = static_cast<std::byte>(b); }
   // The type byte, then `v` big-endian in its own width.
   template <std::unsigned_integral U>
   void Put(uint8_t code, U v) {
-    std::byte* p = Self().Take(1 + sizeof(U));
+    std::byte* p = Extend(1 + sizeof(U));
     p[0] = static_cast<std::byte>(code);
     if constexpr (sizeof(U) > 1 && std::endian::native == std::endian::little) {
       if constexpr (sizeof(U) == 2) v = __builtin_bswap16(v);
@@ -134,74 +137,14 @@ class Encoder {
     }
     std::memcpy(p + 1, &v, sizeof(U));
   }
-  static uint32_t Length32(size_t length, const char* what) {
+  uint32_t Length32(size_t length, const char* what) {
     if (length > UINT32_MAX) ThrowTooLong(what, length);
     return static_cast<uint32_t>(length);
   }
+  [[noreturn]] static void ThrowTooLong(const char* what, size_t length);
   void PutBytes(const void* data, size_t n) {
-    if (n != 0) std::memcpy(Self().Take(n), data, n);
+    if (n != 0) std::memcpy(Extend(n), data, n);
   }
-};
-
-// Writes into room its writer reserved; the caller's bound keeps it within that room (checked
-// in debug builds).
-class Cursor : public Encoder<Cursor> {
- public:
-  bool OldSpec() const { return oldSpec_; }
-
- private:
-  friend class Encoder<Cursor>;
-  friend class Writer;
-  std::byte* Take(size_t n) {
-    std::byte* p = at_;
-    at_ += n;
-    assert(at_ <= end_ && "a write went past the room reserved for it");
-    return p;
-  }
-  Cursor(std::byte* at, [[maybe_unused]] std::byte* end, bool oldSpec) : at_(at), oldSpec_(oldSpec) {
-#ifndef NDEBUG
-    end_ = end;
-#endif
-  }
-  std::byte* at_;
-#ifndef NDEBUG
-  std::byte* end_;
-#endif
-  bool oldSpec_;
-};
-
-class Writer : public Encoder<Writer> {
- public:
-  explicit Writer(Options options = Options::Standard()) : options_(options) {}
-
-  const Options& GetOptions() const { return options_; }
-  bool OldSpec() const { return options_.OldSpec; }
-
-  size_t Size() const { return size_; }
-  std::span<const std::byte> Bytes() const { return {buf_.data(), size_}; }
-  // Moves out exactly the bytes written; the writer is empty afterwards.
-  std::vector<std::byte> TakeBytes();
-  // Forgets the bytes written, keeping the buffer's capacity.
-  void Clear() { size_ = 0; }
-
-  // Room for at least `bound` more bytes, written through the cursor returned; Commit(cursor)
-  // then counts what it wrote. Nothing may be written through the writer in between.
-  Cursor Reserve(size_t bound) {
-    if (buf_.size() - size_ < bound) Grow(bound);
-    std::byte* at = buf_.data() + size_;
-    return Cursor(at, at + bound, options_.OldSpec);
-  }
-  void Commit(const Cursor& cursor) { size_ = static_cast<size_t>(cursor.at_ - buf_.data()); }
-
- private:
-  friend class Encoder<Writer>;
-  std::byte* Take(size_t n) {
-    if (buf_.size() - size_ < n) Grow(n);
-    std::byte* p = buf_.data() + size_;
-    size_ += n;
-    return p;
-  }
-  void Grow(size_t n);
 
   Options options_;
   std::vector<std::byte> buf_;  // its size is the capacity; size_ the bytes written
