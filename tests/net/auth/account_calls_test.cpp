@@ -1,0 +1,153 @@
+// The identity service's calls after sign-in, against the account-service double.
+
+#include <gtest/gtest.h>
+
+#include "auth_test_kit.h"
+#include "net/auth/network_identity.h"
+#include "support/net/account_service_double.h"
+
+namespace cairn::auth {
+namespace {
+
+using test::AccountServiceDouble;
+using test::AuthKit;
+using test::Done;
+
+struct Statuses final : IStatusHolder {
+  std::vector<std::string> shown;
+  void SetStatus(const std::string& status) override { shown.push_back(status); }
+};
+
+struct CallsKit {
+  AccountServiceDouble service;
+  AuthKit kit;
+  std::unique_ptr<ByDeviceIdentityProvider> provider;
+  explicit CallsKit(bool introspection = true) {
+    auto config = service.Config();
+    config.IntrospectionEnabled = introspection;
+    provider = std::make_unique<ByDeviceIdentityProvider>(kit.Services(), config);
+    EXPECT_TRUE(Done(provider->GetServerToken()));
+  }
+};
+
+TEST(AccountCallsTest, AfterSignInTheNicknameAndAbTestAreLoaded) {
+  AccountServiceDouble service;
+  AuthKit kit;
+  ByDeviceIdentityProvider provider(kit.Services(), service.Config());
+  Statuses statuses;
+  EXPECT_TRUE(Done(provider.OnAfterAuth(statuses)));
+  EXPECT_EQ(statuses.shown, (std::vector<std::string>{"Get sever token...", "Executing cached commands...", "Get nickname...",
+                                                      "Get ab test configuration..."}));
+  EXPECT_EQ(*provider.CachedNickName(), "Wanderer");
+  const auto ab = Done(provider.GetAbTestConfiguration());
+  ASSERT_TRUE(ab);
+  EXPECT_EQ(ab->Bundle, std::optional<std::string>("bundle_b"));
+  EXPECT_EQ(ab->DefinitionVersion(), 7);
+  EXPECT_EQ(service.RequestsTo("/AbTesting/Configuration").size(), 1u);
+  EXPECT_EQ(service.RequestsTo("/AbTesting/Configuration")[0].QueryValue("version"), "1.4.2");
+  ASSERT_EQ(kit.events.Histories.size(), 1u);
+  EXPECT_EQ(kit.events.Histories[0].current, std::optional<std::string>("b"));
+  const auto history = service.RequestsTo("/AbTesting/History");
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].Authorization, "Bearer device-token-1");
+  EXPECT_EQ(service.RequestsTo("/NickName/Get")[0].Authorization, "Bearer device-token-1");
+}
+
+TEST(AccountCallsTest, AFailedTokenStepYieldsFalse) {
+  AccountServiceDouble service;
+  service.SetReply("/connect/token", {400, R"({"error":"invalid_grant"})", "application/json", {}});
+  AuthKit kit;
+  ByDeviceIdentityProvider provider(kit.Services(), service.Config());
+  Statuses statuses;
+  EXPECT_FALSE(Done(provider.OnAfterAuth(statuses)));
+  EXPECT_TRUE(kit.Logged("Failed to initialize identity "));
+}
+
+TEST(AccountCallsTest, NicknameRepliesAndCaching) {
+  CallsKit k;
+  k.service.SetReply("/NickName/Get", {204, "", "text/plain", {}});
+  EXPECT_EQ(Done(k.provider->GetNickName()), "");
+  EXPECT_TRUE(k.kit.Logged("NoContent"));
+  k.service.SetReply("/NickName/Get", {200, "Fern", "text/plain", {}});
+  EXPECT_EQ(Done(k.provider->GetNickName()), "Fern");
+  EXPECT_EQ(Done(k.provider->GetNickName()), "Fern");
+  EXPECT_EQ(k.service.RequestsTo("/NickName/Get").size(), 2u);
+  EXPECT_FALSE(k.service.RequestsTo("/NickName/Get")[0].QueryValue("r").empty());
+}
+
+TEST(AccountCallsTest, SetNicknameSendsOneQueryValue) {
+  CallsKit k;
+  EXPECT_TRUE(Done(k.provider->SetNickName("Ash & Moss=1")));
+  ASSERT_EQ(k.service.RequestsTo("/NickName/Set/").size(), 1u);
+  EXPECT_EQ(k.service.RequestsTo("/NickName/Set/")[0].QueryValue("nickname"), "Ash & Moss=1");
+  EXPECT_EQ(k.service.RequestsTo("/NickName/Set/")[0].Query.size(), 1u);
+  EXPECT_EQ(*k.provider->CachedNickName(), "Ash & Moss=1");
+
+  k.service.SetReply("/NickName/Set/", {409, "taken", "text/plain", {}});
+  k.kit.events.Nicknames.clear();
+  EXPECT_FALSE(Done(k.provider->SetNickName("Other")));
+  EXPECT_EQ(*k.provider->CachedNickName(), "Ash & Moss=1");
+  EXPECT_TRUE(k.kit.events.Nicknames.empty());
+  EXPECT_TRUE(k.kit.Logged("Conflict taken"));
+}
+
+TEST(AccountCallsTest, UniqueNicknamesAndMarkers) {
+  CallsKit k;
+  EXPECT_EQ(Done(k.provider->GetUniqueNickNames("Wan der")), (std::vector<std::string>{"Wanderer7", "Wanderer8"}));
+  EXPECT_EQ(k.service.RequestsTo("/NickName/GetUniqueNicknames/")[0].QueryValue("nickname"), "Wan der");
+  k.service.SetReply("/NickName/GetUniqueNicknames/", {200, "{not json", "application/json", {}});
+  EXPECT_TRUE(Done(k.provider->GetUniqueNickNames("x")).empty());
+
+  EXPECT_TRUE(Done(k.provider->SendAnalyticProviderUserId("app&flyer", "id 1")));
+  const auto marker = k.service.RequestsTo("/Analytics/CreateMarker/");
+  ASSERT_EQ(marker.size(), 1u);
+  EXPECT_EQ(marker[0].QueryValue("AnalyticProvider"), "app&flyer");
+  EXPECT_EQ(marker[0].QueryValue("Id"), "id 1");
+  k.service.SetReply("/Analytics/CreateMarker/", {201, "", "text/plain", {}});
+  EXPECT_FALSE(Done(k.provider->SendAnalyticProviderUserId("a", "b")));
+}
+
+TEST(AccountCallsTest, AbConfigurationIsAskedAgainAfterAMiss) {
+  CallsKit k;
+  k.service.SetReply("/AbTesting/Configuration", {404, "", "text/plain", {}});
+  EXPECT_EQ(Done(k.provider->GetAbTestConfiguration()), nullptr);
+  k.service.SetReply("/AbTesting/Configuration", {200, R"({"Bundle":"b2","Definition":"d.3"})", "application/json", {}});
+  EXPECT_TRUE(Done(k.provider->GetAbTestConfiguration()));
+  EXPECT_TRUE(Done(k.provider->GetAbTestConfiguration()));
+  EXPECT_EQ(k.service.RequestsTo("/AbTesting/Configuration").size(), 2u);
+}
+
+TEST(AccountCallsTest, UserIdByIntrospectionOnlyWhenItsSettingIsOn) {
+  {
+    CallsKit k;
+    EXPECT_EQ(Done(k.provider->GetUID()), "user-42");
+    EXPECT_EQ(Done(k.provider->GetUID()), "user-42");
+    const auto requests = k.service.RequestsTo("/connect/introspect");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].FormValue("client_id"), "api");
+    EXPECT_EQ(requests[0].FormValue("client_secret"), AccountServiceDouble::IntrospectionSecret);
+    EXPECT_EQ(requests[0].FormValue("token"), "device-token-1");
+  }
+  {
+    CallsKit k(false);
+    EXPECT_EQ(Done(k.provider->GetUID()), "");
+    EXPECT_TRUE(k.service.RequestsTo("/connect/introspect").empty());
+  }
+  {
+    CallsKit k;
+    k.service.SetReply("/connect/introspect", {200, R"({"active":true})", "application/json", {}});
+    EXPECT_EQ(Done(k.provider->GetUID()), "");
+    EXPECT_TRUE(k.kit.Logged("can not get uid : "));
+  }
+}
+
+TEST(AccountCallsTest, ASlowServiceEndsWithTheTimeOut) {
+  CallsKit k;
+  k.service.SetReply("/NickName/Get", {200, "late", "text/plain", std::chrono::milliseconds(1500)});
+  k.provider->Http().SetTimeout(std::chrono::milliseconds(100));
+  EXPECT_EQ(Done(k.provider->GetNickName()), "");
+  EXPECT_TRUE(k.kit.Logged("Failed to get nickname "));
+}
+
+}  // namespace
+}  // namespace cairn::auth
