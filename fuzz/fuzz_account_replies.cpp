@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Refusing([&] { static_cast<void>(ParseAbTestHistory(text)); });
   Refusing([&] { static_cast<void>(ParseStringArray(text)); });
   Refusing([&] { static_cast<void>(ParseAccountSecrets(text)); });
+  Refusing([&] { static_cast<void>(ParseLastCommand(text)); });
   static_cast<void>(IsAllowedServiceUrl(text));
   return 0;
 }

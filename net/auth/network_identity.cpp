@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/commands/command_data.h"
 #include "net/auth/account_json.h"
+#include "net/session/session_stream.h"
+#include "serialization/core/composite_resolver_serializer.h"
 
 namespace cairn::auth {
 namespace {
@@ -77,10 +80,34 @@ async::Task<bool> NetworkIdentityProviderBase::OnAfterAuth(IStatusHolder& status
 }
 
 void NetworkIdentityProviderBase::UploadCachedCommands() {
-  // The offline commands' upload is not wired yet: the command log stays for the game server's
-  // own resynchronisation.
-  if (!std::filesystem::exists(Config().CachedCommandsQueuePath)) return;
-  Log("Cached commands are left to the game server's resynchronisation");
+  const auto& path = Config().CachedCommandsQueuePath;
+  if (path.empty() || !std::filesystem::exists(path)) return;
+  try {
+    const SerializerBase& serializer = CompositeResolverSerializer::Instance();
+    const auto read = [&serializer](std::span<const std::byte> bytes) { return serializer.Deserialize<CommandData>(bytes); };
+    const auto commands = SessionStream::ReadFromFile<CommandData>(path, read, *Services().Log);
+    if (!commands || commands->empty()) return;
+    Log("Gettting last command data");
+    const HttpReply state = Http().Get(Config().GetModuleInfoUrl("CommandsHistoryData"));
+    if (!state.IsSuccess()) throw std::runtime_error("the commands history request gave " + StatusName(state.Status));
+    const LastCommandValues last = ParseLastCommand(state.Body);
+    const auto match = std::find_if(commands->begin(), commands->end(), [&last](const CommandData& command) {
+      return command.CommandNumber == last.LastCommandId && command.Time == last.LastCommandTimeStamp;
+    });
+    if (match == commands->end() || match + 1 == commands->end()) {
+      Log("All command in last session are executed, not need to sync");
+      return;
+    }
+    const std::vector<CommandData> unsent(match, commands->end());
+    const Bytes body = serializer.Serialize(unsent);
+    Log("Sending cached commands count:" + std::to_string(unsent.size() - 1) + " byteLength:" + std::to_string(body.size()));
+    const HttpReply reply = Http().Post(Config().ExecuteCachedCommandsUrl(),
+                                        std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), {});
+    if (reply.IsSuccess()) Log("Succcess execute cached commands");
+    else LogError("Something wrong when execute cached commands, by response code " + StatusName(reply.Status));
+  } catch (const std::exception& error) {
+    LogError("Something wrong when execute cached commands, eception" + LoggableText(error.what()));
+  }
 }
 
 async::Task<std::string> NetworkIdentityProviderBase::GetNickName() {

@@ -27,6 +27,16 @@ std::optional<SocialType> SavedType(engine::PlayerPrefs& prefs, EngineLog& log, 
   return type;
 }
 
+// Signs the client out (when there is one) and forgets the saved type at once.
+void ForgetSignIn(const IdentityServices& services, const std::shared_ptr<ISocialClient>& client) {
+  if (client) {
+    client->Disconnect();
+    services.Events->PushEvent(SocialSignOutEvent{client->SocialNetworkName()});
+  }
+  services.Prefs->DeleteKey(SavedAuthTypeKey);
+  services.Prefs->Save();
+}
+
 }  // namespace
 
 std::string RuntimePlatformName(RuntimePlatform platform) {
@@ -171,13 +181,8 @@ async::Task<bool> ProviderSocialManager::Auth(SocialType typeOfSocial) {
 }
 
 void ProviderSocialManager::ExitAll() {
-  if (currentClient_) {
-    currentClient_->Disconnect();
-    services_.Events->PushEvent(SocialSignOutEvent{currentClient_->SocialNetworkName()});
-    currentClient_.reset();
-  }
-  services_.Prefs->DeleteKey(SavedAuthTypeKey);
-  services_.Prefs->Save();
+  ForgetSignIn(services_, currentClient_);
+  currentClient_.reset();
 }
 
 EditorSocialManager::EditorSocialManager(IdentityServices services, AccountConfig config)
@@ -300,14 +305,8 @@ async::Task<bool> SocialsManager::Auth(SocialType type) {
   return pending.GetTask();
 }
 
-void SocialsManager::ExitAll() {
-  if (currentClient_) {
-    currentClient_->Disconnect();
-    services_.Events->PushEvent(SocialSignOutEvent{currentClient_->SocialNetworkName()});
-  }
-  services_.Prefs->DeleteKey(SavedAuthTypeKey);
-  services_.Prefs->Save();
-}
+// The client stays set: the app is reloaded after signing out.
+void SocialsManager::ExitAll() { ForgetSignIn(services_, currentClient_); }
 
 void SocialsManager::SetupIdentity(SocialType type) {
   std::shared_ptr<NetworkIdentityProviderBase> identity;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "auth_test_kit.h"
+#include "core/commands/command_data.h"
+#include "net/session/session_stream.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "support/temp_folder.h"
 #include "net/auth/network_identity.h"
 #include "support/net/account_service_double.h"
 
@@ -147,6 +151,63 @@ TEST(AccountCallsTest, ASlowServiceEndsWithTheTimeOut) {
   k.provider->Http().SetTimeout(std::chrono::milliseconds(100));
   EXPECT_EQ(Done(k.provider->GetNickName()), "");
   EXPECT_TRUE(k.kit.Logged("Failed to get nickname "));
+}
+
+}  // namespace
+}  // namespace cairn::auth
+
+namespace cairn::auth {
+namespace {
+
+// A command log of eight commands, numbered 1 to 8 at times 1001 to 1008.
+void WriteLog(const std::filesystem::path& path) {
+  SessionStream stream(path, {});
+  for (int i = 1; i <= 8; ++i) {
+    CommandData command;
+    command.Time = 1000 + i;
+    command.CommandNumber = static_cast<int8_t>(i);
+    command.CommandId = 40 + i;
+    stream.Write(CompositeResolverSerializer::Instance().Serialize(command));
+  }
+  stream.Dispose();
+}
+
+TEST(CachedCommandUploadTest, CommandsFromTheServersLastOneAreSent) {
+  struct Case {
+    const char* history;
+    int sent;  // commands in the upload, 0 for none
+  };
+  for (const Case c : {Case{R"([{"LastCommandTimeStamp":1005,"LastCommandId":5}])", 4},
+                       Case{R"([{"LastCommandTimeStamp":1004,"LastCommandId":5}])", 0},
+                       Case{R"([{"LastCommandTimeStamp":1008,"LastCommandId":8}])", 0},
+                       Case{R"([])", 0}}) {
+    test::TempFolder folder("upload");
+    AccountServiceDouble service;
+    service.SetReply("/PlayerInfo/State", {200, c.history, "application/json", {}});
+    AuthKit kit;
+    auto config = service.Config();
+    config.CachedCommandsQueuePath = folder.Path() / "commandsQueue.dat";
+    WriteLog(config.CachedCommandsQueuePath);
+    ByDeviceIdentityProvider provider(kit.Services(), config);
+    Statuses statuses;
+    EXPECT_TRUE(Done(provider.OnAfterAuth(statuses)));
+    ASSERT_EQ(service.RequestsTo("/PlayerInfo/State").size(), 1u);
+    EXPECT_EQ(service.RequestsTo("/PlayerInfo/State")[0].QueryValue("modules"), "CommandsHistoryData");
+    const auto uploads = service.RequestsTo("/PlayerInfo/ExecuteCommands");
+    ASSERT_EQ(uploads.size(), c.sent ? 1u : 0u) << c.history;
+    if (c.sent) {
+      const auto& body = uploads[0].Body;
+      const auto sent = CompositeResolverSerializer::Instance().Deserialize<std::vector<CommandData>>(
+          std::span(reinterpret_cast<const std::byte*>(body.data()), body.size()));
+      ASSERT_EQ(sent.size(), 4u);
+      EXPECT_EQ(sent.front().CommandNumber, 5);
+      EXPECT_EQ(sent.back().CommandNumber, 8);
+      EXPECT_TRUE(kit.Logged("Sending cached commands count:3 byteLength:" + std::to_string(body.size())));
+      EXPECT_TRUE(kit.Logged("Succcess execute cached commands"));
+      EXPECT_EQ(uploads[0].Authorization, "Bearer device-token-1");
+    }
+    EXPECT_TRUE(std::filesystem::exists(config.CachedCommandsQueuePath));
+  }
 }
 
 }  // namespace
