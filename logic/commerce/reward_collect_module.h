@@ -53,8 +53,8 @@ class RewardCollectModule final : public ISharedModule {
   PlayerInventoryModule* inventory_;
   ExpBoostModule* boosts_;
   MoneyModule* money_;
-  MailStorageModule* mail_;
-  StoragesModule* storages_;
+  [[maybe_unused]] MailStorageModule* mail_;
+  [[maybe_unused]] StoragesModule* storages_;
   ItemsInitModule* init_;
 };
 

@@ -29,7 +29,7 @@ bool InHandCraftModule::HaveAllResources(const RecipeDef& def) const {
 
 bool InHandCraftModule::CanPlaceInInventory(const RecipeDef& recipeDef) const {
   ItemCountList products;
-  for (const auto& [id, count] : recipeDef.Products) products.emplace_back(GameItemHashName(id), count);
+  for (const auto& [id, count] : recipeDef.Products) products.push_back({GameItemHashName(id), count});
   const IStorage* inventory = storages_->GetById(0);
   return inventory != nullptr && inventory->CanPlaceInInventory(products);
 }
