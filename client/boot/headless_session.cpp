@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -338,6 +339,220 @@ std::vector<ScriptStep> AttackWithWearSteps() {
                    [](const Commands& c) { return EquipWeaponFromInventory(c, "stone_axe"); }});
   steps.push_back({"use up spare clubs", [](const Commands& c) { return UseUpBeyond(c, WearWeapon, 0); }});
   return steps;
+}
+
+// --- the island road ---------------------------------------------------------------------------
+
+const std::string RoadIsland = "driftwood_isle";
+const std::string RoadScene = "driftwood_isle_scene";
+
+// The point of the island that holds the object, when it is there and alive (with aliveOnly
+// false, whatever its state).
+std::optional<int32_t> PointOf(const Commands& c, std::string_view configId, bool aliveOnly = true) {
+  const LocationState* island = c.LocationObjectsModuleCommands->GetIslandInfo(RoadScene);
+  if (island == nullptr || !island->Objects) return std::nullopt;
+  for (auto [id, object] : *island->Objects) {
+    if (object.HasValue() && object->ConfigID == configId && (object->IsAlive || !aliveOnly)) return id;
+  }
+  return std::nullopt;
+}
+
+HeadlessArgument Text(std::string_view label, std::string_view value) { return {label, Quoted(value)}; }
+
+StepPlan EnterIsland() {
+  PlannedCommand command;
+  command.Text = CommandText("LocationsGeneratorModule.EnterLocation", {Text("location", RoadIsland)});
+  command.Send = [](Commands& cmd) {
+    cmd.LocationsGeneratorModuleCommands.EnterLocation(RoadIsland);
+    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan GenerateIsland() {
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.CreateIslandInfo", {Text("location", RoadIsland)});
+  command.Send = [](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.CreateIslandInfo(RoadIsland);
+    const LocationState* island = cmd.LocationObjectsModuleCommands->GetIslandInfo(RoadScene);
+    if (island == nullptr || !island->Objects) return std::string("no objects");
+    std::string placed;
+    for (auto [id, object] : *island->Objects)
+      placed += (placed.empty() ? "" : ", ") + std::to_string(id) + ": " + object->ConfigID.value_or("?");
+    return "variant " + island->SpawnVariant.value_or("?") + "; " + placed;
+  };
+  return {std::move(command), {}};
+}
+
+std::string MainHandId(const Commands& c) {
+  const Weapon* weapon = c.EquipmentModuleCommands->GetMainHandWeapon();
+  return weapon != nullptr ? weapon->Id : std::string();
+}
+
+StepPlan HitTree(const Commands& c) {
+  const std::optional<int32_t> point = PointOf(c, "palm_tree");
+  if (!point) return Skip("no standing palm tree");
+  const std::string weapon = MainHandId(c);
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.ProcessIslandSpawnableInteraction",
+                             {Text("island", RoadScene), Text("location", RoadIsland), Number("point", *point),
+                              Text("weapon", weapon), {"byKick", "false"}});
+  command.Send = [point = *point, weapon](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(RoadScene, RoadIsland, point, weapon, false);
+    const auto* tree = dynamic_cast<const LocationResourceObjectState*>(
+        cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point));
+    if (tree == nullptr) return std::string("gone");
+    return tree->IsAlive ? std::to_string(tree->CurrentHp) + " hit points left" : std::string("felled");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan KillMob(const Commands& c) {
+  const std::optional<int32_t> point = PointOf(c, "crab");
+  if (!point) return Skip("no live crab");
+  const std::string weapon = MainHandId(c);
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.ProcessDeathForMob",
+                             {Text("island", RoadScene), Number("point", *point), Text("item", weapon),
+                              {"itemType", "Axes"}, {"diePos", "(10, 0, 2)"}});
+  command.Send = [point = *point, weapon](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.ProcessDeathForMob(RoadScene, point, weapon, ItemType::Axes,
+                                                         SharedVector3{10, 0, 2});
+    const LocationObjectState* mob = cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point);
+    return mob != nullptr && mob->InventoryId >= StoragesModule::FirstStorageId
+               ? "its loot lies in storage " + std::to_string(mob->InventoryId)
+               : std::string("no loot");
+  };
+  return {std::move(command), {}};
+}
+
+// Everything in an object's container goes into the inventory.
+StepPlan TakeContents(const Commands& c, std::string_view configId) {
+  const std::optional<int32_t> point = PointOf(c, configId, false);
+  const LocationObjectState* object =
+      point ? c.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, *point) : nullptr;
+  if (object == nullptr || object->InventoryId < StoragesModule::FirstStorageId)
+    return Skip("the " + std::string(configId) + " holds nothing");
+  const int32_t storage = object->InventoryId;
+  PlannedCommand command;
+  command.Text = CommandText("StoragesModule.TakeAllFromToPlayerInventory", {StorageArgument(storage)});
+  command.Send = [storage](Commands& cmd) {
+    cmd.StoragesModuleCommands.TakeAllFromToPlayerInventory(storage);
+    return cmd.StoragesModuleCommands->IsEmpty(storage) ? std::string("all taken") : std::string("some left");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan RemoveMobContainer(const Commands& c) {
+  const std::optional<int32_t> point = PointOf(c, "crab", false);
+  if (!point || !c.LocationObjectsModuleCommands->NeedRemoveDeadMobContainer(RoadScene, *point))
+    return Skip("no emptied loot to clear");
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.RemoveDeadMobContainer",
+                             {Text("island", RoadScene), Number("point", *point)});
+  command.Send = [point = *point](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.RemoveDeadMobContainer(RoadScene, point);
+    return std::string();
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan StartOpeningChest(const Commands& c) {
+  const std::optional<int32_t> point = PointOf(c, "driftwood_chest", false);
+  if (!point) return Skip("no chest on the island");
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.ProcessStartBoxInteraction",
+                             {Text("island", RoadScene), Number("point", *point)});
+  command.Send = [point = *point](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.ProcessStartBoxInteraction(RoadScene, point);
+    return std::string();
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan OpenChest(const Commands& c) {
+  const std::optional<int32_t> point = PointOf(c, "driftwood_chest", false);
+  if (!point) return Skip("no chest on the island");
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.ProcessBoxInteraction",
+                             {Text("island", RoadScene), Text("location", RoadIsland), Number("point", *point)});
+  command.Send = [point = *point](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.ProcessBoxInteraction(RoadScene, RoadIsland, point);
+    const LocationObjectState* chest = cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point);
+    return chest != nullptr ? "its contents lie in storage " + std::to_string(chest->InventoryId) : std::string();
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan OpenGate(const Commands& c) {
+  const std::optional<int32_t> point = PointOf(c, "driftwood_gate", false);
+  if (!point) return Skip("no gate on the island");
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.ProcessDoorInteraction",
+                             {Text("island", RoadScene), Number("point", *point), {"byKick", "false"}});
+  command.Send = [point = *point](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.ProcessDoorInteraction(RoadScene, point, false);
+    const auto* gate = dynamic_cast<const LocationDoorObjectState*>(
+        cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point));
+    return gate != nullptr && gate->IsOpen ? std::string("open") : std::string("shut");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan LeaveIsland() {
+  PlannedCommand command;
+  command.Text = CommandText("LocationsGeneratorModule.ExitLocation", {Text("location", RoadIsland)});
+  command.Send = [](Commands& cmd) {
+    cmd.LocationsGeneratorModuleCommands.ExitLocation(RoadIsland);
+    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan LeaveForTheGlobalMap() {
+  PlannedCommand command;
+  command.Text = CommandText("LocationsGeneratorModule.EnterGlobalMap", {});
+  command.Send = [](Commands& cmd) {
+    cmd.LocationsGeneratorModuleCommands.EnterGlobalMap();
+    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("the global map");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan ResetIsland() {
+  PlannedCommand command;
+  command.Text =
+      CommandText("LocationObjectsModule.RemoveIslandObjectsInfo", {Text("scene", RoadScene), {"force", "true"}});
+  command.Send = [](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.RemoveIslandObjectsInfo(RoadScene, true);
+    return cmd.LocationObjectsModuleCommands->GetIslandInfo(RoadScene) == nullptr ? std::string("no objects left")
+                                                                                   : std::string("objects kept");
+  };
+  return {std::move(command), {}};
+}
+
+// With an axe in hand: enter an island, generate it, fell a tree, kill and loot the crab, open the chest and the
+// gate, leave and clear the island (the next run generates it anew), then use up the finds.
+void AddIslandRoad(std::vector<ScriptStep>& script) {
+  script.push_back({"gather a stone axe for the island", [](const Commands&) { return Gather("stone_axe", 1); }});
+  script.push_back({"take the stone axe in hand again",
+                    [](const Commands& c) { return EquipWeaponFromInventory(c, "stone_axe"); }});
+  script.push_back({"go to the driftwood isle", [](const Commands&) { return EnterIsland(); }});
+  script.push_back({"generate the island", [](const Commands&) { return GenerateIsland(); }});
+  for (int i = 0; i < 6; ++i) script.push_back({"hit the palm tree", [](const Commands& c) { return HitTree(c); }});
+  script.push_back({"kill the crab", [](const Commands& c) { return KillMob(c); }});
+  script.push_back({"loot the crab", [](const Commands& c) { return TakeContents(c, "crab"); }});
+  script.push_back({"clear the crab's emptied loot", [](const Commands& c) { return RemoveMobContainer(c); }});
+  script.push_back({"start opening the chest", [](const Commands& c) { return StartOpeningChest(c); }});
+  script.push_back({"open the chest", [](const Commands& c) { return OpenChest(c); }});
+  script.push_back({"take the chest's contents", [](const Commands& c) { return TakeContents(c, "driftwood_chest"); }});
+  script.push_back({"open the gate", [](const Commands& c) { return OpenGate(c); }});
+  script.push_back({"leave the island", [](const Commands&) { return LeaveIsland(); }});
+  script.push_back({"go onto the global map", [](const Commands&) { return LeaveForTheGlobalMap(); }});
+  script.push_back({"reset the island", [](const Commands&) { return ResetIsland(); }});
+  script.push_back({"use up the found rope", [](const Commands& c) { return UseUpBeyond(c, "rope", 0); }});
+  script.push_back({"use up spare stone axes again", [](const Commands& c) { return UseUpBeyond(c, "stone_axe", 0); }});
+  script.push_back({"use up spare wood again", [](const Commands& c) { return UseUpBeyond(c, "wood", WoodStock); }});
 }
 
 // --- the run -----------------------------------------------------------------------------------
@@ -828,6 +1043,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
       {"open the second region", [](const Commands&) { return OpenRegion("SecondRegion"); }},
   };
   for (ScriptStep& step : AttackWithWearSteps()) script.push_back(std::move(step));
+  AddIslandRoad(script);
   for (ScriptStep& step : SurvivalRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
   return script;

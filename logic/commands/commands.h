@@ -32,6 +32,8 @@
 #include "logic/locations/global_map_region_module.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "logic/locations/location_objects_module.h"
+#include "logic/locations/location_resources_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
@@ -59,6 +61,10 @@ class Commands final : public CommandFacadeBase {
   // the arrow.
   CAIRN_FACADE_MEMBER(NoTemporaryStatsResolver);
 
+  // CommonModules.LocationResourcesModule, type hash 1800043338: GetLocationIdWithResource through
+  // the arrow.
+  CAIRN_FACADE_MEMBER(LocationResourcesModule);
+
   // CommonModules.ItemsInitModule, type hash 1778400604: it is called inside other modules'
   // commands only.
   CAIRN_FACADE_MEMBER(ItemsInitModule);
@@ -71,6 +77,13 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.NotControlledDropProvider, type hash 1555517153.
   CAIRN_FACADE_MEMBER(NotControlledDropProvider);
+
+  // CommonModules.LocationObjectsModule, type hash 1523184879: the reads of islands and objects
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(LocationObjectsModule, RemoveDeadMobContainer, CheckProcessDeactivator, ProcessBoxInteraction,
+                      ProcessIslandSpawnableInteraction, TryDecreaseObjectAdsCount, ProcessStartBoxInteraction,
+                      ProcessDoorInteraction, OpenLocationUnlockable, RemoveIslandObjectsInfo, CheckProcessActivator,
+                      ProcessDeathForMob, ProcessPetInteraction, ProcessArmInteraction, CreateIslandInfo);
 
   // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
   CAIRN_FACADE_MEMBER(PlayerStatModule);
@@ -201,7 +214,9 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.LocationsGeneratorModule, type hash -1056086083: the reads of location data,
   // definitions and the shop offer through the arrow.
-  CAIRN_FACADE_MEMBER(LocationsGeneratorModule, SetWatched, UpdateLocationShopResource);
+  CAIRN_FACADE_MEMBER(LocationsGeneratorModule, ExitLocation, ExitCurrentLocation, SpawnDelayedLocations, SetWatched,
+                      CloseLocation, SetCurrentLocation, EnterGlobalMap, EnterLocation, UpdateLocationShopResource,
+                      OpenLocation);
 
   // CommonModules.PeriodBuffContainer, type hash -1141920017: driven by the buffs module only.
   CAIRN_FACADE_MEMBER(PeriodBuffContainer);

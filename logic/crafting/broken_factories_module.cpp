@@ -47,6 +47,16 @@ void BrokenFactoriesModule::UnregisterTrade(int32_t fabriqueId) {
   Close(tradeId);
 }
 
+void BrokenFactoriesModule::DiscardBrokenFabrique(int32_t fabriqueId) {
+  const int32_t* open = State().Contracts.Find(fabriqueId);
+  if (open == nullptr) return;
+  const int32_t tradeId = *open;
+  // The contract goes first, so that the trade's removal finds no owner left to close it.
+  State().Contracts.Remove(fabriqueId);
+  State().ReversedContracts.Remove(tradeId);
+  trades_->UnRegisterTradeData(tradeId);
+}
+
 int32_t BrokenFactoriesModule::GetFabriqueIdBytTradeId(int32_t tradeId) const {
   const int32_t* bench = State().ReversedContracts.Find(tradeId);
   return bench == nullptr ? -1 : *bench;

@@ -3,7 +3,8 @@
 // base, a built factory that needs repair, a broken factory on an island) must be repaired by
 // handing in items. Each broken bench has a repair contract: an item trade whose wanted items
 // come from the drop its PreBuilds record names. Completing the trade, or removing the broken
-// object, closes the contract and the bench counts as repaired.
+// object, closes the contract and the bench counts as repaired; a broken factory that goes with
+// its island is discarded instead, unrepaired.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,10 @@ class BrokenFactoriesModule final : public SerializableModuleBase<BrokenFactorie
   int32_t RegisterBrokenFabrique(int32_t fabriqueId, const std::string& fabriqueNameId);
   // Closes the bench's contract without the trade being completed (its object is gone).
   void UnregisterTrade(int32_t fabriqueId);
+  // Ends the bench's contract and its trade because the factory itself goes away (its island
+  // is released): no recovery is announced and no completed contract recorded, since nothing
+  // was repaired. A bench without an open contract is left as it is.
+  void DiscardBrokenFabrique(int32_t fabriqueId);
 
   // Direct reads.
   bool IsFabriqueBroken(int32_t fabriqueId) const { return State().Contracts.ContainsKey(fabriqueId); }

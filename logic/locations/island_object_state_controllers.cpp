@@ -185,12 +185,11 @@ bool LocationFactoryObjectStateController::IsCollected(const LocationFactoryObje
   return Benches().HasNothingToGet(s.FactoryId);
 }
 
+// The factory leaves the island: a broken one's contract ends unrepaired, and the bench made
+// with it goes in either case, or it would outlive its island in the save.
 void LocationFactoryObjectStateController::OnRemove(LocationFactoryObjectState& s) {
-  if (Broken().IsFabriqueBroken(s.FactoryId)) {
-    Broken().UnregisterTrade(s.FactoryId);
-  } else {
-    Benches().RemoveWorkBench(s.FactoryId);
-  }
+  if (Broken().IsFabriqueBroken(s.FactoryId)) Broken().DiscardBrokenFabrique(s.FactoryId);
+  Benches().RemoveWorkBench(s.FactoryId);
 }
 
 Poly<LocationObjectState> LocationTradeObjectStateController::CreateById(int32_t id, int32_t hash,

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 #include <simdjson.h>
 
@@ -87,10 +88,27 @@ void CheckLocationDefinitions(const IDefinitions& definitions) {
     locations = definitions.GetAll<Location>();
   } catch (const DefinitionNotFoundError&) {
   }
-  for (const Location* location : locations)
-    if (location->IsHomeLocation()) return;
-  throw DefinitionsError("definitions document: Location: no record has locationType HomeLocation; the game "
-                         "starts on the home location");
+  bool hasHome = false;
+  for (const Location* location : locations) hasHome = hasHome || location->IsHomeLocation();
+  if (!hasHome) {
+    throw DefinitionsError("definitions document: Location: no record has locationType HomeLocation; the game "
+                           "starts on the home location");
+  }
+  // Follow each record's parents; a walk longer than the records has come back round.
+  std::unordered_map<std::string, const Location*> byId;
+  for (const Location* location : locations) byId.emplace(location->Id, location);
+  for (const Location* location : locations) {
+    const Location* at = location;
+    for (size_t steps = 0; at != nullptr && at->SubLocationOf && !at->SubLocationOf->empty(); ++steps) {
+      if (steps >= locations.size() || *at->SubLocationOf == location->Id) {
+        throw DefinitionsError("definitions document: Location '" + location->Id +
+                               "': subLocationOf leads back to itself (" + at->Id + " -> " + *at->SubLocationOf +
+                               "); a location cannot be its own parent");
+      }
+      const auto found = byId.find(*at->SubLocationOf);
+      at = found == byId.end() ? nullptr : found->second;
+    }
+  }
 }
 
 void RegisterLocationDefinitionTypes(DefinitionCatalogue& catalogue) {
@@ -98,6 +116,9 @@ void RegisterLocationDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<LocationKeyItem>();
   catalogue.Register<GlobalMapAreaLocation>();
   catalogue.Register<GlobalMapConstantsDef>();
+  catalogue.Register<LocationActivationTrigger>();
+  catalogue.Register<LocationDeactivationTrigger>();
+  catalogue.Register<ResourceVariantSpawnTrigger>();
 }
 
 }  // namespace cairn

@@ -16,6 +16,9 @@
 #include "core/records/enum.h"
 #include "core/records/value_types.h"
 #include "logic/locations/shared_vector3.h"
+#include "logic/progression/action_types.h"
+#include "logic/progression/config_utils.h"
+#include "logic/progression/quest_defs.h"
 
 namespace cairn {
 
@@ -173,11 +176,46 @@ class GlobalMapConstantsDef final : public ISingleDefinition {
   Dictionary<std::string, int32_t> ThresholdRaw;
 };
 
+// One statistics condition: the statistic counted for Action (and ItemId) compared with Counter.
+struct BaseTrigger {
+  ActionType Action = ActionType::None;
+  std::string ItemId;
+  int32_t Counter = 0;
+  cairn::CompareType CompareType = cairn::CompareType::None;
+};
+// A condition of a location's activation or deactivation, combined with the others of its set
+// by AndOrOr.
+struct BaseLocationTrigger : BaseTrigger {
+  std::string LocationId;
+  ComparerType AndOrOr = ComparerType::And;
+};
+
+class LocationActivationTrigger final : public IDefinition, public BaseLocationTrigger {
+ public:
+  CAIRN_DEFINITION(LocationActivationTrigger, "CommonModules.LocationActivationTrigger", (action, Action),
+                   (itemId, ItemId), (counter, Counter), (compareType, CompareType), (locationId, LocationId),
+                   (andOrOr, AndOrOr))
+};
+class LocationDeactivationTrigger final : public IDefinition, public BaseLocationTrigger {
+ public:
+  CAIRN_DEFINITION(LocationDeactivationTrigger, "CommonModules.LocationDeactivationTrigger", (action, Action),
+                   (itemId, ItemId), (counter, Counter), (compareType, CompareType), (locationId, LocationId),
+                   (andOrOr, AndOrOr))
+};
+// A condition of a resources variant: the variant is drawn only while all of its hold.
+class ResourceVariantSpawnTrigger final : public IDefinition, public BaseTrigger {
+ public:
+  std::string VariantId;
+  CAIRN_DEFINITION(ResourceVariantSpawnTrigger, "CommonModules.ResourceVariantSpawnTrigger", (action, Action),
+                   (itemId, ItemId), (counter, Counter), (compareType, CompareType), (variantId, VariantId))
+};
+
 class DefinitionCatalogue;
 class IDefinitions;
 void RegisterLocationDefinitionTypes(DefinitionCatalogue& catalogue);
 // The load's check of the locations: refuses (DefinitionsError) a document without a home
-// location.
+// location, and one whose subLocationOf links run in a circle (a reset walks them down and a
+// death climbs them up, neither of which would end).
 void CheckLocationDefinitions(const IDefinitions& definitions);
 
 }  // namespace cairn

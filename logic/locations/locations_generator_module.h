@@ -20,6 +20,8 @@
 #include "core/di/lazy_dependency.h"
 #include "core/events/event.h"
 #include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
+#include "core/di/service_provider.h"
 #include "core/logic/definitions_change_handler.h"
 #include "core/logic/typed_logger.h"
 #include "core/modules/module_declaration.h"
@@ -31,7 +33,9 @@
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/storages_module.h"
 #include "logic/locations/location_defs.h"
+#include "logic/locations/location_objects_standins.h"
 #include "logic/progression/hashed_ids.h"
 
 namespace cairn {
@@ -73,6 +77,43 @@ struct SeenLocationEvent {
   std::string ID;
   CAIRN_EVENT(SeenLocationEvent, "CommonModules");
 };
+struct LocationSpawnEvent {
+  std::string LocationId;
+  CAIRN_EVENT(LocationSpawnEvent, "CommonModules");
+};
+struct LocationDeactivateEvent {
+  std::string LocationId;
+  CAIRN_EVENT(LocationDeactivateEvent, "CommonModules");
+};
+struct StartDelayedLocationTimerEvent {
+  std::string LocationId;
+  CAIRN_EVENT(StartDelayedLocationTimerEvent, "CommonModules");
+};
+struct OnEnterLocationEvent {
+  std::string ID;
+  std::string MainWeaponId;
+  std::string OffHandWeaponId;
+  int32_t GearScore = 0;
+  CAIRN_EVENT(OnEnterLocationEvent, "CommonModules");
+};
+struct OnExitLocationEvent {
+  std::string ID;
+  CAIRN_EVENT(OnExitLocationEvent, "CommonModules");
+};
+struct OnGlobalMapEnterEvent {
+  Nullable<std::string> LastEnteredLocationId;
+  Nullable<std::string> LastExitedLocationId;
+  CAIRN_EVENT(OnGlobalMapEnterEvent, "CommonModules");
+};
+struct OnSetCurrentIslandId {
+  LocationItemHashName Before;
+  LocationItemHashName After;
+  CAIRN_EVENT(OnSetCurrentIslandId, "CommonModules");
+};
+struct LocationResetEvent {
+  std::string LocationId;
+  CAIRN_EVENT(LocationResetEvent, "CommonModules");
+};
 
 // The definitions alignment on a state: drops entries of removed locations, adds fresh ones for
 // new locations, and puts a player on a location that is gone back on the home location.
@@ -86,8 +127,10 @@ class LocationsGeneratorStateBuilder final : public DefinitionsStateBuilder<Loca
   std::shared_ptr<LocationsGeneratorModuleState> GetDefaultState() override;
 };
 
-// It ticks on the global map and handles session starts: the activation tick and the session
-// start's leave processing join it with the location life cycle; until then neither has work.
+// Besides the plain reads, the life cycle: activation when a location's conditions hold and its
+// cool-down and delay have passed, deactivation when its life time is over or its conditions
+// say so (never while the player is on it), entering and leaving, the entry cost, and resets
+// on leave, by the renew timer and with a parent.
 class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGeneratorModuleState>,
                                        public ITickable,
                                        public ISessionStartHandler,
@@ -98,24 +141,55 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   using CairnInterfaces = di::Interfaces<ITickable, ISessionStartHandler, IDefinitionsChangeHandler>;
   using CairnInject = di::Inject<std::shared_ptr<LocationsGeneratorModuleState>, EventManager&, SharedLogicTime&,
                                  const IDefinitions&, di::LazyDependency<EquipmentModule>,
-                                 Logger<LocationsGeneratorModule>>;
-  CAIRN_COMMANDS(CAIRN_COMMAND(SetWatched), CAIRN_COMMAND(UpdateLocationShopResource));
+                                 Logger<LocationsGeneratorModule>, StoragesModule&, di::IServiceProvider&>;
+  CAIRN_COMMANDS(CAIRN_COMMAND(ExitLocation), CAIRN_COMMAND(ExitCurrentLocation), CAIRN_COMMAND(SpawnDelayedLocations),
+                 CAIRN_COMMAND(SetWatched), CAIRN_COMMAND(CloseLocation), CAIRN_COMMAND(SetCurrentLocation),
+                 CAIRN_COMMAND(EnterGlobalMap), CAIRN_COMMAND(EnterLocation),
+                 CAIRN_COMMAND(UpdateLocationShopResource), CAIRN_COMMAND(OpenLocation));
+
+  // Pushed on every leave processing (a travel start, a postponed leave after a death).
+  struct OnLeaveLocationEvent {
+    const cairn::Location* Location = nullptr;
+    CAIRN_EVENT(OnLeaveLocationEvent, "CommonModules", LocationsGeneratorModule);
+  };
 
   LocationsGeneratorModule(std::shared_ptr<LocationsGeneratorModuleState> state, EventManager& events,
                            SharedLogicTime& time, const IDefinitions& definitions,
-                           di::LazyDependency<EquipmentModule> equipment, Logger<LocationsGeneratorModule> logger);
+                           di::LazyDependency<EquipmentModule> equipment, Logger<LocationsGeneratorModule> logger,
+                           StoragesModule& storages, di::IServiceProvider& services);
 
   // Commands.
   // Marks the location seen and pushes SeenLocationEvent. Throws for a location without data.
   void SetWatched(LocationItemHashName id);
   // The location's shop offer is item from now on; nothing for a location without data.
   void UpdateLocationShopResource(LocationItemHashName id, const std::string& shopResource);
+  void EnterLocation(const std::string& id);
+  void ExitLocation(const std::string& id);
+  // Throws when no location is current: its close condition cannot be read.
+  void ExitCurrentLocation();
+  void EnterGlobalMap();
+  void SetCurrentLocation(const Nullable<std::string>& id);
+  void OpenLocation(const std::string& id);
+  void CloseLocation(const std::string& id);
+  void SpawnDelayedLocations();
+
+  // For other modules, inside their commands.
+  // The leave of a location: announced, reset when it asks for it, deactivated when it may be.
+  void ProcessLeaveLocation(LocationItemHashName id);
+  // A death on the location (or on one of its sub-locations) postpones its leave to the next
+  // global-map entry.
+  void OnDeathOnLocation(const std::string& locationId);
+  void ResetLocation(LocationItemHashName id);
+  bool TryDeactivate(LocationItemHashName id);
+  bool TryActivateLocation(LocationGenerationData& data);
+  bool SpendOpenLocation(const std::string& id);
+  void ResetLastEntered(const std::string& id) { State().LastEnteredLocationId = LocationItemHashName(id); }
 
   cairn::TickMode TickMode() const override { return cairn::TickMode::OnlyGlobalMap; }
   bool NeedFroPlayerAliveOnScene() const override { return false; }
-  bool NeedTick() const override { return false; }
-  void Tick() override {}
-  void HandleSessionStart() override {}
+  bool NeedTick() const override;
+  void Tick() override;
+  void HandleSessionStart() override { SetCurrentLocation(std::nullopt); }
   void HandleDefsChange() override { AlignLocationsState(State(), *definitions_); }
 
   // Direct reads. Those that index by id throw KeyNotFoundError for an id without a definition
@@ -159,19 +233,60 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   int32_t GetDifficultLvl(LocationItemHashName id) const;
   int32_t GetActiveLocationCount() const;
 
+  bool CanSpawnLocationByConditions(LocationItemHashName id) const { return IsActivationTrigger(id); }
+  SharedLogicTimeStamp GetRemainingTimeBeforeSpawn(LocationItemHashName id) const;
+  List<std::string> GetAllDelayedLocations() const;
+  bool CanSpawnAnyDelayedLocation() const;
+  bool LocationHasLifeTime(LocationItemHashName id, SharedLogicTimeStamp& remaining) const;
+  SharedLogicTimeStamp GetLocationTimeLeft(LocationItemHashName id) const;
+  SharedLogicTimeStamp PushOnSpawnCoolDownCompleteTimeStamp() const;
+  bool CanDeactivate(LocationItemHashName id) const;
+  const Dictionary<std::string, int32_t>& GetLocationRequirements(const std::string& id) const;
+  bool IsEnoughResourcesForOpen(const std::string& id) const;
+  std::string GetResourceNeededForOpen(const std::string& id) const;
+  bool NeedResetLocation(const std::string& id, LocationItemHashName previous) const;
+  bool NeedResetByTimer(LocationItemHashName id) const;
+  SharedLogicTimeStamp GetResetRemainingTime(LocationItemHashName id) const;
+  SharedLogicTimeStamp RefreshTimeForLocationWithPush() const;
+
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
  private:
   const Location& Def(LocationItemHashName id) const;
   const LocationGenerationData* FindData(LocationItemHashName id) const;
+  LocationGenerationData& Data(LocationItemHashName id);
   Nullable<std::string> IdText(LocationItemHashName id) const;
+  void OnGlobalMapEnter(const OnGlobalMapEnterEvent& e);
+  bool Holds(const BaseTrigger& trigger) const;
+  bool EvaluateSet(const std::vector<const BaseLocationTrigger*>& set) const;
+  bool IsActivationTrigger(LocationItemHashName id) const;
+  bool IsDeactivationTrigger(LocationItemHashName id) const;
+  bool IsWaiting(const LocationGenerationData& data) const;
+  int64_t ActivationDelayOf(const LocationGenerationData& data) const;
+  bool DelayRunOut(const LocationGenerationData& data) const;
+  bool IsLocationTimeEnds(const LocationGenerationData& data) const;
+  bool CanDeactivate(const LocationGenerationData& data) const;
+  bool PlayerOn(LocationItemHashName id) const;
+  void SpawnCheck();
+  void ActivationPass();
+  std::vector<LocationItemHashName> Keys() const;
+  bool RequirementMet(const std::string& itemId, int32_t count) const;
 
   EventManager* events_;
   SharedLogicTime* time_;
   const IDefinitions* definitions_;
   di::LazyDependency<EquipmentModule> equipment_;
   Logger<LocationsGeneratorModule> logger_;
+  StoragesModule* storages_;
+  di::LazyDependency<locations_standin::IStatistics> statistics_;
+  di::LazyDependency<locations_standin::ITravelPosition> travel_;
+  di::LazyDependency<locations_standin::IQuestItems> questItems_;
   Dictionary<LocationItemHashName, const Location*> locationsByHash_;
   const Location* home_ = nullptr;
   std::vector<const Location*> pushOnSpawnCoolDown_;
+  Dictionary<LocationItemHashName, std::vector<const BaseLocationTrigger*>> activationTriggers_;
+  Dictionary<LocationItemHashName, std::vector<const BaseLocationTrigger*>> deactivationTriggers_;
+  Lifetime lifetime_;  // last: it ends before the other members go
 };
 
 }  // namespace cairn

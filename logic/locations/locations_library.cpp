@@ -8,6 +8,8 @@
 #include "logic/locations/island_object_state_controllers.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_defs.h"
+#include "logic/locations/location_objects_module.h"
+#include "logic/locations/location_resources_module.h"
 #include "logic/locations/locations_generator_module.h"
 
 namespace cairn {
@@ -27,7 +29,9 @@ void RegisterLocationsModules(GameModules modules) {
       .Add<LocationLeverObjectStateController>()
       .Add<LocationTrapObjectStateController>()
       .Add<LocationPetObjectStateController>()
-      .Add<IslandObjectsInteractionResolverModule>();
+      .Add<IslandObjectsInteractionResolverModule>()
+      .Add<LocationObjectsModule>()
+      .Add<LocationResourcesModule>();
 }
 
 void RegisterLocationsDefinitionTypes(DefinitionCatalogue& catalogue) {

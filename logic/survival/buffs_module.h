@@ -23,6 +23,7 @@
 #include "core/modules/module_declaration.h"
 #include "core/modules/shared_module.h"
 #include "logic/items/item_ability_sources.h"
+#include "logic/locations/locations_generator_module.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/heard_events.h"
 #include "logic/survival/lazy_services.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Events that the survival and buff modules hear but that other modules push: level-ups (the
-// experience module), the player's death (the damage and death modules), entering a location
-// (the location generator) and a used consumable (item use). Each is declared here until its
-// pushing module exists; that module then takes the declaration over.
+// experience module), the player's death (the damage and death modules) and a used consumable
+// (item use). Each is declared here until its pushing module exists; that module then takes the
+// declaration over, as the location generator has for entering a location.
 
 #include <cstdint>
 #include <string>
@@ -28,15 +28,6 @@ struct OnDeathRegistrationEvent {
   std::string DeathReason;
   std::string LocationID;
   CAIRN_EVENT(OnDeathRegistrationEvent, "CommonModules");
-};
-
-// The player entered a location.
-struct OnEnterLocationEvent {
-  std::string ID;
-  std::string MainWeaponId;
-  std::string OffHandWeaponId;
-  int32_t GearScore = 0;
-  CAIRN_EVENT(OnEnterLocationEvent, "CommonModules");
 };
 
 // A consumable was used: its effects start.

@@ -77,8 +77,8 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
   return ran;
 }
 
-// What a run wrote to its error stream besides the logic's debug lines (a controlled drop
-// starting a new cycle, say): the problems it reported.
+// What a run wrote to its error stream besides the logic's debug and information lines (a
+// controlled drop starting a new cycle, a door opening, say): the problems it reported.
 std::string Problems(const std::string& err) {
   std::string problems;
   size_t at = 0;
@@ -86,7 +86,7 @@ std::string Problems(const std::string& err) {
     size_t end = err.find('\n', at);
     end = end == std::string::npos ? err.size() : end + 1;
     const std::string_view line(err.data() + at, end - at);
-    if (!line.starts_with("Debug ")) problems += line;
+    if (!line.starts_with("Debug ") && !line.starts_with("Information ")) problems += line;
     at = end;
   }
   return problems;

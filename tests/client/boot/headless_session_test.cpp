@@ -110,10 +110,14 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // Nothing to merge or use up of the gathered items; the crate's two finds are taken and used up;
   // the axe and the cap are equipped and the gift taken from the mail; an island is looked at
   // and a region opened; two clubs are gathered, one is worn out by three attacks and replaced
-  // by the other, the axe goes back in hand and the club is used up; then the crafting road.
-  // The survival road (before the crafting road), whose tick on the global map finds nothing due
-  // (the energy spent is back from the advert).
-  EXPECT_EQ(first.Result.Accepted, 48 + 14);
+  // by the other, the axe goes back in hand and the club is used up; then the island road: an
+  // axe in hand, in, generated, a tree felled in six hits, the crab killed and looted, the chest
+  // opened and emptied, the gate opened, out, and the island cleared, with the rope the crab
+  // and the chest gave and the spare axe used up. Then the survival road, whose tick on the
+  // global map finds only the location generator due (a new game's islands have never been
+  // renewed, so their renewal timers have run out; the energy spent is back from the advert),
+  // and the crafting road.
+  EXPECT_EQ(first.Result.Accepted, 48 + 14 + 22 + 1);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -157,7 +161,23 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
         "wooden_club at durability 3, 0 more in the inventory), hash "}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
+  EXPECT_NE(first.Out.find("PlayerInventoryModule.Remove(id: \"wooden_club\", count: 1) -> Success, hash "),
+            std::string::npos)
+      << first.Out;
   EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash "), std::string::npos) << first.Out;
+  for (const char* line :
+       {"LocationObjectsModule.CreateIslandInfo(location: \"driftwood_isle\") -> Success (variant driftwood_res; 3: "
+        "driftwood_chest, 6: driftwood_gate, 2: rock, 1: palm_tree, 4: crab), hash ",
+        "LocationObjectsModule.ProcessIslandSpawnableInteraction(island: \"driftwood_isle_scene\", location: "
+        "\"driftwood_isle\", point: 1, weapon: \"stone_axe\", byKick: false) -> Success (felled), hash ",
+        "LocationObjectsModule.ProcessDeathForMob(island: \"driftwood_isle_scene\", point: 4, item: \"stone_axe\", "
+        "itemType: Axes, diePos: (10, 0, 2)) -> Success (its loot lies in storage 2), hash ",
+        "LocationObjectsModule.ProcessDoorInteraction(island: \"driftwood_isle_scene\", point: 6, byKick: false) -> "
+        "Success (open), hash ",
+        "LocationObjectsModule.RemoveIslandObjectsInfo(scene: \"driftwood_isle_scene\", force: true) -> Success (no "
+        "objects left), hash "}) {
+    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
+  }
   // The crafting road: a rope in hand, a plank sped up on a new workbench, a brick in a new oven
   // finished by a tick, and no broken forge to repair yet.
   for (const char* line : {"InHandCraftModule.Craft(recipeId: \"rope_craft\") -> Success (crafted), hash ",
@@ -170,9 +190,11 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                            "100, thirst 100, stamina 95/100; buffs: morning_vigour x1, regeneration x1), hash "),
             std::string::npos)
       << first.Out;
+  EXPECT_NE(first.Out.find("TickModulesAggregator.Tick(toTick: LocationsGeneratorModule) -> Success ("), std::string::npos)
+      << first.Out;
+  // What the island gave (the felled palm's wood, the chest's roll) stays in the inventory.
   EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash " +
-                           std::to_string(first.Result.FinalHash) +
-                           "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
+                           std::to_string(first.Result.FinalHash) + "\n      inventory: "),
             std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
   EXPECT_NE(first.Result.StartHash, first.Result.FinalHash);
@@ -183,12 +205,13 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (22 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (23 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
-  // The workbench and the oven stand already; within a second of the first run no island tick is
-  // due yet, and the regeneration added last time ticks for the first time.
-  EXPECT_EQ(second.Result.Accepted, 49 + 13);
+  // The workbench and the oven stand already; the islands were renewed by the first run's tick,
+  // within a second of the first run no island tick is due yet, and the regeneration added last
+  // time ticks for the first time.
+  EXPECT_EQ(second.Result.Accepted, 49 + 13 + 22);
   // The session start dropped the buff that lasts one session; the regeneration left active
   // keeps the poison out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -200,7 +223,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
-  EXPECT_EQ(inventory.Count("wood"), 40);
+  EXPECT_EQ(inventory.Count("wood"), 46) << "two runs' gathering and felling";
   EXPECT_EQ(inventory.Count("stone"), 14);
   // The second axe, cap and gift replaced or followed the first ones, which were used up.
   const auto& equipment = *core->Get<EquipmentModule>();
@@ -216,12 +239,15 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15 - 14)
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15 - 14 - 15 - 1)
       << "every command of the script changes the inventory but the purchase with coins, the drop's roll, "
          "the two mail commands (the gift goes from the mail straight into its equipment slot), the look at an "
          "island, the region, the two attacks that only wear the club (the third breaks it, and its "
-         "replacement comes from the inventory), the three bench look-ups, the two benches set up, the "
-         "speed-up and the tick";
+         "replacement comes from the inventory), on the island road all but the axe's two steps, the felling "
+         "hit, the two takings and the use-ups (going in and out, the generation, five hits, the kill, "
+         "clearing the loot, the chest's two steps, the gate, the global map and the clearing of the island), "
+         "the location generator's tick on the global map, the three bench look-ups, the two benches set up, "
+         "the speed-up and the tick";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -254,13 +280,15 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
     commands += run.Result.Accepted;
     if (i >= 3) {
       // Every step runs but the benches' set-up (they stand) and the repair (no broken forge);
-      // near the end of its cycle the crate may give one find only: then its second find is
-      // neither taken nor used up.
+      // near the end of its cycle the crate may give one find only (then its second find is
+      // neither taken nor used up), and the chest's roll may leave out the rope, the axe or the
+      // boost (then there is none to use up).
       // The survival road skips what logic time has not made due yet.
       const int32_t waiting = Occurrences(run.Out, ": skipped, nothing wants a tick\n") +
                               Occurrences(run.Out, ": skipped, no advert point left\n") +
                               Occurrences(run.Out, ": skipped, no buff is due\n");
-      EXPECT_TRUE(run.Result.Skipped - waiting == 3 || run.Result.Skipped - waiting == 5) << "run " << i << "\n" << run.Out;
+      EXPECT_GE(run.Result.Skipped - waiting, 3) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
@@ -469,16 +497,17 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_EQ(run.Result.Accepted, 0);
   // Gathers, spend, split, move, the crate's roll, the gift, the look, the region, the clubs and
   // the three attacks (with the axe in hand); nothing to merge, equip, take or use up. On the
-  // crafting road: the gathers, the craft, the three bench look-ups, the speed-up, the take-outs
-  // and the tick.
-  EXPECT_EQ(run.Result.Refused, 30 + 15) << run.Out;
+  // island road the axe, the way in, the generation, the way out, the global map and the
+  // clearing (the island it would work on has no objects yet). On the crafting road: the
+  // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick.
+  EXPECT_EQ(run.Result.Refused, 30 + 6 + 15) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
                          "durabilityMult: 1) -> WrongCommandTime, hash " +
-                         std::to_string(run.Result.StartHash) + "\n      inventory: wood 20, stone 7; 8 of 10 slots free\n"),
+                         std::to_string(run.Result.StartHash) + "\n      inventory: wood 23, stone 7; 8 of 10 slots free\n"),
             std::string::npos)
-      << "refused, and the inventory as it was\n" << run.Out;
+      << "refused, and the inventory as it was (the felled tree's wood too)\n" << run.Out;
   EXPECT_NE(run.Err.find("Command execution failed WrongCommandTime"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadFile(SavePath()), saved);
 }

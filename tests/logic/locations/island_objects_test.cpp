@@ -13,6 +13,7 @@
 #include "logic/common/generic_bases.h"
 #include "logic/locations/island_object_state_controllers.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "locations_fakes.h"
 #include "locations_test_defs.h"
 #include "tests/logic/items/items_core.h"
 
@@ -20,54 +21,6 @@ namespace cairn::locations_test {
 namespace {
 
 using items_test::ItemsCore;
-
-// The neighbours the controllers reach through interfaces: work benches, broken factories,
-// unique trades, pet templates and one pet chance bonus, all recorded.
-struct WorldLog {
-  std::vector<std::string> Calls;
-  AbsPctModificator PetBonus;
-};
-class WorldLogInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<WorldLog>(); }
-};
-
-class FakeWorld final : public ISharedModule,
-                        public IUniqueTrades,
-                        public IPetTemplates,
-                        public ISpawnPetChanceModifier {
- public:
-  CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
-  using CairnInterfaces =
-      di::Interfaces<IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier>;
-  using CairnInject = di::Inject<WorldLog&>;
-  explicit FakeWorld(WorldLog& log) : log_(&log) {}
-
-  int32_t GetOrRegisterTrade(WithIdItemHashName) override { return Call("trade", 9); }
-  bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
-  std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
-  AbsPctModificator SpawnModifier() const override { return log_->PetBonus; }
-
- private:
-  int32_t Call(std::string what, int32_t answer) {
-    log_->Calls.push_back(std::move(what));
-    return answer;
-  }
-  WorldLog* log_;
-};
-
-const CodeLibrary& Library() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Cairn.Locations.Tests");
-    RegisterGameModules(lib);
-    GameModules modules(lib);
-    modules.Add<FakeWorld>()
-        .AddServiceInstaller<items_test::DriverLogInstaller>()
-        .AddServiceInstaller<WorldLogInstaller>();
-    return lib;
-  }();
-  return library;
-}
 
 ItemsCore MakeCore() { return ItemsCore(Library(), MakeDefs()); }
 
@@ -222,12 +175,14 @@ TEST(IslandObjectStates, FactoriesAndTradesGoThroughTheirModules) {
   ASSERT_TRUE(broken.IsFabriqueBroken(brokenBench));
   EXPECT_TRUE(factories.IsCollected(*repair)) << "nothing handed in yet";
   c.Storages().Add(0, "fiber", 1, 0, 1.0f);
-  c.Get<ItemsTradeModule>()->AddItemsFromStorage(broken.GetTradeIdByFabrique(brokenBench), 0, 0);
+  const int32_t repairTrade = broken.GetTradeIdByFabrique(brokenBench);
+  c.Get<ItemsTradeModule>()->AddItemsFromStorage(repairTrade, 0, 0);
   EXPECT_FALSE(factories.IsCollected(*repair)) << "its repair trade holds an item";
   factories.OnRemove(*repair);
   EXPECT_FALSE(broken.IsFabriqueBroken(brokenBench));
-  EXPECT_TRUE(broken.WasFabriqueBroken(brokenBench));
-  EXPECT_NE(benches.GetInfo(brokenBench), nullptr) << "the bench stays";
+  EXPECT_FALSE(broken.WasFabriqueBroken(brokenBench)) << "the factory goes unrepaired";
+  EXPECT_FALSE(c.Get<ItemsTradeModule>()->Exist(repairTrade));
+  EXPECT_EQ(benches.GetInfo(brokenBench), nullptr) << "and its bench with it";
   EXPECT_TRUE(log.Calls.empty());
 
   auto trade = Ctl<LocationTradeObjectStateController>(c).CreateById(2, 2, "stall", WithIdItemHashName("deal"));

@@ -110,7 +110,8 @@ TEST(LocationsGenerator, ANewGameHoldsEveryLocationAndStandsOnTheFirstHome) {
     order.emplace_back(*id);
     EXPECT_EQ(data.Id, key);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"home_location", "isle_a", "isle_b", "second_home", "isle_c"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"home_location", "isle_a", "isle_b", "second_home", "isle_c", "isle_d",
+                                             "isle_d_cave", "isle_d_deep"}));
   EXPECT_TRUE(g.IsLocationOpened("isle_a"));
   EXPECT_FALSE(g.IsLocationOpened("isle_b"));
   EXPECT_EQ(g.GetCurrentLocationId(), "home_location");
@@ -166,7 +167,7 @@ TEST(LocationsGenerator, WatchingOrdersByShowOrderThenStateOrder) {
             CommandResultCode::Success);
   EXPECT_EQ(heard.Names, (std::vector<std::string>{"Seen isle_b"}));
   EXPECT_EQ(ids(), (std::vector<std::string>{"isle_c", "isle_a"}));
-  for (const char* id : {"home_location", "isle_a", "second_home", "isle_c"})
+  for (const char* id : {"home_location", "isle_a", "second_home", "isle_c", "isle_d", "isle_d_cave", "isle_d_deep"})
     c.Run("CommonModules.LocationsGeneratorModule", "SetWatched", LocationItemHashName(id));
   EXPECT_TRUE(ids().empty());
   EXPECT_EQ(g.GetFirstNotWatchedLocation(), LocationItemHashName{});

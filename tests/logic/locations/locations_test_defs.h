@@ -49,7 +49,8 @@ inline std::string EnemyRecord(const std::string& id, const std::string& tags) {
   return Spawnable(id, "\"prefabNames\":{\"crab_red\":1,\"crab_blue\":3}", own);
 }
 
-inline std::string Point(int id, const std::vector<std::string>& presets, int x, const std::string& extra = "") {
+inline std::string Point(int id, const std::vector<std::string>& presets, int x, const std::string& extra = "",
+                         const std::string& levers = "", const std::string& fogs = "") {
   std::string list;
   for (size_t i = 0; i < presets.size(); ++i) list += (i ? ",\"" : "\"") + presets[i] + "\"";
   return "\"" + std::to_string(id) + "\":{\"Id\":" + std::to_string(id) + ",\"SpawnPosition\":{\"X\":" +
@@ -57,11 +58,15 @@ inline std::string Point(int id, const std::vector<std::string>& presets, int x,
          ",\"Y\":0,\"Z\":0},\"SpawnRotation\":{\"X\":0,\"Y\":0,\"Z\":0},\"IsFixedRotation\":false,\"PresetIds\":[" +
          list +
          "],\"RegenerationType\":0,\"SpawnBehaviourVariantId\":\"\",\"SpawnScale\":{\"X\":1,\"Y\":1,\"Z\":1},"
-         "\"FogPoints\":[],\"LeverPoints\":[],\"ActivatorPoints\":[" +
+         "\"FogPoints\":[" + fogs + "],\"LeverPoints\":[" + levers + "],\"ActivatorPoints\":[" +
          extra +
          "],\"DeactivatorPoints\":[],\"AutomaticallyOpenOnAllLeaverSwitch\":false,\"MobData\":{\"Group\":{"
          "\"GroupId\":0,\"Role\":0},\"Patrol\":{\"Type\":0,\"PatrolPoints\":[],\"MoveSpeedCoefficient\":1,"
          "\"Delay\":0,\"Range\":0}}}";
+}
+
+inline std::string Preset(const std::string& id, const std::string& allowed) {
+  return "{\"id\":" + Quoted(id) + ",\"allowedIds\":[\"" + allowed + "\"]}";
 }
 
 inline std::string MapRecord(const std::string& id, const std::vector<std::string>& points) {
@@ -84,6 +89,10 @@ inline std::vector<LocationSpec> DefaultLocations() {
        .ShowOnSpawnOrder = 1},
       {.Id = "second_home"},
       {.Id = "isle_c", .Type = "Sublocation", .Region = "FirstRegion", .ShowOnSpawn = true, .ShowOnSpawnOrder = 1},
+      {.Id = "isle_d", .Type = "RegularIsland", .Region = "FirstRegion", .ResourcesVariants = "{\"isle_d_res\":1}",
+       .CloseCondition = 1},
+      {.Id = "isle_d_cave", .Type = "Sublocation", .Region = "FirstRegion", .SubLocationOf = "isle_d"},
+      {.Id = "isle_d_deep", .Type = "Sublocation", .Region = "FirstRegion", .SubLocationOf = "isle_d_cave"},
   };
 }
 
@@ -93,6 +102,7 @@ inline std::string LocationsDocument(const std::vector<LocationSpec>& locations)
   std::vector<std::string> records;
   for (const LocationSpec& spec : locations) records.push_back(LocationRecord(spec));
   const std::string wood = items_test::RootRow("tree_drop", {"tree_tier"}, "1", false);
+  const std::string crabLoot = items_test::RootRow("crab_loot", {"tree_tier"}, "1", false);
   return doc + "," + Coll("Location", records) + "," +
          Coll("GlobalMapConstantsDef",
               {"{\"locationDifficultThreshold\":{\"1.0\":1,\"0.8\":2,\"0.5\":3},\"pathToTimeKoeff\":1,"
@@ -100,7 +110,7 @@ inline std::string LocationsDocument(const std::vector<LocationSpec>& locations)
                "\"fuelFromTimeKoeff\":5}"}) +
          "," + Coll("FactoryDef", {testsupport::FactoryRecord(testsupport::FactorySpec("forge"))}) + "," +
          Coll("PreBuilds", {testsupport::PreBuildsRecord("forge_repair", "tree_drop", "forge")}) +
-         "," + Coll("RootDiceDef", {wood}) + "," + Coll("TierDiceDef", {items_test::TierRow("tree_tier", "fibers5", "1")}) +
+         "," + Coll("RootDiceDef", {wood, crabLoot}) + "," + Coll("TierDiceDef", {items_test::TierRow("tree_tier", "fibers5", "1")}) +
          "," + Coll("BlockDiceDef", {items_test::BlockRow("fibers5", "fiber", 5, "1")}) + "," +
          Coll("IslandPrefabs",
               {Spawnable("palm", "\"prefabNames\":{\"palm_a\":1}",
@@ -123,6 +133,11 @@ inline std::string LocationsDocument(const std::vector<LocationSpec>& locations)
                          "\"interactionDelay\":0,\"interactionIcon\":\"null\"," + Unlock("Destroy") +
                              ",\"interactionToolId\":" + Quoted("") +
                              ",\"doorHp\":30,\"durabilityCost\":1,\"specialFinishChance\":0,"
+                             "\"doorLoadLocationType\":0"),
+               Spawnable("locked_gate", One("locked_model"),
+                         "\"interactionDelay\":0,\"interactionIcon\":\"null\"," + Unlock("NeedKey") +
+                             ",\"interactionToolId\":" + Quoted("") +
+                             ",\"doorHp\":0,\"durabilityCost\":0,\"specialFinishChance\":0,"
                              "\"doorLoadLocationType\":0")}) +
          "," +
          Coll("LocationLever",
@@ -147,7 +162,30 @@ inline std::string LocationsDocument(const std::vector<LocationSpec>& locations)
          "," +
          Coll("LocationObjectsMapDef",
               {MapRecord("isle_a_scene", {Point(1, {"trees"}, 1), Point(2, {"rocks", "mobs"}, 2), Point(3, {}, 3, "1")}),
-               MapRecord("isle_b_scene", {Point(7, {}, 9)})}) +
+               MapRecord("isle_b_scene", {Point(7, {}, 9)}),
+               MapRecord("isle_d_scene",
+                         {Point(1, {"trees"}, 0), Point(2, {"trees"}, 1), Point(3, {"mobs"}, 2), Point(4, {"chests"}, 3),
+                          Point(5, {"levers"}, 10), Point(6, {"gates"}, 11, "", "5", "7"), Point(7, {"fogs"}, 12),
+                          Point(8, {"locked"}, 13, "", "", "7"), Point(9, {"traps"}, 14, "5"),
+                          Point(10, {"factories"}, 20)})}) +
+         "," +
+         Coll("LocationObjectsPreset",
+              {Preset("trees", "palm"), Preset("mobs", "Crab"), Preset("chests", "key_chest"), Preset("levers", "lever"),
+               Preset("gates", "gate"), Preset("fogs", "fog"), Preset("locked", "locked_gate"),
+               Preset("traps", "spikes"), Preset("factories", "forge_point"), Preset("rocks", "rock")}) +
+         "," +
+         Coll("LocationResourcesVariantDef",
+              {"{\"id\":" + Quoted("isle_d_res") +
+               ",\"resourcesPool\":{\"palm\":{\"\":2},\"crab\":{\"\":1},\"key_chest\":{\"\":1},\"lever\":{\"\":1},"
+               "\"gate\":{\"\":1},\"fog\":{\"\":1},\"locked_gate\":{\"\":1},\"spikes\":{\"\":1},"
+               "\"forge_point\":{\"\":1}},\"spawnMobsNearChests\":true}"}) +
+         "," +
+         Coll("IslandFactory", {"{\"id\":" + Quoted("forge_point") + ",\"prefabName\":" + Quoted("forge_model") +
+                                ",\"radius\":1,\"overrideSelectorColor\":\"null\",\"factoryId\":" + Quoted("forge") +
+                                ",\"isBroken\":true}"}) +
+         "," +
+         Coll("ToolConfig", {"{\"id\":" + Quoted("weapon_hand") + ",\"type\":0,\"resDmg\":10,\"level\":0}",
+                             "{\"id\":" + Quoted("axe") + ",\"type\":1,\"resDmg\":20,\"level\":1}"}) +
          "]";
 }
 

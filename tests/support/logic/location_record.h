@@ -17,13 +17,17 @@ struct LocationSpec {
   long long OfferCooldownSec = 0;
   long long RefreshTimerSec = -1;
   std::string SceneName;  // the id with "_scene" when empty; ids are unique across the store
+  std::string ResourcesVariants = "{}";  // the JSON object of variant id to weight
+  std::string SubLocationOf;             // none when empty
+  bool ResetOnLeave = false;
+  int CloseCondition = 0;
 };
 
 inline std::string LocationRecord(const LocationSpec& s) {
   auto q = [](const std::string& text) { return "\"\\\"" + text + "\\\"\""; };
   auto b = [](bool v) { return std::string(v ? "true" : "false"); };
   return "{\"id\":" + q(s.Id) + ",\"sceneName\":" + q(s.SceneName.empty() ? s.Id + "_scene" : s.SceneName) +
-         ",\"closeCondition\":0,\"locationType\":" + q(s.Type) +
+         ",\"closeCondition\":" + std::to_string(s.CloseCondition) + ",\"locationType\":" + q(s.Type) +
          ",\"resources\":[],\"boxResources\":[],\"firstEnterRequirements\":{},\"nextEnterRequirements\":{},"
          "\"region\":" + q(s.Region) + ",\"islandImage\":" + q("") + ",\"isOpened\":" + b(s.IsOpened) +
          ",\"refreshTimerSec\":" + std::to_string(s.RefreshTimerSec) +
@@ -31,12 +35,13 @@ inline std::string LocationRecord(const LocationSpec& s) {
          std::to_string(s.RecommendedGearScore) + ",\"recommendedArmor\":" + q("") + ",\"recommendedWeapon\":" + q("") +
          ",\"bossName\":" + q("") + ",\"bossDescription\":" + q("") + ",\"showOnSpawn\":" + b(s.ShowOnSpawn) +
          ",\"showOnSpawnOrder\":" + std::to_string(s.ShowOnSpawnOrder) +
-         ",\"resetOnLeave\":false,\"activationDelay\":0,\"firstActivationDelay\":0,\"spawnCoolDown\":0,"
+         ",\"resetOnLeave\":" + b(s.ResetOnLeave) + ",\"activationDelay\":0,\"firstActivationDelay\":0,\"spawnCoolDown\":0,"
          "\"showGlobalMapPointer\":false,\"pointerColor\":" + q("") + ",\"pointerIcon\":" + q("") +
          ",\"dropLootAfterDeath\":false,\"playerLvl\":0,\"lifeTime\":-1,\"showDifficultPanel\":false,"
-         "\"colorType\":0,\"locationIdToShow\":" + q("") + ",\"subLocationOf\":\"null\",\"shopResourceID\":{},"
+         "\"colorType\":0,\"locationIdToShow\":" + q("") + ",\"subLocationOf\":" + (s.SubLocationOf.empty() ? std::string("\"null\"") : q(s.SubLocationOf)) +
+         ",\"shopResourceID\":{},"
          "\"offerCooldown\":" + std::to_string(s.OfferCooldownSec) +
-         ",\"resourcesVariants\":{},\"destroyResourcesOnReload\":false,\"travelTypes\":[0],"
+         ",\"resourcesVariants\":" + s.ResourcesVariants + ",\"destroyResourcesOnReload\":false,\"travelTypes\":[0],"
          "\"pushOnSpawnCoolDownComplete\":false,\"loaderBannerOverrideIcon\":" + q("") +
          ",\"questTraderProbability\":0,\"isResourcesTraderLocation\":false,\"petTemplatesID\":{},"
          "\"petSpawnProbability\":0,\"resetAt\":0}";

@@ -1,0 +1,87 @@
+#pragma once
+// The neighbours the locations modules reach through interfaces, as one recording fake, and
+// the test library with it.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
+#include "logic/locations/island_object_state_controllers.h"
+#include "logic/locations/location_objects_standins.h"
+#include "tests/logic/items/items_core.h"
+
+namespace cairn::locations_test {
+
+// The neighbours the controllers reach through interfaces: unique trades, pet templates, one pet
+// chance bonus and the island stand-ins, all recorded.
+struct WorldLog {
+  std::vector<std::string> Calls;
+  AbsPctModificator PetBonus;
+  std::vector<std::string> Holding;  // the item ids whose conditions hold
+  int32_t StandingOn = 0;            // the location hash the player is on
+};
+class WorldLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<WorldLog>(); }
+};
+
+class FakeWorld final : public ISharedModule,
+                        public locations_standin::IExperienceGain,
+                        public locations_standin::IStatistics,
+                        public locations_standin::ICollectableItems,
+                        public locations_standin::ITravelPosition,
+                        public IUniqueTrades,
+                        public IPetTemplates,
+                        public ISpawnPetChanceModifier {
+ public:
+  CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
+  using CairnInterfaces =
+      di::Interfaces<IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier,
+                     locations_standin::IExperienceGain, locations_standin::IStatistics,
+                     locations_standin::ICollectableItems, locations_standin::ITravelPosition>;
+  using CairnInject = di::Inject<WorldLog&>;
+  explicit FakeWorld(WorldLog& log) : log_(&log) {}
+
+  int32_t GetOrRegisterTrade(WithIdItemHashName) override { return Call("trade", 9); }
+  bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
+  std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
+  AbsPctModificator SpawnModifier() const override { return log_->PetBonus; }
+  void AddExp(int32_t counter, locations_standin::XPReason reason) override {
+    Call("exp " + std::to_string(counter) + " " + std::to_string(static_cast<int32_t>(reason)), 0);
+  }
+  bool CheckConditionByType(CompareType, const std::string& itemId, int32_t, ActionType) override {
+    return std::find(log_->Holding.begin(), log_->Holding.end(), itemId) != log_->Holding.end();
+  }
+  void StoreStatitic(ActionType action, const std::string& id, int32_t count) override {
+    Call("stat " + std::to_string(static_cast<int32_t>(action)) + " " + id + " " + std::to_string(count), 0);
+  }
+  bool IsCollectableItem(const std::string& id) const override { return id == "zone"; }
+  void IncreaseCounter(const std::string& id, int32_t count) override {
+    Call("collect " + id + " " + std::to_string(count), 0);
+  }
+  bool IsOnLocation(int32_t hash) const override { return hash == log_->StandingOn; }
+
+ private:
+  int32_t Call(std::string what, int32_t answer) {
+    log_->Calls.push_back(std::move(what));
+    return answer;
+  }
+  WorldLog* log_;
+};
+
+inline const CodeLibrary& Library() {
+  static const CodeLibrary library = [] {
+    CodeLibrary lib("Cairn.Locations.Tests");
+    RegisterGameModules(lib);
+    GameModules modules(lib);
+    modules.Add<FakeWorld>()
+        .AddServiceInstaller<items_test::DriverLogInstaller>()
+        .AddServiceInstaller<WorldLogInstaller>();
+    return lib;
+  }();
+  return library;
+}
+
+}  // namespace cairn::locations_test
