@@ -333,7 +333,7 @@ class LocationPetObjectStateController final : public ISharedModule,
 
  private:
   const std::vector<ISpawnPetChanceModifier*>& Modifiers();
-  const IDefinitions* definitions_;
+  [[maybe_unused]] const IDefinitions* definitions_;
   SharedLogicRandom* random_;
   di::LazyDependency<IPetTemplates> pets_;
   di::IServiceProvider* services_;

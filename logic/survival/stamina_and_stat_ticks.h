@@ -171,7 +171,7 @@ class StatsTickModule final : public SerializableModuleBase<StatTickModuleState>
   void OnReset(const ResetPlayerStatsEvent&) { Reset(); }
   void OnDie(const PlayerStatsDieEvent&) { Reset(); }
 
-  EventManager* events_;
+  [[maybe_unused]] EventManager* events_;
   di::LazyDependency<TemporaryStatsResolver> stats_;
   LazyServices<IConsumablesModifier> modifiers_;
   Lifetime lifetime_;  // last: it ends before the other members go
