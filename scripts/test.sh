@@ -7,10 +7,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="${CAIRN_JOBS:-$(nproc)}"
+# Compilers run at most one per 2.5 GB of memory: a sanitizer build of a file that sees every
+# module takes about 2 GB, and more at once than memory holds gets them killed.
+mem_kb="$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)"
+build_jobs=$(( mem_kb / (2560 * 1024) ))
+if [ "$build_jobs" -lt 1 ]; then build_jobs=1; fi
+if [ "$build_jobs" -gt "$jobs" ]; then build_jobs="$jobs"; fi
 
 echo "== normal build"
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$jobs"
+cmake --build --preset ci -j "$build_jobs"
 ctest --preset ci -j "$jobs"
 
 echo "== benchmarks (smoke run)"
@@ -18,18 +24,18 @@ build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
 
 echo "== sanitizer build"
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
+cmake --build --preset asan -j "$build_jobs"
 ctest --preset asan -j "$jobs"
 
 echo "== thread sanitizer build (the tests of hand-offs between threads)"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs"
+cmake --build --preset tsan -j "$build_jobs"
 ctest --preset tsan -j "$jobs"
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --build --preset fuzz -j "$build_jobs"
   bash scripts/fuzz.sh build/fuzz 20
 fi
 echo "== all tests passed"
