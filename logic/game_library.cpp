@@ -14,6 +14,8 @@
 #include "logic/locations/locations_library.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/progression/progression_library.h"
+#include "logic/survival/experience_module.h"
+#include "logic/survival/player_stats.h"
 #include "logic/survival/survival_definition_types.h"
 #include "logic/survival/survival_library.h"
 
@@ -36,6 +38,8 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckLocationDefinitions(definitions);
   CheckCraftingDefinitions(definitions);
   CheckSurvivalDefinitions(definitions);
+  CheckPlayerStatsDefinitions(definitions);
+  CheckExperienceDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {

@@ -1,6 +1,7 @@
 #include "client/boot/headless_session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "engine/async/thread_synchronizer.h"
 #include "logic/commands/commands.h"
 #include "logic/game_library.h"
+#include "logic/locations/island_object_defs.h"
 #include "net/time/shared_time.h"
 #include "platform/fs/durable_file.h"
 #include "platform/fs/folder_lock.h"
@@ -564,6 +566,143 @@ class NoAnalytics final : public IAnalyticsEventHandler {
 };
 
 // Codes of commands refused before they ran: the core is as it was and takes the next one.
+// --- the fight ---------------------------------------------------------------------------------
+
+// The enemy the fight is against: its definition, taken from the bundled island objects.
+constexpr const char* FightEnemy = "crab";
+
+const EnemyConfig* EnemyOf(const Commands& c) {
+  const EnemyConfig* enemy = nullptr;
+  return c.Core().GetRequiredService<IDefinitions>()->TryGetValue(FightEnemy, enemy) ? enemy : nullptr;
+}
+
+// The enemy's side of the damage calculation, from its definition.
+ArmorInfo ArmorOf(const EnemyConfig& enemy) {
+  ArmorInfo armor;
+  armor.PhysArm = static_cast<float>(enemy.PhysArm);
+  armor.ElemArm = static_cast<float>(enemy.ElemArm);
+  armor.PierceArm = static_cast<float>(enemy.PierceArm);
+  armor.PoisonArm = static_cast<float>(enemy.PoisonArm);
+  armor.BleedingArm = static_cast<float>(enemy.BleedingArm);
+  armor.Evasion = static_cast<float>(enemy.Evasion);
+  armor.CritMultDefence = enemy.CritDamageDefence;
+  armor.PhysicalResist = enemy.PhysicalResist;
+  armor.ElementalResist = enemy.ElementalResist;
+  armor.PierceResist = enemy.PierceResist;
+  armor.PoisonResist = enemy.PoisonResist;
+  armor.BleedingResist = enemy.BleedingResist;
+  armor.Tags = enemy.Tags;
+  return armor;
+}
+
+std::string Amount(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+std::string HealthText(const Commands& c) {
+  const float health = c.PlayerHealthModuleCommands->GetHealth();
+  const float normalized = c.PlayerHealthModuleCommands->GetNormalizedHealth();
+  return "health " + Amount(health) + " (" + Amount(std::round(normalized * 100.0f)) + "%)";
+}
+
+std::string DamageText(const Damage& d) {
+  if (d.IsMiss) return "missed";
+  const float total = d.PhysicalDamage + d.ElementalDamage + d.PierceDamage + d.PoisonDamage + d.BleedingDamage;
+  return std::string(d.IsCritical ? "critical hit " : "hit ") + Amount(total);
+}
+
+// The last hit the player dealt, for the after-attack effects.
+struct LastHit {
+  Damage Value;
+};
+
+StepPlan AttackEnemy(const Commands& c, std::shared_ptr<LastHit> last) {
+  const EnemyConfig* enemy = EnemyOf(c);
+  if (enemy == nullptr) return Skip("no enemy " + Quoted(FightEnemy) + " in the definitions");
+  PlannedCommand command;
+  command.Text = CommandText("PlayerAttackModule.CreateAttack",
+                             {{"enemyArmor", Quoted(FightEnemy) + "'s armour"}, {"isOffHandWeapon", "false"}});
+  command.Send = [armor = ArmorOf(*enemy), last = std::move(last)](Commands& cmd) {
+    last->Value = cmd.PlayerAttackModuleCommands.CreateAttack(armor, false);
+    return DamageText(last->Value);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan AfterAttack(std::shared_ptr<LastHit> last) {
+  PlannedCommand command;
+  command.Text = CommandText("PlayerAttackModule.ApplyAfterAttackEffect", {{"damage", "the last hit"}});
+  command.Send = [last = std::move(last)](Commands& cmd) {
+    cmd.PlayerAttackModuleCommands.ApplyAfterAttackEffect(last->Value);
+    return HealthText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// The enemy's bite: its physical damage, named by its key as enemy hits are.
+StepPlan TakeEnemyHit(const Commands& c) {
+  const EnemyConfig* enemy = EnemyOf(c);
+  if (enemy == nullptr) return Skip("no enemy " + Quoted(FightEnemy) + " in the definitions");
+  Damage bite;
+  bite.PhysicalDamage = enemy->PhysD;
+  bite.ItemType = ItemType::None;
+  bite.Source = std::string(FightEnemy) + "_key";
+  PlannedCommand command;
+  command.Text = CommandText("PlayerDamageReceiveModule.ProceedDamage",
+                             {{"damageResult", Quoted(FightEnemy) + "'s bite of " + Amount(bite.PhysicalDamage)},
+                              {"isBuff", "false"}});
+  command.Send = [bite](Commands& cmd) {
+    const bool landed = cmd.PlayerDamageReceiveModuleCommands.ProceedDamage(bite, false);
+    return std::string(landed ? "bitten" : "missed") + "; " + HealthText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Home regeneration: a negative amount, which stops at the maximum.
+StepPlan RestAtHome(const Commands& c) {
+  const EnemyConfig* enemy = EnemyOf(c);
+  if (enemy == nullptr) return Skip("no enemy " + Quoted(FightEnemy) + " in the definitions");
+  const float amount = -enemy->PhysD;
+  PlannedCommand command;
+  command.Text = CommandText("PlayerDamageReceiveModule.ProceedCrystalDamage",
+                             {{"damage", Amount(amount)}, {"damageSourceNameKey", Quoted("HomeRegen")}});
+  command.Send = [amount](Commands& cmd) {
+    cmd.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(amount, "HomeRegen");
+    return HealthText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan GainKillExperience(const Commands& c) {
+  const EnemyConfig* enemy = EnemyOf(c);
+  if (enemy == nullptr) return Skip("no enemy " + Quoted(FightEnemy) + " in the definitions");
+  const int32_t exp = enemy->exp;
+  PlannedCommand command;
+  command.Text = CommandText("ExperienceModule.AddExp", {Number("counter", exp), {"reason", "Kill"}});
+  command.Send = [exp](Commands& cmd) {
+    const int32_t before = cmd.ExperienceModuleCommands->GetLvl();
+    cmd.ExperienceModuleCommands.AddExp(exp, ExperienceModule::XPReason::Kill);
+    const int32_t level = cmd.ExperienceModuleCommands->GetLvl();
+    return "level " + std::to_string(level) + (level > before ? " (up)" : "") + ", " +
+           Amount(cmd.ExperienceModuleCommands->GetXP()) + " experience; " + HealthText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Fights the enemy: two blows, the after-attack effects of the last, the enemy's bite, a rest at
+// home that heals it again (so that many runs never kill the player), and the kill's experience.
+void AppendFight(std::vector<ScriptStep>& steps) {
+  auto last = std::make_shared<LastHit>();
+  steps.push_back({"attack the crab", [last](const Commands& c) { return AttackEnemy(c, last); }});
+  steps.push_back({"attack the crab again", [last](const Commands& c) { return AttackEnemy(c, last); }});
+  steps.push_back({"heal from the last blow", [last](const Commands&) { return AfterAttack(last); }});
+  steps.push_back({"take the crab's bite", [](const Commands& c) { return TakeEnemyHit(c); }});
+  steps.push_back({"rest at home", [](const Commands& c) { return RestAtHome(c); }});
+  steps.push_back({"gain the crab's experience", [](const Commands& c) { return GainKillExperience(c); }});
+}
+
 bool LeavesTheCoreSound(CommandResultCode code) {
   return code == CommandResultCode::WrongCommandTime || code == CommandResultCode::WrongCommandOrder;
 }
@@ -1044,6 +1183,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   };
   for (ScriptStep& step : AttackWithWearSteps()) script.push_back(std::move(step));
   AddIslandRoad(script);
+  AppendFight(script);
   for (ScriptStep& step : SurvivalRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
   return script;

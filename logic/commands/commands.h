@@ -44,6 +44,9 @@
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "logic/survival/period_buff_container.h"
 #include "logic/survival/permanent_buffs.h"
+#include "logic/survival/experience_module.h"
+#include "logic/survival/player_attack_module.h"
+#include "logic/survival/player_health_module.h"
 #include "logic/survival/player_stats.h"
 #include "logic/survival/stamina_and_stat_ticks.h"
 
@@ -61,6 +64,11 @@ class Commands final : public CommandFacadeBase {
   // the arrow.
   CAIRN_FACADE_MEMBER(NoTemporaryStatsResolver);
 
+  // CommonModules.PlayerAttackModule, type hash 1894063019: the attack records, the summed damage
+  // and CanReverseAttack through the arrow. The attack commands draw on and update the saved
+  // streaks.
+  CAIRN_FACADE_MEMBER(PlayerAttackModule, CreateAttackForAttackInfo, ApplyAfterAttackEffect, CreateAttack,
+                      CreateReverseAttack);
   // CommonModules.LocationResourcesModule, type hash 1800043338: GetLocationIdWithResource through
   // the arrow.
   CAIRN_FACADE_MEMBER(LocationResourcesModule);
@@ -68,6 +76,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.ItemsInitModule, type hash 1778400604: it is called inside other modules'
   // commands only.
   CAIRN_FACADE_MEMBER(ItemsInitModule);
+
+  // CommonModules.PlayerDamageReceiveModule, type hash 1700403767.
+  CAIRN_FACADE_MEMBER(PlayerDamageReceiveModule, ProceedCrystalDamage, ProceedDamage);
 
   // CommonModules.MoneyModule, type hash 1632640426.
   CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
@@ -84,6 +95,9 @@ class Commands final : public CommandFacadeBase {
                       ProcessIslandSpawnableInteraction, TryDecreaseObjectAdsCount, ProcessStartBoxInteraction,
                       ProcessDoorInteraction, OpenLocationUnlockable, RemoveIslandObjectsInfo, CheckProcessActivator,
                       ProcessDeathForMob, ProcessPetInteraction, ProcessArmInteraction, CreateIslandInfo);
+  // CommonModules.PlayerHealthModule, type hash 1486993091: GetHealth and GetNormalizedHealth
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(PlayerHealthModule);
 
   // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
   CAIRN_FACADE_MEMBER(PlayerStatModule);
@@ -150,6 +164,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.TemporaryStatsResolver, type hash 316760734.
   CAIRN_FACADE_MEMBER(TemporaryStatsResolver, ChangeTemporaryStat);
 
+  // CommonModules.AfterAttackProcessModule, type hash 296897491.
+  CAIRN_FACADE_MEMBER(AfterAttackProcessModule);
+
   // CommonModules.PlayerInventoryModule, type hash 291388465.
   CAIRN_FACADE_MEMBER(PlayerInventoryModule, Remove);
 
@@ -162,6 +179,9 @@ class Commands final : public CommandFacadeBase {
     return MutableModule().GetRandomTemporary(randomId, startValue);
   }
   CAIRN_FACADE_MEMBER_END(FalseRandomModule);
+
+  // CommonModules.DamagePostProcessorModule, type hash 231224833.
+  CAIRN_FACADE_MEMBER(DamagePostProcessorModule);
 
   // CommonModules.BuffsModule, type hash -180942560: NeedTick, GetActiveBuffs and the bots' reads
   // through the arrow. The bots' calls change the bots' in-memory buffs only: they are neither
@@ -201,8 +221,15 @@ class Commands final : public CommandFacadeBase {
   // modules that apply them.
   CAIRN_FACADE_MEMBER(ItemsAbilitiesHandler);
 
+  // CommonModules.LevelUpModule, type hash -771071309: NeedSeeLvlUp and GetLastLvlUpSeenLvl through
+  // the arrow.
+  CAIRN_FACADE_MEMBER(LevelUpModule, ProcessLvlUpSeen);
+
   // CommonModules.PermanentBuffsContainer, type hash -844147917: driven by the buffs module only.
   CAIRN_FACADE_MEMBER(PermanentBuffsContainer);
+
+  // CommonModules.AttackPreProcessModule, type hash -917456544.
+  CAIRN_FACADE_MEMBER(AttackPreProcessModule);
 
   // CommonModules.RecipeCategoriesModule, type hash -952229524: levels, boosts and drop chances
   // through the arrow.
@@ -244,6 +271,10 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(WorkBenchesModule, TakeCraftResultToStorageStack, RegisterWorkBench, TakeCraftResult,
                       SwapInWorkbench, SpeedUpByCoins, SwapFromStorage, GetFabriqueId, SwapToStorage, SpeedUpByAds);
 
+  // CommonModules.ExperienceModule, type hash -1674569010: the level and experience reads through
+  // the arrow (XpForLevel raises ArgumentOutOfRangeError for a level the table lacks).
+  CAIRN_FACADE_MEMBER(ExperienceModule, AddExp);
+
   // CommonModules.EquipmentModule, type hash -1723142438.
   CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, ProceedInteract, SwitchWeapon, EquipArmor, TryEquipArmorFromPlayerStorage,
                             EquipAllFromInventory, DeleteSlotItem, EquipBag, EquipMainWeaponOnUse, EquipWeapon,
@@ -253,8 +284,14 @@ class Commands final : public CommandFacadeBase {
   const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped() const { return MutableModule().GetAllEquipped(); }
   CAIRN_FACADE_MEMBER_END(EquipmentModule);
 
+  // CommonModules.DamagePreProcessorModule, type hash -1765344392.
+  CAIRN_FACADE_MEMBER(DamagePreProcessorModule);
+
   // CommonModules.BrokenFactoriesModule, type hash -1769155715: the repair contracts through the arrow.
   CAIRN_FACADE_MEMBER(BrokenFactoriesModule);
+
+  // CommonModules.AttackPostProcessModule, type hash -1800861709.
+  CAIRN_FACADE_MEMBER(AttackPostProcessModule);
 
   // SharedLogic.Core.Modules.DefinitionsChangesHandlerModule, type hash -1999830320: does all its
   // work when the core creates it; the member only holds it.

@@ -8,7 +8,7 @@
 
 namespace cairn {
 
-AbsPctModificator SumByTags(const std::vector<std::shared_ptr<IConsumablesModifier>>& sources,
+AbsPctModificator SumByTags(const std::vector<IConsumablesModifier*>& sources,
                             const List<ByTagsModifier>& (IConsumablesModifier::*list)() const,
                             const Consumables& consumable) {
   // A consumable that names no tags gets only the untagged modifiers.
@@ -165,7 +165,7 @@ void BuffsModule::ClearBotContainers() {
 }
 
 AbsPctModificator BuffsModule::GetBuffsDurationModifier(const Consumables& consumable) const {
-  return SumByTags(_consumablesModifiers.All(), &IConsumablesModifier::BuffsDurationModifiers, consumable);
+  return SumByTags(_consumablesModifiers.Get(), &IConsumablesModifier::BuffsDurationModifiers, consumable);
 }
 
 void BuffsModule::OnConsumableUse(const ConsumableUseEvent& e) {

@@ -26,7 +26,7 @@
 #include "logic/locations/locations_generator_module.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/heard_events.h"
-#include "logic/survival/lazy_services.h"
+#include "logic/common/module_lists.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
@@ -44,7 +44,7 @@ class ActiveBuffsSequence {
 };
 
 // The sum of the modifiers of every source's list that apply to the consumable by its tags.
-AbsPctModificator SumByTags(const std::vector<std::shared_ptr<IConsumablesModifier>>& sources,
+AbsPctModificator SumByTags(const std::vector<IConsumablesModifier*>& sources,
                             const List<ByTagsModifier>& (IConsumablesModifier::*list)() const,
                             const Consumables& consumable);
 

@@ -32,7 +32,7 @@ int64_t EnergyModule::Period() const {
 
 uint32_t EnergyModule::GetMaxEnergy() const {
   uint32_t max = settings_->MaxEnergy;
-  for (const auto& modifier : modifiers_.All()) max += static_cast<uint32_t>(modifier->MaxEnergyModifier());
+  for (const auto& modifier : modifiers_.Get()) max += static_cast<uint32_t>(modifier->MaxEnergyModifier());
   return max;
 }
 

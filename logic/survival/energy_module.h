@@ -28,7 +28,7 @@
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/commerce/money_module.h"
 #include "logic/survival/globals.h"
-#include "logic/survival/lazy_services.h"
+#include "logic/common/module_lists.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {

@@ -1,27 +1,18 @@
 #pragma once
-// Events that the survival and buff modules hear but that other modules push: level-ups (the
-// experience module), the player's death (the damage and death modules) and a used consumable
-// (item use). Each is declared here until its pushing module exists; that module then takes the
-// declaration over, as the location generator has for entering a location.
+// Events that the survival and buff modules hear but that other modules push: the registered
+// death (the death module) and a used consumable (item use). Each is declared here until its
+// pushing module exists; that module then takes the declaration over, as the location generator
+// has for entering a location and the experience and health modules for level-ups and the
+// player's death.
 
 #include <cstdint>
 #include <string>
 
 #include "core/events/event.h"
+#include "logic/survival/experience_module.h"
+#include "logic/survival/player_health_module.h"
 
 namespace cairn {
-
-// A level was reached; one event per level gained.
-struct LevelUpEvent {
-  int32_t Level = 0;
-  CAIRN_EVENT(LevelUpEvent, "CommonModules");
-};
-
-// The player's health reached 0, with the cause of the killing hit.
-struct PlayerStatsDieEvent {
-  std::string DeathCauseLocKey;
-  CAIRN_EVENT(PlayerStatsDieEvent, "CommonModules");
-};
 
 // The player's death was registered (the corpse lies, the death window opens).
 struct OnDeathRegistrationEvent {

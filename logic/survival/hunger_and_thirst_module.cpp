@@ -32,14 +32,14 @@ double HungerAndThirstModule::Elapsed(SharedLogicTimeStamp since) const {
 
 bool HungerAndThirstModule::NeedReduceHunger() const {
   float timer = 0;
-  for (const auto& modifier : modifiers_.All()) timer += modifier->HungerTimeModifier();
+  for (const auto& modifier : modifiers_.Get()) timer += modifier->HungerTimeModifier();
   timer += static_cast<float>(Def().HungerTimerSeconds);
   return State().Hunger >= 1 && Elapsed(State().LastHungerTick) > static_cast<double>(timer);
 }
 
 bool HungerAndThirstModule::NeedReduceThirst() const {
   float timer = 0;
-  for (const auto& modifier : modifiers_.All()) timer += modifier->ThirstTimeModifier();
+  for (const auto& modifier : modifiers_.Get()) timer += modifier->ThirstTimeModifier();
   timer += static_cast<float>(Def().ThirstTimerSeconds);
   return State().Thirst >= 1 && Elapsed(State().LastThirstTick) > static_cast<double>(timer);
 }

@@ -24,7 +24,7 @@
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "core/time/shared_logic_time.h"
-#include "logic/survival/lazy_services.h"
+#include "logic/common/module_lists.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/survival/player_health_standin.h"
 #include "logic/survival/player_stats.h"

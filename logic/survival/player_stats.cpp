@@ -5,6 +5,7 @@
 
 #include "core/events/event_errors.h"
 #include "core/logging/logger.h"
+#include "logic/survival/experience_module.h"
 
 namespace cairn {
 
@@ -21,6 +22,26 @@ bool PlayerStatsDef::TryGetValue(Stats stat, float& value) const {
   return false;
 }
 
+void CheckPlayerStatsDefinitions(const IDefinitions& definitions) {
+  const auto levels = AllOrNone<PlayerStatsDef>(definitions);
+  if (levels.empty()) {
+    throw DefinitionsError("definitions document: PlayerStatsDef: no record; the player's maximum health and "
+                           "stamina come from them");
+  }
+  CheckUniqueLevels(levels, "PlayerStatsDef");
+  Dictionary<Stats, size_t> seen;
+  const auto configs = AllOrNone<CharacterStatsConfig>(definitions);
+  for (size_t i = 0; i < configs.size(); ++i) {
+    if (const size_t* first = seen.Find(configs[i]->StatType)) {
+      throw DefinitionsError("definitions document: CharacterStatsConfig " + std::to_string(i) + " (stat " +
+                             std::string(EnumName(configs[i]->StatType).value_or("?")) +
+                             "), member 'statType': the stat is already given by CharacterStatsConfig " +
+                             std::to_string(*first));
+    }
+    seen.Add(configs[i]->StatType, i);
+  }
+}
+
 bool StatUtil::IsTemporary(Stats stat) {
   return stat == Stats::Hunger || stat == Stats::Thirst || stat == Stats::Health || stat == Stats::Stamina;
 }
@@ -35,7 +56,7 @@ const std::vector<Stats>& StatUtil::AllStats() {
 }
 
 DefaultStatsModule::DefaultStatsModule(const IDefinitions& definitions,
-                                       di::LazyDependency<experience_standin::IExperienceModule> experience)
+                                       di::LazyDependency<ExperienceModule> experience)
     : experience_(std::move(experience)) {
   for (const PlayerStatsDef* level : AllOrNone<PlayerStatsDef>(definitions)) _statsByLevelMap.Add(level->Lvl, level);
   for (const CharacterStatsConfig* config : AllOrNone<CharacterStatsConfig>(definitions))
@@ -43,8 +64,8 @@ DefaultStatsModule::DefaultStatsModule(const IDefinitions& definitions,
 }
 
 const PlayerStatsDef& DefaultStatsModule::GetStatByLvlDef() const {
-  // Without an experience module (the game has none yet) the player is at a new game's level.
-  const experience_standin::IExperienceModule* experience = experience_.Value();
+  // Without an experience module (test cores that leave it out) the player is at a new game's level.
+  const ExperienceModule* experience = experience_.Value();
   const int32_t lvl = experience != nullptr ? experience->GetLvl() : 1;
   if (const PlayerStatsDef* const* level = _statsByLevelMap.Find(lvl)) return **level;
   if (_statsByLevelMap.Count() == 0) throw std::out_of_range("the definitions hold no PlayerStatsDef");

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,13 @@
 #include "logic/items/equipment_defs.h"
 #include "logic/survival/abs_pct_modificator.h"
 #include "logic/survival/armor_info.h"
-#include "logic/survival/experience_standin.h"
 #include "logic/survival/stats.h"
 
 namespace cairn {
 
 // The default of one stat that the level table does not cover.
+class ExperienceModule;
+
 class CharacterStatsConfig : public IDefinition {
  public:
   Stats StatType = Stats::None;
@@ -56,6 +59,25 @@ class PlayerStatsDef : public IDefinition {
   CAIRN_DEFINITION(PlayerStatsDef, "CommonModules.PlayerStatsDef", (lvl, Lvl), (maxHealth, MaxHealth),
                    (maxStamina, MaxStamina))
 };
+
+// The first record of each level by its position; a second one is refused with both named.
+template <class T>
+void CheckUniqueLevels(std::span<const T* const> records, std::string_view type) {
+  Dictionary<int32_t, size_t> seen;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const int32_t level = records[i]->Lvl;
+    if (const size_t* first = seen.Find(level)) {
+      throw DefinitionsError("definitions document: " + std::string(type) + " " + std::to_string(i) + " (level " +
+                             std::to_string(level) + "), member 'lvl': the level is already given by " +
+                             std::string(type) + " " + std::to_string(*first));
+    }
+    seen.Add(level, i);
+  }
+}
+
+// Refuses what would fail the default stats later: no level record (a new game's health is the
+// first level's maximum), two level records of one level, two configs of one stat.
+void CheckPlayerStatsDefinitions(const IDefinitions& definitions);
 
 struct StatUtil {
   // Hunger, Thirst, Health and Stamina.
@@ -88,10 +110,10 @@ class ITemporaryStatHolder {
 class DefaultStatsModule final : public ISharedModule {
  public:
   CAIRN_MODULE(DefaultStatsModule, "CommonModules.DefaultStatsModule");
-  using CairnInject = di::Inject<const IDefinitions&, di::LazyDependency<experience_standin::IExperienceModule>>;
+  using CairnInject = di::Inject<const IDefinitions&, di::LazyDependency<ExperienceModule>>;
 
   // Two level records of one level or two configs of one stat fail the construction.
-  DefaultStatsModule(const IDefinitions& definitions, di::LazyDependency<experience_standin::IExperienceModule> experience);
+  DefaultStatsModule(const IDefinitions& definitions, di::LazyDependency<ExperienceModule> experience);
 
   // The level record's value for MaxHealth and MaxStamina, else the stat's config default; a
   // stat without either fails.
@@ -100,7 +122,7 @@ class DefaultStatsModule final : public ISharedModule {
   const PlayerStatsDef& GetStatByLvlDef() const;
 
  private:
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<ExperienceModule> experience_;
   Dictionary<int32_t, const PlayerStatsDef*> _statsByLevelMap;
   Dictionary<Stats, const CharacterStatsConfig*> _statsConfigByStatMap;
 };

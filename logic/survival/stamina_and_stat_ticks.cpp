@@ -131,7 +131,7 @@ StatsTickModule::StatsTickModule(std::shared_ptr<StatTickModuleState> state, Eve
 }
 
 StatValueTick StatsTickModule::GetHealthTick(const Consumables& consumable) const {
-  const AbsPctModificator m = SumByTags(modifiers_.All(), &IConsumablesModifier::HealthValueModifiers, consumable);
+  const AbsPctModificator m = SumByTags(modifiers_.Get(), &IConsumablesModifier::HealthValueModifiers, consumable);
   const float scaled = (1.0f + m.Pct) * static_cast<float>(consumable.Health());
   const float perTick = std::floor((m.Abs + scaled) / static_cast<float>(consumable.HealthTicks));
   return StatValueTick{consumable.HealthTicks, static_cast<float>(static_cast<int32_t>(perTick))};

@@ -35,7 +35,7 @@
 #include "logic/items/item_ability_sources.h"
 #include "logic/survival/consumables.h"
 #include "logic/survival/heard_events.h"
-#include "logic/survival/lazy_services.h"
+#include "logic/common/module_lists.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/survival/player_health_standin.h"
 #include "logic/survival/player_stats.h"

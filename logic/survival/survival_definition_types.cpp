@@ -4,6 +4,7 @@
 #include "logic/survival/consumables.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
+#include "logic/survival/experience_module.h"
 #include "logic/survival/game_constants_def.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "logic/survival/player_stats.h"
@@ -67,6 +68,7 @@ void RegisterSurvivalDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<HungerAndThirstDefinition>();
   catalogue.Register<PeriodBuff>();
   catalogue.Register<PermanentBuff>();
+  catalogue.Register<ExperienceDef>();
 }
 
 void CheckSurvivalDefinitions(const IDefinitions& definitions) {

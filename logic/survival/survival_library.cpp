@@ -7,10 +7,13 @@
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
+#include "logic/survival/experience_module.h"
 #include "logic/survival/globals.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "logic/survival/period_buff_container.h"
 #include "logic/survival/permanent_buffs.h"
+#include "logic/survival/player_attack_module.h"
+#include "logic/survival/player_health_module.h"
 #include "logic/survival/player_stats.h"
 #include "logic/survival/stamina_and_stat_ticks.h"
 
@@ -25,6 +28,16 @@ void RegisterSurvivalModules(GameModules modules) {
       .Add<TemporaryStatsResolver>()
       .Add<PlayerStatModule>()
       .Add<ExpBoostModule>()
+      .Add<ExperienceModule>()
+      .Add<LevelUpModule>()
+      .Add<PlayerHealthModule>()
+      .Add<DamagePreProcessorModule>()
+      .Add<DamagePostProcessorModule>()
+      .Add<PlayerDamageReceiveModule>()
+      .Add<AttackPreProcessModule>()
+      .Add<AttackPostProcessModule>()
+      .Add<AfterAttackProcessModule>()
+      .Add<PlayerAttackModule>()
       .Add<EnergyModule>()
       .Add<HungerAndThirstModule>()
       .Add<PlayerStaminaModule>()
@@ -34,7 +47,12 @@ void RegisterSurvivalModules(GameModules modules) {
       .Add<PeriodBuffContainer>()
       .Add<BuffsModule>()
       .Add<PlayerPermanentBuffsStatsTrackerModule>()
-      .AddServiceInstaller<GlobalsInstaller>();
+      .AddServiceInstaller<GlobalsInstaller>()
+      .AddServiceInstaller<ExperienceAccessInstaller>()
+      .AddServiceInstaller<PlayerHealthAccessInstaller>()
+      .AddServiceInstaller<AttackPreProcessorsInstaller>()
+      .AddServiceInstaller<AttackPostProcessorsInstaller>()
+      .AddServiceInstaller<AfterAttackEffectsInstaller>();
 }
 
 }  // namespace cairn

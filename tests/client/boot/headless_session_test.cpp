@@ -117,7 +117,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // global map finds only the location generator due (a new game's islands have never been
   // renewed, so their renewal timers have run out; the energy spent is back from the advert),
   // and the crafting road.
-  EXPECT_EQ(first.Result.Accepted, 48 + 14 + 22 + 1);
+  // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
+  // kill's experience.
+  EXPECT_EQ(first.Result.Accepted, 48 + 14 + 22 + 1 + 6);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -178,6 +180,17 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
         "objects left), hash "}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
+  // The fight against the bundled crab.
+  for (const char* line :
+       {"PlayerAttackModule.CreateAttack(enemyArmor: \"crab\"'s armour, isOffHandWeapon: false) -> Success (hit ",
+        "PlayerDamageReceiveModule.ProceedDamage(damageResult: \"crab\"'s bite of 3, isBuff: false) -> Success "
+        "(bitten; health 97 (97%)), hash ",
+        "PlayerDamageReceiveModule.ProceedCrystalDamage(damage: -3, damageSourceNameKey: \"HomeRegen\") -> Success "
+        "(health 100 (100%)), hash ",
+        "ExperienceModule.AddExp(counter: 5, reason: Kill) -> Success (level 2 (up), 5 experience; health 110 (100%)), "
+        "hash "}) {
+    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
+  }
   // The crafting road: a rope in hand, a plank sped up on a new workbench, a brick in a new oven
   // finished by a tick, and no broken forge to repair yet.
   for (const char* line : {"InHandCraftModule.Craft(recipeId: \"rope_craft\") -> Success (crafted), hash ",
@@ -205,13 +218,13 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (23 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (27 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
   // within a second of the first run no island tick is due yet, and the regeneration added last
   // time ticks for the first time.
-  EXPECT_EQ(second.Result.Accepted, 49 + 13 + 22);
+  EXPECT_EQ(second.Result.Accepted, 49 + 13 + 22 + 6);
   // The session start dropped the buff that lasts one session; the regeneration left active
   // keeps the poison out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -239,7 +252,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15 - 14 - 15 - 1)
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15 - 14 - 15 - 1 - 6)
       << "every command of the script changes the inventory but the purchase with coins, the drop's roll, "
          "the two mail commands (the gift goes from the mail straight into its equipment slot), the look at an "
          "island, the region, the two attacks that only wear the club (the third breaks it, and its "
@@ -500,7 +513,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // island road the axe, the way in, the generation, the way out, the global map and the
   // clearing (the island it would work on has no objects yet). On the crafting road: the
   // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick.
-  EXPECT_EQ(run.Result.Refused, 30 + 6 + 15) << run.Out;
+  EXPECT_EQ(run.Result.Refused, 30 + 6 + 15 + 6) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

@@ -39,3 +39,33 @@ struct DoubleGame {
 };
 
 }  // namespace cairn::commerce_test
+
+namespace cairn::items_test {
+
+// The game's facade over an items test core of any library and definitions, on the double
+// executor, with failures kept.
+struct DoubleItemsGame {
+  explicit DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library = ItemsLibrary(false))
+      : c(library, std::move(defs)),
+        exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
+        commands((KeepFailures(), *c.Core), exec) {}
+
+  bool CoresAgree() const {
+    return exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
+               exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
+           exec.FirstCore().SerializedState() == exec.SecondCore().SerializedState();
+  }
+
+  ItemsCore c;
+  LocalDoubleLogicCommandExecutor exec;
+  std::vector<std::string> failures;
+  Commands commands;
+
+ private:
+  void KeepFailures() {
+    exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
+        [this](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
+  }
+};
+
+}  // namespace cairn::items_test

@@ -10,6 +10,7 @@
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "logic/commands/commands.h"
+#include "logic/commands/double_game.h"  // in tests/
 #include "logic/items/drop_test_defs.h"  // in tests/
 #include "logic/items/items_core.h"      // the items tests' core, in tests/
 #include "logic/survival/boost_test_defs.h"
@@ -19,30 +20,6 @@ namespace {
 
 constexpr int64_t kMinute = 60000;
 constexpr int64_t t0 = 1'000'000'000;
-
-struct DoubleItemsGame {
-  explicit DoubleItemsGame(std::shared_ptr<Definitions> defs)
-      : c(ItemsLibrary(false), std::move(defs)),
-        exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        commands((KeepFailures(), *c.Core), exec) {}
-
-  bool CoresAgree() const {
-    return exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
-               exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
-           exec.FirstCore().SerializedState() == exec.SecondCore().SerializedState();
-  }
-
-  ItemsCore c;
-  LocalDoubleLogicCommandExecutor exec;
-  std::vector<std::string> failures;
-  Commands commands;
-
- private:
-  void KeepFailures() {
-    exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
-        [this](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
-  }
-};
 
 // Plain and controlled rolls give both cores the same items and the same saved counts.
 TEST(DropCommands, RollsAgreeOnBothCoresAndTheListsAreDirectReads) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/di/service_collection_extensions.h"
 #include "core/di/inject.h"
 #include "core/modules/module_declaration.h"
 #include "logic/game_library.h"
@@ -40,14 +41,13 @@ struct ExperienceLog {
 
 class ExperienceLogInstaller final : public IServiceInstaller {
  public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<ExperienceLog>(); }
+  void InstallServices(di::ServiceCollection& services) override;
 };
 
-class FakeExperience final : public ISharedModule,
-                             public experience_standin::IExperienceModule,
-                             public experience_standin::IExperienceGain {
+// Registered after the game's own experience access, so it answers the crafting modules in its
+// place.
+class FakeExperience final : public experience_standin::IExperienceModule, public experience_standin::IExperienceGain {
  public:
-  CAIRN_MODULE(FakeExperience, "Tests.Crafting.FakeExperience");
   using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule, experience_standin::IExperienceGain>;
   using CairnInject = di::Inject<ExperienceLog&>;
   explicit FakeExperience(ExperienceLog& log) : log_(&log) {}
@@ -59,6 +59,11 @@ class FakeExperience final : public ISharedModule,
  private:
   ExperienceLog* log_;
 };
+
+inline void ExperienceLogInstaller::InstallServices(di::ServiceCollection& services) {
+  services.AddSingleton<ExperienceLog>();
+  di::AddSingletonWithInterfaces<FakeExperience>(services);
+}
 
 inline std::string Coll(const std::string& type, const std::vector<std::string>& rows) {
   std::string out = "{\"TypeName\":\"CommonModules." + type + "\",\"Data\":[";
@@ -142,7 +147,6 @@ inline const CodeLibrary& CraftingLibrary() {
     CodeLibrary lib("Cairn.Crafting.Tests");
     RegisterGameModules(lib);
     GameModules(lib)
-        .Add<FakeExperience>()
         .AddServiceInstaller<items_test::DriverLogInstaller>()
         .AddServiceInstaller<ExperienceLogInstaller>();
     return lib;

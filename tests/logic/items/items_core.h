@@ -71,11 +71,10 @@ struct DriverName {
 };
 
 // The game's tickables and session-start handlers by full name (the storage names, mail,
-// equipment, item abilities, drop, experience boost, location generator, work bench, recipe
-// category, energy, hunger and thirst, stamina, buffs and permanent-buff tracker modules are
-// real), each with what it answers.
-inline constexpr std::array<DriverName, 13> kDriverNames = {{
-    {"CommonModules.PlayerHealthModule", true, TickMode::All, true, true},
+// equipment, item abilities, drop, experience boost, experience, health, location generator,
+// work bench, recipe category, energy, hunger and thirst, stamina, buffs and permanent-buff
+// tracker modules are real), each with what it answers.
+inline constexpr std::array<DriverName, 11> kDriverNames = {{
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
     {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
@@ -86,7 +85,6 @@ inline constexpr std::array<DriverName, 13> kDriverNames = {{
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
     {"CommonModules.RateUsModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},
-    {"CommonModules.ExperienceModule", false, TickMode::All, false, true},
     {"CommonModules.SpecialOfferModule", false, TickMode::All, false, true},
 }};
 

@@ -97,9 +97,18 @@ inline const char* kConstants =
 // durability 60, physArm 10, the same bonus, gear score 7), bag6 and bag4 (bags of 6 and 4
 // slots), coins (the coin item, 1000 a stack); the constants; and the rarity record "common", which is no item; the home
 // location every game starts on.
-// The survival records and, unless a test gives its own, the level table come last.
-inline std::string Document(bool withLevels = true) {
-  return "[{\"TypeName\":\"CommonModules.ResourceGameItem\",\"Data\":[" + Resource("stone", 5) + "," +
+// One player level's maximum health and stamina.
+inline std::string PlayerLevelRecord(int lvl, int health, int stamina) {
+  return "{\"lvl\":" + std::to_string(lvl) + ",\"maxHealth\":" + std::to_string(health) +
+         ",\"maxStamina\":" + std::to_string(stamina) + "}";
+}
+
+// levels: the PlayerStatsDef records (the player's health needs one); none when empty. The
+// survival records come last.
+inline std::string Document(const std::string& levels = PlayerLevelRecord(1, 100, 100)) {
+  const std::string levelCollection =
+      levels.empty() ? std::string() : "{\"TypeName\":\"CommonModules.PlayerStatsDef\",\"Data\":[" + levels + "]},";
+  return "[" + levelCollection + "{\"TypeName\":\"CommonModules.ResourceGameItem\",\"Data\":[" + Resource("stone", 5) + "," +
          Resource("fiber", 10) + "," + Resource("sand", 1000) +
          "]},{\"TypeName\":\"SharedLogic.Defs.Items.GameItemDef\",\"Data\":[" + PlainItem("shell", 7) + "," +
          PlainItem("rope", 3) + "]},{\"TypeName\":\"CommonModules.Consumables\",\"Data\":[" + ConsumableRecord("apple", 3) +
@@ -115,8 +124,7 @@ inline std::string Document(bool withLevels = true) {
          "]},{\"TypeName\":\"CommonModules.RarityConfig\",\"Data\":[{\"id\":" + Quoted("common") +
          ",\"bgColor\":" + Quoted("#808080") + ",\"localizationKey\":" + Quoted("rarity_common") +
          ",\"textColor\":" + Quoted("#FFFFFF") + "}]}," +
-         testsupport::LocationCollection(testsupport::LocationRecord({})) + "," + testsupport::SurvivalCollections() +
-         (withLevels ? "," + testsupport::PlayerLevelCollection() : std::string()) + "]";
+         testsupport::LocationCollection(testsupport::LocationRecord({})) + "," + testsupport::SurvivalCollections() + "]";
 }
 
 inline DefinitionCatalogue MakeCatalogue() {

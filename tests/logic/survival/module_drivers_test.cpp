@@ -76,7 +76,8 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.ItemsAbilitiesModule" || name == "CommonModules.WorkBenchesModule" ||
          name == "CommonModules.RecipeCategoriesModule" || name == "CommonModules.HungerAndThirstModule" ||
          name == "CommonModules.EnergyModule" || name == "CommonModules.PlayerStaminaModule" ||
-         name == "CommonModules.BuffsModule" || name == "CommonModules.PlayerPermanentBuffsStatsTrackerModule";
+         name == "CommonModules.BuffsModule" || name == "CommonModules.PlayerPermanentBuffsStatsTrackerModule" ||
+         name == "CommonModules.PlayerHealthModule" || name == "CommonModules.ExperienceModule";
 }
 
 Names StandInsOnly(Names names) {
@@ -105,7 +106,7 @@ TEST(ModuleDrivers, NeedTickFollowsTheSceneAndThePlayer) {
   const Names dead = TickNames(c, aggregator.NeedTick(OnLocation, [] { return false; }));
   EXPECT_EQ(std::count(dead.begin(), dead.end(), "CommonModules.HungerAndThirstModule"), 0);
   EXPECT_EQ(std::count(dead.begin(), dead.end(), "CommonModules.PlayerHealthModule"), 0);
-  EXPECT_EQ(dead.size(), onIsland.size() - 2);
+  EXPECT_EQ(dead.size(), onIsland.size() - 1) << "the health is in range: it asks for no tick";
 
   // The tests short-circuit: a module whose mode is off is not asked whether it needs a tick.
   c.Get<DriverLog>()->NeedTickAsked.clear();

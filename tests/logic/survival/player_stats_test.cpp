@@ -8,6 +8,7 @@
 
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
 #include "core/events/event_handler.h"
+#include "logic/survival/experience_module.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn::items_test {
@@ -16,25 +17,12 @@ namespace {
 using Names = std::vector<std::string>;
 
 struct StatsLog {
-  int32_t Level = 1;
   std::vector<std::string> Calls;
 };
 
 class StatsLogInstaller final : public IServiceInstaller {
  public:
   void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<StatsLog>(); }
-};
-
-class FakeExperience final : public ISharedModule, public experience_standin::IExperienceModule {
- public:
-  CAIRN_MODULE(FakeExperience, "Tests.Stats.FakeExperience");
-  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule>;
-  using CairnInject = di::Inject<StatsLog&>;
-  explicit FakeExperience(StatsLog& log) : log_(&log) {}
-  int32_t GetLvl() const override { return log_->Level; }
-
- private:
-  StatsLog* log_;
 };
 
 // A bonus source with one bonus on Accuracy and zeros elsewhere.
@@ -54,8 +42,8 @@ class FakeBonusSource final : public ISharedModule, public IStatsModifierModule 
   StatBonusMap bonuses_;
 };
 
-// Owners of temporary stats besides the game's (hunger and thirst, stamina): health in the
-// first, a second owner of stamina in the others.
+// Owners of temporary stats besides the game's own: a health owner in the first, a second owner
+// of stamina in the others.
 template <int I>
 class FakeHolder final : public ISharedModule, public ITemporaryStatHolder {
  public:
@@ -87,10 +75,8 @@ const CodeLibrary& StatsLibrary() {
   static const CodeLibrary library = [] {
     CodeLibrary lib = MakeLibrary(false);
     GameModules(lib)
-        .Add<FakeExperience>()
         .Add<FakeBonusSource<0>>()
         .Add<FakeBonusSource<1>>()
-        .Add<FakeHolder<0>>()
         .AddServiceInstaller<StatsLogInstaller>();
     return lib;
   }();
@@ -100,9 +86,15 @@ const CodeLibrary& StatsLibrary() {
 std::string Config(const std::string& stat, float value) {
   return "{\"statType\":" + Quoted(stat) + ",\"default\":" + std::to_string(value) + "}";
 }
-std::string Level(int lvl, int health, int stamina) {
-  return "{\"lvl\":" + std::to_string(lvl) + ",\"maxHealth\":" + std::to_string(health) +
-         ",\"maxStamina\":" + std::to_string(stamina) + "}";
+std::string Level(int lvl, int health, int stamina) { return PlayerLevelRecord(lvl, health, stamina); }
+
+// Experience thresholds of levels 1 to 9, a hundred apart.
+std::string ExperienceTable() {
+  std::string rows;
+  for (int lvl = 1; lvl <= 9; ++lvl)
+    rows += (lvl == 1 ? "" : ",") + std::string("{\"lvl\":") + std::to_string(lvl) + ",\"xpAbs\":" +
+            std::to_string((lvl - 1) * 100) + "}";
+  return rows;
 }
 
 // The defaults of the armour record's stats: physical defence 1, the others 0.
@@ -122,10 +114,11 @@ std::shared_ptr<Definitions> StatsDefs(const std::string& levels = Level(1, 100,
                                        const std::string& configs = ArmourConfigs() + Config("Accuracy", 100) + "," +
                                                                     Config("Movespeed", 80)) {
   static const DefinitionCatalogue catalogue = MakeCatalogue();
-  std::string document = Document(false);
+  std::string document = Document("");
   document.pop_back();
   document += ",{\"TypeName\":\"CommonModules.CharacterStatsConfig\",\"Data\":[" + configs +
-              "]},{\"TypeName\":\"CommonModules.PlayerStatsDef\",\"Data\":[" + levels + "]}]";
+              "]},{\"TypeName\":\"CommonModules.PlayerStatsDef\",\"Data\":[" + levels +
+              "]},{\"TypeName\":\"CommonModules.ExperienceDef\",\"Data\":[" + ExperienceTable() + "]}]";
   return std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 1));
 }
 
@@ -133,6 +126,16 @@ struct StatsCore {
   ItemsCore c{StatsLibrary(), StatsDefs()};
   PlayerStatModule& Stats() const { return *c.Get<PlayerStatModule>(); }
   StatsLog& Log() const { return *c.Get<StatsLog>(); }
+  // Experience only grows: levels are reached in ascending order.
+  void SetLevel(int32_t level) {
+    auto& xp = *c.Get<ExperienceModule>();
+    const auto missing = static_cast<int32_t>(static_cast<float>(xp.XpForLevel(level)) - xp.GetXP());
+    if (missing > 0) {
+      ASSERT_EQ(c.Run("CommonModules.ExperienceModule", "AddExp", missing, ExperienceModule::XPReason::Kill).ResultCode,
+                CommandResultCode::Success);
+    }
+    ASSERT_EQ(xp.GetLvl(), level);
+  }
 };
 
 TEST(PlayerStats, DefaultsComeFromTheLevelRecordOrTheStatsConfig) {
@@ -144,12 +147,12 @@ TEST(PlayerStats, DefaultsComeFromTheLevelRecordOrTheStatsConfig) {
     float Default;
   };
   const Case cases[] = {
-      {1, Stats::MaxHealth, 100}, {3, Stats::MaxStamina, 70}, {2, Stats::MaxHealth, 120},
+      {1, Stats::MaxHealth, 100}, {1, Stats::Accuracy, 100}, {2, Stats::MaxHealth, 120}, {3, Stats::MaxStamina, 70},
       // A level above every record takes the document's last record, which is not the highest.
-      {9, Stats::MaxHealth, 120}, {9, Stats::Movespeed, 80}, {1, Stats::Accuracy, 100},
+      {9, Stats::MaxHealth, 120}, {9, Stats::Movespeed, 80},
   };
   for (const Case& k : cases) {
-    s.Log().Level = k.Level;
+    s.SetLevel(k.Level);
     EXPECT_EQ(defaults.GetDefaultValue(k.Stat), k.Default) << "level " << k.Level << " " << *EnumName(k.Stat);
   }
   EXPECT_ANY_THROW(defaults.GetDefaultValue(Stats::CritChance)) << "no config for the stat";
@@ -164,7 +167,7 @@ TEST(PlayerStats, AComputedStatAddsEverySourcesBonusInSinglePrecision) {
   EXPECT_EQ(s.Stats().GetStatValue(Stats::Accuracy), 5.0f + (100.0f + 100.0f * pct));
   EXPECT_FLOAT_EQ(s.Stats().GetStatValue(Stats::Accuracy), 165.0f);
   EXPECT_EQ(s.Stats().NormalizedSpeed(), 1.0f);
-  s.Log().Level = 3;
+  s.SetLevel(3);
   EXPECT_EQ(s.Stats().GetStatValue(Stats::MaxStamina), 70.0f);
   EXPECT_EQ(s.Stats().GetStatValue(Stats::Stamina), 50.0f) << "the owner's amount: a new game's level-1 maximum";
   EXPECT_EQ(s.Stats().GetStatValue(Stats::Thirst), 100.0f);
@@ -191,12 +194,12 @@ TEST(PlayerStats, OnlyTemporaryStatsChangeAndResetGoesToEveryEntry) {
             s.c.Log->end());
   ASSERT_EQ(s.c.Run("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat", Stats::Health, -3.0f).ResultCode,
             CommandResultCode::Success);
-  EXPECT_EQ(s.Log().Calls, (Names{"change Health -3"}));
+  EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Health), 97.0f) << "the health module owns it";
   ASSERT_EQ(s.c.Run("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat", Stats::Hunger, -30.0f).ResultCode,
             CommandResultCode::Success);
   EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Hunger), 70.0f);
   s.Log().Calls.clear();
-  // Hunger and thirst (reset twice, once per stat), stamina, then the test's health owner.
+  // Hunger and thirst (reset twice, once per stat), stamina and health.
   int resets = 0;
   struct Counter {
     int* Count;
@@ -207,8 +210,9 @@ TEST(PlayerStats, OnlyTemporaryStatsChangeAndResetGoesToEveryEntry) {
   s.c.Events().SubscribeTo(BindEventHandler<&Counter::On>(&counter));
   temporary.ResetAll();
   EXPECT_EQ(resets, 3);
-  EXPECT_EQ(s.Log().Calls, (Names{"reset health"}));
+  EXPECT_TRUE(s.Log().Calls.empty());
   EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Hunger), 100.0f);
+  EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Health), 100.0f);
 }
 
 TEST(PlayerStats, TheAttackRecordCarriesTheRawBonusesOfTheAttackStats) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/di/service_collection_extensions.h"
 #include "logic/commerce/premium_status.h"
 #include "logic/items/item_ability_sources.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
@@ -41,32 +42,29 @@ struct World {
 
 class WorldInstaller final : public IServiceInstaller {
  public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<World>(); }
+  void InstallServices(di::ServiceCollection& services) override;
 };
 
-// The health: the owner of the Health stat too, so consumable health ticks land somewhere.
-class FakeHealth final : public ISharedModule, public health_standin::IPlayerHealth, public ITemporaryStatHolder {
+// The health as the survival modules see it: registered after the game's own, so it answers
+// them in its place (the game's health module still owns the Health stat).
+class FakeHealth final : public health_standin::IPlayerHealth {
  public:
-  CAIRN_MODULE(FakeHealth, "Tests.Survival.FakeHealth");
-  using CairnInterfaces = di::Interfaces<health_standin::IPlayerHealth, ITemporaryStatHolder>;
+  using CairnInterfaces = di::Interfaces<health_standin::IPlayerHealth>;
   using CairnInject = di::Inject<World&>;
   explicit FakeHealth(World& w) : w_(&w) {}
   float GetHealth() const override { return w_->Health; }
   void ProceedCrystalDamage(float damage, const std::string& key) override {
     w_->Hits.push_back(key + " " + std::to_string(static_cast<int>(damage)));
   }
-  const List<Stats>& StatTypes() const override { return stats_; }
-  float Value(Stats) const override { return w_->Health; }
-  void ChangeStat(Stats, float amount) override {
-    w_->Health += amount;
-    w_->Hits.push_back("heal " + std::to_string(static_cast<int>(amount)));
-  }
-  void Reset() override { w_->Health = 100; }
 
  private:
   World* w_;
-  List<Stats> stats_{Stats::Health};
 };
+
+inline void WorldInstaller::InstallServices(di::ServiceCollection& services) {
+  services.AddSingleton<World>();
+  di::AddSingletonWithInterfaces<FakeHealth>(services);
+}
 
 class FakeWorldSources final : public ISharedModule,
                                public travel_standin::IGlobalMapTravel,
@@ -93,7 +91,7 @@ class FakeWorldSources final : public ISharedModule,
 inline const CodeLibrary& SurvivalLibrary() {
   static const CodeLibrary library = [] {
     CodeLibrary lib = items_test::MakeLibrary(false);
-    GameModules(lib).Add<FakeHealth>().Add<FakeWorldSources>().AddServiceInstaller<WorldInstaller>();
+    GameModules(lib).Add<FakeWorldSources>().AddServiceInstaller<WorldInstaller>();
     return lib;
   }();
   return library;

@@ -60,7 +60,7 @@ TEST(SurvivalDefinitions, TheTestDocumentPassesAndBrokenOnesAreRefusedNamingTheR
 }
 
 TEST(SurvivalDefinitions, ADocumentWithoutLevelsIsRefused) {
-  std::string document = items_test::Document(false);
+  std::string document = items_test::Document("");
   EXPECT_NE(Refusal(document).find("no CommonModules.PlayerStatsDef record"), std::string::npos);
 }
 

@@ -329,6 +329,7 @@ TEST(StatTicks, AConsumableQueuesItsStatsAndEachPassAppliesOneStepOfEveryTick) {
   EXPECT_EQ(health.Ticks, 5);
   EXPECT_EQ(health.ValueDelta, 11.0f) << "floor((3 + 1.1 * 50) / 5)";
 
+  v.Change(Stats::Health, -50);
   v.Change(Stats::Stamina, -50);
   v.Change(Stats::Hunger, -50);
   v.StatTicks().ProcessConsumableUse(herb);
@@ -340,7 +341,8 @@ TEST(StatTicks, AConsumableQueuesItsStatsAndEachPassAppliesOneStepOfEveryTick) {
   ASSERT_TRUE(v.StatTicks().NeedTick());
   v.W().Hits.clear();
   ASSERT_EQ(v.Run("CommonModules.StatsTickModule", "ProcessTicks").ResultCode, CommandResultCode::Success);
-  EXPECT_EQ(v.W().Hits, (Names{"heal 11", "heal 11"})) << "two consumables side by side";
+  EXPECT_FLOAT_EQ(v.Get<TemporaryStatsResolver>().GetTemporaryStatValue(Stats::Health), 50 + 11 + 11)
+      << "two consumables side by side";
   EXPECT_FLOAT_EQ(v.StaminaValue(), 58);
   EXPECT_EQ(v.NeedsState().Hunger, 56);
   v.Run("CommonModules.StatsTickModule", "ProcessTicks");
