@@ -950,13 +950,11 @@ StepPlan TickBuffs(const Commands& c) {
   return {std::move(command), {}};
 }
 
-// A session start (the stamina regained while the game was closed, the buffs that end with a
-// session gone), a run on the global map and its energy, a walk on an island with its needs,
-// eating, drinking and tiring, and buffs that come, tick, crowd each other out and go. Every
-// step after the first reads logic time, so each run continues where the last left off.
+// A run on the global map and its energy, a walk on an island with its needs, eating, drinking and
+// tiring, and buffs that come, tick, crowd each other out and go. Every step reads logic time, so
+// each run continues where the last left off.
 std::vector<ScriptStep> SurvivalRoad() {
   return {
-      {"start the session", [](const Commands&) { return StartSession(); }},
       {"run on the global map", [](const Commands&) { return SpendEnergy(30); }},
       {"tick on the global map", [](const Commands& c) { return TickIn(c, false); }},
       {"watch an advert for energy", [](const Commands& c) { return EnergyByAdvert(c); }},
@@ -1155,6 +1153,9 @@ std::vector<ScriptStep> CraftingRoad() {
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
+      // As the game does on every start: the stamina regained while it was closed, the buffs that
+      // end with a session gone, and the caches the logic keeps beside its states rebuilt.
+      {"start the session", [](const Commands&) { return StartSession(); }},
       {"gather wood", [](const Commands&) { return Gather("wood", 20); }},
       {"gather stone", [](const Commands&) { return Gather("stone", 7); }},
       {"buy an offer with coins", [](const Commands&) { return BuyWithCoins(); }},

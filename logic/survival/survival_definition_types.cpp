@@ -74,8 +74,6 @@ void RegisterSurvivalDefinitionTypes(DefinitionCatalogue& catalogue) {
 void CheckSurvivalDefinitions(const IDefinitions& definitions) {
   RequireSingle<EnergyModuleSettings>(definitions);
   RequireSingle<HungerAndThirstDefinition>(definitions);
-  if (AllOrNone<PlayerStatsDef>(definitions).empty())
-    throw DefinitionsError("definitions document: no CommonModules.PlayerStatsDef record; the stats need a level table");
   bool maxHunger = false;
   bool maxThirst = false;
   for (const CharacterStatsConfig* config : AllOrNone<CharacterStatsConfig>(definitions)) {

@@ -200,10 +200,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
   EXPECT_NE(first.Out.find("BuffsModule.RemoveBuffForPlayer(buff: \"haste\") -> Success (removed; energy 100/100, hunger "
-                           "100, thirst 100, stamina 95/100; buffs: morning_vigour x1, regeneration x1), hash "),
+                           "100, thirst 100, stamina 105/110; buffs: morning_vigour x1, regeneration x1), hash "),
             std::string::npos)
       << first.Out;
-  EXPECT_NE(first.Out.find("TickModulesAggregator.Tick(toTick: LocationsGeneratorModule) -> Success ("), std::string::npos)
+  EXPECT_NE(first.Out.find("TickModulesAggregator.Tick(toTick: PlayerHealthModule, LocationsGeneratorModule) -> Success ("), std::string::npos)
       << first.Out;
   // What the island gave (the felled palm's wood, the chest's roll) stays in the inventory.
   EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash " +
@@ -530,7 +530,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
 TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLastAcceptedSave) {
   bool thirdPlanned = false;
   std::vector<ScriptStep> script = DefaultHeadlessScript();
-  script.resize(1);  // gather wood
+  script.resize(2);  // start the session, gather wood
   script.push_back({"split an empty slot", [](const Commands&) {
                       return StepPlan{PlannedCommand{CommandText("StoragesModule.Separate",
                                                                  {{"storage", "0"}, {"slot", "9"}}),
@@ -550,7 +550,7 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
   EXPECT_EQ(run.Result.ExitCode, 1);
   EXPECT_TRUE(run.Result.Stopped);
   EXPECT_FALSE(thirdPlanned);
-  EXPECT_EQ(run.Result.Accepted, 1);
+  EXPECT_EQ(run.Result.Accepted, 2);
   EXPECT_EQ(run.Result.Refused, 1);
   EXPECT_NE(run.Out.find("StoragesModule.Separate(storage: 0, slot: 9) -> FatalInLogicException"), std::string::npos)
       << run.Out;
@@ -558,7 +558,7 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
 
   auto core = CoreOnSave();
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 20);
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 2);
 }
 
 // The engine log of the game on a terminal: its lines land in the stream the run prints on.
@@ -617,8 +617,7 @@ TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
         reports.push_back(line);
       }
       if (line.starts_with("  [1] ") && !c.SendsNothing) {
-        EXPECT_TRUE(line.starts_with("  [1] gather wood: StoragesModule.Add(storage: 0 (inventory), item: \"wood\", "
-                                     "count: 20, collectedCount: 0, durabilityMult: 1) -> Success, hash "))
+        EXPECT_TRUE(line.starts_with("  [1] start the session: SessionStartSystemModule.RegisterSessionStart() -> Success, hash "))
             << line;
         EXPECT_TRUE(line.ends_with(", but not saved")) << line;
       }

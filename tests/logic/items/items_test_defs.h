@@ -97,11 +97,7 @@ inline const char* kConstants =
 // durability 60, physArm 10, the same bonus, gear score 7), bag6 and bag4 (bags of 6 and 4
 // slots), coins (the coin item, 1000 a stack); the constants; and the rarity record "common", which is no item; the home
 // location every game starts on.
-// One player level's maximum health and stamina.
-inline std::string PlayerLevelRecord(int lvl, int health, int stamina) {
-  return "{\"lvl\":" + std::to_string(lvl) + ",\"maxHealth\":" + std::to_string(health) +
-         ",\"maxStamina\":" + std::to_string(stamina) + "}";
-}
+using testsupport::PlayerLevelRecord;
 
 // levels: the PlayerStatsDef records (the player's health needs one); none when empty. The
 // survival records come last.

@@ -67,8 +67,9 @@ TEST(Experience, EveryLevelReachedIsAnnouncedInOrderAndTheMaximumAddsNothing) {
   Add(g, 90);
   g.TakeEvents();
   Add(g, 210);
-  EXPECT_EQ(g.TakeEvents(), (Names{"XP 210", "Health 0.667 1", "Reset", "LevelUpModuleUpdate", "LevelUp 2", "Health 1 1", "Reset",
-                                     "LevelUpModuleUpdate", "LevelUp 3"}));
+  // Each level refills health and stamina, each announcing a reset.
+  EXPECT_EQ(g.TakeEvents(), (Names{"XP 210", "Health 0.667 1", "Reset", "Reset", "LevelUpModuleUpdate", "LevelUp 2", "Health 1 1",
+                                     "Reset", "Reset", "LevelUpModuleUpdate", "LevelUp 3"}));
   EXPECT_EQ(g.Xp().GetXP(), 300.0f);
   Add(g, 10);
   EXPECT_EQ(g.TakeEvents(), (Names{"XP 10 max"}));
@@ -92,7 +93,7 @@ TEST(Experience, OnlyTheFirstSessionOfANewGameAnnouncesTheFirstLevel) {
   g.Ok(g.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode);
   const Names first = g.TakeEvents();
   EXPECT_EQ(std::count(first.begin(), first.end(), "LevelUp 1"), 1);
-  EXPECT_EQ(std::count(first.begin(), first.end(), "Reset"), 1) << "health refills";
+  EXPECT_EQ(std::count(first.begin(), first.end(), "Reset"), 2) << "health and stamina refill";
   g.Ok(g.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode);
   const Names second = g.TakeEvents();
   EXPECT_EQ(std::count(second.begin(), second.end(), "LevelUp 1"), 0);
@@ -131,7 +132,7 @@ TEST(Experience, TheLoadRefusesARepeatedLevelOrStatAndNoPlayerLevels) {
        "PlayerStatsDef 1 (level 1), member 'lvl': the level is already given by PlayerStatsDef 0"},
       {ExperienceRow(1, 0), "", "", "PlayerStatsDef: no record"},
       {ExperienceRow(1, 0), PlayerLevelRecord(1, 100, 50), config + "," + config,
-       "CharacterStatsConfig 1 (stat Accuracy), member 'statType': the stat is already given by CharacterStatsConfig 0"},
+       "CharacterStatsConfig 3 (stat Accuracy), member 'statType': the stat is already given by CharacterStatsConfig 2"},
   };
   static const DefinitionCatalogue catalogue = MakeCatalogue();
   for (const Case& k : cases) {

@@ -134,8 +134,8 @@ TEST(PlayerHealth, EveryLevelGainedRefillsHealth) {
   g.Ok(g.Run("CommonModules.ExperienceModule", "AddExp", 300, ExperienceModule::XPReason::Kill).ResultCode);
   // The maximum is read at the level the whole gain reached. (The health module, subscribed first,
   // hears each level-up before the recorder.)
-  EXPECT_EQ(g.TakeEvents(), (Names{"XP 300", "Health 0.2 1", "Reset", "LevelUpModuleUpdate", "LevelUp 2", "Health 1 1", "Reset",
-                                     "LevelUpModuleUpdate", "LevelUp 3"}));
+  EXPECT_EQ(g.TakeEvents(), (Names{"XP 300", "Health 0.2 1", "Reset", "Reset", "LevelUpModuleUpdate", "LevelUp 2", "Health 1 1",
+                                     "Reset", "Reset", "LevelUpModuleUpdate", "LevelUp 3"}));
   EXPECT_EQ(g.Health().GetHealth(), 150.0f);
 }
 

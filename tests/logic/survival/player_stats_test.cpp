@@ -169,9 +169,10 @@ TEST(PlayerStats, AComputedStatAddsEverySourcesBonusInSinglePrecision) {
   EXPECT_EQ(s.Stats().NormalizedSpeed(), 1.0f);
   s.SetLevel(3);
   EXPECT_EQ(s.Stats().GetStatValue(Stats::MaxStamina), 70.0f);
-  EXPECT_EQ(s.Stats().GetStatValue(Stats::Stamina), 50.0f) << "the owner's amount: a new game's level-1 maximum";
+  // The owners' amounts: each level-up refills health and stamina to the new level's maxima.
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Stamina), 70.0f);
   EXPECT_EQ(s.Stats().GetStatValue(Stats::Thirst), 100.0f);
-  EXPECT_EQ(s.Stats().GetStatValue(Stats::Health), 7.0f);
+  EXPECT_EQ(s.Stats().GetStatValue(Stats::Health), 130.0f);
 }
 
 TEST(PlayerStats, EquippedArmourShowsInTheStatsAndTheArmourRecord) {
@@ -209,7 +210,7 @@ TEST(PlayerStats, OnlyTemporaryStatsChangeAndResetGoesToEveryEntry) {
   } counter{&resets, {}};
   s.c.Events().SubscribeTo(BindEventHandler<&Counter::On>(&counter));
   temporary.ResetAll();
-  EXPECT_EQ(resets, 3);
+  EXPECT_EQ(resets, 4);
   EXPECT_TRUE(s.Log().Calls.empty());
   EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Hunger), 100.0f);
   EXPECT_EQ(temporary.GetTemporaryStatValue(Stats::Health), 100.0f);

@@ -61,7 +61,7 @@ TEST(SurvivalDefinitions, TheTestDocumentPassesAndBrokenOnesAreRefusedNamingTheR
 
 TEST(SurvivalDefinitions, ADocumentWithoutLevelsIsRefused) {
   std::string document = items_test::Document("");
-  EXPECT_NE(Refusal(document).find("no CommonModules.PlayerStatsDef record"), std::string::npos);
+  EXPECT_NE(Refusal(document).find("PlayerStatsDef: no record"), std::string::npos);
 }
 
 }  // namespace

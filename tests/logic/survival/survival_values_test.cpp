@@ -354,13 +354,13 @@ TEST(StatTicks, AConsumableQueuesItsStatsAndEachPassAppliesOneStepOfEveryTick) {
 TEST(StatTicks, EveryResetOfATemporaryStatAndADeathDropThePendingTicks) {
   const Consumables& herb = *SharedSurvivalDefs()->Get<Consumables>("herb");
   {
-    // A level-up refills stamina, which resets, which drops the health still ticking.
+    // A level-up refills health and stamina, each resetting, which drops the health still ticking.
     Values v;
     v.StatTicks().ProcessConsumableUse(herb);
     v.Change(Stats::Stamina, -30);
     v.events.Take();
     v.c.Events().PushEvent(LevelUpEvent{2});
-    EXPECT_EQ(v.events.Take(), (Names{"Reset", "Stamina 0.7>1"}));
+    EXPECT_EQ(v.events.Take(), (Names{"Reset", "Reset", "Stamina 0.7>1"}));
     EXPECT_FALSE(v.StatTicks().NeedTick());
   }
   {

@@ -21,10 +21,15 @@ inline std::string SurvivalCollections() {
          "{\"statType\":\"27\",\"default\":\"100\"}]}";
 }
 
+// One player level's maximum health and stamina, written as the bundled data writes numbers.
+inline std::string PlayerLevelRecord(int lvl, int health, int stamina) {
+  return "{\"lvl\":\"" + std::to_string(lvl) + "\",\"maxHealth\":\"" + std::to_string(health) +
+         "\",\"maxStamina\":\"" + std::to_string(stamina) + "\"}";
+}
+
 // Level 1: health 100, stamina 100.
 inline std::string PlayerLevelCollection() {
-  return "{\"TypeName\":\"CommonModules.PlayerStatsDef\",\"Data\":[{\"lvl\":\"1\",\"maxHealth\":\"100\","
-         "\"maxStamina\":\"100\"}]}";
+  return "{\"TypeName\":\"CommonModules.PlayerStatsDef\",\"Data\":[" + PlayerLevelRecord(1, 100, 100) + "]}";
 }
 
 }  // namespace cairn::testsupport
