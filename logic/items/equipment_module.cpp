@@ -104,6 +104,7 @@ EquipmentModule::EquipmentModule(std::shared_ptr<EquipmentModuleState> state, co
   for (Stats stat : StatUtil::AllStats()) bonuses_.Add(stat, AbsPctModificator{});
   for (const ToolConfig* tool : AllOrNone<ToolConfig>(definitions)) tools_.Set(tool->Id, tool);
   RecalculateBonuses();
+  events.SubscribeTo(BindEventHandler<&EquipmentModule::OnPlayerDamageReceive>(this));
 }
 
 

@@ -49,6 +49,7 @@
 #include "logic/items/storage_module_base.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
+#include "logic/survival/damage_events.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/survival/player_stats.h"
 
@@ -181,10 +182,8 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   // loses nothing) after one draw; what falls below 1 breaks. The caller leaves out hits from
   // buffs and misses (OnPlayerDamageReceive).
   void DurabilityReduce(int32_t equipDamage);
-  // The handler of a received hit: any event with IsBuff and a Damage carrying IsMiss and
-  // EquipDamage.
-  template <class DamageReceived>
-  void OnPlayerDamageReceive(const DamageReceived& e) {
+  // The handler of a received hit.
+  void OnPlayerDamageReceive(const PlayerDamageReceiveEvent& e) {
     if (e.IsBuff || e.Damage.IsMiss) return;
     DurabilityReduce(e.Damage.EquipDamage);
   }

@@ -33,6 +33,7 @@
 #include "core/time/shared_logic_time.h"
 #include "logic/common/module_lists.h"
 #include "logic/survival/damage_calculator.h"
+#include "logic/survival/damage_events.h"
 #include "logic/survival/experience_module.h"
 #include "logic/survival/health_standin.h"
 #include "logic/survival/module_drivers.h"
@@ -64,11 +65,6 @@ class PlayerHealthStateBuilder final : public StateBuilder<PlayerHealthState> {
   NoTemporaryStatsResolver* stats_;
 };
 
-struct PlayerDamageReceiveEvent {
-  cairn::Damage Damage;
-  bool IsBuff = false;
-  CAIRN_EVENT(PlayerDamageReceiveEvent, "CommonModules");
-};
 struct PlayerStatsHealthChangedEvent {
   float OldNormalizedHealth = 0;
   float NormalizedHealth = 0;

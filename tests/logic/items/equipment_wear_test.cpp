@@ -47,15 +47,14 @@ class WearEvents {
   Lifetime lifetime_;
 };
 
-// A received hit as the health module reports it.
-struct FakeDamage {
-  bool IsMiss = false;
-  int32_t EquipDamage = 0;
-};
-struct FakeDamageReceived {
-  FakeDamage Damage;
-  bool IsBuff = false;
-};
+// A received hit as the health module announces it.
+PlayerDamageReceiveEvent Received(bool miss, int32_t equipDamage, bool buff) {
+  PlayerDamageReceiveEvent e;
+  e.Damage.IsMiss = miss;
+  e.Damage.EquipDamage = equipDamage;
+  e.IsBuff = buff;
+  return e;
+}
 
 void Wear(ItemsCore& c, EquipType slot, const std::string& item, int32_t durability) {
   c.Equipment().SetAt(static_cast<int32_t>(slot), item, 1, 1, durability);
@@ -172,11 +171,11 @@ TEST(EquipmentWear, AHitWearsEveryArmourPieceAndBreaksWhatFallsBelowOne) {
   Wear(*c, EquipType::Helm, "cap", 10);
   Wear(*c, EquipType::Boots, "boots_worn", 3);
   // Hits from buffs and misses draw nothing and wear nothing.
-  EXPECT_EQ(DrawsOf(*c, [&] { c->Equipment().OnPlayerDamageReceive(FakeDamageReceived{{false, 4}, true}); }), 0);
-  EXPECT_EQ(DrawsOf(*c, [&] { c->Equipment().OnPlayerDamageReceive(FakeDamageReceived{{true, 4}, false}); }), 0);
+  EXPECT_EQ(DrawsOf(*c, [&] { c->Events().PushEvent(Received(false, 4, true)); }), 0);
+  EXPECT_EQ(DrawsOf(*c, [&] { c->Events().PushEvent(Received(true, 4, false)); }), 0);
   EXPECT_EQ(Durability(*c, EquipType::Helm), 10);
   heard.Names.clear();
-  c->Equipment().OnPlayerDamageReceive(FakeDamageReceived{{false, 4}, false});
+  c->Events().PushEvent(Received(false, 4, false));
   EXPECT_EQ(Durability(*c, EquipType::Helm), 6);
   EXPECT_TRUE(c->Equipment().IsEmpty(EquipType::Boots));
   EXPECT_EQ(heard.Names, (std::vector<std::string>{"Broken Boots boots_worn", "EquipmentChange", "ArmorChange"}));

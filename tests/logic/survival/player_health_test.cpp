@@ -86,6 +86,20 @@ TEST(PlayerHealth, AHitThatKillsRaisesDeathOnceAndAMissReturnsFalse) {
   EXPECT_EQ(fresh.Health().GetHealth(), 100.0f);
 }
 
+// The armour wears on a hit that lands, never on a buff's hit.
+TEST(PlayerHealth, AHitThatLandsWearsTheArmour) {
+  CombatCore g;
+  g.c.Inventory().SetAt(0, "helm", 1, 1, 50);
+  g.Ok(g.Run("CommonModules.EquipmentModule", "EquipArmor", 0, 0, EquipType::Helm).ResultCode);
+  Damage hit = Hit(5);
+  hit.EquipDamage = 3;
+  g.Ok(g.Run<bool>(kReceive, "ProceedDamage", hit, false).ResultCode);
+  EXPECT_EQ(g.c.Equipment().GetEquip(EquipType::Helm).Durability(), 47);
+  g.Ok(g.Run<bool>(kReceive, "ProceedDamage", hit, true).ResultCode);
+  EXPECT_EQ(g.c.Equipment().GetEquip(EquipType::Helm).Durability(), 47);
+  EXPECT_EQ(g.Health().GetHealth(), 90.0f);
+}
+
 TEST(PlayerHealth, TheStatRoutingChangesHealthWithoutRaisingDeath) {
   CombatCore g;
   Crystal(g, 10);
