@@ -1150,6 +1150,131 @@ std::vector<ScriptStep> CraftingRoad() {
   };
 }
 
+// --- the home base road ---------------------------------------------------------------------------
+
+const std::string HomeRegion(BuildModuleStateController::StartRegionId);
+const std::string ShoreRegion = "location_home_shore_region";
+const std::string RoadFloor = "building_tier2_base";
+const std::string RoadFloorUpgraded = "building_tier3_base";
+
+// The cell of the grid the road builds on and then moves to: free in the default layout.
+constexpr int32_t RoadCellX = 10;
+constexpr int32_t RoadCellY = 2;
+
+std::string ContainerText(const Commands& c, int32_t id) {
+  if (!c.BuildingModuleCommands->IsBuildContainerExists(id)) return "container " + std::to_string(id) + " gone";
+  const MultitypeBuildContainer& built = c.BuildingModuleCommands->GetBuildContainer(id);
+  std::string text = "container " + std::to_string(id) + ": " + built.ItemConfigID;
+  if (built.SectorVector2) {
+    const Vector2Int& cell = built.SectorVector2->MainAnchor;
+    text += " at (" + std::to_string(cell.X) + ", " + std::to_string(cell.Y) + ")";
+  }
+  return text;
+}
+
+StepPlan BuildFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
+  if (!c.BuildingModuleCommands->IsSectorEmpty(HomeRegion, RoadCellX, RoadCellY, 1))
+    return Skip("the cell is taken");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.SpendAndApplyOnFoundationBuild",
+                             {{"region", Quoted(HomeRegion)}, {"config", Quoted(RoadFloor)}, Number("rotation", 0),
+                              Number("x", RoadCellX), Number("y", RoadCellY)});
+  command.Send = [placed](Commands& cmd) {
+    *placed = cmd.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(HomeRegion, RoadFloor, 0, RoadCellX, RoadCellY);
+    return *placed < 0 ? std::string("refused") : ContainerText(cmd, *placed);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan MoveFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
+  if (*placed < 0) return Skip("no floor tile was built");
+  if (!c.BuildingModuleCommands->IsRegionCellEmptyOrContainsBuild(HomeRegion, RoadCellX, RoadCellY + 1, *placed))
+    return Skip("the next cell is taken");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.MoveToFoundationAnchor",
+                             {{"region", Quoted(HomeRegion)}, Number("x", RoadCellX), Number("y", RoadCellY + 1),
+                              Number("container", *placed)});
+  command.Send = [placed](Commands& cmd) {
+    const bool moved = cmd.BuildingModuleCommands.MoveToFoundationAnchor(HomeRegion, RoadCellX, RoadCellY + 1, *placed);
+    return std::string(moved ? "moved; " : "not moved; ") + ContainerText(cmd, *placed);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan PayForUpgrade(const Commands& c, std::shared_ptr<int32_t> placed) {
+  if (*placed < 0) return Skip("no floor tile was built");
+  if (c.BuildingModuleCommands->GetUpgradeState(*placed) != BuildObjectUpgradeState::CanUpgrade)
+    return Skip("the floor tile cannot be upgraded now");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.SpendForUpgrade", {Number("container", *placed)});
+  command.Send = [placed](Commands& cmd) {
+    return std::string(cmd.BuildingModuleCommands.SpendForUpgrade(*placed) ? "paid" : "not paid");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan UpgradeFloorTile(std::shared_ptr<int32_t> placed) {
+  if (*placed < 0) return Skip("no floor tile was built");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.Upgrade", {Number("container", *placed)});
+  command.Send = [placed](Commands& cmd) {
+    cmd.BuildingModuleCommands.Upgrade(*placed);
+    return ContainerText(cmd, *placed);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan RemoveFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
+  if (*placed < 0) return Skip("no floor tile was built");
+  if (!c.BuildingModuleCommands->CanRemove(*placed) || !c.BuildingModuleCommands->CanPlaceToInventory(*placed))
+    return Skip("the floor tile cannot be taken back");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.RemoveBuild",
+                             {{"region", Quoted(HomeRegion)}, Number("container", *placed), {"needReward", "true"}});
+  command.Send = [placed](Commands& cmd) {
+    cmd.BuildingModuleCommands.RemoveBuild(HomeRegion, *placed, true);
+    return ContainerText(cmd, *placed);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan GatherForShore(const Commands& c) {
+  if (c.BuildingModuleCommands->IsRegionOpened(ShoreRegion)) return Skip("the shore region is open already");
+  return Gather("stone", 2);
+}
+
+StepPlan OpenShoreRegion(const Commands& c) {
+  if (c.BuildingModuleCommands->IsRegionOpened(ShoreRegion)) return Skip("the shore region is open already");
+  if (!c.BuildingModuleCommands->CanOpen(ShoreRegion)) return Skip("the shore region's conditions are not met");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.OpenRegion", {{"region", Quoted(ShoreRegion)}});
+  command.Send = [](Commands& cmd) {
+    cmd.BuildingModuleCommands.OpenRegion(ShoreRegion);
+    return std::string(cmd.BuildingModuleCommands->IsRegionOpened(ShoreRegion) ? "opened" : "still closed");
+  };
+  return {std::move(command), {}};
+}
+
+// Builds a floor tile on a free cell of the home grid (paid with wood), moves it one cell,
+// pays for its upgrade in stone and upgrades it, takes it back into the inventory and uses the
+// item up again; then opens the shore region once, paying its stone.
+std::vector<ScriptStep> HomeBaseRoad() {
+  auto placed = std::make_shared<int32_t>(-1);
+  return {
+      {"gather wood for a floor tile", [](const Commands&) { return Gather("wood", 4); }},
+      {"build a floor tile", [placed](const Commands& c) { return BuildFloorTile(c, placed); }},
+      {"move the floor tile", [placed](const Commands& c) { return MoveFloorTile(c, placed); }},
+      {"gather stone for the upgrade", [](const Commands&) { return Gather("stone", 3); }},
+      {"pay for the floor tile's upgrade", [placed](const Commands& c) { return PayForUpgrade(c, placed); }},
+      {"upgrade the floor tile", [placed](const Commands&) { return UpgradeFloorTile(placed); }},
+      {"take the floor tile back", [placed](const Commands& c) { return RemoveFloorTile(c, placed); }},
+      {"use up spare floor tiles", [](const Commands& c) { return UseUpBeyond(c, RoadFloorUpgraded, 0); }},
+      {"use up spare stone", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
+      {"gather stone for the shore region", [](const Commands& c) { return GatherForShore(c); }},
+      {"open the shore region", [](const Commands& c) { return OpenShoreRegion(c); }},
+  };
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -1187,6 +1312,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   AppendFight(script);
   for (ScriptStep& step : SurvivalRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : HomeBaseRoad()) script.push_back(std::move(step));
   return script;
 }
 

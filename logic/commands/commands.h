@@ -9,6 +9,7 @@
 #include "core/logic/commands_history_module.h"
 #include "core/logic/definitions_changes_handler_module.h"
 #include "logic/commands/command_facade.h"
+#include "logic/building/building_module.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/reward_collect_module.h"
@@ -149,6 +150,12 @@ class Commands final : public CommandFacadeBase {
   // The definitions version the saved state was last adapted to; no command runs.
   int32_t GetDefinitionsVersion() const { return Get().GetDefinitionsVersion(); }
   CAIRN_FACADE_MEMBER_END(CommandsHistoryModule);
+
+  // CommonModules.BuildingModule, type hash 646388390: the placement rules, limits and counts through the
+  // arrow.
+  CAIRN_FACADE_MEMBER(BuildingModule, OpenRegion, SpendAndApplyBuildOnSubAnchor, SpendAndApplyOnFoundationBuild,
+                      MoveToFoundationAnchor, ChangeSubAnchor, SpendForUpgrade, ProcessBoxContainerInteraction,
+                      MoveToSubAnchor, RemoveBuild, SetRotation, Upgrade);
 
   // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
   // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.

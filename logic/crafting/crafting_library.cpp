@@ -6,6 +6,7 @@
 #include "core/defs/definitions.h"
 #include "core/formats/formats.h"
 #include "logic/building/building_defs.h"
+#include "logic/building/building_module.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/crafting_defs.h"
@@ -90,7 +91,9 @@ void RegisterCraftingModules(GameModules modules) {
       .Add<RecipeCategoriesModule>()
       .Add<WorkBenchesModule>()
       .Add<InHandCraftModule>()
-      .Add<BrokenFactoriesModule>();
+      .Add<BrokenFactoriesModule>()
+      .Add<BuildingModule>()
+      .AddServiceInstaller<BuildModuleServiceInstaller>();
 }
 
 void RegisterCraftingAndBuildingDefinitionTypes(DefinitionCatalogue& catalogue) {
@@ -102,6 +105,7 @@ void CheckCraftingDefinitions(const IDefinitions& definitions) {
   for (const PreBuilds* record : AllOrNone<PreBuilds>(definitions)) CheckPreBuilds(definitions, *record);
   for (const RecipeCategory* category : AllOrNone<RecipeCategory>(definitions)) CheckCategory(definitions, *category);
   CheckDefaultFuel(definitions);
+  CheckBuildingDefinitions(definitions);
 }
 
 }  // namespace cairn

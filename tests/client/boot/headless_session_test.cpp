@@ -116,10 +116,11 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // and the chest gave and the spare axe used up. Then the survival road, whose tick on the
   // global map finds only the location generator due (a new game's islands have never been
   // renewed, so their renewal timers have run out; the energy spent is back from the advert),
-  // and the crafting road.
+  // the crafting road, and the home base road: a floor tile built, moved, paid for, upgraded and
+  // taken back (its item used up), and the shore region opened.
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
   // kill's experience.
-  EXPECT_EQ(first.Result.Accepted, 48 + 14 + 22 + 1 + 6);
+  EXPECT_EQ(first.Result.Accepted, 48 + 14 + 22 + 1 + 6 + 10);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -173,7 +174,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
         "LocationObjectsModule.ProcessIslandSpawnableInteraction(island: \"driftwood_isle_scene\", location: "
         "\"driftwood_isle\", point: 1, weapon: \"stone_axe\", byKick: false) -> Success (felled), hash ",
         "LocationObjectsModule.ProcessDeathForMob(island: \"driftwood_isle_scene\", point: 4, item: \"stone_axe\", "
-        "itemType: Axes, diePos: (10, 0, 2)) -> Success (its loot lies in storage 2), hash ",
+        "itemType: Axes, diePos: (10, 0, 2)) -> Success (its loot lies in storage 3), hash ",
         "LocationObjectsModule.ProcessDoorInteraction(island: \"driftwood_isle_scene\", point: 6, byKick: false) -> "
         "Success (open), hash ",
         "LocationObjectsModule.RemoveIslandObjectsInfo(scene: \"driftwood_isle_scene\", force: true) -> Success (no "
@@ -194,8 +195,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The crafting road: a rope in hand, a plank sped up on a new workbench, a brick in a new oven
   // finished by a tick, and no broken forge to repair yet.
   for (const char* line : {"InHandCraftModule.Craft(recipeId: \"rope_craft\") -> Success (crafted), hash ",
-                           "WorkBenchesModule.SpeedUpByCoins(factoryId: 1) -> Success (idle; 1 ready), hash ",
-                           "WorkBenchesModule.RegisterWorkBench(workBenchName: \"oven_1\") -> Success (bench 2), hash ",
+                           "WorkBenchesModule.SpeedUpByCoins(factoryId: 5) -> Success (idle; 1 ready), hash ",
+                           "WorkBenchesModule.RegisterWorkBench(workBenchName: \"oven_1\") -> Success (bench 6), hash ",
                            "heard: +1 brick\n", "repair the broken forge: skipped, no broken forge stands in this game"}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
@@ -206,7 +207,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_NE(first.Out.find("TickModulesAggregator.Tick(toTick: PlayerHealthModule, LocationsGeneratorModule) -> Success ("), std::string::npos)
       << first.Out;
   // What the island gave (the felled palm's wood, the chest's roll) stays in the inventory.
-  EXPECT_NE(first.Out.find("WorkBenchesModule.GetFabriqueId(id: \"broken_forge\") -> Success (none), hash " +
+  EXPECT_NE(first.Out.find("BuildingModule.OpenRegion(region: \"location_home_shore_region\") -> Success (opened), hash " +
                            std::to_string(first.Result.FinalHash) + "\n      inventory: "),
             std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
@@ -218,13 +219,14 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (27 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (28 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
   // within a second of the first run no island tick is due yet, and the regeneration added last
   // time ticks for the first time.
-  EXPECT_EQ(second.Result.Accepted, 49 + 13 + 22 + 6);
+  // The shore region stays open.
+  EXPECT_EQ(second.Result.Accepted, 49 + 13 + 22 + 6 + 8);
   // The session start dropped the buff that lasts one session; the regeneration left active
   // keeps the poison out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -252,7 +254,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
 TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventBridge) {
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15 - 14 - 15 - 1 - 6)
+  EXPECT_EQ(run.Result.InventoryChangesHeard, run.Result.Accepted - 15 - 14 - 15 - 1 - 6 - 2)
       << "every command of the script changes the inventory but the purchase with coins, the drop's roll, "
          "the two mail commands (the gift goes from the mail straight into its equipment slot), the look at an "
          "island, the region, the two attacks that only wear the club (the third breaks it, and its "
@@ -260,7 +262,7 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
          "hit, the two takings and the use-ups (going in and out, the generation, five hits, the kill, "
          "clearing the loot, the chest's two steps, the gate, the global map and the clearing of the island), "
          "the location generator's tick on the global map, the three bench look-ups, the two benches set up, "
-         "the speed-up and the tick";
+         "the speed-up and the tick, and on the home base road the move and the upgrade";
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -512,8 +514,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // the three attacks (with the axe in hand); nothing to merge, equip, take or use up. On the
   // island road the axe, the way in, the generation, the way out, the global map and the
   // clearing (the island it would work on has no objects yet). On the crafting road: the
-  // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick.
-  EXPECT_EQ(run.Result.Refused, 30 + 6 + 15 + 6) << run.Out;
+  // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
+  // home base road the three gathers (the shore region stands open; the cell stays free).
+  EXPECT_EQ(run.Result.Refused, 30 + 6 + 15 + 6 + 3) << run.Out;
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

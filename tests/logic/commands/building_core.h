@@ -1,0 +1,121 @@
+#pragma once
+// A logic core over the game's modules and the bundled definitions for the home base tests, so
+// that every new game holds the default layout; a few records are added for the rules the
+// layout does not show: the kiln family (grades lvl_1 and lvl_2, one of the family owned), and a
+// stand-in of the quest module that answers from a set. The facade runs on the double
+// executor, as the game plays.
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/executors/double_logic_command_executor.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "logic/building/building_module.h"
+#include "logic/commands/commands.h"
+#include "logic/crafting/crafting_core.h"  // the crafting tests' experience stand-in, in tests/
+#include "logic/progression/quest_standin.h"
+
+namespace cairn::building_test {
+
+struct QuestLog {
+  std::set<std::string> Completed;
+};
+
+class QuestLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<QuestLog>(); }
+};
+
+class FakeQuests final : public ISharedModule, public quest_standin::IQuestCompletion {
+ public:
+  CAIRN_MODULE(FakeQuests, "Tests.Building.FakeQuests");
+  using CairnInterfaces = di::Interfaces<quest_standin::IQuestCompletion>;
+  using CairnInject = di::Inject<QuestLog&>;
+  explicit FakeQuests(QuestLog& log) : log_(&log) {}
+  bool IsQuestCompleted(const std::string& questId) const override { return log_->Completed.contains(questId); }
+
+ private:
+  QuestLog* log_;
+};
+
+inline std::string KilnRecord(const std::string& id) {
+  std::string record = testsupport::FactoryRecord(testsupport::FactorySpec(id));
+  const std::string from = "\"ownLimitByLevelTrasholds\":{}";
+  record.replace(record.find(from), from.size(), "\"ownLimitByLevelTrasholds\":{\"0\":1}");
+  const std::string family = "\"factoryType\":\"\\\"Workbench\\\"\"";
+  record.replace(record.find(family), family.size(), "\"factoryType\":\"\\\"Kiln\\\"\"");
+  return record;
+}
+
+inline std::string BuildingDocument() {
+  std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string doc = text.str();
+  doc.erase(doc.find_last_of(']'));
+  return doc + "," + crafting_test::Coll("FactoryDef", {KilnRecord("kiln_lvl_1"), KilnRecord("kiln_lvl_2")}) + "]";
+}
+
+inline std::shared_ptr<Definitions> BuildingDefs() {
+  static const std::shared_ptr<Definitions> defs = [] {
+    static const DefinitionCatalogue catalogue = [] {
+      DefinitionCatalogue c;
+      RegisterGameDefinitionTypes(c);
+      return c;
+    }();
+    return std::make_shared<Definitions>(Definitions::FromDocument(BuildingDocument(), catalogue, 1));
+  }();
+  return defs;
+}
+
+inline const CodeLibrary& BuildingLibrary() {
+  static const CodeLibrary library = [] {
+    CodeLibrary lib("Cairn.Building.Tests");
+    RegisterGameModules(lib);
+    GameModules(lib)
+        .Add<FakeQuests>()
+        .AddServiceInstaller<items_test::DriverLogInstaller>()
+        .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
+        .AddServiceInstaller<QuestLogInstaller>();
+    return lib;
+  }();
+  return library;
+}
+
+// A core of a new game, with the facade on the double executor.
+struct BuildingGame {
+  BuildingGame()
+      : core(BuildingLibrary(), BuildingDefs()),
+        Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
+        Facade(KeepFailures(*core.Core), Exec) {}
+
+  bool CoresAgree() const {
+    return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
+               Exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
+           Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
+  }
+  BuildingModule& Building() const { return *core.Get<BuildingModule>(); }
+  int32_t Held(const std::string& item) const { return core.Inventory().Count(item); }
+  void Give(const std::string& item, int32_t count) { Facade.StoragesModuleCommands.Add(0, item, count, 0, 1.0f); }
+  crafting_test::ExperienceLog& Level() const { return *core.Get<crafting_test::ExperienceLog>(); }
+  QuestLog& Quests() const { return *core.Get<QuestLog>(); }
+
+  items_test::ItemsCore core;
+  LocalDoubleLogicCommandExecutor Exec;
+  std::vector<std::string> Failures;
+  Commands Facade;
+
+ private:
+  SharedLogicCore& KeepFailures(SharedLogicCore& c) {
+    Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
+        [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
+    return c;
+  }
+};
+
+}  // namespace cairn::building_test
