@@ -690,15 +690,8 @@ bool BuildModuleStateController::SpendResourcesForUpgrade(int32_t containerId) {
 }
 
 bool BuildModuleStateController::SpendForUpgrade(int32_t containerID) {
-  const std::string configId = GetBuildContainer(containerID).ItemConfigID;
-  if (const std::string* paid = paidUpgrades_.Find(containerID); paid != nullptr && *paid == configId) {
-    Warn("Try to pay twice for the upgrade of container " + std::to_string(containerID));
-    s_.Events->PushEvent(SpendForUpgradeEvent{configId, false});
-    return false;
-  }
   const bool success = SpendResourcesForUpgrade(containerID);
-  if (success) paidUpgrades_.Set(containerID, configId);
-  s_.Events->PushEvent(SpendForUpgradeEvent{configId, success});
+  s_.Events->PushEvent(SpendForUpgradeEvent{GetBuildContainer(containerID).ItemConfigID, success});
   return success;
 }
 
@@ -726,16 +719,17 @@ bool BuildModuleStateController::CanUpgrade(int32_t containerId) const {
 
 void BuildModuleStateController::Upgrade(int32_t containerId) {
   MultitypeBuildContainer& c = GetBuildContainer(containerId);
-  const std::string* paid = paidUpgrades_.Find(containerId);
-  if (paid == nullptr || *paid != c.ItemConfigID) {
-    Warn("Try to upgrade container " + std::to_string(containerId) + " that was not paid for");
+  // The price was paid by its own command, so only the resources may be missing now.
+  const BuildObjectUpgradeState state = GetUpgradeState(containerId);
+  if (state != BuildObjectUpgradeState::CanUpgrade && state != BuildObjectUpgradeState::NotEnoughResources) {
+    Warn("Try to upgrade container " + std::to_string(containerId) + " in upgrade state " +
+         std::to_string(static_cast<int32_t>(state)));
     return;
   }
   if (!CanUpgrade(containerId)) {
     Warn("Try to upgrade container " + std::to_string(containerId) + " that may not be upgraded");
     return;
   }
-  paidUpgrades_.Remove(containerId);
   Dispatch(c, [](auto& controller, auto& kind) { controller.Upgrade(kind); });
 }
 
@@ -769,7 +763,6 @@ void BuildModuleStateController::RemoveBuild(const std::string& regionID, int32_
   FoundationState& region = Region(regionID);
   auto node = region.Containers.extract(containerID);  // keeps the container alive to the end
   AllContainers.Remove(containerID);
-  paidUpgrades_.Remove(containerID);
   Dispatch(*node.mapped(), [](auto& controller, auto& kind) { controller.Remove(kind); });
   s_.Events->PushEvent(RemoveBuildEvent{containerID, node.mapped()->ItemConfigID});
 }

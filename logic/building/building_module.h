@@ -7,8 +7,8 @@
 //
 // The commands check their own preconditions before anything is paid or changed: a build into a
 // closed region, onto taken cells or anchors, or past the ownership limit is refused (-1), as is
-// a move the container may not make or onto a taken place (false), an upgrade that was not paid
-// for, a removal whose refund would not fit, and opening a region that is open already or whose
+// a move the container may not make or onto a taken place (false), an upgrade past the last grade
+// or above the player's or the parent's level, a removal whose refund would not fit, and opening a region that is open already or whose
 // conditions are not met. A refusal changes nothing, pushes no event and logs a warning.
 
 #include <cstdint>
@@ -243,9 +243,6 @@ class BuildModuleStateController {
   Dictionary<FurnitureType, const FurnitureTypes*> _allFurnitureTypes;
   Dictionary<std::string, List<std::string>> _factoriesGrades;
   Dictionary<std::string, List<std::string>> _singleFurnitureGroups;
-  // Upgrades paid for and not yet made, by container id and the config id paid for; both cores
-  // run the same commands, so both hold the same entries.
-  Dictionary<int32_t, std::string> paidUpgrades_;
 };
 
 class BuildingModuleStateBuilder final : public StateBuilder<BuildingModuleState> {

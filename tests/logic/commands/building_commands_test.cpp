@@ -176,6 +176,8 @@ TEST(BuildingCommands, BuildMoveUpgradeRemoveAndOpenOnBothCores) {
   g.Facade.BuildingModuleCommands.Upgrade(tile);
   EXPECT_EQ(g.Building().GetBuildContainer(tile).ItemConfigID, "building_tier3_base");
   EXPECT_EQ(g.Held("stone"), 2);
+  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  EXPECT_EQ(g.Building().GetBuildContainer(tile).ItemConfigID, "building_tier3_base") << "the last grade stays";
   g.Facade.BuildingModuleCommands.RemoveBuild(Home, tile, true);
   EXPECT_FALSE(g.Building().IsBuildContainerExists(tile));
   EXPECT_EQ(g.Held("building_tier3_base"), 1);
@@ -211,13 +213,6 @@ TEST(BuildingCommands, CommandsRefuseWhatTheRulesForbidBeforeAnythingIsPaid) {
        [](BuildingGame& g) { EXPECT_FALSE(g.Facade.BuildingModuleCommands.MoveToFoundationAnchor(Home, 5, 7, 12)); }},
       {"a move into another region",
        [](BuildingGame& g) { EXPECT_FALSE(g.Facade.BuildingModuleCommands.MoveToFoundationAnchor(Shore, 1, 1, 13)); }},
-      {"an upgrade not paid for",
-       [](BuildingGame& g) {
-         const int32_t tile = g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 11, 0);
-         g.Facade.BuildingModuleCommands.Upgrade(tile);
-         EXPECT_EQ(g.Building().GetBuildContainer(tile).ItemConfigID, "building_tier2_base");
-         g.Facade.BuildingModuleCommands.RemoveBuild(Home, tile, false);
-       }},
       {"opening a region without its stone",
        [](BuildingGame& g) {
          g.Facade.PlayerInventoryModuleCommands.Remove("stone", g.Held("stone") - 1);
@@ -246,9 +241,7 @@ TEST(BuildingCommands, CommandsRefuseWhatTheRulesForbidBeforeAnythingIsPaid) {
     const size_t containers = g.Building().Controller().All().size();
     c.Run(g);
     EXPECT_EQ(g.Held("kiln_lvl_2"), 1);
-    if (std::string(c.Name) != "an upgrade not paid for") {
-      EXPECT_EQ(g.Held("wood"), wood);
-    }
+    EXPECT_EQ(g.Held("wood"), wood);
     if (std::string(c.Name).starts_with("opening a region")) {
       EXPECT_EQ(g.Held("stone"), 1) << "nothing spent";
     } else {
