@@ -246,7 +246,7 @@ void WorkBenchStateWrapper::GetRecipeResult(const cairn::RecipeDef& recipe, int6
     for (const auto& [id, count] : recipe.Requirements) s.Inventory.Remove(id, count);
     if (!recipe.Products.empty()) {
       const auto& [id, count] = recipe.Products.front();
-      s.CraftResult.Add(id, count, 0, multiplier);
+      module_->itemsInit_->InitItemToStorage(s.CraftResult, id, count, 0, multiplier);
     }
   }
   module_->events_->PushEvent(WorkBenchesModule::CraftCompleteEvent{
@@ -529,7 +529,8 @@ WorkBenchesModule::WorkBenchesModule(std::shared_ptr<WorkBenchesModuleState> sta
                                      StoragesModule& storages, RecipesModule& recipes,
                                      RecipeCategoriesModule& categories, MoneyModule& money, SharedLogicTime& time,
                                      SharedLogicRandom& random, EventManager& events, Logger<WorkBenchesModule> logger,
-                                     di::LazyDependency<experience_standin::IExperienceGain> experience)
+                                     di::LazyDependency<experience_standin::IExperienceGain> experience,
+                                     ItemsInitModule& itemsInit)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),
       storages_(&storages),
@@ -540,7 +541,8 @@ WorkBenchesModule::WorkBenchesModule(std::shared_ptr<WorkBenchesModuleState> sta
       random_(&random),
       events_(&events),
       logger_(std::move(logger)),
-      experience_(std::move(experience)) {
+      experience_(std::move(experience)),
+      itemsInit_(&itemsInit) {
   try {
     _gameConstantsDef = &definitions.Get<GameConstantsDef>();
   } catch (const DefinitionNotFoundError&) {

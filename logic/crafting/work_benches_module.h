@@ -39,6 +39,7 @@
 #include "logic/crafting/work_bench_events.h"
 #include "logic/items/game_item_storage.h"
 #include "logic/items/storages_module.h"
+#include "logic/items/items_init_module.h"
 #include "logic/survival/experience_standin.h"
 #include "logic/survival/game_constants_def.h"
 #include "logic/survival/module_drivers.h"
@@ -200,7 +201,7 @@ class WorkBenchesModule final : public SerializableModuleBase<WorkBenchesModuleS
   using CairnInject = di::Inject<std::shared_ptr<WorkBenchesModuleState>, const IDefinitions&, StoragesModule&,
                                  RecipesModule&, RecipeCategoriesModule&, MoneyModule&, SharedLogicTime&,
                                  SharedLogicRandom&, EventManager&, Logger<WorkBenchesModule>,
-                                 di::LazyDependency<experience_standin::IExperienceGain>>;
+                                 di::LazyDependency<experience_standin::IExperienceGain>, ItemsInitModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(TakeCraftResultToStorageStack), CAIRN_COMMAND(RegisterWorkBench),
                  CAIRN_COMMAND(TakeCraftResult), CAIRN_COMMAND(SwapInWorkbench), CAIRN_COMMAND(SpeedUpByCoins),
                  CAIRN_COMMAND(SwapFromStorage), CAIRN_COMMAND(GetFabriqueId), CAIRN_COMMAND(SwapToStorage),
@@ -210,7 +211,7 @@ class WorkBenchesModule final : public SerializableModuleBase<WorkBenchesModuleS
                     StoragesModule& storages, RecipesModule& recipes, RecipeCategoriesModule& categories,
                     MoneyModule& money, SharedLogicTime& time, SharedLogicRandom& random, EventManager& events,
                     Logger<WorkBenchesModule> logger,
-                    di::LazyDependency<experience_standin::IExperienceGain> experience);
+                    di::LazyDependency<experience_standin::IExperienceGain> experience, ItemsInitModule& itemsInit);
 
   // Commands. The bench ids of swaps and speed-ups must name a bench (KeyNotFoundError else).
   bool TakeCraftResultToStorageStack(int32_t factoryId, int32_t storageId, int32_t storageStackIndex,
@@ -278,6 +279,7 @@ class WorkBenchesModule final : public SerializableModuleBase<WorkBenchesModuleS
   EventManager* events_;
   Logger<WorkBenchesModule> logger_;
   di::LazyDependency<experience_standin::IExperienceGain> experience_;
+  ItemsInitModule* itemsInit_;  // a product of stack size 1 comes with its own roll of abilities
   const GameConstantsDef* _gameConstantsDef = nullptr;
   const FuelDef* _defaultFuelDef = nullptr;
   // In the order they were added: the saved benches by ascending id, then each new one.

@@ -739,7 +739,7 @@ void LocationObjectsModule::HitResource(const std::string& islandName, const std
   const bool needsTool = def.ToolType != ToolTypes::None;
   const Weapon* weapon = weaponId.empty() ? nullptr : definitions_->Get<Weapon>(weaponId);
   if (needsTool && (weapon == nullptr || !IsTool(weaponId))) return;
-  if (auto* experience = experience_.Value()) experience->AddExp(def.ExpForChop, locations_standin::XPReason::Interaction);
+  if (auto* experience = experience_.Value()) experience->AddExp(def.ExpForChop, experience_standin::XPReason::Interaction);
   s.AlreadyInteracted = true;
   s.CurrentHp -= RequireTool(needsTool ? weaponId : "weapon_hand").ResDmg;
   if (!byKick)
@@ -779,7 +779,7 @@ void LocationObjectsModule::ProcessDeathForMob(const std::string& islandName, in
   auto* s = dynamic_cast<LocationMobObjectState*>(FindObject(islandName, objectIndex));
   if (s == nullptr || !s->IsAlive) return;
   const EnemyConfig& enemy = RequireDef<EnemyConfig>(*definitions_, Text(s->ConfigID), "EnemyConfig");
-  if (auto* experience = experience_.Value()) experience->AddExp(enemy.exp, locations_standin::XPReason::Kill);
+  if (auto* experience = experience_.Value()) experience->AddExp(enemy.exp, experience_standin::XPReason::Kill);
   s->IsAlive = false;
   s->DieCoords = diePos;
   if (!enemy.DropId.empty() && !enemy.DropId.front().empty()) {
@@ -835,7 +835,7 @@ void LocationObjectsModule::ProcessBoxInteraction(const std::string& islandName,
   if (s->InventoryId >= StoragesModule::FirstStorageId) return;
   s->InventoryId = storages_->RegisterStorage(def->Slots);
   const DropResult drop = drops_->GetDrop(def->DropTableID);
-  locations_standin::IItemsInit* init = itemsInit_.Value();
+  ItemsInitModule* init = itemsInit_.Value();
   for (const DropResultItem& item : drop.Items) {
     if (init != nullptr) {
       init->InitItemToStorageById(s->InventoryId, item.ID, item.Count, 0, item.DurabilityMult);

@@ -33,6 +33,7 @@
 #include "core/time/shared_logic_time.h"
 #include "logic/items/drop_module.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/items_init_module.h"
 #include "logic/items/item_types.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
@@ -43,6 +44,7 @@
 #include "logic/locations/location_object_states.h"
 #include "logic/locations/location_objects_standins.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/survival/experience_standin.h"
 
 namespace cairn {
 
@@ -265,11 +267,12 @@ class LocationObjectsModule final : public SerializableModuleBase<LocationObject
   IslandMapsModule* maps_;
   IslandObjectsInteractionResolverModule* resolver_;
   DropModule* drops_;
-  di::LazyDependency<locations_standin::IExperienceGain> experience_;
+  di::LazyDependency<experience_standin::IExperienceGain> experience_;
   di::LazyDependency<locations_standin::IStatistics> statistics_;
   di::LazyDependency<locations_standin::ICollectableItems> collectables_;
-  di::LazyDependency<locations_standin::IItemsInit> itemsInit_;
-  di::LazyDependency<locations_standin::IToolWear> wear_;
+  // Resolved on first use: both are built after this module.
+  di::LazyDependency<ItemsInitModule> itemsInit_;
+  di::LazyDependency<EquipmentModule> wear_;
   std::shared_ptr<Controllers> controllers_;
   IslandObjectControllers byKind_;
   Dictionary<std::string, const ToolConfig*> tools_;

@@ -1,10 +1,8 @@
 #pragma once
 // What the island objects and the location life cycle need of modules built elsewhere: the
-// experience gained by work and kills, the statistics (conditions and counters), the
-// collectable items, item initialisation into a storage, the wear of the held tool, the travel
-// position of the player and the quest items. Each is resolved on first use; while a game
-// registers none, the calls that only report (experience, counters, wear) do nothing, item
-// initialisation falls back to a plain add, and a condition that needs the statistics fails
+// statistics (conditions and counters), the collectable items, the travel position of the
+// player and the quest items. Each is resolved on first use; while a game registers none, the
+// calls that only report (counters) do nothing, and a condition that needs the statistics fails
 // the command, since answering it either way would be a guess.
 
 #include <cstdint>
@@ -15,15 +13,6 @@
 #include "logic/progression/config_utils.h"
 
 namespace cairn::locations_standin {
-
-// Why experience is given; it does not change the amount.
-enum class XPReason : int32_t { Kill = 0, Quest = 1, Interaction = 2, Craft = 3 };
-
-class IExperienceGain {
- public:
-  virtual ~IExperienceGain() = default;
-  virtual void AddExp(int32_t counter, XPReason reason) = 0;
-};
 
 class IStatistics {
  public:
@@ -39,20 +28,6 @@ class ICollectableItems {
   // The id names a collectable item definition.
   virtual bool IsCollectableItem(const std::string& configId) const = 0;
   virtual void IncreaseCounter(const std::string& configId, int32_t count) = 0;
-};
-
-class IItemsInit {
- public:
-  virtual ~IItemsInit() = default;
-  virtual void InitItemToStorageById(int32_t storageId, const std::string& id, int32_t count, int32_t collected,
-                                     float durabilityMult) = 0;
-};
-
-class IToolWear {
- public:
-  virtual ~IToolWear() = default;
-  // Wear of one tool interaction with the main-hand item.
-  virtual void ProceedInteract(int32_t durabilityCost) = 0;
 };
 
 class ITravelPosition {

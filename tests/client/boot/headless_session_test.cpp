@@ -185,10 +185,11 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   for (const char* line :
        {"PlayerAttackModule.CreateAttack(enemyArmor: \"crab\"'s armour, isOffHandWeapon: false) -> Success (hit ",
         "PlayerDamageReceiveModule.ProceedDamage(damageResult: \"crab\"'s bite of 3, isBuff: false) -> Success "
-        "(bitten; health 97 (97%)), hash ",
+        "(bitten; health 107 (97%)), hash ",
         "PlayerDamageReceiveModule.ProceedCrystalDamage(damage: -3, damageSourceNameKey: \"HomeRegen\") -> Success "
-        "(health 100 (100%)), hash ",
-        "ExperienceModule.AddExp(counter: 5, reason: Kill) -> Success (level 2 (up), 5 experience; health 110 (100%)), "
+        "(health 110 (100%)), hash ",
+        // The island's work and kill gave their experience already: the crab's takes a second level.
+        "ExperienceModule.AddExp(counter: 5, reason: Kill) -> Success (level 3 (up), 16 experience; health 120 (100%)), "
         "hash "}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
@@ -201,7 +202,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }
   EXPECT_NE(first.Out.find("BuffsModule.RemoveBuffForPlayer(buff: \"haste\") -> Success (removed; energy 100/100, hunger "
-                           "100, thirst 100, stamina 105/110; buffs: morning_vigour x1, regeneration x1), hash "),
+                           "100, thirst 100, stamina 115/120; buffs: morning_vigour x1, regeneration x1), hash "),
             std::string::npos)
       << first.Out;
   EXPECT_NE(first.Out.find("TickModulesAggregator.Tick(toTick: PlayerHealthModule, LocationsGeneratorModule) -> Success ("), std::string::npos)

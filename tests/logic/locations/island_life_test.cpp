@@ -205,6 +205,19 @@ TEST(IslandLife, HarvestingATreeToTheEndAndTheLastOne) {
   EXPECT_TRUE(Objects(c).HasAnyAliveResourceOnLocation() == false);
 }
 
+// Work on an island wears the tool in hand by the object's cost.
+TEST(IslandLife, AHitWearsTheToolInHand) {
+  ItemsCore c = MakeCore();
+  Ok(c, kObjects, "CreateIslandInfo", std::string("isle_d"));
+  c.Storages().Add(0, "axe", 1, 0, 1.0f);
+  Ok(c, "CommonModules.EquipmentModule", "EquipWeapon", int32_t{0}, int32_t{0});
+  const int32_t full = c.Equipment().GetEquip(EquipType::MainWeapon).Durability();
+  Ok(c, kObjects, "ProcessIslandSpawnableInteraction", kScene, std::string("isle_d"), int32_t{1}, std::string("axe"),
+     false);
+  EXPECT_EQ(At<LocationResourceObjectState>(c, 1)->CurrentHp, 20);
+  EXPECT_EQ(c.Equipment().GetEquip(EquipType::MainWeapon).Durability(), full - 1);
+}
+
 TEST(IslandLife, AMobDiesOnceAndItsLootIsRolledOnce) {
   ItemsCore c = MakeCore();
   Ok(c, kObjects, "CreateIslandInfo", std::string("isle_d"));

@@ -10,6 +10,7 @@
 #include "logic/game_modules.h"
 #include "logic/locations/island_object_state_controllers.h"
 #include "logic/locations/location_objects_standins.h"
+#include "logic/survival/experience_standin.h"
 #include "tests/logic/items/items_core.h"
 
 namespace cairn::locations_test {
@@ -22,13 +23,29 @@ struct WorldLog {
   std::vector<std::string> Holding;  // the item ids whose conditions hold
   int32_t StandingOn = 0;            // the location hash the player is on
 };
+// Registered after the game's own experience access, so it records the gains in its place.
+class FakeExperience final : public experience_standin::IExperienceGain {
+ public:
+  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceGain>;
+  using CairnInject = di::Inject<WorldLog&>;
+  explicit FakeExperience(WorldLog& log) : log_(&log) {}
+  void AddExp(int32_t counter, experience_standin::XPReason reason) override {
+    log_->Calls.push_back("exp " + std::to_string(counter) + " " + std::to_string(static_cast<int32_t>(reason)));
+  }
+
+ private:
+  WorldLog* log_;
+};
+
 class WorldLogInstaller final : public IServiceInstaller {
  public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<WorldLog>(); }
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<WorldLog>();
+    di::AddSingletonWithInterfaces<FakeExperience>(services);
+  }
 };
 
 class FakeWorld final : public ISharedModule,
-                        public locations_standin::IExperienceGain,
                         public locations_standin::IStatistics,
                         public locations_standin::ICollectableItems,
                         public locations_standin::ITravelPosition,
@@ -39,7 +56,7 @@ class FakeWorld final : public ISharedModule,
   CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
   using CairnInterfaces =
       di::Interfaces<IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier,
-                     locations_standin::IExperienceGain, locations_standin::IStatistics,
+                     locations_standin::IStatistics,
                      locations_standin::ICollectableItems, locations_standin::ITravelPosition>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeWorld(WorldLog& log) : log_(&log) {}
@@ -48,9 +65,6 @@ class FakeWorld final : public ISharedModule,
   bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
   std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
   AbsPctModificator SpawnModifier() const override { return log_->PetBonus; }
-  void AddExp(int32_t counter, locations_standin::XPReason reason) override {
-    Call("exp " + std::to_string(counter) + " " + std::to_string(static_cast<int32_t>(reason)), 0);
-  }
   bool CheckConditionByType(CompareType, const std::string& itemId, int32_t, ActionType) override {
     return std::find(log_->Holding.begin(), log_->Holding.end(), itemId) != log_->Holding.end();
   }
