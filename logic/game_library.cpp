@@ -14,6 +14,7 @@
 #include "logic/locations/locations_library.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/progression/progression_library.h"
+#include "logic/progression/quest_module.h"
 #include "logic/survival/experience_module.h"
 #include "logic/survival/player_stats.h"
 #include "logic/survival/survival_definition_types.h"
@@ -40,6 +41,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckSurvivalDefinitions(definitions);
   CheckPlayerStatsDefinitions(definitions);
   CheckExperienceDefinitions(definitions);
+  CheckQuestDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {

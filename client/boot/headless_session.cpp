@@ -1275,6 +1275,81 @@ std::vector<ScriptStep> HomeBaseRoad() {
   };
 }
 
+// --- the quest road ----------------------------------------------------------------------------
+
+const std::string HuntQuest = "quest_crab_hunt";
+
+std::string QuestProgress(const Commands& c, const std::string& id) {
+  const QuestModule& quests = c.QuestModuleCommands.Get();
+  if (quests.GetQuestState(QuestParameterType::IsRewardTaken, id)) return "rewarded";
+  if (quests.GetQuestState(QuestParameterType::IsCompleted, id)) return "completed";
+  if (!quests.GetQuestState(QuestParameterType::IsTaken, id)) return "not taken";
+  const QuestConfig* quest = quests.GetQuestByID(id);
+  return quest == nullptr ? std::string("unknown")
+                          : "in progress, " + std::to_string(static_cast<int>(quests.GetNormalizedProgress(*quest) * 100)) + "%";
+}
+
+// A quest run before renews it, so that every run of the session hunts again.
+StepPlan RenewHuntQuest(const Commands& c) {
+  if (c.QuestModuleCommands->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
+  if (!c.QuestModuleCommands->GetQuestState(QuestParameterType::IsTaken, HuntQuest)) return Skip("never taken");
+  PlannedCommand command;
+  command.Text = CommandText("QuestModule.RenewQuest", {Text("questId", HuntQuest)});
+  command.Send = [](Commands& cmd) {
+    cmd.QuestModuleCommands.RenewQuest(HuntQuest);
+    return QuestProgress(cmd, HuntQuest);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeHuntQuest(const Commands& c) {
+  if (c.QuestModuleCommands->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
+  PlannedCommand command;
+  command.Text = CommandText("QuestModule.TakeQuest", {Text("questID", HuntQuest)});
+  command.Send = [](Commands& cmd) {
+    cmd.QuestModuleCommands.TakeQuest(HuntQuest);
+    return QuestProgress(cmd, HuntQuest);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan CollectHuntReward(const Commands& c) {
+  if (c.QuestModuleCommands->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
+  if (!c.QuestModuleCommands->CanCollectReward(HuntQuest)) return Skip("the crab hunt is " + QuestProgress(c, HuntQuest));
+  PlannedCommand command;
+  command.Text = CommandText("QuestModule.CollectReward", {Text("questId", HuntQuest), {"collectAllToMail", "false"}});
+  command.Send = [](Commands& cmd) {
+    cmd.QuestModuleCommands.CollectReward(HuntQuest, false);
+    return QuestProgress(cmd, HuntQuest);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan ShowHuntProgress(const Commands& c, std::string what) {
+  return Skip(what + ": the crab hunt is " + QuestProgress(c, HuntQuest));
+}
+
+// Takes the crab hunt, gathers its stone and kills a crab on the driftwood isle for it (both
+// counted by the statistics), collects its reward once, then leaves and clears the island and
+// uses up the stone.
+std::vector<ScriptStep> QuestRoad() {
+  return {
+      {"renew the crab hunt", [](const Commands& c) { return RenewHuntQuest(c); }},
+      {"take the crab hunt", [](const Commands& c) { return TakeHuntQuest(c); }},
+      {"gather stone for the hunt", [](const Commands&) { return Gather("stone", 3); }},
+      {"look at the hunt", [](const Commands& c) { return ShowHuntProgress(c, "after the stone"); }},
+      {"go to the driftwood isle to hunt", [](const Commands&) { return EnterIsland(); }},
+      {"generate the island for the hunt", [](const Commands&) { return GenerateIsland(); }},
+      {"kill a crab for the hunt", [](const Commands& c) { return KillMob(c); }},
+      {"look at the hunt again", [](const Commands& c) { return ShowHuntProgress(c, "after the crab"); }},
+      {"collect the hunt's reward", [](const Commands& c) { return CollectHuntReward(c); }},
+      {"leave the island after the hunt", [](const Commands&) { return LeaveIsland(); }},
+      {"go onto the global map after the hunt", [](const Commands&) { return LeaveForTheGlobalMap(); }},
+      {"reset the island after the hunt", [](const Commands&) { return ResetIsland(); }},
+      {"use up spare stone after the hunt", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
+  };
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -1313,6 +1388,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   for (ScriptStep& step : SurvivalRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : HomeBaseRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : QuestRoad()) script.push_back(std::move(step));
   return script;
 }
 

@@ -38,6 +38,12 @@
 #include "logic/locations/locations_generator_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/quest_trader_module.h"
+#include "logic/progression/statistic_module.h"
+#include "logic/progression/tutorial_quest_module.h"
+#include "logic/progression/weekly_quests_module.h"
 #include "logic/survival/buffs_module.h"
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/energy_module.h"
@@ -58,6 +64,10 @@ class Commands final : public CommandFacadeBase {
   Commands(di::IServiceProvider& core, CommandExecutorBase& commandsExecutor)
       : CommandFacadeBase(core, commandsExecutor) {}
 
+  // CommonModules.StatisticModule, type hash 2126752420: GetTempStats and GetStatisticCount
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(StatisticModule, StoreStatitic, StoreTempStats);
+
   // CommonModules.ItemsTradeModule, type hash 2106242340.
   CAIRN_FACADE_MEMBER(ItemsTradeModule, UnRegisterTrade, CompleteTrade, AddItemsFromStorage, RegisterTrade);
 
@@ -77,6 +87,18 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.ItemsInitModule, type hash 1778400604: it is called inside other modules'
   // commands only.
   CAIRN_FACADE_MEMBER(ItemsInitModule);
+
+  // CommonModules.QuestModule, type hash 1761128276: the quest reads through the arrow.
+  CAIRN_FACADE_MEMBER_BEGIN(QuestModule, CheckQuestsTakeRequirements, CollectReward, TakeQuest, SetQuestState,
+                            CheckActiveQuestsComplete, RenewQuest, SetCompleted)
+  // The module's one list, refilled by every call: a list obtained earlier changes with it. It
+  // holds no saved state.
+  const std::vector<const QuestConfig*>& GetActiveQuests() const { return MutableModule().GetActiveQuests(); }
+  CAIRN_FACADE_MEMBER_END(QuestModule);
+
+  // CommonModules.TutorialQuestModule, type hash 1727402770: IsRunningGiantQuestsTaken through the
+  // arrow.
+  CAIRN_FACADE_MEMBER(TutorialQuestModule);
 
   // CommonModules.PlayerDamageReceiveModule, type hash 1700403767.
   CAIRN_FACADE_MEMBER(PlayerDamageReceiveModule, ProceedCrystalDamage, ProceedDamage);
@@ -99,6 +121,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.PlayerHealthModule, type hash 1486993091: GetHealth and GetNormalizedHealth
   // through the arrow.
   CAIRN_FACADE_MEMBER(PlayerHealthModule);
+
+  // CommonModules.WeeklyQuestsModule, type hash 1509997826: the renew times through the arrow.
+  CAIRN_FACADE_MEMBER(WeeklyQuestsModule, ValidateTemporaryQuests);
 
   // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
   CAIRN_FACADE_MEMBER(PlayerStatModule);
@@ -238,6 +263,11 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.AttackPreProcessModule, type hash -917456544.
   CAIRN_FACADE_MEMBER(AttackPreProcessModule);
 
+  // CommonModules.QuestTraderModule, type hash -920863104: the trader's state, quests and spawn
+  // points through the arrow.
+  CAIRN_FACADE_MEMBER(QuestTraderModule, TryTakeQuest, ProcessSeenLeaveLocationNotification, CheckTraderReset,
+                      SetTraderPosition);
+
   // CommonModules.RecipeCategoriesModule, type hash -952229524: levels, boosts and drop chances
   // through the arrow.
   CAIRN_FACADE_MEMBER(RecipeCategoriesModule, TryChangeCategory);
@@ -281,6 +311,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.ExperienceModule, type hash -1674569010: the level and experience reads through
   // the arrow (XpForLevel raises ArgumentOutOfRangeError for a level the table lacks).
   CAIRN_FACADE_MEMBER(ExperienceModule, AddExp);
+
+  // CommonModules.QuestItemsModule, type hash -1703785052: ItemFound through the arrow.
+  CAIRN_FACADE_MEMBER(QuestItemsModule);
 
   // CommonModules.EquipmentModule, type hash -1723142438.
   CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, ProceedInteract, SwitchWeapon, EquipArmor, TryEquipArmorFromPlayerStorage,

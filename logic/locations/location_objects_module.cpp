@@ -12,6 +12,7 @@
 #include "core/logging/logger.h"
 #include "logic/items/dice_table.h"
 #include "logic/items/equipment_defs.h"
+#include "logic/progression/statistic_module.h"
 
 namespace cairn {
 namespace {
@@ -237,7 +238,7 @@ std::string LocationObjectsModule::DrawResourcesVariant(const Location& location
     bool may = true;
     if (const auto* triggers = variantTriggers_.Find(id)) {
       for (const ResourceVariantSpawnTrigger* trigger : *triggers) {
-        locations_standin::IStatistics* statistics = statistics_.Value();
+        StatisticModule* statistics = statistics_.Value();
         if (statistics == nullptr) throw std::logic_error("no statistics module is registered to check a condition");
         if (!statistics->CheckConditionByType(trigger->CompareType, trigger->ItemId, trigger->Counter,
                                               trigger->Action)) {

@@ -48,6 +48,8 @@
 
 namespace cairn {
 
+class StatisticModule;
+
 struct RecreateIslandEvent {
   std::string LocationId;
   CAIRN_EVENT(RecreateIslandEvent, "CommonModules");
@@ -268,7 +270,7 @@ class LocationObjectsModule final : public SerializableModuleBase<LocationObject
   IslandObjectsInteractionResolverModule* resolver_;
   DropModule* drops_;
   di::LazyDependency<experience_standin::IExperienceGain> experience_;
-  di::LazyDependency<locations_standin::IStatistics> statistics_;
+  di::LazyDependency<StatisticModule> statistics_;
   di::LazyDependency<locations_standin::ICollectableItems> collectables_;
   // Resolved on first use: both are built after this module.
   di::LazyDependency<ItemsInitModule> itemsInit_;

@@ -7,6 +7,8 @@
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
 #include "logic/progression/quest_defs.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/progression/statistic_module.h"
 
 namespace cairn {
 namespace {
@@ -329,7 +331,7 @@ void LocationsGeneratorModule::OnGlobalMapEnter(const OnGlobalMapEnterEvent&) {
 }
 
 bool LocationsGeneratorModule::Holds(const BaseTrigger& trigger) const {
-  locations_standin::IStatistics* statistics = statistics_.Value();
+  StatisticModule* statistics = statistics_.Value();
   if (statistics == nullptr) throw std::logic_error("no statistics module is registered to check a condition");
   return statistics->CheckConditionByType(trigger.CompareType, trigger.ItemId, trigger.Counter, trigger.Action);
 }
@@ -539,7 +541,7 @@ const Dictionary<std::string, int32_t>& LocationsGeneratorModule::GetLocationReq
 
 bool LocationsGeneratorModule::RequirementMet(const std::string& itemId, int32_t count) const {
   if (definitions_->Get<QuestItemDef>(itemId) != nullptr) {
-    const locations_standin::IQuestItems* quests = questItems_.Value();
+    QuestItemsModule* quests = questItems_.Value();
     if (quests == nullptr) throw std::logic_error("no quest items module is registered to check " + itemId);
     return quests->ItemFound(itemId);
   }

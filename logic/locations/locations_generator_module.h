@@ -40,6 +40,9 @@
 
 namespace cairn {
 
+class StatisticModule;
+class QuestItemsModule;
+
 struct LocationGenerationData {
   LocationItemHashName Id;
   SharedLogicTimeStamp ActivationTime;  // 0: never activated
@@ -278,9 +281,9 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   di::LazyDependency<EquipmentModule> equipment_;
   Logger<LocationsGeneratorModule> logger_;
   StoragesModule* storages_;
-  di::LazyDependency<locations_standin::IStatistics> statistics_;
+  di::LazyDependency<StatisticModule> statistics_;
   di::LazyDependency<locations_standin::ITravelPosition> travel_;
-  di::LazyDependency<locations_standin::IQuestItems> questItems_;
+  di::LazyDependency<QuestItemsModule> questItems_;
   Dictionary<LocationItemHashName, const Location*> locationsByHash_;
   const Location* home_ = nullptr;
   std::vector<const Location*> pushOnSpawnCoolDown_;

@@ -2,6 +2,7 @@
 
 #include "logic/progression/hud_notification.h"
 #include "logic/progression/quest_defs.h"
+#include "logic/progression/tutorial_quest_module.h"
 
 namespace cairn {
 
@@ -17,6 +18,8 @@ void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<PushNotificationsSettings>();
   catalogue.Register<PushesOnPopUpTrigger>();
   catalogue.Register<HudNotification>();
+  catalogue.Register<TutorialItem>();
+  catalogue.Register<TutorialSettings>();
 }
 
 }  // namespace cairn

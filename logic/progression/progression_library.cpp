@@ -2,13 +2,34 @@
 
 // The command delegates made here read their arguments through the formats.
 #include "core/formats/formats.h"
+// The modules the statistics are given, complete for the registration.
+#include "logic/crafting/recipes_module.h"
+#include "logic/crafting/work_benches_module.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "logic/locations/location_objects_module.h"
+#include "logic/locations/locations_generator_module.h"
+#include "logic/survival/energy_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/quest_trader_module.h"
+#include "logic/progression/statistic_module.h"
+#include "logic/progression/tutorial_quest_module.h"
+#include "logic/progression/weekly_quests_module.h"
 
 namespace cairn {
 
 void RegisterProgressionModules(GameModules modules) {
   modules.Add<FakeInteractionModule>().Add<FalseRandomModule>().Add<HistoryDataProviderModule>();
+  modules.Add<StatisticModule>()
+      .Add<QuestModule>()
+      .Add<QuestItemsModule>()
+      .Add<TutorialQuestModule>()
+      .Add<WeeklyQuestsModule>()
+      .Add<QuestTraderModule>();
 }
 
 }  // namespace cairn

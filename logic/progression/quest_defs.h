@@ -9,6 +9,7 @@
 // (the key of the quest's start counters), and its requirements keep document order too.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,16 @@
 #include "logic/progression/config_utils.h"
 
 namespace cairn {
+
+// Every record of a kind, in document order; none when the document holds none.
+template <class T>
+std::span<const T* const> AllDefinitionsOf(const IDefinitions& definitions) {
+  try {
+    return definitions.GetAll<T>();
+  } catch (const DefinitionNotFoundError&) {
+    return {};
+  }
+}
 
 enum class QuestType : int32_t { Endless = 0, Daily = 1, Weekly = 2, Task = 3, RewardForOnline = 4, Diary = 5 };
 CAIRN_ENUM(QuestType, "CommonModules.QuestType", Endless, Daily, Weekly, Task, RewardForOnline, Diary)

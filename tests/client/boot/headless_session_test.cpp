@@ -211,7 +211,16 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_NE(first.Out.find("BuildingModule.OpenRegion(region: \"location_home_shore_region\") -> Success (opened), hash " +
                            std::to_string(first.Result.FinalHash) + "\n      inventory: "),
             std::string::npos)
-      << "the last command, then the inventory it left\n" << first.Out;
+      << first.Out;
+  // The quest road: the crab hunt taken, fulfilled by the stone and the kill, and rewarded once.
+  EXPECT_NE(first.Out.find("QuestModule.CollectReward(questId: \"quest_crab_hunt\", collectAllToMail: false) -> "
+                           "Success (rewarded)"),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(first.Out.find("LocationObjectsModule.RemoveIslandObjectsInfo(scene: \"driftwood_isle_scene\", force: true) "
+                           "-> Success (no objects left), hash " + std::to_string(first.Result.FinalHash)),
+            std::string::npos)
+      << "the last command\n" << first.Out;
   EXPECT_NE(first.Result.StartHash, first.Result.FinalHash);
   ASSERT_TRUE(fs::is_regular_file(SavePath()));
 
@@ -240,7 +249,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
   EXPECT_EQ(inventory.Count("wood"), 46) << "two runs' gathering and felling";
-  EXPECT_EQ(inventory.Count("stone"), 14);
+  EXPECT_EQ(inventory.Count("stone"), 20) << "the hunt's stone too";
   // The second axe, cap and gift replaced or followed the first ones, which were used up.
   const auto& equipment = *core->Get<EquipmentModule>();
   EXPECT_TRUE(equipment.IsWeaponEquiped("stone_axe"));
@@ -522,7 +531,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
                          "durabilityMult: 1) -> WrongCommandTime, hash " +
-                         std::to_string(run.Result.StartHash) + "\n      inventory: wood 23, stone 7; 8 of 10 slots free\n"),
+                         std::to_string(run.Result.StartHash) + "\n      inventory: wood 23, stone 10; 8 of 10 slots free\n"),
             std::string::npos)
       << "refused, and the inventory as it was (the felled tree's wood too)\n" << run.Out;
   EXPECT_NE(run.Err.find("Command execution failed WrongCommandTime"), std::string::npos) << run.Err;

@@ -14,9 +14,10 @@
 namespace cairn::commerce_test {
 
 struct DoubleGame {
-  explicit DoubleGame(CommerceCore& core)
-      : Exec(*core.c.Core, *core.c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        Facade(KeepFailures(*core.c.Core), Exec) {}
+  explicit DoubleGame(CommerceCore& core) : DoubleGame(core.c) {}
+  explicit DoubleGame(items_test::ItemsCore& c)
+      : Exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
+        Facade(KeepFailures(*c.Core), Exec) {}
 
   // Both cores hold the same hash and the same bytes.
   bool CoresAgree() const {

@@ -74,14 +74,13 @@ struct DriverName {
 // equipment, item abilities, drop, experience boost, experience, health, location generator,
 // work bench, recipe category, energy, hunger and thirst, stamina, buffs and permanent-buff
 // tracker modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 11> kDriverNames = {{
+inline constexpr std::array<DriverName, 10> kDriverNames = {{
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
     {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
     {"CommonModules.PetsModule", true, TickMode::All, false, true},
     {"CommonModules.ShopModule", true, TickMode::All, false, true},
     {"CommonModules.PremiumModule", true, TickMode::All, false, true},
-    {"CommonModules.WeeklyQuestsModule", false, TickMode::All, false, true},
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
     {"CommonModules.RateUsModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},

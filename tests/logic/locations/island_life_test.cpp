@@ -16,6 +16,7 @@
 #include "logic/commerce/items_trade_module.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/work_benches_module.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_resources_module.h"
 #include "logic/locations/locations_generator_module.h"
@@ -235,7 +236,8 @@ TEST(IslandLife, AMobDiesOnceAndItsLootIsRolledOnce) {
   ASSERT_GE(loot, StoragesModule::FirstStorageId);
   EXPECT_EQ(c.Storages().Count(loot, "fiber"), 5);
   EXPECT_EQ(heard.Take(), (std::vector<std::string>{"MobDeath axe crab", "AllMobsDead home_location"}));
-  EXPECT_EQ(log.Calls, (std::vector<std::string>{"exp 0 0", "stat 7 crab 1"}));
+  EXPECT_EQ(log.Calls, (std::vector<std::string>{"exp 0 0"}));
+  EXPECT_EQ(c.Get<StatisticModule>()->GetStatisticCount(ActionType::Kill, "crab"), 1) << "the kill is counted";
   EXPECT_TRUE(Objects(c).CheckDeadMobHasInventoryContainer(kScene, 3));
   EXPECT_FALSE(Objects(c).NeedRemoveDeadMobContainer(kScene, 3));
 

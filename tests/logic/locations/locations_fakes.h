@@ -20,7 +20,6 @@ namespace cairn::locations_test {
 struct WorldLog {
   std::vector<std::string> Calls;
   AbsPctModificator PetBonus;
-  std::vector<std::string> Holding;  // the item ids whose conditions hold
   int32_t StandingOn = 0;            // the location hash the player is on
 };
 // Registered after the game's own experience access, so it records the gains in its place.
@@ -46,7 +45,6 @@ class WorldLogInstaller final : public IServiceInstaller {
 };
 
 class FakeWorld final : public ISharedModule,
-                        public locations_standin::IStatistics,
                         public locations_standin::ICollectableItems,
                         public locations_standin::ITravelPosition,
                         public IUniqueTrades,
@@ -56,7 +54,6 @@ class FakeWorld final : public ISharedModule,
   CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
   using CairnInterfaces =
       di::Interfaces<IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier,
-                     locations_standin::IStatistics,
                      locations_standin::ICollectableItems, locations_standin::ITravelPosition>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeWorld(WorldLog& log) : log_(&log) {}
@@ -65,12 +62,6 @@ class FakeWorld final : public ISharedModule,
   bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
   std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
   AbsPctModificator SpawnModifier() const override { return log_->PetBonus; }
-  bool CheckConditionByType(CompareType, const std::string& itemId, int32_t, ActionType) override {
-    return std::find(log_->Holding.begin(), log_->Holding.end(), itemId) != log_->Holding.end();
-  }
-  void StoreStatitic(ActionType action, const std::string& id, int32_t count) override {
-    Call("stat " + std::to_string(static_cast<int32_t>(action)) + " " + id + " " + std::to_string(count), 0);
-  }
   bool IsCollectableItem(const std::string& id) const override { return id == "zone"; }
   void IncreaseCounter(const std::string& id, int32_t count) override {
     Call("collect " + id + " " + std::to_string(count), 0);

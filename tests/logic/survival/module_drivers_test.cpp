@@ -77,7 +77,8 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.RecipeCategoriesModule" || name == "CommonModules.HungerAndThirstModule" ||
          name == "CommonModules.EnergyModule" || name == "CommonModules.PlayerStaminaModule" ||
          name == "CommonModules.BuffsModule" || name == "CommonModules.PlayerPermanentBuffsStatsTrackerModule" ||
-         name == "CommonModules.PlayerHealthModule" || name == "CommonModules.ExperienceModule";
+         name == "CommonModules.PlayerHealthModule" || name == "CommonModules.ExperienceModule" ||
+         name == "CommonModules.WeeklyQuestsModule";
 }
 
 Names StandInsOnly(Names names) {

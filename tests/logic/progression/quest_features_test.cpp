@@ -1,0 +1,178 @@
+// Quest items dropped by mobs, weekly quest periods, and the tutorial's records and quests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/events/event_errors.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/location_objects_module.h"
+#include "logic/locations/location_defs.h"
+#include "logic/progression/quest_trader_module.h"
+#include "quests_core.h"
+#include "tests/support/logic/location_record.h"
+#include "tests/core/formats/format_test_util.h"
+
+namespace cairn::quests_test {
+namespace {
+
+using formats_test::HexOf;
+
+void Kill(QuestsCore& core, const std::string& mob) {
+  EnemyConfig config;
+  config.Id = mob;
+  core.c.Events().PushEvent(OnMobDeathRegistrationEvent{"", ItemType::None, &config});
+}
+
+TEST(QuestItems, EachItemDropsOnceAndFoundItemsDoNotStopTheRest) {
+  QuestsCore core;
+  QuestItemsModule& items = *core.c.Get<QuestItemsModule>();
+  Kill(core, "bear");  // tooth (chance 1) is found; never (chance below every roll) is not
+  EXPECT_TRUE(items.ItemFound("tooth"));
+  EXPECT_FALSE(items.ItemFound("never"));
+  core.Events.Names.clear();
+  // The wolf's list is tooth, claw: tooth is found already, and claw still drops.
+  Kill(core, "wolf");
+  EXPECT_EQ(core.Events.Names, (std::vector<std::string>{"Stats 42 claw 1", "Found claw"}));
+  core.Events.Names.clear();
+  Kill(core, "wolf");
+  Kill(core, "fox");
+  EXPECT_TRUE(core.Events.Names.empty());
+  EXPECT_EQ(core.Stats().GetStatisticCount(ActionType::QuestItemFound, "tooth"), 1);
+}
+
+TEST(QuestItems, TheStateIsTheFoundIdsInOrder) {
+  QuestItemModuleState state;
+  state.OpenedItems.push_back(QuestItemHashName(3));
+  state.OpenedItems.push_back(QuestItemHashName(300));
+  EXPECT_EQ(HexOf(state), "91 92 03 cd 01 2c");
+}
+
+constexpr std::string_view kWeekly = "CommonModules.WeeklyQuestsModule";
+
+int64_t Start(WeeklyQuestsModule& weekly) {
+  return static_cast<WeeklyQuestsModuleState&>(weekly.ModuleState()).StartWeeklyQuestTimeStamp.Value;
+}
+
+TEST(WeeklyQuests, TheFirstCheckStartsAPeriodOfAWeek) {
+  QuestsCore core;
+  WeeklyQuestsModule& weekly = *core.c.Get<WeeklyQuestsModule>();
+  EXPECT_EQ(*weekly.GetMainWeeklyQuestId(), "weekly_main");
+  core.Ok(kWeekly, "ValidateTemporaryQuests");
+  const int64_t start = Start(weekly);
+  EXPECT_GT(start, 0) << "the first check starts the first period";
+  EXPECT_EQ(weekly.GetRenewTime(QuestType::Weekly).Value, start + WeeklyQuestsModule::kWeek);
+  EXPECT_FALSE(WeeklyQuestsModule::IsTemporaryQuestType(QuestType::Endless));
+  EXPECT_THROW(weekly.GetTimeToRenew(QuestType::Endless), NotImplementedError);
+  core.World().DailyRenew = core.c.Timer->Now + 5;
+  EXPECT_EQ(weekly.GetTimeToRenew(QuestType::Daily).Value, 5) << "outside a command: the timer's time";
+}
+
+TEST(TutorialQuests, TakesTheRunningGiantQuests) {
+  QuestsCore core;
+  TutorialQuestModule& tutorial = *core.c.Get<TutorialQuestModule>();
+  EXPECT_FALSE(tutorial.IsRunningGiantQuestsTaken());
+  tutorial.TakeRunningGiantQuests();
+  EXPECT_TRUE(tutorial.IsRunningGiantQuestsTaken());
+  EXPECT_TRUE(core.Quests().GetQuestState(QuestParameterType::IsTaken, std::string("quest_running_gigant_2")));
+}
+
+TEST(TutorialRecords, FlagsAreIntegersAndAnEmptyExceptionListMeansTheStepItself) {
+  auto step = [](const std::string& id, const std::string& exceptions, int pointer) {
+    return "{\"id\":" + Text(id) + ",\"neededId\":[],\"startsTutorials\":[\"b\"],\"skipsTutorials\":[],"
+           "\"exceptionCase\":" + exceptions + ",\"completeCondition\":17,\"analyticTutorialId\":" + Text("") +
+           ",\"pointerStatus\":" + std::to_string(pointer) + ",\"glowStatus\":0,\"textStatus\":1,\"isActive\":1}";
+  };
+  const std::string settings =
+      "{\"isActive\":3,\"tutorialPrefixKey\":" + Text("click_") + ",\"weaponId\":" + Text("axe") +
+      ",\"motoResourceId\":" + Text("fuel") + ",\"cannibalsQuestId\":" + Text("c") +
+      ",\"travelLocationQuestId\":" + Text("t") + ",\"treesCutDownQuestId\":" + Text("tr") +
+      ",\"travelHomeQuestId\":" + Text("h") + ",\"motorbikeTargetId\":" + Text("m") +
+      ",\"firstChestOnCaravanId\":" + Text("first") + ",\"lastChestOnCaravanId\":" + Text("last") +
+      ",\"homeChestId\":" + Text("home") + "}";
+  const std::string doc = "[" + Collection("CommonModules.TutorialItem", {step("a", "[]", 2), step("b", "[\"x\",\"y\"]", 0)}) +
+                          "," + Collection("CommonModules.TutorialSettings", {settings}) + "]";
+  const Definitions defs = Definitions::FromDocument(doc, Catalogue(), 1);
+  const TutorialItem& a = *defs.Get<TutorialItem>("a");
+  const TutorialItem& b = *defs.Get<TutorialItem>("b");
+  EXPECT_EQ(a.ExceptionCase, (List<std::string>{"a"}));
+  EXPECT_EQ(b.ExceptionCase, (List<std::string>{"x", "y"}));
+  EXPECT_TRUE(a.PointerStatus);
+  EXPECT_FALSE(b.PointerStatus);
+  EXPECT_TRUE(a.TextStatus && a.IsActive && !a.GlowStatus);
+  EXPECT_EQ(a.CompleteCondition, CompleteConditions::CutTree);
+  const TutorialSettings& s = defs.Get<TutorialSettings>();
+  EXPECT_TRUE(s.IsActive);
+  EXPECT_EQ(s.FirstChestOnCaravanId, "first");
+  EXPECT_EQ(s.HomeChestId, "home");
+}
+
+}  // namespace
+}  // namespace cairn::quests_test
+
+namespace cairn::quests_test {
+namespace {
+
+// The test document with two more islands: "lucky" always shows the trader, "empty" never.
+std::shared_ptr<Definitions> TraderDefs() {
+  static const std::shared_ptr<Definitions> defs = [] {
+    auto island = [](const std::string& id, const std::string& probability) {
+      std::string record = [&] {
+        testsupport::LocationSpec spec;
+        spec.Id = id;
+        spec.Type = "RegularIsland";
+        return testsupport::LocationRecord(spec);
+      }();
+      const std::string from = "\"questTraderProbability\":0,";
+      record.replace(record.find(from), from.size(), "\"questTraderProbability\":" + probability + ",");
+      return record;
+    };
+    std::string doc = Document();
+    doc.pop_back();
+    doc += "," + testsupport::LocationCollection(island("lucky", "1") + "," + island("empty", "0")) + "]";
+    return std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1));
+  }();
+  return defs;
+}
+
+OnEnterLocationEvent Enter(const std::string& id) {
+  OnEnterLocationEvent e;
+  e.ID = id;
+  return e;
+}
+
+TEST(QuestTrader, ShowsUpOnFirstEntryByChanceAndResetsOnLeaving) {
+  ItemsCore c(Library(), TraderDefs());
+  QuestTraderModule& trader = *c.Get<QuestTraderModule>();
+  c.Get<FakeWorldLog>()->At = "lucky";
+  EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::NotActive);
+  c.Events().PushEvent(Enter("lucky"));
+  EXPECT_TRUE(trader.IsTraderOnLocation());
+  EXPECT_TRUE(trader.NeedShowLeaveLocationNotification());
+  EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::CanTakeQuest);
+  // The island has no object table: no quest can be given, and the trader goes.
+  EXPECT_EQ(c.Run<bool>("CommonModules.QuestTraderModule", "TryTakeQuest").ResultCode, CommandResultCode::Success);
+  EXPECT_FALSE(trader.IsTraderOnLocation());
+  // A second entry without leaving rolls nothing; leaving clears the location, so it rolls again.
+  c.Events().PushEvent(Enter("lucky"));
+  EXPECT_FALSE(trader.IsTraderOnLocation());
+  const Location* lucky = TraderDefs()->Get<Location>("lucky");
+  c.Events().PushEvent(LocationsGeneratorModule::OnLeaveLocationEvent{lucky});
+  c.Events().PushEvent(Enter("lucky"));
+  EXPECT_TRUE(trader.IsTraderOnLocation());
+  EXPECT_EQ(trader.GetTalkToQuestTraderQuestId(), "talk");
+  EXPECT_EQ(trader.GetTravelToHomeQuestTraderQuestId(), "home");
+  EXPECT_TRUE(trader.GetAvailableTraderSpawnPoints().empty());
+}
+
+TEST(QuestTraderRecords, TheStateIsAnArrayOfFive) {
+  QuestTraderModuleState state;
+  state.LocationId = LocationItemHashName(7);
+  state.IsTraderOnLocation = true;
+  state.TakenQuestId = QuestHashName(300);
+  EXPECT_EQ(HexOf(state), "95 07 c3 c2 c0 cd 01 2c");
+}
+
+}  // namespace
+}  // namespace cairn::quests_test

@@ -1,0 +1,275 @@
+#pragma once
+// A logic core over the game's modules for the statistics and quest tests: the items tests'
+// records (stone, fiber, sand, rope, coins among them), the test quests below and fakes for the
+// modules not built yet (built counts, travel, the daily renew time, experience).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/di/inject.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
+#include "logic/commerce/money_module.h"
+#include "core/hashing/string_hash.h"
+#include "logic/items/items_core.h"  // the items tests' core, in tests/
+#include "logic/locations/location_objects_standins.h"
+#include "logic/progression/progression_definition_types.h"
+#include "logic/progression/progression_standins.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/statistic_module.h"
+#include "logic/progression/tutorial_quest_module.h"
+#include "logic/progression/weekly_quests_module.h"
+#include "logic/survival/experience_standin.h"
+
+namespace cairn::quests_test {
+
+using items_test::ItemsCore;
+
+// What the fakes answer and what they heard.
+struct FakeWorldLog {
+  int32_t Built = 0;  // the built count of every building kind
+  bool Travelling = false;
+  std::optional<std::string> At;  // the location travelled to or stayed at
+  int64_t DailyRenew = 0;
+  std::vector<int32_t> Exp;  // experience given, in order
+};
+
+class FakeWorldLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<FakeWorldLog>(); }
+};
+
+class FakeProgressionWorld final : public ISharedModule,
+                                   public progression_standin::IBuildingCount,
+                                   public progression_standin::IGlobalMapTravelState,
+                                   public progression_standin::IDailyQuestsRenewTime,
+                                   public experience_standin::IExperienceGain,
+                                   public locations_standin::ITravelPosition {
+ public:
+  CAIRN_MODULE(FakeProgressionWorld, "Tests.Progression.FakeProgressionWorld");
+  using CairnInterfaces = di::Interfaces<progression_standin::IBuildingCount, progression_standin::IGlobalMapTravelState,
+                                         progression_standin::IDailyQuestsRenewTime, experience_standin::IExperienceGain,
+                                         locations_standin::ITravelPosition>;
+  using CairnInject = di::Inject<FakeWorldLog&>;
+  explicit FakeProgressionWorld(FakeWorldLog& log) : log_(&log) {}
+
+  int32_t GetBuiltCount(const std::string&, bool, bool) const override { return log_->Built; }
+  bool GetIsTravel() const override { return log_->Travelling; }
+  std::optional<std::string> GetToTravel() const override { return log_->At; }
+  SharedLogicTimeStamp GetRenewTime() const override { return log_->DailyRenew; }
+  void AddExp(int32_t amount, experience_standin::XPReason) override { log_->Exp.push_back(amount); }
+  bool IsOnLocation(int32_t hash) const override { return log_->At && StringHash(std::string_view(*log_->At)) == hash; }
+
+ private:
+  FakeWorldLog* log_;
+};
+
+inline std::string Text(const std::string& text) { return "\"\\\"" + text + "\\\"\""; }
+
+inline std::string Ids(const std::vector<std::string>& ids) {
+  std::string out = "[";
+  for (size_t i = 0; i < ids.size(); ++i) out += (i ? ",\"" : "\"") + ids[i] + "\"";
+  return out + "]";
+}
+
+struct QuestRow {
+  std::string Id;
+  std::string Type = "Endless";
+  bool FromStart = false;
+  bool AutoReward = false;
+  bool Tutorial = false;
+  bool Main = false;
+  std::string Reward = "{\"stone\":2}";
+  int32_t Exp = 5;
+  int32_t Money = 10;
+  std::string PremiumReward = "{}";
+  int32_t PremiumExp = 0;
+};
+
+inline std::string QuestRecord(const QuestRow& q) {
+  auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
+  return "{\"id\":" + Text(q.Id) + ",\"fromStart\":" + flag(q.FromStart) + ",\"questRewardItem\":" + q.Reward +
+         ",\"questRewardExp\":" + std::to_string(q.Exp) + ",\"questRewardMoney\":" + std::to_string(q.Money) +
+         ",\"questRewardItemPremium\":" + q.PremiumReward + ",\"questRewardExpPremium\":" + std::to_string(q.PremiumExp) +
+         ",\"questRewardMoneyPremium\":0,\"autoReward\":" + flag(q.AutoReward) + ",\"questType\":" + Text(q.Type) +
+         ",\"isMainQuest\":" + flag(q.Main) + ",\"isTutorialQuest\":" + flag(q.Tutorial) +
+         ",\"questCategory\":0,\"overrideIcon\":" + Text("") +
+         ",\"marathonProgressPoints\":0,\"isQuestTraderQuest\":false,\"tipsShownOnLocations\":[\"isle\"]}";
+}
+
+inline std::string ConditionRecord(const std::string& quest, int action, const std::vector<std::string>& ids,
+                                   int counter, int comparer = 0) {
+  return "{\"questId\":" + Text(quest) + ",\"actionType\":" + std::to_string(action) + ",\"itemIds\":" + Ids(ids) +
+         ",\"counter\":" + std::to_string(counter) + ",\"conditionInfo\":" + Text("") +
+         ",\"overrideConditionIcon\":" + Text("") + ",\"comparerType\":" + std::to_string(comparer) + "}";
+}
+
+inline std::string RequireRecord(const std::string& quest, int type, int compare, const std::string& requirement,
+                                 int count, int comparer = 0) {
+  return "{\"questId\":" + Text(quest) + ",\"questRequiresType\":" + std::to_string(type) +
+         ",\"compareType\":" + std::to_string(compare) + ",\"requirement\":" + Text(requirement) +
+         ",\"count\":" + std::to_string(count) + ",\"comparerType\":" + std::to_string(comparer) + "}";
+}
+
+inline std::string Collection(const std::string& type, const std::vector<std::string>& records) {
+  std::string out = "{\"TypeName\":\"" + type + "\",\"Data\":[";
+  for (size_t i = 0; i < records.size(); ++i) out += (i ? "," : "") + records[i];
+  return out + "]}";
+}
+
+// Action numbers the tests use.
+constexpr int kGet = 4, kKill = 7, kQuestCompleted = 17, kPlayerEnergy = 12;
+
+// The test quests:
+// - gather: 3 stone gathered, counted since the game began; pays 2 stone, 5 exp, 10 coins;
+// - hunt: a wolf killed after the take (FromStart);
+// - gated: taken once gather is completed; no conditions;
+// - either: one And (sand 1) and two Or conditions (rope 1, shell 1);
+// - auto: completes with gather and pays itself, items to the mail;
+// - weekly_a, weekly_main (main), weekly_b: weekly quests, one fiber each;
+// - quest_running_gigant_1 and _2: tutorial quests, never taken automatically;
+// - premium: 50 premium exp instead of 10.
+inline std::string QuestCollections(const std::vector<std::string>& extraRequires = {},
+                                    const std::vector<std::string>& extraConditions = {}) {
+  std::vector<std::string> quests = {
+      QuestRecord({.Id = "gather"}),
+      QuestRecord({.Id = "hunt", .FromStart = true}),
+      QuestRecord({.Id = "gated"}),
+      QuestRecord({.Id = "either"}),
+      QuestRecord({.Id = "auto", .AutoReward = true, .Reward = "{\"rope\":1}"}),
+      QuestRecord({.Id = "weekly_a", .Type = "Weekly"}),
+      QuestRecord({.Id = "weekly_main", .Type = "Weekly", .Main = true}),
+      QuestRecord({.Id = "weekly_b", .Type = "Weekly"}),
+      QuestRecord({.Id = "quest_running_gigant_1", .Tutorial = true}),
+      QuestRecord({.Id = "quest_running_gigant_2", .Tutorial = true}),
+      QuestRecord({.Id = "premium", .Tutorial = true, .Exp = 10, .PremiumReward = "{\"sand\":3}", .PremiumExp = 50}),
+  };
+  std::vector<std::string> conditions = {
+      ConditionRecord("gather", kGet, {"stone"}, 3),
+      ConditionRecord("hunt", kKill, {"wolf"}, 1),
+      ConditionRecord("either", kGet, {"sand"}, 1, 0),
+      ConditionRecord("either", kGet, {"rope"}, 1, 1),
+      ConditionRecord("either", kGet, {"shell"}, 1, 1),
+      ConditionRecord("auto", kQuestCompleted, {"gather"}, 0),
+      ConditionRecord("weekly_a", kGet, {"fiber"}, 1),
+      ConditionRecord("weekly_main", kGet, {"fiber"}, 1),
+      ConditionRecord("weekly_b", kGet, {"fiber"}, 100),
+      ConditionRecord("ghost", kGet, {"fiber"}, 1, 7),  // of no quest: ignored
+  };
+  std::vector<std::string> reqs = {
+      RequireRecord("gated", kQuestCompleted, 0, "gather", 0),
+      RequireRecord("hunt", kPlayerEnergy, 5, "", 0),  // energy >= 0 holds
+  };
+  reqs.insert(reqs.end(), extraRequires.begin(), extraRequires.end());
+  conditions.insert(conditions.end(), extraConditions.begin(), extraConditions.end());
+  std::vector<std::string> items = {
+      "{\"id\":" + Text("tooth") + ",\"mobs\":[\"wolf\",\"bear\"],\"chance\":1.0}",
+      "{\"id\":" + Text("claw") + ",\"mobs\":[\"wolf\"],\"chance\":1.0}",
+      "{\"id\":" + Text("never") + ",\"mobs\":[\"bear\"],\"chance\":-1.0}",
+  };
+  return Collection("CommonModules.QuestConfig", quests) + "," +
+         Collection("CommonModules.QuestConditionsConfig", conditions) + "," +
+         Collection("CommonModules.QuestRequiresConfig", reqs) + "," + Collection("CommonModules.QuestItemDef", items) +
+         "," +
+         Collection("CommonModules.QuestConstants",
+                    {R"({"dailyQuestResetPoints":0,"dailyQuestResetPointsPremium":0,"dailyMarathonMinLevel":0,)"
+                     R"("dailyMaxQuests":0,"dailyMaxQuestsPremium":0,"maxDailyMarathonPoints":0,)"
+                     R"("maxDailyMarathonPointsPremium":0,"questTraderChainQuests":["talk","home"],)"
+                     R"("questRewardLifeTime":-1})"});
+}
+
+// The test document, with extra requirement and condition records after the test quests' own.
+inline std::string Document(const std::vector<std::string>& extraRequires = {},
+                            const std::vector<std::string>& extraConditions = {}) {
+  std::string doc = items_test::Document();
+  doc.pop_back();  // the closing bracket of the collection list
+  return doc + "," + QuestCollections(extraRequires, extraConditions) + "]";
+}
+
+inline DefinitionCatalogue MakeCatalogue() {
+  DefinitionCatalogue catalogue = items_test::MakeCatalogue();
+  RegisterProgressionDefinitionTypes(catalogue);
+  return catalogue;
+}
+
+inline const DefinitionCatalogue& Catalogue() {
+  static const DefinitionCatalogue catalogue = MakeCatalogue();
+  return catalogue;
+}
+
+inline std::shared_ptr<Definitions> SharedDefs() {
+  static const std::shared_ptr<Definitions> defs =
+      std::make_shared<Definitions>(Definitions::FromDocument(Document(), Catalogue(), 1));
+  return defs;
+}
+
+inline const CodeLibrary& Library() {
+  static const CodeLibrary library = [] {
+    CodeLibrary lib = items_test::MakeLibrary(false);
+    GameModules modules(lib);
+    modules.Add<FakeProgressionWorld>().AddServiceInstaller<FakeWorldLogInstaller>();
+    return lib;
+  }();
+  return library;
+}
+
+// Records the quest and statistics events by name, with their fields.
+class QuestEvents {
+ public:
+  explicit QuestEvents(EventManager& events) {
+    events.SubscribeTo(BindEventHandler<&QuestEvents::OnStats>(this));
+    events.SubscribeTo(BindEventHandler<&QuestEvents::OnParameter>(this));
+    events.SubscribeTo(BindEventHandler<&QuestEvents::OnCompleted>(this));
+    events.SubscribeTo(BindEventHandler<&QuestEvents::OnCollect>(this));
+    events.SubscribeTo(BindEventHandler<&QuestEvents::OnRewardTaken>(this));
+    events.SubscribeTo(BindEventHandler<&QuestEvents::OnFound>(this));
+  }
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
+  std::vector<std::string> Names;
+
+ private:
+  void OnStats(const statistic_events::StatsChangedEvent& e) {
+    Names.push_back("Stats " + std::to_string(static_cast<int>(e.actionType)) + " " + e.statsId + " " +
+                    std::to_string(e.stateValue));
+  }
+  void OnParameter(const ParameterQuestUpdatedEvent& e) {
+    Names.push_back("Parameter " + std::to_string(static_cast<int>(e.QuestParameterType)) + " " + e.QuestID + " " +
+                    (e.StateValue ? "true" : "false"));
+  }
+  void OnCompleted(const QuestCompletedEvent& e) { Names.push_back("Completed " + e.Quest->Id); }
+  void OnRewardTaken(const QuestRewardTakenEvent& e) { Names.push_back("RewardTaken " + e.Quest->Id); }
+  void OnCollect(const CollectQuestRewardEvent& e) {
+    Names.push_back("Collect " + e.QuestId + " " + (e.IsSuccess ? "ok" : "refused") + " " +
+                    std::to_string(static_cast<int>(e.ErrorType)));
+  }
+  void OnFound(const quest_item_events::QuestItemFound& e) { Names.push_back("Found " + e.ItemId); }
+
+  Lifetime lifetime_;
+};
+
+struct QuestsCore {
+  explicit QuestsCore(std::optional<ModuleStateList> save = std::nullopt)
+      : c(Library(), SharedDefs(), std::move(save)), Events(c.Events()) {}
+
+  StatisticModule& Stats() const { return *c.Get<StatisticModule>(); }
+  QuestModule& Quests() const { return *c.Get<QuestModule>(); }
+  FakeWorldLog& World() const { return *c.Get<FakeWorldLog>(); }
+  int64_t Money() const { return c.Get<MoneyModule>()->GetMoneyAmount(); }
+
+  // Runs a command of a module and expects it to succeed.
+  template <class TRet = TVoid, class... A>
+  void Ok(std::string_view module, std::string_view method, const A&... args) {
+    const auto result = c.Run<TRet>(module, method, args...);
+    ASSERT_EQ(result.ResultCode, CommandResultCode::Success) << method;
+  }
+
+  ItemsCore c;
+  QuestEvents Events;
+};
+
+}  // namespace cairn::quests_test
