@@ -10,6 +10,7 @@
 #include "logic/items/items_abilities_module.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/items/items_library.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_library.h"
 #include "logic/progression/progression_definition_types.h"
@@ -37,6 +38,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckEquipmentDefinitions(definitions);
   CheckItemAbilityDefinitions(definitions);
   CheckLocationDefinitions(definitions);
+  CheckTravelDefinitions(definitions);
   CheckCraftingDefinitions(definitions);
   CheckSurvivalDefinitions(definitions);
   CheckPlayerStatsDefinitions(definitions);

@@ -1350,6 +1350,169 @@ std::vector<ScriptStep> QuestRoad() {
   };
 }
 
+// --- the travel road ----------------------------------------------------------------------------
+
+const std::string HomeLocation = "home_location";
+constexpr const char* BikeFuel = "fuel_can";
+
+std::string TravelText(const Commands& c) {
+  const auto& travel = c.GlobalMapTravelModuleCommands;
+  const TimeOfDayModuleState& clock = c.TimeOfDayModuleCommands->GetTime();
+  std::string minutes = std::to_string(clock.Minutes);
+  if (minutes.size() < 2) minutes = "0" + minutes;
+  return travel->GetFromTravel() + " > " + travel->GetToTravel() + ", " + std::to_string(clock.Hours) + ":" + minutes;
+}
+
+StepPlan OwnMotorcycle(const Commands& c) {
+  if (c.MotorcycleModuleCommands->PlayerHasMotorcycle()) return Skip("the motorcycle is the player's already");
+  PlannedCommand command;
+  command.Text = CommandText("MotorcycleModule.CreatePlayerMotorcycle", {});
+  command.Send = [](Commands& cmd) {
+    cmd.MotorcycleModuleCommands.CreatePlayerMotorcycle();
+    return std::string("charge ") +
+           std::to_string(cmd.MotorcycleModuleCommands->GetChargeValue(cmd.MotorcycleModuleCommands->GetPlayerMotorcycleID()));
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan FuelMotorcycle(const Commands& c) {
+  const std::vector<int32_t> slots = SlotsOf(c, BikeFuel);
+  if (slots.empty()) return Skip("the inventory holds no fuel");
+  if (!c.MotorcycleModuleCommands->PlayerHasMotorcycle()) return Skip("the player has no motorcycle");
+  const WithIdItemHashName bike = c.MotorcycleModuleCommands->GetPlayerMotorcycleID();
+  const int32_t slot = slots.front();
+  PlannedCommand command;
+  command.Text = CommandText("MotorcycleModule.TryMoveInventoryElementToFuelStorageFirstFreeSlot",
+                             {StorageArgument(Inventory), Number("slot", slot), Number("motorcycle", bike.Value)});
+  command.Send = [slot, bike](Commands& cmd) {
+    return std::string(cmd.MotorcycleModuleCommands.TryMoveInventoryElementToFuelStorageFirstFreeSlot(Inventory, slot, bike)
+                           ? "in the fuel slot"
+                           : "no free fuel slot");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan ChargeMotorcycle(const Commands& c) {
+  if (!c.MotorcycleModuleCommands->PlayerHasMotorcycle()) return Skip("the player has no motorcycle");
+  const WithIdItemHashName bike = c.MotorcycleModuleCommands->GetPlayerMotorcycleID();
+  PlannedCommand command;
+  command.Text = CommandText("MotorcycleModule.TryChargeWithUnitFuel", {Number("motorcycle", bike.Value)});
+  command.Send = [bike](Commands& cmd) {
+    const bool charged = cmd.MotorcycleModuleCommands.TryChargeWithUnitFuel(bike);
+    return std::string(charged ? "charged" : "not charged") + ", charge " +
+           std::to_string(cmd.MotorcycleModuleCommands->GetChargeValue(bike));
+  };
+  return {std::move(command), {}};
+}
+
+// A trip of seconds base seconds from one place to the other; the bundled coefficients make each
+// one short enough to end at once.
+StepPlan Travel(const Commands& c, const std::string& from, const std::string& to, uint32_t seconds, TravelType type) {
+  const auto& travel = c.GlobalMapTravelModuleCommands;
+  if (!travel->IsOnLocationIgnoreSubLocations(from)) return Skip("the player rests elsewhere than " + from);
+  PlannedCommand command;
+  command.Text = CommandText("GlobalMapTravelModule.StartTravelTo",
+                             {Text("location", to), Number("seconds", static_cast<int32_t>(seconds)),
+                              {"type", std::string(*EnumName(type))}});
+  command.Send = [to, seconds, type](Commands& cmd) {
+    const bool started = cmd.GlobalMapTravelModuleCommands.StartTravelTo(to, seconds, type);
+    return std::string(started ? "started, " : "refused, ") + TravelText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan EndTrip(const Commands& c) {
+  const auto& travel = c.GlobalMapTravelModuleCommands;
+  if (travel->GetFromTravel() == travel->GetToTravel()) return Skip("no trip to end");
+  PlannedCommand command;
+  command.Text = CommandText("GlobalMapTravelModule.EndTravel", {});
+  command.Send = [](Commands& cmd) {
+    cmd.GlobalMapTravelModuleCommands.EndTravel();
+    return "on " + TravelText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+const std::string RoadTrigger = "driftwood_crabs";
+
+StepPlan FireSpawnTrigger(const Commands& c) {
+  const auto& spawn = c.SpawnTriggerModuleCommands;
+  if (!spawn->CanTrigger(RoadTrigger) &&
+      !(spawn->CanProcessTriggerByCount(RoadTrigger) && spawn->CanProcessTriggerByCd(RoadTrigger)))
+    return Skip("the trigger may not fire again yet");
+  PlannedCommand command;
+  command.Text = CommandText("SpawnTriggerModule.Trigger", {Text("trigger", RoadTrigger)});
+  command.Send = [](Commands& cmd) {
+    cmd.SpawnTriggerModuleCommands.Trigger(RoadTrigger);
+    return "next wave " + std::to_string(cmd.SpawnTriggerModuleCommands->GetNextWaveIndex(RoadTrigger));
+  };
+  return {std::move(command), {}};
+}
+
+std::string RemainingCrabs(const Commands& c) {
+  const Dictionary<std::string, int32_t> left = c.SpawnTriggerModuleCommands->GetRemainingEnemies(RoadIsland);
+  const int32_t* crabs = left.Find("crab");
+  return std::to_string(crabs != nullptr ? *crabs : 0) + " crabs about";
+}
+
+StepPlan SendWave(const Commands& c) {
+  const auto& spawn = c.SpawnTriggerModuleCommands;
+  if (!spawn->CanSpawnNextWave(RoadTrigger)) return Skip("no wave is due");
+  PlannedCommand command;
+  command.Text = CommandText("SpawnTriggerModule.SpawnEnemies", {Text("trigger", RoadTrigger), Text("wave", "crab_wave")});
+  command.Send = [](Commands& cmd) {
+    cmd.SpawnTriggerModuleCommands.SpawnEnemies(RoadTrigger, "crab_wave");
+    return RemainingCrabs(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan KillWaveCrab(const Commands& c) {
+  const Dictionary<std::string, int32_t> left = c.SpawnTriggerModuleCommands->GetRemainingEnemies(RoadIsland);
+  const int32_t* crabs = left.Find("crab");
+  if (crabs == nullptr || *crabs < 1) return Skip("no crab of a wave is about");
+  PlannedCommand command;
+  command.Text = CommandText("SpawnTriggerModule.EnemyDied", {Text("location", RoadIsland), Text("enemy", "crab")});
+  command.Send = [](Commands& cmd) {
+    cmd.SpawnTriggerModuleCommands.EnemyDied(RoadIsland, "crab");
+    return RemainingCrabs(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Gets the motorcycle and charges it with a can of fuel, rafts to the island, where its spawn
+// trigger sends a wave of crabs and one of them dies, runs home, then rides there and back; each
+// trip moves the clock by its base minutes.
+// Runs while the energy pays for it, else walks: a refused run would leave the player on the
+// island, away from the motorcycle, for every later run.
+StepPlan RunOrWalk(const Commands& c, const std::string& from, const std::string& to, uint32_t seconds) {
+  const auto& travel = c.GlobalMapTravelModuleCommands;
+  if (travel->IsNotEnoughEnergy(seconds)) return Travel(c, from, to, 1, TravelType::Walk);
+  return Travel(c, from, to, seconds, TravelType::Run);
+}
+
+std::vector<ScriptStep> TravelRoad() {
+  return {
+      {"own the motorcycle", [](const Commands& c) { return OwnMotorcycle(c); }},
+      {"gather fuel", [](const Commands&) { return Gather(BikeFuel, 1); }},
+      {"put the fuel in the motorcycle", [](const Commands& c) { return FuelMotorcycle(c); }},
+      {"charge the motorcycle", [](const Commands& c) { return ChargeMotorcycle(c); }},
+      {"use up spare fuel", [](const Commands& c) { return UseUpBeyond(c, BikeFuel, 0); }},
+      {"raft to the island", [](const Commands& c) { return Travel(c, HomeLocation, RoadIsland, 1, TravelType::Walk); }},
+      {"land on the island", [](const Commands& c) { return EndTrip(c); }},
+      {"fire the island's spawn trigger", [](const Commands& c) { return FireSpawnTrigger(c); }},
+      {"a wave of crabs comes", [](const Commands& c) { return SendWave(c); }},
+      {"a crab of the wave dies", [](const Commands& c) { return KillWaveCrab(c); }},
+      {"run home", [](const Commands& c) { return RunOrWalk(c, RoadIsland, HomeLocation, 300); }},
+      {"land at home", [](const Commands& c) { return EndTrip(c); }},
+      {"ride to the island",
+       [](const Commands& c) { return Travel(c, HomeLocation, RoadIsland, 600, TravelType::Transport); }},
+      {"land on the island by motorcycle", [](const Commands& c) { return EndTrip(c); }},
+      {"ride home", [](const Commands& c) { return Travel(c, RoadIsland, HomeLocation, 600, TravelType::Transport); }},
+      {"land at home by motorcycle", [](const Commands& c) { return EndTrip(c); }},
+  };
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -1389,6 +1552,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   for (ScriptStep& step : CraftingRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : HomeBaseRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : QuestRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : TravelRoad()) script.push_back(std::move(step));
   return script;
 }
 

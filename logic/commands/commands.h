@@ -31,11 +31,15 @@
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
 #include "logic/locations/global_map_region_module.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_resources_module.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/locations/motorcycle_module.h"
+#include "logic/locations/spawn_trigger_module.h"
+#include "logic/locations/time_of_day_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
 #include "logic/progression/quest_items_module.h"
@@ -111,6 +115,20 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.NotControlledDropProvider, type hash 1555517153.
   CAIRN_FACADE_MEMBER(NotControlledDropProvider);
+
+  // CommonModules.MotorcycleModule, type hash 1544966739: the charge, health and storages through
+  // the arrow. TryGetFuelStack changes nothing but is a command: it is numbered and replayed.
+  CAIRN_FACADE_MEMBER(MotorcycleModule, TryChargeWithUnitFuel, SpendCharge, SetFullCharge, TrySeparateBagElementStack,
+                      TryDischargeWithUnitFuel, SetLowCharge, SetPlayerOnMotorcycleState, ApplyDamage,
+                      SetPlayerMotorcycleLocation, CreatePlayerMotorcycle,
+                      TryMoveFuelStorageElementToInventoryFirstFreeSlot, MoveFuelStorageElementToBagStorage,
+                      MoveFuelStorageElementToInventory, SwapBagStorageElements,
+                      TryMoveInventoryElementToBagStorageFirstFreeSlot,
+                      TryMoveBagStorageElementToInventoryFirstFreeSlot, SetFullDischarge,
+                      MoveInventoryElementToFuelStorage, MoveInventoryElementToBagStorage,
+                      MoveBagStorageElementToInventory, SwapFuelStorageElements,
+                      TryMoveInventoryElementToFuelStorageFirstFreeSlot, DeleteBagElement,
+                      ResetTransportPositionOnGlobalMap, MoveBagStorageElementToFuelStorage, TryGetFuelStack);
 
   // CommonModules.LocationObjectsModule, type hash 1523184879: the reads of islands and objects
   // through the arrow.
@@ -215,6 +233,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.DamagePostProcessorModule, type hash 231224833.
   CAIRN_FACADE_MEMBER(DamagePostProcessorModule);
 
+  // CommonModules.TimeOfDayModule, type hash 96433492: GetTime and GetTimeOfDay through the arrow.
+  CAIRN_FACADE_MEMBER(TimeOfDayModule);
+
   // CommonModules.BuffsModule, type hash -180942560: NeedTick, GetActiveBuffs and the bots' reads
   // through the arrow. The bots' calls change the bots' in-memory buffs only: they are neither
   // recorded nor replayed, and nothing of them is saved.
@@ -241,6 +262,9 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.HistoryDataProviderModule, type hash -598445209: GetData through the arrow.
   CAIRN_FACADE_MEMBER(HistoryDataProviderModule);
+
+  // CommonModules.TriggerCheckModule, type hash -618383210: used by other modules only.
+  CAIRN_FACADE_MEMBER(TriggerCheckModule);
 
   // CommonModules.ControlledDropProvider, type hash -702908768: its counts change only inside
   // DropModule's GetDrop and the session start.
@@ -285,6 +309,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.PeriodBuffContainer, type hash -1141920017: driven by the buffs module only.
   CAIRN_FACADE_MEMBER(PeriodBuffContainer);
 
+  // CommonModules.SpawnTriggerModule, type hash -1160314909: the firing and wave checks and the
+  // surviving enemies through the arrow.
+  CAIRN_FACADE_MEMBER(SpawnTriggerModule, EnemyDied, Trigger, SpawnEnemies, ResetLastWaveTime);
+
   // CommonModules.RewardCollectModule, type hash -1190646891: CanCollect through the arrow.
   CAIRN_FACADE_MEMBER(RewardCollectModule);
 
@@ -312,6 +340,10 @@ class Commands final : public CommandFacadeBase {
   // the arrow (XpForLevel raises ArgumentOutOfRangeError for a level the table lacks).
   CAIRN_FACADE_MEMBER(ExperienceModule, AddExp);
 
+  // CommonModules.GlobalMapTravelModule, type hash -1681069161: the position, prices, times and
+  // checks through the arrow; those that read the logic time answer for the timer's time
+  // between commands.
+  CAIRN_FACADE_MEMBER(GlobalMapTravelModule, EndTravel, StartTravelTo, ContinueTravelWithRun);
   // CommonModules.QuestItemsModule, type hash -1703785052: ItemFound through the arrow.
   CAIRN_FACADE_MEMBER(QuestItemsModule);
 

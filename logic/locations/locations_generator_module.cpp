@@ -6,6 +6,7 @@
 
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/progression/quest_defs.h"
 #include "logic/progression/quest_items_module.h"
 #include "logic/progression/statistic_module.h"
@@ -91,6 +92,7 @@ LocationsGeneratorModule::LocationsGeneratorModule(std::shared_ptr<LocationsGene
   for (const LocationDeactivationTrigger* t : AllOrNone<LocationDeactivationTrigger>(definitions))
     deactivationTriggers_[LocationItemHashName(t->LocationId)].push_back(t);
   events_->SubscribeTo(BindEventHandler<&LocationsGeneratorModule::OnGlobalMapEnter>(this));
+  events_->SubscribeTo(BindEventHandler<&LocationsGeneratorModule::OnStartTravel>(this));
   if (homes > 1) {
     LogWarning(logger_.Get(), std::to_string(homes) + " Location records have locationType HomeLocation; the first, " +
                                   home_->Id + ", is the home location");
@@ -419,8 +421,8 @@ bool LocationsGeneratorModule::IsLocationTimeEnds(const LocationGenerationData& 
 }
 
 bool LocationsGeneratorModule::PlayerOn(LocationItemHashName id) const {
-  const locations_standin::ITravelPosition* travel = travel_.Value();
-  return travel != nullptr && travel->IsOnLocation(id.Value);
+  const GlobalMapTravelModule* travel = travel_.Value();
+  return travel != nullptr && travel->IsOnLocation(id);
 }
 
 bool LocationsGeneratorModule::CanDeactivate(const LocationGenerationData& data) const {

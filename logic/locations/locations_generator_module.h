@@ -36,10 +36,12 @@
 #include "logic/items/storages_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/location_objects_standins.h"
+#include "logic/locations/travel_events.h"
 #include "logic/progression/hashed_ids.h"
 
 namespace cairn {
 
+class GlobalMapTravelModule;
 class StatisticModule;
 class QuestItemsModule;
 
@@ -260,6 +262,8 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   LocationGenerationData& Data(LocationItemHashName id);
   Nullable<std::string> IdText(LocationItemHashName id) const;
   void OnGlobalMapEnter(const OnGlobalMapEnterEvent& e);
+  // The trip's start leaves the location travelled from.
+  void OnStartTravel(const StartTravelEvent& e) { ProcessLeaveLocation(LocationItemHashName(e.From)); }
   bool Holds(const BaseTrigger& trigger) const;
   bool EvaluateSet(const std::vector<const BaseLocationTrigger*>& set) const;
   bool IsActivationTrigger(LocationItemHashName id) const;
@@ -282,7 +286,7 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   Logger<LocationsGeneratorModule> logger_;
   StoragesModule* storages_;
   di::LazyDependency<StatisticModule> statistics_;
-  di::LazyDependency<locations_standin::ITravelPosition> travel_;
+  di::LazyDependency<GlobalMapTravelModule> travel_;
   di::LazyDependency<QuestItemsModule> questItems_;
   Dictionary<LocationItemHashName, const Location*> locationsByHash_;
   const Location* home_ = nullptr;

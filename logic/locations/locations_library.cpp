@@ -1,8 +1,10 @@
 #include "logic/locations/locations_library.h"
 
 // The command delegates made here read their arguments through the formats.
+#include "core/defs/definition_catalogue.h"
 #include "core/formats/formats.h"
 #include "logic/locations/global_map_region_module.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/island_object_state_controllers.h"
@@ -11,6 +13,10 @@
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_resources_module.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/locations/motorcycle_module.h"
+#include "logic/locations/path_finder.h"
+#include "logic/locations/spawn_trigger_module.h"
+#include "logic/locations/time_of_day_module.h"
 
 namespace cairn {
 
@@ -31,13 +37,26 @@ void RegisterLocationsModules(GameModules modules) {
       .Add<LocationPetObjectStateController>()
       .Add<IslandObjectsInteractionResolverModule>()
       .Add<LocationObjectsModule>()
-      .Add<LocationResourcesModule>();
+      .Add<LocationResourcesModule>()
+      .Add<MotorcycleModule>()
+      .Add<GlobalMapTravelModule>()
+      .Add<TimeOfDayModule>()
+      .Add<SpawnTriggerModule>()
+      .Add<TriggerCheckModule>();
 }
 
 void RegisterLocationsDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterLocationDefinitionTypes(catalogue);
   RegisterIslandMapDefinitionTypes(catalogue);
   RegisterIslandObjectDefinitionTypes(catalogue);
+  catalogue.Register<MotorcycleSettings>();
+  catalogue.Register<MotorcycleConstants>();
+  catalogue.Register<RaftTravelTime>();
+  catalogue.Register<AmbientMap>();
+  catalogue.Register<SoundGroupMap>();
+  catalogue.Register<SpawnTrigger>();
+  catalogue.Register<SpawnTriggerWave>();
+  catalogue.Register<GlobalMapTravelPoints>();
 }
 
 }  // namespace cairn

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "logic/locations/global_map_travel_module.h"
 #include "core/events/event_errors.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
@@ -44,7 +45,7 @@ PlayerStaminaModule::PlayerStaminaModule(std::shared_ptr<PlayerStaminaState> sta
                                          di::LazyDependency<NoTemporaryStatsResolver> stats, EventManager& events,
                                          di::LazyDependency<health_standin::IPlayerHealth> health,
                                          SharedLogicTime& time, const IDefinitions& definitions,
-                                         di::LazyDependency<travel_standin::IGlobalMapTravel> travel,
+                                         di::LazyDependency<GlobalMapTravelModule> travel,
                                          CommandsHistoryModule& history, Logger<PlayerStaminaModule> logger)
     : SerializableModuleBase(std::move(state)),
       stats_(std::move(stats)),
@@ -94,8 +95,8 @@ void PlayerStaminaModule::ProcessOfflineRegenStamina() {
     }
   }
   if (home == nullptr) throw DefinitionNotFoundError("the definitions hold no home location");
-  const travel_standin::IGlobalMapTravel* travel = travel_.Value();
-  const bool atHome = travel != nullptr && travel->GetToTravel() == LocationItemHashName(home->Id);
+  const GlobalMapTravelModule* travel = travel_.Value();
+  const bool atHome = travel != nullptr && travel->GetToTravel() == home->Id;
   const double rate = static_cast<double>(atHome ? HomeRate : AwayRate);
   const double regain = minutes * rate * static_cast<double>(max);
   LogDebug(logger_.Get(), "Regen stamina after offline " + std::string(atHome ? "True" : "False") + " " +

@@ -39,9 +39,10 @@
 #include "logic/survival/module_drivers.h"
 #include "logic/survival/player_health_standin.h"
 #include "logic/survival/player_stats.h"
-#include "logic/survival/travel_standin.h"
 
 namespace cairn {
+
+class GlobalMapTravelModule;
 
 struct PlayerStaminaState final : ModuleState<PlayerStaminaState> {
   float Stamina = 0;
@@ -85,13 +86,13 @@ class PlayerStaminaModule final : public SerializableModuleBase<PlayerStaminaSta
   using CairnInject =
       di::Inject<std::shared_ptr<PlayerStaminaState>, di::LazyDependency<NoTemporaryStatsResolver>, EventManager&,
                  di::LazyDependency<health_standin::IPlayerHealth>, SharedLogicTime&, const IDefinitions&,
-                 di::LazyDependency<travel_standin::IGlobalMapTravel>, CommandsHistoryModule&,
+                 di::LazyDependency<GlobalMapTravelModule>, CommandsHistoryModule&,
                  Logger<PlayerStaminaModule>>;
 
   PlayerStaminaModule(std::shared_ptr<PlayerStaminaState> state, di::LazyDependency<NoTemporaryStatsResolver> stats,
                       EventManager& events, di::LazyDependency<health_standin::IPlayerHealth> health,
                       SharedLogicTime& time, const IDefinitions& definitions,
-                      di::LazyDependency<travel_standin::IGlobalMapTravel> travel, CommandsHistoryModule& history,
+                      di::LazyDependency<GlobalMapTravelModule> travel, CommandsHistoryModule& history,
                       Logger<PlayerStaminaModule> logger);
 
   // Direct read: stamina over the computed maximum; 0 while the maximum is 0 or less.
@@ -118,7 +119,7 @@ class PlayerStaminaModule final : public SerializableModuleBase<PlayerStaminaSta
   di::LazyDependency<health_standin::IPlayerHealth> health_;
   SharedLogicTime* time_;
   const IDefinitions* definitions_;
-  di::LazyDependency<travel_standin::IGlobalMapTravel> travel_;
+  di::LazyDependency<GlobalMapTravelModule> travel_;
   CommandsHistoryModule* history_;
   Logger<PlayerStaminaModule> logger_;
   List<Stats> statTypes_{Stats::Stamina};

@@ -308,12 +308,13 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // near the end of its cycle the crate may give one find only (then its second find is
       // neither taken nor used up), and the chest's roll may leave out the rope, the axe or the
       // boost (then there is none to use up).
-      // The survival road skips what logic time has not made due yet.
+      // The survival road skips what logic time has not made due yet. The travel road skips the
+      // motorcycle owned already, and the use-up of fuel when the fuel went into the motorcycle.
       const int32_t waiting = Occurrences(run.Out, ": skipped, nothing wants a tick\n") +
                               Occurrences(run.Out, ": skipped, no advert point left\n") +
                               Occurrences(run.Out, ": skipped, no buff is due\n");
-      EXPECT_GE(run.Result.Skipped - waiting, 3) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5) << "run " << i << "\n" << run.Out;
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }

@@ -16,6 +16,7 @@
 #include "logic/commerce/items_trade_module.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/work_benches_module.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/progression/statistic_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_resources_module.h"
@@ -437,10 +438,10 @@ TEST(LocationLife, EnteringLeavingAndResettingWithSubLocations) {
 TEST(LocationLife, ActivationWaitsForTriggersAndDeactivationSparesThePlayersLocation) {
   ItemsCore c = MakeCore();
   auto& gen = *c.Get<LocationsGeneratorModule>();
-  auto& log = *c.Get<WorldLog>();
   Ok(c, kGenerator, "EnterGlobalMap");
   EXPECT_TRUE(gen.IsLocationActive(LocationItemHashName("isle_d"))) << "no triggers, no delay";
-  log.StandingOn = LocationItemHashName("isle_d").Value;
+  auto& travel = dynamic_cast<GlobalMapTravelModuleState&>(c.Get<GlobalMapTravelModule>()->ModuleState());
+  travel.From = travel.To = "isle_d";  // resting on the island
   EXPECT_FALSE(gen.CanDeactivate(LocationItemHashName("isle_d")));
   EXPECT_FALSE(gen.TryDeactivate(LocationItemHashName("isle_d")));
   EXPECT_EQ(gen.GetLocationTimeLeft(LocationItemHashName("isle_d")).Value, -1) << "no life time";

@@ -20,8 +20,8 @@ namespace cairn::locations_test {
 struct WorldLog {
   std::vector<std::string> Calls;
   AbsPctModificator PetBonus;
-  int32_t StandingOn = 0;            // the location hash the player is on
 };
+
 // Registered after the game's own experience access, so it records the gains in its place.
 class FakeExperience final : public experience_standin::IExperienceGain {
  public:
@@ -46,7 +46,6 @@ class WorldLogInstaller final : public IServiceInstaller {
 
 class FakeWorld final : public ISharedModule,
                         public locations_standin::ICollectableItems,
-                        public locations_standin::ITravelPosition,
                         public IUniqueTrades,
                         public IPetTemplates,
                         public ISpawnPetChanceModifier {
@@ -54,7 +53,7 @@ class FakeWorld final : public ISharedModule,
   CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
   using CairnInterfaces =
       di::Interfaces<IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier,
-                     locations_standin::ICollectableItems, locations_standin::ITravelPosition>;
+                     locations_standin::ICollectableItems>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeWorld(WorldLog& log) : log_(&log) {}
 
@@ -66,7 +65,6 @@ class FakeWorld final : public ISharedModule,
   void IncreaseCounter(const std::string& id, int32_t count) override {
     Call("collect " + id + " " + std::to_string(count), 0);
   }
-  bool IsOnLocation(int32_t hash) const override { return hash == log_->StandingOn; }
 
  private:
   int32_t Call(std::string what, int32_t answer) {

@@ -22,7 +22,6 @@
 #include "logic/survival/permanent_buffs.h"
 #include "logic/survival/player_health_standin.h"
 #include "logic/survival/stamina_and_stat_ticks.h"
-#include "logic/survival/travel_standin.h"
 
 namespace cairn::survival_test {
 
@@ -33,7 +32,6 @@ using items_test::Quoted;
 struct World {
   float Health = 100;
   std::vector<std::string> Hits;
-  LocationItemHashName Travel;
   bool Premium = false;
   int32_t Level = 1;
   List<ByTagsModifier> BuffDurations;
@@ -67,17 +65,15 @@ inline void WorldInstaller::InstallServices(di::ServiceCollection& services) {
 }
 
 class FakeWorldSources final : public ISharedModule,
-                               public travel_standin::IGlobalMapTravel,
                                public IPremiumStatus,
                                public experience_standin::IExperienceModule,
                                public IConsumablesModifier {
  public:
   CAIRN_MODULE(FakeWorldSources, "Tests.Survival.FakeWorldSources");
-  using CairnInterfaces = di::Interfaces<travel_standin::IGlobalMapTravel, IPremiumStatus,
+  using CairnInterfaces = di::Interfaces<IPremiumStatus,
                                          experience_standin::IExperienceModule, IConsumablesModifier>;
   using CairnInject = di::Inject<World&>;
   explicit FakeWorldSources(World& w) : w_(&w) {}
-  LocationItemHashName GetToTravel() const override { return w_->Travel; }
   bool IsActive() const override { return w_->Premium; }
   int32_t GetLvl() const override { return w_->Level; }
   AbsPctModificator CooldownModifier() const override { return {}; }

@@ -12,6 +12,7 @@
 
 #include "core/events/event_handler.h"
 #include "core/random/argument_errors.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "survival_core.h"
 
 namespace cairn::survival_test {
@@ -293,7 +294,8 @@ TEST(Stamina, ASessionStartAddsWhatWasRegainedWhileClosedAtHomeTwiceAsFast) {
   } cases[] = {{false, 65}, {true, 90}};
   for (const Case& c : cases) {
     Values v;
-    if (c.AtHome) v.W().Travel = LocationItemHashName("home_location");
+    // A new game rests at home; a trip's destination elsewhere counts as away.
+    if (!c.AtHome) dynamic_cast<GlobalMapTravelModuleState&>(v.c.Get<GlobalMapTravelModule>()->ModuleState()).To = "isle";
     v.Change(Stats::Stamina, -60);
     v.c.time += 50 * 60'000 - 1000;  // the session starts 50 minutes after that command
     v.c.Log->clear();

@@ -21,6 +21,9 @@ struct LocationSpec {
   std::string SubLocationOf;             // none when empty
   bool ResetOnLeave = false;
   int CloseCondition = 0;
+  std::string FirstEnterRequirements = "{}";  // the JSON object of item id to count
+  int PlayerLvl = 0;
+  long long LifeTimeSec = -1;
 };
 
 inline std::string LocationRecord(const LocationSpec& s) {
@@ -28,7 +31,7 @@ inline std::string LocationRecord(const LocationSpec& s) {
   auto b = [](bool v) { return std::string(v ? "true" : "false"); };
   return "{\"id\":" + q(s.Id) + ",\"sceneName\":" + q(s.SceneName.empty() ? s.Id + "_scene" : s.SceneName) +
          ",\"closeCondition\":" + std::to_string(s.CloseCondition) + ",\"locationType\":" + q(s.Type) +
-         ",\"resources\":[],\"boxResources\":[],\"firstEnterRequirements\":{},\"nextEnterRequirements\":{},"
+         ",\"resources\":[],\"boxResources\":[],\"firstEnterRequirements\":" + s.FirstEnterRequirements + ",\"nextEnterRequirements\":{},"
          "\"region\":" + q(s.Region) + ",\"islandImage\":" + q("") + ",\"isOpened\":" + b(s.IsOpened) +
          ",\"refreshTimerSec\":" + std::to_string(s.RefreshTimerSec) +
          ",\"lvl\":1,\"pushOnRefresh\":false,\"asResourceSourceOrder\":0,\"recommendedGearScore\":" +
@@ -37,7 +40,8 @@ inline std::string LocationRecord(const LocationSpec& s) {
          ",\"showOnSpawnOrder\":" + std::to_string(s.ShowOnSpawnOrder) +
          ",\"resetOnLeave\":" + b(s.ResetOnLeave) + ",\"activationDelay\":0,\"firstActivationDelay\":0,\"spawnCoolDown\":0,"
          "\"showGlobalMapPointer\":false,\"pointerColor\":" + q("") + ",\"pointerIcon\":" + q("") +
-         ",\"dropLootAfterDeath\":false,\"playerLvl\":0,\"lifeTime\":-1,\"showDifficultPanel\":false,"
+         ",\"dropLootAfterDeath\":false,\"playerLvl\":" + std::to_string(s.PlayerLvl) +
+         ",\"lifeTime\":" + std::to_string(s.LifeTimeSec) + ",\"showDifficultPanel\":false,"
          "\"colorType\":0,\"locationIdToShow\":" + q("") + ",\"subLocationOf\":" + (s.SubLocationOf.empty() ? std::string("\"null\"") : q(s.SubLocationOf)) +
          ",\"shopResourceID\":{},"
          "\"offerCooldown\":" + std::to_string(s.OfferCooldownSec) +
