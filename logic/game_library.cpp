@@ -4,6 +4,7 @@
 #include "core/modules/module_declaration.h"
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/commerce/commerce_library.h"
+#include "logic/commerce/shop_defs.h"
 #include "logic/crafting/crafting_library.h"
 #include "logic/items/drop_defs.h"
 #include "logic/items/equipment_module.h"
@@ -44,6 +45,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckPlayerStatsDefinitions(definitions);
   CheckExperienceDefinitions(definitions);
   CheckQuestDefinitions(definitions);
+  CheckShopDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {

@@ -18,6 +18,7 @@
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
+#include "core/time/shared_logic_time.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/async/main_loop.h"
 #include "engine/async/thread_synchronizer.h"
@@ -1513,6 +1514,99 @@ std::vector<ScriptStep> TravelRoad() {
   };
 }
 
+// The shop's road: the shop screen opens (conditions and rotations checked), two store purchases
+// arrive through the purchase path (a week of premium and a pouch of 20 coins), a driftwood crate
+// is bought with those 20 coins (so the balance of many runs stays as the older steps leave it),
+// an island is entered, which starts the starter offer, and the offer window sees it and takes it
+// (free) while it runs.
+constexpr const char* ShopCrate = "shop_driftwood_crate";
+constexpr const char* StoreCoins = "cairn.coins.small";
+constexpr const char* StorePremium = "cairn.premium.week";
+constexpr const char* OfferTrigger = "trigger_enter_island";
+constexpr const char* OfferEntry = "shop_starter_offer";
+constexpr const char* StarterOffer = "starter_offer";
+
+std::string CoinsText(const Commands& c) { return std::to_string(c.MoneyModuleCommands->GetMoneyAmount()) + " coins"; }
+
+StepPlan OpenShop() {
+  PlannedCommand command;
+  command.Text = CommandText("ShopModule.RefreshElementsActive", {});
+  command.Send = [](Commands& cmd) {
+    cmd.ShopModuleCommands.RefreshElementsActive();
+    cmd.ShopRotationModuleCommands.UpdateRotations();
+    return std::string("crate ") + (cmd.ShopRotationModuleCommands->CanShowItem(ShopCrate) ? "on sale" : "rotated out");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan BuyInShop(const Commands& c, const char* entry) {
+  if (!c.ShopModuleCommands->IsAvailable(entry)) return Skip(std::string(entry) + " is not available now");
+  PlannedCommand command;
+  command.Text = CommandText("ShopModule.PurchaseForInternal", {Text("id", entry)});
+  command.Send = [entry](Commands& cmd) {
+    const bool granted = cmd.ShopModuleCommands.PurchaseForInternal(entry);
+    return std::string(granted ? "granted" : "refused") + "; " + CoinsText(cmd) + "; " + MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan ReceiveStorePurchase(const Commands& c, const char* product) {
+  // A purchase is applied at the time it is handed in, never before the game's last command; a
+  // clock far behind that (a minute or more) would grant it in the game's past.
+  const int64_t last = c.Core().GetRequiredService<CommandsHistoryModule>()->Data().LastCommandTimeStamp;
+  const int64_t now = c.Core().GetRequiredService<SharedLogicTime>()->GetTimeStamp();
+  if (now + 60'000 < last) return Skip("the clock is behind the game's last command");
+  PlannedCommand command;
+  command.Text = "purchase " + Quoted(product);
+  command.Send = [product, at = std::max(now, last)](Commands& cmd) {
+    const bool granted = cmd.ProcessPurchase(product, at);
+    return std::string(granted ? "granted" : "not granted") + "; premium " +
+           (cmd.PremiumModuleCommands->IsActive() ? "active" : "inactive") + "; " + CoinsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeRunningOffer(const Commands& c) {
+  if (!c.SpecialOfferModuleCommands->IsOfferActive(StarterOffer)) return Skip("the offer is not running");
+  return BuyInShop(c, OfferEntry);
+}
+
+StepPlan FireOfferTrigger() {
+  PlannedCommand command;
+  command.Text = CommandText("SpecialOfferTriggersModule.ProcessTrigger", {Text("triggerId", OfferTrigger)});
+  command.Send = [](Commands& cmd) {
+    cmd.SpecialOfferTriggersModuleCommands.ProcessTrigger(OfferTrigger);
+    return std::to_string(cmd.SpecialOfferModuleCommands->GetActiveOffersCount()) + " offers running";
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SeeOffer(const Commands& c) {
+  const SpecialOfferConfig* offer =
+      c.SpecialOfferModuleCommands->GetFirstNotShowedActiveOffer(SpecialOfferTriggers::EnterToLocation);
+  if (offer == nullptr) return Skip("no offer to show");
+  const std::string id = offer->Id;
+  PlannedCommand command;
+  command.Text = CommandText("SpecialOfferModule.FirstShowOffer", {Text("offerId", id)});
+  command.Send = [id](Commands& cmd) {
+    cmd.SpecialOfferModuleCommands.FirstShowOffer(id);
+    return id + " shown, " + std::to_string(cmd.SpecialOfferModuleCommands->GetShowTimeLeft(id)) + " s left";
+  };
+  return {std::move(command), {}};
+}
+
+std::vector<ScriptStep> ShopRoad() {
+  return {
+      {"open the shop", [](const Commands&) { return OpenShop(); }},
+      {"receive a week of premium from the store", [](const Commands& c) { return ReceiveStorePurchase(c, StorePremium); }},
+      {"receive a pouch of coins from the store", [](const Commands& c) { return ReceiveStorePurchase(c, StoreCoins); }},
+      {"buy a driftwood crate with coins", [](const Commands& c) { return BuyInShop(c, ShopCrate); }},
+      {"enter an island: the offers' trigger", [](const Commands&) { return FireOfferTrigger(); }},
+      {"see the special offer", [](const Commands& c) { return SeeOffer(c); }},
+      {"take the special offer", [](const Commands& c) { return TakeRunningOffer(c); }},
+  };
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -1553,6 +1647,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   for (ScriptStep& step : HomeBaseRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : QuestRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : TravelRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : ShopRoad()) script.push_back(std::move(step));
   return script;
 }
 

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -70,6 +71,9 @@ class CommandFacadeBase {
   di::IServiceProvider& Core() const noexcept { return *_core; }
   const SerializerBase& Serializer() const noexcept { return *_serializer; }
   const std::vector<MemberInfo>& Members() const noexcept { return _members; }
+
+  // A store purchase, granted through the executor's purchase path at the given time.
+  bool ProcessPurchase(const std::string& iapId, int64_t time) { return _commandsExecutor->ProcessPurchase(iapId, time); }
 
   // What every wrapper runs: the executor's ProcessCommand, unchanged.
   template <class T>

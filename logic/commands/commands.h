@@ -12,6 +12,10 @@
 #include "logic/building/building_module.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/shop_rotation_module.h"
+#include "logic/commerce/special_offer_module.h"
 #include "logic/commerce/reward_collect_module.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/in_hand_craft_module.h"
@@ -84,6 +88,10 @@ class Commands final : public CommandFacadeBase {
   // streaks.
   CAIRN_FACADE_MEMBER(PlayerAttackModule, CreateAttackForAttackInfo, ApplyAfterAttackEffect, CreateAttack,
                       CreateReverseAttack);
+
+  // CommonModules.SpecialOfferTriggersModule, type hash 1830904016.
+  CAIRN_FACADE_MEMBER(SpecialOfferTriggersModule, ProcessTrigger);
+
   // CommonModules.LocationResourcesModule, type hash 1800043338: GetLocationIdWithResource through
   // the arrow.
   CAIRN_FACADE_MEMBER(LocationResourcesModule);
@@ -163,6 +171,9 @@ class Commands final : public CommandFacadeBase {
   // GetAllPossibleDropWithLimitChecks through the arrow (the first fills the module's cache of
   // possible drops, which is no saved state).
   CAIRN_FACADE_MEMBER(DropModule, GetDrop);
+
+  // CommonModules.ShopRotationModule, type hash 972896260: CanShowItem through the arrow.
+  CAIRN_FACADE_MEMBER(ShopRotationModule, UpdateRotations);
 
   // CommonModules.ExpBoostModule, type hash 944170492: GetCurrentBoostId, GetStackCount,
   // IsActive, GetNormalizedTimeToEnd, TimeToEnd and Duration through the arrow.
@@ -324,12 +335,21 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(EnergyModule, TryRecoverToMaximum, SpendEnergy, AddEnergy, CheckAndRefreshAdRecoveryPoints,
                       AddEnergyByAd);
 
+  // CommonModules.ShopModule, type hash -1318970650: the limits, availability, time left and
+  // cumulative boxes through the arrow.
+  CAIRN_FACADE_MEMBER(ShopModule, PurchaseForInternal, PurchaseFree, PurchaseForAds, RefreshElementsActive,
+                      ProcessShopResourceFromMail, ProcessShowCumulativePopUp);
+
   // CommonModules.SessionStartSystemModule, type hash -1530729685.
   CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);
 
   // CommonModules.ItemsAbilitiesModule, type hash -1569871632: GetPossibleAbilitiesCount through
   // the arrow.
   CAIRN_FACADE_MEMBER(ItemsAbilitiesModule);
+
+  // CommonModules.PremiumModule, type hash -1570354449: IsActive, WasActive, CanShowWindow and
+  // GetTimeToDeactivate through the arrow.
+  CAIRN_FACADE_MEMBER(PremiumModule, RegisterShow, PurchaseInternal);
 
   // CommonModules.WorkBenchesModule, type hash -1574036831: GetInfo, the speed-up prices and the
   // advert limit through the arrow. GetFabriqueId is a command: it is numbered and replayed.
@@ -372,6 +392,11 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.PlayerPermanentBuffsStatsTrackerModule, type hash -2023890794: a stat bonus
   // source, read by the stats.
   CAIRN_FACADE_MEMBER(PlayerPermanentBuffsStatsTrackerModule);
+
+  // CommonModules.SpecialOfferModule, type hash -2027823763: the offers' records, timers and seen
+  // marks through the arrow.
+  CAIRN_FACADE_MEMBER(SpecialOfferModule, StartOffer, CheckOffersEnd, FirstShowOffer, ProcessNonDisposableOffersAsSeen,
+                      ProcessAllNonDisposableOffersAsSeen, StopOffer, BuyOffer);
 };
 
 }  // namespace cairn

@@ -4,12 +4,25 @@
 #include "core/formats/formats.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/purchase_module.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/shop_rotation_module.h"
+#include "logic/commerce/special_offer_module.h"
 #include "logic/commerce/reward_collect_module.h"
 
 namespace cairn {
 
 void RegisterCommerceModules(GameModules modules) {
-  modules.Add<MoneyModule>().Add<ItemsTradeModule>().Add<RewardCollectModule>();
+  modules.Add<MoneyModule>()
+      .Add<ItemsTradeModule>()
+      .Add<RewardCollectModule>()
+      .Add<PremiumModule>()
+      .Add<ShopModule>()
+      .Add<ShopRotationModule>()
+      .Add<SpecialOfferModule>()
+      .Add<SpecialOfferTriggersModule>()
+      .Add<PurchaseModule>();
 }
 
 }  // namespace cairn

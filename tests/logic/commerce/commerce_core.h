@@ -39,6 +39,7 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
       {"a byte", {{"sand", 255}}},
       {"over a byte", {{"sand", 256}}},
       {"negative", {{"sand", -2}}},
+      {"hundred coins", {{"coins", 100}}},
   };
   return drops;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // A logic core over the items and survival modules for the tests, with stand-ins for what is
-// built elsewhere: modules named like the game's tickables and session-start handlers, and a
-// premium status. Commands go through the command
-// processor with the logic serializer; events are recorded by name.
+// built elsewhere: modules named like the game's tickables and session-start handlers. Commands
+// go through the command processor with the logic serializer; events are recorded by name.
 
 #include <array>
 #include <cstdint>
@@ -30,7 +29,6 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "core/time/system_timer.h"
 #include "items_test_defs.h"
-#include "logic/commerce/premium_status.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/game_item_storage.h"
@@ -59,7 +57,6 @@ struct DriverLog {
   std::vector<std::string> Started;
   std::vector<std::string> NeedTickAsked;
   bool WantTick = true;
-  bool PremiumActive = false;
 };
 
 struct DriverName {
@@ -72,19 +69,16 @@ struct DriverName {
 
 // The game's tickables and session-start handlers by full name (the storage names, mail,
 // equipment, item abilities, drop, experience boost, experience, health, location generator,
-// work bench, recipe category, energy, hunger and thirst, stamina, buffs and permanent-buff
-// tracker modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 10> kDriverNames = {{
+// work bench, recipe category, energy, hunger and thirst, stamina, buffs, permanent-buff tracker,
+// shop, premium, special offer and weekly quest modules are real), each with what it answers.
+inline constexpr std::array<DriverName, 7> kDriverNames = {{
     {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
     {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
     {"CommonModules.PetsModule", true, TickMode::All, false, true},
-    {"CommonModules.ShopModule", true, TickMode::All, false, true},
-    {"CommonModules.PremiumModule", true, TickMode::All, false, true},
     {"CommonModules.MissingItemsCheckModule", false, TickMode::All, false, true},
     {"CommonModules.RateUsModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},
-    {"CommonModules.SpecialOfferModule", false, TickMode::All, false, true},
 }};
 
 template <size_t I>
@@ -92,16 +86,12 @@ using NamedInterfaces = std::conditional_t<
     kDriverNames[I].Ticks && kDriverNames[I].StartsSession, di::Interfaces<ITickable, ISessionStartHandler>,
     std::conditional_t<kDriverNames[I].Ticks, di::Interfaces<ITickable>, di::Interfaces<ISessionStartHandler>>>;
 
-// A stand-in named like one of the game's modules, taking part where that module does. The
-// premium module's stand-in also answers the premium status.
+// A stand-in named like one of the game's modules, taking part where that module does.
 template <size_t I>
-class NamedDriverModule final : public ISharedModule, public ITickable, public ISessionStartHandler,
-                                public IPremiumStatus {
+class NamedDriverModule final : public ISharedModule, public ITickable, public ISessionStartHandler {
  public:
   CAIRN_MODULE(NamedDriverModule, kDriverNames[I].Name);
-  using CairnInterfaces = std::conditional_t<kDriverNames[I].Name == std::string_view("CommonModules.PremiumModule"),
-                                             di::Interfaces<ITickable, ISessionStartHandler, IPremiumStatus>,
-                                             NamedInterfaces<I>>;
+  using CairnInterfaces = NamedInterfaces<I>;
   using CairnInject = di::Inject<DriverLog&>;
   explicit NamedDriverModule(DriverLog& log) : log_(&log) {}
 
@@ -113,7 +103,6 @@ class NamedDriverModule final : public ISharedModule, public ITickable, public I
   }
   void Tick() override { log_->Ticked.emplace_back(kDriverNames[I].Name); }
   void HandleSessionStart() override { log_->Started.emplace_back(kDriverNames[I].Name); }
-  bool IsActive() const override { return log_->PremiumActive; }
 
  private:
   DriverLog* log_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/hash_helper.h"
+#include "logic/commerce/premium_module.h"
 #include "logic/items/items_library.h"
 #include "logic/survival/driver_modules.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
@@ -78,7 +79,8 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.EnergyModule" || name == "CommonModules.PlayerStaminaModule" ||
          name == "CommonModules.BuffsModule" || name == "CommonModules.PlayerPermanentBuffsStatsTrackerModule" ||
          name == "CommonModules.PlayerHealthModule" || name == "CommonModules.ExperienceModule" ||
-         name == "CommonModules.WeeklyQuestsModule";
+         name == "CommonModules.WeeklyQuestsModule" || name == "CommonModules.ShopModule" ||
+         name == "CommonModules.PremiumModule" || name == "CommonModules.SpecialOfferModule";
 }
 
 Names StandInsOnly(Names names) {
@@ -157,10 +159,9 @@ TEST(Globals, AnswersThePremiumStatus) {
   auto globals = c.Get<Globals>();
   ASSERT_NE(globals, nullptr);
   EXPECT_FALSE(globals->IsPremium());
-  c.Get<DriverLog>()->PremiumActive = true;
-  EXPECT_TRUE(globals->IsPremium());
-  ItemsCore withoutPremium;
-  EXPECT_FALSE(withoutPremium.Get<Globals>()->IsPremium()) << "no premium module: never premium";
+  auto& premium = static_cast<PremiumModuleState&>(c.Get<PremiumModule>()->ModuleState());
+  premium.EndTimeStamp = c.Timer->Now + 1;
+  EXPECT_TRUE(globals->IsPremium()) << "the premium module's status";
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "logic/commerce/premium_module.h"
+
+#include <stdexcept>
+
+#include "core/events/logic_events.h"
+#include "logic/survival/stats.h"
+
+namespace cairn {
+namespace {
+
+// A document without premium constants (a test's) offers no banner and no bonus.
+const PremiumConstants& ConstantsOf(const IDefinitions& definitions) {
+  static const PremiumConstants none;
+  const auto all = AllOrNone<PremiumConstants>(definitions);
+  return all.empty() ? none : *all.front();
+}
+
+}  // namespace
+
+PremiumModule::PremiumModule(std::shared_ptr<PremiumModuleState> state, EventManager& events, SharedLogicTime& time,
+                             const IDefinitions& definitions, MoneyModule& money,
+                             di::LazyDependency<ExpBoostModule> boosts,
+                             di::LazyDependency<experience_standin::IExperienceModule> experience,
+                             di::LazyDependency<shop_standin::IBanners> banners)
+    : SerializableModuleBase(std::move(state)),
+      events_(&events),
+      time_(&time),
+      definitions_(&definitions),
+      money_(&money),
+      boosts_(std::move(boosts)),
+      experience_(std::move(experience)),
+      banners_(std::move(banners)) {
+  for (Stats stat : StatUtil::AllStats()) _statsBonuses.Add(stat, AbsPctModificator{});
+}
+
+void PremiumModule::RegisterShow() { State().LastWindowShowTimeStamp = Now(); }
+
+void PremiumModule::PurchaseInternal(const std::string& id) {
+  if (id.empty()) return;
+  const PremiumShopResource* entry = nullptr;
+  if (!definitions_->TryGetValue(id, entry) || entry == nullptr || !entry->IsInternal) return;
+  if (entry->InternalPrice > 0 && !money_->SpendMoney(entry->InternalPrice)) return;
+  ProcessPurchase(entry);
+}
+
+bool PremiumModule::ProcessPurchase(const PremiumShopResource* shopRes) {
+  if (shopRes == nullptr) return false;
+  events_->PushEvent(PremiumPurchaseEvent{*shopRes});
+  Activate(shopRes->PremiumId);
+  return true;
+}
+
+void PremiumModule::Activate(const std::string& premiumId) {
+  const bool wasActive = IsActive();
+  const PremiumTypeItem* premium = nullptr;
+  if (!definitions_->TryGetValue(premiumId, premium) || premium == nullptr)
+    throw std::invalid_argument("premium " + premiumId + " not exists");
+  const SharedLogicTimeStamp now = Now();
+  int64_t base = now;
+  if (wasActive) {
+    base = State().EndTimeStamp;
+  } else {
+    State().LastStartTimeStamp = now;
+  }
+  State().EndTimeStamp = base + static_cast<int64_t>(premium->Days) * kDayMs;
+  State().DeactivationPassed = false;
+  events_->PushEvent(PremiumActivateEvent{premiumId, !wasActive});
+  ProcessPremiumTypeImpact(*premium);
+  ProcessPremiumImpact();
+}
+
+void PremiumModule::ProcessPremiumTypeImpact(const PremiumTypeItem& premium) {
+  const IWithIdItemDefinition* record = nullptr;
+  if (!definitions_->TryGetValue(premium.ExpBoostId, record) || record == nullptr)
+    throw std::invalid_argument("premium " + premium.Id + ": boost " + premium.ExpBoostId + " not exists");
+  if (const auto* boost = dynamic_cast<const ExpBoostItem*>(record)) {
+    ExpBoostModule* boosts = boosts_.Value();
+    if (boosts == nullptr) throw std::logic_error("no experience boost module to start " + boost->Id);
+    boosts->Activate(*boost);
+  }
+}
+
+void PremiumModule::ProcessPremiumImpact() {
+  const auto& constants = ConstantsOf(*definitions_);
+  const bool active = IsActive();
+  if (shop_standin::IBanners* banners = banners_.Value()) {
+    banners->SetBannerAvailability(constants.ActiveBannerId, active);
+    banners->SetBannerAvailability(constants.NotActiveBannerId, !active);
+  }
+  _statsBonuses.At(Stats::AutoMoveSpeed) = active ? AbsPctModificator{0, constants.AutoMoveSpeedPct} : AbsPctModificator{};
+}
+
+bool PremiumModule::IsActive() const { return time_->GetTimeStamp() < State().EndTimeStamp; }
+
+bool PremiumModule::WasActive() const { return State().LastStartTimeStamp < State().EndTimeStamp; }
+
+bool PremiumModule::CanShowWindow() const {
+  const auto& constants = ConstantsOf(*definitions_);
+  const experience_standin::IExperienceModule* experience = experience_.Value();
+  const int32_t level = experience == nullptr ? 1 : experience->GetLvl();
+  if (level < constants.MinShowLvl) return false;
+  // Single precision on purpose: the window's timer compares in floats.
+  const float shown = static_cast<float>(State().LastWindowShowTimeStamp.Value);
+  const float now = static_cast<float>(time_->GetTimeStamp().Value);
+  return shown + constants.WindowCooldownTime <= now;
+}
+
+int64_t PremiumModule::GetTimeToDeactivate() const {
+  return IsActive() ? State().EndTimeStamp - time_->GetTimeStamp() : 0;
+}
+
+bool PremiumModule::NeedToDeactivate() const { return !IsActive() && WasActive() && !State().DeactivationPassed; }
+
+void PremiumModule::Tick() {
+  if (!NeedToDeactivate()) return;
+  events_->PushEvent(PremiumDeactivateEvent{});
+  State().DeactivationPassed = true;
+  ProcessPremiumImpact();
+}
+
+}  // namespace cairn
