@@ -11,6 +11,7 @@
 #include "logic/items/items_abilities_module.h"
 #include "logic/items/items_definition_types.h"
 #include "logic/items/items_library.h"
+#include "logic/items/loot_box_module.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_library.h"
@@ -37,6 +38,7 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
 void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckDropDefinitions(definitions);
   CheckEquipmentDefinitions(definitions);
+  CheckItemUseDefinitions(definitions);
   CheckItemAbilityDefinitions(definitions);
   CheckLocationDefinitions(definitions);
   CheckTravelDefinitions(definitions);

@@ -269,17 +269,19 @@ StepPlan TakeDropItem(const std::shared_ptr<OpenedDrop>& opened, size_t index) {
 // A gift that waits in the mail until it is taken; the gift never expires.
 constexpr const char* GiftItem = "leather_vest";
 
-StepPlan ReceiveGift() {
+StepPlan ReceiveByMail(std::string item) {
   PlannedCommand command;
   command.Text = CommandText("MailStorageModule.AddItem",
-                             {{"item", "(" + Quoted(GiftItem) + ", 1)"}, {"source", Quoted("gift")},
+                             {{"item", "(" + Quoted(item) + ", 1)"}, {"source", Quoted("gift")},
                               {"isFromShop", "false"}, {"lifeTime", "-1"}, {"silence", "false"}});
-  command.Send = [](Commands& cmd) {
-    cmd.MailStorageModuleCommands.AddItem(MailItemRequest{GiftItem, 1}, "gift", false, MailStorageModule::Unlimited, false);
+  command.Send = [item = std::move(item)](Commands& cmd) {
+    cmd.MailStorageModuleCommands.AddItem(MailItemRequest{item, 1}, "gift", false, MailStorageModule::Unlimited, false);
     return MailCount(cmd);
   };
   return {std::move(command), {}};
 }
+
+StepPlan ReceiveGift() { return ReceiveByMail(GiftItem); }
 
 StepPlan TakeFirstMail(const Commands& c) {
   if (c.MailStorageModuleCommands->GetAllItems().empty()) return Skip("no mail");
@@ -1607,6 +1609,129 @@ std::vector<ScriptStep> ShopRoad() {
   };
 }
 
+// --- using things ------------------------------------------------------------------------------
+
+std::string FastSlotText(const Commands& c) {
+  const GameItemsStack& stack = c.EquipmentModuleCommands->GetEquip(EquipType::Fastslot);
+  const auto id = stack.ItemId();
+  return "quick slot: " + (stack.IsEmpty() || !id ? std::string("empty") : std::string(*id) + " " + std::to_string(stack.Count));
+}
+
+StepPlan PutInQuickSlot(const Commands& c, std::string_view item) {
+  const std::vector<int32_t> slots = SlotsOf(c, item);
+  if (slots.empty()) return Skip("no " + std::string(item) + " in the inventory");
+  const int32_t slot = slots.front();
+  PlannedCommand command;
+  command.Text = CommandText("EquipmentModule.EquipFirstCompatibleFastUsageSlot",
+                             {StorageArgument(Inventory), Number("slotIndex", slot)});
+  command.Send = [slot](Commands& cmd) {
+    cmd.EquipmentModuleCommands.EquipFirstCompatibleFastUsageSlot(Inventory, slot);
+    return FastSlotText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan UseQuickSlot(const Commands& c) {
+  if (c.EquipmentModuleCommands->IsEmpty(EquipType::Fastslot)) return Skip("the quick slot is empty");
+  PlannedCommand command;
+  command.Text = CommandText("ItemsUsingModule.UseFastUsageSlot", {{"type", "Fastslot"}});
+  command.Send = [](Commands& cmd) {
+    cmd.ItemsUsingModuleCommands.UseFastUsageSlot(EquipType::Fastslot);
+    return FastSlotText(cmd) + "; shells: " + std::to_string(InventoryOf(cmd).Count("shell"));
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan EmptyQuickSlot(const Commands& c) {
+  if (c.EquipmentModuleCommands->IsEmpty(EquipType::Fastslot)) return Skip("the quick slot is empty");
+  const int32_t to = InventoryOf(c).GetFreeStackIndex();
+  if (to < 0) return Skip("no free inventory slot");
+  PlannedCommand command;
+  command.Text = CommandText("EquipmentModule.SwapFastUsageSlot",
+                             {{"type", "Fastslot"}, StorageArgument(Inventory), Number("slotIndex", to)});
+  command.Send = [to](Commands& cmd) {
+    cmd.EquipmentModuleCommands.SwapFastUsageSlot(EquipType::Fastslot, Inventory, to);
+    return FastSlotText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+constexpr const char* BoxItem = "driftwood_box";
+
+
+// The index of the newest mail holding the item, or -1.
+int32_t NewestMailWith(const Commands& c, std::string_view item) {
+  const List<MailObject>& mails = c.MailStorageModuleCommands->GetAllItems();
+  for (size_t i = mails.size(); i-- > 0;)
+    for (const MailItem& pair : mails[i].Items)
+      if (pair.Key == GameItemHashName(std::string(item))) return static_cast<int32_t>(i);
+  return -1;
+}
+
+StepPlan OpenBoxFromMail(const Commands& c) {
+  const int32_t index = NewestMailWith(c, BoxItem);
+  if (index < 0) return Skip("no box in the mail");
+  PlannedCommand command;
+  command.Text = CommandText("LootBoxModuleSystem.OpenFromMail", {Number("index", index)});
+  command.Send = [index](Commands& cmd) {
+    const auto found = cmd.LootBoxModuleSystemCommands.OpenFromMail(index);
+    if (!found) return std::string("no box opened");
+    std::string text = "found";
+    for (const auto& [id, count] : *found) text += " " + id + " x" + std::to_string(count);
+    return text + "; " + MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Takes the newest mail holding the item (the box's finds and what was sent again go there).
+StepPlan TakeMailWith(const Commands& c, std::string item) {
+  const int32_t index = NewestMailWith(c, item);
+  if (index < 0) return Skip("no " + item + " in the mail");
+  if (!c.MailStorageModuleCommands->CanTakeMailItem(index)) return Skip("the mail finds no place");
+  PlannedCommand command;
+  command.Text = CommandText("MailStorageModule.TakeMailItem", {Number("objIndex", index)});
+  command.Send = [index](Commands& cmd) {
+    cmd.MailStorageModuleCommands.TakeMailItem(index);
+    return MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan CraftFromPlayerStorages(std::string recipe, std::string resource) {
+  PlannedCommand command;
+  command.Text = CommandText("InHandCraftModule.Craft", {{"recipeId", Quoted(recipe)}});
+  command.Send = [recipe, resource](Commands& cmd) {
+    const int32_t before = cmd.ResourcesSpendModuleCommands->GetCountInPlayerStorages(resource);
+    const bool crafted = cmd.InHandCraftModuleCommands.Craft(recipe);
+    const int32_t after = cmd.ResourcesSpendModuleCommands->GetCountInPlayerStorages(resource);
+    return std::string(crafted ? "crafted" : "not crafted") + "; " + resource + " in the player's storages " +
+           std::to_string(before) + " -> " + std::to_string(after);
+  };
+  return {std::move(command), {}};
+}
+
+// Eats a coconut from a quick slot (its shell lands in the inventory), opens a driftwood box
+// from the mail and takes what it gave, and crafts a rope paid from the player's storages; then
+// uses all of it up, so that many runs never fill the inventory.
+void AppendItemUse(std::vector<ScriptStep>& script) {
+  const std::vector<ScriptStep> road = {
+      {"gather coconuts", [](const Commands&) { return Gather("coconut", 2); }},
+      {"put the coconuts in a quick slot", [](const Commands& c) { return PutInQuickSlot(c, "coconut"); }},
+      {"eat a coconut from the quick slot", [](const Commands& c) { return UseQuickSlot(c); }},
+      {"take the coconuts out of the quick slot", [](const Commands& c) { return EmptyQuickSlot(c); }},
+      {"use up spare coconuts", [](const Commands& c) { return UseUpBeyond(c, "coconut", 0); }},
+      {"use up spare shells", [](const Commands& c) { return UseUpBeyond(c, "shell", 0); }},
+      {"receive a driftwood box by mail", [](const Commands&) { return ReceiveByMail(BoxItem); }},
+      {"open the driftwood box from the mail", [](const Commands& c) { return OpenBoxFromMail(c); }},
+      {"take the box's rope from the mail", [](const Commands& c) { return TakeMailWith(c, "rope"); }},
+      {"gather fiber to pay with", [](const Commands&) { return Gather("fiber", 3); }},
+      {"craft a rope paid from the player's storages",
+       [](const Commands&) { return CraftFromPlayerStorages("rope_craft", "fiber"); }},
+      {"use up spare ropes", [](const Commands& c) { return UseUpBeyond(c, "rope", 0); }},
+  };
+  for (const ScriptStep& step : road) script.push_back(step);
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript() {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -1648,6 +1773,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   for (ScriptStep& step : QuestRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : TravelRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : ShopRoad()) script.push_back(std::move(step));
+  AppendItemUse(script);
   return script;
 }
 

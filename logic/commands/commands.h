@@ -28,9 +28,14 @@
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_abilities_handler.h"
 #include "logic/items/items_abilities_module.h"
+#include "logic/items/items_cooldown_module.h"
 #include "logic/items/items_init_module.h"
+#include "logic/items/items_using_module.h"
+#include "logic/items/loot_box_module.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/items/missing_items_check_module.h"
 #include "logic/items/player_inventory_module.h"
+#include "logic/items/resources_spend_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
@@ -79,6 +84,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.ItemsTradeModule, type hash 2106242340.
   CAIRN_FACADE_MEMBER(ItemsTradeModule, UnRegisterTrade, CompleteTrade, AddItemsFromStorage, RegisterTrade);
 
+  // CommonModules.ResourcesSpendModule, type hash 2088018069: GetCountInPlayerStorages through the
+  // arrow; it spends inside other modules' commands only.
+  CAIRN_FACADE_MEMBER(ResourcesSpendModule);
+
   // CommonModules.NoTemporaryStatsResolver, type hash 1914951355: the computed stats, read through
   // the arrow.
   CAIRN_FACADE_MEMBER(NoTemporaryStatsResolver);
@@ -114,6 +123,10 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.PlayerDamageReceiveModule, type hash 1700403767.
   CAIRN_FACADE_MEMBER(PlayerDamageReceiveModule, ProceedCrystalDamage, ProceedDamage);
+
+  // CommonModules.ItemsUsingModule, type hash 1677341102: CanUse and CanUseConsumables through the
+  // arrow.
+  CAIRN_FACADE_MEMBER(ItemsUsingModule, UseItem, UseFastUsageSlot, TutorialFastSlotUse);
 
   // CommonModules.MoneyModule, type hash 1632640426.
   CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
@@ -210,6 +223,9 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(BuildingModule, OpenRegion, SpendAndApplyBuildOnSubAnchor, SpendAndApplyOnFoundationBuild,
                       MoveToFoundationAnchor, ChangeSubAnchor, SpendForUpgrade, ProcessBoxContainerInteraction,
                       MoveToSubAnchor, RemoveBuild, SetRotation, Upgrade);
+  // CommonModules.MissingItemsCheckModule, type hash 643085466: HasNewAddedItems and
+  // GetLastGetItems through the arrow.
+  CAIRN_FACADE_MEMBER(MissingItemsCheckModule, ProcessSeenChanges);
 
   // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
   // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.
@@ -246,6 +262,8 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.TimeOfDayModule, type hash 96433492: GetTime and GetTimeOfDay through the arrow.
   CAIRN_FACADE_MEMBER(TimeOfDayModule);
+  // CommonModules.LootBoxModuleSystem, type hash -51106736.
+  CAIRN_FACADE_MEMBER(LootBoxModuleSystem, OpenFromMail, OpenFromStorage);
 
   // CommonModules.BuffsModule, type hash -180942560: NeedTick, GetActiveBuffs and the bots' reads
   // through the arrow. The bots' calls change the bots' in-memory buffs only: they are neither
@@ -294,6 +312,9 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.PermanentBuffsContainer, type hash -844147917: driven by the buffs module only.
   CAIRN_FACADE_MEMBER(PermanentBuffsContainer);
+
+  // CommonModules.ItemsCooldownModule, type hash -875423081: GetLeftTime through the arrow.
+  CAIRN_FACADE_MEMBER(ItemsCooldownModule, StoreTimeStamp);
 
   // CommonModules.AttackPreProcessModule, type hash -917456544.
   CAIRN_FACADE_MEMBER(AttackPreProcessModule);
@@ -370,7 +391,8 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.EquipmentModule, type hash -1723142438.
   CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, ProceedInteract, SwitchWeapon, EquipArmor, TryEquipArmorFromPlayerStorage,
                             EquipAllFromInventory, DeleteSlotItem, EquipBag, EquipMainWeaponOnUse, EquipWeapon,
-                            ProccedAttack, EquipOffHandWeapon, UnEquipSlot, SwitchWeaponSlot)
+                            ProccedAttack, EquipOffHandWeapon, UnEquipSlot, EquipFirstCompatibleFastUsageSlot,
+                            EquipFastUsageSlot, SwapFastUsageSlot, SwitchWeaponSlot)
   // The armour in each slot: the module's own map, cleared and refilled at each call, so an
   // earlier result changes with every later call; no saved state changes.
   const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped() const { return MutableModule().GetAllEquipped(); }

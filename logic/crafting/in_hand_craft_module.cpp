@@ -9,22 +9,19 @@ namespace cairn {
 
 InHandCraftModule::InHandCraftModule(const IDefinitions& definitions, RecipesModule& recipes, StoragesModule& storages,
                                      EventManager& events, Logger<InHandCraftModule> logger,
-                                     di::LazyDependency<resources_spend_standin::IResourcesSpendModule> spending,
+                                     ResourcesSpendModule& spending,
                                      di::LazyDependency<experience_standin::IExperienceGain> experience)
     : recipes_(&recipes),
       storages_(&storages),
       events_(&events),
       logger_(std::move(logger)),
-      spending_(std::move(spending)),
+      spending_(&spending),
       experience_(std::move(experience)) {
   for (const RecipeCraft* recipe : AllOrNone<RecipeCraft>(definitions)) _recipeCache.TryAdd(recipe->Id, recipe);
 }
 
 bool InHandCraftModule::HaveAllResources(const RecipeDef& def) const {
-  if (const auto* spending = spending_.Value()) return spending->HaveAllResources(def.Requirements);
-  for (const auto& [id, count] : def.Requirements)
-    if (storages_->Count(0, id) < count) return false;
-  return true;
+  return spending_->HaveAllResources(def.Requirements);
 }
 
 bool InHandCraftModule::CanPlaceInInventory(const RecipeDef& recipeDef) const {
@@ -35,10 +32,7 @@ bool InHandCraftModule::CanPlaceInInventory(const RecipeDef& recipeDef) const {
 }
 
 bool InHandCraftModule::TrySpend(const RecipeDef& def) {
-  if (auto* spending = spending_.Value()) return spending->TrySpendResources(def.Requirements);
-  if (!HaveAllResources(def)) return false;
-  for (const auto& [id, count] : def.Requirements) storages_->Remove(0, id, count);
-  return true;
+  return spending_->TrySpendResources(def.Requirements);
 }
 
 bool InHandCraftModule::Craft(const std::string& recipeId) {

@@ -16,7 +16,7 @@
 #include "core/modules/shared_module.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/recipes_module.h"
-#include "logic/items/resources_spend_standin.h"
+#include "logic/items/resources_spend_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/survival/experience_standin.h"
 
@@ -37,13 +37,13 @@ class InHandCraftModule final : public ISharedModule {
   CAIRN_MODULE(InHandCraftModule, "CommonModules.InHandCraftModule");
   using CairnInject = di::Inject<const IDefinitions&, RecipesModule&, StoragesModule&, EventManager&,
                                  Logger<InHandCraftModule>,
-                                 di::LazyDependency<resources_spend_standin::IResourcesSpendModule>,
+                                 ResourcesSpendModule&,
                                  di::LazyDependency<experience_standin::IExperienceGain>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(Craft));
 
   InHandCraftModule(const IDefinitions& definitions, RecipesModule& recipes, StoragesModule& storages,
                     EventManager& events, Logger<InHandCraftModule> logger,
-                    di::LazyDependency<resources_spend_standin::IResourcesSpendModule> spending,
+                    ResourcesSpendModule& spending,
                     di::LazyDependency<experience_standin::IExperienceGain> experience);
 
   // Command: one unit of a learned craft recipe; false (with a warning) when it cannot be made.
@@ -60,7 +60,7 @@ class InHandCraftModule final : public ISharedModule {
   StoragesModule* storages_;
   EventManager* events_;
   Logger<InHandCraftModule> logger_;
-  di::LazyDependency<resources_spend_standin::IResourcesSpendModule> spending_;
+  ResourcesSpendModule* spending_;
   di::LazyDependency<experience_standin::IExperienceGain> experience_;
   Dictionary<std::string, const RecipeCraft*> _recipeCache;
 };

@@ -1,11 +1,16 @@
 #include "logic/items/equipment_module.h"
 
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
 #include "logic/items/item_ability_sources.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/survival/consumables.h"
 
 namespace cairn {
@@ -89,7 +94,7 @@ std::shared_ptr<EquipmentModuleState> EquipmentModuleStateBuilder::GetDefaultSta
 EquipmentModule::EquipmentModule(std::shared_ptr<EquipmentModuleState> state, const IDefinitions& definitions,
                                  EventManager& events, SharedLogicRandom& random, Logger<EquipmentModule> logger,
                                  StoragesModule& storages, PlayerInventoryModule& inventory,
-                                 di::IServiceProvider& services)
+                                 di::IServiceProvider& services, Globals& globals, ItemsCooldownModule& cooldowns)
     : SerializableModuleBase(std::move(state)),
       CollectingStorageForwarder(State().EnsureEquips(), definitions, events, kEquipment),
       definitions_(&definitions),
@@ -98,13 +103,18 @@ EquipmentModule::EquipmentModule(std::shared_ptr<EquipmentModuleState> state, co
       logger_(std::move(logger)),
       storages_(&storages),
       inventory_(&inventory),
-      services_(&services) {
+      services_(&services),
+      cooldowns_(&cooldowns),
+      lockChecker_(globals) {
   if (State().ReadWithoutStorage())
     LogWarning(logger_.Get(), "the saved equipment held no storage; it starts with 16 empty slots");
   for (Stats stat : StatUtil::AllStats()) bonuses_.Add(stat, AbsPctModificator{});
   for (const ToolConfig* tool : AllOrNone<ToolConfig>(definitions)) tools_.Set(tool->Id, tool);
   RecalculateBonuses();
   events.SubscribeTo(BindEventHandler<&EquipmentModule::OnPlayerDamageReceive>(this));
+  lockChecker_.LockChanged = [this] { OnLockChanged(); };
+  events_->SubscribeTo(BindEventHandler<&EquipmentModule::OnPremiumActivate>(this));
+  events_->SubscribeTo(BindEventHandler<&EquipmentModule::OnPremiumDeactivate>(this));
 }
 
 
@@ -381,8 +391,10 @@ void EquipmentModule::EquipAllFromInventory() {
     } else if (dynamic_cast<const BagDef*>(item) != nullptr) {
       LogDebug(logger_.Get(), "try equip " + id);
       EquipBag(PlayerInventoryModule::PlayerInventoryId, i);
+    } else if (dynamic_cast<const Consumables*>(item) != nullptr) {
+      LogDebug(logger_.Get(), "try equip " + id);
+      EquipFirstCompatibleFastUsageSlot(PlayerInventoryModule::PlayerInventoryId, i);
     }
-    // Consumables go to the quick-use slots, which are not built yet.
   }
 }
 
@@ -429,9 +441,10 @@ int32_t EquipmentModule::TryEquipWithItem(const std::string& itemId, int32_t cou
     events_->PushEvent(ArmorChangeEvent{});
     EquipmentChanged();
     result = 1;
+  } else if (dynamic_cast<const Consumables*>(item) != nullptr) {
+    result = TryEquipToFastSlotsWithItem(itemId, count, std::move(properties));
+    if (result < 1) return result;
   } else {
-    // Consumables go to the quick-use slots, which are not built yet; other kinds never equip.
-    (void)count;
     return 0;
   }
   LogDebug(logger_.Get(), "get and equip " + itemId + " " + std::to_string(result));
@@ -815,6 +828,162 @@ float EquipmentModule::HandDurabilityNormalized(EquipType hand) const {
   // A weapon without full durability never wears in proportion; 1 keeps the view finite.
   if (full <= 0) return 1;
   return static_cast<float>(stack.Durability()) / static_cast<float>(full);
+}
+
+}  // namespace cairn
+
+namespace cairn {
+
+// --- quick-use slots ---------------------------------------------------------------------------
+
+bool IsFastSlotOrLog(ILogger& logger, EquipType type) {
+  if (EquipTypeExtensions::IsFastSlot(type)) return true;
+  LogDebug(logger, "equip type " + std::string(EnumName(type).value_or("?")) + " is not fast slot");
+  return false;
+}
+
+bool FastSlotsLockChecker::HasLock(EquipType type) const {
+  if (type == EquipType::Fastslot2) return !globals_->IsPremium();
+  return type == EquipType::Fastslot3;
+}
+
+void EquipmentModule::OnLockChanged() {
+  for (EquipType slot : FastSlots) PushSlotChange(slot);
+  CheckFastSlots();
+}
+
+bool EquipmentModule::IsConsumable(const std::string& itemId) const {
+  const Consumables* consumable = nullptr;
+  return !itemId.empty() && definitions_->TryGetValue<Consumables>(itemId, consumable);
+}
+
+void EquipmentModule::CheckFastSlots() {
+  for (EquipType slot : FastSlots) {
+    if (!IsSlotLocked(slot) || IsEmpty(slot)) continue;
+    const auto index = static_cast<int32_t>(slot);
+    storages_->TakeAllFromConcreteStackToPlayerInventory(kEquipment, index);
+    const GameItemsStack& left = Slot(slot);
+    if (!left.IsEmpty()) {
+      // What the inventory cannot take waits in the mail; without a mail it stays in the slot
+      // rather than being lost.
+      MailStorageModule* mail = services_->GetService<MailStorageModule>().get();
+      if (mail != nullptr) {
+        mail->AddItemWithProperties({std::string(*left.ItemId()), left.Count}, "FastSlot", false, left.ItemProperties,
+                                    2592000, false, false);
+        Equips().ClearAt(index);
+      }
+    }
+    PushSlotChange(slot);
+    EquipmentChanged();
+  }
+}
+
+void EquipmentModule::EquipFastUsageSlot(EquipType type, int32_t inventorySource, int32_t slotIndex) {
+  if (!IsFastSlotOrLog(logger_.Get(), type)) return;
+  if (!CanEquip(inventorySource, slotIndex, type)) return;
+  const std::string incoming = IncomingId(inventorySource, slotIndex);
+  // A locked slot takes nothing in; only what it holds may come out.
+  if (!incoming.empty() && IsSlotLocked(type)) return;
+  if (!incoming.empty() && !IsConsumable(incoming))
+    throw std::logic_error("try to set incompatible to fast usage slot game item");
+  Move(inventorySource, slotIndex, type);
+  PushSlotChange(type);
+  EquipmentChanged();
+}
+
+void EquipmentModule::SwapFastUsageSlot(EquipType type, int32_t inventorySource, int32_t slotIndex) {
+  if (!IsFastSlotOrLog(logger_.Get(), type)) return;
+  const std::string incoming = IncomingId(inventorySource, slotIndex);
+  if (!incoming.empty() && !IsConsumable(incoming)) {
+    LogError(logger_.Get(), "try to set incombatible to fast usage slot game item");
+    return;
+  }
+  if (!incoming.empty() && IsSlotLocked(type)) return;
+  Move(inventorySource, slotIndex, type);
+  PushSlotChange(type);
+}
+
+void EquipmentModule::EquipFirstCompatibleFastUsageSlot(int32_t inventorySource, int32_t slotIndex) {
+  EquipType type = EquipType::Fastslot;
+  if (TryGetMostCompatibleFastSlot(inventorySource, slotIndex, type)) EquipFastUsageSlot(type, inventorySource, slotIndex);
+}
+
+bool EquipmentModule::TryGetMostCompatibleFastSlot(int32_t inventorySource, int32_t slotIndex, EquipType& type) const {
+  return TryGetMostCompatibleFastSlot(IncomingId(inventorySource, slotIndex), type);
+}
+
+bool EquipmentModule::TryGetMostCompatibleFastSlot(const std::string& itemId, EquipType& type) const {
+  std::vector<EquipType> available(FastSlots.begin(), FastSlots.end());
+  std::optional<EquipType> chosen;
+  for (EquipType slot : FastSlots) {
+    const GameItemsStack& stack = Slot(slot);
+    bool unavailable = IsSlotLocked(slot);
+    if (!unavailable && !stack.IsEmpty()) {
+      // A cooldown still running (more than 0 s left) keeps the slot; 0 or less is free, as
+      // for the use itself.
+      const GameItemDef* item = stack.Item();
+      unavailable = dynamic_cast<const Consumables*>(item) != nullptr && cooldowns_->GetLeftTime(*item) > 0;
+    }
+    if (unavailable) {
+      std::erase(available, slot);
+      continue;
+    }
+    if (!stack.IsEmpty() && !itemId.empty() && stack.ItemId() == std::string_view(itemId) && !stack.IsFilled()) {
+      chosen = slot;
+      break;
+    }
+    if (stack.IsEmpty() && !chosen) chosen = slot;
+  }
+  if (available.empty()) {
+    type = EquipType::Fastslot;
+    return false;
+  }
+  type = chosen ? *chosen : available.front();
+  return true;
+}
+
+int32_t EquipmentModule::TryEquipToFastSlotsWithItem(const std::string& itemId, int32_t count,
+                                                     ItemPropertyList properties) {
+  if (!IsConsumable(itemId)) return 0;
+  int32_t sum = 0;
+  int32_t remaining = count;
+  for (EquipType slot : FastSlots) {
+    GameItemsStack& stack = Slot(slot);
+    if (IsSlotLocked(slot) || stack.IsEmpty() || stack.ItemId() != std::string_view(itemId) || stack.IsFilled())
+      continue;
+    const int32_t added = std::min(stack.GetFreeCount(), remaining);
+    if (added <= 0) break;
+    stack.Add(added, 0);
+    stack.ItemProperties = properties;
+    sum += added;
+    if (added == remaining) break;
+    remaining -= added;
+  }
+  if (sum > 0) {
+    events_->PushEvent(FastUsageSlotChangeEvent{});
+    EquipmentChanged();
+  }
+  return sum;
+}
+
+int32_t EquipmentModule::GetCountInFastSlotsWithItem(const std::string& itemId) const {
+  if (!IsConsumable(itemId)) return 0;
+  int32_t sum = 0;
+  for (EquipType slot : FastSlots) {
+    const GameItemsStack& stack = Slot(slot);
+    if (!stack.IsEmpty() && stack.ItemId() == std::string_view(itemId)) sum += stack.Count;
+  }
+  return sum;
+}
+
+int32_t EquipmentModule::GetFreeCountInFastSlotsWithItem(const std::string& itemId) const {
+  if (!IsConsumable(itemId)) return 0;
+  int32_t sum = 0;
+  for (EquipType slot : FastSlots) {
+    const GameItemsStack& stack = Slot(slot);
+    if (!stack.IsEmpty() && stack.ItemId() == std::string_view(itemId) && !stack.IsFilled()) sum += stack.GetFreeCount();
+  }
+  return sum;
 }
 
 }  // namespace cairn

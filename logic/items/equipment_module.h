@@ -30,6 +30,8 @@
 #include "core/di/service_provider.h"
 #include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
+#include "core/events/logic_events.h"
+#include "core/logic/definitions_change_handler.h"
 #include "core/logic/typed_logger.h"
 #include "core/modules/module_declaration.h"
 #include "core/modules/module_state.h"
@@ -38,12 +40,14 @@
 #include "core/random/shared_logic_random.h"
 #include "core/records/record.h"
 #include "core/records/value_types.h"
+#include "logic/commerce/premium_status.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/game_item_storage.h"
 #include "logic/items/item_ability_sources.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/item_types.h"
+#include "logic/items/items_cooldown_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storage.h"
 #include "logic/items/storage_module_base.h"
@@ -51,6 +55,7 @@
 #include "logic/locations/island_object_defs.h"
 #include "logic/survival/damage_events.h"
 #include "logic/survival/module_drivers.h"
+#include "logic/survival/globals.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
@@ -91,6 +96,28 @@ class EquipmentModuleStateBuilder final : public DefinitionsStateBuilder<Equipme
   std::shared_ptr<EquipmentModuleState> GetDefaultState() override;
 };
 
+// Which quick-use slots are locked: the second while the player has no premium, the third
+// always. Not stored: it follows the premium status at every query. LockChanged is raised when
+// premium ends, and when it starts (not when it is only extended).
+class FastSlotsLockChecker {
+ public:
+  explicit FastSlotsLockChecker(const Globals& globals) : globals_(&globals) {}
+  bool HasLock(EquipType type) const;
+  void OnPremiumActivate(bool stateChanged) {
+    if (stateChanged && LockChanged) LockChanged();
+  }
+  void OnPremiumDeactivate() {
+    if (LockChanged) LockChanged();
+  }
+  std::function<void()> LockChanged;
+
+ private:
+  const Globals* globals_;
+};
+
+// Whether the slot is a quick slot; a debug line ("equip type X is not fast slot") when not.
+bool IsFastSlotOrLog(ILogger& logger, EquipType type);
+
 // Refuses (DefinitionsError naming the record) definitions the equipment would fail on: no
 // bare-hands weapon "weapon_hand", or a preset naming a missing item, an item that does not fit
 // its slot, or a count outside 1 to the item's stack size.
@@ -100,7 +127,8 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
                               public CollectingStorageForwarder,
                               public IEquipmentModule,
                               public IStatsModifierModule,
-                              public ISessionStartHandler {
+                              public ISessionStartHandler,
+                              public IDefinitionsChangeHandler {
  public:
   static constexpr const char* EmptyWeapon = "weapon_hand";
   static constexpr int32_t EquipModuleStorageIndex = 1;
@@ -111,15 +139,17 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
 
   CAIRN_MODULE(EquipmentModule, "CommonModules.EquipmentModule");
   using CairnStateBuilder = EquipmentModuleStateBuilder;
-  using CairnInterfaces = di::Interfaces<IStorage, IEquipmentModule, IStatsModifierModule, ISessionStartHandler>;
+  using CairnInterfaces =
+      di::Interfaces<IStorage, IEquipmentModule, IStatsModifierModule, ISessionStartHandler, IDefinitionsChangeHandler>;
   using CairnInject = di::Inject<std::shared_ptr<EquipmentModuleState>, const IDefinitions&, EventManager&,
                                  SharedLogicRandom&, Logger<EquipmentModule>, StoragesModule&, PlayerInventoryModule&,
-                                 di::IServiceProvider&>;
+                                 di::IServiceProvider&, Globals&, ItemsCooldownModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ProceedInteract), CAIRN_COMMAND(SwitchWeapon), CAIRN_COMMAND(EquipArmor),
                  CAIRN_COMMAND(TryEquipArmorFromPlayerStorage), CAIRN_COMMAND(EquipAllFromInventory),
                  CAIRN_COMMAND(DeleteSlotItem), CAIRN_COMMAND(EquipBag), CAIRN_COMMAND(EquipMainWeaponOnUse),
                  CAIRN_COMMAND(EquipWeapon), CAIRN_COMMAND(ProccedAttack), CAIRN_COMMAND(EquipOffHandWeapon),
-                 CAIRN_COMMAND(UnEquipSlot), CAIRN_COMMAND(SwitchWeaponSlot));
+                 CAIRN_COMMAND(UnEquipSlot), CAIRN_COMMAND(SwitchWeaponSlot), CAIRN_COMMAND(SwapFastUsageSlot),
+                 CAIRN_COMMAND(EquipFirstCompatibleFastUsageSlot), CAIRN_COMMAND(EquipFastUsageSlot));
 
   // A tool in the main hand broke: the client ends the tool-use action.
   struct EndUsing {
@@ -130,7 +160,8 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   // the first draw, since their implementers are built after the equipment.
   EquipmentModule(std::shared_ptr<EquipmentModuleState> state, const IDefinitions& definitions, EventManager& events,
                   SharedLogicRandom& random, Logger<EquipmentModule> logger, StoragesModule& storages,
-                  PlayerInventoryModule& inventory, di::IServiceProvider& services);
+                  PlayerInventoryModule& inventory, di::IServiceProvider& services, Globals& globals,
+                  ItemsCooldownModule& cooldowns);
 
   // Commands. inventorySource and inventoryReceiverIndex are storage ids, slotIndex and
   // newSlotIndex slots in them.
@@ -152,6 +183,31 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   void DeleteSlotItem(EquipType type);
   // Every fitting item of the inventory into a free or default slot, slot by slot.
   void EquipAllFromInventory();
+
+  // Quick-use slots. A consumable stack goes into a quick slot only while that slot is open;
+  // taking a stack out of a locked slot (an empty source) still works.
+  // The stack at (inventorySource, slotIndex) into the quick slot type.
+  void EquipFastUsageSlot(EquipType type, int32_t inventorySource, int32_t slotIndex);
+  // Exchanges the quick slot type with (inventorySource, slotIndex); no equipment-changed step.
+  void SwapFastUsageSlot(EquipType type, int32_t inventorySource, int32_t slotIndex);
+  // The stack into the most suitable quick slot, when there is one.
+  void EquipFirstCompatibleFastUsageSlot(int32_t inventorySource, int32_t slotIndex);
+  // The open slot not cooling down that holds the item with room, else the first empty one,
+  // else the first such slot at all (its occupant is swapped out); false (type Fastslot) when
+  // every slot is locked or cooling down.
+  bool TryGetMostCompatibleFastSlot(int32_t inventorySource, int32_t slotIndex, EquipType& type) const;
+  bool TryGetMostCompatibleFastSlot(const std::string& itemId, EquipType& type) const;
+  // Received units into open quick slots already holding the item, as far as they have room;
+  // the units placed (0 for a non-consumable).
+  int32_t TryEquipToFastSlotsWithItem(const std::string& itemId, int32_t count, ItemPropertyList properties);
+  int32_t GetCountInFastSlotsWithItem(const std::string& itemId) const;
+  int32_t GetFreeCountInFastSlotsWithItem(const std::string& itemId) const;
+  // Empties the locked quick slots into the inventory, what does not fit into the mail for 30
+  // days.
+  void CheckFastSlots();
+  bool IsSlotLocked(EquipType type) const { return lockChecker_.HasLock(type); }
+  // IDefinitionsChangeHandler
+  void HandleDefsChange() override { CheckFastSlots(); }
 
   // For other modules.
   // Newly received units straight into a free slot; the units equipped.
@@ -282,6 +338,10 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   // Removes the slot's stack after it broke.
   void Break(EquipType type);
   float HandDurabilityNormalized(EquipType hand) const;
+  void OnPremiumActivate(const PremiumActivateEvent& e) { lockChecker_.OnPremiumActivate(e.StateChanged); }
+  void OnPremiumDeactivate(const PremiumDeactivateEvent&) { lockChecker_.OnPremiumDeactivate(); }
+  void OnLockChanged();
+  bool IsConsumable(const std::string& itemId) const;
 
   const IDefinitions* definitions_;
   EventManager* events_;
@@ -296,6 +356,8 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   Dictionary<std::string, const ToolConfig*> tools_;
   StatBonusMap bonuses_;
   Dictionary<EquipType, const ArmorDef*> equipped_;
+  ItemsCooldownModule* cooldowns_;
+  FastSlotsLockChecker lockChecker_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 

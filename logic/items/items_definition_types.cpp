@@ -4,6 +4,8 @@
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_ability_defs.h"
+#include "logic/items/items_cooldown_module.h"
+#include "logic/items/loot_box_module.h"
 
 namespace cairn {
 
@@ -15,6 +17,8 @@ void RegisterItemsDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<ItemsAbility>();
   catalogue.Register<ItemAbilitiesByRarity>();
   catalogue.Register<SpecialProperty>();
+  catalogue.Register<LootBoxDef>();
+  catalogue.Register<RedirectItem>();
   RegisterDropDefinitionTypes(catalogue);
 }
 

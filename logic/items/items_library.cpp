@@ -5,7 +5,12 @@
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_abilities_handler.h"
 #include "logic/items/items_abilities_module.h"
+#include "logic/items/items_cooldown_module.h"
 #include "logic/items/items_init_module.h"
+#include "logic/items/items_using_module.h"
+#include "logic/items/loot_box_module.h"
+#include "logic/items/missing_items_check_module.h"
+#include "logic/items/resources_spend_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/controlled_drop_provider.h"
 #include "logic/items/drop_module.h"
@@ -30,7 +35,12 @@ void RegisterItemsModules(GameModules modules) {
       .Add<DropModuleHelper>()
       .Add<NotControlledDropProvider>()
       .Add<ControlledDropProvider>()
-      .Add<DropModule>();
+      .Add<DropModule>()
+      .Add<ItemsCooldownModule>()
+      .Add<ItemsUsingModule>()
+      .Add<LootBoxModuleSystem>()
+      .Add<ResourcesSpendModule>()
+      .Add<MissingItemsCheckModule>();
 }
 
 }  // namespace cairn

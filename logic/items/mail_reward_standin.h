@@ -1,9 +1,10 @@
 #pragma once
 // Stand-in for the item kinds and modules the mail hands rewards to that are not built yet:
-// loot boxes and shop resources (they stay in the mail for their own screens to open) and
-// premium (PremiumModule.Activate). When those land, the mail tells the kinds apart by their
-// classes and calls the modules directly, as it does for experience boosts. Until then the game
-// registers no implementer, so every such item is of another kind; tests register a fake.
+// shop resources (they stay in the mail for their own screen to open) and premium
+// (PremiumModule.Activate). When those land, the mail tells the kinds apart by their classes and
+// calls the modules directly, as it does for experience boosts and loot boxes (which stay in the
+// mail for the loot-box window). Until then the game registers no implementer, so every such
+// item is of another kind; tests register a fake.
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
 #include "logic/commerce/commerce_item_defs.h"
+#include "logic/items/loot_box_module.h"
 
 namespace cairn {
 namespace {
@@ -201,6 +202,7 @@ bool MailStorageModule::HasAnyNotSeenObject() const {
 
 RewardKind MailStorageModule::KindOf(const GameItemDef& item) const {
   if (dynamic_cast<const ExpBoostItem*>(&item) != nullptr) return RewardKind::ExpBoost;
+  if (dynamic_cast<const LootBoxDef*>(&item) != nullptr) return RewardKind::LootBox;
   const mail_standin::IRewardKinds* rewards = rewards_.Value();
   return rewards == nullptr ? RewardKind::Other : rewards->KindOf(item);
 }

@@ -80,7 +80,8 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.BuffsModule" || name == "CommonModules.PlayerPermanentBuffsStatsTrackerModule" ||
          name == "CommonModules.PlayerHealthModule" || name == "CommonModules.ExperienceModule" ||
          name == "CommonModules.WeeklyQuestsModule" || name == "CommonModules.ShopModule" ||
-         name == "CommonModules.PremiumModule" || name == "CommonModules.SpecialOfferModule";
+         name == "CommonModules.PremiumModule" || name == "CommonModules.SpecialOfferModule" ||
+         name == "CommonModules.MissingItemsCheckModule";
 }
 
 Names StandInsOnly(Names names) {
