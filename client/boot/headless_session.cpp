@@ -1597,11 +1597,16 @@ StepPlan SeeOffer(const Commands& c) {
   return {std::move(command), {}};
 }
 
-std::vector<ScriptStep> ShopRoad() {
+// storePurchases: false for a game on a game server, which learns of the store's purchases from the
+// store itself; granted here only, they would part the client's game from the server's.
+std::vector<ScriptStep> ShopRoad(bool storePurchases) {
+  auto store = [storePurchases](const Commands& c, const char* product) {
+    return storePurchases ? ReceiveStorePurchase(c, product) : Skip("the game server grants the store's purchases");
+  };
   return {
       {"open the shop", [](const Commands&) { return OpenShop(); }},
-      {"receive a week of premium from the store", [](const Commands& c) { return ReceiveStorePurchase(c, StorePremium); }},
-      {"receive a pouch of coins from the store", [](const Commands& c) { return ReceiveStorePurchase(c, StoreCoins); }},
+      {"receive a week of premium from the store", [store](const Commands& c) { return store(c, StorePremium); }},
+      {"receive a pouch of coins from the store", [store](const Commands& c) { return store(c, StoreCoins); }},
       {"buy a driftwood crate with coins", [](const Commands& c) { return BuyInShop(c, ShopCrate); }},
       {"enter an island: the offers' trigger", [](const Commands&) { return FireOfferTrigger(); }},
       {"see the special offer", [](const Commands& c) { return SeeOffer(c); }},
@@ -1732,7 +1737,7 @@ void AppendItemUse(std::vector<ScriptStep>& script) {
   for (const ScriptStep& step : road) script.push_back(step);
 }
 
-std::vector<ScriptStep> DefaultHeadlessScript() {
+std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
       // As the game does on every start: the stamina regained while it was closed, the buffs that
@@ -1772,7 +1777,7 @@ std::vector<ScriptStep> DefaultHeadlessScript() {
   for (ScriptStep& step : HomeBaseRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : QuestRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : TravelRoad()) script.push_back(std::move(step));
-  for (ScriptStep& step : ShopRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : ShopRoad(storePurchases)) script.push_back(std::move(step));
   AppendItemUse(script);
   return script;
 }
@@ -1930,7 +1935,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   PrintModules(out, *game.HashMaps);
   out << "  " << inventory.Summary() << "\n";
 
-  const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript();
+  const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript(online == nullptr);
   // Whether the save file holds this game: the continued one from the start, a new one from its
   // first saved command.
   bool saved = result.Continued;

@@ -72,8 +72,9 @@ struct ScriptStep {
 
 // Gather wood and stone into the inventory, split the fullest wood stack, move the stone stack
 // to a free slot, merge the two smallest wood stacks, and use up what lies beyond a small stock,
-// so that the inventory never fills however many runs continue the game.
-std::vector<ScriptStep> DefaultHeadlessScript();
+// so that the inventory never fills however many runs continue the game. Without storePurchases
+// (a game on a game server) the store's purchases are left to the server.
+std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases = true);
 
 struct HeadlessOptions {
   // The clock of the cores and the executor; the client clock (SharedTime::Instance()) when

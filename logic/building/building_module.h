@@ -34,7 +34,7 @@
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/recipes_module.h"
 #include "logic/crafting/work_benches_module.h"
-#include "logic/items/resources_spend_standin.h"
+#include "logic/items/resources_spend_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/progression/quest_standin.h"
@@ -57,7 +57,7 @@ struct BuildingServices {
   RecipesModule* Recipes = nullptr;
   std::optional<di::LazyDependency<experience_standin::IExperienceModule>> Experience;
   std::optional<di::LazyDependency<quest_standin::IQuestCompletion>> Quests;
-  std::optional<di::LazyDependency<resources_spend_standin::IResourcesSpendModule>> Spending;
+  std::optional<di::LazyDependency<ResourcesSpendModule>> Spending;
   std::optional<LazyServices<IFurnitureTypeLimitModifier>> LimitModifiers;  // none: no bonuses
   std::vector<IBuildContainerController*> Controllers;
 };

@@ -157,12 +157,13 @@ class Commands final : public CommandFacadeBase {
                       ProcessIslandSpawnableInteraction, TryDecreaseObjectAdsCount, ProcessStartBoxInteraction,
                       ProcessDoorInteraction, OpenLocationUnlockable, RemoveIslandObjectsInfo, CheckProcessActivator,
                       ProcessDeathForMob, ProcessPetInteraction, ProcessArmInteraction, CreateIslandInfo);
-  // CommonModules.PlayerHealthModule, type hash 1486993091: GetHealth and GetNormalizedHealth
-  // through the arrow.
-  CAIRN_FACADE_MEMBER(PlayerHealthModule);
 
   // CommonModules.WeeklyQuestsModule, type hash 1509997826: the renew times through the arrow.
   CAIRN_FACADE_MEMBER(WeeklyQuestsModule, ValidateTemporaryQuests);
+
+  // CommonModules.PlayerHealthModule, type hash 1486993091: GetHealth and GetNormalizedHealth
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(PlayerHealthModule);
 
   // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
   CAIRN_FACADE_MEMBER(PlayerStatModule);

@@ -49,12 +49,6 @@ struct PremiumPurchaseEvent {
 };
 
 // After an activation's state was written; StateChanged: premium was not active before.
-struct PremiumActivateEvent {
-  std::string PremiumTypeId;
-  bool StateChanged = false;
-  CAIRN_EVENT(PremiumActivateEvent, "CommonModules");
-};
-
 class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
                             public ITickable,
                             public IStatsModifierModule,

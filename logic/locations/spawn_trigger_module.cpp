@@ -7,6 +7,7 @@
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
 #include "logic/locations/location_objects_module.h"
+#include "logic/progression/statistic_module.h"
 
 namespace cairn {
 
@@ -159,7 +160,7 @@ int32_t SpawnTriggerModule::GetNextWaveIndex(const std::string& triggerId) const
 }
 
 bool TriggerCheckModule::IsTriggerActive(const BaseTrigger& trigger) const {
-  locations_standin::IStatistics* statistics = statistics_.Value();
+  StatisticModule* statistics = statistics_.Value();
   if (statistics == nullptr) throw std::logic_error("the game has no statistics to check a trigger against");
   return statistics->CheckConditionByType(trigger.CompareType, trigger.ItemId, trigger.Counter, trigger.Action);
 }

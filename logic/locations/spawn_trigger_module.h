@@ -35,6 +35,8 @@
 
 namespace cairn {
 
+class StatisticModule;
+
 class LocationObjectsModule;
 struct RecreateIslandEvent;
 
@@ -171,7 +173,7 @@ class TriggerCheckModule final : public ISharedModule {
   bool IsTriggersActive(std::span<const CheckedTrigger> triggers) const;
 
  private:
-  di::LazyDependency<locations_standin::IStatistics> statistics_;
+  di::LazyDependency<StatisticModule> statistics_;
 };
 
 }  // namespace cairn

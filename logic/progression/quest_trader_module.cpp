@@ -19,7 +19,7 @@ QuestTraderModule::QuestTraderModule(std::shared_ptr<QuestTraderModuleState> sta
                                      const IDefinitions& definitions, SharedLogicRandom& random, QuestModule& quests,
                                      Logger<QuestTraderModule> logger, LocationObjectsModule& objects,
                                      IslandObjectsInteractionResolverModule& resolver,
-                                     di::LazyDependency<locations_standin::ITravelPosition> travel)
+                                     di::LazyDependency<GlobalMapTravelModule> travel)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
       definitions_(&definitions),
@@ -43,8 +43,8 @@ QuestTraderModule::QuestTraderModule(std::shared_ptr<QuestTraderModuleState> sta
 }
 
 bool QuestTraderModule::IsTraderOnLocation() const {
-  const locations_standin::ITravelPosition* travel = travel_.Value();
-  return travel != nullptr && travel->IsOnLocation(State().LocationId.Value) && State().IsTraderOnLocation;
+  const GlobalMapTravelModule* travel = travel_.Value();
+  return travel != nullptr && travel->IsOnLocation(State().LocationId) && State().IsTraderOnLocation;
 }
 
 std::optional<std::string> QuestTraderModule::GetTakenQuestId() const {

@@ -26,7 +26,7 @@
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "logic/locations/island_maps.h"
-#include "logic/locations/location_objects_standins.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/locations/shared_vector3.h"
 #include "logic/progression/hashed_ids.h"
@@ -63,7 +63,7 @@ class QuestTraderModule final : public SerializableModuleBase<QuestTraderModuleS
   using CairnInject = di::Inject<std::shared_ptr<QuestTraderModuleState>, EventManager&, const IDefinitions&,
                                  SharedLogicRandom&, QuestModule&, Logger<QuestTraderModule>, LocationObjectsModule&,
                                  IslandObjectsInteractionResolverModule&,
-                                 di::LazyDependency<locations_standin::ITravelPosition>>;
+                                 di::LazyDependency<GlobalMapTravelModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(TryTakeQuest), CAIRN_COMMAND(ProcessSeenLeaveLocationNotification),
                  CAIRN_COMMAND(CheckTraderReset), CAIRN_COMMAND(SetTraderPosition));
 
@@ -79,7 +79,7 @@ class QuestTraderModule final : public SerializableModuleBase<QuestTraderModuleS
                     const IDefinitions& definitions, SharedLogicRandom& random, QuestModule& quests,
                     Logger<QuestTraderModule> logger, LocationObjectsModule& objects,
                     IslandObjectsInteractionResolverModule& resolver,
-                    di::LazyDependency<locations_standin::ITravelPosition> travel);
+                    di::LazyDependency<GlobalMapTravelModule> travel);
 
   // Commands.
   // Gives one trader quest; false (the trader reset) when none can be given.
@@ -123,7 +123,7 @@ class QuestTraderModule final : public SerializableModuleBase<QuestTraderModuleS
   Logger<QuestTraderModule> logger_;
   LocationObjectsModule* objects_;
   IslandObjectsInteractionResolverModule* resolver_;
-  di::LazyDependency<locations_standin::ITravelPosition> travel_;
+  di::LazyDependency<GlobalMapTravelModule> travel_;
   std::unordered_map<std::string, std::vector<const QuestTraderQuests*>> byLocation_;
   std::string talkQuest_;
   std::string homeQuest_;

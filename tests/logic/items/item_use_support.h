@@ -12,6 +12,7 @@
 #include "core/events/logic_events.h"
 #include "drop_test_defs.h"
 #include "items_core.h"
+#include "logic/commerce/premium_status.h"
 #include "logic/items/building_standin.h"
 #include "logic/items/items_cooldown_module.h"
 #include "logic/items/items_using_module.h"
@@ -30,11 +31,27 @@ struct UseWorld {
   AbsPctModificator Cooldown;
   bool PetAllowed = true;
   std::vector<std::string> PetsCreated;
+  bool PremiumActive = false;
+};
+
+// Registered by an installer, after the game's premium module, so it answers in its place.
+class FakePremium final : public IPremiumStatus {
+ public:
+  using CairnInterfaces = di::Interfaces<IPremiumStatus>;
+  using CairnInject = di::Inject<UseWorld&>;
+  explicit FakePremium(UseWorld& w) : w_(&w) {}
+  bool IsActive() const override { return w_->PremiumActive; }
+
+ private:
+  UseWorld* w_;
 };
 
 class UseWorldInstaller final : public IServiceInstaller {
  public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<UseWorld>(); }
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<UseWorld>();
+    di::AddSingletonWithInterfaces<FakePremium>(services);
+  }
 };
 
 class FakeUseWorld final : public ISharedModule,

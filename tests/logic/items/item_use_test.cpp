@@ -86,7 +86,7 @@ TEST(FastSlots, TheSecondSlotOpensWithPremiumAndTheThirdNever) {
                         {true, EquipType::Fastslot2, false}, {true, EquipType::Fastslot3, true}};
   UseCore u;
   for (const Case& c : cases) {
-    u.Drivers().PremiumActive = c.Premium;
+    u.World().PremiumActive = c.Premium;
     EXPECT_EQ(u.c.Equipment().IsSlotLocked(c.Slot), c.Locked) << c.Premium << " " << static_cast<int>(c.Slot);
   }
 }
@@ -99,10 +99,10 @@ TEST(FastSlots, ALockedSlotTakesNothingInButGivesBackWhatItHolds) {
   EXPECT_EQ(SlotItem(u, EquipType::Fastslot3), "empty");
   EXPECT_EQ(SlotItem(u, EquipType::Fastslot2), "empty");
   EXPECT_EQ(SlotItem(u, 0, 0), "potion 3");
-  u.Drivers().PremiumActive = true;
+  u.World().PremiumActive = true;
   u.Run(kEquipment, "EquipFastUsageSlot", EquipType::Fastslot2, 0, 0);
   EXPECT_EQ(SlotItem(u, EquipType::Fastslot2), "potion 3");
-  u.Drivers().PremiumActive = false;  // no event yet: the slot still holds its potions
+  u.World().PremiumActive = false;  // no event yet: the slot still holds its potions
   u.Run(kEquipment, "SwapFastUsageSlot", EquipType::Fastslot2, 0, 0);
   EXPECT_EQ(SlotItem(u, EquipType::Fastslot2), "empty") << "taking out of a locked slot still works";
   EXPECT_EQ(SlotItem(u, 0, 0), "potion 3");
@@ -119,7 +119,7 @@ TEST(FastSlots, TheMostSuitableSlotHoldsTheItemWithRoomElseIsEmptyElseTheFirstOp
                         {"every open slot holds another item", 0, EquipType::Fastslot}};
   for (const Case& c : cases) {
     UseCore u;
-    u.Drivers().PremiumActive = true;
+    u.World().PremiumActive = true;
     if (c.PotionsInFirst > 0) {
       Put(u, EquipType::Fastslot, "potion", c.PotionsInFirst);
     } else {
@@ -132,7 +132,7 @@ TEST(FastSlots, TheMostSuitableSlotHoldsTheItemWithRoomElseIsEmptyElseTheFirstOp
     EXPECT_EQ(chosen, c.Expected) << c.Name;
   }
   UseCore u;
-  u.Drivers().PremiumActive = true;
+  u.World().PremiumActive = true;
   Put(u, EquipType::Fastslot, "berry", 1);
   Put(u, EquipType::Fastslot2, "coconut", 1);
   u.Add(0, "potion", 1);
@@ -143,7 +143,7 @@ TEST(FastSlots, TheMostSuitableSlotHoldsTheItemWithRoomElseIsEmptyElseTheFirstOp
 
 TEST(FastSlots, ASlotCoolingDownIsPassedOverUntilItsTimeLeftReachesZero) {
   UseCore u;
-  u.Drivers().PremiumActive = true;
+  u.World().PremiumActive = true;
   Put(u, EquipType::Fastslot, "berry", 1);
   Put(u, EquipType::Fastslot2, "coconut", 1);
   Stamp(u, "berry");
@@ -156,21 +156,21 @@ TEST(FastSlots, ASlotCoolingDownIsPassedOverUntilItsTimeLeftReachesZero) {
   EXPECT_EQ(chosen, EquipType::Fastslot) << "0 s left is free, as for the use itself";
   EXPECT_TRUE(u.Using().CanUseConsumables("berry"));
   u.After(10);
-  u.Drivers().PremiumActive = false;
+  u.World().PremiumActive = false;
   EXPECT_FALSE(u.c.Equipment().TryGetMostCompatibleFastSlot("potion", chosen)) << "cooling down or locked";
   EXPECT_EQ(chosen, EquipType::Fastslot);
 }
 
 TEST(FastSlots, LosingPremiumEmptiesTheSecondSlotIntoTheInventoryAndTheMail) {
   UseCore u;
-  u.Drivers().PremiumActive = true;
+  u.World().PremiumActive = true;
   u.Add(0, "potion", 7);
   for (int32_t slot = 1; slot < u.c.Inventory().GetMaxCapacity(); ++slot) u.Add(0, "stone", 5);
   Put(u, EquipType::Fastslot2, "potion", 5);
   u.heard.Names.clear();
   u.c.Events().PushEvent(PremiumActivateEvent{"premium", false});
   EXPECT_TRUE(u.heard.Names.empty()) << "an extension changes nothing";
-  u.Drivers().PremiumActive = false;
+  u.World().PremiumActive = false;
   u.c.Events().PushEvent(PremiumDeactivateEvent{});
   EXPECT_EQ(SlotItem(u, EquipType::Fastslot2), "empty");
   EXPECT_EQ(u.Count("potion"), 10);

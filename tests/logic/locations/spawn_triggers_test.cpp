@@ -8,6 +8,7 @@
 
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/spawn_trigger_module.h"
+#include "logic/progression/statistic_module.h"
 #include "locations_fakes.h"
 #include "locations_test_defs.h"
 #include "tests/logic/items/items_core.h"
@@ -139,10 +140,11 @@ TEST(SpawnTriggers, EnteringTheLocationRestartsTheWaveInterval) {
 
 TEST(TriggerChecks, AndTriggersMustHoldAndOneOrTriggerWhenThereAreAny) {
   ItemsCore c(Library(), SpawnDefs());
-  c.Get<WorldLog>()->Holding = {"yes"};
+  // One kill of "yes" counted; a trigger holds from one kill of its id on.
+  c.Get<StatisticModule>()->StoreStatitic(ActionType::Kill, "yes", 1);
   auto& check = *c.Get<TriggerCheckModule>();
-  const BaseTrigger yes{.ItemId = "yes"};
-  const BaseTrigger no{.ItemId = "no"};
+  const BaseTrigger yes{.Action = ActionType::Kill, .ItemId = "yes", .Counter = 1, .CompareType = CompareType::GreaterEqual};
+  const BaseTrigger no{.Action = ActionType::Kill, .ItemId = "no", .Counter = 1, .CompareType = CompareType::GreaterEqual};
   using T = std::vector<CheckedTrigger>;
   struct Case {
     T Triggers;

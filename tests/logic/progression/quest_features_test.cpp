@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/events/event_errors.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_defs.h"
@@ -145,7 +146,10 @@ OnEnterLocationEvent Enter(const std::string& id) {
 TEST(QuestTrader, ShowsUpOnFirstEntryByChanceAndResetsOnLeaving) {
   ItemsCore c(Library(), TraderDefs());
   QuestTraderModule& trader = *c.Get<QuestTraderModule>();
-  c.Get<FakeWorldLog>()->At = "lucky";
+  // The player rests on the island.
+  auto& travel = static_cast<GlobalMapTravelModuleState&>(c.Get<GlobalMapTravelModule>()->ModuleState());
+  travel.From = std::string("lucky");
+  travel.To = std::string("lucky");
   EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::NotActive);
   c.Events().PushEvent(Enter("lucky"));
   EXPECT_TRUE(trader.IsTraderOnLocation());

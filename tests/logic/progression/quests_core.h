@@ -15,7 +15,6 @@
 #include "logic/commerce/money_module.h"
 #include "core/hashing/string_hash.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
-#include "logic/locations/location_objects_standins.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/progression/progression_standins.h"
 #include "logic/progression/quest_items_module.h"
@@ -38,22 +37,35 @@ struct FakeWorldLog {
   std::vector<int32_t> Exp;  // experience given, in order
 };
 
+// Registered by an installer, after the game's own experience access, so it records the gains in
+// its place.
+class FakeExperienceGain final : public experience_standin::IExperienceGain {
+ public:
+  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceGain>;
+  using CairnInject = di::Inject<FakeWorldLog&>;
+  explicit FakeExperienceGain(FakeWorldLog& log) : log_(&log) {}
+  void AddExp(int32_t amount, experience_standin::XPReason) override { log_->Exp.push_back(amount); }
+
+ private:
+  FakeWorldLog* log_;
+};
+
 class FakeWorldLogInstaller final : public IServiceInstaller {
  public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<FakeWorldLog>(); }
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<FakeWorldLog>();
+    di::AddSingletonWithInterfaces<FakeExperienceGain>(services);
+  }
 };
 
 class FakeProgressionWorld final : public ISharedModule,
                                    public progression_standin::IBuildingCount,
                                    public progression_standin::IGlobalMapTravelState,
-                                   public progression_standin::IDailyQuestsRenewTime,
-                                   public experience_standin::IExperienceGain,
-                                   public locations_standin::ITravelPosition {
+                                   public progression_standin::IDailyQuestsRenewTime {
  public:
   CAIRN_MODULE(FakeProgressionWorld, "Tests.Progression.FakeProgressionWorld");
   using CairnInterfaces = di::Interfaces<progression_standin::IBuildingCount, progression_standin::IGlobalMapTravelState,
-                                         progression_standin::IDailyQuestsRenewTime, experience_standin::IExperienceGain,
-                                         locations_standin::ITravelPosition>;
+                                         progression_standin::IDailyQuestsRenewTime>;
   using CairnInject = di::Inject<FakeWorldLog&>;
   explicit FakeProgressionWorld(FakeWorldLog& log) : log_(&log) {}
 
@@ -61,8 +73,6 @@ class FakeProgressionWorld final : public ISharedModule,
   bool GetIsTravel() const override { return log_->Travelling; }
   std::optional<std::string> GetToTravel() const override { return log_->At; }
   SharedLogicTimeStamp GetRenewTime() const override { return log_->DailyRenew; }
-  void AddExp(int32_t amount, experience_standin::XPReason) override { log_->Exp.push_back(amount); }
-  bool IsOnLocation(int32_t hash) const override { return log_->At && StringHash(std::string_view(*log_->At)) == hash; }
 
  private:
   FakeWorldLog* log_;
