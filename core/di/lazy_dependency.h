@@ -19,15 +19,23 @@ class LazyDependency {
 
   // The resolved service, or null when it is not registered.
   T* Value() const {
-    std::call_once(state_->Once, [&] { state_->Value = provider_->GetService<T>(); });
-    return state_->Value.get();
+    std::call_once(state_->Once, [&] {
+      std::shared_ptr<T> service = provider_->GetService<T>();
+      state_->Value = service.get();
+      // A service the container keeps (a singleton) is only pointed at: two modules that reach
+      // each other lazily would otherwise own each other and outlive their container. One made
+      // for this call alone (a transient) is kept here.
+      if (service.use_count() == 1) state_->Owned = std::move(service);
+    });
+    return state_->Value;
   }
   T* operator->() const { return Value(); }
 
  private:
   struct State {
     std::once_flag Once;
-    std::shared_ptr<T> Value;
+    T* Value = nullptr;
+    std::shared_ptr<T> Owned;
   };
   IServiceProvider* provider_;
   std::shared_ptr<State> state_;

@@ -12,14 +12,14 @@ namespace cairn {
 
 SpecialOfferModule::SpecialOfferModule(std::shared_ptr<SpecialOfferObject> state, const IDefinitions& definitions,
                                        EventManager& events, SharedLogicTime& time, Logger<SpecialOfferModule> logger,
-                                       DropModule& drops, di::LazyDependency<ShopModule> shop)
+                                       DropModule& drops, di::IServiceProvider& services)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),
       events_(&events),
       time_(&time),
       logger_(std::move(logger)),
       drops_(&drops),
-      shop_(std::move(shop)) {
+      services_(&services) {
   for (const SpecialOfferConfig* offer : AllOrNone<SpecialOfferConfig>(definitions)) {
     if (!offers_.emplace(offer->Id, offer).second) throw DuplicateKeyError();
     offersByHash_.emplace(WithIdItemHashName(std::string_view(offer->Id)).Value, offer);
@@ -152,13 +152,18 @@ void SpecialOfferModule::OnPurchaseElement(const PurchaseElementEvent& e) {
   if (it != offerByShopResource_.end()) BuyOffer(it->second);
 }
 
+ShopModule* SpecialOfferModule::Shop() const {
+  if (shop_ == nullptr) shop_ = services_->GetService<ShopModule>().get();
+  return shop_;
+}
+
 void SpecialOfferModule::CheckOffersStart(const SpecialOfferTriggersConfig& trigger) {
   for (const SpecialOfferConfig* config : AllOrNone<SpecialOfferConfig>(*definitions_)) {
     const SpecialOffer* offer = RecordOf(WithIdItemHashName(std::string_view(config->Id)));
     if (offer == nullptr || offer->IsActiveOffer || config->TriggerId != trigger.Id) continue;
     if (offer->IsOfferShowed && config->IsDisposable) continue;
     if (CooldownLeft(*offer, *config) > 0) continue;
-    ShopModule* shop = shop_.Value();
+    ShopModule* shop = Shop();
     if (shop == nullptr) throw std::logic_error("no shop module to check the conditions of " + config->Id);
     if (shop->CheckConditions(ShopResourceItemHashName(std::string_view(config->ShopResourceId))))
       StartOffer(config->Id);

@@ -15,7 +15,7 @@
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"
 #include "core/di/inject.h"
-#include "core/di/lazy_dependency.h"
+#include "core/di/service_provider.h"
 #include "core/events/event.h"
 #include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
@@ -76,8 +76,7 @@ class SpecialOfferModule final : public SerializableModuleBase<SpecialOfferObjec
   CAIRN_MODULE(SpecialOfferModule, "CommonModules.SpecialOfferModule");
   using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler, ISessionStartHandler, IShopSpecialOffers>;
   using CairnInject = di::Inject<std::shared_ptr<SpecialOfferObject>, const IDefinitions&, EventManager&,
-                                 SharedLogicTime&, Logger<SpecialOfferModule>, DropModule&,
-                                 di::LazyDependency<ShopModule>>;
+                                 SharedLogicTime&, Logger<SpecialOfferModule>, DropModule&, di::IServiceProvider&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(StartOffer), CAIRN_COMMAND(CheckOffersEnd), CAIRN_COMMAND(FirstShowOffer),
                  CAIRN_COMMAND(ProcessNonDisposableOffersAsSeen), CAIRN_COMMAND(ProcessAllNonDisposableOffersAsSeen),
                  CAIRN_COMMAND(StopOffer), CAIRN_COMMAND(BuyOffer));
@@ -85,7 +84,7 @@ class SpecialOfferModule final : public SerializableModuleBase<SpecialOfferObjec
   // Two offers of one id, or of one shop entry, fail the construction.
   SpecialOfferModule(std::shared_ptr<SpecialOfferObject> state, const IDefinitions& definitions, EventManager& events,
                      SharedLogicTime& time, Logger<SpecialOfferModule> logger, DropModule& drops,
-                     di::LazyDependency<ShopModule> shop);
+                     di::IServiceProvider& services);
 
   // Commands. An offer id without a definition or a record fails the command.
   void StartOffer(const std::string& offerId);
@@ -161,7 +160,11 @@ class SpecialOfferModule final : public SerializableModuleBase<SpecialOfferObjec
   SharedLogicTime* time_;
   Logger<SpecialOfferModule> logger_;
   DropModule* drops_;
-  di::LazyDependency<ShopModule> shop_;
+  // The shop, resolved on first use and not owned: the shop refers back to this module, and an
+  // owning reference each way would keep both alive after the core's container is gone.
+  ShopModule* Shop() const;
+  di::IServiceProvider* services_;
+  mutable ShopModule* shop_ = nullptr;
   std::unordered_map<std::string, const SpecialOfferConfig*> offers_;
   std::unordered_map<int32_t, const SpecialOfferConfig*> offersByHash_;
   std::unordered_map<std::string, std::string> offerByShopResource_;
