@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/app/system_host.h"
+#include "net/auth/http_client.h"
 
 namespace cairn {
 
@@ -16,7 +17,8 @@ std::optional<std::string> ProcessEnv(std::string_view name) {
 
 std::string_view AppUsage() {
   return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE]\n"
-         "             [--server ADDRESS:PORT --account TOKEN]\n"
+         "             [--server ADDRESS:PORT (--account TOKEN |\n"
+         "              --account-service URL --account-secrets FILE [--identity-service URL])]\n"
          "Plays one headless session on the saved game.\n"
          "  --data-dir DIR      folder of the save (save.bin) and of unusable saves kept aside\n"
          "                      (save.bin.corrupt-<UTC time>); env CAIRN_DATA_DIR, default\n"
@@ -26,9 +28,17 @@ std::string_view AppUsage() {
          "  --ui-picture FILE   write a PNG picture of the UI as the session ends; env\n"
          "                      CAIRN_UI_PICTURE\n"
          "  --server ADDRESS:PORT  plays against this game server (IPv4) instead of on the\n"
-         "                      device alone; env CAIRN_SERVER; needs --account\n"
+         "                      device alone; env CAIRN_SERVER; needs --account or\n"
+         "                      --account-service\n"
          "  --account TOKEN     the account's server token for the game server; env\n"
-         "                      CAIRN_ACCOUNT\n";
+         "                      CAIRN_ACCOUNT\n"
+         "  --account-service URL  signs this device in at this account service (HTTPS, or\n"
+         "                      HTTP on loopback) for its server token; env\n"
+         "                      CAIRN_ACCOUNT_SERVICE; needs --account-secrets\n"
+         "  --identity-service URL  the account calls' address when it is not the account\n"
+         "                      service's; env CAIRN_IDENTITY_SERVICE\n"
+         "  --account-secrets FILE  the account service's client secrets (JSON), kept\n"
+         "                      outside the source tree; env CAIRN_ACCOUNT_SECRETS\n";
 }
 
 AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path>& executable,
@@ -74,6 +84,9 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
   if (auto v = env("CAIRN_UI_PICTURE"); v && !v->empty()) s.UiPicturePath = *v;
   std::optional<std::string> server = env("CAIRN_SERVER");
   std::optional<std::string> account = env("CAIRN_ACCOUNT");
+  std::optional<std::string> accountService = env("CAIRN_ACCOUNT_SERVICE");
+  std::optional<std::string> identityService = env("CAIRN_IDENTITY_SERVICE");
+  std::optional<std::string> accountSecrets = env("CAIRN_ACCOUNT_SECRETS");
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
@@ -88,7 +101,8 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       value = a.substr(eq + 1);
     }
     if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture" && key != "--server" &&
-        key != "--account") {
+        key != "--account" && key != "--account-service" && key != "--identity-service" &&
+        key != "--account-secrets") {
       return {std::nullopt, "unknown argument '" + std::string(a) + "'"};
     }
     if (!value) {
@@ -104,18 +118,48 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       s.DefinitionsPath = std::string(*value);
     } else if (key == "--server") {
       server = std::string(*value);
-    } else {
+    } else if (key == "--account") {
       account = std::string(*value);
+    } else if (key == "--account-service") {
+      accountService = std::string(*value);
+    } else if (key == "--identity-service") {
+      identityService = std::string(*value);
+    } else {
+      accountSecrets = std::string(*value);
     }
   }
-  if (server || account) {
-    if (!server) return {std::nullopt, "--account needs --server ADDRESS:PORT (or CAIRN_SERVER)"};
-    if (!account) return {std::nullopt, "--server needs --account TOKEN (or CAIRN_ACCOUNT)"};
+  if (server || account || accountService) {
+    if (!server) {
+      return {std::nullopt, std::string(account ? "--account" : "--account-service") +
+                                " needs --server ADDRESS:PORT (or CAIRN_SERVER)"};
+    }
+    if (account && accountService) {
+      return {std::nullopt, "give either --account TOKEN or --account-service URL, not both"};
+    }
+    if (!account && !accountService) {
+      return {std::nullopt, "--server needs --account TOKEN (or CAIRN_ACCOUNT) or --account-service URL (or "
+                            "CAIRN_ACCOUNT_SERVICE)"};
+    }
     s.Server = ParseServerAddress(*server);
     if (!s.Server) {
       return {std::nullopt, "--server '" + *server + "' is not an IPv4 address and port such as 127.0.0.1:7777"};
     }
-    s.Account = *account;
+    if (account) {
+      s.Account = *account;
+    } else {
+      // Tokens and secrets travel to these addresses: never in the clear beyond this machine.
+      for (const auto& [name, url] : {std::pair{"--account-service", accountService}, {"--identity-service", identityService}}) {
+        if (url && !auth::IsAllowedServiceUrl(*url)) {
+          return {std::nullopt, std::string(name) + " '" + *url + "' must be an HTTPS address (plain HTTP only on loopback)"};
+        }
+      }
+      if (!accountSecrets) {
+        return {std::nullopt, "--account-service needs --account-secrets FILE (or CAIRN_ACCOUNT_SECRETS)"};
+      }
+      s.AccountService = *accountService;
+      s.IdentityService = identityService.value_or(*accountService);
+      s.AccountSecretsPath = *accountSecrets;
+    }
     s.LoadMode = LoadModes::Network;
   }
   return {s, {}};

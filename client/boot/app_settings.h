@@ -36,7 +36,12 @@ struct AppSettings {
   std::filesystem::path UiPicturePath;      // when set, a PNG of the UI as the session ends
   LoadModes LoadMode = LoadModes::Local;    // Network when a server is given
   std::optional<rpc::IpEndPoint> Server = std::nullopt;  // the game server, IPv4 address and port
-  std::string Account{};                    // the account's server token
+  std::string Account{};                    // the account's server token, or empty with AccountService
+  // Sign-in instead of a given token: the account service's address (its identity address too
+  // unless IdentityService is set) and the file of its secrets, outside the source tree.
+  std::string AccountService{};
+  std::string IdentityService{};
+  std::filesystem::path AccountSecretsPath{};
 };
 
 // Empty where no default can be found; CheckAppSettings then asks for the setting.
@@ -62,9 +67,12 @@ struct AppSettingsResult {
 };
 
 // Parses "--data-dir DIR", "--definitions FILE", "--ui-picture FILE", "--server ADDRESS:PORT",
-// "--account TOKEN" and "--help" (also in "--opt=value" form), with CAIRN_DATA_DIR,
-// CAIRN_DEFINITIONS, CAIRN_UI_PICTURE, CAIRN_SERVER and CAIRN_ACCOUNT as fall-backs. A server
-// and an account go together and select the network mode.
+// "--account TOKEN", "--account-service URL", "--identity-service URL", "--account-secrets FILE"
+// and "--help" (also in "--opt=value" form), with CAIRN_DATA_DIR, CAIRN_DEFINITIONS,
+// CAIRN_UI_PICTURE, CAIRN_SERVER, CAIRN_ACCOUNT, CAIRN_ACCOUNT_SERVICE, CAIRN_IDENTITY_SERVICE and
+// CAIRN_ACCOUNT_SECRETS as fall-backs. A server goes with either an account token or an account
+// service with its secrets (the device signs in there), and selects the network mode. Service
+// addresses must be HTTPS, or plain HTTP on this machine's loopback.
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
                                    EnvLookup env = &ProcessEnv);
 

@@ -10,6 +10,8 @@
 #include "core/events/event_handler.h"
 #include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
+#include "engine/app/application.h"
+#include "engine/app/system_host.h"
 
 namespace cairn {
 
@@ -32,15 +34,27 @@ class AccountIdentity final : public IServerIdentity, public IIdentitySource {
 
 class HeadlessConnectConfig final : public IConnectConfig {
  public:
-  explicit HeadlessConnectConfig(int32_t definitionsVersion) : definitionsVersion_(definitionsVersion) {}
+  HeadlessConnectConfig(int32_t definitionsVersion, std::string deviceId)
+      : definitionsVersion_(definitionsVersion), deviceId_(std::move(deviceId)) {}
   std::string GameName() const override { return std::string(kAppIdentifier); }
   Nullable<Version> GameVersion() const override { return Version::TryParse(kAppVersion); }
   int32_t DefinitionsVersion() const override { return definitionsVersion_; }
-  std::string DeviceUniqueIdentifier() const override { return "cairn-headless"; }
+  std::string DeviceUniqueIdentifier() const override { return deviceId_; }
   async::CancellationToken GlobalCancellationToken() const override { return {}; }
 
  private:
   int32_t definitionsVersion_;
+  std::string deviceId_;
+};
+
+// The sign-in's steps go to the log; the headless game shows no status line.
+class LoggedStatus final : public auth::IStatusHolder {
+ public:
+  explicit LoggedStatus(EngineLog& log) : log_(log) {}
+  void SetStatus(const std::string& status) override { log_.Log(status); }
+
+ private:
+  EngineLog& log_;
 };
 
 }  // namespace
@@ -70,10 +84,34 @@ NetworkRoad::NetworkRoad(const AppSettings& settings, int32_t definitionsVersion
     : loop_(loop), log_(std::move(log)), refusals_(std::make_shared<Refusals>()) {
   if (!settings.Server) throw std::invalid_argument("the network mode needs a server");
   if (!rpc::StatusCode::IsEnumRegistered<ConnectionErrors>()) EnumContract::Register();
-  auto identity = std::make_shared<AccountIdentity>(settings.Account);
-  identity->self = identity;
+  // The installation's own identifier, kept in the data folder: the account service knows the
+  // device by it.
+  const std::string deviceId = engine::InstallationIdentifier(settings.DataFolder, *log_);
+  std::shared_ptr<IIdentitySource> identitySource;
+  if (!settings.AccountService.empty()) {
+    auth::AccountConfig config;
+    config.AuthServerUrl = settings.AccountService;
+    config.IdentityUrl = settings.IdentityService.empty() ? settings.AccountService : settings.IdentityService;
+    config.Secrets = auth::LoadAccountSecrets(settings.AccountSecretsPath);
+    config.DeviceUniqueIdentifier = deviceId;
+    config.GameVersion = std::string(kAppVersion);
+    // Left empty: the commands this game has not had confirmed stay with the game server's own
+    // queue, which sends them again; sending them here as well would play them twice.
+    config.CachedCommandsQueuePath.clear();
+    prefs_ = std::make_unique<engine::PlayerPrefs>(*log_, settings.DataFolder / engine::Application::kPrefsFileName);
+    accountService_ = settings.AccountService;
+    socials_ = std::make_shared<auth::SocialsManager>(auth::IdentityServices{refusals_.get(), log_.get(), prefs_.get()},
+                                                      std::move(config), auth::RuntimePlatform::EditorLinux,
+                                                      [] { return std::shared_ptr<auth::IGamesPlatform>(); });
+    identitySource = socials_;
+  } else {
+    auto identity = std::make_shared<AccountIdentity>(settings.Account);
+    identity->self = identity;
+    identitySource = identity;
+  }
   auto delay = [this](std::chrono::milliseconds d, async::CancellationToken t) { return delays_.Delay(d, std::move(t)); };
-  resolver_ = std::make_shared<CairnPayloadResolver>(identity, std::make_shared<HeadlessConnectConfig>(definitionsVersion),
+  resolver_ = std::make_shared<CairnPayloadResolver>(identitySource,
+                                                     std::make_shared<HeadlessConnectConfig>(definitionsVersion, deviceId),
                                                      std::make_shared<NetworkSerializer>(), delay);
   auto loggers = std::make_shared<EngineLoggerFactory>(log_);
   NetworkManagerSettings managerSettings;
@@ -115,7 +153,25 @@ std::optional<GameIncompatibleReason> NetworkRoad::Refused() const {
   return refusals_->Reason;
 }
 
+std::string NetworkRoad::SignIn(std::ostream& out) {
+  const async::Task<bool> auth = socials_->Auth(auth::SocialType::None);
+  if (!Pump(auth, StartLimit) || !auth.IsCompletedSuccessfully() || !auth.Result() || !socials_->Identity()) {
+    return "this device cannot sign in at the account service " + accountService_;
+  }
+  // One attempt for the server token: the run ends with the reason rather than retrying.
+  LoggedStatus status(*log_);
+  const async::Task<bool> after = socials_->Identity()->OnAfterAuth(status);
+  if (!Pump(after, StartLimit) || !after.IsCompletedSuccessfully() || !after.Result()) {
+    return "the account service " + accountService_ + " gave this device no server token";
+  }
+  out << "cairn: signed in at the account service " << accountService_ << "\n";
+  return {};
+}
+
 std::string NetworkRoad::Start(std::ostream& out) {
+  if (socials_) {
+    if (std::string problem = SignIn(out); !problem.empty()) return problem;
+  }
   async::CancellationTokenSource stop;
   const async::Task<void> start = InitNetwork(*manager_, SharedTime::Instance(), {}, {}, stop.Token());
   const bool done = Pump(start, StartLimit);

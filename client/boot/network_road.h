@@ -15,6 +15,8 @@
 #include "engine/async/main_loop.h"
 #include "engine/async/worker_pool.h"
 #include "engine/engine_log.h"
+#include "engine/prefs/player_prefs.h"
+#include "net/auth/social_manager.h"
 #include "net/contract/cairn_payload_resolver.h"
 #include "net/contract/network_manager.h"
 #include "net/contract/network_start.h"
@@ -30,16 +32,16 @@ class NetworkRoad {
   static constexpr std::chrono::seconds StartLimit{30};
   static constexpr std::chrono::seconds ConfirmLimit{30};
 
-  // settings must name a server and an account; loop is the session's main loop, run while
-  // the road waits.
+  // settings must name a server and an account (a token, or an account service at which this
+  // device signs in for one); loop is the session's main loop, run while the road waits.
   NetworkRoad(const AppSettings& settings, int32_t definitionsVersion, std::shared_ptr<EngineLog> log,
               async::MainLoop& loop);
   ~NetworkRoad();
   NetworkRoad(const NetworkRoad&) = delete;
   NetworkRoad& operator=(const NetworkRoad&) = delete;
 
-  // Connects, synchronises SharedTime::Instance() and reads the saved game; the reason when
-  // that failed or did not finish in time, else empty.
+  // Signs in where an account service is given, connects, synchronises SharedTime::Instance()
+  // and reads the saved game; the reason when that failed or did not finish in time, else empty.
   std::string Start(std::ostream& out);
   // The saved game the server sent.
   ModuleStateList TakeServerSave() { return std::move(save_); }
@@ -53,6 +55,7 @@ class NetworkRoad {
  private:
   template <class T>
   bool Pump(const async::Task<T>& task, std::chrono::seconds limit);
+  std::string SignIn(std::ostream& out);
 
   async::MainLoop& loop_;
   std::shared_ptr<EngineLog> log_;
@@ -63,6 +66,10 @@ class NetworkRoad {
   ModuleStateList save_;
   struct Refusals;
   std::shared_ptr<Refusals> refusals_;
+  // Only with an account service: the device's sign-in there.
+  std::string accountService_;
+  std::unique_ptr<engine::PlayerPrefs> prefs_;
+  std::shared_ptr<auth::SocialsManager> socials_;
 };
 
 }  // namespace cairn

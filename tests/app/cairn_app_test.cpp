@@ -24,6 +24,7 @@
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "tests/support/logic_core/core_kit.h"
+#include "tests/support/net/account_service_double.h"
 #include "tests/support/net/game_server_double.h"
 #include "tests/support/temp_folder.h"
 
@@ -258,6 +259,57 @@ TEST_F(CairnApp, PlaysItsSessionAgainstAGameServer) {
   const Ran refused = Run(kBuiltGame, args, env);
   EXPECT_EQ(refused.ExitCode, 1) << refused.Out << refused.Err;
   EXPECT_NE(refused.Err.find("the server refused this game: WrongGameVersion"), std::string::npos) << refused.Err;
+}
+
+// With an account service instead of a token, the device signs in there by its installation's
+// identifier and plays with the server token it is given; a service that gives no token ends the
+// run with the reason, before the game server is asked, and no secret is shown.
+TEST_F(CairnApp, SignsInAtTheAccountServiceForItsServerToken) {
+  test::LogRecorder logs;
+  DefinitionsLoadResult defs = LoadDefinitionsFile(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0);
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  const auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  const auto timer = std::make_shared<UtcTimer>();
+  const auto serverLog = std::make_shared<CapturingEngineLog>();
+  test::GameServerDouble server(
+      logs, {.MakeCore =
+                 [&] {
+                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog),
+                       defs.Store, hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, timer));
+                 },
+             .ValidToken = "device-token-1",
+             .Clock = {}});
+  test::AccountServiceDouble accounts;
+  const fs::path secrets = folder / "account-secrets.json";
+  std::ofstream(secrets) << R"({"ClientSecret":")" << test::AccountServiceDouble::ClientSecret
+                         << R"(","MobileClientSecret":")" << test::AccountServiceDouble::MobileClientSecret << R"("})";
+  const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(server.EndPoint().Port),
+                                      "--account-service", accounts.BaseUrl(), "--account-secrets", secrets.string()};
+  const std::vector<std::string> env{"HOME=" + home.string()};
+
+  const Ran ran = Run(kBuiltGame, args, env);
+  ASSERT_EQ(ran.ExitCode, 0) << ran.Out << ran.Err;
+  EXPECT_NE(ran.Out.find("cairn: signed in at the account service " + accounts.BaseUrl()), std::string::npos) << ran.Out;
+  EXPECT_NE(ran.Out.find("cairn: the game server confirmed every command"), std::string::npos) << ran.Out;
+  ASSERT_FALSE(server.ConnectPayloads().empty());
+  EXPECT_EQ(server.ConnectPayloads().front().AuthorizationToken, "device-token-1");
+  const auto tokenAsks = accounts.RequestsTo("/connect/token");
+  ASSERT_FALSE(tokenAsks.empty());
+  std::string deviceId = ReadFile(userData / "device_id");
+  while (!deviceId.empty() && deviceId.back() == '\n') deviceId.pop_back();
+  EXPECT_EQ(deviceId.size(), 32u);
+  EXPECT_EQ(tokenAsks.front().FormValue("deviceid"), deviceId) << "the installation's own identifier";
+
+  accounts.SetReply("/connect/token", {401, R"({"error":"invalid_client"})"});
+  const size_t connects = server.ConnectPayloads().size();
+  const Ran refused = Run(kBuiltGame, args, env);
+  EXPECT_EQ(refused.ExitCode, 1) << refused.Out << refused.Err;
+  EXPECT_NE(refused.Err.find("gave this device no server token"), std::string::npos) << refused.Err;
+  EXPECT_EQ(server.ConnectPayloads().size(), connects) << "the game server is not asked without a token";
+  for (const Ran* r : {&ran, &refused}) {
+    EXPECT_EQ((r->Out + r->Err).find(test::AccountServiceDouble::ClientSecret), std::string::npos);
+  }
 }
 
 // A server needs an account and the other way round; the address is IPv4 and a port.

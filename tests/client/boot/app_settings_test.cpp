@@ -90,6 +90,51 @@ TEST(AppSettings, AServerAndAnAccountSelectTheNetworkMode) {
   }
 }
 
+// An account service signs the device in instead of a given token: it needs its secrets, goes
+// with a server, not with a token, and only over HTTPS beyond this machine.
+TEST(AppSettings, AnAccountServiceTakesThePlaceOfAToken) {
+  g_env.clear();
+  auto r = Parse({"--server", "127.0.0.1:7777", "--account-service", "https://accounts.example", "--account-secrets",
+                  "/etc/cairn/secrets.json"});
+  ASSERT_TRUE(r.Settings) << r.Error;
+  EXPECT_EQ(r.Settings->LoadMode, LoadModes::Network);
+  EXPECT_TRUE(r.Settings->Account.empty());
+  EXPECT_EQ(r.Settings->AccountService, "https://accounts.example");
+  EXPECT_EQ(r.Settings->IdentityService, "https://accounts.example");
+  EXPECT_EQ(r.Settings->AccountSecretsPath, "/etc/cairn/secrets.json");
+
+  g_env["CAIRN_ACCOUNT_SERVICE"] = "http://127.0.0.1:8080";
+  g_env["CAIRN_IDENTITY_SERVICE"] = "https://identity.example";
+  g_env["CAIRN_ACCOUNT_SECRETS"] = "/s.json";
+  r = Parse({"--server", "127.0.0.1:7777"});
+  ASSERT_TRUE(r.Settings) << r.Error;
+  EXPECT_EQ(r.Settings->AccountService, "http://127.0.0.1:8080");
+  EXPECT_EQ(r.Settings->IdentityService, "https://identity.example");
+  g_env.clear();
+
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--account-service", "https://a.example", "--account-secrets", "/s"},
+            "--account-service needs --server ADDRESS:PORT (or CAIRN_SERVER)"},
+           {{"--server", "127.0.0.1:1", "--account-service", "https://a.example"},
+            "--account-service needs --account-secrets FILE (or CAIRN_ACCOUNT_SECRETS)"},
+           {{"--server", "127.0.0.1:1", "--account", "t", "--account-service", "https://a.example"},
+            "give either --account TOKEN or --account-service URL, not both"},
+           {{"--server", "127.0.0.1:1", "--account-service", "http://accounts.example", "--account-secrets", "/s"},
+            "--account-service 'http://accounts.example' must be an HTTPS address (plain HTTP only on loopback)"},
+           {{"--server", "127.0.0.1:1", "--account-service", "https://a.example", "--identity-service",
+             "http://10.0.0.2", "--account-secrets", "/s"},
+            "--identity-service 'http://10.0.0.2' must be an HTTPS address (plain HTTP only on loopback)"},
+       }) {
+    r = Parse(c.args);
+    EXPECT_FALSE(r.Settings);
+    EXPECT_EQ(r.Error, c.error);
+  }
+}
+
 // The definitions come from beside the executable, wherever it lies; the data folder from the
 // user's environment. What cannot be found stays empty, for the check to ask for.
 TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {
