@@ -212,26 +212,36 @@ class UtcTimer final : public SystemTimer {
   }
 };
 
+// A game server on the bundled definitions that accepts one token, its cores on the system's
+// UTC clock.
+struct ServerOnBundledGame {
+  explicit ServerOnBundledGame(std::string token)
+      : defs(LoadDefinitionsFile(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0)),
+        server(logs, {.MakeCore =
+                          [this] {
+                            return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+                                CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog),
+                                defs.Store, hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt,
+                                timer));
+                          },
+                      .ValidToken = std::move(token),
+                      .Clock = {}}) {}
+  test::LogRecorder logs;
+  DefinitionsLoadResult defs;
+  std::shared_ptr<SharedLogicHashMaps> hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  std::shared_ptr<UtcTimer> timer = std::make_shared<UtcTimer>();
+  std::shared_ptr<CapturingEngineLog> serverLog = std::make_shared<CapturingEngineLog>();
+  test::GameServerDouble server;
+};
+
 // The network mode: the game signs in with its account, synchronises its clock, takes the
 // server's saved game and plays its session there; the server replays every command and ends
 // with the client's hash. A second run continues the server's game; a server that refuses the
 // game for good stops the run at once, with the reason.
 TEST_F(CairnApp, PlaysItsSessionAgainstAGameServer) {
-  test::LogRecorder logs;
-  DefinitionsLoadResult defs = LoadDefinitionsFile(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0);
-  ASSERT_TRUE(defs.Store) << defs.Error;
-  const auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
-  const auto timer = std::make_shared<UtcTimer>();
-  const auto serverLog = std::make_shared<CapturingEngineLog>();
-  test::GameServerDouble server(
-      logs, {.MakeCore =
-                 [&] {
-                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
-                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog),
-                       defs.Store, hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, timer));
-                 },
-             .ValidToken = "player-7",
-             .Clock = {}});
+  ServerOnBundledGame game("player-7");
+  ASSERT_TRUE(game.defs.Store) << game.defs.Error;
+  test::GameServerDouble& server = game.server;
   const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(server.EndPoint().Port), "--account",
                                       "player-7"};
   const std::vector<std::string> env{"HOME=" + home.string()};
@@ -265,21 +275,9 @@ TEST_F(CairnApp, PlaysItsSessionAgainstAGameServer) {
 // identifier and plays with the server token it is given; a service that gives no token ends the
 // run with the reason, before the game server is asked, and no secret is shown.
 TEST_F(CairnApp, SignsInAtTheAccountServiceForItsServerToken) {
-  test::LogRecorder logs;
-  DefinitionsLoadResult defs = LoadDefinitionsFile(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0);
-  ASSERT_TRUE(defs.Store) << defs.Error;
-  const auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
-  const auto timer = std::make_shared<UtcTimer>();
-  const auto serverLog = std::make_shared<CapturingEngineLog>();
-  test::GameServerDouble server(
-      logs, {.MakeCore =
-                 [&] {
-                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
-                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog),
-                       defs.Store, hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, timer));
-                 },
-             .ValidToken = "device-token-1",
-             .Clock = {}});
+  ServerOnBundledGame game("device-token-1");
+  ASSERT_TRUE(game.defs.Store) << game.defs.Error;
+  test::GameServerDouble& server = game.server;
   test::AccountServiceDouble accounts;
   const fs::path secrets = folder / "account-secrets.json";
   std::ofstream(secrets) << R"({"ClientSecret":")" << test::AccountServiceDouble::ClientSecret
