@@ -5,6 +5,7 @@
 
 #include "core/logging/logger.h"
 #include "logic/building/building_module.h"
+#include "logic/progression/quest_module.h"
 
 namespace cairn {
 
@@ -198,8 +199,8 @@ bool BuildModuleStateController::CanOpenByResources(const std::string& regionID)
 bool BuildModuleStateController::CanOpenByQuest(const std::string& regionID) const {
   const FoundationRegionDef& def = GetRegionDef(regionID);
   if (def.NeededQuest.empty()) return true;
-  const auto* quests = s_.Quests ? s_.Quests->Value() : nullptr;
-  return quests != nullptr && quests->IsQuestCompleted(def.NeededQuest);
+  const QuestModule* quests = s_.Quests ? s_.Quests->Value() : nullptr;
+  return quests != nullptr && quests->GetQuestState(QuestParameterType::IsCompleted, def.NeededQuest);
 }
 
 bool BuildModuleStateController::CanOpenByOtherRegionOpened(const std::string& regionID) const {

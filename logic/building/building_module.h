@@ -37,13 +37,13 @@
 #include "logic/items/resources_spend_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/locations_generator_module.h"
-#include "logic/progression/quest_standin.h"
 #include "logic/survival/experience_standin.h"
 #include "logic/common/module_lists.h"
 
 namespace cairn {
 
 class BuildingModule;
+class QuestModule;
 
 // What the controller works with; the module and the state builder fill it from the core.
 struct BuildingServices {
@@ -56,7 +56,7 @@ struct BuildingServices {
   LocationsGeneratorModule* Locations = nullptr;
   RecipesModule* Recipes = nullptr;
   std::optional<di::LazyDependency<experience_standin::IExperienceModule>> Experience;
-  std::optional<di::LazyDependency<quest_standin::IQuestCompletion>> Quests;
+  std::optional<di::LazyDependency<QuestModule>> Quests;
   std::optional<di::LazyDependency<ResourcesSpendModule>> Spending;
   std::optional<LazyServices<IFurnitureTypeLimitModifier>> LimitModifiers;  // none: no bonuses
   std::vector<IBuildContainerController*> Controllers;

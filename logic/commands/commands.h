@@ -10,6 +10,7 @@
 #include "core/logic/definitions_changes_handler_module.h"
 #include "logic/commands/command_facade.h"
 #include "logic/building/building_module.h"
+#include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_module.h"
@@ -227,6 +228,11 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.MissingItemsCheckModule, type hash 643085466: HasNewAddedItems and
   // GetLastGetItems through the arrow.
   CAIRN_FACADE_MEMBER(MissingItemsCheckModule, ProcessSeenChanges);
+
+  // CommonModules.ExternalOfferModule, type hash 513623161: IsOfferClaimed, IsOfferPending and
+  // GetPendingOfferIds through the arrow.
+  CAIRN_FACADE_MEMBER(ExternalOfferModule, MarkPurchased, RegisterOfferShopResource, ClaimOffer,
+                      ClearOfferShopResources);
 
   // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
   // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.

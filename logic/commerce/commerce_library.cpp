@@ -2,6 +2,7 @@
 
 // The command delegates made here read their arguments through the formats.
 #include "core/formats/formats.h"
+#include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_module.h"
@@ -22,7 +23,8 @@ void RegisterCommerceModules(GameModules modules) {
       .Add<ShopRotationModule>()
       .Add<SpecialOfferModule>()
       .Add<SpecialOfferTriggersModule>()
-      .Add<PurchaseModule>();
+      .Add<PurchaseModule>()
+      .Add<ExternalOfferModule>();
 }
 
 }  // namespace cairn

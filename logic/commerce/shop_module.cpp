@@ -9,6 +9,7 @@
 #include "core/logging/logger.h"
 #include "logic/commerce/commerce_item_defs.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/locations/spawn_trigger_module.h"
 #include "logic/survival/experience_module.h"
 
 namespace cairn {
@@ -26,7 +27,7 @@ std::shared_ptr<AllShopElements> AllShopElementsBuilder::GetDefaultState() {
 ShopModule::ShopModule(std::shared_ptr<AllShopElements> state, const IDefinitions& definitions, EventManager& events,
                        SharedLogicTime& time, Logger<ShopModule> logger, MoneyModule& money, DropModule& drops,
                        MailStorageModule& mail, ItemsInitModule& itemsInit,
-                       di::LazyDependency<shop_standin::ITriggerCheck> triggers,
+                       di::LazyDependency<TriggerCheckModule> triggers,
                        di::LazyDependency<IShopSpecialOffers> offers)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),
@@ -224,9 +225,13 @@ ShopRewards ShopModule::ProcessShopResourceFromMail(int32_t elementIndex) {
 bool ShopModule::CheckConditions(ShopResourceItemHashName id) const {
   const auto it = conditions_.find(id.Value);
   if (it == conditions_.end() || it->second.empty()) return true;
-  const shop_standin::ITriggerCheck* triggers = triggers_.Value();
-  if (triggers == nullptr) throw std::logic_error("no trigger check is registered to check a shop condition");
-  return triggers->IsTriggersActive(it->second);
+  std::vector<BaseTrigger> conditions;
+  conditions.reserve(it->second.size());
+  for (const ShopResourceConditionConfig* c : it->second)
+    conditions.push_back(BaseTrigger{c->Action, c->ItemId, c->Counter, c->CompareType});
+  std::vector<CheckedTrigger> checked;
+  for (size_t i = 0; i < conditions.size(); ++i) checked.push_back({&conditions[i], it->second[i]->AndOrOr});
+  return triggers_.Value()->IsTriggersActive(checked);
 }
 
 void ShopModule::RefreshElementsActive() {

@@ -34,7 +34,6 @@
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/shop_defs.h"
-#include "logic/commerce/shop_standins.h"
 #include "logic/items/drop_module.h"
 #include "logic/items/items_init_module.h"
 #include "logic/items/mail_storage_module.h"
@@ -45,6 +44,7 @@ namespace cairn {
 
 struct OnGlobalMapEnterEvent;
 struct XPUpdateEvent;
+class TriggerCheckModule;
 
 // The saved purchase record of one entry.
 struct ShopElement {
@@ -111,7 +111,7 @@ class ShopModule final : public SerializableModuleBase<AllShopElements>,
   using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler, ISessionStartHandler, ITickable>;
   using CairnInject = di::Inject<std::shared_ptr<AllShopElements>, const IDefinitions&, EventManager&,
                                  SharedLogicTime&, Logger<ShopModule>, MoneyModule&, DropModule&, MailStorageModule&,
-                                 ItemsInitModule&, di::LazyDependency<shop_standin::ITriggerCheck>,
+                                 ItemsInitModule&, di::LazyDependency<TriggerCheckModule>,
                                  di::LazyDependency<IShopSpecialOffers>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(PurchaseForInternal), CAIRN_COMMAND(PurchaseFree), CAIRN_COMMAND(PurchaseForAds),
                  CAIRN_COMMAND(RefreshElementsActive), CAIRN_COMMAND(ProcessShopResourceFromMail),
@@ -121,7 +121,7 @@ class ShopModule final : public SerializableModuleBase<AllShopElements>,
   ShopModule(std::shared_ptr<AllShopElements> state, const IDefinitions& definitions, EventManager& events,
              SharedLogicTime& time, Logger<ShopModule> logger, MoneyModule& money, DropModule& drops,
              MailStorageModule& mail, ItemsInitModule& itemsInit,
-             di::LazyDependency<shop_standin::ITriggerCheck> triggers,
+             di::LazyDependency<TriggerCheckModule> triggers,
              di::LazyDependency<IShopSpecialOffers> offers);
 
   // Commands. Each purchase answers whether the entry was granted; a refusal is logged (a coin
@@ -204,7 +204,7 @@ class ShopModule final : public SerializableModuleBase<AllShopElements>,
   DropModule* drops_;
   MailStorageModule* mail_;
   ItemsInitModule* itemsInit_;
-  di::LazyDependency<shop_standin::ITriggerCheck> triggers_;
+  di::LazyDependency<TriggerCheckModule> triggers_;
   di::LazyDependency<IShopSpecialOffers> offers_;
   std::unordered_map<std::string, const ShopResource*> entries_;
   std::unordered_map<int32_t, std::vector<const ShopResourceConditionConfig*>> conditions_;

@@ -1,9 +1,9 @@
 #pragma once
 // What the statistics, quests and weekly quests need of modules not built yet: the built count
-// of a building kind, the special offers, the travel state of the global map and the daily
-// quests' renew time. Each is resolved on first use. While a game registers none, nothing is
-// built and no offer runs, which is what those modules would answer in such a game; a question
-// only the travel or the daily quests can answer fails the command instead of guessing.
+// of a building kind, the travel state of the global map and the daily quests' renew time. Each
+// is resolved on first use. While a game registers none, nothing is built, which is what that
+// module would answer in such a game; a question only the travel or the daily quests can answer
+// fails the command instead of guessing.
 
 #include <cstdint>
 #include <optional>
@@ -17,17 +17,6 @@ class IBuildingCount {
  public:
   virtual ~IBuildingCount() = default;
   virtual int32_t GetBuiltCount(const std::string& buildingId, bool excludeBroken, bool includeGrades) const = 0;
-};
-
-class ISpecialOffers {
- public:
-  virtual ~ISpecialOffers() = default;
-  // -1 when the offer never started.
-  virtual SharedLogicTimeStamp TimeSinceSpecialOfferActivated(const std::string& offerId) const = 0;
-  // The id of the offer a timer object names, or none.
-  virtual std::optional<std::string> GetTimerObject(const std::string& id) const = 0;
-  virtual SharedLogicTimeStamp GetCooldownTimeLeft(const std::string& offerId) const = 0;
-  virtual bool IsOfferActive(const std::string& offerId) const = 0;
 };
 
 class IGlobalMapTravelState {

@@ -19,6 +19,11 @@
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/progression/quest_items_module.h"
+#include "logic/building/building_state.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/special_offer_module.h"
+#include "logic/items/items_using_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/heard_events.h"
@@ -100,7 +105,7 @@ StatisticModule::StatisticModule(std::shared_ptr<Statistic> state, EventManager&
                                  di::LazyDependency<QuestModule> quests,
                                  di::LazyDependency<experience_standin::IExperienceModule> experience,
                                  di::LazyDependency<progression_standin::IBuildingCount> buildings,
-                                 di::LazyDependency<progression_standin::ISpecialOffers> offers,
+                                 di::LazyDependency<SpecialOfferModule> offers,
                                  di::LazyDependency<progression_standin::IGlobalMapTravelState> travel)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
@@ -141,6 +146,16 @@ StatisticModule::StatisticModule(std::shared_ptr<Statistic> state, EventManager&
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnAddEnergyByAd>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnDailyReward>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnMailTake>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnPurchaseElement>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnPremiumPurchase>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnPremiumActivate>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnBoxContainerInteraction>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnApplyBuild>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnUpgradeBuild>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnRedirectItemUse>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnOfferStart>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnOfferStop>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnOfferPurchase>(this));
 }
 
 void StatisticModule::StoreStatitic(ActionType type, const std::string& itemId, int32_t count) {
@@ -204,9 +219,7 @@ bool StatisticModule::CheckConditionByType(CompareType compareType, const std::s
     case ActionType::MobsLeft: return compare(objects_.Value()->AliveMobsCount(itemId));
     case ActionType::RegisterDate: return compare(StartTime() / 1000);
     case ActionType::TimeSinceSpecialOfferActivated: {
-      const progression_standin::ISpecialOffers* offers = offers_.Value();
-      if (offers == nullptr) return false;  // no offer ever started
-      const int64_t since = offers->TimeSinceSpecialOfferActivated(itemId).Value;
+      const int64_t since = Offers().TimeSinceSpecialOfferActivated(itemId);
       return since != -1 && compare(since);
     }
     case ActionType::QuestCompleted: return quests_.Value()->GetQuestState(QuestParameterType::IsCompleted, itemId);
@@ -217,16 +230,13 @@ bool StatisticModule::CheckConditionByType(CompareType compareType, const std::s
     case ActionType::BlueprintOpen: return recipes_->IsRecipeOpened(itemId);
     case ActionType::IsDeadLastTime: return GetTempStats(cairn::TemporaryStats::IsDeadLastTime, std::to_string(counter));
     case ActionType::TimerBetweenShow: {
-      const progression_standin::ISpecialOffers* offers = offers_.Value();
-      if (offers == nullptr) return true;
-      const std::optional<std::string> offer = offers->GetTimerObject(itemId);
-      return !offer || offers->GetCooldownTimeLeft(*offer).Value < 1;
+      const SpecialOffer* offer = Offers().GetTimerObject(itemId);
+      return offer == nullptr || Offers().GetCooldownTimeLeft(offer->OfferId.Value) < 1;
     }
     case ActionType::CurrentTutorialStep: return true;
     case ActionType::ItemEquipped: return EqualityAnswer(compareType, actionType, equipment_->IsEquiped(itemId));
     case ActionType::SpecialOfferActive: {
-      const progression_standin::ISpecialOffers* offers = offers_.Value();
-      return EqualityAnswer(compareType, actionType, offers != nullptr && offers->IsOfferActive(itemId));
+      return EqualityAnswer(compareType, actionType, Offers().IsOfferActive(itemId));
     }
     case ActionType::CurrentIsland: {
       if (compareType != CompareType::Equal && compareType != CompareType::NotEqual) {
@@ -243,6 +253,12 @@ bool StatisticModule::CheckConditionByType(CompareType compareType, const std::s
     case ActionType::TutorialStepCompleted: return EqualityAnswer(compareType, actionType, true);
     default: ThrowInvalidCondition(actionType);
   }
+}
+
+SpecialOfferModule& StatisticModule::Offers() const {
+  SpecialOfferModule* offers = offers_.Value();
+  if (offers == nullptr) throw std::logic_error("no special offers module is registered to check a condition");
+  return *offers;
 }
 
 bool StatisticModule::IsCountedType(ActionType type) {
@@ -360,6 +376,36 @@ void StatisticModule::OnDailyReward(const GetDailyRewardEvent&) {
 }
 void StatisticModule::OnMailTake(const MailStorageTakeEvent&) {
   StoreStatitic(ActionType::TakeAnyItemWithSource, "mail", 1);
+}
+void StatisticModule::OnPurchaseElement(const PurchaseElementEvent& e) {
+  StoreStatitic(ActionType::ItemBought, e.Resource.Id, 1);
+}
+void StatisticModule::OnPremiumPurchase(const PremiumPurchaseEvent& e) {
+  StoreStatitic(ActionType::ItemBought, e.PremiumResource.Id, 1);
+}
+void StatisticModule::OnPremiumActivate(const PremiumActivateEvent& e) {
+  StoreStatitic(ActionType::PremiumActivation, e.PremiumTypeId, 1);
+}
+void StatisticModule::OnBoxContainerInteraction(const OnBoxContainerInteractionEvent& e) {
+  StoreStatitic(ActionType::Interact, e.ConfigId, 1);
+}
+void StatisticModule::OnApplyBuild(const ApplyBuildEvent& e) { StoreStatitic(ActionType::Build, e.ItemID, 1); }
+void StatisticModule::OnUpgradeBuild(const UpgrageBuildEvent& e) {
+  StoreStatitic(ActionType::UpgradeBuildTo, e.ItemID, 1);
+}
+void StatisticModule::OnRedirectItemUse(const RedirectItemUseEvent& e) { StoreStatitic(ActionType::Use, e.Id, 1); }
+void StatisticModule::OnOfferStart(const SpecialOfferStartEvent& e) {
+  StoreStatitic(ActionType::SpecialOfferActivatedCount, e.Id, 1);
+}
+// Only a one-time offer that stops counts as discarded.
+void StatisticModule::OnOfferStop(const SpecialOfferStopEvent& e) {
+  const SpecialOfferConfig* config = nullptr;
+  if (definitions_->TryGetValue(std::string_view(e.Id), config) && config->IsDisposable) {
+    StoreStatitic(ActionType::DisposableOfferDiscard, e.Id, 1);
+  }
+}
+void StatisticModule::OnOfferPurchase(const SpecialOfferPurchaseEvent& e) {
+  StoreStatitic(ActionType::SpecialOfferBought, e.Id, 1);
 }
 
 }  // namespace cairn

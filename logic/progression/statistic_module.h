@@ -38,6 +38,7 @@ class WorkBenchesModule;
 class LocationsGeneratorModule;
 class LocationObjectsModule;
 class QuestModule;
+class SpecialOfferModule;
 struct CollectLocationResourceEvent;
 struct DestroyIslandSpawnableEvent;
 struct EquipEvent;
@@ -54,6 +55,16 @@ struct OnExitLocationEvent;
 struct OnGlobalMapEnterEvent;
 struct OnDeathRegistrationEvent;
 struct FactoryRecoveryEvent;
+struct PurchaseElementEvent;
+struct PremiumPurchaseEvent;
+struct PremiumActivateEvent;
+struct OnBoxContainerInteractionEvent;
+struct ApplyBuildEvent;
+struct UpgrageBuildEvent;
+struct RedirectItemUseEvent;
+struct SpecialOfferStartEvent;
+struct SpecialOfferStopEvent;
+struct SpecialOfferPurchaseEvent;
 namespace in_hand_craft_events { struct CraftCompleteEvent; }
 namespace work_bench_events { struct CraftCompleteEvent; }
 namespace quest_item_events { struct QuestItemFound; }
@@ -92,7 +103,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
                  di::LazyDependency<LocationsGeneratorModule>, di::LazyDependency<LocationObjectsModule>,
                  di::LazyDependency<QuestModule>, di::LazyDependency<experience_standin::IExperienceModule>,
                  di::LazyDependency<progression_standin::IBuildingCount>,
-                 di::LazyDependency<progression_standin::ISpecialOffers>,
+                 di::LazyDependency<SpecialOfferModule>,
                  di::LazyDependency<progression_standin::IGlobalMapTravelState>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(StoreStatitic), CAIRN_COMMAND(StoreTempStats));
 
@@ -103,7 +114,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
                   di::LazyDependency<LocationObjectsModule> objects, di::LazyDependency<QuestModule> quests,
                   di::LazyDependency<experience_standin::IExperienceModule> experience,
                   di::LazyDependency<progression_standin::IBuildingCount> buildings,
-                  di::LazyDependency<progression_standin::ISpecialOffers> offers,
+                  di::LazyDependency<SpecialOfferModule> offers,
                   di::LazyDependency<progression_standin::IGlobalMapTravelState> travel);
 
   // Commands.
@@ -161,6 +172,18 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   void OnAddEnergyByAd(const AddEnergyByAd& e);
   void OnDailyReward(const GetDailyRewardEvent& e);
   void OnMailTake(const MailStorageTakeEvent& e);
+  void OnPurchaseElement(const PurchaseElementEvent& e);
+  void OnPremiumPurchase(const PremiumPurchaseEvent& e);
+  void OnPremiumActivate(const PremiumActivateEvent& e);
+  void OnBoxContainerInteraction(const OnBoxContainerInteractionEvent& e);
+  void OnApplyBuild(const ApplyBuildEvent& e);
+  void OnUpgradeBuild(const UpgrageBuildEvent& e);
+  void OnRedirectItemUse(const RedirectItemUseEvent& e);
+  // The special offers; fails (std::logic_error) while the game has none.
+  SpecialOfferModule& Offers() const;
+  void OnOfferStart(const SpecialOfferStartEvent& e);
+  void OnOfferStop(const SpecialOfferStopEvent& e);
+  void OnOfferPurchase(const SpecialOfferPurchaseEvent& e);
 
   EventManager* events_;
   const IDefinitions* definitions_;
@@ -175,7 +198,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   di::LazyDependency<QuestModule> quests_;
   di::LazyDependency<experience_standin::IExperienceModule> experience_;
   di::LazyDependency<progression_standin::IBuildingCount> buildings_;
-  di::LazyDependency<progression_standin::ISpecialOffers> offers_;
+  di::LazyDependency<SpecialOfferModule> offers_;
   di::LazyDependency<progression_standin::IGlobalMapTravelState> travel_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };

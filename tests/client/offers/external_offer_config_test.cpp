@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_remote_config.h"
+
 namespace cairn {
 namespace {
 
@@ -158,19 +160,6 @@ TEST(ExternalOfferModels, AreTheSameOfferByIdAndRefuseWhatCannotBeOffered) {
   EXPECT_EQ(ErrorOf([&] { ExternalOfferModel model(taking); }),
             "external offer \"taking\": the reward \"wood\" has a negative amount");
 }
-
-// A remote configuration with values, as a service would deliver them.
-class FakeRemoteConfig final : public RemoteConfigManager {
- public:
-  bool Ready = true;
-  std::map<std::string, std::string, std::less<>> Values;
-  async::Task<bool> WaitUntilReady() override { return async::FromResult(Ready); }
-  std::optional<RemoteConfigValue> GetValue(std::string_view key) const override {
-    const auto found = Values.find(key);
-    if (found == Values.end()) return std::nullopt;
-    return RemoteConfigValue{found->second};
-  }
-};
 
 TEST(ExternalOfferLoader, SaysWhyItLoadsNothingAndCountsWhatItLoads) {
   struct Case {

@@ -1,13 +1,11 @@
 #pragma once
 // A logic core over the game's modules and the bundled definitions for the home base tests, so
 // that every new game holds the default layout; a few records are added for the rules the
-// layout does not show: the kiln family (grades lvl_1 and lvl_2, one of the family owned), and a
-// stand-in of the quest module that answers from a set. The facade runs on the double
-// executor, as the game plays.
+// layout does not show: the kiln family (grades lvl_1 and lvl_2, one of the family owned). The
+// facade runs on the double executor, as the game plays.
 
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,30 +16,8 @@
 #include "logic/building/building_module.h"
 #include "logic/commands/commands.h"
 #include "logic/crafting/crafting_core.h"  // the crafting tests' experience stand-in, in tests/
-#include "logic/progression/quest_standin.h"
 
 namespace cairn::building_test {
-
-struct QuestLog {
-  std::set<std::string> Completed;
-};
-
-class QuestLogInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<QuestLog>(); }
-};
-
-class FakeQuests final : public ISharedModule, public quest_standin::IQuestCompletion {
- public:
-  CAIRN_MODULE(FakeQuests, "Tests.Building.FakeQuests");
-  using CairnInterfaces = di::Interfaces<quest_standin::IQuestCompletion>;
-  using CairnInject = di::Inject<QuestLog&>;
-  explicit FakeQuests(QuestLog& log) : log_(&log) {}
-  bool IsQuestCompleted(const std::string& questId) const override { return log_->Completed.contains(questId); }
-
- private:
-  QuestLog* log_;
-};
 
 inline std::string KilnRecord(const std::string& id) {
   std::string record = testsupport::FactoryRecord(testsupport::FactorySpec(id));
@@ -78,10 +54,8 @@ inline const CodeLibrary& BuildingLibrary() {
     CodeLibrary lib("Cairn.Building.Tests");
     RegisterGameModules(lib);
     GameModules(lib)
-        .Add<FakeQuests>()
         .AddServiceInstaller<items_test::DriverLogInstaller>()
-        .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
-        .AddServiceInstaller<QuestLogInstaller>();
+        .AddServiceInstaller<crafting_test::ExperienceLogInstaller>();
     return lib;
   }();
   return library;
@@ -103,7 +77,6 @@ struct BuildingGame {
   int32_t Held(const std::string& item) const { return core.Inventory().Count(item); }
   void Give(const std::string& item, int32_t count) { Facade.StoragesModuleCommands.Add(0, item, count, 0, 1.0f); }
   crafting_test::ExperienceLog& Level() const { return *core.Get<crafting_test::ExperienceLog>(); }
-  QuestLog& Quests() const { return *core.Get<QuestLog>(); }
 
   items_test::ItemsCore core;
   LocalDoubleLogicCommandExecutor Exec;

@@ -1,7 +1,7 @@
 #pragma once
 // A logic core for the shop, premium, special offer and rotation tests: the commerce tests' core
 // with shop entries, premium kinds, offers and a rotation pool among its definitions, and fakes of
-// the banners, the trigger check and the player level, whose answers and calls the test sees.
+// the banners and the player level, whose answers and calls the test sees.
 
 #include <cstdint>
 #include <map>
@@ -30,7 +30,6 @@ using items_test::Quoted;
 // What the fakes answer and what they heard.
 struct ShopWorld {
   int32_t Level = 5;
-  std::map<std::string, bool> ConditionsHold;  // by shop entry id; absent: true
   std::vector<std::string> Banners;            // "id on" / "id off", in call order
 };
 
@@ -41,21 +40,16 @@ class ShopWorldInstaller final : public IServiceInstaller {
 
 class FakeShopSources final : public ISharedModule,
                               public shop_standin::IBanners,
-                              public shop_standin::ITriggerCheck,
                               public experience_standin::IExperienceModule {
  public:
   CAIRN_MODULE(FakeShopSources, "Tests.Shop.FakeShopSources");
   using CairnInterfaces =
-      di::Interfaces<shop_standin::IBanners, shop_standin::ITriggerCheck, experience_standin::IExperienceModule>;
+      di::Interfaces<shop_standin::IBanners, experience_standin::IExperienceModule>;
   using CairnInject = di::Inject<ShopWorld&>;
   explicit FakeShopSources(ShopWorld& w) : w_(&w) {}
 
   void SetBannerAvailability(const std::string& id, bool available) override {
     w_->Banners.push_back(id + (available ? " on" : " off"));
-  }
-  bool IsTriggersActive(std::span<const ShopResourceConditionConfig* const> conditions) const override {
-    const auto it = w_->ConditionsHold.find(conditions.front()->ShopResourceId);
-    return it == w_->ConditionsHold.end() || it->second;
   }
   int32_t GetLvl() const override { return w_->Level; }
 

@@ -228,9 +228,9 @@ TEST(ShopRewards, ACumulativeEntryGivesTheStepsItsExperienceReached) {
   EXPECT_EQ(core.Record("cumulative").LastShowedAccumulatedExp, 160.0f);
 }
 
+// The entry's one condition asks the statistics for an interaction with stone.
 TEST(ShopConditions, AnInactiveEntryIsNotAvailableAndAccumulatesNothing) {
   ShopCore core;
-  core.World().ConditionsHold["conditional"] = false;
   core.StartSession();
   EXPECT_FALSE(core.Record("conditional").IsActive);
   EXPECT_TRUE(core.Record("crate").IsActive) << "no conditions";
@@ -239,7 +239,7 @@ TEST(ShopConditions, AnInactiveEntryIsNotAvailableAndAccumulatesNothing) {
   EXPECT_EQ(core.Shop().GetAccumulatedExp("conditional"), 0.0f);
   EXPECT_EQ(core.Shop().GetAccumulatedExp("crate"), 10.0f);
 
-  core.World().ConditionsHold["conditional"] = true;
+  core.Run("CommonModules.StatisticModule", "StoreStatitic", ActionType::Interact, std::string("stone"), int32_t{1});
   core.Run(kShop, "RefreshElementsActive");
   core.Shop().OnExperienceGained(5);
   EXPECT_EQ(core.Shop().GetAccumulatedExp("conditional"), 5.0f) << "restarted from 0";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/progression/statistic_module.h"
 #include "shop_core.h"
 
 namespace cairn::shop_test {
@@ -102,6 +103,51 @@ TEST(SpecialOffers, SeenMarksAndOneTimeOffers) {
   // A stopped offer that is not one-time becomes unseen again.
   core.Run(kOffers, "StopOffer", std::string("offer"));
   EXPECT_FALSE(core.Offers().IsOfferShowed("offer"));
+}
+
+}  // namespace
+}  // namespace cairn::shop_test
+
+namespace cairn::shop_test {
+namespace {
+
+// The statistics' offer conditions read the offers themselves: whether one is active, how long
+// its show time has run, and whether its cool-down is over.
+TEST(SpecialOffers, TheStatisticsConditionsAskTheOffers) {
+  struct Check {
+    ActionType action;
+    CompareType compare;
+    const char* itemId;
+    int32_t counter;
+    bool holds;
+  };
+  using A = ActionType;
+  using C = CompareType;
+  auto expect = [](const OfferCore& core, const char* when, const std::vector<Check>& checks) {
+    const StatisticModule& statistics = *core.c.Core->Get<StatisticModule>();
+    for (const Check& c : checks) {
+      EXPECT_EQ(statistics.CheckConditionByType(c.compare, c.itemId, c.counter, c.action), c.holds)
+          << when << ": " << static_cast<int>(c.action) << " " << static_cast<int>(c.compare) << " " << c.counter;
+    }
+  };
+  OfferCore core;
+  expect(core, "never started",
+         {{A::SpecialOfferActive, C::Equal, "offer", 0, false},
+          {A::SpecialOfferActive, C::NotEqual, "offer", 0, true},
+          {A::TimeSinceSpecialOfferActivated, C::GreaterEqual, "offer", 0, false},
+          {A::TimerBetweenShow, C::Equal, "offer", 0, true},
+          {A::TimerBetweenShow, C::Equal, "no such offer", 0, true}});
+  core.Fire();
+  core.Pass(70'000);  // ten seconds or so into the show time, after the minute's delay
+  expect(core, "shown",
+         {{A::SpecialOfferActive, C::Equal, "offer", 0, true},
+          {A::TimeSinceSpecialOfferActivated, C::GreaterEqual, "offer", 5'000, true},
+          {A::TimeSinceSpecialOfferActivated, C::GreaterEqual, "offer", 20'000, false},
+          {A::TimerBetweenShow, C::Equal, "offer", 0, false}});
+  core.Run(kOffers, "StopOffer", std::string("offer"));
+  core.Pass(3600'000 + 600'000);
+  expect(core, "after the cool-down",
+         {{A::SpecialOfferActive, C::Equal, "offer", 0, false}, {A::TimerBetweenShow, C::Equal, "offer", 0, true}});
 }
 
 }  // namespace

@@ -70,6 +70,41 @@ TEST(WeeklyQuests, TheFirstCheckStartsAPeriodOfAWeek) {
   EXPECT_EQ(weekly.GetTimeToRenew(QuestType::Daily).Value, 5) << "outside a command: the timer's time";
 }
 
+// A week of logic time after the period's start the next check pays what was done, renews every
+// weekly quest and takes it again; a check within the week changes nothing.
+TEST(WeeklyQuests, AWeekOfLogicTimeRenewsAndRetakesTheWeeklyQuests) {
+  QuestsCore core;
+  WeeklyQuestsModule& weekly = *core.c.Get<WeeklyQuestsModule>();
+  core.Ok(kWeekly, "ValidateTemporaryQuests");
+  const int64_t start = Start(weekly);
+  core.Ok("CommonModules.StatisticModule", "StoreStatitic", ActionType::Get, std::string("fiber"), int32_t{1});
+  auto flag = [&](QuestParameterType type, const char* id) { return core.Quests().GetQuestState(type, std::string(id)); };
+  ASSERT_TRUE(flag(QuestParameterType::IsCompleted, "weekly_a")) << "one fiber of one";
+  ASSERT_FALSE(flag(QuestParameterType::IsCompleted, "weekly_b")) << "one fiber of a hundred";
+
+  // The next command runs 1 s before the week is out, then as it ends (each one 1 s on, and the
+  // clock never behind a command).
+  auto commandAt = [&](int64_t at) {
+    core.c.time = at - 1000;
+    core.c.Timer->Now = at;
+  };
+  commandAt(start + WeeklyQuestsModule::kWeek - 1000);
+  core.Ok(kWeekly, "ValidateTemporaryQuests");
+  EXPECT_EQ(Start(weekly), start);
+  EXPECT_TRUE(flag(QuestParameterType::IsCompleted, "weekly_a")) << "within the week";
+
+  commandAt(start + WeeklyQuestsModule::kWeek);
+  core.Ok(kWeekly, "ValidateTemporaryQuests");
+  EXPECT_EQ(Start(weekly), start + WeeklyQuestsModule::kWeek);
+  EXPECT_EQ(weekly.GetRenewTime(QuestType::Weekly).Value, start + 2 * WeeklyQuestsModule::kWeek);
+  for (const char* id : {"weekly_a", "weekly_main", "weekly_b"}) {
+    EXPECT_TRUE(flag(QuestParameterType::IsTaken, id)) << id;
+    EXPECT_FALSE(flag(QuestParameterType::IsRewardTaken, id)) << id;
+    EXPECT_EQ(core.Quests().GetLastRenewTimeStamp(id).Value, start + WeeklyQuestsModule::kWeek) << id;
+  }
+  EXPECT_EQ(core.Stats().GetStatisticCount(ActionType::CompleteQuestNTimes, "weekly_b"), 0);
+}
+
 TEST(TutorialQuests, TakesTheRunningGiantQuests) {
   QuestsCore core;
   TutorialQuestModule& tutorial = *core.c.Get<TutorialQuestModule>();

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "core/events/event_errors.h"
+#include "logic/building/building_state.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/special_offer_module.h"
+#include "logic/items/items_using_module.h"
 #include "logic/items/storage_events.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/survival/energy_module.h"
@@ -153,6 +158,71 @@ TEST(Statistics, TheGamesEventsFeedTheCounters) {
   EXPECT_EQ(s.GetStatisticCount(ActionType::SpendEnergy, "energy"), 2);
   EXPECT_TRUE(s.CheckConditionByType(CompareType::Equal, "ignored", 1, ActionType::SessionCount));
   EXPECT_EQ(s.GetStatisticCount(ActionType::QuestItemFound, "tooth"), 1);
+}
+
+// The test document with a one-time offer "once" and an offer "again" that is not.
+std::shared_ptr<Definitions> OfferDefs() {
+  static const std::shared_ptr<Definitions> defs = [] {
+    auto offer = [](const std::string& id, bool disposable) {
+      using items_test::Quoted;
+      return "{\"id\":" + Quoted(id) + ",\"shopResourceId\":" + Quoted(id + "_pack") + ",\"triggerId\":" + Quoted("t") +
+             R"(,"possibleBuyCounter":1,"timer":60,"cooldownTimer":0,"delayTimer":0,"discount":0,"enabled":true,)"
+             R"("overrideBackgroundSubstrate":)" + Quoted("") + R"(,"iconName":)" + Quoted("") +
+             R"(,"isDisposable":)" + (disposable ? "true" : "false") + "}";
+    };
+    std::string doc = Document();
+    doc.pop_back();
+    doc += ",{\"TypeName\":\"CommonModules.SpecialOfferConfig\",\"Data\":[" + offer("once", true) + "," +
+           offer("again", false) + "]}]";
+    return std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1));
+  }();
+  return defs;
+}
+
+// The purchases, premium, the special offers, the home base and redirected item uses count
+// too; only a one-time offer that stops counts as discarded.
+TEST(Statistics, PurchasesPremiumOffersAndTheHomeBaseFeedTheCounters) {
+  ItemsCore c(Library(), OfferDefs());
+  EventManager& events = c.Events();
+  ShopResource entry;
+  entry.Id = "crate";
+  events.PushEvent(PurchaseElementEvent{PurchaseType::Game, entry, {}});
+  PremiumShopResource premium;
+  premium.Id = "premium_coins";
+  events.PushEvent(PremiumPurchaseEvent{premium});
+  events.PushEvent(PremiumActivateEvent{"month", true});
+  events.PushEvent(OnBoxContainerInteractionEvent{"chest"});
+  events.PushEvent(ApplyBuildEvent{3, "floor"});
+  events.PushEvent(UpgrageBuildEvent{3, "floor_2"});
+  events.PushEvent(RedirectItemUseEvent{"map"});
+  events.PushEvent(SpecialOfferStartEvent{"sale"});
+  events.PushEvent(SpecialOfferPurchaseEvent{"sale"});
+  events.PushEvent(SpecialOfferStopEvent{"sale"});
+  events.PushEvent(SpecialOfferStopEvent{"once"});
+  events.PushEvent(SpecialOfferStopEvent{"again"});
+  const StatisticModule& s = *c.Get<StatisticModule>();
+  struct Counted {
+    ActionType type;
+    const char* id;
+    int32_t count;
+  };
+  const Counted counted[] = {
+      {ActionType::ItemBought, "crate", 1},
+      {ActionType::ItemBought, "premium_coins", 1},
+      {ActionType::PremiumActivation, "month", 1},
+      {ActionType::Interact, "chest", 1},
+      {ActionType::Build, "floor", 1},
+      {ActionType::UpgradeBuildTo, "floor_2", 1},
+      {ActionType::Use, "map", 1},
+      {ActionType::SpecialOfferActivatedCount, "sale", 1},
+      {ActionType::SpecialOfferBought, "sale", 1},
+      {ActionType::DisposableOfferDiscard, "sale", 0},  // no offer of that id
+      {ActionType::DisposableOfferDiscard, "once", 1},
+      {ActionType::DisposableOfferDiscard, "again", 0},
+  };
+  for (const Counted& row : counted) {
+    EXPECT_EQ(s.GetStatisticCount(row.type, row.id), row.count) << static_cast<int>(row.type) << " " << row.id;
+  }
 }
 
 TEST(StatisticRecords, TheBytesOfAState) {
