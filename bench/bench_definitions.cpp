@@ -18,7 +18,12 @@
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
+#include "core/logging/logger.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
 #include "logic/game_library.h"
+#include "serialization/core/composite_resolver_serializer.h"
 
 namespace cairn {
 namespace {
@@ -100,6 +105,36 @@ const std::string& GameShapedDocument() {
   return text;
 }
 
+// The bundled document with its item, weapon and armour collections repeated under new ids to
+// about 2.5 MB: a document a new game can start on (records no module indexes by anything but
+// their id).
+const std::string& StartUpDocument() {
+  static const std::string text = [] {
+    std::ifstream in(CAIRN_BUNDLED_DEFINITIONS, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    nlohmann::ordered_json out = nlohmann::ordered_json::parse(buffer.str());
+    const nlohmann::ordered_json bundled = out;
+    for (int copy = 0; out.dump().size() < 2'500'000; ++copy) {
+      for (const auto& c : bundled) {
+        const std::string type = c["TypeName"].get<std::string>();
+        if (type != "SharedLogic.Defs.Items.GameItemDef" && type != "CommonModules.Weapon" &&
+            type != "CommonModules.ArmorDef")
+          continue;
+        nlohmann::ordered_json collection = c;
+        for (auto& record : collection["Data"]) {
+          std::string id = record["id"].get<std::string>();  // a quoted text: "\"wood\""
+          id.insert(id.size() - 1, "_" + std::to_string(copy));
+          record["id"] = id;
+        }
+        out.push_back(std::move(collection));
+      }
+    }
+    return out.dump();
+  }();
+  return text;
+}
+
 template <class Load>
 void TimeLoads(benchmark::State& state, const std::string& text, Load&& load) {
   for (auto _ : state) {
@@ -146,6 +181,45 @@ BENCHMARK(BM_DefinitionsSimdjsonParse)->Unit(benchmark::kMillisecond);
 
 void BM_DefinitionsSimdjsonParseGameShaped(benchmark::State& state) { SimdjsonParses(state, GameShapedDocument()); }
 BENCHMARK(BM_DefinitionsSimdjsonParseGameShaped)->Unit(benchmark::kMillisecond);
+
+class StartUpAnalytics final : public IAnalyticsEventHandler {
+ public:
+  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
+                  std::chrono::system_clock::time_point) override {}
+};
+
+class StartUpTimer final : public SystemTimer {
+ public:
+  SharedLogicTimeStamp GetTimeStamp() override { return int64_t{1'700'000'000'000}; }
+};
+
+// A new game's logic core on the game's code library: the bundled document (0) and one of about
+// 2.5 MB (1). Start-up should not grow with the document's records.
+void BM_LogicCoreStartUp(benchmark::State& state) {
+  DefinitionCatalogue catalogue;
+  RegisterGameDefinitionTypes(catalogue);
+  std::string bundled;
+  if (state.range(0) == 0) {
+    std::ifstream in(CAIRN_BUNDLED_DEFINITIONS, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    bundled = buffer.str();
+  }
+  const std::string& text = state.range(0) == 0 ? bundled : StartUpDocument();
+  auto defs = std::make_shared<Definitions>(Definitions::FromDocument(text, catalogue, 1));
+  const auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  for (auto _ : state) {
+    auto core = std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+        CompositeResolverSerializer::Shared(), std::make_shared<NullLoggerFactory>(), defs, hashMaps,
+        std::make_shared<StartUpAnalytics>(), std::nullopt, std::make_shared<StartUpTimer>()));
+    benchmark::DoNotOptimize(core->ModulesStates().size());
+    state.PauseTiming();  // the core's destruction is no part of a start-up
+    core.reset();
+    state.ResumeTiming();
+  }
+  state.counters["records"] = static_cast<double>(defs->GetAll().size());
+}
+BENCHMARK(BM_LogicCoreStartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cairn

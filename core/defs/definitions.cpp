@@ -279,6 +279,11 @@ std::vector<std::shared_ptr<const IDefinition>> Definitions::GetAll() const {
   return all;
 }
 
+const DefinitionTypeList* Definitions::TryFindTypeList(std::type_index type) const noexcept {
+  const auto it = indexes_.ByType.find(type);
+  return it == indexes_.ByType.end() ? nullptr : it->second;
+}
+
 std::vector<std::pair<std::string_view, size_t>> Definitions::CountsByType() const {
   std::vector<std::pair<std::string_view, size_t>> counts;
   for (const auto& list : indexes_.TypesInOrder) counts.emplace_back(list->TypeName, list->Records.size());

@@ -220,6 +220,9 @@ class Definitions : public IDefinitions {
   using IDefinitions::GetAll;
   std::vector<std::shared_ptr<const IDefinition>> GetAll() const final;
 
+  // The records of exactly this class, in document order; null when the document has none.
+  const DefinitionTypeList* TryFindTypeList(std::type_index type) const noexcept;
+
   // Counts of records per class, in by-type order (for start-up reports).
   std::vector<std::pair<std::string_view, size_t>> CountsByType() const;
 

@@ -17,7 +17,8 @@ std::string TypeDisplayName(const std::type_info& type) {
 ServiceNotRegisteredError::ServiceNotRegisteredError(const std::string& serviceName)
     : std::runtime_error("No service for type '" + serviceName + "' has been registered.") {}
 
-ServiceContainer::ServiceContainer(ServiceCollection services) : openGenerics_(services.OpenGenerics()) {
+ServiceContainer::ServiceContainer(ServiceCollection services)
+    : openGenerics_(services.OpenGenerics()), fallback_(std::move(services.fallback_)) {
   auto& descriptors = services.descriptors_;
   slots_.reserve(descriptors.size());
   for (auto& d : descriptors) {
@@ -66,6 +67,10 @@ const std::vector<size_t>* ServiceContainer::SlotsOf(ServiceKey type) const {
   return &it->second;
 }
 
+std::vector<std::shared_ptr<void>> ServiceContainer::FromFallback(ServiceKey type) const {
+  return fallback_ ? fallback_(type) : std::vector<std::shared_ptr<void>>{};
+}
+
 namespace {
 
 // The container's own services: the provider asked, and the root's scope factory.
@@ -89,13 +94,15 @@ std::vector<std::shared_ptr<void>> ResolveAll(const std::vector<size_t>* slots, 
 
 std::shared_ptr<void> ServiceContainer::GetService(ServiceKey type) {
   if (auto own = BuiltIn(type, *this, *this)) return own;
-  const std::vector<size_t>* slots = SlotsOf(type);
-  return slots ? Resolve(slots->back()) : nullptr;
+  if (const std::vector<size_t>* slots = SlotsOf(type)) return Resolve(slots->back());
+  std::vector<std::shared_ptr<void>> found = FromFallback(type);
+  return found.empty() ? nullptr : std::move(found.back());
 }
 
 std::vector<std::shared_ptr<void>> ServiceContainer::GetServices(ServiceKey type) {
   if (auto own = BuiltIn(type, *this, *this)) return {own};
-  return ResolveAll(SlotsOf(type), [this](size_t i) { return Resolve(i); });
+  if (const std::vector<size_t>* slots = SlotsOf(type)) return ResolveAll(slots, [this](size_t i) { return Resolve(i); });
+  return FromFallback(type);
 }
 
 bool ServiceContainer::HasOpenGeneric(OpenGenericKey key) { return openGenerics_.count(key) != 0; }
@@ -124,12 +131,16 @@ class ServiceContainer::Scope final : public IServiceScope, public IServiceProvi
   using IServiceProvider::GetServices;
   std::shared_ptr<void> GetService(ServiceKey type) override {
     if (auto own = BuiltIn(type, *this, root_)) return own;
-    const std::vector<size_t>* slots = root_.SlotsOf(type);
-    return slots ? Resolve(slots->back()) : nullptr;
+    if (const std::vector<size_t>* slots = root_.SlotsOf(type)) return Resolve(slots->back());
+    std::vector<std::shared_ptr<void>> found = root_.FromFallback(type);
+    return found.empty() ? nullptr : std::move(found.back());
   }
   std::vector<std::shared_ptr<void>> GetServices(ServiceKey type) override {
     if (auto own = BuiltIn(type, *this, root_)) return {own};
-    return ResolveAll(root_.SlotsOf(type), [this](size_t i) { return Resolve(i); });
+    if (const std::vector<size_t>* slots = root_.SlotsOf(type)) {
+      return ResolveAll(slots, [this](size_t i) { return Resolve(i); });
+    }
+    return root_.FromFallback(type);
   }
   bool HasOpenGeneric(OpenGenericKey key) override { return root_.HasOpenGeneric(key); }
 

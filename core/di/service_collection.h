@@ -24,6 +24,10 @@ namespace cairn::di {
 enum class ServiceLifetime { Singleton, Scoped, Transient };
 
 using ServiceFactory = std::function<std::shared_ptr<void>(IServiceProvider&)>;
+// The objects of a type that nothing registers, in order (none: empty). Asked on each request
+// of such a type, so a large set of ready-made objects (a store's records) costs nothing until
+// one is asked for.
+using ServiceFallback = std::function<std::vector<std::shared_ptr<void>>(ServiceKey)>;
 
 template <class F>
 struct IsStdFunction : std::false_type {};
@@ -98,6 +102,8 @@ class ServiceCollection {
   }
 
   void Add(ServiceDescriptor descriptor) { descriptors_.push_back(std::move(descriptor)); }
+  // Answers the types that have no registration; a registration of a type always wins over it.
+  void SetFallback(ServiceFallback fallback) { fallback_ = std::move(fallback); }
 
   const std::vector<ServiceDescriptor>& Descriptors() const { return descriptors_; }
   const std::unordered_set<OpenGenericKey>& OpenGenerics() const { return openGenerics_; }
@@ -114,6 +120,7 @@ class ServiceCollection {
 
   std::vector<ServiceDescriptor> descriptors_;
   std::unordered_set<OpenGenericKey> openGenerics_;
+  ServiceFallback fallback_;
 };
 
 // A scope's own provider; disposing the scope releases its scoped objects, the later made first.
@@ -161,10 +168,12 @@ class ServiceContainer final : public IServiceProvider, public IServiceScopeFact
   std::shared_ptr<void> Resolve(size_t slotIndex);
   // The slots registered for type, in registration order; null when there are none.
   const std::vector<size_t>* SlotsOf(ServiceKey type) const;
+  std::vector<std::shared_ptr<void>> FromFallback(ServiceKey type) const;
 
   std::vector<Slot> slots_;
   std::unordered_map<ServiceKey, std::vector<size_t>> byType_;
   std::unordered_set<OpenGenericKey> openGenerics_;
+  ServiceFallback fallback_;
   std::vector<std::shared_ptr<void>> creationOrder_;
   std::recursive_mutex mutex_;  // singleton creation happens once even under concurrent first use
 };

@@ -24,14 +24,23 @@ void ModulesFactory::SetupModulesFactory(di::ServiceCollection& services, const 
 
 namespace {
 
-// A definition record under its run-time type: a constructor parameter of a record type gets
-// the last registered record of that type, a sequence all of them in the store's order.
-void AddRecord(di::ServiceCollection& services, const std::shared_ptr<const IDefinition>& record) {
-  if (!record) return;
-  const IDefinition& value = *record;
-  const std::type_info& type = typeid(value);
-  std::shared_ptr<void> asType(std::const_pointer_cast<IDefinition>(record), const_cast<void*>(dynamic_cast<const void*>(record.get())));
-  services.Add({di::ServiceKey(type), di::TypeDisplayName(type), di::ServiceLifetime::Singleton, asType, nullptr});
+// Definition records under their run-time type, answered from the store's by-type index when
+// asked: a constructor parameter of a record type gets the last record of that type, a sequence
+// all of them in the store's order. Nothing is registered per record, so start-up does not grow
+// with the document.
+di::ServiceFallback RecordsOf(std::shared_ptr<const Definitions> defs) {
+  return [defs = std::move(defs)](di::ServiceKey type) {
+    std::vector<std::shared_ptr<void>> out;
+    // A service key is the type's index, which the store indexes its classes by too.
+    const DefinitionTypeList* list = defs->TryFindTypeList(type);
+    if (list == nullptr) return out;
+    out.reserve(list->Records.size());
+    for (const auto& record : list->Records) {
+      out.emplace_back(std::const_pointer_cast<IDefinition>(record),
+                       const_cast<void*>(dynamic_cast<const void*>(record.get())));
+    }
+    return out;
+  };
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ void SharedLogicServiceInstaller::InstallSharedLogicServices(di::ServiceCollecti
     services.Add({di::ServiceKey(storeType), di::TypeDisplayName(storeType), di::ServiceLifetime::Singleton,
                   std::shared_ptr<void>(defs, dynamic_cast<void*>(defs.get())), nullptr});
     services.AddSingletonInstance<IDefinitions>(defs);
-    for (const auto& record : defs->GetAll()) AddRecord(services, record);
+    services.SetFallback(RecordsOf(defs));
   }
   di::AddSingletonWithInterfaces<ModulesChangesTracker>(services);                              // 11
   di::AddSingletonWithInterfaces<PurchaseProcessor>(services);                                  // 12

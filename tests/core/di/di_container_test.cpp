@@ -104,6 +104,34 @@ TEST(ServiceContainer, LastRegistrationWinsAndSequenceKeepsRegistrationOrder) {
   EXPECT_EQ(sp.GetServices<IFirst>().back().get(), sp.GetService<IFirst>().get());
 }
 
+// A fallback answers only the types nothing registers, on each request, in its own order; a
+// registration of the type wins, and scopes ask the same fallback.
+TEST(ServiceContainer, AFallbackAnswersTypesNothingRegisters) {
+  auto a = std::make_shared<NamedA>();
+  auto b = std::make_shared<NamedB>();
+  int asked = 0;
+  ServiceCollection services;
+  services.AddSingleton<IFirst, Multi>();
+  services.SetFallback([&](ServiceKey type) -> std::vector<std::shared_ptr<void>> {
+    ++asked;
+    if (type == ServiceKey(typeid(Named))) return {std::static_pointer_cast<Named>(a), std::static_pointer_cast<Named>(b)};
+    if (type == ServiceKey(typeid(IFirst))) return {std::static_pointer_cast<Named>(a)};
+    return {};
+  });
+  ServiceContainer sp(std::move(services));
+  EXPECT_EQ(asked, 0) << "nothing is asked before a request";
+  EXPECT_EQ(sp.GetService<Named>().get(), b.get()) << "the last one, as for registrations";
+  ASSERT_EQ(sp.GetServices<Named>().size(), 2u);
+  EXPECT_EQ(sp.GetServices<Named>().front().get(), a.get());
+  EXPECT_EQ(sp.GetService<IFirst>()->First(), 1) << "the registration wins";
+  EXPECT_EQ(sp.GetServices<IFirst>().size(), 1u);
+  EXPECT_EQ(sp.GetService<Counter>(), nullptr);
+  EXPECT_TRUE(sp.GetServices<Counter>().empty());
+  auto scope = sp.CreateScope();
+  EXPECT_EQ(scope->ServiceProvider().GetService<Named>().get(), b.get());
+  EXPECT_EQ(scope->ServiceProvider().GetServices<Named>().size(), 2u);
+}
+
 TEST(ServiceContainer, OptionalYieldsNullAndRequiredNamesTheType) {
   ServiceContainer sp{ServiceCollection{}};
   EXPECT_EQ(sp.GetService<Counter>(), nullptr);

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/defs/item_defs.h"
 #include "core/events/event_manager.h"
 #include "core/logic/commands_history_module.h"
 #include "core/logic/definitions_changes_handler_module.h"
@@ -35,6 +38,26 @@ TEST(ModulesHash, FoldGoldenValues) {
   EXPECT_EQ(FoldHashes({2, 1}), 10203979);
   EXPECT_EQ(FoldHashes({1, 2, 3}), -1494820960);
   EXPECT_EQ(FoldHashes({-7}), -7) << "with one state the modules hash is that state's hash";
+}
+
+// Every definition record is reachable from the core under its run-time class: one asked for
+// alone is the class's last record, a sequence holds them all in the document's order.
+TEST(SharedLogicCore, DefinitionRecordsAreServicesOfTheirClass) {
+  DefinitionCatalogue catalogue;
+  RegisterCoreDefinitionTypes(catalogue);
+  auto defs = std::make_shared<Definitions>(Definitions::FromDocument(
+      R"([{"TypeName":"SharedLogic.Defs.Items.GameItemDef","Data":[)"
+      R"({"id":"\"wood\"","rarity":"0","stackSize":"50"},{"id":"\"stone\"","rarity":"0","stackSize":"20"}]}])",
+      catalogue, 3));
+  CoreKit kit;
+  SharedLogicCore core(kit.Settings(std::nullopt, defs));
+  std::vector<std::string> ids;
+  for (const auto& item : core.GetServices<GameItemDef>()) ids.push_back(item->Id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"wood", "stone"}));
+  ASSERT_NE(core.GetService<GameItemDef>(), nullptr);
+  EXPECT_EQ(core.GetService<GameItemDef>()->Id, "stone");
+  EXPECT_EQ(core.GetService<Definitions>().get(), defs.get());
+  EXPECT_EQ(core.GetService<IDefinitions>().get(), defs.get());
 }
 
 TEST(SharedLogicCore, NewGameHasEveryDefaultStateMarkedChanged) {
