@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/containers/dictionary.h"
+#include "core/di/service_collection_extensions.h"
 #include "logic/items/dice_table.h"
 
 namespace cairn {
@@ -242,6 +243,20 @@ Poly<LocationObjectState> LocationPetObjectStateController::CreateById(int32_t i
   s.PrefabName = pets->LocationPrefabName(chosen);
   s.IsAlive = !s.PrefabName->empty();
   return s;
+}
+
+void LocationObjectsModuleServiceInstaller::InstallServices(di::ServiceCollection& services) {
+  di::AddSingletonWithInterfaces<LocationChestObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationFactoryObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationResourceObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationSimpleObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationTradeObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationMobObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationDoorObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationFogObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationLeverObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationTrapObjectStateController>(services);
+  di::AddSingletonWithInterfaces<LocationPetObjectStateController>(services);
 }
 
 }  // namespace cairn

@@ -112,7 +112,7 @@ const std::string& ConfigOf(const LocationObjectState& s);
 // The plain rules of an object that lives until it is used up: renewed alive and empty, always
 // renewable, collected when not alive, its container released on removal.
 template <class T>
-class PlainRulesController : public ISharedModule, public IslandObjectStateController<T> {
+class PlainRulesController : public IslandObjectStateController<T> {
  public:
   using CairnInterfaces = di::Interfaces<IIslandObjectStateController>;
 
@@ -150,7 +150,6 @@ class DefinedObjectController : public PlainRulesController<T> {
 class LocationSimpleObjectStateController final
     : public PlainObjectController<LocationSimpleObjectStateController, LocationSimpleObjectState> {
  public:
-  CAIRN_MODULE(LocationSimpleObjectStateController, "CommonModules.LocationSimpleObjectStateController");
   using PlainObjectController::PlainObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId) const;
 };
@@ -158,7 +157,6 @@ class LocationSimpleObjectStateController final
 class LocationFogObjectStateController final
     : public PlainObjectController<LocationFogObjectStateController, LocationFogObjectState> {
  public:
-  CAIRN_MODULE(LocationFogObjectStateController, "CommonModules.LocationFogObjectStateController");
   using PlainObjectController::PlainObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId) const;
 };
@@ -166,14 +164,13 @@ class LocationFogObjectStateController final
 class LocationLeverObjectStateController final
     : public PlainObjectController<LocationLeverObjectStateController, LocationLeverObjectState> {
  public:
-  CAIRN_MODULE(LocationLeverObjectStateController, "CommonModules.LocationLeverObjectStateController");
   using PlainObjectController::PlainObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId) const;
 };
 
 // Chests, mobs and resources pick their visual variant with the logic random.
 template <class T>
-class VariantObjectController : public ISharedModule, public IslandObjectStateController<T> {
+class VariantObjectController : public IslandObjectStateController<T> {
  public:
   using CairnInterfaces = di::Interfaces<IIslandObjectStateController>;
   using CairnInject = di::Inject<StoragesModule&, const IDefinitions&, SharedLogicRandom&>;
@@ -198,7 +195,6 @@ class VariantObjectController : public ISharedModule, public IslandObjectStateCo
 
 class LocationResourceObjectStateController final : public VariantObjectController<LocationResourceObjectState> {
  public:
-  CAIRN_MODULE(LocationResourceObjectStateController, "CommonModules.LocationResourceObjectStateController");
   using VariantObjectController::VariantObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId) const;
 
@@ -213,7 +209,6 @@ class LocationResourceObjectStateController final : public VariantObjectControll
 
 class LocationMobObjectStateController final : public VariantObjectController<LocationMobObjectState> {
  public:
-  CAIRN_MODULE(LocationMobObjectStateController, "CommonModules.LocationMobObjectStateController");
   using VariantObjectController::VariantObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId) const;
 
@@ -228,7 +223,6 @@ class LocationMobObjectStateController final : public VariantObjectController<Lo
 
 class LocationChestObjectStateController final : public VariantObjectController<LocationChestObjectState> {
  public:
-  CAIRN_MODULE(LocationChestObjectStateController, "CommonModules.LocationChestObjectStateController");
   using VariantObjectController::VariantObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId,
                                        int32_t showAdsCount) const;
@@ -241,7 +235,6 @@ class LocationChestObjectStateController final : public VariantObjectController<
 
 class LocationDoorObjectStateController final : public DefinedObjectController<LocationDoorObjectState> {
  public:
-  CAIRN_MODULE(LocationDoorObjectStateController, "CommonModules.LocationDoorObjectStateController");
   using DefinedObjectController::DefinedObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId,
                                        int32_t showAdsCount) const;
@@ -252,7 +245,6 @@ class LocationDoorObjectStateController final : public DefinedObjectController<L
 
 class LocationTrapObjectStateController final : public DefinedObjectController<LocationTrapObjectState> {
  public:
-  CAIRN_MODULE(LocationTrapObjectStateController, "CommonModules.LocationTrapObjectStateController");
   using DefinedObjectController::DefinedObjectController;
   Poly<LocationObjectState> CreateById(int32_t id, int32_t hash, const std::string& configId) const;
 
@@ -263,10 +255,8 @@ class LocationTrapObjectStateController final : public DefinedObjectController<L
   bool ArmedOnStart(const std::string& configId) const;
 };
 
-class LocationFactoryObjectStateController final : public ISharedModule,
-                                                   public IslandObjectStateController<LocationFactoryObjectState> {
+class LocationFactoryObjectStateController final : public IslandObjectStateController<LocationFactoryObjectState> {
  public:
-  CAIRN_MODULE(LocationFactoryObjectStateController, "CommonModules.LocationFactoryObjectStateController");
   using CairnInterfaces = di::Interfaces<IIslandObjectStateController>;
   using CairnInject = di::Inject<di::LazyDependency<WorkBenchesModule>, di::LazyDependency<BrokenFactoriesModule>>;
   LocationFactoryObjectStateController(di::LazyDependency<WorkBenchesModule> benches,
@@ -289,10 +279,8 @@ class LocationFactoryObjectStateController final : public ISharedModule,
   di::LazyDependency<BrokenFactoriesModule> broken_;
 };
 
-class LocationTradeObjectStateController final : public ISharedModule,
-                                                 public IslandObjectStateController<LocationTradeObjectState> {
+class LocationTradeObjectStateController final : public IslandObjectStateController<LocationTradeObjectState> {
  public:
-  CAIRN_MODULE(LocationTradeObjectStateController, "CommonModules.LocationTradeObjectStateController");
   using CairnInterfaces = di::Interfaces<IIslandObjectStateController>;
   using CairnInject = di::Inject<di::LazyDependency<IUniqueTrades>>;
   explicit LocationTradeObjectStateController(di::LazyDependency<IUniqueTrades> trades) : trades_(std::move(trades)) {}
@@ -310,10 +298,8 @@ class LocationTradeObjectStateController final : public ISharedModule,
   di::LazyDependency<IUniqueTrades> trades_;
 };
 
-class LocationPetObjectStateController final : public ISharedModule,
-                                               public IslandObjectStateController<LocationPetObjectState> {
+class LocationPetObjectStateController final : public IslandObjectStateController<LocationPetObjectState> {
  public:
-  CAIRN_MODULE(LocationPetObjectStateController, "CommonModules.LocationPetObjectStateController");
   using CairnInterfaces = di::Interfaces<IIslandObjectStateController>;
   using CairnInject = di::Inject<const IDefinitions&, SharedLogicRandom&, di::LazyDependency<IPetTemplates>,
                                  di::IServiceProvider&>;
@@ -340,6 +326,13 @@ class LocationPetObjectStateController final : public ISharedModule,
   std::vector<std::shared_ptr<ISpawnPetChanceModifier>> modifiersHeld_;
   std::vector<ISpawnPetChanceModifier*> modifiers_;
   bool modifiersResolved_ = false;
+};
+
+// Registers the eleven controllers, each under itself and the controller interface, in the
+// order the objects module lists them.
+class LocationObjectsModuleServiceInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override;
 };
 
 }  // namespace cairn

@@ -24,17 +24,6 @@ void RegisterLocationsModules(GameModules modules) {
   modules.Add<GlobalMapRegionModule>()
       .Add<IslandMapsModule>()
       .Add<LocationsGeneratorModule>()
-      .Add<LocationSimpleObjectStateController>()
-      .Add<LocationResourceObjectStateController>()
-      .Add<LocationMobObjectStateController>()
-      .Add<LocationChestObjectStateController>()
-      .Add<LocationFactoryObjectStateController>()
-      .Add<LocationTradeObjectStateController>()
-      .Add<LocationDoorObjectStateController>()
-      .Add<LocationFogObjectStateController>()
-      .Add<LocationLeverObjectStateController>()
-      .Add<LocationTrapObjectStateController>()
-      .Add<LocationPetObjectStateController>()
       .Add<IslandObjectsInteractionResolverModule>()
       .Add<LocationObjectsModule>()
       .Add<LocationResourcesModule>()
@@ -42,7 +31,8 @@ void RegisterLocationsModules(GameModules modules) {
       .Add<GlobalMapTravelModule>()
       .Add<TimeOfDayModule>()
       .Add<SpawnTriggerModule>()
-      .Add<TriggerCheckModule>();
+      .Add<TriggerCheckModule>()
+      .AddServiceInstaller<LocationObjectsModuleServiceInstaller>();
 }
 
 void RegisterLocationsDefinitionTypes(DefinitionCatalogue& catalogue) {
