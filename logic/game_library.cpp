@@ -15,6 +15,7 @@
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_library.h"
+#include "logic/progression/achievement_module.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/progression/progression_library.h"
 #include "logic/progression/quest_module.h"
@@ -47,6 +48,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckPlayerStatsDefinitions(definitions);
   CheckExperienceDefinitions(definitions);
   CheckQuestDefinitions(definitions);
+  CheckAchievementDefinitions(definitions);
   CheckShopDefinitions(definitions);
 }
 

@@ -1718,6 +1718,55 @@ StepPlan CraftFromPlayerStorages(std::string recipe, std::string resource) {
 // Eats a coconut from a quick slot (its shell lands in the inventory), opens a driftwood box
 // from the mail and takes what it gave, and crafts a rope paid from the player's storages; then
 // uses all of it up, so that many runs never fill the inventory.
+// The achievements' road: the first kill of the island road reached the first stage of the
+// hunter's achievement through its tracker, and its reward is collected to the mail; then the
+// premium rewards that fell due are taken, as the tick pays them once a period has passed
+// while premium runs.
+constexpr const char* RoadAchievement = "achievement_hunter";
+
+StepPlan CollectAchievementStage(const Commands& c) {
+  std::shared_ptr<AchievementDataStateWrapper> wrapper;
+  if (!c.AchievementModuleCommands->GetData().TryGetValue(RoadAchievement, wrapper)) {
+    return Skip("the game has no hunter's achievement");
+  }
+  int32_t stage = -1;
+  if (!wrapper->CanGetAnyReward(stage)) {
+    return Skip("no stage of the hunter's achievement is waiting: " + std::to_string(wrapper->GetRewardTakenCount()) +
+                " of " + std::to_string(wrapper->TotalStages()) + " collected");
+  }
+  PlannedCommand command;
+  command.Text = CommandText("AchievementModule.GetReward", {Text("achievement", RoadAchievement), Number("stage", stage)});
+  command.Send = [stage](Commands& cmd) {
+    cmd.AchievementModuleCommands.GetReward(RoadAchievement, stage);
+    return "stage " + std::to_string(stage + 1) + " collected; " + MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakePremiumRewards(const Commands& c) {
+  const auto& tickables = c.TickModulesAggregatorCommands->Tickables();
+  for (size_t i = 0; i < tickables.size(); ++i) {
+    if (tickables[i].TypeName != PremiumRewardsModule::CairnTypeName) continue;
+    if (!tickables[i].Target->NeedTick()) return Skip("no premium reward is due");
+    const List<int32_t> due = {static_cast<int32_t>(i)};
+    PlannedCommand command;
+    command.Text = CommandText("TickModulesAggregator.Tick", {{"toTick", "PremiumRewardsModule"}});
+    command.Send = [due](Commands& cmd) {
+      cmd.TickModulesAggregatorCommands.Tick(due);
+      return MailCount(cmd);
+    };
+    return {std::move(command), {}};
+  }
+  return Skip("the game has no premium rewards");
+}
+
+std::vector<ScriptStep> AchievementRoad() {
+  return {
+      {"collect the hunter's achievement stage", [](const Commands& c) { return CollectAchievementStage(c); }},
+      {"take the premium rewards due", [](const Commands& c) { return TakePremiumRewards(c); }},
+  };
+}
+
 void AppendItemUse(std::vector<ScriptStep>& script) {
   const std::vector<ScriptStep> road = {
       {"gather coconuts", [](const Commands&) { return Gather("coconut", 2); }},
@@ -1779,6 +1828,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   for (ScriptStep& step : TravelRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : ShopRoad(storePurchases)) script.push_back(std::move(step));
   AppendItemUse(script);
+  for (ScriptStep& step : AchievementRoad()) script.push_back(std::move(step));
   return script;
 }
 

@@ -50,9 +50,15 @@
 #include "logic/locations/motorcycle_module.h"
 #include "logic/locations/spawn_trigger_module.h"
 #include "logic/locations/time_of_day_module.h"
+#include "logic/progression/achievement_module.h"
+#include "logic/progression/add_mob_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
+#include "logic/progression/loader_tips_module.h"
+#include "logic/progression/phrases_module.h"
+#include "logic/progression/premium_rewards_module.h"
 #include "logic/progression/quest_items_module.h"
+#include "logic/progression/rate_us_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/quest_trader_module.h"
 #include "logic/progression/statistic_module.h"
@@ -220,6 +226,10 @@ class Commands final : public CommandFacadeBase {
   int32_t GetDefinitionsVersion() const { return Get().GetDefinitionsVersion(); }
   CAIRN_FACADE_MEMBER_END(CommandsHistoryModule);
 
+  // CommonModules.PremiumRewardsModule.PremiumRewardsModule, type hash 682425610: no command, no
+  // direct call; it pays inside the premium commands and the tick.
+  CAIRN_FACADE_MEMBER(PremiumRewardsModule);
+
   // CommonModules.BuildingModule, type hash 646388390: the placement rules, limits and counts through the
   // arrow.
   CAIRN_FACADE_MEMBER(BuildingModule, OpenRegion, SpendAndApplyBuildOnSubAnchor, SpendAndApplyOnFoundationBuild,
@@ -272,6 +282,9 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.LootBoxModuleSystem, type hash -51106736.
   CAIRN_FACADE_MEMBER(LootBoxModuleSystem, OpenFromMail, OpenFromStorage);
 
+  // CommonModules.LoaderTipsModule, type hash -153440401.
+  CAIRN_FACADE_MEMBER(LoaderTipsModule, GetRandomTip);
+
   // CommonModules.BuffsModule, type hash -180942560: NeedTick, GetActiveBuffs and the bots' reads
   // through the arrow. The bots' calls change the bots' in-memory buffs only: they are neither
   // recorded nor replayed, and nothing of them is saved.
@@ -292,6 +305,10 @@ class Commands final : public CommandFacadeBase {
                       TakeAllFromToPlayerInventory, RemoveOneAt, RemoveAt, TakeAllFromStorageToStorage, Swap, AddFrom,
                       Add, UnRegisterStorage, Separate, PutAllFromPlayerInventory, GetAllElementsWithTutorialItem,
                       RegisterStorage);
+
+  // CommonModules.RateUsModule, type hash -279703852: the triggers, requirements and times
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(RateUsModule, DontShowAgain, Reward, ShowLater, Rate, RegisterShow);
 
   // CommonModules.DropModuleHelper, type hash -365798649.
   CAIRN_FACADE_MEMBER(DropModuleHelper);
@@ -363,10 +380,20 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(EnergyModule, TryRecoverToMaximum, SpendEnergy, AddEnergy, CheckAndRefreshAdRecoveryPoints,
                       AddEnergyByAd);
 
+  // CommonModules.AchievementModule, type hash -1253249473: GetData through the arrow.
+  CAIRN_FACADE_MEMBER(AchievementModule, CompleteCurrent, GetReward);
+
+  // CommonModules.AddMobModule, type hash -1294555975.
+  CAIRN_FACADE_MEMBER(AddMobModule, OnKillAddMob);
+
   // CommonModules.ShopModule, type hash -1318970650: the limits, availability, time left and
   // cumulative boxes through the arrow.
   CAIRN_FACADE_MEMBER(ShopModule, PurchaseForInternal, PurchaseFree, PurchaseForAds, RefreshElementsActive,
                       ProcessShopResourceFromMail, ProcessShowCumulativePopUp);
+
+  // CommonModules.PhrasesModule, type hash -1479887388: IsRequirementCorrect and IsPhraseSeen
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(PhrasesModule, SetPhraseSeen);
 
   // CommonModules.SessionStartSystemModule, type hash -1530729685.
   CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);

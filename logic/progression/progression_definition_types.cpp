@@ -1,6 +1,10 @@
 #include "logic/progression/progression_definition_types.h"
 
+#include "logic/progression/achievement_defs.h"
 #include "logic/progression/hud_notification.h"
+#include "logic/progression/loader_tips_module.h"
+#include "logic/progression/phrases_module.h"
+#include "logic/progression/rate_us_module.h"
 #include "logic/progression/quest_defs.h"
 #include "logic/progression/tutorial_quest_module.h"
 
@@ -20,6 +24,17 @@ void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<HudNotification>();
   catalogue.Register<TutorialItem>();
   catalogue.Register<TutorialSettings>();
+  catalogue.Register<AchievementsDef>();
+  catalogue.Register<AchievementsTaskDef>();
+  catalogue.Register<PhrasePoolDef>();
+  catalogue.Register<PlayerPhrasesRequirement>();
+  catalogue.Register<PlayerPhrasesTrigger>();
+  catalogue.Register<RateUsConstants>();
+  catalogue.Register<RateUsTrigger>();
+  catalogue.Register<RateUsRequirement>();
+  catalogue.Register<LoaderTip>();
+  catalogue.Register<LoaderTipsPool>();
+  catalogue.Register<LoaderTipsPoolRequirement>();
 }
 
 }  // namespace cairn

@@ -11,9 +11,17 @@
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/survival/energy_module.h"
+#include "logic/progression/achievement_module.h"
+#include "logic/progression/add_mob_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/locations/spawn_trigger_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
+#include "logic/progression/loader_tips_module.h"
+#include "logic/progression/phrases_module.h"
+#include "logic/progression/premium_rewards_module.h"
 #include "logic/progression/quest_items_module.h"
+#include "logic/progression/rate_us_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/quest_trader_module.h"
 #include "logic/progression/statistic_module.h"
@@ -29,7 +37,13 @@ void RegisterProgressionModules(GameModules modules) {
       .Add<QuestItemsModule>()
       .Add<TutorialQuestModule>()
       .Add<WeeklyQuestsModule>()
-      .Add<QuestTraderModule>();
+      .Add<QuestTraderModule>()
+      .Add<AchievementModule>()
+      .Add<AddMobModule>()
+      .Add<PremiumRewardsModule>()
+      .Add<PhrasesModule>()
+      .Add<RateUsModule>()
+      .Add<LoaderTipsModule>();
 }
 
 }  // namespace cairn

@@ -6,6 +6,12 @@
 #include "core/events/event_errors.h"
 #include "core/events/event_handler.h"
 #include "core/hashing/string_hash.h"
+#include "logic/building/building_state.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/premium_status.h"
+#include "logic/commerce/shop_defs.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/special_offer_module.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/in_hand_craft_module.h"
 #include "logic/crafting/recipes_module.h"
@@ -13,12 +19,14 @@
 #include "logic/crafting/work_benches_module.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/items_using_module.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storage_events.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/progression/quest_items_module.h"
+#include "logic/progression/rate_us_module.h"
 #include "logic/building/building_state.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/shop_module.h"
@@ -156,6 +164,7 @@ StatisticModule::StatisticModule(std::shared_ptr<Statistic> state, EventManager&
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnOfferStart>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnOfferStop>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnOfferPurchase>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnRateUs>(this));
 }
 
 void StatisticModule::StoreStatitic(ActionType type, const std::string& itemId, int32_t count) {
@@ -407,5 +416,7 @@ void StatisticModule::OnOfferStop(const SpecialOfferStopEvent& e) {
 void StatisticModule::OnOfferPurchase(const SpecialOfferPurchaseEvent& e) {
   StoreStatitic(ActionType::SpecialOfferBought, e.Id, 1);
 }
+
+void StatisticModule::OnRateUs(const RateUsEvent& e) { StoreStatitic(ActionType::RateUs, std::to_string(e.Value), 1); }
 
 }  // namespace cairn

@@ -62,6 +62,7 @@ struct OnBoxContainerInteractionEvent;
 struct ApplyBuildEvent;
 struct UpgrageBuildEvent;
 struct RedirectItemUseEvent;
+struct RateUsEvent;
 struct SpecialOfferStartEvent;
 struct SpecialOfferStopEvent;
 struct SpecialOfferPurchaseEvent;
@@ -184,6 +185,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   void OnOfferStart(const SpecialOfferStartEvent& e);
   void OnOfferStop(const SpecialOfferStopEvent& e);
   void OnOfferPurchase(const SpecialOfferPurchaseEvent& e);
+  void OnRateUs(const RateUsEvent& e);
 
   EventManager* events_;
   const IDefinitions* definitions_;

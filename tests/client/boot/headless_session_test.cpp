@@ -119,8 +119,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // the crafting road, and the home base road: a floor tile built, moved, paid for, upgraded and
   // taken back (its item used up), and the shore region opened.
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
-  // kill's experience. Then the quest, travel, shop and item-use roads (measured).
-  EXPECT_EQ(first.Result.Accepted, 144);
+  // kill's experience. Then the quest, travel, shop, item-use and achievement roads (measured).
+  EXPECT_EQ(first.Result.Accepted, 145);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -226,7 +226,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (44 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (49 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -234,8 +234,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // time ticks for the first time.
   // The shore region stays open (measured). Whether the island's spawn trigger may fire again and
   // its wave is due depends on the time the first run took: the trigger, the wave and its kill.
-  EXPECT_GE(second.Result.Accepted, 139 - 3);
-  EXPECT_LE(second.Result.Accepted, 139);
+  EXPECT_GE(second.Result.Accepted, 140 - 3);
+  EXPECT_LE(second.Result.Accepted, 140);
   // The session start dropped the buff that lasts one session; the regeneration left active
   // keeps the poison out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -248,7 +248,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   auto core = CoreOnSave();
   const auto& inventory = *core->Get<PlayerInventoryModule>();
   EXPECT_EQ(inventory.Count("wood"), 46) << "two runs' gathering and felling";
-  EXPECT_EQ(inventory.Count("stone"), 20) << "the hunt's stone too";
+  EXPECT_EQ(inventory.Count("stone"), 21) << "the hunt's stone and the mailed rewards' too";
   // The second axe, cap and gift replaced or followed the first ones, which were used up.
   const auto& equipment = *core->Get<EquipmentModule>();
   EXPECT_TRUE(equipment.IsWeaponEquiped("stone_axe"));

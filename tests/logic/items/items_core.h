@@ -71,12 +71,10 @@ struct DriverName {
 // equipment, item abilities, drop, experience boost, experience, health, location generator,
 // work bench, recipe category, energy, hunger and thirst, stamina, buffs, permanent-buff tracker,
 // shop, premium, special offer, weekly quest and missing-items check modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 6> kDriverNames = {{
-    {"CommonModules.PremiumRewardsModule.PremiumRewardsModule", true, TickMode::All, false, false},
+inline constexpr std::array<DriverName, 4> kDriverNames = {{
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
     {"CommonModules.RewardForOnlineModule", true, TickMode::GlobalMapAndLocations, false, true},
     {"CommonModules.PetsModule", true, TickMode::All, false, true},
-    {"CommonModules.RateUsModule", false, TickMode::All, false, true},
     {"CommonModules.DiaryModule", false, TickMode::All, false, true},
 }};
 

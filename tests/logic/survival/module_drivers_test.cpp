@@ -81,7 +81,8 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.PlayerHealthModule" || name == "CommonModules.ExperienceModule" ||
          name == "CommonModules.WeeklyQuestsModule" || name == "CommonModules.ShopModule" ||
          name == "CommonModules.PremiumModule" || name == "CommonModules.SpecialOfferModule" ||
-         name == "CommonModules.MissingItemsCheckModule";
+         name == "CommonModules.MissingItemsCheckModule" ||
+         name == "CommonModules.PremiumRewardsModule.PremiumRewardsModule" || name == "CommonModules.RateUsModule";
 }
 
 Names StandInsOnly(Names names) {
