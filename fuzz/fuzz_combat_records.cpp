@@ -9,28 +9,13 @@
 #include <span>
 
 #include "core/formats/formats.h"
+#include "fuzz/fuzz_round_trip.h"
 #include "logic/survival/damage_calculator.h"
 #include "logic/survival/player_attack_module.h"
 
-namespace {
-
-template <class T>
-bool RoundTrips(std::span<const std::byte> input, T& out) {
-  using namespace cairn;
-  try {
-    out = formats::Read<T>(input);
-  } catch (const formats::SerializationError&) {
-    return false;
-  }
-  const Bytes once = formats::Write(out);
-  if (formats::Write(formats::Read<T>(once)) != once) std::abort();
-  return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cairn;
+  using fuzzing::RoundTrips;
   std::span<const std::byte> input(reinterpret_cast<const std::byte*>(data), size);
   Damage damage;
   RoundTrips(input, damage);

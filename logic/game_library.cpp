@@ -16,6 +16,8 @@
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_library.h"
 #include "logic/progression/achievement_module.h"
+#include "logic/pets/pet_defs.h"
+#include "logic/pets/pets_library.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/progression/progression_library.h"
 #include "logic/progression/quest_module.h"
@@ -34,6 +36,7 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue) {
   RegisterCommerceDefinitionTypes(catalogue);
   RegisterProgressionDefinitionTypes(catalogue);
   RegisterCraftingAndBuildingDefinitionTypes(catalogue);
+  RegisterPetsDefinitionTypes(catalogue);
 }
 
 void CheckGameDefinitions(const IDefinitions& definitions) {
@@ -50,6 +53,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckQuestDefinitions(definitions);
   CheckAchievementDefinitions(definitions);
   CheckShopDefinitions(definitions);
+  CheckPetsDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {
@@ -60,6 +64,7 @@ void RegisterGameModules(CodeLibrary& library) {
   RegisterCommerceModules(modules);
   RegisterProgressionModules(modules);
   RegisterCraftingModules(modules);
+  RegisterPetsModules(modules);
 }
 
 const CodeLibrary& GameCodeLibrary() {

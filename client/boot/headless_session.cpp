@@ -1786,6 +1786,105 @@ void AppendItemUse(std::vector<ScriptStep>& script) {
   for (const ScriptStep& step : road) script.push_back(step);
 }
 
+constexpr const char* Enclosure = "pet_enclosure_lvl_1";
+constexpr int32_t EnclosureCellX = 10;
+constexpr int32_t EnclosureCellY = 8;
+
+std::string PetsText(const Commands& cmd) {
+  const PetsStoragesController& storages = cmd.PetsModuleCommands->GetPetsStoragesInfoProvider();
+  const PetsStorage& main = *storages.GetStorage(PetStorageType::Main);
+  return "enclosure grade " + std::to_string(cmd.PetsModuleCommands->GetCurrentEnclosureLevel()) + ", " +
+         std::to_string(main.GetFilledCount()) + " of " + std::to_string(main.Capacity) + " main slots taken";
+}
+
+StepPlan BuildEnclosure(const Commands& c) {
+  if (c.PetsModuleCommands->EnclosureIsActive()) return Skip("the enclosure stands");
+  if (!c.BuildingModuleCommands->IsSectorEmpty(HomeRegion, EnclosureCellX, EnclosureCellY, 2))
+    return Skip("the cells are taken");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.SpendAndApplyOnFoundationBuild",
+                             {{"region", Quoted(HomeRegion)}, {"config", Quoted(Enclosure)}, Number("rotation", 0),
+                              Number("x", EnclosureCellX), Number("y", EnclosureCellY)});
+  command.Send = [](Commands& cmd) {
+    const int32_t placed =
+        cmd.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(HomeRegion, Enclosure, 0, EnclosureCellX, EnclosureCellY);
+    return placed < 0 ? std::string("refused") : ContainerText(cmd, placed) + "; " + PetsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeInPet(const Commands& c, std::string item) {
+  const int32_t slot = InventoryOf(c).GetIndexOf(item);
+  if (slot < 0) return Skip("no " + item + " held");
+  PlannedCommand command;
+  command.Text = CommandText("ItemsUsingModule.UseItem", {Number("storage", 0), Number("slot", slot)});
+  command.Send = [slot](Commands& cmd) {
+    const bool used = cmd.ItemsUsingModuleCommands.UseItem(0, slot);
+    const std::string where = cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("the global map");
+    return std::string(used ? "a new pet" : "refused") + " on " + where + "; " + PetsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan GoHome(const Commands& c) {
+  const std::string home = c.LocationsGeneratorModuleCommands->GetHomeLocationDef().Id;
+  if (c.LocationsGeneratorModuleCommands->GetCurrentLocationId() == home) return Skip("at home already");
+  PlannedCommand command;
+  command.Text = CommandText("LocationsGeneratorModule.EnterLocation", {Text("location", home)});
+  command.Send = [home](Commands& cmd) {
+    cmd.LocationsGeneratorModuleCommands.EnterLocation(home);
+    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SwapFirstPets(const Commands& c) {
+  const PetsStorage& main = *c.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
+  if (main.Capacity < 2) return Skip("no enclosure slots");
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.SwapPetsElements", {Number("storageFrom", 0), Number("indexFrom", 0),
+                                                             Number("storageTo", 0), Number("indexTo", 1)});
+  command.Send = [](Commands& cmd) {
+    cmd.PetsModuleCommands.SwapPetsElements(0, 0, 0, 1);
+    return PetsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan GuardFirstPet(const Commands& c) {
+  if (!c.PetsModuleCommands->EnclosureIsActive()) return Skip("no enclosure");
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.TryTransferPetElement",
+                             {Number("storageFrom", 0), Number("indexFrom", 0), Number("storageTo", 1)});
+  command.Send = [](Commands& cmd) {
+    cmd.PetsModuleCommands.TryTransferPetElement(0, 0, 1);
+    const int32_t guarding = cmd.PetsModuleCommands->GetPetsStoragesInfoProvider()
+                                 .GetStorage(PetStorageType::Guard)
+                                 ->GetFilledCount();
+    return std::to_string(guarding) + " on guard (without food and water none may go)";
+  };
+  return {std::move(command), {}};
+}
+
+// Builds the pet enclosure once, goes home and takes in a lion cub caught on an island (refused once the main
+// storage is full, and the cub is let go), swaps the first two slots and tries to send a pet on
+// guard, which the enclosure without provision refuses.
+void AppendPets(std::vector<ScriptStep>& script) {
+  const std::vector<ScriptStep> road = {
+      {"gather the enclosure's kit", [](const Commands& c) {
+         return c.PetsModuleCommands->EnclosureIsActive() ? Skip("the enclosure stands") : Gather(Enclosure, 1);
+       }},
+      {"build the pet enclosure", [](const Commands& c) { return BuildEnclosure(c); }},
+      {"catch a lion cub", [](const Commands&) { return Gather("lion_cub", 1); }},
+      {"go home to the enclosure", [](const Commands& c) { return GoHome(c); }},
+      {"take the lion cub into the enclosure", [](const Commands& c) { return TakeInPet(c, "lion_cub"); }},
+      {"let spare lion cubs go", [](const Commands& c) { return UseUpBeyond(c, "lion_cub", 0); }},
+      {"swap the first two pets", [](const Commands& c) { return SwapFirstPets(c); }},
+      {"send the first pet on guard", [](const Commands& c) { return GuardFirstPet(c); }},
+  };
+  for (const ScriptStep& step : road) script.push_back(step);
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -1829,6 +1928,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   for (ScriptStep& step : ShopRoad(storePurchases)) script.push_back(std::move(step));
   AppendItemUse(script);
   for (ScriptStep& step : AchievementRoad()) script.push_back(std::move(step));
+  AppendPets(script);
   return script;
 }
 

@@ -52,6 +52,7 @@
 #include "logic/locations/time_of_day_module.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/add_mob_module.h"
+#include "logic/pets/pets_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
 #include "logic/progression/loader_tips_module.h"
@@ -333,6 +334,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.LevelUpModule, type hash -771071309: NeedSeeLvlUp and GetLastLvlUpSeenLvl through
   // the arrow.
   CAIRN_FACADE_MEMBER(LevelUpModule, ProcessLvlUpSeen);
+
+  // CommonModules.PetsModule, type hash -838299096: the pets, storages, levels and enclosure
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(PetsModule, CreatePet, SwapPetsElements, TryTransferPetElement);
 
   // CommonModules.PermanentBuffsContainer, type hash -844147917: driven by the buffs module only.
   CAIRN_FACADE_MEMBER(PermanentBuffsContainer);

@@ -85,7 +85,7 @@ bool ItemsUsingModule::UseItem(int32_t inventorySource, int32_t slotId) {
   } else if (dynamic_cast<const RedirectItem*>(def) != nullptr) {
     events_->PushEvent(RedirectItemUseEvent{id});
   } else if (pets != nullptr && pets->IsPetTemplate(*def)) {
-    if (!pets_->CreatePet(*def)) return false;
+    if (!pets_->CreatePetFromItem(*def)) return false;
     storages_->RemoveOneAt(inventorySource, slotId);
   } else {
     LogError(logger_.Get(), "Cannot use " + std::string(KindName(*def)));

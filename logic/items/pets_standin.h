@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the pets module until it is built: which items are pet templates, and hatching
-// one. While a game registers none, no item is a pet template, so none is hatched.
+// What the item use asks of the pets module (logic/pets/pets_module.h answers it): which items
+// are pet items, and creating a pet from one. While a game registers no pets module, no item is
+// a pet item, so none is used as one.
 
 #include "core/defs/item_defs.h"
 
@@ -12,7 +13,7 @@ class IPetsModule {
   virtual bool IsPetTemplate(const GameItemDef& item) const = 0;
   virtual bool CanHaveNewPet(const GameItemDef& petTemplate) const = 0;
   // False when the pet cannot be taken (the pets module announces why).
-  virtual bool CreatePet(const GameItemDef& petTemplate) = 0;
+  virtual bool CreatePetFromItem(const GameItemDef& petTemplate) = 0;
 };
 
 }  // namespace cairn::pets_standin

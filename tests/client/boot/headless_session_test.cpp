@@ -119,8 +119,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // the crafting road, and the home base road: a floor tile built, moved, paid for, upgraded and
   // taken back (its item used up), and the shore region opened.
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
-  // kill's experience. Then the quest, travel, shop, item-use and achievement roads (measured).
-  EXPECT_EQ(first.Result.Accepted, 145);
+  // kill's experience. Then the quest, travel, shop, item-use, achievement and pets roads (measured).
+  EXPECT_EQ(first.Result.Accepted, 152);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -174,7 +174,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
         "LocationObjectsModule.ProcessIslandSpawnableInteraction(island: \"driftwood_isle_scene\", location: "
         "\"driftwood_isle\", point: 1, weapon: \"stone_axe\", byKick: false) -> Success (felled), hash ",
         "LocationObjectsModule.ProcessDeathForMob(island: \"driftwood_isle_scene\", point: 4, item: \"stone_axe\", "
-        "itemType: Axes, diePos: (10, 0, 2)) -> Success (its loot lies in storage 3), hash ",
+        "itemType: Axes, diePos: (10, 0, 2)) -> Success (its loot lies in storage 4), hash ",
         "LocationObjectsModule.ProcessDoorInteraction(island: \"driftwood_isle_scene\", point: 6, byKick: false) -> "
         "Success (open), hash ",
         "LocationObjectsModule.RemoveIslandObjectsInfo(scene: \"driftwood_isle_scene\", force: true) -> Success (no "
@@ -226,7 +226,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (49 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (50 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -234,8 +234,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // time ticks for the first time.
   // The shore region stays open (measured). Whether the island's spawn trigger may fire again and
   // its wave is due depends on the time the first run took: the trigger, the wave and its kill.
-  EXPECT_GE(second.Result.Accepted, 140 - 3);
-  EXPECT_LE(second.Result.Accepted, 140);
+  // The pet enclosure stands too, so its kit and its building are skipped.
+  EXPECT_GE(second.Result.Accepted, 145 - 3);
+  EXPECT_LE(second.Result.Accepted, 145);
   // The session start dropped the buff that lasts one session; the regeneration left active
   // keeps the poison out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -265,7 +266,7 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
   // Most commands of the script change the inventory; the rest (purchases with coins, rolls, mail,
   // looks, regions, wear, island steps, ticks, bench look-ups, quests, travel, the shop's screens and
   // offers) deliver nothing to it. Measured on a new game.
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 61);
+  EXPECT_EQ(run.Result.InventoryChangesHeard, 65);
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -522,8 +523,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // island road the axe, the way in, the generation, the way out, the global map and the
   // clearing (the island it would work on has no objects yet). On the crafting road: the
   // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
-  // home base road the three gathers (the shore region stands open; the cell stays free).
-  EXPECT_EQ(run.Result.Refused, 81) << run.Out;  // measured
+  // home base road the three gathers (the shore region stands open; the cell stays free). On the
+  // pets road the cub's gather, the swap and the guard (the enclosure stands).
+  EXPECT_EQ(run.Result.Refused, 84) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

@@ -28,7 +28,7 @@ TEST(ItemsCommands, StorageCommandsRunThroughTheCoreAndReturnTheirValues) {
   FacadeCore f;
   auto& storages = f.commands.StoragesModuleCommands;
   const int32_t box = storages.RegisterStorage(3);
-  EXPECT_EQ(box, 2);
+  EXPECT_EQ(box, 3) << "2 is the pets' provision storage of a new game";
   EXPECT_EQ(f.LastCommandNumber(), 1);
   EXPECT_EQ(Commands::StoragesModuleCmd::CommandId<&StoragesModule::RegisterStorage>(),
             HashHelper::ComputeMethodHash("CommonModules.StoragesModule", "RegisterStorage"));

@@ -46,21 +46,39 @@ class FakePremium final : public IPremiumStatus {
   UseWorld* w_;
 };
 
+// The same for the pets module: "egg" is the one pet item.
+class FakePets final : public pets_standin::IPetsModule {
+ public:
+  using CairnInterfaces = di::Interfaces<pets_standin::IPetsModule>;
+  using CairnInject = di::Inject<UseWorld&>;
+  explicit FakePets(UseWorld& w) : w_(&w) {}
+  bool IsPetTemplate(const GameItemDef& item) const override { return item.Id == "egg"; }
+  bool CanHaveNewPet(const GameItemDef&) const override { return true; }
+  bool CreatePetFromItem(const GameItemDef& item) override {
+    if (!w_->PetAllowed) return false;
+    w_->PetsCreated.push_back(item.Id);
+    return true;
+  }
+
+ private:
+  UseWorld* w_;
+};
+
 class UseWorldInstaller final : public IServiceInstaller {
  public:
   void InstallServices(di::ServiceCollection& services) override {
     services.AddSingleton<UseWorld>();
     di::AddSingletonWithInterfaces<FakePremium>(services);
+    di::AddSingletonWithInterfaces<FakePets>(services);
   }
 };
 
 class FakeUseWorld final : public ISharedModule,
                            public building_standin::IBuildingModule,
-                           public pets_standin::IPetsModule,
                            public IConsumablesModifier {
  public:
   CAIRN_MODULE(FakeUseWorld, "Tests.Items.FakeUseWorld");
-  using CairnInterfaces = di::Interfaces<building_standin::IBuildingModule, pets_standin::IPetsModule, IConsumablesModifier>;
+  using CairnInterfaces = di::Interfaces<building_standin::IBuildingModule, IConsumablesModifier>;
   using CairnInject = di::Inject<UseWorld&>;
   explicit FakeUseWorld(UseWorld& w) : w_(&w) {}
 
@@ -75,13 +93,6 @@ class FakeUseWorld final : public ISharedModule,
   }
   List<std::string> GetFactoryGrades(const std::string& type) const override {
     return type == "Tent" ? List<std::string>{"tent_1", "tent_2"} : List<std::string>{};
-  }
-  bool IsPetTemplate(const GameItemDef& item) const override { return item.Id == "egg"; }
-  bool CanHaveNewPet(const GameItemDef&) const override { return true; }
-  bool CreatePet(const GameItemDef& item) override {
-    if (!w_->PetAllowed) return false;
-    w_->PetsCreated.push_back(item.Id);
-    return true;
   }
   AbsPctModificator CooldownModifier() const override { return w_->Cooldown; }
   const List<ByTagsModifier>& BuffsDurationModifiers() const override { return none_; }

@@ -15,6 +15,10 @@
 namespace cairn::items_test {
 namespace {
 
+// Where a mail puts what it takes out for a moment: the first free storage id of a new game, whose
+// first registered storage is the pets' provision storage.
+constexpr int32_t kTemporaryStorageId = StoragesModule::FirstStorageId + 1;
+
 using Names = std::vector<std::string>;
 using mail_standin::RewardKind;
 constexpr const char* kMail = "CommonModules.MailStorageModule";
@@ -178,7 +182,7 @@ TEST(MailStorageModule, TakingPlacesEachKindWhereItBelongs) {
     }
     EXPECT_NE(std::find(m.heard.Names.begin(), m.heard.Names.end(), "MailTake"), m.heard.Names.end()) << k.Id;
     EXPECT_TRUE(k.Where(m, money)) << k.Id;
-    EXPECT_FALSE(m.c.Storages().Contains(StoragesModule::FirstStorageId)) << "the one-slot storage went: " << k.Id;
+    EXPECT_FALSE(m.c.Storages().Contains(kTemporaryStorageId)) << "the one-slot storage went: " << k.Id;
   }
 }
 
@@ -209,7 +213,7 @@ TEST(MailStorageModule, AWeaponSwappedOutByAnEquipFromTheMailIsKept) {
     m.heard.Names.clear();
     ASSERT_EQ(m.Run("TakeMailItem", 0), CommandResultCode::Success);
     EXPECT_TRUE(m.c.Equipment().IsWeaponEquiped("sword"));
-    EXPECT_FALSE(m.c.Storages().Contains(StoragesModule::FirstStorageId));
+    EXPECT_FALSE(m.c.Storages().Contains(kTemporaryStorageId));
     if (!inventoryFull) {
       EXPECT_TRUE(m.Mails().empty());
       ASSERT_EQ(m.c.Inventory().Count("fists"), 1);

@@ -22,24 +22,26 @@ std::string IdAt(IStorage& storage, int32_t index) {
 
 TEST(StoragesModule, RegistersUnderTheSmallestFreeIdAndReusesItOnlyAfterRemoval) {
   ItemsCore c;
-  EXPECT_EQ(c.Run<int32_t>(kStorages, "RegisterStorage", 3).Result, 2);
+  // A new game registers the pets' provision storage first, under 2.
+  EXPECT_TRUE(c.Storages().Contains(2));
   EXPECT_EQ(c.Run<int32_t>(kStorages, "RegisterStorage", 3).Result, 3);
   EXPECT_EQ(c.Run<int32_t>(kStorages, "RegisterStorage", 3).Result, 4);
-  c.Run(kStorages, "UnRegisterStorage", 3);
-  EXPECT_FALSE(c.Storages().Contains(3));
-  EXPECT_EQ(c.Run<int32_t>(kStorages, "RegisterStorage", 5).Result, 3);
-  EXPECT_EQ(c.Storages().GetAllElements(3).size(), 5u);
+  EXPECT_EQ(c.Run<int32_t>(kStorages, "RegisterStorage", 3).Result, 5);
+  c.Run(kStorages, "UnRegisterStorage", 4);
+  EXPECT_FALSE(c.Storages().Contains(4));
+  EXPECT_EQ(c.Run<int32_t>(kStorages, "RegisterStorage", 5).Result, 4);
+  EXPECT_EQ(c.Storages().GetAllElements(4).size(), 5u);
   c.Recorder->Names.clear();
   c.Run(kStorages, "UnRegisterStorage", 9);
-  c.Run(kStorages, "UnRegisterStorage", 2);
-  EXPECT_EQ(c.Recorder->Names, (Names{"StorageRemove 2"}));
+  c.Run(kStorages, "UnRegisterStorage", 3);
+  EXPECT_EQ(c.Recorder->Names, (Names{"StorageRemove 3"}));
 }
 
 TEST(StoragesModule, IdsZeroAndOneAreTheInventoryAndTheEquipmentAndNeverRegistered) {
   ItemsCore c;
   EXPECT_EQ(c.Storages().GetById(0), static_cast<IStorage*>(&c.Inventory()));
   EXPECT_EQ(c.Storages().GetById(1), static_cast<IStorage*>(c.Get<EquipmentModule>().get()));
-  EXPECT_EQ(c.Storages().GetById(2), nullptr);
+  EXPECT_EQ(c.Storages().GetById(3), nullptr);
   EXPECT_FALSE(c.Storages().Contains(0));
   EXPECT_FALSE(c.Storages().Contains(1));
   c.Inventory().Add("stone", 2, 0, 1.0f);
@@ -59,7 +61,7 @@ TEST(StoragesModule, SwapMergesOrExchangesAndReportsBothStorages) {
   c.Run(kStorages, "Swap", box, box, 0, 1);
   EXPECT_EQ(c.Storages().GetAt(box, 1).Count, 5);
   EXPECT_EQ(c.Storages().GetAt(box, 0).Count, 2);
-  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange 2", "StorageChange 2"}));
+  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange " + std::to_string(box), "StorageChange " + std::to_string(box)}));
 }
 
 TEST(StoragesModule, AddFromOfAWeaponIntoAFullStorageDoesNothing) {
@@ -102,7 +104,8 @@ TEST(StoragesModule, AddFromMovesWhatFitsOfAStackWithItsMarks) {
   // Two of the three units were never credited.
   EXPECT_EQ(c.Recorder->Names,
             (Names{"ItemAdd stone 3", "PlayerStorageChanged", "StorageChange 0", "OnGetItem stone 2 0",
-                   "OnAddToPlayerInventory stone 3", "StorageChange 2", "PlayerStorageChanged", "StorageChange 0"}));
+                   "OnAddToPlayerInventory stone 3", "StorageChange " + std::to_string(box), "PlayerStorageChanged",
+                   "StorageChange 0"}));
 }
 
 TEST(StoragesModule, MovingCollectedUnitsBackIntoTheInventoryCreditsNothing) {
@@ -128,7 +131,7 @@ TEST(StoragesModule, TakeAllIntoAFullTargetMovesNothingButStillReports) {
   c.Recorder->Names.clear();
   c.Run(kStorages, "TakeAllFromStorageToStorage", from, to);
   EXPECT_TRUE(DeepEquals(before, c.Storages().GetAllElements(from)));
-  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange 2", "StorageChange 3"}));
+  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange " + std::to_string(from), "StorageChange " + std::to_string(to)}));
   c.Recorder->Names.clear();
   c.Run(kStorages, "TakeAllFromStorageToStorage", from, from);
   EXPECT_TRUE(c.Recorder->Names.empty());
@@ -185,7 +188,7 @@ TEST(StoragesModule, SortingPutsWeaponsFirstAndEmptySlotsLast) {
   EXPECT_EQ(IdAt(storage, 1), "apple");
   EXPECT_EQ(IdAt(storage, 2), "stone");
   EXPECT_TRUE(storage.GetAt(3).IsEmpty());
-  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange 2"}));
+  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange " + std::to_string(box)}));
 }
 
 TEST(StoragesModule, AddReportsOnlyWhenUnitsWentInAndQueriesForward) {
@@ -194,7 +197,7 @@ TEST(StoragesModule, AddReportsOnlyWhenUnitsWentInAndQueriesForward) {
   c.Recorder->Names.clear();
   EXPECT_EQ(c.Run<int32_t>(kStorages, "Add", box, std::string("stone"), 7, 0, 1.0f).Result, 5);
   EXPECT_EQ(c.Run<int32_t>(kStorages, "Add", box, std::string("stone"), 1, 0, 1.0f).Result, 0);
-  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange 2"}));
+  EXPECT_EQ(c.Recorder->Names, (Names{"StorageChange " + std::to_string(box)}));
   EXPECT_EQ(c.Storages().Count(box, "stone"), 5);
   EXPECT_EQ(c.Storages().GetFreeStackIndex(box), -1);
   EXPECT_EQ(c.Storages().GetItemCountCanBeStoraged(box, "stone"), 0);

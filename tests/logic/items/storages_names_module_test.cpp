@@ -73,11 +73,11 @@ TEST(StoragesNamesModule, NamingARegisteredStorageAnnouncesItAndRefusalsOnlyWarn
   c.Recorder->Names.clear();
   c.Run(kNames, "SetNameToStorage", box, std::string("Tools"));
   EXPECT_EQ(c.Get<StoragesNamesModule>()->GetName(box), std::optional<std::string>("Tools"));
-  EXPECT_EQ(c.Recorder->Names, std::vector<std::string>{"RenameStorage 2 Tools"});
+  EXPECT_EQ(c.Recorder->Names, std::vector<std::string>{"RenameStorage " + std::to_string(box) + " Tools"});
 
   EXPECT_EQ(c.Get<StoragesNamesModule>()->IsNameValid("Tools"), NameValidResult::AlreadyExist);
   c.Run(kNames, "SetNameToStorage", box, std::string("Tools"));
-  EXPECT_TRUE(Logged(c, "Warning Try to set not valid name Tools to storage 2"));
+  EXPECT_TRUE(Logged(c, "Warning Try to set not valid name Tools to storage " + std::to_string(box)));
   c.Run(kNames, "SetNameToStorage", 7, std::string("Food"));
   EXPECT_TRUE(Logged(c, "Warning Try to set name to not exist storage 7"));
   c.Run(kNames, "SetNameToStorage", 0, std::string("Pockets"));

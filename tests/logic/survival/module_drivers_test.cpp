@@ -82,7 +82,8 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.WeeklyQuestsModule" || name == "CommonModules.ShopModule" ||
          name == "CommonModules.PremiumModule" || name == "CommonModules.SpecialOfferModule" ||
          name == "CommonModules.MissingItemsCheckModule" ||
-         name == "CommonModules.PremiumRewardsModule.PremiumRewardsModule" || name == "CommonModules.RateUsModule";
+         name == "CommonModules.PremiumRewardsModule.PremiumRewardsModule" || name == "CommonModules.RateUsModule" ||
+         name == "CommonModules.PetsModule";
 }
 
 Names StandInsOnly(Names names) {

@@ -1,0 +1,11 @@
+#include "logic/pets/pets_library.h"
+
+// The command delegates made here read their arguments through the formats.
+#include "core/formats/formats.h"
+#include "logic/pets/pets_module.h"
+
+namespace cairn {
+
+void RegisterPetsModules(GameModules modules) { modules.Add<PetsModule>(); }
+
+}  // namespace cairn

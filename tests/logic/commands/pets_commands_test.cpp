@@ -1,0 +1,535 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/events/event_handler.h"
+#include "core/events/logic_events.h"
+#include "logic/commands/building_core.h"  // the home base tests' core, in tests/
+#include "logic/game_library.h"
+#include "logic/pets/pets_module.h"
+#include "serialization/json/json_save_file_utility.h"
+
+namespace cairn::pets_test {
+namespace {
+
+using building_test::BuildingDocument;
+
+const std::string Home = "location_home_opened_region";
+constexpr int64_t kPeriod = 60'000;  // the bundled guard period
+
+// What the abilities would add, set by a test.
+struct PetModifiers {
+  SortedMap<PetsEnclosureParam, AbsPctModificator> Enclosure;
+  AbsPctModificator Guard;
+};
+
+class PetModifiersInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<PetModifiers>(); }
+};
+
+class FakePetAbilities final : public ISharedModule, public IPetsEnclosureModifier, public IGuardPetsModifier {
+ public:
+  CAIRN_MODULE(FakePetAbilities, "Tests.Pets.FakePetAbilities");
+  using CairnInterfaces = di::Interfaces<IPetsEnclosureModifier, IGuardPetsModifier>;
+  using CairnInject = di::Inject<PetModifiers&>;
+  explicit FakePetAbilities(PetModifiers& m) : m_(&m) {}
+  const SortedMap<PetsEnclosureParam, AbsPctModificator>& Modifiers() const override { return m_->Enclosure; }
+  AbsPctModificator ExperienceModifier() const override { return m_->Guard; }
+
+ private:
+  PetModifiers* m_;
+};
+
+const CodeLibrary& PetsLibrary() {
+  static const CodeLibrary library = [] {
+    CodeLibrary lib("Cairn.Pets.Tests");
+    RegisterGameModules(lib);
+    GameModules(lib)
+        .Add<building_test::FakeQuests>()
+        .Add<FakePetAbilities>()
+        .AddServiceInstaller<items_test::DriverLogInstaller>()
+        .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
+        .AddServiceInstaller<building_test::QuestLogInstaller>()
+        .AddServiceInstaller<PetModifiersInstaller>();
+    return lib;
+  }();
+  return library;
+}
+
+std::string Replaced(std::string doc, const std::string& from, const std::string& to) {
+  const size_t at = doc.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) doc.replace(at, from.size(), to);
+  return doc;
+}
+
+std::shared_ptr<Definitions> Defs(const std::string& doc) {
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterGameDefinitionTypes(c);
+    return c;
+  }();
+  return std::make_shared<Definitions>(Definitions::FromDocument(doc, catalogue, 1));
+}
+
+// Pet events by name, with the fields that tell them apart.
+class PetEvents {
+ public:
+  explicit PetEvents(EventManager& events) {
+    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const TakePetFailEvent&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const NewPetEvent&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetStateChanged&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetLevelChangeEvent&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetStorageChanged&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(
+        BindEventHandler<static_cast<void (PetEvents::*)(const PetStorageElementsMoveEvent&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(
+        BindEventHandler<static_cast<void (PetEvents::*)(const TransferPetToStorageFailEvent&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetsAbilitiesChanged&)>(&PetEvents::On)>(this));
+    events.SubscribeTo(
+        BindEventHandler<static_cast<void (PetEvents::*)(const EnclosureExhaustionEvent&)>(&PetEvents::On)>(this));
+  }
+  const Lifetime& GetLifetime() const { return lifetime_; }
+  std::vector<std::string> Take() { return std::exchange(Names, {}); }
+
+  std::vector<std::string> Names;
+
+ private:
+  void On(const TakePetFailEvent& e) { Names.push_back("TakeFail " + std::to_string(static_cast<int>(e.Reason))); }
+  void On(const NewPetEvent& e) { Names.push_back("NewPet " + std::to_string(e.PetId)); }
+  void On(const PetStateChanged& e) { Names.push_back("StateChanged " + std::to_string(e.PetId)); }
+  void On(const PetLevelChangeEvent& e) { Names.push_back("Level " + std::to_string(e.PetId)); }
+  void On(const PetStorageChanged&) { Names.push_back("StorageChanged"); }
+  void On(const PetStorageElementsMoveEvent& e) {
+    Names.push_back("Move " + std::to_string(e.PetId) + " " + std::to_string(static_cast<int>(e.From)) + ">" +
+                    std::to_string(static_cast<int>(e.To)));
+  }
+  void On(const TransferPetToStorageFailEvent& e) {
+    Names.push_back("TransferFail " + std::to_string(e.Index) + " " + std::to_string(static_cast<int>(e.StorageType)) +
+                    " " + std::to_string(static_cast<int>(e.Reason)));
+  }
+  void On(const PetsAbilitiesChanged&) { Names.push_back("AbilitiesChanged"); }
+  void On(const EnclosureExhaustionEvent&) { Names.push_back("Exhaustion"); }
+  Lifetime lifetime_;
+};
+
+constexpr int32_t kMain = 0, kGuard = 1, kCompanion = 2, kRest = 3;
+
+// A new game on the bundled definitions (edited by a test), the facade on the double executor.
+struct PetsGame {
+  explicit PetsGame(const std::function<std::string(std::string)>& edit = nullptr)
+      : core(PetsLibrary(), Defs(edit ? edit(BuildingDocument()) : BuildingDocument())),
+        Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
+        Facade(*core.Core, Exec),
+        Events(core.Events()) {}
+
+  bool CoresAgree() const {
+    return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
+               Exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
+           Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
+  }
+  PetsModule& Pets() const { return *Exec.FirstCore().Get<PetsModule>(); }
+  const PetsModuleState& State() const { return static_cast<const PetsModuleState&>(Pets().ModuleState()); }
+  const PetState& Pet(int32_t id) const { return *Pets().GetPetState(id); }
+  List<int32_t> Slots(PetStorageType type) const {
+    List<int32_t> ids;
+    for (const PetStorageElement& e : *Pets().GetPetsStoragesInfoProvider().GetStorage(type)->Elements)
+      ids.push_back(e.PetId);
+    return ids;
+  }
+  int64_t& Now() { return core.Timer->Now; }
+
+  int32_t BuildEnclosure() {
+    Facade.StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
+    const int32_t tile =
+        Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "pet_enclosure_lvl_1", 0, 10, 8);
+    if (tile < 0 && !core.Log->empty()) ADD_FAILURE() << core.Log->back();
+    return tile;
+  }
+  bool Create(const std::string& id) { return Facade.PetsModuleCommands.CreatePet(GameItemHashName(id)); }
+  // Food and water on both cores alike, as the provision would give them; the next tick ends the
+  // exhaustion.
+  void SetSupplies(int32_t value) {
+    for (SharedLogicCore* c : {&Exec.FirstCore(), &Exec.SecondCore()}) {
+      auto& state = static_cast<PetsModuleState&>(c->Get<PetsModule>()->ModuleState());
+      state.Provision->FoodSupply = value;
+      state.Provision->WaterSupply = value;
+    }
+  }
+  bool NeedTick() const { return Pets().NeedTick(); }
+  void Tick() {
+    const auto& tickables = core.Core->Get<TickModulesAggregator>()->Tickables();
+    for (size_t i = 0; i < tickables.size(); ++i)
+      if (tickables[i].TypeName == "CommonModules.PetsModule")
+        Facade.TickModulesAggregatorCommands.Tick(List<int32_t>{static_cast<int32_t>(i)});
+  }
+  int64_t GuardLast(int32_t petId) const {
+    for (const auto& entry : *State().PetsGuardTicks)
+      if (entry.Key == petId) return entry.Value;
+    return -1;
+  }
+  // Two adults (pets 1, 2) and a baby (pet 3) in an enclosure with provision.
+  void ThreePets() {
+    ASSERT_GE(BuildEnclosure(), 0);
+    ASSERT_TRUE(Create("lion_adult"));
+    ASSERT_TRUE(Create("lion_adult"));
+    ASSERT_TRUE(Create("lion_cub"));
+    SetSupplies(10);
+    Tick();
+    Events.Take();
+  }
+
+  items_test::ItemsCore core;
+  LocalDoubleLogicCommandExecutor Exec;
+  Commands Facade;
+  PetEvents Events;
+};
+
+TEST(PetsCommands, CreatingPetsNeedsHomeAnEnclosureAndRoomInTheMainStorage) {
+  PetsGame g;
+  EXPECT_FALSE(g.Create("lion_cub"));
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TakeFail 2"}) << "no enclosure";
+  EXPECT_FALSE(g.Create("wood")) << "no pet item";
+  EXPECT_TRUE(g.Events.Take().empty());
+
+  ASSERT_GE(g.BuildEnclosure(), 0);
+  EXPECT_TRUE(g.Pets().EnclosureIsActive());
+  EXPECT_EQ(g.Pets().GetCurrentEnclosureLevel(), 1);
+  EXPECT_EQ(g.Slots(PetStorageType::Main), (List<int32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{0, 0}));
+  EXPECT_EQ(g.Slots(PetStorageType::Rest), (List<int32_t>{0, 0}));
+  EXPECT_TRUE(g.Slots(PetStorageType::Companion).empty());
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"StorageChanged"});
+
+  EXPECT_TRUE(g.Create("lion_adult"));
+  // A new game has no provision: the pet is exhausted at once, and the module knew the lack
+  // from the start, so no exhaustion event follows.
+  EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Level 1", "StorageChanged", "NewPet 1"}));
+  EXPECT_EQ(g.Pet(1).Level, 3);
+  EXPECT_EQ(g.Pet(1).ExhaustionStartTime, g.Now());
+  EXPECT_EQ(g.State().Provision->LastFoodUpdateTime, g.Now()) << "consumption counts from the first pet";
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(g.Create("lion_cub"));
+  EXPECT_EQ(g.Slots(PetStorageType::Main), (List<int32_t>{1, 2, 3, 4}));
+  g.Events.Take();
+  EXPECT_FALSE(g.Create("lion_cub"));
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TakeFail 0"});
+
+  g.Facade.LocationsGeneratorModuleCommands.SetCurrentLocation(std::string("driftwood_isle"));
+  EXPECT_FALSE(g.Create("lion_cub"));
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TakeFail 1"}) << "away from home, even when full";
+  EXPECT_FALSE(g.Pets().CanRemove()) << "the enclosure stays while pets exist";
+  EXPECT_TRUE(g.CoresAgree());
+}
+
+TEST(PetsCommands, TransfersFollowThePlacementRules) {
+  PetsGame g;
+  g.ThreePets();
+  // A baby may not guard: the checked move names the reason, the swap itself refuses silently.
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 2, kGuard);
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TransferFail 2 1 0"});
+  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 2, kGuard, 0);
+  EXPECT_TRUE(g.Events.Take().empty());
+
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Move 1 0>1", "StorageChanged", "AbilitiesChanged"}));
+  EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{1, 0}));
+  EXPECT_EQ(g.GuardLast(1), g.Now());
+  EXPECT_TRUE(g.Pets().IsGettingExperience(1));
+
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 1, kCompanion);
+  EXPECT_TRUE(g.Events.Take().empty()) << "the companion storage has no slot";
+
+  // Inside one storage a swap is always allowed and moves nobody between storages.
+  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 0, kGuard, 1);
+  EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"StorageChanged", "AbilitiesChanged"}));
+  EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{0, 1}));
+
+  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kGuard, 0);
+  EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{2, 1}));
+  // Into a full guard storage: a swap with its slot 0; the displaced pet takes the source slot.
+  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 0, kMain, 1);
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kRest);
+  EXPECT_EQ(g.Slots(PetStorageType::Rest), (List<int32_t>{0, 0})) << "main slot 0 is empty";
+  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kMain, 0);
+  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 0, kGuard, 0);  // guard is 2, 1 again
+  EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{2, 1}));
+  g.Events.Take();
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 2, kGuard);
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TransferFail 2 1 0"}) << "the baby still may not";
+
+  // Leaving the guard ends the entry; the experience earned stays.
+  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 1, kRest, 0);
+  EXPECT_EQ(g.GuardLast(1), -1);
+  EXPECT_EQ(g.Slots(PetStorageType::Rest), (List<int32_t>{1, 0}));
+
+  // Without provision only the main storage takes pets: the rest rule is no reason the check
+  // reports, but the swap refuses.
+  g.SetSupplies(0);
+  g.Tick();
+  g.Events.Take();
+  EXPECT_TRUE(g.Pets().CheckMovePetElement(PetStorageType::Guard, 0, PetStorageType::Rest, true));
+  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 0, kRest, 1);
+  EXPECT_EQ(g.Slots(PetStorageType::Rest), (List<int32_t>{1, 0}));
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kRest, 0, kMain);
+  EXPECT_EQ(g.Slots(PetStorageType::Main), (List<int32_t>{1, 0, 3, 0}));
+  EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Move 1 3>0", "StorageChanged"})) << "back to main is allowed";
+
+  for (const auto& [from, index, to] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+           {kMain, -1, kGuard}, {kMain, 4, kGuard}, {7, 0, kMain}, {kMain, 0, 7}, {kCompanion, 0, kMain}}) {
+    g.Facade.PetsModuleCommands.TryTransferPetElement(from, index, to);
+    g.Facade.PetsModuleCommands.SwapPetsElements(from, index, to, 0);
+  }
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{}) << "no such slot or storage";
+  EXPECT_TRUE(g.CoresAgree());
+}
+
+TEST(PetsCommands, GuardsEarnPerWholePeriodAndPauseWithoutProvision) {
+  PetsGame g;
+  g.ThreePets();
+  const int64_t t0 = g.Now();
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 1, kGuard);  // pet 2, level 3
+  struct Step {
+    int64_t At;
+    bool Need;
+    int32_t Exp;
+    int64_t Last;
+  };
+  for (const Step& s : {Step{59'999, false, 0, 0}, Step{60'000, true, 10, 60'000}, Step{185'000, true, 30, 180'000}}) {
+    g.Now() = t0 + s.At;
+    EXPECT_EQ(g.NeedTick(), s.Need) << s.At;
+    if (s.Need) g.Tick();
+    EXPECT_EQ(g.Pet(2).CurrentExp, s.Exp) << s.At;
+    if (s.Need) {
+      EXPECT_EQ(g.GuardLast(2), t0 + s.Last);
+    }
+  }
+  // Provision runs out at 200,000: the 20,000 ms since the last period pay nothing; it comes
+  // back at 500,000 and the exhausted span is skipped.
+  g.Now() = t0 + 200'000;
+  g.SetSupplies(0);
+  g.Tick();
+  EXPECT_EQ(g.Pet(2).CurrentExp, 30);
+  EXPECT_EQ(g.GuardLast(2), t0 + 180'000);
+  g.Now() = t0 + 500'000;
+  EXPECT_FALSE(g.NeedTick()) << "exhausted pets earn nothing";
+  g.SetSupplies(10);
+  g.Tick();
+  EXPECT_EQ(g.GuardLast(2), t0 + 480'000);
+  g.Now() = t0 + 539'999;
+  EXPECT_FALSE(g.NeedTick());
+  g.Now() = t0 + 540'000;
+  EXPECT_TRUE(g.NeedTick());
+
+  // 250 at once from level 3: level 4 with 150 left, then level 5 (the rarity's top) with 30.
+  g.Now() = t0 + 480'000 + 22 * kPeriod;
+  g.Events.Take();
+  g.Tick();
+  EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"StateChanged 2", "Level 2", "Level 2"}));
+  EXPECT_EQ(g.Pet(2).Level, 5);
+  EXPECT_EQ(g.Pet(2).CurrentExp, 30);
+  EXPECT_EQ(g.Pets().GetProgressInfoProvider().GetLevelProgress(g.Pet(2)), 1.0f) << "at the top";
+
+  // A stint of 30 days: the periods and the new last time are counted in 64 bits.
+  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);  // pet 1
+  const int64_t start = g.Now();
+  g.Now() = start + 2'592'000'000;
+  g.Tick();
+  EXPECT_EQ(g.GuardLast(1), start + 2'592'000'000);
+  EXPECT_EQ(g.Pet(1).Level, 5);
+  EXPECT_EQ(g.Pet(1).CurrentExp, 432'000 - 100 - 120);
+  EXPECT_TRUE(g.CoresAgree());
+
+  // A save of guarding pets loads back to the same states, in both forms.
+  const auto hash = [](const items_test::ItemsCore& c) { return c.Core->Get<IModulesChangesTracker>()->ModulesHash(); };
+  const std::string text = json::JsonSaveFileUtility::WriteModuleStates(g.core.Core->ModulesStates());
+  items_test::ItemsCore fromText(PetsLibrary(), Defs(BuildingDocument()), json::JsonSaveFileUtility::ReadModuleStates(text));
+  EXPECT_EQ(hash(fromText), hash(g.core));
+  items_test::ItemsCore fromBytes(PetsLibrary(), Defs(BuildingDocument()),
+                                  g.core.Serializer->Deserialize<ModuleStateList>(g.core.Core->SerializedState()));
+  EXPECT_EQ(hash(fromBytes), hash(g.core));
+}
+
+TEST(PetsCommands, AGuardPeriodOfNothingGrantsNothingAndHugeExperienceSaturates) {
+  PetsGame none([](std::string doc) {
+    return Replaced(doc, "\"guardStaminaReductionTimer\": \"60.0\"", "\"guardStaminaReductionTimer\": \"0.0\"");
+  });
+  none.ThreePets();
+  none.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  none.Now() += 10 * kPeriod;
+  EXPECT_FALSE(none.NeedTick());
+  EXPECT_FALSE(none.NeedTick());
+  none.Tick();
+  EXPECT_EQ(none.Pet(1).CurrentExp, 0);
+  EXPECT_EQ(std::count_if(none.core.Log->begin(), none.core.Log->end(),
+                          [](const std::string& line) { return line.find("guard period of 0 ms") != std::string::npos; }),
+            2)
+      << "once on each core";
+
+  PetsGame huge([](std::string doc) {
+    return Replaced(doc, "\"expPerOneStamina\": \"10\"", "\"expPerOneStamina\": \"2000000000\"");
+  });
+  huge.ThreePets();
+  huge.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  huge.Now() += 2 * kPeriod;
+  huge.Tick();
+  EXPECT_EQ(huge.Pet(1).Level, 5);
+  EXPECT_EQ(huge.Pet(1).CurrentExp, std::numeric_limits<int32_t>::max() - 100 - 120);
+  huge.Now() += kPeriod;
+  huge.Tick();
+  EXPECT_EQ(huge.Pet(1).CurrentExp, std::numeric_limits<int32_t>::max()) << "held at the top, never wrapped";
+  EXPECT_TRUE(huge.CoresAgree());
+}
+
+TEST(PetsCommands, GradesResizeTheStoragesAndASmallerGradeLosesNoPet) {
+  PetsGame g([](std::string doc) {
+    // A second grade smaller than the first, to show what shrinking does.
+    return Replaced(doc, "{\"gradeLvl\": \"2\", \"mainCapacity\": \"6\", \"guardCapacity\": \"3\", \"restCapacity\": \"3\"",
+                    "{\"gradeLvl\": \"2\", \"mainCapacity\": \"1\", \"guardCapacity\": \"1\", \"restCapacity\": \"0\"");
+  });
+  const int32_t tile = g.BuildEnclosure();
+  ASSERT_GE(tile, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.Create("lion_adult"));
+  g.SetSupplies(10);
+  g.Tick();
+  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 0, kGuard, 1);  // pet 1 in guard slot 1
+  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kRest, 1);   // pet 2 in rest slot 1
+  g.Events.Take();
+  ASSERT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
+  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  EXPECT_EQ(g.Pets().GetCurrentEnclosureLevel(), 2);
+  // Each storage keeps its pets in the slots that stay; the rest pet finds no slot there and
+  // stays in the main storage, which grows past its capacity for it.
+  EXPECT_EQ(g.Slots(PetStorageType::Main), (List<int32_t>{3, 2}));
+  EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{1}));
+  EXPECT_TRUE(g.Slots(PetStorageType::Rest).empty());
+  EXPECT_EQ(g.GuardLast(1), g.Now()) << "still guarding";
+  EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"StorageChanged"}));
+  EXPECT_FALSE(g.Facade.BuildingModuleCommands->CanRemove(tile)) << "pets live there";
+  EXPECT_TRUE(g.CoresAgree());
+}
+
+TEST(PetsCommands, TheEnclosureFollowsItsBuildingEvents) {
+  PetsGame g;
+  const int32_t tile = g.BuildEnclosure();
+  ASSERT_GE(tile, 0);
+  ASSERT_TRUE(g.Create("lion_adult"));
+  g.Events.Take();
+  ASSERT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
+  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  EXPECT_EQ(g.Pets().GetCurrentEnclosureLevel(), 2);
+  EXPECT_EQ(g.Slots(PetStorageType::Main), (List<int32_t>{1, 0, 0, 0, 0, 0})) << "new slots at the end";
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"StorageChanged"});
+
+  // The same level again while it stands changes nothing.
+  g.core.Events().PushEvent(UpgrageBuildEvent{tile, "pet_enclosure_lvl_2"});
+  g.core.Events().PushEvent(ApplyBuildEvent{tile, "stone"});
+  EXPECT_TRUE(g.Events.Take().empty());
+  // Removed, the grade stays; built again at that level, the grade applies again.
+  g.core.Events().PushEvent(RemoveBuildEvent{tile, "pet_enclosure_lvl_2"});
+  EXPECT_FALSE(g.Pets().EnclosureIsActive());
+  EXPECT_EQ(g.Pets().GetCurrentEnclosureLevel(), 2);
+  g.core.Events().PushEvent(ApplyBuildEvent{tile, "pet_enclosure_lvl_2"});
+  EXPECT_TRUE(g.Pets().EnclosureIsActive());
+  EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"StorageChanged"});
+}
+
+TEST(PetsCommands, TheEnclosureParametersTakeTheAbilitiesModifiers) {
+  PetsGame g;
+  ASSERT_GE(g.BuildEnclosure(), 0);
+  const EnclosureParametersProvider& p = g.Pets().GetParametersProvider();
+  EXPECT_EQ(p.GetFoodCapacity(), 10) << "no modifier";
+  EXPECT_EQ(p.GetFoodConsumeTime(), 600);
+  EXPECT_EQ(p.GetGrowthSpeed(), 1.0f);
+  PetModifiers& m = *g.core.Core->Get<PetModifiers>();
+  struct Case {
+    PetsEnclosureParam Param;
+    AbsPctModificator Mod;
+    int32_t Expected;
+  };
+  for (const Case& c : {Case{PetsEnclosureParam::FoodCapacity, {0, 0.15f}, 12},
+                        Case{PetsEnclosureParam::FoodCapacity, {0, 0.2f}, 12},
+                        Case{PetsEnclosureParam::FoodConsumeTime, {0, -0.1f}, 540},
+                        Case{PetsEnclosureParam::FoodConsumeTime, {2, 0}, 602},
+                        Case{PetsEnclosureParam::WaterCapacity, {1, 1}, 21}}) {
+    m.Enclosure = {{c.Param, c.Mod}};
+    const int32_t got = c.Param == PetsEnclosureParam::FoodCapacity      ? p.GetFoodCapacity()
+                        : c.Param == PetsEnclosureParam::FoodConsumeTime ? p.GetFoodConsumeTime()
+                                                                         : p.GetWaterCapacity();
+    EXPECT_EQ(got, c.Expected) << static_cast<int>(c.Param);
+  }
+  m.Guard = {0, 0.25f};
+  EXPECT_EQ(g.Pets().GetGuardController().GetExperienceForGuardTick(), 12) << "floor of 12.5";
+}
+
+TEST(PetsCommands, StorageLocksStatsAndLevelsReadTheirRows) {
+  PetsGame g;
+  const PetsStoragesController& s = g.Pets().GetPetsStoragesInfoProvider();
+  for (const auto& [type, index, lock] : std::vector<std::tuple<PetStorageType, int32_t, int32_t>>{
+           {PetStorageType::Main, 0, 1}, {PetStorageType::Main, 4, 2}, {PetStorageType::Main, 6, -1},
+           {PetStorageType::Guard, 2, 2}, {PetStorageType::Companion, 0, -1}})
+    EXPECT_EQ(s.GetStorageElementLock(type, index), lock) << static_cast<int>(type) << " " << index;
+  EXPECT_EQ(s.GetMaxCapacity(PetStorageType::Main), 6);
+  EXPECT_EQ(s.GetMaxCapacity(PetStorageType::Companion), 1);
+  EXPECT_EQ(s.GetMaxCapacity(static_cast<PetStorageType>(9)), -1);
+
+  ASSERT_GE(g.BuildEnclosure(), 0);
+  ASSERT_TRUE(g.Create("lion_adult"));
+  ASSERT_TRUE(g.Create("lion_cub"));
+  EXPECT_EQ(g.Pets().GetPetStats(1), (PetStats{7.0f, 0.05f, 1.5f, 1.0f, 30}));
+  EXPECT_EQ(g.Pets().GetPetStats(9), PetStats{});
+  const PetsLevelExperienceController& levels = g.Pets().GetProgressInfoProvider();
+  EXPECT_EQ(levels.GetLevelProgress(g.Pet(1)), 0.0f);
+  EXPECT_EQ(levels.GetFutureLevelWithAbilities(g.Pet(1), 2), 4);
+  EXPECT_EQ(levels.GetFutureLevelWithAbilities(g.Pet(1), 3), -1);
+  // A baby earns nothing, whatever the source.
+  const int32_t before = g.Pet(2).CurrentExp;
+  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kGuard, 0);
+  EXPECT_EQ(g.Pet(2).CurrentExp, before);
+}
+
+TEST(PetsDefinitions, ThePetItemsAndTheLoadCheck) {
+  const auto defs = building_test::BuildingDefs();
+  const PetTemplate* cub = nullptr;
+  ASSERT_TRUE(defs->TryGetValue("lion_cub", cub));
+  EXPECT_EQ(cub->GetIconName(), "lion_cub_icon");
+  EXPECT_EQ(cub->StackSize, 1);
+  EXPECT_EQ(cub->Rarity, RarityType::norarity);
+  EXPECT_NO_THROW(CheckGameDefinitions(*defs));
+
+  // The first pet item (the cub) made epic, a rarity without settings.
+  const auto epic = Defs(Replaced(BuildingDocument(), "\"petRarity\": \"0\"", "\"petRarity\": \"3\""));
+  try {
+    CheckGameDefinitions(*epic);
+    ADD_FAILURE() << "a pet rarity without its settings loaded";
+  } catch (const DefinitionsError& e) {
+    EXPECT_STREQ(e.what(), "definitions document: PetTemplate 'lion_cub': petRarity 3 has no PetsRaritySettings record");
+  }
+}
+
+TEST(PetsStorage, ShrinkingKeepsThePetsInTheSlotsThatStay) {
+  struct Case {
+    List<int32_t> Slots;
+    int32_t Size;
+    List<int32_t> After;
+    List<int32_t> Displaced;
+  };
+  for (const Case& c : {Case{{1, 0, 2, 0}, 2, {1, 2}, {}}, Case{{0, 0, 0, 5}, 1, {5}, {}},
+                        Case{{1, 2, 3}, 1, {1}, {2, 3}}, Case{{1}, 3, {1, 0, 0}, {}}, Case{{4, 0}, -1, {}, {4}}}) {
+    PetsStorage storage;
+    for (int32_t id : c.Slots) storage.Elements->push_back({id});
+    storage.Capacity = static_cast<int32_t>(c.Slots.size());
+    EXPECT_EQ(storage.Resize(c.Size), c.Displaced);
+    List<int32_t> after;
+    for (const PetStorageElement& e : *storage.Elements) after.push_back(e.PetId);
+    EXPECT_EQ(after, c.After);
+    EXPECT_EQ(storage.Capacity, static_cast<int32_t>(c.After.size()));
+  }
+}
+
+}  // namespace
+}  // namespace cairn::pets_test
