@@ -1088,18 +1088,18 @@ StepPlan TickNow(const Commands& c) {
   return {std::move(command), {}};
 }
 
-// Hands the first item the forge's repair still wants from the inventory, or completes the
-// repair once nothing is missing.
-StepPlan RepairForge(const Commands& c, const std::shared_ptr<RoadBenches>& benches) {
-  const int32_t forge = benches->Forge;
-  if (forge == -1 || !c.BrokenFactoriesModuleCommands->IsFabriqueBroken(forge)) return Skip("no broken forge stands in this game");
-  const int32_t trade = c.BrokenFactoriesModuleCommands->GetTradeIdByFabrique(forge);
+// One step of a broken bench's repair: hands in one stack the trade still wants, or completes
+// the trade once it has everything.
+StepPlan RepairBench(const Commands& c, int32_t bench, const std::string& what) {
+  if (bench == -1 || !c.BrokenFactoriesModuleCommands->IsFabriqueBroken(bench))
+    return Skip("no broken " + what + " stands in this game");
+  const int32_t trade = c.BrokenFactoriesModuleCommands->GetTradeIdByFabrique(bench);
   PlannedCommand command;
   if (c.ItemsTradeModuleCommands->IsCompleted(trade)) {
     command.Text = CommandText("ItemsTradeModule.CompleteTrade", {Number("tradeIndx", trade)});
-    command.Send = [trade, forge](Commands& cmd) {
+    command.Send = [trade, bench](Commands& cmd) {
       cmd.ItemsTradeModuleCommands.CompleteTrade(trade);
-      return std::string(cmd.BrokenFactoriesModuleCommands->WasFabriqueBroken(forge) ? "repaired" : "still broken");
+      return std::string(cmd.BrokenFactoriesModuleCommands->WasFabriqueBroken(bench) ? "repaired" : "still broken");
     };
     return {std::move(command), {}};
   }
@@ -1118,6 +1118,10 @@ StepPlan RepairForge(const Commands& c, const std::shared_ptr<RoadBenches>& benc
     }
   }
   return Skip("the inventory holds nothing the repair wants");
+}
+
+StepPlan RepairForge(const Commands& c, const std::shared_ptr<RoadBenches>& benches) {
+  return RepairBench(c, benches->Forge, "forge");
 }
 
 // Crafts a rope in hand, a plank on a workbench (sped up with coins, free for a short craft) and
@@ -1227,16 +1231,18 @@ StepPlan UpgradeFloorTile(std::shared_ptr<int32_t> placed) {
   return {std::move(command), {}};
 }
 
-StepPlan RemoveFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
-  if (*placed < 0) return Skip("no floor tile was built");
+// Takes a placed piece back into the inventory; after says what the result line adds.
+StepPlan TakeBack(const Commands& c, std::shared_ptr<int32_t> placed, const std::string& what,
+                  std::string (*after)(const Commands&)) {
+  if (*placed < 0) return Skip("no " + what + " was placed");
   if (!c.BuildingModuleCommands->CanRemove(*placed) || !c.BuildingModuleCommands->CanPlaceToInventory(*placed))
-    return Skip("the floor tile cannot be taken back");
+    return Skip("the " + what + " cannot be taken back");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.RemoveBuild",
                              {{"region", Quoted(HomeRegion)}, Number("container", *placed), {"needReward", "true"}});
-  command.Send = [placed](Commands& cmd) {
+  command.Send = [placed, after](Commands& cmd) {
     cmd.BuildingModuleCommands.RemoveBuild(HomeRegion, *placed, true);
-    return ContainerText(cmd, *placed);
+    return ContainerText(cmd, *placed) + (after == nullptr ? std::string() : "; " + after(cmd));
   };
   return {std::move(command), {}};
 }
@@ -1270,11 +1276,75 @@ std::vector<ScriptStep> HomeBaseRoad() {
       {"gather stone for the upgrade", [](const Commands&) { return Gather("stone", 3); }},
       {"pay for the floor tile's upgrade", [placed](const Commands& c) { return PayForUpgrade(c, placed); }},
       {"upgrade the floor tile", [placed](const Commands&) { return UpgradeFloorTile(placed); }},
-      {"take the floor tile back", [placed](const Commands& c) { return RemoveFloorTile(c, placed); }},
+      {"take the floor tile back", [placed](const Commands& c) { return TakeBack(c, placed, "floor tile", nullptr); }},
       {"use up spare floor tiles", [](const Commands& c) { return UseUpBeyond(c, RoadFloorUpgraded, 0); }},
       {"use up spare stone", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
       {"gather stone for the shore region", [](const Commands& c) { return GatherForShore(c); }},
       {"open the shore region", [](const Commands& c) { return OpenShoreRegion(c); }},
+  };
+}
+
+// --- the broken factory road ------------------------------------------------------------------
+
+const std::string RoadBrokenFactory(BuildModuleStateController::_furnitureWellId);
+
+int32_t BrokenFactoryBench(const Commands& c) { return c.BuildingModuleCommands->GetFabriqueId(RoadBrokenFactory); }
+
+StepPlan GatherForRepair(const Commands& c, std::string item, int32_t count) {
+  const int32_t bench = BrokenFactoryBench(c);
+  if (bench == -1 || !c.BrokenFactoriesModuleCommands->IsFabriqueBroken(bench)) return Skip("the well is whole");
+  return Gather(std::move(item), count);
+}
+
+// Repairs the broken well the default layout places on the home grid: gathers what its repair
+// trade wants, hands it in stack by stack and completes the trade. A repaired well is left as
+// it is, so later runs skip the road.
+std::vector<ScriptStep> BrokenFactoryRoad() {
+  const auto repair = [](const Commands& c) { return RepairBench(c, BrokenFactoryBench(c), "well"); };
+  return {
+      {"gather stone for the well", [](const Commands& c) { return GatherForRepair(c, "stone", 5); }},
+      {"gather rope for the well", [](const Commands& c) { return GatherForRepair(c, "rope", 2); }},
+      {"hand stone in for the well", repair},
+      {"hand rope in for the well", repair},
+      {"repair the well", repair},
+  };
+}
+
+// --- the decor road ----------------------------------------------------------------------------
+
+const std::string RoadDecor = "decor_lantern";
+constexpr int32_t DecorCellX = 11;
+constexpr int32_t DecorCellY = 2;
+
+std::string AbilitiesText(const Commands& c) {
+  std::string text;
+  for (const DecorAbilitiesDef* ability : c.DecorAbilitiesModuleCommands->GetAllAbilities())
+    text += (text.empty() ? "" : ", ") + ability->Id;
+  return "abilities: " + (text.empty() ? std::string("none") : text);
+}
+
+StepPlan PlaceDecor(const Commands& c, std::shared_ptr<int32_t> placed) {
+  if (!c.BuildingModuleCommands->IsSectorEmpty(HomeRegion, DecorCellX, DecorCellY, 1)) return Skip("the cell is taken");
+  PlannedCommand command;
+  command.Text = CommandText("BuildingModule.SpendAndApplyOnFoundationBuild",
+                             {{"region", Quoted(HomeRegion)}, {"config", Quoted(RoadDecor)}, Number("rotation", 0),
+                              Number("x", DecorCellX), Number("y", DecorCellY)});
+  command.Send = [placed](Commands& cmd) {
+    *placed = cmd.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(HomeRegion, RoadDecor, 0, DecorCellX, DecorCellY);
+    return (*placed < 0 ? std::string("refused") : ContainerText(cmd, *placed)) + "; " + AbilitiesText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Places a lantern on a free cell of the home grid, which gives its abilities while it stands,
+// takes it back (the abilities go with it) and uses the item up again.
+std::vector<ScriptStep> DecorRoad() {
+  auto placed = std::make_shared<int32_t>(-1);
+  return {
+      {"gather a lantern", [](const Commands&) { return Gather(RoadDecor, 1); }},
+      {"place the lantern", [placed](const Commands& c) { return PlaceDecor(c, placed); }},
+      {"take the lantern back", [placed](const Commands& c) { return TakeBack(c, placed, "decor", AbilitiesText); }},
+      {"use up spare lanterns", [](const Commands& c) { return UseUpBeyond(c, RoadDecor, 0); }},
   };
 }
 
@@ -1929,6 +1999,8 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   AppendItemUse(script);
   for (ScriptStep& step : AchievementRoad()) script.push_back(std::move(step));
   AppendPets(script);
+  for (ScriptStep& step : BrokenFactoryRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : DecorRoad()) script.push_back(std::move(step));
   return script;
 }
 

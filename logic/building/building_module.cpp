@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/di/service_collection_extensions.h"
 #include "logic/locations/location_defs.h"
 
 namespace cairn {
@@ -131,6 +132,22 @@ List<const BoxContainer*> BuildingModule::GetAllBoxContainersOnCurrentLocation()
 
 List<const BoxContainer*> BuildingModule::GetAllBoxContainersOnHomeLocation() const {
   return BoxesOn(c_->Services().Locations->GetHomeLocationDef().Id);
+}
+
+List<int32_t> BuildingCounts::GetAllBoxContainersOnCurrentLocation() const {
+  List<int32_t> out;
+  for (const BoxContainer* box : building_->GetAllBoxContainersOnCurrentLocation()) out.push_back(box->StorageId);
+  return out;
+}
+
+List<int32_t> BuildingCounts::GetAllBoxContainersOnHomeLocation() const {
+  List<int32_t> out;
+  for (const BoxContainer* box : building_->GetAllBoxContainersOnHomeLocation()) out.push_back(box->StorageId);
+  return out;
+}
+
+void BuildingCountsInstaller::InstallServices(di::ServiceCollection& services) {
+  di::AddSingletonWithInterfaces<BuildingCounts>(services);
 }
 
 List<int32_t> BuildingModule::GetAllBoxesStorages(const std::string& locationID) const {

@@ -29,6 +29,7 @@
 #include "core/modules/shared_module.h"
 #include "core/modules/state_builder.h"
 #include "logic/building/build_container_controllers.h"
+#include "logic/building/building_counts.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_state.h"
 #include "logic/crafting/broken_factories_module.h"
@@ -398,6 +399,32 @@ class BuildingModule final : public SerializableModuleBase<BuildingModuleState>,
 
   Logger<BuildingModule> logger_;
   std::unique_ptr<BuildModuleStateController> c_;
+};
+
+// The building module's answers to the modules that reach it through IBuildingCounts.
+class BuildingCounts final : public IBuildingCounts {
+ public:
+  using CairnInterfaces = di::Interfaces<IBuildingCounts>;
+  using CairnInject = di::Inject<BuildingModule&>;
+  explicit BuildingCounts(BuildingModule& building) : building_(&building) {}
+
+  List<int32_t> GetAllBoxContainersOnCurrentLocation() const override;
+  List<int32_t> GetAllBoxContainersOnHomeLocation() const override;
+  int32_t GetOwnLimit(const std::string& configId) const override { return building_->GetOwnLimit(configId); }
+  int32_t GetBuiltCount(const std::string& configId, bool excludeBroken, bool includeGrades) const override {
+    return building_->GetBuiltCount(configId, excludeBroken, includeGrades);
+  }
+  List<std::string> GetFactoryGrades(const std::string& factoryType) const override {
+    return building_->GetFactoryGrades(factoryType);
+  }
+
+ private:
+  BuildingModule* building_;
+};
+
+class BuildingCountsInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override;
 };
 
 // Refuses definitions the home base would fail on later, naming the record. Only a document

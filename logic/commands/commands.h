@@ -47,6 +47,7 @@
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_resources_module.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/locations/motor_bike_trade_fixer_module.h"
 #include "logic/locations/motorcycle_module.h"
 #include "logic/locations/spawn_trigger_module.h"
 #include "logic/locations/time_of_day_module.h"
@@ -66,6 +67,7 @@
 #include "logic/progression/tutorial_quest_module.h"
 #include "logic/progression/weekly_quests_module.h"
 #include "logic/survival/buffs_module.h"
+#include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -278,6 +280,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.DamagePostProcessorModule, type hash 231224833.
   CAIRN_FACADE_MEMBER(DamagePostProcessorModule);
 
+  // CommonModules.DecorAbilitiesModuleBuffHandler, type hash 149095514: its modifiers are read by the
+  // energy, the hunger and thirst and the building limits.
+  CAIRN_FACADE_MEMBER(DecorAbilitiesModuleBuffHandler);
+
   // CommonModules.TimeOfDayModule, type hash 96433492: GetTime and GetTimeOfDay through the arrow.
   CAIRN_FACADE_MEMBER(TimeOfDayModule);
   // CommonModules.LootBoxModuleSystem, type hash -51106736.
@@ -446,6 +452,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.AttackPostProcessModule, type hash -1800861709.
   CAIRN_FACADE_MEMBER(AttackPostProcessModule);
 
+  // CommonModules.DecorAbilitiesModule, type hash -1819757365: GetAllAbilities (the live set) through the
+  // arrow.
+  CAIRN_FACADE_MEMBER(DecorAbilitiesModule);
+
   // SharedLogic.Core.Modules.DefinitionsChangesHandlerModule, type hash -1999830320: does all its
   // work when the core creates it; the member only holds it.
   CAIRN_FACADE_MEMBER(DefinitionsChangesHandlerModule);
@@ -458,6 +468,9 @@ class Commands final : public CommandFacadeBase {
   // marks through the arrow.
   CAIRN_FACADE_MEMBER(SpecialOfferModule, StartOffer, CheckOffersEnd, FirstShowOffer, ProcessNonDisposableOffersAsSeen,
                       ProcessAllNonDisposableOffersAsSeen, StopOffer, BuyOffer);
+
+  // CommonModules.MotorBikeTradeFixerModule, type hash -2094350536: works only when the definitions change.
+  CAIRN_FACADE_MEMBER(MotorBikeTradeFixerModule);
 };
 
 }  // namespace cairn

@@ -93,7 +93,8 @@ void RegisterCraftingModules(GameModules modules) {
       .Add<InHandCraftModule>()
       .Add<BrokenFactoriesModule>()
       .Add<BuildingModule>()
-      .AddServiceInstaller<BuildModuleServiceInstaller>();
+      .AddServiceInstaller<BuildModuleServiceInstaller>()
+      .AddServiceInstaller<BuildingCountsInstaller>();
 }
 
 void RegisterCraftingAndBuildingDefinitionTypes(DefinitionCatalogue& catalogue) {

@@ -6,7 +6,7 @@
 namespace cairn {
 
 List<std::string> MissingItemsCheckModule::GradesOf(const std::string& factoryType) const {
-  if (const building_standin::IBuildingModule* building = building_.Value())
+  if (const IBuildingCounts* building = building_.Value())
     return building->GetFactoryGrades(factoryType);
   List<std::string> grades;
   for (const FactoryDef* factory : AllOrNone<FactoryDef>(*definitions_))
@@ -18,7 +18,7 @@ void MissingItemsCheckModule::HandleSessionStart() {
   if (history_->Data().LastCommandTimeStamp.Value == 0) return;
   State().LastGetItems.clear();
   State().HasNotSeenChanges = false;
-  const building_standin::IBuildingModule* building = building_.Value();
+  const IBuildingCounts* building = building_.Value();
   for (const FactoryDef* factory : AllOrNone<FactoryDef>(*definitions_)) {
     if (!factory->SendToMailIfMissing) continue;
     const std::string& id = factory->Id;

@@ -22,7 +22,7 @@
 #include "core/modules/shared_module.h"
 #include "core/records/record.h"
 #include "core/records/value_types.h"
-#include "logic/items/building_standin.h"
+#include "logic/building/building_counts.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/resources_spend_module.h"
 #include "logic/survival/module_drivers.h"
@@ -49,12 +49,12 @@ class MissingItemsCheckModule final : public SerializableModuleBase<MissingItems
   CAIRN_MODULE(MissingItemsCheckModule, "CommonModules.MissingItemsCheckModule");
   using CairnInterfaces = di::Interfaces<ISessionStartHandler>;
   using CairnInject = di::Inject<std::shared_ptr<MissingItemsCheckModuleState>, const IDefinitions&, EventManager&,
-                                 di::LazyDependency<building_standin::IBuildingModule>, ResourcesSpendModule&,
+                                 di::LazyDependency<IBuildingCounts>, ResourcesSpendModule&,
                                  MailStorageModule&, Logger<MissingItemsCheckModule>, CommandsHistoryModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ProcessSeenChanges));
 
   MissingItemsCheckModule(std::shared_ptr<MissingItemsCheckModuleState> state, const IDefinitions& definitions,
-                          EventManager& events, di::LazyDependency<building_standin::IBuildingModule> building,
+                          EventManager& events, di::LazyDependency<IBuildingCounts> building,
                           ResourcesSpendModule& resources, MailStorageModule& mail,
                           Logger<MissingItemsCheckModule> logger, CommandsHistoryModule& history)
       : SerializableModuleBase(std::move(state)),
@@ -79,7 +79,7 @@ class MissingItemsCheckModule final : public SerializableModuleBase<MissingItems
 
   const IDefinitions* definitions_;
   EventManager* events_;
-  di::LazyDependency<building_standin::IBuildingModule> building_;
+  di::LazyDependency<IBuildingCounts> building_;
   ResourcesSpendModule* resources_;
   MailStorageModule* mail_;
   Logger<MissingItemsCheckModule> logger_;

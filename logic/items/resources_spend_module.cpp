@@ -17,7 +17,7 @@ IStorage* ResourcesSpendModule::Resolve(int32_t id) const {
 List<int32_t> ResourcesSpendModule::GetAllStoragesOnCurrentLocation() const {
   List<int32_t> ids{PlayerInventoryModule::PlayerInventoryId};
   const LocationsGeneratorModule* locations = locations_.Value();
-  const building_standin::IBuildingModule* building = building_.Value();
+  const IBuildingCounts* building = building_.Value();
   if (locations != nullptr && building != nullptr && locations->IsOnHomeLocation())
     for (int32_t id : building->GetAllBoxContainersOnCurrentLocation()) ids.push_back(id);
   return ids;
@@ -66,7 +66,7 @@ bool ResourcesSpendModule::TrySpendResources(const Dictionary<std::string, int32
 
 bool ResourcesSpendModule::AnyExistsInPlayerStoragesOnHome(const List<std::string>& reqimentIDs) const {
   if (storages_->IsStorageContainsAnyItem(PlayerInventoryModule::PlayerInventoryId, reqimentIDs)) return true;
-  const building_standin::IBuildingModule* building = building_.Value();
+  const IBuildingCounts* building = building_.Value();
   if (building == nullptr) return false;
   for (int32_t id : building->GetAllBoxContainersOnHomeLocation())
     if (storages_->IsStorageContainsAnyItem(id, reqimentIDs)) return true;
@@ -87,18 +87,18 @@ std::optional<std::pair<IStorage*, int32_t>> ResourcesSpendModule::GetStorageWit
 
 List<IStorage*> ResourcesSpendModule::GetAllStoragesOnHomeLocation() const {
   List<IStorage*> storages{Resolve(PlayerInventoryModule::PlayerInventoryId)};
-  if (const building_standin::IBuildingModule* building = building_.Value())
+  if (const IBuildingCounts* building = building_.Value())
     for (int32_t id : building->GetAllBoxContainersOnCurrentLocation()) storages.push_back(Resolve(id));
   return storages;
 }
 
 int32_t ResourcesSpendModule::GetOwnLimit(const std::string& configID) const {
-  const building_standin::IBuildingModule* building = building_.Value();
+  const IBuildingCounts* building = building_.Value();
   return building == nullptr ? 0 : building->GetOwnLimit(configID);
 }
 
 int32_t ResourcesSpendModule::GetFullOwnCount(const std::string& configID) const {
-  const building_standin::IBuildingModule* building = building_.Value();
+  const IBuildingCounts* building = building_.Value();
   return GetCountInPlayerStorages(configID) +
          (building == nullptr ? 0 : building->GetBuiltCount(configID, false, false));
 }

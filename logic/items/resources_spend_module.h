@@ -16,7 +16,7 @@
 #include "core/modules/module_declaration.h"
 #include "core/modules/shared_module.h"
 #include "core/records/value_types.h"
-#include "logic/items/building_standin.h"
+#include "logic/building/building_counts.h"
 #include "logic/items/storage.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/locations_generator_module.h"
@@ -27,10 +27,10 @@ class ResourcesSpendModule final : public ISharedModule {
  public:
   CAIRN_MODULE(ResourcesSpendModule, "CommonModules.ResourcesSpendModule");
   using CairnInject = di::Inject<StoragesModule&, di::LazyDependency<LocationsGeneratorModule>,
-                                 di::LazyDependency<building_standin::IBuildingModule>>;
+                                 di::LazyDependency<IBuildingCounts>>;
 
   ResourcesSpendModule(StoragesModule& storages, di::LazyDependency<LocationsGeneratorModule> locations,
-                       di::LazyDependency<building_standin::IBuildingModule> building)
+                       di::LazyDependency<IBuildingCounts> building)
       : storages_(&storages), locations_(std::move(locations)), building_(std::move(building)) {}
 
   // The inventory, then (on the home location) the boxes of the current location.
@@ -56,7 +56,7 @@ class ResourcesSpendModule final : public ISharedModule {
 
   StoragesModule* storages_;
   di::LazyDependency<LocationsGeneratorModule> locations_;
-  di::LazyDependency<building_standin::IBuildingModule> building_;
+  di::LazyDependency<IBuildingCounts> building_;
 };
 
 }  // namespace cairn

@@ -13,6 +13,7 @@
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_resources_module.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/locations/motor_bike_trade_fixer_module.h"
 #include "logic/locations/motorcycle_module.h"
 #include "logic/locations/path_finder.h"
 #include "logic/locations/spawn_trigger_module.h"
@@ -32,6 +33,7 @@ void RegisterLocationsModules(GameModules modules) {
       .Add<TimeOfDayModule>()
       .Add<SpawnTriggerModule>()
       .Add<TriggerCheckModule>()
+      .Add<MotorBikeTradeFixerModule>()
       .AddServiceInstaller<LocationObjectsModuleServiceInstaller>();
 }
 

@@ -1,9 +1,7 @@
 #pragma once
-// What the statistics, quests and weekly quests need of modules not built yet: the built count
-// of a building kind, the travel state of the global map and the daily quests' renew time. Each
-// is resolved on first use. While a game registers none, nothing is built, which is what that
-// module would answer in such a game; a question only the travel or the daily quests can answer
-// fails the command instead of guessing.
+// What the statistics, quests and weekly quests need of modules not built yet: the travel state
+// of the global map and the daily quests' renew time. Each is resolved on first use; a question
+// only the travel or the daily quests can answer fails the command instead of guessing.
 
 #include <cstdint>
 #include <optional>
@@ -12,12 +10,6 @@
 #include "core/time/shared_logic_time_stamp.h"
 
 namespace cairn::progression_standin {
-
-class IBuildingCount {
- public:
-  virtual ~IBuildingCount() = default;
-  virtual int32_t GetBuiltCount(const std::string& buildingId, bool excludeBroken, bool includeGrades) const = 0;
-};
 
 class IGlobalMapTravelState {
  public:

@@ -112,7 +112,7 @@ StatisticModule::StatisticModule(std::shared_ptr<Statistic> state, EventManager&
                                  di::LazyDependency<LocationObjectsModule> objects,
                                  di::LazyDependency<QuestModule> quests,
                                  di::LazyDependency<experience_standin::IExperienceModule> experience,
-                                 di::LazyDependency<progression_standin::IBuildingCount> buildings,
+                                 di::LazyDependency<IBuildingCounts> buildings,
                                  di::LazyDependency<SpecialOfferModule> offers,
                                  di::LazyDependency<progression_standin::IGlobalMapTravelState> travel)
     : SerializableModuleBase(std::move(state)),
@@ -202,7 +202,7 @@ int32_t StatisticModule::GetStatisticCount(ActionType type, const std::string& i
 
 int32_t StatisticModule::BuiltCount(const std::string& id) const {
   // No building module in the game: nothing is built.
-  const progression_standin::IBuildingCount* buildings = buildings_.Value();
+  const IBuildingCounts* buildings = buildings_.Value();
   return buildings == nullptr ? 0 : buildings->GetBuiltCount(id, true, false);
 }
 

@@ -25,6 +25,7 @@
 #include "core/records/record.h"
 #include "logic/progression/action_types.h"
 #include "logic/progression/config_utils.h"
+#include "logic/building/building_counts.h"
 #include "logic/progression/progression_standins.h"
 #include "logic/survival/experience_standin.h"
 
@@ -103,7 +104,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
                  EquipmentModule&, PlayerInventoryModule&, RecipesModule&, WorkBenchesModule&,
                  di::LazyDependency<LocationsGeneratorModule>, di::LazyDependency<LocationObjectsModule>,
                  di::LazyDependency<QuestModule>, di::LazyDependency<experience_standin::IExperienceModule>,
-                 di::LazyDependency<progression_standin::IBuildingCount>,
+                 di::LazyDependency<IBuildingCounts>,
                  di::LazyDependency<SpecialOfferModule>,
                  di::LazyDependency<progression_standin::IGlobalMapTravelState>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(StoreStatitic), CAIRN_COMMAND(StoreTempStats));
@@ -114,7 +115,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
                   di::LazyDependency<LocationsGeneratorModule> generator,
                   di::LazyDependency<LocationObjectsModule> objects, di::LazyDependency<QuestModule> quests,
                   di::LazyDependency<experience_standin::IExperienceModule> experience,
-                  di::LazyDependency<progression_standin::IBuildingCount> buildings,
+                  di::LazyDependency<IBuildingCounts> buildings,
                   di::LazyDependency<SpecialOfferModule> offers,
                   di::LazyDependency<progression_standin::IGlobalMapTravelState> travel);
 
@@ -199,7 +200,7 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   di::LazyDependency<LocationObjectsModule> objects_;
   di::LazyDependency<QuestModule> quests_;
   di::LazyDependency<experience_standin::IExperienceModule> experience_;
-  di::LazyDependency<progression_standin::IBuildingCount> buildings_;
+  di::LazyDependency<IBuildingCounts> buildings_;
   di::LazyDependency<SpecialOfferModule> offers_;
   di::LazyDependency<progression_standin::IGlobalMapTravelState> travel_;
   Lifetime lifetime_;  // last: it ends before the other members go

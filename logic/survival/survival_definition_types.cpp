@@ -2,6 +2,7 @@
 
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/consumables.h"
+#include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
 #include "logic/survival/experience_module.h"
@@ -69,6 +70,7 @@ void RegisterSurvivalDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<PeriodBuff>();
   catalogue.Register<PermanentBuff>();
   catalogue.Register<ExperienceDef>();
+  RegisterDecorAbilityDefinitionTypes(catalogue);
 }
 
 void CheckSurvivalDefinitions(const IDefinitions& definitions) {
@@ -85,6 +87,7 @@ void CheckSurvivalDefinitions(const IDefinitions& definitions) {
                            std::string(maxHunger ? "MaxThirst" : "MaxHunger") + "; hunger and thirst need their maxima");
   CheckBuffs<PeriodBuff>(definitions);
   CheckBuffs<PermanentBuff>(definitions);
+  CheckDecorAbilityDefinitions(definitions);
   const auto consumables = AllOrNone<Consumables>(definitions);
   for (size_t i = 0; i < consumables.size(); ++i) {
     const Consumables& c = *consumables[i];

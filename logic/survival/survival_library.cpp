@@ -4,6 +4,7 @@
 #include "core/formats/formats.h"
 
 #include "logic/survival/buffs_module.h"
+#include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -47,6 +48,8 @@ void RegisterSurvivalModules(GameModules modules) {
       .Add<PeriodBuffContainer>()
       .Add<BuffsModule>()
       .Add<PlayerPermanentBuffsStatsTrackerModule>()
+      .Add<DecorAbilitiesModule>()
+      .Add<DecorAbilitiesModuleBuffHandler>()
       .AddServiceInstaller<GlobalsInstaller>()
       .AddServiceInstaller<ExperienceAccessInstaller>()
       .AddServiceInstaller<PlayerHealthAccessInstaller>()

@@ -37,15 +37,18 @@ inline std::string BuildingDocument() {
   return doc + "," + crafting_test::Coll("FactoryDef", {KilnRecord("kiln_lvl_1"), KilnRecord("kiln_lvl_2")}) + "]";
 }
 
-inline std::shared_ptr<Definitions> BuildingDefs() {
-  static const std::shared_ptr<Definitions> defs = [] {
-    static const DefinitionCatalogue catalogue = [] {
-      DefinitionCatalogue c;
-      RegisterGameDefinitionTypes(c);
-      return c;
-    }();
-    return std::make_shared<Definitions>(Definitions::FromDocument(BuildingDocument(), catalogue, 1));
+inline const DefinitionCatalogue& GameCatalogue() {
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterGameDefinitionTypes(c);
+    return c;
   }();
+  return catalogue;
+}
+
+inline std::shared_ptr<Definitions> BuildingDefs() {
+  static const std::shared_ptr<Definitions> defs =
+      std::make_shared<Definitions>(Definitions::FromDocument(BuildingDocument(), GameCatalogue(), 1));
   return defs;
 }
 
@@ -63,8 +66,8 @@ inline const CodeLibrary& BuildingLibrary() {
 
 // A core of a new game, with the facade on the double executor.
 struct BuildingGame {
-  BuildingGame()
-      : core(BuildingLibrary(), BuildingDefs()),
+  explicit BuildingGame(std::shared_ptr<Definitions> defs = BuildingDefs())
+      : core(BuildingLibrary(), std::move(defs)),
         Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
         Facade(KeepFailures(*core.Core), Exec) {}
 

@@ -13,7 +13,7 @@
 #include "drop_test_defs.h"
 #include "items_core.h"
 #include "logic/commerce/premium_status.h"
-#include "logic/items/building_standin.h"
+#include "logic/building/building_counts.h"
 #include "logic/items/items_cooldown_module.h"
 #include "logic/items/items_using_module.h"
 #include "logic/items/loot_box_module.h"
@@ -64,23 +64,12 @@ class FakePets final : public pets_standin::IPetsModule {
   UseWorld* w_;
 };
 
-class UseWorldInstaller final : public IServiceInstaller {
+// Registered through the installer, after the game's own answers of the building module.
+class FakeBuildingCounts final : public IBuildingCounts {
  public:
-  void InstallServices(di::ServiceCollection& services) override {
-    services.AddSingleton<UseWorld>();
-    di::AddSingletonWithInterfaces<FakePremium>(services);
-    di::AddSingletonWithInterfaces<FakePets>(services);
-  }
-};
-
-class FakeUseWorld final : public ISharedModule,
-                           public building_standin::IBuildingModule,
-                           public IConsumablesModifier {
- public:
-  CAIRN_MODULE(FakeUseWorld, "Tests.Items.FakeUseWorld");
-  using CairnInterfaces = di::Interfaces<building_standin::IBuildingModule, IConsumablesModifier>;
+  using CairnInterfaces = di::Interfaces<IBuildingCounts>;
   using CairnInject = di::Inject<UseWorld&>;
-  explicit FakeUseWorld(UseWorld& w) : w_(&w) {}
+  explicit FakeBuildingCounts(UseWorld& w) : w_(&w) {}
 
   List<int32_t> GetAllBoxContainersOnCurrentLocation() const override { return w_->Boxes; }
   List<int32_t> GetAllBoxContainersOnHomeLocation() const override { return w_->Boxes; }
@@ -94,6 +83,28 @@ class FakeUseWorld final : public ISharedModule,
   List<std::string> GetFactoryGrades(const std::string& type) const override {
     return type == "Tent" ? List<std::string>{"tent_1", "tent_2"} : List<std::string>{};
   }
+
+ private:
+  UseWorld* w_;
+};
+
+class UseWorldInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<UseWorld>();
+    di::AddSingletonWithInterfaces<FakePremium>(services);
+    di::AddSingletonWithInterfaces<FakePets>(services);
+    di::AddSingletonWithInterfaces<FakeBuildingCounts>(services);
+  }
+};
+
+class FakeUseWorld final : public ISharedModule, public IConsumablesModifier {
+ public:
+  CAIRN_MODULE(FakeUseWorld, "Tests.Items.FakeUseWorld");
+  using CairnInterfaces = di::Interfaces<IConsumablesModifier>;
+  using CairnInject = di::Inject<UseWorld&>;
+  explicit FakeUseWorld(UseWorld& w) : w_(&w) {}
+
   AbsPctModificator CooldownModifier() const override { return w_->Cooldown; }
   const List<ByTagsModifier>& BuffsDurationModifiers() const override { return none_; }
   const List<ByTagsModifier>& HealthValueModifiers() const override { return none_; }

@@ -16,6 +16,7 @@
 #include "core/hashing/string_hash.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
 #include "logic/progression/progression_definition_types.h"
+#include "logic/building/building_counts.h"
 #include "logic/progression/progression_standins.h"
 #include "logic/progression/quest_items_module.h"
 #include "logic/progression/quest_module.h"
@@ -50,26 +51,42 @@ class FakeExperienceGain final : public experience_standin::IExperienceGain {
   FakeWorldLog* log_;
 };
 
+// Registered by an installer, after the building module's own answers, so the built count is
+// the log's.
+class FakeBuildingCounts final : public IBuildingCounts {
+ public:
+  using CairnInterfaces = di::Interfaces<IBuildingCounts>;
+  using CairnInject = di::Inject<FakeWorldLog&>;
+  explicit FakeBuildingCounts(FakeWorldLog& log) : log_(&log) {}
+  List<int32_t> GetAllBoxContainersOnCurrentLocation() const override { return {}; }
+  List<int32_t> GetAllBoxContainersOnHomeLocation() const override { return {}; }
+  int32_t GetOwnLimit(const std::string&) const override { return -1; }
+  int32_t GetBuiltCount(const std::string&, bool, bool) const override { return log_->Built; }
+  List<std::string> GetFactoryGrades(const std::string&) const override { return {}; }
+
+ private:
+  FakeWorldLog* log_;
+};
+
 class FakeWorldLogInstaller final : public IServiceInstaller {
  public:
   void InstallServices(di::ServiceCollection& services) override {
     services.AddSingleton<FakeWorldLog>();
     di::AddSingletonWithInterfaces<FakeExperienceGain>(services);
+    di::AddSingletonWithInterfaces<FakeBuildingCounts>(services);
   }
 };
 
 class FakeProgressionWorld final : public ISharedModule,
-                                   public progression_standin::IBuildingCount,
                                    public progression_standin::IGlobalMapTravelState,
                                    public progression_standin::IDailyQuestsRenewTime {
  public:
   CAIRN_MODULE(FakeProgressionWorld, "Tests.Progression.FakeProgressionWorld");
-  using CairnInterfaces = di::Interfaces<progression_standin::IBuildingCount, progression_standin::IGlobalMapTravelState,
+  using CairnInterfaces = di::Interfaces<progression_standin::IGlobalMapTravelState,
                                          progression_standin::IDailyQuestsRenewTime>;
   using CairnInject = di::Inject<FakeWorldLog&>;
   explicit FakeProgressionWorld(FakeWorldLog& log) : log_(&log) {}
 
-  int32_t GetBuiltCount(const std::string&, bool, bool) const override { return log_->Built; }
   bool GetIsTravel() const override { return log_->Travelling; }
   std::optional<std::string> GetToTravel() const override { return log_->At; }
   SharedLogicTimeStamp GetRenewTime() const override { return log_->DailyRenew; }

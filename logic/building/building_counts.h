@@ -1,20 +1,20 @@
 #pragma once
-// Stand-in for the building module until it is built: the storage boxes placed on the home
-// base, the factories placed and their grades, and the own limits of buildable objects. While a
-// game registers none, no box is placed and nothing is built, and a factory's grades are the
-// factories of its type in definitions order.
+// What the resource spending, the missing-items check and the statistics ask of the home base:
+// the storages of its boxes, what is built and the own limits. The building module answers it
+// (BuildingCounts, logic/building/building_module.h); a module asks it lazily, since the building
+// module reaches the spending back.
 
 #include <cstdint>
 #include <string>
 
 #include "core/records/value_types.h"
 
-namespace cairn::building_standin {
+namespace cairn {
 
-class IBuildingModule {
+class IBuildingCounts {
  public:
-  virtual ~IBuildingModule() = default;
-  // The storage ids of the box containers, in the module's order.
+  virtual ~IBuildingCounts() = default;
+  // The storage ids of the box containers, in the building module's order.
   virtual List<int32_t> GetAllBoxContainersOnCurrentLocation() const = 0;
   virtual List<int32_t> GetAllBoxContainersOnHomeLocation() const = 0;
   virtual int32_t GetOwnLimit(const std::string& configId) const = 0;
@@ -23,4 +23,4 @@ class IBuildingModule {
   virtual List<std::string> GetFactoryGrades(const std::string& factoryType) const = 0;
 };
 
-}  // namespace cairn::building_standin
+}  // namespace cairn
