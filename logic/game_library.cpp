@@ -5,6 +5,7 @@
 #include "logic/commerce/commerce_definition_types.h"
 #include "logic/commerce/commerce_library.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/commerce/trader_defs.h"
 #include "logic/crafting/crafting_library.h"
 #include "logic/items/drop_defs.h"
 #include "logic/items/equipment_module.h"
@@ -54,6 +55,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckAchievementDefinitions(definitions);
   CheckShopDefinitions(definitions);
   CheckPetsDefinitions(definitions);
+  CheckTraderDefinitions(definitions);
 }
 
 void RegisterGameModules(CodeLibrary& library) {

@@ -1955,6 +1955,128 @@ void AppendPets(std::vector<ScriptStep>& script) {
   for (const ScriptStep& step : road) script.push_back(step);
 }
 
+// --- the traders and the rewards for online time ------------------------------------------
+
+constexpr const char* BeachTrader = "beach_trader";
+constexpr float OnlineSeconds = 600.0f;
+
+StepPlan TalkToResourcesTrader() {
+  PlannedCommand command;
+  command.Text = CommandText("ResourcesTraderModule.TryRefreshTrader", {{"traderType", Quoted(BeachTrader)}});
+  command.Send = [](Commands& cmd) {
+    cmd.ResourcesTraderModuleCommands.TryRefreshTrader(BeachTrader);
+    const ResourcesTraderTypeState& state = cmd.ResourcesTraderModuleCommands->GetTraderTypeState(BeachTrader);
+    return std::string(state.IsActive() ? "a trader is there" : "no trader") + "; reputation " +
+           std::to_string(cmd.ResourcesTraderModuleCommands->GetCurrentReputationPoints(BeachTrader));
+  };
+  return {std::move(command), {}};
+}
+
+// The cheapest good not bought yet that the reputation allows; null when none.
+const ResourcesTraderResourcesTraderGoodsState* AffordableGood(const Commands& c, std::string& goodsId) {
+  const ResourcesTraderTypeState& state = c.ResourcesTraderModuleCommands->GetTraderTypeState(BeachTrader);
+  if (!state.IsActive()) return nullptr;
+  const ResourcesTraderResourcesTraderGoodsState* best = nullptr;
+  for (const ResourcesTradersGoods* goods : c.ResourcesTraderModuleCommands->GetGoods(state.TraderId)) {
+    const auto* good = state.Goods.Find(WithIdItemHashName(goods->Id));
+    if (good == nullptr || good->IsPurchased) continue;
+    if (goods->ReputationStageRequired > c.ResourcesTraderModuleCommands->GetReputationLevel(state.TraderType)) continue;
+    if (best == nullptr || good->Price < best->Price) {
+      best = good;
+      goodsId = goods->Id;
+    }
+  }
+  return best;
+}
+
+StepPlan OfferFiberToTrader(const Commands& c) {
+  std::string goodsId;
+  if (AffordableGood(c, goodsId) == nullptr) return Skip("nothing to buy from the trader");
+  const std::vector<int32_t> slots = SlotsOf(c, "fiber");
+  if (slots.empty()) return Skip("no fiber in the inventory");
+  const int32_t slot = slots.front();
+  PlannedCommand command;
+  command.Text = CommandText("ResourcesTraderModule.SwapFromStorage",
+                             {StorageArgument(Inventory), Number("stackStorage", slot),
+                              {"traderType", Quoted(BeachTrader)}, Number("elementIndex", 0)});
+  command.Send = [slot](Commands& cmd) {
+    cmd.ResourcesTraderModuleCommands.SwapFromStorage(Inventory, slot, WithIdItemHashName(BeachTrader), 0);
+    const auto& state = cmd.ResourcesTraderModuleCommands->GetTraderTypeState(BeachTrader);
+    return "offered value " + std::to_string(cmd.ResourcesTraderModuleCommands->GetOfferedValue(state));
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan BuyFromResourcesTrader(const Commands& c) {
+  std::string goodsId;
+  if (AffordableGood(c, goodsId) == nullptr) return Skip("nothing to buy from the trader");
+  PlannedCommand command;
+  command.Text = CommandText("ResourcesTraderModule.ProcessPurchase",
+                             {{"traderType", Quoted(BeachTrader)}, {"goodsId", Quoted(goodsId)},
+                              Number("goodsNumber", 0), StorageArgument(Inventory)});
+  command.Send = [goodsId](Commands& cmd) {
+    const bool bought = cmd.ResourcesTraderModuleCommands.ProcessPurchase(BeachTrader, goodsId, 0, Inventory);
+    return std::string(bought ? "bought " : "not bought ") + goodsId + "; reputation " +
+           std::to_string(cmd.ResourcesTraderModuleCommands->GetCurrentReputationPoints(BeachTrader));
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan StoreOnlineTime() {
+  PlannedCommand command;
+  command.Text = CommandText("RewardForOnlineModule.SaveOnlineTime", {{"onlineTime", "600"}});
+  command.Send = [](Commands& cmd) {
+    cmd.RewardForOnlineModuleCommands.SaveOnlineTime(OnlineSeconds);
+    return std::string(cmd.RewardForOnlineModuleCommands->HasAnyNotTakenAvailableReward(OnlineSeconds)
+                           ? "a reward is waiting"
+                           : "no reward waiting");
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan CollectOnlineRewards(const Commands& c) {
+  if (!c.RewardForOnlineModuleCommands->HasAnyNotTakenAvailableReward(OnlineSeconds))
+    return Skip("no reward for online time unlocked");
+  PlannedCommand command;
+  command.Text = CommandText("RewardForOnlineModule.TryTakeRewards", {{"onlineTime", "600"}});
+  command.Send = [](Commands& cmd) {
+    cmd.RewardForOnlineModuleCommands.TryTakeRewards(OnlineSeconds);
+    return MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan BuyBackFromRevivalTrader(const Commands& c) {
+  if (!c.RevivalTraderModuleCommands->CanTakeAnyItem()) return Skip("no death to buy back from");
+  PlannedCommand command;
+  command.Text = CommandText("RevivalTraderModule.ProcessUse", {});
+  command.Send = [](Commands& cmd) {
+    const uint32_t price = cmd.RevivalTraderModuleCommands->GetCoinsUsePrice();
+    const bool free = cmd.RevivalTraderModuleCommands->CanFreeUse();
+    const bool used = cmd.RevivalTraderModuleCommands.ProcessUse();
+    return std::string(used ? "bought back" : "too few coins") + (free ? " for free" : " for " + std::to_string(price)) +
+           "; " + MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Trades fiber with the resources trader, collects the rewards for online time, and buys back
+// what a death took through the revival trader when a death was registered.
+std::vector<ScriptStep> TradersRoad() {
+  return {
+      {"talk to the resources trader", [](const Commands&) { return TalkToResourcesTrader(); }},
+      {"gather fiber to pay the trader", [](const Commands&) { return Gather("fiber", 16); }},
+      {"offer fiber to the trader", [](const Commands& c) { return OfferFiberToTrader(c); }},
+      {"buy from the resources trader", [](const Commands& c) { return BuyFromResourcesTrader(c); }},
+      {"use up spare ropes", [](const Commands& c) { return UseUpBeyond(c, "rope", 0); }},
+      {"use up spare shells", [](const Commands& c) { return UseUpBeyond(c, "shell", 0); }},
+      {"use up spare fiber", [](const Commands& c) { return UseUpBeyond(c, "fiber", 0); }},
+      {"store the online time", [](const Commands&) { return StoreOnlineTime(); }},
+      {"collect the rewards for online time", [](const Commands& c) { return CollectOnlineRewards(c); }},
+      {"buy back what the death took", [](const Commands& c) { return BuyBackFromRevivalTrader(c); }},
+  };
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2001,6 +2123,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   AppendPets(script);
   for (ScriptStep& step : BrokenFactoryRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : DecorRoad()) script.push_back(std::move(step));
+  for (ScriptStep& step : TradersRoad()) script.push_back(std::move(step));
   return script;
 }
 

@@ -11,13 +11,18 @@
 #include "logic/commands/command_facade.h"
 #include "logic/building/building_module.h"
 #include "logic/commerce/external_offer_module.h"
+#include "logic/commerce/first_purchase_reward_module.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/commerce/shop_rotation_module.h"
 #include "logic/commerce/special_offer_module.h"
+#include "logic/commerce/unique_trade_module.h"
+#include "logic/commerce/resources_trader_module.h"
 #include "logic/commerce/reward_collect_module.h"
+#include "logic/commerce/reward_for_online_module.h"
+#include "logic/commerce/revival_trader_module.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/in_hand_craft_module.h"
 #include "logic/crafting/recipe_categories_module.h"
@@ -108,6 +113,9 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(PlayerAttackModule, CreateAttackForAttackInfo, ApplyAfterAttackEffect, CreateAttack,
                       CreateReverseAttack);
 
+  // CommonModules.RevivalTraderModule, type hash 1863872151: the offer's reads through the arrow.
+  CAIRN_FACADE_MEMBER(RevivalTraderModule, ProcessShowFirstDialogue, ProcessAdsUse, ProcessUse);
+
   // CommonModules.SpecialOfferTriggersModule, type hash 1830904016.
   CAIRN_FACADE_MEMBER(SpecialOfferTriggersModule, ProcessTrigger);
 
@@ -191,6 +199,11 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.StatBonusModule, type hash 1321726627: GetTotalBonus through the arrow.
   CAIRN_FACADE_MEMBER(StatBonusModule);
 
+  // CommonModules.ResourcesTraderModule, type hash 1311597661: the traders' states, prices, purchase
+  // checks and reputation through the arrow. CanReceive pushes its event outside the command path.
+  CAIRN_FACADE_MEMBER(ResourcesTraderModule, SwapFromStorage, Swap, MoveToStorage, Separate, ProcessPurchase,
+                      TryRefreshTrader, SetTutorialComplete);
+
   // CommonModules.DropModule, type hash 1208910837: GetAllPossibleDrop and
   // GetAllPossibleDropWithLimitChecks through the arrow (the first fills the module's cache of
   // possible drops, which is no saved state).
@@ -203,6 +216,9 @@ class Commands final : public CommandFacadeBase {
   // IsActive, GetNormalizedTimeToEnd, TimeToEnd and Duration through the arrow.
   CAIRN_FACADE_MEMBER(ExpBoostModule, InitCurrentState, ResetExpBoostData, Activate, TickLogic, SetCurrentBoost,
                       OnDefsChanged);
+
+  // CommonModules.UniqueTradeModule, type hash 891173865: IsCompleted through the arrow.
+  CAIRN_FACADE_MEMBER(UniqueTradeModule);
 
   // CommonModules.IslandMapsModule, type hash 846704944: GetPointDef through the arrow.
   CAIRN_FACADE_MEMBER(IslandMapsModule);
@@ -250,6 +266,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
   // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.
   CAIRN_FACADE_MEMBER(StoragesNamesModule, SetNameToStorage);
+
+  // CommonModules.RewardForOnlineModule, type hash 381501159: the current set and the renew time
+  // through the arrow.
+  CAIRN_FACADE_MEMBER(RewardForOnlineModule, SaveOnlineTime, TryTakeRewards);
 
   // CommonModules.MailStorageModule, type hash 371276838.
   CAIRN_FACADE_MEMBER(MailStorageModule, CheckAllItems, SetAsSeen, AddItem, RemoveMailItem, TakeMailItem, SetIsSeen,
@@ -401,6 +421,10 @@ class Commands final : public CommandFacadeBase {
   // cumulative boxes through the arrow.
   CAIRN_FACADE_MEMBER(ShopModule, PurchaseForInternal, PurchaseFree, PurchaseForAds, RefreshElementsActive,
                       ProcessShopResourceFromMail, ProcessShowCumulativePopUp);
+
+  // CommonModules.FirstPurchaseRewardModule, type hash -1475448308: RewardClaimed, CanGetReward and
+  // CanShowUiSplashScreen through the arrow.
+  CAIRN_FACADE_MEMBER(FirstPurchaseRewardModule, ProcessShowOnStart, ClaimReward);
 
   // CommonModules.PhrasesModule, type hash -1479887388: IsRequirementCorrect and IsPhraseSeen
   // through the arrow.

@@ -2,6 +2,7 @@
 
 #include "logic/commerce/commerce_item_defs.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/commerce/trader_defs.h"
 
 namespace cairn {
 
@@ -17,6 +18,17 @@ void RegisterCommerceDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<ShopResourcesRotationPool>();
   catalogue.Register<SpecialOfferTriggersConfig>();
   catalogue.Register<SpecialOfferConfig>();
+  catalogue.Register<RevivalTraderConstants>();
+  catalogue.Register<ResourcesTraderConstants>();
+  catalogue.Register<ResourcesTraderType>();
+  catalogue.Register<ResourcesTrader>();
+  catalogue.Register<ResourcesTradersGoods>();
+  catalogue.Register<ResourcesTraderGoodVariant>();
+  catalogue.Register<ResourcesTraderConversionRate>();
+  catalogue.Register<RewardForOnline>();
+  catalogue.Register<UniqueTrade>();
+  catalogue.Register<FirstPurchaseRewardDefinition>();
+  catalogue.Register<RewardForOnlineConditions>();
 }
 
 }  // namespace cairn

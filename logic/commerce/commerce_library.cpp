@@ -3,6 +3,7 @@
 // The command delegates made here read their arguments through the formats.
 #include "core/formats/formats.h"
 #include "logic/commerce/external_offer_module.h"
+#include "logic/commerce/first_purchase_reward_module.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_module.h"
@@ -10,7 +11,11 @@
 #include "logic/commerce/shop_module.h"
 #include "logic/commerce/shop_rotation_module.h"
 #include "logic/commerce/special_offer_module.h"
+#include "logic/commerce/unique_trade_module.h"
+#include "logic/commerce/resources_trader_module.h"
 #include "logic/commerce/reward_collect_module.h"
+#include "logic/commerce/reward_for_online_module.h"
+#include "logic/commerce/revival_trader_module.h"
 
 namespace cairn {
 
@@ -24,7 +29,12 @@ void RegisterCommerceModules(GameModules modules) {
       .Add<SpecialOfferModule>()
       .Add<SpecialOfferTriggersModule>()
       .Add<PurchaseModule>()
-      .Add<ExternalOfferModule>();
+      .Add<ExternalOfferModule>()
+      .Add<RevivalTraderModule>()
+      .Add<ResourcesTraderModule>()
+      .Add<RewardForOnlineModule>()
+      .Add<UniqueTradeModule>()
+      .Add<FirstPurchaseRewardModule>();
 }
 
 }  // namespace cairn

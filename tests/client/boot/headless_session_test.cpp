@@ -121,8 +121,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
   // kill's experience. Then the quest, travel, shop, item-use, achievement and pets roads
   // (measured), the broken well's repair (two gathers, two hand-ins, the completion) and the
-  // lantern placed and taken back (gathered, placed, removed, used up).
-  EXPECT_EQ(first.Result.Accepted, 161);
+  // lantern placed and taken back (gathered, placed, removed, used up), then the traders' road.
+  EXPECT_EQ(first.Result.Accepted, 168);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -228,7 +228,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (50 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (55 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -236,9 +236,11 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // time ticks for the first time.
   // The shore region stays open and the well repaired (measured). Whether the island's spawn trigger may fire again and
   // its wave is due depends on the time the first run took: the trigger, the wave and its kill.
-  // The pet enclosure stands too, so its kit and its building are skipped.
-  EXPECT_GE(second.Result.Accepted, 149 - 3);
-  EXPECT_LE(second.Result.Accepted, 149);
+  // The pet enclosure stands too, so its kit and its building are skipped; the resources trader's
+  // good is bought already and the rewards for online time are taken: the talk, the fiber
+  // gathered and used up and the online time stored run.
+  EXPECT_GE(second.Result.Accepted, 153 - 3);
+  EXPECT_LE(second.Result.Accepted, 153);
   // The session start dropped the buff that lasts one session; the regeneration left active
   // keeps the poison out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -268,7 +270,7 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
   // Most commands of the script change the inventory; the rest (purchases with coins, rolls, mail,
   // looks, regions, wear, island steps, ticks, bench look-ups, quests, travel, the shop's screens and
   // offers) deliver nothing to it. Measured on a new game.
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 73);
+  EXPECT_EQ(run.Result.InventoryChangesHeard, 77);
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -312,9 +314,10 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
                               Occurrences(run.Out, ": skipped, no buff is due\n");
       // The shore region stands open, the hunt's two looks only report, and the special offer
       // runs only once within its cooldown; the stone held may be at its stock already. The well
-      // stays repaired, so its road's five steps skip.
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 5) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 5) << "run " << i << "\n" << run.Out;
+      // stays repaired, so its road's five steps skip; the traders' road finds its good bought, its
+      // rewards taken and no death to buy back from.
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 5 + 1) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 5 + 6) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
@@ -528,7 +531,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
   // home base road the three gathers (the shore region stands open; the cell stays free). On the
   // pets road the cub's gather, the swap and the guard (the enclosure stands).
-  EXPECT_EQ(run.Result.Refused, 86) << run.Out;  // measured
+  EXPECT_EQ(run.Result.Refused, 89) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

@@ -36,28 +36,42 @@ class FakeExperience final : public experience_standin::IExperienceGain {
   WorldLog* log_;
 };
 
+// Registered after the game's unique trades, so it answers the trade objects in their place.
+class FakeUniqueTrades final : public IUniqueTrades {
+ public:
+  using CairnInterfaces = di::Interfaces<IUniqueTrades>;
+  using CairnInject = di::Inject<WorldLog&>;
+  explicit FakeUniqueTrades(WorldLog& log) : log_(&log) {}
+  int32_t GetOrRegisterTrade(WithIdItemHashName) override {
+    log_->Calls.push_back("trade");
+    return 9;
+  }
+
+ private:
+  WorldLog* log_;
+};
+
 class WorldLogInstaller final : public IServiceInstaller {
  public:
   void InstallServices(di::ServiceCollection& services) override {
     services.AddSingleton<WorldLog>();
     di::AddSingletonWithInterfaces<FakeExperience>(services);
+    di::AddSingletonWithInterfaces<FakeUniqueTrades>(services);
   }
 };
 
 class FakeWorld final : public ISharedModule,
                         public locations_standin::ICollectableItems,
-                        public IUniqueTrades,
                         public IPetTemplates,
                         public ISpawnPetChanceModifier {
  public:
   CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
   using CairnInterfaces =
-      di::Interfaces<IUniqueTrades, IPetTemplates, ISpawnPetChanceModifier,
+      di::Interfaces<IPetTemplates, ISpawnPetChanceModifier,
                      locations_standin::ICollectableItems>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeWorld(WorldLog& log) : log_(&log) {}
 
-  int32_t GetOrRegisterTrade(WithIdItemHashName) override { return Call("trade", 9); }
   bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
   std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
   AbsPctModificator SpawnModifier() const override { return log_->PetBonus; }

@@ -71,7 +71,7 @@ bool OnLocation(TickMode mode) { return mode != TickMode::OnlyGlobalMap; }
 
 // The game's own modules among the drivers' participants; the others are named stand-ins.
 bool IsRealModule(const std::string& name) {
-  return name == "CommonModules.StoragesNamesModule" || name == "CommonModules.ExpBoostModule" ||
+  return name == "CommonModules.StoragesNamesModule" || name == "CommonModules.RewardForOnlineModule" || name == "CommonModules.ExpBoostModule" ||
          name == "CommonModules.ControlledDropProvider" || name == "CommonModules.MailStorageModule" ||
          name == "CommonModules.EquipmentModule" || name == "CommonModules.LocationsGeneratorModule" ||
          name == "CommonModules.ItemsAbilitiesModule" || name == "CommonModules.WorkBenchesModule" ||

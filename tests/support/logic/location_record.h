@@ -24,6 +24,7 @@ struct LocationSpec {
   std::string FirstEnterRequirements = "{}";  // the JSON object of item id to count
   int PlayerLvl = 0;
   long long LifeTimeSec = -1;
+  bool IsResourcesTraderLocation = false;
 };
 
 inline std::string LocationRecord(const LocationSpec& s) {
@@ -47,7 +48,8 @@ inline std::string LocationRecord(const LocationSpec& s) {
          "\"offerCooldown\":" + std::to_string(s.OfferCooldownSec) +
          ",\"resourcesVariants\":" + s.ResourcesVariants + ",\"destroyResourcesOnReload\":false,\"travelTypes\":[0],"
          "\"pushOnSpawnCoolDownComplete\":false,\"loaderBannerOverrideIcon\":" + q("") +
-         ",\"questTraderProbability\":0,\"isResourcesTraderLocation\":false,\"petTemplatesID\":{},"
+         ",\"questTraderProbability\":0,\"isResourcesTraderLocation\":" + b(s.IsResourcesTraderLocation) +
+         ",\"petTemplatesID\":{},"
          "\"petSpawnProbability\":0,\"resetAt\":0}";
 }
 
