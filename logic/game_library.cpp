@@ -49,6 +49,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckTravelDefinitions(definitions);
   CheckCraftingDefinitions(definitions);
   CheckSurvivalDefinitions(definitions);
+  CheckDeathAndLooksDefinitions(definitions);
   CheckPlayerStatsDefinitions(definitions);
   CheckExperienceDefinitions(definitions);
   CheckQuestDefinitions(definitions);

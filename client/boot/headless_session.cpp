@@ -2077,6 +2077,75 @@ std::vector<ScriptStep> TradersRoad() {
   };
 }
 
+// --- the end of the day: the looks, a death and its offer -------------------------------------
+
+StepPlan ChooseTattoo() {
+  PlannedCommand command;
+  command.Text = CommandText("CustomizationModule.SetCustomization", {{"type", "Tattoo"}, Text("id", "tattoo_wave")});
+  command.Send = [](Commands& cmd) {
+    cmd.CustomizationModuleCommands.SetCustomization(CustomizationType::Tattoo, "tattoo_wave");
+    const auto& looks = cmd.CustomizationModuleCommands;
+    return "skin " + looks->GetCustomization(CustomizationType::SkinColor) + ", hair " +
+           looks->GetCustomization(CustomizationType::Hair) + (looks->IsHairVisible() ? " (shown)" : " (hidden)") +
+           ", tattoo " + looks->GetCustomization(CustomizationType::Tattoo) + "; the castaway has " +
+           std::to_string(cmd.DialogueModuleCommands->GetChain("castaway").Dialogues.size()) + " lines";
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan Starve(const Commands& c) {
+  const float health = c.PlayerHealthModuleCommands->GetHealth();
+  if (health <= 0) return Skip("the player is dead already");
+  PlannedCommand command;
+  command.Text = CommandText("PlayerDamageReceiveModule.ProceedCrystalDamage",
+                             {{"damage", Amount(health)}, {"damageSourceNameKey", Quoted("HUNGER")}});
+  command.Send = [health](Commands& cmd) {
+    cmd.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(health, "HUNGER");
+    return HealthText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan RegisterStarvation(const Commands& c) {
+  if (c.PlayerHealthModuleCommands->GetHealth() > 0) return Skip("the player lives");
+  PlannedCommand command;
+  command.Text = CommandText("DeathModule.RegisterDeath", {{"deathCauseKey", Quoted("HUNGER")}, {"position", "(0, 0, 0)"}});
+  command.Send = [](Commands& cmd) {
+    cmd.DeathModuleCommands.RegisterDeath("HUNGER", SharedVector3{});
+    const DeathWindow* window = cmd.DeathTradeInvitationModuleCommands->GetAvailableWindow();
+    return std::string(cmd.DeathModuleCommands->GetState().Storage != 0 ? "a corpse lies" : "no corpse") + "; " +
+           HealthText(cmd) + "; on " + cmd.GlobalMapTravelModuleCommands->GetToTravel() + "; offer " +
+           (window != nullptr ? window->DeathWindowId : std::string("none"));
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeDeathGift(const Commands& c) {
+  const DeathWindow* window = c.DeathTradeInvitationModuleCommands->GetAvailableWindow();
+  if (window == nullptr) return Skip("no offer after the death");
+  PlannedCommand command;
+  command.Text = CommandText("DeathTradeInvitationModule.TakeGifts", {Text("windowId", window->DeathWindowId)});
+  command.Send = [id = window->DeathWindowId](Commands& cmd) {
+    cmd.DeathTradeInvitationModuleCommands.TakeGifts(id);
+    return MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// The last thing of the day: a tattoo chosen, death by hunger at home (no corpse: home keeps no
+// loot), the stats refilled, and the starvation offer's coconuts taken from the mail and used up.
+void AppendEndOfDay(std::vector<ScriptStep>& script) {
+  const std::vector<ScriptStep> road = {
+      {"choose a tattoo", [](const Commands&) { return ChooseTattoo(); }},
+      {"starve", [](const Commands& c) { return Starve(c); }},
+      {"register the death", [](const Commands& c) { return RegisterStarvation(c); }},
+      {"take the gift offered after the death", [](const Commands& c) { return TakeDeathGift(c); }},
+      {"take the gift's coconuts from the mail", [](const Commands& c) { return TakeMailWith(c, "coconut"); }},
+      {"use up the gift's coconuts", [](const Commands& c) { return UseUpBeyond(c, "coconut", 0); }},
+  };
+  for (const ScriptStep& step : road) script.push_back(step);
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2123,6 +2192,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   AppendPets(script);
   for (ScriptStep& step : BrokenFactoryRoad()) script.push_back(std::move(step));
   for (ScriptStep& step : DecorRoad()) script.push_back(std::move(step));
+  AppendEndOfDay(script);
   for (ScriptStep& step : TradersRoad()) script.push_back(std::move(step));
   return script;
 }

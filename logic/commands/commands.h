@@ -73,6 +73,10 @@
 #include "logic/progression/weekly_quests_module.h"
 #include "logic/survival/buffs_module.h"
 #include "logic/survival/decor_abilities_module.h"
+#include "logic/survival/customization_module.h"
+#include "logic/survival/death_module.h"
+#include "logic/survival/death_trade_invitation_module.h"
+#include "logic/survival/dialogue_module.h"
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -426,6 +430,10 @@ class Commands final : public CommandFacadeBase {
   // CanShowUiSplashScreen through the arrow.
   CAIRN_FACADE_MEMBER(FirstPurchaseRewardModule, ProcessShowOnStart, ClaimReward);
 
+  // CommonModules.DeathTradeInvitationModule, type hash -1477144577: CanShowInvitation,
+  // GetAvailableWindow and GetShopResource through the arrow.
+  CAIRN_FACADE_MEMBER(DeathTradeInvitationModule, TakeGifts, ProcessWindow);
+
   // CommonModules.PhrasesModule, type hash -1479887388: IsRequirementCorrect and IsPhraseSeen
   // through the arrow.
   CAIRN_FACADE_MEMBER(PhrasesModule, SetPhraseSeen);
@@ -454,6 +462,12 @@ class Commands final : public CommandFacadeBase {
   // checks through the arrow; those that read the logic time answer for the timer's time
   // between commands.
   CAIRN_FACADE_MEMBER(GlobalMapTravelModule, EndTravel, StartTravelTo, ContinueTravelWithRun);
+  // CommonModules.CustomizationModule, type hash -1689440371: the looks, the options (GetAll is
+  // the module's own catalogue), the gender flags and the visibility under armour through the
+  // arrow.
+  CAIRN_FACADE_MEMBER(CustomizationModule, SetAsSeenGenderForOld, SetAsSeenOnStart, SetDefault, SetCustomization,
+                      ChangeGender);
+
   // CommonModules.QuestItemsModule, type hash -1703785052: ItemFound through the arrow.
   CAIRN_FACADE_MEMBER(QuestItemsModule);
 
@@ -466,6 +480,10 @@ class Commands final : public CommandFacadeBase {
   // earlier result changes with every later call; no saved state changes.
   const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped() const { return MutableModule().GetAllEquipped(); }
   CAIRN_FACADE_MEMBER_END(EquipmentModule);
+
+  // CommonModules.DialogueModule, type hash -1752286744: GetChain through the arrow (it raises
+  // KeyNotFoundError for a chain no line has).
+  CAIRN_FACADE_MEMBER(DialogueModule);
 
   // CommonModules.DamagePreProcessorModule, type hash -1765344392.
   CAIRN_FACADE_MEMBER(DamagePreProcessorModule);
@@ -492,6 +510,11 @@ class Commands final : public CommandFacadeBase {
   // marks through the arrow.
   CAIRN_FACADE_MEMBER(SpecialOfferModule, StartOffer, CheckOffersEnd, FirstShowOffer, ProcessNonDisposableOffersAsSeen,
                       ProcessAllNonDisposableOffersAsSeen, StopOffer, BuyOffer);
+
+  // CommonModules.DeathModule, type hash -2048812644: GetState (the module's own state),
+  // IsDeadPlayerOnLocation, IsDeadPlayerOnLocationOrSubLocation and GetGameDuration through the
+  // arrow.
+  CAIRN_FACADE_MEMBER(DeathModule, UnregisterDeadPlayer, RegisterDeath);
 
   // CommonModules.MotorBikeTradeFixerModule, type hash -2094350536: works only when the definitions change.
   CAIRN_FACADE_MEMBER(MotorBikeTradeFixerModule);

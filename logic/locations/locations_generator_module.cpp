@@ -10,6 +10,7 @@
 #include "logic/progression/quest_defs.h"
 #include "logic/progression/quest_items_module.h"
 #include "logic/progression/statistic_module.h"
+#include "logic/survival/death_events.h"
 
 namespace cairn {
 namespace {
@@ -93,6 +94,7 @@ LocationsGeneratorModule::LocationsGeneratorModule(std::shared_ptr<LocationsGene
     deactivationTriggers_[LocationItemHashName(t->LocationId)].push_back(t);
   events_->SubscribeTo(BindEventHandler<&LocationsGeneratorModule::OnGlobalMapEnter>(this));
   events_->SubscribeTo(BindEventHandler<&LocationsGeneratorModule::OnStartTravel>(this));
+  events_->SubscribeTo(BindEventHandler<&LocationsGeneratorModule::OnDeathRegistration>(this));
   if (homes > 1) {
     LogWarning(logger_.Get(), std::to_string(homes) + " Location records have locationType HomeLocation; the first, " +
                                   home_->Id + ", is the home location");
@@ -474,6 +476,8 @@ void LocationsGeneratorModule::ProcessLeaveLocation(LocationItemHashName id) {
   }
   if (TryDeactivate(id)) LogInformation(logger_.Get(), "deactivate location on leave " + text);
 }
+
+void LocationsGeneratorModule::OnDeathRegistration(const OnDeathRegistrationEvent& e) { OnDeathOnLocation(e.LocationID); }
 
 void LocationsGeneratorModule::OnDeathOnLocation(const std::string& locationId) {
   const Location* def = nullptr;

@@ -44,6 +44,7 @@ namespace cairn {
 class GlobalMapTravelModule;
 class StatisticModule;
 class QuestItemsModule;
+struct OnDeathRegistrationEvent;
 
 struct LocationGenerationData {
   LocationItemHashName Id;
@@ -264,6 +265,7 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   void OnGlobalMapEnter(const OnGlobalMapEnterEvent& e);
   // The trip's start leaves the location travelled from.
   void OnStartTravel(const StartTravelEvent& e) { ProcessLeaveLocation(LocationItemHashName(e.From)); }
+  void OnDeathRegistration(const OnDeathRegistrationEvent& e);
   bool Holds(const BaseTrigger& trigger) const;
   bool EvaluateSet(const std::vector<const BaseLocationTrigger*>& set) const;
   bool IsActivationTrigger(LocationItemHashName id) const;

@@ -3,6 +3,9 @@
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/consumables.h"
 #include "logic/survival/decor_abilities_module.h"
+#include "logic/survival/customization_module.h"
+#include "logic/survival/death_trade_invitation_module.h"
+#include "logic/survival/dialogue_module.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
 #include "logic/survival/experience_module.h"
@@ -71,6 +74,37 @@ void RegisterSurvivalDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<PermanentBuff>();
   catalogue.Register<ExperienceDef>();
   RegisterDecorAbilityDefinitionTypes(catalogue);
+  catalogue.Register<CustomizationColor>();
+  catalogue.Register<CustomizationPrefab>();
+  catalogue.Register<CustomizationTexture>();
+  catalogue.Register<CustomizationPreset>();
+  catalogue.Register<DeathWindow>();
+  catalogue.Register<Dialogue>();
+}
+
+void CheckDeathAndLooksDefinitions(const IDefinitions& definitions) {
+  const CustomizationCatalogue options = BuildCustomizationCatalogue(definitions);
+  const auto presets = AllOrNone<CustomizationPreset>(definitions);
+  for (size_t i = 0; i < presets.size(); ++i) {
+    const CustomizationPreset& preset = *presets[i];
+    if (!preset.IsRandom) continue;
+    bool any = false;
+    for (const auto& [id, option] : options) any = any || option->CustomizationType == preset.Type;
+    if (!any)
+      throw DefinitionsError("definitions document: CustomizationPreset " + std::to_string(i) +
+                             ", member 'isRandom': the slot " + std::to_string(static_cast<int32_t>(preset.Type)) +
+                             " has no option to draw");
+  }
+  for (const DeathWindow* window : AllOrNone<DeathWindow>(definitions)) {
+    if (!window->GiftToStash) continue;
+    for (const auto& [item, count] : *window->GiftToStash) {
+      (void)count;
+      const GameItemDef* def = nullptr;
+      if (!definitions.TryGetValue<GameItemDef>(std::string_view(item), def) || def == nullptr)
+        throw DefinitionsError("definitions document: DeathWindow " + Quoted(window->DeathWindowId) +
+                               ", member 'giftToStash': " + Quoted(item) + " is no item");
+    }
+  }
 }
 
 void CheckSurvivalDefinitions(const IDefinitions& definitions) {

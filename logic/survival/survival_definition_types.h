@@ -16,4 +16,8 @@ void RegisterSurvivalDefinitionTypes(DefinitionCatalogue& catalogue);
 // whose impact is neither Abs nor Pct.
 void CheckSurvivalDefinitions(const IDefinitions& definitions);
 
+// Refuses a random appearance preset of a slot without options (a new game fails to draw it)
+// and a death window's gift of an id that is no item (taking the gifts fails).
+void CheckDeathAndLooksDefinitions(const IDefinitions& definitions);
+
 }  // namespace cairn

@@ -5,6 +5,10 @@
 
 #include "logic/survival/buffs_module.h"
 #include "logic/survival/decor_abilities_module.h"
+#include "logic/survival/customization_module.h"
+#include "logic/survival/death_module.h"
+#include "logic/survival/death_trade_invitation_module.h"
+#include "logic/survival/dialogue_module.h"
 #include "logic/survival/driver_modules.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -50,6 +54,10 @@ void RegisterSurvivalModules(GameModules modules) {
       .Add<PlayerPermanentBuffsStatsTrackerModule>()
       .Add<DecorAbilitiesModule>()
       .Add<DecorAbilitiesModuleBuffHandler>()
+      .Add<CustomizationModule>()
+      .Add<DeathModule>()
+      .Add<DeathTradeInvitationModule>()
+      .Add<DialogueModule>()
       .AddServiceInstaller<GlobalsInstaller>()
       .AddServiceInstaller<ExperienceAccessInstaller>()
       .AddServiceInstaller<PlayerHealthAccessInstaller>()

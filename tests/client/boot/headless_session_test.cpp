@@ -121,8 +121,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
   // kill's experience. Then the quest, travel, shop, item-use, achievement and pets roads
   // (measured), the broken well's repair (two gathers, two hand-ins, the completion) and the
-  // lantern placed and taken back (gathered, placed, removed, used up), then the traders' road.
-  EXPECT_EQ(first.Result.Accepted, 168);
+  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer) and the traders' road.
+  EXPECT_EQ(first.Result.Accepted, 174);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -228,7 +228,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (55 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (58 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -239,15 +239,15 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The pet enclosure stands too, so its kit and its building are skipped; the resources trader's
   // good is bought already and the rewards for online time are taken: the talk, the fiber
   // gathered and used up and the online time stored run.
-  EXPECT_GE(second.Result.Accepted, 153 - 3);
-  EXPECT_LE(second.Result.Accepted, 153);
-  // The session start dropped the buff that lasts one session; the regeneration left active
-  // keeps the poison out.
+  EXPECT_GE(second.Result.Accepted, 159 - 3);
+  EXPECT_LE(second.Result.Accepted, 159);
+  // The first run's day ended with a death, which took every buff: the session starts with none,
+  // and the poison comes in until the regeneration pushes it out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
   ASSERT_NE(start, std::string::npos) << second.Out;
-  EXPECT_EQ(second.Out.find("; buffs: regeneration x1), hash ", start), second.Out.find("), hash ", start) - 24)
+  EXPECT_EQ(second.Out.find("; buffs: none), hash ", start), second.Out.find("), hash ", start) - 13)
       << second.Out;
-  EXPECT_NE(second.Out.find("BuffsModule.AddBuffForPlayer(buff: \"poison\") -> Success (crowded out; "), std::string::npos)
+  EXPECT_NE(second.Out.find("BuffsModule.AddBuffForPlayer(buff: \"poison\") -> Success (added; "), std::string::npos)
       << second.Out;
 
   auto core = CoreOnSave();
@@ -270,7 +270,7 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
   // Most commands of the script change the inventory; the rest (purchases with coins, rolls, mail,
   // looks, regions, wear, island steps, ticks, bench look-ups, quests, travel, the shop's screens and
   // offers) deliver nothing to it. Measured on a new game.
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 77);
+  EXPECT_EQ(run.Result.InventoryChangesHeard, 79);
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -531,7 +531,7 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
   // home base road the three gathers (the shore region stands open; the cell stays free). On the
   // pets road the cub's gather, the swap and the guard (the enclosure stands).
-  EXPECT_EQ(run.Result.Refused, 89) << run.Out;  // measured
+  EXPECT_EQ(run.Result.Refused, 90) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

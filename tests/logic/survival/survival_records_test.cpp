@@ -1,5 +1,5 @@
-// The array forms of the energy, hunger-and-thirst, stamina, stat-tick and buff states, byte
-// for byte, and what reading does with members that are in no form.
+// The array forms of the energy, hunger-and-thirst, stamina, stat-tick, buff, death, death-offer
+// and looks states, byte for byte, and what reading does with members that are in no form.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,9 @@
 
 #include "core/formats/formats.h"
 #include "logic/items/items_test_defs.h"  // Hex, in tests/
+#include "logic/survival/customization_module.h"
+#include "logic/survival/death_module.h"
+#include "logic/survival/death_trade_invitation_module.h"
 #include "logic/survival/energy_module.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "logic/survival/period_buff_container.h"
@@ -72,6 +75,57 @@ TEST(SurvivalRecords, BuffStatesMapIdsToStacks) {
   // An absent data record reads back as nothing.
   const auto read = formats::Read<PeriodBuffContainerModuleState>(Hex({0x91, 0x80}));
   EXPECT_TRUE(read.Buffs.Empty());
+}
+
+TEST(DeathRecords, NoPendingDeathWritesNilForThePositionTheArmourAndTheLooks) {
+  DeathModuleState none;
+  none.LastDeathTimeStamp = 1000;
+  const Bytes golden = Hex({0x97, 0x00, 0xcd, 0x03, 0xe8, 0x00, 0xc0, 0x00, 0xc0, 0xc0});
+  ExpectRoundTrip(none, golden);
+  const DeathModuleState read = formats::Read<DeathModuleState>(golden);
+  EXPECT_FALSE(read.Position);
+  EXPECT_FALSE(read.EquippedItems);
+  EXPECT_FALSE(read.Customization);
+}
+
+TEST(DeathRecords, ACorpseWritesItsPlaceStorageArmourAndLooks) {
+  DeathModuleState corpse;
+  corpse.DeathPlace = LocationItemHashName(7);
+  corpse.LastDeathTimeStamp = 5;
+  corpse.Storage = 2;
+  corpse.Position = SharedVector3{1.0f, 0.0f, -2.0f};
+  corpse.LastGameDuration = 60'000;
+  corpse.EquippedItems = List<GameItemHashName>{GameItemHashName(-1)};
+  corpse.Customization = Dictionary<CustomizationType, std::string>{{CustomizationType::Hair, "hx"}};
+  ExpectRoundTrip(corpse, Hex({0x97, 0x07, 0x05, 0x02,
+                               0x93, 0xca, 0x3f, 0x80, 0x00, 0x00, 0xca, 0x00, 0x00, 0x00, 0x00,
+                               0xca, 0xc0, 0x00, 0x00, 0x00,                 // (1, 0, -2)
+                               0xcd, 0xea, 0x60,                             // 60000
+                               0x91, 0xff,                                   // [-1]
+                               0x81, 0x03, 0xa2, 0x68, 0x78}));              // {Hair: "hx"}
+}
+
+TEST(DeathRecords, TheOffersCountDeathsPerReason) {
+  DeathTradeInvitationModuleState offers;
+  offers.DeathAmounts = Dictionary<DeathReason, int32_t>{
+      {DeathReason::Unknown, 0}, {DeathReason::ThirstAndHunger, 1}, {DeathReason::Mobs, 3}};
+  offers.LastInvitationDeathCount = 4;
+  offers.LastDeathReason = DeathReason::Mobs;
+  ExpectRoundTrip(offers, Hex({0x93, 0x83, 0x00, 0x00, 0x01, 0x01, 0x02, 0x03, 0x04, 0x02}));
+}
+
+TEST(DeathRecords, TheLooksWriteTheSlotsAndTheGenderFlags) {
+  CustomizationModuleState looks;
+  looks.CustomizationStates =
+      Dictionary<CustomizationType, std::string>{{CustomizationType::SkinColor, "s"}, {CustomizationType::Beard, ""}};
+  looks.NeedShowOnStart = true;
+  looks.Gender = 2;
+  looks.CanNotSetupGenderLater = true;
+  ExpectRoundTrip(looks, Hex({0x95, 0x82, 0x00, 0xa1, 0x73, 0x05, 0xa0, 0xc3, 0x02, 0xc3, 0xc2}));
+  // A save from before the gender flags reads them as false: the gender can be set later.
+  const CustomizationModuleState old = formats::Read<CustomizationModuleState>(Hex({0x93, 0x80, 0xc2, 0x00}));
+  EXPECT_FALSE(old.CanNotSetupGenderLater);
+  EXPECT_FALSE(old.NotNeedShowGenderSelectForOld);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct LocationSpec {
   int PlayerLvl = 0;
   long long LifeTimeSec = -1;
   bool IsResourcesTraderLocation = false;
+  bool DropLootAfterDeath = false;
 };
 
 inline std::string LocationRecord(const LocationSpec& s) {
@@ -41,7 +42,7 @@ inline std::string LocationRecord(const LocationSpec& s) {
          ",\"showOnSpawnOrder\":" + std::to_string(s.ShowOnSpawnOrder) +
          ",\"resetOnLeave\":" + b(s.ResetOnLeave) + ",\"activationDelay\":0,\"firstActivationDelay\":0,\"spawnCoolDown\":0,"
          "\"showGlobalMapPointer\":false,\"pointerColor\":" + q("") + ",\"pointerIcon\":" + q("") +
-         ",\"dropLootAfterDeath\":false,\"playerLvl\":" + std::to_string(s.PlayerLvl) +
+         ",\"dropLootAfterDeath\":" + b(s.DropLootAfterDeath) + ",\"playerLvl\":" + std::to_string(s.PlayerLvl) +
          ",\"lifeTime\":" + std::to_string(s.LifeTimeSec) + ",\"showDifficultPanel\":false,"
          "\"colorType\":0,\"locationIdToShow\":" + q("") + ",\"subLocationOf\":" + (s.SubLocationOf.empty() ? std::string("\"null\"") : q(s.SubLocationOf)) +
          ",\"shopResourceID\":{},"
