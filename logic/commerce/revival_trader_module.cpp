@@ -22,7 +22,7 @@ std::shared_ptr<RevivalTraderModuleState> RevivalTraderModuleStateBuilder::GetDe
 RevivalTraderModule::RevivalTraderModule(std::shared_ptr<RevivalTraderModuleState> state, EventManager& events,
                                          StoragesModule& storages, LocationsGeneratorModule& locations,
                                          const IDefinitions& definitions, Logger<RevivalTraderModule> logger,
-                                         di::LazyDependency<death_standin::IDeathModule> death,
+                                         di::LazyDependency<IDeathCorpse> death,
                                          MailStorageModule& mail, SharedLogicRandom& random,
                                          GlobalMapTravelModule& travel, MoneyModule& money)
     : SerializableModuleBase(std::move(state)),
@@ -154,7 +154,7 @@ bool RevivalTraderModule::ProcessUse() {
     return false;
   }
   for (size_t i = 0; i < State().Items.size(); ++i) MailItem(i);
-  if (death_standin::IDeathModule* death = death_.Value()) death->TryUnregisterCorpse();
+  if (IDeathCorpse* death = death_.Value()) death->UnregisterDeadPlayer();
   events_->PushEvent(OnProcessRevivalTraderInteraction{});
   Reset();
   return true;
@@ -175,7 +175,7 @@ void RevivalTraderModule::ProcessAdsUse() {
     s.InvertedDurabilityList->erase(s.InvertedDurabilityList->begin() + index);
   if (s.Properties && static_cast<size_t>(index) < s.Properties->size())
     s.Properties->erase(s.Properties->begin() + index);
-  if (death_standin::IDeathModule* death = death_.Value()) death->TryRemoveItem(taken.Key, taken.Value);
+  if (IDeathCorpse* death = death_.Value()) death->TryRemoveItem({taken.Key, taken.Value});
   events_->PushEvent(OnProcessRevivalTraderInteraction{});
 }
 

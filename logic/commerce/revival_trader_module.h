@@ -23,7 +23,7 @@
 #include "core/random/shared_logic_random.h"
 #include "core/records/record.h"
 #include "core/records/value_types.h"
-#include "logic/commerce/death_standin.h"
+#include "logic/survival/death_events.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/trader_defs.h"
 #include "logic/items/item_properties.h"
@@ -57,22 +57,23 @@ class RevivalTraderModuleStateBuilder final : public StateBuilder<RevivalTraderM
 };
 
 class RevivalTraderModule final : public SerializableModuleBase<RevivalTraderModuleState>,
-                                  public IDefinitionsChangeHandler {
+                                  public IDefinitionsChangeHandler,
+                                  public IRevivalTraderOffer {
  public:
   static constexpr const char* kMailSource = "RevivalTrader";
 
   CAIRN_MODULE(RevivalTraderModule, "CommonModules.RevivalTraderModule");
   using CairnStateBuilder = RevivalTraderModuleStateBuilder;
-  using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler>;
+  using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler, IRevivalTraderOffer>;
   using CairnInject =
       di::Inject<std::shared_ptr<RevivalTraderModuleState>, EventManager&, StoragesModule&, LocationsGeneratorModule&,
-                 const IDefinitions&, Logger<RevivalTraderModule>, di::LazyDependency<death_standin::IDeathModule>,
+                 const IDefinitions&, Logger<RevivalTraderModule>, di::LazyDependency<IDeathCorpse>,
                  MailStorageModule&, SharedLogicRandom&, GlobalMapTravelModule&, MoneyModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ProcessShowFirstDialogue), CAIRN_COMMAND(ProcessAdsUse), CAIRN_COMMAND(ProcessUse));
 
   RevivalTraderModule(std::shared_ptr<RevivalTraderModuleState> state, EventManager& events, StoragesModule& storages,
                       LocationsGeneratorModule& locations, const IDefinitions& definitions,
-                      Logger<RevivalTraderModule> logger, di::LazyDependency<death_standin::IDeathModule> death,
+                      Logger<RevivalTraderModule> logger, di::LazyDependency<IDeathCorpse> death,
                       MailStorageModule& mail, SharedLogicRandom& random, GlobalMapTravelModule& travel,
                       MoneyModule& money);
 
@@ -88,8 +89,8 @@ class RevivalTraderModule final : public SerializableModuleBase<RevivalTraderMod
   bool ProcessUse();
 
   // Direct reads.
-  bool NeedShowFirstDialogue() const { return State().NeedShowFirstDialogue; }
-  bool CanTakeAnyItem() const { return !State().Items.empty(); }
+  bool NeedShowFirstDialogue() const override { return State().NeedShowFirstDialogue; }
+  bool CanTakeAnyItem() const override { return !State().Items.empty(); }
   bool CanFreeUse() const { return State().FreeUsesCount < constants_->FreeUseCount; }
   bool CanAdsUse() const { return State().AdsUsesCount < constants_->MaxAdsUseCount; }
   // The coins for buying everything back; 0 without an offer.
@@ -114,7 +115,7 @@ class RevivalTraderModule final : public SerializableModuleBase<RevivalTraderMod
   LocationsGeneratorModule* locations_;
   const IDefinitions* definitions_;
   Logger<RevivalTraderModule> logger_;
-  di::LazyDependency<death_standin::IDeathModule> death_;
+  di::LazyDependency<IDeathCorpse> death_;
   MailStorageModule* mail_;
   SharedLogicRandom* random_;
   GlobalMapTravelModule* travel_;

@@ -127,7 +127,7 @@ AchievementModule::AchievementModule(std::shared_ptr<AchievementsModuleState> st
           .WorkBenches = di::LazyDependency<WorkBenchesModule>(services),
           .BrokenFactories = di::LazyDependency<BrokenFactoriesModule>(services),
           .Building = di::LazyDependency<BuildingModule>(services),
-          .UniqueTrades = di::LazyDependency<achievement_standin::IUniqueTrades>(services)}) {
+          .UniqueTrades = di::LazyDependency<UniqueTradeModule>(services)}) {
   for (std::size_t i = 0; i < State().AchievementsData.size(); ++i) {
     std::optional<std::string_view> id;
     if (!definitions.TryGetStringFromHash(State().AchievementsData[i].AchievementId.Value, id) || !id) continue;

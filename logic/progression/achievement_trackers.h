@@ -23,6 +23,7 @@
 #include "logic/building/building_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/progression/achievement_defs.h"
+#include "logic/commerce/unique_trade_module.h"
 #include "logic/progression/achievement_standins.h"
 #include "logic/progression/achievement_state.h"
 #include "logic/survival/experience_standin.h"
@@ -66,7 +67,7 @@ struct AchievementTrackerServices {
   di::LazyDependency<WorkBenchesModule> WorkBenches;
   di::LazyDependency<BrokenFactoriesModule> BrokenFactories;
   di::LazyDependency<BuildingModule> Building;
-  di::LazyDependency<achievement_standin::IUniqueTrades> UniqueTrades;
+  di::LazyDependency<UniqueTradeModule> UniqueTrades;
 };
 
 class AchievementTaskTracker {

@@ -72,9 +72,10 @@ class DeathModuleStateBuilder final : public StateBuilder<DeathModuleState> {
   CommandsHistoryModule* history_;
 };
 
-class DeathModule final : public SerializableModuleBase<DeathModuleState> {
+class DeathModule final : public SerializableModuleBase<DeathModuleState>, public IDeathCorpse {
  public:
   CAIRN_MODULE(DeathModule, "CommonModules.DeathModule");
+  using CairnInterfaces = di::Interfaces<IDeathCorpse>;
   using CairnStateBuilder = DeathModuleStateBuilder;
   using CairnInject =
       di::Inject<std::shared_ptr<DeathModuleState>, EventManager&, LocationsGeneratorModule&, EquipmentModule&,
@@ -98,14 +99,14 @@ class DeathModule final : public SerializableModuleBase<DeathModuleState> {
 
   // Commands.
   // Removes the corpse storage with whatever it still holds and clears the corpse.
-  void UnregisterDeadPlayer();
+  void UnregisterDeadPlayer() override;
   // Announces the death, lays the corpse, refills the temporary stats and sends the player and
   // the motorcycle home. With no current location no corpse is laid (there is no place for it).
   void RegisterDeath(std::string deathCauseKey, SharedVector3 position);
 
   // Inside the revival trader's command: one corpse slot of exactly that item and count given
   // back; the corpse shrinks to its busy slots, or goes with its last one.
-  void TryRemoveItem(const std::pair<std::string, int32_t>& item);
+  void TryRemoveItem(const std::pair<std::string, int32_t>& item) override;
 
   // Direct reads.
   IReadOnlyDeathModuleState& GetState() const { return State(); }

@@ -35,7 +35,7 @@ DeathTradeInvitationModule::DeathOfferModuleStateBuilder::GetDefaultState() {
 DeathTradeInvitationModule::DeathTradeInvitationModule(
     std::shared_ptr<DeathTradeInvitationModuleState> state, EventManager& events,
     Logger<DeathTradeInvitationModule> logger, const IDefinitions& definitions,
-    di::LazyDependency<revival_standin::IRevivalTrader> revivalTrader, di::IServiceProvider& services,
+    di::LazyDependency<IRevivalTraderOffer> revivalTrader, di::IServiceProvider& services,
     ItemsInitModule& itemsInit)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
@@ -48,7 +48,7 @@ DeathTradeInvitationModule::DeathTradeInvitationModule(
 }
 
 bool DeathTradeInvitationModule::IsProcessingFirstDeath() const {
-  const revival_standin::IRevivalTrader* trader = revivalTrader_.Value();
+  const IRevivalTraderOffer* trader = revivalTrader_.Value();
   return trader != nullptr && trader->NeedShowFirstDialogue() && trader->CanTakeAnyItem();
 }
 

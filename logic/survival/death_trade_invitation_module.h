@@ -26,7 +26,6 @@
 #include "logic/items/items_init_module.h"
 #include "logic/progression/statistic_module.h"
 #include "logic/survival/heard_events.h"
-#include "logic/survival/revival_trader_standin.h"
 
 namespace cairn {
 
@@ -78,13 +77,13 @@ class DeathTradeInvitationModule final : public SerializableModuleBase<DeathTrad
   using CairnStateBuilder = DeathOfferModuleStateBuilder;
   using CairnInject = di::Inject<std::shared_ptr<DeathTradeInvitationModuleState>, EventManager&,
                                  Logger<DeathTradeInvitationModule>, const IDefinitions&,
-                                 di::LazyDependency<revival_standin::IRevivalTrader>, di::IServiceProvider&,
+                                 di::LazyDependency<IRevivalTraderOffer>, di::IServiceProvider&,
                                  ItemsInitModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(TakeGifts), CAIRN_COMMAND(ProcessWindow));
 
   DeathTradeInvitationModule(std::shared_ptr<DeathTradeInvitationModuleState> state, EventManager& events,
                              Logger<DeathTradeInvitationModule> logger, const IDefinitions& definitions,
-                             di::LazyDependency<revival_standin::IRevivalTrader> revivalTrader,
+                             di::LazyDependency<IRevivalTraderOffer> revivalTrader,
                              di::IServiceProvider& services, ItemsInitModule& itemsInit);
 
   // Commands.
@@ -116,7 +115,7 @@ class DeathTradeInvitationModule final : public SerializableModuleBase<DeathTrad
   EventManager* events_;
   Logger<DeathTradeInvitationModule> logger_;
   const IDefinitions* definitions_;
-  di::LazyDependency<revival_standin::IRevivalTrader> revivalTrader_;
+  di::LazyDependency<IRevivalTraderOffer> revivalTrader_;
   di::LazyDependency<StatisticModule> statistics_;
   ItemsInitModule* itemsInit_;
   Lifetime lifetime_;  // last: it ends before the other members go

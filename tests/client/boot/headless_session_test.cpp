@@ -315,9 +315,11 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // The shore region stands open, the hunt's two looks only report, and the special offer
       // runs only once within its cooldown; the stone held may be at its stock already. The well
       // stays repaired, so its road's five steps skip; the traders' road finds its good bought, its
-      // rewards taken and no death to buy back from.
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 5 + 1) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 5 + 6) << "run " << i << "\n" << run.Out;
+      // rewards taken and no death to buy back from. The hunter's stage waiting is collected and no
+      // premium reward is due yet; the enclosure stands (its kit and building skip, and a cub may be
+      // left to let go).
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }

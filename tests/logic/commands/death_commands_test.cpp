@@ -287,9 +287,9 @@ TEST(DeathOffers, TheGiftsOfTheWindowOnOfferComeOnce) {
 }
 
 // The revival trader that processes the first death.
-class BusyTrader final : public revival_standin::IRevivalTrader {
+class BusyTrader final : public IRevivalTraderOffer {
  public:
-  using CairnInterfaces = di::Interfaces<revival_standin::IRevivalTrader>;
+  using CairnInterfaces = di::Interfaces<IRevivalTraderOffer>;
   bool NeedShowFirstDialogue() const override { return true; }
   bool CanTakeAnyItem() const override { return true; }
 };

@@ -50,11 +50,9 @@ const CodeLibrary& PetsLibrary() {
     CodeLibrary lib("Cairn.Pets.Tests");
     RegisterGameModules(lib);
     GameModules(lib)
-        .Add<building_test::FakeQuests>()
         .Add<FakePetAbilities>()
         .AddServiceInstaller<items_test::DriverLogInstaller>()
         .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
-        .AddServiceInstaller<building_test::QuestLogInstaller>()
         .AddServiceInstaller<PetModifiersInstaller>();
     return lib;
   }();

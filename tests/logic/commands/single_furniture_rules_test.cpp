@@ -74,10 +74,8 @@ const CodeLibrary& RulesLibrary() {
     CodeLibrary lib("Cairn.Building.SingleRules.Tests");
     RegisterGameModules(lib);
     GameModules(lib)
-        .Add<FakeQuests>()
         .AddServiceInstaller<items_test::DriverLogInstaller>()
         .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
-        .AddServiceInstaller<QuestLogInstaller>()
         .AddServiceInstaller<BedRulesInstaller>();
     return lib;
   }();

@@ -143,7 +143,7 @@ TEST(WorldRoads, GatheringFellsAPalmWithAnAxeForExperienceWearAndWood) {
   EXPECT_TRUE(r.heard.Has("Get wood"));
 }
 
-TEST(WorldRoads, FightingKillsAndLootsACrabThenDeathLaysTheCorpseAndSendsThePlayerHome) {
+TEST(WorldRoads, FightingKillsAndLootsACrabThenDeathLaysTheCorpseAndTheRevivalTraderBuysItBack) {
   Road r;
   r.Arm();
   r.TravelToTheIsland();
@@ -200,8 +200,18 @@ TEST(WorldRoads, FightingKillsAndLootsACrabThenDeathLaysTheCorpseAndSendsThePlay
   EXPECT_TRUE(r.cmd().DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName(kIsland)));
   EXPECT_EQ(r.cmd().PlayerHealthModuleCommands->GetNormalizedHealth(), 1.0f);
   EXPECT_EQ(r.cmd().GlobalMapTravelModuleCommands->GetToTravel(), "home_location");
-  EXPECT_TRUE(r.cmd().DeathTradeInvitationModuleCommands->CanShowInvitation()) << "the first death by a mob";
-  EXPECT_EQ(r.cmd().DeathTradeInvitationModuleCommands->GetAvailableWindow()->DeathWindowId, "first_fall");
+  // The revival trader takes the first death away from home: it offers back every stack carried,
+  // and the death offers stay quiet while it does.
+  EXPECT_TRUE(r.cmd().RevivalTraderModuleCommands->CanTakeAnyItem());
+  EXPECT_EQ(r.cmd().RevivalTraderModuleCommands->GetItems().size(), carried);
+  EXPECT_FALSE(r.cmd().DeathTradeInvitationModuleCommands->CanShowInvitation());
+  // The game's one free buy-back mails it all back, and the corpse goes.
+  ASSERT_TRUE(r.cmd().RevivalTraderModuleCommands->CanFreeUse());
+  EXPECT_TRUE(r.cmd().RevivalTraderModuleCommands.ProcessUse());
+  r.Agree("buy back what the death took");
+  EXPECT_FALSE(r.cmd().RevivalTraderModuleCommands->CanTakeAnyItem());
+  EXPECT_EQ(r.cmd().DeathModuleCommands->GetState().Storage, 0) << "the corpse is gone";
+  EXPECT_FALSE(r.cmd().DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName(kIsland)));
 }
 
 int32_t ModulesHash(SharedLogicCore& core) { return core.Get<IModulesChangesTracker>()->ModulesHash(); }

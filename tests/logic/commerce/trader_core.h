@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commerce_core.h"
-#include "logic/commerce/death_standin.h"
+#include "logic/survival/death_events.h"
 #include "logic/commerce/shop_standins.h"
 #include "logic/commerce/trader_defs.h"
 #include "logic/items/mail_storage_module.h"
@@ -22,21 +22,16 @@ struct DeathLog {
   std::vector<std::string> Banners;  // "id on" / "id off"
 };
 
-class DeathLogInstaller final : public IServiceInstaller {
+// Registered through the installer, after the game's own death module, so it answers instead.
+class FakeDeathModule final : public IDeathCorpse, public shop_standin::IBanners {
  public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<DeathLog>(); }
-};
-
-class FakeDeathModule final : public ISharedModule, public death_standin::IDeathModule, public shop_standin::IBanners {
- public:
-  CAIRN_MODULE(FakeDeathModule, "Tests.Commerce.FakeDeathModule");
-  using CairnInterfaces = di::Interfaces<death_standin::IDeathModule, shop_standin::IBanners>;
+  using CairnInterfaces = di::Interfaces<IDeathCorpse, shop_standin::IBanners>;
   using CairnInject = di::Inject<DeathLog&>;
   explicit FakeDeathModule(DeathLog& log) : log_(&log) {}
 
-  void TryUnregisterCorpse() override { log_->Calls.push_back("UnregisterCorpse"); }
-  void TryRemoveItem(const std::string& itemId, int32_t count) override {
-    log_->Calls.push_back("RemoveItem " + itemId + " " + std::to_string(count));
+  void UnregisterDeadPlayer() override { log_->Calls.push_back("UnregisterCorpse"); }
+  void TryRemoveItem(const std::pair<std::string, int32_t>& item) override {
+    log_->Calls.push_back("RemoveItem " + item.first + " " + std::to_string(item.second));
   }
   void SetBannerAvailability(const std::string& id, bool available) override {
     log_->Banners.push_back(id + (available ? " on" : " off"));
@@ -46,11 +41,19 @@ class FakeDeathModule final : public ISharedModule, public death_standin::IDeath
   DeathLog* log_;
 };
 
+class DeathLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<DeathLog>();
+    di::AddSingletonWithInterfaces<FakeDeathModule>(services);
+  }
+};
+
 inline const CodeLibrary& TraderLibrary() {
   static const CodeLibrary library = [] {
     CodeLibrary lib = items_test::MakeLibrary(false);
     GameModules modules(lib);
-    modules.Add<FakeDeathModule>().AddServiceInstaller<DeathLogInstaller>();
+    modules.AddServiceInstaller<DeathLogInstaller>();
     return lib;
   }();
   return library;

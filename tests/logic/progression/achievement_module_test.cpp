@@ -232,7 +232,7 @@ TEST(AchievementTrackers, ATaskOfAnotherTypeOrNoTrackerIsRefused) {
       .WorkBenches = di::LazyDependency<WorkBenchesModule>(services),
       .BrokenFactories = di::LazyDependency<BrokenFactoriesModule>(services),
       .Building = di::LazyDependency<BuildingModule>(services),
-      .UniqueTrades = di::LazyDependency<achievement_standin::IUniqueTrades>(services)});
+      .UniqueTrades = di::LazyDependency<UniqueTradeModule>(services)});
   task.TaskType = static_cast<AchievementTaskTypes>(40);
   EXPECT_THROW(builder.Get(task, {&state, 0, 0}), NotImplementedError);
   struct WrongType : AchievementTaskTracker {
