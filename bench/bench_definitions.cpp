@@ -71,67 +71,64 @@ const std::string& Document() {
   return text;
 }
 
-// The game's bundled document, its repeatable collections (not those of single-record classes)
-// repeated with every id given a suffix, until the text reaches about 2.5 MB.
-const std::string& GameShapedDocument() {
+const std::string& BundledText() {
   static const std::string text = [] {
     std::ifstream in(CAIRN_BUNDLED_DEFINITIONS, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const auto bundled = nlohmann::ordered_json::parse(buffer.str());
-    DefinitionCatalogue catalogue;
-    RegisterGameDefinitionTypes(catalogue);
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const auto& c : bundled) {
-      const DefinitionTypeInfo* info = catalogue.Find(c["TypeName"].get<std::string>());
-      if (info == nullptr) throw std::logic_error("the bundled document names an unknown type");
-      if (info->IsSingle) out.push_back(c);
-    }
-    for (int copy = 0; out.dump().size() < 2'500'000; ++copy) {
-      for (const auto& c : bundled) {
-        if (catalogue.Find(c["TypeName"].get<std::string>())->IsSingle) continue;
-        nlohmann::ordered_json collection = c;
-        for (auto& record : collection["Data"]) {
-          if (!record.contains("id")) continue;
-          std::string id = record["id"].get<std::string>();  // a quoted text: "\"wood\""
-          id.insert(id.size() - 1, "_" + std::to_string(copy));
-          record["id"] = id;
-        }
-        out.push_back(std::move(collection));
-      }
-    }
-    return out.dump();
+    return buffer.str();
   }();
   return text;
 }
 
-// The bundled document with its item, weapon and armour collections repeated under new ids to
-// about 2.5 MB: a document a new game can start on (records no module indexes by anything but
-// their id).
-const std::string& StartUpDocument() {
-  static const std::string text = [] {
-    std::ifstream in(CAIRN_BUNDLED_DEFINITIONS, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    nlohmann::ordered_json out = nlohmann::ordered_json::parse(buffer.str());
-    const nlohmann::ordered_json bundled = out;
-    for (int copy = 0; out.dump().size() < 2'500'000; ++copy) {
-      for (const auto& c : bundled) {
-        const std::string type = c["TypeName"].get<std::string>();
-        if (type != "SharedLogic.Defs.Items.GameItemDef" && type != "CommonModules.Weapon" &&
-            type != "CommonModules.ArmorDef")
-          continue;
-        nlohmann::ordered_json collection = c;
-        for (auto& record : collection["Data"]) {
-          std::string id = record["id"].get<std::string>();  // a quoted text: "\"wood\""
-          id.insert(id.size() - 1, "_" + std::to_string(copy));
-          record["id"] = id;
-        }
-        out.push_back(std::move(collection));
+// The bundled document with the collections repeat(type name) chooses appended again and again,
+// every id given a suffix per copy, until the text reaches about 2.5 MB; keep(type name) chooses
+// the collections of the bundled document that stay.
+template <class Keep, class Repeat>
+std::string GrownDocument(Keep&& keep, Repeat&& repeat) {
+  const auto bundled = nlohmann::ordered_json::parse(BundledText());
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& c : bundled)
+    if (keep(c["TypeName"].template get<std::string>())) out.push_back(c);
+  for (int copy = 0; out.dump().size() < 2'500'000; ++copy) {
+    for (const auto& c : bundled) {
+      if (!repeat(c["TypeName"].template get<std::string>())) continue;
+      nlohmann::ordered_json collection = c;
+      for (auto& record : collection["Data"]) {
+        if (!record.contains("id")) continue;
+        std::string id = record["id"].template get<std::string>();  // a quoted text: "\"wood\""
+        id.insert(id.size() - 1, "_" + std::to_string(copy));
+        record["id"] = id;
       }
+      out.push_back(std::move(collection));
     }
-    return out.dump();
+  }
+  return out.dump();
+}
+
+// The game's bundled document, its repeatable collections (not those of single-record classes)
+// repeated, the single records once.
+const std::string& GameShapedDocument() {
+  static const std::string text = [] {
+    DefinitionCatalogue catalogue;
+    RegisterGameDefinitionTypes(catalogue);
+    auto isSingle = [&](const std::string& type) {
+      const DefinitionTypeInfo* info = catalogue.Find(type);
+      if (info == nullptr) throw std::logic_error("the bundled document names an unknown type");
+      return info->IsSingle;
+    };
+    return GrownDocument(isSingle, [&](const std::string& type) { return !isSingle(type); });
   }();
+  return text;
+}
+
+// The whole bundled document with its item, weapon and armour collections repeated: a document
+// a new game can start on (records no module indexes by anything but their id).
+const std::string& StartUpDocument() {
+  static const std::string text = GrownDocument([](const std::string&) { return true; }, [](const std::string& type) {
+    return type == "SharedLogic.Defs.Items.GameItemDef" || type == "CommonModules.Weapon" ||
+           type == "CommonModules.ArmorDef";
+  });
   return text;
 }
 
@@ -198,14 +195,7 @@ class StartUpTimer final : public SystemTimer {
 void BM_LogicCoreStartUp(benchmark::State& state) {
   DefinitionCatalogue catalogue;
   RegisterGameDefinitionTypes(catalogue);
-  std::string bundled;
-  if (state.range(0) == 0) {
-    std::ifstream in(CAIRN_BUNDLED_DEFINITIONS, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    bundled = buffer.str();
-  }
-  const std::string& text = state.range(0) == 0 ? bundled : StartUpDocument();
+  const std::string& text = state.range(0) == 0 ? BundledText() : StartUpDocument();
   auto defs = std::make_shared<Definitions>(Definitions::FromDocument(text, catalogue, 1));
   const auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
   for (auto _ : state) {
