@@ -133,7 +133,7 @@ class DeathModule final : public SerializableModuleBase<DeathModuleState>, publi
   SharedLogicTime* time_;
   StoragesModule* storages_;
   Logger<DeathModule> logger_;
-  const IDefinitions* definitions_;
+  [[maybe_unused]] const IDefinitions* definitions_;  // given with the others; no rule reads it
   CustomizationModule* customization_;
   StoragesSortingModule* sorting_;
   MotorcycleModule* motorcycle_;

@@ -112,7 +112,7 @@ class DeathTradeInvitationModule final : public SerializableModuleBase<DeathTrad
   // Logs an unknown id at error level.
   const DeathWindow* WindowById(const std::string& windowId) const;
 
-  EventManager* events_;
+  [[maybe_unused]] EventManager* events_;  // given with the others; its handlers subscribe through it at construction
   Logger<DeathTradeInvitationModule> logger_;
   const IDefinitions* definitions_;
   di::LazyDependency<IRevivalTraderOffer> revivalTrader_;

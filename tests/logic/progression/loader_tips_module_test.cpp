@@ -54,7 +54,8 @@ TEST(LoaderTips, EveryAvailableTipShowsOnceBeforeTheMemoryStartsOver) {
   EXPECT_EQ(state.ShowedTips.size(), 1u) << "started over";
   const LoaderTip* tip = nullptr;
   ASSERT_TRUE(c.Core->Get<LoaderTipsModule>() != nullptr);
-  EXPECT_TRUE(TipDefs(0)->TryGetValue("a", tip));
+  const auto defs = TipDefs(0);  // the record lives as long as its store
+  EXPECT_TRUE(defs->TryGetValue("a", tip));
   EXPECT_FLOAT_EQ(tip->MinLoaderTime, 2.5f);
   EXPECT_EQ(tip->GetIconName(), "a_art");
 }
