@@ -17,17 +17,13 @@
 #include "logic/locations/locations_library.h"
 #include "logic/survival/consumables.h"
 #include "logic/survival/survival_definition_types.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/logic/location_record.h"
 #include "tests/support/logic/survival_records.h"
 
 namespace cairn::items_test {
 
-// Bytes written out as numbers, for the golden byte layouts of the records.
-inline Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes out;
-  for (int b : bytes) out.push_back(static_cast<std::byte>(b));
-  return out;
-}
+using testsupport::Hex;
 
 inline std::string Quoted(const std::string& text) { return "\"\\\"" + text + "\\\"\""; }
 

@@ -10,15 +10,12 @@
 #include "logic/locations/global_map_region_module.h"
 #include "logic/locations/location_object_states.h"
 #include "logic/locations/locations_generator_module.h"
+#include "tests/support/hex_bytes.h"
 
 namespace cairn {
 namespace {
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes out;
-  for (int b : bytes) out.push_back(static_cast<std::byte>(b));
-  return out;
-}
+using testsupport::Hex;
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());

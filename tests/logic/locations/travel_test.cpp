@@ -18,6 +18,7 @@
 #include "logic/locations/time_of_day_module.h"
 #include "travel_test_defs.h"
 #include "tests/logic/items/items_core.h"
+#include "tests/support/hex_bytes.h"
 
 namespace cairn::locations_test {
 namespace {
@@ -492,11 +493,7 @@ TEST(TimeOfDay, TheClockMovesWithTheTripsBaseMinutes) {
   }
 }
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes out;
-  for (int b : bytes) out.push_back(static_cast<std::byte>(b));
-  return out;
-}
+using testsupport::Hex;
 
 TEST(TravelRecords, TheStatesKeepTheirLayouts) {
   TimeOfDayModuleState clock;

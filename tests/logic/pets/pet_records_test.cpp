@@ -6,15 +6,12 @@
 #include "core/formats/formats.h"
 #include "core/hashing/deep_equality_comparer.h"
 #include "logic/pets/pets_state.h"
+#include "tests/support/hex_bytes.h"
 
 namespace cairn {
 namespace {
 
-Bytes Hex(std::initializer_list<int> bytes) {
-  Bytes out;
-  for (int b : bytes) out.push_back(static_cast<std::byte>(b));
-  return out;
-}
+using testsupport::Hex;
 
 PetState AdultLion() {
   PetState pet;
