@@ -7,10 +7,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="${CAIRN_JOBS:-$(nproc)}"
-# Compilers run at most one per 2.5 GB of memory: a sanitizer build of a file that sees every
-# module takes about 2 GB, and more at once than memory holds gets them killed.
+# Compilers run at most one per 3 GB of memory: a test file that sees the whole command facade
+# takes close to 3 GB, and more at once than memory holds gets them killed.
 mem_kb="$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)"
-build_jobs=$(( mem_kb / (2560 * 1024) ))
+build_jobs=$(( mem_kb / (3072 * 1024) ))
 if [ "$build_jobs" -lt 1 ]; then build_jobs=1; fi
 if [ "$build_jobs" -gt "$jobs" ]; then build_jobs="$jobs"; fi
 
