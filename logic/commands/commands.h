@@ -291,16 +291,6 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.PlayerInventoryModule, type hash 291388465.
   CAIRN_FACADE_MEMBER(PlayerInventoryModule, Remove);
 
-  // CommonModules.FalseRandomModule, type hash 277208726.
-  CAIRN_FACADE_MEMBER_BEGIN(FalseRandomModule)
-  // One roll of the named random. It draws from the logic random generator and changes the
-  // module's memory, neither of which is saved, hashed or replayed; the processor reseeds the
-  // generator at every command, so nothing a later command computes changes.
-  bool GetRandomTemporary(const std::string& randomId, float startValue) const {
-    return MutableModule().GetRandomTemporary(randomId, startValue);
-  }
-  CAIRN_FACADE_MEMBER_END(FalseRandomModule);
-
   // CommonModules.DamagePostProcessorModule, type hash 231224833.
   CAIRN_FACADE_MEMBER(DamagePostProcessorModule);
 
@@ -453,6 +443,16 @@ class Commands final : public CommandFacadeBase {
   // advert limit through the arrow. GetFabriqueId is a command: it is numbered and replayed.
   CAIRN_FACADE_MEMBER(WorkBenchesModule, TakeCraftResultToStorageStack, RegisterWorkBench, TakeCraftResult,
                       SwapInWorkbench, SpeedUpByCoins, SwapFromStorage, GetFabriqueId, SwapToStorage, SpeedUpByAds);
+
+  // CommonModules.Modules.FalseRandomModule, type hash -1633728515.
+  CAIRN_FACADE_MEMBER_BEGIN(FalseRandomModule)
+  // One roll of the named random. It draws from the logic random generator and changes the
+  // module's memory, neither of which is saved, hashed or replayed; the processor reseeds the
+  // generator at every command, so nothing a later command computes changes.
+  bool GetRandomTemporary(const std::string& randomId, float startValue) const {
+    return MutableModule().GetRandomTemporary(randomId, startValue);
+  }
+  CAIRN_FACADE_MEMBER_END(FalseRandomModule);
 
   // CommonModules.ExperienceModule, type hash -1674569010: the level and experience reads through
   // the arrow (XpForLevel raises ArgumentOutOfRangeError for a level the table lacks).

@@ -58,6 +58,7 @@ void StorageReports::Bind(LifetimeObserver lifetime, void* owner, Handler onAdd,
 
 GameItemStorage GameItemStorage::CreateByCapacity(const IDefinitions* definitions, int32_t capacity) {
   if (capacity < 0) throw ArgumentOutOfRangeError("capacity", "a storage cannot have fewer than 0 slots");
+  if (capacity > MaxSlots) throw ArgumentOutOfRangeError("capacity", "a storage cannot have more than 65536 slots");
   GameItemStorage storage;
   storage.definitions_ = definitions;
   storage.MaxCapacity = capacity;
@@ -76,6 +77,7 @@ void GameItemStorage::FillForMaxCapacity() {
 
 void GameItemStorage::Resize(int32_t newSize) {
   if (newSize < 0) throw ArgumentOutOfRangeError("newSize", "a storage cannot have fewer than 0 slots");
+  if (newSize > MaxSlots) throw ArgumentOutOfRangeError("newSize", "a storage cannot have more than 65536 slots");
   MaxCapacity = newSize;
   if (Stacks.size() > static_cast<size_t>(newSize)) Stacks.resize(static_cast<size_t>(newSize));
 }

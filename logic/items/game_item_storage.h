@@ -85,7 +85,11 @@ class GameItemStorage : public IStorage {
   List<GameItemsStack> Stacks;  // slot index = list index
   int32_t MaxCapacity = 0;
 
-  // capacity empty slots; a negative capacity fails naming "capacity".
+  // No storage of the game comes near this many slots; a command asking for more would make
+  // every core allocate gigabytes, so it is refused like a negative count.
+  static constexpr int32_t MaxSlots = 1 << 16;
+
+  // capacity empty slots; a negative capacity, or one above MaxSlots, fails naming "capacity".
   static GameItemStorage CreateByCapacity(const IDefinitions* definitions, int32_t capacity);
 
   // The owner's methods OnAdd and OnRemoved, each taking (item id, none for an empty slot;
@@ -106,7 +110,8 @@ class GameItemStorage : public IStorage {
 
   // Appends empty slots until there are MaxCapacity.
   void FillForMaxCapacity();
-  // Sets MaxCapacity and drops the slots from newSize on with their content; adds none.
+  // Sets MaxCapacity and drops the slots from newSize on with their content; adds none. A
+  // negative size or one above MaxSlots fails naming "newSize".
   void Resize(int32_t newSize);
   // Puts a new empty stack into the slot.
   void ClearAt(int32_t index);

@@ -37,7 +37,7 @@ struct RandomObject {
 
 class FalseRandomModule final : public ISharedModule {
  public:
-  CAIRN_MODULE(FalseRandomModule, "CommonModules.FalseRandomModule");
+  CAIRN_MODULE(FalseRandomModule, "CommonModules.Modules.FalseRandomModule");
   using CairnInject = di::Inject<SharedLogicRandom&>;
 
   explicit FalseRandomModule(SharedLogicRandom& random) : _random(&random) {}

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "core/formats/formats.h"
 #include "core/defs/definition_catalogue.h"
 #include "core/events/event_catalogue.h"
 #include "core/events/logic_events.h"
@@ -87,6 +88,13 @@ TEST(GameLibrary, ANewGameGoesThroughBothSaveFormsToTheSameHash) {
   SharedLogicCore fromBinary(settings(CompositeResolverSerializer::Shared()->Deserialize<ModuleStateList>(binary)));
   EXPECT_EQ(ModulesHash(fromBinary), hash);
   EXPECT_EQ(fromBinary.SerializedState(), binary);
+
+  // The other option set of MessagePack, the wire's, loads back to the same game as well.
+  const msgpack::Options wire = msgpack::Options::Network();
+  SharedLogicCore fromWire(
+      settings(formats::Read<ModuleStateList>(formats::Write<ModuleStateList>(game.ModulesStates(), wire), wire)));
+  EXPECT_EQ(ModulesHash(fromWire), hash);
+  EXPECT_EQ(fromWire.SerializedState(), binary);
 }
 
 template <class... Events>

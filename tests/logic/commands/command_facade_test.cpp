@@ -15,6 +15,7 @@
 #include "logic/commands/commands.h"
 #include "logic/game_library.h"
 #include "tests/core/executors/executor_fakes.h"
+#include "tests/logic/commands/game_core.h"
 #include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::exectest {
@@ -172,22 +173,6 @@ TEST_F(FacadeTest, DirectReadsGoStraightToTheCoresModule) {
   EXPECT_EQ(commands.TallyModuleCommands->PeekSum(1), 5);
   EXPECT_EQ(exec.sent.size(), sent) << "no command";
   EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
-}
-
-// A core with every module the game's facade fronts, over the least definitions a new game
-// needs: the game constants, the home location and the survival settings with the level table.
-std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
-  static const DefinitionCatalogue catalogue = [] {
-    DefinitionCatalogue c;
-    RegisterGameDefinitionTypes(c);
-    return c;
-  }();
-  const std::string document = std::string(R"([{"TypeName":"CommonModules.GameConstantsDef","Data":[)") +
-                               items_test::kConstants + "]}," +
-                               testsupport::LocationCollection(testsupport::LocationRecord({})) + "," +
-                               testsupport::SurvivalCollections() + "," + testsupport::PlayerLevelCollection() + "]";
-  return std::make_unique<SharedLogicCore>(
-      kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 0))));
 }
 
 // The whole game's index against the facade: a module with commands that has no member, or a

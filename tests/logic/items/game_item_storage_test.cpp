@@ -209,7 +209,14 @@ TEST(GameItemStorage, RemoveRefusesTooManyUnitsOrANegativeCountAndChangesNothing
     EXPECT_TRUE(DeepEquals(before, r.Storage));
     EXPECT_TRUE(r.Removed.empty());
   }
-  EXPECT_EQ(ArgumentNameOf([] { GameItemStorage::CreateByCapacity(&Defs(), -1); }), "capacity");
+  // A size that would make the core allocate gigabytes is refused like a negative one.
+  for (int32_t capacity : {-1, GameItemStorage::MaxSlots + 1, std::numeric_limits<int32_t>::max()}) {
+    EXPECT_EQ(ArgumentNameOf([&] { GameItemStorage::CreateByCapacity(&Defs(), capacity); }), "capacity") << capacity;
+    GameItemStorage storage = GameItemStorage::CreateByCapacity(&Defs(), 1);
+    EXPECT_EQ(ArgumentNameOf([&] { storage.Resize(capacity); }), "newSize") << capacity;
+    EXPECT_EQ(storage.MaxCapacity, 1) << "unchanged";
+  }
+  EXPECT_EQ(GameItemStorage::CreateByCapacity(&Defs(), GameItemStorage::MaxSlots).Stacks.size(), 65536u);
 }
 
 TEST(GameItemStorage, RemovingSingleUnitsAndWholeSlotsReportsWhatLeft) {

@@ -1,0 +1,387 @@
+#include "tools/soak/soak_bot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/executors/double_logic_command_executor.h"
+#include "core/formats/formats.h"
+#include "core/logging/engine_logger.h"
+#include "core/logic/analytics_event_handler.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "core/time/system_timer.h"
+#include "logic/commands/commands.h"
+#include "logic/game_library.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "serialization/json/json_save_file_utility.h"
+#include "serialization/json/json_value_writer.h"
+#include "tools/soak/arbitrary.h"
+
+namespace cairn::soak {
+namespace {
+
+// The facade members the bot plays, one a line, in the facade's order: a new member of the
+// facade joins here (the soak test fails, naming it, until it does).
+#define CAIRN_SOAK_MEMBERS(X)                                                                                \
+  X(StatisticModule) X(ItemsTradeModule) X(ResourcesSpendModule) X(NoTemporaryStatsResolver)                  \
+  X(PlayerAttackModule) X(RevivalTraderModule) X(SpecialOfferTriggersModule) X(LocationResourcesModule)       \
+  X(ItemsInitModule) X(QuestModule) X(TutorialQuestModule) X(PlayerDamageReceiveModule) X(ItemsUsingModule)   \
+  X(MoneyModule) X(RecipesModule) X(NotControlledDropProvider) X(MotorcycleModule) X(LocationObjectsModule)   \
+  X(WeeklyQuestsModule) X(PlayerHealthModule) X(PlayerStatModule) X(IslandObjectsInteractionResolverModule)   \
+  X(StoragesSortingModule) X(GlobalMapRegionModule) X(StatBonusModule) X(ResourcesTraderModule) X(DropModule) \
+  X(ShopRotationModule) X(ExpBoostModule) X(UniqueTradeModule) X(IslandMapsModule) X(TickModulesAggregator)   \
+  X(PlayerStaminaModule) X(DefaultStatsModule) X(CommandsHistoryModule) X(PremiumRewardsModule)               \
+  X(BuildingModule) X(MissingItemsCheckModule) X(ExternalOfferModule) X(StoragesNamesModule)                  \
+  X(RewardForOnlineModule) X(MailStorageModule) X(StatsTickModule) X(TemporaryStatsResolver)                  \
+  X(AfterAttackProcessModule) X(PlayerInventoryModule) X(DamagePostProcessorModule)                           \
+  X(DecorAbilitiesModuleBuffHandler) X(TimeOfDayModule) X(LootBoxModuleSystem) X(LoaderTipsModule)             \
+  X(BuffsModule) X(StoragesModule) X(RateUsModule) X(DropModuleHelper) X(HistoryDataProviderModule)           \
+  X(TriggerCheckModule) X(ControlledDropProvider) X(InHandCraftModule) X(ItemsAbilitiesHandler)               \
+  X(LevelUpModule) X(PetsModule) X(PermanentBuffsContainer) X(ItemsCooldownModule) X(AttackPreProcessModule)  \
+  X(QuestTraderModule) X(RecipeCategoriesModule) X(HungerAndThirstModule) X(LocationsGeneratorModule)         \
+  X(PeriodBuffContainer) X(SpawnTriggerModule) X(RewardCollectModule) X(FakeInteractionModule)                \
+  X(EnergyModule) X(AchievementModule) X(AddMobModule) X(ShopModule) X(FirstPurchaseRewardModule)             \
+  X(DeathTradeInvitationModule) X(PhrasesModule) X(SessionStartSystemModule) X(ItemsAbilitiesModule)          \
+  X(PremiumModule) X(WorkBenchesModule) X(FalseRandomModule) X(ExperienceModule) X(GlobalMapTravelModule)     \
+  X(CustomizationModule) X(QuestItemsModule) X(EquipmentModule) X(DialogueModule) X(DamagePreProcessorModule) \
+  X(BrokenFactoriesModule) X(AttackPostProcessModule) X(DecorAbilitiesModule)                                 \
+  X(DefinitionsChangesHandlerModule) X(PlayerPermanentBuffsStatsTrackerModule) X(SpecialOfferModule)          \
+  X(DeathModule) X(MotorBikeTradeFixerModule)
+
+class ManualTimer final : public SystemTimer {
+ public:
+  SharedLogicTimeStamp GetTimeStamp() override { return Now; }
+  int64_t Now = 1'767'225'600'000;  // 2026-01-01, in milliseconds since the Unix epoch
+};
+
+class NoAnalytics final : public IAnalyticsEventHandler {
+ public:
+  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
+                  std::chrono::system_clock::time_point) override {}
+};
+
+// Keeps the error lines since the last Take: what a failed core said about its failure.
+class ErrorLines final : public EngineLog {
+ public:
+  void Write(EngineLogChannel channel, std::string_view line) override {
+    if (channel != EngineLogChannel::Error) return;
+    std::lock_guard lock(mutex_);
+    if (lines_.size() < 16) lines_.emplace_back(line);
+  }
+  std::vector<std::string> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+template <class Tuple>
+std::string Describe(const Tuple& args) {
+  std::string out;
+  json::JsonTextWriter w(out, json::JsonFormatting::None);
+  w.BeginArray();
+  std::apply([&](const auto&... a) { (json::WriteJsonValue(w, a), ...); }, args);
+  w.EndArray();
+  return out;
+}
+
+// One command the bot can send: it makes its arguments and sends them through the facade. On
+// an error, describe (when given) receives the arguments as JSON before the error leaves.
+struct Slot {
+  std::string Name;
+  std::function<void(Commands&, ArgumentSource&, std::string& describe)> Send;
+};
+
+template <class M, class Cmd, auto Method>
+void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntry<Method>& entry) {
+  using Params = typename delegates_detail::MethodTraits<decltype(Method)>::Params;
+  out.push_back({std::string(M::CairnTypeName) + "." + std::string(entry.Name),
+                 [member](Commands& facade, ArgumentSource& source, std::string& describe) {
+                   Params args;
+                   if constexpr (std::is_same_v<CommandEntry<Method>, CommandEntry<&TickModulesAggregator::Tick>>) {
+                     // Mostly what the game's loop sends: the tickables that want a tick now.
+                     if (source.Chance(0.9)) {
+                       std::get<0>(args) = facade.TickModulesAggregatorCommands.NeedTick(
+                           [](TickMode) { return true; }, [] { return true; });
+                     } else {
+                       args = Arbitrary<Params>(source);
+                     }
+                   } else {
+                     args = Arbitrary<Params>(source);
+                   }
+                   try {
+                     std::apply([&](const auto&... a) { (facade.*member).template Command<Method>(a...); }, args);
+                   } catch (...) {
+                     describe = Describe(args);
+                     throw;
+                   }
+                 }});
+}
+
+template <class M, class Cmd>
+void AddMember(std::vector<Slot>& out, std::vector<std::string>& names, Cmd Commands::*member) {
+  names.emplace_back(M::CairnTypeName);
+  if constexpr (module_decl_detail::HasCommands<M>) {
+    std::apply([&](const auto&... entry) { (AddCommand<M>(out, member, entry), ...); }, M::CairnCommands());
+  }
+}
+
+struct Catalogue {
+  std::vector<Slot> Slots;
+  std::vector<std::string> Members;
+  size_t TickSlot = 0;
+  size_t SessionStartSlot = 0;
+};
+
+const Catalogue& TheCatalogue() {
+  static const Catalogue catalogue = [] {
+    Catalogue c;
+#define CAIRN_SOAK_ADD(M) AddMember<M>(c.Slots, c.Members, &Commands::M##Commands);
+    CAIRN_SOAK_MEMBERS(CAIRN_SOAK_ADD)
+#undef CAIRN_SOAK_ADD
+    for (size_t i = 0; i < c.Slots.size(); ++i) {
+      if (c.Slots[i].Name == "CommonModules.TickModulesAggregator.Tick") c.TickSlot = i;
+      if (c.Slots[i].Name == "CommonModules.SessionStartSystemModule.RegisterSessionStart") c.SessionStartSlot = i;
+    }
+    return c;
+  }();
+  return catalogue;
+}
+
+const std::shared_ptr<SharedLogicHashMaps>& GameHashMaps() {
+  static const std::shared_ptr<SharedLogicHashMaps> maps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  return maps;
+}
+
+int32_t HashOf(SharedLogicCore& core) {
+  auto tracker = core.Get<IModulesChangesTracker>();
+  tracker->CheckChangesAndComputeHash();
+  return tracker->ModulesHash();
+}
+
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (line.size() > 160) line = line.substr(0, 160) + "...";
+  return line;
+}
+
+class Bot {
+ public:
+  explicit Bot(const SoakOptions& options)
+      : options_(options), source_(options.Seed, Ids(*options.Defs)), catalogue_(TheCatalogue()) {
+    Build(std::nullopt);
+  }
+
+  const Commands& Facade() const { return *facade_; }
+
+  SoakReport Run() {
+    const auto start = std::chrono::steady_clock::now();
+    Send(catalogue_.SessionStartSlot);
+    while (report_.Commands < options_.Count) {
+      AdvanceTime();
+      if (source_.Chance(options_.SaveChance)) SaveAndLoad();
+      Send(source_.Chance(0.2) ? catalogue_.TickSlot
+                               : static_cast<size_t>(source_.Between(0, static_cast<int64_t>(catalogue_.Slots.size()) - 1)));
+    }
+    report_.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::move(report_);
+  }
+
+ private:
+  static std::vector<std::string> Ids(const Definitions& defs) {
+    std::vector<std::string> ids;
+    for (std::string_view id : defs.GetAllWithIdItemsNames()) ids.emplace_back(id);
+    return ids;
+  }
+
+  std::unique_ptr<SharedLogicCore> NewCore(std::optional<ModuleStateList> states) {
+    return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+        CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(log_), options_.Defs,
+        GameHashMaps(), std::make_shared<NoAnalytics>(), std::move(states), timer_));
+  }
+
+  // New cores over states (a new game when absent), as the game builds them at its start.
+  void Build(std::optional<ModuleStateList> states) {
+    facade_.reset();
+    exec_.reset();
+    core_.reset();
+    core_ = NewCore(std::move(states));
+    exec_ = std::make_unique<LocalDoubleLogicCommandExecutor>(
+        *core_, *timer_, std::nullopt, DoubleLogicOptions{.CompareSerializedStates = true, .Log = log_});
+    facade_ = std::make_unique<Commands>(*core_, *exec_);
+  }
+
+  // The states of core, as a save holds them (a copy that shares nothing with it).
+  static ModuleStateList CopyOf(SharedLogicCore& core) {
+    return CompositeResolverSerializer::Instance().Deserialize<ModuleStateList>(core.SerializedState());
+  }
+
+  void AdvanceTime() {
+    timer_->Now += source_.Chance(0.01) ? source_.Between(3'600'000, 2 * 86'400'000) : source_.Between(0, 3'000);
+  }
+
+  void Count(const std::string& command, const std::string& kind) {
+    ++report_.ResultsByKind[kind];
+    ++report_.ResultsByCommand[command][kind];
+  }
+
+  void Send(size_t index) {
+    const Slot& slot = catalogue_.Slots[index];
+    ++report_.Commands;
+    std::string args;
+    log_->Take();
+    try {
+      slot.Send(*facade_, source_, args);
+      Count(slot.Name, "Success");
+    } catch (const CommandExecutionError& e) {
+      const std::string what = e.what();
+      const bool secondCore = what.find("serv side") != std::string::npos;
+      const std::string kind = (secondCore ? "serv side " : "") + CommandResultCodeName(e.ResultCode());
+      Count(slot.Name, kind);
+      std::string logged;
+      for (const std::string& line : log_->Take()) logged += line + "\n";
+      if (secondCore) {
+        report_.Divergences.push_back({report_.Commands, slot.Name + args, logged});
+        // The first core is the game's: the second starts again as its copy.
+        Build(CopyOf(exec_->FirstCore()));
+      } else {
+        ++report_.FailureReasons[slot.Name][FirstLine(logged)];
+        // The failed core refuses everything from now on: the game reloads its save, the state
+        // both cores last agreed on, which the second core still holds.
+        ++report_.ReloadsAfterFailure;
+        Build(CopyOf(exec_->SecondCore()));
+      }
+    } catch (const std::exception& e) {
+      Count(slot.Name, "error");
+      report_.Crashes.push_back({report_.Commands, slot.Name + args, e.what()});
+      Build(CopyOf(exec_->SecondCore()));
+    }
+  }
+
+  // Saves the game in one of its forms and plays on from the loaded save, which must be the
+  // game as it was saved.
+  void SaveAndLoad() {
+    SharedLogicCore& first = exec_->FirstCore();
+    const int32_t hash = HashOf(first);
+    const Bytes bytes = first.SerializedState();
+    const int64_t form = source_.Between(0, 2);
+    std::string formName;
+    ModuleStateList loaded;
+    try {
+      if (form == 0) {
+        formName = "JSON save";
+        loaded = json::JsonSaveFileUtility::ReadModuleStates(json::JsonSaveFileUtility::WriteModuleStates(first.ModulesStates()));
+      } else {
+        const auto& serializer = CompositeResolverSerializer::Instance();
+        const msgpack::Options& opts = form == 1 ? serializer.Options : serializer.OptionsWithoutOldSpec;
+        formName = form == 1 ? "MessagePack" : "MessagePack without the old spec";
+        loaded = formats::Read<ModuleStateList>(formats::Write<ModuleStateList>(first.ModulesStates(), opts), opts);
+      }
+      Build(std::move(loaded));
+    } catch (const std::exception& e) {
+      report_.Crashes.push_back({report_.Commands, "save and load as " + formName, e.what()});
+      Build(CompositeResolverSerializer::Instance().Deserialize<ModuleStateList>(bytes));
+      return;
+    }
+    ++report_.SavesLoaded;
+    if (HashOf(*core_) != hash || core_->SerializedState() != bytes) {
+      report_.Divergences.push_back({report_.Commands, "save and load as " + formName,
+                                     "the loaded game differs from the saved one (hash " + std::to_string(hash) +
+                                         ", loaded " + std::to_string(HashOf(*core_)) + ")"});
+      Build(CompositeResolverSerializer::Instance().Deserialize<ModuleStateList>(bytes));
+    }
+    // A loaded game starts a session.
+    Send(catalogue_.SessionStartSlot);
+  }
+
+  SoakOptions options_;
+  ArgumentSource source_;
+  const Catalogue& catalogue_;
+  std::shared_ptr<ManualTimer> timer_ = std::make_shared<ManualTimer>();
+  std::shared_ptr<ErrorLines> log_ = std::make_shared<ErrorLines>();
+  std::unique_ptr<SharedLogicCore> core_;
+  std::unique_ptr<LocalDoubleLogicCommandExecutor> exec_;
+  std::unique_ptr<Commands> facade_;
+  SoakReport report_;
+};
+
+}  // namespace
+
+SoakReport RunSoak(const SoakOptions& options) {
+  if (!options.Defs) throw std::invalid_argument("the soak needs the game's definitions");
+  return Bot(options).Run();
+}
+
+std::vector<std::string> PlayedMembers() { return TheCatalogue().Members; }
+
+std::vector<std::string> FacadeMembers(const std::shared_ptr<Definitions>& defs) {
+  SoakOptions options;
+  options.Defs = defs;
+  const Bot bot(options);
+  std::vector<std::string> names;
+  for (const auto& member : bot.Facade().Members()) names.emplace_back(member.ModuleName);
+  return names;
+}
+
+std::vector<std::string> PlayedCommands() {
+  std::vector<std::string> names;
+  for (const Slot& slot : TheCatalogue().Slots) names.push_back(slot.Name);
+  return names;
+}
+
+std::string FormatReport(const SoakReport& report, bool perCommand) {
+  std::ostringstream out;
+  out << report.Commands << " commands in " << report.Seconds << " s";
+  if (report.Seconds > 0) out << " (" << static_cast<int64_t>(report.Commands / report.Seconds) << " a second)";
+  out << "; " << report.SavesLoaded << " saves loaded back, " << report.ReloadsAfterFailure
+      << " reloads after a failed core\n";
+  out << "results by kind:\n";
+  for (const auto& [kind, n] : report.ResultsByKind) out << "  " << n << " " << kind << "\n";
+  if (perCommand) {
+    out << "results by command:\n";
+    for (const auto& [command, kinds] : report.ResultsByCommand) {
+      out << "  " << command << ":";
+      for (const auto& [kind, n] : kinds) out << " " << n << " " << kind << ";";
+      out << "\n";
+      if (auto it = report.FailureReasons.find(command); it != report.FailureReasons.end()) {
+        for (const auto& [reason, n] : it->second) out << "      " << n << " x " << reason << "\n";
+      }
+    }
+  }
+  out << report.Divergences.size() << " divergences, " << report.Crashes.size() << " errors that are no refusal\n";
+  for (const SoakFinding& f : report.Divergences) out << "  divergence at " << f.Step << ": " << f.Command << "\n" << f.Report;
+  for (const SoakFinding& f : report.Crashes) out << "  error at " << f.Step << ": " << f.Command << ": " << f.Report << "\n";
+  return out.str();
+}
+
+std::shared_ptr<Definitions> LoadGameDefinitions(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read the definitions " + path);
+  std::stringstream text;
+  text << file.rdbuf();
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterGameDefinitionTypes(c);
+    return c;
+  }();
+  auto defs = std::make_shared<Definitions>(Definitions::FromDocument(text.str(), catalogue, 0));
+  CheckGameDefinitions(*defs);
+  return defs;
+}
+
+}  // namespace cairn::soak
