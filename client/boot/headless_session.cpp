@@ -2146,6 +2146,27 @@ void AppendEndOfDay(std::vector<ScriptStep>& script) {
   for (const ScriptStep& step : road) script.push_back(step);
 }
 
+// The diary's road: the first chapter with rewards waiting pays them (its quest is the bundled
+// one of gathering wood, which the session's own gathering completes).
+StepPlan TakeDiaryChapterReward(const Commands& c) {
+  for (const DiaryChapter* chapter : c.DiaryModuleCommands->GetActiveChapters()) {
+    if (!c.DiaryModuleCommands->HasAvailableRewards(chapter->Id)) continue;
+    const std::string id = chapter->Id;
+    PlannedCommand command;
+    command.Text = CommandText("DiaryModule.TakeAvailableRewards", {Text("id", id)});
+    command.Send = [id](Commands& cmd) {
+      cmd.DiaryModuleCommands.TakeAvailableRewards(id);
+      return "chapter " + id + " paid; " + MailCount(cmd);
+    };
+    return {std::move(command), {}};
+  }
+  return Skip("no diary chapter has rewards waiting");
+}
+
+void AppendDiary(std::vector<ScriptStep>& script) {
+  script.push_back({"take a diary chapter's reward", [](const Commands& c) { return TakeDiaryChapterReward(c); }});
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2194,6 +2215,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   for (ScriptStep& step : DecorRoad()) script.push_back(std::move(step));
   AppendEndOfDay(script);
   for (ScriptStep& step : TradersRoad()) script.push_back(std::move(step));
+  AppendDiary(script);
   return script;
 }
 

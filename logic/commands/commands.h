@@ -58,6 +58,7 @@
 #include "logic/locations/time_of_day_module.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/add_mob_module.h"
+#include "logic/progression/diary_module.h"
 #include "logic/pets/pets_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
@@ -443,6 +444,10 @@ class Commands final : public CommandFacadeBase {
   // advert limit through the arrow. GetFabriqueId is a command: it is numbered and replayed.
   CAIRN_FACADE_MEMBER(WorkBenchesModule, TakeCraftResultToStorageStack, RegisterWorkBench, TakeCraftResult,
                       SwapInWorkbench, SpeedUpByCoins, SwapFromStorage, GetFabriqueId, SwapToStorage, SpeedUpByAds);
+
+  // CommonModules.DiaryModule, type hash -1629891345: the progress, availability and waiting
+  // rewards through the arrow.
+  CAIRN_FACADE_MEMBER(DiaryModule, RegisterChapterShow, TakeAvailableRewards, RegisterChapterUnlockShow);
 
   // CommonModules.Modules.FalseRandomModule, type hash -1633728515.
   CAIRN_FACADE_MEMBER_BEGIN(FalseRandomModule)

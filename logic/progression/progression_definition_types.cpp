@@ -1,6 +1,7 @@
 #include "logic/progression/progression_definition_types.h"
 
 #include "logic/progression/achievement_defs.h"
+#include "logic/progression/diary_state.h"
 #include "logic/progression/hud_notification.h"
 #include "logic/progression/loader_tips_module.h"
 #include "logic/progression/phrases_module.h"
@@ -35,6 +36,8 @@ void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<LoaderTip>();
   catalogue.Register<LoaderTipsPool>();
   catalogue.Register<LoaderTipsPoolRequirement>();
+  catalogue.Register<DiaryChapter>();
+  catalogue.Register<DiaryQuest>();
 }
 
 }  // namespace cairn

@@ -13,6 +13,7 @@
 #include "logic/survival/energy_module.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/add_mob_module.h"
+#include "logic/progression/diary_module.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/locations/spawn_trigger_module.h"
 #include "logic/progression/fake_interaction_module.h"
@@ -43,7 +44,8 @@ void RegisterProgressionModules(GameModules modules) {
       .Add<PremiumRewardsModule>()
       .Add<PhrasesModule>()
       .Add<RateUsModule>()
-      .Add<LoaderTipsModule>();
+      .Add<LoaderTipsModule>()
+      .Add<DiaryModule>();
 }
 
 }  // namespace cairn

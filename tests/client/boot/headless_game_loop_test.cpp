@@ -45,7 +45,7 @@ TEST_F(HeadlessGameLoopTest, TheSessionPlaysInTheFirstFrameAndTheApplicationQuit
   // A new game's road: the older steps, the survival and crafting roads, the island road, the fight,
   // the location generator's first tick on the global map, and the home base, quest, travel, shop
   // item-use, achievement and pets roads, the broken well's repair, the lantern's road, the day's end and the traders' road (measured).
-  EXPECT_EQ(result.Accepted, 174);
+  EXPECT_EQ(result.Accepted, 175);
   EXPECT_TRUE(engine.loop.HasQuit());
   EXPECT_EQ(engine.world.Time().FrameCount(), 1);
   EXPECT_EQ(engine.world.ObjectCount(), 0u);

@@ -121,8 +121,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
   // kill's experience. Then the quest, travel, shop, item-use, achievement and pets roads
   // (measured), the broken well's repair (two gathers, two hand-ins, the completion) and the
-  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer) and the traders' road.
-  EXPECT_EQ(first.Result.Accepted, 174);
+  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer), the traders' road and the diary chapter's reward.
+  EXPECT_EQ(first.Result.Accepted, 175);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -228,7 +228,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (58 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (59 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -532,8 +532,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // clearing (the island it would work on has no objects yet). On the crafting road: the
   // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
   // home base road the three gathers (the shore region stands open; the cell stays free). On the
-  // pets road the cub's gather, the swap and the guard (the enclosure stands).
-  EXPECT_EQ(run.Result.Refused, 90) << run.Out;  // measured
+  // pets road the cub's gather, the swap and the guard (the enclosure stands). The first mail
+  // taken is the diary chapter's reward, which the first run left in the mail.
+  EXPECT_EQ(run.Result.Refused, 91) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

@@ -70,11 +70,10 @@ struct DriverName {
 // The game's tickables and session-start handlers by full name (the storage names, mail,
 // equipment, item abilities, drop, experience boost, experience, health, location generator,
 // work bench, recipe category, energy, hunger and thirst, stamina, buffs, permanent-buff tracker,
-// shop, premium, special offer, weekly quest, missing-items check, premium rewards, rate-us, pets and
-// reward for online time modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 2> kDriverNames = {{
+// shop, premium, special offer, weekly quest, missing-items check, premium rewards, rate-us, pets,
+// reward for online time and diary modules are real), each with what it answers.
+inline constexpr std::array<DriverName, 1> kDriverNames = {{
     {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
-    {"CommonModules.DiaryModule", false, TickMode::All, false, true},
 }};
 
 template <size_t I>

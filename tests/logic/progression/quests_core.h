@@ -161,7 +161,8 @@ constexpr int kGet = 4, kKill = 7, kQuestCompleted = 17, kPlayerEnergy = 12;
 // - quest_running_gigant_1 and _2: tutorial quests, never taken automatically;
 // - premium: 50 premium exp instead of 10.
 inline std::string QuestCollections(const std::vector<std::string>& extraRequires = {},
-                                    const std::vector<std::string>& extraConditions = {}) {
+                                    const std::vector<std::string>& extraConditions = {},
+                                    const std::vector<std::string>& extraQuests = {}) {
   std::vector<std::string> quests = {
       QuestRecord({.Id = "gather"}),
       QuestRecord({.Id = "hunt", .FromStart = true}),
@@ -191,6 +192,7 @@ inline std::string QuestCollections(const std::vector<std::string>& extraRequire
       RequireRecord("gated", kQuestCompleted, 0, "gather", 0),
       RequireRecord("hunt", kPlayerEnergy, 5, "", 0),  // energy >= 0 holds
   };
+  quests.insert(quests.end(), extraQuests.begin(), extraQuests.end());
   reqs.insert(reqs.end(), extraRequires.begin(), extraRequires.end());
   conditions.insert(conditions.end(), extraConditions.begin(), extraConditions.end());
   std::vector<std::string> items = {
@@ -209,12 +211,13 @@ inline std::string QuestCollections(const std::vector<std::string>& extraRequire
                      R"("questRewardLifeTime":-1})"});
 }
 
-// The test document, with extra requirement and condition records after the test quests' own.
+// The test document, with extra requirement, condition and quest records after the test quests' own.
 inline std::string Document(const std::vector<std::string>& extraRequires = {},
-                            const std::vector<std::string>& extraConditions = {}) {
+                            const std::vector<std::string>& extraConditions = {},
+                            const std::vector<std::string>& extraQuests = {}) {
   std::string doc = items_test::Document();
   doc.pop_back();  // the closing bracket of the collection list
-  return doc + "," + QuestCollections(extraRequires, extraConditions) + "]";
+  return doc + "," + QuestCollections(extraRequires, extraConditions, extraQuests) + "]";
 }
 
 inline DefinitionCatalogue MakeCatalogue() {
