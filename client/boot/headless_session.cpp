@@ -2167,6 +2167,29 @@ void AppendDiary(std::vector<ScriptStep>& script) {
   script.push_back({"take a diary chapter's reward", [](const Commands& c) { return TakeDiaryChapterReward(c); }});
 }
 
+// --- the news --------------------------------------------------------------------------------
+
+// Opens the newest unread news item, as the news window does once the game is a day old.
+StepPlan ReadNewestNews(const Commands& c) {
+  const auto& news = c.SystemNewsModuleCommands;
+  if (!news->HasAnyNewsToShow()) return Skip("no news to show (the game is a day old before any)");
+  for (const SystemNews* item : news->GetActiveSortedNews()) {
+    if (news->IsRead(item->Id)) continue;
+    PlannedCommand command;
+    command.Text = CommandText("SystemNewsModule.Read", {Text("newsID", item->Id)});
+    command.Send = [id = item->Id](Commands& cmd) {
+      cmd.SystemNewsModuleCommands.Read(id);
+      return std::string(cmd.SystemNewsModuleCommands->HasAnyNewsToShow() ? "more news to read" : "all news read");
+    };
+    return {std::move(command), {}};
+  }
+  return Skip("every news item is read");
+}
+
+std::vector<ScriptStep> NewsRoad() {
+  return {{"read the newest news", [](const Commands& c) { return ReadNewestNews(c); }}};
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2216,6 +2239,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   AppendEndOfDay(script);
   for (ScriptStep& step : TradersRoad()) script.push_back(std::move(step));
   AppendDiary(script);
+  for (ScriptStep& step : NewsRoad()) script.push_back(std::move(step));
   return script;
 }
 

@@ -12,6 +12,12 @@ namespace defs_reader {
 
 void Fail(std::string message) { throw ValueError(std::move(message)); }
 
+void ReadDateTime(std::string_view text, DateTime& out) {
+  const auto parsed = ParseDateTime(text);
+  if (!parsed) Fail("'" + std::string(text) + "' is no date (yyyy-MM-dd, optionally Thh:mm:ss and Z or an offset)");
+  out = *parsed;
+}
+
 namespace {
 std::string_view KindName(simdjson::dom::element value) {
   switch (value.type()) {

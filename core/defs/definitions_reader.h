@@ -21,6 +21,8 @@
 // the document writes them, which is the order the game logic later walks them in. Keys are read
 // as the key type requires: hashed ids from their id text or number, integers, texts,
 // enumerations by name or number. Two keys naming the same entry are an error.
+//
+// A date and time is a JSON string in the ISO 8601 form core/time/date_time.h reads.
 
 #include <array>
 #include <charconv>
@@ -45,6 +47,7 @@
 #include "core/records/enum.h"
 #include "core/records/record.h"
 #include "core/records/value_types.h"
+#include "core/time/date_time.h"
 
 namespace cairn {
 
@@ -97,6 +100,9 @@ bool IsJsonNumber(std::string_view text);
 std::optional<std::string_view> PlainJsonString(std::string_view text);
 // A map key as an integer: a JSON integer text.
 bool ParseKeyInteger(std::string_view text, int64_t& out);
+
+// A date text as DateTime, or the error naming the text.
+void ReadDateTime(std::string_view text, DateTime& out);
 
 template <class T>
 inline constexpr bool IsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t> &&
@@ -224,6 +230,9 @@ void ReadValue(simdjson::dom::element value, T& out) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (value.type() != element_type::STRING) FailKind("a text", value);
     out.assign(value.get_string().value_unsafe());
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    if (value.type() != element_type::STRING) FailKind("a date text", value);
+    ReadDateTime(value.get_string().value_unsafe(), out);
   } else if constexpr (ByIdItem<T>) {
     switch (value.type()) {
       case element_type::STRING: out.Value = ByIdItemValueReader::Read(value.get_string().value_unsafe()); break;
@@ -351,6 +360,11 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
     auto content = PlainJsonString(text);
     if (!content) return false;
     out.assign(*content);
+    return true;
+  } else if constexpr (std::is_same_v<T, DateTime>) {
+    auto content = PlainJsonString(text);
+    if (!content) return false;
+    ReadDateTime(*content, out);
     return true;
   } else if constexpr (ByIdItem<T>) {
     if (auto content = PlainJsonString(text)) {

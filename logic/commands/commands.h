@@ -70,6 +70,7 @@
 #include "logic/progression/quest_module.h"
 #include "logic/progression/quest_trader_module.h"
 #include "logic/progression/statistic_module.h"
+#include "logic/progression/system_news_module.h"
 #include "logic/progression/tutorial_quest_module.h"
 #include "logic/progression/weekly_quests_module.h"
 #include "logic/survival/buffs_module.h"
@@ -262,6 +263,8 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.MissingItemsCheckModule, type hash 643085466: HasNewAddedItems and
   // GetLastGetItems through the arrow.
   CAIRN_FACADE_MEMBER(MissingItemsCheckModule, ProcessSeenChanges);
+  // CommonModules.WipeCheckModule, type hash 589838185: wraps nothing.
+  CAIRN_FACADE_MEMBER(WipeCheckModule);
 
   // CommonModules.ExternalOfferModule, type hash 513623161: IsOfferClaimed, IsOfferPending and
   // GetPendingOfferIds through the arrow.
@@ -303,6 +306,9 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(TimeOfDayModule);
   // CommonModules.LootBoxModuleSystem, type hash -51106736.
   CAIRN_FACADE_MEMBER(LootBoxModuleSystem, OpenFromMail, OpenFromStorage);
+  // CommonModules.SystemNewsModule, type hash -58762720: GetActiveSortedNews, GetActiveNews,
+  // HasAnyNewsToShow and IsRead through the arrow.
+  CAIRN_FACADE_MEMBER(SystemNewsModule, Read, ReadAll);
 
   // CommonModules.LoaderTipsModule, type hash -153440401.
   CAIRN_FACADE_MEMBER(LoaderTipsModule, GetRandomTip);

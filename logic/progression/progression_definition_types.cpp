@@ -7,6 +7,7 @@
 #include "logic/progression/phrases_module.h"
 #include "logic/progression/rate_us_module.h"
 #include "logic/progression/quest_defs.h"
+#include "logic/progression/system_news_module.h"
 #include "logic/progression/tutorial_quest_module.h"
 
 namespace cairn {
@@ -38,6 +39,7 @@ void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<LoaderTipsPoolRequirement>();
   catalogue.Register<DiaryChapter>();
   catalogue.Register<DiaryQuest>();
+  catalogue.Register<SystemNews>();
 }
 
 }  // namespace cairn

@@ -26,6 +26,7 @@
 #include "logic/progression/quest_module.h"
 #include "logic/progression/quest_trader_module.h"
 #include "logic/progression/statistic_module.h"
+#include "logic/progression/system_news_module.h"
 #include "logic/progression/tutorial_quest_module.h"
 #include "logic/progression/weekly_quests_module.h"
 
@@ -45,7 +46,9 @@ void RegisterProgressionModules(GameModules modules) {
       .Add<PhrasesModule>()
       .Add<RateUsModule>()
       .Add<LoaderTipsModule>()
-      .Add<DiaryModule>();
+      .Add<DiaryModule>()
+      .Add<WipeCheckModule>()
+      .Add<SystemNewsModule>();
 }
 
 }  // namespace cairn

@@ -9,6 +9,8 @@
 #include "logic/building/building_state.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/premium_status.h"
+#include "logic/commerce/resources_trader_module.h"
+#include "logic/commerce/reward_for_online_module.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/commerce/special_offer_module.h"
@@ -151,9 +153,11 @@ StatisticModule::StatisticModule(std::shared_ptr<Statistic> state, EventManager&
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnGlobalMapEnter>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnDeath>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnFactoryRecovery>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnTraderDeal>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnAddEnergyByAd>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnDailyReward>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnMailTake>(this));
+  events.SubscribeTo(BindEventHandler<&StatisticModule::OnRewardForOnline>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnPurchaseElement>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnPremiumPurchase>(this));
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnPremiumActivate>(this));
@@ -385,6 +389,13 @@ void StatisticModule::OnDailyReward(const GetDailyRewardEvent&) {
 }
 void StatisticModule::OnMailTake(const MailStorageTakeEvent&) {
   StoreStatitic(ActionType::TakeAnyItemWithSource, "mail", 1);
+}
+void StatisticModule::OnTraderDeal(const ResourcesTraderDealSuccessEvent& e) {
+  StoreStatitic(ActionType::ResourcesTraderDeal, e.RewardResourceID, e.RewardResourceCount);
+  StoreStatitic(ActionType::ResourcesTraderDeal, "deals", 1);
+}
+void StatisticModule::OnRewardForOnline(const TakeRewardForOnlineEvent&) {
+  StoreStatitic(ActionType::TakeAnyItemWithSource, "reward_for_online", 1);
 }
 void StatisticModule::OnPurchaseElement(const PurchaseElementEvent& e) {
   StoreStatitic(ActionType::ItemBought, e.Resource.Id, 1);

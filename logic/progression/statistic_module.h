@@ -57,6 +57,8 @@ struct OnGlobalMapEnterEvent;
 struct OnDeathRegistrationEvent;
 struct FactoryRecoveryEvent;
 struct PurchaseElementEvent;
+struct ResourcesTraderDealSuccessEvent;
+struct TakeRewardForOnlineEvent;
 struct PremiumPurchaseEvent;
 struct PremiumActivateEvent;
 struct OnBoxContainerInteractionEvent;
@@ -174,6 +176,8 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   void OnAddEnergyByAd(const AddEnergyByAd& e);
   void OnDailyReward(const GetDailyRewardEvent& e);
   void OnMailTake(const MailStorageTakeEvent& e);
+  void OnTraderDeal(const ResourcesTraderDealSuccessEvent& e);
+  void OnRewardForOnline(const TakeRewardForOnlineEvent& e);
   void OnPurchaseElement(const PurchaseElementEvent& e);
   void OnPremiumPurchase(const PremiumPurchaseEvent& e);
   void OnPremiumActivate(const PremiumActivateEvent& e);

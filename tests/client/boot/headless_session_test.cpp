@@ -228,7 +228,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (59 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (61 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -317,9 +317,9 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // stays repaired, so its road's five steps skip; the traders' road finds its good bought, its
       // rewards taken and no death to buy back from. The hunter's stage waiting is collected and no
       // premium reward is due yet; the enclosure stands (its kit and building skip, and a cub may be
-      // left to let go).
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6) << "run " << i << "\n" << run.Out;
+      // left to let go). The game is younger than a day: no news is shown yet.
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 1) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6 + 1) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
@@ -511,6 +511,39 @@ TEST(KeepSaveAside, TakesATimeStampedNameAndNeverReplacesAnEarlierOne) {
   EXPECT_FALSE(fs::exists(dir / "save.bin"));
   EXPECT_FALSE(KeepSaveAside(dir / "save.bin", error, when));
   EXPECT_NE(error.find("cannot be moved aside"), std::string::npos) << error;
+}
+
+// Logic time is the clock's: a run on the next day, the game then a day old, finds the first
+// period of the daily premium reward over (it ends at the UTC midnight after premium began), and
+// its first tick pays it; the news window opens the newest news item.
+TEST_F(HeadlessSessionTest, TheNextDaysRunTakesThePremiumRewardAndReadsTheNews) {
+  constexpr int64_t kDay = 86'400'000;
+  constexpr int64_t kEvening = 1'798'761'600'000 + 20 * 3'600'000;  // 2027-01-01 20:00 UTC
+  auto timer = std::make_shared<ManualTimer>(kEvening);
+  options.Timer = timer;
+  const Played first = Play();
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Out << first.Err;
+  EXPECT_NE(first.Out.find("take the premium rewards due: skipped, no premium reward is due\n"), std::string::npos)
+      << first.Out;
+  const auto paid = [&] {
+    auto core = CoreOnSave();
+    const auto& state = static_cast<const PremiumRewardsState&>(core->Get<PremiumRewardsModule>()->ModuleState());
+    for (const auto& reward : state.Rewards)
+      if (reward.Key == WithIdItemHashName("premium_daily")) return reward.Value;
+    return -1;
+  };
+  EXPECT_EQ(paid(), 0);
+  EXPECT_NE(first.Out.find("read the newest news: skipped, no news to show"), std::string::npos) << first.Out;
+
+  timer->Now = kEvening + kDay + 60'000;  // a day and a minute later
+  const Played next = Play();
+  ASSERT_EQ(next.Result.ExitCode, 0) << next.Out << next.Err;
+  EXPECT_EQ(next.Result.Refused, 0) << next.Out;
+  EXPECT_EQ(paid(), 1) << "the first tick of the day paid the period\n" << next.Out;
+  EXPECT_NE(next.Out.find("read the newest news: SystemNewsModule.Read(newsID: \"news_winter_islands\") -> Success "
+                          "(more news to read), hash "),
+            std::string::npos)
+      << next.Out;
 }
 
 // A clock behind the save's last command: the core refuses each command before running it, so

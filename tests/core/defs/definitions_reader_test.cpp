@@ -13,6 +13,7 @@
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
+#include "core/time/date_time.h"
 
 namespace cairn::defs_reader_test {
 
@@ -79,6 +80,14 @@ class TestTool : public GameItemDef {
   void CairnOnAfterDeserialize() { Model = Id; }
 };
 
+// A dated record, as a news item is.
+class TestDated : public WithIdItemDef {
+ public:
+  DateTime Date;
+  List<DateTime> Later;
+  CAIRN_DEFINITION(TestDated, "Tests.TestDated", (id, Id), (date, Date), (later, Later))
+};
+
 const DefinitionCatalogue& Catalogue() {
   static const DefinitionCatalogue catalogue = [] {
     DefinitionCatalogue c;
@@ -87,6 +96,7 @@ const DefinitionCatalogue& Catalogue() {
     c.Register<TestRecipe>();
     c.Register<TestSettings>();
     c.Register<TestLoot>();
+    c.Register<TestDated>();
     return c;
   }();
   return catalogue;
@@ -204,6 +214,37 @@ std::string Renamed(const std::string& member, const std::string& name) {
 }
 
 const std::string kWhere = "definitions document: collection 0 (Tests.TestRecipe), record 0 (id \"plank\")";
+
+TEST(DefinitionsReader, DatesReadFromTheirTextInEveryForm) {
+  const Definitions defs = Load(R"([{"TypeName":"Tests.TestDated","Data":[
+      {"id":"\"a\"","date":"\"2024-03-01T10:00:00Z\"","later":"[\"2024-03-02\"]"},
+      {"id":"\"b\"","date":" \"2024-03-01T11:00:00+01:00\" ","later":["2024-03-02T00:00"]},
+      {"id":"\"c\"","date":"\"2024-03-01T10:00:00\\u005a\"","later":"[]"}]}])");
+  for (const char* id : {"a", "b", "c"}) {
+    const TestDated* r = defs.Get<TestDated>(id);
+    ASSERT_NE(r, nullptr) << id;
+    EXPECT_EQ(r->Date, ParseDateTime("2024-03-01T10:00")) << id;
+  }
+  EXPECT_EQ(defs.Get<TestDated>("b")->Later, (List<DateTime>{*ParseDateTime("2024-03-02")}));
+  const std::string where = "definitions document: collection 0 (Tests.TestDated), record 0 (id \"a\"), member ";
+  const struct {
+    const char* Date;
+    std::string Error;
+  } bad[] = {
+      {R"("\"2024-02-30\"")", where + "'date': '2024-02-30' is no date"},
+      {R"("1709287200")", where + "'date': expected a date text, got an integer"},
+      {R"("\"\"")", where + "'date': '' is no date"},
+  };
+  for (const auto& c : bad) {
+    try {
+      Load(std::string(R"([{"TypeName":"Tests.TestDated","Data":[{"id":"\"a\"","date":)") + c.Date +
+           R"(,"later":"[]"}]}])");
+      ADD_FAILURE() << c.Date;
+    } catch (const DefinitionsError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.Error.size()), c.Error) << e.what();
+    }
+  }
+}
 
 TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
   const std::string item = R"({"TypeName":"SharedLogic.Defs.Items.GameItemDef","Data":[)";

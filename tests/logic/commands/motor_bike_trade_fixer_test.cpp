@@ -12,6 +12,7 @@
 #include "logic/items/drop_test_defs.h"  // the items tests' drop rows, in tests/
 #include "logic/items/mail_storage_module.h"
 #include "logic/locations/motor_bike_trade_fixer_module.h"
+#include "logic/progression/system_news_module.h"
 
 namespace cairn::building_test {
 namespace {
@@ -118,6 +119,7 @@ TEST(MotorBikeTradeFixer, TheGamesDefinitionsChangeHandlersRunInTypeHashOrder) {
       named(core.Get<ShopRotationModule>(), "ShopRotationModule"),
       named(core.Get<ExpBoostModule>(), "ExpBoostModule"),
       named(core.Get<BuildingModule>(), "BuildingModule"),
+      named(core.Get<SystemNewsModule>(), "SystemNewsModule"),
       named(core.Get<RecipeCategoriesModule>(), "RecipeCategoriesModule"),
       named(core.Get<LocationsGeneratorModule>(), "LocationsGeneratorModule"),
       named(core.Get<ShopModule>(), "ShopModule"),
@@ -132,7 +134,7 @@ TEST(MotorBikeTradeFixer, TheGamesDefinitionsChangeHandlersRunInTypeHashOrder) {
   // The game's list, less the modules not built yet.
   EXPECT_EQ(order, (std::vector<std::string>{"QuestModule", "RecipesModule", "MotorcycleModule", "LocationObjectsModule",
                                              "ShopRotationModule", "ExpBoostModule", "BuildingModule",
-                                             "RecipeCategoriesModule", "LocationsGeneratorModule", "ShopModule",
+                                             "SystemNewsModule", "RecipeCategoriesModule", "LocationsGeneratorModule", "ShopModule",
                                              "GlobalMapTravelModule", "EquipmentModule", "SpecialOfferModule",
                                              "MotorBikeTradeFixerModule"}));
 }

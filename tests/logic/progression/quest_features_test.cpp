@@ -205,6 +205,93 @@ TEST(QuestTrader, ShowsUpOnFirstEntryByChanceAndResetsOnLeaving) {
   EXPECT_TRUE(trader.GetAvailableTraderSpawnPoints().empty());
 }
 
+// The trader's quests on "lucky": a hunt and a harvest to draw from, then the chain's talk and
+// travel home; all are the trader's, so none is taken on its own.
+std::shared_ptr<Definitions> TraderQuestDefs() {
+  static const std::shared_ptr<Definitions> defs = [] {
+    auto trader = [](QuestRow row) {
+      std::string record = QuestRecord(row);
+      const std::string from = "\"isQuestTraderQuest\":false";
+      return record.replace(record.find(from), from.size(), "\"isQuestTraderQuest\":true");
+    };
+    std::string doc = Document(
+        {}, {ConditionRecord("trader_hunt", kKill, {"wolf"}, 1), ConditionRecord("trader_harvest", 3, {"palm"}, 1),
+             ConditionRecord("talk", kGet, {"shell"}, 1), ConditionRecord("home", kGet, {"rope"}, 1)});
+    const std::string quests = "\"TypeName\":\"CommonModules.QuestConfig\",\"Data\":[";
+    doc.insert(doc.find(quests) + quests.size(),
+               trader({.Id = "trader_hunt", .FromStart = true}) + "," + trader({.Id = "trader_harvest", .FromStart = true}) +
+                   "," + trader({.Id = "talk", .FromStart = true}) + "," + trader({.Id = "home", .FromStart = true}) + ",");
+    doc.pop_back();
+    testsupport::LocationSpec spec;
+    spec.Id = "lucky";
+    spec.Type = "RegularIsland";
+    std::string lucky = testsupport::LocationRecord(spec);
+    const std::string from = "\"questTraderProbability\":0,";
+    lucky.replace(lucky.find(from), from.size(), "\"questTraderProbability\":1,");
+    auto offer = [](const std::string& quest) {
+      return "{\"questId\":" + Text(quest) + ",\"weight\":1,\"locationId\":" + Text("lucky") + "}";
+    };
+    doc += "," + testsupport::LocationCollection(lucky) + "," +
+           Collection("CommonModules.QuestTraderQuests", {offer("trader_hunt"), offer("trader_harvest")}) + "]";
+    return std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1));
+  }();
+  return defs;
+}
+
+// The island's object table holds a dead mob: the hunt cannot be done there, so the harvest is
+// drawn whatever the roll; completing it gives the talk, and the talk the way home.
+TEST(QuestTrader, PicksAQuestTheIslandCanStillGiveAndChainsTheTalkAndTheWayHome) {
+  ItemsCore t(Library(), TraderQuestDefs());
+  QuestTraderModule& trader = *t.Get<QuestTraderModule>();
+  QuestModule& quests = *t.Get<QuestModule>();
+  auto& travel = static_cast<GlobalMapTravelModuleState&>(t.Get<GlobalMapTravelModule>()->ModuleState());
+  travel.From = std::string("lucky");
+  travel.To = std::string("lucky");
+  t.Events().PushEvent(Enter("lucky"));
+  ASSERT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::CanTakeQuest);
+  // The objects the island was generated with, the crab killed already.
+  const Location& lucky = *TraderQuestDefs()->Get<Location>("lucky");
+  auto& objects = static_cast<LocationObjectsModuleState&>(t.Get<LocationObjectsModule>()->ModuleState());
+  LocationState island;
+  island.Objects.emplace();
+  LocationMobObjectState crab;
+  crab.Id = 1;
+  crab.IsAlive = false;
+  island.Objects->Add(1, Poly<LocationObjectState>(crab));
+  objects.Info.emplace();
+  objects.Info->Add(lucky.SceneName, Nullable<LocationState>(island));
+  for (const char* id : {"trader_hunt", "trader_harvest", "talk", "home"})
+    EXPECT_FALSE(quests.GetQuestState(QuestParameterType::IsTaken, std::string(id))) << id << " is the trader's to give";
+
+  const auto taken = t.Run<bool>("CommonModules.QuestTraderModule", "TryTakeQuest");
+  ASSERT_EQ(taken.ResultCode, CommandResultCode::Success);
+  EXPECT_TRUE(taken.Result);
+  EXPECT_EQ(trader.GetTakenQuestId(), "trader_harvest");
+  EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsTaken, std::string("trader_harvest")));
+  EXPECT_FALSE(quests.GetQuestState(QuestParameterType::IsTaken, std::string("trader_hunt")));
+  EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::QuestTaken);
+
+  const auto store = [&](ActionType type, const std::string& id) {
+    ASSERT_EQ(t.Run("CommonModules.StatisticModule", "StoreStatitic", type, id, 1).ResultCode,
+              CommandResultCode::Success);
+  };
+  store(ActionType::Harvest, "palm");
+  EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsCompleted, std::string("trader_harvest")));
+  EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsTaken, std::string("talk"))) << "the chain goes on with the talk";
+  EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::CanPassQuest);
+  EXPECT_FALSE(quests.GetQuestState(QuestParameterType::IsTaken, std::string("home")));
+  store(ActionType::Get, "shell");
+  EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsCompleted, std::string("talk")));
+  EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsTaken, std::string("home"))) << "then with the way home";
+  // Passed once the talk is rewarded at the trader and the drawn quest's reward is taken.
+  for (const char* quest : {"talk", "trader_harvest"}) {
+    EXPECT_NE(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::QuestPassed) << quest;
+    ASSERT_EQ(t.Run("CommonModules.QuestModule", "CollectReward", std::string(quest), false).ResultCode,
+              CommandResultCode::Success);
+  }
+  EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::QuestPassed);
+}
+
 TEST(QuestTraderRecords, TheStateIsAnArrayOfFive) {
   QuestTraderModuleState state;
   state.LocationId = LocationItemHashName(7);

@@ -1,5 +1,5 @@
-// The statistics heard from the shop, premium, special offers, building, item use and the rate-us
-// prompt: each event adds one to the counter of its action and id.
+// The statistics heard from the shop, premium, special offers, building, item use, the rate-us
+// prompt and the traders: each event adds to the counter of its action and id.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "logic/building/building_state.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/premium_status.h"
+#include "logic/commerce/resources_trader_module.h"
+#include "logic/commerce/reward_for_online_module.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/commerce/special_offer_module.h"
 #include "logic/items/items_using_module.h"
@@ -26,6 +28,14 @@ struct CountedCase {
   std::string Id;
   int32_t Count;
 };
+
+ResourcesTraderDealSuccessEvent CoinsDeal() {
+  ResourcesTraderDealSuccessEvent deal;
+  deal.ResourcesTraderID = "trader";
+  deal.RewardResourceID = "coins";
+  deal.RewardResourceCount = 50;
+  return deal;
+}
 
 TEST(StatisticsCountedEvents, EachEventAddsToItsActionAndId) {
   const std::vector<CountedCase> cases = {
@@ -59,6 +69,12 @@ TEST(StatisticsCountedEvents, EachEventAddsToItsActionAndId) {
       {"redirected use", [](EventManager& e) { e.PushEvent(RedirectItemUseEvent{"map"}); }, ActionType::Use, "map", 1},
       {"rating", [](EventManager& e) { e.PushEvent(RateUsEvent{"rate", 5}); }, ActionType::RateUs, "5", 1},
       {"refusal", [](EventManager& e) { e.PushEvent(RateUsEvent{"refuse", 0}); }, ActionType::RateUs, "0", 1},
+      {"a trader's deal: its good", [](EventManager& e) { e.PushEvent(CoinsDeal()); }, ActionType::ResourcesTraderDeal,
+       "coins", 50},
+      {"a trader's deal: one deal more", [](EventManager& e) { e.PushEvent(CoinsDeal()); },
+       ActionType::ResourcesTraderDeal, "deals", 1},
+      {"a reward for online time", [](EventManager& e) { e.PushEvent(TakeRewardForOnlineEvent{}); },
+       ActionType::TakeAnyItemWithSource, "reward_for_online", 1},
   };
   for (const CountedCase& test : cases) {
     SCOPED_TRACE(test.Name);
