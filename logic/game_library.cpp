@@ -18,6 +18,7 @@
 #include "logic/locations/locations_library.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/diary_module.h"
+#include "logic/progression/ads_npc_module.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/pets/pets_library.h"
 #include "logic/progression/progression_definition_types.h"
@@ -54,6 +55,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckPlayerStatsDefinitions(definitions);
   CheckExperienceDefinitions(definitions);
   CheckQuestDefinitions(definitions);
+  CheckAdsNpcDefinitions(definitions);
   CheckAchievementDefinitions(definitions);
   CheckDiaryDefinitions(definitions);
   CheckShopDefinitions(definitions);

@@ -2190,6 +2190,61 @@ std::vector<ScriptStep> NewsRoad() {
   return {{"read the newest news", [](const Commands& c) { return ReadNewestNews(c); }}};
 }
 
+// --- the advert NPC and a collectable -------------------------------------------------------------
+
+std::string WatchesText(const Commands& c) {
+  return std::to_string(c.AdsNpcModuleCommands->GetAvailableWatches()) + " watches left, " +
+         std::to_string(c.MoneyModuleCommands->GetMoneyAmount()) + " coins, " + MailCount(c);
+}
+
+StepPlan OpenAdvertNpc() {
+  PlannedCommand command;
+  command.Text = CommandText("AdsNpcModule.ProcessDidavuOpen", {});
+  command.Send = [](Commands& cmd) {
+    cmd.AdsNpcModuleCommands.ProcessDidavuOpen();
+    return WatchesText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan WatchAdvert(const Commands& c) {
+  if (!c.AdsNpcModuleCommands->CanWatch()) return Skip("the advert NPC sleeps");
+  PlannedCommand command;
+  command.Text = CommandText("AdsNpcModule.ProceedAdsWatched", {});
+  command.Send = [](Commands& cmd) {
+    cmd.AdsNpcModuleCommands.ProceedAdsWatched();
+    return WatchesText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan PickUpCollectable(const Commands& c, std::string configId) {
+  const std::optional<int32_t> point = PointOf(c, configId);
+  if (!point) return Skip("no " + configId + " to pick up");
+  PlannedCommand command;
+  command.Text = CommandText("LocationObjectsModule.ProcessIslandSpawnableInteraction",
+                             {Text("island", RoadScene), Text("location", RoadIsland), Number("point", *point),
+                              Text("weapon", ""), {"byKick", "false"}});
+  command.Send = [point = *point, configId](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(RoadScene, RoadIsland, point, "", false);
+    return std::to_string(cmd.CollectableItemsModuleCommands->GetCount(configId)) + " " + configId + " collected";
+  };
+  return {std::move(command), {}};
+}
+
+// Last in the session: the advert NPC opened and one advert watched for its drop, and the sea
+// star picked up on the driftwood isle, generated for it and cleared again after.
+void AppendAdvertsAndCollectables(std::vector<ScriptStep>& script) {
+  const std::vector<ScriptStep> road = {
+      {"open the advert NPC", [](const Commands&) { return OpenAdvertNpc(); }},
+      {"watch an advert at the NPC", [](const Commands& c) { return WatchAdvert(c); }},
+      {"generate the island for its sea star", [](const Commands&) { return GenerateIsland(); }},
+      {"pick up a sea star", [](const Commands& c) { return PickUpCollectable(c, "sea_star"); }},
+      {"reset the island again", [](const Commands&) { return ResetIsland(); }},
+  };
+  for (const ScriptStep& step : road) script.push_back(step);
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2240,6 +2295,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   for (ScriptStep& step : TradersRoad()) script.push_back(std::move(step));
   AppendDiary(script);
   for (ScriptStep& step : NewsRoad()) script.push_back(std::move(step));
+  AppendAdvertsAndCollectables(script);
   return script;
 }
 

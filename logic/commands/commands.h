@@ -59,6 +59,9 @@
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/add_mob_module.h"
 #include "logic/progression/diary_module.h"
+#include "logic/progression/ads_npc_module.h"
+#include "logic/progression/banners_module.h"
+#include "logic/progression/collectable_items_module.h"
 #include "logic/pets/pets_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
@@ -109,6 +112,10 @@ class Commands final : public CommandFacadeBase {
   // arrow; it spends inside other modules' commands only.
   CAIRN_FACADE_MEMBER(ResourcesSpendModule);
 
+  // CommonModules.BannersModule, type hash 1971451063: GetAvailableBanners through the arrow; the
+  // flags are set inside other modules' commands.
+  CAIRN_FACADE_MEMBER(BannersModule);
+
   // CommonModules.NoTemporaryStatsResolver, type hash 1914951355: the computed stats, read through
   // the arrow.
   CAIRN_FACADE_MEMBER(NoTemporaryStatsResolver);
@@ -132,6 +139,10 @@ class Commands final : public CommandFacadeBase {
   // CommonModules.ItemsInitModule, type hash 1778400604: it is called inside other modules'
   // commands only.
   CAIRN_FACADE_MEMBER(ItemsInitModule);
+
+  // CommonModules.CollectableItemsModule, type hash 1777177440: GetCount through the arrow; the
+  // island objects count inside their interaction command.
+  CAIRN_FACADE_MEMBER(CollectableItemsModule);
 
   // CommonModules.QuestModule, type hash 1761128276: the quest reads through the arrow.
   CAIRN_FACADE_MEMBER_BEGIN(QuestModule, CheckQuestsTakeRequirements, CollectReward, TakeQuest, SetQuestState,
@@ -422,6 +433,10 @@ class Commands final : public CommandFacadeBase {
   // cumulative boxes through the arrow.
   CAIRN_FACADE_MEMBER(ShopModule, PurchaseForInternal, PurchaseFree, PurchaseForAds, RefreshElementsActive,
                       ProcessShopResourceFromMail, ProcessShowCumulativePopUp);
+
+  // CommonModules.AdsNpcModule, type hash -1353251397: CanWatch and GetAvailableWatches through
+  // the arrow.
+  CAIRN_FACADE_MEMBER(AdsNpcModule, ProcessDidavuOpen, ProceedAdsWatched);
 
   // CommonModules.FirstPurchaseRewardModule, type hash -1475448308: RewardClaimed, CanGetReward and
   // CanShowUiSplashScreen through the arrow.

@@ -13,7 +13,7 @@ FirstPurchaseRewardModule::FirstPurchaseRewardModule(
     std::shared_ptr<FirstPurchaseRewardModuleState> state, EventManager& events,
     Logger<FirstPurchaseRewardModule> logger, const IDefinitions& definitions, ItemsInitModule& items,
     di::LazyDependency<experience_standin::IExperienceModule> experience,
-    di::LazyDependency<shop_standin::IBanners> banners)
+    di::LazyDependency<BannersModule> banners)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
       logger_(std::move(logger)),
@@ -48,7 +48,7 @@ void FirstPurchaseRewardModule::ClaimReward() {
   for (const auto& reward : definition_->Rewards)
     items_->InitItemToMail({reward.Key, reward.Value}, kMailSource, false, kMailLifeTime, false);
   State().RewardClaimed = true;
-  if (shop_standin::IBanners* banners = banners_.Value()) banners->SetBannerAvailability(definition_->BannerId, false);
+  if (BannersModule* banners = banners_.Value()) banners->SetBannerAvailability(definition_->BannerId, false);
 }
 
 }  // namespace cairn

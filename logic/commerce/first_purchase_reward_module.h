@@ -16,7 +16,7 @@
 #include "core/modules/module_state.h"
 #include "core/modules/shared_module.h"
 #include "core/records/record.h"
-#include "logic/commerce/shop_standins.h"
+#include "logic/progression/banners_module.h"
 #include "logic/commerce/trader_defs.h"
 #include "logic/items/items_init_module.h"
 #include "logic/survival/experience_standin.h"
@@ -42,13 +42,13 @@ class FirstPurchaseRewardModule final : public SerializableModuleBase<FirstPurch
   using CairnInject = di::Inject<std::shared_ptr<FirstPurchaseRewardModuleState>, EventManager&,
                                  Logger<FirstPurchaseRewardModule>, const IDefinitions&, ItemsInitModule&,
                                  di::LazyDependency<experience_standin::IExperienceModule>,
-                                 di::LazyDependency<shop_standin::IBanners>>;
+                                 di::LazyDependency<BannersModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ProcessShowOnStart), CAIRN_COMMAND(ClaimReward));
 
   FirstPurchaseRewardModule(std::shared_ptr<FirstPurchaseRewardModuleState> state, EventManager& events,
                             Logger<FirstPurchaseRewardModule> logger, const IDefinitions& definitions,
                             ItemsInitModule& items, di::LazyDependency<experience_standin::IExperienceModule> experience,
-                            di::LazyDependency<shop_standin::IBanners> banners);
+                            di::LazyDependency<BannersModule> banners);
 
   // Commands.
   void ProcessShowOnStart() { ++State().CountOnStartShowed; }
@@ -71,7 +71,7 @@ class FirstPurchaseRewardModule final : public SerializableModuleBase<FirstPurch
   const FirstPurchaseRewardDefinition* definition_;
   ItemsInitModule* items_;
   di::LazyDependency<experience_standin::IExperienceModule> experience_;
-  di::LazyDependency<shop_standin::IBanners> banners_;
+  di::LazyDependency<BannersModule> banners_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 

@@ -21,7 +21,7 @@ PremiumModule::PremiumModule(std::shared_ptr<PremiumModuleState> state, EventMan
                              const IDefinitions& definitions, MoneyModule& money,
                              di::LazyDependency<ExpBoostModule> boosts,
                              di::LazyDependency<experience_standin::IExperienceModule> experience,
-                             di::LazyDependency<shop_standin::IBanners> banners)
+                             di::LazyDependency<BannersModule> banners)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
       time_(&time),
@@ -83,7 +83,7 @@ void PremiumModule::ProcessPremiumTypeImpact(const PremiumTypeItem& premium) {
 void PremiumModule::ProcessPremiumImpact() {
   const auto& constants = ConstantsOf(*definitions_);
   const bool active = IsActive();
-  if (shop_standin::IBanners* banners = banners_.Value()) {
+  if (BannersModule* banners = banners_.Value()) {
     banners->SetBannerAvailability(constants.ActiveBannerId, active);
     banners->SetBannerAvailability(constants.NotActiveBannerId, !active);
   }

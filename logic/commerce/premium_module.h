@@ -24,7 +24,7 @@
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_status.h"
 #include "logic/commerce/shop_defs.h"
-#include "logic/commerce/shop_standins.h"
+#include "logic/progression/banners_module.h"
 #include "logic/survival/exp_boost_module.h"
 #include "logic/survival/experience_standin.h"
 #include "logic/survival/module_drivers.h"
@@ -62,13 +62,13 @@ class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
   using CairnInject = di::Inject<std::shared_ptr<PremiumModuleState>, EventManager&, SharedLogicTime&,
                                  const IDefinitions&, MoneyModule&, di::LazyDependency<ExpBoostModule>,
                                  di::LazyDependency<experience_standin::IExperienceModule>,
-                                 di::LazyDependency<shop_standin::IBanners>>;
+                                 di::LazyDependency<BannersModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(RegisterShow), CAIRN_COMMAND(PurchaseInternal));
 
   PremiumModule(std::shared_ptr<PremiumModuleState> state, EventManager& events, SharedLogicTime& time,
                 const IDefinitions& definitions, MoneyModule& money, di::LazyDependency<ExpBoostModule> boosts,
                 di::LazyDependency<experience_standin::IExperienceModule> experience,
-                di::LazyDependency<shop_standin::IBanners> banners);
+                di::LazyDependency<BannersModule> banners);
 
   // Commands.
   void RegisterShow();
@@ -116,7 +116,7 @@ class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
   MoneyModule* money_;
   di::LazyDependency<ExpBoostModule> boosts_;
   di::LazyDependency<experience_standin::IExperienceModule> experience_;
-  di::LazyDependency<shop_standin::IBanners> banners_;
+  di::LazyDependency<BannersModule> banners_;
   StatBonusMap _statsBonuses;
 };
 

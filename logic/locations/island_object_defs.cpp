@@ -62,6 +62,7 @@ void RegisterIslandObjectDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<LocationLever>();
   catalogue.Register<LocationTrapDef>();
   catalogue.Register<LocationFog>();
+  catalogue.Register<CollectableItemDefinition>();
   catalogue.Register<IslandFactory>();
   catalogue.Register<IslandTrade>();
   catalogue.Register<IslandSpawnPoint>();

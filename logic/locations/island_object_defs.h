@@ -263,6 +263,13 @@ class IslandTrade final : public SinglePrefabSpawnable {
                    (overrideSelectorColor, OverrideSelectorColorValue), (tradeId, TradeId))
 };
 
+// A collectable the player picks up once; its id keys the collection's totals.
+class CollectableItemDefinition final : public SinglePrefabSpawnable {
+ public:
+  CAIRN_DEFINITION(CollectableItemDefinition, "CommonModules.CollectableItemDefinition", (id, Id),
+                   (prefabName, PrefabNameRaw), (radius, Radius))
+};
+
 class IslandSpawnPoint final : public SinglePrefabSpawnable {
  public:
   CAIRN_DEFINITION(IslandSpawnPoint, "CommonModules.IslandSpawnPoint", (id, Id), (prefabName, PrefabNameRaw),

@@ -12,6 +12,7 @@
 #include "core/logging/logger.h"
 #include "logic/items/dice_table.h"
 #include "logic/items/equipment_defs.h"
+#include "logic/progression/collectable_items_module.h"
 #include "logic/progression/statistic_module.h"
 
 namespace cairn {
@@ -724,10 +725,10 @@ void LocationObjectsModule::ProcessIslandSpawnableInteraction(const std::string&
     HitResource(islandName, locationId, *state, *resource, weapoinId, byKick);
     return;
   }
-  locations_standin::ICollectableItems* collectables = collectables_.Value();
   // A collectable is picked up once: the counter counts only a live one.
-  if (collectables != nullptr && collectables->IsCollectableItem(*object->ConfigID) && object->IsAlive) {
-    collectables->IncreaseCounter(*object->ConfigID, 1);
+  const auto* collectable = dynamic_cast<const CollectableItemDefinition*>(record);
+  if (collectable != nullptr && object->IsAlive) {
+    collectables_->IncreaseCounter(*collectable, 1);
     object->IsAlive = false;
     object->AlreadyInteracted = true;
   }

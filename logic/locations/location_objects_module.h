@@ -42,13 +42,13 @@
 #include "logic/locations/island_object_state_controllers.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_object_states.h"
-#include "logic/locations/location_objects_standins.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/survival/experience_standin.h"
 
 namespace cairn {
 
 class StatisticModule;
+class CollectableItemsModule;
 
 struct RecreateIslandEvent {
   std::string LocationId;
@@ -271,7 +271,7 @@ class LocationObjectsModule final : public SerializableModuleBase<LocationObject
   DropModule* drops_;
   di::LazyDependency<experience_standin::IExperienceGain> experience_;
   di::LazyDependency<StatisticModule> statistics_;
-  di::LazyDependency<locations_standin::ICollectableItems> collectables_;
+  di::LazyDependency<CollectableItemsModule> collectables_;
   // Resolved on first use: both are built after this module.
   di::LazyDependency<ItemsInitModule> itemsInit_;
   di::LazyDependency<EquipmentModule> wear_;

@@ -35,7 +35,6 @@
 #include "logic/items/equipment_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/location_defs.h"
-#include "logic/locations/location_objects_standins.h"
 #include "logic/locations/travel_events.h"
 #include "logic/progression/hashed_ids.h"
 

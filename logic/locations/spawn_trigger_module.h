@@ -30,7 +30,6 @@
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/locations/location_defs.h"
-#include "logic/locations/location_objects_standins.h"
 #include "logic/locations/locations_generator_module.h"
 
 namespace cairn {

@@ -24,7 +24,7 @@
 #include "logic/items/item_types.h"
 #include "logic/progression/achievement_defs.h"
 #include "logic/commerce/unique_trade_module.h"
-#include "logic/progression/achievement_standins.h"
+#include "logic/progression/collectable_items_module.h"
 #include "logic/progression/achievement_state.h"
 #include "logic/survival/experience_standin.h"
 

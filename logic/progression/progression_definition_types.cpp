@@ -2,6 +2,8 @@
 
 #include "logic/progression/achievement_defs.h"
 #include "logic/progression/diary_state.h"
+#include "logic/progression/ads_npc_module.h"
+#include "logic/progression/banners_module.h"
 #include "logic/progression/hud_notification.h"
 #include "logic/progression/loader_tips_module.h"
 #include "logic/progression/phrases_module.h"
@@ -40,6 +42,9 @@ void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<DiaryChapter>();
   catalogue.Register<DiaryQuest>();
   catalogue.Register<SystemNews>();
+  catalogue.Register<AdsNpcModuleSettings>();
+  catalogue.Register<BannerDef>();
+  catalogue.Register<BagOffersSettings>();
 }
 
 }  // namespace cairn

@@ -11,9 +11,16 @@
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/survival/energy_module.h"
+#include "logic/survival/experience_module.h"
+#include "logic/survival/player_stats.h"
+#include "logic/commerce/money_module.h"
+#include "logic/items/drop_module.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/add_mob_module.h"
 #include "logic/progression/diary_module.h"
+#include "logic/progression/ads_npc_module.h"
+#include "logic/progression/banners_module.h"
+#include "logic/progression/collectable_items_module.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/locations/spawn_trigger_module.h"
 #include "logic/progression/fake_interaction_module.h"
@@ -48,7 +55,10 @@ void RegisterProgressionModules(GameModules modules) {
       .Add<LoaderTipsModule>()
       .Add<DiaryModule>()
       .Add<WipeCheckModule>()
-      .Add<SystemNewsModule>();
+      .Add<SystemNewsModule>()
+      .Add<AdsNpcModule>()
+      .Add<BannersModule>()
+      .Add<CollectableItemsModule>();
 }
 
 }  // namespace cairn

@@ -121,8 +121,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
   // kill's experience. Then the quest, travel, shop, item-use, achievement and pets roads
   // (measured), the broken well's repair (two gathers, two hand-ins, the completion) and the
-  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer), the traders' road and the diary chapter's reward.
-  EXPECT_EQ(first.Result.Accepted, 175);
+  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer) and the traders' road,
+  // and last the advert NPC opened and watched and a sea star picked up on the island generated
+  // for it and cleared again.
+  EXPECT_EQ(first.Result.Accepted, 180);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -172,7 +174,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash "), std::string::npos) << first.Out;
   for (const char* line :
        {"LocationObjectsModule.CreateIslandInfo(location: \"driftwood_isle\") -> Success (variant driftwood_res; 3: "
-        "driftwood_chest, 6: driftwood_gate, 2: rock, 1: palm_tree, 4: crab), hash ",
+        "driftwood_chest, 6: driftwood_gate, 2: rock, 1: palm_tree, 7: sea_star, 4: crab), hash ",
         "LocationObjectsModule.ProcessIslandSpawnableInteraction(island: \"driftwood_isle_scene\", location: "
         "\"driftwood_isle\", point: 1, weapon: \"stone_axe\", byKick: false) -> Success (felled), hash ",
         "LocationObjectsModule.ProcessDeathForMob(island: \"driftwood_isle_scene\", point: 4, item: \"stone_axe\", "
@@ -238,9 +240,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // its wave is due depends on the time the first run took: the trigger, the wave and its kill.
   // The pet enclosure stands too, so its kit and its building are skipped; the resources trader's
   // good is bought already and the rewards for online time are taken: the talk, the fiber
-  // gathered and used up and the online time stored run.
-  EXPECT_GE(second.Result.Accepted, 159 - 3);
-  EXPECT_LE(second.Result.Accepted, 159);
+  // gathered and used up and the online time stored run. The advert NPC has a watch left.
+  EXPECT_GE(second.Result.Accepted, 164 - 3);
+  EXPECT_LE(second.Result.Accepted, 164);
   // The first run's day ended with a death, which took every buff: the session starts with none,
   // and the poison comes in until the regeneration pushes it out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -566,8 +568,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
   // home base road the three gathers (the shore region stands open; the cell stays free). On the
   // pets road the cub's gather, the swap and the guard (the enclosure stands). The first mail
-  // taken is the diary chapter's reward, which the first run left in the mail.
-  EXPECT_EQ(run.Result.Refused, 91) << run.Out;  // measured
+  // taken is the diary chapter's reward, which the first run left in the mail. Last the advert
+  // NPC's opening and watch and the island's generation and clearing.
+  EXPECT_EQ(run.Result.Refused, 95) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

@@ -144,9 +144,9 @@ constexpr Member kMembers[] = {
 // Members of the table that the facade does not have yet. Each leaves this list when its module
 // is built; the list is empty when the facade is whole.
 const std::set<std::string_view> kNotBuiltYet = {
-    "CommonModules.BannersModule",      "CommonModules.CollectableItemsModule",
-    "CommonModules.DailyQuestsModule",  "CommonModules.DailyRewardsModule",
-    "CommonModules.PetsAbilitiesModifiersModule", "CommonModules.AdsNpcModule",
+    "CommonModules.DailyQuestsModule",
+    "CommonModules.DailyRewardsModule",
+    "CommonModules.PetsAbilitiesModifiersModule",
 };
 
 // Commands of members that are built in part, and how many of them are still to come.

@@ -74,10 +74,9 @@ TEST(Premium, AFreeEntryOfNoDaysActivatesWithoutSpendingAndNeverEnds) {
 TEST(Premium, TheEndIsProcessedOnceAndTheBannersAndBonusFollowTheStatus) {
   ShopCore core;
   core.StartSession();
-  EXPECT_EQ(core.World().Banners, (Names{"banner_on off", "banner_off on"}));
-  core.World().Banners.clear();
+  EXPECT_EQ(core.Banners(), (Names{"banner_on off", "banner_off on"}));
   core.Run(kPremium, "PurchaseInternal", std::string("premium_coins"));
-  EXPECT_EQ(core.World().Banners, (Names{"banner_on on", "banner_off off"}));
+  EXPECT_EQ(core.Banners(), (Names{"banner_on on", "banner_off off"}));
   const AbsPctModificator& bonus = core.Premium().Bonuses().At(Stats::AutoMoveSpeed);
   EXPECT_EQ(bonus.Abs, 0.0f);
   EXPECT_EQ(bonus.Pct, 0.25f);
@@ -88,11 +87,10 @@ TEST(Premium, TheEndIsProcessedOnceAndTheBannersAndBonusFollowTheStatus) {
   EXPECT_FALSE(core.Premium().IsActive());
   EXPECT_TRUE(core.Premium().WasActive());
   EXPECT_TRUE(core.Premium().NeedTick());
-  core.World().Banners.clear();
   core.Events.Names.clear();
   core.Tick();
   EXPECT_EQ(core.Events.Names, (Names{"PremiumDeactivate"}));
-  EXPECT_EQ(core.World().Banners, (Names{"banner_on off", "banner_off on"}));
+  EXPECT_EQ(core.Banners(), (Names{"banner_on off", "banner_off on"}));
   EXPECT_EQ(core.Premium().Bonuses().At(Stats::AutoMoveSpeed).Pct, 0.0f);
   EXPECT_FALSE(core.Premium().NeedTick());
   EXPECT_TRUE(core.Premium().WasActive()) << "until a new activation";

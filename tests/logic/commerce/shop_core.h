@@ -1,7 +1,7 @@
 #pragma once
 // A logic core for the shop, premium, special offer and rotation tests: the commerce tests' core
-// with shop entries, premium kinds, offers and a rotation pool among its definitions, and fakes of
-// the banners and the player level, whose answers and calls the test sees.
+// with shop entries, premium kinds, offers, the premium banners and a rotation pool among its
+// definitions, and a fake of the player level, whose answer the test sets.
 
 #include <cstdint>
 #include <map>
@@ -21,6 +21,7 @@
 #include "logic/commerce/shop_rotation_module.h"
 #include "logic/commerce/special_offer_module.h"
 #include "logic/survival/experience_standin.h"
+#include "tests/support/logic/banner_record.h"
 
 namespace cairn::shop_test {
 
@@ -30,7 +31,6 @@ using items_test::Quoted;
 // What the fakes answer and what they heard.
 struct ShopWorld {
   int32_t Level = 5;
-  std::vector<std::string> Banners;            // "id on" / "id off", in call order
 };
 
 class ShopWorldInstaller final : public IServiceInstaller {
@@ -38,19 +38,13 @@ class ShopWorldInstaller final : public IServiceInstaller {
   void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<ShopWorld>(); }
 };
 
-class FakeShopSources final : public ISharedModule,
-                              public shop_standin::IBanners,
-                              public experience_standin::IExperienceModule {
+class FakeShopSources final : public ISharedModule, public experience_standin::IExperienceModule {
  public:
   CAIRN_MODULE(FakeShopSources, "Tests.Shop.FakeShopSources");
-  using CairnInterfaces =
-      di::Interfaces<shop_standin::IBanners, experience_standin::IExperienceModule>;
+  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule>;
   using CairnInject = di::Inject<ShopWorld&>;
   explicit FakeShopSources(ShopWorld& w) : w_(&w) {}
 
-  void SetBannerAvailability(const std::string& id, bool available) override {
-    w_->Banners.push_back(id + (available ? " on" : " off"));
-  }
   int32_t GetLvl() const override { return w_->Level; }
 
  private:
@@ -160,7 +154,9 @@ inline std::string ShopCollections() {
          PremiumKind(R"("id":"\"month\"","days":30,"expBoostId":"\"coins\"")") + "," +
          PremiumKind(R"("id":"\"zero_days\"","days":0,"expBoostId":"\"coins\"")") + "]}," +
          R"({"TypeName":"CommonModules.PremiumConstants","Data":[{"activeBannerId":"\"banner_on\"",)"
-         R"("notActiveBannerId":"\"banner_off\"","autoMoveSpeedPct":0.25,"windowCooldownTime":600000,"minShowLvl":1,"dailyAdsOff":false}]},)"
+         R"("notActiveBannerId":"\"banner_off\"","autoMoveSpeedPct":0.25,"windowCooldownTime":600000,"minShowLvl":1,"dailyAdsOff":false}]},)" +
+         testsupport::BannerCollection({testsupport::BannerRecord("banner_on"), testsupport::BannerRecord("banner_off")}) +
+         "," +
          R"({"TypeName":"CommonModules.CumulativeBoxSlot","Data":[{"shopResourceId":"\"cumulative\"","itemId":{"stone":1},"xpAbs":100},)"
          R"({"shopResourceId":"\"cumulative\"","itemId":{"rope":2,"fiber":9},"xpAbs":50},)"
          R"({"shopResourceId":"\"cumulative\"","itemId":{"sand":3},"xpAbs":200}]},)"
@@ -234,6 +230,7 @@ struct ShopCore {
       : c(Library(), SharedDefs(), std::move(save)), Events(c.Events()) {}
 
   ShopWorld& World() const { return *c.Core->Get<ShopWorld>(); }
+  std::vector<std::string> Banners() const { return testsupport::BannerFlags(*c.Get<BannersModule>(), *c.Core->Get<IDefinitions>()); }
   ShopModule& Shop() const { return *c.Core->Get<ShopModule>(); }
   PremiumModule& Premium() const { return *c.Core->Get<PremiumModule>(); }
   SpecialOfferModule& Offers() const { return *c.Core->Get<SpecialOfferModule>(); }

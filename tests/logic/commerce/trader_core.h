@@ -1,8 +1,8 @@
 #pragma once
 // A logic core for the traders' and daily rewards' tests: the commerce tests' records with an
 // island away from home (reached by raft from home), the revival trader's constants, the rewards
-// for online time, the resources traders, the unique trades and the first-purchase gift, and a
-// fake of the death module and the banners that records what it was asked.
+// for online time, the resources traders, the unique trades, the first-purchase gift with its
+// banner, and a fake of the death module that records what it was asked.
 
 #include <memory>
 #include <string>
@@ -10,8 +10,8 @@
 
 #include "commerce_core.h"
 #include "logic/survival/death_events.h"
-#include "logic/commerce/shop_standins.h"
 #include "logic/commerce/trader_defs.h"
+#include "tests/support/logic/banner_record.h"
 #include "logic/items/mail_storage_module.h"
 #include "tests/support/logic/location_record.h"
 
@@ -19,22 +19,18 @@ namespace cairn::commerce_test {
 
 struct DeathLog {
   std::vector<std::string> Calls;
-  std::vector<std::string> Banners;  // "id on" / "id off"
 };
 
 // Registered through the installer, after the game's own death module, so it answers instead.
-class FakeDeathModule final : public IDeathCorpse, public shop_standin::IBanners {
+class FakeDeathModule final : public IDeathCorpse {
  public:
-  using CairnInterfaces = di::Interfaces<IDeathCorpse, shop_standin::IBanners>;
+  using CairnInterfaces = di::Interfaces<IDeathCorpse>;
   using CairnInject = di::Inject<DeathLog&>;
   explicit FakeDeathModule(DeathLog& log) : log_(&log) {}
 
   void UnregisterDeadPlayer() override { log_->Calls.push_back("UnregisterCorpse"); }
   void TryRemoveItem(const std::pair<std::string, int32_t>& item) override {
     log_->Calls.push_back("RemoveItem " + item.first + " " + std::to_string(item.second));
-  }
-  void SetBannerAvailability(const std::string& id, bool available) override {
-    log_->Banners.push_back(id + (available ? " on" : " off"));
   }
 
  private:
@@ -179,7 +175,7 @@ inline std::string TraderDocument(const TraderRecords& traders = {}) {
                         R"(,"characterMinLvl":1,"titleKey":"\"t\"","purchaseDescriptionKey":"\"p\"",)"
                         R"("getDescriptionKey":"\"g\"","purchaseButtonKey":"\"pb\"","getButtonKey":"\"gb\"",)"
                         R"("rewards":{"rope":2,"shell":1},"rewardsTitleKeys":["rope_title"],"showOnLoginCounter":2})") +
-         "]";
+         "," + testsupport::BannerCollection({testsupport::BannerRecord("banner_first_gift")}) + "]";
 }
 
 inline std::shared_ptr<Definitions> TraderDefs() {
@@ -194,6 +190,7 @@ struct TraderCore {
   explicit TraderCore(std::optional<ModuleStateList> save = std::nullopt)
       : c(TraderLibrary(), TraderDefs(), std::move(save)), Events(c.Events()) {}
   DeathLog& Death() const { return *c.Core->Get<DeathLog>(); }
+  std::vector<std::string> Banners() const { return testsupport::BannerFlags(*c.Get<BannersModule>(), *c.Core->Get<IDefinitions>()); }
 
   items_test::ItemsCore c;
   CommerceEvents Events;

@@ -96,11 +96,12 @@ TEST(FirstPurchaseGift, OnlyTheFirstPurchaseUnlocksTheGiftWhichIsClaimedOnce) {
   core.c.Events().PushEvent(PurchaseEvent{"pack_2"});
   EXPECT_EQ(heard.Names, std::vector<std::string>{"GiftCanGet"});
   EXPECT_TRUE(Gift(core).CanGetReward());
+  EXPECT_EQ(core.Banners(), std::vector<std::string>{"banner_first_gift on"});
   core.c.Run("CommonModules.FirstPurchaseRewardModule", "ClaimReward");
   EXPECT_EQ(core.c.Get<MailStorageModule>()->GetAllItems().size(), 2u);
   EXPECT_TRUE(Gift(core).RewardClaimed());
   EXPECT_FALSE(Gift(core).CanGetReward());
-  EXPECT_EQ(core.Death().Banners, std::vector<std::string>{"banner_first_gift off"});
+  EXPECT_EQ(core.Banners(), std::vector<std::string>{"banner_first_gift off"});
   core.c.Run("CommonModules.FirstPurchaseRewardModule", "ClaimReward");
   EXPECT_EQ(core.c.Get<MailStorageModule>()->GetAllItems().size(), 2u) << "a second claim gives nothing";
   int warnings = 0;

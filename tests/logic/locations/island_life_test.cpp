@@ -17,6 +17,7 @@
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/work_benches_module.h"
 #include "logic/locations/global_map_travel_module.h"
+#include "logic/progression/collectable_items_module.h"
 #include "logic/progression/statistic_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/location_resources_module.h"
@@ -259,19 +260,21 @@ TEST(IslandLife, AMobDiesOnceAndItsLootIsRolledOnce) {
   EXPECT_FALSE(c.Storages().Contains(loot));
 }
 
+// Only a collectable's record counts: another simple object (a trigger zone) is left alive.
 TEST(IslandLife, ACollectableIsPickedUpOnlyWhileAlive) {
   ItemsCore c = MakeCore();
   Ok(c, kObjects, "CreateIslandInfo", std::string("isle_d"));
-  auto simple = c.Get<LocationSimpleObjectStateController>()->CreateById(1, 1, "zone");
-  Objects(c).UpdateObjectInfo(kScene, 1, simple, false);
-  auto& log = *c.Get<WorldLog>();
-  log.Calls.clear();
-  for (int i = 0; i < 2; ++i)
-    Ok(c, kObjects, "ProcessIslandSpawnableInteraction", kScene, std::string("isle_d"), int32_t{1}, std::string(""),
-       false);
-  EXPECT_EQ(log.Calls, (std::vector<std::string>{"collect zone 1"}));
+  auto shell = c.Get<LocationSimpleObjectStateController>()->CreateById(1, 1, "seashell");
+  Objects(c).UpdateObjectInfo(kScene, 1, shell, false);
+  auto zone = c.Get<LocationSimpleObjectStateController>()->CreateById(2, 2, "zone");
+  Objects(c).UpdateObjectInfo(kScene, 2, zone, false);
+  for (int32_t index : {1, 1, 2})
+    Ok(c, kObjects, "ProcessIslandSpawnableInteraction", kScene, std::string("isle_d"), index, std::string(""), false);
+  EXPECT_EQ(c.Get<CollectableItemsModule>()->GetCount("seashell"), 1);
+  EXPECT_EQ(c.Get<CollectableItemsModule>()->GetCount("zone"), 0);
   EXPECT_FALSE(Objects(c).GetIslandObjectInfo(kScene, 1)->IsAlive);
   EXPECT_TRUE(Objects(c).GetIslandObjectInfo(kScene, 1)->AlreadyInteracted);
+  EXPECT_TRUE(Objects(c).GetIslandObjectInfo(kScene, 2)->IsAlive);
 }
 
 TEST(IslandLife, ChestsOpenOnceAndTheirAdvertCounterHasNoFloor) {

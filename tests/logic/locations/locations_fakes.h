@@ -9,7 +9,6 @@
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
 #include "logic/locations/island_object_state_controllers.h"
-#include "logic/locations/location_objects_standins.h"
 #include "logic/survival/experience_standin.h"
 #include "tests/logic/items/items_core.h"
 
@@ -61,30 +60,19 @@ class WorldLogInstaller final : public IServiceInstaller {
 };
 
 class FakeWorld final : public ISharedModule,
-                        public locations_standin::ICollectableItems,
                         public IPetTemplates,
                         public ISpawnPetChanceModifier {
  public:
   CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
-  using CairnInterfaces =
-      di::Interfaces<IPetTemplates, ISpawnPetChanceModifier,
-                     locations_standin::ICollectableItems>;
+  using CairnInterfaces = di::Interfaces<IPetTemplates, ISpawnPetChanceModifier>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeWorld(WorldLog& log) : log_(&log) {}
 
   bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
   std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
   AbsPctModificator SpawnModifier() const override { return log_->PetBonus; }
-  bool IsCollectableItem(const std::string& id) const override { return id == "zone"; }
-  void IncreaseCounter(const std::string& id, int32_t count) override {
-    Call("collect " + id + " " + std::to_string(count), 0);
-  }
 
  private:
-  int32_t Call(std::string what, int32_t answer) {
-    log_->Calls.push_back(std::move(what));
-    return answer;
-  }
   WorldLog* log_;
 };
 

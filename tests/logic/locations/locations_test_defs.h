@@ -144,6 +144,8 @@ inline std::string LocationsDocument(const std::vector<LocationSpec>& locations)
               {Spawnable("lever", One(""),
                          "\"interactionDelay\":0,\"interactionIcon\":\"null\",\"canSwitchIcon\":\"null\","
                          "\"canNotSwitchIcon\":\"null\",\"targets\":\"null\"")}) +
+         "," + Coll("CollectableItemDefinition", {"{\"id\":" + Quoted("seashell") + ",\"prefabName\":" +
+                                                 Quoted("seashell_model") + ",\"radius\":0.5}"}) +
          "," + Coll("LocationFog", {"{\"id\":" + Quoted("fog") + ",\"prefabName\":" + Quoted("fog_model") +
                                    ",\"overrideSelectorColor\":\"null\"}"}) +
          "," +
