@@ -1955,6 +1955,178 @@ void AppendPets(std::vector<ScriptStep>& script) {
   for (const ScriptStep& step : road) script.push_back(step);
 }
 
+std::string ProvisionText(const Commands& cmd) {
+  const PetsProvisionController& p = cmd.PetsModuleCommands->GetProvisionInfoProvider();
+  return "food " + std::to_string(p.GetSupply(PetsProvisionType::Food)) + " of " +
+         std::to_string(p.GetCapacity(PetsProvisionType::Food)) + ", water " +
+         std::to_string(p.GetSupply(PetsProvisionType::Water)) + " of " +
+         std::to_string(p.GetCapacity(PetsProvisionType::Water));
+}
+
+// The first baby of the main storage (every baby grows until it is raised); 0 when there is none.
+int32_t GrowingPet(const Commands& c) {
+  const PetsStorage& main = *c.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
+  for (const PetStorageElement& element : *main.Elements)
+    if (const PetState* pet = c.PetsModuleCommands->GetPetState(element.PetId); pet != nullptr && !pet->IsAdult())
+      return element.PetId;
+  return 0;
+}
+
+// Only into an empty provision slot, so what the pets leave never piles up in the inventory.
+StepPlan GatherProvision(const Commands& c, std::string item, int32_t slot) {
+  const PetsProvisionStorageController& provision = c.PetsModuleCommands->GetProvisionStorageInfoProvider();
+  const GameItemsStack* held = (slot == 0 ? provision.GetFoodStack() : provision.GetWaterStack()).second;
+  if (held != nullptr && !held->IsEmpty()) return Skip("provision slot " + std::to_string(slot) + " is stocked");
+  return Gather(std::move(item), 3);
+}
+
+StepPlan StockProvision(const Commands& c, std::string item, int32_t slot) {
+  const int32_t from = InventoryOf(c).GetIndexOf(item);
+  if (from < 0) return Skip("no " + item + " held");
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.SetItemForProvision",
+                             {Number("stackIndex", slot), StorageArgument(Inventory), Number("fromStackIndex", from)});
+  command.Send = [slot, from](Commands& cmd) {
+    cmd.PetsModuleCommands.SetItemForProvision(slot, Inventory, from);
+    const auto [index, stack] = slot == 0 ? cmd.PetsModuleCommands->GetProvisionStorageInfoProvider().GetFoodStack()
+                                          : cmd.PetsModuleCommands->GetProvisionStorageInfoProvider().GetWaterStack();
+    return "provision slot " + std::to_string(index) + " holds " + std::to_string(stack == nullptr ? 0 : stack->Count);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan FeedOrWater(bool food) {
+  PlannedCommand command;
+  command.Text = CommandText(food ? "PetsModule.FeedPets" : "PetsModule.WaterPets", {});
+  command.Send = [food](Commands& cmd) {
+    if (food) cmd.PetsModuleCommands.FeedPets();
+    else cmd.PetsModuleCommands.WaterPets();
+    return ProvisionText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SpeedUpGrowth(const Commands& c) {
+  const int32_t pet = GrowingPet(c);
+  if (pet == 0) return Skip("no pet grows");
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.SpeedUpPetGrowth", {Number("petId", pet)});
+  command.Send = [pet](Commands& cmd) {
+    const int32_t cost = cmd.PetsModuleCommands->GetGrowthInfoProvider().GetGrowthSpeedUpCost(pet);
+    cmd.PetsModuleCommands.SpeedUpPetGrowth(pet);
+    const bool done = cmd.PetsModuleCommands->GetGrowthInfoProvider().CanRaisePetStage(pet);
+    return std::string(done ? "grown for " : "not paid: ") + std::to_string(cost) + " coins; " + CoinsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// The coins a growth's buy-out costs, so the road leaves the purse as it found it.
+StepPlan EarnGrowthCoins(const Commands& c) {
+  const int32_t pet = GrowingPet(c);
+  if (pet == 0) return Skip("no pet grows");
+  const int32_t cost = c.PetsModuleCommands->GetGrowthInfoProvider().GetGrowthSpeedUpCost(pet);
+  if (cost <= 0) return Skip("the growth costs nothing");
+  PlannedCommand command;
+  command.Text = CommandText("MoneyModule.AddMoney", {Number("amount", cost)});
+  command.Send = [cost](Commands& cmd) {
+    cmd.MoneyModuleCommands.AddMoney(static_cast<uint32_t>(cost));
+    return CoinsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Lets every pet go, so each session starts the road with an empty enclosure.
+StepPlan ReleaseFirstPet(const Commands& c) {
+  const PetsStoragesController& storages = c.PetsModuleCommands->GetPetsStoragesInfoProvider();
+  int32_t pet = 0;
+  for (PetStorageType type : PetsStoragesController::GetStorageTypes())
+    for (const PetStorageElement& element : *storages.GetStorage(type)->Elements)
+      if (pet == 0 && !element.IsEmpty()) pet = element.PetId;
+  if (pet == 0) return Skip("no pet left");
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.RemovePet", {Number("petId", pet)});
+  command.Send = [pet](Commands& cmd) {
+    cmd.PetsModuleCommands.RemovePet(pet);
+    return PetsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan RaiseGrownPet(const Commands& c) {
+  const int32_t pet = GrowingPet(c);
+  // Whether the growth is over is the command's to tell: its time may run ahead of the clock.
+  if (pet == 0) return Skip("no pet grows");
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.RaisePetStage", {Number("petId", pet)});
+  command.Send = [pet](Commands& cmd) {
+    cmd.PetsModuleCommands.RaisePetStage(pet);
+    const PetState* state = cmd.PetsModuleCommands->GetPetState(pet);
+    return std::string(state != nullptr && state->IsAdult() ? "an adult" : "still a baby") + " of level " +
+           std::to_string(state == nullptr ? 0 : state->Level);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan GuardAnAdult(const Commands& c) {
+  const PetsStorage& main = *c.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
+  int32_t index = -1;
+  for (int32_t i = 0; i < static_cast<int32_t>(main.Elements->size()) && index < 0; ++i) {
+    const PetState* pet = c.PetsModuleCommands->GetPetState((*main.Elements)[static_cast<size_t>(i)].PetId);
+    if (pet != nullptr && pet->IsAdult() && pet->Abilities && !pet->Abilities->empty()) index = i;
+  }
+  if (index < 0) return Skip("no adult with an ability in the main storage");
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.TryTransferPetElement",
+                             {Number("storageFrom", 0), Number("indexFrom", index), Number("storageTo", 1)});
+  command.Send = [index](Commands& cmd) {
+    cmd.PetsModuleCommands.TryTransferPetElement(0, index, 1);
+    const int32_t guarding =
+        cmd.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->GetFilledCount();
+    const size_t active = cmd.PetsModuleCommands->GetAbilitiesInfoProvider().GetActivePetsAbilities().size();
+    return std::to_string(guarding) + " on guard, " + std::to_string(active) + " abilities active";
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan SeeAbilities(const Commands& c) {
+  const PetState* pet = c.PetsModuleCommands->GetAbilitiesInfoProvider().GetPetWithUnseenAbilities();
+  if (pet == nullptr) return Skip("no ability unseen");
+  const int32_t id = pet->PetId;
+  PlannedCommand command;
+  command.Text = CommandText("PetsModule.MarkPetAbilitiesAsSeen", {Number("petId", id)});
+  command.Send = [id](Commands& cmd) {
+    const size_t count = cmd.PetsModuleCommands->GetPetState(id)->Abilities->size();
+    cmd.PetsModuleCommands.MarkPetAbilitiesAsSeen(id);
+    return "pet " + std::to_string(id) + " shows " + std::to_string(count) + " abilities";
+  };
+  return {std::move(command), {}};
+}
+
+// Looks after the pets: stocks and fills the enclosure's food and water, buys out the cub's
+// growth and raises it, takes in a grown lion that comes with an ability, sends it on guard,
+// looks at its abilities and lets both pets go.
+void AppendPetsCare(std::vector<ScriptStep>& script) {
+  const std::vector<ScriptStep> road = {
+      {"go home to the pets", [](const Commands& c) { return GoHome(c); }},
+      {"gather meat for the pets", [](const Commands& c) { return GatherProvision(c, "food_meat_fried", 0); }},
+      {"gather water for the pets", [](const Commands& c) { return GatherProvision(c, "food_water", 1); }},
+      {"put the meat in the food slot", [](const Commands& c) { return StockProvision(c, "food_meat_fried", 0); }},
+      {"put the water in the water slot", [](const Commands& c) { return StockProvision(c, "food_water", 1); }},
+      {"feed the pets", [](const Commands&) { return FeedOrWater(true); }},
+      {"water the pets", [](const Commands&) { return FeedOrWater(false); }},
+      {"earn the coins for the cub's growth", [](const Commands& c) { return EarnGrowthCoins(c); }},
+      {"buy out the cub's growth", [](const Commands& c) { return SpeedUpGrowth(c); }},
+      {"raise the grown cub", [](const Commands& c) { return RaiseGrownPet(c); }},
+      {"catch a grown lion", [](const Commands&) { return Gather("lion_adult", 1); }},
+      {"take the grown lion into the enclosure", [](const Commands& c) { return TakeInPet(c, "lion_adult"); }},
+      {"send a lion with an ability on guard", [](const Commands& c) { return GuardAnAdult(c); }},
+      {"look at the new abilities", [](const Commands& c) { return SeeAbilities(c); }},
+      {"let the first pet go", [](const Commands& c) { return ReleaseFirstPet(c); }},
+      {"let the second pet go", [](const Commands& c) { return ReleaseFirstPet(c); }},
+  };
+  for (const ScriptStep& step : road) script.push_back(step);
+}
+
 // --- the traders and the rewards for online time ------------------------------------------
 
 constexpr const char* BeachTrader = "beach_trader";
@@ -2296,6 +2468,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   AppendDiary(script);
   for (ScriptStep& step : NewsRoad()) script.push_back(std::move(step));
   AppendAdvertsAndCollectables(script);
+  AppendPetsCare(script);
   return script;
 }
 

@@ -62,6 +62,7 @@
 #include "logic/progression/ads_npc_module.h"
 #include "logic/progression/banners_module.h"
 #include "logic/progression/collectable_items_module.h"
+#include "logic/pets/pets_abilities_modifiers_module.h"
 #include "logic/pets/pets_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
@@ -321,6 +322,10 @@ class Commands final : public CommandFacadeBase {
   // HasAnyNewsToShow and IsRead through the arrow.
   CAIRN_FACADE_MEMBER(SystemNewsModule, Read, ReadAll);
 
+  // CommonModules.PetsAbilitiesModifiersModule, type hash -58828728: the active pet abilities as
+  // the modifiers their readers apply.
+  CAIRN_FACADE_MEMBER(PetsAbilitiesModifiersModule);
+
   // CommonModules.LoaderTipsModule, type hash -153440401.
   CAIRN_FACADE_MEMBER(LoaderTipsModule, GetRandomTip);
 
@@ -375,7 +380,9 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.PetsModule, type hash -838299096: the pets, storages, levels and enclosure
   // through the arrow.
-  CAIRN_FACADE_MEMBER(PetsModule, CreatePet, SwapPetsElements, TryTransferPetElement);
+  CAIRN_FACADE_MEMBER(PetsModule, CreatePet, RemovePet, RaisePetStage, ChangePetName, FeedPets, WaterPets,
+                      SetItemForProvision, SwapProvision, SwapPetsElements, TryTransferPetElement, SpeedUpPetGrowth,
+                      MarkPetAbilitiesAsSeen);
 
   // CommonModules.PermanentBuffsContainer, type hash -844147917: driven by the buffs module only.
   CAIRN_FACADE_MEMBER(PermanentBuffsContainer);

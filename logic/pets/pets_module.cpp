@@ -1,6 +1,8 @@
 #include "logic/pets/pets_module.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/events/logic_events.h"
 #include "logic/building/building_module.h"
@@ -34,15 +36,17 @@ std::shared_ptr<PetsModuleState> PetsModuleStateBuilder::GetDefaultState() {
 }
 
 PetsModule::PetsModule(std::shared_ptr<PetsModuleState> state, SharedLogicTime& time, const IDefinitions& definitions,
-                       EventManager& events, BuildingModule& building, LocationsGeneratorModule& locations,
+                       EventManager& events, SharedLogicRandom& random, LocationsGeneratorModule& locations,
+                       MoneyModule& money, BuildingModule& building, StoragesModule& itemStorages,
                        di::IServiceProvider& services, Logger<PetsModule> logger)
     : SerializableModuleBase(std::move(state)),
       time_(&time),
       definitions_(&definitions),
       events_(&events),
+      random_(&random),
       locations_(&locations),
+      money_(&money),
       constants_(TryConstants(definitions)),
-      abilities_(services),
       storages_(State(), events, definitions),
       levels_(State(), events, definitions),
       stats_(definitions, State()) {
@@ -53,15 +57,19 @@ PetsModule::PetsModule(std::shared_ptr<PetsModuleState> state, SharedLogicTime& 
   };
   levels_.PetLevelChanged = [this](PetState& pet) { CheckPetAbilities(pet); };
   parameters_ = std::make_unique<EnclosureParametersProvider>(State(), definitions, constants_, services);
+  provision_ = std::make_unique<PetsProvisionController>(State(), events, time, *parameters_, storages_);
+  provisionStorage_ =
+      std::make_unique<PetsProvisionStorageController>(State(), events, definitions, itemStorages, *provision_);
+  abilities_ = std::make_unique<PetsAbilitiesController>(events, definitions, random, State(), levels_);
+  growth_ = std::make_unique<PetsGrowthController>(State(), events, time, *parameters_, constants_);
   guard_ = std::make_unique<PetsGuardController>(State(), time, *parameters_, levels_, constants_, services,
                                                  std::move(logger));
   exhausted_ = HasLackOfProvision();
-  if (enclosure_->IsActive()) RefreshActiveAbilities(false);
-}
-
-bool PetsModule::HasLackOfProvision() const {
-  const Nullable<PetsProvisionState>& provision = State().Provision;
-  return !provision || provision->FoodSupply == 0 || provision->WaterSupply == 0;
+  if (enclosure_->IsActive())
+    abilities_->RefreshActiveAbilities(
+        pets_helper::GetPetsStates(
+            State(), storages_.GetPetsIdsInStorages(PetsModuleConstraints::GetActivatingAbilitiesStorages())),
+        false);
 }
 
 // ---- creating a pet ----
@@ -94,25 +102,24 @@ bool PetsModule::CreatePetFrom(const PetTemplate& pet) {
   }
   PetsModuleState& s = State();
   if (!s.AllPets) s.AllPets.emplace();
-  PetState created;
-  created.Type = pet.Type;
-  created.Stage = pet.Stage;
-  created.Gender = pet.Gender;
-  created.Rarity = pet.PetRarity();
-  created.Abilities.emplace();
-  created.ExhaustionStartTime = NO_EXHAUSTION;
-  created.PetId = GeneratePetId();
-  s.AllPets->push_back(std::move(created));
+  if (!s.Provision) s.Provision.emplace();
+  PetState fresh;
+  fresh.Type = pet.Type;
+  fresh.Stage = pet.Stage;
+  fresh.Gender = pet.Gender;
+  fresh.Rarity = pet.PetRarity();
+  fresh.Abilities.emplace();
+  fresh.ExhaustionStartTime = NO_EXHAUSTION;
+  fresh.PetId = GeneratePetId();
+  s.AllPets->push_back(std::move(fresh));
   const int32_t id = s.AllPets->back().PetId;
   levels_.SetPetLevel(s.AllPets->back(), pet.Level);
   const int64_t now = Now();
-  if (storages_.GetPetsCountInEnclosure() == 0) {
-    if (!s.Provision) s.Provision.emplace();
-    s.Provision->LastFoodUpdateTime = now;
-    s.Provision->LastWaterUpdateTime = now;
-  }
+  provision_->CheckSupplyTimeOnConsumers();  // consumption counts from the first pet's arrival
   storages_.AddPet(id);
-  if (HasLackOfProvision()) pets_helper::TryGetPet(s, id)->ExhaustionStartTime = now;
+  PetState& created = *pets_helper::TryGetPet(s, id);
+  growth_->TryStartPetGrowth(created);
+  if (HasLackOfProvision()) created.ExhaustionStartTime = now;
   events_->PushEvent(NewPetEvent{id});
   CheckExhaustion();
   return true;
@@ -195,29 +202,106 @@ bool PetsModule::IsGettingExperience(int32_t petId) const {
          storages_.PetIsInStorages(petId, PetsModuleConstraints::GetExperienceRaiseStorages());
 }
 
+// ---- the other commands ----
+
+void PetsModule::RemovePet(int32_t petId) {
+  const PetState* pet = pets_helper::TryGetPet(State(), petId);
+  if (pet == nullptr) return;
+  events_->PushEvent(ReleasePetEvent{petId, pet->Gender, pet->Level});
+  auto& all = *State().AllPets;
+  all.erase(std::find_if(all.begin(), all.end(), [&](const PetState& p) { return p.PetId == petId; }));
+  growth_->RemovePetGrowthData(petId);
+  guard_->TryStopPetGuard(petId);
+  storages_.RemovePet(petId);
+  RefreshActiveAbilities();
+}
+
+void PetsModule::RaisePetStage(int32_t petId) {
+  PetState* pet = pets_helper::TryGetPet(State(), petId);
+  if (pet == nullptr || !growth_->CanRaisePetStage(*pet)) return;
+  growth_->RaisePetStage(*pet);
+  levels_.SetPetLevel(*pet, 1);
+  events_->PushEvent(PetStageChanged{petId});
+  events_->PushEvent(PetStateChanged{petId});
+}
+
+void PetsModule::ChangePetName(int32_t petId, const std::string& name) {
+  PetState* pet = pets_helper::TryGetPet(State(), petId);
+  if (pet == nullptr || (pet->Name && *pet->Name == name)) return;
+  pet->Name = name;
+  events_->PushEvent(PetStateChanged{petId});
+}
+
+void PetsModule::FeedPets() {
+  if (!provisionStorage_->ApplyProvisionFromStorage(PetsProvisionType::Food,
+                                                    PetsProvisionStorageController::FOOD_STACK_INDEX))
+    return;
+  events_->PushEvent(FoodSupplyChanged{});
+  CheckExhaustion();
+}
+
+void PetsModule::WaterPets() {
+  if (!provisionStorage_->ApplyProvisionFromStorage(PetsProvisionType::Water,
+                                                    PetsProvisionStorageController::WATER_STACK_INDEX))
+    return;
+  events_->PushEvent(WaterSupplyChanged{});
+  CheckExhaustion();
+}
+
+void PetsModule::SetItemForProvision(int32_t stackIndex, int32_t storageId, int32_t fromStackIndex) {
+  provisionStorage_->SendItemInStorage(stackIndex, storageId, fromStackIndex);
+}
+
+void PetsModule::SwapProvision(int32_t indexFrom, int32_t indexTo) {
+  provisionStorage_->SwapProvisionInStorage(indexFrom, indexTo);
+}
+
+void PetsModule::SpeedUpPetGrowth(int32_t petId) {
+  const int32_t cost = growth_->GetGrowthSpeedUpCost(petId);
+  const bool paid = cost > 0 && money_->SpendMoney(static_cast<uint32_t>(cost));
+  if (paid) growth_->ProcessGrowthSpeedUp(petId);
+  events_->PushEvent(PetGrowthSpeedUpEvent{petId, paid});
+}
+
+void PetsModule::MarkPetAbilitiesAsSeen(int32_t petId) { abilities_->MarkAsSeen(petId); }
+
+std::string PetsModule::GenerateRandomName(int32_t petId) const {
+  const PetState* pet = pets_helper::TryGetPet(State(), petId);
+  if (pet == nullptr) return {};
+  std::vector<const PetsNickname*> fitting;
+  for (const PetsNickname* nickname : AllOrNone<PetsNickname>(*definitions_))
+    if ((nickname->PetType == PetType::Any || nickname->PetType == pet->Type) &&
+        (nickname->Gender == PetGender::Any || nickname->Gender == pet->Gender))
+      fitting.push_back(nickname);
+  if (fitting.empty()) return {};
+  return fitting[static_cast<size_t>(random_->Next(static_cast<int32_t>(fitting.size())))]->Id;
+}
+
 // ---- abilities, exhaustion, the enclosure ----
 
-void PetsModule::RefreshActiveAbilities(bool announce) {
+void PetsModule::RefreshActiveAbilities() {
   const List<int32_t> ids = storages_.GetPetsIdsInStorages(PetsModuleConstraints::GetActivatingAbilitiesStorages());
-  if (pets_abilities_standin::IPetsAbilities* abilities = abilities_.Value())
-    abilities->RefreshActiveAbilities(pets_helper::GetPetsStates(State(), ids));
-  if (announce) events_->PushEvent(PetsAbilitiesChanged{});
+  abilities_->RefreshActiveAbilities(pets_helper::GetPetsStates(State(), ids));
 }
 
 void PetsModule::CheckPetAbilities(PetState& pet) {
-  pets_abilities_standin::IPetsAbilities* abilities = abilities_.Value();
-  if (abilities == nullptr || !abilities->AddAbilities(pet)) return;
+  if (abilities_->CheckPetAbilities(pet) == 0) return;
   if (storages_.PetIsInStorages(pet.PetId, PetsModuleConstraints::GetActivatingAbilitiesStorages()))
     RefreshActiveAbilities();
 }
 
+void PetsModule::SetExhaustionOfAll(int64_t time) {
+  if (State().AllPets)
+    for (PetState& pet : *State().AllPets) pet.ExhaustionStartTime = time;
+}
+
 void PetsModule::CheckExhaustion() {
   const bool lack = HasLackOfProvision();
+  const int64_t now = Now();
+  growth_->HandleGrowthPause(lack, now);
   if (lack != exhausted_) {
-    const int64_t now = Now();
     guard_->CheckPauseTime(lack, now);
-    if (State().AllPets)
-      for (PetState& pet : *State().AllPets) pet.ExhaustionStartTime = lack ? now : NO_EXHAUSTION;
+    SetExhaustionOfAll(lack ? now : NO_EXHAUSTION);
     events_->PushEvent(EnclosureExhaustionEvent{});
     RefreshActiveAbilities();
   }
@@ -226,20 +310,39 @@ void PetsModule::CheckExhaustion() {
 
 void PetsModule::OnEnclosureActivityChanged() {
   parameters_->RefreshCurrentGrade();
+  provision_->UpdateSupplyByCapacity();
   CheckExhaustion();
 }
 
-bool PetsModule::NeedTick() const { return enclosure_->IsActive() && guard_->NeedProcessTick(); }
+bool PetsModule::NeedTick() const {
+  if (!enclosure_->IsActive()) return false;
+  return guard_->NeedProcessTick() || provision_->NeedUpdateProvision() || growth_->NeedToUpdateGrowthData();
+}
 
 void PetsModule::Tick() {
   if (guard_->NeedProcessTick()) guard_->ProcessTick();
+  if (provision_->NeedUpdateProvision()) provision_->UpdateProvision();
+  if (growth_->NeedToUpdateGrowthData()) growth_->UpdateGrowthData();
   CheckExhaustion();
 }
 
 void PetsModule::HandleSessionStart() {
   if (!enclosure_->IsActive()) return;
   RefreshActiveAbilities();
+  const int64_t foodEnd = provision_->GetSupplyEndTime(PetsProvisionType::Food);
+  const int64_t waterEnd = provision_->GetSupplyEndTime(PetsProvisionType::Water);
+  provision_->UpdateProvision();
+  const bool lack = HasLackOfProvision();
+  if (lack) {
+    const int64_t t = std::min(foodEnd, waterEnd);
+    growth_->HandleGrowthPause(true, t);
+    guard_->CheckPauseTime(true, t);
+    if (!exhausted_) SetExhaustionOfAll(t);
+  }
+  exhausted_ = lack;
+  RefreshActiveAbilities();
   parameters_->RefreshCurrentGrade();
+  provision_->UpdateSupplyByCapacity();
 }
 
 }  // namespace cairn

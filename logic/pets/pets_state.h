@@ -159,6 +159,26 @@ struct TransferPetToStorageFailEvent {
   FailedPetTransferReason Reason = FailedPetTransferReason::NotAdult;
   CAIRN_EVENT(TransferPetToStorageFailEvent, "CommonModules");
 };
+struct ReleasePetEvent {
+  int32_t PetId = 0;
+  PetGender Sex = PetGender::Any;
+  int32_t Level = 0;
+  CAIRN_EVENT(ReleasePetEvent, "CommonModules");
+};
+struct PetStageChanged {
+  int32_t PetId = 0;
+  CAIRN_EVENT(PetStageChanged, "CommonModules");
+};
+struct NewPetAbilityEvent {
+  int32_t PetId = 0;
+  CAIRN_EVENT(NewPetAbilityEvent, "CommonModules");
+};
+// Result is true only when the speed-up was paid and applied.
+struct PetGrowthSpeedUpEvent {
+  int32_t PetId = 0;
+  bool Result = false;
+  CAIRN_EVENT(PetGrowthSpeedUpEvent, "CommonModules");
+};
 struct TakePetFailEvent {
   FailedPetTakingReason Reason = FailedPetTakingReason::StorageIsFilled;
   CAIRN_EVENT(TakePetFailEvent, "CommonModules");

@@ -121,10 +121,11 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The fight after the island road: two blows, the after-attack effects, a bite, a rest and the
   // kill's experience. Then the quest, travel, shop, item-use, achievement and pets roads
   // (measured), the broken well's repair (two gathers, two hand-ins, the completion) and the
-  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer) and the traders' road,
-  // and last the advert NPC opened and watched and a sea star picked up on the island generated
-  // for it and cleared again.
-  EXPECT_EQ(first.Result.Accepted, 180);
+  // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer), the traders' road, the pets' care
+  // (meat and water gathered, stocked, fed and watered, the cub's growth paid and raised, a grown lion taken in and sent on guard, its
+  // abilities seen, both pets let go), the diary chapter's reward, and last the advert NPC opened and watched and a
+  // sea star picked up on the island generated for it and cleared again.
+  EXPECT_EQ(first.Result.Accepted, 195);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -238,11 +239,12 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // time ticks for the first time.
   // The shore region stays open and the well repaired (measured). Whether the island's spawn trigger may fire again and
   // its wave is due depends on the time the first run took: the trigger, the wave and its kill.
-  // The pet enclosure stands too, so its kit and its building are skipped; the resources trader's
+  // The pet enclosure stands too, so its kit and its building are skipped, and the pets'
+  // provision is stocked (its gathers and stocking skip); the resources trader's
   // good is bought already and the rewards for online time are taken: the talk, the fiber
   // gathered and used up and the online time stored run. The advert NPC has a watch left.
-  EXPECT_GE(second.Result.Accepted, 164 - 3);
-  EXPECT_LE(second.Result.Accepted, 164);
+  EXPECT_GE(second.Result.Accepted, 176 - 3);
+  EXPECT_LE(second.Result.Accepted, 176);
   // The first run's day ended with a death, which took every buff: the session starts with none,
   // and the poison comes in until the regeneration pushes it out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -272,7 +274,7 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
   // Most commands of the script change the inventory; the rest (purchases with coins, rolls, mail,
   // looks, regions, wear, island steps, ticks, bench look-ups, quests, travel, the shop's screens and
   // offers) deliver nothing to it. Measured on a new game.
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 79);
+  EXPECT_EQ(run.Result.InventoryChangesHeard, 85);
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -319,9 +321,9 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // stays repaired, so its road's five steps skip; the traders' road finds its good bought, its
       // rewards taken and no death to buy back from. The hunter's stage waiting is collected and no
       // premium reward is due yet; the enclosure stands (its kit and building skip, and a cub may be
-      // left to let go). The game is younger than a day: no news is shown yet.
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 1) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6 + 1) << "run " << i << "\n" << run.Out;
+      // left to let go); the pets' care is at home already and finds its provision stocked. The game is younger than a day: no news is shown yet.
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 5 + 1) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6 + 5 + 1) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
@@ -567,10 +569,11 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // clearing (the island it would work on has no objects yet). On the crafting road: the
   // gathers, the craft, the three bench look-ups, the speed-up, the take-outs and the tick. On the
   // home base road the three gathers (the shore region stands open; the cell stays free). On the
-  // pets road the cub's gather, the swap and the guard (the enclosure stands). The first mail
+  // pets road the cub's gather, the swap and the guard (the enclosure stands); on the pets' care
+  // the feeding, the watering and the grown lion's gather (the provision is stocked, no pet is left). The first mail
   // taken is the diary chapter's reward, which the first run left in the mail. Last the advert
   // NPC's opening and watch and the island's generation and clearing.
-  EXPECT_EQ(run.Result.Refused, 95) << run.Out;  // measured
+  EXPECT_EQ(run.Result.Refused, 98) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

@@ -146,11 +146,10 @@ constexpr Member kMembers[] = {
 const std::set<std::string_view> kNotBuiltYet = {
     "CommonModules.DailyQuestsModule",
     "CommonModules.DailyRewardsModule",
-    "CommonModules.PetsAbilitiesModifiersModule",
 };
 
 // Commands of members that are built in part, and how many of them are still to come.
-const std::map<std::string_view, int> kCommandsNotBuiltYet = {{"CommonModules.PetsModule", 9}};
+const std::map<std::string_view, int> kCommandsNotBuiltYet = {};
 
 // Direct calls of the table that are not made on purpose: the storage names' session start
 // changed saved state outside any command, so it runs as a session-start handler instead.
