@@ -19,6 +19,7 @@
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/diary_module.h"
 #include "logic/progression/ads_npc_module.h"
+#include "logic/progression/daily_rewards_module.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/pets/pets_library.h"
 #include "logic/progression/progression_definition_types.h"
@@ -56,6 +57,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckExperienceDefinitions(definitions);
   CheckQuestDefinitions(definitions);
   CheckAdsNpcDefinitions(definitions);
+  CheckDailyDefinitions(definitions);
   CheckAchievementDefinitions(definitions);
   CheckDiaryDefinitions(definitions);
   CheckShopDefinitions(definitions);

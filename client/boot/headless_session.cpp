@@ -2417,6 +2417,89 @@ void AppendAdvertsAndCollectables(std::vector<ScriptStep>& script) {
   for (const ScriptStep& step : road) script.push_back(step);
 }
 
+// --- the daily road ------------------------------------------------------------------------------
+
+std::string MarathonText(const Commands& c) {
+  const auto& daily = c.DailyQuestsModuleCommands;
+  return "marathon " + std::to_string(daily->GetCurrentMarathonPoints()) + "/" +
+         std::to_string(daily->GetMaxDailyMarathonProgress()) + ", " + std::to_string(daily->GetActiveQuests().size()) +
+         " active";
+}
+
+StepPlan RenewDailyQuests(const Commands& c) {
+  if (!c.DailyQuestsModuleCommands->NeedRenew()) return Skip("the daily quests are fresh: " + MarathonText(c));
+  PlannedCommand command;
+  command.Text = CommandText("DailyQuestsModule.Validate", {});
+  command.Send = [](Commands& cmd) {
+    cmd.DailyQuestsModuleCommands.Validate();
+    return MarathonText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// The first active daily quest that is done and not yet claimed.
+const QuestConfig* ClaimableDailyQuest(const Commands& c) {
+  for (const QuestConfig* quest : c.DailyQuestsModuleCommands->GetActiveQuests())
+    if (c.QuestModuleCommands->CanCollectReward(quest->Id)) return quest;
+  return nullptr;
+}
+
+StepPlan ClaimDailyQuest(const Commands& c) {
+  const QuestConfig* quest = ClaimableDailyQuest(c);
+  if (quest == nullptr) return Skip("no daily quest is done: " + MarathonText(c));
+  const std::string id = quest->Id;
+  PlannedCommand command;
+  command.Text = CommandText("DailyQuestsModule.CompleteQuest", {Text("questId", id)});
+  command.Send = [id](Commands& cmd) {
+    cmd.DailyQuestsModuleCommands.CompleteQuest(id);
+    return MarathonText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeMarathonReward(const Commands& c) {
+  const auto& daily = c.DailyQuestsModuleCommands;
+  bool due = false;
+  for (const auto& entry : daily->GetDailyQuestsRewards())
+    if (entry.Key <= daily->GetCurrentMarathonPoints() && daily->CanTakeReward(entry.Key)) due = true;
+  if (!due) return Skip("no marathon threshold is due: " + MarathonText(c));
+  PlannedCommand command;
+  command.Text = CommandText("DailyQuestsModule.TryTakeRewards", {});
+  command.Send = [](Commands& cmd) {
+    cmd.DailyQuestsModuleCommands.TryTakeRewards();
+    return "threshold " + std::to_string(cmd.DailyQuestsModuleCommands->GetLastTakenRewardPoints()) + " taken; " +
+           MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeDailyReward(const Commands& c) {
+  const auto& rewards = c.DailyRewardsModuleCommands;
+  if (!rewards->CanGetReward()) {
+    return Skip("day " + std::to_string(rewards->GetLastRewardDay()) + " was taken; the next in " +
+                std::to_string(static_cast<int64_t>(rewards->GetTimeToRenew()) / 1000) + " s");
+  }
+  PlannedCommand command;
+  command.Text = CommandText("DailyRewardsModule.ApplyRewardForCurrentDay", {});
+  const int32_t day = rewards->GetNextRewardDay();
+  command.Send = [day](Commands& cmd) {
+    cmd.DailyRewardsModuleCommands.ApplyRewardForCurrentDay();
+    return "day " + std::to_string(day) + " taken; " + MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Renews the daily quests when due, claims a done daily quest, takes a marathon threshold and
+// the day's login reward; a run on the next day of logic time takes the next day.
+std::vector<ScriptStep> DailyRoad() {
+  return {
+      {"renew the daily quests", [](const Commands& c) { return RenewDailyQuests(c); }},
+      {"claim a done daily quest", [](const Commands& c) { return ClaimDailyQuest(c); }},
+      {"take a marathon threshold", [](const Commands& c) { return TakeMarathonReward(c); }},
+      {"take the day's login reward", [](const Commands& c) { return TakeDailyReward(c); }},
+  };
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2469,6 +2552,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   for (ScriptStep& step : NewsRoad()) script.push_back(std::move(step));
   AppendAdvertsAndCollectables(script);
   AppendPetsCare(script);
+  for (ScriptStep& step : DailyRoad()) script.push_back(std::move(step));
   return script;
 }
 

@@ -63,6 +63,8 @@
 #include "logic/progression/banners_module.h"
 #include "logic/progression/collectable_items_module.h"
 #include "logic/pets/pets_abilities_modifiers_module.h"
+#include "logic/progression/daily_quests_module.h"
+#include "logic/progression/daily_rewards_module.h"
 #include "logic/pets/pets_module.h"
 #include "logic/progression/fake_interaction_module.h"
 #include "logic/progression/false_random_module.h"
@@ -283,6 +285,11 @@ class Commands final : public CommandFacadeBase {
   CAIRN_FACADE_MEMBER(ExternalOfferModule, MarkPurchased, RegisterOfferShopResource, ClaimOffer,
                       ClearOfferShopResources);
 
+  // CommonModules.DailyQuestsModule, type hash 417144380: the marathon, the active quests and the
+  // 3-point slot through the arrow.
+  CAIRN_FACADE_MEMBER(DailyQuestsModule, ClearAdsMark, CompleteQuest, ResetSkipPoints, Validate, TryTakeRewards,
+                      TryResetQuest, FullReset);
+
   // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
   // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.
   CAIRN_FACADE_MEMBER(StoragesNamesModule, SetNameToStorage);
@@ -297,6 +304,10 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.StatsTickModule, type hash 350548736: NeedTick through the arrow.
   CAIRN_FACADE_MEMBER(StatsTickModule, ProcessTicks);
+
+  // CommonModules.DailyRewardsModule, type hash 323229865: the calendar's reads and triggers through
+  // the arrow.
+  CAIRN_FACADE_MEMBER(DailyRewardsModule, ApplyRewardForCurrentDay);
 
   // CommonModules.TemporaryStatsResolver, type hash 316760734.
   CAIRN_FACADE_MEMBER(TemporaryStatsResolver, ChangeTemporaryStat);

@@ -4,6 +4,7 @@
 #include "logic/progression/diary_state.h"
 #include "logic/progression/ads_npc_module.h"
 #include "logic/progression/banners_module.h"
+#include "logic/progression/daily_rewards_module.h"
 #include "logic/progression/hud_notification.h"
 #include "logic/progression/loader_tips_module.h"
 #include "logic/progression/phrases_module.h"
@@ -21,6 +22,8 @@ void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<QuestItemDef>();
   catalogue.Register<QuestConstants>();
   catalogue.Register<DailyQuestsReward>();
+  catalogue.Register<DailyReward>();
+  catalogue.Register<DailyRewardTrigger>();
   catalogue.Register<QuestTraderQuests>();
   catalogue.Register<PushPriority>();
   catalogue.Register<PushNotificationsSettings>();

@@ -21,6 +21,8 @@
 #include "logic/progression/ads_npc_module.h"
 #include "logic/progression/banners_module.h"
 #include "logic/progression/collectable_items_module.h"
+#include "logic/progression/daily_quests_module.h"
+#include "logic/progression/daily_rewards_module.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/locations/spawn_trigger_module.h"
 #include "logic/progression/fake_interaction_module.h"
@@ -46,6 +48,8 @@ void RegisterProgressionModules(GameModules modules) {
       .Add<QuestItemsModule>()
       .Add<TutorialQuestModule>()
       .Add<WeeklyQuestsModule>()
+      .Add<DailyQuestsModule>()
+      .Add<DailyRewardsModule>()
       .Add<QuestTraderModule>()
       .Add<AchievementModule>()
       .Add<AddMobModule>()

@@ -1,7 +1,7 @@
 #pragma once
-// What the statistics, quests and weekly quests need of modules not built yet: the travel state
-// of the global map and the daily quests' renew time. Each is resolved on first use; a question
-// only the travel or the daily quests can answer fails the command instead of guessing.
+// What the statistics and quests need of a module not built yet: the travel state of the global
+// map. It is resolved on first use; a question only the travel can answer fails the command
+// instead of guessing.
 
 #include <cstdint>
 #include <optional>
@@ -17,13 +17,6 @@ class IGlobalMapTravelState {
   virtual bool GetIsTravel() const = 0;
   // The location travelled to or stayed at; none for no location.
   virtual std::optional<std::string> GetToTravel() const = 0;
-};
-
-class IDailyQuestsRenewTime {
- public:
-  virtual ~IDailyQuestsRenewTime() = default;
-  // The daily quests' last renew time plus one day.
-  virtual SharedLogicTimeStamp GetRenewTime() const = 0;
 };
 
 }  // namespace cairn::progression_standin

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/events/event_errors.h"
+#include "logic/progression/daily_quests_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/quest_state.h"
 
@@ -11,7 +12,7 @@ namespace cairn {
 
 WeeklyQuestsModule::WeeklyQuestsModule(std::shared_ptr<WeeklyQuestsModuleState> state, const IDefinitions& definitions,
                                        SharedLogicTime& time, QuestModule& quests,
-                                       di::LazyDependency<progression_standin::IDailyQuestsRenewTime> daily)
+                                       di::LazyDependency<DailyQuestsModule> daily)
     : SerializableModuleBase(std::move(state)), time_(&time), quests_(&quests), daily_(std::move(daily)) {
   for (const QuestConfig* quest : AllQuestConfigs(definitions)) {
     if (quest->QuestType != QuestType::Weekly) continue;
@@ -25,7 +26,7 @@ SharedLogicTimeStamp WeeklyQuestsModule::GetRenewTime(QuestType type) const {
   switch (type) {
     case QuestType::Weekly: return State().StartWeeklyQuestTimeStamp.Value + kWeek;
     case QuestType::Daily: {
-      const progression_standin::IDailyQuestsRenewTime* daily = daily_.Value();
+      const DailyQuestsModule* daily = daily_.Value();
       if (daily == nullptr) throw std::logic_error("no daily quests module is registered to answer its renew time");
       return daily->GetRenewTime();
     }

@@ -17,7 +17,7 @@
 #include "core/records/record.h"
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
-#include "logic/progression/progression_standins.h"
+#include "logic/progression/daily_quests_module.h"
 #include "logic/progression/quest_defs.h"
 #include "logic/survival/module_drivers.h"
 
@@ -37,14 +37,14 @@ class WeeklyQuestsModule final : public SerializableModuleBase<WeeklyQuestsModul
   CAIRN_MODULE(WeeklyQuestsModule, "CommonModules.WeeklyQuestsModule");
   using CairnInterfaces = di::Interfaces<ISessionStartHandler>;
   using CairnInject = di::Inject<std::shared_ptr<WeeklyQuestsModuleState>, const IDefinitions&, SharedLogicTime&,
-                                 QuestModule&, di::LazyDependency<progression_standin::IDailyQuestsRenewTime>>;
+                                 QuestModule&, di::LazyDependency<DailyQuestsModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ValidateTemporaryQuests));
 
   static constexpr int64_t kWeek = 604800000;
 
   WeeklyQuestsModule(std::shared_ptr<WeeklyQuestsModuleState> state, const IDefinitions& definitions,
                      SharedLogicTime& time, QuestModule& quests,
-                     di::LazyDependency<progression_standin::IDailyQuestsRenewTime> daily);
+                     di::LazyDependency<DailyQuestsModule> daily);
 
   // Command: when the period is over, pays what was done and starts the next period.
   void ValidateTemporaryQuests();
@@ -64,7 +64,7 @@ class WeeklyQuestsModule final : public SerializableModuleBase<WeeklyQuestsModul
 
   SharedLogicTime* time_;
   QuestModule* quests_;
-  di::LazyDependency<progression_standin::IDailyQuestsRenewTime> daily_;
+  di::LazyDependency<DailyQuestsModule> daily_;
   std::vector<const QuestConfig*> weekly_;  // main quests last
   std::string mainQuest_;
 };

@@ -54,7 +54,7 @@ namespace {
   X(PeriodBuffContainer) X(SpawnTriggerModule) X(RewardCollectModule) X(FakeInteractionModule)                \
   X(EnergyModule) X(AchievementModule) X(AddMobModule) X(ShopModule) X(FirstPurchaseRewardModule)             \
   X(DeathTradeInvitationModule) X(PhrasesModule) X(SessionStartSystemModule) X(ItemsAbilitiesModule)          \
-  X(PremiumModule) X(WorkBenchesModule) X(DiaryModule) X(WipeCheckModule) X(SystemNewsModule) X(AdsNpcModule) X(BannersModule) X(CollectableItemsModule) X(PetsAbilitiesModifiersModule) X(FalseRandomModule) X(ExperienceModule) X(GlobalMapTravelModule)     \
+  X(PremiumModule) X(WorkBenchesModule) X(DiaryModule) X(WipeCheckModule) X(SystemNewsModule) X(AdsNpcModule) X(BannersModule) X(CollectableItemsModule) X(PetsAbilitiesModifiersModule) X(DailyQuestsModule) X(DailyRewardsModule) X(FalseRandomModule) X(ExperienceModule) X(GlobalMapTravelModule)     \
   X(CustomizationModule) X(QuestItemsModule) X(EquipmentModule) X(DialogueModule) X(DamagePreProcessorModule) \
   X(BrokenFactoriesModule) X(AttackPostProcessModule) X(DecorAbilitiesModule)                                 \
   X(DefinitionsChangesHandlerModule) X(PlayerPermanentBuffsStatsTrackerModule) X(SpecialOfferModule)          \

@@ -124,8 +124,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // lantern placed and taken back (gathered, placed, removed, used up), then the day's end (a tattoo, a death by hunger at home and its offer), the traders' road, the pets' care
   // (meat and water gathered, stocked, fed and watered, the cub's growth paid and raised, a grown lion taken in and sent on guard, its
   // abilities seen, both pets let go), the diary chapter's reward, and last the advert NPC opened and watched and a
-  // sea star picked up on the island generated for it and cleared again.
-  EXPECT_EQ(first.Result.Accepted, 195);
+  // sea star picked up on the island generated for it and cleared again, and the daily road (a daily quest renewed and claimed,
+  // its marathon threshold and the day's login reward taken).
+  EXPECT_EQ(first.Result.Accepted, 198);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -231,7 +232,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (61 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (63 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -243,8 +244,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // provision is stocked (its gathers and stocking skip); the resources trader's
   // good is bought already and the rewards for online time are taken: the talk, the fiber
   // gathered and used up and the online time stored run. The advert NPC has a watch left.
-  EXPECT_GE(second.Result.Accepted, 176 - 3);
-  EXPECT_LE(second.Result.Accepted, 176);
+  EXPECT_GE(second.Result.Accepted, 178 - 3);
+  EXPECT_LE(second.Result.Accepted, 178);
   // The first run's day ended with a death, which took every buff: the session starts with none,
   // and the poison comes in until the regeneration pushes it out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -550,6 +551,44 @@ TEST_F(HeadlessSessionTest, TheNextDaysRunTakesThePremiumRewardAndReadsTheNews) 
       << next.Out;
 }
 
+// The daily road on three runs of logic time: on the first day a daily quest is claimed, its
+// marathon threshold and the first login day taken; at the next UTC midnight exactly the login
+// day and the daily quests are still locked; at 01:00 the quests renew and the second login day
+// is paid.
+TEST_F(HeadlessSessionTest, TheDailyRoadRenewsAtOneOClockAndTakesTheNextLoginDayAfterMidnight) {
+  constexpr int64_t kMidnight = 1'798'761'600'000;  // 2027-01-01 00:00 UTC
+  constexpr int64_t kDay = 86'400'000;
+  constexpr int64_t kHour = 3'600'000;
+  auto timer = std::make_shared<ManualTimer>(kMidnight + 10 * kHour);
+  options.Timer = timer;
+  const Played first = Play();
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Out << first.Err;
+  for (const char* line : {"DailyQuestsModule.CompleteQuest(questId: \"daily_stone\") -> Success (marathon 1/150",
+                           "DailyQuestsModule.TryTakeRewards() -> Success (threshold 1 taken; ",
+                           "DailyRewardsModule.ApplyRewardForCurrentDay() -> Success (day 1 taken; "}) {
+    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
+  }
+
+  timer->Now = kMidnight + kDay;
+  const Played second = Play();
+  ASSERT_EQ(second.Result.ExitCode, 0) << second.Out << second.Err;
+  for (const char* line : {"take the day's login reward: skipped, day 1 was taken; the next in 0 s",
+                           "renew the daily quests: skipped, the daily quests are fresh: marathon 1/150"}) {
+    EXPECT_NE(second.Out.find(line), std::string::npos) << line << "\n" << second.Out;
+  }
+
+  timer->Now = kMidnight + kDay + kHour;
+  const Played third = Play();
+  ASSERT_EQ(third.Result.ExitCode, 0) << third.Out << third.Err;
+  EXPECT_NE(third.Out.find("DailyRewardsModule.ApplyRewardForCurrentDay() -> Success (day 2 taken; "), std::string::npos)
+      << third.Out;
+  auto core = CoreOnSave();
+  EXPECT_EQ(core->Get<DailyQuestsModule>()->GetRenewTime(), kMidnight + 2 * kDay + kHour);
+  EXPECT_EQ(core->Get<DailyRewardsModule>()->GetLastRewardDay(), 2);
+  EXPECT_EQ(static_cast<DailyRewardsState&>(core->Get<DailyRewardsModule>()->ModuleState()).NextRewardTimeStamp,
+            kMidnight + 2 * kDay);
+}
+
 // A clock behind the save's last command: the core refuses each command before running it, so
 // the game stays as it was, every refusal is printed with its code, and the run still ends well.
 TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
@@ -572,8 +611,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // pets road the cub's gather, the swap and the guard (the enclosure stands); on the pets' care
   // the feeding, the watering and the grown lion's gather (the provision is stocked, no pet is left). The first mail
   // taken is the diary chapter's reward, which the first run left in the mail. Last the advert
-  // NPC's opening and watch and the island's generation and clearing.
-  EXPECT_EQ(run.Result.Refused, 98) << run.Out;  // measured
+  // NPC's opening and watch and the island's generation and clearing; on the daily
+  // road the claim of the daily quest the first run left done.
+  EXPECT_EQ(run.Result.Refused, 99) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "

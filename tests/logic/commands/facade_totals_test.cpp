@@ -143,10 +143,7 @@ constexpr Member kMembers[] = {
 
 // Members of the table that the facade does not have yet. Each leaves this list when its module
 // is built; the list is empty when the facade is whole.
-const std::set<std::string_view> kNotBuiltYet = {
-    "CommonModules.DailyQuestsModule",
-    "CommonModules.DailyRewardsModule",
-};
+const std::set<std::string_view> kNotBuiltYet = {};
 
 // Commands of members that are built in part, and how many of them are still to come.
 const std::map<std::string_view, int> kCommandsNotBuiltYet = {};

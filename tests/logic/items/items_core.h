@@ -70,11 +70,10 @@ struct DriverName {
 // The game's tickables and session-start handlers by full name (the storage names, mail,
 // equipment, item abilities, drop, experience boost, experience, health, location generator,
 // work bench, recipe category, energy, hunger and thirst, stamina, buffs, permanent-buff tracker,
-// shop, premium, special offer, weekly quest, missing-items check, premium rewards, rate-us, pets,
-// reward for online time and diary modules are real), each with what it answers.
-inline constexpr std::array<DriverName, 1> kDriverNames = {{
-    {"CommonModules.DailyQuestsModule", true, TickMode::All, false, true},
-}};
+// shop, premium, special offer, weekly quest, daily quest, missing-items check, premium rewards, rate-us, pets,
+// reward for online time and diary modules are real), each with what it answers. Every driver of
+// the game is real now: the list is empty.
+inline constexpr std::array<DriverName, 0> kDriverNames = {};
 
 template <size_t I>
 using NamedInterfaces = std::conditional_t<

@@ -66,7 +66,8 @@ TEST(WeeklyQuests, TheFirstCheckStartsAPeriodOfAWeek) {
   EXPECT_EQ(weekly.GetRenewTime(QuestType::Weekly).Value, start + WeeklyQuestsModule::kWeek);
   EXPECT_FALSE(WeeklyQuestsModule::IsTemporaryQuestType(QuestType::Endless));
   EXPECT_THROW(weekly.GetTimeToRenew(QuestType::Endless), NotImplementedError);
-  core.World().DailyRenew = core.c.Timer->Now + 5;
+  static_cast<DailyQuestsModuleState&>(core.c.Get<DailyQuestsModule>()->ModuleState()).LastRenewTimestamp =
+      core.c.Timer->Now + 5 - DailyQuestsModule::kDay;
   EXPECT_EQ(weekly.GetTimeToRenew(QuestType::Daily).Value, 5) << "outside a command: the timer's time";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A logic core over the game's modules for the statistics and quest tests: the items tests'
 // records (stone, fiber, sand, rope, coins among them), the test quests below and fakes for the
-// modules not built yet (built counts, travel, the daily renew time, experience).
+// modules not built yet (built counts, travel, experience).
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "logic/commerce/money_module.h"
 #include "core/hashing/string_hash.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
+#include "logic/progression/daily_quests_module.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/building/building_counts.h"
 #include "logic/progression/progression_standins.h"
@@ -34,7 +35,6 @@ struct FakeWorldLog {
   int32_t Built = 0;  // the built count of every building kind
   bool Travelling = false;
   std::optional<std::string> At;  // the location travelled to or stayed at
-  int64_t DailyRenew = 0;
   std::vector<int32_t> Exp;  // experience given, in order
 };
 
@@ -77,19 +77,15 @@ class FakeWorldLogInstaller final : public IServiceInstaller {
   }
 };
 
-class FakeProgressionWorld final : public ISharedModule,
-                                   public progression_standin::IGlobalMapTravelState,
-                                   public progression_standin::IDailyQuestsRenewTime {
+class FakeProgressionWorld final : public ISharedModule, public progression_standin::IGlobalMapTravelState {
  public:
   CAIRN_MODULE(FakeProgressionWorld, "Tests.Progression.FakeProgressionWorld");
-  using CairnInterfaces = di::Interfaces<progression_standin::IGlobalMapTravelState,
-                                         progression_standin::IDailyQuestsRenewTime>;
+  using CairnInterfaces = di::Interfaces<progression_standin::IGlobalMapTravelState>;
   using CairnInject = di::Inject<FakeWorldLog&>;
   explicit FakeProgressionWorld(FakeWorldLog& log) : log_(&log) {}
 
   bool GetIsTravel() const override { return log_->Travelling; }
   std::optional<std::string> GetToTravel() const override { return log_->At; }
-  SharedLogicTimeStamp GetRenewTime() const override { return log_->DailyRenew; }
 
  private:
   FakeWorldLog* log_;
@@ -115,6 +111,7 @@ struct QuestRow {
   int32_t Money = 10;
   std::string PremiumReward = "{}";
   int32_t PremiumExp = 0;
+  uint32_t Points = 0;  // the marathon points of a daily quest
 };
 
 inline std::string QuestRecord(const QuestRow& q) {
@@ -125,7 +122,7 @@ inline std::string QuestRecord(const QuestRow& q) {
          ",\"questRewardMoneyPremium\":0,\"autoReward\":" + flag(q.AutoReward) + ",\"questType\":" + Text(q.Type) +
          ",\"isMainQuest\":" + flag(q.Main) + ",\"isTutorialQuest\":" + flag(q.Tutorial) +
          ",\"questCategory\":0,\"overrideIcon\":" + Text("") +
-         ",\"marathonProgressPoints\":0,\"isQuestTraderQuest\":false,\"tipsShownOnLocations\":[\"isle\"]}";
+         ",\"marathonProgressPoints\":" + std::to_string(q.Points) + ",\"isQuestTraderQuest\":false,\"tipsShownOnLocations\":[\"isle\"]}";
 }
 
 inline std::string ConditionRecord(const std::string& quest, int action, const std::vector<std::string>& ids,

@@ -83,7 +83,8 @@ bool IsRealModule(const std::string& name) {
          name == "CommonModules.PremiumModule" || name == "CommonModules.SpecialOfferModule" ||
          name == "CommonModules.MissingItemsCheckModule" ||
          name == "CommonModules.PremiumRewardsModule.PremiumRewardsModule" || name == "CommonModules.RateUsModule" ||
-         name == "CommonModules.PetsModule" || name == "CommonModules.DiaryModule";
+         name == "CommonModules.PetsModule" || name == "CommonModules.DiaryModule" ||
+         name == "CommonModules.DailyQuestsModule";
 }
 
 Names StandInsOnly(Names names) {
