@@ -34,28 +34,30 @@ namespace {
 
 // The facade members the bot plays, one a line, in the facade's order: a new member of the
 // facade joins here (the soak test fails, naming it, until it does).
-#define CAIRN_SOAK_MEMBERS(X)                                                                                \
-  X(StatisticModule) X(ItemsTradeModule) X(ResourcesSpendModule) X(NoTemporaryStatsResolver)                  \
+#define CAIRN_SOAK_MEMBERS(X)                                                                                 \
+  X(StatisticModule) X(ItemsTradeModule) X(ResourcesSpendModule) X(BannersModule) X(NoTemporaryStatsResolver) \
   X(PlayerAttackModule) X(RevivalTraderModule) X(SpecialOfferTriggersModule) X(LocationResourcesModule)       \
-  X(ItemsInitModule) X(QuestModule) X(TutorialQuestModule) X(PlayerDamageReceiveModule) X(ItemsUsingModule)   \
-  X(MoneyModule) X(RecipesModule) X(NotControlledDropProvider) X(MotorcycleModule) X(LocationObjectsModule)   \
-  X(WeeklyQuestsModule) X(PlayerHealthModule) X(PlayerStatModule) X(IslandObjectsInteractionResolverModule)   \
+  X(ItemsInitModule) X(CollectableItemsModule) X(QuestModule) X(TutorialQuestModule)                          \
+  X(PlayerDamageReceiveModule) X(ItemsUsingModule) X(MoneyModule) X(RecipesModule)                            \
+  X(NotControlledDropProvider) X(MotorcycleModule) X(LocationObjectsModule) X(WeeklyQuestsModule)             \
+  X(PlayerHealthModule) X(PlayerStatModule) X(IslandObjectsInteractionResolverModule)                         \
   X(StoragesSortingModule) X(GlobalMapRegionModule) X(StatBonusModule) X(ResourcesTraderModule) X(DropModule) \
   X(ShopRotationModule) X(ExpBoostModule) X(UniqueTradeModule) X(IslandMapsModule) X(TickModulesAggregator)   \
   X(PlayerStaminaModule) X(DefaultStatsModule) X(CommandsHistoryModule) X(PremiumRewardsModule)               \
-  X(BuildingModule) X(MissingItemsCheckModule) X(ExternalOfferModule) X(StoragesNamesModule)                  \
-  X(RewardForOnlineModule) X(MailStorageModule) X(StatsTickModule) X(TemporaryStatsResolver)                  \
-  X(AfterAttackProcessModule) X(PlayerInventoryModule) X(DamagePostProcessorModule)                           \
-  X(DecorAbilitiesModuleBuffHandler) X(TimeOfDayModule) X(LootBoxModuleSystem) X(LoaderTipsModule)             \
-  X(BuffsModule) X(StoragesModule) X(RateUsModule) X(DropModuleHelper) X(HistoryDataProviderModule)           \
-  X(TriggerCheckModule) X(ControlledDropProvider) X(InHandCraftModule) X(ItemsAbilitiesHandler)               \
-  X(LevelUpModule) X(PetsModule) X(PermanentBuffsContainer) X(ItemsCooldownModule) X(AttackPreProcessModule)  \
-  X(QuestTraderModule) X(RecipeCategoriesModule) X(HungerAndThirstModule) X(LocationsGeneratorModule)         \
-  X(PeriodBuffContainer) X(SpawnTriggerModule) X(RewardCollectModule) X(FakeInteractionModule)                \
-  X(EnergyModule) X(AchievementModule) X(AddMobModule) X(ShopModule) X(FirstPurchaseRewardModule)             \
-  X(DeathTradeInvitationModule) X(PhrasesModule) X(SessionStartSystemModule) X(ItemsAbilitiesModule)          \
-  X(PremiumModule) X(WorkBenchesModule) X(DiaryModule) X(WipeCheckModule) X(SystemNewsModule) X(AdsNpcModule) X(BannersModule) X(CollectableItemsModule) X(PetsAbilitiesModifiersModule) X(DailyQuestsModule) X(DailyRewardsModule) X(FalseRandomModule) X(ExperienceModule) X(GlobalMapTravelModule)     \
-  X(CustomizationModule) X(QuestItemsModule) X(EquipmentModule) X(DialogueModule) X(DamagePreProcessorModule) \
+  X(BuildingModule) X(MissingItemsCheckModule) X(WipeCheckModule) X(ExternalOfferModule) X(DailyQuestsModule) \
+  X(StoragesNamesModule) X(RewardForOnlineModule) X(MailStorageModule) X(StatsTickModule)                     \
+  X(DailyRewardsModule) X(TemporaryStatsResolver) X(AfterAttackProcessModule) X(PlayerInventoryModule)        \
+  X(DamagePostProcessorModule) X(DecorAbilitiesModuleBuffHandler) X(TimeOfDayModule) X(LootBoxModuleSystem)   \
+  X(SystemNewsModule) X(PetsAbilitiesModifiersModule) X(LoaderTipsModule) X(BuffsModule) X(StoragesModule)    \
+  X(RateUsModule) X(DropModuleHelper) X(HistoryDataProviderModule) X(TriggerCheckModule)                      \
+  X(ControlledDropProvider) X(InHandCraftModule) X(ItemsAbilitiesHandler) X(LevelUpModule) X(PetsModule)      \
+  X(PermanentBuffsContainer) X(ItemsCooldownModule) X(AttackPreProcessModule) X(QuestTraderModule)            \
+  X(RecipeCategoriesModule) X(HungerAndThirstModule) X(LocationsGeneratorModule) X(PeriodBuffContainer)       \
+  X(SpawnTriggerModule) X(RewardCollectModule) X(FakeInteractionModule) X(EnergyModule) X(AchievementModule)  \
+  X(AddMobModule) X(ShopModule) X(AdsNpcModule) X(FirstPurchaseRewardModule) X(DeathTradeInvitationModule)    \
+  X(PhrasesModule) X(SessionStartSystemModule) X(ItemsAbilitiesModule) X(PremiumModule) X(WorkBenchesModule)  \
+  X(DiaryModule) X(FalseRandomModule) X(ExperienceModule) X(GlobalMapTravelModule) X(CustomizationModule)     \
+  X(QuestItemsModule) X(EquipmentModule) X(DialogueModule) X(DamagePreProcessorModule)                        \
   X(BrokenFactoriesModule) X(AttackPostProcessModule) X(DecorAbilitiesModule)                                 \
   X(DefinitionsChangesHandlerModule) X(PlayerPermanentBuffsStatsTrackerModule) X(SpecialOfferModule)          \
   X(DeathModule) X(MotorBikeTradeFixerModule)

@@ -232,7 +232,7 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
   EXPECT_NE(second.Out.find("continuing the saved game: " + std::to_string(second.Result.ModuleCount) +
-                            " modules (63 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
+                            " modules (66 with state), all-modules hash " + std::to_string(first.Result.FinalHash) + "\n"),
             std::string::npos)
       << second.Out;
   // The workbench and the oven stand already; the islands were renewed by the first run's tick,
@@ -322,9 +322,12 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // stays repaired, so its road's five steps skip; the traders' road finds its good bought, its
       // rewards taken and no death to buy back from. The hunter's stage waiting is collected and no
       // premium reward is due yet; the enclosure stands (its kit and building skip, and a cub may be
-      // left to let go); the pets' care is at home already and finds its provision stocked. The game is younger than a day: no news is shown yet.
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 5 + 1) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6 + 5 + 1) << "run " << i << "\n" << run.Out;
+      // left to let go); the pets' care is at home already and finds its provision stocked. The game is
+      // younger than a day: no news is shown yet. The diary's one chapter is paid; the advert NPC
+      // may sleep; the daily road skips what the day has taken already (none of it if the run
+      // crosses the renewal or midnight).
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 5 + 1 + 1) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6 + 5 + 1 + 1 + 1 + 4) << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
