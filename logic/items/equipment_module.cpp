@@ -490,7 +490,10 @@ EquipedWeaponMode EquipmentModule::GetCurrentEquippedWeaponMode() const {
 }
 
 int32_t EquipmentModule::GetDurability(const std::string& itemId) const {
-  return DefinitionDurability(*definitions_->Get<GameItemDef>(itemId)).value_or(0);
+  // The id may name a record of another class, which the store answers with no record.
+  const GameItemDef* item = definitions_->Get<GameItemDef>(itemId);
+  if (item == nullptr) throw DefinitionNotFoundError("the record " + itemId + " is no item");
+  return DefinitionDurability(*item).value_or(0);
 }
 
 const BagDef* EquipmentModule::GetEquippedBag() const {

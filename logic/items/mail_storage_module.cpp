@@ -1,6 +1,7 @@
 #include "logic/items/mail_storage_module.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/logging/logger.h"
@@ -59,7 +60,14 @@ const List<MailObject>& MailStorageModule::GetAllItems() const {
 
 SharedLogicTimeStamp MailStorageModule::GetTimeLeft(SharedLogicTimeStamp startTime,
                                                     SharedLogicTimeStamp itemDurationSec) const {
-  const int64_t end = startTime.Value + itemDurationSec.Value * 1000;
+  // A lifetime comes from the caller: an end beyond the 64-bit range is the range's bound
+  // (never, or long gone) rather than an overflow.
+  int64_t span = 0;
+  if (__builtin_mul_overflow(itemDurationSec.Value, int64_t{1000}, &span))
+    span = itemDurationSec.Value < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  int64_t end = 0;
+  if (__builtin_add_overflow(startTime.Value, span, &end))
+    end = span < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
   const int64_t now = Now().Value;
   return now < end ? SharedLogicTimeStamp{(end - now) / 1000} : SharedLogicTimeStamp{0};
 }

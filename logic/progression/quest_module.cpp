@@ -83,7 +83,10 @@ QuestModule::QuestModule(std::shared_ptr<QuestContainer> state, const IDefinitio
 }
 
 const QuestConfig& QuestModule::Definition(const std::string& questId) const {
-  return *definitions_->Get<QuestConfig>(std::string_view(questId));
+  // The id may name a record of another class, which the store answers with no record.
+  const QuestConfig* quest = definitions_->Get<QuestConfig>(std::string_view(questId));
+  if (quest == nullptr) throw DefinitionNotFoundError("the record " + questId + " is no quest");
+  return *quest;
 }
 
 const QuestConfig* QuestModule::GetQuestByID(const std::string& questId) const {

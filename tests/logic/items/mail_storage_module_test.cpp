@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,11 @@ TEST(MailStorageModule, ALimitedMailExpiresWithItsLastSecondAndShopMailsNever) {
   EXPECT_EQ(m.Mail().GetTimeLeft(SharedLogicTimeStamp{start}, SharedLogicTimeStamp{60}).Value, 0);
   EXPECT_EQ(m.Mail().GetTimeLeft(SharedLogicTimeStamp{start}, SharedLogicTimeStamp{200}).Value, 80);
   EXPECT_FALSE(m.Mail().NeedCheck());
+  // A lifetime whose end lies beyond the 64-bit range ends at the range's bound.
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  EXPECT_EQ(m.Mail().GetTimeLeft(SharedLogicTimeStamp{start}, SharedLogicTimeStamp{kMax}).Value,
+            (kMax - (start + 120'000)) / 1000);
+  EXPECT_EQ(m.Mail().GetTimeLeft(SharedLogicTimeStamp{start}, SharedLogicTimeStamp{-kMax - 1}).Value, 0);
 }
 
 TEST(MailStorageModule, TheStorageIsSeenOnceAndEachMailEveryTime) {

@@ -106,6 +106,14 @@ TEST(Quests, ARewardIsPaidOnceAndOnlyForACompletedQuest) {
   EXPECT_FALSE(core.Quests().CanCollectReward("gather"));
 }
 
+// A quest command naming a record of another class (an item) fails in the logic
+// instead of reading a quest that is not there.
+TEST(Quests, ACommandNamingARecordOfAnotherClassFailsInTheLogic) {
+  QuestsCore core;
+  const auto result = core.c.Run<TVoid>(kQuests, "TakeQuest", std::string("stone"));
+  EXPECT_EQ(result.ResultCode, CommandResultCode::FatalInLogicException);
+}
+
 TEST(Quests, FlagsChangeOnceAndStartCounterIsNoFlag) {
   QuestsCore core;
   core.Events.Names.clear();
