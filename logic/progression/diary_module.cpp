@@ -104,6 +104,20 @@ const IDiaryRewards* DiaryModule::GetDairyRewards(WithIdItemHashName id) const {
   return FindDef<DiaryQuest>(*definitions_, id.Value);
 }
 
+std::vector<const DiaryQuest*> DiaryModule::GetActiveQuests() const {
+  std::vector<const DiaryQuest*> active;
+  for (const DiaryQuest* quest : AllDefinitionsOf<DiaryQuest>(*definitions_))
+    if (quest->IsActive && HasChapterElement(quest->ChapterId)) active.push_back(quest);
+  return active;
+}
+
+std::vector<const DiaryChapter*> DiaryModule::GetActiveChapters() const {
+  std::vector<const DiaryChapter*> active;
+  for (const DiaryChapter* chapter : AllDefinitionsOf<DiaryChapter>(*definitions_))
+    if (chapter->IsActive) active.push_back(chapter);
+  return active;
+}
+
 const DiaryQuest* DiaryModule::FirstActiveQuestFor(const std::string& questId) const {
   for (const DiaryQuest* quest : GetActiveQuests())
     if (quest->QuestId == questId) return quest;

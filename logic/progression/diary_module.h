@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,15 +70,10 @@ class DiaryModule final : public SerializableModuleBase<DiaryModuleState>,
   const DiaryChapterElement* GetChapterElement(const std::string& id) const;
   // (completed, total) of a chapter or a diary quest; (0, 0) for an id of neither.
   std::pair<int32_t, int32_t> GetProgress(const std::string& id) const;
-  // Sequences over the definitions, filtered while the caller walks them.
-  auto GetActiveQuests() const {
-    return AllDefinitionsOf<DiaryQuest>(*definitions_) |
-           std::views::filter([this](const DiaryQuest* q) { return q->IsActive && HasChapterElement(q->ChapterId); });
-  }
-  auto GetActiveChapters() const {
-    return AllDefinitionsOf<DiaryChapter>(*definitions_) |
-           std::views::filter([](const DiaryChapter* c) { return c->IsActive; });
-  }
+  // The active diary quests of chapters the diary holds, and the active chapters, in document
+  // order, as they stand when asked (a walk that changes the diary collects first).
+  std::vector<const DiaryQuest*> GetActiveQuests() const;
+  std::vector<const DiaryChapter*> GetActiveChapters() const;
   std::pair<int32_t, int32_t> GetChapterProgress(const DiaryChapter& chapter) const;
   // The first condition of the quest: (its progress, its counter); (0, 0) without one.
   std::pair<int32_t, int32_t> GetQuestProgress(const DiaryQuest& quest) const;
