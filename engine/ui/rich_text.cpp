@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -198,7 +199,7 @@ class Parser {
       sprite.IsSprite = true;
       sprite.Style = style_;
       if (tag->Value) {
-        if (const auto n = Number(*tag->Value); n && tag->Attributes.empty() && *n >= 0 && *n == std::floor(*n)) {
+        if (const auto n = Number(*tag->Value); n && tag->Attributes.empty() && *n >= 0 && *n <= std::numeric_limits<int>::max() && *n == std::floor(*n)) {
           sprite.SpriteIndex = static_cast<int>(*n);
         } else {
           sprite.SpriteAsset = *tag->Value;
