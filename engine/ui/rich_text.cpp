@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -111,6 +110,14 @@ std::optional<float> Length(std::string_view s, float em, float base) {
   return *n * unit;
 }
 
+// A sprite index: a whole number from 0 up to, not including, 2^31 (the float nearest INT_MAX
+// is 2^31 itself, which no int holds).
+std::optional<int> SpriteIndex(std::string_view s) {
+  const auto n = Number(s);
+  if (!n || *n < 0 || *n >= 2147483648.0f || *n != std::floor(*n)) return std::nullopt;
+  return static_cast<int>(*n);
+}
+
 class Parser {
  public:
   Parser(float baseSize, Color baseColor) : baseSize_(baseSize) {
@@ -199,17 +206,17 @@ class Parser {
       sprite.IsSprite = true;
       sprite.Style = style_;
       if (tag->Value) {
-        if (const auto n = Number(*tag->Value); n && tag->Attributes.empty() && *n >= 0 && *n <= std::numeric_limits<int>::max() && *n == std::floor(*n)) {
-          sprite.SpriteIndex = static_cast<int>(*n);
+        if (const auto n = SpriteIndex(*tag->Value); n && tag->Attributes.empty()) {
+          sprite.SpriteIndex = *n;
         } else {
           sprite.SpriteAsset = *tag->Value;
         }
       }
       if (const auto it = tag->Attributes.find("name"); it != tag->Attributes.end()) sprite.SpriteName = it->second;
       if (const auto it = tag->Attributes.find("index"); it != tag->Attributes.end()) {
-        const auto n = Number(it->second);
-        if (!n || *n < 0 || *n != std::floor(*n)) return false;
-        sprite.SpriteIndex = static_cast<int>(*n);
+        const auto n = SpriteIndex(it->second);
+        if (!n) return false;
+        sprite.SpriteIndex = *n;
       }
       if (sprite.SpriteName.empty() && sprite.SpriteIndex < 0) return false;
       Flush();

@@ -54,6 +54,10 @@ TEST(RichTextParse, TagsBecomeStyledRuns) {
       {"a < b <unknown>x</unknown> <size=big>y", {"a < b <unknown>x</unknown> <size=big>y"}},
       {"<color=#12>x</color></size>", {"<color=#12>x"}},
       {"<sprite>", {"<sprite>"}},
+      // An index beyond the int range is no index: the tag stays text.
+      {"<sprite=2147483520>", {"[sprite /#2147483520]"}},
+      {"<sprite=2147483648>", {"<sprite=2147483648>"}},
+      {"<sprite index=3e9>", {"<sprite index=3e9>"}},
       {"<<u>x", {"<", "x u"}},
       {"a\n\n<u>b\n", {"a", "//b u", "/ u"}},
   };
