@@ -2232,8 +2232,8 @@ StepPlan BuyBackFromRevivalTrader(const Commands& c) {
   return {std::move(command), {}};
 }
 
-// Trades fiber with the resources trader, collects the rewards for online time, and buys back
-// what a death took through the revival trader when a death was registered.
+// Trades fiber with the resources trader and collects the rewards for online time (the revival
+// trader's buy-back follows a death away from home, at the session's end).
 std::vector<ScriptStep> TradersRoad() {
   return {
       {"talk to the resources trader", [](const Commands&) { return TalkToResourcesTrader(); }},
@@ -2245,7 +2245,6 @@ std::vector<ScriptStep> TradersRoad() {
       {"use up spare fiber", [](const Commands& c) { return UseUpBeyond(c, "fiber", 0); }},
       {"store the online time", [](const Commands&) { return StoreOnlineTime(); }},
       {"collect the rewards for online time", [](const Commands& c) { return CollectOnlineRewards(c); }},
-      {"buy back what the death took", [](const Commands& c) { return BuyBackFromRevivalTrader(c); }},
   };
 }
 
@@ -2500,6 +2499,176 @@ std::vector<ScriptStep> DailyRoad() {
   };
 }
 
+// --- a death away from home and the revival trader's buy-back ------------------------------------
+
+// What the death took and where the buy-back put it: the ids worn when the player died (they go
+// back on first), and the mails the buy-back sent, from First on (taking one moves the later ones
+// up).
+struct RevivalRecord {
+  std::vector<std::string> Worn;
+  size_t First = 0;
+  size_t Count = 0;
+};
+
+// A take for each slot of a full inventory and for each of the three things the session wears;
+// those left over skip.
+constexpr int RevivalMailTakes = 13;
+const std::string KillingEnemyKey = std::string(FightEnemy) + "_key";
+
+std::string RevivalText(const Commands& c) {
+  const auto& trader = c.RevivalTraderModuleCommands;
+  if (!trader->CanTakeAnyItem()) return "the ferryman offers nothing";
+  return "the ferryman offers " + Plural(trader->GetItems().size(), "stack", "stacks") + " back" +
+         (trader->CanFreeUse() ? " for free" : " for " + std::to_string(trader->GetCoinsUsePrice()) + " coins");
+}
+
+std::string WornText(const Commands& c) {
+  return EquipmentSlotText(c, EquipType::MainWeapon, "main hand") + ", " + EquipmentSlotText(c, EquipType::Helm, "helm") +
+         ", " + EquipmentSlotText(c, EquipType::Plate, "plate");
+}
+
+// The crab's bite of the player's whole health, on the island.
+StepPlan TakeKillingBite(const Commands& c) {
+  if (c.LocationsGeneratorModuleCommands->GetCurrentLocationId() != RoadIsland) return Skip("the player is not on the island");
+  const float health = c.PlayerHealthModuleCommands->GetHealth();
+  if (health <= 0) return Skip("the player is dead already");
+  Damage bite;
+  bite.PhysicalDamage = health;
+  bite.ItemType = ItemType::None;
+  bite.Source = KillingEnemyKey;
+  PlannedCommand command;
+  command.Text = CommandText("PlayerDamageReceiveModule.ProceedDamage",
+                             {{"damageResult", Quoted(FightEnemy) + "'s bite of " + Amount(health)}, {"isBuff", "false"}});
+  command.Send = [bite](Commands& cmd) {
+    cmd.PlayerDamageReceiveModuleCommands.ProceedDamage(bite, false);
+    return HealthText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan RegisterDeathOnIsland(const Commands& c, std::shared_ptr<RevivalRecord> record) {
+  if (c.PlayerHealthModuleCommands->GetHealth() > 0) return Skip("the player lives");
+  std::vector<std::string> worn;
+  for (const GameItemsStack& stack : c.StoragesModuleCommands->GetAllElements(StoragesModule::EquipmentId))
+    if (const auto id = stack.ItemId(); !stack.IsEmpty() && id) worn.emplace_back(*id);
+  PlannedCommand command;
+  command.Text = CommandText("DeathModule.RegisterDeath",
+                             {{"deathCauseKey", Quoted(KillingEnemyKey)}, {"position", "(4, 0, 1)"}});
+  command.Send = [record = std::move(record), worn = std::move(worn)](Commands& cmd) {
+    cmd.DeathModuleCommands.RegisterDeath(KillingEnemyKey, SharedVector3{4, 0, 1});
+    record->Worn = worn;
+    const int32_t corpse = cmd.DeathModuleCommands->GetState().Storage;
+    return (corpse != 0 ? "the corpse holds " + Plural(cmd.StoragesModuleCommands->GetStorageItems(corpse).size(),
+                                                        "stack", "stacks")
+                        : std::string("no corpse")) +
+           "; " + HealthText(cmd) + "; " + RevivalText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan MeetTheFerryman(const Commands& c) {
+  if (!c.RevivalTraderModuleCommands->NeedShowFirstDialogue()) return Skip("the ferryman knows the player");
+  PlannedCommand command;
+  command.Text = CommandText("RevivalTraderModule.ProcessShowFirstDialogue", {});
+  command.Send = [](Commands& cmd) {
+    cmd.RevivalTraderModuleCommands.ProcessShowFirstDialogue();
+    return RevivalText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// The coins a paid buy-back costs, so the road leaves the purse as it found it.
+StepPlan EarnBuyBackCoins(const Commands& c) {
+  const auto& trader = c.RevivalTraderModuleCommands;
+  if (!trader->CanTakeAnyItem()) return Skip("nothing to buy back");
+  if (trader->CanFreeUse()) return Skip("the buy-back is free");
+  const auto price = static_cast<int32_t>(trader->GetCoinsUsePrice());
+  PlannedCommand command;
+  command.Text = CommandText("MoneyModule.AddMoney", {Number("amount", price)});
+  command.Send = [price](Commands& cmd) {
+    cmd.MoneyModuleCommands.AddMoney(static_cast<uint32_t>(price));
+    return CoinsText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// The buy-back, noting which mails it sent.
+StepPlan BuyBackAndNoteTheMails(const Commands& c, std::shared_ptr<RevivalRecord> record) {
+  StepPlan plan = BuyBackFromRevivalTrader(c);
+  if (!plan.Command) return plan;
+  plan.Command->Send = [send = std::move(plan.Command->Send), record = std::move(record)](Commands& cmd) {
+    const size_t before = cmd.MailStorageModuleCommands->GetAllItems().size();
+    std::string text = send(cmd);
+    const size_t after = cmd.MailStorageModuleCommands->GetAllItems().size();
+    record->First = before;
+    record->Count = after > before ? after - before : 0;
+    return text;
+  };
+  return plan;
+}
+
+// The next mail of the buy-back to take: what was worn first (the mail puts a weapon into an empty
+// hand and clothes into empty slots), then the rest oldest first, so the inventory's stacks come
+// back in their order.
+int32_t NextRevivalMail(const Commands& c, const RevivalRecord& record) {
+  const List<MailObject>& mails = c.MailStorageModuleCommands->GetAllItems();
+  int32_t oldest = -1;
+  for (size_t i = record.First; i < std::min(mails.size(), record.First + record.Count); ++i) {
+    if (mails[i].Items.empty()) continue;
+    for (const std::string& worn : record.Worn)
+      if (mails[i].Items.front().Key == GameItemHashName(worn)) return static_cast<int32_t>(i);
+    if (oldest == -1) oldest = static_cast<int32_t>(i);
+  }
+  return oldest;
+}
+
+StepPlan TakeRevivalMail(const Commands& c, std::shared_ptr<RevivalRecord> record) {
+  const int32_t index = NextRevivalMail(c, *record);
+  if (index < 0) return Skip("no mail of the buy-back is left");
+  if (!c.MailStorageModuleCommands->CanTakeMailItem(index)) return Skip("the mail finds no place");
+  const MailItem item = c.MailStorageModuleCommands->GetAllItems()[static_cast<size_t>(index)].Items.front();
+  const GameItemDef* def = c.Core().GetRequiredService<IDefinitions>()->Get<GameItemDef>(item.Key.Value);
+  const std::string id = def != nullptr ? def->Id : "item " + std::to_string(item.Key.Value);
+  PlannedCommand command;
+  command.Text = CommandText("MailStorageModule.TakeMailItem", {Number("objIndex", index)});
+  command.Send = [index, id, record = std::move(record)](Commands& cmd) {
+    const size_t before = cmd.MailStorageModuleCommands->GetAllItems().size();
+    cmd.MailStorageModuleCommands.TakeMailItem(index);
+    if (cmd.MailStorageModuleCommands->GetAllItems().size() < before) --record->Count;  // taken whole
+    if (const auto worn = std::find(record->Worn.begin(), record->Worn.end(), id); worn != record->Worn.end())
+      record->Worn.erase(worn);
+    return id + " back; " + WornText(cmd) + "; " + MailCount(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+// Last in the session: back on the island, the crab's bite kills the player, whose death lays
+// the corpse with all they carried and wore; the ferryman (met once) buys it all back, free the
+// first time and for coins earned for it after that; every mail it sent is taken, the worn ones
+// first so the axe and the clothes go back on, and the player comes home over the global map.
+void AppendRevival(std::vector<ScriptStep>& script) {
+  auto record = std::make_shared<RevivalRecord>();
+  script.push_back({"go back to the driftwood isle", [](const Commands&) { return EnterIsland(); }});
+  script.push_back({"take the crab's killing bite", [](const Commands& c) { return TakeKillingBite(c); }});
+  script.push_back({"register the death on the island",
+                    [record](const Commands& c) { return RegisterDeathOnIsland(c, record); }});
+  script.push_back({"meet the ferryman", [](const Commands& c) { return MeetTheFerryman(c); }});
+  script.push_back({"earn the coins for the buy-back", [](const Commands& c) { return EarnBuyBackCoins(c); }});
+  script.push_back({"buy back what the death took",
+                    [record](const Commands& c) { return BuyBackAndNoteTheMails(c, record); }});
+  for (int i = 1; i <= RevivalMailTakes; ++i) {
+    script.push_back({"take back what the ferryman mailed (" + std::to_string(i) + ")",
+                      [record](const Commands& c) { return TakeRevivalMail(c, record); }});
+  }
+  script.push_back({"leave the island after the death", [](const Commands& c) {
+                      if (c.LocationsGeneratorModuleCommands->GetCurrentLocationId() != RoadIsland)
+                        return Skip("the player is not on the island");
+                      return LeaveIsland();
+                    }});
+  script.push_back({"go onto the global map after the death", [](const Commands&) { return LeaveForTheGlobalMap(); }});
+  script.push_back({"come home after the death", [](const Commands& c) { return GoHome(c); }});
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2553,6 +2722,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   AppendAdvertsAndCollectables(script);
   AppendPetsCare(script);
   for (ScriptStep& step : DailyRoad()) script.push_back(std::move(step));
+  AppendRevival(script);
   return script;
 }
 

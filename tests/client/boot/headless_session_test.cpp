@@ -62,6 +62,20 @@ struct Played {
   std::string Err;
 };
 
+// The inventory line a step prints after it, from the text that follows the step's name.
+std::string InventoryAfter(const std::string& out, const std::string& step) {
+  const size_t at = out.find("] " + step + ": ");
+  if (at == std::string::npos) return "no step " + step;
+  const size_t line = out.find("\n      inventory: ", at);
+  return out.substr(line, out.find('\n', line + 1) - line);
+}
+
+// Coming home after the death, the player carries what they carried on the way there.
+void ExpectTheInventoryWholeAfterTheDeath(const std::string& out) {
+  EXPECT_EQ(InventoryAfter(out, "come home after the death"), InventoryAfter(out, "go back to the driftwood isle")) << out;
+  EXPECT_EQ(InventoryAfter(out, "register the death on the island"), "\n      inventory: empty; 10 of 10 slots free") << out;
+}
+
 class HeadlessSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -125,8 +139,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // (meat and water gathered, stocked, fed and watered, the cub's growth paid and raised, a grown lion taken in and sent on guard, its
   // abilities seen, both pets let go), the diary chapter's reward, and last the advert NPC opened and watched and a
   // sea star picked up on the island generated for it and cleared again, and the daily road (a daily quest renewed and claimed,
-  // its marathon threshold and the day's login reward taken).
-  EXPECT_EQ(first.Result.Accepted, 198);
+  // its marathon threshold and the day's login reward taken), and last the death on the island (back
+  // there, the crab's killing bite, the death registered, the ferryman met, the free buy-back, its
+  // five mails taken, the worn ones first, out, the global map and home).
+  EXPECT_EQ(first.Result.Accepted, 211);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -221,6 +237,17 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
                            "Success (rewarded)"),
             std::string::npos)
       << first.Out;
+  // The death on the island lays everything carried and worn in the corpse; the ferryman's one free
+  // buy-back mails it back, and its mails put the axe and the clothes back on and the inventory
+  // back as it was before the death.
+  for (const char* line :
+       {"DeathModule.RegisterDeath(deathCauseKey: \"crab_key\", position: (4, 0, 1)) -> Success (the corpse holds 5 "
+        "stacks; ",
+        "RevivalTraderModule.ProcessUse() -> Success (bought back for free; ",
+        "(stone_axe back; main hand: stone_axe, helm: leather_cap, plate: leather_vest; "}) {
+    EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
+  }
+  ExpectTheInventoryWholeAfterTheDeath(first.Out);
   // What the island gave (the felled palm's wood, the chest's roll) stays in the inventory.
   EXPECT_NE(first.Out.find("hash " + std::to_string(first.Result.FinalHash) + "\n      inventory: "), std::string::npos)
       << "the last command, then the inventory it left\n" << first.Out;
@@ -244,8 +271,12 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // provision is stocked (its gathers and stocking skip); the resources trader's
   // good is bought already and the rewards for online time are taken: the talk, the fiber
   // gathered and used up and the online time stored run. The advert NPC has a watch left.
-  EXPECT_GE(second.Result.Accepted, 178 - 3);
-  EXPECT_LE(second.Result.Accepted, 178);
+  // The ferryman knows the player, and the buy-back costs the coins earned for it.
+  EXPECT_GE(second.Result.Accepted, 190 - 3);
+  EXPECT_LE(second.Result.Accepted, 190);
+  EXPECT_NE(second.Out.find("RevivalTraderModule.ProcessUse() -> Success (bought back for 20; "), std::string::npos)
+      << second.Out;
+  ExpectTheInventoryWholeAfterTheDeath(second.Out);
   // The first run's day ended with a death, which took every buff: the session starts with none,
   // and the poison comes in until the regeneration pushes it out.
   const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
@@ -266,6 +297,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_TRUE(equipment.IsEquiped("leather_vest"));
   EXPECT_EQ(inventory.Count("stone_axe") + inventory.Count("leather_cap") + inventory.Count("leather_vest"), 0);
   EXPECT_EQ(core->Get<MoneyModule>()->GetMoneyAmount(), 40);
+  const auto& trader = *core->Get<RevivalTraderModule>();
+  EXPECT_FALSE(trader.CanTakeAnyItem()) << "all bought back";
+  EXPECT_FALSE(trader.CanFreeUse()) << "the one free buy-back was the first run's";
+  EXPECT_EQ(core->Get<DeathModule>()->GetState().Storage, 0) << "no corpse is left";
   EXPECT_TRUE(second.Err.empty()) << second.Err;
 }
 
@@ -275,7 +310,7 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
   // Most commands of the script change the inventory; the rest (purchases with coins, rolls, mail,
   // looks, regions, wear, island steps, ticks, bench look-ups, quests, travel, the shop's screens and
   // offers) deliver nothing to it. Measured on a new game.
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 85);
+  EXPECT_EQ(run.Result.InventoryChangesHeard, 88);
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -319,15 +354,17 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
                               Occurrences(run.Out, ": skipped, no buff is due\n");
       // The shore region stands open, the hunt's two looks only report, and the special offer
       // runs only once within its cooldown; the stone held may be at its stock already. The well
-      // stays repaired, so its road's five steps skip; the traders' road finds its good bought, its
-      // rewards taken and no death to buy back from. The hunter's stage waiting is collected and no
+      // stays repaired, so its road's five steps skip; the traders' road finds its good bought and its
+      // rewards taken. The hunter's stage waiting is collected and no
       // premium reward is due yet; the enclosure stands (its kit and building skip, and a cub may be
       // left to let go); the pets' care is at home already and finds its provision stocked. The game is
       // younger than a day: no news is shown yet. The diary's one chapter is paid; the advert NPC
       // may sleep; the daily road skips what the day has taken already (none of it if the run
-      // crosses the renewal or midnight).
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 5 + 1 + 1) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 6 + 5 + 1 + 1 + 1 + 4) << "run " << i << "\n" << run.Out;
+      // crosses the renewal or midnight). The ferryman is met already, and the takes beyond the
+      // buy-back's mails skip (the wood, the stone and the three worn things come back at least).
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8)
+          << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
@@ -615,8 +652,9 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // the feeding, the watering and the grown lion's gather (the provision is stocked, no pet is left). The first mail
   // taken is the diary chapter's reward, which the first run left in the mail. Last the advert
   // NPC's opening and watch and the island's generation and clearing; on the daily
-  // road the claim of the daily quest the first run left done.
-  EXPECT_EQ(run.Result.Refused, 99) << run.Out;  // measured
+  // road the claim of the daily quest the first run left done; on the revival road the way to the
+  // island and onto the global map (the player stays at home: no bite, no death, no buy-back).
+  EXPECT_EQ(run.Result.Refused, 101) << run.Out;  // measured
   EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
