@@ -2,7 +2,7 @@
 // commands on the game's own modules and bundled definitions and reports throughput, results
 // by kind and every divergence with the command that caused it. Exits 1 when it found any.
 //
-//   cairn-soak [--seed N] [--count N] [--definitions PATH] [--per-command]
+//   cairn-soak [--seed N] [--count N] [--definitions PATH] [--per-command] [--seek-unsucceeded]
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,11 +16,12 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: cairn-soak [--seed N] [--count N] [--definitions PATH] [--per-command]\n"
+    "usage: cairn-soak [--seed N] [--count N] [--definitions PATH] [--per-command] [--seek-unsucceeded]\n"
     "  --seed N           the bot's seed (default 1)\n"
     "  --count N          how many commands to send (default 100000)\n"
     "  --definitions PATH the definitions document (default: the bundled one)\n"
-    "  --per-command      also list the results of every command\n";
+    "  --per-command      also list the results of every command\n"
+    "  --seek-unsucceeded send, half the time, a command that has not succeeded yet\n";
 
 bool ParseNumber(std::string_view text, long long& out) {
   try {
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
       definitions = argv[++i];
     } else if (arg == "--per-command") {
       perCommand = true;
+    } else if (arg == "--seek-unsucceeded") {
+      options.SeekUnsucceeded = 0.5;
     } else if (arg == "--help") {
       std::cout << kUsage;
       return 0;

@@ -3,7 +3,8 @@
 // lists, maps, ids, unions and every declared record (through its field list). Most values are
 // ones a player could send (a definition's id, a small count, a declared enum value); a few are
 // not (an unknown id, a negative or huge number, an undeclared enum value), so that refusals are
-// played as well as successes.
+// played as well as successes. An id that names its class (a hashed id's linked definition) is
+// mostly the id of a record of that class.
 
 #include <cstdint>
 #include <limits>
@@ -12,10 +13,13 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/containers/dictionary.h"
+#include "core/defs/definitions.h"
 #include "core/hash_helper.h"
 #include "core/records/enum.h"
 #include "core/records/poly.h"
@@ -27,7 +31,8 @@ namespace cairn::soak {
 // What the values are drawn from: the seeded generator and the ids of the definitions.
 class ArgumentSource {
  public:
-  ArgumentSource(uint64_t seed, std::vector<std::string> ids) : random_(seed), ids_(std::move(ids)) {
+  ArgumentSource(uint64_t seed, const IDefinitions& defs) : random_(seed), defs_(&defs) {
+    for (std::string_view id : defs.GetAllWithIdItemsNames()) ids_.emplace_back(id);
     if (ids_.empty()) ids_.push_back("");
   }
 
@@ -41,6 +46,27 @@ class ArgumentSource {
   std::string Text() {
     if (Chance(0.9)) return ids_[static_cast<size_t>(Between(0, static_cast<int64_t>(ids_.size()) - 1))];
     return Chance(0.5) ? std::string() : std::string("no_such_id");
+  }
+
+  // One of values, or none when there are none.
+  template <class V>
+  const V* OneOf(const std::vector<V>& values) {
+    if (values.empty()) return nullptr;
+    return &values[static_cast<size_t>(Between(0, static_cast<int64_t>(values.size()) - 1))];
+  }
+
+  // The ids of the definitions of class C (or of a class derived from it), in the definitions'
+  // order.
+  template <class C>
+  const std::vector<std::string>& IdsOf() {
+    auto [it, added] = idsByClass_.try_emplace(std::type_index(typeid(C)));
+    if (added) {
+      for (const std::string& id : ids_) {
+        const C* record = nullptr;
+        if (defs_->TryGetValue<C>(id, record) && record != nullptr) it->second.push_back(id);
+      }
+    }
+    return it->second;
   }
 
   // Mostly a small count or index; then a definition id's hash; rarely an edge value.
@@ -69,7 +95,9 @@ class ArgumentSource {
 
  private:
   std::mt19937_64 random_;
+  const IDefinitions* defs_;
   std::vector<std::string> ids_;
+  std::unordered_map<std::type_index, std::vector<std::string>> idsByClass_;
 };
 
 template <class T>
@@ -130,10 +158,17 @@ template <class T>
 T RecordValue(ArgumentSource& source, int depth) {
   T out{};
   if constexpr (RecordInfo<T>::Kind == RecordKind::Id) {
-    // An id is the hash of a name: mostly a definition's.
+    // An id is the hash of a name: mostly a definition's, of the class the id names if it does.
+    std::string name;
+    if constexpr (requires { typename T::LinkedDefinition; }) {
+      const std::string* linked = source.Chance(0.8) ? source.OneOf(source.IdsOf<typename T::LinkedDefinition>()) : nullptr;
+      name = linked != nullptr ? *linked : source.Text();
+    } else {
+      name = source.Text();
+    }
     ForEachField<T>([&](const auto& field) {
       using M = typename std::remove_cvref_t<decltype(field)>::MemberType;
-      field.Get(out) = static_cast<M>(HashHelper::ComputeHash(source.Text()));
+      field.Get(out) = static_cast<M>(HashHelper::ComputeHash(name));
     });
   } else {
     ForEachField<T>([&](const auto& field) {

@@ -28,6 +28,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_value_writer.h"
 #include "tools/soak/arbitrary.h"
+#include "tools/soak/hints.h"
 
 namespace cairn::soak {
 namespace {
@@ -102,18 +103,26 @@ std::string Describe(const Tuple& args) {
   return out;
 }
 
-// One command the bot can send: it makes its arguments and sends them through the facade. On
-// an error, describe (when given) receives the arguments as JSON before the error leaves.
+// One command the bot can send: it makes its arguments (taking its hints) and sends them
+// through the facade. On an error, describe receives the arguments as JSON before the error
+// leaves. Prerequisites are filled in once every command has its slot.
 struct Slot {
   std::string Name;
-  std::function<void(Commands&, ArgumentSource&, std::string& describe)> Send;
+  std::function<void(Commands&, HintContext&, std::string& describe)> Send;
+  std::vector<std::pair<size_t, const Prerequisite*>> Prerequisites;  // the slot sent first, and when
 };
 
 template <class M, class Cmd, auto Method>
 void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntry<Method>& entry) {
   using Params = typename delegates_detail::MethodTraits<decltype(Method)>::Params;
-  out.push_back({std::string(M::CairnTypeName) + "." + std::string(entry.Name),
-                 [member](Commands& facade, ArgumentSource& source, std::string& describe) {
+  std::string name = std::string(M::CairnTypeName) + "." + std::string(entry.Name);
+  std::vector<const ParameterHint*> hints;
+  for (const ParameterHint& hint : ParameterHints()) {
+    if (InScope(hint.Scope, name)) hints.push_back(&hint);
+  }
+  out.push_back({std::move(name),
+                 [member, hints](Commands& facade, HintContext& context, std::string& describe) {
+                   ArgumentSource& source = context.Source;
                    Params args;
                    if constexpr (std::is_same_v<CommandEntry<Method>, CommandEntry<&TickModulesAggregator::Tick>>) {
                      // Mostly what the game's loop sends: the tickables that want a tick now.
@@ -125,6 +134,7 @@ void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntr
                      }
                    } else {
                      args = Arbitrary<Params>(source);
+                     ApplyHints(args, hints, context);
                    }
                    try {
                      std::apply([&](const auto&... a) { (facade.*member).template Command<Method>(a...); }, args);
@@ -132,7 +142,8 @@ void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntr
                      describe = Describe(args);
                      throw;
                    }
-                 }});
+                 },
+                 {}});
 }
 
 template <class M, class Cmd>
@@ -160,6 +171,20 @@ const Catalogue& TheCatalogue() {
       if (c.Slots[i].Name == "CommonModules.TickModulesAggregator.Tick") c.TickSlot = i;
       if (c.Slots[i].Name == "CommonModules.SessionStartSystemModule.RegisterSessionStart") c.SessionStartSlot = i;
     }
+    // A hint or prerequisite that names no command is a misspelt name: the tests build this.
+    for (const ParameterHint& hint : ParameterHints()) {
+      if (std::none_of(c.Slots.begin(), c.Slots.end(), [&](const Slot& slot) { return InScope(hint.Scope, slot.Name); }))
+        throw std::logic_error("a hint for no command: " + std::string(hint.Scope));
+    }
+    for (const Prerequisite& prerequisite : Prerequisites()) {
+      const auto first = std::find_if(c.Slots.begin(), c.Slots.end(),
+                                      [&](const Slot& slot) { return slot.Name == prerequisite.Command; });
+      if (first == c.Slots.end()) throw std::logic_error("no command " + std::string(prerequisite.Command));
+      for (Slot& slot : c.Slots) {
+        if (InScope(prerequisite.Scope, slot.Name))
+          slot.Prerequisites.emplace_back(static_cast<size_t>(first - c.Slots.begin()), &prerequisite);
+      }
+    }
     return c;
   }();
   return catalogue;
@@ -185,7 +210,7 @@ std::string FirstLine(const std::string& text) {
 class Bot {
  public:
   explicit Bot(const SoakOptions& options)
-      : options_(options), source_(options.Seed, Ids(*options.Defs)), catalogue_(TheCatalogue()) {
+      : options_(options), source_(options.Seed, *options.Defs), catalogue_(TheCatalogue()) {
     Build(std::nullopt);
   }
 
@@ -197,18 +222,19 @@ class Bot {
     while (report_.Commands < options_.Count) {
       AdvanceTime();
       if (source_.Chance(options_.SaveChance)) SaveAndLoad();
-      Send(source_.Chance(0.2) ? catalogue_.TickSlot
-                               : static_cast<size_t>(source_.Between(0, static_cast<int64_t>(catalogue_.Slots.size()) - 1)));
+      Send(source_.Chance(0.2) ? catalogue_.TickSlot : NextCommand());
     }
     report_.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return std::move(report_);
   }
 
  private:
-  static std::vector<std::string> Ids(const Definitions& defs) {
-    std::vector<std::string> ids;
-    for (std::string_view id : defs.GetAllWithIdItemsNames()) ids.emplace_back(id);
-    return ids;
+  size_t NextCommand() {
+    if (options_.SeekUnsucceeded > 0 && source_.Chance(options_.SeekUnsucceeded)) {
+      std::erase_if(unsucceeded_, [&](size_t slot) { return succeeded_[slot]; });
+      if (const size_t* slot = source_.OneOf(unsucceeded_)) return *slot;
+    }
+    return static_cast<size_t>(source_.Between(0, static_cast<int64_t>(catalogue_.Slots.size()) - 1));
   }
 
   std::unique_ptr<SharedLogicCore> NewCore(std::optional<ModuleStateList> states) {
@@ -242,14 +268,20 @@ class Bot {
     ++report_.ResultsByCommand[command][kind];
   }
 
-  void Send(size_t index) {
+  void Send(size_t index, int depth = 0) {
     const Slot& slot = catalogue_.Slots[index];
+    for (const auto& [first, prerequisite] : slot.Prerequisites) {
+      HintContext context{source_, *options_.Defs, exec_->FirstCore()};
+      if (depth < 2 && prerequisite->Needed(context) && source_.Chance(0.9)) Send(first, depth + 1);
+    }
     ++report_.Commands;
     std::string args;
     log_->Take();
     try {
-      slot.Send(*facade_, source_, args);
+      HintContext context{source_, *options_.Defs, exec_->FirstCore()};
+      slot.Send(*facade_, context, args);
       Count(slot.Name, "Success");
+      succeeded_[index] = true;
     } catch (const CommandExecutionError& e) {
       const std::string what = e.what();
       const bool secondCore = what.find("serv side") != std::string::npos;
@@ -320,6 +352,12 @@ class Bot {
   std::unique_ptr<LocalDoubleLogicCommandExecutor> exec_;
   std::unique_ptr<Commands> facade_;
   SoakReport report_;
+  std::vector<bool> succeeded_ = std::vector<bool>(catalogue_.Slots.size());
+  std::vector<size_t> unsucceeded_ = [this] {
+    std::vector<size_t> all(catalogue_.Slots.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return all;
+  }();
 };
 
 }  // namespace
@@ -346,6 +384,15 @@ std::vector<std::string> PlayedCommands() {
   return names;
 }
 
+std::vector<std::string> NeverSucceeded(const SoakReport& report) {
+  std::vector<std::string> never;
+  for (const std::string& command : PlayedCommands()) {
+    const auto it = report.ResultsByCommand.find(command);
+    if (it == report.ResultsByCommand.end() || !it->second.contains("Success")) never.push_back(command);
+  }
+  return never;
+}
+
 std::string FormatReport(const SoakReport& report, bool perCommand) {
   std::ostringstream out;
   out << report.Commands << " commands in " << report.Seconds << " s";
@@ -365,6 +412,10 @@ std::string FormatReport(const SoakReport& report, bool perCommand) {
       }
     }
   }
+  const std::vector<std::string> never = NeverSucceeded(report);
+  out << never.size() << " commands never succeeded";
+  for (const std::string& command : never) out << (&command == &never.front() ? ": " : ", ") << command;
+  out << "\n";
   out << report.Divergences.size() << " divergences, " << report.Crashes.size() << " errors that are no refusal\n";
   for (const SoakFinding& f : report.Divergences) out << "  divergence at " << f.Step << ": " << f.Command << "\n" << f.Report;
   for (const SoakFinding& f : report.Crashes) out << "  error at " << f.Step << ": " << f.Command << ": " << f.Report << "\n";

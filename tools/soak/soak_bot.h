@@ -28,6 +28,9 @@ struct SoakOptions {
   std::shared_ptr<Definitions> Defs;
   // The chance, at each step, that the game is saved and loaded back.
   double SaveChance = 0.005;
+  // The chance, at each step that sends no tick, that the command is one that has not succeeded
+  // yet (while there is one): a short run then reaches the commands that succeed only rarely.
+  double SeekUnsucceeded = 0;
 };
 
 // A command that left the two cores apart, or a save that did not load back to its hash, or an
@@ -61,6 +64,9 @@ std::vector<std::string> PlayedMembers();
 std::vector<std::string> FacadeMembers(const std::shared_ptr<Definitions>& defs);
 // Every command the bot can send, as "CommonModules.X.Method".
 std::vector<std::string> PlayedCommands();
+
+// The commands the bot can send that never succeeded in the report's run, in the table's order.
+std::vector<std::string> NeverSucceeded(const SoakReport& report);
 
 // The report as text: throughput, results by kind, findings.
 std::string FormatReport(const SoakReport& report, bool perCommand);
