@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -109,6 +110,11 @@ template <class T>
 struct IsDictionary : std::false_type {};
 template <class K, class V>
 struct IsDictionary<Dictionary<K, V>> : std::true_type {};
+
+template <class T>
+struct IsSortedMap : std::false_type {};
+template <class K, class V>
+struct IsSortedMap<std::map<K, V>> : std::true_type {};
 
 template <class T>
 struct IsTuple : std::false_type {};
@@ -214,6 +220,14 @@ T Arbitrary(ArgumentSource& source, int depth) {
     for (size_t i = 0; i < n; ++i) {
       auto key = Arbitrary<typename T::key_type>(source, depth + 1);
       if (!out.ContainsKey(key)) out.Add(std::move(key), Arbitrary<typename T::mapped_type>(source, depth + 1));
+    }
+    return out;
+  } else if constexpr (IsSortedMap<T>::value) {
+    T out;
+    const size_t n = depth > 3 ? 0 : source.Length(depth);
+    for (size_t i = 0; i < n; ++i) {
+      auto key = Arbitrary<typename T::key_type>(source, depth + 1);
+      out.try_emplace(std::move(key), Arbitrary<typename T::mapped_type>(source, depth + 1));
     }
     return out;
   } else if constexpr (IsPair<T>::value) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/formats/formats.h"
+#include "core/hashing/deep_equality_comparer.h"
 #include "tests/platform/msgpack/hex.h"
 
 namespace cairn::formats_test {
@@ -28,6 +29,21 @@ template <class T>
 T FromHexAs(std::string_view hex, msgpack::Options options = kGame) {
   Bytes b = FromHex(hex);
   return formats::Read<T>(b, options);
+}
+
+// A record's golden bytes both ways, under both option sets: the value writes exactly hex, and
+// hex reads back as a value deeply equal to it.
+template <class T>
+void ExpectGolden(const T& value, std::string_view hex) {
+  for (const msgpack::Options options : {kGame, kNet}) {
+    SCOPED_TRACE(options.OldSpec ? "game options" : "wire options");
+    EXPECT_EQ(HexOf(value, options), hex);
+    try {
+      EXPECT_TRUE(DeepEquals(FromHexAs<T>(hex, options), value)) << hex << " reads back as another value";
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << hex << " does not read: " << e.what();
+    }
+  }
 }
 
 // The message of the formatter's error behind a failed call, or "" when the call succeeded.

@@ -9,6 +9,7 @@
 #include "building_core.h"
 #include "core/formats/formats.h"
 #include "logic/game_library.h"
+#include "tests/core/formats/format_test_util.h"
 
 namespace cairn::building_test {
 namespace {
@@ -36,9 +37,9 @@ TEST(BuildingRecords, ContainersAreUnionPairsWrittenInAscendingId) {
     simple.ContainerID = id;
     region.Containers.emplace(id, simple);
   }
-  const Bytes simple = formats::Write(region);
-  ASSERT_GE(simple.size(), 6u);
-  EXPECT_EQ(simple[3], std::byte{0x02}) << "the lowest id first";
+  // Added as 5, 2 and 9, written as 2, 5 and 9.
+  formats_test::ExpectGolden(region, "92 c3 83 02 92 d2 00 00 00 00 97 02 a0 a0 00 80 c0 c0 05 92 d2 00 00 00 00 97 05 a0 "
+                                     "a0 00 80 c0 c0 09 92 d2 00 00 00 00 97 09 a0 a0 00 80 c0 c0");
 
   FoundationState one;
   one.Containers.emplace(3, Factory(3, 7));
@@ -59,6 +60,13 @@ TEST(BuildingRecords, ContainersAreUnionPairsWrittenInAscendingId) {
     kind.Containers.emplace(0, container);
     EXPECT_EQ(formats::Write(kind)[9], std::byte(key)) << key;
   }
+}
+
+TEST(BuildingRecords, ASectorAtTheOriginCellStillWritesTheCell) {
+  Vector2IntSector sector;
+  sector.AllAnchors = List<Vector2Int>{{0, 0}, {0, 1}};
+  sector.Type = BuildingAnchorType::Wall;
+  formats_test::ExpectGolden(sector, "93 92 00 00 92 92 00 00 92 00 01 01");
 }
 
 TEST(BuildingRecords, AnUnknownKindReadsAsNoContainerAndABadPairFails) {

@@ -10,6 +10,8 @@
 #include "logic/locations/global_map_region_module.h"
 #include "logic/locations/location_object_states.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/locations/time_of_day_module.h"
+#include "tests/core/formats/format_test_util.h"
 #include "tests/support/hex_bytes.h"
 
 namespace cairn {
@@ -166,6 +168,25 @@ TEST(LocationRecords, ModuleStatesAndVectorsHaveTheirLayouts) {
   objects.Info->Add("isle", island);
   const auto back = formats::Read<LocationObjectsModuleState>(formats::Write(objects));
   EXPECT_TRUE(DeepEquals(objects, back));
+}
+
+TEST(LocationRecords, TheGoldenBytesReadBackAsTheirValues) {
+  using formats_test::ExpectGolden;
+  TimeOfDayModuleState clock;
+  clock.Hours = 23;
+  clock.Minutes = 59;
+  ExpectGolden(clock, "92 17 3b");
+  ExpectGolden(SharedVector3{}, "93 ca 00 00 00 00 ca 00 00 00 00 ca 00 00 00 00");
+
+  // A door held in an island's objects: the union pair, its key as five bytes, its ten positions.
+  auto door = WithBase<LocationDoorObjectState>();
+  door.IsOpen = true;
+  door.ShowAdsCount = 2;
+  door.CurrentHp = 50;
+  LocationState island;
+  island.Objects.emplace();
+  island.Objects->Add(1, Poly<LocationObjectState>(door));
+  ExpectGolden(island, "95 00 81 01 92 d2 00 00 00 06 9a 01 c3 c2 02 a1 63 ff c0 c3 02 32 c0 c0 00");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The quest records: their definitions as the document gives them, the saved record of each
 // quest with its module state, the default state, the repair after a definitions change, and
-// their bytes.
+// their bytes; and the golden bytes of the progression states, both ways.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,16 @@
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "core/random/argument_errors.h"
+#include "logic/progression/achievement_state.h"
+#include "logic/progression/daily_quests_module.h"
+#include "logic/progression/daily_rewards_module.h"
+#include "logic/progression/false_random_module.h"
 #include "logic/progression/hud_notification.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/progression/quest_defs.h"
+#include "logic/progression/quest_items_module.h"
 #include "logic/progression/quest_state.h"
+#include "logic/progression/statistic_module.h"
 #include "serialization/json/json_value_reader.h"
 #include "serialization/json/json_value_writer.h"
 #include "tests/core/formats/format_test_util.h"
@@ -22,6 +28,7 @@ namespace cairn {
 namespace {
 
 using formats_test::CauseOf;
+using formats_test::ExpectGolden;
 using formats_test::FromHexAs;
 using formats_test::HexOf;
 
@@ -289,6 +296,31 @@ TEST(QuestRecords, TheJsonSaveKeepsEveryMember) {
   EXPECT_TRUE(read.Get("b").IsSeen);
   EXPECT_EQ(read.GetQuestStartCounters("b", 2), -7);
   EXPECT_EQ(read.Get("b").LastTakeTimeStamp, 123'456'789'012);
+}
+
+TEST(ProgressionRecords, TheGoldenBytesReadBackAsTheirValues) {
+  DailyQuestsModuleState daily;
+  daily.CurrentMarathonPoints = 5;
+  daily.CurrentQuestResetPoints = 1;
+  ExpectGolden(daily, "9c c0 05 01 00 00 c0 c0 c0 c0 00 c2 00");
+
+  Statistic statistic;  // action type 7 counted item hash 1000 twice
+  statistic.StatisticDictionary.Add(ActionType::Kill, StatisticElement{});
+  statistic.StatisticDictionary.At(ActionType::Kill).StaticticItem.Add(1000, 2);
+  ASSERT_EQ(static_cast<int>(ActionType::Kill), 7);
+  ExpectGolden(statistic, "92 81 07 91 81 cd 03 e8 02 80");
+
+  ExpectGolden(AchievementStageData{-1, false}, "92 ff c2");
+
+  DailyRewardsState rewards;
+  rewards.LastRewardDayGetted = 200;
+  ExpectGolden(rewards, "94 cc c8 00 00 00");
+
+  QuestItemModuleState items;
+  items.OpenedItems = {QuestItemHashName(3), QuestItemHashName(300)};
+  ExpectGolden(items, "91 92 03 cd 01 2c");
+
+  ExpectGolden(RandomObject{0.25f, 4}, "92 ca 3e 80 00 00 04");
 }
 
 }  // namespace
