@@ -353,8 +353,9 @@ const std::string RoadScene = "driftwood_isle_scene";
 
 // The point of the island that holds the object, when it is there and alive (with aliveOnly
 // false, whatever its state).
-std::optional<int32_t> PointOf(const Commands& c, std::string_view configId, bool aliveOnly = true) {
-  const LocationState* island = c.LocationObjectsModuleCommands->GetIslandInfo(RoadScene);
+std::optional<int32_t> PointOf(const Commands& c, std::string_view configId, bool aliveOnly = true,
+                               const std::string& scene = RoadScene) {
+  const LocationState* island = c.LocationObjectsModuleCommands->GetIslandInfo(scene);
   if (island == nullptr || !island->Objects) return std::nullopt;
   for (auto [id, object] : *island->Objects) {
     if (object.HasValue() && object->ConfigID == configId && (object->IsAlive || !aliveOnly)) return id;
@@ -364,22 +365,22 @@ std::optional<int32_t> PointOf(const Commands& c, std::string_view configId, boo
 
 HeadlessArgument Text(std::string_view label, std::string_view value) { return {label, Quoted(value)}; }
 
-StepPlan EnterIsland() {
+StepPlan EnterIsland(const std::string& location = RoadIsland) {
   PlannedCommand command;
-  command.Text = CommandText("LocationsGeneratorModule.EnterLocation", {Text("location", RoadIsland)});
-  command.Send = [](Commands& cmd) {
-    cmd.LocationsGeneratorModuleCommands.EnterLocation(RoadIsland);
+  command.Text = CommandText("LocationsGeneratorModule.EnterLocation", {Text("location", location)});
+  command.Send = [location](Commands& cmd) {
+    cmd.LocationsGeneratorModuleCommands.EnterLocation(location);
     return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
   };
   return {std::move(command), {}};
 }
 
-StepPlan GenerateIsland() {
+StepPlan GenerateIsland(const std::string& location = RoadIsland, const std::string& scene = RoadScene) {
   PlannedCommand command;
-  command.Text = CommandText("LocationObjectsModule.CreateIslandInfo", {Text("location", RoadIsland)});
-  command.Send = [](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.CreateIslandInfo(RoadIsland);
-    const LocationState* island = cmd.LocationObjectsModuleCommands->GetIslandInfo(RoadScene);
+  command.Text = CommandText("LocationObjectsModule.CreateIslandInfo", {Text("location", location)});
+  command.Send = [location, scene](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.CreateIslandInfo(location);
+    const LocationState* island = cmd.LocationObjectsModuleCommands->GetIslandInfo(scene);
     if (island == nullptr || !island->Objects) return std::string("no objects");
     std::string placed;
     for (auto [id, object] : *island->Objects)
@@ -412,18 +413,18 @@ StepPlan HitTree(const Commands& c) {
   return {std::move(command), {}};
 }
 
-StepPlan KillMob(const Commands& c) {
-  const std::optional<int32_t> point = PointOf(c, "crab");
-  if (!point) return Skip("no live crab");
+StepPlan KillMob(const Commands& c, const std::string& mobId = "crab", const std::string& scene = RoadScene) {
+  const std::optional<int32_t> point = PointOf(c, mobId, true, scene);
+  if (!point) return Skip("no live " + mobId);
   const std::string weapon = MainHandId(c);
   PlannedCommand command;
   command.Text = CommandText("LocationObjectsModule.ProcessDeathForMob",
-                             {Text("island", RoadScene), Number("point", *point), Text("item", weapon),
+                             {Text("island", scene), Number("point", *point), Text("item", weapon),
                               {"itemType", "Axes"}, {"diePos", "(10, 0, 2)"}});
-  command.Send = [point = *point, weapon](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.ProcessDeathForMob(RoadScene, point, weapon, ItemType::Axes,
+  command.Send = [point = *point, weapon, scene](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.ProcessDeathForMob(scene, point, weapon, ItemType::Axes,
                                                          SharedVector3{10, 0, 2});
-    const LocationObjectState* mob = cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point);
+    const LocationObjectState* mob = cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(scene, point);
     return mob != nullptr && mob->InventoryId >= StoragesModule::FirstStorageId
                ? "its loot lies in storage " + std::to_string(mob->InventoryId)
                : std::string("no loot");
@@ -504,11 +505,11 @@ StepPlan OpenGate(const Commands& c) {
   return {std::move(command), {}};
 }
 
-StepPlan LeaveIsland() {
+StepPlan LeaveIsland(const std::string& location = RoadIsland) {
   PlannedCommand command;
-  command.Text = CommandText("LocationsGeneratorModule.ExitLocation", {Text("location", RoadIsland)});
-  command.Send = [](Commands& cmd) {
-    cmd.LocationsGeneratorModuleCommands.ExitLocation(RoadIsland);
+  command.Text = CommandText("LocationsGeneratorModule.ExitLocation", {Text("location", location)});
+  command.Send = [location](Commands& cmd) {
+    cmd.LocationsGeneratorModuleCommands.ExitLocation(location);
     return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
   };
   return {std::move(command), {}};
@@ -524,14 +525,14 @@ StepPlan LeaveForTheGlobalMap() {
   return {std::move(command), {}};
 }
 
-StepPlan ResetIsland() {
+StepPlan ResetIsland(const std::string& scene = RoadScene) {
   PlannedCommand command;
   command.Text =
-      CommandText("LocationObjectsModule.RemoveIslandObjectsInfo", {Text("scene", RoadScene), {"force", "true"}});
-  command.Send = [](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.RemoveIslandObjectsInfo(RoadScene, true);
-    return cmd.LocationObjectsModuleCommands->GetIslandInfo(RoadScene) == nullptr ? std::string("no objects left")
-                                                                                   : std::string("objects kept");
+      CommandText("LocationObjectsModule.RemoveIslandObjectsInfo", {Text("scene", scene), {"force", "true"}});
+  command.Send = [scene](Commands& cmd) {
+    cmd.LocationObjectsModuleCommands.RemoveIslandObjectsInfo(scene, true);
+    return cmd.LocationObjectsModuleCommands->GetIslandInfo(scene) == nullptr ? std::string("no objects left")
+                                                                               : std::string("objects kept");
   };
   return {std::move(command), {}};
 }
@@ -2669,6 +2670,154 @@ void AppendRevival(std::vector<ScriptStep>& script) {
   script.push_back({"come home after the death", [](const Commands& c) { return GoHome(c); }});
 }
 
+// --- the quest trader: a quest item traded ------------------------------------------------------
+
+const std::string TradeIsland = "lagoon_isle";
+const std::string TradeScene = "lagoon_isle_scene";
+const std::string TraderQuest = "trader_lagoon_pearl";
+const std::string TradedItem = "lagoon_pearl";
+constexpr const char* TradeReward = "sea_glass";
+
+const QuestTraderModule& TraderOf(const Commands& c) { return c.QuestTraderModuleCommands.Get(); }
+
+std::string TraderText(const Commands& c) {
+  return "trader " + std::string(EnumName(TraderOf(c).GetQuestTraderState()).value_or("?"));
+}
+
+bool RestsOn(const Commands& c, const std::string& location) {
+  return c.GlobalMapTravelModuleCommands->IsOnLocationIgnoreSubLocations(location);
+}
+
+// A quest item is found once in a game: once the trader has it, later runs have nothing to trade.
+StepPlan SailForTheTrader(const Commands& c) {
+  if (c.QuestItemsModuleCommands->ItemFound(TradedItem)) return Skip("the trader has the " + TradedItem + " already");
+  return Travel(c, HomeLocation, TradeIsland, 1, TravelType::Walk);
+}
+
+bool OnLagoon(const Commands& c) {
+  return c.LocationsGeneratorModuleCommands->GetCurrentLocationId() == TradeIsland;
+}
+
+StepPlan GoAshoreOnTheLagoon(const Commands& c) {
+  if (!RestsOn(c, TradeIsland)) return Skip("the player rests elsewhere than " + TradeIsland);
+  if (OnLagoon(c)) return Skip("ashore already");
+  return EnterIsland(TradeIsland);
+}
+
+StepPlan GenerateLagoon(const Commands& c) {
+  if (!OnLagoon(c)) return Skip("not on " + TradeIsland);
+  if (c.LocationObjectsModuleCommands->GetIslandInfo(TradeScene) != nullptr) return Skip("generated already");
+  return GenerateIsland(TradeIsland, TradeScene);
+}
+
+// The client stands the trader on the first of the island's trader spots.
+StepPlan PlaceTrader(const Commands& c) {
+  if (!TraderOf(c).IsTraderOnLocation()) return Skip("no trader on the island");
+  const std::vector<const LocationMapPointDef*> spots = TraderOf(c).GetAvailableTraderSpawnPoints();
+  if (spots.empty()) return Skip("the island has no trader spot");
+  const SharedVector3 at = spots.front()->SpawnPosition;
+  PlannedCommand command;
+  command.Text = CommandText("QuestTraderModule.SetTraderPosition",
+                             {{"position", "(" + Amount(at.X) + ", " + Amount(at.Y) + ", " + Amount(at.Z) + ")"}});
+  command.Send = [at](Commands& cmd) {
+    cmd.QuestTraderModuleCommands.SetTraderPosition(Nullable<SharedVector3>(at));
+    return TraderText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan TakeTradersQuest(const Commands& c) {
+  if (TraderOf(c).GetQuestTraderState() != QuestTraderModule::CheckQuestTraderResult::CanTakeQuest)
+    return Skip(TraderText(c));
+  PlannedCommand command;
+  command.Text = CommandText("QuestTraderModule.TryTakeQuest", {});
+  command.Send = [](Commands& cmd) {
+    const bool given = cmd.QuestTraderModuleCommands.TryTakeQuest();
+    return (given ? "given " + TraderOf(cmd).GetTakenQuestId().value_or("?") : std::string("none given")) + "; " +
+           TraderText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan KillEelForTheTrader(const Commands& c) {
+  if (TraderOf(c).GetQuestTraderState() != QuestTraderModule::CheckQuestTraderResult::QuestTaken)
+    return Skip(TraderText(c));
+  return KillMob(c, "eel", TradeScene);
+}
+
+// The client's trader figure counts the talk when the player uses it with a quest to pass.
+StepPlan HandOverToTheTrader(const Commands& c) {
+  if (TraderOf(c).GetQuestTraderState() != QuestTraderModule::CheckQuestTraderResult::CanPassQuest)
+    return Skip(TraderText(c));
+  PlannedCommand command;
+  command.Text = CommandText("StatisticModule.StoreStatitic",
+                             {{"type", "Interact"}, Text("itemId", "quest_trader"), Number("count", 1)});
+  command.Send = [](Commands& cmd) {
+    cmd.StatisticModuleCommands.StoreStatitic(ActionType::Interact, "quest_trader", 1);
+    return "the talk is " + QuestProgress(cmd, TraderOf(cmd).GetTalkToQuestTraderQuestId());
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan CollectTraderReward(const Commands& c, const std::string& quest) {
+  if (quest.empty() || c.QuestModuleCommands->GetQuestByID(quest) == nullptr) return Skip("the game has no such quest");
+  if (!c.QuestModuleCommands->CanCollectReward(quest)) return Skip(quest + " is " + QuestProgress(c, quest));
+  PlannedCommand command;
+  command.Text = CommandText("QuestModule.CollectReward", {Text("questId", quest), {"collectAllToMail", "false"}});
+  command.Send = [quest](Commands& cmd) {
+    cmd.QuestModuleCommands.CollectReward(quest, false);
+    return QuestProgress(cmd, quest) + "; " + TraderText(cmd);
+  };
+  return {std::move(command), {}};
+}
+
+StepPlan LeaveLagoon(const Commands& c) {
+  if (!OnLagoon(c)) return Skip("not on " + TradeIsland);
+  return LeaveIsland(TradeIsland);
+}
+
+StepPlan ClearLagoon(const Commands& c) {
+  if (c.LocationObjectsModuleCommands->GetIslandInfo(TradeScene) == nullptr) return Skip("no objects on " + TradeIsland);
+  return ResetIsland(TradeScene);
+}
+
+// The way home is the chain's last quest: walking in at home completes it.
+StepPlan WalkInAtHome(const Commands& c) {
+  const std::string& home = TraderOf(c).GetTravelToHomeQuestTraderQuestId();
+  if (home.empty() || !c.QuestModuleCommands->IsQuestActive(home)) return Skip("no way home to go");
+  return GoHome(c);
+}
+
+// Sails to the lagoon, where the trader shows up on the first arrival; stands it on its spot and
+// takes its quest, kills the eel whose pearl (a quest item) completes it, hands the pearl over
+// (the talk back at the trader), collects both rewards, leaves and clears the lagoon, sails home,
+// walks in for the chain's last quest and collects it, and uses up the sea glass it paid. The
+// pearl drops once in a game, so later runs skip the road.
+void AppendQuestItemTrade(std::vector<ScriptStep>& script) {
+  const std::vector<ScriptStep> road = {
+      {"sail to the lagoon's trader", [](const Commands& c) { return SailForTheTrader(c); }},
+      {"land on the lagoon", [](const Commands& c) { return EndTrip(c); }},
+      {"go ashore on the lagoon", [](const Commands& c) { return GoAshoreOnTheLagoon(c); }},
+      {"generate the lagoon", [](const Commands& c) { return GenerateLagoon(c); }},
+      {"stand the trader on its spot", [](const Commands& c) { return PlaceTrader(c); }},
+      {"take the trader's quest", [](const Commands& c) { return TakeTradersQuest(c); }},
+      {"kill the eel for its pearl", [](const Commands& c) { return KillEelForTheTrader(c); }},
+      {"hand the pearl to the trader", [](const Commands& c) { return HandOverToTheTrader(c); }},
+      {"collect the pearl's reward", [](const Commands& c) { return CollectTraderReward(c, TraderQuest); }},
+      {"collect the talk's reward",
+       [](const Commands& c) { return CollectTraderReward(c, TraderOf(c).GetTalkToQuestTraderQuestId()); }},
+      {"leave the lagoon", [](const Commands& c) { return LeaveLagoon(c); }},
+      {"clear the lagoon", [](const Commands& c) { return ClearLagoon(c); }},
+      {"sail home from the lagoon", [](const Commands& c) { return Travel(c, TradeIsland, HomeLocation, 1, TravelType::Walk); }},
+      {"land at home from the lagoon", [](const Commands& c) { return EndTrip(c); }},
+      {"walk in at home", [](const Commands& c) { return WalkInAtHome(c); }},
+      {"collect the way home's reward",
+       [](const Commands& c) { return CollectTraderReward(c, TraderOf(c).GetTravelToHomeQuestTraderQuestId()); }},
+      {"use up the sea glass", [](const Commands& c) { return UseUpBeyond(c, TradeReward, 0); }},
+  };
+  for (const ScriptStep& step : road) script.push_back(step);
+}
+
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   auto crate = std::make_shared<OpenedDrop>();
   std::vector<ScriptStep> script = {
@@ -2723,6 +2872,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   AppendPetsCare(script);
   for (ScriptStep& step : DailyRoad()) script.push_back(std::move(step));
   AppendRevival(script);
+  AppendQuestItemTrade(script);
   return script;
 }
 

@@ -136,6 +136,9 @@ void QuestTraderModule::ResetTakenQuest() {
 }
 
 void QuestTraderModule::GiveQuest(const std::string& questId) {
+  // A chain quest the game does not have is nothing to give: renewing it would throw inside
+  // whatever command completed the quest before it.
+  if (quests_->GetQuestByID(questId) == nullptr) return;
   quests_->RenewQuest(questId);
   quests_->TakeQuest(questId);
 }
@@ -163,8 +166,10 @@ bool QuestTraderModule::RefreshQuests() {
   }
   AbstractDiceTable<WithIdDiceUnit> table;
   for (const QuestTraderQuests* candidate : candidates->second) {
-    const QuestConfig* quest = definitions_->Get<QuestConfig>(std::string_view(candidate->QuestId));
-    if (!quests_->CanTakeQuestByRequires(quest->Id)) continue;
+    // A record whose quest the game does not have is not offered, as other records of no quest
+    // are ignored.
+    const QuestConfig* quest = quests_->GetQuestByID(candidate->QuestId);
+    if (quest == nullptr || !quests_->CanTakeQuestByRequires(quest->Id)) continue;
     bool ruledOut = false;
     for (const QuestConditionsConfig* condition : quests_->GetConditions(quest->Id)) {
       if (condition->ActionType == ActionType::Harvest && usedResource) {

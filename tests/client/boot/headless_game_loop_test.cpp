@@ -45,8 +45,9 @@ TEST_F(HeadlessGameLoopTest, TheSessionPlaysInTheFirstFrameAndTheApplicationQuit
   // A new game's road: the older steps, the survival and crafting roads, the island road, the fight,
   // the location generator's first tick on the global map, and the home base, quest, travel, shop
   // item-use, achievement and pets roads, the broken well's repair, the lantern's road, the day's end, the traders' road, the diary chapter's reward, the advert NPC's and sea star's road, the
-  // pets' care, the daily road and last the death on the island and its buy-back (measured).
-  EXPECT_EQ(result.Accepted, 211);
+  // pets' care, the daily road, the death on the island and its buy-back, and last the quest
+  // trader's trade (measured).
+  EXPECT_EQ(result.Accepted, 228);
   EXPECT_TRUE(engine.loop.HasQuit());
   EXPECT_EQ(engine.world.Time().FrameCount(), 1);
   EXPECT_EQ(engine.world.ObjectCount(), 0u);

@@ -141,8 +141,10 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // sea star picked up on the island generated for it and cleared again, and the daily road (a daily quest renewed and claimed,
   // its marathon threshold and the day's login reward taken), and last the death on the island (back
   // there, the crab's killing bite, the death registered, the ferryman met, the free buy-back, its
-  // five mails taken, the worn ones first, out, the global map and home).
-  EXPECT_EQ(first.Result.Accepted, 211);
+  // five mails taken, the worn ones first, out, the global map and home), and the quest trader's
+  // road: the lagoon reached, its trader placed and its quest taken, the eel killed for its pearl,
+  // the pearl handed over, the chain's three rewards collected on the way home, the sea glass used up.
+  EXPECT_EQ(first.Result.Accepted, 228);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -271,7 +273,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // provision is stocked (its gathers and stocking skip); the resources trader's
   // good is bought already and the rewards for online time are taken: the talk, the fiber
   // gathered and used up and the online time stored run. The advert NPC has a watch left.
-  // The ferryman knows the player, and the buy-back costs the coins earned for it.
+  // The ferryman knows the player, and the buy-back costs the coins earned for it. The trader has
+  // the pearl, which drops once in a game: its road skips whole.
   EXPECT_GE(second.Result.Accepted, 190 - 3);
   EXPECT_LE(second.Result.Accepted, 190);
   EXPECT_NE(second.Out.find("RevivalTraderModule.ProcessUse() -> Success (bought back for 20; "), std::string::npos)
@@ -301,6 +304,20 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_FALSE(trader.CanTakeAnyItem()) << "all bought back";
   EXPECT_FALSE(trader.CanFreeUse()) << "the one free buy-back was the first run's";
   EXPECT_EQ(core->Get<DeathModule>()->GetState().Storage, 0) << "no corpse is left";
+  // The trade: the pearl found, the trader's quest and its chain rewarded once, the trader gone
+  // with the lagoon left, and the sea glass it paid used up.
+  EXPECT_TRUE(core->Get<QuestItemsModule>()->ItemFound("lagoon_pearl"));
+  const QuestModule& quests = *core->Get<QuestModule>();
+  for (const char* quest : {"trader_lagoon_pearl", "trader_talk", "trader_travel_home"})
+    EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsRewardTaken, std::string(quest))) << quest;
+  EXPECT_EQ(core->Get<QuestTraderModule>()->GetTakenQuestId(), std::nullopt);
+  EXPECT_EQ(inventory.Count("sea_glass"), 0);
+  EXPECT_NE(first.Out.find("QuestTraderModule.TryTakeQuest() -> Success (given trader_lagoon_pearl; trader QuestTaken)"),
+            std::string::npos)
+      << first.Out;
+  EXPECT_NE(second.Out.find("sail to the lagoon's trader: skipped, the trader has the lagoon_pearl already"),
+            std::string::npos)
+      << second.Out;
   EXPECT_TRUE(second.Err.empty()) << second.Err;
 }
 
@@ -310,7 +327,7 @@ TEST_F(HeadlessSessionTest, EachCommandsInventoryChangesAreHeardThroughTheEventB
   // Most commands of the script change the inventory; the rest (purchases with coins, rolls, mail,
   // looks, regions, wear, island steps, ticks, bench look-ups, quests, travel, the shop's screens and
   // offers) deliver nothing to it. Measured on a new game.
-  EXPECT_EQ(run.Result.InventoryChangesHeard, 88);
+  EXPECT_EQ(run.Result.InventoryChangesHeard, 90);
   // Delivered after the command's own line: the units added, then the inventory as it is then.
   const size_t command = run.Out.find(" -> Success (added 20), hash ");
   const size_t heard = run.Out.find("\n      heard: +20 wood\n      inventory: wood 20; 9 of 10 slots free\n");
@@ -362,8 +379,9 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // may sleep; the daily road skips what the day has taken already (none of it if the run
       // crosses the renewal or midnight). The ferryman is met already, and the takes beyond the
       // buy-back's mails skip (the wood, the stone and the three worn things come back at least).
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8)
+      // The quest trader's road skips whole: its pearl is traded.
+      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1 + 17) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8 + 17)
           << "run " << i << "\n" << run.Out;
       EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;

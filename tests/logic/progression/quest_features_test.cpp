@@ -151,23 +151,37 @@ TEST(TutorialRecords, FlagsAreIntegersAndAnEmptyExceptionListMeansTheStepItself)
 namespace cairn::quests_test {
 namespace {
 
+// An island whose trader shows up with the probability.
+std::string IslandRecord(const std::string& id, const std::string& probability) {
+  testsupport::LocationSpec spec;
+  spec.Id = id;
+  spec.Type = "RegularIsland";
+  std::string record = testsupport::LocationRecord(spec);
+  const std::string from = "\"questTraderProbability\":0,";
+  return record.replace(record.find(from), from.size(), "\"questTraderProbability\":" + probability + ",");
+}
+
+// A quest only the trader gives.
+std::string TraderQuestRecord(const QuestRow& row) {
+  std::string record = QuestRecord(row);
+  const std::string from = "\"isQuestTraderQuest\":false";
+  return record.replace(record.find(from), from.size(), "\"isQuestTraderQuest\":true");
+}
+
+std::string Offer(const std::string& quest) {
+  return "{\"questId\":" + Text(quest) + ",\"weight\":1,\"locationId\":" + Text("lucky") + "}";
+}
+
 // The test document with two more islands: "lucky" always shows the trader, "empty" never.
+// The trader of "lucky" offers a hunt beside a quest the game does not have, and the chain's
+// talk and way home are no quests either.
 std::shared_ptr<Definitions> TraderDefs() {
   static const std::shared_ptr<Definitions> defs = [] {
-    auto island = [](const std::string& id, const std::string& probability) {
-      std::string record = [&] {
-        testsupport::LocationSpec spec;
-        spec.Id = id;
-        spec.Type = "RegularIsland";
-        return testsupport::LocationRecord(spec);
-      }();
-      const std::string from = "\"questTraderProbability\":0,";
-      record.replace(record.find(from), from.size(), "\"questTraderProbability\":" + probability + ",");
-      return record;
-    };
-    std::string doc = Document();
+    std::string doc = Document({}, {ConditionRecord("trader_hunt", kKill, {"wolf"}, 1)},
+                               {TraderQuestRecord({.Id = "trader_hunt", .FromStart = true})});
     doc.pop_back();
-    doc += "," + testsupport::LocationCollection(island("lucky", "1") + "," + island("empty", "0")) + "]";
+    doc += "," + testsupport::LocationCollection(IslandRecord("lucky", "1") + "," + IslandRecord("empty", "0")) + "," +
+           Collection("CommonModules.QuestTraderQuests", {Offer("ghost"), Offer("trader_hunt")}) + "]";
     return std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1));
   }();
   return defs;
@@ -179,13 +193,24 @@ OnEnterLocationEvent Enter(const std::string& id) {
   return e;
 }
 
-TEST(QuestTrader, ShowsUpOnFirstEntryByChanceAndResetsOnLeaving) {
-  ItemsCore c(Library(), TraderDefs());
-  QuestTraderModule& trader = *c.Get<QuestTraderModule>();
-  // The player rests on the island.
+// The player rests on "lucky".
+void RestOnLucky(ItemsCore& c) {
   auto& travel = static_cast<GlobalMapTravelModuleState&>(c.Get<GlobalMapTravelModule>()->ModuleState());
   travel.From = std::string("lucky");
   travel.To = std::string("lucky");
+}
+
+// "lucky" as it was generated: its object table.
+void GenerateLucky(ItemsCore& c, const Definitions& defs, const LocationState& island) {
+  auto& objects = static_cast<LocationObjectsModuleState&>(c.Get<LocationObjectsModule>()->ModuleState());
+  objects.Info.emplace();
+  objects.Info->Add(defs.Get<Location>("lucky")->SceneName, Nullable<LocationState>(island));
+}
+
+TEST(QuestTrader, ShowsUpOnFirstEntryByChanceAndResetsOnLeaving) {
+  ItemsCore c(Library(), TraderDefs());
+  QuestTraderModule& trader = *c.Get<QuestTraderModule>();
+  RestOnLucky(c);
   EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::NotActive);
   c.Events().PushEvent(Enter("lucky"));
   EXPECT_TRUE(trader.IsTraderOnLocation());
@@ -206,34 +231,44 @@ TEST(QuestTrader, ShowsUpOnFirstEntryByChanceAndResetsOnLeaving) {
   EXPECT_TRUE(trader.GetAvailableTraderSpawnPoints().empty());
 }
 
+// Mended: the offer of no quest was read through a null record, and completing the drawn quest
+// renewed a talk quest the game does not have, which threw inside the command that completed it.
+TEST(QuestTrader, OffersOfNoQuestAreSkippedAndAChainOfNoQuestsGivesNothing) {
+  ItemsCore t(Library(), TraderDefs());
+  QuestTraderModule& trader = *t.Get<QuestTraderModule>();
+  QuestModule& quests = *t.Get<QuestModule>();
+  RestOnLucky(t);
+  t.Events().PushEvent(Enter("lucky"));
+  LocationState island;
+  island.Objects.emplace();
+  GenerateLucky(t, *TraderDefs(), island);
+
+  const auto taken = t.Run<bool>("CommonModules.QuestTraderModule", "TryTakeQuest");
+  ASSERT_EQ(taken.ResultCode, CommandResultCode::Success);
+  EXPECT_TRUE(taken.Result);
+  EXPECT_EQ(trader.GetTakenQuestId(), "trader_hunt");
+  ASSERT_EQ(t.Run("CommonModules.StatisticModule", "StoreStatitic", ActionType::Kill, std::string("wolf"), 1).ResultCode,
+            CommandResultCode::Success);
+  EXPECT_TRUE(quests.GetQuestState(QuestParameterType::IsCompleted, std::string("trader_hunt")));
+  EXPECT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::QuestTaken) << "no talk to pass";
+}
+
 // The trader's quests on "lucky": a hunt and a harvest to draw from, then the chain's talk and
 // travel home; all are the trader's, so none is taken on its own.
 std::shared_ptr<Definitions> TraderQuestDefs() {
   static const std::shared_ptr<Definitions> defs = [] {
-    auto trader = [](QuestRow row) {
-      std::string record = QuestRecord(row);
-      const std::string from = "\"isQuestTraderQuest\":false";
-      return record.replace(record.find(from), from.size(), "\"isQuestTraderQuest\":true");
-    };
     std::string doc = Document(
         {}, {ConditionRecord("trader_hunt", kKill, {"wolf"}, 1), ConditionRecord("trader_harvest", 3, {"palm"}, 1),
              ConditionRecord("talk", kGet, {"shell"}, 1), ConditionRecord("home", kGet, {"rope"}, 1)});
     const std::string quests = "\"TypeName\":\"CommonModules.QuestConfig\",\"Data\":[";
     doc.insert(doc.find(quests) + quests.size(),
-               trader({.Id = "trader_hunt", .FromStart = true}) + "," + trader({.Id = "trader_harvest", .FromStart = true}) +
-                   "," + trader({.Id = "talk", .FromStart = true}) + "," + trader({.Id = "home", .FromStart = true}) + ",");
+               TraderQuestRecord({.Id = "trader_hunt", .FromStart = true}) + "," +
+                   TraderQuestRecord({.Id = "trader_harvest", .FromStart = true}) + "," +
+                   TraderQuestRecord({.Id = "talk", .FromStart = true}) + "," +
+                   TraderQuestRecord({.Id = "home", .FromStart = true}) + ",");
     doc.pop_back();
-    testsupport::LocationSpec spec;
-    spec.Id = "lucky";
-    spec.Type = "RegularIsland";
-    std::string lucky = testsupport::LocationRecord(spec);
-    const std::string from = "\"questTraderProbability\":0,";
-    lucky.replace(lucky.find(from), from.size(), "\"questTraderProbability\":1,");
-    auto offer = [](const std::string& quest) {
-      return "{\"questId\":" + Text(quest) + ",\"weight\":1,\"locationId\":" + Text("lucky") + "}";
-    };
-    doc += "," + testsupport::LocationCollection(lucky) + "," +
-           Collection("CommonModules.QuestTraderQuests", {offer("trader_hunt"), offer("trader_harvest")}) + "]";
+    doc += "," + testsupport::LocationCollection(IslandRecord("lucky", "1")) + "," +
+           Collection("CommonModules.QuestTraderQuests", {Offer("trader_hunt"), Offer("trader_harvest")}) + "]";
     return std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1));
   }();
   return defs;
@@ -245,22 +280,17 @@ TEST(QuestTrader, PicksAQuestTheIslandCanStillGiveAndChainsTheTalkAndTheWayHome)
   ItemsCore t(Library(), TraderQuestDefs());
   QuestTraderModule& trader = *t.Get<QuestTraderModule>();
   QuestModule& quests = *t.Get<QuestModule>();
-  auto& travel = static_cast<GlobalMapTravelModuleState&>(t.Get<GlobalMapTravelModule>()->ModuleState());
-  travel.From = std::string("lucky");
-  travel.To = std::string("lucky");
+  RestOnLucky(t);
   t.Events().PushEvent(Enter("lucky"));
   ASSERT_EQ(trader.GetQuestTraderState(), QuestTraderModule::CheckQuestTraderResult::CanTakeQuest);
   // The objects the island was generated with, the crab killed already.
-  const Location& lucky = *TraderQuestDefs()->Get<Location>("lucky");
-  auto& objects = static_cast<LocationObjectsModuleState&>(t.Get<LocationObjectsModule>()->ModuleState());
   LocationState island;
   island.Objects.emplace();
   LocationMobObjectState crab;
   crab.Id = 1;
   crab.IsAlive = false;
   island.Objects->Add(1, Poly<LocationObjectState>(crab));
-  objects.Info.emplace();
-  objects.Info->Add(lucky.SceneName, Nullable<LocationState>(island));
+  GenerateLucky(t, *TraderQuestDefs(), island);
   for (const char* id : {"trader_hunt", "trader_harvest", "talk", "home"})
     EXPECT_FALSE(quests.GetQuestState(QuestParameterType::IsTaken, std::string(id))) << id << " is the trader's to give";
 
