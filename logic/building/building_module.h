@@ -38,7 +38,7 @@
 #include "logic/items/resources_spend_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/locations_generator_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/common/module_lists.h"
 
 namespace cairn {
@@ -56,7 +56,7 @@ struct BuildingServices {
   BrokenFactoriesModule* BrokenFactories = nullptr;
   LocationsGeneratorModule* Locations = nullptr;
   RecipesModule* Recipes = nullptr;
-  std::optional<di::LazyDependency<experience_standin::IExperienceModule>> Experience;
+  std::optional<di::LazyDependency<IExperienceModule>> Experience;
   std::optional<di::LazyDependency<QuestModule>> Quests;
   std::optional<di::LazyDependency<ResourcesSpendModule>> Spending;
   std::optional<LazyServices<IFurnitureTypeLimitModifier>> LimitModifiers;  // none: no bonuses

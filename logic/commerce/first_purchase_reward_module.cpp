@@ -12,7 +12,7 @@ namespace cairn {
 FirstPurchaseRewardModule::FirstPurchaseRewardModule(
     std::shared_ptr<FirstPurchaseRewardModuleState> state, EventManager& events,
     Logger<FirstPurchaseRewardModule> logger, const IDefinitions& definitions, ItemsInitModule& items,
-    di::LazyDependency<experience_standin::IExperienceModule> experience,
+    di::LazyDependency<IExperienceModule> experience,
     di::LazyDependency<BannersModule> banners)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
@@ -32,7 +32,7 @@ void FirstPurchaseRewardModule::OnPurchase(const PurchaseEvent&) {
 }
 
 bool FirstPurchaseRewardModule::CanShowUiSplashScreen() const {
-  const experience_standin::IExperienceModule* experience = experience_.Value();
+  const IExperienceModule* experience = experience_.Value();
   const int32_t level = experience == nullptr ? 1 : experience->GetLvl();
   if (level >= definition_->CharacterMinLvl && !State().RewardClaimed &&
       State().CountOnStartShowed < definition_->ShowOnLoginCounter)

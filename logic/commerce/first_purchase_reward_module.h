@@ -19,7 +19,7 @@
 #include "logic/progression/banners_module.h"
 #include "logic/commerce/trader_defs.h"
 #include "logic/items/items_init_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn {
 
@@ -41,13 +41,13 @@ class FirstPurchaseRewardModule final : public SerializableModuleBase<FirstPurch
   CAIRN_MODULE(FirstPurchaseRewardModule, "CommonModules.FirstPurchaseRewardModule");
   using CairnInject = di::Inject<std::shared_ptr<FirstPurchaseRewardModuleState>, EventManager&,
                                  Logger<FirstPurchaseRewardModule>, const IDefinitions&, ItemsInitModule&,
-                                 di::LazyDependency<experience_standin::IExperienceModule>,
+                                 di::LazyDependency<IExperienceModule>,
                                  di::LazyDependency<BannersModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ProcessShowOnStart), CAIRN_COMMAND(ClaimReward));
 
   FirstPurchaseRewardModule(std::shared_ptr<FirstPurchaseRewardModuleState> state, EventManager& events,
                             Logger<FirstPurchaseRewardModule> logger, const IDefinitions& definitions,
-                            ItemsInitModule& items, di::LazyDependency<experience_standin::IExperienceModule> experience,
+                            ItemsInitModule& items, di::LazyDependency<IExperienceModule> experience,
                             di::LazyDependency<BannersModule> banners);
 
   // Commands.
@@ -70,7 +70,7 @@ class FirstPurchaseRewardModule final : public SerializableModuleBase<FirstPurch
   Logger<FirstPurchaseRewardModule> logger_;
   const FirstPurchaseRewardDefinition* definition_;
   ItemsInitModule* items_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   di::LazyDependency<BannersModule> banners_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };

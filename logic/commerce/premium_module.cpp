@@ -20,7 +20,7 @@ const PremiumConstants& ConstantsOf(const IDefinitions& definitions) {
 PremiumModule::PremiumModule(std::shared_ptr<PremiumModuleState> state, EventManager& events, SharedLogicTime& time,
                              const IDefinitions& definitions, MoneyModule& money,
                              di::LazyDependency<ExpBoostModule> boosts,
-                             di::LazyDependency<experience_standin::IExperienceModule> experience,
+                             di::LazyDependency<IExperienceModule> experience,
                              di::LazyDependency<BannersModule> banners)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
@@ -96,7 +96,7 @@ bool PremiumModule::WasActive() const { return State().LastStartTimeStamp < Stat
 
 bool PremiumModule::CanShowWindow() const {
   const auto& constants = ConstantsOf(*definitions_);
-  const experience_standin::IExperienceModule* experience = experience_.Value();
+  const IExperienceModule* experience = experience_.Value();
   const int32_t level = experience == nullptr ? 1 : experience->GetLvl();
   if (level < constants.MinShowLvl) return false;
   // Single precision on purpose: the window's timer compares in floats.

@@ -26,7 +26,7 @@
 #include "logic/commerce/shop_defs.h"
 #include "logic/progression/banners_module.h"
 #include "logic/survival/exp_boost_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/survival/player_stats.h"
 
@@ -61,13 +61,13 @@ class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
   using CairnInterfaces = di::Interfaces<ITickable, IStatsModifierModule, ISessionStartHandler, IPremiumStatus>;
   using CairnInject = di::Inject<std::shared_ptr<PremiumModuleState>, EventManager&, SharedLogicTime&,
                                  const IDefinitions&, MoneyModule&, di::LazyDependency<ExpBoostModule>,
-                                 di::LazyDependency<experience_standin::IExperienceModule>,
+                                 di::LazyDependency<IExperienceModule>,
                                  di::LazyDependency<BannersModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(RegisterShow), CAIRN_COMMAND(PurchaseInternal));
 
   PremiumModule(std::shared_ptr<PremiumModuleState> state, EventManager& events, SharedLogicTime& time,
                 const IDefinitions& definitions, MoneyModule& money, di::LazyDependency<ExpBoostModule> boosts,
-                di::LazyDependency<experience_standin::IExperienceModule> experience,
+                di::LazyDependency<IExperienceModule> experience,
                 di::LazyDependency<BannersModule> banners);
 
   // Commands.
@@ -115,7 +115,7 @@ class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
   const IDefinitions* definitions_;
   MoneyModule* money_;
   di::LazyDependency<ExpBoostModule> boosts_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   di::LazyDependency<BannersModule> banners_;
   StatBonusMap _statsBonuses;
 };

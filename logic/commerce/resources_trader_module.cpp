@@ -27,7 +27,7 @@ void SortByIdHash(std::vector<T>& items) {
 ResourcesTraderModule::ResourcesTraderModule(std::shared_ptr<ResourcesTraderModuleState> state,
                                              StoragesModule& storages, const IDefinitions& definitions,
                                              SharedLogicRandom& random, EventManager& events,
-                                             di::LazyDependency<experience_standin::IExperienceModule> experience,
+                                             di::LazyDependency<IExperienceModule> experience,
                                              SharedLogicTime& time, Globals& globals)
     : SerializableModuleBase(std::move(state)),
       storages_(&storages),
@@ -91,7 +91,7 @@ const ResourcesTradersGoods& ResourcesTraderModule::GoodsDef(const std::string& 
 
 // Choosing a trader, then its goods and the renewal time.
 void ResourcesTraderModule::RerollTrader(ResourcesTraderTypeState& state) {
-  const experience_standin::IExperienceModule* experience = experience_.Value();
+  const IExperienceModule* experience = experience_.Value();
   const int32_t level = experience == nullptr ? 1 : experience->GetLvl();
   std::vector<const ResourcesTrader*> candidates;
   for (const auto& [type, traders] : tradersByType_) {

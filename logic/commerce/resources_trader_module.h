@@ -32,7 +32,7 @@
 #include "logic/commerce/trader_defs.h"
 #include "logic/items/game_item_storage.h"
 #include "logic/items/storages_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/survival/globals.h"
 
 namespace cairn {
@@ -113,7 +113,7 @@ class ResourcesTraderModule final : public SerializableModuleBase<ResourcesTrade
   using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler>;
   using CairnInject =
       di::Inject<std::shared_ptr<ResourcesTraderModuleState>, StoragesModule&, const IDefinitions&, SharedLogicRandom&,
-                 EventManager&, di::LazyDependency<experience_standin::IExperienceModule>, SharedLogicTime&,
+                 EventManager&, di::LazyDependency<IExperienceModule>, SharedLogicTime&,
                  Globals&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(SwapFromStorage), CAIRN_COMMAND(Swap), CAIRN_COMMAND(MoveToStorage),
                  CAIRN_COMMAND(Separate), CAIRN_COMMAND(ProcessPurchase), CAIRN_COMMAND(TryRefreshTrader),
@@ -121,7 +121,7 @@ class ResourcesTraderModule final : public SerializableModuleBase<ResourcesTrade
 
   ResourcesTraderModule(std::shared_ptr<ResourcesTraderModuleState> state, StoragesModule& storages,
                         const IDefinitions& definitions, SharedLogicRandom& random, EventManager& events,
-                        di::LazyDependency<experience_standin::IExperienceModule> experience, SharedLogicTime& time,
+                        di::LazyDependency<IExperienceModule> experience, SharedLogicTime& time,
                         Globals& globals);
 
   // Commands. A trader type without a state fails the command (key not found).
@@ -177,7 +177,7 @@ class ResourcesTraderModule final : public SerializableModuleBase<ResourcesTrade
   const IDefinitions* definitions_;
   SharedLogicRandom* random_;
   EventManager* events_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   SharedLogicTime* time_;
   Globals* globals_;
   std::unordered_map<int32_t, uint32_t> rates_;  // item hash to the value of one unit

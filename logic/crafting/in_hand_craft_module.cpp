@@ -10,7 +10,7 @@ namespace cairn {
 InHandCraftModule::InHandCraftModule(const IDefinitions& definitions, RecipesModule& recipes, StoragesModule& storages,
                                      EventManager& events, Logger<InHandCraftModule> logger,
                                      ResourcesSpendModule& spending,
-                                     di::LazyDependency<experience_standin::IExperienceGain> experience)
+                                     di::LazyDependency<IExperienceGain> experience)
     : recipes_(&recipes),
       storages_(&storages),
       events_(&events),
@@ -56,7 +56,7 @@ bool InHandCraftModule::Craft(const std::string& recipeId) {
   }
   if (!TrySpend(recipe)) return false;
   for (const auto& [id, count] : recipe.Products) storages_->Add(0, id, count, 0, 1.0f);
-  if (auto* experience = experience_.Value()) experience->AddExp(recipe.Exp, experience_standin::XPReason::Craft);
+  if (auto* experience = experience_.Value()) experience->AddExp(recipe.Exp, XPReason::Craft);
   events_->PushEvent(CraftCompleteEvent{recipeId});
   return true;
 }

@@ -18,7 +18,7 @@
 #include "logic/crafting/recipes_module.h"
 #include "logic/items/resources_spend_module.h"
 #include "logic/items/storages_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn {
 
@@ -38,13 +38,13 @@ class InHandCraftModule final : public ISharedModule {
   using CairnInject = di::Inject<const IDefinitions&, RecipesModule&, StoragesModule&, EventManager&,
                                  Logger<InHandCraftModule>,
                                  ResourcesSpendModule&,
-                                 di::LazyDependency<experience_standin::IExperienceGain>>;
+                                 di::LazyDependency<IExperienceGain>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(Craft));
 
   InHandCraftModule(const IDefinitions& definitions, RecipesModule& recipes, StoragesModule& storages,
                     EventManager& events, Logger<InHandCraftModule> logger,
                     ResourcesSpendModule& spending,
-                    di::LazyDependency<experience_standin::IExperienceGain> experience);
+                    di::LazyDependency<IExperienceGain> experience);
 
   // Command: one unit of a learned craft recipe; false (with a warning) when it cannot be made.
   bool Craft(const std::string& recipeId);
@@ -61,7 +61,7 @@ class InHandCraftModule final : public ISharedModule {
   EventManager* events_;
   Logger<InHandCraftModule> logger_;
   ResourcesSpendModule* spending_;
-  di::LazyDependency<experience_standin::IExperienceGain> experience_;
+  di::LazyDependency<IExperienceGain> experience_;
   Dictionary<std::string, const RecipeCraft*> _recipeCache;
 };
 

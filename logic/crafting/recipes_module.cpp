@@ -18,7 +18,7 @@ std::shared_ptr<RecipesModuleState> RecipesModuleStateBuilder::GetDefaultState()
 
 RecipesModule::RecipesModule(std::shared_ptr<RecipesModuleState> state, const IDefinitions& definitions,
                              EventManager& events, Logger<RecipesModule> logger, StoragesModule& storages,
-                             di::LazyDependency<experience_standin::IExperienceModule> experience)
+                             di::LazyDependency<IExperienceModule> experience)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),
       events_(&events),
@@ -58,7 +58,7 @@ const RecipeDef* RecipesModule::GetRecipe(WithIdItemHashName recipeId) const {
 }
 
 int32_t RecipesModule::PlayerLevel() const {
-  const experience_standin::IExperienceModule* experience = experience_.Value();
+  const IExperienceModule* experience = experience_.Value();
   return experience == nullptr ? 0 : experience->GetLvl();
 }
 

@@ -29,8 +29,9 @@
 #include "core/records/value_types.h"
 #include "logic/building/building_defs.h"
 #include "logic/crafting/crafting_defs.h"
+#include "logic/crafting/recipe_unlocks.h"
 #include "logic/items/storages_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn {
 
@@ -61,21 +62,23 @@ struct OnRecipeWatchEvent {
   CAIRN_EVENT(OnRecipeWatchEvent, "CommonModules");
 };
 
-class RecipesModule final : public SerializableModuleBase<RecipesModuleState>, public IDefinitionsChangeHandler {
+class RecipesModule final : public SerializableModuleBase<RecipesModuleState>,
+                            public IDefinitionsChangeHandler,
+                            public IRecipeUnlocks {
  public:
   static constexpr std::string_view _parsingTableFactoryType = FactoryDef::ParsingTableFactoryType;
 
   CAIRN_MODULE(RecipesModule, "CommonModules.RecipesModule");
   using CairnStateBuilder = RecipesModuleStateBuilder;
-  using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler>;
+  using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler, IRecipeUnlocks>;
   using CairnInject = di::Inject<std::shared_ptr<RecipesModuleState>, const IDefinitions&, EventManager&,
                                  Logger<RecipesModule>, StoragesModule&,
-                                 di::LazyDependency<experience_standin::IExperienceModule>>;
+                                 di::LazyDependency<IExperienceModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(MarkAsWatched));
 
   RecipesModule(std::shared_ptr<RecipesModuleState> state, const IDefinitions& definitions, EventManager& events,
                 Logger<RecipesModule> logger, StoragesModule& storages,
-                di::LazyDependency<experience_standin::IExperienceModule> experience);
+                di::LazyDependency<IExperienceModule> experience);
 
   // Command: marks an opened recipe watched (and says so, also when it was watched before).
   void MarkAsWatched(const std::string& recipeId);
@@ -111,9 +114,9 @@ class RecipesModule final : public SerializableModuleBase<RecipesModuleState>, p
   List<const RecipeDef*> GetAllOpenedOrExperimentalRecipesFor(const List<WithIdItemHashName>& factories) const;
   bool HasAnyNotWatchedOpenedRecipe(const std::string& fabriqueId) const;
   bool HasAnyNotWatchedOpenedRecipe(const std::string& fabriqueId, RecipeType recipeType) const;
-  bool HasNewRecipes(int32_t oldLvl, int32_t newLvl) const { return !GetNewRecipes(oldLvl, newLvl).empty(); }
+  bool HasNewRecipes(int32_t oldLvl, int32_t newLvl) const override { return !GetNewRecipes(oldLvl, newLvl).empty(); }
   List<const RecipeCraft*> GetNewRecipes(int32_t oldLvl, int32_t newLvl) const;
-  bool HasNewFactories(int32_t oldLvl, int32_t newLvl) const;
+  bool HasNewFactories(int32_t oldLvl, int32_t newLvl) const override;
 
 
  private:
@@ -124,7 +127,7 @@ class RecipesModule final : public SerializableModuleBase<RecipesModuleState>, p
   EventManager* events_;
   Logger<RecipesModule> logger_;
   StoragesModule* storages_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   Dictionary<WithIdItemHashName, const RecipeDef*> _allRecipes;
   List<const RecipeDef*> _allRecipesList;
   Dictionary<WithIdItemHashName, List<const RecipeDef*>> _byFactoryRecipes;

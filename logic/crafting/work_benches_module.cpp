@@ -252,8 +252,8 @@ void WorkBenchStateWrapper::GetRecipeResult(const cairn::RecipeDef& recipe, int6
   module_->events_->PushEvent(WorkBenchesModule::CraftCompleteEvent{
       FactoryDefId(), &recipe, _factoryId, completeCraftTimeStamp, parsingDurability, parsingItem});
   if (recipe.Exp != 0) {
-    if (experience_standin::IExperienceGain* experience = module_->experience_.Value())
-      experience->AddExp(recipe.Exp, experience_standin::XPReason::Craft);
+    if (IExperienceGain* experience = module_->experience_.Value())
+      experience->AddExp(recipe.Exp, XPReason::Craft);
   }
   WorkBenchState& after = S();
   after.StartTime += after.TimeToEnd;
@@ -529,7 +529,7 @@ WorkBenchesModule::WorkBenchesModule(std::shared_ptr<WorkBenchesModuleState> sta
                                      StoragesModule& storages, RecipesModule& recipes,
                                      RecipeCategoriesModule& categories, MoneyModule& money, SharedLogicTime& time,
                                      SharedLogicRandom& random, EventManager& events, Logger<WorkBenchesModule> logger,
-                                     di::LazyDependency<experience_standin::IExperienceGain> experience,
+                                     di::LazyDependency<IExperienceGain> experience,
                                      ItemsInitModule& itemsInit)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),

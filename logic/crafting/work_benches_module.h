@@ -40,7 +40,7 @@
 #include "logic/items/game_item_storage.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/items_init_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/survival/game_constants_def.h"
 #include "logic/survival/module_drivers.h"
 
@@ -201,7 +201,7 @@ class WorkBenchesModule final : public SerializableModuleBase<WorkBenchesModuleS
   using CairnInject = di::Inject<std::shared_ptr<WorkBenchesModuleState>, const IDefinitions&, StoragesModule&,
                                  RecipesModule&, RecipeCategoriesModule&, MoneyModule&, SharedLogicTime&,
                                  SharedLogicRandom&, EventManager&, Logger<WorkBenchesModule>,
-                                 di::LazyDependency<experience_standin::IExperienceGain>, ItemsInitModule&>;
+                                 di::LazyDependency<IExperienceGain>, ItemsInitModule&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(TakeCraftResultToStorageStack), CAIRN_COMMAND(RegisterWorkBench),
                  CAIRN_COMMAND(TakeCraftResult), CAIRN_COMMAND(SwapInWorkbench), CAIRN_COMMAND(SpeedUpByCoins),
                  CAIRN_COMMAND(SwapFromStorage), CAIRN_COMMAND(GetFabriqueId), CAIRN_COMMAND(SwapToStorage),
@@ -211,7 +211,7 @@ class WorkBenchesModule final : public SerializableModuleBase<WorkBenchesModuleS
                     StoragesModule& storages, RecipesModule& recipes, RecipeCategoriesModule& categories,
                     MoneyModule& money, SharedLogicTime& time, SharedLogicRandom& random, EventManager& events,
                     Logger<WorkBenchesModule> logger,
-                    di::LazyDependency<experience_standin::IExperienceGain> experience, ItemsInitModule& itemsInit);
+                    di::LazyDependency<IExperienceGain> experience, ItemsInitModule& itemsInit);
 
   // Commands. The bench ids of swaps and speed-ups must name a bench (KeyNotFoundError else).
   bool TakeCraftResultToStorageStack(int32_t factoryId, int32_t storageId, int32_t storageStackIndex,
@@ -278,7 +278,7 @@ class WorkBenchesModule final : public SerializableModuleBase<WorkBenchesModuleS
   SharedLogicRandom* random_;
   EventManager* events_;
   Logger<WorkBenchesModule> logger_;
-  di::LazyDependency<experience_standin::IExperienceGain> experience_;
+  di::LazyDependency<IExperienceGain> experience_;
   ItemsInitModule* itemsInit_;  // a product of stack size 1 comes with its own roll of abilities
   const GameConstantsDef* _gameConstantsDef = nullptr;
   const FuelDef* _defaultFuelDef = nullptr;

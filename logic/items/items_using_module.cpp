@@ -38,7 +38,7 @@ ItemsUsingModule::ItemsUsingModule(const IDefinitions& definitions, EventManager
                                    di::LazyDependency<RecipesModule> recipes,
                                    di::LazyDependency<ExpBoostModule> boosts, di::LazyDependency<StatsTickModule> ticks,
                                    PlayerInventoryModule& inventory, ItemsCooldownModule& cooldowns,
-                                   di::LazyDependency<pets_standin::IPetsModule> pets)
+                                   di::LazyDependency<IPetItems> pets)
     : definitions_(&definitions),
       events_(&events),
       logger_(std::move(logger)),
@@ -61,7 +61,7 @@ bool ItemsUsingModule::UseItem(int32_t inventorySource, int32_t slotId) {
   const GameItemDef* def = stack.Item();
   if (def == nullptr) return false;
   const std::string id = def->Id;
-  const pets_standin::IPetsModule* pets = pets_.Value();
+  const IPetItems* pets = pets_.Value();
   if (dynamic_cast<const Weapon*>(def) != nullptr) {
     if (equipment_->IsMainHandDefault() || !equipment_->IsOffHandDefault()) {
       equipment_->EquipMainWeaponOnUse(inventorySource, slotId);
@@ -167,7 +167,7 @@ bool ItemsUsingModule::CanUse(const std::string& itemId) const {
   if (dynamic_cast<const FurnitureDef*>(def) != nullptr || dynamic_cast<const FuelDef*>(def) != nullptr) return false;
   if (dynamic_cast<const BuildableObject*>(def) != nullptr) return false;
   if (dynamic_cast<const Consumables*>(def) != nullptr) return CanUseConsumables(itemId);
-  if (const pets_standin::IPetsModule* pets = pets_.Value(); pets != nullptr && pets->IsPetTemplate(*def))
+  if (const IPetItems* pets = pets_.Value(); pets != nullptr && pets->IsPetTemplate(*def))
     return pets->CanHaveNewPet(*def);
   return true;
 }

@@ -28,7 +28,7 @@
 #include "logic/crafting/recipes_module.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_cooldown_module.h"
-#include "logic/items/pets_standin.h"
+#include "logic/items/pet_items.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -57,14 +57,14 @@ class ItemsUsingModule final : public ISharedModule {
       di::Inject<const IDefinitions&, EventManager&, Logger<ItemsUsingModule>, StoragesModule&, EquipmentModule&,
                  MoneyModule&, di::LazyDependency<RecipesModule>, di::LazyDependency<ExpBoostModule>,
                  di::LazyDependency<StatsTickModule>, PlayerInventoryModule&, ItemsCooldownModule&,
-                 di::LazyDependency<pets_standin::IPetsModule>>;
+                 di::LazyDependency<IPetItems>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(UseItem), CAIRN_COMMAND(UseFastUsageSlot), CAIRN_COMMAND(TutorialFastSlotUse));
 
   ItemsUsingModule(const IDefinitions& definitions, EventManager& events, Logger<ItemsUsingModule> logger,
                    StoragesModule& storages, EquipmentModule& equipment, MoneyModule& money,
                    di::LazyDependency<RecipesModule> recipes, di::LazyDependency<ExpBoostModule> boosts,
                    di::LazyDependency<StatsTickModule> ticks, PlayerInventoryModule& inventory,
-                   ItemsCooldownModule& cooldowns, di::LazyDependency<pets_standin::IPetsModule> pets);
+                   ItemsCooldownModule& cooldowns, di::LazyDependency<IPetItems> pets);
 
   // Commands. inventorySource is a storage id (0 the inventory, 1 the equipment), slotId a slot
   // in it. Whether the item was used; a use refused is still a successful command.
@@ -102,7 +102,7 @@ class ItemsUsingModule final : public ISharedModule {
   di::LazyDependency<StatsTickModule> ticks_;
   PlayerInventoryModule* inventory_;
   ItemsCooldownModule* cooldowns_;
-  di::LazyDependency<pets_standin::IPetsModule> pets_;
+  di::LazyDependency<IPetItems> pets_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 

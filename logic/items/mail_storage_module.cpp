@@ -2,17 +2,30 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
 #include "logic/commerce/commerce_item_defs.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/shop_defs.h"
 #include "logic/items/loot_box_module.h"
 
 namespace cairn {
 namespace {
 
-using mail_standin::RewardKind;
+// What a take does with an item beyond the plain ones: loot boxes and shop resources stay in the
+// mail for their own screens, a boost and premium are activated.
+enum class RewardKind { Other, LootBox, ShopResource, ExpBoost, Premium };
+
+RewardKind KindOf(const GameItemDef& item) {
+  if (dynamic_cast<const ExpBoostItem*>(&item) != nullptr) return RewardKind::ExpBoost;
+  if (dynamic_cast<const LootBoxDef*>(&item) != nullptr) return RewardKind::LootBox;
+  if (dynamic_cast<const ShopResource*>(&item) != nullptr) return RewardKind::ShopResource;
+  if (dynamic_cast<const PremiumTypeItem*>(&item) != nullptr) return RewardKind::Premium;
+  return RewardKind::Other;
+}
 
 // Whoever gets back what an equip from the mail swapped out of the equipment.
 constexpr const char* kEquipmentReturnSource = "Equipment";
@@ -23,7 +36,7 @@ MailStorageModule::MailStorageModule(std::shared_ptr<MailStorageObject> state, c
                                      EventManager& events, SharedLogicTime& time, Logger<MailStorageModule> logger,
                                      PlayerInventoryModule& inventory, MoneyModule& money, StoragesModule& storages,
                                      EquipmentModule& equipment, di::LazyDependency<ExpBoostModule> boosts,
-                                     di::LazyDependency<mail_standin::IRewardKinds> rewards)
+                                     di::LazyDependency<PremiumModule> premium)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),
       events_(&events),
@@ -34,7 +47,7 @@ MailStorageModule::MailStorageModule(std::shared_ptr<MailStorageObject> state, c
       storages_(&storages),
       equipment_(&equipment),
       boosts_(std::move(boosts)),
-      rewards_(std::move(rewards)) {
+      premium_(std::move(premium)) {
   // A save that held no list (JSON null) starts with an empty one, as a binary read does.
   Mails();
 }
@@ -208,13 +221,6 @@ bool MailStorageModule::HasAnyNotSeenObject() const {
 
 // --- taking ------------------------------------------------------------------------------------
 
-RewardKind MailStorageModule::KindOf(const GameItemDef& item) const {
-  if (dynamic_cast<const ExpBoostItem*>(&item) != nullptr) return RewardKind::ExpBoost;
-  if (dynamic_cast<const LootBoxDef*>(&item) != nullptr) return RewardKind::LootBox;
-  const mail_standin::IRewardKinds* rewards = rewards_.Value();
-  return rewards == nullptr ? RewardKind::Other : rewards->KindOf(item);
-}
-
 bool MailStorageModule::IsTakeable(const MailItem& pair) const {
   const GameItemDef* item = definitions_->Get<GameItemDef>(pair.Key.Value);
   if (item == nullptr) return false;
@@ -289,7 +295,8 @@ int32_t MailStorageModule::ProcessItem(const MailItem& pair, float invertedDurab
       boosts_.Value()->Activate(static_cast<const ExpBoostItem&>(*item));
       return 1;
     case RewardKind::Premium:
-      rewards_.Value()->ActivatePremium(id);
+      if (premium_.Value() == nullptr) throw std::logic_error("no premium module is registered to activate " + id);
+      premium_.Value()->Activate(id);
       return 1;
     case RewardKind::Other:
       break;

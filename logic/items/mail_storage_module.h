@@ -33,7 +33,6 @@
 #include "logic/commerce/money_module.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/item_properties.h"
-#include "logic/items/mail_reward_standin.h"
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -78,6 +77,8 @@ struct MailStorageAddEvent {
   CAIRN_EVENT(MailStorageAddEvent, "CommonModules");
 };
 
+class PremiumModule;
+
 class MailStorageModule final : public SerializableModuleBase<MailStorageObject>, public ISessionStartHandler {
  public:
   static constexpr int64_t Unlimited = -1;
@@ -87,7 +88,7 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   using CairnInject = di::Inject<std::shared_ptr<MailStorageObject>, const IDefinitions&, EventManager&,
                                  SharedLogicTime&, Logger<MailStorageModule>, PlayerInventoryModule&,
                                  MoneyModule&, StoragesModule&, EquipmentModule&,
-                                 di::LazyDependency<ExpBoostModule>, di::LazyDependency<mail_standin::IRewardKinds>>;
+                                 di::LazyDependency<ExpBoostModule>, di::LazyDependency<PremiumModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(CheckAllItems), CAIRN_COMMAND(SetAsSeen), CAIRN_COMMAND(AddItem),
                  CAIRN_COMMAND(RemoveMailItem), CAIRN_COMMAND(TakeMailItem), CAIRN_COMMAND(SetIsSeen),
                  CAIRN_COMMAND(AddItemForceNewStack));
@@ -95,7 +96,7 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   MailStorageModule(std::shared_ptr<MailStorageObject> state, const IDefinitions& definitions, EventManager& events,
                     SharedLogicTime& time, Logger<MailStorageModule> logger, PlayerInventoryModule& inventory,
                     MoneyModule& money, StoragesModule& storages, EquipmentModule& equipment,
-                    di::LazyDependency<ExpBoostModule> boosts, di::LazyDependency<mail_standin::IRewardKinds> rewards);
+                    di::LazyDependency<ExpBoostModule> boosts, di::LazyDependency<PremiumModule> premium);
 
   // Commands. An index outside the list fails (out of range) before anything changes.
   // Removes expired limited mails and limited mails without items.
@@ -142,7 +143,6 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   MailObject& At(int32_t objIndex);
   bool IsExpired(const MailObject& mail) const;
   bool IsTakeable(const MailItem& pair) const;
-  mail_standin::RewardKind KindOf(const GameItemDef& item) const;
   // The units of a pair used by a take.
   int32_t ProcessItem(const MailItem& pair, float invertedDurability, const ItemPropertyList& properties);
   // Equips one unit through a one-slot storage; whatever is left in that storage afterwards
@@ -162,7 +162,7 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   StoragesModule* storages_;
   EquipmentModule* equipment_;
   di::LazyDependency<ExpBoostModule> boosts_;
-  di::LazyDependency<mail_standin::IRewardKinds> rewards_;
+  di::LazyDependency<PremiumModule> premium_;
 };
 
 }  // namespace cairn

@@ -188,7 +188,7 @@ GlobalMapTravelModule::CanTravelCheckResult GlobalMapTravelModule::CanTravelChec
   if (IsOnLocationIgnoreSubLocations(locationId)) return R::AlreadyOnLocation;
   const Location* location = FindLocation(locationId);
   if (location == nullptr) return R::LocationNotExists;
-  const experience_standin::IExperienceModule* experience = experience_.Value();
+  const IExperienceModule* experience = experience_.Value();
   if ((experience != nullptr ? experience->GetLvl() : 1) < location->PlayerLvl) return R::InsufficientPlayerLvl;
   LocationsGeneratorModule& generator = Generator();
   if (!generator.IsEnoughResourcesForOpen(locationId)) return R::NotEnoughResources;

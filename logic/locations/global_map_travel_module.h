@@ -33,9 +33,10 @@
 #include "logic/locations/location_defs.h"
 #include "logic/locations/motorcycle_module.h"
 #include "logic/locations/travel_events.h"
+#include "logic/locations/travel_state.h"
 #include "logic/progression/hashed_ids.h"
 #include "logic/survival/energy_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn {
 
@@ -78,11 +79,12 @@ class GlobalMapTravelModuleStateBuilder final : public StateBuilder<GlobalMapTra
 };
 
 class GlobalMapTravelModule final : public SerializableModuleBase<GlobalMapTravelModuleState>,
-                                    public IDefinitionsChangeHandler {
+                                    public IDefinitionsChangeHandler,
+                                    public ITravelState {
  public:
   CAIRN_MODULE(GlobalMapTravelModule, "CommonModules.GlobalMapTravelModule");
   using CairnStateBuilder = GlobalMapTravelModuleStateBuilder;
-  using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler>;
+  using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler, ITravelState>;
   using CairnInject =
       di::Inject<std::shared_ptr<GlobalMapTravelModuleState>, EventManager&, SharedLogicTime&, const IDefinitions&,
                  Logger<GlobalMapTravelModule>, MotorcycleModule&, EnergyModule&, di::IServiceProvider&>;
@@ -147,12 +149,12 @@ class GlobalMapTravelModule final : public SerializableModuleBase<GlobalMapTrave
   int64_t GetTotalTimeOfTravelMs() const;
   SharedLogicTimeStamp GetTimeLeftMs() const;
   std::string GetFromTravel() const { return FromText(); }
-  std::string GetToTravel() const { return ToText(); }
+  std::string GetToTravel() const override { return ToText(); }
   SharedLogicTimeStamp GetRemainedTravelTimeInMS() const;
   bool IsOnLocation(LocationItemHashName id) const;
   bool IsOnLocation(const Location& location) const;
   bool IsOnLocationIgnoreSubLocations(const std::string& locationId) const;
-  bool GetIsTravel() const;
+  bool GetIsTravel() const override;
   uint32_t GetOverridenTravelTime(const std::string& locationIdTo) const {
     return GetOverridenTravelTime(FromText(), locationIdTo);
   }
@@ -183,7 +185,7 @@ class GlobalMapTravelModule final : public SerializableModuleBase<GlobalMapTrave
   EnergyModule* energy_;
   di::LazyDependency<LocationsGeneratorModule> generator_;
   di::LazyDependency<LocationObjectsModule> locationObjects_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   std::span<const Location* const> locations_;
   Dictionary<std::string, Dictionary<std::string, uint32_t>> overrides_;
   const GlobalMapConstantsDef* constants_ = nullptr;

@@ -741,7 +741,7 @@ void LocationObjectsModule::HitResource(const std::string& islandName, const std
   const bool needsTool = def.ToolType != ToolTypes::None;
   const Weapon* weapon = weaponId.empty() ? nullptr : definitions_->Get<Weapon>(weaponId);
   if (needsTool && (weapon == nullptr || !IsTool(weaponId))) return;
-  if (auto* experience = experience_.Value()) experience->AddExp(def.ExpForChop, experience_standin::XPReason::Interaction);
+  if (auto* experience = experience_.Value()) experience->AddExp(def.ExpForChop, XPReason::Interaction);
   s.AlreadyInteracted = true;
   s.CurrentHp -= RequireTool(needsTool ? weaponId : "weapon_hand").ResDmg;
   if (!byKick)
@@ -781,7 +781,7 @@ void LocationObjectsModule::ProcessDeathForMob(const std::string& islandName, in
   auto* s = dynamic_cast<LocationMobObjectState*>(FindObject(islandName, objectIndex));
   if (s == nullptr || !s->IsAlive) return;
   const EnemyConfig& enemy = RequireDef<EnemyConfig>(*definitions_, Text(s->ConfigID), "EnemyConfig");
-  if (auto* experience = experience_.Value()) experience->AddExp(enemy.exp, experience_standin::XPReason::Kill);
+  if (auto* experience = experience_.Value()) experience->AddExp(enemy.exp, XPReason::Kill);
   s->IsAlive = false;
   s->DieCoords = diePos;
   if (!enemy.DropId.empty() && !enemy.DropId.front().empty()) {

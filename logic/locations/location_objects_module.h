@@ -43,7 +43,7 @@
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_object_states.h"
 #include "logic/locations/locations_generator_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn {
 
@@ -269,7 +269,7 @@ class LocationObjectsModule final : public SerializableModuleBase<LocationObject
   IslandMapsModule* maps_;
   IslandObjectsInteractionResolverModule* resolver_;
   DropModule* drops_;
-  di::LazyDependency<experience_standin::IExperienceGain> experience_;
+  di::LazyDependency<IExperienceGain> experience_;
   di::LazyDependency<StatisticModule> statistics_;
   di::LazyDependency<CollectableItemsModule> collectables_;
   // Resolved on first use: both are built after this module.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "core/events/logic_events.h"
@@ -343,6 +345,25 @@ void PetsModule::HandleSessionStart() {
   RefreshActiveAbilities();
   parameters_->RefreshCurrentGrade();
   provision_->UpdateSupplyByCapacity();
+}
+
+bool PetsModule::HasTemplate(const std::string& templateId) const {
+  const PetTemplate* pet = nullptr;
+  return definitions_->TryGetValue(templateId, pet) && pet != nullptr;
+}
+
+std::string PetsModule::LocationPrefabName(const std::string& templateId) const {
+  const PetTemplate* pet = nullptr;
+  if (!definitions_->TryGetValue(templateId, pet) || pet == nullptr) return "";
+  const std::span<const PetsTypesSettings* const> all = AllOrNone<PetsTypesSettings>(*definitions_);
+  auto find = [&](auto&& matches) -> const PetsTypesSettings* {
+    for (const PetsTypesSettings* settings : all)
+      if (settings->Stage == pet->Stage && settings->Type == pet->Type && matches(settings->Gender)) return settings;
+    return nullptr;
+  };
+  const PetsTypesSettings* settings = find([&](PetGender g) { return g == pet->Gender; });
+  if (settings == nullptr) settings = find([&](PetGender g) { return g == PetGender::Any || g == pet->Gender; });
+  return settings == nullptr ? "" : settings->LocationPrefabName;
 }
 
 }  // namespace cairn

@@ -25,8 +25,9 @@
 #include "core/random/shared_logic_random.h"
 #include "logic/building/building_module.h"
 #include "logic/commerce/money_module.h"
-#include "logic/items/pets_standin.h"
+#include "logic/items/pet_items.h"
 #include "logic/items/storages_module.h"
+#include "logic/locations/island_object_state_controllers.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/pets/pets_abilities.h"
@@ -57,12 +58,13 @@ class PetsModule final : public SerializableModuleBase<PetsModuleState>,
                          public ITickable,
                          public ISessionStartHandler,
                          public ISingleFurnitureContainerModifier,
-                         public pets_standin::IPetsModule {
+                         public IPetItems,
+                         public IPetTemplates {
  public:
   CAIRN_MODULE(PetsModule, "CommonModules.PetsModule");
   using CairnStateBuilder = PetsModuleStateBuilder;
   using CairnInterfaces =
-      di::Interfaces<ITickable, ISessionStartHandler, ISingleFurnitureContainerModifier, pets_standin::IPetsModule>;
+      di::Interfaces<ITickable, ISessionStartHandler, ISingleFurnitureContainerModifier, IPetItems, IPetTemplates>;
   using CairnInject = di::Inject<std::shared_ptr<PetsModuleState>, SharedLogicTime&, const IDefinitions&, EventManager&,
                                  SharedLogicRandom&, LocationsGeneratorModule&, MoneyModule&, BuildingModule&,
                                  StoragesModule&, di::IServiceProvider&, Logger<PetsModule>>;
@@ -136,9 +138,15 @@ class PetsModule final : public SerializableModuleBase<PetsModuleState>,
   bool CanMove() const override { return true; }
   bool CanUpgrade() const override { return true; }
 
-  // pets_standin::IPetsModule, for the item use: the item's own template.
+  // IPetItems, for the item use: the item's own template.
   bool IsPetTemplate(const GameItemDef& item) const override { return dynamic_cast<const PetTemplate*>(&item) != nullptr; }
   bool CreatePetFromItem(const GameItemDef& petTemplate) override;
+
+  // IPetTemplates, for the pet points of the islands: a template is a PetTemplate record; its look
+  // on an island is that of the first type settings of its stage, type and gender, else of the
+  // first of its stage and type for any gender; "" for none.
+  bool HasTemplate(const std::string& templateId) const override;
+  std::string LocationPrefabName(const std::string& templateId) const override;
 
   const Lifetime& GetLifetime() const { return lifetime_; }
 

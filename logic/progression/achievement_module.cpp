@@ -123,7 +123,7 @@ AchievementModule::AchievementModule(std::shared_ptr<AchievementsModuleState> st
           .Definitions = &definitions,
           .Events = &events,
           .Statistics = di::LazyDependency<StatisticModule>(services),
-          .Experience = di::LazyDependency<experience_standin::IExperienceModule>(services),
+          .Experience = di::LazyDependency<IExperienceModule>(services),
           .WorkBenches = di::LazyDependency<WorkBenchesModule>(services),
           .BrokenFactories = di::LazyDependency<BrokenFactoriesModule>(services),
           .Building = di::LazyDependency<BuildingModule>(services),

@@ -26,7 +26,7 @@
 #include "logic/commerce/unique_trade_module.h"
 #include "logic/progression/collectable_items_module.h"
 #include "logic/progression/achievement_state.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn {
 
@@ -63,7 +63,7 @@ struct AchievementTrackerServices {
   const IDefinitions* Definitions = nullptr;
   EventManager* Events = nullptr;
   di::LazyDependency<StatisticModule> Statistics;
-  di::LazyDependency<experience_standin::IExperienceModule> Experience;
+  di::LazyDependency<IExperienceModule> Experience;
   di::LazyDependency<WorkBenchesModule> WorkBenches;
   di::LazyDependency<BrokenFactoriesModule> BrokenFactories;
   di::LazyDependency<BuildingModule> Building;

@@ -47,7 +47,7 @@ bool AdditionalQuestBlockChecker::NeedToShowWithPremium() const {
 DailyQuestsModule::DailyQuestsModule(std::shared_ptr<DailyQuestsModuleState> state, EventManager& events,
                                      SharedLogicTime& time, const IDefinitions& definitions, SharedLogicRandom& random,
                                      Globals& globals, ItemsInitModule& itemsInit, ExpBoostModule& boosts,
-                                     di::LazyDependency<experience_standin::IExperienceModule> experience,
+                                     di::LazyDependency<IExperienceModule> experience,
                                      MoneyModule& money, QuestModule& quests, Logger<DailyQuestsModule> logger)
     : SerializableModuleBase(std::move(state)),
       events_(&events),

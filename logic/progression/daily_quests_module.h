@@ -28,7 +28,7 @@
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/progression/quest_defs.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
@@ -113,7 +113,7 @@ class DailyQuestsModule final : public SerializableModuleBase<DailyQuestsModuleS
   using CairnInterfaces = di::Interfaces<ISessionStartHandler, ITickable>;
   using CairnInject = di::Inject<std::shared_ptr<DailyQuestsModuleState>, EventManager&, SharedLogicTime&,
                                  const IDefinitions&, SharedLogicRandom&, Globals&, ItemsInitModule&, ExpBoostModule&,
-                                 di::LazyDependency<experience_standin::IExperienceModule>, MoneyModule&,
+                                 di::LazyDependency<IExperienceModule>, MoneyModule&,
                                  QuestModule&, Logger<DailyQuestsModule>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ClearAdsMark), CAIRN_COMMAND(CompleteQuest), CAIRN_COMMAND(ResetSkipPoints),
                  CAIRN_COMMAND(Validate), CAIRN_COMMAND(TryTakeRewards), CAIRN_COMMAND(TryResetQuest),
@@ -122,7 +122,7 @@ class DailyQuestsModule final : public SerializableModuleBase<DailyQuestsModuleS
   DailyQuestsModule(std::shared_ptr<DailyQuestsModuleState> state, EventManager& events, SharedLogicTime& time,
                     const IDefinitions& definitions, SharedLogicRandom& random, Globals& globals,
                     ItemsInitModule& itemsInit, ExpBoostModule& boosts,
-                    di::LazyDependency<experience_standin::IExperienceModule> experience, MoneyModule& money,
+                    di::LazyDependency<IExperienceModule> experience, MoneyModule& money,
                     QuestModule& quests, Logger<DailyQuestsModule> logger);
 
   // Commands.
@@ -206,7 +206,7 @@ class DailyQuestsModule final : public SerializableModuleBase<DailyQuestsModuleS
   Globals* globals_;
   ItemsInitModule* itemsInit_;
   ExpBoostModule* boosts_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   MoneyModule* money_;
   QuestModule* quests_;
   Logger<DailyQuestsModule> logger_;

@@ -30,7 +30,7 @@ std::shared_ptr<PremiumRewardsState> PremiumRewardsStateBuilder::GetDefaultState
 PremiumRewardsModule::PremiumRewardsModule(std::shared_ptr<PremiumRewardsState> state, EventManager& events,
                                            const IDefinitions& definitions, SharedLogicTime& time, Globals& globals,
                                            PremiumModule& premium, ItemsInitModule& itemsInit,
-                                           di::LazyDependency<experience_standin::IExperienceModule> experience)
+                                           di::LazyDependency<IExperienceModule> experience)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
       definitions_(&definitions),

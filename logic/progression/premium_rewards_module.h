@@ -29,7 +29,7 @@
 #include "core/records/value_types.h"
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
@@ -73,12 +73,12 @@ class PremiumRewardsModule final : public SerializableModuleBase<PremiumRewardsS
   using CairnInterfaces = di::Interfaces<ITickable, IDefinitionsChangeHandler>;
   using CairnInject = di::Inject<std::shared_ptr<PremiumRewardsState>, EventManager&, const IDefinitions&,
                                  SharedLogicTime&, Globals&, PremiumModule&, ItemsInitModule&,
-                                 di::LazyDependency<experience_standin::IExperienceModule>>;
+                                 di::LazyDependency<IExperienceModule>>;
 
   PremiumRewardsModule(std::shared_ptr<PremiumRewardsState> state, EventManager& events,
                        const IDefinitions& definitions, SharedLogicTime& time, Globals& globals,
                        PremiumModule& premium, ItemsInitModule& itemsInit,
-                       di::LazyDependency<experience_standin::IExperienceModule> experience);
+                       di::LazyDependency<IExperienceModule> experience);
 
   // ITickable.
   cairn::TickMode TickMode() const override { return cairn::TickMode::All; }
@@ -117,7 +117,7 @@ class PremiumRewardsModule final : public SerializableModuleBase<PremiumRewardsS
   Globals* globals_;
   PremiumModule* premium_;
   ItemsInitModule* itemsInit_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   List<Available> _availableRewards;
   Lifetime lifetime_;  // last: it ends before the other members go
 };

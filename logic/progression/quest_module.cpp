@@ -53,7 +53,7 @@ bool IsQuestStateType(ActionType type) {
 QuestModule::QuestModule(std::shared_ptr<QuestContainer> state, const IDefinitions& definitions, EventManager& events,
                          Logger<QuestModule> logger, Globals& globals, MoneyModule& money,
                          StatisticModule& statistics,
-                         di::LazyDependency<experience_standin::IExperienceGain> experience,
+                         di::LazyDependency<IExperienceGain> experience,
                          RewardCollectModule& rewards, SharedLogicTime& time)
     : SerializableModuleBase(std::move(state)),
       definitions_(&definitions),
@@ -261,7 +261,7 @@ void QuestModule::Pay(const QuestConfig& quest, bool collectAllToMail) {
   const auto constants = AllDefinitionsOf<QuestConstants>(*definitions_);
   const int64_t lifeTime = constants.empty() ? 0 : constants.front()->QuestRewardLifeTime;
   rewards_->Collect(items, "Quest", collectAllToMail, lifeTime);
-  if (auto* experience = experience_.Value()) experience->AddExp(exp, experience_standin::XPReason::Quest);
+  if (auto* experience = experience_.Value()) experience->AddExp(exp, XPReason::Quest);
   money_->AddMoney(static_cast<uint32_t>(money));
 }
 

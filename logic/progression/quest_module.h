@@ -32,7 +32,7 @@
 #include "logic/progression/quest_defs.h"
 #include "logic/progression/quest_state.h"
 #include "logic/progression/statistic_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/survival/globals.h"
 
 namespace cairn {
@@ -80,7 +80,7 @@ class QuestModule final : public SerializableModuleBase<QuestContainer>, public 
   using CairnInterfaces = di::Interfaces<IDefinitionsChangeHandler>;
   using CairnInject =
       di::Inject<std::shared_ptr<QuestContainer>, const IDefinitions&, EventManager&, Logger<QuestModule>, Globals&,
-                 MoneyModule&, StatisticModule&, di::LazyDependency<experience_standin::IExperienceGain>,
+                 MoneyModule&, StatisticModule&, di::LazyDependency<IExperienceGain>,
                  RewardCollectModule&, SharedLogicTime&>;
   CAIRN_COMMANDS(CAIRN_COMMAND(CheckQuestsTakeRequirements), CAIRN_COMMAND(CollectReward), CAIRN_COMMAND(TakeQuest),
                  CAIRN_COMMAND(SetQuestState), CAIRN_COMMAND(CheckActiveQuestsComplete), CAIRN_COMMAND(RenewQuest),
@@ -88,7 +88,7 @@ class QuestModule final : public SerializableModuleBase<QuestContainer>, public 
 
   QuestModule(std::shared_ptr<QuestContainer> state, const IDefinitions& definitions, EventManager& events,
               Logger<QuestModule> logger, Globals& globals, MoneyModule& money, StatisticModule& statistics,
-              di::LazyDependency<experience_standin::IExperienceGain> experience, RewardCollectModule& rewards,
+              di::LazyDependency<IExperienceGain> experience, RewardCollectModule& rewards,
               SharedLogicTime& time);
 
   // Commands.
@@ -173,7 +173,7 @@ class QuestModule final : public SerializableModuleBase<QuestContainer>, public 
   Globals* globals_;
   MoneyModule* money_;
   StatisticModule* statistics_;
-  di::LazyDependency<experience_standin::IExperienceGain> experience_;
+  di::LazyDependency<IExperienceGain> experience_;
   RewardCollectModule* rewards_;
   SharedLogicTime* time_;
   std::vector<const QuestConfig*> quests_;

@@ -24,7 +24,7 @@ const RateUsConstants& ConstantsOf(const IDefinitions& definitions) {
 RateUsModule::RateUsModule(std::shared_ptr<RateUsModuleState> state, const IDefinitions& definitions,
                            EventManager& events, SharedLogicTime& time, CommandsHistoryModule& history,
                            StatisticModule& statistics, ItemsInitModule& itemsInit,
-                           di::LazyDependency<rate_us_standin::ILastDeath> death)
+                           di::LazyDependency<ILastDeath> death)
     : SerializableModuleBase(std::move(state)),
       constants_(&ConstantsOf(definitions)),
       events_(&events),
@@ -116,9 +116,8 @@ int64_t RateUsModule::GetInGameTime() const { return Now() - history_->Data().Sh
 int64_t RateUsModule::GetSessionTime() const { return Now() - sessionStart_; }
 
 int64_t RateUsModule::GetTimeAfterDeath() const {
-  const auto* death = death_.Value();
-  const auto last = death ? death->LastDeathTimeStamp() : std::nullopt;
-  return Now() - (last ? last->Value : 0);
+  const ILastDeath* death = death_.Value();
+  return Now() - (death != nullptr ? death->LastDeathTimeStamp().Value : 0);
 }
 
 }  // namespace cairn

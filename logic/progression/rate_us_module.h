@@ -29,6 +29,7 @@
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/progression/config_utils.h"
+#include "logic/survival/death_events.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
@@ -37,15 +38,6 @@ class CommandsHistoryModule;
 class StatisticModule;
 class ItemsInitModule;
 
-namespace rate_us_standin {
-// What the prompt needs of the death rules, not built yet: when the player last died; none
-// before the first death, or while a game registers no death rules.
-class ILastDeath {
- public:
-  virtual ~ILastDeath() = default;
-  virtual std::optional<SharedLogicTimeStamp> LastDeathTimeStamp() const = 0;
-};
-}  // namespace rate_us_standin
 
 enum class RateUsTriggerType : int32_t {
   ExitLocationGM = 0,
@@ -134,13 +126,13 @@ class RateUsModule final : public SerializableModuleBase<RateUsModuleState>, pub
   using CairnInterfaces = di::Interfaces<ISessionStartHandler>;
   using CairnInject = di::Inject<std::shared_ptr<RateUsModuleState>, const IDefinitions&, EventManager&,
                                  SharedLogicTime&, CommandsHistoryModule&, StatisticModule&, ItemsInitModule&,
-                                 di::LazyDependency<rate_us_standin::ILastDeath>>;
+                                 di::LazyDependency<ILastDeath>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(DontShowAgain), CAIRN_COMMAND(Reward), CAIRN_COMMAND(ShowLater), CAIRN_COMMAND(Rate),
                  CAIRN_COMMAND(RegisterShow));
 
   RateUsModule(std::shared_ptr<RateUsModuleState> state, const IDefinitions& definitions, EventManager& events,
                SharedLogicTime& time, CommandsHistoryModule& history, StatisticModule& statistics,
-               ItemsInitModule& itemsInit, di::LazyDependency<rate_us_standin::ILastDeath> death);
+               ItemsInitModule& itemsInit, di::LazyDependency<ILastDeath> death);
 
   // Commands.
   void DontShowAgain();
@@ -177,7 +169,7 @@ class RateUsModule final : public SerializableModuleBase<RateUsModuleState>, pub
   CommandsHistoryModule* history_;
   StatisticModule* statistics_;
   ItemsInitModule* itemsInit_;
-  di::LazyDependency<rate_us_standin::ILastDeath> death_;
+  di::LazyDependency<ILastDeath> death_;
   std::unordered_map<int32_t, std::vector<const RateUsTrigger*>> triggers_;
   std::vector<const RateUsRequirement*> requirements_;
   int64_t sessionStart_ = 0;  // in memory only

@@ -113,10 +113,10 @@ StatisticModule::StatisticModule(std::shared_ptr<Statistic> state, EventManager&
                                  WorkBenchesModule& benches, di::LazyDependency<LocationsGeneratorModule> generator,
                                  di::LazyDependency<LocationObjectsModule> objects,
                                  di::LazyDependency<QuestModule> quests,
-                                 di::LazyDependency<experience_standin::IExperienceModule> experience,
+                                 di::LazyDependency<IExperienceModule> experience,
                                  di::LazyDependency<IBuildingCounts> buildings,
                                  di::LazyDependency<SpecialOfferModule> offers,
-                                 di::LazyDependency<progression_standin::IGlobalMapTravelState> travel)
+                                 di::LazyDependency<ITravelState> travel)
     : SerializableModuleBase(std::move(state)),
       events_(&events),
       definitions_(&definitions),
@@ -224,7 +224,7 @@ bool StatisticModule::CheckConditionByType(CompareType compareType, const std::s
     case ActionType::Buildings: return compare(BuiltCount(itemId));
     case ActionType::PlayerLevel: {
       // A game without the experience module plays at a new game's level.
-      const experience_standin::IExperienceModule* experience = experience_.Value();
+      const IExperienceModule* experience = experience_.Value();
       return compare(experience == nullptr ? 1 : experience->GetLvl());
     }
     case ActionType::EventIslandCounter: return compare(generator_.Value()->GetActiveLocationCount());
@@ -255,11 +255,10 @@ bool StatisticModule::CheckConditionByType(CompareType compareType, const std::s
       if (compareType != CompareType::Equal && compareType != CompareType::NotEqual) {
         ThrowInvalidCompare(compareType, actionType);
       }
-      const progression_standin::IGlobalMapTravelState* travel = travel_.Value();
+      const ITravelState* travel = travel_.Value();
       if (travel == nullptr) throw std::logic_error("no global map travel module is registered to check a condition");
       if (travel->GetIsTravel()) return false;
-      const std::optional<std::string> at = travel->GetToTravel();
-      return EqualityAnswer(compareType, actionType, at && *at == itemId);
+      return EqualityAnswer(compareType, actionType, travel->GetToTravel() == itemId);
     }
     case ActionType::IsOddId: return EqualityAnswer(compareType, actionType, StartTime() % 2 != 0);
     case ActionType::TutorialCompleted:

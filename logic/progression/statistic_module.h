@@ -26,8 +26,8 @@
 #include "logic/progression/action_types.h"
 #include "logic/progression/config_utils.h"
 #include "logic/building/building_counts.h"
-#include "logic/progression/progression_standins.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/locations/travel_state.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn {
 
@@ -105,10 +105,10 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
       di::Inject<std::shared_ptr<Statistic>, EventManager&, const IDefinitions&, CommandsHistoryModule&, EnergyModule&,
                  EquipmentModule&, PlayerInventoryModule&, RecipesModule&, WorkBenchesModule&,
                  di::LazyDependency<LocationsGeneratorModule>, di::LazyDependency<LocationObjectsModule>,
-                 di::LazyDependency<QuestModule>, di::LazyDependency<experience_standin::IExperienceModule>,
+                 di::LazyDependency<QuestModule>, di::LazyDependency<IExperienceModule>,
                  di::LazyDependency<IBuildingCounts>,
                  di::LazyDependency<SpecialOfferModule>,
-                 di::LazyDependency<progression_standin::IGlobalMapTravelState>>;
+                 di::LazyDependency<ITravelState>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(StoreStatitic), CAIRN_COMMAND(StoreTempStats));
 
   StatisticModule(std::shared_ptr<Statistic> state, EventManager& events, const IDefinitions& definitions,
@@ -116,10 +116,10 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
                   PlayerInventoryModule& inventory, RecipesModule& recipes, WorkBenchesModule& benches,
                   di::LazyDependency<LocationsGeneratorModule> generator,
                   di::LazyDependency<LocationObjectsModule> objects, di::LazyDependency<QuestModule> quests,
-                  di::LazyDependency<experience_standin::IExperienceModule> experience,
+                  di::LazyDependency<IExperienceModule> experience,
                   di::LazyDependency<IBuildingCounts> buildings,
                   di::LazyDependency<SpecialOfferModule> offers,
-                  di::LazyDependency<progression_standin::IGlobalMapTravelState> travel);
+                  di::LazyDependency<ITravelState> travel);
 
   // Commands.
   // Adds count (0 too) to the counter of (type, itemId) and pushes StatsChangedEvent.
@@ -203,10 +203,10 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   di::LazyDependency<LocationsGeneratorModule> generator_;
   di::LazyDependency<LocationObjectsModule> objects_;
   di::LazyDependency<QuestModule> quests_;
-  di::LazyDependency<experience_standin::IExperienceModule> experience_;
+  di::LazyDependency<IExperienceModule> experience_;
   di::LazyDependency<IBuildingCounts> buildings_;
   di::LazyDependency<SpecialOfferModule> offers_;
-  di::LazyDependency<progression_standin::IGlobalMapTravelState> travel_;
+  di::LazyDependency<ITravelState> travel_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 

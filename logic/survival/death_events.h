@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/events/event.h"
+#include "core/time/shared_logic_time_stamp.h"
 
 namespace cairn {
 
@@ -25,6 +26,14 @@ class IDeathCorpse {
   virtual void UnregisterDeadPlayer() = 0;
   // One corpse stack of exactly that item and count was given back; the corpse goes with its last.
   virtual void TryRemoveItem(const std::pair<std::string, int32_t>& item) = 0;
+};
+
+// What the rate-us prompt asks of the death module: when the player last died; the game's start
+// before the first death.
+class ILastDeath {
+ public:
+  virtual ~ILastDeath() = default;
+  virtual SharedLogicTimeStamp LastDeathTimeStamp() const = 0;
 };
 
 // What the death offers ask of the revival trader: while it handles the player's first death

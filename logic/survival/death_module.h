@@ -72,10 +72,10 @@ class DeathModuleStateBuilder final : public StateBuilder<DeathModuleState> {
   CommandsHistoryModule* history_;
 };
 
-class DeathModule final : public SerializableModuleBase<DeathModuleState>, public IDeathCorpse {
+class DeathModule final : public SerializableModuleBase<DeathModuleState>, public IDeathCorpse, public ILastDeath {
  public:
   CAIRN_MODULE(DeathModule, "CommonModules.DeathModule");
-  using CairnInterfaces = di::Interfaces<IDeathCorpse>;
+  using CairnInterfaces = di::Interfaces<IDeathCorpse, ILastDeath>;
   using CairnStateBuilder = DeathModuleStateBuilder;
   using CairnInject =
       di::Inject<std::shared_ptr<DeathModuleState>, EventManager&, LocationsGeneratorModule&, EquipmentModule&,
@@ -110,6 +110,7 @@ class DeathModule final : public SerializableModuleBase<DeathModuleState>, publi
 
   // Direct reads.
   IReadOnlyDeathModuleState& GetState() const { return State(); }
+  SharedLogicTimeStamp LastDeathTimeStamp() const override { return State().LastDeathTimeStamp; }
   bool IsDeadPlayerOnLocation(LocationItemHashName locationId) const;
   bool IsDeadPlayerOnLocationOrSubLocation(LocationItemHashName locationId) const;
   SharedLogicTimeStamp GetGameDuration() const { return State().LastGameDuration; }

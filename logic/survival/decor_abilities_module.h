@@ -30,7 +30,7 @@
 #include "logic/building/building_module.h"
 #include "logic/building/building_state.h"
 #include "logic/survival/energy_module.h"
-#include "logic/survival/health_standin.h"
+#include "logic/survival/decor_abilities.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 
 namespace cairn {
@@ -119,10 +119,10 @@ struct DecorAbilitiesChangedEvent {
   CAIRN_EVENT(DecorAbilitiesChangedEvent, "CommonModules");
 };
 
-class DecorAbilitiesModule final : public ISharedModule, public health_standin::IDecorAbilities {
+class DecorAbilitiesModule final : public ISharedModule, public IDecorAbilities {
  public:
   CAIRN_MODULE(DecorAbilitiesModule, "CommonModules.DecorAbilitiesModule");
-  using CairnInterfaces = di::Interfaces<health_standin::IDecorAbilities>;
+  using CairnInterfaces = di::Interfaces<IDecorAbilities>;
   using CairnInject = di::Inject<BuildingModule&, const IDefinitions&, EventManager&>;
 
   DecorAbilitiesModule(BuildingModule& building, const IDefinitions& definitions, EventManager& events);

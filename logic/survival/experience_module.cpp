@@ -82,7 +82,7 @@ void ExperienceModule::CheckForNewLevel() {
 }
 
 LevelUpModule::LevelUpModule(std::shared_ptr<LevelUpModuleState> state, EventManager& events,
-                             ExperienceModule& experience, di::LazyDependency<recipes_standin::IRecipeUnlocks> recipes)
+                             ExperienceModule& experience, di::LazyDependency<IRecipeUnlocks> recipes)
     : SerializableModuleBase(std::move(state)), events_(&events), experience_(&experience), recipes_(std::move(recipes)) {
   events_->SubscribeTo(BindEventHandler<&LevelUpModule::OnLevelUp>(this));
 }
@@ -91,7 +91,7 @@ void LevelUpModule::ProcessLvlUpSeen() { State().LastLvlUpSeenXp = experience_->
 
 void LevelUpModule::OnLevelUp(const LevelUpEvent& e) {
   if (e.Level <= 1) return;
-  const recipes_standin::IRecipeUnlocks* recipes = recipes_.Value();
+  const IRecipeUnlocks* recipes = recipes_.Value();
   const int32_t seen = GetLastLvlUpSeenLvl();
   const bool unlocks =
       recipes != nullptr && (recipes->HasNewRecipes(seen, e.Level) || recipes->HasNewFactories(seen, e.Level));

@@ -28,13 +28,13 @@
 #include "core/modules/shared_module.h"
 #include "core/records/enum.h"
 #include "core/records/record.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/common/module_lists.h"
 #include "logic/items/item_ability_sources.h"
 #include "logic/survival/exp_boost_module.h"
 #include "logic/survival/module_drivers.h"
-#include "logic/survival/recipes_standin.h"
+#include "logic/crafting/recipe_unlocks.h"
 
 namespace cairn {
 
@@ -139,11 +139,11 @@ class LevelUpModule final : public SerializableModuleBase<LevelUpModuleState> {
   CAIRN_MODULE(LevelUpModule, "CommonModules.LevelUpModule");
   using CairnStateBuilder = LevelUpModuleStateBuilder;
   using CairnInject = di::Inject<std::shared_ptr<LevelUpModuleState>, EventManager&, ExperienceModule&,
-                                 di::LazyDependency<recipes_standin::IRecipeUnlocks>>;
+                                 di::LazyDependency<IRecipeUnlocks>>;
   CAIRN_COMMANDS(CAIRN_COMMAND(ProcessLvlUpSeen));
 
   LevelUpModule(std::shared_ptr<LevelUpModuleState> state, EventManager& events, ExperienceModule& experience,
-                di::LazyDependency<recipes_standin::IRecipeUnlocks> recipes);
+                di::LazyDependency<IRecipeUnlocks> recipes);
 
   // Command: the current experience counts as seen.
   void ProcessLvlUpSeen();
@@ -159,20 +159,20 @@ class LevelUpModule final : public SerializableModuleBase<LevelUpModuleState> {
 
   EventManager* events_;
   ExperienceModule* experience_;
-  di::LazyDependency<recipes_standin::IRecipeUnlocks> recipes_;
+  di::LazyDependency<IRecipeUnlocks> recipes_;
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
 CAIRN_ENUM(ExperienceModule::XPReason, "CommonModules.ExperienceModule+XPReason", Kill, Quest, Interaction, Craft)
 
 // The experience module under the two small interfaces the crafting modules take.
-class ExperienceAccess final : public experience_standin::IExperienceModule, public experience_standin::IExperienceGain {
+class ExperienceAccess final : public IExperienceModule, public IExperienceGain {
  public:
-  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule, experience_standin::IExperienceGain>;
+  using CairnInterfaces = di::Interfaces<IExperienceModule, IExperienceGain>;
   using CairnInject = di::Inject<ExperienceModule&>;
   explicit ExperienceAccess(ExperienceModule& experience) : experience_(&experience) {}
   int32_t GetLvl() const override { return experience_->GetLvl(); }
-  void AddExp(int32_t amount, experience_standin::XPReason reason) override {
+  void AddExp(int32_t amount, XPReason reason) override {
     experience_->AddExp(amount, static_cast<ExperienceModule::XPReason>(reason));
   }
 

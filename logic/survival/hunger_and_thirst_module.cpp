@@ -15,7 +15,7 @@ HungerAndThirstModule::HungerAndThirstModule(std::shared_ptr<HungerAndThirstStat
                                              const IDefinitions& definitions, EventManager& events,
                                              Logger<HungerAndThirstModule> logger,
                                              di::LazyDependency<NoTemporaryStatsResolver> stats,
-                                             di::LazyDependency<health_standin::IPlayerHealth> damage,
+                                             di::LazyDependency<IPlayerHealth> damage,
                                              di::IServiceProvider& services)
     : SerializableModuleBase(std::move(state)),
       time_(&time),
@@ -54,7 +54,7 @@ bool HungerAndThirstModule::NeedTick() const {
 
 void HungerAndThirstModule::Hit(float damage, const char* reason) {
   events_->PushEvent(DamageReceiveByThirstOrHunger{damage});
-  if (health_standin::IPlayerHealth* health = damage_.Value())
+  if (IPlayerHealth* health = damage_.Value())
     health->ProceedCrystalDamage(std::trunc(damage), reason);
 }
 

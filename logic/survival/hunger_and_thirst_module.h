@@ -26,7 +26,7 @@
 #include "core/time/shared_logic_time.h"
 #include "logic/common/module_lists.h"
 #include "logic/survival/module_drivers.h"
-#include "logic/survival/player_health_standin.h"
+#include "logic/survival/player_health_access.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
@@ -108,12 +108,12 @@ class HungerAndThirstModule final : public SerializableModuleBase<HungerAndThirs
   using CairnInterfaces = di::Interfaces<ITickable, ITemporaryStatHolder>;
   using CairnInject = di::Inject<std::shared_ptr<HungerAndThirstState>, SharedLogicTime&, const IDefinitions&,
                                  EventManager&, Logger<HungerAndThirstModule>, di::LazyDependency<NoTemporaryStatsResolver>,
-                                 di::LazyDependency<health_standin::IPlayerHealth>, di::IServiceProvider&>;
+                                 di::LazyDependency<IPlayerHealth>, di::IServiceProvider&>;
 
   HungerAndThirstModule(std::shared_ptr<HungerAndThirstState> state, SharedLogicTime& time,
                         const IDefinitions& definitions, EventManager& events, Logger<HungerAndThirstModule> logger,
                         di::LazyDependency<NoTemporaryStatsResolver> stats,
-                        di::LazyDependency<health_standin::IPlayerHealth> damage, di::IServiceProvider& services);
+                        di::LazyDependency<IPlayerHealth> damage, di::IServiceProvider& services);
 
   // Direct reads.
   float GetNormalizedHunger() const { return State().NormalizedHunger(); }
@@ -151,7 +151,7 @@ class HungerAndThirstModule final : public SerializableModuleBase<HungerAndThirs
   EventManager* events_;
   Logger<HungerAndThirstModule> logger_;
   di::LazyDependency<NoTemporaryStatsResolver> stats_;
-  di::LazyDependency<health_standin::IPlayerHealth> damage_;
+  di::LazyDependency<IPlayerHealth> damage_;
   LazyServices<IHungerAndThirstTimeModifier> modifiers_;
   List<Stats> statTypes_{Stats::Hunger, Stats::Thirst};
 };

@@ -43,9 +43,9 @@ std::shared_ptr<PlayerHealthState> PlayerHealthStateBuilder::GetDefaultState() {
 
 PlayerHealthModule::PlayerHealthModule(std::shared_ptr<PlayerHealthState> state, PlayerStatModule& stats,
                                        EventManager& events, NoTemporaryStatsResolver& computed,
-                                       di::LazyDependency<health_standin::ITravelDestination> travel,
+                                       di::LazyDependency<ITravelState> travel,
                                        Logger<PlayerHealthModule> logger, CommandsHistoryModule& history,
-                                       SharedLogicTime& time, di::LazyDependency<health_standin::IDecorAbilities> decor)
+                                       SharedLogicTime& time, di::LazyDependency<IDecorAbilities> decor)
     : SerializableModuleBase(std::move(state)),
       stats_(&stats),
       events_(&events),
@@ -104,7 +104,7 @@ void PlayerHealthModule::HandleSessionStart() {
     Reset();
     return;
   }
-  health_standin::IDecorAbilities* decor = decor_.Value();
+  IDecorAbilities* decor = decor_.Value();
   if (decor == nullptr) return;
   decor->FullRegen();
   if (!decor->HasActiveEffect(RegenerationHomeType)) return;
@@ -112,8 +112,8 @@ void PlayerHealthModule::HandleSessionStart() {
   if (State().Health / max >= 1.0f) return;
   const double minutes =
       static_cast<double>(time_->GetTimeStamp().Value - history_->Data().LastCommandTimeStamp.Value) / 60000.0;
-  const health_standin::ITravelDestination* travel = travel_.Value();
-  if (travel == nullptr || travel->GetToTravel() != LocationItemHashName("home_location")) return;
+  const ITravelState* travel = travel_.Value();
+  if (travel == nullptr || travel->GetToTravel() != "home_location") return;
   const double regen = minutes * static_cast<double>(RegenPerMinute) * static_cast<double>(max);
   LogInformation(logger_.Get(), "Regen hp after offline " + Shortest(minutes) + " " + Shortest(regen));
   State().Health = static_cast<float>(std::min(static_cast<double>(max), static_cast<double>(State().Health) + regen));

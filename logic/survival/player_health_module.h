@@ -35,9 +35,10 @@
 #include "logic/survival/damage_calculator.h"
 #include "logic/survival/damage_events.h"
 #include "logic/survival/experience_module.h"
-#include "logic/survival/health_standin.h"
+#include "logic/locations/travel_state.h"
+#include "logic/survival/decor_abilities.h"
 #include "logic/survival/module_drivers.h"
-#include "logic/survival/player_health_standin.h"
+#include "logic/survival/player_health_access.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
@@ -93,13 +94,13 @@ class PlayerHealthModule final : public SerializableModuleBase<PlayerHealthState
   using CairnInterfaces = di::Interfaces<ISessionStartHandler, ITemporaryStatHolder, ITickable>;
   using CairnInject =
       di::Inject<std::shared_ptr<PlayerHealthState>, PlayerStatModule&, EventManager&, NoTemporaryStatsResolver&,
-                 di::LazyDependency<health_standin::ITravelDestination>, Logger<PlayerHealthModule>,
-                 CommandsHistoryModule&, SharedLogicTime&, di::LazyDependency<health_standin::IDecorAbilities>>;
+                 di::LazyDependency<ITravelState>, Logger<PlayerHealthModule>,
+                 CommandsHistoryModule&, SharedLogicTime&, di::LazyDependency<IDecorAbilities>>;
 
   PlayerHealthModule(std::shared_ptr<PlayerHealthState> state, PlayerStatModule& stats, EventManager& events,
-                     NoTemporaryStatsResolver& computed, di::LazyDependency<health_standin::ITravelDestination> travel,
+                     NoTemporaryStatsResolver& computed, di::LazyDependency<ITravelState> travel,
                      Logger<PlayerHealthModule> logger, CommandsHistoryModule& history, SharedLogicTime& time,
-                     di::LazyDependency<health_standin::IDecorAbilities> decor);
+                     di::LazyDependency<IDecorAbilities> decor);
 
   // Direct reads.
   float GetHealth() const { return State().Health; }
@@ -140,11 +141,11 @@ class PlayerHealthModule final : public SerializableModuleBase<PlayerHealthState
   PlayerStatModule* stats_;
   EventManager* events_;
   NoTemporaryStatsResolver* computed_;
-  di::LazyDependency<health_standin::ITravelDestination> travel_;
+  di::LazyDependency<ITravelState> travel_;
   Logger<PlayerHealthModule> logger_;
   CommandsHistoryModule* history_;
   SharedLogicTime* time_;
-  di::LazyDependency<health_standin::IDecorAbilities> decor_;
+  di::LazyDependency<IDecorAbilities> decor_;
   float _lastMaxHealth = 0;
   List<Stats> statTypes_{Stats::Health};
   Lifetime lifetime_;  // last: it ends before the other members go
@@ -208,9 +209,9 @@ class PlayerDamageReceiveModule final : public ISharedModule {
 
 // The health and received-damage modules under the interface the survival modules take: the
 // stamina's session start reads the health, hunger and thirst hit through the damage module.
-class PlayerHealthAccess final : public health_standin::IPlayerHealth {
+class PlayerHealthAccess final : public IPlayerHealth {
  public:
-  using CairnInterfaces = di::Interfaces<health_standin::IPlayerHealth>;
+  using CairnInterfaces = di::Interfaces<IPlayerHealth>;
   using CairnInject = di::Inject<PlayerHealthModule&, PlayerDamageReceiveModule&>;
   PlayerHealthAccess(PlayerHealthModule& health, PlayerDamageReceiveModule& damage) : health_(&health), damage_(&damage) {}
   float GetHealth() const override { return health_->GetHealth(); }

@@ -43,7 +43,7 @@ std::shared_ptr<PlayerStaminaState> PlayerStaminaStateBuilder::GetDefaultState()
 
 PlayerStaminaModule::PlayerStaminaModule(std::shared_ptr<PlayerStaminaState> state,
                                          di::LazyDependency<NoTemporaryStatsResolver> stats, EventManager& events,
-                                         di::LazyDependency<health_standin::IPlayerHealth> health,
+                                         di::LazyDependency<IPlayerHealth> health,
                                          SharedLogicTime& time, const IDefinitions& definitions,
                                          di::LazyDependency<GlobalMapTravelModule> travel,
                                          CommandsHistoryModule& history, Logger<PlayerStaminaModule> logger)
@@ -106,7 +106,7 @@ void PlayerStaminaModule::ProcessOfflineRegenStamina() {
 }
 
 void PlayerStaminaModule::HandleSessionStart() {
-  const health_standin::IPlayerHealth* health = health_.Value();
+  const IPlayerHealth* health = health_.Value();
   if (health != nullptr && health->GetHealth() <= 0) {
     Reset();
     return;

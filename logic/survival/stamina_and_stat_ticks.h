@@ -37,7 +37,7 @@
 #include "logic/survival/heard_events.h"
 #include "logic/common/module_lists.h"
 #include "logic/survival/module_drivers.h"
-#include "logic/survival/player_health_standin.h"
+#include "logic/survival/player_health_access.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
@@ -85,12 +85,12 @@ class PlayerStaminaModule final : public SerializableModuleBase<PlayerStaminaSta
   using CairnInterfaces = di::Interfaces<ISessionStartHandler, ITemporaryStatHolder>;
   using CairnInject =
       di::Inject<std::shared_ptr<PlayerStaminaState>, di::LazyDependency<NoTemporaryStatsResolver>, EventManager&,
-                 di::LazyDependency<health_standin::IPlayerHealth>, SharedLogicTime&, const IDefinitions&,
+                 di::LazyDependency<IPlayerHealth>, SharedLogicTime&, const IDefinitions&,
                  di::LazyDependency<GlobalMapTravelModule>, CommandsHistoryModule&,
                  Logger<PlayerStaminaModule>>;
 
   PlayerStaminaModule(std::shared_ptr<PlayerStaminaState> state, di::LazyDependency<NoTemporaryStatsResolver> stats,
-                      EventManager& events, di::LazyDependency<health_standin::IPlayerHealth> health,
+                      EventManager& events, di::LazyDependency<IPlayerHealth> health,
                       SharedLogicTime& time, const IDefinitions& definitions,
                       di::LazyDependency<GlobalMapTravelModule> travel, CommandsHistoryModule& history,
                       Logger<PlayerStaminaModule> logger);
@@ -116,7 +116,7 @@ class PlayerStaminaModule final : public SerializableModuleBase<PlayerStaminaSta
 
   di::LazyDependency<NoTemporaryStatsResolver> stats_;
   EventManager* events_;
-  di::LazyDependency<health_standin::IPlayerHealth> health_;
+  di::LazyDependency<IPlayerHealth> health_;
   SharedLogicTime* time_;
   const IDefinitions* definitions_;
   di::LazyDependency<GlobalMapTravelModule> travel_;

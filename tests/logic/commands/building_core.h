@@ -57,7 +57,6 @@ inline const CodeLibrary& BuildingLibrary() {
     CodeLibrary lib("Cairn.Building.Tests");
     RegisterGameModules(lib);
     GameModules(lib)
-        .AddServiceInstaller<items_test::DriverLogInstaller>()
         .AddServiceInstaller<crafting_test::ExperienceLogInstaller>();
     return lib;
   }();

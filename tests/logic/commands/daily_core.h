@@ -84,9 +84,9 @@ inline std::string Document(const Constants& k = {}, const std::vector<std::stri
 }
 
 // The player level the daily quests read: the shop world's, in place of the experience module's.
-class FakeLevel final : public experience_standin::IExperienceModule {
+class FakeLevel final : public IExperienceModule {
  public:
-  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule>;
+  using CairnInterfaces = di::Interfaces<IExperienceModule>;
   using CairnInject = di::Inject<shop_test::ShopWorld&>;
   explicit FakeLevel(shop_test::ShopWorld& world) : world_(&world) {}
   int32_t GetLvl() const override { return world_->Level; }
@@ -102,7 +102,7 @@ class FakeLevelInstaller final : public IServiceInstaller {
 
 inline const CodeLibrary& Library() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary(false);
+    CodeLibrary lib = items_test::MakeLibrary();
     GameModules(lib)
         .Add<commerce_test::FakeTradeOwner>()
         .AddServiceInstaller<commerce_test::StandInLogInstaller>()

@@ -303,7 +303,7 @@ class BusyTraderInstaller final : public IServiceInstaller {
 
 TEST(DeathOffers, ADeathTheRevivalTraderProcessesIsNotCounted) {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary(false);
+    CodeLibrary lib = items_test::MakeLibrary();
     GameModules(lib).AddServiceInstaller<BusyTraderInstaller>();
     return lib;
   }();

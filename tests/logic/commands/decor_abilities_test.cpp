@@ -14,6 +14,7 @@
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/energy_module.h"
+#include "logic/survival/player_health_module.h"
 
 namespace cairn::building_test {
 namespace {
@@ -199,6 +200,29 @@ TEST(DecorAbilities, HungerAndThirstTimesCountOnlyAtHome) {
   travel.To = std::string("driftwood_isle");
   EXPECT_EQ(g.Sums().HungerTimeModifier(), 0.0f);
   EXPECT_EQ(g.Sums().ThirstTimeModifier(), 0.0f);
+}
+
+// The game's travel module tells the health where the player is: a regenerating piece heals the
+// time away at a session start only while the player is at home.
+TEST(DecorAbilities, ARegeneratingPieceHealsTheTimeAwayOnlyAtHome) {
+  for (const char* at : {"home_location", "driftwood_isle"}) {
+    DecorGame g;
+    ASSERT_GE(g.Place("bed", 10), 0);
+    const float max = g.core.Get<PlayerHealthModule>()->MaxHealthValue();
+    g.Facade.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(max / 2, "TEST");
+    for (SharedLogicCore* c : {&g.Exec.FirstCore(), &g.Exec.SecondCore()}) {
+      auto& travel = dynamic_cast<GlobalMapTravelModuleState&>(c->Get<GlobalMapTravelModule>()->ModuleState());
+      travel.From = travel.To = std::string(at);
+    }
+    g.core.Timer->Now += 15 * 60000;
+    g.Facade.SessionStartSystemModuleCommands.RegisterSessionStart();
+    const bool home = std::string(at) == "home_location";
+    const float expected = home ? max / 2 + 15 * PlayerHealthModule::RegenPerMinute * max : max / 2;
+    for (SharedLogicCore* c : {&g.Exec.FirstCore(), &g.Exec.SecondCore()})
+      EXPECT_NEAR(c->Get<PlayerHealthModule>()->GetHealth(), expected, 0.01f) << at;
+    EXPECT_TRUE(g.Failures.empty()) << g.Failures.front();
+    EXPECT_TRUE(g.CoresAgree()) << at;
+  }
 }
 
 TEST(DecorAbilities, FurnitureBonusesOfOneKindAddUpAndRaiseItsLimit) {

@@ -46,7 +46,7 @@ namespace cairn::items_test {
 // The game's facade over an items test core of any library and definitions, on the double
 // executor, with failures kept.
 struct DoubleItemsGame {
-  explicit DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library = ItemsLibrary(false))
+  explicit DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library = ItemsLibrary())
       : c(library, std::move(defs)),
         exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
         commands((KeepFailures(), *c.Core), exec) {}

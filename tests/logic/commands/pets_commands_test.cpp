@@ -53,7 +53,6 @@ const CodeLibrary& PetsLibrary() {
     RegisterGameModules(lib);
     GameModules(lib)
         .Add<FakePetAbilities>()
-        .AddServiceInstaller<items_test::DriverLogInstaller>()
         .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
         .AddServiceInstaller<PetModifiersInstaller>();
     return lib;

@@ -74,7 +74,6 @@ const CodeLibrary& RulesLibrary() {
     CodeLibrary lib("Cairn.Building.SingleRules.Tests");
     RegisterGameModules(lib);
     GameModules(lib)
-        .AddServiceInstaller<items_test::DriverLogInstaller>()
         .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
         .AddServiceInstaller<BedRulesInstaller>();
     return lib;

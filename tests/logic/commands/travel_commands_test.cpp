@@ -21,7 +21,7 @@ const WithIdItemHashName kBikeId("bike");
 
 // The facade on the double executor: the trip home and back, the bike charged on the way.
 TEST(TravelCommands, EveryChangeRunsOnBothCores) {
-  ItemsCore c(items_test::ItemsLibrary(false), TravelDefs());
+  ItemsCore c(items_test::ItemsLibrary(), TravelDefs());
   LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt,
                                        {.CompareSerializedStates = true, .Log = nullptr});
   std::vector<std::string> failures;

@@ -222,9 +222,9 @@ void ExpectBothFormsLoadBack(Road& r, const char* when) {
   r.exec.FirstCore().Get<IModulesChangesTracker>()->CheckChangesAndComputeHash();
   const int32_t hash = ModulesHash(r.exec.FirstCore());
   const std::string text = json::JsonSaveFileUtility::WriteModuleStates(r.exec.FirstCore().ModulesStates());
-  ItemsCore fromJson(items_test::ItemsLibrary(false), Bundled(), json::JsonSaveFileUtility::ReadModuleStates(text));
+  ItemsCore fromJson(items_test::ItemsLibrary(), Bundled(), json::JsonSaveFileUtility::ReadModuleStates(text));
   EXPECT_EQ(ModulesHash(*fromJson.Core), hash) << when << ": JSON";
-  ItemsCore fromBytes(items_test::ItemsLibrary(false), Bundled(),
+  ItemsCore fromBytes(items_test::ItemsLibrary(), Bundled(),
                       r.c.Serializer->Deserialize<ModuleStateList>(r.exec.FirstCore().SerializedState()));
   EXPECT_EQ(ModulesHash(*fromBytes.Core), hash) << when << ": MessagePack";
   EXPECT_EQ(fromJson.Core->SerializedState(), fromBytes.Core->SerializedState()) << when;

@@ -102,7 +102,7 @@ class FakeTradeOwner final : public ISharedModule, public IItemsTradeOwner {
 
 inline const CodeLibrary& Library() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary(false);
+    CodeLibrary lib = items_test::MakeLibrary();
     GameModules modules(lib);
     modules.Add<FakeTradeOwner>().AddServiceInstaller<StandInLogInstaller>();
     return lib;

@@ -20,7 +20,7 @@
 #include "logic/commerce/shop_module.h"
 #include "logic/commerce/shop_rotation_module.h"
 #include "logic/commerce/special_offer_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "tests/support/logic/banner_record.h"
 
 namespace cairn::shop_test {
@@ -38,10 +38,10 @@ class ShopWorldInstaller final : public IServiceInstaller {
   void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<ShopWorld>(); }
 };
 
-class FakeShopSources final : public ISharedModule, public experience_standin::IExperienceModule {
+class FakeShopSources final : public ISharedModule, public IExperienceModule {
  public:
   CAIRN_MODULE(FakeShopSources, "Tests.Shop.FakeShopSources");
-  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule>;
+  using CairnInterfaces = di::Interfaces<IExperienceModule>;
   using CairnInject = di::Inject<ShopWorld&>;
   explicit FakeShopSources(ShopWorld& w) : w_(&w) {}
 
@@ -53,7 +53,7 @@ class FakeShopSources final : public ISharedModule, public experience_standin::I
 
 inline const CodeLibrary& Library() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary(false);
+    CodeLibrary lib = items_test::MakeLibrary();
     GameModules(lib)
         .Add<commerce_test::FakeTradeOwner>()
         .AddServiceInstaller<commerce_test::StandInLogInstaller>()

@@ -47,7 +47,7 @@ class DeathLogInstaller final : public IServiceInstaller {
 
 inline const CodeLibrary& TraderLibrary() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary(false);
+    CodeLibrary lib = items_test::MakeLibrary();
     GameModules modules(lib);
     modules.AddServiceInstaller<DeathLogInstaller>();
     return lib;

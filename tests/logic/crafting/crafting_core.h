@@ -26,7 +26,7 @@
 #include "logic/game_modules.h"
 #include "logic/items/drop_test_defs.h"  // the items tests' drop rows, in tests/
 #include "logic/items/items_core.h"     // the items tests' core, in tests/
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "tests/support/logic/crafting_records.h"
 
 namespace cairn::crafting_test {
@@ -46,14 +46,14 @@ class ExperienceLogInstaller final : public IServiceInstaller {
 
 // Registered after the game's own experience access, so it answers the crafting modules in its
 // place.
-class FakeExperience final : public experience_standin::IExperienceModule, public experience_standin::IExperienceGain {
+class FakeExperience final : public IExperienceModule, public IExperienceGain {
  public:
-  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceModule, experience_standin::IExperienceGain>;
+  using CairnInterfaces = di::Interfaces<IExperienceModule, IExperienceGain>;
   using CairnInject = di::Inject<ExperienceLog&>;
   explicit FakeExperience(ExperienceLog& log) : log_(&log) {}
   int32_t GetLvl() const override { return log_->Level; }
-  void AddExp(int32_t amount, experience_standin::XPReason reason) override {
-    if (reason == experience_standin::XPReason::Craft) log_->Gains.push_back(amount);
+  void AddExp(int32_t amount, XPReason reason) override {
+    if (reason == XPReason::Craft) log_->Gains.push_back(amount);
   }
 
  private:
@@ -147,7 +147,6 @@ inline const CodeLibrary& CraftingLibrary() {
     CodeLibrary lib("Cairn.Crafting.Tests");
     RegisterGameModules(lib);
     GameModules(lib)
-        .AddServiceInstaller<items_test::DriverLogInstaller>()
         .AddServiceInstaller<ExperienceLogInstaller>();
     return lib;
   }();

@@ -119,7 +119,7 @@ inline std::shared_ptr<Definitions> AbilitiesDefs() {
 }
 
 inline std::unique_ptr<ItemsCore> AbilitiesCore() {
-  return std::make_unique<ItemsCore>(ItemsLibrary(false), AbilitiesDefs());
+  return std::make_unique<ItemsCore>(ItemsLibrary(), AbilitiesDefs());
 }
 
 }  // namespace cairn::items_test

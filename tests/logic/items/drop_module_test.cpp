@@ -23,7 +23,7 @@ constexpr std::string_view kDrops = "CommonModules.DropModule";
 
 struct DropCore {
   explicit DropCore(std::shared_ptr<Definitions> defs = DropDefs(), std::optional<ModuleStateList> save = std::nullopt)
-      : c(ItemsLibrary(false), std::move(defs), std::move(save)) {
+      : c(ItemsLibrary(), std::move(defs), std::move(save)) {
     c.Events().SubscribeTo(BindEventHandler<&DropCore::OnDrop>(this));
   }
   const Lifetime& GetLifetime() const { return lifetime_; }

@@ -54,7 +54,7 @@ TEST(EquipmentModule, ANewGameWearsThePresetsWithoutAnEvent) {
   document.pop_back();
   static const DefinitionCatalogue catalogue = MakeCatalogue();
   auto defs = std::make_shared<Definitions>(Definitions::FromDocument(document + presets, catalogue, 1));
-  ItemsCore c(ItemsLibrary(false), defs);
+  ItemsCore c(ItemsLibrary(), defs);
   const GameItemsStack& helm = c.Equipment().GetEquip(EquipType::Helm);
   EXPECT_EQ(helm.ItemHash, GameItemHashName("helm"));
   EXPECT_EQ(helm.DurabilityValue, 25);
@@ -433,7 +433,7 @@ TEST(EquipmentModule, AStateWithoutItsStorageStartsEmptyAndIsLogged) {
   auto states = first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState());
   for (auto& state : states)
     if (auto* equipment = dynamic_cast<EquipmentModuleState*>(state.get())) equipment->Equips.reset();
-  ItemsCore second(false, std::move(states));
+  ItemsCore second(std::move(states));
   EXPECT_EQ(second.Equipment().GetAllElements().size(), 16u);
   EXPECT_EQ(second.Equipment().GetMaxCapacity(), 16);
   EXPECT_TRUE(second.Equipment().IsUnarmed());

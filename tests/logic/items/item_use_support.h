@@ -18,7 +18,7 @@
 #include "logic/items/items_using_module.h"
 #include "logic/items/loot_box_module.h"
 #include "logic/items/missing_items_check_module.h"
-#include "logic/items/pets_standin.h"
+#include "logic/items/pet_items.h"
 #include "logic/items/resources_spend_module.h"
 #include "tests/support/logic/crafting_records.h"
 
@@ -47,9 +47,9 @@ class FakePremium final : public IPremiumStatus {
 };
 
 // The same for the pets module: "egg" is the one pet item.
-class FakePets final : public pets_standin::IPetsModule {
+class FakePets final : public IPetItems {
  public:
-  using CairnInterfaces = di::Interfaces<pets_standin::IPetsModule>;
+  using CairnInterfaces = di::Interfaces<IPetItems>;
   using CairnInject = di::Inject<UseWorld&>;
   explicit FakePets(UseWorld& w) : w_(&w) {}
   bool IsPetTemplate(const GameItemDef& item) const override { return item.Id == "egg"; }
@@ -169,7 +169,7 @@ inline std::shared_ptr<Definitions> UseDefs() {
 
 inline const CodeLibrary& UseLibrary() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = MakeLibrary(true);
+    CodeLibrary lib = MakeLibrary();
     GameModules(lib).Add<FakeUseWorld>().AddServiceInstaller<UseWorldInstaller>();
     return lib;
   }();
@@ -211,7 +211,6 @@ struct UseCore {
   UseEvents heard{c.Events()};
 
   UseWorld& World() const { return *c.Get<UseWorld>(); }
-  DriverLog& Drivers() const { return *c.Get<DriverLog>(); }
   ItemsUsingModule& Using() const { return *c.Get<ItemsUsingModule>(); }
   ItemsCooldownModule& Cooldowns() const { return *c.Get<ItemsCooldownModule>(); }
   ResourcesSpendModule& Resources() const { return *c.Get<ResourcesSpendModule>(); }

@@ -1,16 +1,13 @@
 #pragma once
-// A logic core over the items and survival modules for the tests, with stand-ins for what is
-// built elsewhere: modules named like the game's tickables and session-start handlers. Commands
-// go through the command processor with the logic serializer; events are recorded by name.
+// A logic core over the game's modules for the tests. Commands go through the command processor
+// with the logic serializer; events are recorded by name.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,64 +48,8 @@ std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::
 
 namespace cairn::items_test {
 
-// What the named stand-ins report: the order they ran in, and what they answer.
-struct DriverLog {
-  std::vector<std::string> Ticked;
-  std::vector<std::string> Started;
-  std::vector<std::string> NeedTickAsked;
-  bool WantTick = true;
-};
-
-struct DriverName {
-  std::string_view Name;
-  bool Ticks;
-  TickMode Mode;
-  bool NeedsAlivePlayer;
-  bool StartsSession;
-};
-
-// The game's tickables and session-start handlers by full name (the storage names, mail,
-// equipment, item abilities, drop, experience boost, experience, health, location generator,
-// work bench, recipe category, energy, hunger and thirst, stamina, buffs, permanent-buff tracker,
-// shop, premium, special offer, weekly quest, daily quest, missing-items check, premium rewards, rate-us, pets,
-// reward for online time and diary modules are real), each with what it answers. Every driver of
-// the game is real now: the list is empty.
-inline constexpr std::array<DriverName, 0> kDriverNames = {};
-
-template <size_t I>
-using NamedInterfaces = std::conditional_t<
-    kDriverNames[I].Ticks && kDriverNames[I].StartsSession, di::Interfaces<ITickable, ISessionStartHandler>,
-    std::conditional_t<kDriverNames[I].Ticks, di::Interfaces<ITickable>, di::Interfaces<ISessionStartHandler>>>;
-
-// A stand-in named like one of the game's modules, taking part where that module does.
-template <size_t I>
-class NamedDriverModule final : public ISharedModule, public ITickable, public ISessionStartHandler {
- public:
-  CAIRN_MODULE(NamedDriverModule, kDriverNames[I].Name);
-  using CairnInterfaces = NamedInterfaces<I>;
-  using CairnInject = di::Inject<DriverLog&>;
-  explicit NamedDriverModule(DriverLog& log) : log_(&log) {}
-
-  cairn::TickMode TickMode() const override { return kDriverNames[I].Mode; }
-  bool NeedFroPlayerAliveOnScene() const override { return kDriverNames[I].NeedsAlivePlayer; }
-  bool NeedTick() const override {
-    log_->NeedTickAsked.emplace_back(kDriverNames[I].Name);
-    return log_->WantTick;
-  }
-  void Tick() override { log_->Ticked.emplace_back(kDriverNames[I].Name); }
-  void HandleSessionStart() override { log_->Started.emplace_back(kDriverNames[I].Name); }
-
- private:
-  DriverLog* log_;
-};
-
-class DriverLogInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<DriverLog>(); }
-};
-
-// The game's modules (so the game's facade fronts this core) and, with named drivers, the stand-ins of the game's tickables and session-start handlers.
-inline CodeLibrary MakeLibrary(bool namedDrivers);
+// The game's modules, so the game's facade fronts this core.
+inline CodeLibrary MakeLibrary();
 
 class ManualTimer final : public SystemTimer {
  public:
@@ -149,7 +90,7 @@ class EventRecorder {
 // One core over the test library and the test definitions, with its commands numbered and
 // timed in order.
 struct ItemsCore {
-  explicit ItemsCore(bool namedDrivers = false, std::optional<ModuleStateList> save = std::nullopt);
+  explicit ItemsCore(std::optional<ModuleStateList> save = std::nullopt);
   // A core over another library and definitions (the library must outlive the core).
   ItemsCore(const CodeLibrary& library, std::shared_ptr<Definitions> defs,
             std::optional<ModuleStateList> save = std::nullopt);
@@ -199,19 +140,11 @@ class NullAnalytics final : public IAnalyticsEventHandler {
                   std::chrono::system_clock::time_point) override {}
 };
 
-template <size_t... I>
-void AddNamedDrivers(GameModules& modules, std::index_sequence<I...>) {
-  (modules.Add<NamedDriverModule<I>>(), ...);
-}
-
 }  // namespace items_core_detail
 
-inline CodeLibrary MakeLibrary(bool namedDrivers) {
+inline CodeLibrary MakeLibrary() {
   CodeLibrary library("Cairn.Items.Tests");
   RegisterGameModules(library);
-  GameModules modules(library);
-  modules.AddServiceInstaller<DriverLogInstaller>();
-  if (namedDrivers) items_core_detail::AddNamedDrivers(modules, std::make_index_sequence<kDriverNames.size()>{});
   return library;
 }
 
@@ -244,14 +177,13 @@ inline EventRecorder::EventRecorder(EventManager& events) {
       BindEventHandler<static_cast<void (EventRecorder::*)(const RegisterSessionStartEvent&)>(&EventRecorder::On)>(this));
 }
 
-inline const CodeLibrary& ItemsLibrary(bool namedDrivers) {
-  static const CodeLibrary plain = MakeLibrary(false);
-  static const CodeLibrary named = MakeLibrary(true);
-  return namedDrivers ? named : plain;
+inline const CodeLibrary& ItemsLibrary() {
+  static const CodeLibrary library = MakeLibrary();
+  return library;
 }
 
-inline ItemsCore::ItemsCore(bool namedDrivers, std::optional<ModuleStateList> save)
-    : ItemsCore(ItemsLibrary(namedDrivers), SharedDefs(), std::move(save)) {}
+inline ItemsCore::ItemsCore(std::optional<ModuleStateList> save)
+    : ItemsCore(ItemsLibrary(), SharedDefs(), std::move(save)) {}
 
 inline ItemsCore::ItemsCore(const CodeLibrary& library, std::shared_ptr<Definitions> defs,
                             std::optional<ModuleStateList> save) {

@@ -39,7 +39,7 @@ TEST(ItemsSave, ABinarySaveLoadsBackToTheSameHash) {
   Play(first);
   const Bytes save = first.Core->SerializedState();
   auto states = first.Serializer->Deserialize<ModuleStateList>(save);
-  ItemsCore second(false, std::move(states));
+  ItemsCore second(std::move(states));
   EXPECT_EQ(ModulesHash(second), ModulesHash(first));
   EXPECT_EQ(second.Inventory().Count("stone"), first.Inventory().Count("stone"));
   EXPECT_EQ(second.Storages().Count(2, "sword"), first.Storages().Count(2, "sword"));
@@ -57,7 +57,7 @@ TEST(ItemsSave, AJsonSaveLoadsBackToTheSameHash) {
   Play(first);
   const std::string text = json::JsonSaveFileUtility::WriteModuleStates(first.Core->ModulesStates());
   EXPECT_NE(text.find("CommonModules.PlayInventoryInfo"), std::string::npos);
-  ItemsCore second(false, json::JsonSaveFileUtility::ReadModuleStates(text));
+  ItemsCore second(json::JsonSaveFileUtility::ReadModuleStates(text));
   EXPECT_EQ(ModulesHash(second), ModulesHash(first));
 }
 
@@ -73,7 +73,7 @@ TEST(ItemsSave, MalformedTextInASaveReadsAsItsWellFormedForm) {
   first.Get<IModulesChangesTracker>()->CheckChangesAndComputeHash();
   const std::string wellFormed = "B\xEF\xBF\xBDx\xEF\xBF\xBD";
 
-  ItemsCore fromBytes(false, first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState()));
+  ItemsCore fromBytes(first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState()));
   EXPECT_EQ(fromBytes.Get<StoragesNamesModule>()->GetName(2), std::optional<std::string>(wellFormed));
   EXPECT_EQ(ModulesHash(fromBytes), ModulesHash(first));
 
@@ -82,7 +82,7 @@ TEST(ItemsSave, MalformedTextInASaveReadsAsItsWellFormedForm) {
   const size_t at = text.find(wellFormed);
   ASSERT_NE(at, std::string::npos) << "the writer writes the well-formed form";
   text.replace(at, wellFormed.size(), "B\xC3x\xFF");
-  ItemsCore fromText(false, json::JsonSaveFileUtility::ReadModuleStates(text));
+  ItemsCore fromText(json::JsonSaveFileUtility::ReadModuleStates(text));
   EXPECT_EQ(fromText.Get<StoragesNamesModule>()->GetName(2), std::optional<std::string>(wellFormed));
   EXPECT_EQ(ModulesHash(fromText), ModulesHash(first));
 }

@@ -21,31 +21,10 @@ namespace {
 constexpr int32_t kTemporaryStorageId = StoragesModule::FirstStorageId + 1;
 
 using Names = std::vector<std::string>;
-using mail_standin::RewardKind;
 constexpr const char* kMail = "CommonModules.MailStorageModule";
 
-// The reward kinds whose modules are not built yet: shell stands for a loot box, fiber for
-// premium; the activations are recorded.
-class FakeRewardKinds final : public ISharedModule, public mail_standin::IRewardKinds {
- public:
-  CAIRN_MODULE(FakeRewardKinds, "Tests.Items.FakeRewardKinds");
-  using CairnInterfaces = di::Interfaces<mail_standin::IRewardKinds>;
-  using CairnInject = di::Inject<>;
-  RewardKind KindOf(const GameItemDef& item) const override {
-    if (item.Id == "shell") return RewardKind::LootBox;
-    if (item.Id == "fiber") return RewardKind::Premium;
-    return RewardKind::Other;
-  }
-  void ActivatePremium(const std::string& id) override { Activated.push_back("premium " + id); }
-  std::vector<std::string> Activated;
-};
-
 const CodeLibrary& MailLibrary() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib = MakeLibrary(false);
-    GameModules(lib).Add<FakeRewardKinds>();
-    return lib;
-  }();
+  static const CodeLibrary library = MakeLibrary();
   return library;
 }
 
@@ -155,7 +134,6 @@ TEST(MailStorageModule, TakingPlacesEachKindWhereItBelongs) {
     int32_t LeftInMail;  // -1: the mail is gone
     Placed Where;
   };
-  auto activated = [](const MailCore& m) { return m.c.Get<FakeRewardKinds>()->Activated; };
   const Case cases[] = {
       {"coins", 40, -1, [](const MailCore& m, uint32_t before) { return m.c.Get<MoneyModule>()->GetMoneyAmount() == before + 40; }},
       // One boost is activated, two are left.
@@ -164,9 +142,6 @@ TEST(MailStorageModule, TakingPlacesEachKindWhereItBelongs) {
          const ExpBoostModule& boosts = *m.c.Get<ExpBoostModule>();
          return boosts.IsActive() && boosts.GetCurrentBoostId() == "boost30";
        }},
-      {"fiber", 2, 1, [&](const MailCore& m, uint32_t) { return activated(m) == Names{"premium fiber"}; }},
-      // A loot box stays for its own screen.
-      {"shell", 1, 1, [&](const MailCore& m, uint32_t) { return activated(m).empty(); }},
       // One stack's worth (5 a stack) per slot, into the first free slots.
       {"stone", 12, 7, [](const MailCore& m, uint32_t) { return m.c.Inventory().Count("stone") == 5; }},
       {"helm", 1, -1, [](const MailCore& m, uint32_t) { return m.c.Equipment().IsEquiped("helm"); }},

@@ -28,7 +28,7 @@ std::shared_ptr<Definitions> Bundled() {
 
 TEST(BundledIslands, ANewGameHoldsEveryLocationOnTheHomeIsland) {
   const auto defs = Bundled();
-  items_test::ItemsCore c(items_test::ItemsLibrary(false), defs);
+  items_test::ItemsCore c(items_test::ItemsLibrary(), defs);
   const auto& state =
       dynamic_cast<LocationsGeneratorModuleState&>(c.Get<LocationsGeneratorModule>()->ModuleState());
   const auto locations = defs->GetAll<Location>();

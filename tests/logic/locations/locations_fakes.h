@@ -9,7 +9,7 @@
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
 #include "logic/locations/island_object_state_controllers.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "tests/logic/items/items_core.h"
 
 namespace cairn::locations_test {
@@ -22,12 +22,12 @@ struct WorldLog {
 };
 
 // Registered after the game's own experience access, so it records the gains in its place.
-class FakeExperience final : public experience_standin::IExperienceGain {
+class FakeExperience final : public IExperienceGain {
  public:
-  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceGain>;
+  using CairnInterfaces = di::Interfaces<IExperienceGain>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeExperience(WorldLog& log) : log_(&log) {}
-  void AddExp(int32_t counter, experience_standin::XPReason reason) override {
+  void AddExp(int32_t counter, XPReason reason) override {
     log_->Calls.push_back("exp " + std::to_string(counter) + " " + std::to_string(static_cast<int32_t>(reason)));
   }
 
@@ -50,20 +50,9 @@ class FakeUniqueTrades final : public IUniqueTrades {
   WorldLog* log_;
 };
 
-class WorldLogInstaller final : public IServiceInstaller {
+// Registered by the installer, after the game's pets module, so it answers in its place.
+class FakeWorld final : public IPetTemplates, public ISpawnPetChanceModifier {
  public:
-  void InstallServices(di::ServiceCollection& services) override {
-    services.AddSingleton<WorldLog>();
-    di::AddSingletonWithInterfaces<FakeExperience>(services);
-    di::AddSingletonWithInterfaces<FakeUniqueTrades>(services);
-  }
-};
-
-class FakeWorld final : public ISharedModule,
-                        public IPetTemplates,
-                        public ISpawnPetChanceModifier {
- public:
-  CAIRN_MODULE(FakeWorld, "Tests.Locations.FakeWorld");
   using CairnInterfaces = di::Interfaces<IPetTemplates, ISpawnPetChanceModifier>;
   using CairnInject = di::Inject<WorldLog&>;
   explicit FakeWorld(WorldLog& log) : log_(&log) {}
@@ -76,14 +65,23 @@ class FakeWorld final : public ISharedModule,
   WorldLog* log_;
 };
 
+class WorldLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<WorldLog>();
+    di::AddSingletonWithInterfaces<FakeExperience>(services);
+    di::AddSingletonWithInterfaces<FakeUniqueTrades>(services);
+    di::AddSingletonWithInterfaces<FakeWorld>(services);
+  }
+};
+
+
 inline const CodeLibrary& Library() {
   static const CodeLibrary library = [] {
     CodeLibrary lib("Cairn.Locations.Tests");
     RegisterGameModules(lib);
     GameModules modules(lib);
-    modules.Add<FakeWorld>()
-        .AddServiceInstaller<items_test::DriverLogInstaller>()
-        .AddServiceInstaller<WorldLogInstaller>();
+    modules.AddServiceInstaller<WorldLogInstaller>();
     return lib;
   }();
   return library;

@@ -37,7 +37,7 @@ struct Heard {
   Lifetime lifetime_;
 };
 
-ItemsCore MakeCore() { return ItemsCore(items_test::ItemsLibrary(false), MakeDefs()); }
+ItemsCore MakeCore() { return ItemsCore(items_test::ItemsLibrary(), MakeDefs()); }
 
 TEST(GlobalMapRegions, ANewGameListsEachRegionOnceWithOnlyTheFirstActive) {
   ItemsCore c = MakeCore();

@@ -31,7 +31,7 @@ constexpr const char* kTravel = "CommonModules.GlobalMapTravelModule";
 const WithIdItemHashName kBikeId("bike");
 
 ItemsCore MakeCore(std::shared_ptr<Definitions> defs = TravelDefs()) {
-  return ItemsCore(items_test::ItemsLibrary(false), std::move(defs));
+  return ItemsCore(items_test::ItemsLibrary(), std::move(defs));
 }
 
 struct Heard {
@@ -233,7 +233,7 @@ TEST(Motorcycle, ADefinitionsChangeAddsNewModelsAndDropsRemovedOnes) {
   BikeState(first).MotorcycleStates->Add(WithIdItemHashName("old_model"), MotorcycleState{});
   // A new definitions version makes the next core adapt the saved states.
   auto defs = TravelDefs("4", "2", 2);
-  ItemsCore second(items_test::ItemsLibrary(false), defs, first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState()));
+  ItemsCore second(items_test::ItemsLibrary(), defs, first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState()));
   auto& states = *BikeState(second).MotorcycleStates;
   EXPECT_EQ(states.At(kBikeId).Charge, 80) << "an existing model keeps its state";
   EXPECT_EQ(states.At(WithIdItemHashName("bike_99")).Charge, 95);
@@ -458,7 +458,7 @@ TEST(Travel, ADefinitionsChangeThatRemovedThePlayersLocationBringsThemHome) {
   TravelState(first).From = TravelState(first).To = "isle_gone";
   TravelState(first).EndTime = SharedLogicTimeStamp{5};
   auto defs = TravelDefs("4", "2", 2);
-  ItemsCore second(items_test::ItemsLibrary(false), defs, first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState()));
+  ItemsCore second(items_test::ItemsLibrary(), defs, first.Serializer->Deserialize<ModuleStateList>(first.Core->SerializedState()));
   EXPECT_EQ(TravelState(second).From, "home_location");
   EXPECT_EQ(TravelState(second).To, "home_location");
   EXPECT_EQ(TravelState(second).EndTime.Value, 0);

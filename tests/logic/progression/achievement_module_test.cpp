@@ -228,7 +228,7 @@ TEST(AchievementTrackers, ATaskOfAnotherTypeOrNoTrackerIsRefused) {
       .Definitions = defs.get(),
       .Events = &core.c.Events(),
       .Statistics = di::LazyDependency<StatisticModule>(services),
-      .Experience = di::LazyDependency<experience_standin::IExperienceModule>(services),
+      .Experience = di::LazyDependency<IExperienceModule>(services),
       .WorkBenches = di::LazyDependency<WorkBenchesModule>(services),
       .BrokenFactories = di::LazyDependency<BrokenFactoriesModule>(services),
       .Building = di::LazyDependency<BuildingModule>(services),

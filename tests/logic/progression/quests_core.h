@@ -18,13 +18,12 @@
 #include "logic/progression/daily_quests_module.h"
 #include "logic/progression/progression_definition_types.h"
 #include "logic/building/building_counts.h"
-#include "logic/progression/progression_standins.h"
 #include "logic/progression/quest_items_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/statistic_module.h"
 #include "logic/progression/tutorial_quest_module.h"
 #include "logic/progression/weekly_quests_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 
 namespace cairn::quests_test {
 
@@ -33,19 +32,17 @@ using items_test::ItemsCore;
 // What the fakes answer and what they heard.
 struct FakeWorldLog {
   int32_t Built = 0;  // the built count of every building kind
-  bool Travelling = false;
-  std::optional<std::string> At;  // the location travelled to or stayed at
   std::vector<int32_t> Exp;  // experience given, in order
 };
 
 // Registered by an installer, after the game's own experience access, so it records the gains in
 // its place.
-class FakeExperienceGain final : public experience_standin::IExperienceGain {
+class FakeExperienceGain final : public IExperienceGain {
  public:
-  using CairnInterfaces = di::Interfaces<experience_standin::IExperienceGain>;
+  using CairnInterfaces = di::Interfaces<IExperienceGain>;
   using CairnInject = di::Inject<FakeWorldLog&>;
   explicit FakeExperienceGain(FakeWorldLog& log) : log_(&log) {}
-  void AddExp(int32_t amount, experience_standin::XPReason) override { log_->Exp.push_back(amount); }
+  void AddExp(int32_t amount, XPReason) override { log_->Exp.push_back(amount); }
 
  private:
   FakeWorldLog* log_;
@@ -75,20 +72,6 @@ class FakeWorldLogInstaller final : public IServiceInstaller {
     di::AddSingletonWithInterfaces<FakeExperienceGain>(services);
     di::AddSingletonWithInterfaces<FakeBuildingCounts>(services);
   }
-};
-
-class FakeProgressionWorld final : public ISharedModule, public progression_standin::IGlobalMapTravelState {
- public:
-  CAIRN_MODULE(FakeProgressionWorld, "Tests.Progression.FakeProgressionWorld");
-  using CairnInterfaces = di::Interfaces<progression_standin::IGlobalMapTravelState>;
-  using CairnInject = di::Inject<FakeWorldLog&>;
-  explicit FakeProgressionWorld(FakeWorldLog& log) : log_(&log) {}
-
-  bool GetIsTravel() const override { return log_->Travelling; }
-  std::optional<std::string> GetToTravel() const override { return log_->At; }
-
- private:
-  FakeWorldLog* log_;
 };
 
 inline std::string Text(const std::string& text) { return "\"\\\"" + text + "\\\"\""; }
@@ -236,9 +219,9 @@ inline std::shared_ptr<Definitions> SharedDefs() {
 
 inline const CodeLibrary& Library() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary(false);
+    CodeLibrary lib = items_test::MakeLibrary();
     GameModules modules(lib);
-    modules.Add<FakeProgressionWorld>().AddServiceInstaller<FakeWorldLogInstaller>();
+    modules.AddServiceInstaller<FakeWorldLogInstaller>();
     return lib;
   }();
   return library;

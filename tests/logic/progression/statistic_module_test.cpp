@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "logic/commerce/special_offer_module.h"
 #include "logic/items/items_using_module.h"
 #include "logic/items/storage_events.h"
+#include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/survival/energy_module.h"
 #include "quests_core.h"
@@ -94,9 +96,14 @@ TEST(Statistics, OneIdConditionsReadCountersOrLiveValues) {
             core.c.Equipment().IsEquiped("sword"));
   EXPECT_NE(s.CheckConditionByType(CompareType::NotEqual, "sword", 0, ActionType::ItemEquipped),
             core.c.Equipment().IsEquiped("sword"));
-  core.World().At = "isle";
+  // The game's travel module answers where the player is: resting on the isle, then under way to it.
+  auto& travel = static_cast<GlobalMapTravelModuleState&>(core.c.Get<GlobalMapTravelModule>()->ModuleState());
+  EXPECT_TRUE(s.CheckConditionByType(CompareType::Equal, "home_location", 0, ActionType::CurrentIsland));
+  travel.From = travel.To = std::string("isle");
   EXPECT_TRUE(s.CheckConditionByType(CompareType::Equal, "isle", 0, ActionType::CurrentIsland));
-  core.World().Travelling = true;
+  EXPECT_TRUE(s.CheckConditionByType(CompareType::NotEqual, "home", 0, ActionType::CurrentIsland));
+  travel.From = std::string("home_location");
+  travel.EndTime = SharedLogicTimeStamp{std::numeric_limits<int64_t>::max()};
   EXPECT_FALSE(s.CheckConditionByType(CompareType::NotEqual, "isle", 0, ActionType::CurrentIsland));
   EXPECT_FALSE(s.CheckConditionByType(CompareType::NotEqual, "home", 0, ActionType::CurrentIsland));
   // A completed quest answers QuestCompleted whatever the compare type and number.

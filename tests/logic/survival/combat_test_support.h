@@ -17,7 +17,9 @@
 #include "logic/items/items_core.h"  // in tests/
 #include "logic/survival/boost_test_defs.h"
 #include "logic/survival/experience_module.h"
-#include "logic/survival/health_standin.h"
+#include "logic/crafting/recipe_unlocks.h"
+#include "logic/locations/travel_state.h"
+#include "logic/survival/decor_abilities.h"
 #include "logic/survival/player_attack_module.h"
 #include "logic/survival/player_health_module.h"
 
@@ -35,15 +37,17 @@ struct FakeValues {
   AbsPctModificator Reverse;
   AbsPctModificator Experience;
   float MaxHealthBonus = 0;
-  LocationItemHashName Destination;
+  std::string Destination;
   bool RegenDecoration = false;
   int FullRegens = 0;
   bool NewRecipes = false;
 };
 
+class FakeHome;
+
 class FakeValuesInstaller final : public IServiceInstaller {
  public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<FakeValues>(); }
+  void InstallServices(di::ServiceCollection& services) override;
 };
 
 // The item abilities of the attack (tags, buffs, life steal), and a stat source whose MaxHealth
@@ -102,15 +106,15 @@ class FakeExperienceSource final : public ISharedModule, public IPlayerExperienc
   FakeValues* v_;
 };
 
-class FakeHome final : public ISharedModule, public health_standin::ITravelDestination,
-                       public health_standin::IDecorAbilities, public recipes_standin::IRecipeUnlocks {
+// Where the player is, the home's decorations and the recipes' unlocks. Registered by the
+// installer, after the game's modules, so it answers in their place.
+class FakeHome final : public ITravelState, public IDecorAbilities, public IRecipeUnlocks {
  public:
-  CAIRN_MODULE(FakeHome, "Tests.Combat.FakeHome");
-  using CairnInterfaces = di::Interfaces<health_standin::ITravelDestination, health_standin::IDecorAbilities,
-                                         recipes_standin::IRecipeUnlocks>;
+  using CairnInterfaces = di::Interfaces<ITravelState, IDecorAbilities, IRecipeUnlocks>;
   using CairnInject = di::Inject<FakeValues&>;
   explicit FakeHome(FakeValues& v) : v_(&v) {}
-  LocationItemHashName GetToTravel() const override { return v_->Destination; }
+  bool GetIsTravel() const override { return false; }
+  std::string GetToTravel() const override { return v_->Destination; }
   void FullRegen() override { ++v_->FullRegens; }
   bool HasActiveEffect(int32_t effectType) const override {
     return v_->RegenDecoration && effectType == PlayerHealthModule::RegenerationHomeType;
@@ -122,14 +126,18 @@ class FakeHome final : public ISharedModule, public health_standin::ITravelDesti
   FakeValues* v_;
 };
 
+inline void FakeValuesInstaller::InstallServices(di::ServiceCollection& services) {
+  services.AddSingleton<FakeValues>();
+  di::AddSingletonWithInterfaces<FakeHome>(services);
+}
+
 inline const CodeLibrary& CombatLibrary() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = MakeLibrary(false);
+    CodeLibrary lib = MakeLibrary();
     GameModules(lib)
         .Add<FakeAbilities>()
         .Add<FakeReverseSource>()
         .Add<FakeExperienceSource>()
-        .Add<FakeHome>()
         .AddServiceInstaller<FakeValuesInstaller>();
     return lib;
   }();

@@ -24,7 +24,7 @@ constexpr int64_t t0 = 1'000'000'000;
 
 struct BoostCore {
   explicit BoostCore(std::shared_ptr<Definitions> defs = BoostDefs(), std::optional<ModuleStateList> save = std::nullopt)
-      : c(ItemsLibrary(false), std::move(defs), std::move(save)) {
+      : c(ItemsLibrary(), std::move(defs), std::move(save)) {
     EventManager& events = c.Events();
     events.SubscribeTo(BindEventHandler<&BoostCore::OnAdd>(this));
     events.SubscribeTo(BindEventHandler<&BoostCore::OnAddStack>(this));

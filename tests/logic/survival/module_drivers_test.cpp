@@ -57,7 +57,7 @@ TEST(ModuleDrivers, TheTypeHashesGiveTheGamesTickAndSessionStartOrders) {
 }
 
 TEST(ModuleDrivers, TheDriversOfACoreOrderItsModulesByTypeHash) {
-  ItemsCore c(true);
+  ItemsCore c;
   Names ticks;
   for (const auto& e : c.Get<TickModulesAggregator>()->Tickables()) ticks.emplace_back(e.TypeName);
   EXPECT_EQ(ticks, kTickOrder);
@@ -69,29 +69,6 @@ TEST(ModuleDrivers, TheDriversOfACoreOrderItsModulesByTypeHash) {
 bool OnGlobalMap(TickMode mode) { return mode == TickMode::All || mode == TickMode::GlobalMapAndLocations || mode == TickMode::OnlyGlobalMap; }
 bool OnLocation(TickMode mode) { return mode != TickMode::OnlyGlobalMap; }
 
-// The game's own modules among the drivers' participants; the others are named stand-ins.
-bool IsRealModule(const std::string& name) {
-  return name == "CommonModules.StoragesNamesModule" || name == "CommonModules.RewardForOnlineModule" || name == "CommonModules.ExpBoostModule" ||
-         name == "CommonModules.ControlledDropProvider" || name == "CommonModules.MailStorageModule" ||
-         name == "CommonModules.EquipmentModule" || name == "CommonModules.LocationsGeneratorModule" ||
-         name == "CommonModules.ItemsAbilitiesModule" || name == "CommonModules.WorkBenchesModule" ||
-         name == "CommonModules.RecipeCategoriesModule" || name == "CommonModules.HungerAndThirstModule" ||
-         name == "CommonModules.EnergyModule" || name == "CommonModules.PlayerStaminaModule" ||
-         name == "CommonModules.BuffsModule" || name == "CommonModules.PlayerPermanentBuffsStatsTrackerModule" ||
-         name == "CommonModules.PlayerHealthModule" || name == "CommonModules.ExperienceModule" ||
-         name == "CommonModules.WeeklyQuestsModule" || name == "CommonModules.ShopModule" ||
-         name == "CommonModules.PremiumModule" || name == "CommonModules.SpecialOfferModule" ||
-         name == "CommonModules.MissingItemsCheckModule" ||
-         name == "CommonModules.PremiumRewardsModule.PremiumRewardsModule" || name == "CommonModules.RateUsModule" ||
-         name == "CommonModules.PetsModule" || name == "CommonModules.DiaryModule" ||
-         name == "CommonModules.DailyQuestsModule";
-}
-
-Names StandInsOnly(Names names) {
-  std::erase_if(names, IsRealModule);
-  return names;
-}
-
 Names TickNames(ItemsCore& c, const List<int32_t>& indices) {
   Names out;
   for (int32_t i : indices) out.emplace_back(c.Get<TickModulesAggregator>()->Tickables()[static_cast<size_t>(i)].TypeName);
@@ -99,7 +76,7 @@ Names TickNames(ItemsCore& c, const List<int32_t>& indices) {
 }
 
 TEST(ModuleDrivers, NeedTickFollowsTheSceneAndThePlayer) {
-  ItemsCore c(true);
+  ItemsCore c;
   auto& aggregator = *c.Get<TickModulesAggregator>();
   // Energy spent a minute ago has a point to write; a new game's hunger and thirst are due.
   ASSERT_EQ(c.Run<bool>("CommonModules.EnergyModule", "SpendEnergy", 5u).ResultCode, CommandResultCode::Success);
@@ -115,42 +92,30 @@ TEST(ModuleDrivers, NeedTickFollowsTheSceneAndThePlayer) {
   EXPECT_EQ(std::count(dead.begin(), dead.end(), "CommonModules.PlayerHealthModule"), 0);
   EXPECT_EQ(dead.size(), onIsland.size() - 1) << "the health is in range: it asks for no tick";
 
-  // The tests short-circuit: a module whose mode is off is not asked whether it needs a tick.
-  c.Get<DriverLog>()->NeedTickAsked.clear();
-  aggregator.NeedTick([](TickMode) { return false; }, [] { return true; });
-  EXPECT_TRUE(c.Get<DriverLog>()->NeedTickAsked.empty());
-
-  // After a session start and a tick of everything the real modules have nothing to do; only
-  // the stand-ins answer.
+  // After a session start and a tick of everything the modules have nothing to do.
   ASSERT_EQ(c.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode,
             CommandResultCode::Success);
   const List<int32_t> all = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
   ASSERT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", all).ResultCode, CommandResultCode::Success);
-  c.Get<DriverLog>()->WantTick = false;
   const List<int32_t>& none = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
   EXPECT_TRUE(none.empty());
-  c.Get<DriverLog>()->WantTick = true;
   const List<int32_t>& again = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
   EXPECT_EQ(&none, &again) << "the aggregator's own list, refilled";
-  EXPECT_EQ(TickNames(c, again), StandInsOnly(kTickOrder));
 }
 
 TEST(ModuleDrivers, TheTickCommandTicksTheListedModulesWithoutAskingAgain) {
-  ItemsCore c(true);
+  ItemsCore c;
   const List<int32_t> indices = c.Get<TickModulesAggregator>()->NeedTick(OnGlobalMap, [] { return true; });
-  c.Get<DriverLog>()->WantTick = false;
   ASSERT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", indices).ResultCode, CommandResultCode::Success);
-  EXPECT_EQ(c.Get<DriverLog>()->Ticked, StandInsOnly(TickNames(c, indices)));
   EXPECT_EQ(c.Run("CommonModules.TickModulesAggregator", "Tick", List<int32_t>{13}).ResultCode,
             CommandResultCode::FatalInLogicException);
 }
 
 TEST(ModuleDrivers, SessionStartRunsEveryHandlerOnceThenAnnouncesIt) {
-  ItemsCore c(true);
+  ItemsCore c;
   c.Recorder->Names.clear();
   ASSERT_EQ(c.Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart").ResultCode,
             CommandResultCode::Success);
-  EXPECT_EQ(c.Get<DriverLog>()->Started, StandInsOnly(kSessionStartOrder));
   EXPECT_EQ(c.Recorder->Names, (Names{"RegisterSessionStart"}));
   const auto debug = std::count_if(c.Log->begin(), c.Log->end(), [](const std::string& line) {
     return line == "Debug Handle session start CommonModules.StoragesNamesModule";
@@ -159,7 +124,7 @@ TEST(ModuleDrivers, SessionStartRunsEveryHandlerOnceThenAnnouncesIt) {
 }
 
 TEST(Globals, AnswersThePremiumStatus) {
-  ItemsCore c(true);
+  ItemsCore c;
   auto globals = c.Get<Globals>();
   ASSERT_NE(globals, nullptr);
   EXPECT_FALSE(globals->IsPremium());

@@ -170,7 +170,7 @@ TEST(PlayerHealth, SessionStartRefillsTheDeadAndRegeneratesAtHome) {
   for (const Case& k : {Case{"home with a decoration", true, true, 65}, Case{"away", false, true, 50},
                         Case{"no decoration", true, false, 50}}) {
     CombatCore g;
-    g.Values().Destination = LocationItemHashName(k.Home ? "home_location" : "driftwood_isle");
+    g.Values().Destination = k.Home ? "home_location" : "driftwood_isle";
     g.Values().RegenDecoration = k.Decoration;
     Crystal(g, 50);
     g.c.time += 15 * 60000 - 1000;  // the next command comes 15 minutes after this one

@@ -73,7 +73,7 @@ class FakeHolder final : public ISharedModule, public ITemporaryStatHolder {
 
 const CodeLibrary& StatsLibrary() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = MakeLibrary(false);
+    CodeLibrary lib = MakeLibrary();
     GameModules(lib)
         .Add<FakeBonusSource<0>>()
         .Add<FakeBonusSource<1>>()
@@ -240,7 +240,7 @@ TEST(PlayerStats, DuplicateRecordsOrOwnersFailTheConstruction) {
     c.Get<DefaultStatsModule>();
   });
   static const CodeLibrary twoOwners = [] {
-    CodeLibrary lib = MakeLibrary(false);
+    CodeLibrary lib = MakeLibrary();
     GameModules(lib).Add<FakeHolder<1>>().Add<FakeHolder<2>>().AddServiceInstaller<StatsLogInstaller>();
     return lib;
   }();

@@ -16,11 +16,11 @@
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
 #include "logic/survival/buffs_module.h"
 #include "logic/survival/energy_module.h"
-#include "logic/survival/experience_standin.h"
+#include "logic/survival/experience_access.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "logic/survival/period_buff_container.h"
 #include "logic/survival/permanent_buffs.h"
-#include "logic/survival/player_health_standin.h"
+#include "logic/survival/player_health_access.h"
 #include "logic/survival/stamina_and_stat_ticks.h"
 
 namespace cairn::survival_test {
@@ -45,9 +45,9 @@ class WorldInstaller final : public IServiceInstaller {
 
 // The health as the survival modules see it: registered after the game's own, so it answers
 // them in its place (the game's health module still owns the Health stat).
-class FakeHealth final : public health_standin::IPlayerHealth {
+class FakeHealth final : public IPlayerHealth {
  public:
-  using CairnInterfaces = di::Interfaces<health_standin::IPlayerHealth>;
+  using CairnInterfaces = di::Interfaces<IPlayerHealth>;
   using CairnInject = di::Inject<World&>;
   explicit FakeHealth(World& w) : w_(&w) {}
   float GetHealth() const override { return w_->Health; }
@@ -66,12 +66,12 @@ inline void WorldInstaller::InstallServices(di::ServiceCollection& services) {
 
 class FakeWorldSources final : public ISharedModule,
                                public IPremiumStatus,
-                               public experience_standin::IExperienceModule,
+                               public IExperienceModule,
                                public IConsumablesModifier {
  public:
   CAIRN_MODULE(FakeWorldSources, "Tests.Survival.FakeWorldSources");
   using CairnInterfaces = di::Interfaces<IPremiumStatus,
-                                         experience_standin::IExperienceModule, IConsumablesModifier>;
+                                         IExperienceModule, IConsumablesModifier>;
   using CairnInject = di::Inject<World&>;
   explicit FakeWorldSources(World& w) : w_(&w) {}
   bool IsActive() const override { return w_->Premium; }
@@ -86,7 +86,7 @@ class FakeWorldSources final : public ISharedModule,
 
 inline const CodeLibrary& SurvivalLibrary() {
   static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary(false);
+    CodeLibrary lib = items_test::MakeLibrary();
     GameModules(lib).Add<FakeWorldSources>().AddServiceInstaller<WorldInstaller>();
     return lib;
   }();

@@ -1,11 +1,11 @@
 #pragma once
-// What the crafting modules need of the experience module: the player level and granting
-// experience. The experience module answers both through ExperienceAccess; crafting's tests
-// register a fake.
+// What the modules that read the player level or grant experience ask of the experience module
+// (crafting, quests, travel, premium, statistics). ExperienceAccess answers both in the game;
+// unit tests register fakes.
 
 #include <cstdint>
 
-namespace cairn::experience_standin {
+namespace cairn {
 
 class IExperienceModule {
  public:
@@ -13,10 +13,6 @@ class IExperienceModule {
   // The player's current level.
   virtual int32_t GetLvl() const = 0;
 };
-
-}  // namespace cairn::experience_standin
-
-namespace cairn::experience_standin {
 
 // Why experience was gained.
 enum class XPReason : int32_t { Kill = 0, Quest = 1, Interaction = 2, Craft = 3 };
@@ -28,4 +24,4 @@ class IExperienceGain {
   virtual void AddExp(int32_t amount, XPReason reason) = 0;
 };
 
-}  // namespace cairn::experience_standin
+}  // namespace cairn
