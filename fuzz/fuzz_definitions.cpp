@@ -2,8 +2,11 @@
 // game's start does. Any text either fails with a DefinitionsError or gives a store on which a
 // game core can be built and every drop of the store rolls: the load refuses whatever a roll
 // would fail on. Anything else (a failed roll, a crash, a roll that never ends, a sanitizer
-// report) is a finding.
+// report) is a finding. The text is also read as one real number: where the short path takes
+// it, it must give the full parser's double.
 
+#include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +15,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/commands/command_data.h"
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
+#include "core/defs/definitions_reader.h"
 #include "core/formats/shared_logic_serializer.h"
 #include "core/hash_helper.h"
 #include "core/logging/logger.h"
@@ -59,6 +64,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cairn;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // A real the short path takes reads to the full parser's very double.
+  if (double fast = 0; defs_reader::ReadShortDecimal(text, fast)) {
+    double full = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), full);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        std::bit_cast<uint64_t>(fast) != std::bit_cast<uint64_t>(full))
+      std::abort();
+  }
   std::shared_ptr<Definitions> defs;
   try {
     defs = std::make_shared<Definitions>(Definitions::FromDocument(text, Catalogue(), 1));

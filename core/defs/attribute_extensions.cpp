@@ -24,7 +24,7 @@ std::span<const std::string_view> AttributeExtensions::GetConstructorParameters(
 
 std::unique_ptr<DefinitionTypeList> AttributeExtensions::CreateListOfType(const DefinitionCatalogue& catalogue,
                                                                           std::string_view fullName) {
-  return catalogue.Resolve(fullName).MakeList();
+  return catalogue.Resolve(fullName).MakeList(0);
 }
 
 std::optional<std::string_view> AttributeExtensions::GetMatchingConstructorParameter(

@@ -39,9 +39,11 @@ struct DefinitionTypeInfo {
   bool HasId = false;
   std::span<const std::string_view> ParameterNames;  // the constructor parameters in order
   std::vector<std::type_index> TypeAnnotations;       // the kinds of the class's export annotations
-  std::unique_ptr<DefinitionTypeList> (*MakeList)() = nullptr;
-  // Reads one record object and appends the record to list (made by MakeList). Returns the
-  // record's id view when the class has ids. Throws defs_reader::ValueError.
+  // An empty list of the class, with room for capacity records.
+  std::unique_ptr<DefinitionTypeList> (*MakeList)(size_t capacity) = nullptr;
+  // Reads one record object into context's arena and appends the record to list (made by
+  // MakeList). Returns the record's id view when the class has ids. Throws
+  // defs_reader::ValueError.
   const IWithIdItemDefinition* (*ReadRecord)(simdjson::dom::object object, defs_reader::ReadContext& context,
                                              DefinitionTypeList& list) = nullptr;
 };
@@ -72,16 +74,18 @@ class DefinitionCatalogue {
     info.HasId = std::is_base_of_v<IWithIdItemDefinition, T>;
     info.ParameterNames = ConstructorInfo<T>::ParameterNames;
     std::apply([&](const auto&... a) { (info.TypeAnnotations.emplace_back(typeid(a)), ...); }, TypeAnnotationsOf<T>());
-    info.MakeList = []() -> std::unique_ptr<DefinitionTypeList> {
-      return std::make_unique<TypedDefinitionList<T>>(ConstructorInfo<T>::Name);
+    info.MakeList = [](size_t capacity) -> std::unique_ptr<DefinitionTypeList> {
+      auto list = std::make_unique<TypedDefinitionList<T>>(ConstructorInfo<T>::Name);
+      list->Records.reserve(capacity);
+      list->Typed.reserve(capacity);
+      return list;
     };
     info.ReadRecord = [](simdjson::dom::object object, defs_reader::ReadContext& context,
                          DefinitionTypeList& list) -> const IWithIdItemDefinition* {
-      auto record = std::make_shared<T>();
-      defs_reader::ReadConstructorRecord(object, *record, &context);
-      if constexpr (std::is_base_of_v<GameItemDef, T>) catalogue_detail::CheckItemRecord(*record);
-      const T* raw = record.get();
-      static_cast<TypedDefinitionList<T>&>(list).Add(std::move(record));
+      T* raw = context.Arena->Make<T>();
+      defs_reader::ReadConstructorRecord(object, *raw, &context);
+      if constexpr (std::is_base_of_v<GameItemDef, T>) catalogue_detail::CheckItemRecord(*raw);
+      static_cast<TypedDefinitionList<T>&>(list).Add(std::shared_ptr<const T>(context.Arena, raw));
       if constexpr (std::is_base_of_v<IWithIdItemDefinition, T>) {
         return raw;
       } else {

@@ -68,27 +68,38 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
                                      const DefinitionCatalogue& catalogue) {
   // Resolve every collection first, and count the records of single-record classes over the
   // whole document: Get<T>() and every consumer of the class must see the same one record.
-  std::vector<const DefinitionTypeInfo*> infos;
-  infos.reserve(data.size());
-  std::vector<std::pair<const DefinitionTypeInfo*, size_t>> singleCounts;
+  // Each class's list is found once here, not once per collection: a document may repeat a
+  // class in thousands of collections. The record counts per class size each list once.
+  struct TypeCount {
+    const DefinitionTypeInfo* Info;
+    size_t Records;
+  };
+  std::vector<TypeCount> types;  // in the order of first appearance
+  std::vector<size_t> typeOf;    // of each collection, an index into types
+  typeOf.reserve(data.size());
   size_t total = 0;
   for (const ConcreteDefinitionCollection& collection : data) {
-    const DefinitionTypeInfo* info = catalogue.Find(collection.TypeName);
-    if (info == nullptr) {
-      throw DefinitionsError("definitions document: collection " + std::to_string(collection.Position) +
-                             ": unknown definition type '" + std::string(collection.TypeName) + "'");
+    // Consecutive collections mostly name the same class, and a document names few classes.
+    size_t t = typeOf.empty() ? 0 : typeOf.back();
+    if (t >= types.size() || types[t].Info->Name != collection.TypeName) {
+      t = 0;
+      while (t < types.size() && types[t].Info->Name != collection.TypeName) ++t;
+      if (t == types.size()) {
+        const DefinitionTypeInfo* info = catalogue.Find(collection.TypeName);
+        if (info == nullptr) {
+          throw DefinitionsError("definitions document: collection " + std::to_string(collection.Position) +
+                                 ": unknown definition type '" + std::string(collection.TypeName) + "'");
+        }
+        types.push_back({info, 0});
+      }
     }
-    infos.push_back(info);
+    typeOf.push_back(t);
+    types[t].Records += collection.Data.size();
     total += collection.Data.size();
-    if (info->IsSingle) {
-      auto it = std::find_if(singleCounts.begin(), singleCounts.end(), [&](const auto& e) { return e.first == info; });
-      if (it == singleCounts.end()) it = singleCounts.insert(singleCounts.end(), {info, 0});
-      it->second += collection.Data.size();
-    }
   }
-  for (const auto& [info, count] : singleCounts) {
-    if (count != 1) {
-      throw DefinitionsError("Def of type " + std::string(info->Name) + " must be only one implementation");
+  for (const TypeCount& type : types) {
+    if (type.Info->IsSingle && type.Records != 1) {
+      throw DefinitionsError("Def of type " + std::string(type.Info->Name) + " must be only one implementation");
     }
   }
 
@@ -128,18 +139,18 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
   };
 
   defs_reader::ReadContext context;
+  context.Arena = std::make_shared<defs_reader::RecordArena>();
+  context.Arena->Reserve(total);
+  indexes.TypesInOrder.reserve(types.size());
+  indexes.ByType.reserve(types.size());
+  for (const TypeCount& type : types) {
+    indexes.TypesInOrder.push_back(type.Info->MakeList(type.Records));
+    indexes.ByType.emplace(type.Info->Type, indexes.TypesInOrder.back().get());
+  }
   for (size_t c = 0; c < data.size(); ++c) {
     const ConcreteDefinitionCollection& collection = data[c];
-    const DefinitionTypeInfo& info = *infos[c];
-    DefinitionTypeList* list = nullptr;
-    if (auto it = indexes.ByType.find(info.Type); it != indexes.ByType.end()) {
-      list = const_cast<DefinitionTypeList*>(it->second);
-    } else {
-      indexes.TypesInOrder.push_back(info.MakeList());
-      list = indexes.TypesInOrder.back().get();
-      indexes.ByType.emplace(info.Type, list);
-    }
-    list->Records.reserve(list->Records.size() + collection.Data.size());
+    const DefinitionTypeInfo& info = *types[typeOf[c]].Info;
+    DefinitionTypeList* list = indexes.TypesInOrder[typeOf[c]].get();
 
     size_t r = 0;
     for (simdjson::dom::element element : collection.Data) {

@@ -1,6 +1,7 @@
 #include "core/defs/definitions_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -33,18 +34,6 @@ std::string_view KindName(simdjson::dom::element value) {
   return "an unknown value";
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsJsonWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Length of the JSON integer part at the start of text (sign included), 0 when there is none.
-size_t IntegerPartLength(std::string_view text) {
-  size_t i = 0;
-  if (i < text.size() && text[i] == '-') ++i;
-  if (i >= text.size() || !IsDigit(text[i])) return 0;
-  if (text[i] == '0') return i + 1;
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i;
-}
 }  // namespace
 
 void FailKind(std::string_view expected, simdjson::dom::element value) {
@@ -59,41 +48,24 @@ void PrependPath(ValueError& error, std::string_view segment, bool member) {
   error.Path.insert(0, prefix);
 }
 
-std::string_view TrimJsonWhiteSpace(std::string_view text) {
-  while (!text.empty() && IsJsonWhiteSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsJsonWhiteSpace(text.back())) text.remove_suffix(1);
-  return text;
+RecordArena::~RecordArena() {
+  for (auto it = made_.rbegin(); it != made_.rend(); ++it) it->Destroy(it->Record);
 }
 
-bool IsJsonInteger(std::string_view text) {
-  const size_t n = IntegerPartLength(text);
-  return n != 0 && n == text.size();
-}
-
-bool IsJsonNumber(std::string_view text) {
-  size_t i = IntegerPartLength(text);
-  if (i == 0) return false;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    if (i >= text.size() || !IsDigit(text[i])) return false;
-    while (i < text.size() && IsDigit(text[i])) ++i;
+void* RecordArena::Allocate(size_t size, size_t alignment) {
+  auto at = reinterpret_cast<std::uintptr_t>(cursor_);
+  at = (at + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
+  if (cursor_ == nullptr || at + size > reinterpret_cast<std::uintptr_t>(end_)) {
+    // A record larger than a block gets a block of its own.
+    const size_t bytes = std::max(kBlockBytes, size + alignment);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
+    cursor_ = blocks_.back().get();
+    end_ = cursor_ + bytes;
+    at = reinterpret_cast<std::uintptr_t>(cursor_);
+    at = (at + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
   }
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (i >= text.size() || !IsDigit(text[i])) return false;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-  }
-  return i == text.size();
-}
-
-std::optional<std::string_view> PlainJsonString(std::string_view text) {
-  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
-  const std::string_view content = text.substr(1, text.size() - 2);
-  for (char c : content) {
-    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-  }
-  return content;
+  cursor_ += (at - reinterpret_cast<std::uintptr_t>(cursor_)) + size;
+  return reinterpret_cast<void*>(at);
 }
 
 bool ParseKeyInteger(std::string_view text, int64_t& out) {
@@ -113,30 +85,31 @@ std::vector<ConcreteDefinitionCollection> ReadDefinitionCollections(simdjson::do
   out.reserve(collections.size());
   size_t position = 0;
   for (simdjson::dom::element item : collections) {
-    const std::string where = "definitions document: collection " + std::to_string(position);
+    // Made only for a message: documents hold thousands of collections.
+    const auto where = [&position] { return "definitions document: collection " + std::to_string(position); };
     simdjson::dom::object object;
-    if (item.get_object().get(object)) throw DefinitionsError(where + ": expected an object");
+    if (item.get_object().get(object)) throw DefinitionsError(where() + ": expected an object");
     ConcreteDefinitionCollection collection;
     collection.Position = position;
     bool hasName = false;
     bool hasData = false;
     for (auto [key, value] : object) {
       if (key == "TypeName") {
-        if (hasName) throw DefinitionsError(where + ": member 'TypeName' given twice");
+        if (hasName) throw DefinitionsError(where() + ": member 'TypeName' given twice");
         if (value.get_string().get(collection.TypeName))
-          throw DefinitionsError(where + ": member 'TypeName': expected a text");
+          throw DefinitionsError(where() + ": member 'TypeName': expected a text");
         hasName = true;
       } else if (key == "Data") {
-        if (hasData) throw DefinitionsError(where + ": member 'Data' given twice");
+        if (hasData) throw DefinitionsError(where() + ": member 'Data' given twice");
         if (value.get_array().get(collection.Data))
-          throw DefinitionsError(where + ": member 'Data': expected an array");
+          throw DefinitionsError(where() + ": member 'Data': expected an array");
         hasData = true;
       } else {
-        throw DefinitionsError(where + ": unknown member '" + std::string(key) + "'");
+        throw DefinitionsError(where() + ": unknown member '" + std::string(key) + "'");
       }
     }
-    if (!hasName) throw DefinitionsError(where + ": member 'TypeName' missing");
-    if (!hasData) throw DefinitionsError(where + ": member 'Data' missing");
+    if (!hasName) throw DefinitionsError(where() + ": member 'TypeName' missing");
+    if (!hasData) throw DefinitionsError(where() + ": member 'Data' missing");
     out.push_back(collection);
     ++position;
   }

@@ -26,11 +26,13 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,17 +89,137 @@ class ValueError : public std::exception {
 [[noreturn]] void FailDuplicateKey();
 void PrependPath(ValueError& error, std::string_view segment, bool member);
 
-struct ReadContext {
-  simdjson::dom::parser Inner;  // parses member texts that are not plain scalars
+// The memory the records of one load come from, in blocks released at once when the last
+// record is gone: every record handed out shares ownership of the arena, so a record kept
+// stays valid however long it is kept. Records are made in place and destroyed, last first,
+// with the arena.
+class RecordArena {
+ public:
+  RecordArena() = default;
+  RecordArena(const RecordArena&) = delete;
+  RecordArena& operator=(const RecordArena&) = delete;
+  ~RecordArena();
+
+  // Room for count records, so that making them never moves the destruction list.
+  void Reserve(size_t count) { made_.reserve(count); }
+
+  template <class T>
+  T* Make() {
+    void* memory = Allocate(sizeof(T), alignof(T));
+    // Room in the list before the record exists, so that it is never left unlisted.
+    if (made_.size() == made_.capacity()) made_.reserve(made_.size() * 2 + 16);
+    T* record = new (memory) T();
+    made_.push_back({record, [](void* p) { static_cast<T*>(p)->~T(); }});
+    return record;
+  }
+
+ private:
+  // Blocks stay below the size the allocator maps from the system for each request, so a
+  // reload reuses the memory of the store before instead of faulting in fresh pages.
+  static constexpr size_t kBlockBytes = 32 * 1024;
+  void* Allocate(size_t size, size_t alignment);
+
+  struct Made {
+    void* Record;
+    void (*Destroy)(void*);
+  };
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::byte* cursor_ = nullptr;
+  std::byte* end_ = nullptr;
+  std::vector<Made> made_;
 };
 
-std::string_view TrimJsonWhiteSpace(std::string_view text);
+struct ReadContext {
+  simdjson::dom::parser Inner;  // parses member texts that are not plain scalars
+  std::string Padded;           // the member text, with the padding the parser reads past its end
+  std::shared_ptr<RecordArena> Arena;  // the records of the load
+};
+
+// The text helpers below run for every member of every record: inline.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsJsonWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+inline std::string_view TrimJsonWhiteSpace(std::string_view text) {
+  while (!text.empty() && IsJsonWhiteSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsJsonWhiteSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Length of the JSON integer part at the start of text (sign included), 0 when there is none.
+inline size_t IntegerPartLength(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  if (i >= text.size() || !IsDigit(text[i])) return 0;
+  if (text[i] == '0') return i + 1;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i;
+}
+
 // True when text is a JSON integer (-?(0|[1-9][0-9]*)).
-bool IsJsonInteger(std::string_view text);
+inline bool IsJsonInteger(std::string_view text) {
+  const size_t n = IntegerPartLength(text);
+  return n != 0 && n == text.size();
+}
+
 // True when text is a JSON number.
-bool IsJsonNumber(std::string_view text);
+inline bool IsJsonNumber(std::string_view text) {
+  size_t i = IntegerPartLength(text);
+  if (i == 0) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (i >= text.size() || !IsDigit(text[i])) return false;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i >= text.size() || !IsDigit(text[i])) return false;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+  }
+  return i == text.size();
+}
+
 // The content of a quoted JSON text without escapes ("wood" -> wood), or nullopt.
-std::optional<std::string_view> PlainJsonString(std::string_view text);
+inline std::optional<std::string_view> PlainJsonString(std::string_view text) {
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+  const std::string_view content = text.substr(1, text.size() - 2);
+  for (char c : content) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  }
+  return content;
+}
+
+// A decimal without exponent of at most 15 significant digits and 22 decimals
+// (-?(0|[1-9][0-9]*)(.[0-9]+)?), the form nearly every real of a document takes, as the double
+// nearest to it: the digits and the power of ten are both exact doubles, so one division
+// rounds correctly, as the full parser does. False for any other text.
+inline bool ReadShortDecimal(std::string_view text, double& out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const size_t integer = IntegerPartLength(text);
+  if (integer == 0) return false;
+  const bool negative = text.front() == '-';
+  uint64_t digits = 0;
+  size_t count = 0;  // significant digits: leading zeros add nothing to the value
+  for (size_t i = negative ? 1 : 0; i < integer; ++i) {
+    digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+    count += digits != 0;
+  }
+  size_t decimals = 0;
+  if (integer < text.size()) {
+    if (text[integer] != '.' || integer + 1 == text.size()) return false;
+    for (size_t i = integer + 1; i < text.size(); ++i, ++decimals) {
+      if (!IsDigit(text[i])) return false;
+      digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+      count += digits != 0;
+    }
+  }
+  if (count > 15 || decimals > 22) return false;
+  const double value = static_cast<double>(digits) / kPowers[decimals];
+  out = negative ? -value : value;
+  return true;
+}
+
 // A map key as an integer: a JSON integer text.
 bool ParseKeyInteger(std::string_view text, int64_t& out);
 
@@ -336,7 +458,12 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
       return false;
     }
     typename RawOf<T>::type raw{};
-    if (text.front() != '-') {
+    if (text.size() <= 18 && text.front() != '-') {
+      // Up to 18 digits cannot overflow: no range check needed while summing.
+      uint64_t number = 0;
+      for (char c : text) number = number * 10 + static_cast<uint64_t>(c - '0');
+      SetInteger(0, true, number, raw);
+    } else if (text.front() != '-') {
       uint64_t number = 0;
       const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
       if (r.ec != std::errc()) return false;
@@ -350,8 +477,12 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
     out = static_cast<T>(raw);
     return true;
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (!IsJsonNumber(text)) return false;
     double number = 0;
+    if (ReadShortDecimal(text, number)) {
+      out = static_cast<T>(number);
+      return true;
+    }
+    if (!IsJsonNumber(text)) return false;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), number);
     if (r.ec != std::errc()) return false;  // out of range: the parser gives the error
     out = static_cast<T>(number);
@@ -399,8 +530,13 @@ void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context)
     case element_type::STRING: {
       const std::string_view text = TrimJsonWhiteSpace(value.get_string().value_unsafe());
       if (TryReadPlainScalar(text, out)) return;
+      // Copied into one reused, padded buffer: the parser would otherwise allocate a padded
+      // copy of its own for every text.
+      if (context.Padded.size() < text.size() + simdjson::SIMDJSON_PADDING)
+        context.Padded.resize(text.size() + simdjson::SIMDJSON_PADDING);
+      std::char_traits<char>::copy(context.Padded.data(), text.data(), text.size());
       simdjson::dom::element inner;
-      const auto error = context.Inner.parse(text.data(), text.size()).get(inner);
+      const auto error = context.Inner.parse(context.Padded.data(), text.size(), false).get(inner);
       if (error) Fail(std::string("not valid JSON: ") + simdjson::error_message(error));
       ReadValue(inner, out);
       return;
@@ -408,6 +544,14 @@ void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context)
     default:
       ReadValue(value, out);
   }
+}
+
+// Member names are short: compared in place, without a call into the library per member.
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 // Reads a record object into a constructor record: every parameter from the member of its
@@ -423,11 +567,11 @@ void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* te
   size_t expected = 0;  // documents are written in parameter order: try the next one first
   for (auto [key, value] : object) {
     size_t index = N;
-    if (expected < N && Info::ParameterNames[expected] == key) {
+    if (expected < N && SameName(Info::ParameterNames[expected], key)) {
       index = expected;
     } else {
       for (size_t i = 0; i < N; ++i) {
-        if (Info::ParameterNames[i] == key) {
+        if (SameName(Info::ParameterNames[i], key)) {
           index = i;
           break;
         }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -10,6 +13,7 @@
 #include "core/containers/dictionary.h"
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
+#include "core/defs/definitions_reader.h"
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
@@ -170,7 +174,8 @@ TEST(DefinitionsReader, PlainAndParsedFormsOfAValueAgree) {
 
 TEST(DefinitionsReader, RealNumbersReadAsTheParserReadsThem) {
   // Through the plain path and through the parser (raw JSON numbers) the same bits come out.
-  for (const char* number : {"0.1", "1e-7", "123456789.123456789", "-0.0", "3.4028235e38", "5e-324", "17"}) {
+  for (const char* number :
+       {"0.1", "1e-7", "123456789.123456789", "-0.0", "3.4028235e38", "5e-324", "17", "0.85", "99999.99999"}) {
     const std::string plain = Recipes([&] {
       std::string r = Recipe("x");
       r.replace(r.find(R"("chance":"0.1")"), 14, std::string(R"("chance":")") + number + "\"");
@@ -182,6 +187,40 @@ TEST(DefinitionsReader, RealNumbersReadAsTheParserReadsThem) {
       return r;
     }());
     EXPECT_EQ(Load(plain).Get<TestRecipe>("x")->Chance, Load(raw).Get<TestRecipe>("x")->Chance) << number;
+  }
+}
+
+TEST(DefinitionsReader, ShortDecimalsReadAsTheFullParserReadsThem) {
+  // The short path takes what it can read exactly and leaves the rest to the full parser; what it
+  // takes, it reads to the same double.
+  struct Case {
+    const char* text;
+    bool short_;
+  };
+  for (const Case& c : std::vector<Case>{{"0", true},
+                                         {"-0.0", true},
+                                         {"6.0", true},
+                                         {"0.85", true},
+                                         {"0.1", true},
+                                         {"123456789012345", true},
+                                         {"0.00000000000000000000001", false},  // 23 decimals
+                                         {"0.0000000000000000000001", true},    // 22 decimals
+                                         {"1234567890.12345", true},
+                                         {"1234567890.123456", false},  // 16 digits
+                                         {"9007199254740993", false},
+                                         {"1e5", false},
+                                         {"1.", false},
+                                         {".5", false},
+                                         {"01", false},
+                                         {"-", false},
+                                         {"1.5x", false}}) {
+    double fast = 0;
+    EXPECT_EQ(defs_reader::ReadShortDecimal(c.text, fast), c.short_) << c.text;
+    if (!c.short_) continue;
+    double full = 0;
+    const std::string_view text = c.text;
+    std::from_chars(text.data(), text.data() + text.size(), full);
+    EXPECT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(full)) << c.text;
   }
 }
 

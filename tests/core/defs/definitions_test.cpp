@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +140,20 @@ TEST(DefinitionsStore, LookupsByIdHashAndType) {
 
   EXPECT_EQ(defs.Get<TestConfig>().StartEnergy, 100);
   EXPECT_THROW(defs.Get<GameItemDef>(std::string_view("")), DefinitionNotFoundError);
+}
+
+TEST(DefinitionsStore, RecordsHandedOutOutliveTheStore) {
+  // The records share one arena; a record kept after its store is gone keeps it alive.
+  std::vector<std::shared_ptr<const IDefinition>> kept;
+  {
+    const Definitions defs = Load(std::string("[{") + kItemType + R"(,"Data":[)" +
+                                  Item("an_item_id_too_long_for_a_short_text", 1, 50) + "]}]");
+    kept = defs.GetAll();
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  const auto& item = dynamic_cast<const GameItemDef&>(*kept[0]);
+  EXPECT_EQ(item.Id, "an_item_id_too_long_for_a_short_text");
+  EXPECT_EQ(item.StackSize, 50);
 }
 
 TEST(DefinitionsStore, IdZeroNamesTheNullRecord) {
