@@ -165,6 +165,43 @@ TEST(GameSeams, TheMailActivatesPremiumAndKeepsShopResourcesAndLootBoxes) {
   }
 }
 
+// An island's pet point shows the template's look: the first settings of its stage, type and
+// gender, else the first of its stage and type whose gender is any or its own; an unknown
+// template, or a look that none names, is no pet.
+TEST(GameSeams, AnIslandPetTakesTheLookOfItsTemplatesSettings) {
+  std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string doc = text.str();
+  doc.erase(doc.find_last_of(']'));
+  doc += R"(,
+  {"TypeName": "CommonModules.PetTemplate", "Data": [
+    {"id": "\"manticore_girl\"", "level": "1", "type": "2", "stage": "0", "sex": "2", "petRarity": "0", "imageName": "\"\""},
+    {"id": "\"manticore_boy\"", "level": "1", "type": "2", "stage": "0", "sex": "1", "petRarity": "0", "imageName": "\"\""},
+    {"id": "\"manticore_adult\"", "level": "3", "type": "2", "stage": "1", "sex": "2", "petRarity": "0", "imageName": "\"\""}]},
+  {"TypeName": "CommonModules.PetsTypesSettings", "Data": [
+    {"type": "2", "stage": "0", "sex": "0", "locationPrefabName": "\"manticore_any\"", "idlePrefabName": "\"\"", "enclosurePrefabName": "\"\"", "patrolPrefabName": "\"\"", "companionPrefabName": "\"\"", "petIcon": "\"\""},
+    {"type": "2", "stage": "0", "sex": "2", "locationPrefabName": "\"manticore_girl_look\"", "idlePrefabName": "\"\"", "enclosurePrefabName": "\"\"", "patrolPrefabName": "\"\"", "companionPrefabName": "\"\"", "petIcon": "\"\""},
+    {"type": "2", "stage": "1", "sex": "1", "locationPrefabName": "\"manticore_man\"", "idlePrefabName": "\"\"", "enclosurePrefabName": "\"\"", "patrolPrefabName": "\"\"", "companionPrefabName": "\"\"", "petIcon": "\"\""}]}
+]
+)";
+  DefinitionCatalogue catalogue;
+  RegisterGameDefinitionTypes(catalogue);
+  items_test::ItemsCore core{GameCodeLibrary(), std::make_shared<Definitions>(Definitions::FromDocument(doc, catalogue, 1))};
+  const IPetTemplates& pets = *core.Get<IPetTemplates>();
+  struct Case {
+    const char* Template;
+    bool Known;
+    const char* Look;
+  };
+  for (const Case& k : {Case{"manticore_girl", true, "manticore_girl_look"}, Case{"manticore_boy", true, "manticore_any"},
+                        Case{"manticore_adult", true, ""}, Case{"lion_cub", true, "lion_location"},
+                        Case{"wood", false, ""}, Case{"no_such_pet", false, ""}}) {
+    EXPECT_EQ(pets.HasTemplate(k.Template), k.Known) << k.Template;
+    EXPECT_EQ(pets.LocationPrefabName(k.Template), k.Look) << k.Template;
+  }
+}
+
 }  // namespace
 
 namespace quests_test {
