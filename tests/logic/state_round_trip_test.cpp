@@ -8,14 +8,11 @@
 
 #include <cstdint>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "core/formats/formats.h"
 #include "core/hashing/deep_equality_comparer.h"
@@ -39,6 +36,7 @@
 #include "logic/crafting/recipes_module.h"
 #include "logic/crafting/work_benches_module.h"
 #include "logic/game_library.h"
+#include "tests/support/logic/bundled_definitions.h"
 #include "logic/items/controlled_drop_provider.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_cooldown_module.h"
@@ -127,16 +125,8 @@ struct Sample {
 
 // The ids the values name are those of the bundled definitions.
 const Definitions& Bundled() {
-  static const DefinitionCatalogue catalogue = [] {
-    DefinitionCatalogue c;
-    RegisterGameDefinitionTypes(c);
-    return c;
-  }();
-  static const std::shared_ptr<Definitions> defs = [] {
-    std::ifstream in(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    return std::make_shared<Definitions>(Definitions::FromDocument(text, catalogue, 0));
-  }();
+  static const std::shared_ptr<Definitions> defs =
+      testsupport::LoadGameDocument(testsupport::BundledDefinitionsText(), 0);
   return *defs;
 }
 

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "double_game.h"
+#include "tests/support/logic/bundled_definitions.h"
 #include "logic/building/building_module.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/premium_status.h"
@@ -82,20 +81,12 @@ TEST(GameSeams, EveryInterfaceResolvedLazilyIsAnsweredByTheGamesModule) {
 // brings a new recipe.
 std::shared_ptr<Definitions> BundledDefs() {
   static const std::shared_ptr<Definitions> defs = [] {
-    std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string doc = text.str();
+    std::string doc = testsupport::BundledDefinitionsText();
     const size_t recipe = doc.find(R"("\"rope_craft\"")");
     const std::string level = R"("lvl": "0")";
     const size_t at = doc.find(level, recipe);
     doc.replace(at, level.size(), R"("lvl": "2")");
-    static const DefinitionCatalogue catalogue = [] {
-      DefinitionCatalogue c;
-      RegisterGameDefinitionTypes(c);
-      return c;
-    }();
-    return std::make_shared<Definitions>(Definitions::FromDocument(doc, catalogue, 1));
+    return testsupport::LoadGameDocument(doc, 1);
   }();
   return defs;
 }
@@ -169,10 +160,7 @@ TEST(GameSeams, TheMailActivatesPremiumAndKeepsShopResourcesAndLootBoxes) {
 // gender, else the first of its stage and type whose gender is any or its own; an unknown
 // template, or a look that none names, is no pet.
 TEST(GameSeams, AnIslandPetTakesTheLookOfItsTemplatesSettings) {
-  std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string doc = text.str();
+  std::string doc = testsupport::BundledDefinitionsText();
   doc.erase(doc.find_last_of(']'));
   doc += R"(,
   {"TypeName": "CommonModules.PetTemplate", "Data": [
@@ -185,9 +173,7 @@ TEST(GameSeams, AnIslandPetTakesTheLookOfItsTemplatesSettings) {
     {"type": "2", "stage": "1", "sex": "1", "locationPrefabName": "\"manticore_man\"", "idlePrefabName": "\"\"", "enclosurePrefabName": "\"\"", "patrolPrefabName": "\"\"", "companionPrefabName": "\"\"", "petIcon": "\"\""}]}
 ]
 )";
-  DefinitionCatalogue catalogue;
-  RegisterGameDefinitionTypes(catalogue);
-  items_test::ItemsCore core{GameCodeLibrary(), std::make_shared<Definitions>(Definitions::FromDocument(doc, catalogue, 1))};
+  items_test::ItemsCore core{GameCodeLibrary(), testsupport::LoadGameDocument(doc, 1)};
   const IPetTemplates& pets = *core.Get<IPetTemplates>();
   struct Case {
     const char* Template;

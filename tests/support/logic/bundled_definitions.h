@@ -1,0 +1,31 @@
+#pragma once
+// The bundled definitions document for the tests that play the game's own data: its text, to
+// edit before loading, and a load of such a text with the game's record types.
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "logic/game_library.h"
+
+namespace cairn::testsupport {
+
+inline std::string BundledDefinitionsText() {
+  std::ifstream in(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::shared_ptr<Definitions> LoadGameDocument(const std::string& text, int32_t version) {
+  // One catalogue of the game's record types serves every load.
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterGameDefinitionTypes(c);
+    return c;
+  }();
+  return std::make_shared<Definitions>(Definitions::FromDocument(text, catalogue, version));
+}
+
+}  // namespace cairn::testsupport
