@@ -4,7 +4,8 @@
 // two runs without the save, the JSON text alone and the durable file replacement alone, for
 // a state of about 200 KB of JSON.
 //
-// Argument: integers in the one big state (3,000 give about 30 KB of JSON, 12,000 about 200 KB).
+// Argument: integers in the one big state (12,000 give about 155 KB of JSON, 15,500 about 200 KB,
+// 60,000 about 830 KB).
 
 #include <benchmark/benchmark.h>
 
@@ -138,10 +139,10 @@ void BM_DurableReplaceOnly(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(text.size());
 }
 
-BENCHMARK(BM_DoubleExecutorCommandWithJsonSave)->Arg(10)->Arg(12000)->Arg(60000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DoubleExecutorCommandToDurability)->Arg(12000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleExecutorCommandWithJsonSave)->Arg(10)->Arg(12000)->Arg(15500)->Arg(60000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleExecutorCommandToDurability)->Arg(12000)->Arg(15500)->Arg(60000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoubleExecutorCommandWithoutSave)->Arg(10)->Arg(12000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JsonSaveText)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonSaveText)->Arg(12000)->Arg(15500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonSaveWhole)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableReplaceOnly)->Arg(10)->Arg(12000)->Unit(benchmark::kMicrosecond);
 

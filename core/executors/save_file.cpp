@@ -1,8 +1,11 @@
 #include "core/executors/save_file.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/fs/durable_file.h"
 
@@ -47,8 +50,9 @@ SaveFile::~SaveFile() {
 }
 
 void SaveFile::Write(std::string_view text) {
+  std::optional<std::filesystem::path> old;
   try {
-    ReplaceFile(path_, text);
+    old = ReplaceFileKeepingOld(path_, text);
   } catch (const DurableWriteError& e) {
     LogFailedWrite(e, path_, *log_);
     throw;
@@ -59,6 +63,7 @@ void SaveFile::Write(std::string_view text) {
     if (!pending_) pendingSince_ = std::chrono::steady_clock::now();
     pending_ = std::move(copy);
     ++written_;
+    if (old) stale_.push_back(std::move(*old));
   }
   changed_.notify_all();
 }
@@ -74,16 +79,37 @@ bool SaveFile::Flush() {
   return lastFlushOk_;
 }
 
+void SaveFile::RemoveStale(std::unique_lock<std::mutex>& lock) {
+  if (stale_.empty()) return;
+  std::vector<std::filesystem::path> stale;
+  stale.swap(stale_);
+  lock.unlock();
+  // A file that cannot be removed is only space: the next start-up clears temporaries.
+  for (const std::filesystem::path& path : stale) ::unlink(path.c_str());
+  lock.lock();
+}
+
 void SaveFile::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    changed_.wait(lock, [&] { return pending_ || stopping_; });
-    if (!pending_) return;  // stopping with nothing left
-    // Coalesce: wait out the delay unless asked to flush now (Flush, or the end).
-    changed_.wait_until(lock, pendingSince_ + durability_.FlushDelay, [&] { return stopping_ || flushNow_; });
+    changed_.wait(lock, [&] { return pending_ || !stale_.empty() || stopping_; });
+    RemoveStale(lock);
+    if (!pending_) {
+      if (stopping_) return;  // stopping with nothing left
+      continue;
+    }
+    // Coalesce: wait out the delay unless asked to flush now (Flush, or the end), removing the
+    // old saves of a burst as they come, so that they never pile up on the device.
+    const auto due = pendingSince_ + durability_.FlushDelay;
+    while (changed_.wait_until(lock, due, [&] { return stopping_ || flushNow_ || !stale_.empty(); })) {
+      if (stopping_ || flushNow_) break;
+      RemoveStale(lock);
+    }
     std::shared_ptr<const std::string> content = std::move(pending_);
     pending_.reset();
     const std::uint64_t generation = written_;
+    // Every old save up to this generation goes before the flush reports it.
+    RemoveStale(lock);
     lock.unlock();
     bool ok = true;
     std::string failure;

@@ -104,9 +104,29 @@ DurableWriteError::DurableWriteError(const std::filesystem::path& path, std::str
 
 namespace {
 
+enum class ReplaceMode { Durable, KillSafe, KillSafeKeepingOld };
+
+// Whether the file system has answered that it cannot trade two names' places; asked once.
+std::atomic<bool> g_exchangeUnsupported{false};
+
+// Trades the places of the temporary and the target in one step; false (errno set) when it
+// cannot, so the caller renames instead.
+bool Exchange(const std::filesystem::path& temp, const std::filesystem::path& target) {
+  if (g_exchangeUnsupported.load(std::memory_order_relaxed)) {
+    errno = ENOSYS;
+    return false;
+  }
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) g_exchangeUnsupported.store(true, std::memory_order_relaxed);
+  return false;
+}
+
 // Temporary, write, (flush,) rename, (flush the folder): the flushes are what a power cut needs;
-// a kill or a crash needs only the rename.
-void Replace(const std::filesystem::path& path, std::string_view bytes, bool durable) {
+// a kill or a crash needs only the rename. Keeping the old file, the temporary trades places
+// with the target instead, and the temporary's path (now the old file's) is returned.
+std::optional<std::filesystem::path> Replace(const std::filesystem::path& path, std::string_view bytes,
+                                             ReplaceMode mode) {
+  const bool durable = mode == ReplaceMode::Durable;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::filesystem::path tempPath = TemporaryFor(path);
 
@@ -125,17 +145,36 @@ void Replace(const std::filesystem::path& path, std::string_view bytes, bool dur
   }
   if (!temp.Close()) throw DurableWriteError(path, durable ? "flush" : "write", errno);
 
+  if (mode == ReplaceMode::KillSafeKeepingOld) {
+    if (Exchange(temp.Path(), path)) {
+      temp.Release();
+      return tempPath;
+    }
+    // No old file to trade with (or no trading on this file system): a plain rename.
+    if (errno != ENOENT && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+      throw DurableWriteError(path, "rename", errno);
+  }
   if (::rename(temp.Path().c_str(), path.c_str()) != 0) throw DurableWriteError(path, "rename", errno);
   temp.Release();
 
   if (durable) FlushFolder(folder, path);
+  return std::nullopt;
 }
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) { Replace(path, bytes, true); }
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  Replace(path, bytes, ReplaceMode::Durable);
+}
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) { Replace(path, bytes, false); }
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+  Replace(path, bytes, ReplaceMode::KillSafe);
+}
+
+std::optional<std::filesystem::path> ReplaceFileKeepingOld(const std::filesystem::path& path,
+                                                           std::string_view bytes) {
+  return Replace(path, bytes, ReplaceMode::KillSafeKeepingOld);
+}
 
 void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> bytes) {
   ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -50,6 +50,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> bytes);
 
+// The same, leaving the old file to be removed later: the new file trades places with the old
+// one in one step, and the old one stays under a temporary name, which is returned (none when
+// there was no old file, or where the file system cannot trade places and the old file was
+// replaced). On a journalled file system, replacing a file over an old one costs several times
+// the write (the old file's blocks are freed and the new one's forced out at once), so a caller
+// on a hot path removes the old file off it. The old file's name is a temporary's (see below).
+std::optional<std::filesystem::path> ReplaceFileKeepingOld(const std::filesystem::path& path,
+                                                           std::string_view bytes);
+
 // The name of the temporary file a writer uses for path: the file's name, ".tmp.", then the
 // process id, a thread token and a per-process counter. Exposed so a start-up clean-up or a
 // test can recognise leftovers of a killed writer.

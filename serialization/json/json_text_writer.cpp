@@ -1,9 +1,9 @@
 #include "serialization/json/json_text_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "platform/text/utf8.h"
 
@@ -23,48 +23,47 @@ constexpr std::array<uint8_t, 256> kClass = [] {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void AppendUnicodeEscape(std::string& out, uint32_t unit) {
-  char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                 kHex[unit & 0xF]};
-  out.append(buf, 6);
+// The most one input byte can become: a control character's \u00xx.
+constexpr size_t kMaxEscapedPerByte = 6;
+// Room for any number text (a double's shortest form with ".0", or a quoted infinity).
+constexpr size_t kNumberRoom = 64;
+
+char* PutUnicodeEscape(char* out, uint32_t unit) {
+  const char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                       kHex[unit & 0xF]};
+  std::memcpy(out, buf, 6);
+  return out + 6;
 }
 
-void AppendEscape(std::string& out, unsigned char c) {
+char* PutTwo(char* out, char a, char b) {
+  out[0] = a;
+  out[1] = b;
+  return out + 2;
+}
+
+char* PutEscape(char* out, unsigned char c) {
   switch (c) {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\b': out += "\\b"; break;
-    case '\f': out += "\\f"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
-    default: AppendUnicodeEscape(out, c); break;
+    case '"': return PutTwo(out, '\\', '"');
+    case '\\': return PutTwo(out, '\\', '\\');
+    case '\b': return PutTwo(out, '\\', 'b');
+    case '\f': return PutTwo(out, '\\', 'f');
+    case '\n': return PutTwo(out, '\\', 'n');
+    case '\r': return PutTwo(out, '\\', 'r');
+    case '\t': return PutTwo(out, '\\', 't');
+    default: return PutUnicodeEscape(out, c);
   }
 }
 
-// Appends a shortest round-trip number text, made a floating-point text as the original's
-// writer does: a text with neither a fraction nor an exponent gets ".0".
-template <class F>
-void AppendFloating(std::string& out, F value) {
-  if (std::isnan(value)) {
-    out += "\"NaN\"";
-    return;
-  }
-  if (std::isinf(value)) {
-    out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    return;
-  }
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  const size_t length = static_cast<size_t>(result.ptr - buf);
-  out.append(buf, length);
-  if (std::memchr(buf, '.', length) == nullptr && std::memchr(buf, 'e', length) == nullptr) out += ".0";
+char* PutBytes(char* out, const char* data, size_t size) {
+  std::memcpy(out, data, size);
+  return out + size;
 }
 
-}  // namespace
+// The quoted string at out, which has room for QuotedRoom(text.size()) bytes.
+constexpr size_t QuotedRoom(size_t size) { return size * kMaxEscapedPerByte + 2; }
 
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
+char* PutQuoted(char* out, std::string_view text) {
+  *out++ = '"';
   size_t runStart = 0;
   size_t i = 0;
   const size_t size = text.size();
@@ -76,8 +75,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
       continue;
     }
     if (cls == 1) {
-      out.append(text.data() + runStart, i - runStart);
-      AppendEscape(out, c);
+      out = PutBytes(out, text.data() + runStart, i - runStart);
+      out = PutEscape(out, c);
       runStart = ++i;
       continue;
     }
@@ -85,69 +84,243 @@ void AppendJsonString(std::string& out, std::string_view text) {
     // read back hashes as the text in memory did.
     const utf8::Decoded d = utf8::DecodeAt(text, i);
     if (!d.WellFormed) {
-      out.append(text.data() + runStart, i - runStart);
-      out += utf8::ReplacementBytes;
+      out = PutBytes(out, text.data() + runStart, i - runStart);
+      out = PutBytes(out, utf8::ReplacementBytes.data(), utf8::ReplacementBytes.size());
       i += d.Length;
       runStart = i;
       continue;
     }
     if (d.CodePoint == 0x85 || d.CodePoint == 0x2028 || d.CodePoint == 0x2029) {
-      out.append(text.data() + runStart, i - runStart);
-      AppendUnicodeEscape(out, d.CodePoint);
+      out = PutBytes(out, text.data() + runStart, i - runStart);
+      out = PutUnicodeEscape(out, d.CodePoint);
       i += d.Length;
       runStart = i;
       continue;
     }
     i += d.Length;
   }
-  out.append(text.data() + runStart, size - runStart);
-  out += '"';
+  out = PutBytes(out, text.data() + runStart, size - runStart);
+  *out++ = '"';
+  return out;
 }
 
-void AppendJsonDouble(std::string& out, double value) { AppendFloating(out, value); }
-void AppendJsonFloat(std::string& out, float value) { AppendFloating(out, value); }
+// A shortest round-trip number text at out (kNumberRoom bytes), made a floating-point text as
+// the original's writer does: a text with neither a fraction nor an exponent gets ".0".
+template <class F>
+char* PutFloating(char* out, F value) {
+  if (std::isnan(value)) return PutBytes(out, "\"NaN\"", 5);
+  if (std::isinf(value)) return value > 0 ? PutBytes(out, "\"Infinity\"", 10) : PutBytes(out, "\"-Infinity\"", 11);
+  char* const start = out;
+  out = std::to_chars(out, out + kNumberRoom - 2, value).ptr;
+  const auto length = static_cast<size_t>(out - start);
+  if (std::memchr(start, '.', length) == nullptr && std::memchr(start, 'e', length) == nullptr)
+    out = PutTwo(out, '.', '0');
+  return out;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void PutPair(char* out, uint32_t pair) { std::memcpy(out, kDigitPairs + 2 * pair, 2); }
+
+// The 1 to 4 digits of n < 10000.
+char* PutUpToFour(char* out, uint32_t n) {
+  if (n < 100) {
+    if (n < 10) {
+      *out = static_cast<char>('0' + n);
+      return out + 1;
+    }
+    PutPair(out, n);
+    return out + 2;
+  }
+  const uint32_t high = n / 100;
+  const uint32_t low = n % 100;
+  if (high < 10) {
+    *out = static_cast<char>('0' + high);
+    PutPair(out + 1, low);
+    return out + 3;
+  }
+  PutPair(out, high);
+  PutPair(out + 2, low);
+  return out + 4;
+}
+
+// The 4 digits of n < 10000, with leading zeros.
+char* PutFour(char* out, uint32_t n) {
+  PutPair(out, n / 100);
+  PutPair(out + 2, n % 100);
+  return out + 4;
+}
+
+// The 8 digits of n < 100000000, with leading zeros.
+char* PutEight(char* out, uint32_t n) { return PutFour(PutFour(out, n / 10000), n % 10000); }
+
+// Decimal digits in groups of four, the groups of a value in 32-bit arithmetic: integers are
+// most of a save's values, and this takes about half the time of the library's conversion.
+char* PutUnsigned(char* out, uint64_t v) {
+  constexpr uint64_t kE8 = 100000000;
+  if (v < 10000) return PutUpToFour(out, static_cast<uint32_t>(v));
+  if (v < kE8) {
+    const auto n = static_cast<uint32_t>(v);
+    return PutFour(PutUpToFour(out, n / 10000), n % 10000);
+  }
+  if (v < kE8 * kE8) {
+    const auto high = static_cast<uint32_t>(v / kE8);
+    const auto low = static_cast<uint32_t>(v % kE8);
+    out = high < 10000 ? PutUpToFour(out, high) : PutFour(PutUpToFour(out, high / 10000), high % 10000);
+    return PutEight(out, low);
+  }
+  const uint64_t rest = v % (kE8 * kE8);
+  out = PutUpToFour(out, static_cast<uint32_t>(v / (kE8 * kE8)));
+  return PutEight(PutEight(out, static_cast<uint32_t>(rest / kE8)), static_cast<uint32_t>(rest % kE8));
+}
+
+char* PutSigned(char* out, int64_t v) {
+  auto magnitude = static_cast<uint64_t>(v);
+  if (v < 0) {
+    *out++ = '-';
+    magnitude = 0 - magnitude;
+  }
+  return PutUnsigned(out, magnitude);
+}
+
+// Appends through a raw cursor: room for room bytes, then put writes and returns the new end.
+template <class PutFn>
+void AppendRaw(std::string& out, size_t room, PutFn put) {
+  const size_t start = out.size();
+  out.resize(start + room);
+  char* end = put(out.data() + start);
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+// A comma and a new line with up to this many tabs come from one fragment.
+constexpr int kFragmentTabs = 62;
+constexpr std::array<char, kFragmentTabs + 2> kCommaLine = [] {
+  std::array<char, kFragmentTabs + 2> text{};
+  text[0] = ',';
+  text[1] = '\n';
+  for (int i = 0; i < kFragmentTabs; ++i) text[static_cast<size_t>(i) + 2] = '\t';
+  return text;
+}();
+// Up to this depth the fragment is copied at one fixed length.
+constexpr size_t kShortCopy = 32;
+constexpr int kShortTabs = static_cast<int>(kShortCopy) - 2 - 1;
+static_assert(kShortCopy + 1 <= kCommaLine.size());
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  AppendRaw(out, QuotedRoom(text.size()), [&](char* at) { return PutQuoted(at, text); });
+}
+
+void AppendJsonDouble(std::string& out, double value) {
+  AppendRaw(out, kNumberRoom, [&](char* at) { return PutFloating(at, value); });
+}
+void AppendJsonFloat(std::string& out, float value) {
+  AppendRaw(out, kNumberRoom, [&](char* at) { return PutFloating(at, value); });
+}
+
+JsonTextWriter::JsonTextWriter(std::string& out, JsonFormatting formatting)
+    : out_(out), indented_(formatting == JsonFormatting::Indented) {
+  const size_t start = out_.size();
+  out_.resize(std::max(out_.capacity(), start + 256));
+  pos_ = out_.data() + start;
+  end_ = out_.data() + out_.size();
+}
+
+JsonTextWriter::~JsonTextWriter() { out_.resize(static_cast<size_t>(pos_ - out_.data())); }
+
+void JsonTextWriter::Grow(size_t n) {
+  const auto used = static_cast<size_t>(pos_ - out_.data());
+  out_.resize(std::max(out_.size() * 2, used + n + 4096));
+  pos_ = out_.data() + used;
+  end_ = out_.data() + out_.size();
+}
+
+void JsonTextWriter::NextItem() {
+  // A first item skips the comma.
+  const size_t skip = first_ ? 1 : 0;
+  first_ = false;
+  if (!indented_) {
+    if (skip == 0) Put(',');
+    return;
+  }
+  const auto tabs = static_cast<size_t>(depth_);
+  if (depth_ <= kShortTabs) {
+    // The fragment from its comma, or from its new line for a first item, copied at a fixed
+    // length (one move, not a call) over room that the text after it overwrites.
+    Room(kShortCopy);
+    std::memcpy(pos_, kCommaLine.data() + skip, kShortCopy);
+    pos_ += tabs + 2 - skip;
+    return;
+  }
+  Room(tabs + 2);
+  if (depth_ <= kFragmentTabs) {
+    pos_ = PutBytes(pos_, kCommaLine.data() + skip, tabs + 2 - skip);
+    return;
+  }
+  if (skip == 0) *pos_++ = ',';
+  *pos_++ = '\n';
+  pos_ = static_cast<char*>(std::memset(pos_, '\t', tabs)) + tabs;
+}
+
+void JsonTextWriter::Close(char bracket) {
+  --depth_;
+  if (!first_ && indented_) {
+    const auto tabs = static_cast<size_t>(depth_);
+    Room(tabs + 2);
+    *pos_++ = '\n';
+    pos_ = static_cast<char*>(std::memset(pos_, '\t', tabs)) + tabs;
+    *pos_++ = bracket;
+  } else {
+    Put(bracket);
+  }
+  first_ = false;
+}
 
 void JsonTextWriter::Name(std::string_view name) {
   if (depth_ > 0) NextItem();
-  AppendJsonString(out_, name);
-  out_ += indented_ ? ": " : ":";
-  afterName_ = true;
+  Room(QuotedRoom(name.size()));
+  pos_ = PutQuoted(pos_, name);
+  AfterName();
 }
 
 void JsonTextWriter::QuotedName(std::string_view quoted) {
   if (depth_ > 0) NextItem();
-  out_ += quoted;
-  out_ += indented_ ? ": " : ":";
-  afterName_ = true;
+  Put(quoted.data(), quoted.size());
+  AfterName();
 }
 
 void JsonTextWriter::String(std::string_view utf8) {
   BeforeValue();
-  AppendJsonString(out_, utf8);
+  Room(QuotedRoom(utf8.size()));
+  pos_ = PutQuoted(pos_, utf8);
 }
 
 void JsonTextWriter::Int(int64_t value) {
   BeforeValue();
-  char buf[24];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<size_t>(result.ptr - buf));
+  Room(kNumberRoom);
+  pos_ = PutSigned(pos_, value);
 }
 
 void JsonTextWriter::UInt(uint64_t value) {
   BeforeValue();
-  char buf[24];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<size_t>(result.ptr - buf));
+  Room(kNumberRoom);
+  pos_ = PutUnsigned(pos_, value);
 }
 
 void JsonTextWriter::Double(double value) {
   BeforeValue();
-  AppendFloating(out_, value);
+  Room(kNumberRoom);
+  pos_ = PutFloating(pos_, value);
 }
 
 void JsonTextWriter::Float(float value) {
   BeforeValue();
-  AppendFloating(out_, value);
+  Room(kNumberRoom);
+  pos_ = PutFloating(pos_, value);
 }
 
 }  // namespace cairn::json

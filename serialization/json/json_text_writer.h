@@ -1,6 +1,9 @@
 #pragma once
 // A direct JSON text writer into one string buffer: no document tree, no per-value allocation.
-// The save is rewritten after every command, so this is on the hot path.
+// The save is rewritten after every command, so this is on the hot path: the writer takes the
+// string's whole capacity at once and writes through a raw cursor, checking for room once per
+// value rather than once per character; the string gets its true length back when the writer
+// is destroyed, so it is read only after that.
 //
 // The text is the one the original's JSON library writes at its defaults: strings escape '"',
 // '\\', the control characters (\b \f \n \r \t by their short forms, the others as \u00xx with
@@ -12,7 +15,9 @@
 // reads: the save is rewritten after every command, and wider indentation was most of its text),
 // "name": value; empty containers are [] and {}.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,8 +27,12 @@ enum class JsonFormatting : uint8_t { None, Indented };
 
 class JsonTextWriter {
  public:
-  // Appends to out (which the caller may reuse between writes to keep its capacity).
-  JsonTextWriter(std::string& out, JsonFormatting formatting) : out_(out), indented_(formatting == JsonFormatting::Indented) {}
+  // Appends to out (which the caller may reuse between writes to keep its capacity). Until the
+  // writer is destroyed, out holds room beyond the text and must not be read.
+  JsonTextWriter(std::string& out, JsonFormatting formatting);
+  ~JsonTextWriter();
+  JsonTextWriter(const JsonTextWriter&) = delete;
+  JsonTextWriter& operator=(const JsonTextWriter&) = delete;
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -40,12 +49,32 @@ class JsonTextWriter {
   void UInt(uint64_t value);
   void Double(double value);
   void Float(float value);
-  void Bool(bool value) { BeforeValue(); out_ += value ? "true" : "false"; }
-  void Null() { BeforeValue(); out_ += "null"; }
-
-  std::string& Out() { return out_; }
+  void Bool(bool value) {
+    BeforeValue();
+    if (value) Put("true", 4);
+    else Put("false", 5);
+  }
+  void Null() {
+    BeforeValue();
+    Put("null", 4);
+  }
 
  private:
+  // Room for n more bytes at the cursor.
+  void Room(size_t n) {
+    if (static_cast<size_t>(end_ - pos_) < n) Grow(n);
+  }
+  void Grow(size_t n);
+  void Put(const char* data, size_t size) {
+    Room(size);
+    std::memcpy(pos_, data, size);
+    pos_ += size;
+  }
+  void Put(char c) {
+    Room(1);
+    *pos_++ = c;
+  }
+
   void BeforeValue() {
     if (afterName_) {
       afterName_ = false;
@@ -53,29 +82,24 @@ class JsonTextWriter {
     }
     if (depth_ > 0) NextItem();
   }
-  void NextItem() {
-    if (!first_) out_ += ',';
-    first_ = false;
-    if (indented_) NewLine();
-  }
-  void NewLine() {
-    out_ += '\n';
-    out_.append(static_cast<size_t>(depth_), '\t');
-  }
+  // The comma before every item but the first, and the item's line.
+  void NextItem();
   void Open(char bracket) {
     BeforeValue();
-    out_ += bracket;
+    Put(bracket);
     ++depth_;
     first_ = true;
   }
-  void Close(char bracket) {
-    --depth_;
-    if (!first_ && indented_) NewLine();
-    out_ += bracket;
-    first_ = false;
+  void Close(char bracket);
+  void AfterName() {
+    if (indented_) Put(": ", 2);
+    else Put(':');
+    afterName_ = true;
   }
 
   std::string& out_;
+  char* pos_ = nullptr;
+  char* end_ = nullptr;
   bool indented_;
   bool first_ = true;
   bool afterName_ = false;

@@ -196,8 +196,10 @@ void WriteJsonTypedObject(JsonTextWriter& w, const T& record) {
 template <class T>
 std::string ToJson(const T& value, JsonFormatting formatting = JsonFormatting::None) {
   std::string out;
-  JsonTextWriter w(out, formatting);
-  WriteJsonValue(w, value);
+  {
+    JsonTextWriter w(out, formatting);
+    WriteJsonValue(w, value);
+  }
   return out;
 }
 

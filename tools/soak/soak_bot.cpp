@@ -96,10 +96,12 @@ class ErrorLines final : public EngineLog {
 template <class Tuple>
 std::string Describe(const Tuple& args) {
   std::string out;
-  json::JsonTextWriter w(out, json::JsonFormatting::None);
-  w.BeginArray();
-  std::apply([&](const auto&... a) { (json::WriteJsonValue(w, a), ...); }, args);
-  w.EndArray();
+  {
+    json::JsonTextWriter w(out, json::JsonFormatting::None);
+    w.BeginArray();
+    std::apply([&](const auto&... a) { (json::WriteJsonValue(w, a), ...); }, args);
+    w.EndArray();
+  }
   return out;
 }
 

@@ -54,6 +54,8 @@ TEST_F(SaveFileTest, TheSaveIsInPlaceAtOnceAndTheLastOfABurstIsFlushedBesideIt) 
   EXPECT_FALSE(std::filesystem::exists(flushed_)) << "nothing flushed while the delay runs";
   EXPECT_TRUE(file.Flush());
   EXPECT_EQ(ReadAll(flushed_), "generation 5");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 2)
+      << "the old saves are gone by the flush";
   EXPECT_TRUE(file.Flush()) << "nothing new to flush";
   EXPECT_TRUE(Errors(*log_).empty());
 }

@@ -119,9 +119,7 @@ TEST(MailRecords, AnAbsentListReadsAsAnEmptyOne) {
 
 TEST(MailRecords, TheJsonSaveWritesPairsAsKeyAndValue) {
   const auto state = formats::Read<MailStorageObject>(kOneMail);
-  std::string text;
-  json::JsonTextWriter w(text, json::JsonFormatting::None);
-  json::WriteJsonValue(w, state);
+  const std::string text = json::ToJson(state);
   EXPECT_NE(text.find("\"Items\":[{\"Key\":{\"Value\":220504898},\"Value\":1}]"), std::string::npos) << text;
   for (const char* name : {"\"MailObjects\"", "\"StartTime\"", "\"LifeTime\"", "\"IsFromShop\"", "\"NeedSeeChanges\"",
                            "\"NormalizedDurabilityReduce\"", "\"Properties\"", "\"HasNotSeenChanges\""})

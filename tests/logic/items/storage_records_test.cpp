@@ -122,9 +122,7 @@ TEST(StorageRecords, TheJsonSaveUsesTheFieldNames) {
   PlayInventoryInfo inventory;
   inventory.Items = GameItemStorage::CreateByCapacity(&Defs(), 1);
   inventory.Items.SetAt(0, "stone", 2, 2, 0);
-  std::string text;
-  json::JsonTextWriter w(text, json::JsonFormatting::None);
-  json::WriteJsonValue(w, inventory);
+  const std::string text = json::ToJson(inventory);
   for (const char* name : {"\"Items\"", "\"Stacks\"", "\"MaxCapacity\"", "\"ItemHash\"", "\"Count\"",
                            "\"DurabilityValue\"", "\"CollectedCount\"", "\"ItemProperties\""})
     EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,17 +98,34 @@ TEST_F(DurableFile, ConcurrentWritersNeverMixTheirBytes) {
   EXPECT_EQ(FileCount(), 1u);
 }
 
+TEST_F(DurableFile, ReplacingKeepingTheOldLeavesItUnderATemporaryName) {
+  const auto path = dir_ / "save.bin";
+  EXPECT_FALSE(ReplaceFileKeepingOld(path, "first, longer content")) << "no old file to keep";
+  EXPECT_EQ(ReadAll(path), "first, longer content");
+  const std::optional<std::filesystem::path> old = ReplaceFileKeepingOld(path, "second");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(ReadAll(path), "second");
+  EXPECT_EQ(ReadAll(*old), "first, longer content");
+  EXPECT_TRUE(IsDurableWriteTemporary(*old, path)) << "a start-up clears what a kill left";
+  EXPECT_EQ(FileCount(), 2u);
+}
+
 // A writer killed at any moment leaves either the old or the new content, never a torn file:
-// the flushed write and the plain replacement alike.
+// the flushed write and the plain replacements alike.
 TEST_F(DurableFile, KilledWriterNeverLeavesATornFile) {
   using Writer = void (*)(const std::filesystem::path&, std::string_view);
+  const Writer writers[] = {
+      &WriteFileAtomically, &ReplaceFile, [](const std::filesystem::path& path, std::string_view bytes) {
+        if (auto old = ReplaceFileKeepingOld(path, bytes)) ::unlink(old->c_str());
+      }};
+  const char* const names[] = {"flushed write", "plain replacement", "replacement keeping the old"};
   const auto path = dir_ / "save.bin";
   const std::string a(200000, 'a');
   const std::string b(150000, 'b');
   WriteFileAtomically(path, a);
-  for (int round = 0; round < 8; ++round) {
-    const Writer write = round % 2 == 0 ? static_cast<Writer>(&WriteFileAtomically) : static_cast<Writer>(&ReplaceFile);
-    SCOPED_TRACE(round % 2 == 0 ? "flushed write" : "plain replacement");
+  for (int round = 0; round < 9; ++round) {
+    const Writer write = writers[round % 3];
+    SCOPED_TRACE(names[round % 3]);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <random>
 #include <string>
@@ -87,6 +88,48 @@ TEST(JsonValueFormat, NumbersTakeTheirShortestRoundTripForm) {
   EXPECT_EQ(ToJson(uint64_t{UINT64_MAX}), "18446744073709551615");
   EXPECT_EQ(ToJson(Color::Blue), "7");
   EXPECT_EQ(ToJson(u'\u00e9'), "\"\xC3\xA9\"");
+}
+
+TEST(JsonValueFormat, IntegersAtEveryDigitCountBoundaryAreTheirDecimalText) {
+  const auto decimal = [](auto v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  uint64_t power = 1;
+  for (int digits = 1; digits <= 20; ++digits, power *= 10) {
+    for (const uint64_t u : {power - 1, power, power + 1}) {
+      EXPECT_EQ(ToJson(u), decimal(u));
+      const auto i = static_cast<int64_t>(u);
+      EXPECT_EQ(ToJson(i), decimal(i));
+      EXPECT_EQ(ToJson(0 - i), decimal(0 - i));
+    }
+  }
+  std::mt19937_64 random(7);
+  for (int k = 0; k < 2000; ++k) {
+    const uint64_t u = random() >> (random() % 64);  // every length, inner zeros included
+    EXPECT_EQ(ToJson(u), decimal(u));
+  }
+  EXPECT_EQ(ToJson(int64_t{INT64_MAX}), "9223372036854775807");
+  EXPECT_EQ(ToJson(int32_t{-7}), "-7");
+}
+
+TEST(JsonValueFormat, DeepAndLongTextsKeepTheirLayout) {
+  // Deeper than the indentation fragment and longer than the writer's first room.
+  constexpr int kDepth = 80;
+  std::string text = "prefix";
+  {
+    JsonTextWriter w(text, JsonFormatting::Indented);
+    for (int level = 0; level < kDepth; ++level) w.BeginArray();
+    w.String(std::string(1000, '\x01'));
+    for (int level = 0; level < kDepth; ++level) w.EndArray();
+  }
+  std::string expected = "prefix";
+  for (int level = 0; level < kDepth; ++level) expected += "[\n" + std::string(static_cast<size_t>(level) + 1, '\t');
+  std::string escaped;
+  for (int k = 0; k < 1000; ++k) escaped += "\\u0001";
+  expected += '"' + escaped + '"';
+  for (int level = kDepth - 1; level >= 0; --level) expected += "\n" + std::string(static_cast<size_t>(level), '\t') + "]";
+  EXPECT_EQ(text, expected);
 }
 
 TEST(JsonValueFormat, FloatsAndDoublesRoundTripBitExactly) {
