@@ -47,12 +47,18 @@ SaveFile::~SaveFile() {
   }
   changed_.notify_all();
   flusher_.join();
+  if (spare_) ::unlink(spare_->c_str());
 }
 
 void SaveFile::Write(std::string_view text) {
+  std::optional<std::filesystem::path> spare;
+  {
+    std::lock_guard lock(mutex_);
+    spare.swap(spare_);
+  }
   std::optional<std::filesystem::path> old;
   try {
-    old = ReplaceFileKeepingOld(path_, text);
+    old = ReplaceFileKeepingOld(path_, text, spare ? &*spare : nullptr);
   } catch (const DurableWriteError& e) {
     LogFailedWrite(e, path_, *log_);
     throw;
@@ -83,10 +89,18 @@ void SaveFile::RemoveStale(std::unique_lock<std::mutex>& lock) {
   if (stale_.empty()) return;
   std::vector<std::filesystem::path> stale;
   stale.swap(stale_);
+  // Only this thread makes spares; a write may take the one there meanwhile.
+  const bool haveSpare = spare_.has_value();
   lock.unlock();
-  // A file that cannot be removed is only space: the next start-up clears temporaries.
-  for (const std::filesystem::path& path : stale) ::unlink(path.c_str());
+  // One old save is emptied to be the next write's file; the others go. A file that cannot be
+  // removed is only space: the next start-up clears temporaries.
+  std::optional<std::filesystem::path> spare;
+  for (std::filesystem::path& path : stale) {
+    if (!spare && !haveSpare && EmptyFile(path)) spare = std::move(path);
+    else ::unlink(path.c_str());
+  }
   lock.lock();
+  if (spare) spare_ = std::move(spare);
 }
 
 void SaveFile::Run() {

@@ -5,8 +5,9 @@
 //   - Kill-safe at once. Before the command returns, the whole new content has replaced the
 //     save (written to a temporary that trades places with it: platform/fs/durable_file.h). A
 //     crash or a kill at any moment leaves either the old save or the new one, whole. The old
-//     save, left under a temporary name, is removed by the flusher's thread (freeing a file is
-//     most of a replace's cost); one left by a kill is cleared at the next start-up.
+//     save, left under a temporary name, is emptied by the flusher's thread to be the next
+//     write's file, or removed (making and freeing files is most of a replace's cost); one left
+//     by a kill is cleared at the next start-up.
 //   - Power-safe soon after. A background flusher makes the latest content durable within
 //     SaveDurability::FlushDelay plus the time of one flushed write, coalescing a burst of
 //     commands into one flush: it writes the content, flushed to the device, as the flushed
@@ -70,7 +71,8 @@ class SaveFile {
 
  private:
   void Run();
-  // Removes the old saves handed over so far, with the lock released meanwhile.
+  // Empties one old save handed over so far as the next write's spare and removes the others,
+  // with the lock released meanwhile.
   void RemoveStale(std::unique_lock<std::mutex>& lock);
 
   std::filesystem::path path_;
@@ -83,6 +85,7 @@ class SaveFile {
   std::shared_ptr<const std::string> pending_;
   std::chrono::steady_clock::time_point pendingSince_;
   std::vector<std::filesystem::path> stale_;  // old saves to remove
+  std::optional<std::filesystem::path> spare_;  // an emptied old save for the next write
   std::uint64_t written_ = 0;  // generations handed over
   std::uint64_t flushed_ = 0;  // generations through the flusher
   bool lastFlushOk_ = true;

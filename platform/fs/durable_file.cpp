@@ -124,14 +124,29 @@ bool Exchange(const std::filesystem::path& temp, const std::filesystem::path& ta
 // Temporary, write, (flush,) rename, (flush the folder): the flushes are what a power cut needs;
 // a kill or a crash needs only the rename. Keeping the old file, the temporary trades places
 // with the target instead, and the temporary's path (now the old file's) is returned.
+// The emptied spare at path opened for writing, or -1 when it is gone or no longer an empty
+// file of its own (then a new temporary is made instead).
+int OpenSpare(const std::filesystem::path& spare) {
+  const int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0 || info.st_nlink != 1) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::optional<std::filesystem::path> Replace(const std::filesystem::path& path, std::string_view bytes,
-                                             ReplaceMode mode) {
+                                             ReplaceMode mode, const std::filesystem::path* spare = nullptr) {
   const bool durable = mode == ReplaceMode::Durable;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::filesystem::path tempPath = TemporaryFor(path);
 
+  int fd = spare != nullptr ? OpenSpare(*spare) : -1;
+  if (fd < 0 && spare != nullptr) ::unlink(spare->c_str());
+  const std::filesystem::path tempPath = fd >= 0 ? *spare : TemporaryFor(path);
   // New files get the usual permissions (0666 less the umask), as a plain create would.
-  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) throw DurableWriteError(path, "create temporary file", errno);
   TemporaryFile temp(tempPath, fd);
 
@@ -172,8 +187,31 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::optional<std::filesystem::path> ReplaceFileKeepingOld(const std::filesystem::path& path,
-                                                           std::string_view bytes) {
-  return Replace(path, bytes, ReplaceMode::KillSafeKeepingOld);
+                                                           std::string_view bytes,
+                                                           const std::filesystem::path* spare) {
+  return Replace(path, bytes, ReplaceMode::KillSafeKeepingOld, spare);
+}
+
+bool EmptyFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && !S_ISREG(info.st_mode)) {
+    ok = false;
+    errno = EINVAL;
+  }
+  if (ok) {
+    int result;
+    do {
+      result = ::ftruncate(fd, 0);
+    } while (result != 0 && errno == EINTR);
+    ok = result == 0;
+  }
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return ok;
 }
 
 void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> bytes) {

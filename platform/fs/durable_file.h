@@ -56,8 +56,18 @@ void ReplaceFile(const std::filesystem::path& path, std::span<const std::byte> b
 // replaced). On a journalled file system, replacing a file over an old one costs several times
 // the write (the old file's blocks are freed and the new one's forced out at once), so a caller
 // on a hot path removes the old file off it. The old file's name is a temporary's (see below).
+// spare, when given, is such an old file emptied by EmptyFile: it is written instead of a new
+// temporary, so that a file is neither made nor freed on the caller's road. A spare that is gone
+// or no longer an empty file of its own is removed and a new temporary made instead.
 std::optional<std::filesystem::path> ReplaceFileKeepingOld(const std::filesystem::path& path,
-                                                           std::string_view bytes);
+                                                           std::string_view bytes,
+                                                           const std::filesystem::path* spare = nullptr);
+
+// Empties the regular file at path (never following a link), freeing its blocks: an old file
+// that ReplaceFileKeepingOld left becomes a spare for the next replace. Emptied first, a spare
+// never holds an earlier content beside the new one, so a power cut cannot mix two contents.
+// False, with errno set, when it cannot.
+bool EmptyFile(const std::filesystem::path& path);
 
 // The name of the temporary file a writer uses for path: the file's name, ".tmp.", then the
 // process id, a thread token and a per-process counter. Exposed so a start-up clean-up or a

@@ -54,8 +54,11 @@ TEST_F(SaveFileTest, TheSaveIsInPlaceAtOnceAndTheLastOfABurstIsFlushedBesideIt) 
   EXPECT_FALSE(std::filesystem::exists(flushed_)) << "nothing flushed while the delay runs";
   EXPECT_TRUE(file.Flush());
   EXPECT_EQ(ReadAll(flushed_), "generation 5");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 2)
-      << "the old saves are gone by the flush";
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+    if (entry.path() == path_ || entry.path() == flushed_) continue;
+    EXPECT_TRUE(IsDurableWriteTemporary(entry.path(), path_) && entry.file_size() == 0)
+        << "by the flush the old saves are gone but for one emptied spare: " << entry.path();
+  }
   EXPECT_TRUE(file.Flush()) << "nothing new to flush";
   EXPECT_TRUE(Errors(*log_).empty());
 }
@@ -71,8 +74,11 @@ TEST_F(SaveFileTest, TheFlusherActsByItselfAfterTheDelayAndAtTheEnd) {
   {
     SaveFile file(path_, log_, SaveDurability{.FlushDelay = 1h});
     file.Write("at the end");
+    file.Write("at the very end");
   }
-  EXPECT_EQ(ReadAll(flushed_), "at the end") << "the end flushes what is pending";
+  EXPECT_EQ(ReadAll(flushed_), "at the very end") << "the end flushes what is pending";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 2)
+      << "the end leaves the save and its flushed generation alone";
 }
 
 TEST_F(SaveFileTest, AFailedFlushIsLoggedOnceAndTheSaveStaysInPlace) {

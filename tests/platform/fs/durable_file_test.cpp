@@ -108,6 +108,21 @@ TEST_F(DurableFile, ReplacingKeepingTheOldLeavesItUnderATemporaryName) {
   EXPECT_EQ(ReadAll(*old), "first, longer content");
   EXPECT_TRUE(IsDurableWriteTemporary(*old, path)) << "a start-up clears what a kill left";
   EXPECT_EQ(FileCount(), 2u);
+
+  // Emptied, the old file is written again as the next temporary.
+  ASSERT_TRUE(EmptyFile(*old));
+  EXPECT_EQ(std::filesystem::file_size(*old), 0u);
+  EXPECT_EQ(ReplaceFileKeepingOld(path, "third", &*old), old);
+  EXPECT_EQ(ReadAll(path), "third");
+  EXPECT_EQ(ReadAll(*old), "second");
+  // A spare that holds anything is not written over: it goes, and a new temporary is made.
+  const std::optional<std::filesystem::path> fresh = ReplaceFileKeepingOld(path, "fourth", &*old);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(std::filesystem::exists(*old));
+  EXPECT_EQ(ReadAll(*fresh), "third");
+  EXPECT_EQ(ReadAll(path), "fourth");
+  EXPECT_FALSE(EmptyFile(dir_)) << "only a regular file is emptied";
 }
 
 // A writer killed at any moment leaves either the old or the new content, never a torn file:
@@ -116,7 +131,10 @@ TEST_F(DurableFile, KilledWriterNeverLeavesATornFile) {
   using Writer = void (*)(const std::filesystem::path&, std::string_view);
   const Writer writers[] = {
       &WriteFileAtomically, &ReplaceFile, [](const std::filesystem::path& path, std::string_view bytes) {
-        if (auto old = ReplaceFileKeepingOld(path, bytes)) ::unlink(old->c_str());
+        static std::optional<std::filesystem::path> spare;
+        std::optional<std::filesystem::path> old = ReplaceFileKeepingOld(path, bytes, spare ? &*spare : nullptr);
+        spare.reset();
+        if (old && EmptyFile(*old)) spare = old;
       }};
   const char* const names[] = {"flushed write", "plain replacement", "replacement keeping the old"};
   const auto path = dir_ / "save.bin";
