@@ -2,7 +2,9 @@
 // documents: a generated one of 20,000 records, half plain items and half recipe-like records
 // whose ingredient lists go through the nested parse; and one shaped like the game's own, the
 // bundled document's records repeated under new ids to about 2.5 MB (weapons and armour with
-// dozens of text members each). The store's destruction is not counted.
+// dozens of text members each). The store's destruction is not counted. The load reads the
+// records of a large document on up to four threads (its parse is one); simdjson's parse runs on
+// one.
 
 #include <benchmark/benchmark.h>
 

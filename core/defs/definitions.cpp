@@ -1,5 +1,11 @@
 #include "core/defs/definitions.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "core/defs/definition_catalogue.h"
@@ -40,6 +46,85 @@ struct RecordPosition {
   size_t Record;
   simdjson::dom::element Element;
 };
+
+// A record with an id, as read (its id viewed while the record is at hand).
+struct RecordRead {
+  const IWithIdItemDefinition* WithId;
+  std::string_view Id;
+  int32_t Hash;
+  RecordPosition Position;
+};
+
+// One range of the document's records and what reading it made.
+struct RecordChunk {
+  size_t Collection = 0;  // where the range starts
+  size_t Record = 0;
+  simdjson::dom::array::iterator Start;
+  size_t Count = 0;  // records in the range
+  std::vector<std::unique_ptr<DefinitionTypeList>> Lists;  // by type: the range's records
+  std::vector<RecordRead> Read;
+  std::exception_ptr Failure;  // the first fault of the range, which ends it
+};
+
+// Ranges are small, and threads take the next one as they finish one: records differ widely in
+// size (a game's configuration is one record of thousands of values), so equal shares of the
+// records would leave threads idle.
+constexpr size_t kRecordsPerChunk = 128;
+// Fewer records than this are read on one thread: a thread costs about as much as reading them.
+constexpr size_t kRecordsPerThread = 1024;
+// Phones have about four fast cores.
+constexpr unsigned kMostReadingThreads = 4;
+
+size_t ReadingThreads(size_t records) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::max<size_t>(1, std::min<size_t>({records / kRecordsPerThread, cores, kMostReadingThreads}));
+}
+
+// Reads the records of chunk's range; the first fault ends the range and is kept.
+template <class TypeCount>
+void ReadRecordChunk(RecordChunk& chunk, defs_reader::ReadContext& context,
+                     std::span<const ConcreteDefinitionCollection> data, const std::vector<size_t>& typeOf,
+                     const std::vector<TypeCount>& types) {
+  try {
+    chunk.Read.reserve(chunk.Count);
+    size_t left = chunk.Count;
+    for (size_t c = chunk.Collection; left > 0; ++c) {
+      const ConcreteDefinitionCollection& collection = data[c];
+      const DefinitionTypeInfo& info = *types[typeOf[c]].Info;
+      std::unique_ptr<DefinitionTypeList>& list = chunk.Lists[typeOf[c]];
+      if (!list) list = info.MakeList(std::min(left, collection.Data.size()));
+      const bool first = c == chunk.Collection;
+      size_t r = first ? chunk.Record : 0;
+      const auto end = collection.Data.end();
+      for (auto it = first ? chunk.Start : collection.Data.begin(); left > 0 && it != end; ++it, ++r) {
+        --left;
+        const simdjson::dom::element element = *it;
+        simdjson::dom::object object;
+        if (element.get_object().get(object))
+          throw DefinitionsError(RecordWhere(collection, r, element) + ": expected an object");
+        const IWithIdItemDefinition* withId = nullptr;
+        try {
+          withId = info.ReadRecord(object, context, *list);
+        } catch (const defs_reader::ValueError& e) {
+          std::string message = RecordWhere(collection, r, element);
+          if (!e.Path.empty()) message += ", member '" + e.Path + "'";
+          throw DefinitionsError(message + ": " + e.Message);
+        }
+        if (withId != nullptr) {
+          const std::string& id = *withId->GetId();
+          const int32_t hash = StringHash(std::string_view(id));
+          if (hash == 0) {
+            throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id +
+                                   "\" hashes to 0, the key of the null record");
+          }
+          chunk.Read.push_back({withId, id, hash, {c, r, element}});
+        }
+      }
+    }
+  } catch (...) {
+    chunk.Failure = std::current_exception();
+  }
+}
 
 }  // namespace
 
@@ -111,10 +196,75 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
   positions.reserve(total);
   std::vector<int32_t> hashes;  // of each record in WithIdInOrder
   hashes.reserve(total);
+  indexes.TypesInOrder.reserve(types.size());
+  indexes.ByType.reserve(types.size());
+  for (const TypeCount& type : types) {
+    indexes.TypesInOrder.push_back(type.Info->MakeList(type.Records));
+    indexes.ByType.emplace(type.Info->Type, indexes.TypesInOrder.back().get());
+  }
+
+  // The records are read in small consecutive ranges of the document, on several threads when
+  // there are enough of them, each thread into an arena of its own and each range into lists of
+  // its own. Reading a record touches nothing but its own memory, so the ranges joined in
+  // document order make the store a single reader would make, and the first fault in the
+  // document is the one reported.
+  std::vector<RecordChunk> chunks;
+  chunks.reserve(total / kRecordsPerChunk + data.size() + 1);
+  const auto startChunk = [&](size_t collection, size_t record, simdjson::dom::array::iterator start) {
+    chunks.emplace_back();
+    RecordChunk& chunk = chunks.back();
+    chunk.Collection = collection;
+    chunk.Record = record;
+    chunk.Start = start;
+    chunk.Lists.resize(types.size());
+  };
+  for (size_t c = 0; c < data.size(); ++c) {
+    const size_t size = data[c].Data.size();
+    if (size == 0) continue;
+    if (size <= kRecordsPerChunk) {
+      // A small collection goes whole into the range being filled, or starts the next: walking
+      // records here would cost a cache miss each.
+      if (chunks.empty() || chunks.back().Count + size > kRecordsPerChunk) startChunk(c, 0, data[c].Data.begin());
+      chunks.back().Count += size;
+      continue;
+    }
+    size_t r = 0;
+    for (auto it = data[c].Data.begin(); it != data[c].Data.end(); ++it, ++r) {
+      if (r % kRecordsPerChunk == 0) startChunk(c, r, it);
+      ++chunks.back().Count;
+    }
+  }
+  const size_t threadCount = ReadingThreads(total);
+  std::atomic<size_t> nextChunk{0};
+  std::atomic<size_t> firstFailed{chunks.size()};
+  const auto readChunks = [&] {
+    defs_reader::ReadContext context;
+    context.Arena = std::make_shared<defs_reader::RecordArena>();
+    context.Arena->Reserve(total / threadCount + kRecordsPerChunk);
+    for (size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
+      // Ranges after a fault are never looked at.
+      if (k > firstFailed.load(std::memory_order_relaxed)) break;
+      ReadRecordChunk(chunks[k], context, data, typeOf, types);
+      if (chunks[k].Failure) {
+        size_t failed = firstFailed.load(std::memory_order_relaxed);
+        while (k < failed && !firstFailed.compare_exchange_weak(failed, k, std::memory_order_relaxed)) {
+        }
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(threadCount - 1);
+  try {
+    for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(readChunks);
+  } catch (const std::system_error&) {
+    // No more threads to be had: those there and this one read it all.
+  }
+  readChunks();
+  for (std::thread& thread : threads) thread.join();
 
   // The by-hash index is filled in one pass once the records are read, not between their
   // reads, where every insert would miss the cache. Before any other fault is reported, the
-  // records read so far go in, so a document with several faults still names the first.
+  // records read before it go in, so a document with several faults still names the first.
   size_t indexed = 0;
   const auto indexReadRecords = [&] {
     for (; indexed < indexes.WithIdInOrder.size(); ++indexed) {
@@ -137,51 +287,21 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
                              std::to_string(positions[first].Record));
     }
   };
-
-  defs_reader::ReadContext context;
-  context.Arena = std::make_shared<defs_reader::RecordArena>();
-  context.Arena->Reserve(total);
-  indexes.TypesInOrder.reserve(types.size());
-  indexes.ByType.reserve(types.size());
-  for (const TypeCount& type : types) {
-    indexes.TypesInOrder.push_back(type.Info->MakeList(type.Records));
-    indexes.ByType.emplace(type.Info->Type, indexes.TypesInOrder.back().get());
+  for (RecordChunk& chunk : chunks) {
+    for (const RecordRead& read : chunk.Read) {
+      indexes.IdsInOrder.push_back(read.Id);
+      indexes.WithIdInOrder.push_back(read.WithId);
+      positions.push_back(read.Position);
+      hashes.push_back(read.Hash);
+    }
+    if (chunk.Failure) {
+      indexReadRecords();
+      std::rethrow_exception(chunk.Failure);
+    }
   }
-  for (size_t c = 0; c < data.size(); ++c) {
-    const ConcreteDefinitionCollection& collection = data[c];
-    const DefinitionTypeInfo& info = *types[typeOf[c]].Info;
-    DefinitionTypeList* list = indexes.TypesInOrder[typeOf[c]].get();
-
-    size_t r = 0;
-    for (simdjson::dom::element element : collection.Data) {
-      simdjson::dom::object object;
-      if (element.get_object().get(object)) {
-        indexReadRecords();
-        throw DefinitionsError(RecordWhere(collection, r, element) + ": expected an object");
-      }
-      const IWithIdItemDefinition* withId = nullptr;
-      try {
-        withId = info.ReadRecord(object, context, *list);
-      } catch (const defs_reader::ValueError& e) {
-        indexReadRecords();
-        std::string message = RecordWhere(collection, r, element);
-        if (!e.Path.empty()) message += ", member '" + e.Path + "'";
-        throw DefinitionsError(message + ": " + e.Message);
-      }
-      if (withId != nullptr) {
-        const std::string& id = *withId->GetId();
-        const int32_t hash = StringHash(std::string_view(id));
-        if (hash == 0) {
-          indexReadRecords();
-          throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id +
-                                 "\" hashes to 0, the key of the null record");
-        }
-        indexes.IdsInOrder.push_back(std::string_view(id));
-        indexes.WithIdInOrder.push_back(withId);
-        positions.push_back({c, r, element});
-        hashes.push_back(hash);
-      }
-      ++r;
+  for (RecordChunk& chunk : chunks) {
+    for (size_t t = 0; t < types.size(); ++t) {
+      if (chunk.Lists[t]) indexes.TypesInOrder[t]->Append(*chunk.Lists[t]);
     }
   }
   indexReadRecords();

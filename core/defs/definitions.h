@@ -17,6 +17,7 @@
 //   for (const Weapon* w : defs.GetAll<Weapon>()) ...
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -56,6 +57,9 @@ class DefinitionTypeList {
   DefinitionTypeList(const DefinitionTypeList&) = delete;
   DefinitionTypeList& operator=(const DefinitionTypeList&) = delete;
 
+  // Moves the records of other (a list of the same class) to the end of this one.
+  virtual void Append(DefinitionTypeList& other) = 0;
+
   std::string_view TypeName;
   std::vector<std::shared_ptr<const IDefinition>> Records;
 };
@@ -68,6 +72,15 @@ class TypedDefinitionList final : public DefinitionTypeList {
   void Add(std::shared_ptr<const T> record) {
     Typed.push_back(record.get());
     Records.push_back(std::move(record));
+  }
+
+  void Append(DefinitionTypeList& other) override {
+    auto& from = static_cast<TypedDefinitionList&>(other);
+    Typed.insert(Typed.end(), from.Typed.begin(), from.Typed.end());
+    Records.insert(Records.end(), std::make_move_iterator(from.Records.begin()),
+                   std::make_move_iterator(from.Records.end()));
+    from.Typed.clear();
+    from.Records.clear();
   }
 
   std::vector<const T*> Typed;

@@ -191,6 +191,76 @@ TEST(DefinitionsStore, ItemRecordsOfDerivedTypesOnly) {
   EXPECT_EQ(Ids(defs.GetAllGameItemDefNames()), std::vector<std::string>{"axe"});
 }
 
+// A document large enough to be read in several ranges at once: 40 collections of 150 records,
+// items and weapons by turns. bad, when given, spoils the record of that number; dup gives the
+// record of that number the id of record 0.
+std::string LargeDocument(int bad = -1, int dup = -1) {
+  std::string text = "[";
+  int n = 0;
+  for (int c = 0; c < 40; ++c) {
+    if (c) text += ',';
+    const bool weapons = c % 2 == 1;
+    text += weapons ? R"({"TypeName":"Tests.TestWeapon","Data":[)" : std::string("{") + kItemType + R"(,"Data":[)";
+    for (int r = 0; r < 150; ++r, ++n) {
+      if (r) text += ',';
+      const std::string id = n == dup ? "r0" : "r" + std::to_string(n);
+      const int stack = n == bad ? 0 : 1 + n % 90;
+      if (weapons) {
+        text += R"({"id":"\")" + id + R"(\"","rarity":"0","stackSize":")" + std::to_string(stack) +
+                R"(","damage":")" + std::to_string(n) + R"(","durability":"5"})";
+      } else {
+        text += Item(id, n % 4, stack);
+      }
+    }
+    text += "]}";
+  }
+  return text + "]";
+}
+
+TEST(DefinitionsStore, ALargeDocumentReadInRangesKeepsTheDocumentOrder) {
+  const Definitions defs = Load(LargeDocument());
+  const auto ids = defs.GetAllWithIdItemsNames();
+  ASSERT_EQ(ids.size(), 6000u);
+  for (size_t n = 0; n < ids.size(); ++n) ASSERT_EQ(ids[n], "r" + std::to_string(n));
+  const auto items = defs.GetAll<GameItemDef>();
+  const auto weapons = defs.GetAll<TestWeapon>();
+  ASSERT_EQ(items.size(), 3000u);
+  ASSERT_EQ(weapons.size(), 3000u);
+  // Per class in document order: collection c holds records 150c to 150c + 149.
+  for (size_t k = 0; k < 3000; ++k) {
+    const size_t itemNumber = (k / 150) * 300 + k % 150;
+    ASSERT_EQ(items[k]->Id, "r" + std::to_string(itemNumber));
+    ASSERT_EQ(weapons[k]->Damage, static_cast<int32_t>(itemNumber + 150));
+    ASSERT_EQ(defs.Get<TestWeapon>(weapons[k]->Id), weapons[k]);
+  }
+}
+
+TEST(DefinitionsStore, ALargeDocumentNamesItsFirstFaultWhateverTheRangeThatReadsIt) {
+  struct Case {
+    const char* name;
+    int bad;
+    int dup;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a late fault alone", 5990, -1, "collection 39 (Tests.TestWeapon), record 140 (id \"r5990\")"},
+      {"an early fault before a late one", 200, -1, "collection 1 (Tests.TestWeapon), record 50 (id \"r200\")"},
+      {"a duplicate far from its first", -1, 4000, "collection 26 (SharedLogic.Defs.Items.GameItemDef), record 100 "
+                                                   "(id \"r0\"): duplicate id \"r0\", already used by collection 0, record 0"},
+      {"a duplicate before a fault", 5000, 4000, "duplicate id \"r0\""},
+      {"a fault before a duplicate", 3000, 4000, "collection 20 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"r3000\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      Load(LargeDocument(c.bad, c.dup));
+      ADD_FAILURE() << "loaded";
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(DefinitionRecords, LocalisationKeysAndClone) {
   const Definitions defs = Load(kDocument);
   const GameItemDef* sword = defs.Get<GameItemDef>("sword");
