@@ -3,7 +3,7 @@
 // whose ingredient lists go through the nested parse; and one shaped like the game's own, the
 // bundled document's records repeated under new ids to about 2.5 MB (weapons and armour with
 // dozens of text members each). The store's destruction is not counted. The load reads the
-// records of a large document on up to four threads (its parse is one); simdjson's parse runs on
+// records of a large document on up to eight threads (its parse is one); simdjson's parse runs on
 // one.
 
 #include <benchmark/benchmark.h>

@@ -72,8 +72,8 @@ struct RecordChunk {
 constexpr size_t kRecordsPerChunk = 128;
 // Fewer records than this are read on one thread: a thread costs about as much as reading them.
 constexpr size_t kRecordsPerThread = 1024;
-// Phones have about four fast cores.
-constexpr unsigned kMostReadingThreads = 4;
+// A phone has up to eight cores; the ranges are small, so a slower core simply takes fewer.
+constexpr unsigned kMostReadingThreads = 8;
 
 size_t ReadingThreads(size_t records) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -136,14 +136,17 @@ Definitions Definitions::FromDocument(std::string_view json, const DefinitionCat
   // Editors on some systems lead a UTF-8 file with a byte-order mark; it is no part of the JSON.
   constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
   if (json.starts_with(byteOrderMark)) json.remove_prefix(byteOrderMark.size());
-  // Malformed UTF-8 becomes U+FFFD, as in every reader of outside text, instead of failing the
-  // whole document in the parser.
-  // simdjson's vectorised check clears the common, well-formed text at once.
-  std::string repaired;
-  if (!simdjson::validate_utf8(json.data(), json.size())) json = utf8::WellFormedView(json, repaired);
   simdjson::dom::parser parser;
   simdjson::dom::element document;
-  const auto error = parser.parse(json.data(), json.size()).get(document);
+  auto error = parser.parse(json.data(), json.size()).get(document);
+  // Malformed UTF-8 becomes U+FFFD, as in every reader of outside text, instead of failing the
+  // whole document. The parser checks the UTF-8 as it reads, so only a text it refuses for that
+  // is repaired and parsed again: the common, well-formed text is read once.
+  std::string repaired;
+  if (error == simdjson::UTF8_ERROR) {
+    json = utf8::WellFormedView(json, repaired);
+    error = parser.parse(json.data(), json.size()).get(document);
+  }
   if (error) throw DefinitionsError(DescribeDocumentError(json, error));
   const std::vector<ConcreteDefinitionCollection> collections = ReadDefinitionCollections(document);
   return Definitions(collections, catalogue, version);
