@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <functional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -47,6 +46,12 @@ struct RecordPosition {
   simdjson::dom::element Element;
 };
 
+// A record class of the document and its records over all collections.
+struct TypeCount {
+  const DefinitionTypeInfo* Info;
+  size_t Records;
+};
+
 // A record with an id, as read (its id viewed while the record is at hand).
 struct RecordRead {
   const IWithIdItemDefinition* WithId;
@@ -81,7 +86,6 @@ size_t ReadingThreads(size_t records) {
 }
 
 // Reads the records of chunk's range; the first fault ends the range and is kept.
-template <class TypeCount>
 void ReadRecordChunk(RecordChunk& chunk, defs_reader::ReadContext& context,
                      std::span<const ConcreteDefinitionCollection> data, const std::vector<size_t>& typeOf,
                      const std::vector<TypeCount>& types) {
@@ -158,10 +162,6 @@ DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollectio
   // whole document: Get<T>() and every consumer of the class must see the same one record.
   // Each class's list is found once here, not once per collection: a document may repeat a
   // class in thousands of collections. The record counts per class size each list once.
-  struct TypeCount {
-    const DefinitionTypeInfo* Info;
-    size_t Records;
-  };
   std::vector<TypeCount> types;  // in the order of first appearance
   std::vector<size_t> typeOf;    // of each collection, an index into types
   typeOf.reserve(data.size());

@@ -109,34 +109,47 @@ enum class ReplaceMode { Durable, KillSafe, KillSafeKeepingOld };
 // Whether the file system has answered that it cannot trade two names' places; asked once.
 std::atomic<bool> g_exchangeUnsupported{false};
 
-// Trades the places of the temporary and the target in one step; false (errno set) when it
-// cannot, so the caller renames instead.
+// Trades the places of the temporary and the target in one step. False when there is no target
+// to trade with or the file system cannot trade (the caller renames instead); any other failure
+// throws.
 bool Exchange(const std::filesystem::path& temp, const std::filesystem::path& target) {
-  if (g_exchangeUnsupported.load(std::memory_order_relaxed)) {
-    errno = ENOSYS;
+  if (g_exchangeUnsupported.load(std::memory_order_relaxed)) return false;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+    g_exchangeUnsupported.store(true, std::memory_order_relaxed);
     return false;
   }
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
-  if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) g_exchangeUnsupported.store(true, std::memory_order_relaxed);
-  return false;
+  if (errno == ENOENT) return false;
+  throw DurableWriteError(target, "rename", errno);
+}
+
+// The regular file at path opened for writing, never through a link: -1 (errno set) when there
+// is none. info receives what the file is.
+int OpenRegularForWriting(const std::filesystem::path& path, struct stat& info) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return -1;
+  int error = 0;
+  if (::fstat(fd, &info) != 0) error = errno;
+  else if (!S_ISREG(info.st_mode)) error = EINVAL;
+  else return fd;
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+// The emptied spare at path opened for writing, or -1 when it is gone or no longer an empty
+// file of its own (then a new temporary is made instead).
+int OpenSpare(const std::filesystem::path& spare) {
+  struct stat info {};
+  const int fd = OpenRegularForWriting(spare, info);
+  if (fd < 0 || (info.st_size == 0 && info.st_nlink == 1)) return fd;
+  ::close(fd);
+  return -1;
 }
 
 // Temporary, write, (flush,) rename, (flush the folder): the flushes are what a power cut needs;
 // a kill or a crash needs only the rename. Keeping the old file, the temporary trades places
 // with the target instead, and the temporary's path (now the old file's) is returned.
-// The emptied spare at path opened for writing, or -1 when it is gone or no longer an empty
-// file of its own (then a new temporary is made instead).
-int OpenSpare(const std::filesystem::path& spare) {
-  const int fd = ::open(spare.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0 || info.st_nlink != 1) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 std::optional<std::filesystem::path> Replace(const std::filesystem::path& path, std::string_view bytes,
                                              ReplaceMode mode, const std::filesystem::path* spare = nullptr) {
   const bool durable = mode == ReplaceMode::Durable;
@@ -160,14 +173,9 @@ std::optional<std::filesystem::path> Replace(const std::filesystem::path& path, 
   }
   if (!temp.Close()) throw DurableWriteError(path, durable ? "flush" : "write", errno);
 
-  if (mode == ReplaceMode::KillSafeKeepingOld) {
-    if (Exchange(temp.Path(), path)) {
-      temp.Release();
-      return tempPath;
-    }
-    // No old file to trade with (or no trading on this file system): a plain rename.
-    if (errno != ENOENT && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-      throw DurableWriteError(path, "rename", errno);
+  if (mode == ReplaceMode::KillSafeKeepingOld && Exchange(temp.Path(), path)) {
+    temp.Release();
+    return tempPath;
   }
   if (::rename(temp.Path().c_str(), path.c_str()) != 0) throw DurableWriteError(path, "rename", errno);
   temp.Release();
@@ -193,21 +201,14 @@ std::optional<std::filesystem::path> ReplaceFileKeepingOld(const std::filesystem
 }
 
 bool EmptyFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return false;
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0;
-  if (ok && !S_ISREG(info.st_mode)) {
-    ok = false;
-    errno = EINVAL;
-  }
-  if (ok) {
-    int result;
-    do {
-      result = ::ftruncate(fd, 0);
-    } while (result != 0 && errno == EINTR);
-    ok = result == 0;
-  }
+  const int fd = OpenRegularForWriting(path, info);
+  if (fd < 0) return false;
+  int result;
+  do {
+    result = ::ftruncate(fd, 0);
+  } while (result != 0 && errno == EINTR);
+  const bool ok = result == 0;
   const int error = errno;
   ::close(fd);
   errno = error;

@@ -195,19 +195,17 @@ void AppendRaw(std::string& out, size_t room, PutFn put) {
   out.resize(static_cast<size_t>(end - out.data()));
 }
 
-// A comma and a new line with up to this many tabs come from one fragment.
-constexpr int kFragmentTabs = 62;
-constexpr std::array<char, kFragmentTabs + 2> kCommaLine = [] {
-  std::array<char, kFragmentTabs + 2> text{};
-  text[0] = ',';
-  text[1] = '\n';
-  for (int i = 0; i < kFragmentTabs; ++i) text[static_cast<size_t>(i) + 2] = '\t';
-  return text;
-}();
-// Up to this depth the fragment is copied at one fixed length.
+// Up to this depth the comma, new line and tabs before an item are one fixed-length copy from
+// this fragment (one move, not a call).
 constexpr size_t kShortCopy = 32;
 constexpr int kShortTabs = static_cast<int>(kShortCopy) - 2 - 1;
-static_assert(kShortCopy + 1 <= kCommaLine.size());
+constexpr std::array<char, kShortCopy + 1> kCommaLine = [] {
+  std::array<char, kShortCopy + 1> text{};
+  text[0] = ',';
+  text[1] = '\n';
+  for (size_t i = 2; i < text.size(); ++i) text[i] = '\t';
+  return text;
+}();
 
 }  // namespace
 
@@ -249,19 +247,19 @@ void JsonTextWriter::NextItem() {
   }
   const auto tabs = static_cast<size_t>(depth_);
   if (depth_ <= kShortTabs) {
-    // The fragment from its comma, or from its new line for a first item, copied at a fixed
-    // length (one move, not a call) over room that the text after it overwrites.
+    // From the fragment's comma, or from its new line for a first item, over room that the
+    // text after it overwrites.
     Room(kShortCopy);
     std::memcpy(pos_, kCommaLine.data() + skip, kShortCopy);
     pos_ += tabs + 2 - skip;
     return;
   }
   Room(tabs + 2);
-  if (depth_ <= kFragmentTabs) {
-    pos_ = PutBytes(pos_, kCommaLine.data() + skip, tabs + 2 - skip);
-    return;
-  }
   if (skip == 0) *pos_++ = ',';
+  PutLine(tabs);
+}
+
+void JsonTextWriter::PutLine(size_t tabs) {
   *pos_++ = '\n';
   pos_ = static_cast<char*>(std::memset(pos_, '\t', tabs)) + tabs;
 }
@@ -271,8 +269,7 @@ void JsonTextWriter::Close(char bracket) {
   if (!first_ && indented_) {
     const auto tabs = static_cast<size_t>(depth_);
     Room(tabs + 2);
-    *pos_++ = '\n';
-    pos_ = static_cast<char*>(std::memset(pos_, '\t', tabs)) + tabs;
+    PutLine(tabs);
     *pos_++ = bracket;
   } else {
     Put(bracket);

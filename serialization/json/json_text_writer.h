@@ -84,6 +84,8 @@ class JsonTextWriter {
   }
   // The comma before every item but the first, and the item's line.
   void NextItem();
+  // A new line and tabs, in room already made.
+  void PutLine(size_t tabs);
   void Open(char bracket) {
     BeforeValue();
     Put(bracket);
