@@ -10,9 +10,8 @@
 //     catalogue.Register<WorkBenchDef>();
 //   }
 //
-// What the original checked while reading (a record class must be a reference type that
-// implements IDefinition and has exactly one marked constructor) is checked here at compile
-// time: a record class is a class derived from IDefinition with one CAIRN_DEFINITION list.
+// A record class is a class derived from IDefinition with one CAIRN_DEFINITION list, checked at
+// compile time.
 
 #include <memory>
 #include <span>
@@ -39,13 +38,12 @@ struct DefinitionTypeInfo {
   bool HasId = false;
   std::span<const std::string_view> ParameterNames;  // the constructor parameters in order
   std::vector<std::type_index> TypeAnnotations;       // the kinds of the class's export annotations
-  // An empty list of the class, with room for capacity records.
-  std::unique_ptr<DefinitionTypeList> (*MakeList)(size_t capacity) = nullptr;
-  // Reads one record object into context's arena and appends the record to list (made by
-  // MakeList). Returns the record's id view when the class has ids. Throws
-  // defs_reader::ValueError.
+  // A list of the class with count places, each empty until a record is read into it.
+  std::unique_ptr<DefinitionTypeList> (*MakeList)(size_t count) = nullptr;
+  // Reads one record object into context's arena and puts the record in place at of list (made
+  // by MakeList). Returns the record when the class has ids. Throws defs_reader::ValueError.
   const IWithIdItemDefinition* (*ReadRecord)(simdjson::dom::object object, defs_reader::ReadContext& context,
-                                             DefinitionTypeList& list) = nullptr;
+                                             DefinitionTypeList& list, size_t at) = nullptr;
 };
 
 namespace catalogue_detail {
@@ -74,18 +72,15 @@ class DefinitionCatalogue {
     info.HasId = std::is_base_of_v<IWithIdItemDefinition, T>;
     info.ParameterNames = ConstructorInfo<T>::ParameterNames;
     std::apply([&](const auto&... a) { (info.TypeAnnotations.emplace_back(typeid(a)), ...); }, TypeAnnotationsOf<T>());
-    info.MakeList = [](size_t capacity) -> std::unique_ptr<DefinitionTypeList> {
-      auto list = std::make_unique<TypedDefinitionList<T>>(ConstructorInfo<T>::Name);
-      list->Records.reserve(capacity);
-      list->Typed.reserve(capacity);
-      return list;
+    info.MakeList = [](size_t count) -> std::unique_ptr<DefinitionTypeList> {
+      return std::make_unique<TypedDefinitionList<T>>(ConstructorInfo<T>::Name, count);
     };
-    info.ReadRecord = [](simdjson::dom::object object, defs_reader::ReadContext& context,
-                         DefinitionTypeList& list) -> const IWithIdItemDefinition* {
+    info.ReadRecord = [](simdjson::dom::object object, defs_reader::ReadContext& context, DefinitionTypeList& list,
+                         size_t at) -> const IWithIdItemDefinition* {
       T* raw = context.Arena->Make<T>();
       defs_reader::ReadConstructorRecord(object, *raw, &context);
       if constexpr (std::is_base_of_v<GameItemDef, T>) catalogue_detail::CheckItemRecord(*raw);
-      static_cast<TypedDefinitionList<T>&>(list).Add(std::shared_ptr<const T>(context.Arena, raw));
+      static_cast<TypedDefinitionList<T>&>(list).Put(at, std::shared_ptr<const T>(context.Arena, raw));
       if constexpr (std::is_base_of_v<IWithIdItemDefinition, T>) {
         return raw;
       } else {

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "core/defs/definition_catalogue.h"
@@ -40,34 +45,28 @@ std::string RecordWhere(const ConcreteDefinitionCollection& collection, size_t i
   return where;
 }
 
-struct RecordPosition {
-  size_t Collection;  // index in the store's input, for messages
-  size_t Record;
-  simdjson::dom::element Element;
-};
-
 // A record class of the document and its records over all collections.
 struct TypeCount {
   const DefinitionTypeInfo* Info;
   size_t Records;
 };
 
-// A record with an id, as read (its id viewed while the record is at hand).
-struct RecordRead {
-  const IWithIdItemDefinition* WithId;
-  std::string_view Id;
-  int32_t Hash;
-  RecordPosition Position;
+// Where the records of one collection go: their class, and the places of the collection's first
+// record in the class's list and in the by-id order (records of a class without ids take none).
+struct CollectionPlace {
+  size_t Type;  // an index into the load's classes
+  size_t FirstInType;
+  size_t FirstWithId;
 };
 
-// One range of the document's records and what reading it made.
+// One range of the document's records and how far reading it came.
 struct RecordChunk {
   size_t Collection = 0;  // where the range starts
   size_t Record = 0;
   simdjson::dom::array::iterator Start;
-  size_t Count = 0;  // records in the range
-  std::vector<std::unique_ptr<DefinitionTypeList>> Lists;  // by type: the range's records
-  std::vector<RecordRead> Read;
+  size_t Count = 0;        // records in the range
+  size_t FirstWithId = 0;  // the by-id place of the range's first record with an id
+  size_t WithIdRead = 0;   // records with ids read before the range ended
   std::exception_ptr Failure;  // the first fault of the range, which ends it
 };
 
@@ -77,6 +76,9 @@ struct RecordChunk {
 constexpr size_t kRecordsPerChunk = 128;
 // Fewer records than this are read on one thread: a thread costs about as much as reading them.
 constexpr size_t kRecordsPerThread = 1024;
+// The text of a small record, for guessing the records of a text before it is parsed: too many
+// threads cost little, as those not needed stop at once; too few slow the read.
+constexpr size_t kTextPerRecordGuess = 128;
 // A phone has up to eight cores; the ranges are small, so a slower core simply takes fewer.
 constexpr unsigned kMostReadingThreads = 8;
 
@@ -85,18 +87,90 @@ size_t ReadingThreads(size_t records) {
   return std::max<size_t>(1, std::min<size_t>({records / kRecordsPerThread, cores, kMostReadingThreads}));
 }
 
+// Helper threads for reading the records, which wait, blocked, until given their work. A load
+// starts them before it parses the document: starting a thread costs the starting thread tens
+// of microseconds, which the parse then hides.
+class ReadingCrew {
+ public:
+  explicit ReadingCrew(size_t helpers) {
+    threads_.reserve(helpers);
+    try {
+      for (size_t i = 1; i <= helpers; ++i) threads_.emplace_back([this, i] { Serve(i); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: those there and the caller read it all.
+    }
+  }
+  ~ReadingCrew() {
+    {
+      std::lock_guard lock(mutex_);
+      leaving_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  ReadingCrew(const ReadingCrew&) = delete;
+  ReadingCrew& operator=(const ReadingCrew&) = delete;
+
+  size_t Threads() const noexcept { return threads_.size() + 1; }
+
+  // Runs work(0) on the calling thread and work(i) on each helper i; returns when all have
+  // returned. Once per crew.
+  void Run(const std::function<void(size_t)>& work) {
+    {
+      std::lock_guard lock(mutex_);
+      work_ = &work;
+      busy_ = threads_.size();
+    }
+    changed_.notify_all();
+    std::exception_ptr failure;
+    try {
+      work(0);
+    } catch (...) {
+      failure = std::current_exception();  // the helpers still use what work refers to
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return busy_ == 0; });
+    if (failure) std::rethrow_exception(failure);
+  }
+
+ private:
+  void Serve(size_t i) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return work_ != nullptr || leaving_; });
+    if (work_ == nullptr) return;
+    lock.unlock();
+    (*work_)(i);
+    lock.lock();
+    if (--busy_ == 0) changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::function<void(size_t)>* work_ = nullptr;
+  size_t busy_ = 0;
+  bool leaving_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// What the threads share while they read: the collections, where their records go, and the
+// by-id order, sized for every record with an id, which each range fills in place.
+struct ReadingPlan {
+  std::span<const ConcreteDefinitionCollection> Data;
+  const std::vector<TypeCount>& Types;
+  const std::vector<CollectionPlace>& Places;
+  DefinitionsIndexes& Indexes;
+  std::vector<int32_t>& Hashes;  // of each record in the by-id order
+};
+
 // Reads the records of chunk's range; the first fault ends the range and is kept.
-void ReadRecordChunk(RecordChunk& chunk, defs_reader::ReadContext& context,
-                     std::span<const ConcreteDefinitionCollection> data, const std::vector<size_t>& typeOf,
-                     const std::vector<TypeCount>& types) {
+void ReadRecordChunk(RecordChunk& chunk, defs_reader::ReadContext& context, const ReadingPlan& plan) {
   try {
-    chunk.Read.reserve(chunk.Count);
     size_t left = chunk.Count;
     for (size_t c = chunk.Collection; left > 0; ++c) {
-      const ConcreteDefinitionCollection& collection = data[c];
-      const DefinitionTypeInfo& info = *types[typeOf[c]].Info;
-      std::unique_ptr<DefinitionTypeList>& list = chunk.Lists[typeOf[c]];
-      if (!list) list = info.MakeList(std::min(left, collection.Data.size()));
+      const ConcreteDefinitionCollection& collection = plan.Data[c];
+      const CollectionPlace& place = plan.Places[c];
+      const DefinitionTypeInfo& info = *plan.Types[place.Type].Info;
+      DefinitionTypeList& list = *plan.Indexes.TypesInOrder[place.Type];
       const bool first = c == chunk.Collection;
       size_t r = first ? chunk.Record : 0;
       const auto end = collection.Data.end();
@@ -108,7 +182,7 @@ void ReadRecordChunk(RecordChunk& chunk, defs_reader::ReadContext& context,
           throw DefinitionsError(RecordWhere(collection, r, element) + ": expected an object");
         const IWithIdItemDefinition* withId = nullptr;
         try {
-          withId = info.ReadRecord(object, context, *list);
+          withId = info.ReadRecord(object, context, list, place.FirstInType + r);
         } catch (const defs_reader::ValueError& e) {
           std::string message = RecordWhere(collection, r, element);
           if (!e.Path.empty()) message += ", member '" + e.Path + "'";
@@ -121,13 +195,178 @@ void ReadRecordChunk(RecordChunk& chunk, defs_reader::ReadContext& context,
             throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id +
                                    "\" hashes to 0, the key of the null record");
           }
-          chunk.Read.push_back({withId, id, hash, {c, r, element}});
+          const size_t at = place.FirstWithId + r;
+          plan.Indexes.IdsInOrder[at] = id;
+          plan.Indexes.WithIdInOrder[at] = withId;
+          plan.Hashes[at] = hash;
+          ++chunk.WithIdRead;
         }
       }
     }
   } catch (...) {
     chunk.Failure = std::current_exception();
   }
+}
+
+// Where the record at a place of the by-id order lies in the document, for messages.
+struct RecordLocation {
+  size_t Collection;
+  size_t Record;
+};
+
+RecordLocation LocateWithId(const std::vector<CollectionPlace>& places, const std::vector<TypeCount>& types,
+                            std::span<const ConcreteDefinitionCollection> data, size_t at) {
+  for (size_t c = 0; c < places.size(); ++c) {
+    const CollectionPlace& place = places[c];
+    if (types[place.Type].Info->HasId && at >= place.FirstWithId && at - place.FirstWithId < data[c].Data.size())
+      return {c, at - place.FirstWithId};
+  }
+  return {0, 0};  // every place of the by-id order lies in some collection
+}
+
+// The store's indexes from the collections of a document; crew, when there is one, holds the
+// helper threads started for it.
+DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> data,
+                                const DefinitionCatalogue& catalogue, ReadingCrew* crew) {
+  // Resolve every collection first, and count the records of single-record classes over the
+  // whole document: Get<T>() and every consumer of the class must see the same one record.
+  // Each class is looked up once, not once per collection: a document may repeat a class in
+  // thousands of collections. The counts size every list and the by-id order once, and give
+  // each collection's records their places in them.
+  std::vector<TypeCount> types;  // in the order of first appearance
+  std::unordered_map<std::string_view, size_t> typeByName;
+  std::vector<CollectionPlace> places;
+  places.reserve(data.size());
+  size_t total = 0;
+  size_t withIdTotal = 0;
+  for (const ConcreteDefinitionCollection& collection : data) {
+    // Consecutive collections mostly name the same class.
+    size_t t = places.empty() ? 0 : places.back().Type;
+    if (t >= types.size() || types[t].Info->Name != collection.TypeName) {
+      const auto [known, added] = typeByName.try_emplace(collection.TypeName, types.size());
+      if (added) {
+        const DefinitionTypeInfo* info = catalogue.Find(collection.TypeName);
+        if (info == nullptr) {
+          throw DefinitionsError("definitions document: collection " + std::to_string(collection.Position) +
+                                 ": unknown definition type '" + std::string(collection.TypeName) + "'");
+        }
+        types.push_back({info, 0});
+      }
+      t = known->second;
+    }
+    const size_t size = collection.Data.size();
+    places.push_back({t, types[t].Records, withIdTotal});
+    types[t].Records += size;
+    total += size;
+    if (types[t].Info->HasId) withIdTotal += size;
+  }
+  for (const TypeCount& type : types) {
+    if (type.Info->IsSingle && type.Records != 1) {
+      throw DefinitionsError("Def of type " + std::string(type.Info->Name) + " must be only one implementation");
+    }
+  }
+
+  DefinitionsIndexes indexes;
+  indexes.ByHash.Reserve(withIdTotal + 1);
+  indexes.IdsInOrder.resize(withIdTotal);
+  indexes.WithIdInOrder.resize(withIdTotal);
+  std::vector<int32_t> hashes(withIdTotal);
+  indexes.TypesInOrder.reserve(types.size());
+  indexes.ByType.reserve(types.size());
+  for (const TypeCount& type : types) {
+    indexes.TypesInOrder.push_back(type.Info->MakeList(type.Records));
+    indexes.ByType.emplace(type.Info->Type, indexes.TypesInOrder.back().get());
+  }
+
+  // The records are read in small consecutive ranges of the document, on several threads when
+  // there are enough of them, each thread into an arena of its own, each record straight into
+  // its places. Reading a record touches nothing but its own memory and places, so the store is
+  // the one a single reader would make, and the first fault in the document is the one reported.
+  std::vector<RecordChunk> chunks;
+  chunks.reserve(total / kRecordsPerChunk + data.size() + 1);
+  const auto startChunk = [&](size_t collection, size_t record, simdjson::dom::array::iterator start) {
+    chunks.emplace_back();
+    RecordChunk& chunk = chunks.back();
+    chunk.Collection = collection;
+    chunk.Record = record;
+    chunk.Start = start;
+    const CollectionPlace& place = places[collection];
+    chunk.FirstWithId = place.FirstWithId + (types[place.Type].Info->HasId ? record : 0);
+  };
+  for (size_t c = 0; c < data.size(); ++c) {
+    const simdjson::dom::array records = data[c].Data;
+    const size_t size = records.size();
+    if (size == 0) continue;
+    if (size <= kRecordsPerChunk) {
+      // A small collection goes whole into the range being filled, or starts the next: walking
+      // records here would cost a cache miss each.
+      if (chunks.empty() || chunks.back().Count + size > kRecordsPerChunk) startChunk(c, 0, records.begin());
+      chunks.back().Count += size;
+      continue;
+    }
+    size_t r = 0;
+    for (auto it = records.begin(); r < size; ++it, ++r) {
+      if (r % kRecordsPerChunk == 0) startChunk(c, r, it);
+      ++chunks.back().Count;
+    }
+  }
+
+  const ReadingPlan plan{data, types, places, indexes, hashes};
+  std::atomic<size_t> nextChunk{0};
+  std::atomic<size_t> firstFailed{chunks.size()};
+  std::optional<ReadingCrew> ownCrew;
+  if (crew == nullptr) crew = &ownCrew.emplace(ReadingThreads(total) - 1);
+  // The crew was guessed from the text's size: threads beyond what the records need do nothing.
+  const size_t threadCount = std::min(ReadingThreads(total), crew->Threads());
+  const std::function<void(size_t)> readChunks = [&](size_t thread) {
+    if (thread >= threadCount) return;
+    defs_reader::ReadContext context;
+    context.Arena = std::make_shared<defs_reader::RecordArena>();
+    context.Arena->Reserve(total / threadCount + kRecordsPerChunk);
+    for (size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
+      // Ranges after a fault are never looked at.
+      if (k > firstFailed.load(std::memory_order_relaxed)) break;
+      ReadRecordChunk(chunks[k], context, plan);
+      if (chunks[k].Failure) {
+        size_t failed = firstFailed.load(std::memory_order_relaxed);
+        while (k < failed && !firstFailed.compare_exchange_weak(failed, k, std::memory_order_relaxed)) {
+        }
+      }
+    }
+  };
+  crew->Run(readChunks);
+
+  // The by-hash index is filled in one pass once the records are read, not between their
+  // reads, where every insert would miss the cache. Before any other fault is reported, the
+  // records read before it go in, so a document with several faults still names the first.
+  const size_t failed = firstFailed.load(std::memory_order_relaxed);
+  const size_t read = failed < chunks.size() ? chunks[failed].FirstWithId + chunks[failed].WithIdRead : withIdTotal;
+  for (size_t i = 0; i < read; ++i) {
+    const IWithIdItemDefinition* withId = indexes.WithIdInOrder[i];
+    const int32_t hash = hashes[i];
+    // Equal ids have equal hashes, so one probe finds both faults.
+    const IWithIdItemDefinition* earlier = indexes.ByHash.TryAdd(hash, withId);
+    if (earlier == nullptr) continue;
+    const RecordLocation at = LocateWithId(places, types, data, i);
+    const ConcreteDefinitionCollection& collection = data[at.Collection];
+    const std::string where = RecordWhere(collection, at.Record, collection.Data.at(at.Record).value_unsafe());
+    const std::string& id = *withId->GetId();
+    if (*earlier->GetId() != id) {
+      throw DefinitionsError(where + ": id \"" + id + "\" has the same hash (" + std::to_string(hash) +
+                             ") as id \"" + *earlier->GetId() + "\"");
+    }
+    size_t first = 0;
+    while (indexes.WithIdInOrder[first] != earlier) ++first;
+    const RecordLocation firstAt = LocateWithId(places, types, data, first);
+    throw DefinitionsError(where + ": duplicate id \"" + id + "\", already used by collection " +
+                           std::to_string(data[firstAt.Collection].Position) + ", record " +
+                           std::to_string(firstAt.Record));
+  }
+  if (failed < chunks.size()) std::rethrow_exception(chunks[failed].Failure);
+
+  indexes.NullRecord = std::make_shared<NullItemDef>();
+  indexes.ByHash.TryAdd(0, indexes.NullRecord.get());
+  return indexes;
 }
 
 }  // namespace
@@ -137,6 +376,9 @@ Definitions::Definitions(std::span<const ConcreteDefinitionCollection> data, con
     : Definitions(Init(data, catalogue), version) {}
 
 Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version) {
+  // The reading threads start first, guessed from the text's size, so that the parse hides
+  // what starting them costs.
+  ReadingCrew crew(ReadingThreads(json.size() / kTextPerRecordGuess) - 1);
   // Editors on some systems lead a UTF-8 file with a byte-order mark; it is no part of the JSON.
   constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
   if (json.starts_with(byteOrderMark)) json.remove_prefix(byteOrderMark.size());
@@ -153,165 +395,12 @@ Definitions Definitions::FromDocument(std::string_view json, const DefinitionCat
   }
   if (error) throw DefinitionsError(DescribeDocumentError(json, error));
   const std::vector<ConcreteDefinitionCollection> collections = ReadDefinitionCollections(document);
-  return Definitions(collections, catalogue, version);
+  return Definitions(BuildIndexes(collections, catalogue, &crew), version);
 }
 
 DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollection> data,
                                      const DefinitionCatalogue& catalogue) {
-  // Resolve every collection first, and count the records of single-record classes over the
-  // whole document: Get<T>() and every consumer of the class must see the same one record.
-  // Each class's list is found once here, not once per collection: a document may repeat a
-  // class in thousands of collections. The record counts per class size each list once.
-  std::vector<TypeCount> types;  // in the order of first appearance
-  std::vector<size_t> typeOf;    // of each collection, an index into types
-  typeOf.reserve(data.size());
-  size_t total = 0;
-  for (const ConcreteDefinitionCollection& collection : data) {
-    // Consecutive collections mostly name the same class, and a document names few classes.
-    size_t t = typeOf.empty() ? 0 : typeOf.back();
-    if (t >= types.size() || types[t].Info->Name != collection.TypeName) {
-      t = 0;
-      while (t < types.size() && types[t].Info->Name != collection.TypeName) ++t;
-      if (t == types.size()) {
-        const DefinitionTypeInfo* info = catalogue.Find(collection.TypeName);
-        if (info == nullptr) {
-          throw DefinitionsError("definitions document: collection " + std::to_string(collection.Position) +
-                                 ": unknown definition type '" + std::string(collection.TypeName) + "'");
-        }
-        types.push_back({info, 0});
-      }
-    }
-    typeOf.push_back(t);
-    types[t].Records += collection.Data.size();
-    total += collection.Data.size();
-  }
-  for (const TypeCount& type : types) {
-    if (type.Info->IsSingle && type.Records != 1) {
-      throw DefinitionsError("Def of type " + std::string(type.Info->Name) + " must be only one implementation");
-    }
-  }
-
-  DefinitionsIndexes indexes;
-  indexes.ByHash.Reserve(total + 1);
-  indexes.IdsInOrder.reserve(total);
-  indexes.WithIdInOrder.reserve(total);
-  std::vector<RecordPosition> positions;  // of each record in WithIdInOrder, for messages
-  positions.reserve(total);
-  std::vector<int32_t> hashes;  // of each record in WithIdInOrder
-  hashes.reserve(total);
-  indexes.TypesInOrder.reserve(types.size());
-  indexes.ByType.reserve(types.size());
-  for (const TypeCount& type : types) {
-    indexes.TypesInOrder.push_back(type.Info->MakeList(type.Records));
-    indexes.ByType.emplace(type.Info->Type, indexes.TypesInOrder.back().get());
-  }
-
-  // The records are read in small consecutive ranges of the document, on several threads when
-  // there are enough of them, each thread into an arena of its own and each range into lists of
-  // its own. Reading a record touches nothing but its own memory, so the ranges joined in
-  // document order make the store a single reader would make, and the first fault in the
-  // document is the one reported.
-  std::vector<RecordChunk> chunks;
-  chunks.reserve(total / kRecordsPerChunk + data.size() + 1);
-  const auto startChunk = [&](size_t collection, size_t record, simdjson::dom::array::iterator start) {
-    chunks.emplace_back();
-    RecordChunk& chunk = chunks.back();
-    chunk.Collection = collection;
-    chunk.Record = record;
-    chunk.Start = start;
-    chunk.Lists.resize(types.size());
-  };
-  for (size_t c = 0; c < data.size(); ++c) {
-    const size_t size = data[c].Data.size();
-    if (size == 0) continue;
-    if (size <= kRecordsPerChunk) {
-      // A small collection goes whole into the range being filled, or starts the next: walking
-      // records here would cost a cache miss each.
-      if (chunks.empty() || chunks.back().Count + size > kRecordsPerChunk) startChunk(c, 0, data[c].Data.begin());
-      chunks.back().Count += size;
-      continue;
-    }
-    size_t r = 0;
-    for (auto it = data[c].Data.begin(); it != data[c].Data.end(); ++it, ++r) {
-      if (r % kRecordsPerChunk == 0) startChunk(c, r, it);
-      ++chunks.back().Count;
-    }
-  }
-  const size_t threadCount = ReadingThreads(total);
-  std::atomic<size_t> nextChunk{0};
-  std::atomic<size_t> firstFailed{chunks.size()};
-  const auto readChunks = [&] {
-    defs_reader::ReadContext context;
-    context.Arena = std::make_shared<defs_reader::RecordArena>();
-    context.Arena->Reserve(total / threadCount + kRecordsPerChunk);
-    for (size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
-      // Ranges after a fault are never looked at.
-      if (k > firstFailed.load(std::memory_order_relaxed)) break;
-      ReadRecordChunk(chunks[k], context, data, typeOf, types);
-      if (chunks[k].Failure) {
-        size_t failed = firstFailed.load(std::memory_order_relaxed);
-        while (k < failed && !firstFailed.compare_exchange_weak(failed, k, std::memory_order_relaxed)) {
-        }
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(threadCount - 1);
-  try {
-    for (size_t t = 1; t < threadCount; ++t) threads.emplace_back(readChunks);
-  } catch (const std::system_error&) {
-    // No more threads to be had: those there and this one read it all.
-  }
-  readChunks();
-  for (std::thread& thread : threads) thread.join();
-
-  // The by-hash index is filled in one pass once the records are read, not between their
-  // reads, where every insert would miss the cache. Before any other fault is reported, the
-  // records read before it go in, so a document with several faults still names the first.
-  size_t indexed = 0;
-  const auto indexReadRecords = [&] {
-    for (; indexed < indexes.WithIdInOrder.size(); ++indexed) {
-      const IWithIdItemDefinition* withId = indexes.WithIdInOrder[indexed];
-      const int32_t hash = hashes[indexed];
-      // Equal ids have equal hashes, so one probe finds both faults.
-      const IWithIdItemDefinition* earlier = indexes.ByHash.TryAdd(hash, withId);
-      if (earlier == nullptr) continue;
-      const RecordPosition& at = positions[indexed];
-      const std::string where = RecordWhere(data[at.Collection], at.Record, at.Element);
-      const std::string& id = *withId->GetId();
-      if (*earlier->GetId() != id) {
-        throw DefinitionsError(where + ": id \"" + id + "\" has the same hash (" + std::to_string(hash) +
-                               ") as id \"" + *earlier->GetId() + "\"");
-      }
-      size_t first = 0;
-      while (indexes.WithIdInOrder[first] != earlier) ++first;
-      throw DefinitionsError(where + ": duplicate id \"" + id + "\", already used by collection " +
-                             std::to_string(data[positions[first].Collection].Position) + ", record " +
-                             std::to_string(positions[first].Record));
-    }
-  };
-  for (RecordChunk& chunk : chunks) {
-    for (const RecordRead& read : chunk.Read) {
-      indexes.IdsInOrder.push_back(read.Id);
-      indexes.WithIdInOrder.push_back(read.WithId);
-      positions.push_back(read.Position);
-      hashes.push_back(read.Hash);
-    }
-    if (chunk.Failure) {
-      indexReadRecords();
-      std::rethrow_exception(chunk.Failure);
-    }
-  }
-  for (RecordChunk& chunk : chunks) {
-    for (size_t t = 0; t < types.size(); ++t) {
-      if (chunk.Lists[t]) indexes.TypesInOrder[t]->Append(*chunk.Lists[t]);
-    }
-  }
-  indexReadRecords();
-
-  indexes.NullRecord = std::make_shared<NullItemDef>();
-  indexes.ByHash.TryAdd(0, indexes.NullRecord.get());
-  return indexes;
+  return BuildIndexes(data, catalogue, nullptr);
 }
 
 void IdHashTable::Reserve(size_t count) {

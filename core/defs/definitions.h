@@ -57,30 +57,22 @@ class DefinitionTypeList {
   DefinitionTypeList(const DefinitionTypeList&) = delete;
   DefinitionTypeList& operator=(const DefinitionTypeList&) = delete;
 
-  // Moves the records of other (a list of the same class) to the end of this one.
-  virtual void Append(DefinitionTypeList& other) = 0;
-
   std::string_view TypeName;
   std::vector<std::shared_ptr<const IDefinition>> Records;
 };
 
+// The load sizes a list once and puts each record in its place as it is read, so that records
+// read on several threads need no joining afterwards.
 template <class T>
 class TypedDefinitionList final : public DefinitionTypeList {
  public:
-  using DefinitionTypeList::DefinitionTypeList;
-
-  void Add(std::shared_ptr<const T> record) {
-    Typed.push_back(record.get());
-    Records.push_back(std::move(record));
+  TypedDefinitionList(std::string_view typeName, size_t count) : DefinitionTypeList(typeName), Typed(count) {
+    Records.resize(count);
   }
 
-  void Append(DefinitionTypeList& other) override {
-    auto& from = static_cast<TypedDefinitionList&>(other);
-    Typed.insert(Typed.end(), from.Typed.begin(), from.Typed.end());
-    Records.insert(Records.end(), std::make_move_iterator(from.Records.begin()),
-                   std::make_move_iterator(from.Records.end()));
-    from.Typed.clear();
-    from.Records.clear();
+  void Put(size_t at, std::shared_ptr<const T> record) {
+    Typed[at] = record.get();
+    Records[at] = std::move(record);
   }
 
   std::vector<const T*> Typed;

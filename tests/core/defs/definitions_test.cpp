@@ -9,6 +9,7 @@
 
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
+#include "core/defs/definitions_reader.h"
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
 
@@ -217,8 +218,7 @@ std::string LargeDocument(int bad = -1, int dup = -1) {
   return text + "]";
 }
 
-TEST(DefinitionsStore, ALargeDocumentReadInRangesKeepsTheDocumentOrder) {
-  const Definitions defs = Load(LargeDocument());
+void ExpectLargeDocumentInOrder(const Definitions& defs) {
   const auto ids = defs.GetAllWithIdItemsNames();
   ASSERT_EQ(ids.size(), 6000u);
   for (size_t n = 0; n < ids.size(); ++n) ASSERT_EQ(ids[n], "r" + std::to_string(n));
@@ -232,6 +232,24 @@ TEST(DefinitionsStore, ALargeDocumentReadInRangesKeepsTheDocumentOrder) {
     ASSERT_EQ(items[k]->Id, "r" + std::to_string(itemNumber));
     ASSERT_EQ(weapons[k]->Damage, static_cast<int32_t>(itemNumber + 150));
     ASSERT_EQ(defs.Get<TestWeapon>(weapons[k]->Id), weapons[k]);
+  }
+}
+
+TEST(DefinitionsStore, ALargeDocumentReadInRangesKeepsTheDocumentOrder) {
+  {
+    SCOPED_TRACE("from the text");
+    ExpectLargeDocumentInOrder(Load(LargeDocument()));
+  }
+  {
+    // More text than records: the load starts threads for what the text's size promises.
+    SCOPED_TRACE("from a text padded with white space");
+    ExpectLargeDocumentInOrder(Load(LargeDocument() + std::string(3'000'000, ' ')));
+  }
+  {
+    SCOPED_TRACE("from parsed collections");
+    const std::string text = LargeDocument();
+    simdjson::dom::parser parser;
+    ExpectLargeDocumentInOrder(Definitions(ReadDefinitionCollections(parser.parse(text).value()), Catalogue(), 7));
   }
 }
 
