@@ -314,10 +314,11 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
   const ReadingPlan plan{data, types, places, indexes, hashes};
   std::atomic<size_t> nextChunk{0};
   std::atomic<size_t> firstFailed{chunks.size()};
+  const size_t wanted = ReadingThreads(total);
   std::optional<ReadingCrew> ownCrew;
-  if (crew == nullptr) crew = &ownCrew.emplace(ReadingThreads(total) - 1);
+  if (crew == nullptr) crew = &ownCrew.emplace(wanted - 1);
   // The crew was guessed from the text's size: threads beyond what the records need do nothing.
-  const size_t threadCount = std::min(ReadingThreads(total), crew->Threads());
+  const size_t threadCount = std::min(wanted, crew->Threads());
   const std::function<void(size_t)> readChunks = [&](size_t thread) {
     if (thread >= threadCount) return;
     defs_reader::ReadContext context;

@@ -17,7 +17,6 @@
 //   for (const Weapon* w : defs.GetAll<Weapon>()) ...
 
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
