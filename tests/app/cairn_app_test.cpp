@@ -27,6 +27,7 @@
 #include "tests/support/net/account_service_double.h"
 #include "tests/support/net/game_server_double.h"
 #include "tests/support/temp_folder.h"
+#include "support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -115,7 +116,7 @@ class CairnApp : public ::testing::Test {
     fs::copy_file(kBuiltGame, prefix / "bin" / "cairn");
     const fs::path data = (prefix / "bin" / CAIRN_DATA_FROM_BINARY).lexically_normal();
     fs::create_directories(data);
-    for (const auto& file : fs::directory_iterator(fs::path(CAIRN_SOURCE_DIR) / "data")) {
+    for (const auto& file : fs::directory_iterator(testsupport::BundledDataDir())) {
       fs::copy_file(file.path(), data / file.path().filename());
     }
     return prefix / "bin" / "cairn";
@@ -164,7 +165,7 @@ TEST_F(CairnApp, FindsItsBundledDataFromTheBuildTreeAndFromAnInstallation) {
 
 // Flags win over the environment, which wins over the defaults; what is missing is asked for.
 TEST_F(CairnApp, SettingsComeFromFlagsThenTheEnvironment) {
-  const std::string bundled = (fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json").string();
+  const std::string bundled = (fs::path(testsupport::BundledDefinitionsPath())).string();
   const std::string missing = (folder / "missing.json").string();
   const std::string elsewhere = (folder / "elsewhere").string();
   struct Case {
@@ -216,7 +217,7 @@ class UtcTimer final : public SystemTimer {
 // UTC clock.
 struct ServerOnBundledGame {
   explicit ServerOnBundledGame(std::string token)
-      : defs(LoadDefinitionsFile(fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0)),
+      : defs(LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), 0)),
         server(logs, {.MakeCore =
                           [this] {
                             return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(

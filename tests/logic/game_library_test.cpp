@@ -29,6 +29,7 @@
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "tests/support/logic_core/core_kit.h"
+#include "support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -39,7 +40,7 @@ std::shared_ptr<Definitions> BundledDefinitions() {
     RegisterGameDefinitionTypes(c);
     return c;
   }();
-  std::ifstream in(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   return std::make_shared<Definitions>(Definitions::FromDocument(text, catalogue, 0));
 }

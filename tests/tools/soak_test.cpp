@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "tools/soak/soak_bot.h"
+#include "support/source_paths.h"
 
 namespace cairn::soak {
 namespace {
 
 std::shared_ptr<Definitions> Bundled() {
-  static const std::shared_ptr<Definitions> defs = LoadGameDefinitions(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json");
+  static const std::shared_ptr<Definitions> defs = LoadGameDefinitions(testsupport::BundledDefinitionsPath());
   return defs;
 }
 

@@ -11,6 +11,7 @@
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
 #include "tests/support/temp_folder.h"
+#include "support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -23,7 +24,7 @@ std::filesystem::path TempFile(const test::TempFolder& folder, const std::string
 
 // The bundled document is read with the game's whole catalogue: module record classes included.
 TEST(DefinitionsLoading, TheBundledDocumentLoads) {
-  auto r = LoadDefinitionsFile(std::filesystem::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json", 0);
+  auto r = LoadDefinitionsFile(std::filesystem::path(testsupport::BundledDefinitionsPath()), 0);
   ASSERT_TRUE(r.Store) << r.Error;
   for (const char* id : {"wood", "stone", "rope"}) {
     const GameItemDef* item = r.Store->Get<GameItemDef>(GameItemHashName(id));

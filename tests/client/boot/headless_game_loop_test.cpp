@@ -11,6 +11,7 @@
 
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/temp_folder.h"
+#include "support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -21,7 +22,7 @@ class HeadlessGameLoopTest : public ::testing::Test {
  protected:
   HeadlessGameLoopTest() {
     settings.DataFolder = folder.Path();
-    settings.DefinitionsPath = fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
+    settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = std::make_shared<CapturingEngineLog>();
   }
   test::TempFolder folder{"headless-loop"};

@@ -30,6 +30,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
+#include "support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -80,7 +81,7 @@ class HeadlessSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings.DataFolder = dir;
-    settings.DefinitionsPath = fs::path(CAIRN_SOURCE_DIR) / "data" / "definitions.json";
+    settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = log;
   }
   Played Play() {

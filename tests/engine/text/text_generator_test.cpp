@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/utf8.h"
+#include "support/source_paths.h"
 
 namespace cairn::engine {
 namespace {
@@ -251,7 +252,7 @@ TEST(FontSetTest, AMissingFaceNamesItsPackage) {
     EXPECT_NE(std::string(e.what()).find("fonts-nothing"), std::string::npos);
   }
   EXPECT_THROW(FontSet({}), std::runtime_error);
-  EXPECT_THROW(FontSet({{ScriptFamily::Latin, CAIRN_SOURCE_DIR "/README.md", "", "none"}}), std::runtime_error);
+  EXPECT_THROW(FontSet({{ScriptFamily::Latin, (testsupport::SourceDir() / "README.md").string(), "", "none"}}), std::runtime_error);
 }
 
 }  // namespace

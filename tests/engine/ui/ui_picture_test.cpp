@@ -15,6 +15,7 @@
 #include "support/engine/engine_harness.h"
 #include "support/engine/ui_gestures.h"
 #include "tests/engine/ui/widget_builders.h"
+#include "support/source_paths.h"
 
 namespace cairn::engine {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(UiPictureTest, AWindowOfWidgetsIsDrawnToAPng) {
   EXPECT_TRUE(Near(at(kWindow.x + 300, kWindow.y + 465), kPanel));
   EXPECT_FALSE(Near(at(kWindow.x + 300, kWindow.y + 475), kPanel));
 
-  const std::filesystem::path path = std::filesystem::path(CAIRN_BUILD_DIR) / "ui_pictures" / "crafting_window.png";
+  const std::filesystem::path path = testsupport::BuildDir() / "ui_pictures" / "crafting_window.png";
   picture.SavePng(path);
   ASSERT_TRUE(std::filesystem::exists(path));
   std::cout << "UI picture: " << path.string() << "\n";
@@ -146,7 +147,7 @@ TEST_F(UiPictureTest, AWindowOfWidgetsIsDrawnToAPng) {
   std::cout << "UI picture: " << open.string() << "\n";
 
   EXPECT_THROW(ui::DrawUiPicture(world, ui::PictureOptions{Rect{0, 0, 0, 10}, {}}), std::invalid_argument);
-  EXPECT_THROW(picture.SavePng(std::filesystem::path(CAIRN_BUILD_DIR) / "ui_pictures" / "crafting_window.png" / "x.png"),
+  EXPECT_THROW(picture.SavePng(testsupport::BuildDir() / "ui_pictures" / "crafting_window.png" / "x.png"),
                std::runtime_error);
 }
 

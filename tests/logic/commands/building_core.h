@@ -15,6 +15,7 @@
 #include "core/logic/modules_changes_tracker.h"
 #include "logic/building/building_module.h"
 #include "logic/commands/commands.h"
+#include "support/source_paths.h"
 #include "logic/crafting/crafting_core.h"  // the crafting tests' experience stand-in, in tests/
 
 namespace cairn::building_test {
@@ -29,7 +30,7 @@ inline std::string KilnRecord(const std::string& id) {
 }
 
 inline std::string BuildingDocument() {
-  std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  std::ifstream file(testsupport::BundledDefinitionsPath(), std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   std::string doc = text.str();

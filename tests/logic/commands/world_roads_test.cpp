@@ -23,6 +23,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 #include "tests/logic/commands/double_game.h"
+#include "support/source_paths.h"
 
 namespace cairn::roads_test {
 namespace {
@@ -35,7 +36,7 @@ const std::string kScene = "driftwood_isle_scene";
 
 std::shared_ptr<Definitions> Bundled() {
   static const std::shared_ptr<Definitions> defs = [] {
-    std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+    std::ifstream file(testsupport::BundledDefinitionsPath(), std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     static DefinitionCatalogue catalogue;

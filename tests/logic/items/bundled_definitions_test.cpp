@@ -10,12 +10,13 @@
 #include "logic/game_library.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/progression/quest_defs.h"
+#include "support/source_paths.h"
 
 namespace cairn {
 namespace {
 
 TEST(BundledDefinitions, TheBundledDocumentLoadsWithTheGamesWholeCatalogue) {
-  std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  std::ifstream file(testsupport::BundledDefinitionsPath(), std::ios::binary);
   ASSERT_TRUE(file) << "no bundled definitions";
   std::stringstream text;
   text << file.rdbuf();

@@ -10,12 +10,13 @@
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/locations_generator_module.h"
 #include "tests/logic/items/items_core.h"
+#include "support/source_paths.h"
 
 namespace cairn {
 namespace {
 
 std::shared_ptr<Definitions> Bundled() {
-  std::ifstream file(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  std::ifstream file(testsupport::BundledDefinitionsPath(), std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   static const DefinitionCatalogue catalogue = [] {

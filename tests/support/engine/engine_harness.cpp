@@ -1,4 +1,5 @@
 #include "tests/support/engine/engine_harness.h"
+#include "support/source_paths.h"
 
 #include <chrono>
 
@@ -21,7 +22,7 @@ ApplicationSettings TestApplicationSettings(const std::filesystem::path& dataFol
                                             std::shared_ptr<RecordingHost> host) {
   ApplicationSettings app;
   app.Info.PersistentDataPath = dataFolder;
-  app.Info.DataPath = std::filesystem::path(CAIRN_SOURCE_DIR) / "data";
+  app.Info.DataPath = testsupport::BundledDataDir();
   app.Info.Version = "0.56.3";
   app.Info.Identifier = "com.cairn.test";
   app.Info.Platform = RuntimePlatform::LinuxPlayer;

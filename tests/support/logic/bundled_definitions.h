@@ -10,11 +10,12 @@
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "logic/game_library.h"
+#include "support/source_paths.h"
 
 namespace cairn::testsupport {
 
 inline std::string BundledDefinitionsText() {
-  std::ifstream in(std::string(CAIRN_SOURCE_DIR) + "/data/definitions.json", std::ios::binary);
+  std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
