@@ -48,6 +48,7 @@ Application::Application(World& world, ApplicationSettings settings, std::shared
     : world_(world),
       info_(settings.Info),
       device_(std::move(settings.Device)),
+      wallClock_(settings.WallClock ? std::move(settings.WallClock) : std::make_shared<SystemWallClock>()),
       host_(settings.Host ? std::move(settings.Host) : std::make_shared<RecordingHost>()),
       log_(std::move(log)),
       screen_(settings.Screen),

@@ -3,7 +3,8 @@
 // One per world (World::App()), made from ApplicationSettings with the world:
 //
 //   facts        the persistent data folder, the app's own data folder, version, identifier,
-//                platform, the debug-build flag; the device (device.h)
+//                platform, the debug-build flag; the device (device.h); the wall clock, the
+//                date and time in UTC and in the device's zone (engine/time/wall_clock.h)
 //   services     the screen, the quality level, player preferences (player_prefs.h) and the
 //                built-in resources (resources.h)
 //   the system   opening an address (a web page, a mail), network reachability, free storage
@@ -36,6 +37,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/signal.h"
+#include "engine/time/wall_clock.h"
 
 namespace cairn::engine {
 
@@ -107,6 +109,7 @@ struct ApplicationSettings {
   int QualityLevelCount = 6;
   int QualityLevel = 3;
   std::shared_ptr<ApplicationHost> Host;  // a RecordingHost when null
+  std::shared_ptr<const engine::WallClock> WallClock;  // the system's when null
   // Preferences in the file kPrefsFileName of the persistent data folder (which must then be
   // given), else in memory.
   bool PrefsInDataFolder = false;
@@ -135,6 +138,7 @@ class Application {
   bool IsMobilePlatform() const { return engine::IsMobilePlatform(info_.Platform); }
   bool IsDebugBuild() const { return info_.IsDebugBuild; }
   const DeviceInfo& Device() const { return device_; }
+  const engine::WallClock& WallClock() const { return *wallClock_; }
 
   // ---- the system ----
   NetworkReachability InternetReachability() const { return host_->InternetReachability(); }
@@ -190,6 +194,7 @@ class Application {
   World& world_;
   ApplicationInfo info_;
   DeviceInfo device_;
+  std::shared_ptr<const engine::WallClock> wallClock_;
   std::shared_ptr<ApplicationHost> host_;
   std::shared_ptr<LogMessageRelay> log_;
   engine::Screen screen_;

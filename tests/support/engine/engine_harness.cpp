@@ -7,7 +7,9 @@ namespace cairn::engine::test {
 namespace {
 
 WorldSettings TestSettings(std::shared_ptr<EngineLog> log, ApplicationSettings app,
+                           std::shared_ptr<const WallClock> wallClock,
                            const std::function<void(ApplicationSettings&)>& adjust) {
+  app.WallClock = std::move(wallClock);
   if (adjust) adjust(app);
   WorldSettings settings;
   settings.Log = std::move(log);
@@ -69,7 +71,7 @@ bool LoopDriver::RunUntil(const std::function<bool()>& condition, int frameLimit
 
 EngineHarness::EngineHarness(const std::function<void(ApplicationSettings&)>& adjust)
     : log(std::make_shared<CapturingEngineLog>()),
-      world(TestSettings(log, TestApplicationSettings(dataFolder.Path(), host), adjust)),
+      world(TestSettings(log, TestApplicationSettings(dataFolder.Path(), host), wallClock, adjust)),
       loop(world, mainLoop),
       driver(clock, loop) {}
 

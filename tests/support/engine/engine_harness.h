@@ -1,6 +1,7 @@
 #pragma once
-// A fresh world for one test: a capturing log, a fake clock at a fixed instant, the
-// asynchronous runtime's main loop on that clock, a seeded engine random source, and a frame
+// A fresh world for one test: a capturing log, a fake clock at a fixed instant, a fake wall
+// clock at a fixed date (UTC) that moves with it, the asynchronous runtime's main loop on that
+// clock, a seeded engine random source, and a frame
 // loop with a driver that moves the clock and runs frames. Nothing waits in real time: the clock
 // moves only when the driver (or the test) moves it. The application has a temporary data
 // folder of its own (removed with the test), preferences in memory, a recording host that opens
@@ -31,6 +32,7 @@
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
+#include "engine/time/wall_clock.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn::engine::test {
@@ -39,6 +41,9 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 inline constexpr std::uint64_t kTestSeed = 12345;
 // Where the clock of every test starts: well away from zero, so that nothing relies on it.
 inline constexpr Clock::Duration kClockStart = FakeClock::kStart;
+// The date every test world starts at: 2025-06-15 09:30 UTC, a Sunday.
+inline constexpr WallTime kWallClockStart{std::chrono::sys_days{std::chrono::year{2025} / 6 / 15} +
+                                          std::chrono::hours{9} + std::chrono::minutes{30}};
 // The safe area of the test screen: 80 pixels of notch at the top, 60 of home bar at the bottom.
 inline constexpr Rect kTestSafeArea{0.0f, 60.0f, 1080.0f, 1780.0f};
 
@@ -85,6 +90,7 @@ struct EngineHarness {
   cairn::test::TempFolder dataFolder{"engine-data"};
   std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
   FakeClock clock{kClockStart};
+  std::shared_ptr<FakeWallClock> wallClock = std::make_shared<FakeWallClock>(kWallClockStart, &clock);
   async::MainLoop mainLoop{clock};
   World world;
   FrameLoop loop;
@@ -103,6 +109,7 @@ class EngineTest : public ::testing::Test {
   EngineHarness engine;
   World& world = engine.world;
   FakeClock& clock = engine.clock;
+  FakeWallClock& wallClock = *engine.wallClock;
   async::MainLoop& mainLoop = engine.mainLoop;
   Application& app = world.App();
   RecordingHost& host = *engine.host;
