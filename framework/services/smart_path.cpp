@@ -1,23 +1,27 @@
 #include "framework/services/smart_path.h"
 
 #include <cstddef>
-#include <mutex>
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "framework/types/type_registry.h"
 
 namespace cairn {
 
 namespace {
 
-struct TypeRegistry {
-  std::mutex Mutex;
-  std::map<std::string, std::shared_ptr<const StaticMembers>, std::less<>> Types;
-};
+using types::StaticGetter;
 
-TypeRegistry& Registry() {
-  static TypeRegistry registry;
-  return registry;
+// The first class of the registry with that full name, in the registry's order.
+types::Type FindType(std::string_view fullName) {
+  for (const types::AssemblyInfo* assembly : types::ApplicationTypes().Assemblies()) {
+    for (types::Type type : assembly->Types()) {
+      if (type->FullName() == fullName) return type;
+    }
+  }
+  return nullptr;
 }
 
 // What resolution shares: the lookups by key (a getter, or none for a declared type without the
@@ -72,16 +76,17 @@ StaticGetter FindGetter(const std::string& key) {
   if (dot == std::string::npos) throw std::out_of_range("The placeholder key \"" + key + "\" names no member (no '.').");
   const std::string_view typeName = std::string_view(key).substr(0, dot);
   const std::string_view memberName = std::string_view(key).substr(dot + 1);
-  const std::shared_ptr<const StaticMembers> type = ApplicationTypes::Find(typeName);
-  if (!type) {
+  const types::Type type = FindType(typeName);
+  if (type == nullptr) {
     // Not remembered: the type may be declared later.
     Log().LogError("Missing type " + std::string(typeName));
     return {};
   }
   StaticGetter getter;
-  if (const auto property = type->Properties.find(memberName); property != type->Properties.end() && property->second) {
+  const types::StaticMembers& statics = type->Statics();
+  if (const auto property = statics.Properties.find(memberName); property != statics.Properties.end() && property->second) {
     getter = property->second;
-  } else if (const auto method = type->Methods.find(memberName); method != type->Methods.end()) {
+  } else if (const auto method = statics.Methods.find(memberName); method != statics.Methods.end()) {
     getter = method->second;
   }
   cache.Getters.emplace(key, getter);
@@ -89,19 +94,6 @@ StaticGetter FindGetter(const std::string& key) {
 }
 
 }  // namespace
-
-void ApplicationTypes::Register(std::string fullName, StaticMembers members) {
-  TypeRegistry& registry = Registry();
-  std::lock_guard lock(registry.Mutex);
-  registry.Types.insert_or_assign(std::move(fullName), std::make_shared<const StaticMembers>(std::move(members)));
-}
-
-std::shared_ptr<const StaticMembers> ApplicationTypes::Find(std::string_view fullName) {
-  TypeRegistry& registry = Registry();
-  std::lock_guard lock(registry.Mutex);
-  const auto found = registry.Types.find(fullName);
-  return found == registry.Types.end() ? nullptr : found->second;
-}
 
 void SmartPath::SetLog(std::shared_ptr<EngineLog> log) { Cache().Log = std::move(log); }
 

@@ -6,15 +6,14 @@
 //
 // A placeholder runs from the first "{" of a line to its last "}" (with at least one character
 // between), so a line holds at most one; its key is the text between the braces, split at the
-// last '.' into a type's full name and a member's name. The members a template may name are
-// those that application types declare in ApplicationTypes (there is no reflection to find
-// them). A smart path may lie below an inner one, its parent folder.
+// last '.' into a type's full name and a member's name. The members a template may name are the
+// static members that classes of the type registry describe (StaticProperty and StaticMethod in
+// their CAIRN_DESCRIBE); the first class of that full name, in the registry's order, is the one.
+// A smart path may lie below an inner one, its parent folder.
 //
 // Resolution shares one cache of member lookups by key: it runs on one thread at a time, and a
 // member's getter must not resolve a smart path itself.
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,27 +22,6 @@
 #include "engine/engine_log.h"
 
 namespace cairn {
-
-// The static members application types make known by name. A getter answers the member's value
-// as text, or none for a null value.
-using StaticGetter = std::function<std::optional<std::string>()>;
-
-struct StaticMembers {
-  // Static properties; one without a getter (a write-only property) is registered empty.
-  std::map<std::string, StaticGetter, std::less<>> Properties;
-  // Static methods without parameters.
-  std::map<std::string, StaticGetter, std::less<>> Methods;
-};
-
-class ApplicationTypes {
- public:
-  // Declares a type by its full name (namespace and name, '.'-separated); a second declaration
-  // of the same name replaces the first.
-  static void Register(std::string fullName, StaticMembers members);
-  // The members of a declared type, or none. The result stays valid until the type is declared
-  // again.
-  static std::shared_ptr<const StaticMembers> Find(std::string_view fullName);
-};
 
 class SmartPath {
  public:

@@ -15,6 +15,7 @@
 #include "framework/services/smart_path.h"
 #include "framework/services/texture2d_extensions.h"
 #include "framework/services/web_request_extensions.h"
+#include "framework/types/type_registry.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -189,17 +190,31 @@ TEST(EnginePathExtension, FoldersLieInTheDataFolderOrBesideTheEditorsAssets) {
   EXPECT_THROW(EnginePathExtension::LibraryPath(tooShort.world.App()), std::out_of_range);
 }
 
-// Types made known once for the whole test program (resolutions are remembered by key).
+// A class whose static members path templates name.
+struct SmartPaths {
+  CAIRN_TYPE(SmartPaths, "Smart.Paths");
+  CAIRN_DESCRIBE(type) {
+    type.StaticProperty("C", [] { return std::optional<std::string>("root"); })
+        .StaticProperty("WriteOnly", {})
+        .StaticProperty("Null", [] { return std::optional<std::string>(); })
+        .StaticMethod("WriteOnly", [] { return std::optional<std::string>("from method"); })
+        .StaticMethod("Count", [] { return std::optional<std::string>("3"); });
+  }
+};
+// One that a later assembly brings.
+struct LateType {
+  CAIRN_TYPE(LateType, "Absent.Type");
+  CAIRN_DESCRIBE(type) { type.StaticProperty("C", [] { return std::optional<std::string>("late"); }); }
+};
+
+void DeclareSmartPathTypes(types::AssemblyBuilder& assembly) { assembly.Add<SmartPaths>(); }
+void DeclareLateTypes(types::AssemblyBuilder& assembly) { assembly.Add<LateType>(); }
+
+// Classes made known once for the whole test program (resolutions are remembered by key).
 class SmartPathTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    StaticMembers members;
-    members.Properties["C"] = [] { return std::optional<std::string>("root"); };
-    members.Properties["WriteOnly"] = {};
-    members.Properties["Null"] = [] { return std::optional<std::string>(); };
-    members.Methods["WriteOnly"] = [] { return std::optional<std::string>("from method"); };
-    members.Methods["Count"] = [] { return std::optional<std::string>("3"); };
-    ApplicationTypes::Register("Smart.Paths", std::move(members));
+    types::ApplicationTypes().Install(types::AssemblySlot::Tests, "Cairn.Tests.SmartPath", &DeclareSmartPathTypes);
   }
   void SetUp() override { SmartPath::SetLog(log); }
   void TearDown() override { SmartPath::SetLog(nullptr); }
@@ -247,10 +262,8 @@ TEST_F(SmartPathTest, AMissingTypeIsLoggedAtEveryResolution) {
   EXPECT_EQ(SmartPath::GetSmartPath("{Smart.Paths.C}/{Smart.Paths.D}"), "{Smart.Paths.C}/{Smart.Paths.D}");
   EXPECT_EQ(Errors(), (std::vector<std::string>{"Missing type Absent.Type", "Missing type Absent.Type",
                                                 "Missing type Smart.Paths.C}/{Smart.Paths"}));
-  // A type declared later is found: the failed lookup was not remembered.
-  StaticMembers late;
-  late.Properties["C"] = [] { return std::optional<std::string>("late"); };
-  ApplicationTypes::Register("Absent.Type", std::move(late));
+  // A class installed later is found: the failed lookup was not remembered.
+  types::ApplicationTypes().Install(types::AssemblySlot::Tests, "Cairn.Tests.SmartPathLate", &DeclareLateTypes);
   EXPECT_EQ(SmartPath::GetSmartPath("{Absent.Type.C}/x"), "late/x");
 }
 
