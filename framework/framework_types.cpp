@@ -1,9 +1,31 @@
 #include "framework/framework_types.h"
 
+#include "framework/services/outside_class_names.h"
+#include "framework/services/service.h"
+#include "framework/services/service_attributes.h"
+#include "framework/services/service_settings.h"
 #include "framework/types/type_registry.h"
 
 namespace cairn {
 
-void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) { static_cast<void>(assembly); }
+void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
+  // Attributes first: the classes below carry them.
+  assembly.Add<DummyAPIAttribute>()
+      .Add<ReferenceBehaviourAttribute>()
+      .Add<ReferenceBehavioursAttribute>()
+      .Add<ReferenceServiceAttribute>()
+      .Add<RequiresServiceAttribute>()
+      .Add<OutsideTypeNameAttribute>();
+  // Service settings.
+  assembly.Add<IService>()
+      .Add<IServiceSettings<>>()
+      .AddGeneric<IServiceSettings<types::Open>>()
+      .AddGeneric<Primitive<types::Open>>()
+      .Add<BoolPrimitive>()
+      .Add<ServiceSettings>()
+      .Add<ServiceSettingsCollection>()
+      .Add<OutsideClassNameLibraryConfig>()
+      .Add<OutsideClassNameLibraryConfig::Config>();
+}
 
 }  // namespace cairn

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/services/service_settings.h"
 
 namespace cairn {
 namespace {
@@ -172,6 +173,7 @@ TEST_F(TypeRegistryTest, ClassesHaveTheirNamesAndAssembliesStandInTheirFixedOrde
   EXPECT_TRUE(inner->IsValueType());
   EXPECT_EQ(Of<Undeclared>(), nullptr);
   EXPECT_EQ(Of<int>()->FullName(), "System.Int32");
+  EXPECT_EQ(Of<ServiceSettings>()->AssemblyQualifiedName(), "Services.Core.ServiceSettings, Cairn.Framework");
 
   // Installed out of order, listed by slot and then by name; installing again changes nothing.
   const std::uint64_t generation = registry.Generation();
