@@ -1,5 +1,8 @@
 #include "framework/framework_types.h"
 
+#include "framework/services/config_sheet.h"
+#include "framework/services/dictionary_cache.h"
+#include "framework/services/id_relations.h"
 #include "framework/services/outside_class_names.h"
 #include "framework/services/service.h"
 #include "framework/services/service_attributes.h"
@@ -26,6 +29,13 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<ServiceSettingsCollection>()
       .Add<OutsideClassNameLibraryConfig>()
       .Add<OutsideClassNameLibraryConfig::Config>();
+  // Id relations and caches.
+  assembly.Add<IdSearchFilterAttribute>()
+      .AddGeneric<IdRelations<types::Open, types::Open>>()
+      .AddGeneric<IdsCollection<types::Open>>()
+      .AddGeneric<DictionaryCache<types::Open, types::Open>>()
+      .Add<ConfigSheet>()
+      .Add<ConfigSpreadSheet>();
 }
 
 }  // namespace cairn
