@@ -7,6 +7,7 @@
 #include "framework/services/service.h"
 #include "framework/services/service_attributes.h"
 #include "framework/services/service_settings.h"
+#include "framework/services/services_manager.h"
 #include "framework/types/type_registry.h"
 
 namespace cairn {
@@ -19,8 +20,12 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<ReferenceServiceAttribute>()
       .Add<RequiresServiceAttribute>()
       .Add<OutsideTypeNameAttribute>();
-  // Service settings.
-  assembly.Add<IService>()
+  // Services and their settings.
+  assembly.Add<IService<>>()
+      .AddGeneric<IService<types::Open>>()
+      .Add<IServiceBehaviour>()
+      .Add<AbstractService>()
+      .Add<FinallyInitializedService>()
       .Add<IServiceSettings<>>()
       .AddGeneric<IServiceSettings<types::Open>>()
       .AddGeneric<Primitive<types::Open>>()
@@ -36,6 +41,12 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .AddGeneric<DictionaryCache<types::Open, types::Open>>()
       .Add<ConfigSheet>()
       .Add<ConfigSpreadSheet>();
+  // The services manager.
+  assembly.Add<ServicesInitializationData>()
+      .Add<InitializationCheckService>()
+      .Add<IServiceController<>>()
+      .AddGeneric<IServiceController<types::Open>>()
+      .AddGeneric<IInjectHandler<types::Open>>();
 }
 
 }  // namespace cairn

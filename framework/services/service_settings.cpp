@@ -29,9 +29,9 @@ types::Type ServiceSettings::GetServiceType() const {
   }
 }
 
-std::shared_ptr<IService> ServiceSettings::CreateReferenceService(types::Type type) const {
+std::shared_ptr<IService<>> ServiceSettings::CreateReferenceService(types::Type type) const {
   if (type == nullptr) throw std::invalid_argument("No class is given to create a reference service of.");
-  std::shared_ptr<IService> service = type->CreateInstance().As<IService>();
+  std::shared_ptr<IService<>> service = type->CreateInstance().As<IService<>>();
   if (service == nullptr) throw std::invalid_argument("Objects of " + type->FullName() + " are no services.");
   return service;
 }

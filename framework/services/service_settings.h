@@ -64,7 +64,7 @@ class ServiceSettings {
   ServiceSettings() = default;
   ServiceSettings(bool isEnabled, std::string serviceTypeName,
                   std::vector<std::shared_ptr<IServiceSettings<>>> concreteSettings = {},
-                  std::shared_ptr<IService> referenceService = nullptr)
+                  std::shared_ptr<IService<>> referenceService = nullptr)
       : isEnabled_(isEnabled),
         serviceTypeName_(std::move(serviceTypeName)),
         concreteSettings_(std::move(concreteSettings)),
@@ -78,8 +78,8 @@ class ServiceSettings {
   void SetConcreteSettings(std::vector<std::shared_ptr<IServiceSettings<>>> settings) {
     concreteSettings_ = std::move(settings);
   }
-  const std::shared_ptr<IService>& ReferenceService() const noexcept { return referenceService_; }
-  void SetReferenceService(std::shared_ptr<IService> service) { referenceService_ = std::move(service); }
+  const std::shared_ptr<IService<>>& ReferenceService() const noexcept { return referenceService_; }
+  void SetReferenceService(std::shared_ptr<IService<>> service) { referenceService_ = std::move(service); }
 
   // The service class: the one cached, while the stored name is empty or names it; else resolved
   // again (logged "[AnalyticsService] typeName " and the stored name), from the reference
@@ -100,7 +100,7 @@ class ServiceSettings {
   // A new object of the class as a service (not kept in the entry). Throws
   // std::invalid_argument for no class or one whose objects are no services, and
   // types::MissingConstructorError for a class that cannot be made.
-  std::shared_ptr<IService> CreateReferenceService(types::Type type) const;
+  std::shared_ptr<IService<>> CreateReferenceService(types::Type type) const;
 
   // The name of the reference-service field.
   static std::string_view referenceServiceName() { return "_referenceService"; }
@@ -123,7 +123,7 @@ class ServiceSettings {
   bool isEnabled_ = false;
   std::string serviceTypeName_;
   std::vector<std::shared_ptr<IServiceSettings<>>> concreteSettings_;
-  std::shared_ptr<IService> referenceService_;
+  std::shared_ptr<IService<>> referenceService_;
   mutable types::Type cachedType_ = nullptr;
   std::shared_ptr<EngineLog> log_;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/services/type_extension.h"
 #include "framework/types/type_registry.h"
 
 namespace cairn {
@@ -14,12 +15,10 @@ namespace {
 
 using types::StaticGetter;
 
-// The first class of the registry with that full name, in the registry's order.
+// The first class of the application with that full name, in the registry's order.
 types::Type FindType(std::string_view fullName) {
-  for (const types::AssemblyInfo* assembly : types::ApplicationTypes().Assemblies()) {
-    for (types::Type type : assembly->Types()) {
-      if (type->FullName() == fullName) return type;
-    }
+  for (types::Type type : TypeExtension::AllTypes()) {
+    if (type->FullName() == fullName) return type;
   }
   return nullptr;
 }

@@ -18,8 +18,8 @@
 //   types::ApplicationTypes().Resolve("Services.Analytics.AnalyticsService, Cairn.Services");
 //   t->Interfaces();  t->BaseType();  t->GetCustomAttribute<ReferenceServiceAttribute>();
 //   types::Object made = t->CreateInstance();                   // the new object, by class
-//   std::shared_ptr<IService> service = made.As<IService>();    // null when it is no IService
-//   for (types::Type each : TypeExtension::GetTypesDerivedFrom<IService>()) ...   // all implementers
+//   std::shared_ptr<IService<>> service = made.As<IService<>>();  // null when it is no service
+//   for (types::Type each : TypeExtension::GetTypesDerivedFrom<IService<>>()) ...  // all implementers
 //
 // A Type is a pointer that stays valid as long as its registry; the process's registry
 // (ApplicationTypes()) lives as long as the process. Generic instances are made the first time

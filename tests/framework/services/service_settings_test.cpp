@@ -22,7 +22,7 @@ using types::Type;
 
 // ---- services and settings of a small application ----
 
-class StubService : public IService {
+class StubService : public IService<> {
  public:
   bool IsNecessary() const override { return false; }
   void AddOnChangeState(const Handler<ServiceState>&) override {}
@@ -34,11 +34,11 @@ class StubService : public IService {
 };
 class AnalyticsStub : public StubService {
  public:
-  CAIRN_TYPE(AnalyticsStub, "Tests.Settings.AnalyticsStub", types::Interfaces<IService>);
+  CAIRN_TYPE(AnalyticsStub, "Tests.Settings.AnalyticsStub", types::Interfaces<IService<>>);
 };
 class TimeStub : public StubService {
  public:
-  CAIRN_TYPE(TimeStub, "Tests.Settings.TimeStub", types::Interfaces<IService>);
+  CAIRN_TYPE(TimeStub, "Tests.Settings.TimeStub", types::Interfaces<IService<>>);
 };
 class SpecialTimeStub final : public TimeStub {
  public:
@@ -46,7 +46,7 @@ class SpecialTimeStub final : public TimeStub {
 };
 class UnmadeService final : public StubService {
  public:
-  CAIRN_TYPE(UnmadeService, "Tests.Settings.UnmadeService", types::Interfaces<IService>);
+  CAIRN_TYPE(UnmadeService, "Tests.Settings.UnmadeService", types::Interfaces<IService<>>);
   explicit UnmadeService(int) {}
 };
 
@@ -157,7 +157,7 @@ TEST_F(ServiceSettingsTest, LookupsTakeTheFirstExactMatchInAssetOrder) {
   EXPECT_EQ(collection.GetServiceSettings(types::TypeOf<SpecialTimeStub>()), &entries[2]);
   // No match through a base class or an interface.
   EXPECT_EQ(collection.GetServiceSettings<TimeStub>(), nullptr);
-  EXPECT_EQ(collection.GetServiceSettings<IService>(), nullptr);
+  EXPECT_EQ(collection.GetServiceSettings<IService<>>(), nullptr);
   EXPECT_EQ(collection.GetServiceSettings(nullptr), nullptr);
 
   EXPECT_EQ(entries[0].GetSetting<AnalyticsSettings>(), first);
@@ -186,7 +186,7 @@ TEST_F(ServiceSettingsTest, SettingsFindTheEntryOfTheServiceTheyAreFor) {
 
 TEST_F(ServiceSettingsTest, AReferenceServiceIsMadeAnewByClass) {
   const ServiceSettings entry(true, kAnalytics);
-  const std::shared_ptr<IService> made = entry.CreateReferenceService(types::TypeOf<AnalyticsStub>());
+  const std::shared_ptr<IService<>> made = entry.CreateReferenceService(types::TypeOf<AnalyticsStub>());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(types::ApplicationTypes().RuntimeTypeOf(*made), types::TypeOf<AnalyticsStub>());
   EXPECT_NE(entry.CreateReferenceService(types::TypeOf<AnalyticsStub>()), made);
