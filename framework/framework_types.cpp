@@ -4,6 +4,7 @@
 #include "framework/services/dictionary_cache.h"
 #include "framework/services/id_relations.h"
 #include "framework/services/outside_class_names.h"
+#include "framework/services/remote_config_value.h"
 #include "framework/services/service.h"
 #include "framework/services/service_attributes.h"
 #include "framework/services/service_settings.h"
@@ -47,6 +48,10 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<IServiceController<>>()
       .AddGeneric<IServiceController<types::Open>>()
       .AddGeneric<IInjectHandler<types::Open>>();
+  // Remote-configuration values.
+  assembly.Add<RemoteConfigValue>()
+      .Add<RemoteConfigListener>()
+      .AddGeneric<JsonRemoteConfigListener<types::Open>>();
 }
 
 }  // namespace cairn

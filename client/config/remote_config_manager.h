@@ -8,13 +8,9 @@
 #include <string_view>
 
 #include "engine/async/task.h"
+#include "framework/services/remote_config_value.h"
 
 namespace cairn {
-
-// One delivered value, read as text.
-struct RemoteConfigValue {
-  std::string StringValue;
-};
 
 class RemoteConfigManager {
  public:

@@ -248,12 +248,13 @@ namespace {
 // What the loader makes of the value it read, once the manager was ready.
 std::shared_ptr<const ExternalOfferRemoteConfig> ReadLoadedValue(const std::optional<RemoteConfigValue>& value,
                                                                  EngineLog& log) {
-  log.Log("[ExternalOfferConfigLoader] Raw JSON for 'external_offers': " + (value ? value->StringValue : std::string("null")));
-  if (!value || value->StringValue.empty()) {
+  const std::string text = value ? value->StringValue() : std::string();
+  log.Log("[ExternalOfferConfigLoader] Raw JSON for 'external_offers': " + (value ? text : std::string("null")));
+  if (!value || text.empty()) {
     log.LogWarning("[ExternalOfferConfigLoader] Remote config 'external_offers' is empty or missing");
     return nullptr;
   }
-  std::optional<ExternalOfferRemoteConfig> config = ParseExternalOfferRemoteConfig(value->StringValue);
+  std::optional<ExternalOfferRemoteConfig> config = ParseExternalOfferRemoteConfig(text);
   if (!config) {
     log.LogError("[ExternalOfferConfigLoader] Failed to deserialize 'external_offers'");
     return nullptr;
