@@ -53,7 +53,13 @@ std::optional<Number> Read(std::string_view text, Style style) {
   bool sign = false;
   bool parens = false;
   bool currency = false;
-  const auto currencyAt = [&](std::size_t at) { return allowed.Currency && !currency && text.substr(at).starts_with(kCurrency); };
+  // Takes the currency sign at p, once.
+  const auto takeCurrency = [&] {
+    if (!allowed.Currency || currency || !text.substr(p).starts_with(kCurrency)) return false;
+    currency = true;
+    p += kCurrency.size();
+    return true;
+  };
   // Leading white space, a sign or an opening parenthesis, and the currency sign. White space
   // may not follow a sign unless the currency sign came.
   while (p < n) {
@@ -68,10 +74,7 @@ std::optional<Number> Read(std::string_view text, Style style) {
       sign = parens = true;
       number.Negative = true;
       ++p;
-    } else if (currencyAt(p)) {
-      currency = true;
-      p += kCurrency.size();
-    } else {
+    } else if (!takeCurrency()) {
       break;
     }
   }
@@ -129,10 +132,7 @@ std::optional<Number> Read(std::string_view text, Style style) {
     } else if (parens && c == ')') {
       parens = false;
       ++p;
-    } else if (currencyAt(p)) {
-      currency = true;
-      p += kCurrency.size();
-    } else {
+    } else if (!takeCurrency()) {
       break;
     }
   }

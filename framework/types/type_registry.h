@@ -392,7 +392,8 @@ constexpr AttributeUsage UsageOf() {
   }
 }
 
-// What a member holds, as the registry sees it.
+// What a member or a parameter holds, as the registry sees it: a pointer's or shared pointer's
+// class, else nothing.
 template <class M>
 struct MemberShape {
   using Pointee = void;
@@ -404,17 +405,6 @@ struct MemberShape<std::shared_ptr<X>> {
 template <class X>
 struct MemberShape<X*> {
   using Pointee = X;
-};
-
-template <class P>
-struct ParameterShape;
-template <class X>
-struct ParameterShape<std::shared_ptr<X>> {
-  using Class = X;
-};
-template <class X>
-struct ParameterShape<X*> {
-  using Class = X;
 };
 
 std::string DescribeTarget(const Object& target);
@@ -869,7 +859,8 @@ namespace detail {
 
 template <class P>
 P ArgumentAs(const std::string& method, std::size_t index, const TypeRegistry& registry, const Object& given) {
-  using X = typename ParameterShape<P>::Class;
+  using X = typename MemberShape<P>::Pointee;
+  static_assert(!std::is_void_v<X>, "the registry passes objects as std::shared_ptr<X> or X*");
   if (!given) return P{};
   std::shared_ptr<X> as = given.As<X>();
   if (as == nullptr) ThrowWrongArgument(method, index, registry.Of<X>(), given);
