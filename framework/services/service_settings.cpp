@@ -20,7 +20,7 @@ types::Type ServiceSettings::ServiceType() const {
 }
 
 types::Type ServiceSettings::GetServiceType() const {
-  (log_ ? *log_ : static_cast<EngineLog&>(*StderrEngineLog::Shared())).Log("[AnalyticsService] typeName " + serviceTypeName_);
+  log_->Log("[AnalyticsService] typeName " + serviceTypeName_);
   if (referenceService_) return types::ApplicationTypes().RuntimeTypeOf(*referenceService_);
   try {
     return types::ApplicationTypes().Resolve(serviceTypeName_);

@@ -106,7 +106,7 @@ class ServiceSettings {
   static std::string_view referenceServiceName() { return "_referenceService"; }
 
   // Where the entry writes its lines (the collection hands it its own log).
-  void SetLog(std::shared_ptr<EngineLog> log) { log_ = std::move(log); }
+  void SetLog(std::shared_ptr<EngineLog> log) { log_ = log ? std::move(log) : StderrEngineLog::Shared(); }
 
   CAIRN_DESCRIBE(type) {
     type.Field("_isEnabled", &ServiceSettings::isEnabled_)
@@ -125,7 +125,7 @@ class ServiceSettings {
   std::vector<std::shared_ptr<IServiceSettings<>>> concreteSettings_;
   std::shared_ptr<IService<>> referenceService_;
   mutable types::Type cachedType_ = nullptr;
-  std::shared_ptr<EngineLog> log_;
+  std::shared_ptr<EngineLog> log_ = StderrEngineLog::Shared();
 };
 
 class ServiceSettingsCollection : public engine::Asset {

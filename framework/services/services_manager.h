@@ -18,8 +18,8 @@
 // each initialisation also waits for the development delay (DummyDelays).
 //
 // The world keeps the manager made last (Instance) and the static events, so every world, and
-// every reload, starts without them. The manager is used on the main thread; its events may be
-// subscribed to from any thread.
+// every reload, starts without them; a manager goes before its world. The manager is used on the
+// main thread; its events may be subscribed to from any thread.
 
 #include <chrono>
 #include <cstdint>

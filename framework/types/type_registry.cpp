@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/hashing/comparer_not_found_error.h"
 #include "framework/framework_types.h"
 
 namespace cairn::types {
@@ -324,7 +325,7 @@ Type TypeRegistry::Resolve(std::string_view name) const {
 
 void TypeRegistry::Enter(TypeInfo& type, std::optional<std::type_index> genericTag) const {
   if (const auto twice = byCpp_.find(type.cppType_); twice != byCpp_.end()) {
-    throw std::logic_error("The class " + std::string(type.cppType_.name()) + " is declared twice: as " +
+    throw std::logic_error("The class " + TypeDisplayName(*type.cppInfo_) + " is declared twice: as " +
                            twice->second->AssemblyQualifiedName() + " and as " + type.assemblyQualifiedName_ + ".");
   }
   if (byName_.count(type.assemblyQualifiedName_) != 0) {
@@ -383,8 +384,8 @@ void TypeRegistry::CheckUsage(const TypeInfo& type) {
   }
 }
 
-void TypeRegistry::ThrowUndeclared(std::string_view what, std::string_view owner, std::string_view cppName) {
-  throw std::logic_error("The " + std::string(what) + " " + std::string(cppName) + " of " + std::string(owner) +
+void TypeRegistry::ThrowUndeclared(std::string_view what, std::string_view owner, const std::type_info& cppType) {
+  throw std::logic_error("The " + std::string(what) + " " + TypeDisplayName(cppType) + " of " + std::string(owner) +
                          " is not declared (list it before the class).");
 }
 

@@ -298,6 +298,7 @@ class TypeInfo {
   const AssemblyInfo* assembly_ = nullptr;
   const TypeRegistry* registry_ = nullptr;
   std::type_index cppType_ = typeid(void);
+  const std::type_info* cppInfo_ = &typeid(void);
   TypeKind kind_ = TypeKind::Class;
   bool abstract_ = false;
   Type base_ = nullptr;
@@ -478,7 +479,7 @@ class TypeRegistry {
   static void SplitName(TypeInfo& type);
   static void CheckUsage(const TypeInfo& type);
   const AssemblyInfo* FindAssemblyLocked(std::string_view name) const;
-  [[noreturn]] static void ThrowUndeclared(std::string_view what, std::string_view owner, std::string_view cppName);
+  [[noreturn]] static void ThrowUndeclared(std::string_view what, std::string_view owner, const std::type_info& cppType);
 
   mutable std::recursive_mutex mutex_;
   std::vector<std::unique_ptr<AssemblyInfo>> assemblies_;  // in the fixed order
@@ -584,10 +585,7 @@ class TypeDescriber {
   template <class A>
   AttributeValue MakeAttribute(A attribute) const {
     const Type attributeType = registry_.Of<A>();
-    if (attributeType == nullptr) {
-      throw std::logic_error("The attribute class " + std::string(typeid(A).name()) + " given to " + type_.fullName_ +
-                             " is not declared.");
-    }
+    if (attributeType == nullptr) TypeRegistry::ThrowUndeclared("attribute class", type_.fullName_, typeid(A));
     return AttributeValue(attributeType, std::make_shared<const A>(std::move(attribute)));
   }
   template <class R, class C, class... P>
@@ -730,6 +728,7 @@ std::unique_ptr<TypeInfo> TypeRegistry::Build(const AssemblyInfo& assembly, std:
   type->assembly_ = &assembly;
   type->registry_ = this;
   type->cppType_ = std::type_index(typeid(T));
+  type->cppInfo_ = &typeid(T);
   type->kind_ = kind;
   type->abstract_ = kind == TypeKind::Interface || std::is_abstract_v<T>;
   type->usage_ = detail::UsageOf<T>();
@@ -739,7 +738,7 @@ std::unique_ptr<TypeInfo> TypeRegistry::Build(const AssemblyInfo& assembly, std:
     if constexpr (!std::is_void_v<B>) {
       static_assert(std::is_base_of_v<B, T>, "a declared base must be a C++ base of the class");
       const Type base = Of<B>();
-      if (base == nullptr) ThrowUndeclared("base class", type->fullName_, typeid(B).name());
+      if (base == nullptr) ThrowUndeclared("base class", type->fullName_, typeid(B));
       if (base->IsInterface()) {
         throw std::logic_error("The base class " + base->fullName_ + " of " + type->fullName_ +
                                " is an interface; list it among the interfaces.");
@@ -750,7 +749,7 @@ std::unique_ptr<TypeInfo> TypeRegistry::Build(const AssemblyInfo& assembly, std:
     Parts::EachInterface([&]<class I>(Tag<I>) {
       static_assert(std::is_base_of_v<I, T>, "a declared interface must be a C++ base of the class");
       const Type added = Of<I>();
-      if (added == nullptr) ThrowUndeclared("interface", type->fullName_, typeid(I).name());
+      if (added == nullptr) ThrowUndeclared("interface", type->fullName_, typeid(I));
       if (!added->IsInterface()) {
         throw std::logic_error("The interface " + added->fullName_ + " of " + type->fullName_ + " is not an interface.");
       }
@@ -786,6 +785,7 @@ AssemblyBuilder& AssemblyBuilder::AddGeneric() {
   type->assembly_ = assembly_;
   type->registry_ = &registry_;
   type->cppType_ = std::type_index(typeid(T));
+  type->cppInfo_ = &typeid(T);
   type->kind_ = T::CairnTypeKind;
   type->abstract_ = true;
   type->genericDefinition_ = type.get();
