@@ -1,5 +1,6 @@
 #include "framework/framework_types.h"
 
+#include "framework/architecture/event_manager.h"
 #include "framework/services/config_sheet.h"
 #include "framework/services/dictionary_cache.h"
 #include "framework/services/id_relations.h"
@@ -52,6 +53,8 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
   assembly.Add<RemoteConfigValue>()
       .Add<RemoteConfigListener>()
       .AddGeneric<JsonRemoteConfigListener<types::Open>>();
+  // The client framework: its event manager.
+  assembly.Add<architecture::IEventData>();
 }
 
 }  // namespace cairn
