@@ -1,5 +1,7 @@
 #include "framework/framework_types.h"
 
+#include "framework/architecture/architecture_manager.h"
+#include "framework/architecture/assets_collections.h"
 #include "framework/architecture/event_manager.h"
 #include "framework/services/config_sheet.h"
 #include "framework/services/dictionary_cache.h"
@@ -53,8 +55,12 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
   assembly.Add<RemoteConfigValue>()
       .Add<RemoteConfigListener>()
       .AddGeneric<JsonRemoteConfigListener<types::Open>>();
-  // The client framework: its event manager.
-  assembly.Add<architecture::IEventData>();
+  // The client framework: its event manager, asset collections and resources manager.
+  assembly.Add<architecture::IEventData>()
+      .Add<architecture::AbstractArchitectureManager>()
+      .Add<architecture::IAssetsCollection<>>()
+      .Add<architecture::PrefabsCollection>()
+      .Add<architecture::SpriteComponentCollection>();
 }
 
 }  // namespace cairn

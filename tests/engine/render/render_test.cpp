@@ -7,6 +7,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_combiner.h"
 #include "engine/render/particles.h"
+#include "engine/render/primitives.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "support/engine/engine_harness.h"
 
@@ -259,6 +262,26 @@ TEST_F(RenderTest, StoppingAParticleSystemAndItsStopActions) {
   EXPECT_TRUE(fire.ActiveSelf());  // still emitting
   f.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
   EXPECT_FALSE(fire.ActiveSelf());
+}
+
+// The built-in cube is seen and met: drawn over the shared unit mesh, and hit by rays.
+TEST_F(RenderTest, ABuiltInCubeIsDrawnAndCollides) {
+  GameObject& cube = CreatePrimitive(world, PrimitiveType::Cube);
+  cube.GetTransform().SetPosition({3, 0, 0});
+  EXPECT_EQ(cube.Name(), "Cube");
+  MeshRenderer* renderer = cube.GetComponent<MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->GetMesh(), BuiltinMesh(world, PrimitiveType::Cube));
+  EXPECT_EQ(renderer->SharedMaterial()->Name(), "Default-Material");
+  EXPECT_TRUE(renderer->WorldBounds().Size() == Vector3::One());
+  EXPECT_TRUE(renderer->WorldBounds().center == Vector3(3, 0, 0));
+
+  const auto hit = PhysicsWorld::Of(world).Raycast({0, 0, 0}, Vector3::Right());
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->Collider, cube.GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit->Distance, 2.5f, 1e-4f);
+  // Every cube shares the one mesh.
+  EXPECT_EQ(CreatePrimitive(world, PrimitiveType::Cube).GetComponent<MeshRenderer>()->GetMesh(), renderer->GetMesh());
 }
 
 }  // namespace
