@@ -3,6 +3,7 @@
 #include "framework/architecture/architecture_manager.h"
 #include "framework/architecture/assets_collections.h"
 #include "framework/architecture/event_manager.h"
+#include "framework/architecture/models.h"
 #include "framework/services/config_sheet.h"
 #include "framework/services/dictionary_cache.h"
 #include "framework/services/id_relations.h"
@@ -55,12 +56,17 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
   assembly.Add<RemoteConfigValue>()
       .Add<RemoteConfigListener>()
       .AddGeneric<JsonRemoteConfigListener<types::Open>>();
-  // The client framework: its event manager, asset collections and resources manager.
+  // The client framework: its event manager, asset collections and resources manager, models.
   assembly.Add<architecture::IEventData>()
       .Add<architecture::AbstractArchitectureManager>()
       .Add<architecture::IAssetsCollection<>>()
       .Add<architecture::PrefabsCollection>()
-      .Add<architecture::SpriteComponentCollection>();
+      .Add<architecture::SpriteComponentCollection>()
+      .Add<architecture::IModel>()
+      .Add<architecture::Model>()
+      .Add<architecture::ModelComponent>()
+      .Add<architecture::EmptyModel>()
+      .Add<architecture::ModelExample>();
 }
 
 }  // namespace cairn

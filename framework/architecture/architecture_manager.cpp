@@ -13,6 +13,19 @@ AbstractArchitectureManager* AbstractArchitectureManager::Instance(engine::World
   return slot != nullptr ? slot->Instance.Get() : nullptr;
 }
 
+void AbstractArchitectureManager::StartRoutineWhenLive(std::function<async::Task<void>()> routine) {
+  if (IsActiveAndEnabled()) {
+    StartRoutine(routine());
+  } else {
+    waitingRoutines_.push_back(std::move(routine));
+  }
+}
+
+void AbstractArchitectureManager::OnEnable() {
+  std::vector<std::function<async::Task<void>()>> waiting = std::move(waitingRoutines_);
+  for (auto& routine : waiting) StartRoutine(routine());
+}
+
 void AbstractArchitectureManager::PublishInstance() { GetWorld().Statics().Get<InstanceSlot>().Instance = this; }
 
 }  // namespace cairn::architecture

@@ -11,8 +11,11 @@
 //
 // A subclass builds the managers and publishes itself as Instance when the engine creates it.
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "engine/async/task.h"
 #include "engine/scene/component.h"
 #include "framework/types/type_declaration.h"
 
@@ -56,6 +59,11 @@ class AbstractArchitectureManager : public engine::Behaviour {
   const std::shared_ptr<ControllersManager>& GetControllersManager() const noexcept { return controllersManager_; }
   const std::shared_ptr<UIManager>& GetUIManager() const noexcept { return uiManager_; }
   const std::shared_ptr<EventManager>& GetEventManager() const noexcept { return eventManager_; }
+  // Starts a routine on this component now when it is live (awake, enabled, active), else as
+  // soon as it becomes live: the managers it builds while the engine creates it may start
+  // routines before it is enabled.
+  void StartRoutineWhenLive(std::function<async::Task<void>()> routine);
+
   // None until the environment is built.
   const std::shared_ptr<SerializerManager>& GetSerializerManager() const noexcept { return serializerManager_; }
   const std::shared_ptr<ResourcesManager>& GetResourcesManager() const noexcept { return resourcesManager_; }
@@ -67,6 +75,8 @@ class AbstractArchitectureManager : public engine::Behaviour {
 
   // Makes this manager the world's Instance, in place of any earlier one.
   void PublishInstance();
+  // Starts the routines that waited for it (an override calls this one).
+  void OnEnable() override;
 
   void SetModelManager(std::shared_ptr<ModelManager> manager) { modelManager_ = std::move(manager); }
   void SetControllersManager(std::shared_ptr<ControllersManager> manager) { controllersManager_ = std::move(manager); }
@@ -86,6 +96,7 @@ class AbstractArchitectureManager : public engine::Behaviour {
   std::shared_ptr<UIManager> uiManager_;
   std::shared_ptr<SerializerManager> serializerManager_;
   std::shared_ptr<BalanceManager> balanceManager_;
+  std::vector<std::function<async::Task<void>()>> waitingRoutines_;
 };
 
 }  // namespace cairn::architecture

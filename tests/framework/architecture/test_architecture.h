@@ -1,25 +1,33 @@
 #pragma once
 // A stand-in for the client's architecture manager in the framework's tests: when the engine
 // creates it, it publishes itself as the world's Instance and builds the framework's managers in
-// their order (resources, events). Put it on the first object of a scene, or make it with
+// their order (resources, events, models). Put it on the first object of a scene, or make it with
 // MakeArchitecture before anything that looks for it.
 
+#include <functional>
 #include <memory>
 
 #include "engine/scene/world.h"
 #include "framework/architecture/architecture_manager.h"
 #include "framework/architecture/assets_collections.h"
 #include "framework/architecture/event_manager.h"
+#include "framework/architecture/models.h"
 
 namespace cairn::architecture::test {
 
 class TestArchitecture final : public AbstractArchitectureManager {
+ public:
+  // Runs at the end of its creation, after the managers are built.
+  std::function<void(TestArchitecture&)> OnBuilt;
+
  protected:
   void Awake() override {
     PublishInstance();
     engine::World& world = GetWorld();
     SetResourcesManager(std::make_shared<ResourcesManager>(world));
     SetEventManager(std::make_shared<EventManager>(world));
+    SetModelManager(std::make_shared<ModelManager>(*this));
+    if (OnBuilt) OnBuilt(*this);
   }
 };
 
