@@ -2,6 +2,7 @@
 
 #include "framework/architecture/architecture_manager.h"
 #include "framework/architecture/assets_collections.h"
+#include "framework/architecture/controllers.h"
 #include "framework/architecture/event_manager.h"
 #include "framework/architecture/models.h"
 #include "framework/services/config_sheet.h"
@@ -56,7 +57,8 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
   assembly.Add<RemoteConfigValue>()
       .Add<RemoteConfigListener>()
       .AddGeneric<JsonRemoteConfigListener<types::Open>>();
-  // The client framework: its event manager, asset collections and resources manager, models.
+  // The client framework: its event manager, asset collections and resources manager, models,
+  // controllers.
   assembly.Add<architecture::IEventData>()
       .Add<architecture::AbstractArchitectureManager>()
       .Add<architecture::IAssetsCollection<>>()
@@ -66,7 +68,10 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<architecture::Model>()
       .Add<architecture::ModelComponent>()
       .Add<architecture::EmptyModel>()
-      .Add<architecture::ModelExample>();
+      .Add<architecture::ModelExample>()
+      .Add<architecture::IController<>>()
+      .Add<architecture::CoroutineManager>()
+      .Add<architecture::ControllerExample>();
 }
 
 }  // namespace cairn

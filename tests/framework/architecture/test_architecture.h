@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the client's architecture manager in the framework's tests: when the engine
 // creates it, it publishes itself as the world's Instance and builds the framework's managers in
-// their order (resources, events, models). Put it on the first object of a scene, or make it with
+// their order (resources, events, models, controllers). Put it on the first object of a scene, or make it with
 // MakeArchitecture before anything that looks for it.
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "framework/architecture/architecture_manager.h"
 #include "framework/architecture/assets_collections.h"
+#include "framework/architecture/controllers.h"
 #include "framework/architecture/event_manager.h"
 #include "framework/architecture/models.h"
 
@@ -27,6 +28,7 @@ class TestArchitecture final : public AbstractArchitectureManager {
     SetResourcesManager(std::make_shared<ResourcesManager>(world));
     SetEventManager(std::make_shared<EventManager>(world));
     SetModelManager(std::make_shared<ModelManager>(*this));
+    SetControllersManager(std::make_shared<ControllersManager>(world, GetModelManager(), GetEventManager()));
     if (OnBuilt) OnBuilt(*this);
   }
 };
