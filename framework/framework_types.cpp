@@ -5,6 +5,7 @@
 #include "framework/architecture/controllers.h"
 #include "framework/architecture/event_manager.h"
 #include "framework/architecture/models.h"
+#include "framework/architecture/views.h"
 #include "framework/services/config_sheet.h"
 #include "framework/services/dictionary_cache.h"
 #include "framework/services/id_relations.h"
@@ -58,7 +59,7 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<RemoteConfigListener>()
       .AddGeneric<JsonRemoteConfigListener<types::Open>>();
   // The client framework: its event manager, asset collections and resources manager, models,
-  // controllers.
+  // controllers, views.
   assembly.Add<architecture::IEventData>()
       .Add<architecture::AbstractArchitectureManager>()
       .Add<architecture::IAssetsCollection<>>()
@@ -71,7 +72,20 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<architecture::ModelExample>()
       .Add<architecture::IController<>>()
       .Add<architecture::CoroutineManager>()
-      .Add<architecture::ControllerExample>();
+      .Add<architecture::ControllerExample>()
+      .Add<architecture::IView>()
+      .Add<architecture::IUIView>()
+      .AddGeneric<architecture::IControllerHandler<types::Open>>()
+      .Add<architecture::IActivateAnimation>()
+      .Add<architecture::IUIEvent>()
+      .Add<architecture::UIView>()
+      .Add<architecture::UIController>()
+      .Add<architecture::UIControllerParent>()
+      .Add<architecture::UIEvent<>>()
+      .AddGeneric<architecture::UIEvent<types::Open>>()
+      .Add<architecture::ViewExample>()
+      .Add<architecture::UIComponentAssetsCollection>()
+      .Add<architecture::FadeActivateAnimation>();
 }
 
 }  // namespace cairn

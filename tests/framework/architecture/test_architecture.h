@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the client's architecture manager in the framework's tests: when the engine
 // creates it, it publishes itself as the world's Instance and builds the framework's managers in
-// their order (resources, events, models, controllers). Put it on the first object of a scene, or make it with
+// their order (resources, events, models, controllers, views). Put it on the first object of a scene, or make it with
 // MakeArchitecture before anything that looks for it.
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "framework/architecture/controllers.h"
 #include "framework/architecture/event_manager.h"
 #include "framework/architecture/models.h"
+#include "framework/architecture/views.h"
 
 namespace cairn::architecture::test {
 
@@ -29,6 +30,7 @@ class TestArchitecture final : public AbstractArchitectureManager {
     SetEventManager(std::make_shared<EventManager>(world));
     SetModelManager(std::make_shared<ModelManager>(*this));
     SetControllersManager(std::make_shared<ControllersManager>(world, GetModelManager(), GetEventManager()));
+    SetUIManager(std::make_shared<UIManager>(world, GetControllersManager(), GetEventManager()));
     if (OnBuilt) OnBuilt(*this);
   }
 };
