@@ -5,6 +5,7 @@
 #include "framework/architecture/controllers.h"
 #include "framework/architecture/event_manager.h"
 #include "framework/architecture/models.h"
+#include "framework/architecture/project_settings.h"
 #include "framework/architecture/views.h"
 #include "framework/services/config_sheet.h"
 #include "framework/services/dictionary_cache.h"
@@ -59,7 +60,7 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<RemoteConfigListener>()
       .AddGeneric<JsonRemoteConfigListener<types::Open>>();
   // The client framework: its event manager, asset collections and resources manager, models,
-  // controllers, views.
+  // controllers, views, project settings.
   assembly.Add<architecture::IEventData>()
       .Add<architecture::AbstractArchitectureManager>()
       .Add<architecture::IAssetsCollection<>>()
@@ -85,7 +86,12 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .AddGeneric<architecture::UIEvent<types::Open>>()
       .Add<architecture::ViewExample>()
       .Add<architecture::UIComponentAssetsCollection>()
-      .Add<architecture::FadeActivateAnimation>();
+      .Add<architecture::FadeActivateAnimation>()
+      .Add<architecture::ScriptableSettings>()
+      .Add<architecture::ProjectStructureSettings>()
+      .Add<architecture::AdvertiseSettings>()
+      .Add<architecture::AnalyticsSettings>()
+      .Add<architecture::SettingsCollection>();
 }
 
 }  // namespace cairn

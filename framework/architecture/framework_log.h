@@ -1,5 +1,6 @@
 #pragma once
-// Where the client framework writes its own lines: the world's engine log. A caught failure is
+// Where the client framework writes its own lines: the world's default logger (console_logger.h),
+// which writes to the world's log unless its handler was replaced. A caught failure is
 // written as an exception, its class and its message ("std::runtime_error: the view broke").
 
 #include <exception>
