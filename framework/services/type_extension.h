@@ -11,12 +11,15 @@
 // at the next scan. The caches of ServiceTypesCache belong to the main thread.
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/commands/command_errors.h"
+#include "core/hashing/comparer_not_found_error.h"
 #include "framework/services/dictionary_cache.h"
 #include "framework/services/service_attributes.h"
 #include "framework/types/type_registry.h"
@@ -66,6 +69,22 @@ struct BaseExtension {
   }
 };
 
+// The instance maker: a new object of a class as a T, made once per T and kept. A class
+// without a default constructor fails with types::MissingConstructorError, an error of its
+// constructor passes through, an object that is no T fails with InvalidCastError naming both.
+template <class T>
+const std::function<std::shared_ptr<T>(types::Type)>& InstanceMaker() {
+  static const std::function<std::shared_ptr<T>(types::Type)> maker = [](types::Type type) -> std::shared_ptr<T> {
+    const types::Object made = type->CreateInstance();
+    if (!made) return nullptr;
+    if (std::shared_ptr<T> typed = made.template As<T>()) return typed;
+    const types::Type target = types::TypeOf<T>();
+    throw InvalidCastError("Unable to cast object of type '" + made.GetType()->FullName() + "' to type '" +
+                           (target != nullptr ? target->FullName() : TypeDisplayName(typeid(T))) + "'.");
+  };
+  return maker;
+}
+
 // Creates one object of every concrete class derived from a base: assignable to it (the base
 // itself included when concrete), not abstract and not generic, through its default
 // constructor; a qualifying class without one makes the call fail with
@@ -109,11 +128,10 @@ struct ServiceFabric {
       return index;
     }
     T Make(std::size_t index) const {
-      types::Object made = assembly_->Types()[index]->CreateInstance();
       if constexpr (std::is_same_v<T, types::Object>) {
-        return made;
+        return assembly_->Types()[index]->CreateInstance();
       } else {
-        return made.template As<typename T::element_type>();
+        return InstanceMaker<typename T::element_type>()(assembly_->Types()[index]);
       }
     }
 

@@ -578,6 +578,19 @@ TEST(TypeScanTest, ScansAndFactoriesWorkOnEveryInstalledAssembly) {
   EXPECT_EQ(ServiceTypesCache::TypesCache()["Tests.Scan.[Plugin"], nullptr);
 }
 
+TEST(TypeScanTest, TheInstanceMakerIsMadeOncePerClassAndRefusesObjectsOfAnotherClass) {
+  types::ApplicationTypes().Install(types::AssemblySlot::Tests, "Cairn.Tests.Scan", &DeclareScanTypes);
+  types::ApplicationTypes().Install(types::AssemblySlot::Tests, "Cairn.Tests.Services", &DeclareServicesTypes);
+  EXPECT_EQ(&InstanceMaker<Plugin>(), &InstanceMaker<Plugin>());
+  EXPECT_NE(InstanceMaker<Plugin>()(types::TypeOf<LoudPlugin>()), nullptr);
+  try {
+    InstanceMaker<Plugin>()(types::TypeOf<ServiceA>());
+    FAIL() << "a service was made as a plugin";
+  } catch (const InvalidCastError& e) {
+    EXPECT_STREQ(e.what(), "Unable to cast object of type 'Tests.Services.ServiceA' to type 'Tests.Scan.Plugin'.");
+  }
+}
+
 TEST(OutsideClassNameLibraryTest, TheFrameworkNamesItsProgressMessages) {
   // A registry of the framework alone holds exactly one outside name.
   types::TypeRegistry framework;
