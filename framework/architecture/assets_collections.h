@@ -108,6 +108,27 @@ class IAssetsCollection : public IAssetsCollection<> {
   virtual const std::vector<detail::AssetSlot<T>>& Slots() const = 0;
 };
 
+// A collection that keeps its elements in a list set by the code that builds it (the engine's
+// editor, in the game this was written for).
+template <class T>
+class ListedAssetsCollection : public IAssetsCollection<T> {
+ public:
+  using typename IAssetsCollection<T>::Element;
+  using Slot = detail::AssetSlot<T>;
+  using IAssetsCollection<T>::GetObject;
+
+  const std::vector<Slot>& AssetsList() const noexcept { return assetsList_; }
+  void SetAssetsList(std::vector<Slot> assets) { assetsList_ = std::move(assets); }
+
+ protected:
+  ListedAssetsCollection() = default;
+  explicit ListedAssetsCollection(std::vector<Slot> assets) : assetsList_(std::move(assets)) {}
+  const std::vector<Slot>& Slots() const override { return assetsList_; }
+
+ private:
+  std::vector<Slot> assetsList_;
+};
+
 class ResourcesManager {
  public:
   explicit ResourcesManager(engine::World& world) : world_(world) {}
@@ -187,17 +208,14 @@ class ResourcesManager {
   HandlerList<IAssetsCollection<>&> onCollectionAdded_;
 };
 
-// A collection on a scene object, its elements set by the code that builds the object (the
-// engine's editor, in the game this was written for).
+// A collection on a scene object.
 template <class T>
-class BaseAssetsCollection : public engine::Behaviour, public IAssetsCollection<T> {
+class BaseAssetsCollection : public engine::Behaviour, public ListedAssetsCollection<T> {
  public:
-  using typename IAssetsCollection<T>::Element;
-  using Slot = detail::AssetSlot<T>;
-  using IAssetsCollection<T>::GetObject;
-
-  const std::vector<Slot>& AssetsList() const noexcept { return assetsList_; }
-  void SetAssetsList(std::vector<Slot> assets) { assetsList_ = std::move(assets); }
+  using typename ListedAssetsCollection<T>::Element;
+  using typename ListedAssetsCollection<T>::Slot;
+  using ListedAssetsCollection<T>::GetObject;
+  using ListedAssetsCollection<T>::AssetsList;
 
   Element GetObject(std::string_view assetName) final { return Find(assetName); }
 
@@ -211,11 +229,6 @@ class BaseAssetsCollection : public engine::Behaviour, public IAssetsCollection<
   // The element named objectName: an empty name is an error, a missing element in the list is
   // an error ("Null Object") and is passed over, a name not found a warning ("Null prefab: ").
   virtual Element Find(std::string_view objectName);
-
-  const std::vector<Slot>& Slots() const override { return assetsList_; }
-
- private:
-  std::vector<Slot> assetsList_;
 };
 
 // A collection of the engine's components; its hooks run before the models'.
@@ -291,24 +304,23 @@ class ResourcesAssetsCollection : public IAssetsCollection<T> {
 
 // A settings asset that lists records; its lines go to the log it was given (stderr without one).
 template <class T>
-class ScriptableAssetsCollection : public engine::Asset, public IAssetsCollection<T> {
+class ScriptableAssetsCollection : public engine::Asset, public ListedAssetsCollection<T> {
  public:
-  using typename IAssetsCollection<T>::Element;
-  using Slot = detail::AssetSlot<T>;
-  using IAssetsCollection<T>::GetObject;
+  using typename ListedAssetsCollection<T>::Element;
+  using typename ListedAssetsCollection<T>::Slot;
+  using ListedAssetsCollection<T>::GetObject;
+  using ListedAssetsCollection<T>::AssetsList;
 
   // Not read by the framework.
   std::string Directory;
 
-  const std::vector<Slot>& AssetsList() const noexcept { return assetsList_; }
-  void SetAssetsList(std::vector<Slot> assets) { assetsList_ = std::move(assets); }
   void SetLog(std::shared_ptr<EngineLog> log) { log_ = log ? std::move(log) : StderrEngineLog::Shared(); }
 
   Element GetObject(std::string_view assetName) override { return Find(assetName); }
 
  protected:
   explicit ScriptableAssetsCollection(std::vector<Slot> assets = {}, std::shared_ptr<EngineLog> log = nullptr)
-      : assetsList_(std::move(assets)) {
+      : ListedAssetsCollection<T>(std::move(assets)) {
     SetLog(std::move(log));
   }
 
@@ -318,12 +330,10 @@ class ScriptableAssetsCollection : public engine::Asset, public IAssetsCollectio
       log_->LogError("[" + ClassText(typeid(*this)) + "]::Find::Null Or Empty objectName");
       return nullptr;
     }
-    return detail::FirstNamed<T>(assetsList_, objectName);
+    return detail::FirstNamed<T>(AssetsList(), objectName);
   }
-  const std::vector<Slot>& Slots() const override { return assetsList_; }
 
  private:
-  std::vector<Slot> assetsList_;
   std::shared_ptr<EngineLog> log_;
 };
 
@@ -345,13 +355,13 @@ auto BaseAssetsCollection<T>::Find(std::string_view objectName) -> Element {
     LogError(world, "[MonoAssetsCollection]::GetPrefab::No Prefab " + std::string(objectName));
     return nullptr;
   }
-  for (const Slot& slot : assetsList_) {
+  for (const Slot& slot : AssetsList()) {
     if (!detail::Get<T>(slot)) {
       LogError(world, "Null Object");
       break;
     }
   }
-  if (Element found = detail::FirstNamed<T>(assetsList_, objectName)) return found;
+  if (Element found = detail::FirstNamed<T>(AssetsList(), objectName)) return found;
   LogWarning(world, "Null prefab: " + std::string(objectName));
   return nullptr;
 }
