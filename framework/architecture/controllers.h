@@ -14,7 +14,8 @@
 //     void Unsubscribe() override;     // and Unsubscribe to undo Subscribe
 //   };
 //   auto shop = controllers.CreateController<ShopController>();
-//   controllers.InitializeControllers({shop.get()});   // each step over all, then the next
+//   IController<>* batch[] = {shop.get(), other.get()};
+//   controllers.InitializeControllers(batch);   // each step over the whole batch, then the next
 //
 // A scene controller derives from ControllerComponent<TModel> and does nothing by itself: a
 // ControllerInitHelper on the scene lists such components, registers them and drives their steps

@@ -360,7 +360,7 @@ class ViewComponent : public engine::Behaviour, public IView {
   virtual void Unsubscribe() {}
 
   // Its controller from the controllers manager, and the resources manager.
-  void InjectInternal(AbstractArchitectureManager& coreManager) {
+  virtual void InjectInternal(AbstractArchitectureManager& coreManager) {
     if (const auto& controllers = coreManager.GetControllersManager()) {
       controller_ = controllers->template GetController<TController>();
     }

@@ -381,6 +381,31 @@ TEST_F(ViewsTest, MissingControllersAndChildrenAreReportedAndPassedOver) {
   Step();  // initialised past the missing child
 }
 
+TEST_F(ViewsTest, ARecursiveActivationThatComesBackToAParentEnds) {
+  // Badge is listed below Tabs and below Inner, which it takes as its parent, and Badge and Inner
+  // are of one class: the search for Inner's class finds the badge again, below Inner.
+  engine::RectTransform& canvas = engine::ui::CreateCanvas(world, "Canvas").Rect();
+  canvas.GetGameObject().SetActive(false);
+  RootView& root = ViewOn<RootView>(engine::ui::CreateElement(canvas, "Root"));
+  SettingsView& tabs = ViewOn<SettingsView>(engine::ui::CreateElement(*root.GetComponent<engine::RectTransform>(), "Tabs"));
+  MenuView& menu = ViewOn<MenuView>(engine::ui::CreateElement(*root.GetComponent<engine::RectTransform>(), "Menu"));
+  TabsView& inner = ViewOn<TabsView>(engine::ui::CreateElement(*menu.GetComponent<engine::RectTransform>(), "Inner"));
+  TabsView& badge = ViewOn<TabsView>(engine::ui::CreateElement(*inner.GetComponent<engine::RectTransform>(), "Badge"));
+  root.SetChildren({&tabs, &menu});
+  root.SetPanels({&tabs, &menu});
+  tabs.SetChildren({&badge});
+  menu.SetChildren({&inner});
+  menu.SetPanels({&inner});
+  inner.SetChildren({&badge});
+  inner.SetPanels({&badge});
+  canvas.GetGameObject().AddComponent<UIComponentAssetsCollection>().SetRoot(&root);
+  canvas.GetGameObject().SetActive(true);
+  ASSERT_EQ(badge.Parent(), &inner);
+
+  root.SetActiveControllerRecursive(types::TypeOf<TabsView>());  // returns
+  EXPECT_TRUE(badge.GetGameObject().ActiveSelf());
+}
+
 TEST_F(ViewsTest, TheEditorsCommandsMaintainTheTree) {
   RootView& root = OpenWindows();
   MenuView& menu = Find<MenuView>(root);
