@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/web/web_request.h"
+
 namespace cairn::engine {
 namespace {
 
@@ -82,8 +84,14 @@ bool FrameLoop::Step() {
 
 void FrameLoop::RunMainThreadPosts() {
   // Work that throws leaves the main loop with the rest of its batch queued for the next
-  // frame; the frame goes on.
+  // frame; the frame goes on. The web transport goes first, so the exchanges it finishes are
+  // taken in by this frame's posts.
   const World::BusyScope busy(world_);
+  try {
+    world_.App().Web().Poll();
+  } catch (const std::exception& e) {
+    world_.Log().LogError(std::string("Exception in the web transport's poll: ") + e.what());
+  }
   try {
     mainLoop_.RunFrame();
   } catch (const std::exception& e) {

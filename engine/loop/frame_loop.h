@@ -5,9 +5,11 @@
 //   1. Clock            read the clock; the frame's unscaled time is its advance since the
 //                       previous frame, at most MaximumDeltaTime; scaled time is that times
 //                       the time scale; the frame count goes up by one
-//   2. Main-thread posts  the asynchronous runtime's main loop runs its frame: its frame count,
-//                       frame waits and delays due by the clock, then the work posted to the
-//                       main thread since the last frame
+//   2. Main-thread posts  the application's web transport is polled (without waiting: what the
+//                       network has brought reaches the download handlers, ended exchanges post
+//                       their outcome); then the asynchronous runtime's main loop runs its
+//                       frame: its frame count, frame waits and delays due by the clock, then
+//                       the work posted to the main thread since the last frame
 //   3. Input            input systems read their devices
 //   4. Physics steps    as many fixed steps as fit into the scaled time gone by (none while the
 //                       time scale is 0): pending Starts, every FixedUpdate, the physics
