@@ -123,5 +123,35 @@ TEST_F(WebRequestTest, HeadersThatWouldSmuggleAnotherHeaderAreRefused) {
   }
 }
 
+// A transport that only counts its polls, and can fail one.
+class PolledTransport final : public WebTransport {
+ public:
+  void Send(WebRequestMessage, std::shared_ptr<WebExchange>) override {}
+  void Poll() override {
+    ++polls;
+    if (fail) throw std::runtime_error("the network went away");
+  }
+  int polls = 0;
+  bool fail = false;
+};
+
+TEST(FrameLoopWebPolling, TheTransportIsPolledOncePerFrameBeforeTheMainThreadPosts) {
+  auto transport = std::make_shared<PolledTransport>();
+  test::EngineHarness engine([&](ApplicationSettings& settings) { settings.Web = transport; });
+  int polledBeforePost = -1;
+  engine.mainLoop.Post([&] { polledBeforePost = transport->polls; });
+  engine.driver.Step();
+  EXPECT_EQ(polledBeforePost, 1) << "what the poll finished is taken in by the same frame's posts";
+  engine.driver.StepFrames(2);
+  EXPECT_EQ(transport->polls, 3);
+
+  transport->fail = true;
+  bool postRan = false;
+  engine.mainLoop.Post([&] { postRan = true; });
+  engine.driver.Step();
+  EXPECT_TRUE(postRan) << "a failing poll leaves the frame going";
+  EXPECT_EQ(engine.TakeErrors(), std::vector<std::string>{"Exception in the web transport's poll: the network went away"});
+}
+
 }  // namespace
 }  // namespace cairn::engine
