@@ -17,15 +17,17 @@ constexpr double kStepSlack = 1e-7;
 }  // namespace
 
 FrameLoop::FrameLoop(World& world, async::MainLoop& mainLoop)
-    : world_(world), mainLoop_(mainLoop), clock_(mainLoop.GetClock()), last_(clock_.Now()) {
+    : world_(world), mainLoop_(mainLoop), mainThread_(mainLoop), clock_(mainLoop.GetClock()), last_(clock_.Now()) {
   FrameTime& time = world_.Time();
   time.clock_ = &clock_;
   time.start_ = last_;
+  world_.mainThread_ = &mainThread_;
 }
 
 FrameLoop::~FrameLoop() {
   FrameTime& time = world_.Time();
   if (time.clock_ == &clock_) time.clock_ = nullptr;
+  if (world_.mainThread_ == &mainThread_) world_.mainThread_ = nullptr;
 }
 
 void FrameLoop::ReadClock() {

@@ -36,6 +36,7 @@
 // the first frame after gets at most MaximumDeltaTime, like any late frame.
 
 #include "engine/async/main_loop.h"
+#include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 
@@ -44,7 +45,7 @@ namespace cairn::engine {
 class FrameLoop {
  public:
   // The loop's real time starts now. Both outlive the loop; the main loop belongs to this
-  // thread (the main thread).
+  // thread (the main thread), which becomes the world's main thread (World::MainThread).
   FrameLoop(World& world, async::MainLoop& mainLoop);
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
@@ -75,6 +76,7 @@ class FrameLoop {
 
   World& world_;
   async::MainLoop& mainLoop_;
+  async::MainThreadSynchronizer mainThread_;
   const Clock& clock_;
   Clock::Duration last_;
   bool quit_ = false;

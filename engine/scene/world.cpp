@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/async/task.h"
+#include "engine/async/thread_synchronizer.h"
 
 namespace cairn::engine {
 namespace {
@@ -69,6 +70,11 @@ void World::DestroyAll() {
   }
   log_->LogError("World teardown: objects made while destroying the world are freed without their hooks");
   while (!objects_.empty()) Bury(*objects_.back());
+}
+
+async::MainThreadSynchronizer& World::MainThread() const {
+  if (mainThread_ == nullptr) throw std::logic_error("No frame loop drives this world, so it has no main thread.");
+  return *mainThread_;
 }
 
 // ---------------------------------------------------------------------------------------------

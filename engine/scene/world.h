@@ -47,6 +47,7 @@
 namespace cairn::async {
 template <class T>
 class Task;
+class MainThreadSynchronizer;
 }  // namespace cairn::async
 
 namespace cairn::engine {
@@ -246,6 +247,10 @@ class World {
   FrameTime& Time() { return time_; }
   const FrameTime& Time() const { return time_; }
   EngineRandom& Random() { return random_; }
+  // The world's one main-thread synchroniser: it hands work from any thread to the thread of
+  // the main loop whose frame loop drives this world, and tells that thread apart. It stays the
+  // same across reloads. std::logic_error when no frame loop drives the world.
+  async::MainThreadSynchronizer& MainThread() const;
   EngineLog& Log() const { return *log_; }
   std::shared_ptr<EngineLog> LogPtr() const { return log_; }
   // Goes up whenever an object changes parent, so that what follows the hierarchy (such as
@@ -357,6 +362,7 @@ class World {
   std::int64_t EndsOfFrame() const { return endsOfFrame_; }
 
   std::shared_ptr<LogMessageRelay> log_;  // every line the world's code writes passes here
+  async::MainThreadSynchronizer* mainThread_ = nullptr;  // the driving frame loop's
   std::string initialSceneName_;
   FrameTime time_;
   EngineRandom random_;
