@@ -15,7 +15,19 @@ bool IsCancellation(const std::exception_ptr& error) {
 
 }  // namespace
 
+TaskStateBase::TaskStateBase() {
+  if (const Executor* executor = CurrentExecutor()) unobserved_ = executor->UnobservedFailures();
+}
+
+TaskStateBase::~TaskStateBase() {
+  if (unobserved_ && status_.load(std::memory_order_acquire) == TaskStatus::Faulted &&
+      !observed_.load(std::memory_order_relaxed)) {
+    unobserved_->Report(error_);
+  }
+}
+
 bool TaskStateBase::AddContinuation(Continuation& continuation) {
+  MarkObserved();
   std::lock_guard lock(mutex_);
   if (status_.load(std::memory_order_relaxed) != TaskStatus::Running) return false;
   continuations_.push_back(std::move(continuation));

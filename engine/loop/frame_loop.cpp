@@ -22,12 +22,14 @@ FrameLoop::FrameLoop(World& world, async::MainLoop& mainLoop)
   time.clock_ = &clock_;
   time.start_ = last_;
   world_.mainThread_ = &mainThread_;
+  mainLoop_.SetUnobservedFailureHandler([&world](const std::exception_ptr& error) { world.OnUnobservedTaskFailure(error); });
 }
 
 FrameLoop::~FrameLoop() {
   FrameTime& time = world_.Time();
   if (time.clock_ == &clock_) time.clock_ = nullptr;
   if (world_.mainThread_ == &mainThread_) world_.mainThread_ = nullptr;
+  mainLoop_.SetUnobservedFailureHandler(nullptr);
 }
 
 void FrameLoop::ReadClock() {

@@ -7,6 +7,7 @@
 
 #include "engine/async/task.h"
 #include "engine/async/thread_synchronizer.h"
+#include "platform/errors/error_text.h"
 
 namespace cairn::engine {
 namespace {
@@ -75,6 +76,20 @@ void World::DestroyAll() {
 async::MainThreadSynchronizer& World::MainThread() const {
   if (mainThread_ == nullptr) throw std::logic_error("No frame loop drives this world, so it has no main thread.");
   return *mainThread_;
+}
+
+void World::SetUnobservedTaskFailureHandler(std::function<void(std::exception_ptr)> handler) {
+  std::lock_guard lock(unobservedMutex_);
+  unobservedHandler_ = std::move(handler);
+}
+
+void World::OnUnobservedTaskFailure(const std::exception_ptr& error) {
+  std::lock_guard lock(unobservedMutex_);
+  if (unobservedHandler_) {
+    unobservedHandler_(error);
+  } else {
+    log_->LogError("A task failed and nobody observed it: " + ErrorText(error));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

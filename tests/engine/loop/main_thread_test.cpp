@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/async/main_loop.h"
+#include "engine/async/task.h"
 #include "engine/async/thread_synchronizer.h"
 #include "engine/async/worker_pool.h"
 #include "tests/support/engine/engine_harness.h"
@@ -57,6 +59,32 @@ TEST(WorldMainThread, IsTheThreadOfTheDrivingLoop) {
   EXPECT_TRUE(received.empty());
   h.driver.Step();
   EXPECT_EQ(received, (std::vector<std::string>{"null", "7"}));
+}
+
+async::Task<void> FailsNextFrame(async::MainLoop& loop) {
+  co_await loop.NextFrame();
+  throw std::runtime_error("nobody waited for this");
+}
+
+TEST(WorldMainThread, ATaskLeftRunningThatFailsReachesTheWorldsHook) {
+  EngineHarness h;
+  static_cast<void>(FailsNextFrame(h.mainLoop));
+  h.driver.Step();
+  EXPECT_EQ(h.TakeErrors(), (std::vector<std::string>{"A task failed and nobody observed it: nobody waited for this"}))
+      << "logged until the game sets a hook of its own";
+
+  std::vector<std::string> heard;
+  h.world.SetUnobservedTaskFailureHandler([&](const std::exception_ptr& error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      heard.emplace_back(e.what());
+    }
+  });
+  static_cast<void>(FailsNextFrame(h.mainLoop));
+  h.driver.Step();
+  EXPECT_EQ(heard, (std::vector<std::string>{"nobody waited for this"}));
+  EXPECT_TRUE(h.TakeErrors().empty());
 }
 
 TEST(WorldMainThread, AWorldWithoutAFrameLoopHasNone) {
