@@ -1,19 +1,8 @@
 #include "engine/async/task.h"
 
+#include "engine/async/canceled.h"
+
 namespace cairn::async::detail {
-namespace {
-
-bool IsCancellation(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const OperationCanceledError&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
 
 TaskStateBase::TaskStateBase() {
   if (const Executor* executor = CurrentExecutor()) unobserved_ = executor->UnobservedFailures();

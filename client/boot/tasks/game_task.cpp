@@ -1,6 +1,6 @@
 #include "client/boot/tasks/game_task.h"
 
-#include "engine/async/cancellation.h"
+#include "engine/async/canceled.h"
 #include "engine/async/thread_synchronizer.h"
 #include "engine/engine_log.h"
 #include "engine/scene/component.h"
@@ -8,19 +8,6 @@
 #include "platform/errors/error_text.h"
 
 namespace cairn {
-namespace {
-
-bool IsCancellation(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const async::OperationCanceledError&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
 
 bool IsFinalStartupError(const std::exception_ptr& error) {
   if (!error) return false;
@@ -61,7 +48,7 @@ std::exception_ptr Handled(const std::string& taskName, const std::exception_ptr
 }
 
 void LogFailure(EngineLog& log, const std::string& taskName, const std::exception_ptr& failure) {
-  if (IsCancellation(failure)) {
+  if (async::IsCancellation(failure)) {
     log.LogWarning(taskName + " canceled: " + ErrorText(failure));
   } else {
     log.LogError(taskName + " " + ErrorText(failure));
