@@ -10,7 +10,7 @@
 
 #include "net/auth/account_config.h"
 #include "net/auth/account_json.h"
-#include "net/auth/http_client.h"
+#include "platform/http/http_address.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cairn::auth;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Refusing([&] {
-    if (!IsAllowedServiceUrl(ParseDiscoveryTokenEndpoint(text))) std::abort();
+    if (!cairn::http::IsAllowedUrl(ParseDiscoveryTokenEndpoint(text))) std::abort();
   });
   Refusing([&] { static_cast<void>(ParseTokenReply(text)); });
   Refusing([&] { static_cast<void>(ParseStringObject(text)); });
@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Refusing([&] { static_cast<void>(ParseStringArray(text)); });
   Refusing([&] { static_cast<void>(ParseAccountSecrets(text)); });
   Refusing([&] { static_cast<void>(ParseLastCommand(text)); });
-  static_cast<void>(IsAllowedServiceUrl(text));
+  static_cast<void>(cairn::http::IsAllowedUrl(text));
   return 0;
 }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache clang lld libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-cxx-dev libsimdjson-dev nlohmann-json3-dev
-  libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libenet-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev libssl-dev
   libbullet-dev librecast-dev
   libfreetype-dev libharfbuzz-dev libicu-dev pkg-config libcairo2-dev
   fonts-dejavu-core fonts-droid-fallback fonts-tlwg-loma-ttf fonts-lohit-deva

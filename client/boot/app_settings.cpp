@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "engine/app/system_host.h"
-#include "net/auth/http_client.h"
+#include "platform/http/http_address.h"
 
 namespace cairn {
 
@@ -149,7 +149,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     } else {
       // Tokens and secrets travel to these addresses: never in the clear beyond this machine.
       for (const auto& [name, url] : {std::pair{"--account-service", accountService}, {"--identity-service", identityService}}) {
-        if (url && !auth::IsAllowedServiceUrl(*url)) {
+        if (url && !http::IsAllowedUrl(*url)) {
           return {std::nullopt, std::string(name) + " '" + *url + "' must be an HTTPS address (plain HTTP only on loopback)"};
         }
       }

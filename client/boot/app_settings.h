@@ -24,9 +24,10 @@ namespace cairn {
 inline constexpr std::string_view kAppVersion = "0.56.3";
 inline constexpr std::string_view kAppIdentifier = "com.cairn.survival";
 
-// Where the game's state lives: on the device alone (two local cores that must agree), or on a
-// game server that replays every command.
-enum class LoadModes : int32_t { Local = 0, Network = 1 };
+// Where the game's state lives: on the device alone (two local cores that must agree), on a
+// game server that replays every command, or on the device with the player signed in at the
+// games platform (the mode of a phone build with a games-platform binding).
+enum class LoadModes : int32_t { Local = 0, Network = 1, ProviderNetwork = 2 };
 
 struct AppSettings {
   std::filesystem::path DataFolder;        // save.bin and unusable saves kept aside live here

@@ -102,7 +102,7 @@ NetworkRoad::NetworkRoad(const AppSettings& settings, int32_t definitionsVersion
     accountService_ = settings.AccountService;
     socials_ = std::make_shared<auth::SocialsManager>(auth::IdentityServices{refusals_.get(), log_.get(), prefs_.get()},
                                                       std::move(config), auth::RuntimePlatform::EditorLinux,
-                                                      [] { return std::shared_ptr<auth::IGamesPlatform>(); });
+                                                      [] { return std::shared_ptr<sdk::IGamesPlatform>(); });
     identitySource = socials_;
   } else {
     auto identity = std::make_shared<AccountIdentity>(settings.Account);

@@ -1,21 +1,22 @@
 #pragma once
 // The client's remote configuration: values by key that a remote service would deliver. This
 // build has no such service: the manager is always ready and holds no value, so whatever reads
-// it (the external offers) finds every key missing. A test gives values by deriving from it.
+// it (the external offers) finds every key missing. It is one of the app's singleton components
+// (client/boot/singleton_component.h); a test gives values with a component derived from it,
+// which then is the instance.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "client/boot/singleton_component.h"
 #include "engine/async/task.h"
 #include "framework/services/remote_config_value.h"
 
 namespace cairn {
 
-class RemoteConfigManager {
+class RemoteConfigManager : public SingletonComponent<RemoteConfigManager> {
  public:
-  virtual ~RemoteConfigManager() = default;
-
   virtual bool IsReady() const { return true; }
   // Completes with whether the configuration could be fetched.
   virtual async::Task<bool> WaitUntilReady() { return async::FromResult(true); }

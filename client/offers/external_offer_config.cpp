@@ -1,5 +1,7 @@
 #include "client/offers/external_offer_config.h"
 
+#include "client/config/remote_config_manager.h"
+
 #include <functional>
 #include <limits>
 #include <utility>

@@ -32,13 +32,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/config/remote_config_manager.h"
 #include "engine/async/task.h"
 #include "engine/engine_log.h"
 #include "logic/commerce/conditions/condition_compiler.h"
 #include "logic/commerce/conditions/condition_errors.h"
 
 namespace cairn {
+
+class RemoteConfigManager;
 
 class ExternalOfferConfigError : public std::runtime_error {
  public:

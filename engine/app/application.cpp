@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/scene/world.h"
+#include "engine/web/curl_web_transport.h"
 
 namespace cairn::engine {
 
@@ -50,6 +51,7 @@ Application::Application(World& world, ApplicationSettings settings, std::shared
       device_(std::move(settings.Device)),
       wallClock_(settings.WallClock ? std::move(settings.WallClock) : std::make_shared<SystemWallClock>()),
       host_(settings.Host ? std::move(settings.Host) : std::make_shared<RecordingHost>()),
+      web_(settings.Web ? std::move(settings.Web) : std::make_shared<CurlWebTransport>()),
       log_(std::move(log)),
       screen_(settings.Screen),
       quality_(settings.QualityLevelCount, settings.QualityLevel),

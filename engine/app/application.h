@@ -9,7 +9,8 @@
 //                built-in resources (resources.h)
 //   the system   opening an address (a web page, a mail), network reachability, free storage
 //                and memory: through an ApplicationHost, the real system in the main job and a
-//                recording stand-in in tests
+//                recording stand-in in tests; the web transport that web requests go through
+//                (engine/web/), polled by the frame loop
 //   running      the target frame rate, quitting, reloading, the start-up hooks and the first
 //                scene
 //   notices      pause and quit notifications (main thread), and every log line on any thread
@@ -42,6 +43,7 @@
 namespace cairn::engine {
 
 class World;
+class WebTransport;
 
 enum class RuntimePlatform : std::uint8_t {
   LinuxPlayer,
@@ -110,6 +112,7 @@ struct ApplicationSettings {
   int QualityLevel = 3;
   std::shared_ptr<ApplicationHost> Host;  // a RecordingHost when null
   std::shared_ptr<const engine::WallClock> WallClock;  // the system's when null
+  std::shared_ptr<WebTransport> Web;                   // a CurlWebTransport when null
   // Preferences in the file kPrefsFileName of the persistent data folder (which must then be
   // given), else in memory.
   bool PrefsInDataFolder = false;
@@ -146,6 +149,8 @@ class Application {
   std::int64_t AvailableMemoryBytes() const { return host_->AvailableMemoryBytes(); }
   void OpenUrl(std::string_view url);
   ApplicationHost& Host() const { return *host_; }
+  // Where the world's web requests go; the frame loop polls it once per frame. Main thread.
+  WebTransport& Web() const { return *web_; }
 
   // ---- services ----
   engine::Screen& Screen() { return screen_; }
@@ -196,6 +201,7 @@ class Application {
   DeviceInfo device_;
   std::shared_ptr<const engine::WallClock> wallClock_;
   std::shared_ptr<ApplicationHost> host_;
+  std::shared_ptr<WebTransport> web_;
   std::shared_ptr<LogMessageRelay> log_;
   engine::Screen screen_;
   QualitySettings quality_;

@@ -1,4 +1,5 @@
 #include "engine/async/cancellation.h"
+#include "engine/async/canceled.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -162,6 +163,17 @@ void CancellationTokenSource::CancelAfter(TimerQueue& timers, Duration delay) {
     if (!fired) return;  // the queue went before the time came
     if (auto state = weak.lock()) state->Cancel();
   }));
+}
+
+bool IsCancellation(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const OperationCanceledError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace cairn::async

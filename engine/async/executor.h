@@ -5,11 +5,35 @@
 // resumed there, as a task's continuation always is (task.h).
 
 #include <coroutine>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace cairn::async {
 
 using Work = std::function<void()>;
+
+// Where the failures of tasks that nobody looked at go (task.h): a task made on an executor's
+// thread that ends faulted while no one ever awaited it, attached a continuation to it or read
+// its status, result or failure is reported here when the last handle to it goes, on the thread
+// that let go of it.
+class UnobservedFailureSink {
+ public:
+  using Handler = std::function<void(std::exception_ptr)>;
+
+  // Replaces the handler (none: failures are dropped). Once it returns, the old handler runs
+  // nowhere any more.
+  void SetHandler(Handler handler);
+  // Any thread; what the handler throws is dropped.
+  void Report(const std::exception_ptr& error) noexcept;
+
+ private:
+  // Held while the handler runs, so SetHandler waits for it; recursive, as a handler may let
+  // go of another unobserved task.
+  std::recursive_mutex mutex_;
+  Handler handler_;
+};
 
 class Executor {
  public:
@@ -20,6 +44,8 @@ class Executor {
   virtual void Post(Work work) = 0;
   // True when the caller runs on this executor's thread.
   virtual bool IsCurrent() const = 0;
+  // The sink of the tasks made on this executor's thread; none unless the executor keeps one.
+  virtual std::shared_ptr<UnobservedFailureSink> UnobservedFailures() const { return nullptr; }
 };
 
 // The executor whose thread runs the caller, or nullptr on a thread that belongs to none.

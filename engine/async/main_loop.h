@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -38,6 +39,10 @@ class MainLoop final : public Executor {
 
   void Post(Work work) override;
   bool IsCurrent() const override { return std::this_thread::get_id() == thread_; }
+  std::shared_ptr<UnobservedFailureSink> UnobservedFailures() const override { return unobserved_; }
+  // Hears the failures of tasks made on the loop's thread that nobody observed (task.h), on any
+  // thread; none by default. Once it returns, the old handler runs nowhere any more.
+  void SetUnobservedFailureHandler(UnobservedFailureSink::Handler handler) { unobserved_->SetHandler(std::move(handler)); }
 
   // One frame: AdvanceFrame(), then RunPosts().
   void RunFrame();
@@ -73,6 +78,7 @@ class MainLoop final : public Executor {
   static Task<void> WaitForFrames(MainLoop& loop, uint64_t count, CancellationToken token);
 
   const std::thread::id thread_;
+  std::shared_ptr<UnobservedFailureSink> unobserved_ = std::make_shared<UnobservedFailureSink>();
   CurrentExecutorScope scope_;
   TimerQueue timers_;
   mutable std::mutex mutex_;

@@ -1,21 +1,22 @@
 #include "engine/async/task.h"
 
-namespace cairn::async::detail {
-namespace {
+#include "engine/async/canceled.h"
 
-bool IsCancellation(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const OperationCanceledError&) {
-    return true;
-  } catch (...) {
-    return false;
+namespace cairn::async::detail {
+
+TaskStateBase::TaskStateBase() {
+  if (const Executor* executor = CurrentExecutor()) unobserved_ = executor->UnobservedFailures();
+}
+
+TaskStateBase::~TaskStateBase() {
+  if (unobserved_ && status_.load(std::memory_order_acquire) == TaskStatus::Faulted &&
+      !observed_.load(std::memory_order_relaxed)) {
+    unobserved_->Report(error_);
   }
 }
 
-}  // namespace
-
 bool TaskStateBase::AddContinuation(Continuation& continuation) {
+  MarkObserved();
   std::lock_guard lock(mutex_);
   if (status_.load(std::memory_order_relaxed) != TaskStatus::Running) return false;
   continuations_.push_back(std::move(continuation));

@@ -19,6 +19,13 @@
 //
 // TaskCompletionSource<T> makes a task that its owner finishes by hand, from any thread.
 // Nothing here blocks: read Result() only once the task has finished.
+//
+// A task left running on its own that fails is not lost: when the last handle to a faulted task
+// goes and nobody ever looked at it (awaited it, attached a continuation, or read its status,
+// result or failure), its failure goes to the unobserved-failure sink of the executor whose
+// thread made it (executor.h), on the thread that let go of it. The main loop keeps one; the
+// engine hands it to the world's hook (World::SetUnobservedTaskFailureHandler). A canceled task
+// is not reported.
 
 #include <atomic>
 #include <concepts>
@@ -50,10 +57,23 @@ class TaskStateBase {
  public:
   using Continuation = std::function<void()>;
 
-  TaskStatus Status() const noexcept { return status_.load(std::memory_order_acquire); }
+  // Takes the unobserved-failure sink of the executor whose thread makes it (executor.h).
+  TaskStateBase();
+  // Reports a failure that nobody observed to that sink.
+  ~TaskStateBase();
+  TaskStateBase(const TaskStateBase&) = delete;
+  TaskStateBase& operator=(const TaskStateBase&) = delete;
+
+  // Reading the status, the failure or the value, or attaching a continuation, observes the
+  // task: its failure is someone's business then.
+  TaskStatus Status() const noexcept {
+    MarkObserved();
+    return status_.load(std::memory_order_acquire);
+  }
   bool IsCompleted() const noexcept { return Status() != TaskStatus::Running; }
   // The failure of a canceled or faulted task; null for one that is running or ran to completion.
   std::exception_ptr Error() const noexcept { return IsCompleted() ? error_ : nullptr; }
+  void MarkObserved() const noexcept { observed_.store(true, std::memory_order_relaxed); }
 
   // Keeps continuation to run, on the finishing thread, when the task finishes. False, keeping
   // nothing, when it has finished already.
@@ -86,8 +106,10 @@ class TaskStateBase {
  private:
   std::mutex mutex_;
   std::atomic<TaskStatus> status_{TaskStatus::Running};
+  mutable std::atomic<bool> observed_{false};
   std::exception_ptr error_;
   std::vector<Continuation> continuations_;
+  std::shared_ptr<UnobservedFailureSink> unobserved_;
 };
 
 template <class T>
@@ -117,6 +139,7 @@ class FinishedAwaiter {
  public:
   explicit FinishedAwaiter(std::shared_ptr<TaskStateBase> state) : state_(std::move(state)) {
     if (!state_) throw std::logic_error("Awaiting a task that holds no operation.");
+    state_->MarkObserved();
   }
   bool await_ready() const noexcept { return state_->IsCompleted(); }
   bool await_suspend(std::coroutine_handle<> handle) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/web/web_request.h"
+
 namespace cairn::engine {
 namespace {
 
@@ -15,15 +17,19 @@ constexpr double kStepSlack = 1e-7;
 }  // namespace
 
 FrameLoop::FrameLoop(World& world, async::MainLoop& mainLoop)
-    : world_(world), mainLoop_(mainLoop), clock_(mainLoop.GetClock()), last_(clock_.Now()) {
+    : world_(world), mainLoop_(mainLoop), mainThread_(mainLoop), clock_(mainLoop.GetClock()), last_(clock_.Now()) {
   FrameTime& time = world_.Time();
   time.clock_ = &clock_;
   time.start_ = last_;
+  world_.mainThread_ = &mainThread_;
+  mainLoop_.SetUnobservedFailureHandler([&world](const std::exception_ptr& error) { world.OnUnobservedTaskFailure(error); });
 }
 
 FrameLoop::~FrameLoop() {
   FrameTime& time = world_.Time();
   if (time.clock_ == &clock_) time.clock_ = nullptr;
+  if (world_.mainThread_ == &mainThread_) world_.mainThread_ = nullptr;
+  mainLoop_.SetUnobservedFailureHandler(nullptr);
 }
 
 void FrameLoop::ReadClock() {
@@ -82,8 +88,14 @@ bool FrameLoop::Step() {
 
 void FrameLoop::RunMainThreadPosts() {
   // Work that throws leaves the main loop with the rest of its batch queued for the next
-  // frame; the frame goes on.
+  // frame; the frame goes on. The web transport goes first, so the exchanges it finishes are
+  // taken in by this frame's posts.
   const World::BusyScope busy(world_);
+  try {
+    world_.App().Web().Poll();
+  } catch (const std::exception& e) {
+    world_.Log().LogError(std::string("Exception in the web transport's poll: ") + e.what());
+  }
   try {
     mainLoop_.RunFrame();
   } catch (const std::exception& e) {

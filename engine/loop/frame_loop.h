@@ -5,9 +5,11 @@
 //   1. Clock            read the clock; the frame's unscaled time is its advance since the
 //                       previous frame, at most MaximumDeltaTime; scaled time is that times
 //                       the time scale; the frame count goes up by one
-//   2. Main-thread posts  the asynchronous runtime's main loop runs its frame: its frame count,
-//                       frame waits and delays due by the clock, then the work posted to the
-//                       main thread since the last frame
+//   2. Main-thread posts  the application's web transport is polled (without waiting: what the
+//                       network has brought reaches the download handlers, ended exchanges post
+//                       their outcome); then the asynchronous runtime's main loop runs its
+//                       frame: its frame count, frame waits and delays due by the clock, then
+//                       the work posted to the main thread since the last frame
 //   3. Input            input systems read their devices
 //   4. Physics steps    as many fixed steps as fit into the scaled time gone by (none while the
 //                       time scale is 0): pending Starts, every FixedUpdate, the physics
@@ -34,6 +36,7 @@
 // the first frame after gets at most MaximumDeltaTime, like any late frame.
 
 #include "engine/async/main_loop.h"
+#include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 
@@ -42,7 +45,7 @@ namespace cairn::engine {
 class FrameLoop {
  public:
   // The loop's real time starts now. Both outlive the loop; the main loop belongs to this
-  // thread (the main thread).
+  // thread (the main thread), which becomes the world's main thread (World::MainThread).
   FrameLoop(World& world, async::MainLoop& mainLoop);
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
@@ -73,6 +76,7 @@ class FrameLoop {
 
   World& world_;
   async::MainLoop& mainLoop_;
+  async::MainThreadSynchronizer mainThread_;
   const Clock& clock_;
   Clock::Duration last_;
   bool quit_ = false;

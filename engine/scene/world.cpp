@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/async/task.h"
+#include "engine/async/thread_synchronizer.h"
+#include "platform/errors/error_text.h"
 
 namespace cairn::engine {
 namespace {
@@ -69,6 +71,25 @@ void World::DestroyAll() {
   }
   log_->LogError("World teardown: objects made while destroying the world are freed without their hooks");
   while (!objects_.empty()) Bury(*objects_.back());
+}
+
+async::MainThreadSynchronizer& World::MainThread() const {
+  if (mainThread_ == nullptr) throw std::logic_error("No frame loop drives this world, so it has no main thread.");
+  return *mainThread_;
+}
+
+void World::SetUnobservedTaskFailureHandler(std::function<void(std::exception_ptr)> handler) {
+  std::lock_guard lock(unobservedMutex_);
+  unobservedHandler_ = std::move(handler);
+}
+
+void World::OnUnobservedTaskFailure(const std::exception_ptr& error) {
+  std::lock_guard lock(unobservedMutex_);
+  if (unobservedHandler_) {
+    unobservedHandler_(error);
+  } else {
+    log_->LogError("A task failed and nobody observed it: " + ErrorText(error));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

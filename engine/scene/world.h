@@ -21,8 +21,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,7 @@
 namespace cairn::async {
 template <class T>
 class Task;
+class MainThreadSynchronizer;
 }  // namespace cairn::async
 
 namespace cairn::engine {
@@ -246,6 +249,15 @@ class World {
   FrameTime& Time() { return time_; }
   const FrameTime& Time() const { return time_; }
   EngineRandom& Random() { return random_; }
+  // The world's one main-thread synchroniser: it hands work from any thread to the thread of
+  // the main loop whose frame loop drives this world, and tells that thread apart. It stays the
+  // same across reloads. std::logic_error when no frame loop drives the world.
+  async::MainThreadSynchronizer& MainThread() const;
+  // What becomes of a task of the runtime made on the main thread that fails while nobody
+  // observes it (engine/async/task.h): handler gets its failure, on the thread that let go of
+  // the task last, so it must be safe to call from any thread. Until one is set (and with an
+  // empty one), such a failure is logged as an error.
+  void SetUnobservedTaskFailureHandler(std::function<void(std::exception_ptr)> handler);
   EngineLog& Log() const { return *log_; }
   std::shared_ptr<EngineLog> LogPtr() const { return log_; }
   // Goes up whenever an object changes parent, so that what follows the hierarchy (such as
@@ -346,6 +358,8 @@ class World {
   // A reload the application asked for, unless the world quits (Application::Reload).
   void RunReload();
   void ResumeRoutines(ResumePoint point);
+  // The main loop's unobserved task failures, on any thread (FrameLoop).
+  void OnUnobservedTaskFailure(const std::exception_ptr& error);
 
   // -- routines (Behaviour) --
   RoutineWaits& Waits() { return routineWaits_; }
@@ -357,6 +371,9 @@ class World {
   std::int64_t EndsOfFrame() const { return endsOfFrame_; }
 
   std::shared_ptr<LogMessageRelay> log_;  // every line the world's code writes passes here
+  async::MainThreadSynchronizer* mainThread_ = nullptr;  // the driving frame loop's
+  std::recursive_mutex unobservedMutex_;  // held while the handler runs, which may report again
+  std::function<void(std::exception_ptr)> unobservedHandler_;
   std::string initialSceneName_;
   FrameTime time_;
   EngineRandom random_;

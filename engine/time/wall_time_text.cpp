@@ -82,7 +82,7 @@ std::string FormatRoundTrip(WallTime utc) { return WriteClock(utc.time_since_epo
 std::string FormatRoundTrip(const ZonedTime& zoned) {
   const auto offset = duration_cast<minutes>(zoned.UtcOffset);
   const long long total = offset.count() < 0 ? -offset.count() : offset.count();
-  char suffix[8];
+  char suffix[16];
   std::snprintf(suffix, sizeof suffix, "%c%02lld:%02lld", offset.count() < 0 ? '-' : '+', total / 60 % 100, total % 60);
   return WriteClock(zoned.Local.time_since_epoch(), 'T', true) + suffix;
 }

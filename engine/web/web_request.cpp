@@ -25,16 +25,48 @@ void DownloadHandlerBuffer::Dispose() {
   data_.shrink_to_fit();
 }
 
-void ScriptedWebTransport::Send(WebRequestMessage message, std::function<void(WebResponse)> done) {
+bool DownloadHandler::ReceiveResponse(std::int64_t, std::optional<std::int64_t>) { return true; }
+
+void ScriptedWebTransport::Send(WebRequestMessage message, std::shared_ptr<WebExchange> exchange) {
   sent_.push_back(message);
-  pending_.push_back(Pending{std::move(message), std::move(done)});
+  pending_.push_back(Pending{std::move(message), std::move(exchange)});
+}
+
+ScriptedWebTransport::Pending& ScriptedWebTransport::Oldest() {
+  if (pending_.empty()) throw std::logic_error("No web request is waiting for an answer.");
+  return pending_.front();
+}
+
+void ScriptedWebTransport::Finish(WebOutcome outcome) {
+  Pending next = std::move(Oldest());
+  pending_.erase(pending_.begin());
+  next.Exchange->Finish(std::move(outcome));
+}
+
+bool ScriptedWebTransport::RespondHead(std::int64_t code, std::optional<std::int64_t> contentLength) {
+  if (Oldest().Exchange->Head(code, contentLength)) return true;
+  Finish(WebOutcome{code, {}, false});
+  return false;
+}
+
+bool ScriptedWebTransport::RespondChunk(std::string_view bytes) {
+  if (Oldest().Exchange->Data(bytes)) return true;
+  Finish(WebOutcome{0, {}, false});
+  return false;
+}
+
+void ScriptedWebTransport::End(std::int64_t code, std::string transportError) {
+  Finish(WebOutcome{code, std::move(transportError), false});
 }
 
 void ScriptedWebTransport::Respond(WebResponse response) {
-  if (pending_.empty()) throw std::logic_error("No web request is waiting for an answer.");
-  Pending next = std::move(pending_.front());
-  pending_.erase(pending_.begin());
-  next.Done(std::move(response));
+  if (!response.TransportError.empty() || response.DataProcessingFailed) {
+    Finish(WebOutcome{response.ResponseCode, std::move(response.TransportError), response.DataProcessingFailed});
+    return;
+  }
+  if (!RespondHead(response.ResponseCode, static_cast<std::int64_t>(response.Body.size()))) return;
+  if (!response.Body.empty() && !RespondChunk(response.Body)) return;
+  End(response.ResponseCode);
 }
 
 std::string_view HttpReasonPhrase(std::int64_t code) {
@@ -56,8 +88,8 @@ std::string_view HttpReasonPhrase(std::int64_t code) {
   }
 }
 
-// Shared with the transport's callback, so an outcome that arrives after the request is gone
-// finds somewhere to land.
+// Shared with the exchange, so an outcome that arrives after the request is gone finds somewhere
+// to land.
 struct WebRequest::State {
   mutable std::mutex Mutex;  // the fields below are written on the main thread, read anywhere
   bool Sent = false;
@@ -66,6 +98,85 @@ struct WebRequest::State {
   WebRequestResult Result = WebRequestResult::InProgress;
   std::int64_t ResponseCode = 0;
   std::string Error;
+};
+
+// The request's side of one exchange: the body goes to the download handler as it comes, the
+// outcome is taken in on the main thread.
+class WebRequest::Exchange final : public WebExchange, public std::enable_shared_from_this<Exchange> {
+ public:
+  Exchange(std::shared_ptr<WebRequest::State> state, std::shared_ptr<DownloadHandler> download,
+                  async::Executor& mainThread, std::function<void()> onCompleted)
+      : state_(std::move(state)),
+        download_(std::move(download)),
+        mainThread_(mainThread),
+        onCompleted_(std::move(onCompleted)) {}
+
+  bool Head(std::int64_t code, std::optional<std::int64_t> contentLength) override {
+    {
+      std::lock_guard lock(state_->Mutex);
+      if (state_->Abandoned) return false;
+      state_->ResponseCode = code;
+    }
+    if (!download_ || download_->IsDisposed()) return true;
+    refused_ = !download_->ReceiveResponse(code, contentLength);
+    return !refused_;
+  }
+
+  bool Data(std::string_view bytes) override {
+    {
+      std::lock_guard lock(state_->Mutex);
+      if (state_->Abandoned) return false;
+    }
+    if (!download_ || download_->IsDisposed()) return true;
+    refused_ = !download_->ReceiveData(bytes);
+    return !refused_;
+  }
+
+  void Finish(WebOutcome outcome) override {
+    mainThread_.Post([self = shared_from_this(), outcome = std::move(outcome)]() mutable { self->TakeIn(outcome); });
+  }
+
+ private:
+  void TakeIn(const WebOutcome& outcome) {
+    WebRequestResult result;
+    {
+      std::lock_guard lock(state_->Mutex);
+      if (state_->Abandoned) return;
+      if (outcome.ResponseCode != 0) state_->ResponseCode = outcome.ResponseCode;
+      if (refused_ || outcome.DataProcessingFailed) {
+        state_->Result = WebRequestResult::DataProcessingError;
+        state_->Error = outcome.TransportError.empty() || refused_ ? "Data processing error" : outcome.TransportError;
+      } else if (!outcome.TransportError.empty()) {
+        state_->Result = WebRequestResult::ConnectionError;
+        state_->Error = outcome.TransportError;
+      } else if (state_->ResponseCode >= 400) {
+        state_->Result = WebRequestResult::ProtocolError;
+        state_->Error = "HTTP/1.1 " + std::to_string(state_->ResponseCode);
+        const std::string_view reason = HttpReasonPhrase(state_->ResponseCode);
+        if (!reason.empty()) state_->Error.append(" ").append(reason);
+      } else {
+        state_->Result = WebRequestResult::Success;
+      }
+      result = state_->Result;
+    }
+    // The body has come whole for an answer of any status: the server's explanation is part of
+    // an error's.
+    if ((result == WebRequestResult::Success || result == WebRequestResult::ProtocolError) && download_ &&
+        !download_->IsDisposed()) {
+      download_->CompleteContent();
+    }
+    {
+      std::lock_guard lock(state_->Mutex);
+      state_->Done = true;
+    }
+    if (onCompleted_) onCompleted_();
+  }
+
+  std::shared_ptr<WebRequest::State> state_;
+  std::shared_ptr<DownloadHandler> download_;
+  async::Executor& mainThread_;
+  std::function<void()> onCompleted_;
+  bool refused_ = false;  // main thread only, as Head, Data and TakeIn are
 };
 
 WebRequest::WebRequest(WebTransport& transport, async::Executor& mainThread, std::string url, std::string method)
@@ -82,6 +193,9 @@ WebRequest::~WebRequest() {
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
   if (name.empty()) throw std::invalid_argument("A header needs a name.");
+  // A line break would end the header and start another the caller never set.
+  if (name.find_first_of("\r\n:") != std::string_view::npos || value.find_first_of("\r\n") != std::string_view::npos)
+    throw std::invalid_argument("A header's name or value holds a line break or its name a colon.");
   headers_.insert_or_assign(std::string(name), std::string(value));
 }
 
@@ -100,39 +214,8 @@ void WebRequest::SendWebRequest(std::function<void()> onCompleted) {
   WebRequestMessage message{url_, method_, headers_, std::nullopt};
   if (uploadHandler) message.Body = uploadHandler->Data();
   // The handler and the state travel with the exchange; the request itself may be gone by then.
-  auto download = downloadHandler;
-  auto state = state_;
-  async::Executor* mainThread = mainThread_;
-  transport_->Send(std::move(message), [state, download, mainThread, onCompleted = std::move(onCompleted)](
-                                           WebResponse response) mutable {
-    mainThread->Post([state, download, onCompleted = std::move(onCompleted), response = std::move(response)] {
-      {
-        std::lock_guard lock(state->Mutex);
-        if (state->Abandoned) return;
-        state->ResponseCode = response.ResponseCode;
-        if (!response.TransportError.empty() && !response.DataProcessingFailed) {
-          state->Result = WebRequestResult::ConnectionError;
-          state->Error = response.TransportError;
-        } else if (response.DataProcessingFailed) {
-          state->Result = WebRequestResult::DataProcessingError;
-          state->Error = response.TransportError.empty() ? "Data processing error" : response.TransportError;
-        } else if (response.ResponseCode >= 400) {
-          state->Result = WebRequestResult::ProtocolError;
-          state->Error = "HTTP/1.1 " + std::to_string(response.ResponseCode);
-          const std::string_view reason = HttpReasonPhrase(response.ResponseCode);
-          if (!reason.empty()) state->Error.append(" ").append(reason);
-        } else {
-          state->Result = WebRequestResult::Success;
-        }
-        // The body is kept for error statuses too: the server's explanation is part of it.
-        if (download && !download->IsDisposed() && state->Result != WebRequestResult::ConnectionError) {
-          download->Receive(response.Body);
-        }
-        state->Done = true;
-      }
-      if (onCompleted) onCompleted();
-    });
-  });
+  transport_->Send(std::move(message),
+                   std::make_shared<Exchange>(state_, downloadHandler, *mainThread_, std::move(onCompleted)));
 }
 
 bool WebRequest::IsDone() const {

@@ -3,10 +3,12 @@
 // method, headers, an upload body), sends once and reads when it has ended (response code,
 // error description, downloaded text).
 //
-// The exchange itself is a WebTransport's business: the main job's or a test's. Whatever thread
-// the transport finishes on, the request takes in the outcome on the main thread it was given
-// and only then reports it (IsDone, the completion callbacks), as the engine does. The request
-// may be destroyed before the exchange ends: the late outcome is dropped.
+// The exchange itself is a WebTransport's business: the game's (CurlWebTransport, polled by the
+// frame loop) or a test's. The body reaches the download handler as it arrives, on the main
+// thread; whatever thread the transport finishes on, the request takes in the outcome on the
+// main thread it was given and only then reports it (IsDone, the completion callbacks), as the
+// engine does. The request may be destroyed before the exchange ends: the exchange is stopped
+// at its next chunk and the late outcome is dropped.
 //
 // Handlers are shared: the caller or a helper attaches them and may keep a hand on them; the
 // request disposes of none of them itself.
@@ -46,11 +48,20 @@ class UploadHandlerRaw final : public UploadHandler {
   std::vector<std::uint8_t> data_;
 };
 
-// Where the response body goes.
+// Where the response body goes, as it arrives: first the response's status and the length it
+// announces, then each chunk of the body, then the end of the body. Called on the main thread.
+// A handler refuses a body by answering false: the exchange stops there and ends with a
+// data-processing error (a resumable download refuses an answer that does not continue its
+// file).
 class DownloadHandler {
  public:
   virtual ~DownloadHandler() = default;
-  virtual void Receive(std::string_view bytes) = 0;
+  // Before any byte of the body; contentLength is none when the response announces none.
+  virtual bool ReceiveResponse(std::int64_t code, std::optional<std::int64_t> contentLength);
+  virtual bool ReceiveData(std::string_view bytes) = 0;
+  // Once the whole body has come, for an answer of any status. Not called for an exchange that
+  // broke off or whose body was refused.
+  virtual void CompleteContent() {}
   // The body received so far as text. Throws std::logic_error once disposed of.
   virtual std::string Text() const = 0;
   virtual void Dispose() { disposed_ = true; }
@@ -63,7 +74,10 @@ class DownloadHandler {
 // Keeps the whole body in memory.
 class DownloadHandlerBuffer final : public DownloadHandler {
  public:
-  void Receive(std::string_view bytes) override { data_.append(bytes); }
+  bool ReceiveData(std::string_view bytes) override {
+    data_.append(bytes);
+    return true;
+  }
   std::string Text() const override;
   void Dispose() override;
 
@@ -94,41 +108,77 @@ struct WebRequestMessage {
   std::optional<std::vector<std::uint8_t>> Body;  // none without an upload handler
 };
 
-// What a transport answers. Error is the description of a connection or data-processing
-// failure (empty for an answer the server gave, whatever its status).
-struct WebResponse {
+// How an exchange ended, as a transport reports it. TransportError describes a failure of the
+// exchange itself (no connection, a time-out, a refused address; empty for an answer the server
+// gave, whatever its status). DataProcessingFailed: the body could not be taken.
+struct WebOutcome {
   std::int64_t ResponseCode = 0;  // 0 when no answer came
-  std::string Body;
   std::string TransportError;
   bool DataProcessingFailed = false;
+};
+
+// One exchange as its transport drives it: Head at most once, before any Data; Data for each
+// chunk of the body as it arrives; Finish exactly once. Head and Data run on the main thread
+// (during the transport's poll, or a test's script) and answer false when the receiver refuses
+// the body, whereupon the transport stops the exchange and finishes it. Finish may come from any
+// thread, possibly before Send returns.
+class WebExchange {
+ public:
+  virtual ~WebExchange() = default;
+  virtual bool Head(std::int64_t code, std::optional<std::int64_t> contentLength) = 0;
+  virtual bool Data(std::string_view bytes) = 0;
+  virtual void Finish(WebOutcome outcome) = 0;
 };
 
 class WebTransport {
  public:
   virtual ~WebTransport() = default;
-  // Starts one exchange and calls done exactly once with its outcome, from any thread, possibly
-  // before Send returns.
-  virtual void Send(WebRequestMessage message, std::function<void(WebResponse)> done) = 0;
+  // Starts one exchange. Main thread.
+  virtual void Send(WebRequestMessage message, std::shared_ptr<WebExchange> exchange) = 0;
+  // Moves the exchanges on without waiting; the frame loop calls it once per frame, before the
+  // main-thread posts. Main thread.
+  virtual void Poll() {}
 };
 
-// A transport that sends nothing: it records each message and answers when the test says so.
+// A whole answer, as a test scripts it: the status and body of an answer the server gave, or a
+// failure of the exchange (TransportError), or a body that could not be taken.
+struct WebResponse {
+  std::int64_t ResponseCode = 0;
+  std::string Body;
+  std::string TransportError;
+  bool DataProcessingFailed = false;
+};
+
+// A transport that sends nothing: it records each message and answers when the test says so,
+// whole or streamed, to the oldest exchange still waiting.
 class ScriptedWebTransport final : public WebTransport {
  public:
   struct Pending {
     WebRequestMessage Message;
-    std::function<void(WebResponse)> Done;
+    std::shared_ptr<WebExchange> Exchange;
   };
 
-  void Send(WebRequestMessage message, std::function<void(WebResponse)> done) override;
+  void Send(WebRequestMessage message, std::shared_ptr<WebExchange> exchange) override;
 
   // Every message sent, in order, answered or not.
   const std::vector<WebRequestMessage>& Sent() const { return sent_; }
   std::size_t PendingCount() const { return pending_.size(); }
-  // Answers the oldest unanswered exchange. Throws std::logic_error when none is waiting.
+  // Answers the oldest unanswered exchange whole: the head announcing the body's length, the
+  // body in one chunk, the end (or, for a failure, only the end). Throws std::logic_error when
+  // none is waiting.
   void Respond(WebResponse response);
   void Respond(std::int64_t code, std::string body) { Respond(WebResponse{code, std::move(body), {}, false}); }
+  // Streams to the oldest unanswered exchange; each answers whether the receiver took it (a
+  // refusal ends the exchange). End finishes it: complete, or broken off with transportError.
+  bool RespondHead(std::int64_t code, std::optional<std::int64_t> contentLength);
+  bool RespondChunk(std::string_view bytes);
+  void End(std::int64_t code, std::string transportError = {});
 
  private:
+  Pending& Oldest();
+  // Ends the oldest exchange with outcome.
+  void Finish(WebOutcome outcome);
+
   std::vector<WebRequestMessage> sent_;
   std::vector<Pending> pending_;
 };
@@ -144,6 +194,8 @@ class WebRequest {
   const std::string& Url() const { return url_; }
   const std::string& Method() const { return method_; }
   void SetMethod(std::string method) { method_ = std::move(method); }
+  // Throws std::invalid_argument for an empty name, a colon in the name, or a line break in
+  // either.
   void SetRequestHeader(std::string_view name, std::string_view value);
   std::optional<std::string> GetRequestHeader(std::string_view name) const;
 
@@ -163,6 +215,7 @@ class WebRequest {
 
  private:
   struct State;
+  class Exchange;
   WebTransport* transport_;
   async::Executor* mainThread_;
   std::string url_;

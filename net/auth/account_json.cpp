@@ -5,7 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "net/auth/http_client.h"
+#include "platform/http/http_address.h"
 
 namespace cairn::auth {
 namespace {
@@ -48,7 +48,7 @@ std::string ParseDiscoveryTokenEndpoint(std::string_view body) {
   const json doc = ParseObject(body, "The discovery document");
   auto endpoint = OptionalString(doc, "token_endpoint", "The discovery document");
   if (!endpoint || endpoint->empty()) throw std::invalid_argument("The discovery document names no token endpoint.");
-  if (!IsAllowedServiceUrl(*endpoint)) throw std::invalid_argument("The discovered token endpoint is not an HTTPS address.");
+  if (!http::IsAllowedUrl(*endpoint)) throw std::invalid_argument("The discovered token endpoint is not an HTTPS address.");
   return *endpoint;
 }
 

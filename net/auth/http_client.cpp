@@ -1,19 +1,13 @@
 #include "net/auth/http_client.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <map>
 #include <memory>
-#include <mutex>
+
+#include "platform/http/curl_setup.h"
 
 namespace cairn::auth {
 namespace {
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
@@ -37,31 +31,7 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-std::string_view HostOf(std::string_view url) {
-  const auto scheme = url.find("://");
-  if (scheme == std::string_view::npos) return {};
-  auto rest = url.substr(scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  if (rest.starts_with('[')) return rest.substr(0, rest.find(']') + 1);
-  return rest.substr(0, rest.find(':'));
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
-
 }  // namespace
-
-bool IsAllowedServiceUrl(std::string_view url) {
-  if (StartsWithNoCase(url, "https://")) return !HostOf(url).empty();
-  if (!StartsWithNoCase(url, "http://")) return false;
-  const auto host = HostOf(url);
-  return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
-}
 
 std::string PercentEncode(std::string_view text) {
   static constexpr char Hex[] = "0123456789ABCDEF";
@@ -115,8 +85,8 @@ HttpReply HttpClient::Send(std::string_view method, std::string_view url, std::s
                            std::string_view contentType) const {
   if (disposed_) throw HttpError("The HTTP client has been released.");
   // The address is never put in the error: it may carry a query built from player input.
-  if (!IsAllowedServiceUrl(url)) throw HttpError("Refused to send over plain HTTP to a remote host.");
-  InitCurlOnce();
+  if (!http::IsAllowedUrl(url)) throw HttpError("Refused to send over plain HTTP to a remote host.");
+  http::InitCurl();
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) throw HttpError("Could not start an HTTP exchange.");
   const std::string address(url);
@@ -130,9 +100,9 @@ HttpReply HttpClient::Send(std::string_view method, std::string_view url, std::s
   addHeader(contentType.empty() ? std::string("Content-Type:") : "Content-Type: " + std::string(contentType));
   addHeader("Expect:");
   curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_.count()));
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  http::ExchangeLimits limits;
+  limits.Timeout = timeout_;
+  http::ApplyExchangeSettings(curl.get(), limits);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &AppendBody);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply.Body);
   curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &ReadHeader);

@@ -1,9 +1,9 @@
 #pragma once
 // The client's HTTP exchanges with the account service, over libcurl. One exchange at a time per
 // client, blocking the calling thread until the reply or the time-out; every exchange has a
-// time-out (DefaultTimeout unless set). Only HTTPS addresses are sent, or plain HTTP to the
-// loopback host (the tests' service double): the bearer token and the secrets never cross a
-// network in the clear.
+// time-out (DefaultTimeout unless set) besides the settings all exchanges share
+// (platform/http/curl_setup.h). Only the addresses of platform/http/http_address.h are sent
+// to: the bearer token and the secrets never cross a network in the clear.
 
 #include <chrono>
 #include <stdexcept>
@@ -64,8 +64,6 @@ class HttpClient {
 std::string PercentEncode(std::string_view text);
 // application/x-www-form-urlencoded, fields in the given order.
 std::string FormEncode(const FormFields& fields);
-// True for an https address, or an http one whose host is 127.0.0.1, [::1] or localhost.
-bool IsAllowedServiceUrl(std::string_view url);
 // The status's name as the service's logs spell it ("OK", "NoContent", "InternalServerError"),
 // or its number for an uncommon one.
 std::string StatusName(long status);

@@ -51,16 +51,7 @@ std::string RuntimePlatformName(RuntimePlatform platform) {
   return "Other";
 }
 
-std::string PlatformSignInStatusName(PlatformSignInStatus status) {
-  switch (status) {
-    case PlatformSignInStatus::Success: return "Success";
-    case PlatformSignInStatus::Canceled: return "Canceled";
-    case PlatformSignInStatus::InternalError: return "InternalError";
-  }
-  return "Unknown";
-}
-
-GooglePlayProviderSocialClient::GooglePlayProviderSocialClient(std::shared_ptr<IGamesPlatform> platform, EngineLog& log)
+GooglePlayProviderSocialClient::GooglePlayProviderSocialClient(std::shared_ptr<sdk::IGamesPlatform> platform, EngineLog& log)
     : platform_(std::move(platform)), log_(log) {
   try {
     if (platform_) platform_->Activate();
@@ -92,14 +83,14 @@ void GooglePlayProviderSocialClient::Auth(std::function<void(SocialAuthResult)> 
     return;
   }
   try {
-    platform_->SilentSignIn([this, callback](PlatformSignInStatus silent) {
-      if (silent == PlatformSignInStatus::Success) {
+    platform_->SilentSignIn([this, callback](sdk::SignInStatus silent) {
+      if (silent == sdk::SignInStatus::Success) {
         callback(SocialAuthResult::Success);
         return;
       }
       try {
-        platform_->InteractiveSignIn([callback](PlatformSignInStatus status) {
-          callback(status == PlatformSignInStatus::Success ? SocialAuthResult::Success : SocialAuthResult::Error);
+        platform_->InteractiveSignIn([callback](sdk::SignInStatus status) {
+          callback(status == sdk::SignInStatus::Success ? SocialAuthResult::Success : SocialAuthResult::Error);
         });
       } catch (const std::exception& error) {
         Warn("ManuallyAuthenticate", error);
@@ -132,14 +123,14 @@ std::string GooglePlayProviderSocialClient::GetUserName() {
 void GooglePlayProviderSocialClient::Refresh() {
   if (IsConnected() || !platform_) return;
   try {
-    platform_->SilentSignIn([](PlatformSignInStatus) {});
+    platform_->SilentSignIn([](sdk::SignInStatus) {});
   } catch (const std::exception& error) {
     Warn("Refresh Authenticate", error);
   }
 }
 
 ProviderSocialManager::ProviderSocialManager(IdentityServices services, AccountConfig config, RuntimePlatform platform,
-                                             std::function<std::shared_ptr<IGamesPlatform>()> gamesPlatform)
+                                             std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform)
     : services_(services),
       platform_(platform),
       gamesPlatform_(std::move(gamesPlatform)),
@@ -190,7 +181,7 @@ EditorSocialManager::EditorSocialManager(IdentityServices services, AccountConfi
   identity_->Initialize();
 }
 
-GooglePlayNetworkSocialClient::GooglePlayNetworkSocialClient(std::shared_ptr<IGamesPlatform> platform, EngineLog& log)
+GooglePlayNetworkSocialClient::GooglePlayNetworkSocialClient(std::shared_ptr<sdk::IGamesPlatform> platform, EngineLog& log)
     : platform_(std::move(platform)), log_(log) {
   if (!platform_) throw std::invalid_argument("The games platform is not available.");
   platform_->Activate();
@@ -201,9 +192,9 @@ void GooglePlayNetworkSocialClient::Auth(std::function<void(SocialAuthResult)> c
     callback(SocialAuthResult::Success);
     return;
   }
-  auto mapped = [platform = platform_, callback](PlatformSignInStatus status) {
-    if (status == PlatformSignInStatus::Success) callback(SocialAuthResult::Success);
-    else if (status == PlatformSignInStatus::Canceled && platform->IsSignedIn()) callback(SocialAuthResult::GPPartialSuccess);
+  auto mapped = [platform = platform_, callback](sdk::SignInStatus status) {
+    if (status == sdk::SignInStatus::Success) callback(SocialAuthResult::Success);
+    else if (status == sdk::SignInStatus::Canceled && platform->IsSignedIn()) callback(SocialAuthResult::GPPartialSuccess);
     else callback(SocialAuthResult::Error);
   };
   if (silence) platform_->SilentSignIn(std::move(mapped));
@@ -227,7 +218,7 @@ async::Task<std::string> GooglePlayNetworkSocialClient::GetToken() {
 }
 
 SocialsManager::SocialsManager(IdentityServices services, AccountConfig config, RuntimePlatform platform,
-                               std::function<std::shared_ptr<IGamesPlatform>()> gamesPlatform, IdentityDelay delay)
+                               std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform, IdentityDelay delay)
     : services_(services),
       config_(std::move(config)),
       platform_(platform),

@@ -5,8 +5,8 @@
 // one manager by load mode: EditorSocialManager (local), SocialsManager (network, with the
 // server-backed identities) or ProviderSocialManager (the shipped mode).
 //
-// The games platform is reached through IGamesPlatform, which the target platform's binding
-// implements. A saved type is only used when this manager can sign in with it here: a value
+// The games platform is reached through sdk::IGamesPlatform (platform/sdk/games_platform.h),
+// which the target platform's binding implements. A saved type is only used when this manager can sign in with it here: a value
 // written by another build or platform is ignored, never handed to the client factory.
 
 #include <functional>
@@ -19,6 +19,7 @@
 #include "core/events/event.h"
 #include "net/auth/network_identity.h"
 #include "net/auth/social_client.h"
+#include "platform/sdk/games_platform.h"
 
 namespace cairn::auth {
 
@@ -49,23 +50,6 @@ struct ContinueOfflineEvent {
 enum class RuntimePlatform { Android, IPhone, EditorMac, EditorWindows, EditorLinux, Other };
 std::string RuntimePlatformName(RuntimePlatform platform);
 
-// The games platform's sign-in, as the platform binding offers it.
-enum class PlatformSignInStatus { Success, Canceled, InternalError };
-std::string PlatformSignInStatusName(PlatformSignInStatus status);
-
-class IGamesPlatform {
- public:
-  virtual ~IGamesPlatform() = default;
-  virtual void Activate() = 0;
-  virtual bool IsSignedIn() = 0;
-  virtual void SilentSignIn(std::function<void(PlatformSignInStatus)> done) = 0;
-  virtual void InteractiveSignIn(std::function<void(PlatformSignInStatus)> done) = 0;
-  virtual std::string DisplayName() = 0;
-  // A one-time server-side access code, without forcing a refresh of the underlying token.
-  virtual void RequestServerSideAccess(std::function<void(std::string)> done) = 0;
-  virtual void SignOut() = 0;
-};
-
 class ISocialManager {
  public:
   virtual ~ISocialManager() = default;
@@ -84,7 +68,7 @@ inline constexpr std::string_view SavedAuthTypeKey = "saved_auth_type";
 class GooglePlayProviderSocialClient final : public ISocialClient {
  public:
   static constexpr std::string_view LOG_PREFIX = "[GooglePlayProviderSocialClient]";
-  GooglePlayProviderSocialClient(std::shared_ptr<IGamesPlatform> platform, EngineLog& log);
+  GooglePlayProviderSocialClient(std::shared_ptr<sdk::IGamesPlatform> platform, EngineLog& log);
   bool IsConnected() override;
   void Auth(std::function<void(SocialAuthResult)> callback) override;
   // Signs the player out of the games platform.
@@ -97,7 +81,7 @@ class GooglePlayProviderSocialClient final : public ISocialClient {
 
  private:
   void Warn(std::string_view what, const std::exception& error);
-  std::shared_ptr<IGamesPlatform> platform_;
+  std::shared_ptr<sdk::IGamesPlatform> platform_;
   EngineLog& log_;
 };
 
@@ -105,7 +89,7 @@ class ProviderSocialManager final : public ISocialManager {
  public:
   static constexpr std::string_view PLAYER_PREFS_AUTH_TYPE = SavedAuthTypeKey;
   ProviderSocialManager(IdentityServices services, AccountConfig config, RuntimePlatform platform,
-                        std::function<std::shared_ptr<IGamesPlatform>()> gamesPlatform);
+                        std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform);
   std::vector<SocialType> GetAvailableSocialTypes() override;
   std::optional<SocialType> GetCurrentSocialType() override;
   async::Task<bool> Auth(SocialType typeOfSocial) override;
@@ -117,7 +101,7 @@ class ProviderSocialManager final : public ISocialManager {
  private:
   IdentityServices services_;
   RuntimePlatform platform_;
-  std::function<std::shared_ptr<IGamesPlatform>()> gamesPlatform_;
+  std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform_;
   std::shared_ptr<ISocialClient> currentClient_;
   std::shared_ptr<ProviderIdentity> identity_;
 };
@@ -157,7 +141,7 @@ class DeviceSocialClient final : public ISocialClient {
 // The network mode's games-platform client: its credential is a one-time server-side code.
 class GooglePlayNetworkSocialClient final : public ISocialClient {
  public:
-  GooglePlayNetworkSocialClient(std::shared_ptr<IGamesPlatform> platform, EngineLog& log);
+  GooglePlayNetworkSocialClient(std::shared_ptr<sdk::IGamesPlatform> platform, EngineLog& log);
   bool IsConnected() override { return platform_->IsSignedIn(); }
   void Auth(std::function<void(SocialAuthResult)> callback) override { Auth(std::move(callback), false); }
   void Auth(std::function<void(SocialAuthResult)> callback, bool silence);
@@ -170,7 +154,7 @@ class GooglePlayNetworkSocialClient final : public ISocialClient {
   std::string_view ClientName() const override { return "GooglePlayNetworkSocialClient"; }
 
  private:
-  std::shared_ptr<IGamesPlatform> platform_;
+  std::shared_ptr<sdk::IGamesPlatform> platform_;
   EngineLog& log_;
 };
 
@@ -178,7 +162,7 @@ class SocialsManager final : public ISocialManager, public contract::IIdentitySo
  public:
   static constexpr std::string_view PlayerPrefsAuthName = SavedAuthTypeKey;
   SocialsManager(IdentityServices services, AccountConfig config, RuntimePlatform platform,
-                 std::function<std::shared_ptr<IGamesPlatform>()> gamesPlatform, IdentityDelay delay = {});
+                 std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform, IdentityDelay delay = {});
   std::vector<SocialType> GetAvailableSocialTypes() override;
   std::optional<SocialType> GetCurrentSocialType() override;
   async::Task<bool> Auth(SocialType type) override;
@@ -200,7 +184,7 @@ class SocialsManager final : public ISocialManager, public contract::IIdentitySo
   IdentityServices services_;
   AccountConfig config_;
   RuntimePlatform platform_;
-  std::function<std::shared_ptr<IGamesPlatform>()> gamesPlatform_;
+  std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform_;
   IdentityDelay delay_;
   std::shared_ptr<IdentityProviderBase> identity_;
   std::map<SocialType, std::shared_ptr<ISocialClient>> clients_;

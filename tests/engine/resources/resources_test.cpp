@@ -126,9 +126,9 @@ TEST_F(ResourcesTest, TextDocumentsComeFromTextsFilesAndTheProjectData) {
   resources.AddText("News", "today");
   ASSERT_GT(resources.AddTextFolder(app.DataPath()), 0u);
   resources.AddTextFile("Definitions", app.DataPath() / "definitions.json");
-  resources.AddTextFile("Config", files / "Config.json");
+  resources.AddTextFile("Offers", files / "Offers.json");
   resources.AddTextFile("Gone", files / "gone.json");
-  std::ofstream(files / "Config.json") << R"({"cdnUrl": "https://cdn.example/"})";  // read when loaded
+  std::ofstream(files / "Offers.json") << R"({"cdnUrl": "https://cdn.example/"})";  // read when loaded
 
   EXPECT_EQ(resources.Load<TextAsset>("News")->Text(), "today");
   EXPECT_EQ(resources.Load<TextAsset>("Version")->Text(), "3231") << "the build number among the project's data";
@@ -138,8 +138,8 @@ TEST_F(ResourcesTest, TextDocumentsComeFromTextsFilesAndTheProjectData) {
   std::ifstream bundled(app.DataPath() / "definitions.json", std::ios::binary);
   EXPECT_EQ(definitions->Text(), std::string(std::istreambuf_iterator<char>(bundled), {}));
   EXPECT_EQ(resources.Load<TextAsset>("definitions")->Text(), definitions->Text()) << "the data folder's own file";
-  EXPECT_EQ(resources.Load<TextAsset>("Config")->Text(), R"({"cdnUrl": "https://cdn.example/"})");
-  EXPECT_EQ(resources.Load<TextAsset>("Config")->Bytes().size(), 34u);
+  EXPECT_EQ(resources.Load<TextAsset>("Offers")->Text(), R"({"cdnUrl": "https://cdn.example/"})");
+  EXPECT_EQ(resources.Load<TextAsset>("Offers")->Bytes().size(), 34u);
 
   EXPECT_EQ(resources.Load<TextAsset>("Gone"), nullptr);
   const auto errors = TakeErrors();

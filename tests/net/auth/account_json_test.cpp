@@ -1,4 +1,4 @@
-// The HTTP layer's address rule and encodings, and the readers of the service's replies.
+// The HTTP client's refusals and encodings, and the readers of the service's replies.
 
 #include <gtest/gtest.h>
 
@@ -8,23 +8,6 @@
 
 namespace cairn::auth {
 namespace {
-
-TEST(HttpClientTest, OnlyHttpsOrLoopbackAddressesAreAllowed) {
-  const std::vector<std::pair<std::string, bool>> cases{
-      {"https://auth.example.com/connect/token", true},
-      {"HTTPS://auth.example.com", true},
-      {"http://127.0.0.1:8080/x", true},
-      {"http://localhost/x", true},
-      {"http://[::1]:9/x", true},
-      {"http://auth.example.com/x", false},
-      {"http://127.0.0.1.evil.com/x", false},
-      {"http://user@127.0.0.1.evil.com/x", false},
-      {"ftp://127.0.0.1/x", false},
-      {"auth.example.com", false},
-      {"https://", false},
-  };
-  for (const auto& [url, allowed] : cases) EXPECT_EQ(IsAllowedServiceUrl(url), allowed) << url;
-}
 
 TEST(HttpClientTest, APlainRemoteAddressIsRefusedBeforeSending) {
   HttpClient client;

@@ -5,49 +5,35 @@
 #include <gtest/gtest.h>
 
 #include "auth_test_kit.h"
+#include "platform/sdk/fake_games_platform.h"
 #include "support/net/account_service_double.h"
+#include "tests/support/platform/sdk_fakes.h"
 
 namespace cairn::auth {
 namespace {
 
+using sdk::FakeAnswer;
+using sdk::GamesCall;
+using sdk::SignInStatus;
 using test::AccountServiceDouble;
 using test::AuthKit;
 using test::Done;
 
-// The games platform, answering each sign-in with a scripted status.
-class ScriptedPlatform final : public IGamesPlatform {
- public:
-  bool signedIn = false;
-  PlatformSignInStatus silent = PlatformSignInStatus::InternalError;
-  PlatformSignInStatus interactive = PlatformSignInStatus::Success;
-  bool signedInAfterCancel = false;
-  int silentCalls = 0, interactiveCalls = 0, signOuts = 0;
-  std::string code = "server-code";
+// The games platform's fake, answering within each call: silent sign-in fails, the interactive
+// one and the server-side code succeed, unless a test scripts otherwise.
+std::shared_ptr<sdk::FakeGamesPlatform> MakePlatform(sdk::AnswerScheduler& answers) {
+  auto cloud = std::make_shared<sdk::FakeGamesCloud>([] { return sdk::PlatformTime{}; });
+  auto platform = std::make_shared<sdk::FakeGamesPlatform>(cloud, answers, test::FailTheTest());
+  platform->Script(GamesCall::SilentSignIn, FakeAnswer::Failure(SignInStatus::InternalError));
+  platform->Script(GamesCall::InteractiveSignIn, FakeAnswer::Success());
+  platform->Script(GamesCall::RequestServerSideAccess, FakeAnswer::Success());
+  return platform;
+}
 
-  void Activate() override {}
-  bool IsSignedIn() override { return signedIn; }
-  void SilentSignIn(std::function<void(PlatformSignInStatus)> done) override {
-    ++silentCalls;
-    Finish(silent, done);
-  }
-  void InteractiveSignIn(std::function<void(PlatformSignInStatus)> done) override {
-    ++interactiveCalls;
-    Finish(interactive, done);
-  }
-  std::string DisplayName() override { return "Player One"; }
-  void RequestServerSideAccess(std::function<void(std::string)> done) override { done(code); }
-  void SignOut() override {
-    ++signOuts;
-    signedIn = false;
-  }
-
- private:
-  void Finish(PlatformSignInStatus status, const std::function<void(PlatformSignInStatus)>& done) {
-    if (status == PlatformSignInStatus::Success) signedIn = true;
-    if (status == PlatformSignInStatus::Canceled) signedIn = signedInAfterCancel;
-    done(status);
-  }
-};
+// A sign-in answered with status.
+FakeAnswer SignInAnswer(SignInStatus status) {
+  return status == SignInStatus::Success ? FakeAnswer::Success() : FakeAnswer::Failure(status);
+}
 
 struct SignInEvents final : IClientEventBridge {
   std::vector<std::string> seen;
@@ -75,26 +61,27 @@ struct SignInEvents final : IClientEventBridge {
 struct Kit {
   AuthKit base;
   SignInEvents events;
-  std::shared_ptr<ScriptedPlatform> platform = std::make_shared<ScriptedPlatform>();
+  sdk::ImmediateAnswers answers;
+  std::shared_ptr<sdk::FakeGamesPlatform> platform = MakePlatform(answers);
   IdentityServices Services() { return {&events, &base.log, &base.prefs}; }
-  std::function<std::shared_ptr<IGamesPlatform>()> Platform() {
+  std::function<std::shared_ptr<sdk::IGamesPlatform>()> Platform() {
     return [p = platform] { return p; };
   }
 };
 
 TEST(ProviderSocialManagerTest, SignInThroughTheGamesPlatform) {
   struct Case {
-    PlatformSignInStatus silent, interactive;
+    SignInStatus silent, interactive;
     bool result;
     const char* event;
   };
-  for (const Case c : {Case{PlatformSignInStatus::Success, PlatformSignInStatus::InternalError, true, "auth"},
-                       Case{PlatformSignInStatus::InternalError, PlatformSignInStatus::Success, true, "auth"},
+  for (const Case c : {Case{SignInStatus::Success, SignInStatus::InternalError, true, "auth"},
+                       Case{SignInStatus::InternalError, SignInStatus::Success, true, "auth"},
                        // An interactive step the player cancels is a failure for this client.
-                       Case{PlatformSignInStatus::InternalError, PlatformSignInStatus::Canceled, false, "fail"}}) {
+                       Case{SignInStatus::InternalError, SignInStatus::Canceled, false, "fail"}}) {
     Kit kit;
-    kit.platform->silent = c.silent;
-    kit.platform->interactive = c.interactive;
+    kit.platform->Script(GamesCall::SilentSignIn, SignInAnswer(c.silent));
+    kit.platform->Script(GamesCall::InteractiveSignIn, SignInAnswer(c.interactive));
     ProviderSocialManager manager(kit.Services(), {}, RuntimePlatform::Android, kit.Platform());
     EXPECT_EQ(Done(manager.Auth(SocialType::GoogleMobile)), c.result);
     EXPECT_EQ(kit.events.seen, std::vector<std::string>{c.event});
@@ -119,7 +106,7 @@ TEST(ProviderSocialManagerTest, SignOutSignsOutOfThePlatformAndForgetsTheType) {
   ProviderSocialManager manager(kit.Services(), {}, RuntimePlatform::Android, kit.Platform());
   EXPECT_TRUE(Done(manager.Auth(SocialType::GoogleMobile)));
   manager.ExitAll();
-  EXPECT_EQ(kit.platform->signOuts, 1);
+  EXPECT_EQ(kit.platform->CallCount("SignOut"), 1u);
   EXPECT_EQ(kit.events.seen, (std::vector<std::string>{"auth", "out"}));
   EXPECT_FALSE(manager.GetCurrentClient());
   EXPECT_FALSE(kit.base.prefs.HasKey("saved_auth_type"));
@@ -171,25 +158,27 @@ TEST(SocialsManagerTest, DeviceSignInMakesTheDeviceIdentity) {
 TEST(SocialsManagerTest, GamesPlatformSignIn) {
   AccountServiceDouble service;
   Kit kit;
-  kit.platform->interactive = PlatformSignInStatus::Canceled;
-  kit.platform->signedInAfterCancel = true;
+  // The player signs in but cancels what else was asked.
+  FakeAnswer canceled = FakeAnswer::Failure(SignInStatus::Canceled);
+  canceled.SignedInAnyway = true;
+  kit.platform->Script(GamesCall::InteractiveSignIn, canceled);
   SocialsManager manager(kit.Services(), service.Config(), RuntimePlatform::Android, kit.Platform());
   EXPECT_FALSE(Done(manager.Auth(SocialType::GoogleMobile)));
   EXPECT_EQ(kit.events.seen, std::vector<std::string>{"partial"});
   EXPECT_FALSE(manager.Identity());
 
-  kit.platform->signedIn = false;
-  kit.platform->interactive = PlatformSignInStatus::Success;
+  kit.platform->SetSignedIn(false);
+  kit.platform->Script(GamesCall::InteractiveSignIn, FakeAnswer::Success());
   EXPECT_TRUE(Done(manager.Auth(SocialType::GoogleMobile)));
   EXPECT_TRUE(std::dynamic_pointer_cast<BySocialNetwork>(manager.Identity()));
   EXPECT_EQ(Done(manager.Identity()->GetServerToken()), std::optional<std::string>("social-token-1"));
   EXPECT_EQ(service.RequestsTo("/account/ExternalSigIn")[0].FormValue("token"), "server-code");
 
   // Signing out signs out of the platform instead of starting another sign-in.
-  const int interactiveBefore = kit.platform->interactiveCalls;
+  const std::size_t interactiveBefore = kit.platform->CallCount("InteractiveSignIn");
   manager.ExitAll();
-  EXPECT_EQ(kit.platform->signOuts, 1);
-  EXPECT_EQ(kit.platform->interactiveCalls, interactiveBefore);
+  EXPECT_EQ(kit.platform->CallCount("SignOut"), 1u);
+  EXPECT_EQ(kit.platform->CallCount("InteractiveSignIn"), interactiveBefore);
   EXPECT_FALSE(kit.base.prefs.HasKey("saved_auth_type"));
 }
 
@@ -204,11 +193,11 @@ TEST(SocialsManagerTest, TypesAndFactoryRefusals) {
 
   // With the games platform saved, a device sign-in first signs the platform out.
   Kit saved;
-  saved.platform->signedIn = true;
+  saved.platform->SetSignedIn(true);
   saved.base.prefs.SetInt("saved_auth_type", 1);
   SocialsManager manager(saved.Services(), {}, RuntimePlatform::Android, saved.Platform());
   EXPECT_TRUE(Done(manager.Auth(SocialType::None)));
-  EXPECT_EQ(saved.platform->signOuts, 1);
+  EXPECT_EQ(saved.platform->CallCount("SignOut"), 1u);
 }
 
 }  // namespace

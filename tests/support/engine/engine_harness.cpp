@@ -7,9 +7,10 @@ namespace cairn::engine::test {
 namespace {
 
 WorldSettings TestSettings(std::shared_ptr<EngineLog> log, ApplicationSettings app,
-                           std::shared_ptr<const WallClock> wallClock,
+                           std::shared_ptr<const WallClock> wallClock, std::shared_ptr<WebTransport> web,
                            const std::function<void(ApplicationSettings&)>& adjust) {
   app.WallClock = std::move(wallClock);
+  app.Web = std::move(web);
   if (adjust) adjust(app);
   WorldSettings settings;
   settings.Log = std::move(log);
@@ -71,7 +72,7 @@ bool LoopDriver::RunUntil(const std::function<bool()>& condition, int frameLimit
 
 EngineHarness::EngineHarness(const std::function<void(ApplicationSettings&)>& adjust)
     : log(std::make_shared<CapturingEngineLog>()),
-      world(TestSettings(log, TestApplicationSettings(dataFolder.Path(), host), wallClock, adjust)),
+      world(TestSettings(log, TestApplicationSettings(dataFolder.Path(), host), wallClock, web, adjust)),
       loop(world, mainLoop),
       driver(clock, loop) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh world for one test: a capturing log, a fake clock at a fixed instant, a fake wall
-// clock at a fixed date (UTC) that moves with it, the asynchronous runtime's main loop on that
-// clock, a seeded engine random source, and a frame
+// clock at a fixed date (UTC) that moves with it, a scripted web transport that sends nothing,
+// the asynchronous runtime's main loop on that clock, a seeded engine random source, and a frame
 // loop with a driver that moves the clock and runs frames. Nothing waits in real time: the clock
 // moves only when the driver (or the test) moves it. The application has a temporary data
 // folder of its own (removed with the test), preferences in memory, a recording host that opens
@@ -33,6 +33,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/time/wall_clock.h"
+#include "engine/web/web_request.h"
 #include "tests/support/temp_folder.h"
 
 namespace cairn::engine::test {
@@ -91,6 +92,7 @@ struct EngineHarness {
   std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
   FakeClock clock{kClockStart};
   std::shared_ptr<FakeWallClock> wallClock = std::make_shared<FakeWallClock>(kWallClockStart, &clock);
+  std::shared_ptr<ScriptedWebTransport> web = std::make_shared<ScriptedWebTransport>();
   async::MainLoop mainLoop{clock};
   World world;
   FrameLoop loop;

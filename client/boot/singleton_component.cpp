@@ -1,0 +1,31 @@
+#include "client/boot/singleton_component.h"
+
+namespace cairn {
+
+void SingletonComponents::DestroyAll(engine::World& world) {
+  Registry* registry = world.Statics().Find<Registry>();
+  if (registry == nullptr) return;
+  for (SinglethonDestoryhandler* component : registry->Live.Items()) {
+    if (component->markedDestroyed_) continue;
+    world.Log().Log("SingletonComponents: destroying " + component->Type().Name + " of '" + component->Name() + "'");
+    component->markedDestroyed_ = true;
+    component->ReleaseSlot();
+    world.Destroy(component->GetGameObject());
+  }
+  registry->Live = {};
+}
+
+std::vector<SinglethonDestoryhandler*> SingletonComponents::Registered(engine::World& world) {
+  const Registry* registry = world.Statics().Find<Registry>();
+  return registry != nullptr ? registry->Live.Items() : std::vector<SinglethonDestoryhandler*>{};
+}
+
+void SingletonComponents::Join(SinglethonDestoryhandler& component) {
+  component.GetWorld().Statics().Get<Registry>().Live.Join(component);
+}
+
+void SingletonComponents::Leave(SinglethonDestoryhandler& component) {
+  if (Registry* registry = component.GetWorld().Statics().Find<Registry>()) registry->Live.Leave(component);
+}
+
+}  // namespace cairn

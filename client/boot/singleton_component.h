@@ -1,0 +1,152 @@
+#pragma once
+// Client components of which the app keeps exactly one across scene loads (the window manager,
+// the sound, the tick and offer controllers, ...), and the registry that makes them and, on
+// teardown, destroys them together. The instances and the registry are the world's statics.
+//
+//   class SoundManager final : public SingletonComponent<SoundManager> {
+//    protected:
+//     void OnAwake() override { ... }          // instead of Awake
+//     void OnReleaseResource() override { ... }  // instead of OnDestroy
+//   };
+//   SoundManager& sound = SingletonComponents::Create<SoundManager>(world);
+//
+// Instance() finds the live instance; without one it takes a component of the type from the
+// loaded scenes, else instantiates the template "Singletones/<type name>" among the resources,
+// else makes an object "~<type name>" with the component. On its first activation a component
+// becomes the instance (kept across scene loads) unless another is live, in which case it
+// destroys its own object. DestroyAll destroys every registered one (at the end of the frame)
+// and forgets them at once, so the next Instance() makes a fresh one even in the same frame.
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
+
+namespace cairn {
+
+template <class T>
+class SingletonComponent;
+
+// The element of the registry: a singleton component of any type.
+class SinglethonDestoryhandler : public engine::Behaviour {
+ public:
+  // Set when DestroyAll destroys it: it is on its way out, and never an instance again.
+  bool IsMarkedDestroyed() const { return markedDestroyed_; }
+
+ protected:
+  SinglethonDestoryhandler() = default;
+  SinglethonDestoryhandler(const SinglethonDestoryhandler& original) : engine::Behaviour(original) {}
+
+ private:
+  friend class SingletonComponents;
+  // Forgets this component as its type's instance, when it is.
+  virtual void ReleaseSlot() = 0;
+  bool markedDestroyed_ = false;
+};
+
+class SingletonComponents {
+ public:
+  // T's instance, made when there is none.
+  template <class T>
+  static T& Create(engine::World& world);
+  // Destroys every registered singleton component that is not on its way out already, in the
+  // order they registered, each named on the log; then the registry is empty.
+  static void DestroyAll(engine::World& world);
+  // The registered ones, in registration order.
+  static std::vector<SinglethonDestoryhandler*> Registered(engine::World& world);
+
+ private:
+  template <class T>
+  friend class SingletonComponent;
+  struct Registry {
+    engine::ObjectRegistry<SinglethonDestoryhandler> Live;
+  };
+  static void Join(SinglethonDestoryhandler& component);
+  static void Leave(SinglethonDestoryhandler& component);
+};
+
+template <class T>
+class SingletonComponent : public SinglethonDestoryhandler {
+ public:
+  static T& Instance(engine::World& world);
+  // A live instance is registered.
+  static bool HasInstance(engine::World& world) {
+    const auto* slot = world.Statics().Find<Slot>();
+    return slot != nullptr && slot->Instance.Get() != nullptr;
+  }
+
+ protected:
+  SingletonComponent() = default;
+  SingletonComponent(const SingletonComponent& original) : SinglethonDestoryhandler(original) {}
+
+  virtual void OnAwake() {}
+  virtual void OnReleaseResource() {}
+
+  void Awake() final {
+    engine::World& world = GetWorld();
+    Slot& slot = world.Statics().Get<Slot>();
+    if (const T* live = slot.Instance.Get(); live != nullptr && live != this) {
+      world.Destroy(GetGameObject());
+      return;
+    }
+    registered_ = true;
+    SingletonComponents::Join(*this);
+    slot.Instance = static_cast<T*>(this);
+    world.KeepAcrossSceneLoads(GetGameObject());
+    OnAwake();
+  }
+
+  void OnDestroy() final {
+    if (!registered_) return;  // a second one that gave way: it has nothing to release
+    SingletonComponents::Leave(*this);
+    ReleaseSlot();
+    OnReleaseResource();
+  }
+
+ private:
+  struct Slot {
+    engine::Ref<T> Instance;
+  };
+  void ReleaseSlot() override {
+    if (Slot* slot = GetWorld().Statics().template Find<Slot>(); slot != nullptr && slot->Instance.Get() == this) {
+      slot->Instance.Reset();
+    }
+  }
+
+  bool registered_ = false;
+};
+
+template <class T>
+T& SingletonComponent<T>::Instance(engine::World& world) {
+  Slot& slot = world.Statics().Get<Slot>();
+  if (T* live = slot.Instance.Get()) return *live;
+  T* made = nullptr;
+  for (T* found : world.FindObjectsOfType<T>()) {
+    if (!found->IsMarkedDestroyed()) {
+      made = found;
+      break;
+    }
+  }
+  if (made == nullptr) {
+    const std::string name = engine::detail::SimpleTypeName(typeid(T));
+    if (T* stored = world.App().Resources().template Load<T>("Singletones/" + name)) {
+      made = &world.Instantiate(*stored);
+    } else {
+      made = &world.CreateObject("~" + name).template AddComponent<T>();
+    }
+  }
+  // Woken above, it made itself the instance; one that did not wake (an inactive template) is
+  // made so here.
+  if (slot.Instance.Get() == nullptr) slot.Instance = made;
+  return *slot.Instance.Get();
+}
+
+template <class T>
+T& SingletonComponents::Create(engine::World& world) {
+  return SingletonComponent<T>::Instance(world);
+}
+
+}  // namespace cairn

@@ -1,0 +1,59 @@
+#pragma once
+// A game for client tests, as the game plays locally: the definitions (the bundled document
+// unless given), a new game on two cores on the double executor, the two compared after every
+// command (their serialised states too) and the first core's JSON save written to a temporary
+// folder, the logic clock following the world's wall clock, and the world's GameCore made and
+// initialised with it. Failed commands are kept instead of raised.
+//
+//   engine::test::EngineHarness engine;
+//   testsupport::LocalGame game(engine.world);
+//   game.Facade().StoragesModuleCommands.Swap(...);   // one command on both cores
+//   EXPECT_TRUE(game.CoresAgree());
+//
+// Only this file's .cpp sees the facade's and the cores' headers: a test that names a facade
+// member includes logic/commands/commands.h itself.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cairn {
+class Commands;
+class Definitions;
+class GameCore;
+class SharedLogicCore;
+namespace engine {
+class World;
+}
+}  // namespace cairn
+
+namespace cairn::testsupport {
+
+// The bundled definitions, loaded once for the process.
+std::shared_ptr<Definitions> BundledGameDefinitions();
+// A document's text loaded with the game's record types.
+std::shared_ptr<Definitions> GameDefinitionsFromText(const std::string& document);
+
+class LocalGame {
+ public:
+  explicit LocalGame(engine::World& world, std::shared_ptr<Definitions> definitions = BundledGameDefinitions());
+  ~LocalGame();
+  LocalGame(const LocalGame&) = delete;
+  LocalGame& operator=(const LocalGame&) = delete;
+
+  GameCore& Root() const;
+  Commands& Facade() const;
+  SharedLogicCore& FirstCore() const;
+  SharedLogicCore& SecondCore() const;
+  // Both cores hold the same all-modules hash and the same serialised states.
+  bool CoresAgree() const;
+  // The failure texts of the commands that failed, in order.
+  const std::vector<std::string>& Failures() const;
+
+ private:
+  struct Parts;
+  std::shared_ptr<Parts> parts_;
+  GameCore* root_ = nullptr;
+};
+
+}  // namespace cairn::testsupport
