@@ -1,6 +1,8 @@
 #include "serialization/json/json_value_reader.h"
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -107,11 +109,28 @@ uint64_t ReadUInt64(JsonValue& v, std::string_view typeName) {
 namespace {
 
 // The original writes NaN and the infinities as these strings; any number token is accepted.
-double SpecialFloating(JsonValue& v) {
+// A NaN of other bits is "NaN:" and all its bits in hex (json_text_writer.h), 8 digits for a
+// float and 16 for a double; either width is read into either type.
+template <class F>
+F SpecialFloating(JsonValue& v) {
   const std::string_view text = ReadString(v);
-  if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
-  if (text == "Infinity") return std::numeric_limits<double>::infinity();
-  if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+  if (text == "NaN") return std::numeric_limits<F>::quiet_NaN();
+  if (text == "Infinity") return std::numeric_limits<F>::infinity();
+  if (text == "-Infinity") return -std::numeric_limits<F>::infinity();
+  if (text.starts_with("NaN:")) {
+    const std::string_view hex = text.substr(4);
+    uint64_t bits = 0;
+    const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
+    const bool whole = ec == std::errc() && end == hex.data() + hex.size() && hex.find_first_of("+-") == hex.npos;
+    if (whole && hex.size() == 8) {
+      const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+      if (std::isnan(f)) return static_cast<F>(f);
+    } else if (whole && hex.size() == 16) {
+      const double d = std::bit_cast<double>(bits);
+      if (std::isnan(d)) return static_cast<F>(d);
+    }
+    Fail("the string \"" + std::string(text) + "\" holds no NaN's bits (8 or 16 hex digits)");
+  }
   Fail("expected a number, found the string \"" + std::string(text) + "\"");
 }
 
@@ -119,7 +138,7 @@ double SpecialFloating(JsonValue& v) {
 
 double ReadDouble(JsonValue& v) {
   const json_type kind = KindOf(v);
-  if (kind == json_type::string) return SpecialFloating(v);
+  if (kind == json_type::string) return SpecialFloating<double>(v);
   if (kind != json_type::number) FailKind("a number", kind);
   double d;
   if (auto error = v.get_double().get(d)) FailParser(error, "a number");
@@ -128,7 +147,7 @@ double ReadDouble(JsonValue& v) {
 
 float ReadFloat(JsonValue& v) {
   const json_type kind = KindOf(v);
-  if (kind == json_type::string) return static_cast<float>(SpecialFloating(v));
+  if (kind == json_type::string) return SpecialFloating<float>(v);
   if (kind != json_type::number) FailKind("a number", kind);
   // Rounded once, from the text: going through double could round twice and miss the float
   // that the writer's shortest text stands for.

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -132,22 +133,38 @@ TEST(JsonValueFormat, DeepAndLongTextsKeepTheirLayout) {
   EXPECT_EQ(text, expected);
 }
 
+// Every bit pattern comes back, NaNs with their sign and payload too: a save and a load must
+// never change a state's hash. 0/0 on this machine is a NaN with the sign bit set.
 TEST(JsonValueFormat, FloatsAndDoublesRoundTripBitExactly) {
+  const auto doubleBack = [](uint64_t bits) {
+    return std::bit_cast<uint64_t>(FromJson<List<double>>("[" + ToJson(std::bit_cast<double>(bits)) + "]")[0]);
+  };
+  const auto floatBack = [](uint32_t bits) {
+    return std::bit_cast<uint32_t>(FromJson<List<float>>("[" + ToJson(std::bit_cast<float>(bits)) + "]")[0]);
+  };
   std::mt19937_64 rng(12345);
   for (int i = 0; i < 20000; ++i) {
-    const uint64_t bits = rng();
-    const double d = std::bit_cast<double>(bits);
-    const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
-    if (!std::isnan(d)) {
-      const double back = FromJson<List<double>>("[" + ToJson(d) + "]")[0];
-      ASSERT_EQ(std::bit_cast<uint64_t>(back), bits) << ToJson(d);
-    }
-    if (!std::isnan(f)) {
-      const float back = FromJson<List<float>>("[" + ToJson(f) + "]")[0];
-      ASSERT_EQ(std::bit_cast<uint32_t>(back), static_cast<uint32_t>(bits)) << ToJson(f);
-    }
+    uint64_t bits = rng();
+    // A quarter of them NaNs of every sign and payload.
+    if (i % 4 == 0) bits |= 0x7FF0'0000'0000'0001ull;
+    ASSERT_EQ(doubleBack(bits), bits) << ToJson(std::bit_cast<double>(bits));
+    auto low = static_cast<uint32_t>(bits);
+    if (i % 4 == 0) low |= 0x7F80'0001u;
+    ASSERT_EQ(floatBack(low), low) << ToJson(std::bit_cast<float>(low));
   }
-  EXPECT_TRUE(std::isnan(FromJson<List<float>>(R"(["NaN"])")[0]));
+  for (const uint32_t bits : {0x7FC0'0000u, 0xFFC0'0000u, 0x7F80'0001u, 0xFFFF'FFFFu, 0x0000'0001u, 0x8000'0000u,
+                              0x7F7F'FFFFu, 0xFF80'0000u}) {
+    EXPECT_EQ(floatBack(bits), bits) << ToJson(std::bit_cast<float>(bits));
+  }
+  volatile float zero = 0.0f;
+  const float machineNaN = zero / zero;
+  EXPECT_EQ(floatBack(std::bit_cast<uint32_t>(machineNaN)), std::bit_cast<uint32_t>(machineNaN));
+
+  // The NaN a save has always held keeps its text, and older saves' "NaN" reads as that NaN.
+  EXPECT_EQ(ToJson(std::numeric_limits<float>::quiet_NaN()), R"("NaN")");
+  EXPECT_EQ(ToJson(std::numeric_limits<double>::quiet_NaN()), R"("NaN")");
+  EXPECT_EQ(std::bit_cast<uint32_t>(FromJson<List<float>>(R"(["NaN"])")[0]), 0x7FC0'0000u);
+  EXPECT_EQ(std::bit_cast<uint64_t>(FromJson<List<double>>(R"(["NaN"])")[0]), 0x7FF8'0000'0000'0000ull);
   EXPECT_EQ(FromJson<List<double>>(R"(["-Infinity", 3])"), (List<double>{-INFINITY, 3.0}));
 }
 
@@ -227,6 +244,9 @@ TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
       {R"({"Big": 9223372036854775808})", "out of range for int64 (at .Big)"},
       {R"({"Plain": null})", "expected an object, found null (at .Plain)"},
       {R"({"Points": [{"X": 1}, {"X": true}]})", "expected a number, found a boolean (at .Points[1].X)"},
+      {R"({"Points": [{"X": "NaN:7f800000"}]})", "holds no NaN's bits"},  // the bits of infinity
+      {R"({"Points": [{"X": "NaN:+fc00001"}]})", "holds no NaN's bits"},
+      {R"({"Points": [{"X": "NaN:7fc0000"}]})", "holds no NaN's bits"},
       {R"({"Nested": {"1": {"5": {"A": []}}}})", "expected an integer, found an array (at .Nested[\"1\"][\"5\"].A)"},
       {R"({"Figure": {"Id": 1}})", "a value of CommonModules.Shape needs a leading \"$type\" (at .Figure)"},
       {R"({"Figure": {"$type": "CommonModules.Triangle, GameCode"}})", "names no kind of CommonModules.Shape"},
