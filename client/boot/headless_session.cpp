@@ -1,6 +1,7 @@
 #include "client/boot/headless_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -3015,6 +3016,18 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   } catch (const std::exception& e) {
     return fail(std::string("the command executor cannot be built: ") + e.what());
   }
+  // What the network mode's start-up kept aside instead of losing: the run says so and ends
+  // with exit code 1, however it plays.
+  const std::vector<std::string> keptFromEarlier = online ? online->StartUpProblems() : std::vector<std::string>{};
+  for (std::string problem : keptFromEarlier) {
+    problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
+    err << "cairn: " << problem << "\n";
+  }
+  const auto endForWhatWasKept = [&] {
+    if (keptFromEarlier.empty()) return;
+    err << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
+    result.ExitCode = 1;
+  };
   SharedLogicCore& core = *firstCore;
   // The bridge holds back the events of each command until it ends, then delivers them.
   commands->OnCommandStart() += Action<>([&events] { events.Lock(); });
@@ -3103,6 +3116,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   }
   if (result.Stopped) {
     result.ExitCode = 1;
+    endForWhatWasKept();
     err << "cairn: the session stopped early; "
         << (saved ? savePath.string() + " holds the game as of its last saved command" : "no save was written") << "\n";
     return result;
@@ -3119,6 +3133,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   } catch (const std::exception& e) {
     return fail(std::string("the save cannot be written: ") + e.what());
   }
+  endForWhatWasKept();
   return result;
 }
 

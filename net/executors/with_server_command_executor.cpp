@@ -74,7 +74,18 @@ WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSen
                      }()),
       _eventManager(events) {
   Log().Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
-  CheckLastSessionAllSendsAndCreateNew();
+  const bool replayed = CheckLastSessionAllSendsAndCreateNew();
+  if (replayed) {
+    // The replayed commands are in the core and the new log; the save must hold them too, or a
+    // restart before the next command would find a save that neither log record matches.
+    try {
+      Save();
+    } catch (const std::exception& e) {
+      Log().LogError(std::string("The replayed commands could not be saved; the new log keeps them for the next "
+                                 "start: ") +
+                     e.what());
+    }
+  }
   if (!_sendJob) throw std::invalid_argument("WithServerCommandExecutor needs a send job");
   _reports->Owner = this;
   _sendJob->Start({_commandsQueue, _locked, [reports = _reports](CommandResultCode code) {
@@ -103,27 +114,42 @@ void WithServerCommandExecutor::OnSendJobEnded(CommandResultCode code) {
   if (_onFail) _onFail(ExecutionFailReason(code));
 }
 
-void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
+void WithServerCommandExecutor::Problem(std::string line) {
+  Log().LogError(line);
+  _startUpProblems.push_back(std::move(line));
+}
+
+void WithServerCommandExecutor::KeepPreviousLog(std::string problem) {
+  const std::optional<std::filesystem::path> kept = _sessionStream.KeepPreviousLogAside();
+  if (problem.empty()) return;
+  Problem(std::move(problem) + (kept ? "; it is kept as " + kept->string() : std::string()));
+}
+
+bool WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
   std::optional<SessionLog<CommandData>> previous = std::move(_previousLog);
   _previousLog.reset();
   if (!previous) {
     // A log that exists but could not be read may hold commands the server never saw: keep it.
     if (_previousLogExisted) {
       if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
-        Log().LogError("Unreadable cached queue of commands kept as " + kept->string());
+        Problem("The command log of the previous run cannot be read; it is kept as " + kept->string());
       }
     }
-    return;
+    return false;
   }
   Log().Log("Found cached queue of commands");
-  if (!ReplayCommandsTheSaveLacks(*previous)) return;
+  const Replay replay = ReplayCommandsTheSaveLacks(*previous);
+  if (replay == Replay::Failed) return false;
   if (previous->BytesDropped) {
     // What the reader could not take may be commands: the next start must not rotate it away.
-    if (auto kept = _sessionStream.KeepPreviousLogAside()) {
+    if (previous->LostRecords > 0) {
+      KeepPreviousLog("The command log of the previous run is damaged: " + previous->Problem);
+    } else if (auto kept = _sessionStream.KeepPreviousLogAside()) {
       Log().LogError("The cached queue of commands lost bytes after its last complete record; it is kept as " +
                      kept->string());
     }
   }
+  return replay == Replay::Replayed;
 }
 
 bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std::byte>& header) const {
@@ -143,7 +169,8 @@ bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std
   return false;
 }
 
-bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous) {
+WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSaveLacks(
+    const SessionLog<CommandData>& previous) {
   const std::vector<CommandData>& records = previous.Records;
   const CommandsHistoryData& history = _history->Data();
   auto last = std::find_if(records.begin(), records.end(), [&](const CommandData& c) {
@@ -155,12 +182,12 @@ bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<Comm
   } else if (HeaderHoldsTheSavedHistory(previous.Header)) {
     from = records.begin();  // the save is the log's start: no record of the log reached it
   } else {
-    return true;  // the log holds nothing after the save
+    return Replay::Nothing;  // the log holds nothing after the save
   }
-  if (from == records.end()) return true;
+  if (from == records.end()) return Replay::Nothing;
 
+  const std::vector<CommandData> pending(from, records.end());
   try {
-    const std::vector<CommandData> pending(from, records.end());
     for (const CommandData& c : pending) _commandsQueue->Enqueue(c);
 
     std::unique_ptr<SharedLogicCore> safe = _sl->Clone();
@@ -184,21 +211,13 @@ bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<Comm
     Log().LogError(std::string("Failed to use cached queue of commands ") + e.what());
     _commandsQueue->Clear();
     if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
-      Log().LogError("The cached queue of commands is kept as " + kept->string());
+      Problem("The " + std::to_string(pending.size()) +
+              " commands of the previous run's command log that the game lacks cannot be replayed on it (" +
+              e.what() + "); it is kept as " + kept->string());
     }
-    return false;
+    return Replay::Failed;
   }
-
-  // The replayed commands are in the core and the new log; the save must hold them too, or a
-  // restart before the next command would find a save that neither log record matches.
-  try {
-    Save();
-  } catch (const std::exception& e) {
-    Log().LogError(std::string("The replayed commands could not be saved; the new log keeps them for the next "
-                               "start: ") +
-                   e.what());
-  }
-  return true;
+  return Replay::Replayed;
 }
 
 void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,

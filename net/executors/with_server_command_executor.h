@@ -12,9 +12,11 @@
 // again, written to the new log and saved. When no record is the save's last command but the
 // log's header holds the save's history, the save is the state the log started from and every
 // record is replayed: a crash between the log write and the save of a session's first command
-// loses nothing. A replay that fails, and a log that lost bytes (cut inside a record, a damaged
-// length, shorter than its header), keep the previous log aside under another name
-// (SessionStream::KeepPreviousLogAside) so that no later start replaces it.
+// loses nothing. A damaged record ends the replay there: the complete records before it are
+// replayed. A replay that fails, and a log that lost bytes (cut inside a record, a damaged
+// length or record, shorter than its header) keep the previous log aside under another name
+// (SessionStream::KeepPreviousLogAside) so that no later start replaces it. What was kept aside
+// with commands in it that the game now lacks is reported (StartUpProblems).
 //
 // The executor reports to the client through the client's event bridge, which it may use from
 // any thread (core/events/client_event_bridge.h). The send job is an interface here
@@ -119,6 +121,10 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
   std::optional<CommandResultCode> SendJobEnded() const noexcept { return _sendJobEnded; }
   SessionStream& Session() noexcept { return _sessionStream; }
   int8_t CurrCommandNumber() const noexcept { return _currCommandNumber.Last(); }
+  // What the start-up kept aside that holds commands this game lacks, one line each for the
+  // player, naming where it now is: a previous log that could not be read, was damaged (with
+  // the records lost) or could not be replayed. Empty when nothing was lost.
+  const std::vector<std::string>& StartUpProblems() const noexcept { return _startUpProblems; }
 
   static constexpr std::string_view LocalFailedPrefix = "Local command execution failed ";
   // A command issued after the server refused the queue for good: the game cannot go on.
@@ -131,9 +137,14 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
   bool ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) override;
 
  private:
-  void CheckLastSessionAllSendsAndCreateNew();
-  // Replays the records of previous that the save lacks; false when the replay failed.
-  bool ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous);
+  // Whether commands of the previous log were replayed (so the save must follow).
+  bool CheckLastSessionAllSendsAndCreateNew();
+  enum class Replay { Nothing, Replayed, Failed };
+  // Replays the records of previous that the save lacks.
+  Replay ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous);
+  // Keeps the previous log aside, with problem said for the player unless it is empty.
+  void KeepPreviousLog(std::string problem);
+  void Problem(std::string line);
   // Whether the state the log started from has the history the save has.
   bool HeaderHoldsTheSavedHistory(const std::vector<std::byte>& header) const;
   void Save();
@@ -164,6 +175,7 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
   JsonSaveWriter _saveWriter;
   IClientEventBridge* _eventManager;
   FailAction _onFail;
+  std::vector<std::string> _startUpProblems;
 };
 
 }  // namespace cairn
