@@ -50,6 +50,13 @@ class SerializerRecordReader {
 
 Bytes SerializedStateOf(SharedLogicCore& core) { return core.SerializedState(); }
 
+// A game by its history, for the player: "a new game" or "its last command 12 at 1700000000000".
+std::string GameOf(const CommandsHistoryData& history) {
+  if (history.LastCommandId == 0 && history.LastCommandTimeStamp.Value == 0) return "a new game";
+  return "its last command " + std::to_string(history.LastCommandId) + " at " +
+         std::to_string(history.LastCommandTimeStamp.Value);
+}
+
 }  // namespace
 
 WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSendJob> sendJob, SharedLogicCore& sl,
@@ -140,6 +147,13 @@ bool WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
   Log().Log("Found cached queue of commands");
   const Replay replay = ReplayCommandsTheSaveLacks(*previous);
   if (replay == Replay::Failed) return false;
+  if (replay == Replay::Unmatched) {
+    KeepPreviousLog("None of the " + std::to_string(previous->Records.size()) +
+                    " commands of the previous run's command log follows the game this run continues (" +
+                    GameOf(_history->Data()) + "), so they cannot be replayed" +
+                    (previous->LostRecords ? "; " + previous->Problem : std::string()));
+    return false;
+  }
   if (previous->BytesDropped) {
     // What the reader could not take may be commands: the next start must not rotate it away.
     if (previous->LostRecords > 0) {
@@ -159,8 +173,10 @@ bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std
     const CommandsHistoryData& saved = _history->Data();
     for (const ModuleStatePtr& state : states) {
       if (const auto* history = dynamic_cast<const CommandsHistoryData*>(state.get())) {
+        // Two new games have the same last command (none): the start time tells them apart.
         return history->LastCommandId == saved.LastCommandId &&
-               history->LastCommandTimeStamp.Value == saved.LastCommandTimeStamp.Value;
+               history->LastCommandTimeStamp.Value == saved.LastCommandTimeStamp.Value &&
+               history->SharedLogicStartTime.Value == saved.SharedLogicStartTime.Value;
       }
     }
   } catch (const std::exception& e) {
@@ -182,7 +198,8 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
   } else if (HeaderHoldsTheSavedHistory(previous.Header)) {
     from = records.begin();  // the save is the log's start: no record of the log reached it
   } else {
-    return Replay::Nothing;  // the log holds nothing after the save
+    // Commands the game does not hold and cannot take after its own: lost unless kept.
+    return records.empty() ? Replay::Nothing : Replay::Unmatched;
   }
   if (from == records.end()) return Replay::Nothing;
 

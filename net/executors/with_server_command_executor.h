@@ -13,10 +13,11 @@
 // log's header holds the save's history, the save is the state the log started from and every
 // record is replayed: a crash between the log write and the save of a session's first command
 // loses nothing. A damaged record ends the replay there: the complete records before it are
-// replayed. A replay that fails, and a log that lost bytes (cut inside a record, a damaged
-// length or record, shorter than its header) keep the previous log aside under another name
-// (SessionStream::KeepPreviousLogAside) so that no later start replaces it. What was kept aside
-// with commands in it that the game now lacks is reported (StartUpProblems).
+// replayed. A replay that fails, a log none of whose records follows the save, and a log that
+// lost bytes (cut inside a record, a damaged length or record, shorter than its header) keep
+// the previous log aside under another name (SessionStream::KeepPreviousLogAside) so that no
+// later start replaces it. What was kept aside with commands in it that the game now lacks is
+// reported (StartUpProblems).
 //
 // The executor reports to the client through the client's event bridge, which it may use from
 // any thread (core/events/client_event_bridge.h). The send job is an interface here
@@ -123,7 +124,8 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
   int8_t CurrCommandNumber() const noexcept { return _currCommandNumber.Last(); }
   // What the start-up kept aside that holds commands this game lacks, one line each for the
   // player, naming where it now is: a previous log that could not be read, was damaged (with
-  // the records lost) or could not be replayed. Empty when nothing was lost.
+  // the records lost), could not be replayed or does not follow the game. Empty when nothing was
+  // lost.
   const std::vector<std::string>& StartUpProblems() const noexcept { return _startUpProblems; }
 
   static constexpr std::string_view LocalFailedPrefix = "Local command execution failed ";
@@ -139,7 +141,7 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
  private:
   // Whether commands of the previous log were replayed (so the save must follow).
   bool CheckLastSessionAllSendsAndCreateNew();
-  enum class Replay { Nothing, Replayed, Failed };
+  enum class Replay { Nothing, Replayed, Unmatched, Failed };
   // Replays the records of previous that the save lacks.
   Replay ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous);
   // Keeps the previous log aside, with problem said for the player unless it is empty.

@@ -278,6 +278,41 @@ TEST_F(OnlineExecutor, ADamagedRecordReplaysTheCommandsBeforeItAndKeepsTheLogAsi
   EXPECT_NE(problem.find(kept[0].string()), std::string::npos) << problem;
 }
 
+// Mended: a log whose records all missed the server's last command (another device played
+// meanwhile) was rotated to the backup without a word and lost at the next start. It is kept
+// aside for good and reported; nothing of it is replayed.
+TEST_F(OnlineExecutor, ALogThatDoesNotFollowTheServersGameIsKeptAsideAndReported) {
+  ASSERT_TRUE(k.Connect());
+  test::TempFolder otherDevice{"online-exec-other"};
+  {
+    ClientRun first(k, folder.Path());
+    first.exec->SetLocked(true);
+    first.Add(3);
+  }
+  const std::string log = ReadFile(folder.Path() / "commandsQueue.dat");
+  {
+    ClientRun other(k, otherDevice.Path());
+    k.kit.Timer->Now += 10;  // its commands come later than the waiting ones
+    other.Add(2);
+    ASSERT_TRUE(other.Confirmed());
+  }
+  {
+    ClientRun second(k, folder.Path(), FastJob(), {.ServersGame = true});
+    EXPECT_EQ(HashOf(*second.core), k.server.ModulesHash()) << "nothing replayed";
+    ASSERT_EQ(second.exec->StartUpProblems().size(), 1u);
+    const std::string& problem = second.exec->StartUpProblems()[0];
+    EXPECT_NE(problem.find("None of the 3 commands"), std::string::npos) << problem;
+    second.Add(1);
+    ASSERT_TRUE(second.Confirmed());
+    EXPECT_EQ(k.server.Applied().size(), 3u);
+  }
+  ClientRun third(k, folder.Path(), FastJob(), {.ServersGame = true});
+  EXPECT_TRUE(third.exec->StartUpProblems().empty());
+  const auto kept = KeptAside(folder.Path(), "commandsQueue.dat.failed");
+  ASSERT_EQ(kept.size(), 1u) << "no later start rotates it away";
+  EXPECT_EQ(ReadFile(kept[0]), log);
+}
+
 // Mended: the restore's pause while the manager refused ignored cancellation; every wait of the
 // restore ends with the executor's token.
 TEST_F(OnlineExecutor, StoppingTheExecutorEndsARestoreThatWaits) {
