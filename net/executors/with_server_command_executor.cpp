@@ -7,6 +7,9 @@
 
 #include "core/formats/formats.h"
 #include "core/logic/commands_history_module.h"
+#include "platform/fs/keep_aside.h"
+#include "platform/fs/read_file.h"
+#include "serialization/json/json_save_file_utility.h"
 
 namespace cairn {
 
@@ -82,6 +85,7 @@ WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSen
       _eventManager(events) {
   Log().Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
   const bool replayed = CheckLastSessionAllSendsAndCreateNew();
+  KeepALaterSaveAside();
   if (replayed) {
     // The replayed commands are in the core and the new log; the save must hold them too, or a
     // restart before the next command would find a save that neither log record matches.
@@ -235,6 +239,42 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
     return Replay::Failed;
   }
   return Replay::Replayed;
+}
+
+void WithServerCommandExecutor::KeepALaterSaveAside() {
+  if (!_savePath) return;
+  const std::filesystem::path& path = *_savePath;
+  FileRead file = ReadRegularFile(path, json::JsonSaveFileUtility::MaxSaveFileBytes);
+  if (file.Missing) return;
+  std::string why;
+  std::string_view kind = LaterSaveKind;
+  if (!file.Content) {
+    why = "cannot be used: " + file.Problem;
+    kind = "corrupt";
+  } else {
+    try {
+      const ModuleStateList states = json::JsonSaveFileUtility::ReadModuleStates(*file.Content);
+      const CommandsHistoryData& now = _history->Data();
+      for (const ModuleStatePtr& state : states) {
+        const auto* saved = dynamic_cast<const CommandsHistoryData*>(state.get());
+        if (saved == nullptr) continue;
+        const int64_t savedTime = saved->LastCommandTimeStamp.Value;
+        const int64_t nowTime = now.LastCommandTimeStamp.Value;
+        if (savedTime < nowTime || (savedTime == nowTime && saved->LastCommandId == now.LastCommandId)) return;
+        why = "holds a later game (" + GameOf(*saved) + ") than the one this run continues (" + GameOf(now) + ")";
+        break;
+      }
+      if (why.empty()) return;  // no history: no command to lose
+    } catch (const std::exception& e) {
+      why = std::string("cannot be read as a save: ") + e.what();
+      kind = "corrupt";
+    }
+  }
+  std::string error;
+  const std::optional<std::filesystem::path> kept = KeepFileAsideAs(path, kind, error);
+  // Never saved over: it may be the only copy of the player's game.
+  if (!kept) throw std::runtime_error("The save " + path.string() + " " + why + ", and it cannot be kept aside: " + error);
+  Problem("The save " + path.string() + " " + why + "; it is kept as " + kept->string());
 }
 
 void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,

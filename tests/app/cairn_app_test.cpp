@@ -272,6 +272,40 @@ TEST_F(CairnApp, PlaysItsSessionAgainstAGameServer) {
   EXPECT_NE(refused.Err.find("the server refused this game: WrongGameVersion"), std::string::npos) << refused.Err;
 }
 
+// Mended: a server that lost the player's game sent a new one, the device's save was saved over
+// and the command log rotated away without a word. Both are kept aside, the run says so and ends
+// with 1, and the next run plays on.
+TEST_F(CairnApp, AServerThatLostTheGameLeavesTheSaveAndTheLogKeptAside) {
+  ServerOnBundledGame game("player-7");
+  ASSERT_TRUE(game.defs.Store) << game.defs.Error;
+  const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(game.server.EndPoint().Port),
+                                      "--account", "player-7"};
+  const std::vector<std::string> env{"HOME=" + home.string()};
+  const Ran first = Run(kBuiltGame, args, env);
+  ASSERT_EQ(first.ExitCode, 0) << first.Out << first.Err;
+  const std::string save = ReadFile(userData / "save.bin");
+  const std::string log = ReadFile(userData / "commandsQueue.dat");
+
+  game.server.LoseGame();
+  const Ran lost = Run(kBuiltGame, args, env);
+  EXPECT_EQ(lost.ExitCode, 1) << lost.Out << lost.Err;
+  EXPECT_NE(lost.Err.find("holds a later game"), std::string::npos) << lost.Err;
+  EXPECT_NE(lost.Err.find("commands of an earlier run are not in this game"), std::string::npos) << lost.Err;
+  std::vector<fs::path> keptSaves, keptLogs;
+  for (const auto& entry : fs::directory_iterator(userData)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("save.bin.kept-")) keptSaves.push_back(entry.path());
+    if (name.starts_with("commandsQueue.dat.failed")) keptLogs.push_back(entry.path());
+  }
+  ASSERT_EQ(keptSaves.size(), 1u) << lost.Err;
+  EXPECT_EQ(ReadFile(keptSaves[0]), save);
+  ASSERT_EQ(keptLogs.size(), 1u) << lost.Err;
+  EXPECT_EQ(ReadFile(keptLogs[0]), log);
+
+  const Ran next = Run(kBuiltGame, args, env);
+  EXPECT_EQ(next.ExitCode, 0) << next.Out << next.Err;
+}
+
 // With an account service instead of a token, the device signs in there by its installation's
 // identifier and plays with the server token it is given; a service that gives no token ends the
 // run with the reason, before the game server is asked, and no secret is shown.

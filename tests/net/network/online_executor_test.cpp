@@ -313,6 +313,38 @@ TEST_F(OnlineExecutor, ALogThatDoesNotFollowTheServersGameIsKeptAsideAndReported
   EXPECT_EQ(ReadFile(kept[0]), log);
 }
 
+// Mended: a server that lost the player's game sent a new one, and the first command saved it
+// over the device's save. The save, holding a later game than the one the run continues, is
+// kept aside first, and so is the log that cannot bring the new game to it.
+TEST_F(OnlineExecutor, AServerThatLostTheGameLeavesTheDevicesSaveKeptAside) {
+  ASSERT_TRUE(k.Connect());
+  {
+    ClientRun first(k, folder.Path(), FastJob(), {.Save = true});
+    first.Add(3);
+    ASSERT_TRUE(first.Confirmed());
+  }
+  {
+    ClientRun second(k, folder.Path(), FastJob(), {.ServersGame = true, .Save = true});
+    EXPECT_TRUE(second.exec->StartUpProblems().empty()) << "the save and the server agree";
+    second.Add(2);
+    ASSERT_TRUE(second.Confirmed());
+  }
+  const std::string save = ReadFile(folder.Path() / "save.bin");
+  k.server.LoseGame();
+
+  ClientRun third(k, folder.Path(), FastJob(), {.ServersGame = true, .Save = true});
+  const auto keptSaves = KeptAside(folder.Path(), "save.bin.kept-");
+  ASSERT_EQ(keptSaves.size(), 1u);
+  EXPECT_EQ(ReadFile(keptSaves[0]), save);
+  EXPECT_EQ(KeptAside(folder.Path(), "commandsQueue.dat.failed").size(), 1u);
+  const std::vector<std::string>& problems = third.exec->StartUpProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[1].find("holds a later game"), std::string::npos) << problems[1];
+  EXPECT_NE(problems[1].find(keptSaves[0].string()), std::string::npos) << problems[1];
+  third.Add(1);
+  EXPECT_EQ(third.core->Get<exectest::TallyModule>()->Tally().X, 1) << "the run plays the server's new game";
+}
+
 // Mended: the restore's pause while the manager refused ignored cancellation; every wait of the
 // restore ends with the executor's token.
 TEST_F(OnlineExecutor, StoppingTheExecutorEndsARestoreThatWaits) {
