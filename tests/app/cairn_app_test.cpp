@@ -272,6 +272,22 @@ TEST_F(CairnApp, PlaysItsSessionAgainstAGameServer) {
   EXPECT_NE(refused.Err.find("the server refused this game: WrongGameVersion"), std::string::npos) << refused.Err;
 }
 
+// Mended: a token the server refuses was tried again and again until the start-up's 30 s ran out,
+// and the run blamed a server that did not answer. The account's token cannot change within a
+// run, so the first refusal ends it, naming the server's reason.
+TEST_F(CairnApp, ATokenTheServerRefusesEndsTheRunAtOnceWithTheServersReason) {
+  ServerOnBundledGame game("player-7");
+  ASSERT_TRUE(game.defs.Store) << game.defs.Error;
+  const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(game.server.EndPoint().Port),
+                                      "--account", "someone-else"};
+  const Ran refused = Run(kBuiltGame, args, {"HOME=" + home.string()});
+  EXPECT_EQ(refused.ExitCode, 1) << refused.Out << refused.Err;
+  EXPECT_NE(refused.Err.find("the game server refused the account's token: InvalidToken"), std::string::npos)
+      << refused.Err;
+  EXPECT_LE(game.server.ConnectTokens().size(), 2u) << "no round of retries";
+  EXPECT_FALSE(fs::exists(userData / "save.bin"));
+}
+
 // Mended: a server that lost the player's game sent a new one, the device's save was saved over
 // and the command log rotated away without a word. Both are kept aside, the run says so and ends
 // with 1, and the next run plays on.

@@ -80,6 +80,7 @@ TEST(NetworkManager, TokenExpiredCloseDropsTheTokenAndReconnectsWithANewOne) {
     return k.manager->IsConnected() && !tokens.empty() && tokens.back() == "renewed-token";
   }));
   EXPECT_GE(k.identity->drops.load(), 1);
+  EXPECT_EQ(k.manager->LastRefusal(), ConnectionErrors::TokenExpire) << "the reason, for a caller that cannot renew";
   EXPECT_TRUE(k.bridge.Incompatible().empty());
   auto time = k.manager->Execute(SyncTime{});
   ASSERT_TRUE(time && Finished(*time));
