@@ -30,6 +30,10 @@ void FailUnknownMember(std::string_view name, std::string_view typeName) {
   Fail("\"" + std::string(name) + "\" is no member of " + std::string(typeName));
 }
 
+void FailRepeatedMember(std::string_view name, std::string_view typeName) {
+  Fail("\"" + std::string(name) + "\" appears twice in " + std::string(typeName));
+}
+
 void FailOutOfRange(std::string_view typeName, std::string_view text) {
   Fail("the number " + std::string(text) + " is out of range for " + std::string(typeName));
 }

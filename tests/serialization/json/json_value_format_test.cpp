@@ -218,9 +218,9 @@ TEST(JsonValueFormat, IndentedTextLaysOutOneItemPerLine) {
 TEST(JsonValueFormat, ReaderAcceptsTheWritersShapesInAnyOrder) {
   const auto s = FromJson<Sample>(R"({
     "$type": "CommonModules.Sample, GameCode, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null",
-    "Count": 3, "Tint": "Green", "D": 2,
+    "Tint": "Green", "D": 2,
     "Count": 4, "Figure": {"$type": "CommonModules.Square, GameCode", "Side": 9, "$type": "ignored"}, "MaybeInner": null, "Letter": "\u00e9"})");
-  EXPECT_EQ(s.Count, 4);  // the last of repeated members stays
+  EXPECT_EQ(s.Count, 4);
   EXPECT_EQ(s.Tint, Color::Green);
   EXPECT_EQ(s.D, 2.0);
   EXPECT_EQ(s.Letter, u'\u00e9');
@@ -269,6 +269,12 @@ TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
       {R"({"Unknown": {"deep": [1]}})", "\"Unknown\" is no member of CommonModules.Sample"},
       {R"({"count": 3})", "\"count\" is no member of CommonModules.Sample"},
       {R"({"Plain": {"A": 1, "b": 2}})", "\"b\" is no member of CommonModules.Inner (at .Plain)"},
+      // Mended: a repeated member or property name was read again, the last one staying; the
+      // writer writes each once, so the other is damage and would be lost at the next save.
+      {R"({"Count": 1, "Tint": "Red", "Count": 2})", "\"Count\" appears twice in CommonModules.Sample"},
+      {R"({"Plain": {"A": 1, "A": 1}})", "\"A\" appears twice in CommonModules.Inner (at .Plain)"},
+      {R"({"Named": {"a": 1, "b": 2, "a": 3}})", "property name \"a\" appears twice"},
+      {R"({"Nested": {"1": {}, "01": {}}})", "property name \"01\" gives the key 1, which an earlier"},
       {R"({"Figure": {"$type": "CommonModules.Square, GameCode", "side": 9}})", "\"side\" is no member of CommonModules.Square"},
       {R"([1])", "expected an object, found an array"},
       {"", "malformed JSON"},
