@@ -402,7 +402,9 @@ TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
   const std::string text = ReadFile(SavePath());
   auto core = CoreOnSave();
   EXPECT_EQ(HashOf(*core), run.Result.FinalHash);
-  EXPECT_EQ(json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates()), text) << "the text is stable";
+  std::string again = json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates());
+  json::JsonSaveFileUtility::AppendChecksum(again);
+  EXPECT_EQ(again, text) << "the text is stable, its checksum last";
   EXPECT_NE(run.Out.find("saved " + std::to_string(text.size()) + " bytes to " + SavePath().string()), std::string::npos)
       << run.Out;
 }
@@ -549,6 +551,28 @@ TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
   EXPECT_FALSE(third.Result.Continued);
   EXPECT_NE(third.Err.find("the flushed save beside it cannot be used either"), std::string::npos) << third.Err;
   EXPECT_NE(third.Err.find("starting a new game"), std::string::npos) << third.Err;
+}
+
+// Mended: one changed digit in the save (an id, a count) loaded silently, and every later run
+// played on a game the player never had. The save's checksum makes it damage: kept aside, and
+// the flushed generation carries the game on.
+TEST_F(HeadlessSessionTest, AChangedDigitInTheSaveIsDamageAndTheFlushedGenerationCarriesOn) {
+  const Played first = Play();
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Err;
+  std::string changed = ReadFile(SavePath());
+  const size_t digit = changed.find_first_of("123456789", changed.find("\"Value\": "));
+  ASSERT_NE(digit, std::string::npos);
+  changed[digit] = static_cast<char>(changed[digit] ^ 0x01);  // one flipped bit, still a digit
+  WriteFile(SavePath(), changed);
+
+  const Played second = Play();
+  ASSERT_EQ(second.Result.ExitCode, 0) << second.Err;
+  EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
+  EXPECT_NE(second.Err.find("its checksum does not match its text"), std::string::npos) << second.Err;
+  EXPECT_NE(second.Err.find("continuing from the save last made safe against a power cut"), std::string::npos)
+      << second.Err;
+  ASSERT_TRUE(second.Result.KeptAside);
+  EXPECT_EQ(ReadFile(*second.Result.KeptAside), changed);
 }
 
 TEST(LoadSaveFile, WithoutASaveThereIsANewGameWhateverLiesBesideIt) {
