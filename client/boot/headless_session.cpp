@@ -2969,7 +2969,9 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     return true;
   };
   if (!save.Problem.empty() && !reportRejected(save)) {
-    return fail("refusing to start a new game over the save it could not move aside");
+    return fail(save.Denied ? "refusing to start a new game over a save it may not open: give it back its read "
+                              "permission, or move it away to start anew"
+                            : "refusing to start a new game over the save it could not move aside");
   }
 
   if (save.States) {

@@ -56,6 +56,13 @@ SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
 
   FileRead file = ReadRegularFile(path, MaxSaveFileBytes);
   if (file.Missing) return RejectSaveFile(path, "it is a link to a file that does not exist");
+  if (file.Denied) {
+    SaveLoadResult denied;
+    denied.Problem = std::move(file.Problem) + "; it is left where it is";
+    denied.Blocked = true;
+    denied.Denied = true;
+    return denied;
+  }
   if (!file.Content) return RejectSaveFile(path, std::move(file.Problem));
   const std::optional<std::string>& text = file.Content;
   if (auto problem = SaveTextProblem(*text)) return RejectSaveFile(path, std::move(*problem));
@@ -86,6 +93,7 @@ SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
     result.Problem += "; the flushed save beside it cannot be used either: " + fallback.Problem;
     result.FlushedKeptAside = fallback.KeptAside;
     result.Blocked = fallback.Blocked;
+    result.Denied = fallback.Denied;
   }
   return result;
 }

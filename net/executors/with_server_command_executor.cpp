@@ -246,6 +246,10 @@ void WithServerCommandExecutor::KeepALaterSaveAside() {
   const std::filesystem::path& path = *_savePath;
   FileRead file = ReadRegularFile(path, json::JsonSaveFileUtility::MaxSaveFileBytes);
   if (file.Missing) return;
+  if (file.Denied) {
+    throw std::runtime_error("The save " + path.string() + " " + file.Problem +
+                             "; it is left where it is, and this run will not save over it");
+  }
   std::string why;
   std::string_view kind = LaterSaveKind;
   if (!file.Content) {

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -573,6 +575,29 @@ TEST_F(HeadlessSessionTest, AChangedDigitInTheSaveIsDamageAndTheFlushedGeneratio
       << second.Err;
   ASSERT_TRUE(second.Result.KeptAside);
   EXPECT_EQ(ReadFile(*second.Result.KeptAside), changed);
+}
+
+// Mended: a save the game may not open (its read permission taken) was taken for damage, moved
+// aside, and a new game started. It is the player's save, not damage: the game refuses to start
+// and leaves it where it is. Run in a child process, as a user other than root, whom no
+// permission stops.
+TEST(LoadSaveFile, ASaveTheGameMayNotOpenIsLeftInPlaceAndNoGameStarts) {
+  const test::TempFolder folder("save-denied");
+  const fs::path save = folder.Path() / "save.bin";
+  WriteFile(save, "[]");
+  fs::permissions(folder.Path(), fs::perms::all);
+  fs::permissions(save, fs::perms::none);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        const SaveLoadResult result = LoadSaveFile(save);
+        const bool ok = !result.States && result.Blocked && result.Denied && !result.KeptAside &&
+                        result.Problem.find("Permission denied") != std::string::npos && fs::exists(save);
+        std::fprintf(stderr, "%s\n", result.Problem.c_str());
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "Permission denied");
+  EXPECT_TRUE(fs::exists(save));
 }
 
 TEST(LoadSaveFile, WithoutASaveThereIsANewGameWhateverLiesBesideIt) {
