@@ -48,6 +48,12 @@ SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string rea
 
 namespace {
 
+// Why states read from a save cannot be a game, when they cannot.
+std::optional<std::string> StatesProblem(const ModuleStateList& states) {
+  if (states.empty()) return "it holds no module state, as no saved game does";
+  return std::nullopt;
+}
+
 SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(path, ec);
@@ -69,6 +75,7 @@ SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
   try {
     SaveLoadResult result;
     result.States = json::JsonSaveFileUtility::ReadModuleStates(*text);
+    if (auto problem = StatesProblem(*result.States)) return RejectSaveFile(path, std::move(*problem));
     return result;
   } catch (const json::JsonFormatError& e) {
     return RejectSaveFile(path, std::string("it is not a valid save: ") + e.what());

@@ -2,7 +2,7 @@
 // Start-up step that reads the game's save ("save.bin" in the data folder) for the core. No
 // file is a new game. A save that cannot be read or is not a valid save (anything but a regular
 // file, a file larger than any save, text that is not a save, a member no state declares or one
-// given twice, a text its checksum does not match) is
+// given twice, a text its checksum does not match, a list of no state) is
 // never used and never overwritten: it is moved aside under a name of its own
 // ("save.bin.corrupt-<UTC time>") and reported with the reason, and the game starts anew. When
 // even the move fails, the caller must not start a game at all, since its first save would

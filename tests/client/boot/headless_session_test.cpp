@@ -431,6 +431,8 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
       // next save replaced it.
       {"a damaged member name", R"([{"$type": "CommonModules.StoragesModuleState, GameCode", "Storgaes": {}}])",
        "\"Storgaes\" is no member of CommonModules.StoragesModuleState"},
+      // Mended: an empty list loaded as a new game's save.
+      {"an empty list", "[]", "it holds no module state, as no saved game does"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
