@@ -2951,7 +2951,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       return fail(std::string("no game can be built on the game server's saved game: ") + e.what());
     }
   }
-  SaveLoadResult save = network ? SaveLoadResult{} : LoadSaveFile(savePath);
+  SaveLoadResult save = network ? SaveLoadResult{} : LoadSaveFile(savePath, timer->GetTimeStamp().Value);
   auto reportRejected = [&](const SaveLoadResult& rejected) {
     if (rejected.Blocked) {
       err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n";

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/executors/save_file.h"
+#include "core/logic/commands_history_module.h"
 #include "platform/fs/keep_aside.h"
 #include "platform/fs/read_file.h"
 #include "serialization/json/json_error.h"
@@ -49,12 +50,25 @@ SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string rea
 namespace {
 
 // Why states read from a save cannot be a game, when they cannot.
-std::optional<std::string> StatesProblem(const ModuleStateList& states) {
+std::optional<std::string> StatesProblem(const ModuleStateList& states, std::optional<int64_t> now) {
   if (states.empty()) return "it holds no module state, as no saved game does";
+  if (!now) return std::nullopt;
+  for (const ModuleStatePtr& state : states) {
+    const auto* history = dynamic_cast<const CommandsHistoryData*>(state.get());
+    if (history == nullptr) continue;
+    const int64_t last = history->LastCommandTimeStamp.Value;
+    if (last <= *now) return std::nullopt;
+    // Unsigned: the distance of two signed times can pass the signed range.
+    const uint64_t ahead = static_cast<uint64_t>(last) - static_cast<uint64_t>(*now);
+    if (ahead <= static_cast<uint64_t>(MaxSaveAhead.count())) return std::nullopt;
+    constexpr uint64_t kYearMs = 31'556'952'000;  // a Gregorian year
+    return "its last command lies " + std::to_string(ahead / kYearMs) +
+           " years after the device's clock, a damaged time: the game would refuse every command until then";
+  }
   return std::nullopt;
 }
 
-SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
+SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path, std::optional<int64_t> now) {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return {};
@@ -75,7 +89,7 @@ SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
   try {
     SaveLoadResult result;
     result.States = json::JsonSaveFileUtility::ReadModuleStates(*text);
-    if (auto problem = StatesProblem(*result.States)) return RejectSaveFile(path, std::move(*problem));
+    if (auto problem = StatesProblem(*result.States, now)) return RejectSaveFile(path, std::move(*problem));
     return result;
   } catch (const json::JsonFormatError& e) {
     return RejectSaveFile(path, std::string("it is not a valid save: ") + e.what());
@@ -86,13 +100,13 @@ SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
-  SaveLoadResult result = LoadOneSaveFile(path);
+SaveLoadResult LoadSaveFile(const std::filesystem::path& path, std::optional<int64_t> now) {
+  SaveLoadResult result = LoadOneSaveFile(path, now);
   if (result.States || result.Problem.empty() || result.Blocked) return result;
   const std::filesystem::path flushed = FlushedSavePath(path);
   std::error_code ec;
   if (std::filesystem::symlink_status(flushed, ec).type() == std::filesystem::file_type::not_found) return result;
-  SaveLoadResult fallback = LoadOneSaveFile(flushed);
+  SaveLoadResult fallback = LoadOneSaveFile(flushed, now);
   if (fallback.States) {
     result.States = std::move(fallback.States);
     result.FromFlushed = flushed;

@@ -2,7 +2,8 @@
 // Start-up step that reads the game's save ("save.bin" in the data folder) for the core. No
 // file is a new game. A save that cannot be read or is not a valid save (anything but a regular
 // file, a file larger than any save, text that is not a save, a member no state declares or one
-// given twice, a text its checksum does not match, a list of no state) is
+// given twice, a text its checksum does not match, a list of no state, a last command dated more
+// than a hundred years after the device's clock, which would refuse every command) is
 // never used and never overwritten: it is moved aside under a name of its own
 // ("save.bin.corrupt-<UTC time>") and reported with the reason, and the game starts anew. When
 // even the move fails, the caller must not start a game at all, since its first save would
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,8 +50,12 @@ struct SaveLoadResult {
   std::optional<std::filesystem::path> FlushedKeptAside;
 };
 
-// The states of the JSON save at path, or a new game as described above.
-SaveLoadResult LoadSaveFile(const std::filesystem::path& path);
+// How far after the device's clock a save's last command may lie; later is damage.
+inline constexpr std::chrono::milliseconds MaxSaveAhead = std::chrono::hours(24 * 36525);  // a hundred years
+
+// The states of the JSON save at path, or a new game as described above; now is the game's
+// clock (UTC milliseconds), absent to leave the save's times unchecked.
+SaveLoadResult LoadSaveFile(const std::filesystem::path& path, std::optional<int64_t> now = std::nullopt);
 
 // Moves the file (or whatever lies) at path aside as "<name>.corrupt-<YYYYMMDDTHHMMSSZ>", with
 // "-2", "-3", ... added when that name is taken. Returns the new path, or nothing with the

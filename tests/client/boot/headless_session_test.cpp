@@ -431,8 +431,12 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
       // next save replaced it.
       {"a damaged member name", R"([{"$type": "CommonModules.StoragesModuleState, GameCode", "Storgaes": {}}])",
        "\"Storgaes\" is no member of CommonModules.StoragesModuleState"},
-      // Mended: an empty list loaded as a new game's save.
+      // Mended: an empty list loaded as a new game's save, and a history dated near the end of
+      // time made the game refuse every command for good.
       {"an empty list", "[]", "it holds no module state, as no saved game does"},
+      {"a history far in the future",
+       R"([{"$type": "SharedLogic.CommandsHistoryData, SharedLogic", "LastCommandTimeStamp": {"Value": 9223372036854775000}, "LastCommandId": 3}])",
+       "its last command lies 2922"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
