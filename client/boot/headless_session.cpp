@@ -21,6 +21,8 @@
 #include "core/logic/shared_logic_settings.h"
 #include "core/time/shared_logic_time.h"
 #include "core/modules/shared_logic_hash_maps.h"
+#include "engine/app/application.h"
+#include "engine/app/system_host.h"
 #include "engine/async/main_loop.h"
 #include "engine/async/thread_synchronizer.h"
 #include "logic/commands/commands.h"
@@ -2908,11 +2910,17 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     return fail("the data folder " + settings.DataFolder.string() + " cannot be used: " + lockProblem +
                 "; is another cairn running on it? Close that one, or give another folder with --data-dir");
   }
-  // Leftovers of a save that was killed midway; the old save beside them is whole.
+  // Leftovers of a save that was killed midway; the old save beside them is whole. So are the
+  // device's identifier and the preferences beside a killed write of theirs.
   for (const std::filesystem::path& target :
        {settings.DataFolder / SaveFileName, FlushedSavePath(settings.DataFolder / SaveFileName)}) {
     for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(target)) {
       out << "cairn: removed " << removed.filename().string() << ", left by a save that was cut short\n";
+    }
+  }
+  for (const std::string_view name : {engine::kDeviceIdFileName, engine::Application::kPrefsFileName}) {
+    for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(settings.DataFolder / name)) {
+      out << "cairn: removed " << removed.filename().string() << ", left by a write that was cut short\n";
     }
   }
   DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);

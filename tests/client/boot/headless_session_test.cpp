@@ -474,14 +474,24 @@ TEST_F(HeadlessSessionTest, ASecondGameOnTheSameDataFolderRefusesToStart) {
 }
 
 // Mended: temporaries of a save killed midway stayed in the data folder for good.
+// Mended too: a first run killed while it wrote the device's identifier (or the preferences) left
+// their temporaries for good.
 TEST_F(HeadlessSessionTest, TemporariesOfAKilledSaveAreRemovedAtTheStart) {
   ASSERT_EQ(Play().Result.ExitCode, 0);
   WriteFile(dir / "save.bin.tmp.4242.1.0", "[{\"$type\"");
+  WriteFile(dir / "device_id.tmp.4242.2.0", "0123");
+  WriteFile(dir / "playerprefs.json.tmp.4242.3.0", "{");
+  WriteFile(dir / "notes.tmp.4242.4.0", "not the game's");
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
   EXPECT_TRUE(run.Result.Continued);
-  EXPECT_FALSE(fs::exists(dir / "save.bin.tmp.4242.1.0"));
+  for (const char* name : {"save.bin.tmp.4242.1.0", "device_id.tmp.4242.2.0", "playerprefs.json.tmp.4242.3.0"}) {
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
+  EXPECT_TRUE(fs::exists(dir / "notes.tmp.4242.4.0")) << "only the game's own temporaries go";
   EXPECT_NE(run.Out.find("cairn: removed save.bin.tmp.4242.1.0, left by a save that was cut short"), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("cairn: removed device_id.tmp.4242.2.0, left by a write that was cut short"), std::string::npos)
       << run.Out;
 }
 
