@@ -10,6 +10,7 @@
 #include "core/modules/state_type_registry.h"
 #include "platform/fs/durable_file.h"
 #include "platform/fs/read_file.h"
+#include "platform/text/quoted.h"
 #include "serialization/json/json_state_format.h"
 #include "serialization/json/json_value_reader.h"
 
@@ -105,7 +106,7 @@ void ReadStateList(JsonValue& root, ModuleStateList& out, bool checksumLast) {
       typeText = ReadString(cursor.Value());
       const ParsedTypeName name = ParseTypeName(typeText);
       const StateTypeEntry* entry = StateTypeRegistry::Instance().FindByName(name.FullName);
-      if (entry == nullptr) Fail("\"$type\" \"" + std::string(typeText) + "\" names no known module state type");
+      if (entry == nullptr) Fail("\"$type\" " + Quoted(typeText) + " names no known module state type");
       if (entry->ReadJson == nullptr)
         Fail("the module state type " + std::string(entry->FullName) + " has no JSON format installed");
       JsonStateNode node{&cursor, name};

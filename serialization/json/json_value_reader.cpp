@@ -8,6 +8,7 @@
 
 #include "platform/memory/read_budget.h"
 #include "platform/text/utf8.h"
+#include "platform/text/quoted.h"
 #include "serialization/json/json_value_writer.h"
 
 namespace cairn::json {
@@ -27,15 +28,15 @@ void FailParser(simdjson::error_code error, std::string_view reading) {
 }
 
 void FailUnknownMember(std::string_view name, std::string_view typeName) {
-  Fail("\"" + std::string(name) + "\" is no member of " + std::string(typeName));
+  Fail(Quoted(name) + " is no member of " + std::string(typeName));
 }
 
 void FailRepeatedMember(std::string_view name, std::string_view typeName) {
-  Fail("\"" + std::string(name) + "\" appears twice in " + std::string(typeName));
+  Fail(Quoted(name) + " appears twice in " + std::string(typeName));
 }
 
 void FailOutOfRange(std::string_view typeName, std::string_view text) {
-  Fail("the number " + std::string(text) + " is out of range for " + std::string(typeName));
+  Fail("the number " + Clipped(text) + " is out of range for " + std::string(typeName));
 }
 
 std::string_view KindName(json_type type) {
@@ -133,9 +134,9 @@ F SpecialFloating(JsonValue& v) {
       const double d = std::bit_cast<double>(bits);
       if (std::isnan(d)) return static_cast<F>(d);
     }
-    Fail("the string \"" + std::string(text) + "\" holds no NaN's bits (8 or 16 hex digits)");
+    Fail("the string " + Quoted(text) + " holds no NaN's bits (8 or 16 hex digits)");
   }
-  Fail("expected a number, found the string \"" + std::string(text) + "\"");
+  Fail("expected a number, found the string " + Quoted(text));
 }
 
 }  // namespace
@@ -204,7 +205,7 @@ char16_t ReadChar(JsonValue& v) {
     }
   }
   if (s.empty() || length != s.size() || cp > 0xFFFF)
-    Fail("expected a string of one character, found \"" + std::string(s) + "\"");
+    Fail("expected a string of one character, found " + Quoted(s));
   return static_cast<char16_t>(cp);
 }
 

@@ -40,6 +40,7 @@
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "platform/text/ascii.h"
+#include "platform/text/quoted.h"
 #include "serialization/json/json_error.h"
 #include "serialization/json/json_type_names.h"
 
@@ -144,7 +145,7 @@ I ParseIntegerKey(std::string_view text) {
   const auto result = std::from_chars(begin, end, value);
   if (result.ec == std::errc::result_out_of_range) FailOutOfRange(TypeNameOfInt<I>(), text);
   if (result.ec != std::errc() || result.ptr != end || begin == end)
-    Fail("property name \"" + std::string(text) + "\" is not an integer");
+    Fail("property name " + Quoted(text) + " is not an integer");
   return value;
 }
 
@@ -207,7 +208,7 @@ void ReadRecord(JsonValue& v, T& out) {
     if (name == "$type") {
       const std::string_view typeName = ReadString(cursor.Value());
       if (!NamesType(ParseTypeName(typeName), RecordInfo<T>::Name))
-        Fail("\"$type\" \"" + std::string(typeName) + "\" does not name " + QualifiedTypeName<T>());
+        Fail("\"$type\" " + Quoted(typeName) + " does not name " + QualifiedTypeName<T>());
     } else {
       ReadMemberNamed(out, name, cursor.Value(), read);
     }
@@ -255,7 +256,7 @@ void ReadPoly(JsonValue& v, Poly<Base>& out) {
       CallAfterDeserialize(concrete);
     });
     if (!found)
-      Fail("\"$type\" \"" + std::string(typeName) + "\" names no kind of " + std::string(RecordInfo<Base>::Name));
+      Fail("\"$type\" " + Quoted(typeName) + " names no kind of " + std::string(RecordInfo<Base>::Name));
     return;
   }
   if constexpr (Cases::HasBase) {
@@ -279,7 +280,7 @@ K ReadKey(std::string_view text) {
   } else if constexpr (std::is_same_v<K, bool>) {
     if (ascii::EqualsIgnoringCase(text, "true")) return true;
     if (ascii::EqualsIgnoringCase(text, "false")) return false;
-    Fail("property name \"" + std::string(text) + "\" is not a boolean");
+    Fail("property name " + Quoted(text) + " is not a boolean");
   } else if constexpr (DeclaredEnum<K>) {
     if (auto e = EnumFromName<K>(text)) return *e;
     return static_cast<K>(ParseIntegerKey<std::underlying_type_t<K>>(text));
@@ -296,8 +297,8 @@ template <class K>
   if constexpr (ByIdItem<K>) given = "the id " + std::to_string(key.Value);
   else if constexpr (std::is_enum_v<K>) given = "the key " + std::to_string(static_cast<std::underlying_type_t<K>>(key));
   else if constexpr (std::is_integral_v<K>) given = "the key " + std::to_string(key);
-  if (given.empty()) Fail("property name \"" + std::string(name) + "\" appears twice");
-  Fail("property name \"" + std::string(name) + "\" gives " + given + ", which an earlier property name gives too");
+  if (given.empty()) Fail("property name " + Quoted(name) + " appears twice");
+  Fail("property name " + Quoted(name) + " gives " + given + ", which an earlier property name gives too");
 }
 
 template <class Map>
@@ -381,7 +382,7 @@ void ReadJsonValue(JsonValue& v, T& out) {
           out = *e;
           return;
         }
-        Fail("\"" + std::string(name) + "\" is no value of " + std::string(EnumInfoOf<T>.Name));
+        Fail(Quoted(name) + " is no value of " + std::string(EnumInfoOf<T>.Name));
       }
     }
     out = static_cast<T>(ReadInteger<U>(v));

@@ -46,10 +46,17 @@ TEST(DefinitionsLoading, FailuresNameTheDocumentOnceAndLeaveNoStore) {
   struct Case {
     const char* Name;
     std::optional<std::string> Text;  // absent: no such file
-    const char* Reason;
+    std::string Reason;
   };
+  const std::string huge(1'000'000, 'T');
   const Case cases[] = {
       {"missing", std::nullopt, "cannot open definitions document '"},
+      // Mended: the whole of a hostile value went into the line.
+      {"a huge type name", R"([{"TypeName": ")" + huge + R"(", "Data": []}])", "unknown definition type 'TTTT"},
+      {"a huge member name", R"([{")" + huge + R"(": 1}])", "unknown member 'TTTT"},
+      {"a huge id", R"([{"TypeName": "SharedLogic.Defs.Items.GameItemDef", "Data": [{"id": "\")" + huge +
+                        R"(\"", "rarity": "0", "stackSize": "0"}]}])",
+       "(id \"TTTT"},
       {"unknown type", R"([{"TypeName": "No.Such.Type", "Data": []}])", "': collection 0: unknown definition type 'No.Such.Type'"},
       {"not JSON", "[{", "': not valid JSON"},
       {"not a list", "{}", "': expected an array of collections"},
@@ -69,6 +76,7 @@ TEST(DefinitionsLoading, FailuresNameTheDocumentOnceAndLeaveNoStore) {
     EXPECT_NE(r.Error.find("'" + path.string() + "'"), std::string::npos) << r.Error;
     EXPECT_NE(r.Error.find(c.Reason), std::string::npos) << r.Error;
     EXPECT_EQ(r.Error.find('\n'), std::string::npos) << r.Error;
+    EXPECT_LT(r.Error.size(), 1000u) << "a short line";
   }
 }
 

@@ -291,6 +291,30 @@ TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
   }
 }
 
+// Mended: a hostile value went whole into the error (a 100 MB type name made a 100 MB line). It is
+// quoted short, with its size.
+TEST(JsonValueFormat, AHostileValueIsQuotedShortInTheError) {
+  const std::string huge(1'000'000, 'Q');
+  const std::string cases[] = {
+      R"({"Figure": {"$type": ")" + huge + R"("}})",
+      R"({")" + huge + R"(": 1})",
+      R"({"Named": {")" + huge + R"(": "x"}})",
+      R"({"Points": [{"X": ")" + huge + R"("}]})",
+      R"({"Count": 1)" + std::string(1'000'000, '0') + "}",
+  };
+  for (const std::string& text : cases) {
+    try {
+      (void)FromJson<Sample>(text);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const JsonFormatError& e) {
+      const std::string what = e.what();
+      EXPECT_LT(what.size(), 600u) << what.substr(0, 600);
+      EXPECT_NE(what.find("..."), std::string::npos) << what.substr(0, 600);
+      EXPECT_NE(what.find(" (100000"), std::string::npos) << what.substr(0, 600);
+    }
+  }
+}
+
 // A record far larger than the "{}" that stands for it.
 struct Wide {
   std::string A, B, C, D, E;
