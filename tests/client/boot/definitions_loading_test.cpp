@@ -1,6 +1,7 @@
 #include "client/boot/definitions_loading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,25 @@ TEST(DefinitionsLoading, FailuresNameTheDocumentOnceAndLeaveNoStore) {
     EXPECT_EQ(r.Error.find('\n'), std::string::npos) << r.Error;
     EXPECT_LT(r.Error.size(), 1000u) << "a short line";
   }
+}
+
+// Mended: the whole file was read before the parse, whatever its size (3 GB took 2 GB of memory
+// before its syntax error), and a FIFO in its place made the start-up wait for a writer.
+TEST(DefinitionsLoading, OnlyARegularFileOfADocumentsSizeIsRead) {
+  const test::TempFolder folder("defsize");
+  const auto large = TempFile(folder, "large.json", "[");
+  std::filesystem::resize_file(large, MaxDefinitionsFileBytes + 1);
+  const auto r = LoadDefinitionsFile(large, 0);
+  EXPECT_FALSE(r.Store);
+  EXPECT_NE(r.Error.find("definitions document '" + large.string() + "' cannot be used: it is larger than " +
+                         std::to_string(MaxDefinitionsFileBytes) + " bytes"),
+            std::string::npos)
+      << r.Error;
+  const auto fifo = folder / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto f = LoadDefinitionsFile(fifo, 0);
+  EXPECT_FALSE(f.Store);
+  EXPECT_NE(f.Error.find("it is a FIFO, not a regular file"), std::string::npos) << f.Error;
 }
 
 }  // namespace
