@@ -1,6 +1,7 @@
 // cairn: the game. Until the client exists it runs headless: one scripted session on the saved
 // game (client/boot/headless_session.h), played inside the engine's frame loop
 // (client/boot/headless_game_loop.h).
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "platform/process/executable_path.h"
 
 int main(int argc, char** argv) {
+  // A file size limit (a quota, a ulimit) would end the process at the write that passes it,
+  // silently; ignored, the write fails with EFBIG and the game reports it as a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string_view> args(argv + 1, argv + argc);
   auto parsed = cairn::ParseAppSettings(args, cairn::DefaultAppSettings(cairn::RunningExecutablePath(), CAIRN_DATA_FROM_BINARY));
   if (!parsed.Settings) {

@@ -8,6 +8,7 @@
 
 #include "core/containers/dictionary.h"
 #include "core/defs/hashed_id.h"
+#include "core/hashing/crc32c.h"
 #include "core/modules/module_state.h"
 #include "core/modules/state_type_registry.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -90,5 +91,13 @@ void BM_JsonSaveRead(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_JsonSaveRead);
+
+// The checksum the save file carries, taken of every command's save text.
+void BM_JsonSaveChecksum(benchmark::State& state) {
+  const std::string text = json::JsonSaveFileUtility::WriteModuleStates(MakeStates());
+  for (auto _ : state) benchmark::DoNotOptimize(Crc32c(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonSaveChecksum);
 
 }  // namespace cairn::jsonbench

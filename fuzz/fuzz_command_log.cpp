@@ -66,8 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(path);
   if (layout.End == session_detail::LogLayout::Ending::Corrupt && read) std::abort();
   if (read) {
-    if (read->Records.size() != layout.Records.size()) std::abort();
-    if (read->BytesDropped != (layout.End == session_detail::LogLayout::Ending::Torn)) std::abort();
+    // The records read are the layout's, up to the first that does not deserialise; the rest
+    // are counted as lost.
+    if (read->Records.size() > layout.Records.size()) std::abort();
+    const std::size_t unread = layout.Records.size() - read->Records.size();
+    const bool damagedLength = layout.End == session_detail::LogLayout::Ending::Damaged;
+    if (read->LostRecords != unread + (damagedLength ? 1 : 0)) std::abort();
+    if (read->BytesDropped != (layout.End != session_detail::LogLayout::Ending::Complete || unread != 0)) std::abort();
     // Every record that was read writes back to bytes that read back to it.
     for (const CommandData& c : read->Records) {
       const Bytes once = serializer.Serialize<CommandData>(c);

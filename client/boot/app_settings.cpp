@@ -6,6 +6,7 @@
 
 #include "engine/app/system_host.h"
 #include "platform/http/http_address.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -103,7 +104,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture" && key != "--server" &&
         key != "--account" && key != "--account-service" && key != "--identity-service" &&
         key != "--account-secrets") {
-      return {std::nullopt, "unknown argument '" + std::string(a) + "'"};
+      return {std::nullopt, "unknown argument " + Quoted(a, '\'')};
     }
     if (!value) {
       if (i + 1 >= args.size()) return {std::nullopt, std::string(key) + " needs a value"};
@@ -142,7 +143,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     }
     s.Server = ParseServerAddress(*server);
     if (!s.Server) {
-      return {std::nullopt, "--server '" + *server + "' is not an IPv4 address and port such as 127.0.0.1:7777"};
+      return {std::nullopt, "--server " + Quoted(*server, '\'') + " is not an IPv4 address and port such as 127.0.0.1:7777"};
     }
     if (account) {
       s.Account = *account;
@@ -150,7 +151,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       // Tokens and secrets travel to these addresses: never in the clear beyond this machine.
       for (const auto& [name, url] : {std::pair{"--account-service", accountService}, {"--identity-service", identityService}}) {
         if (url && !http::IsAllowedUrl(*url)) {
-          return {std::nullopt, std::string(name) + " '" + *url + "' must be an HTTPS address (plain HTTP only on loopback)"};
+          return {std::nullopt, std::string(name) + " " + Quoted(*url, '\'') + " must be an HTTPS address (plain HTTP only on loopback)"};
         }
       }
       if (!accountSecrets) {

@@ -1,28 +1,25 @@
 #include "client/boot/definitions_loading.h"
 
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "core/defs/definition_catalogue.h"
 #include "logic/game_library.h"
+#include "platform/fs/read_file.h"
 
 namespace cairn {
 
 DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int32_t version) {
   DefinitionsLoadResult result;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  FileRead file = ReadRegularFile(path, MaxDefinitionsFileBytes);
+  if (file.Missing) {
     result.Error = "cannot open definitions document '" + path.string() + "'";
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    result.Error = "cannot read definitions document '" + path.string() + "'";
+  if (!file.Content) {
+    result.Error = "definitions document '" + path.string() + "' cannot be used: " + file.Problem;
     return result;
   }
-  const std::string document = std::move(text).str();
+  const std::string document = std::move(*file.Content);
   result.DocumentBytes = document.size();
 
   DefinitionCatalogue catalogue;

@@ -1,7 +1,8 @@
 #pragma once
 // Start-up step that turns the definitions document on disk into the store the logic core
 // reads. A document that cannot be read or built is reported whole; nothing half-loaded is
-// ever handed on.
+// ever handed on. Only a regular file (a link to one is followed) of at most
+// MaxDefinitionsFileBytes is read, checked before anything is allocated for it.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,9 @@
 #include "core/defs/definitions.h"
 
 namespace cairn {
+
+// No definitions document of the game comes near this; a larger file is not one.
+inline constexpr size_t MaxDefinitionsFileBytes = size_t{64} << 20;
 
 struct DefinitionsLoadResult {
   // Empty on failure. Not const, as the logic core's settings take it; nothing changes it.

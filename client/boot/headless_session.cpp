@@ -1,6 +1,7 @@
 #include "client/boot/headless_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -20,6 +21,8 @@
 #include "core/logic/shared_logic_settings.h"
 #include "core/time/shared_logic_time.h"
 #include "core/modules/shared_logic_hash_maps.h"
+#include "engine/app/application.h"
+#include "engine/app/system_host.h"
 #include "engine/async/main_loop.h"
 #include "engine/async/thread_synchronizer.h"
 #include "logic/commands/commands.h"
@@ -2907,11 +2910,17 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     return fail("the data folder " + settings.DataFolder.string() + " cannot be used: " + lockProblem +
                 "; is another cairn running on it? Close that one, or give another folder with --data-dir");
   }
-  // Leftovers of a save that was killed midway; the old save beside them is whole.
+  // Leftovers of a save that was killed midway; the old save beside them is whole. So are the
+  // device's identifier and the preferences beside a killed write of theirs.
   for (const std::filesystem::path& target :
        {settings.DataFolder / SaveFileName, FlushedSavePath(settings.DataFolder / SaveFileName)}) {
     for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(target)) {
       out << "cairn: removed " << removed.filename().string() << ", left by a save that was cut short\n";
+    }
+  }
+  for (const std::string_view name : {engine::kDeviceIdFileName, engine::Application::kPrefsFileName}) {
+    for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(settings.DataFolder / name)) {
+      out << "cairn: removed " << removed.filename().string() << ", left by a write that was cut short\n";
     }
   }
   DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
@@ -2950,7 +2959,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
       return fail(std::string("no game can be built on the game server's saved game: ") + e.what());
     }
   }
-  SaveLoadResult save = network ? SaveLoadResult{} : LoadSaveFile(savePath);
+  SaveLoadResult save = network ? SaveLoadResult{} : LoadSaveFile(savePath, timer->GetTimeStamp().Value);
   auto reportRejected = [&](const SaveLoadResult& rejected) {
     if (rejected.Blocked) {
       err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n";
@@ -2968,7 +2977,9 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     return true;
   };
   if (!save.Problem.empty() && !reportRejected(save)) {
-    return fail("refusing to start a new game over the save it could not move aside");
+    return fail(save.Denied ? "refusing to start a new game over a save it may not open: give it back its read "
+                              "permission, or move it away to start anew"
+                            : "refusing to start a new game over the save it could not move aside");
   }
 
   if (save.States) {
@@ -3015,6 +3026,18 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   } catch (const std::exception& e) {
     return fail(std::string("the command executor cannot be built: ") + e.what());
   }
+  // What the network mode's start-up kept aside instead of losing: the run says so and ends
+  // with exit code 1, however it plays.
+  const std::vector<std::string> keptFromEarlier = online ? online->StartUpProblems() : std::vector<std::string>{};
+  for (std::string problem : keptFromEarlier) {
+    problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
+    err << "cairn: " << problem << "\n";
+  }
+  const auto endForWhatWasKept = [&] {
+    if (keptFromEarlier.empty()) return;
+    err << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
+    result.ExitCode = 1;
+  };
   SharedLogicCore& core = *firstCore;
   // The bridge holds back the events of each command until it ends, then delivers them.
   commands->OnCommandStart() += Action<>([&events] { events.Lock(); });
@@ -3103,6 +3126,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   }
   if (result.Stopped) {
     result.ExitCode = 1;
+    endForWhatWasKept();
     err << "cairn: the session stopped early; "
         << (saved ? savePath.string() + " holds the game as of its last saved command" : "no save was written") << "\n";
     return result;
@@ -3119,6 +3143,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   } catch (const std::exception& e) {
     return fail(std::string("the save cannot be written: ") + e.what());
   }
+  endForWhatWasKept();
   return result;
 }
 

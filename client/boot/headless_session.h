@@ -102,7 +102,8 @@ struct HeadlessRunResult {
 
 // One run as described above: progress on out, problems on err. ExitCode is 0 when the run
 // played and saved (refusals that left the core sound included), 1 when it could not start,
-// the core crashed or diverged, or the save could not be written.
+// the core crashed or diverged, the save could not be written, or (in the network mode) the
+// start-up kept an earlier run's commands aside since this game cannot hold them.
 HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
                                   const HeadlessOptions& options = {});
 

@@ -1,5 +1,6 @@
 #include "client/boot/network_road.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -19,18 +20,26 @@ namespace {
 
 using namespace contract;
 
-// The account's token is the server token; a new one comes only with a new run.
-class AccountIdentity final : public IServerIdentity, public IIdentitySource {
+}  // namespace
+
+// The account's token is the server token; a new one comes only with a new run. The manager
+// drops the token only when the server refused it, and this one cannot be replaced: the road
+// ends the start-up then, rather than trying it again until its time runs out.
+class NetworkRoad::AccountIdentity final : public IServerIdentity, public IIdentitySource {
  public:
   explicit AccountIdentity(std::string token) : token_(std::move(token)) {}
   async::Task<Nullable<std::string>> GetServerToken() override { return async::FromResult(Nullable<std::string>(token_)); }
-  void DropCachedToken() override {}
+  void DropCachedToken() override { refused_.store(true); }
   std::shared_ptr<IServerIdentity> Identity() const override { return self.lock(); }
+  bool Refused() const noexcept { return refused_.load(); }
   std::weak_ptr<AccountIdentity> self;
 
  private:
   std::string token_;
+  std::atomic<bool> refused_{false};
 };
+
+namespace {
 
 class HeadlessConnectConfig final : public IConnectConfig {
  public:
@@ -108,6 +117,7 @@ NetworkRoad::NetworkRoad(const AppSettings& settings, int32_t definitionsVersion
     auto identity = std::make_shared<AccountIdentity>(settings.Account);
     identity->self = identity;
     identitySource = identity;
+    account_ = identity;
   }
   auto delay = [this](std::chrono::milliseconds d, async::CancellationToken t) { return delays_.Delay(d, std::move(t)); };
   resolver_ = std::make_shared<CairnPayloadResolver>(identitySource,
@@ -140,13 +150,16 @@ template <class T>
 bool NetworkRoad::Pump(const async::Task<T>& task, std::chrono::seconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!task.IsCompleted()) {
-    // A refusal for good ends the wait: no attempt follows it.
-    if (std::chrono::steady_clock::now() > deadline || Refused()) return false;
+    // A refusal for good ends the wait: no attempt follows it; nor does one of the account's
+    // token, which no attempt can change.
+    if (std::chrono::steady_clock::now() > deadline || Refused() || TokenRefused()) return false;
     loop_.RunFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
+
+bool NetworkRoad::TokenRefused() const { return account_ && account_->Refused(); }
 
 std::optional<GameIncompatibleReason> NetworkRoad::Refused() const {
   std::lock_guard lock(refusals_->Mutex);
@@ -182,6 +195,11 @@ std::string NetworkRoad::Start(std::ostream& out) {
   if (!done) {
     stop.Cancel();
     Pump(start, std::chrono::seconds(5));
+    if (TokenRefused()) {
+      const auto reason = manager_->LastRefusal();
+      return "the game server refused the account's token: " +
+             (reason ? std::string(EnumName(*reason).value_or("unknown")) : std::string("unknown"));
+    }
     if (Refused()) return "the game server " + manager_->Settings().GameServerIpEndPoint.ToString() + " cannot be used" + refused();
     return "the game server " + manager_->Settings().GameServerIpEndPoint.ToString() + " did not answer within " +
            std::to_string(StartLimit.count()) + " s" + refused();

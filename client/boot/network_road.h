@@ -56,6 +56,8 @@ class NetworkRoad {
   template <class T>
   bool Pump(const async::Task<T>& task, std::chrono::seconds limit);
   std::string SignIn(std::ostream& out);
+  // The server refused the account's token (only with a token given, not an account service).
+  bool TokenRefused() const;
 
   async::MainLoop& loop_;
   std::shared_ptr<EngineLog> log_;
@@ -66,6 +68,9 @@ class NetworkRoad {
   ModuleStateList save_;
   struct Refusals;
   std::shared_ptr<Refusals> refusals_;
+  class AccountIdentity;
+  // Only with a token given.
+  std::shared_ptr<AccountIdentity> account_;
   // Only with an account service: the device's sign-in there.
   std::string accountService_;
   std::unique_ptr<engine::PlayerPrefs> prefs_;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/executors/save_file.h"
+#include "core/logic/commands_history_module.h"
 #include "platform/fs/keep_aside.h"
 #include "platform/fs/read_file.h"
 #include "serialization/json/json_error.h"
@@ -48,7 +49,26 @@ SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string rea
 
 namespace {
 
-SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
+// Why states read from a save cannot be a game, when they cannot.
+std::optional<std::string> StatesProblem(const ModuleStateList& states, std::optional<int64_t> now) {
+  if (states.empty()) return "it holds no module state, as no saved game does";
+  if (!now) return std::nullopt;
+  for (const ModuleStatePtr& state : states) {
+    const auto* history = dynamic_cast<const CommandsHistoryData*>(state.get());
+    if (history == nullptr) continue;
+    const int64_t last = history->LastCommandTimeStamp.Value;
+    if (last <= *now) return std::nullopt;
+    // Unsigned: the distance of two signed times can pass the signed range.
+    const uint64_t ahead = static_cast<uint64_t>(last) - static_cast<uint64_t>(*now);
+    if (ahead <= static_cast<uint64_t>(MaxSaveAhead.count())) return std::nullopt;
+    constexpr uint64_t kYearMs = 31'556'952'000;  // a Gregorian year
+    return "its last command lies " + std::to_string(ahead / kYearMs) +
+           " years after the device's clock, a damaged time: the game would refuse every command until then";
+  }
+  return std::nullopt;
+}
+
+SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path, std::optional<int64_t> now) {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return {};
@@ -56,12 +76,20 @@ SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
 
   FileRead file = ReadRegularFile(path, MaxSaveFileBytes);
   if (file.Missing) return RejectSaveFile(path, "it is a link to a file that does not exist");
+  if (file.Denied) {
+    SaveLoadResult denied;
+    denied.Problem = std::move(file.Problem) + "; it is left where it is";
+    denied.Blocked = true;
+    denied.Denied = true;
+    return denied;
+  }
   if (!file.Content) return RejectSaveFile(path, std::move(file.Problem));
   const std::optional<std::string>& text = file.Content;
   if (auto problem = SaveTextProblem(*text)) return RejectSaveFile(path, std::move(*problem));
   try {
     SaveLoadResult result;
     result.States = json::JsonSaveFileUtility::ReadModuleStates(*text);
+    if (auto problem = StatesProblem(*result.States, now)) return RejectSaveFile(path, std::move(*problem));
     return result;
   } catch (const json::JsonFormatError& e) {
     return RejectSaveFile(path, std::string("it is not a valid save: ") + e.what());
@@ -72,13 +100,13 @@ SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
-  SaveLoadResult result = LoadOneSaveFile(path);
+SaveLoadResult LoadSaveFile(const std::filesystem::path& path, std::optional<int64_t> now) {
+  SaveLoadResult result = LoadOneSaveFile(path, now);
   if (result.States || result.Problem.empty() || result.Blocked) return result;
   const std::filesystem::path flushed = FlushedSavePath(path);
   std::error_code ec;
   if (std::filesystem::symlink_status(flushed, ec).type() == std::filesystem::file_type::not_found) return result;
-  SaveLoadResult fallback = LoadOneSaveFile(flushed);
+  SaveLoadResult fallback = LoadOneSaveFile(flushed, now);
   if (fallback.States) {
     result.States = std::move(fallback.States);
     result.FromFlushed = flushed;
@@ -86,6 +114,7 @@ SaveLoadResult LoadSaveFile(const std::filesystem::path& path) {
     result.Problem += "; the flushed save beside it cannot be used either: " + fallback.Problem;
     result.FlushedKeptAside = fallback.KeptAside;
     result.Blocked = fallback.Blocked;
+    result.Denied = fallback.Denied;
   }
   return result;
 }

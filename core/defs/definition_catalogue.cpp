@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/text/quoted.h"
+
 namespace cairn {
 
 void catalogue_detail::CheckItemRecord(const GameItemDef& item) {
@@ -34,7 +36,7 @@ const DefinitionTypeInfo* DefinitionCatalogue::Find(std::string_view fullName) c
 
 const DefinitionTypeInfo& DefinitionCatalogue::Resolve(std::string_view fullName) const {
   const DefinitionTypeInfo* info = Find(fullName);
-  if (info == nullptr) throw DefinitionsError("unknown definition type '" + std::string(fullName) + "'");
+  if (info == nullptr) throw DefinitionsError("unknown definition type " + Quoted(fullName, '\''));
   return *info;
 }
 

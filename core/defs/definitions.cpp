@@ -16,6 +16,7 @@
 #include "core/defs/definitions_reader.h"
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
+#include "platform/text/quoted.h"
 #include "platform/text/utf8.h"
 
 namespace cairn {
@@ -30,7 +31,7 @@ class NullItemDef final : public IWithIdItemDefinition {
 
 std::string CollectionWhere(const ConcreteDefinitionCollection& collection) {
   return "definitions document: collection " + std::to_string(collection.Position) + " (" +
-         std::string(collection.TypeName) + ")";
+         Clipped(collection.TypeName) + ")";
 }
 
 // "record 3 (id "wood")": the id as written, when the record has a readable one.
@@ -40,7 +41,7 @@ std::string RecordWhere(const ConcreteDefinitionCollection& collection, size_t i
   if (record["id"].get_string().get(id) == simdjson::SUCCESS) {
     const std::string_view trimmed = defs_reader::TrimJsonWhiteSpace(id);
     const auto plain = defs_reader::PlainJsonString(trimmed);
-    where += " (id \"" + std::string(plain ? *plain : trimmed) + "\")";
+    where += " (id " + Quoted(plain ? *plain : trimmed) + ")";
   }
   return where;
 }
@@ -192,8 +193,8 @@ void ReadRecordChunk(RecordChunk& chunk, defs_reader::ReadContext& context, cons
           const std::string& id = *withId->GetId();
           const int32_t hash = StringHash(std::string_view(id));
           if (hash == 0) {
-            throw DefinitionsError(RecordWhere(collection, r, element) + ": id \"" + id +
-                                   "\" hashes to 0, the key of the null record");
+            throw DefinitionsError(RecordWhere(collection, r, element) + ": id " + Quoted(id) +
+                                   " hashes to 0, the key of the null record");
           }
           const size_t at = place.FirstWithId + r;
           plan.Indexes.IdsInOrder[at] = id;
@@ -248,7 +249,7 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
         const DefinitionTypeInfo* info = catalogue.Find(collection.TypeName);
         if (info == nullptr) {
           throw DefinitionsError("definitions document: collection " + std::to_string(collection.Position) +
-                                 ": unknown definition type '" + std::string(collection.TypeName) + "'");
+                                 ": unknown definition type " + Quoted(collection.TypeName, '\''));
         }
         types.push_back({info, 0});
       }
@@ -353,13 +354,13 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
     const std::string where = RecordWhere(collection, at.Record, collection.Data.at(at.Record).value_unsafe());
     const std::string& id = *withId->GetId();
     if (*earlier->GetId() != id) {
-      throw DefinitionsError(where + ": id \"" + id + "\" has the same hash (" + std::to_string(hash) +
-                             ") as id \"" + *earlier->GetId() + "\"");
+      throw DefinitionsError(where + ": id " + Quoted(id) + " has the same hash (" + std::to_string(hash) +
+                             ") as id " + Quoted(*earlier->GetId()));
     }
     size_t first = 0;
     while (indexes.WithIdInOrder[first] != earlier) ++first;
     const RecordLocation firstAt = LocateWithId(places, types, data, first);
-    throw DefinitionsError(where + ": duplicate id \"" + id + "\", already used by collection " +
+    throw DefinitionsError(where + ": duplicate id " + Quoted(id) + ", already used by collection " +
                            std::to_string(data[firstAt.Collection].Position) + ", record " +
                            std::to_string(firstAt.Record));
   }
@@ -447,7 +448,7 @@ const IWithIdItemDefinition* IdHashTable::Find(int32_t hash) const noexcept {
 
 const IWithIdItemDefinition& Definitions::FindById(std::string_view id) const {
   const IWithIdItemDefinition* found = TryFindById(id);
-  if (found == nullptr) throw DefinitionNotFoundError("no definition has the id \"" + std::string(id) + "\"");
+  if (found == nullptr) throw DefinitionNotFoundError("no definition has the id " + Quoted(id));
   return *found;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/defs/definitions.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -15,7 +16,7 @@ void Fail(std::string message) { throw ValueError(std::move(message)); }
 
 void ReadDateTime(std::string_view text, DateTime& out) {
   const auto parsed = ParseDateTime(text);
-  if (!parsed) Fail("'" + std::string(text) + "' is no date (yyyy-MM-dd, optionally Thh:mm:ss and Z or an offset)");
+  if (!parsed) Fail(Quoted(text, '\'') + " is no date (yyyy-MM-dd, optionally Thh:mm:ss and Z or an offset)");
   out = *parsed;
 }
 
@@ -43,7 +44,8 @@ void FailKind(std::string_view expected, simdjson::dom::element value) {
 void FailDuplicateKey() { Fail("key names an entry that an earlier key already names"); }
 
 void PrependPath(ValueError& error, std::string_view segment, bool member) {
-  std::string prefix = member ? std::string(segment) : "[" + std::string(segment) + "]";
+  // A segment may be a key of the document: clipped and escaped like every quoted value.
+  std::string prefix = member ? Clipped(segment) : "[" + Clipped(segment) + "]";
   if (!error.Path.empty() && error.Path.front() != '[') prefix += '.';
   error.Path.insert(0, prefix);
 }
@@ -105,7 +107,7 @@ std::vector<ConcreteDefinitionCollection> ReadDefinitionCollections(simdjson::do
           throw DefinitionsError(where() + ": member 'Data': expected an array");
         hasData = true;
       } else {
-        throw DefinitionsError(where() + ": unknown member '" + std::string(key) + "'");
+        throw DefinitionsError(where() + ": unknown member " + Quoted(key, '\''));
       }
     }
     if (!hasName) throw DefinitionsError(where() + ": member 'TypeName' missing");
@@ -179,13 +181,13 @@ class DocumentFaultLocator final : public nlohmann::json_sax<nlohmann::json> {
     // At depth 1 the fault stopped the next collection from starting.
     if (stack_.size() == 1) return ", in collection " + std::to_string(collections_);
     std::string where = ", in collection " + std::to_string(collections_ - 1);
-    if (!typeName_.empty()) where += " (" + typeName_ + ")";
+    if (!typeName_.empty()) where += " (" + Clipped(typeName_) + ")";
     if (stack_.size() >= 3 && inData_) {
       // At depth 3 the fault stopped the next record from starting.
       where += ", record " + std::to_string(stack_.size() == 3 ? records_ : records_ - 1);
       if (stack_.size() >= 4 && !id_.empty()) {
         const auto plain = defs_reader::PlainJsonString(defs_reader::TrimJsonWhiteSpace(id_));
-        where += " (id \"" + std::string(plain ? *plain : std::string_view(id_)) + "\")";
+        where += " (id " + Quoted(plain ? *plain : std::string_view(id_)) + ")";
       }
     }
     return where;

@@ -50,6 +50,7 @@
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "core/time/date_time.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -281,7 +282,7 @@ void ReadInteger(simdjson::dom::element value, T& out) {
 template <DeclaredEnum E>
 void SetEnumFromName(std::string_view name, E& out) {
   const auto found = EnumFromName<E>(name);
-  if (!found) Fail("'" + std::string(name) + "' is no member of " + std::string(EnumInfoOf<E>.Name));
+  if (!found) Fail(Quoted(name, '\'') + " is no member of " + std::string(EnumInfoOf<E>.Name));
   out = *found;
 }
 

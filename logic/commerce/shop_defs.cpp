@@ -6,13 +6,9 @@
 
 #include "core/defs/definitions.h"
 #include "logic/items/drop_defs.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
-namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-}  // namespace
 
 void CheckShopDefinitions(const IDefinitions& definitions) {
   std::unordered_set<std::string> drops;

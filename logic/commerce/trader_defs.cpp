@@ -5,13 +5,9 @@
 
 #include "core/defs/definitions.h"
 #include "logic/items/drop_defs.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
-namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-}  // namespace
 
 void CheckTraderDefinitions(const IDefinitions& definitions) {
   const std::string doc = "definitions document: ";

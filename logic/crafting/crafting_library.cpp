@@ -16,11 +16,10 @@
 #include "logic/crafting/work_benches_module.h"
 #include "logic/items/drop_defs.h"
 #include "logic/survival/game_constants_def.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 void CheckPreBuilds(const IDefinitions& definitions, const PreBuilds& record) {
   const std::string where = "definitions document: PreBuilds " + Quoted(record.Id);

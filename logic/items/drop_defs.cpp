@@ -11,6 +11,7 @@
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
 #include "logic/items/item_interfaces.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -33,8 +34,6 @@ void BlockDiceDef::CairnOnAfterDeserialize() {
 }
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string RootWhere(const RootDiceDef& row, size_t index) {
   return "definitions document: RootDiceDef " + std::to_string(index) + " (drop " + Quoted(row.DropId) + ")";

@@ -83,7 +83,9 @@ float GameItemsStack::DurabilityNormalized() const {
   const GameItemDef* item = Item();
   if (item == nullptr) return 0.0f;
   const auto durability = DefinitionDurability(*item);
-  if (!durability) return 0.0f;
+  // A full durability of 0 (the bare hand) is no durability: dividing would put a NaN or an
+  // infinity into the state.
+  if (!durability || *durability == 0) return 0.0f;
   return static_cast<float>(DurabilityValue) / static_cast<float>(*durability);
 }
 

@@ -58,7 +58,7 @@ class GameItemsStack {
   bool IsFilled() const;
   int32_t GetFreeCount() const;
   // DurabilityValue over the definition's durability; 0 for an empty stack or an item without
-  // durability.
+  // durability (a full durability of 0 included).
   float DurabilityNormalized() const;
 
   // One more unit unless the stack is filled; collected marks the unit as already credited.

@@ -12,6 +12,7 @@
 #include "logic/survival/game_constants_def.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "logic/survival/player_stats.h"
+#include "platform/text/quoted.h"
 
 #include <cmath>
 #include <string>
@@ -19,8 +20,6 @@
 
 namespace cairn {
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 template <class T>
 void RequireSingle(const IDefinitions& definitions) {

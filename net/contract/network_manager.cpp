@@ -226,6 +226,7 @@ void NetworkManager::ProceedSessionCloseEvent(const rpc::SessionPtr& session) {
   }
   destroyed_.store(true);
   const uint16_t value = reject.Status.Value();
+  lastRefusal_.store(value);
   switch (value) {
     case static_cast<uint16_t>(ConnectionErrors::TokenExpire):
     case static_cast<uint16_t>(ConnectionErrors::InvalidToken):

@@ -119,6 +119,11 @@ class NetworkManager final : public IDisposable, public std::enable_shared_from_
   // Set once the server refused this game for good: no attempt starts any more.
   bool Destroyed() const noexcept { return destroyed_.load(); }
   bool ConnectInProcess() const noexcept { return connectInProcess_.load(); }
+  // The reason of the last close the server sent with a refusal record, if any.
+  std::optional<ConnectionErrors> LastRefusal() const noexcept {
+    const int32_t code = lastRefusal_.load();
+    return code < 0 ? std::nullopt : std::optional<ConnectionErrors>(static_cast<ConnectionErrors>(code));
+  }
   // Cancelled on release; every operation and wait of the manager watches it.
   async::CancellationToken Token() const { return cancel_.Token(); }
   const NetworkManagerSettings& Settings() const noexcept { return settings_; }
@@ -176,6 +181,7 @@ class NetworkManager final : public IDisposable, public std::enable_shared_from_
   std::atomic<bool> firstConnectionPassed_{false};
   std::atomic<bool> connectInProcess_{false};
   std::atomic<bool> released_{false};
+  std::atomic<int32_t> lastRefusal_{-1};
 };
 
 template <rpc::Operation TOp, class TResult>

@@ -8,7 +8,9 @@
 //     SyncRetryDelay apart, and after MaxErrorReplies of them the start-up fails with
 //     ServerReplyError (a clock set from 0 would stamp every command with a wrong time);
 //   - the saved game is taken only from a Success reply of GetUserData, retried the same way
-//     (an absent module list would stand in for the player's save).
+//     (an absent module list would stand in for the player's save);
+//   - a session that closes before SyncTime's reply comes counts as an error reply: the manager
+//     reconnects and the operation is offered again.
 // A refused send (no connection) is retried without limit, SyncRetryDelay apart, until the
 // token given ends it.
 
@@ -50,15 +52,24 @@ async::Task<TResult> SafeExecute(NetworkManager& server, NetworkStartSettings se
       co_await server.Delay()(settings.SyncRetryDelay, token);
       continue;
     }
-    const rpc::OperationResult<TResult> reply = co_await *pending;
-    if (reply.Status == rpc::BuiltInOperationState::Success) co_return reply.Result;
+    std::string failure;
+    try {
+      const rpc::OperationResult<TResult> reply = co_await *pending;
+      if (reply.Status == rpc::BuiltInOperationState::Success) co_return reply.Result;
+      failure = reply.Status.ToString();
+    } catch (const async::OperationCanceledError&) {
+      // The session closed before the reply came (the manager reconnects); only the caller's
+      // token ends the start-up.
+      token.ThrowIfCancellationRequested();
+      failure = "no reply: the session closed";
+    }
     ++errorReplies;
     LogError(server.Logger(), std::string("The server answered ") + std::string(TOp::CairnTypeName) + " with " +
-                                  reply.Status.ToString() + " (" + std::to_string(errorReplies) + " of " +
+                                  failure + " (" + std::to_string(errorReplies) + " of " +
                                   std::to_string(settings.MaxErrorReplies) + ")");
     if (errorReplies >= settings.MaxErrorReplies) {
-      throw ServerReplyError("the server answered " + std::string(TOp::CairnTypeName) + " with " +
-                             reply.Status.ToString() + " " + std::to_string(errorReplies) + " times");
+      throw ServerReplyError("the server answered " + std::string(TOp::CairnTypeName) + " with " + failure + " " +
+                             std::to_string(errorReplies) + " times");
     }
     co_await server.Delay()(settings.SyncRetryDelay, token);
   }

@@ -7,6 +7,9 @@
 
 #include "core/formats/formats.h"
 #include "core/logic/commands_history_module.h"
+#include "platform/fs/keep_aside.h"
+#include "platform/fs/read_file.h"
+#include "serialization/json/json_save_file_utility.h"
 
 namespace cairn {
 
@@ -50,6 +53,13 @@ class SerializerRecordReader {
 
 Bytes SerializedStateOf(SharedLogicCore& core) { return core.SerializedState(); }
 
+// A game by its history, for the player: "a new game" or "its last command 12 at 1700000000000".
+std::string GameOf(const CommandsHistoryData& history) {
+  if (history.LastCommandId == 0 && history.LastCommandTimeStamp.Value == 0) return "a new game";
+  return "its last command " + std::to_string(history.LastCommandId) + " at " +
+         std::to_string(history.LastCommandTimeStamp.Value);
+}
+
 }  // namespace
 
 WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSendJob> sendJob, SharedLogicCore& sl,
@@ -74,7 +84,19 @@ WithServerCommandExecutor::WithServerCommandExecutor(std::shared_ptr<ICommandSen
                      }()),
       _eventManager(events) {
   Log().Log("CurrCommandNumber " + std::to_string(_currCommandNumber.Last()));
-  CheckLastSessionAllSendsAndCreateNew();
+  const bool replayed = CheckLastSessionAllSendsAndCreateNew();
+  KeepALaterSaveAside();
+  if (replayed) {
+    // The replayed commands are in the core and the new log; the save must hold them too, or a
+    // restart before the next command would find a save that neither log record matches.
+    try {
+      Save();
+    } catch (const std::exception& e) {
+      Log().LogError(std::string("The replayed commands could not be saved; the new log keeps them for the next "
+                                 "start: ") +
+                     e.what());
+    }
+  }
   if (!_sendJob) throw std::invalid_argument("WithServerCommandExecutor needs a send job");
   _reports->Owner = this;
   _sendJob->Start({_commandsQueue, _locked, [reports = _reports](CommandResultCode code) {
@@ -103,27 +125,49 @@ void WithServerCommandExecutor::OnSendJobEnded(CommandResultCode code) {
   if (_onFail) _onFail(ExecutionFailReason(code));
 }
 
-void WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
+void WithServerCommandExecutor::Problem(std::string line) {
+  Log().LogError(line);
+  _startUpProblems.push_back(std::move(line));
+}
+
+void WithServerCommandExecutor::KeepPreviousLog(std::string problem) {
+  const std::optional<std::filesystem::path> kept = _sessionStream.KeepPreviousLogAside();
+  if (problem.empty()) return;
+  Problem(std::move(problem) + (kept ? "; it is kept as " + kept->string() : std::string()));
+}
+
+bool WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
   std::optional<SessionLog<CommandData>> previous = std::move(_previousLog);
   _previousLog.reset();
   if (!previous) {
     // A log that exists but could not be read may hold commands the server never saw: keep it.
     if (_previousLogExisted) {
       if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
-        Log().LogError("Unreadable cached queue of commands kept as " + kept->string());
+        Problem("The command log of the previous run cannot be read; it is kept as " + kept->string());
       }
     }
-    return;
+    return false;
   }
   Log().Log("Found cached queue of commands");
-  if (!ReplayCommandsTheSaveLacks(*previous)) return;
+  const Replay replay = ReplayCommandsTheSaveLacks(*previous);
+  if (replay == Replay::Failed) return false;
+  if (replay == Replay::Unmatched) {
+    KeepPreviousLog("None of the " + std::to_string(previous->Records.size()) +
+                    " commands of the previous run's command log follows the game this run continues (" +
+                    GameOf(_history->Data()) + "), so they cannot be replayed" +
+                    (previous->LostRecords ? "; " + previous->Problem : std::string()));
+    return false;
+  }
   if (previous->BytesDropped) {
     // What the reader could not take may be commands: the next start must not rotate it away.
-    if (auto kept = _sessionStream.KeepPreviousLogAside()) {
+    if (previous->LostRecords > 0) {
+      KeepPreviousLog("The command log of the previous run is damaged: " + previous->Problem);
+    } else if (auto kept = _sessionStream.KeepPreviousLogAside()) {
       Log().LogError("The cached queue of commands lost bytes after its last complete record; it is kept as " +
                      kept->string());
     }
   }
+  return replay == Replay::Replayed;
 }
 
 bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std::byte>& header) const {
@@ -133,8 +177,10 @@ bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std
     const CommandsHistoryData& saved = _history->Data();
     for (const ModuleStatePtr& state : states) {
       if (const auto* history = dynamic_cast<const CommandsHistoryData*>(state.get())) {
+        // Two new games have the same last command (none): the start time tells them apart.
         return history->LastCommandId == saved.LastCommandId &&
-               history->LastCommandTimeStamp.Value == saved.LastCommandTimeStamp.Value;
+               history->LastCommandTimeStamp.Value == saved.LastCommandTimeStamp.Value &&
+               history->SharedLogicStartTime.Value == saved.SharedLogicStartTime.Value;
       }
     }
   } catch (const std::exception& e) {
@@ -143,7 +189,8 @@ bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std
   return false;
 }
 
-bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous) {
+WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSaveLacks(
+    const SessionLog<CommandData>& previous) {
   const std::vector<CommandData>& records = previous.Records;
   const CommandsHistoryData& history = _history->Data();
   auto last = std::find_if(records.begin(), records.end(), [&](const CommandData& c) {
@@ -155,12 +202,13 @@ bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<Comm
   } else if (HeaderHoldsTheSavedHistory(previous.Header)) {
     from = records.begin();  // the save is the log's start: no record of the log reached it
   } else {
-    return true;  // the log holds nothing after the save
+    // Commands the game does not hold and cannot take after its own: lost unless kept.
+    return records.empty() ? Replay::Nothing : Replay::Unmatched;
   }
-  if (from == records.end()) return true;
+  if (from == records.end()) return Replay::Nothing;
 
+  const std::vector<CommandData> pending(from, records.end());
   try {
-    const std::vector<CommandData> pending(from, records.end());
     for (const CommandData& c : pending) _commandsQueue->Enqueue(c);
 
     std::unique_ptr<SharedLogicCore> safe = _sl->Clone();
@@ -184,21 +232,53 @@ bool WithServerCommandExecutor::ReplayCommandsTheSaveLacks(const SessionLog<Comm
     Log().LogError(std::string("Failed to use cached queue of commands ") + e.what());
     _commandsQueue->Clear();
     if (auto kept = _sessionStream.ClearAfterFailedReplay()) {
-      Log().LogError("The cached queue of commands is kept as " + kept->string());
+      Problem("The " + std::to_string(pending.size()) +
+              " commands of the previous run's command log that the game lacks cannot be replayed on it (" +
+              e.what() + "); it is kept as " + kept->string());
     }
-    return false;
+    return Replay::Failed;
   }
+  return Replay::Replayed;
+}
 
-  // The replayed commands are in the core and the new log; the save must hold them too, or a
-  // restart before the next command would find a save that neither log record matches.
-  try {
-    Save();
-  } catch (const std::exception& e) {
-    Log().LogError(std::string("The replayed commands could not be saved; the new log keeps them for the next "
-                               "start: ") +
-                   e.what());
+void WithServerCommandExecutor::KeepALaterSaveAside() {
+  if (!_savePath) return;
+  const std::filesystem::path& path = *_savePath;
+  FileRead file = ReadRegularFile(path, json::JsonSaveFileUtility::MaxSaveFileBytes);
+  if (file.Missing) return;
+  if (file.Denied) {
+    throw std::runtime_error("The save " + path.string() + " " + file.Problem +
+                             "; it is left where it is, and this run will not save over it");
   }
-  return true;
+  std::string why;
+  std::string_view kind = LaterSaveKind;
+  if (!file.Content) {
+    why = "cannot be used: " + file.Problem;
+    kind = "corrupt";
+  } else {
+    try {
+      const ModuleStateList states = json::JsonSaveFileUtility::ReadModuleStates(*file.Content);
+      const CommandsHistoryData& now = _history->Data();
+      for (const ModuleStatePtr& state : states) {
+        const auto* saved = dynamic_cast<const CommandsHistoryData*>(state.get());
+        if (saved == nullptr) continue;
+        const int64_t savedTime = saved->LastCommandTimeStamp.Value;
+        const int64_t nowTime = now.LastCommandTimeStamp.Value;
+        if (savedTime < nowTime || (savedTime == nowTime && saved->LastCommandId == now.LastCommandId)) return;
+        why = "holds a later game (" + GameOf(*saved) + ") than the one this run continues (" + GameOf(now) + ")";
+        break;
+      }
+      if (why.empty()) return;  // no history: no command to lose
+    } catch (const std::exception& e) {
+      why = std::string("cannot be read as a save: ") + e.what();
+      kind = "corrupt";
+    }
+  }
+  std::string error;
+  const std::optional<std::filesystem::path> kept = KeepFileAsideAs(path, kind, error);
+  // Never saved over: it may be the only copy of the player's game.
+  if (!kept) throw std::runtime_error("The save " + path.string() + " " + why + ", and it cannot be kept aside: " + error);
+  Problem("The save " + path.string() + " " + why + "; it is kept as " + kept->string());
 }
 
 void WithServerCommandExecutor::ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,

@@ -12,9 +12,14 @@
 // again, written to the new log and saved. When no record is the save's last command but the
 // log's header holds the save's history, the save is the state the log started from and every
 // record is replayed: a crash between the log write and the save of a session's first command
-// loses nothing. A replay that fails, and a log that lost bytes (cut inside a record, a damaged
-// length, shorter than its header), keep the previous log aside under another name
-// (SessionStream::KeepPreviousLogAside) so that no later start replaces it.
+// loses nothing. A damaged record ends the replay there: the complete records before it are
+// replayed. A replay that fails, a log none of whose records follows the save, and a log that
+// lost bytes (cut inside a record, a damaged length or record, shorter than its header) keep
+// the previous log aside under another name (SessionStream::KeepPreviousLogAside) so that no
+// later start replaces it. Before anything is saved, a save on the device that holds a later
+// game than the one loaded (the server lost the player's game, or another device played on
+// while this one's commands waited) is kept aside too, never overwritten. What was kept aside
+// with commands in it that the game now lacks is reported (StartUpProblems).
 //
 // The executor reports to the client through the client's event bridge, which it may use from
 // any thread (core/events/client_event_bridge.h). The send job is an interface here
@@ -119,10 +124,17 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
   std::optional<CommandResultCode> SendJobEnded() const noexcept { return _sendJobEnded; }
   SessionStream& Session() noexcept { return _sessionStream; }
   int8_t CurrCommandNumber() const noexcept { return _currCommandNumber.Last(); }
+  // What the start-up kept aside that holds commands this game lacks, one line each for the
+  // player, naming where it now is: a previous log that could not be read, was damaged (with
+  // the records lost), could not be replayed or does not follow the game, and a save that holds
+  // a later game. Empty when nothing was lost.
+  const std::vector<std::string>& StartUpProblems() const noexcept { return _startUpProblems; }
 
   static constexpr std::string_view LocalFailedPrefix = "Local command execution failed ";
   // A command issued after the server refused the queue for good: the game cannot go on.
   static constexpr std::string_view SendJobEndedPrefix = "The server refused the commands ";
+  // The kind in the name of a save kept aside for holding a later game ("save.bin.kept-<UTC>").
+  static constexpr std::string_view LaterSaveKind = "kept";
 
  protected:
   void ProcessCommandHandler(int32_t commandId, CommandParams&& commandParams,
@@ -131,9 +143,16 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
   bool ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) override;
 
  private:
-  void CheckLastSessionAllSendsAndCreateNew();
-  // Replays the records of previous that the save lacks; false when the replay failed.
-  bool ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous);
+  // Whether commands of the previous log were replayed (so the save must follow).
+  bool CheckLastSessionAllSendsAndCreateNew();
+  enum class Replay { Nothing, Replayed, Unmatched, Failed };
+  // Replays the records of previous that the save lacks.
+  Replay ReplayCommandsTheSaveLacks(const SessionLog<CommandData>& previous);
+  // Keeps the previous log aside, with problem said for the player unless it is empty.
+  void KeepPreviousLog(std::string problem);
+  // Keeps a save at the save path aside when it holds a later game than the core.
+  void KeepALaterSaveAside();
+  void Problem(std::string line);
   // Whether the state the log started from has the history the save has.
   bool HeaderHoldsTheSavedHistory(const std::vector<std::byte>& header) const;
   void Save();
@@ -164,6 +183,7 @@ class WithServerCommandExecutor final : public CommandExecutorBase {
   JsonSaveWriter _saveWriter;
   IClientEventBridge* _eventManager;
   FailAction _onFail;
+  std::vector<std::string> _startUpProblems;
 };
 
 }  // namespace cairn

@@ -140,9 +140,8 @@ LogLayout ParseLog(std::span<const std::byte> file, const std::filesystem::path&
     }
     const std::int32_t length = ReadInt(file, pos);
     if (length < 0) {
-      layout.End = LogLayout::Ending::Corrupt;
-      layout.Problem = Prefix(path) + "is corrupt: " + record + " has the negative length " + std::to_string(length);
-      layout.Records.clear();
+      layout.End = LogLayout::Ending::Damaged;
+      layout.Problem = Prefix(path) + "is damaged: " + record + " has the negative length " + std::to_string(length);
       return layout;
     }
     if (static_cast<std::size_t>(length) > remaining - kLengthSize) {
@@ -164,6 +163,14 @@ std::optional<std::string> ReadLogFile(const std::filesystem::path& path, Engine
 
 std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t index, std::string_view reason) {
   return Prefix(path) + "record " + std::to_string(index + 1) + " cannot be read: " + std::string(reason);
+}
+
+std::string DescribeLoss(std::size_t index, std::size_t lost, bool lostMore) {
+  std::string text = "; the " + std::to_string(index) +
+                     (index == 1 ? " complete record before it is kept, " : " complete records before it are kept, ");
+  if (lostMore) text += "at least ";
+  text += std::to_string(lost) + (lost == 1 ? " record from it on is lost" : " records from it on are lost");
+  return text;
 }
 
 }  // namespace session_detail

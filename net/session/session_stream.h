@@ -8,11 +8,13 @@
 //   header length H, H header bytes, then pairs of (record length L, L record bytes) to the end.
 // There is no count, checksum or end marker, so the only damage a crash can do is cut the file
 // short inside its last record. The reader therefore keeps every complete record before a cut
-// (and logs the tear), while a negative length, which no writer produces, is corruption. Every
-// declared length is checked against the bytes that remain before anything is read or allocated.
-// A length damaged inside the file looks like such a cut too, so a reader that drops bytes says
-// so (SessionLog::BytesDropped), and the executor keeps that file aside instead of letting the
-// next start replace it.
+// (and logs the tear). Damage no writer makes (a negative length, a record that does not
+// deserialise) ends the reading there too: the records before it are kept, the ones from it on
+// are counted as lost (SessionLog::LostRecords) and the damage is logged as an error; only a
+// negative header length leaves nothing to read. Every declared length is checked against the
+// bytes that remain before anything is read or allocated. A length damaged inside the file
+// looks like a cut, so a reader that drops bytes says so (SessionLog::BytesDropped), and the
+// executor keeps that file aside instead of letting the next start replace it.
 //
 // Writes go straight to the file descriptor: one write per record (length and body together)
 // followed by fsync, so a record either survives the end of the process whole or is the torn
@@ -57,11 +59,13 @@ namespace session_detail {
 
 // Where the records of a log file lie, every one inside the file.
 struct LogLayout {
-  enum class Ending { Complete, Torn, Corrupt };
+  // Torn: cut short inside the header or a record. Damaged: a record has a negative length
+  // (Records holds the ones before it). Corrupt: the header length is negative.
+  enum class Ending { Complete, Torn, Damaged, Corrupt };
   std::span<const std::byte> Header;  // empty when the file ends inside it
   std::vector<std::span<const std::byte>> Records;
   Ending End = Ending::Complete;
-  // What is wrong, for a torn or corrupt file; names the file.
+  // What is wrong, for a torn, damaged or corrupt file; names the file.
   std::string Problem;
 };
 
@@ -79,6 +83,8 @@ inline std::span<const std::byte> BytesOf(const std::string& file) {
 }
 
 std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t index, std::string_view reason);
+// What the reader keeps and loses from a damaged record on (index: the records before it).
+std::string DescribeLoss(std::size_t index, std::size_t lost, bool lostMore);
 
 }  // namespace session_detail
 
@@ -96,9 +102,14 @@ struct SessionLog {
   // The header: the state the log started from, undecoded.
   std::vector<std::byte> Header;
   std::vector<T> Records;
-  // The file ended inside its header or a record, so bytes after the last complete record were
-  // not read.
+  // The file ended inside its header or a record, or a record was damaged, so bytes after the
+  // last complete record were not read.
   bool BytesDropped = false;
+  // Records the file holds from the first damaged one on, which were not read: 0 for a whole or
+  // a torn file. Behind a damaged length no record can be found, so that length counts as one.
+  std::size_t LostRecords = 0;
+  // The tear or the damage, naming the file; empty for a whole file.
+  std::string Problem;
 };
 
 class SessionStream {
@@ -152,9 +163,11 @@ class SessionStream {
 
   // The log at filePath, each record turned into a T by serializer; nothing when there is no
   // file. A file cut short inside its header or its last record yields the complete records
-  // before the cut, marked BytesDropped, and the tear is logged as a warning. A corrupt file (a
-  // negative length), a record that does not deserialise, or a file that cannot be read yields
-  // nothing, and the reason is logged as an error. The header is never decoded.
+  // before the cut, marked BytesDropped, and the tear is logged as a warning. A damaged record
+  // (a negative length, or bytes that do not deserialise) yields the records before it, marked
+  // BytesDropped with the records lost counted, and the damage is logged as an error. A negative
+  // header length, or a file that cannot be read, yields nothing, and the reason is logged as an
+  // error. The header is never decoded.
   template <class T, class S>
     requires SessionRecordReader<S, T>
   static std::optional<SessionLog<T>> ReadLog(const std::filesystem::path& filePath, const S& serializer,
@@ -199,25 +212,40 @@ std::optional<SessionLog<T>> SessionStream::ReadLog(const std::filesystem::path&
 
   SessionLog<T> read;
   read.Header.assign(layout.Header.begin(), layout.Header.end());
-  read.BytesDropped = layout.End == session_detail::LogLayout::Ending::Torn;
+  read.BytesDropped = layout.End != session_detail::LogLayout::Ending::Complete;
+  const bool damagedLength = layout.End == session_detail::LogLayout::Ending::Damaged;
+  read.LostRecords = damagedLength ? 1 : 0;
+  read.Problem = layout.Problem;
   std::vector<T>& records = read.Records;
   records.reserve(layout.Records.size());
   for (std::size_t i = 0; i < layout.Records.size(); ++i) {
+    std::string failure;
     try {
       if constexpr (requires { serializer.template Deserialize<T>(layout.Records[i]); }) {
         records.push_back(serializer.template Deserialize<T>(layout.Records[i]));
       } else {
         records.push_back(serializer(layout.Records[i]));
       }
+      continue;
     } catch (const std::exception& e) {
-      log.LogError(session_detail::DescribeBadRecord(filePath, i, e.what()));
-      return std::nullopt;
+      failure = e.what();
     } catch (...) {
-      log.LogError(session_detail::DescribeBadRecord(filePath, i, "unknown error"));
-      return std::nullopt;
+      failure = "unknown error";
     }
+    // Nothing after a damaged record can be replayed: the commands must follow one another.
+    read.BytesDropped = true;
+    read.LostRecords = layout.Records.size() - i + read.LostRecords;
+    read.Problem = session_detail::DescribeBadRecord(filePath, i, failure) +
+                   session_detail::DescribeLoss(i, read.LostRecords, damagedLength);
+    log.LogError(read.Problem);
+    return read;
   }
-  if (read.BytesDropped) log.LogWarning(layout.Problem);
+  if (damagedLength) {
+    read.Problem += session_detail::DescribeLoss(records.size(), read.LostRecords, true);
+    log.LogError(read.Problem);
+  } else if (read.BytesDropped) {
+    log.LogWarning(read.Problem);
+  }
   return read;
 }
 

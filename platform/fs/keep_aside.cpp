@@ -20,7 +20,13 @@ std::string UtcStamp(std::chrono::system_clock::time_point now) {
 
 std::optional<std::filesystem::path> KeepFileAside(const std::filesystem::path& path, std::string& error,
                                                    std::chrono::system_clock::time_point now) {
-  return MoveToFreeName(path, path.parent_path() / (path.filename().string() + ".corrupt-" + UtcStamp(now)), error);
+  return KeepFileAsideAs(path, "corrupt", error, now);
+}
+
+std::optional<std::filesystem::path> KeepFileAsideAs(const std::filesystem::path& path, std::string_view kind,
+                                                     std::string& error, std::chrono::system_clock::time_point now) {
+  return MoveToFreeName(
+      path, path.parent_path() / (path.filename().string() + "." + std::string(kind) + "-" + UtcStamp(now)), error);
 }
 
 }  // namespace cairn

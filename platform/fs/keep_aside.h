@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cairn {
 
@@ -17,5 +18,11 @@ namespace cairn {
 std::optional<std::filesystem::path> KeepFileAside(const std::filesystem::path& path, std::string& error,
                                                    std::chrono::system_clock::time_point now =
                                                        std::chrono::system_clock::now());
+
+// The same with another word than "corrupt" in the name: "<name>.<kind>-<YYYYMMDDTHHMMSSZ>".
+std::optional<std::filesystem::path> KeepFileAsideAs(const std::filesystem::path& path, std::string_view kind,
+                                                     std::string& error,
+                                                     std::chrono::system_clock::time_point now =
+                                                         std::chrono::system_clock::now());
 
 }  // namespace cairn

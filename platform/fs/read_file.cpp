@@ -34,6 +34,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
     if (errno == ENOENT) {
       result.Missing = true;
     } else {
+      result.Denied = errno == EACCES || errno == EPERM;
       result.Problem = std::string("it cannot be opened: ") + std::strerror(errno);
     }
     return result;

@@ -17,6 +17,8 @@ struct FileRead {
   std::optional<std::string> Content;
   // Nothing is at the path (not even a dangling link's target).
   bool Missing = false;
+  // The system refused to open it (no read permission): not damage, but not to be read either.
+  bool Denied = false;
   // Why the file cannot be used, as a clause about it ("it is a FIFO, not a regular file");
   // empty when it was read or is missing.
   std::string Problem;

@@ -8,12 +8,14 @@ namespace cairn {
 void JsonSaveWriter::Write(const ModuleStateList& states, SaveFile& file) {
   buffer_.clear();
   json::JsonSaveFileUtility::WriteModuleStates(states, buffer_);
+  json::JsonSaveFileUtility::AppendChecksum(buffer_);
   file.Write(std::string_view(buffer_));
 }
 
 void JsonSaveWriter::Write(const ModuleStateList& states, const std::filesystem::path& path, EngineLog& log) {
   buffer_.clear();
   json::JsonSaveFileUtility::WriteModuleStates(states, buffer_);
+  json::JsonSaveFileUtility::AppendChecksum(buffer_);
   WriteSaveFile(path, std::string_view(buffer_), log);
 }
 

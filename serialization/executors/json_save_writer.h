@@ -1,8 +1,8 @@
 #pragma once
 // The JSON save of the device ("save.bin"): the first core's module-state list as indented
-// JSON text (serialization/json/json_save_file_utility.h), replacing the file atomically after
-// every accepted command and granted purchase. The text goes into one buffer kept from save to
-// save, since the save runs after every command.
+// JSON text with its checksum last (serialization/json/json_save_file_utility.h), replacing the
+// file atomically after every accepted command and granted purchase. The text goes into one
+// buffer kept from save to save, since the save runs after every command.
 
 #include <filesystem>
 #include <string>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/modules/state_type_registry.h"
+#include "platform/text/quoted.h"
 #include "serialization/json/json_state_format.h"
 #include "serialization/json/json_type_names.h"
 #include "serialization/json/json_value_reader.h"
@@ -57,7 +58,7 @@ const StateTypeEntry* AbstractTypesConverter::GetTypeSmart(std::string_view full
       entry != nullptr && NamesType(qualified, entry->FullName))
     return entry;
   if (const StateTypeEntry* entry = registry.FindByName(typeName)) return entry;
-  log.LogError("Cant find type " + std::string(typeName));
+  log.LogError("Cant find type " + Clipped(typeName));
   return nullptr;
 }
 

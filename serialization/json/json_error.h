@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/quoted.h"
+
 namespace cairn::json {
 
 class JsonFormatError : public std::exception {
@@ -26,7 +28,7 @@ class JsonFormatError : public std::exception {
   // Steps added by the enclosing levels, innermost first.
   void AddMember(std::string_view name) { Prepend(".", name, ""); }
   void AddIndex(size_t index) { Prepend("[", std::to_string(index), "]"); }
-  void AddKey(std::string_view key) { Prepend("[\"", key, "\"]"); }
+  void AddKey(std::string_view key) { Prepend("[", Quoted(key), "]"); }
   // The concrete case of a union value whose members the path continues with.
   void AddCase(std::string_view typeName) { Prepend("<", typeName, ">"); }
   // The record type whose members the path continues with.

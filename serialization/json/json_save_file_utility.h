@@ -13,6 +13,13 @@
 // malformed text, an element that is not an object or lacks a leading "$type", an unknown type
 // or module, a value that does not fit its member. Nothing half-read is returned.
 //
+// The save file carries a checksum of its text as its last element, {"$checksum": "crc32c:
+// 0a1b2c3d"} (AppendChecksum): the CRC-32C of the text without that element, so that a byte
+// changed after the save was written (a flipped bit on the device) is damage, not a game that
+// loads with a wrong value. Reading checks it when the text has one and skips it; a save without
+// one (every save written before it, or a text put together by hand) loads as before. A text
+// edited by hand must drop its checksum element.
+//
 // The save is rewritten after every command, so writing goes straight from the field lists into
 // one reusable string, and files are replaced atomically (platform/fs/durable_file.h).
 
@@ -41,7 +48,12 @@ class JsonSaveFileUtility {
   static std::string WriteModuleStates(const ModuleStateList& states,
                                        JsonFormatting formatting = JsonFormatting::Indented);
 
-  // The module states of a save text. Throws JsonFormatError naming the state and member.
+  // Appends the checksum element to text, a save text as WriteModuleStates wrote it in
+  // formatting. Throws std::invalid_argument for a text that is no such save text.
+  static void AppendChecksum(std::string& text, JsonFormatting formatting = JsonFormatting::Indented);
+
+  // The module states of a save text, with or without its checksum. Throws JsonFormatError
+  // naming the state and member, or saying that the checksum does not match the text.
   static ModuleStateList ReadModuleStates(std::string_view text);
 
   // The module states of the JSON save file at path: none, silently, when there is no file;

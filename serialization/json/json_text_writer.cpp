@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 #include "platform/text/utf8.h"
 
@@ -104,11 +107,25 @@ char* PutQuoted(char* out, std::string_view text) {
   return out;
 }
 
+// "NaN" for the quiet NaN that text has always read as; any other NaN (another sign or
+// payload, as 0/0 gives on some machines) as "NaN:" and its bits in hex, all of them, so that a
+// save and a load never change a value.
+template <class F>
+char* PutNaN(char* out, F value) {
+  using Bits = std::conditional_t<sizeof(F) == 4, uint32_t, uint64_t>;
+  const Bits bits = std::bit_cast<Bits>(value);
+  if (bits == std::bit_cast<Bits>(std::numeric_limits<F>::quiet_NaN())) return PutBytes(out, "\"NaN\"", 5);
+  out = PutBytes(out, "\"NaN:", 5);
+  for (int shift = static_cast<int>(sizeof(Bits) * 8) - 4; shift >= 0; shift -= 4) *out++ = kHex[(bits >> shift) & 0xF];
+  *out++ = '"';
+  return out;
+}
+
 // A shortest round-trip number text at out (kNumberRoom bytes), made a floating-point text as
 // the original's writer does: a text with neither a fraction nor an exponent gets ".0".
 template <class F>
 char* PutFloating(char* out, F value) {
-  if (std::isnan(value)) return PutBytes(out, "\"NaN\"", 5);
+  if (std::isnan(value)) return PutNaN(out, value);
   if (std::isinf(value)) return value > 0 ? PutBytes(out, "\"Infinity\"", 10) : PutBytes(out, "\"-Infinity\"", 11);
   char* const start = out;
   out = std::to_chars(out, out + kNumberRoom - 2, value).ptr;

@@ -9,8 +9,9 @@
 // '\\', the control characters (\b \f \n \r \t by their short forms, the others as \u00xx with
 // lower-case hex digits) and U+0085, U+2028 and U+2029; every other character is written as
 // UTF-8. Integers are decimal. Floating-point numbers take their shortest round-trip form with
-// at least one fractional digit or an exponent ("1.0", "0.1", "1e+20"); NaN and the infinities
-// are the strings "NaN", "Infinity" and "-Infinity". Indented text puts every array element and
+// at least one fractional digit or an exponent ("1.0", "0.1", "1e+20"); the infinities are the
+// strings "Infinity" and "-Infinity", the quiet NaN "NaN", and any other NaN "NaN:" and its bits
+// in hex ("NaN:ffc00000"), so every value reads back bit for bit. Indented text puts every array element and
 // object member on a line of its own, one tab per level (the narrowest indentation that still
 // reads: the save is rewritten after every command, and wider indentation was most of its text),
 // "name": value; empty containers are [] and {}.

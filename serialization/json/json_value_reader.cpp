@@ -1,11 +1,14 @@
 #include "serialization/json/json_value_reader.h"
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/memory/read_budget.h"
 #include "platform/text/utf8.h"
+#include "platform/text/quoted.h"
 #include "serialization/json/json_value_writer.h"
 
 namespace cairn::json {
@@ -25,11 +28,15 @@ void FailParser(simdjson::error_code error, std::string_view reading) {
 }
 
 void FailUnknownMember(std::string_view name, std::string_view typeName) {
-  Fail("\"" + std::string(name) + "\" is no member of " + std::string(typeName));
+  Fail(Quoted(name) + " is no member of " + std::string(typeName));
+}
+
+void FailRepeatedMember(std::string_view name, std::string_view typeName) {
+  Fail(Quoted(name) + " appears twice in " + std::string(typeName));
 }
 
 void FailOutOfRange(std::string_view typeName, std::string_view text) {
-  Fail("the number " + std::string(text) + " is out of range for " + std::string(typeName));
+  Fail("the number " + Clipped(text) + " is out of range for " + std::string(typeName));
 }
 
 std::string_view KindName(json_type type) {
@@ -107,19 +114,36 @@ uint64_t ReadUInt64(JsonValue& v, std::string_view typeName) {
 namespace {
 
 // The original writes NaN and the infinities as these strings; any number token is accepted.
-double SpecialFloating(JsonValue& v) {
+// A NaN of other bits is "NaN:" and all its bits in hex (json_text_writer.h), 8 digits for a
+// float and 16 for a double; either width is read into either type.
+template <class F>
+F SpecialFloating(JsonValue& v) {
   const std::string_view text = ReadString(v);
-  if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
-  if (text == "Infinity") return std::numeric_limits<double>::infinity();
-  if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
-  Fail("expected a number, found the string \"" + std::string(text) + "\"");
+  if (text == "NaN") return std::numeric_limits<F>::quiet_NaN();
+  if (text == "Infinity") return std::numeric_limits<F>::infinity();
+  if (text == "-Infinity") return -std::numeric_limits<F>::infinity();
+  if (text.starts_with("NaN:")) {
+    const std::string_view hex = text.substr(4);
+    uint64_t bits = 0;
+    const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
+    const bool whole = ec == std::errc() && end == hex.data() + hex.size() && hex.find_first_of("+-") == hex.npos;
+    if (whole && hex.size() == 8) {
+      const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+      if (std::isnan(f)) return static_cast<F>(f);
+    } else if (whole && hex.size() == 16) {
+      const double d = std::bit_cast<double>(bits);
+      if (std::isnan(d)) return static_cast<F>(d);
+    }
+    Fail("the string " + Quoted(text) + " holds no NaN's bits (8 or 16 hex digits)");
+  }
+  Fail("expected a number, found the string " + Quoted(text));
 }
 
 }  // namespace
 
 double ReadDouble(JsonValue& v) {
   const json_type kind = KindOf(v);
-  if (kind == json_type::string) return SpecialFloating(v);
+  if (kind == json_type::string) return SpecialFloating<double>(v);
   if (kind != json_type::number) FailKind("a number", kind);
   double d;
   if (auto error = v.get_double().get(d)) FailParser(error, "a number");
@@ -128,7 +152,7 @@ double ReadDouble(JsonValue& v) {
 
 float ReadFloat(JsonValue& v) {
   const json_type kind = KindOf(v);
-  if (kind == json_type::string) return static_cast<float>(SpecialFloating(v));
+  if (kind == json_type::string) return SpecialFloating<float>(v);
   if (kind != json_type::number) FailKind("a number", kind);
   // Rounded once, from the text: going through double could round twice and miss the float
   // that the writer's shortest text stands for.
@@ -181,7 +205,7 @@ char16_t ReadChar(JsonValue& v) {
     }
   }
   if (s.empty() || length != s.size() || cp > 0xFFFF)
-    Fail("expected a string of one character, found \"" + std::string(s) + "\"");
+    Fail("expected a string of one character, found " + Quoted(s));
   return static_cast<char16_t>(cp);
 }
 

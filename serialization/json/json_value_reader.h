@@ -2,26 +2,28 @@
 // Reading JSON save text back into record values, straight from the records' field lists, with
 // simdjson's on-demand parser: the text is walked once, in order, into the target values.
 //
-// It reads the shapes json_value_writer.h writes: members in any order, a repeated member read
-// again (the last one stays), integers for floating-point members, enums by number or by
+// It reads the shapes json_value_writer.h writes: members in any order, integers for
+// floating-point members, enums by number or by
 // enumerator name, a leading "$type" on any object that names the object's own type. Missing
 // members keep the values the record's constructor gives them. Collections are replaced, never
 // appended to. A record's after-read hook (CairnOnAfterDeserialize) runs once its members are
 // read, as in the binary formats, so a state loaded from the save equals its binary copy.
 //
 // A member name is matched exactly. The writer writes only declared members, under their
-// declared names, so a name that matches none (one in other letter case included) is damage:
-// read leniently, one damaged name would load as a default value and the next save would
-// replace the old content with it.
+// declared names, each once, and every key of a map once, so a name that matches none (one in
+// other letter case included) and a member or key that comes twice are damage: read leniently,
+// one damaged name would load as a default value, or one of two values would be dropped, and
+// the next save would replace the old content with it.
 //
 // What a text makes is charged against a memory budget proportional to its size, as in the
 // binary formats, so a text of empty objects cannot make far more memory than it has bytes.
 //
 // Every mismatch raises JsonFormatError naming the value's path: an unknown member, a wrong
 // JSON kind, null where the value cannot be absent, an integer out of its member's range, an
-// unknown or missing "$type" on a union value, two property names of an id-keyed map that read
-// to the same id.
+// unknown or missing "$type" on a union value, a repeated member, two property names of a map
+// that read to the same key.
 
+#include <bitset>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -38,6 +40,7 @@
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "platform/text/ascii.h"
+#include "platform/text/quoted.h"
 #include "serialization/json/json_error.h"
 #include "serialization/json/json_type_names.h"
 
@@ -142,7 +145,7 @@ I ParseIntegerKey(std::string_view text) {
   const auto result = std::from_chars(begin, end, value);
   if (result.ec == std::errc::result_out_of_range) FailOutOfRange(TypeNameOfInt<I>(), text);
   if (result.ec != std::errc() || result.ptr != end || begin == end)
-    Fail("property name \"" + std::string(text) + "\" is not an integer");
+    Fail("property name " + Quoted(text) + " is not an integer");
   return value;
 }
 
@@ -154,14 +157,24 @@ void ReadJsonValue(JsonValue& v, T& out);
 namespace read_detail {
 
 [[noreturn]] void FailUnknownMember(std::string_view name, std::string_view typeName);
+[[noreturn]] void FailRepeatedMember(std::string_view name, std::string_view typeName);
 
-// Reads the member named name into record; fails when the record declares no such member.
+// The members of a record read so far, by their place in its field list.
 template <Record T>
-void ReadMemberNamed(T& record, std::string_view name, JsonValue& v) {
+using MembersRead = std::bitset<RecordInfo<T>::FieldCount>;
+
+// Reads the member named name into record; fails when the record declares no such member or
+// read holds it already.
+template <Record T>
+void ReadMemberNamed(T& record, std::string_view name, JsonValue& v, MembersRead<T>& read) {
   bool found = false;
+  size_t index = 0;
   ForEachField<T>([&](const auto& field) {
+    const size_t at = index++;
     if (found || field.Name != name) return;
     found = true;
+    if (read.test(at)) FailRepeatedMember(name, RecordInfo<T>::Name);
+    read.set(at);
     try {
       ReadJsonValue(v, field.Get(record));
     } catch (JsonFormatError& e) {
@@ -175,11 +188,11 @@ void ReadMemberNamed(T& record, std::string_view name, JsonValue& v) {
 // Reads the members that follow in cursor into record. "$type" there is metadata out of place,
 // never a member, and is skipped; any other name the record does not declare fails.
 template <Record T>
-void ReadRemainingMembers(ObjectCursor& cursor, T& record) {
+void ReadRemainingMembers(ObjectCursor& cursor, T& record, MembersRead<T> read = {}) {
   std::string_view name;
   while (cursor.Next(name)) {
     if (name == "$type") SkipValue(cursor.Value());
-    else ReadMemberNamed(record, name, cursor.Value());
+    else ReadMemberNamed(record, name, cursor.Value(), read);
   }
 }
 
@@ -191,14 +204,15 @@ void ReadRecord(JsonValue& v, T& out) {
   ObjectCursor cursor(object);
   std::string_view name;
   if (cursor.Next(name)) {
+    MembersRead<T> read;
     if (name == "$type") {
       const std::string_view typeName = ReadString(cursor.Value());
       if (!NamesType(ParseTypeName(typeName), RecordInfo<T>::Name))
-        Fail("\"$type\" \"" + std::string(typeName) + "\" does not name " + QualifiedTypeName<T>());
+        Fail("\"$type\" " + Quoted(typeName) + " does not name " + QualifiedTypeName<T>());
     } else {
-      ReadMemberNamed(out, name, cursor.Value());
+      ReadMemberNamed(out, name, cursor.Value(), read);
     }
-    ReadRemainingMembers(cursor, out);
+    ReadRemainingMembers(cursor, out, read);
   }
   CallAfterDeserialize(out);
 }
@@ -242,14 +256,15 @@ void ReadPoly(JsonValue& v, Poly<Base>& out) {
       CallAfterDeserialize(concrete);
     });
     if (!found)
-      Fail("\"$type\" \"" + std::string(typeName) + "\" names no kind of " + std::string(RecordInfo<Base>::Name));
+      Fail("\"$type\" " + Quoted(typeName) + " names no kind of " + std::string(RecordInfo<Base>::Name));
     return;
   }
   if constexpr (Cases::HasBase) {
     ChargeMemory(sizeof(Base));
     Base& value = out.template Emplace<Base>();
-    if (any) ReadMemberNamed(value, name, cursor.Value());
-    ReadRemainingMembers(cursor, value);
+    MembersRead<Base> read;
+    if (any) ReadMemberNamed(value, name, cursor.Value(), read);
+    ReadRemainingMembers(cursor, value, read);
     CallAfterDeserialize(value);
   } else {
     Fail("a value of " + std::string(RecordInfo<Base>::Name) + " needs a leading \"$type\"");
@@ -265,7 +280,7 @@ K ReadKey(std::string_view text) {
   } else if constexpr (std::is_same_v<K, bool>) {
     if (ascii::EqualsIgnoringCase(text, "true")) return true;
     if (ascii::EqualsIgnoringCase(text, "false")) return false;
-    Fail("property name \"" + std::string(text) + "\" is not a boolean");
+    Fail("property name " + Quoted(text) + " is not a boolean");
   } else if constexpr (DeclaredEnum<K>) {
     if (auto e = EnumFromName<K>(text)) return *e;
     return static_cast<K>(ParseIntegerKey<std::underlying_type_t<K>>(text));
@@ -274,6 +289,16 @@ K ReadKey(std::string_view text) {
   } else {
     static_assert(sizeof(K) == 0, "this key type has no JSON property-name form");
   }
+}
+
+template <class K>
+[[noreturn]] void FailRepeatedKey(std::string_view name, const K& key) {
+  std::string given;
+  if constexpr (ByIdItem<K>) given = "the id " + std::to_string(key.Value);
+  else if constexpr (std::is_enum_v<K>) given = "the key " + std::to_string(static_cast<std::underlying_type_t<K>>(key));
+  else if constexpr (std::is_integral_v<K>) given = "the key " + std::to_string(key);
+  if (given.empty()) Fail("property name " + Quoted(name) + " appears twice");
+  Fail("property name " + Quoted(name) + " gives " + given + ", which an earlier property name gives too");
 }
 
 template <class Map>
@@ -291,20 +316,12 @@ void ReadMap(JsonValue& v, Map& out) {
       K key = ReadKey<K>(name);
       V value{};
       ReadJsonValue(cursor.Value(), value);
-      if constexpr (ByIdItem<K>) {
-        // Id-keyed maps are built by adding: two names that read to the same id ("7" and
-        // "07", "0" and "none") are an error, never a silent overwrite.
-        bool added;
-        if constexpr (IsDictionary<Map>) added = result.TryAdd(key, std::move(value));
-        else added = result.emplace(key, std::move(value)).second;
-        if (!added)
-          Fail("property name \"" + std::string(name) + "\" gives the id " + std::to_string(key.Value) +
-               ", which an earlier property name gives too");
-      } else {
-        // Other maps take the last of repeated names, as the original's reader does.
-        if constexpr (IsDictionary<Map>) result.Set(std::move(key), std::move(value));
-        else result.insert_or_assign(std::move(key), std::move(value));
-      }
+      // Maps are built by adding: two names that read to the same key ("7" and "07", "0" and
+      // "none", a name twice) are an error, never a silent overwrite.
+      bool added;
+      if constexpr (IsDictionary<Map>) added = result.TryAdd(std::move(key), std::move(value));
+      else added = result.try_emplace(std::move(key), std::move(value)).second;
+      if (!added) FailRepeatedKey(name, ReadKey<K>(name));
     } catch (JsonFormatError& e) {
       e.AddKey(name);
       throw;
@@ -365,7 +382,7 @@ void ReadJsonValue(JsonValue& v, T& out) {
           out = *e;
           return;
         }
-        Fail("\"" + std::string(name) + "\" is no value of " + std::string(EnumInfoOf<T>.Name));
+        Fail(Quoted(name) + " is no value of " + std::string(EnumInfoOf<T>.Name));
       }
     }
     out = static_cast<T>(ReadInteger<U>(v));

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,13 +47,15 @@ std::string ReadFile(const fs::path& path) {
 
 struct Ran {
   int ExitCode = -1;
+  int Signal = 0;  // the signal that ended it, if one did
   std::string Out;
   std::string Err;
 };
 
-// Runs program with args and exactly the environment env, its output caught in files of scratch.
+// Runs program with args and exactly the environment env, its output caught in files of scratch;
+// with a file size limit, as a system can set one (SIGXFSZ at its default, ending the process).
 Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-               const fs::path& scratch) {
+               const fs::path& scratch, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
   const fs::path outPath = scratch / "out.txt";
   const fs::path errPath = scratch / "err.txt";
   std::vector<std::string> argStrings{program.string()};
@@ -67,6 +73,12 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    if (fileSizeLimit) {
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = *fileSizeLimit;
+      if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -74,6 +86,7 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) return ran;
   if (WIFEXITED(status)) ran.ExitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ran.Signal = WTERMSIG(status);
   ran.Out = ReadFile(outPath);
   ran.Err = ReadFile(errPath);
   return ran;
@@ -161,6 +174,16 @@ TEST_F(CairnApp, FindsItsBundledDataFromTheBuildTreeAndFromAnInstallation) {
     EXPECT_EQ(after->first, before->second) << "the second run starts where the first ended";
     EXPECT_EQ(Problems(second.Err), "");
   }
+}
+
+// Mended: a file size limit (a quota, a ulimit) killed the game with SIGXFSZ at its first save,
+// silently. The write fails instead, and the run reports it as it reports a full disk.
+TEST_F(CairnApp, AFileSizeLimitIsReportedLikeAFullDisk) {
+  const Ran ran = RunProgram(kBuiltGame, {}, {"HOME=" + home.string()}, folder.Path(), 16 * 1024);
+  EXPECT_EQ(ran.Signal, 0) << "ended by a signal";
+  EXPECT_EQ(ran.ExitCode, 1) << ran.Out << ran.Err;
+  EXPECT_NE(ran.Err.find(std::strerror(EFBIG)), std::string::npos) << ran.Err;
+  EXPECT_NE(ran.Err.find("cairn: the session stopped early"), std::string::npos) << ran.Err;
 }
 
 // Flags win over the environment, which wins over the defaults; what is missing is asked for.
@@ -270,6 +293,56 @@ TEST_F(CairnApp, PlaysItsSessionAgainstAGameServer) {
   const Ran refused = Run(kBuiltGame, args, env);
   EXPECT_EQ(refused.ExitCode, 1) << refused.Out << refused.Err;
   EXPECT_NE(refused.Err.find("the server refused this game: WrongGameVersion"), std::string::npos) << refused.Err;
+}
+
+// Mended: a token the server refuses was tried again and again until the start-up's 30 s ran out,
+// and the run blamed a server that did not answer. The account's token cannot change within a
+// run, so the first refusal ends it, naming the server's reason.
+TEST_F(CairnApp, ATokenTheServerRefusesEndsTheRunAtOnceWithTheServersReason) {
+  ServerOnBundledGame game("player-7");
+  ASSERT_TRUE(game.defs.Store) << game.defs.Error;
+  const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(game.server.EndPoint().Port),
+                                      "--account", "someone-else"};
+  const Ran refused = Run(kBuiltGame, args, {"HOME=" + home.string()});
+  EXPECT_EQ(refused.ExitCode, 1) << refused.Out << refused.Err;
+  EXPECT_NE(refused.Err.find("the game server refused the account's token: InvalidToken"), std::string::npos)
+      << refused.Err;
+  EXPECT_LE(game.server.ConnectTokens().size(), 2u) << "no round of retries";
+  EXPECT_FALSE(fs::exists(userData / "save.bin"));
+}
+
+// Mended: a server that lost the player's game sent a new one, the device's save was saved over
+// and the command log rotated away without a word. Both are kept aside, the run says so and ends
+// with 1, and the next run plays on.
+TEST_F(CairnApp, AServerThatLostTheGameLeavesTheSaveAndTheLogKeptAside) {
+  ServerOnBundledGame game("player-7");
+  ASSERT_TRUE(game.defs.Store) << game.defs.Error;
+  const std::vector<std::string> args{"--server", "127.0.0.1:" + std::to_string(game.server.EndPoint().Port),
+                                      "--account", "player-7"};
+  const std::vector<std::string> env{"HOME=" + home.string()};
+  const Ran first = Run(kBuiltGame, args, env);
+  ASSERT_EQ(first.ExitCode, 0) << first.Out << first.Err;
+  const std::string save = ReadFile(userData / "save.bin");
+  const std::string log = ReadFile(userData / "commandsQueue.dat");
+
+  game.server.LoseGame();
+  const Ran lost = Run(kBuiltGame, args, env);
+  EXPECT_EQ(lost.ExitCode, 1) << lost.Out << lost.Err;
+  EXPECT_NE(lost.Err.find("holds a later game"), std::string::npos) << lost.Err;
+  EXPECT_NE(lost.Err.find("commands of an earlier run are not in this game"), std::string::npos) << lost.Err;
+  std::vector<fs::path> keptSaves, keptLogs;
+  for (const auto& entry : fs::directory_iterator(userData)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("save.bin.kept-")) keptSaves.push_back(entry.path());
+    if (name.starts_with("commandsQueue.dat.failed")) keptLogs.push_back(entry.path());
+  }
+  ASSERT_EQ(keptSaves.size(), 1u) << lost.Err;
+  EXPECT_EQ(ReadFile(keptSaves[0]), save);
+  ASSERT_EQ(keptLogs.size(), 1u) << lost.Err;
+  EXPECT_EQ(ReadFile(keptLogs[0]), log);
+
+  const Ran next = Run(kBuiltGame, args, env);
+  EXPECT_EQ(next.ExitCode, 0) << next.Out << next.Err;
 }
 
 // With an account service instead of a token, the device signs in there by its installation's

@@ -321,7 +321,10 @@ class Bot {
     try {
       if (form == 0) {
         formName = "JSON save";
-        loaded = json::JsonSaveFileUtility::ReadModuleStates(json::JsonSaveFileUtility::WriteModuleStates(first.ModulesStates()));
+        // As the save file holds it: its checksum last.
+        std::string text = json::JsonSaveFileUtility::WriteModuleStates(first.ModulesStates());
+        json::JsonSaveFileUtility::AppendChecksum(text);
+        loaded = json::JsonSaveFileUtility::ReadModuleStates(text);
       } else {
         const auto& serializer = CompositeResolverSerializer::Instance();
         const msgpack::Options& opts = form == 1 ? serializer.Options : serializer.OptionsWithoutOldSpec;

@@ -8,6 +8,7 @@
 #include <optional>
 #include "engine/scene/world.h"
 #include "tests/support/temp_folder.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
@@ -51,7 +52,11 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
     std::vector<std::string_view> args;
     std::string error;
   };
+  const std::string huge = "--" + std::string(100'000, 'x');
   for (const auto& c : std::vector<Case>{{{"--bogus"}, "unknown argument '--bogus'"},
+                                         // Mended: outside bytes went into the line as they were.
+                                         {{"--b\xffgus\n"}, "unknown argument '--b\\xffgus\\n'"},
+                                         {{huge}, "unknown argument '" + huge.substr(0, MaxQuotedBytes) + "...' (100002 bytes)"},
                                          {{"--data-dir"}, "--data-dir needs a value"},
                                          {{"--ui-picture="}, "--ui-picture needs a non-empty value"},
                                          {{"--definitions="}, "--definitions needs a non-empty value"}}) {

@@ -1,6 +1,7 @@
 #include "client/boot/definitions_loading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,10 +47,17 @@ TEST(DefinitionsLoading, FailuresNameTheDocumentOnceAndLeaveNoStore) {
   struct Case {
     const char* Name;
     std::optional<std::string> Text;  // absent: no such file
-    const char* Reason;
+    std::string Reason;
   };
+  const std::string huge(1'000'000, 'T');
   const Case cases[] = {
       {"missing", std::nullopt, "cannot open definitions document '"},
+      // Mended: the whole of a hostile value went into the line.
+      {"a huge type name", R"([{"TypeName": ")" + huge + R"(", "Data": []}])", "unknown definition type 'TTTT"},
+      {"a huge member name", R"([{")" + huge + R"(": 1}])", "unknown member 'TTTT"},
+      {"a huge id", R"([{"TypeName": "SharedLogic.Defs.Items.GameItemDef", "Data": [{"id": "\")" + huge +
+                        R"(\"", "rarity": "0", "stackSize": "0"}]}])",
+       "(id \"TTTT"},
       {"unknown type", R"([{"TypeName": "No.Such.Type", "Data": []}])", "': collection 0: unknown definition type 'No.Such.Type'"},
       {"not JSON", "[{", "': not valid JSON"},
       {"not a list", "{}", "': expected an array of collections"},
@@ -69,7 +77,27 @@ TEST(DefinitionsLoading, FailuresNameTheDocumentOnceAndLeaveNoStore) {
     EXPECT_NE(r.Error.find("'" + path.string() + "'"), std::string::npos) << r.Error;
     EXPECT_NE(r.Error.find(c.Reason), std::string::npos) << r.Error;
     EXPECT_EQ(r.Error.find('\n'), std::string::npos) << r.Error;
+    EXPECT_LT(r.Error.size(), 1000u) << "a short line";
   }
+}
+
+// Mended: the whole file was read before the parse, whatever its size (3 GB took 2 GB of memory
+// before its syntax error), and a FIFO in its place made the start-up wait for a writer.
+TEST(DefinitionsLoading, OnlyARegularFileOfADocumentsSizeIsRead) {
+  const test::TempFolder folder("defsize");
+  const auto large = TempFile(folder, "large.json", "[");
+  std::filesystem::resize_file(large, MaxDefinitionsFileBytes + 1);
+  const auto r = LoadDefinitionsFile(large, 0);
+  EXPECT_FALSE(r.Store);
+  EXPECT_NE(r.Error.find("definitions document '" + large.string() + "' cannot be used: it is larger than " +
+                         std::to_string(MaxDefinitionsFileBytes) + " bytes"),
+            std::string::npos)
+      << r.Error;
+  const auto fifo = folder / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto f = LoadDefinitionsFile(fifo, 0);
+  EXPECT_FALSE(f.Store);
+  EXPECT_NE(f.Error.find("it is a FIFO, not a regular file"), std::string::npos) << f.Error;
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -402,7 +404,9 @@ TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
   const std::string text = ReadFile(SavePath());
   auto core = CoreOnSave();
   EXPECT_EQ(HashOf(*core), run.Result.FinalHash);
-  EXPECT_EQ(json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates()), text) << "the text is stable";
+  std::string again = json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates());
+  json::JsonSaveFileUtility::AppendChecksum(again);
+  EXPECT_EQ(again, text) << "the text is stable, its checksum last";
   EXPECT_NE(run.Out.find("saved " + std::to_string(text.size()) + " bytes to " + SavePath().string()), std::string::npos)
       << run.Out;
 }
@@ -427,6 +431,12 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
       // next save replaced it.
       {"a damaged member name", R"([{"$type": "CommonModules.StoragesModuleState, GameCode", "Storgaes": {}}])",
        "\"Storgaes\" is no member of CommonModules.StoragesModuleState"},
+      // Mended: an empty list loaded as a new game's save, and a history dated near the end of
+      // time made the game refuse every command for good.
+      {"an empty list", "[]", "it holds no module state, as no saved game does"},
+      {"a history far in the future",
+       R"([{"$type": "SharedLogic.CommandsHistoryData, SharedLogic", "LastCommandTimeStamp": {"Value": 9223372036854775000}, "LastCommandId": 3}])",
+       "its last command lies 2922"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -464,14 +474,24 @@ TEST_F(HeadlessSessionTest, ASecondGameOnTheSameDataFolderRefusesToStart) {
 }
 
 // Mended: temporaries of a save killed midway stayed in the data folder for good.
+// Mended too: a first run killed while it wrote the device's identifier (or the preferences) left
+// their temporaries for good.
 TEST_F(HeadlessSessionTest, TemporariesOfAKilledSaveAreRemovedAtTheStart) {
   ASSERT_EQ(Play().Result.ExitCode, 0);
   WriteFile(dir / "save.bin.tmp.4242.1.0", "[{\"$type\"");
+  WriteFile(dir / "device_id.tmp.4242.2.0", "0123");
+  WriteFile(dir / "playerprefs.json.tmp.4242.3.0", "{");
+  WriteFile(dir / "notes.tmp.4242.4.0", "not the game's");
   const Played run = Play();
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
   EXPECT_TRUE(run.Result.Continued);
-  EXPECT_FALSE(fs::exists(dir / "save.bin.tmp.4242.1.0"));
+  for (const char* name : {"save.bin.tmp.4242.1.0", "device_id.tmp.4242.2.0", "playerprefs.json.tmp.4242.3.0"}) {
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
+  EXPECT_TRUE(fs::exists(dir / "notes.tmp.4242.4.0")) << "only the game's own temporaries go";
   EXPECT_NE(run.Out.find("cairn: removed save.bin.tmp.4242.1.0, left by a save that was cut short"), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("cairn: removed device_id.tmp.4242.2.0, left by a write that was cut short"), std::string::npos)
       << run.Out;
 }
 
@@ -549,6 +569,51 @@ TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
   EXPECT_FALSE(third.Result.Continued);
   EXPECT_NE(third.Err.find("the flushed save beside it cannot be used either"), std::string::npos) << third.Err;
   EXPECT_NE(third.Err.find("starting a new game"), std::string::npos) << third.Err;
+}
+
+// Mended: one changed digit in the save (an id, a count) loaded silently, and every later run
+// played on a game the player never had. The save's checksum makes it damage: kept aside, and
+// the flushed generation carries the game on.
+TEST_F(HeadlessSessionTest, AChangedDigitInTheSaveIsDamageAndTheFlushedGenerationCarriesOn) {
+  const Played first = Play();
+  ASSERT_EQ(first.Result.ExitCode, 0) << first.Err;
+  std::string changed = ReadFile(SavePath());
+  const size_t digit = changed.find_first_of("123456789", changed.find("\"Value\": "));
+  ASSERT_NE(digit, std::string::npos);
+  changed[digit] = static_cast<char>(changed[digit] ^ 0x01);  // one flipped bit, still a digit
+  WriteFile(SavePath(), changed);
+
+  const Played second = Play();
+  ASSERT_EQ(second.Result.ExitCode, 0) << second.Err;
+  EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
+  EXPECT_NE(second.Err.find("its checksum does not match its text"), std::string::npos) << second.Err;
+  EXPECT_NE(second.Err.find("continuing from the save last made safe against a power cut"), std::string::npos)
+      << second.Err;
+  ASSERT_TRUE(second.Result.KeptAside);
+  EXPECT_EQ(ReadFile(*second.Result.KeptAside), changed);
+}
+
+// Mended: a save the game may not open (its read permission taken) was taken for damage, moved
+// aside, and a new game started. It is the player's save, not damage: the game refuses to start
+// and leaves it where it is. Run in a child process, as a user other than root, whom no
+// permission stops.
+TEST(LoadSaveFile, ASaveTheGameMayNotOpenIsLeftInPlaceAndNoGameStarts) {
+  const test::TempFolder folder("save-denied");
+  const fs::path save = folder.Path() / "save.bin";
+  WriteFile(save, "[]");
+  fs::permissions(folder.Path(), fs::perms::all);
+  fs::permissions(save, fs::perms::none);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        const SaveLoadResult result = LoadSaveFile(save);
+        const bool ok = !result.States && result.Blocked && result.Denied && !result.KeptAside &&
+                        result.Problem.find("Permission denied") != std::string::npos && fs::exists(save);
+        std::fprintf(stderr, "%s\n", result.Problem.c_str());
+        std::_Exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "Permission denied");
+  EXPECT_TRUE(fs::exists(save));
 }
 
 TEST(LoadSaveFile, WithoutASaveThereIsANewGameWhateverLiesBesideIt) {

@@ -345,7 +345,7 @@ TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
        "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 1 (id \"likctdy\"): id "
        "\"likctdy\" has the same hash (-1160060602) as id \"ohdqfpb\""},
       {"id hashing to 0", "[" + item + R"({"id":"\"vyfam\\ue595\"","rarity":"0","stackSize":"1"}]}])",
-       "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"\"vyfam\\ue595\"\"): "
+       "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"\\\"vyfam\\\\ue595\\\"\"): "
        "id \"vyfam\xEE\x96\x95\" hashes to 0, the key of the null record"},
       {"stack size 0", "[" + item + R"({"id":"\"plank\"","rarity":"0","stackSize":"0"}]}])",
        "definitions document: collection 0 (SharedLogic.Defs.Items.GameItemDef), record 0 (id \"plank\"), member "

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -87,6 +88,17 @@ TEST(GameItemsStack, DurableItemsComeOneToAStackAtFullDurability) {
   stack.DurabilityValue = -3;
   stack.CairnOnAfterDeserialize();
   EXPECT_EQ(stack.DurabilityValue, 0);
+}
+
+// An item whose full durability is 0 (the bare hand) wears nothing: its share is 0, never the
+// NaN or infinity a division by 0 makes, which would then enter the state (the revival trader
+// keeps 1 minus it) and its hash.
+TEST(GameItemsStack, AnItemOfDurabilityZeroHasTheDurabilityShareZero) {
+  GameItemsStack hand = GameItemsStack::Create(&Defs(), *Defs().Get<GameItemDef>("weapon_hand"), 1);
+  for (int32_t value : {0, 7, -2}) {
+    hand.DurabilityValue = value;
+    EXPECT_EQ(std::bit_cast<uint32_t>(hand.DurabilityNormalized()), 0u) << value;
+  }
 }
 
 TEST(GameItemsStack, WithoutDefinitionsTheItemCannotBeResolvedAndTheStackReadsEmpty) {

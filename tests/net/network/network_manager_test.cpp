@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "net/contract/network_start.h"
+#include "platform/errors/error_text.h"
 #include "tests/net/network/network_test_kit.h"
 
 namespace cairn::nettest {
@@ -79,6 +80,7 @@ TEST(NetworkManager, TokenExpiredCloseDropsTheTokenAndReconnectsWithANewOne) {
     return k.manager->IsConnected() && !tokens.empty() && tokens.back() == "renewed-token";
   }));
   EXPECT_GE(k.identity->drops.load(), 1);
+  EXPECT_EQ(k.manager->LastRefusal(), ConnectionErrors::TokenExpire) << "the reason, for a caller that cannot renew";
   EXPECT_TRUE(k.bridge.Incompatible().empty());
   auto time = k.manager->Execute(SyncTime{});
   ASSERT_TRUE(time && Finished(*time));
@@ -244,6 +246,25 @@ TEST(ServerTimeSync, ErrorRepliesAreRetriedThenFailTheStartUp) {
       EXPECT_THROW(std::rethrow_exception(sync.Exception()), ServerReplyError);
     }
   }
+}
+
+// Mended: a session closed while the SyncTime reply was awaited failed the whole start-up at
+// once. The reply is lost with the session; the sync waits for the reconnect and asks again,
+// counted like an error reply.
+TEST(ServerTimeSync, ASessionClosedBeforeTheReplyIsRetriedLikeAnErrorReply) {
+  NetKit k;
+  ASSERT_TRUE(k.Connect());
+  k.server.FaultNext(SyncTime::Operation.Code, ReplyFault::Withhold);
+  SharedTime time = FixedTicks(1000);
+  const auto sync = SyncServerTime(*k.manager, time,
+                                   {.SyncRetryDelay = std::chrono::milliseconds(5), .MaxErrorReplies = 3}, {}, {});
+  ASSERT_TRUE(WaitUntil([&] { return k.server.Withheld() == 1; }));
+  k.server.CloseSessions(ConnectionErrors::MaxCountPlayerInServer);
+  ASSERT_TRUE(Finished(sync));
+  ASSERT_TRUE(sync.IsCompletedSuccessfully()) << ErrorText(sync.Exception());
+  EXPECT_TRUE(time.Synced());
+  EXPECT_EQ(k.server.RequestsOf(SyncTime::Operation.Code), 2);
+  EXPECT_EQ(k.server.ConnectTokens().size(), 2u) << "asked again on the new session";
 }
 
 // Mended: an error reply to GetUserData gave the absent module list, taken as the saved game.

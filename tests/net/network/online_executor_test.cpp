@@ -10,13 +10,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <numeric>
 
 #include "core/logic/modules_changes_tracker.h"
 #include "engine/async/main_loop.h"
 #include "engine/time/clock.h"
 #include "net/executors/server_send_job.h"
+#include "net/contract/network_start.h"
 #include "net/relay/udp_net_wrapper.h"
+#include "serialization/json/json_state_format.h"
 #include "tests/net/network/network_test_kit.h"
 #include "tests/support/temp_folder.h"
 
@@ -44,15 +47,33 @@ ServerSendJobSettings FastJob() {
   return s;
 }
 
+// What the run starts from: a new game, or the game the server holds (as the network mode loads
+// it), and whether it keeps a save on the device.
+struct RunFrom {
+  bool ServersGame = false;
+  bool Save = false;
+};
+
+// The server's saved game as the start-up reads it, its reply taken on the client's main loop.
+ModuleStateList ServersGame(NetKit& k, async::MainLoop& loop) {
+  const async::Task<formats::StateList> save = LoadSaveFromServer(*k.manager, {}, {});
+  EXPECT_TRUE(WaitUntil([&] {
+    loop.RunFrame();
+    return save.IsCompleted();
+  }));
+  const formats::StateList& states = save.Result();
+  return ModuleStateList(states.begin(), states.end());
+}
+
 // One run of the client: a core, its executor and the executor's own send job, whose end is
 // reported on the test's main loop.
 struct ClientRun {
-  ClientRun(NetKit& k, const std::filesystem::path& dir, ServerSendJobSettings settings = FastJob())
-      : kit(k), core(k.kit.NewCore()) {
+  ClientRun(NetKit& k, const std::filesystem::path& dir, ServerSendJobSettings settings = FastJob(), RunFrom from = {})
+      : kit(k), core(from.ServersGame ? k.kit.NewCore(ServersGame(k, *mainLoop)) : k.kit.NewCore()) {
     job = std::make_shared<ServerSendJob>(k.manager, settings, k.pool, mainLoop);
-    exec = std::make_unique<WithServerCommandExecutor>(job, *core, *k.kit.Timer,
-                                                       WithServerExecutorPaths{std::nullopt, dir / "commandsQueue.dat"},
-                                                       log);
+    exec = std::make_unique<WithServerCommandExecutor>(
+        job, *core, *k.kit.Timer,
+        WithServerExecutorPaths{from.Save ? SavePath(dir / "save.bin") : std::nullopt, dir / "commandsQueue.dat"}, log);
     exec->SetOnFail(Action<ExecutionFailReason>([this](ExecutionFailReason r) { fails.push_back(r.ResultCode); }));
   }
   ~ClientRun() { exec.reset(); }
@@ -83,6 +104,10 @@ struct ClientRun {
 
 class OnlineExecutor : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    json::InstallCoreJsonStateFormats();
+    json::InstallJsonStateFormats<exectest::MarkState, exectest::TallyState, exectest::WalletState>();
+  }
   NetKit k;
   test::TempFolder folder{"online-exec"};
 };
@@ -197,6 +222,127 @@ TEST_F(OnlineExecutor, ARestartReplaysTheCommandLogAndSendsWithItsOwnJob) {
   second.Add(1);
   ASSERT_TRUE(second.Confirmed());
   EXPECT_EQ(k.server.Applied().size(), 4u);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The files the start-up kept aside in folder, by the start of their name.
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& folder, std::string_view name) {
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(name)) kept.push_back(entry.path());
+  }
+  return kept;
+}
+
+// Mended: one damaged record made the whole log unreadable, so the intact commands before it
+// were dropped too, and the run said nothing of it. They are replayed and confirmed; the log is
+// kept aside and the start-up says how many were lost.
+TEST_F(OnlineExecutor, ADamagedRecordReplaysTheCommandsBeforeItAndKeepsTheLogAside) {
+  ASSERT_TRUE(k.Connect());
+  {
+    ClientRun first(k, folder.Path());
+    first.exec->SetLocked(true);
+    first.Add(3);
+  }
+  // The second record's bytes, damaged: 0xc1 begins no MessagePack value.
+  std::string file = ReadFile(folder.Path() / "commandsQueue.dat");
+  const auto lengthAt = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(file[at + static_cast<size_t>(i)]);
+    return static_cast<size_t>(v);
+  };
+  const size_t firstRecord = 4 + lengthAt(0);
+  const size_t secondRecord = firstRecord + 4 + lengthAt(firstRecord);
+  file[secondRecord + 4] = '\xc1';
+  WriteFile(folder.Path() / "commandsQueue.dat", file);
+
+  ClientRun second(k, folder.Path(), FastJob(), {.ServersGame = true});
+  EXPECT_EQ(second.core->Get<exectest::TallyModule>()->Tally().X, 1) << "the command before the damage";
+  ASSERT_TRUE(second.Confirmed());
+  EXPECT_EQ(k.server.Applied().size(), 1u);
+  EXPECT_EQ(k.server.ModulesHash(), HashOf(*second.core));
+  const auto kept = KeptAside(folder.Path(), "commandsQueue.dat.failed");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadFile(kept[0]), file);
+  ASSERT_EQ(second.exec->StartUpProblems().size(), 1u);
+  const std::string& problem = second.exec->StartUpProblems()[0];
+  EXPECT_NE(problem.find("record 2 cannot be read"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("2 records from it on are lost"), std::string::npos) << problem;
+  EXPECT_NE(problem.find(kept[0].string()), std::string::npos) << problem;
+}
+
+// Mended: a log whose records all missed the server's last command (another device played
+// meanwhile) was rotated to the backup without a word and lost at the next start. It is kept
+// aside for good and reported; nothing of it is replayed.
+TEST_F(OnlineExecutor, ALogThatDoesNotFollowTheServersGameIsKeptAsideAndReported) {
+  ASSERT_TRUE(k.Connect());
+  test::TempFolder otherDevice{"online-exec-other"};
+  {
+    ClientRun first(k, folder.Path());
+    first.exec->SetLocked(true);
+    first.Add(3);
+  }
+  const std::string log = ReadFile(folder.Path() / "commandsQueue.dat");
+  {
+    ClientRun other(k, otherDevice.Path());
+    k.kit.Timer->Now += 10;  // its commands come later than the waiting ones
+    other.Add(2);
+    ASSERT_TRUE(other.Confirmed());
+  }
+  {
+    ClientRun second(k, folder.Path(), FastJob(), {.ServersGame = true});
+    EXPECT_EQ(HashOf(*second.core), k.server.ModulesHash()) << "nothing replayed";
+    ASSERT_EQ(second.exec->StartUpProblems().size(), 1u);
+    const std::string& problem = second.exec->StartUpProblems()[0];
+    EXPECT_NE(problem.find("None of the 3 commands"), std::string::npos) << problem;
+    second.Add(1);
+    ASSERT_TRUE(second.Confirmed());
+    EXPECT_EQ(k.server.Applied().size(), 3u);
+  }
+  ClientRun third(k, folder.Path(), FastJob(), {.ServersGame = true});
+  EXPECT_TRUE(third.exec->StartUpProblems().empty());
+  const auto kept = KeptAside(folder.Path(), "commandsQueue.dat.failed");
+  ASSERT_EQ(kept.size(), 1u) << "no later start rotates it away";
+  EXPECT_EQ(ReadFile(kept[0]), log);
+}
+
+// Mended: a server that lost the player's game sent a new one, and the first command saved it
+// over the device's save. The save, holding a later game than the one the run continues, is
+// kept aside first, and so is the log that cannot bring the new game to it.
+TEST_F(OnlineExecutor, AServerThatLostTheGameLeavesTheDevicesSaveKeptAside) {
+  ASSERT_TRUE(k.Connect());
+  {
+    ClientRun first(k, folder.Path(), FastJob(), {.Save = true});
+    first.Add(3);
+    ASSERT_TRUE(first.Confirmed());
+  }
+  {
+    ClientRun second(k, folder.Path(), FastJob(), {.ServersGame = true, .Save = true});
+    EXPECT_TRUE(second.exec->StartUpProblems().empty()) << "the save and the server agree";
+    second.Add(2);
+    ASSERT_TRUE(second.Confirmed());
+  }
+  const std::string save = ReadFile(folder.Path() / "save.bin");
+  k.server.LoseGame();
+
+  ClientRun third(k, folder.Path(), FastJob(), {.ServersGame = true, .Save = true});
+  const auto keptSaves = KeptAside(folder.Path(), "save.bin.kept-");
+  ASSERT_EQ(keptSaves.size(), 1u);
+  EXPECT_EQ(ReadFile(keptSaves[0]), save);
+  EXPECT_EQ(KeptAside(folder.Path(), "commandsQueue.dat.failed").size(), 1u);
+  const std::vector<std::string>& problems = third.exec->StartUpProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[1].find("holds a later game"), std::string::npos) << problems[1];
+  EXPECT_NE(problems[1].find(keptSaves[0].string()), std::string::npos) << problems[1];
+  third.Add(1);
+  EXPECT_EQ(third.core->Get<exectest::TallyModule>()->Tally().X, 1) << "the run plays the server's new game";
 }
 
 // Mended: the restore's pause while the manager refused ignored cancellation; every wait of the

@@ -236,29 +236,55 @@ TEST_F(SessionStreamTest, ReadLogGivesTheHeaderAndSaysWhenBytesWereDropped) {
   }
 }
 
-TEST_F(SessionStreamTest, NegativeLengthsAndBadRecordsAreReportedAsErrors) {
+// A negative header length leaves no record to find: nothing is read.
+TEST_F(SessionStreamTest, ANegativeHeaderLengthIsReportedAsAnError) {
+  for (const ByteVec& file : {Concat({Le(-4), B("abcdefgh")}), Concat({Le(-1)})}) {
+    log_.Clear();
+    WriteBytes(path_, file);
+    EXPECT_EQ(Read(), std::nullopt);
+    const auto errors = LinesOn(EngineLogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].Text.find("is corrupt: header length"), std::string::npos) << errors[0].Text;
+    EXPECT_NE(errors[0].Text.find(path_.string()), std::string::npos) << errors[0].Text;
+  }
+}
+
+// Mended: one damaged record dropped every record, the intact ones before it too. They are
+// kept, as before a cut, and the records lost from the damage on are counted and named.
+TEST_F(SessionStreamTest, ADamagedRecordKeepsTheCompleteRecordsBeforeItAndCountsTheLost) {
   const ByteVec good = Concat({Le(2), B("hh"), Le(3), B("one")});
   struct Case {
     const char* name;
     ByteVec file;
+    std::vector<std::string> records;
+    std::size_t lost;
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"negative header length", Concat({Le(-4), B("abcdefgh")}), "is corrupt: header length -4 is negative"},
-      {"header length -1", Concat({Le(-1)}), "is corrupt: header length -1 is negative"},
-      {"negative first record", Concat({Le(0), Le(-1), B("x")}), "is corrupt: record 1 at offset 4 has the negative length -1"},
-      {"negative later record", Concat({good, Le(INT32_MIN), B("tail")}),
-       "is corrupt: record 2 at offset 13 has the negative length -2147483648"},
-      {"negative record after good ones, nothing after it", Concat({good, Le(-7)}), "has the negative length -7"},
-      {"empty record", Concat({good, Le(0), Le(3), B("two")}), "record 2 cannot be read: empty record"},
+      {"negative first record", Concat({Le(0), Le(-1), B("x")}), {}, 1,
+       "record 1 at offset 4 has the negative length -1"},
+      {"negative later record", Concat({good, Le(INT32_MIN), B("tail")}), {"one"}, 1,
+       "record 2 at offset 13 has the negative length -2147483648"},
+      {"negative record after good ones, nothing after it", Concat({good, Le(-7)}), {"one"}, 1,
+       "has the negative length -7"},
+      {"a record that does not read, one after it", Concat({good, Le(0), Le(3), B("two")}), {"one"}, 2,
+       "record 2 cannot be read: empty record; the 1 complete record before it is kept, 2 records from it on are lost"},
+      {"a record that does not read, then a negative length", Concat({good, Le(0), Le(-3)}), {"one"}, 2,
+       "record 2 cannot be read: empty record"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
     WriteBytes(path_, c.file);
-    EXPECT_EQ(Read(), std::nullopt);
+    const auto read = SessionStream::ReadLog<std::string>(path_, TextSerializer{}, log_);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Records, c.records);
+    EXPECT_TRUE(read->BytesDropped);
+    EXPECT_EQ(read->LostRecords, c.lost);
+    EXPECT_NE(read->Problem.find(c.message), std::string::npos) << read->Problem;
+    EXPECT_EQ(Read(), c.records) << "the records alone read the same";
     const auto errors = LinesOn(EngineLogChannel::Error);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].Text.find(c.message), std::string::npos) << errors[0].Text;
     EXPECT_NE(errors[0].Text.find(path_.string()), std::string::npos) << errors[0].Text;
   }

@@ -51,7 +51,9 @@ TEST_F(JsonExecutorTest, AcceptedCommandSavesTheFirstCoresStatesAsJson) {
   EXPECT_EQ(exec.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{6})), 6);
 
   const std::string text = ReadFile(path);
-  EXPECT_EQ(text, json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates()));
+  std::string expected = json::JsonSaveFileUtility::WriteModuleStates(core->ModulesStates());
+  json::JsonSaveFileUtility::AppendChecksum(expected);
+  EXPECT_EQ(text, expected) << "the save text, its checksum last";
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.front(), '[');
   EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF") << "no byte-order mark";

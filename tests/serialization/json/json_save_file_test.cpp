@@ -149,6 +149,42 @@ TEST_F(JsonSaveFile, ReadsBackTheSameStates) {
             1u);
 }
 
+// The save file carries the checksum of its text as a last element; a save without one (every
+// save written before it) still loads, and any change to a text with one is damage.
+TEST_F(JsonSaveFile, TheChecksumMakesAnyChangedByteDamage) {
+  for (const ModuleStateList& states : {SampleStates(), ModuleStateList{}}) {
+    for (JsonFormatting formatting : {JsonFormatting::Indented, JsonFormatting::None}) {
+      const std::string plain = JsonSaveFileUtility::WriteModuleStates(states, formatting);
+      std::string file = plain;
+      JsonSaveFileUtility::AppendChecksum(file, formatting);
+      SCOPED_TRACE(file);
+      EXPECT_NE(file.find(formatting == JsonFormatting::Indented ? "\"$checksum\": \"crc32c:" : "\"$checksum\":\"crc32c:"),
+                std::string::npos);
+      EXPECT_EQ(JsonSaveFileUtility::WriteModuleStates(JsonSaveFileUtility::ReadModuleStates(file), formatting), plain);
+      EXPECT_EQ(JsonSaveFileUtility::ReadModuleStates(plain).size(), states.size()) << "a save without one loads";
+      // Every byte changed: the text is damage, whether or not it is still JSON.
+      for (size_t i = 0; i < file.size(); ++i) {
+        std::string changed = file;
+        changed[i] = static_cast<char>(changed[i] ^ (changed[i] == '"' ? 0x04 : 0x01));
+        EXPECT_THROW(JsonSaveFileUtility::ReadModuleStates(changed), JsonFormatError) << "byte " << i << ": " << changed;
+      }
+    }
+  }
+  // The one digit that keeps the text a valid save names the fault.
+  std::string file = JsonSaveFileUtility::WriteModuleStates(SampleStates());
+  JsonSaveFileUtility::AppendChecksum(file);
+  file[file.find("1234567890123")] = '2';
+  try {
+    (void)JsonSaveFileUtility::ReadModuleStates(file);
+    ADD_FAILURE() << "read succeeded";
+  } catch (const JsonFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("its checksum does not match its text"), std::string::npos) << e.what();
+  }
+  // A checksum anywhere but last is damage too.
+  EXPECT_THROW(JsonSaveFileUtility::ReadModuleStates(R"([{"$checksum": "crc32c:00000000"}, {"$type": "x"}])"),
+               JsonFormatError);
+}
+
 TEST_F(JsonSaveFile, RefusesTheWholeListOnAnyFault) {
   struct Case {
     const char* text;

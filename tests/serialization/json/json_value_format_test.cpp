@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -132,22 +133,38 @@ TEST(JsonValueFormat, DeepAndLongTextsKeepTheirLayout) {
   EXPECT_EQ(text, expected);
 }
 
+// Every bit pattern comes back, NaNs with their sign and payload too: a save and a load must
+// never change a state's hash. 0/0 on this machine is a NaN with the sign bit set.
 TEST(JsonValueFormat, FloatsAndDoublesRoundTripBitExactly) {
+  const auto doubleBack = [](uint64_t bits) {
+    return std::bit_cast<uint64_t>(FromJson<List<double>>("[" + ToJson(std::bit_cast<double>(bits)) + "]")[0]);
+  };
+  const auto floatBack = [](uint32_t bits) {
+    return std::bit_cast<uint32_t>(FromJson<List<float>>("[" + ToJson(std::bit_cast<float>(bits)) + "]")[0]);
+  };
   std::mt19937_64 rng(12345);
   for (int i = 0; i < 20000; ++i) {
-    const uint64_t bits = rng();
-    const double d = std::bit_cast<double>(bits);
-    const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
-    if (!std::isnan(d)) {
-      const double back = FromJson<List<double>>("[" + ToJson(d) + "]")[0];
-      ASSERT_EQ(std::bit_cast<uint64_t>(back), bits) << ToJson(d);
-    }
-    if (!std::isnan(f)) {
-      const float back = FromJson<List<float>>("[" + ToJson(f) + "]")[0];
-      ASSERT_EQ(std::bit_cast<uint32_t>(back), static_cast<uint32_t>(bits)) << ToJson(f);
-    }
+    uint64_t bits = rng();
+    // A quarter of them NaNs of every sign and payload.
+    if (i % 4 == 0) bits |= 0x7FF0'0000'0000'0001ull;
+    ASSERT_EQ(doubleBack(bits), bits) << ToJson(std::bit_cast<double>(bits));
+    auto low = static_cast<uint32_t>(bits);
+    if (i % 4 == 0) low |= 0x7F80'0001u;
+    ASSERT_EQ(floatBack(low), low) << ToJson(std::bit_cast<float>(low));
   }
-  EXPECT_TRUE(std::isnan(FromJson<List<float>>(R"(["NaN"])")[0]));
+  for (const uint32_t bits : {0x7FC0'0000u, 0xFFC0'0000u, 0x7F80'0001u, 0xFFFF'FFFFu, 0x0000'0001u, 0x8000'0000u,
+                              0x7F7F'FFFFu, 0xFF80'0000u}) {
+    EXPECT_EQ(floatBack(bits), bits) << ToJson(std::bit_cast<float>(bits));
+  }
+  volatile float zero = 0.0f;
+  const float machineNaN = zero / zero;
+  EXPECT_EQ(floatBack(std::bit_cast<uint32_t>(machineNaN)), std::bit_cast<uint32_t>(machineNaN));
+
+  // The NaN a save has always held keeps its text, and older saves' "NaN" reads as that NaN.
+  EXPECT_EQ(ToJson(std::numeric_limits<float>::quiet_NaN()), R"("NaN")");
+  EXPECT_EQ(ToJson(std::numeric_limits<double>::quiet_NaN()), R"("NaN")");
+  EXPECT_EQ(std::bit_cast<uint32_t>(FromJson<List<float>>(R"(["NaN"])")[0]), 0x7FC0'0000u);
+  EXPECT_EQ(std::bit_cast<uint64_t>(FromJson<List<double>>(R"(["NaN"])")[0]), 0x7FF8'0000'0000'0000ull);
   EXPECT_EQ(FromJson<List<double>>(R"(["-Infinity", 3])"), (List<double>{-INFINITY, 3.0}));
 }
 
@@ -201,9 +218,9 @@ TEST(JsonValueFormat, IndentedTextLaysOutOneItemPerLine) {
 TEST(JsonValueFormat, ReaderAcceptsTheWritersShapesInAnyOrder) {
   const auto s = FromJson<Sample>(R"({
     "$type": "CommonModules.Sample, GameCode, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null",
-    "Count": 3, "Tint": "Green", "D": 2,
+    "Tint": "Green", "D": 2,
     "Count": 4, "Figure": {"$type": "CommonModules.Square, GameCode", "Side": 9, "$type": "ignored"}, "MaybeInner": null, "Letter": "\u00e9"})");
-  EXPECT_EQ(s.Count, 4);  // the last of repeated members stays
+  EXPECT_EQ(s.Count, 4);
   EXPECT_EQ(s.Tint, Color::Green);
   EXPECT_EQ(s.D, 2.0);
   EXPECT_EQ(s.Letter, u'\u00e9');
@@ -227,6 +244,9 @@ TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
       {R"({"Big": 9223372036854775808})", "out of range for int64 (at .Big)"},
       {R"({"Plain": null})", "expected an object, found null (at .Plain)"},
       {R"({"Points": [{"X": 1}, {"X": true}]})", "expected a number, found a boolean (at .Points[1].X)"},
+      {R"({"Points": [{"X": "NaN:7f800000"}]})", "holds no NaN's bits"},  // the bits of infinity
+      {R"({"Points": [{"X": "NaN:+fc00001"}]})", "holds no NaN's bits"},
+      {R"({"Points": [{"X": "NaN:7fc0000"}]})", "holds no NaN's bits"},
       {R"({"Nested": {"1": {"5": {"A": []}}}})", "expected an integer, found an array (at .Nested[\"1\"][\"5\"].A)"},
       {R"({"Figure": {"Id": 1}})", "a value of CommonModules.Shape needs a leading \"$type\" (at .Figure)"},
       {R"({"Figure": {"$type": "CommonModules.Triangle, GameCode"}})", "names no kind of CommonModules.Shape"},
@@ -249,6 +269,12 @@ TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
       {R"({"Unknown": {"deep": [1]}})", "\"Unknown\" is no member of CommonModules.Sample"},
       {R"({"count": 3})", "\"count\" is no member of CommonModules.Sample"},
       {R"({"Plain": {"A": 1, "b": 2}})", "\"b\" is no member of CommonModules.Inner (at .Plain)"},
+      // Mended: a repeated member or property name was read again, the last one staying; the
+      // writer writes each once, so the other is damage and would be lost at the next save.
+      {R"({"Count": 1, "Tint": "Red", "Count": 2})", "\"Count\" appears twice in CommonModules.Sample"},
+      {R"({"Plain": {"A": 1, "A": 1}})", "\"A\" appears twice in CommonModules.Inner (at .Plain)"},
+      {R"({"Named": {"a": 1, "b": 2, "a": 3}})", "property name \"a\" appears twice"},
+      {R"({"Nested": {"1": {}, "01": {}}})", "property name \"01\" gives the key 1, which an earlier"},
       {R"({"Figure": {"$type": "CommonModules.Square, GameCode", "side": 9}})", "\"side\" is no member of CommonModules.Square"},
       {R"([1])", "expected an object, found an array"},
       {"", "malformed JSON"},
@@ -261,6 +287,30 @@ TEST(JsonValueFormat, BadInputNamesWhatAndWhere) {
       ADD_FAILURE() << "read succeeded";
     } catch (const JsonFormatError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Mended: a hostile value went whole into the error (a 100 MB type name made a 100 MB line). It is
+// quoted short, with its size.
+TEST(JsonValueFormat, AHostileValueIsQuotedShortInTheError) {
+  const std::string huge(1'000'000, 'Q');
+  const std::string cases[] = {
+      R"({"Figure": {"$type": ")" + huge + R"("}})",
+      R"({")" + huge + R"(": 1})",
+      R"({"Named": {")" + huge + R"(": "x"}})",
+      R"({"Points": [{"X": ")" + huge + R"("}]})",
+      R"({"Count": 1)" + std::string(1'000'000, '0') + "}",
+  };
+  for (const std::string& text : cases) {
+    try {
+      (void)FromJson<Sample>(text);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const JsonFormatError& e) {
+      const std::string what = e.what();
+      EXPECT_LT(what.size(), 600u) << what.substr(0, 600);
+      EXPECT_NE(what.find("..."), std::string::npos) << what.substr(0, 600);
+      EXPECT_NE(what.find(" (100000"), std::string::npos) << what.substr(0, 600);
     }
   }
 }

@@ -130,11 +130,14 @@ struct GameServerDouble::State final : transport::INetEventListener {
     return rpc::Return(CommandInfo{history.LastCommandId, history.LastCommandTimeStamp.Value});
   }
   rpc::OperationResult<rpc::Empty> Answer(const DeleteUser&) {
+    FreshCore();
+    return rpc::ReturnEmpty();
+  }
+  void FreshCore() {
     std::unique_ptr<SharedLogicCore> fresh = Options.MakeCore();
     std::lock_guard lock(Mutex);
     Core = std::move(fresh);
     Applied.clear();
-    return rpc::ReturnEmpty();
   }
 
   void CloseAll(const Bytes& payload) {
@@ -338,6 +341,8 @@ void GameServerDouble::CloseSessions(ConnectionErrors code) {
 }
 
 void GameServerDouble::CloseSessionsWith(Bytes payload) { state_->CloseAll(payload); }
+
+void GameServerDouble::LoseGame() { state_->FreshCore(); }
 
 void GameServerDouble::StopAnswering() {
   std::lock_guard lock(state_->Mutex);

@@ -17,7 +17,8 @@
 // Script hooks reach the fault paths: the next replies of an operation may be withheld (until
 // Release), answered with InternalError, sent with a wrong id or code, or sent twice; a
 // LogicCommand may be answered with a forced code; connects may be refused and sessions closed
-// with any record (or bytes); the whole server may stop answering.
+// with any record (or bytes); the server may lose the player's game; the whole server may stop
+// answering.
 //
 // Its own thread polls the listener; handlers run there or on the thread that releases them.
 // Every wait of a test against it is bounded (WaitUntil). It stops in its destructor.
@@ -85,6 +86,8 @@ class GameServerDouble {
   // Closes every open session with the record of code, or with payload as it stands.
   void CloseSessions(contract::ConnectionErrors code);
   void CloseSessionsWith(Bytes payload);
+  // Forgets the player's game, as a server that lost it would: a fresh core, as DeleteUser makes.
+  void LoseGame();
   // Withholds every reply from now on (until Release with resume).
   void StopAnswering();
   // Lets every withheld reply go; answering goes on.
