@@ -27,7 +27,7 @@
 #include "tests/support/net/account_service_double.h"
 #include "tests/support/net/game_server_double.h"
 #include "tests/support/temp_folder.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {

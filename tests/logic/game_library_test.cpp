@@ -29,7 +29,7 @@
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "tests/support/logic_core/core_kit.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {

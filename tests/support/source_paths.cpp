@@ -1,4 +1,4 @@
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::testsupport {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/soak/soak_bot.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::soak {
 namespace {

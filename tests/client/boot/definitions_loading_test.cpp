@@ -11,7 +11,7 @@
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
 #include "tests/support/temp_folder.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {

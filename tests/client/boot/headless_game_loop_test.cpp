@@ -11,7 +11,7 @@
 
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/temp_folder.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {

@@ -30,7 +30,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {

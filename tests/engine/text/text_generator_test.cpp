@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/text/utf8.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::engine {
 namespace {

@@ -15,7 +15,7 @@
 #include "support/engine/engine_harness.h"
 #include "support/engine/ui_gestures.h"
 #include "tests/engine/ui/widget_builders.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::engine {
 namespace {

@@ -15,7 +15,7 @@
 #include "core/logic/modules_changes_tracker.h"
 #include "logic/building/building_module.h"
 #include "logic/commands/commands.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 #include "logic/crafting/crafting_core.h"  // the crafting tests' experience stand-in, in tests/
 
 namespace cairn::building_test {

@@ -23,7 +23,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 #include "tests/logic/commands/double_game.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::roads_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "logic/game_library.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/progression/quest_defs.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {

@@ -10,7 +10,7 @@
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/locations_generator_module.h"
 #include "tests/logic/items/items_core.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {

@@ -1,5 +1,5 @@
 #include "tests/support/engine/engine_harness.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 #include <chrono>
 

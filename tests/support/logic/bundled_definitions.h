@@ -10,7 +10,7 @@
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "logic/game_library.h"
-#include "support/source_paths.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::testsupport {
 
