@@ -1221,8 +1221,9 @@ StepPlan PayForUpgrade(const Commands& c, std::shared_ptr<int32_t> placed) {
   return {std::move(command), {}};
 }
 
-StepPlan UpgradeFloorTile(std::shared_ptr<int32_t> placed) {
+StepPlan UpgradeFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
   if (*placed < 0) return Skip("no floor tile was built");
+  if (!c.BuildingModuleCommands->IsUpgradePaid(*placed)) return Skip("the floor tile's upgrade was not paid for");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.Upgrade", {Number("container", *placed)});
   command.Send = [placed](Commands& cmd) {
@@ -1276,7 +1277,7 @@ std::vector<ScriptStep> HomeBaseRoad() {
       {"move the floor tile", [placed](const Commands& c) { return MoveFloorTile(c, placed); }},
       {"gather stone for the upgrade", [](const Commands&) { return Gather("stone", 3); }},
       {"pay for the floor tile's upgrade", [placed](const Commands& c) { return PayForUpgrade(c, placed); }},
-      {"upgrade the floor tile", [placed](const Commands&) { return UpgradeFloorTile(placed); }},
+      {"upgrade the floor tile", [placed](const Commands& c) { return UpgradeFloorTile(c, placed); }},
       {"take the floor tile back", [placed](const Commands& c) { return TakeBack(c, placed, "floor tile", nullptr); }},
       {"use up spare floor tiles", [](const Commands& c) { return UseUpBeyond(c, RoadFloorUpgraded, 0); }},
       {"use up spare stone", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
