@@ -633,10 +633,21 @@ bool BuildModuleStateController::MoveToSubAnchor(const std::string& regionId, in
 
 void BuildModuleStateController::ChangeSubAnchor(int32_t containerId, const std::string& newAnchor) {
   MultitypeBuildContainer& c = GetBuildContainer(containerId);
-  if (!c.SectorSubAnchor) throw std::logic_error("container " + std::to_string(containerId) + " stands on no anchor");
+  // Only furniture standing on anchors turns, and only to an anchor its owner has and nobody
+  // else holds.
+  if (!CanChangeSubAnchorForContainer(containerId) || !c.SectorSubAnchor) {
+    Warn("Try to turn container " + std::to_string(containerId) + " that may not change its anchor");
+    return;
+  }
   SubAnchorSector& sector = *c.SectorSubAnchor;
   const SubAnchor old = sector.MainAnchor;
   MultitypeBuildContainer& owner = GetBuildContainer(old.ContainerID);
+  const int32_t* holder = owner.SubContainers.Find(newAnchor);
+  if (!Def(owner.ItemConfigID).SubAnchors.ContainsKey(newAnchor) || (holder != nullptr && *holder != containerId)) {
+    Warn("Try to turn container " + std::to_string(containerId) + " to the anchor " + newAnchor +
+         " that its owner lacks or another holds");
+    return;
+  }
   RemoveSubContainer(owner.RegionID, old.ContainerID, old.AnchorID);
   AddSubContainer(owner.RegionID, old.ContainerID, newAnchor, containerId);
   sector.MainAnchor = SubAnchor{old.ContainerID, newAnchor};

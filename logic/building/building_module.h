@@ -7,8 +7,9 @@
 //
 // The commands check their own preconditions before anything is paid or changed: a build into a
 // closed region, onto taken cells or anchors, or past the ownership limit is refused (-1), as is
-// a move the container may not make or onto a taken place (false), an upgrade that was not paid
-// for or goes past the last grade or above the player's or the parent's level, a removal whose
+// a move the container may not make or onto a taken place (false), turning a wall or a container
+// on the grid, or turning to an anchor the owner lacks or another holds, an upgrade that was not
+// paid for or goes past the last grade or above the player's or the parent's level, a removal whose
 // refund would not fit, and opening a region that is open already or whose conditions are not
 // met. A refusal changes nothing, pushes no event (but the unpaid upgrade's unsuccessful
 // SpendForUpgradeEvent) and logs a warning. A paid upgrade stays paid (a second payment takes

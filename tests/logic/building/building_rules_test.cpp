@@ -218,6 +218,40 @@ TEST(BuildingChanges, AMoveOntoAnAnchorLeavesTheOldOwnerAndTakesTheGridOff) {
   }
 }
 
+// Mended: the turn checked neither that the container may turn nor that the owner has the new
+// anchor, so a wall turned, a tile on the grid or a taken anchor failed the command, and an
+// anchor the owner lacks was recorded.
+TEST(BuildingChanges, ATurnGoesOnlyToAFreeAnchorOfTheSameOwner) {
+  HomeLayout home;
+  const int32_t couch = home.On("couch", home.t3, "stuff_a");
+  const MultitypeBuildContainer& placed = home.Get(couch);
+  ASSERT_EQ(placed.SectorSubAnchor->AllAnchors->size(), 4u);
+  ASSERT_EQ(Building(home, "ChangeSubAnchor", couch, std::string("stuff_b")).ResultCode, CommandResultCode::Success);
+  EXPECT_EQ(placed.SectorSubAnchor->MainAnchor, (SubAnchor{home.t3, "stuff_b"}));
+  EXPECT_EQ(placed.SectorSubAnchor->AllAnchors->back(), (SubAnchor{home.t3, "stuff_b"})) << "the main anchor goes last";
+  EXPECT_EQ(placed.SectorSubAnchor->AllAnchors->front(), (SubAnchor{home.t4, "stuff_a"}));
+  EXPECT_EQ(home.HolderOf(home.t3, "stuff_a"), -1);
+  EXPECT_EQ(home.HolderOf(home.t3, "stuff_b"), couch);
+
+  const int32_t wall = home.On("building_tier2_wall", home.t1, "wall_a");
+  const int32_t lamp = home.On("lamp", home.h3, "stuff_a");
+  const int32_t beside = home.On("lamp", home.t1, "stuff_b");
+  struct Case {
+    const char* Name;
+    int32_t Container;
+    const char* Anchor;
+  };
+  for (const Case& c : {Case{"a wall", wall, "wall_b"}, Case{"a tile on the grid", home.t2, "stuff_a"},
+                        Case{"an anchor the owner lacks", lamp, "stuff_b"},
+                        Case{"an anchor another holds", beside, "stuff_a"}}) {
+    SCOPED_TRACE(c.Name);
+    const Bytes before = home.StateBytes();
+    EXPECT_EQ(Building(home, "ChangeSubAnchor", c.Container, std::string(c.Anchor)).ResultCode,
+              CommandResultCode::Success);
+    EXPECT_EQ(home.StateBytes(), before) << "nothing changed";
+  }
+}
+
 struct RotationLog {
   explicit RotationLog(EventManager& events) {
     events.SubscribeTo(BindEventHandler<&RotationLog::On>(this));
