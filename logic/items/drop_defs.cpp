@@ -10,6 +10,7 @@
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
+#include "logic/commerce/commerce_item_defs.h"
 #include "logic/items/item_interfaces.h"
 
 namespace cairn {
@@ -51,8 +52,9 @@ std::string BlockWhere(const BlockDiceDef& row, size_t index) {
 
 // What the drop module's caches and rolls would fail on: a slot naming no tier (the core could
 // not be built), a tier row naming no block and a block row naming no item (the roll or the list
-// of possible drops fails), a row of more durable units than a roll can make items of, and two
-// root or two block rows with one content hash (the core could not be built).
+// of possible drops fails), a row of a negative count of coins or of more durable units than a
+// roll can make items of, and two root or two block rows with one content hash (the core could
+// not be built).
 void CheckDropDefinitions(const IDefinitions& definitions) {
   const auto roots = AllOrNone<RootDiceDef>(definitions);
   const auto tiers = AllOrNone<TierDiceDef>(definitions);
@@ -90,6 +92,11 @@ void CheckDropDefinitions(const IDefinitions& definitions) {
     const GameItemDef* item = nullptr;
     if (!definitions.TryGetValue<GameItemDef>(block.Id, item)) {
       throw DefinitionsError(BlockWhere(block, i) + ", member 'id': " + Quoted(block.Id) + " is no item");
+    }
+    // Coins are paid as an unsigned amount: a negative count would pay billions.
+    if (block.Count < 0 && dynamic_cast<const CoinsDef*>(item) != nullptr) {
+      throw DefinitionsError(BlockWhere(block, i) + ", member 'count': " + std::to_string(block.Count) +
+                             " is negative, and coins are paid as an unsigned amount");
     }
     if (dynamic_cast<const IDurabityble*>(item) != nullptr && block.Count > BlockDiceDef::MaxDurableUnits) {
       throw DefinitionsError(BlockWhere(block, i) + ", member 'count': " + std::to_string(block.Count) +

@@ -420,7 +420,22 @@ void QuestModule::OnFactoryRecovery(const FactoryRecoveryEvent&) { Rescan(); }
 
 void CheckQuestDefinitions(const IDefinitions& definitions) {
   std::unordered_map<std::string, bool> quests;
-  for (const QuestConfig* quest : AllQuestConfigs(definitions)) quests.emplace(quest->Id, true);
+  for (const QuestConfig* quest : AllQuestConfigs(definitions)) {
+    quests.emplace(quest->Id, true);
+    // Coins are paid as an unsigned amount: a negative one would pay billions.
+    const std::string where = "definitions document: QuestConfig '" + quest->Id + "': ";
+    for (const auto& [member, money] : {std::pair{"questRewardMoney", quest->QuestRewardMoney},
+                                        std::pair{"questRewardMoneyPremium", quest->QuestRewardMoneyPremium}}) {
+      if (money < 0) throw DefinitionsError(where + member + " " + std::to_string(money) + " is negative");
+    }
+    for (const auto& [member, items] : {std::pair{"questRewardItem", &quest->QuestRewardItem},
+                                        std::pair{"questRewardItemPremium", &quest->QuestRewardItemPremium}}) {
+      for (const auto& [id, count] : *items) {
+        if (count < 0)
+          throw DefinitionsError(where + member + " " + id + " has the negative count " + std::to_string(count));
+      }
+    }
+  }
   auto comparerOk = [](ComparerType t) { return t == ComparerType::And || t == ComparerType::Or; };
   for (const QuestRequiresConfig* r : AllDefinitionsOf<QuestRequiresConfig>(definitions)) {
     if (!quests.contains(r->QuestId)) continue;

@@ -287,6 +287,8 @@ TEST(DropDefinitions, TheLoadRefusesATreeARollWouldFailOn) {
        "RootDiceDef 8 (drop \"pair3\"): the same content hash (2081997578) as RootDiceDef 0"},
       {"two equal block rows", [](DropRows& r) { r.Blocks.push_back(BlockRow("stones", "stone", 2, "1", 5)); },
        "BlockDiceDef 9 (block \"stones\", item \"stone\"): the same content hash (2054446708) as BlockDiceDef 0"},
+      {"a negative count, paid as coins by the billion", [](DropRows& r) { r.Blocks.push_back(BlockRow("stones", "coins", -5, "1")); },
+       "BlockDiceDef 9 (block \"stones\", item \"coins\"), member 'count': -5 is negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -187,6 +187,35 @@ TEST(QuestDefinitions, TheLoadRefusesRequirementsNoCheckCanAsk) {
   EXPECT_NO_THROW(CheckGameDefinitions(ok));
 }
 
+// Mended: a negative reward of coins was cast to unsigned and paid some 4.29 billion coins.
+TEST(QuestDefinitions, TheLoadRefusesANegativeReward) {
+  std::string premium = QuestRecord({.Id = "owing_premium"});
+  const std::string paid = "\"questRewardMoneyPremium\":0";
+  premium.replace(premium.find(paid), paid.size(), "\"questRewardMoneyPremium\":-1");
+  struct Case {
+    std::string record;
+    std::string says;
+  };
+  const Case cases[] = {
+      {QuestRecord({.Id = "owing", .Money = -5}), "QuestConfig 'owing': questRewardMoney -5 is negative"},
+      {premium, "QuestConfig 'owing_premium': questRewardMoneyPremium -1 is negative"},
+      {QuestRecord({.Id = "owing_items", .Reward = "{\"stone\":-2}"}),
+       "QuestConfig 'owing_items': questRewardItem stone has the negative count -2"},
+      {QuestRecord({.Id = "owing_premium_items", .PremiumReward = "{\"rope\":-1}"}),
+       "QuestConfig 'owing_premium_items': questRewardItemPremium rope has the negative count -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const Definitions defs = Definitions::FromDocument(Document({}, {}, {c.record}), Catalogue(), 1);
+    try {
+      CheckGameDefinitions(defs);
+      ADD_FAILURE() << "accepted";
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(QuestSave, AFewCommandsRoundTripThroughTheSave) {
   QuestsCore core;
   Store(core, ActionType::Get, "stone", 3);
