@@ -2918,6 +2918,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
   if (!defs.Store) return fail(defs.Error);
   out << "cairn: loaded " << defs.DocumentBytes << " bytes of definitions\n";
+  for (const std::string& warning : defs.Warnings) out << "cairn: warning: " << warning << "\n";
   for (const auto& [type, count] : defs.Store->CountsByType()) {
     std::ostringstream line;
     line.width(6);

@@ -1,6 +1,8 @@
 #include "logic/items/drop_defs.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -109,6 +111,54 @@ void CheckDropDefinitions(const IDefinitions& definitions) {
                              ") as BlockDiceDef " + std::to_string(at->second) + "; each block row must differ");
     }
   }
+}
+
+namespace {
+
+float DrawOf(int64_t hundredths) { return static_cast<float>(static_cast<double>(hundredths) / 100.0); }
+
+// Whether some draw of a table of these weights picks the row at index: draws are whole
+// hundredths from 0 to the rounded total, and a draw picks the first row whose running sum
+// exceeds it (the first row when none does).
+bool Reachable(const std::vector<float>& weights, size_t index) {
+  if (index == 0) return true;
+  float total = 0;
+  for (float w : weights) total += w;
+  float before = 0;
+  for (size_t i = 0; i < index; ++i) before += weights[i];
+  const float after = before + weights[index];
+  int64_t k = std::max<int64_t>(0, static_cast<int64_t>(std::floor(static_cast<double>(before) * 100.0)) - 1);
+  while (DrawOf(k) < before) ++k;
+  return DrawOf(k) < after && DrawOf(k) <= RoundDiceDraw(total);
+}
+
+}  // namespace
+
+std::vector<std::string> DropDefinitionsWarnings(const IDefinitions& definitions) {
+  const auto tiers = AllOrNone<TierDiceDef>(definitions);
+  // Each tier's rows in table order, with their places in the document.
+  std::vector<std::string> order;
+  std::unordered_map<std::string, std::vector<size_t>> rows;
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    auto [at, added] = rows.try_emplace(tiers[i]->TierId);
+    if (added) order.push_back(tiers[i]->TierId);
+    at->second.push_back(i);
+  }
+  std::vector<std::string> warnings;
+  for (const std::string& tierId : order) {
+    const std::vector<size_t>& places = rows.at(tierId);
+    std::vector<float> weights;
+    for (size_t place : places) weights.push_back(tiers[place]->Weight);
+    for (size_t r = 0; r < places.size(); ++r) {
+      if (!(weights[r] > 0) || Reachable(weights, r)) continue;
+      const TierDiceDef& tier = *tiers[places[r]];
+      warnings.push_back(TierWhere(tier, places[r]) + ", member 'weight': the block " + Quoted(tier.BlockId) +
+                         " weighs " + DiceWeightText(tier.Weight) +
+                         ", which no two-decimal draw of its tier reaches; once the blocks before it are taken, a "
+                         "slot of this tier gives nothing");
+    }
+  }
+  return warnings;
 }
 
 void RegisterDropDefinitionTypes(DefinitionCatalogue& catalogue) {
