@@ -10,6 +10,7 @@
 #include "core/defs/definitions.h"
 #include "logic/game_library.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/survival/experience_module.h"
 #include "quests_core.h"
 
 namespace cairn::quests_test {
@@ -214,6 +215,28 @@ TEST(QuestDefinitions, TheLoadRefusesANegativeReward) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
+}
+
+// Mended: the quests heard no experience gain, so a quest gated on the player's level was taken
+// only at the next change of the statistics. At the level cap a gain re-runs nothing.
+TEST(Quests, ALevelGatedQuestIsTakenAtTheLevelUpBelowTheCap) {
+  std::string doc = Document({RequireRecord("grown", 14, 5, "", 2), RequireRecord("built", 13, 5, "", 1)},
+                             {ConditionRecord("grown", kGet, {"stone"}, 100), ConditionRecord("built", kGet, {"stone"}, 100)},
+                             {QuestRecord({.Id = "grown"}), QuestRecord({.Id = "built"})});
+  doc.pop_back();
+  doc += R"(,{"TypeName":"CommonModules.ExperienceDef","Data":[{"lvl":1,"xpAbs":0},{"lvl":2,"xpAbs":10},{"lvl":3,"xpAbs":20}]}])";
+  QuestsCore core(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1)));
+  const auto taken = [&](const char* quest) {
+    return core.Quests().GetQuestState(QuestParameterType::IsTaken, std::string(quest));
+  };
+  ASSERT_FALSE(taken("grown"));
+  core.Ok("CommonModules.ExperienceModule", "AddExp", 25, ExperienceModule::XPReason::Craft);
+  EXPECT_TRUE(taken("grown")) << "at the level-up itself";
+  core.World().Built = 1;  // a change no event announces
+  core.Ok("CommonModules.ExperienceModule", "AddExp", 5, ExperienceModule::XPReason::Craft);
+  EXPECT_FALSE(taken("built")) << "at the cap a gain re-runs no check";
+  Store(core, ActionType::Get, "stone", 1);
+  EXPECT_TRUE(taken("built"));
 }
 
 TEST(QuestSave, AFewCommandsRoundTripThroughTheSave) {
