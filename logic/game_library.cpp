@@ -65,6 +65,10 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckTraderDefinitions(definitions);
 }
 
+std::vector<std::string> GameDefinitionsWarnings(const IDefinitions& definitions) {
+  return DropDefinitionsWarnings(definitions);
+}
+
 void RegisterGameModules(CodeLibrary& library) {
   GameModules modules(library);
   RegisterItemsModules(modules);

@@ -3,6 +3,9 @@
 // and every logic module. Registration is explicit (never static initialisers a linker may
 // drop), and its order is fixed.
 
+#include <string>
+#include <vector>
+
 namespace cairn {
 
 class CodeLibrary;
@@ -16,6 +19,10 @@ void RegisterGameDefinitionTypes(DefinitionCatalogue& catalogue);
 // on later, inside a command: what one record alone cannot show, such as a record naming another
 // that is missing or of the wrong kind.
 void CheckGameDefinitions(const IDefinitions& definitions);
+
+// What the load warns of in a document it accepts: data the game copes with but that is likely
+// a slip (a drop block no roll can reach), one line each.
+std::vector<std::string> GameDefinitionsWarnings(const IDefinitions& definitions);
 
 // Adds every logic module of the game (each feature's registration function, through
 // GameModules: logic/game_modules.h) and service installer to library. Every state type of the

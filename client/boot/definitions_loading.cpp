@@ -27,6 +27,7 @@ DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int
   try {
     auto store = std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, version));
     CheckGameDefinitions(*store);
+    result.Warnings = GameDefinitionsWarnings(*store);
     result.Store = std::move(store);
   } catch (const std::exception& e) {
     // The reader's messages start by naming the document; here it gets its path instead.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/defs/definitions.h"
 
@@ -20,6 +21,8 @@ struct DefinitionsLoadResult {
   std::shared_ptr<Definitions> Store;
   std::string Error;
   size_t DocumentBytes = 0;
+  // What the load warns of in a document it accepted, one line each.
+  std::vector<std::string> Warnings;
 };
 
 DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int32_t version);

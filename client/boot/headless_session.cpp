@@ -1224,8 +1224,9 @@ StepPlan PayForUpgrade(const Commands& c, std::shared_ptr<int32_t> placed) {
   return {std::move(command), {}};
 }
 
-StepPlan UpgradeFloorTile(std::shared_ptr<int32_t> placed) {
+StepPlan UpgradeFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
   if (*placed < 0) return Skip("no floor tile was built");
+  if (!c.BuildingModuleCommands->IsUpgradePaid(*placed)) return Skip("the floor tile's upgrade was not paid for");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.Upgrade", {Number("container", *placed)});
   command.Send = [placed](Commands& cmd) {
@@ -1279,7 +1280,7 @@ std::vector<ScriptStep> HomeBaseRoad() {
       {"move the floor tile", [placed](const Commands& c) { return MoveFloorTile(c, placed); }},
       {"gather stone for the upgrade", [](const Commands&) { return Gather("stone", 3); }},
       {"pay for the floor tile's upgrade", [placed](const Commands& c) { return PayForUpgrade(c, placed); }},
-      {"upgrade the floor tile", [placed](const Commands&) { return UpgradeFloorTile(placed); }},
+      {"upgrade the floor tile", [placed](const Commands& c) { return UpgradeFloorTile(c, placed); }},
       {"take the floor tile back", [placed](const Commands& c) { return TakeBack(c, placed, "floor tile", nullptr); }},
       {"use up spare floor tiles", [](const Commands& c) { return UseUpBeyond(c, RoadFloorUpgraded, 0); }},
       {"use up spare stone", [](const Commands& c) { return UseUpBeyond(c, "stone", StoneStock); }},
@@ -2926,6 +2927,7 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
   if (!defs.Store) return fail(defs.Error);
   out << "cairn: loaded " << defs.DocumentBytes << " bytes of definitions\n";
+  for (const std::string& warning : defs.Warnings) out << "cairn: warning: " << warning << "\n";
   for (const auto& [type, count] : defs.Store->CountsByType()) {
     std::ostringstream line;
     line.width(6);

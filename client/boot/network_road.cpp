@@ -71,8 +71,20 @@ class LoggedStatus final : public auth::IStatusHolder {
 struct NetworkRoad::Refusals final : IClientEventBridge {
   mutable std::mutex Mutex;
   std::optional<GameIncompatibleReason> Reason;
+  // What the network layer subscribed (the manager's release on GameCoreDestroyEvent).
+  std::mutex SubscribersMutex;
+  EventManager Subscribers;
+
+  void Subscribe(const Subscription& subscription) override {
+    std::lock_guard lock(SubscribersMutex);
+    subscription.SubscribeOn(Subscribers);
+  }
 
   void Deliver(const Delivery& delivery) override {
+    {
+      std::lock_guard lock(SubscribersMutex);
+      delivery.PushOn(Subscribers);
+    }
     EventManager handlers;
     struct Listener {
       Refusals* Self;

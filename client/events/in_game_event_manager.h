@@ -159,6 +159,9 @@ class InGameEventManager final : public IClientEventBridge {
 
   void PushQueue();
   void Deliver(const Delivery& delivery) override;
+  // A subscription of code below the client, to a client event: such events are pushed through
+  // PushEvent, so the handler needs no relay from the logic core's manager.
+  void Subscribe(const Subscription& subscription) override { subscription.SubscribeOn(_eventManagerExternal); }
 
   std::atomic<bool> _locked{false};
   async::ConcurrentQueue<std::function<void()>> _cache;

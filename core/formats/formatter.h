@@ -19,7 +19,8 @@
 // skips positions it does not know and leaves members whose positions are missing at the
 // record's parameterless-constructor value (a struct record: value-initialised). Nil stands for
 // an absent class record (Nullable<R>) and fails for a struct record. A record without members
-// is written as 90 and read by skipping whatever value stands there.
+// is written as 90 and read by skipping whatever value stands there. Members a record declares
+// present only while they hold a value (CairnPresentOnlyFrom) shorten the array when absent.
 //
 // Reading assigns the whole target: a formatter's Read leaves `out` holding exactly what the
 // bytes say, whatever it held before. The depth guard steps in records (after the nil test),
@@ -254,9 +255,18 @@ struct Formatter<T, FormatKind::Record> {
     // A before-write hook prepares the record's own members, as the original's hook does on the
     // object being written.
     if constexpr (requires(T& t) { t.CairnOnBeforeSerialize(); }) CallBeforeSerialize(const_cast<T&>(v));
-    w.WriteArrayHeader(static_cast<size_t>(Info::ArrayLength));
+    int length = Info::ArrayLength;
+    if constexpr (Info::PresentOnlyFrom < Info::ArrayLength) {
+      // The array ends after the last member present only while it holds a value that holds one.
+      length = Info::PresentOnlyFrom;
+      ForEachFieldByKey<T>([&](const auto& field) {
+        if (field.Key >= Info::PresentOnlyFrom && FieldPresent(field, v)) length = field.Key + 1;
+      });
+    }
+    w.WriteArrayHeader(static_cast<size_t>(length));
     int next = 0;
     ForEachFieldByKey<T>([&](const auto& field) {
+      if (field.Key >= length) return;
       for (; next < field.Key; ++next) w.WriteNil();
       WriteValue(w, field.Get(v));
       ++next;

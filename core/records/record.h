@@ -26,6 +26,17 @@
 //
 // Optional hooks, found by name: `void CairnOnBeforeSerialize()` runs before a record is
 // written and `void CairnOnAfterDeserialize()` after it is read.
+//
+// Members added to a record after saves of it exist: the record names the first key of such
+// members,
+//
+//   static constexpr int CairnPresentOnlyFrom = 1;
+//
+// and every member from that key on is a Nullable that takes part in the record's forms only
+// while it holds a value. The array form ends after the last of them that is present, the JSON
+// form leaves out those absent, and the deep hash folds only those present; so a value that
+// holds none of them keeps the bytes and the hash it had before they were added, and saves
+// from before read them as absent.
 
 #include <array>
 #include <cstddef>
@@ -146,7 +157,31 @@ struct RecordInfo {
   static constexpr std::array<size_t, FieldCount> ByKey = records_detail::OrderByKey(Keys);
   // One past the largest key: the length of the record's array form.
   static constexpr int ArrayLength = FieldCount == 0 ? 0 : Keys[ByKey[FieldCount - 1]] + 1;
+  // The first key of the members present only while they hold a value; ArrayLength when none.
+  static constexpr int PresentOnlyFrom = [] {
+    if constexpr (requires { T::CairnPresentOnlyFrom; }) {
+      return T::CairnPresentOnlyFrom < ArrayLength ? T::CairnPresentOnlyFrom : ArrayLength;
+    } else {
+      return ArrayLength;
+    }
+  }();
+  static_assert([]<size_t... I>(std::index_sequence<I...>) {
+    return ((std::get<I>(Fields).Key < PresentOnlyFrom ||
+             requires(const typename std::tuple_element_t<I, decltype(Fields)>::MemberType& m) { m.has_value(); }) &&
+            ...);
+  }(std::make_index_sequence<FieldCount>{}), "a member present only while it holds a value must be a Nullable");
 };
+
+// Whether a member takes part in the record's forms: always, unless it is one of the members
+// present only while they hold a value (see CairnPresentOnlyFrom) and holds none.
+template <Record T, class F>
+constexpr bool FieldPresent(const F& field, const T& record) {
+  if constexpr (requires { field.Get(record).has_value(); }) {
+    return field.Key < RecordInfo<T>::PresentOnlyFrom || field.Get(record).has_value();
+  } else {
+    return true;
+  }
+}
 
 // Calls f(field) for each keyed member in hash order: the record's own members in declaration
 // order, then its base's.

@@ -164,8 +164,18 @@ void BuildModuleStateController::HandleDefsChange() {
     LogInformation(*s_.Log, "remove region " + regionId + " saved data : no region def");
     state_->FoundationStates.Remove(regionId);
   }
-  // The index must not keep the removed regions' containers, which are gone with them.
-  if (!gone.empty()) FillAllContainers();
+  // The index must not keep the removed regions' containers, which are gone with them, nor a
+  // payment for one of them.
+  if (!gone.empty()) {
+    FillAllContainers();
+    if (state_->PaidUpgrades) {
+      List<int32_t> kept;
+      for (int32_t id : *state_->PaidUpgrades)
+        if (AllContainers.ContainsKey(id)) kept.push_back(id);
+      state_->PaidUpgrades = std::move(kept);
+      if (state_->PaidUpgrades->empty()) state_->PaidUpgrades.reset();
+    }
+  }
 }
 
 // --- placement rules ---
@@ -623,10 +633,21 @@ bool BuildModuleStateController::MoveToSubAnchor(const std::string& regionId, in
 
 void BuildModuleStateController::ChangeSubAnchor(int32_t containerId, const std::string& newAnchor) {
   MultitypeBuildContainer& c = GetBuildContainer(containerId);
-  if (!c.SectorSubAnchor) throw std::logic_error("container " + std::to_string(containerId) + " stands on no anchor");
+  // Only furniture standing on anchors turns, and only to an anchor its owner has and nobody
+  // else holds.
+  if (!CanChangeSubAnchorForContainer(containerId) || !c.SectorSubAnchor) {
+    Warn("Try to turn container " + std::to_string(containerId) + " that may not change its anchor");
+    return;
+  }
   SubAnchorSector& sector = *c.SectorSubAnchor;
   const SubAnchor old = sector.MainAnchor;
   MultitypeBuildContainer& owner = GetBuildContainer(old.ContainerID);
+  const int32_t* holder = owner.SubContainers.Find(newAnchor);
+  if (!Def(owner.ItemConfigID).SubAnchors.ContainsKey(newAnchor) || (holder != nullptr && *holder != containerId)) {
+    Warn("Try to turn container " + std::to_string(containerId) + " to the anchor " + newAnchor +
+         " that its owner lacks or another holds");
+    return;
+  }
   RemoveSubContainer(owner.RegionID, old.ContainerID, old.AnchorID);
   AddSubContainer(owner.RegionID, old.ContainerID, newAnchor, containerId);
   sector.MainAnchor = SubAnchor{old.ContainerID, newAnchor};
@@ -674,8 +695,22 @@ BuildObjectUpgradeState BuildModuleStateController::GetUpgradeState(int32_t cont
     if (static_cast<int64_t>(Def(owner.ItemConfigID).Level) < upgraded.ParentContainerLvl)
       return BuildObjectUpgradeState::NeedHigherParentContainerLvl;
   }
-  return HaveAll(GetUpgradePrice(containerID)) ? BuildObjectUpgradeState::CanUpgrade
-                                               : BuildObjectUpgradeState::NotEnoughResources;
+  return IsUpgradePaid(containerID) || HaveAll(GetUpgradePrice(containerID))
+             ? BuildObjectUpgradeState::CanUpgrade
+             : BuildObjectUpgradeState::NotEnoughResources;
+}
+
+bool BuildModuleStateController::IsUpgradePaid(int32_t containerId) const {
+  if (!state_->PaidUpgrades) return false;
+  for (int32_t id : *state_->PaidUpgrades)
+    if (id == containerId) return true;
+  return false;
+}
+
+void BuildModuleStateController::ForgetUpgradePayment(int32_t containerId) {
+  if (!state_->PaidUpgrades) return;
+  std::erase(*state_->PaidUpgrades, containerId);
+  if (state_->PaidUpgrades->empty()) state_->PaidUpgrades.reset();
 }
 
 bool BuildModuleStateController::CanSpendResourcesForUpgrade(const std::string& configID) const {
@@ -687,7 +722,12 @@ bool BuildModuleStateController::CanSpendResourcesForUpgrade(const std::string& 
 
 bool BuildModuleStateController::SpendResourcesForUpgrade(int32_t containerId) {
   if (GetUpgradeState(containerId) != BuildObjectUpgradeState::CanUpgrade) return false;
-  return TrySpend(GetUpgradePrice(containerId));
+  // Paid already (the upgrade did not follow): the price is not taken twice.
+  if (IsUpgradePaid(containerId)) return true;
+  if (!TrySpend(GetUpgradePrice(containerId))) return false;
+  if (!state_->PaidUpgrades) state_->PaidUpgrades.emplace();
+  state_->PaidUpgrades->push_back(containerId);
+  return true;
 }
 
 bool BuildModuleStateController::SpendForUpgrade(int32_t containerID) {
@@ -720,9 +760,13 @@ bool BuildModuleStateController::CanUpgrade(int32_t containerId) const {
 
 void BuildModuleStateController::Upgrade(int32_t containerId) {
   MultitypeBuildContainer& c = GetBuildContainer(containerId);
-  // The price was paid by its own command, so only the resources may be missing now.
+  if (!IsUpgradePaid(containerId)) {
+    Warn("Try to upgrade container " + std::to_string(containerId) + " whose upgrade was not paid for");
+    s_.Events->PushEvent(SpendForUpgradeEvent{c.ItemConfigID, false});
+    return;
+  }
   const BuildObjectUpgradeState state = GetUpgradeState(containerId);
-  if (state != BuildObjectUpgradeState::CanUpgrade && state != BuildObjectUpgradeState::NotEnoughResources) {
+  if (state != BuildObjectUpgradeState::CanUpgrade) {
     Warn("Try to upgrade container " + std::to_string(containerId) + " in upgrade state " +
          std::to_string(static_cast<int32_t>(state)));
     return;
@@ -731,6 +775,7 @@ void BuildModuleStateController::Upgrade(int32_t containerId) {
     Warn("Try to upgrade container " + std::to_string(containerId) + " that may not be upgraded");
     return;
   }
+  ForgetUpgradePayment(containerId);
   Dispatch(c, [](auto& controller, auto& kind) { controller.Upgrade(kind); });
 }
 
@@ -764,6 +809,7 @@ void BuildModuleStateController::RemoveBuild(const std::string& regionID, int32_
   FoundationState& region = Region(regionID);
   auto node = region.Containers.extract(containerID);  // keeps the container alive to the end
   AllContainers.Remove(containerID);
+  ForgetUpgradePayment(containerID);  // the id may serve a new container
   Dispatch(*node.mapped(), [](auto& controller, auto& kind) { controller.Remove(kind); });
   s_.Events->PushEvent(RemoveBuildEvent{containerID, node.mapped()->ItemConfigID});
 }

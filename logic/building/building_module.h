@@ -7,9 +7,13 @@
 //
 // The commands check their own preconditions before anything is paid or changed: a build into a
 // closed region, onto taken cells or anchors, or past the ownership limit is refused (-1), as is
-// a move the container may not make or onto a taken place (false), an upgrade past the last grade
-// or above the player's or the parent's level, a removal whose refund would not fit, and opening a region that is open already or whose
-// conditions are not met. A refusal changes nothing, pushes no event and logs a warning.
+// a move the container may not make or onto a taken place (false), turning a wall or a container
+// on the grid, or turning to an anchor the owner lacks or another holds, an upgrade that was not
+// paid for or goes past the last grade or above the player's or the parent's level, a removal whose
+// refund would not fit, and opening a region that is open already or whose conditions are not
+// met. A refusal changes nothing, pushes no event (but the unpaid upgrade's unsuccessful
+// SpendForUpgradeEvent) and logs a warning. A paid upgrade stays paid (a second payment takes
+// nothing) until the container is upgraded or removed.
 
 #include <cstdint>
 #include <memory>
@@ -184,7 +188,11 @@ class BuildModuleStateController {
   bool SpendResourcesForUpgrade(int32_t containerId);
   bool SpendForUpgrade(int32_t containerID);
   bool CanUpgrade(int32_t containerId) const;
+  // Upgrades a container whose upgrade was paid for (SpendForUpgrade), else refuses with an
+  // unsuccessful SpendForUpgradeEvent.
   void Upgrade(int32_t containerId);
+  // Paid for and not yet upgraded.
+  bool IsUpgradePaid(int32_t containerId) const;
   bool CanRemove(int32_t containerId) const;
   bool CanMove(int32_t containerId) const;
   void RemoveBuild(const std::string& regionID, int32_t containerID, bool needReward);
@@ -232,6 +240,7 @@ class BuildModuleStateController {
   bool SectorAnchorsFree(const SubAnchorSector& sector, int32_t self) const;
   void Warn(const std::string& text) const;
   void RegisterBroken(int32_t containerId);
+  void ForgetUpgradePayment(int32_t containerId);
 
   BuildingModuleState* state_;
   BuildingServices s_;
@@ -346,6 +355,7 @@ class BuildingModule final : public SerializableModuleBase<BuildingModuleState>,
   bool CanRemove(int32_t containerID) const { return c_->CanRemove(containerID); }
   bool CanMove(int32_t containerId) const { return c_->CanMove(containerId); }
   bool CanUpgrade(int32_t containerId) const { return c_->CanUpgrade(containerId); }
+  bool IsUpgradePaid(int32_t containerId) const { return c_->IsUpgradePaid(containerId); }
   bool IsBuildLimitReached(const std::string& configID) const { return c_->IsBuildLimitReached(configID); }
   int32_t GetOwnLimit(const std::string& configID) const { return c_->GetOwnLimit(configID); }
   int32_t GetTypeOwnLimit(const std::string& configId) const { return c_->GetTypeOwnLimit(configId); }

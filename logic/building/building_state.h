@@ -125,7 +125,12 @@ struct FoundationState {
 
 struct BuildingModuleState final : ModuleState<BuildingModuleState> {
   Dictionary<std::string, FoundationState> FoundationStates;  // region id to its state
-  CAIRN_RECORD(BuildingModuleState, "CommonModules.BuildingModuleState", Class, (0, FoundationStates));
+  // The containers whose next grade is paid for and not yet built, in the order paid; absent
+  // while there is none, so a state without one keeps the form it always had.
+  Nullable<List<int32_t>> PaidUpgrades;
+  static constexpr int CairnPresentOnlyFrom = 1;
+  CAIRN_RECORD(BuildingModuleState, "CommonModules.BuildingModuleState", Class, (0, FoundationStates),
+               (1, PaidUpgrades));
 };
 
 enum class CanBuildResult : int32_t {

@@ -19,6 +19,11 @@ void CheckShopDefinitions(const IDefinitions& definitions) {
       throw DefinitionsError("definitions document: CumulativeBoxSlot of " + Quoted(slot->ShopResourceId) +
                              ", member 'itemId': the map holds no item");
     }
+    if (slot->Count < 0) {
+      throw DefinitionsError("definitions document: CumulativeBoxSlot of " + Quoted(slot->ShopResourceId) +
+                             ", member 'itemId': " + slot->ItemId + " has the negative count " +
+                             std::to_string(slot->Count));
+    }
     ++steps[slot->ShopResourceId];
   }
   for (const ShopResource* entry : AllOrNone<ShopResource>(definitions)) {

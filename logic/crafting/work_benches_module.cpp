@@ -225,8 +225,12 @@ void WorkBenchStateWrapper::GetRecipeResult(const cairn::RecipeDef& recipe, int6
         for (const auto& [count, weight] : entry.CountWeights) counts.AddUnit(NumberDiceUnit{count, weight});
         const int32_t count = counts.Dice(*module_->random_).Count;
         const GameItemDef* resource = ItemOf(defs, entry.Id);
-        if (count > 0 && resource != nullptr)
-          s.CraftResult.SetAt(r, entry.Id, count, 0, DefinitionDurability(*resource).value_or(0));
+        if (count > 0 && resource != nullptr) {
+          // As every produced item: a unit item rolls its abilities. It comes at full durability.
+          module_->itemsInit_->InitItemToStorageStack(s.CraftResult, r, entry.Id, count, 0, 1.0f);
+          GameItemsStack& placed = s.CraftResult.GetAt(r);
+          if (const auto full = DefinitionDurability(*resource); full && !placed.IsEmpty()) placed.SetDurability(*full);
+        }
       }
       ++r;
     }

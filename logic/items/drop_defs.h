@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/defs/definition.h"
 #include "core/records/value_types.h"
@@ -107,5 +108,10 @@ void RegisterDropDefinitionTypes(DefinitionCatalogue& catalogue);
 // drop module's caches or rolls would fail on.
 class IDefinitions;
 void CheckDropDefinitions(const IDefinitions& definitions);
+
+// The load's warnings of the drop tree, one line per tier row of weight above 0 that no
+// two-decimal draw of its tier reaches: once the rows before it are taken, a slot of that tier
+// re-rolls a bounded number of times and then gives nothing.
+std::vector<std::string> DropDefinitionsWarnings(const IDefinitions& definitions);
 
 }  // namespace cairn

@@ -145,7 +145,9 @@ std::vector<DropModuleHelper::BlockDiceTablesResult> DropModuleHelper::GetBlockD
         // No roll can ever come up with an untaken row: rolling again would never end.
         blockId = firstUntaken->BlockId;
       } else {
-        while (taken(tier->TierId, blockId)) blockId = tier->Dice(*random_)->BlockId;
+        for (int32_t roll = 0; roll < MaxBlockRerolls && taken(tier->TierId, blockId); ++roll)
+          blockId = tier->Dice(*random_)->BlockId;
+        if (taken(tier->TierId, blockId)) continue;
       }
     }
     result.push_back({tier->TierId, blockDiceTableProvider(blockId)});

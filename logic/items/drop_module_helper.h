@@ -39,6 +39,9 @@ class DropModuleHelper final : public ISharedModule {
   };
   using BlockTableProvider = std::function<const BlockDiceTable*(const std::string& blockId)>;
 
+  // How often a slot rolls its tier again for a block not yet taken.
+  static constexpr int32_t MaxBlockRerolls = 1000;
+
   // Builds every cache. Throws KeyNotFoundError for a slot that names no tier ("tierDiceTable
   // ... not exists") and DuplicateKeyError, after an error line, for two root or block rows with
   // one internal hash; the definitions load refuses both, so a loaded store always builds.
@@ -65,7 +68,9 @@ class DropModuleHelper final : public ISharedModule {
 
   // One block per tier table (slot), never the same block twice from one tier id. A tier whose
   // rows are all taken gives nothing for the slot; one whose untaken rows all weigh nothing (no
-  // roll could ever reach them) gives its first untaken row without rolling again.
+  // roll could ever reach them) gives its first untaken row without rolling again; one whose
+  // untaken rows weigh too little for any two-decimal draw (the load warns of them) gives
+  // nothing after MaxBlockRerolls rolls.
   std::vector<BlockDiceTablesResult> GetBlockDiceTables(const std::vector<const TierDiceTable*>& tierDiceTables,
                                                         const BlockTableProvider& blockDiceTableProvider) const;
   // One item row per entry, rolled with random; onBlockDiceDefDiced (when given) may refuse a

@@ -30,6 +30,15 @@ int64_t DurationFromTime(int64_t seconds, int32_t koeff) {
 }  // namespace
 
 void CheckTravelDefinitions(const IDefinitions& definitions) {
+  // The energy and fuel prices divide by these as unsigned numbers.
+  for (const GlobalMapConstantsDef* constants : AllOrNone<GlobalMapConstantsDef>(definitions)) {
+    for (const auto& [member, koeff] : {std::pair{"energyFromTimeKoeff", constants->EnergyFromTimeKoeff},
+                                        std::pair{"fuelFromTimeKoeff", constants->FuelFromTimeKoeff}}) {
+      if (koeff < 0)
+        throw DefinitionsError("definitions document: GlobalMapConstantsDef, member '" + std::string(member) +
+                               "': " + std::to_string(koeff) + " is negative");
+    }
+  }
   Dictionary<std::string, Dictionary<std::string, uint32_t>> rows;
   for (const RaftTravelTime* row : AllOrNone<RaftTravelTime>(definitions)) {
     if (!rows[row->FromId].TryAdd(row->ToId, row->TravelTime))

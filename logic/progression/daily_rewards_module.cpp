@@ -91,12 +91,26 @@ const std::vector<const DailyRewardTrigger*>* DailyRewardsModule::GetTriggers(Da
 }
 
 void CheckDailyDefinitions(const IDefinitions& definitions) {
-  for (const DailyReward* reward : AllDefinitionsOf<DailyReward>(definitions)) {
+  const auto calendar = AllDefinitionsOf<DailyReward>(definitions);
+  for (const DailyReward* reward : calendar) {
     if (reward->Day > DailyRewardsModule::kMaxDay)
       throw DefinitionsError("DailyReward " + reward->Id + ": the day " + std::to_string(reward->Day) +
                              " is beyond the calendar's last possible day " +
                              std::to_string(DailyRewardsModule::kMaxDay));
     CheckDailyRewardList(definitions, reward->Reward, "DailyReward " + reward->Id);
+  }
+  // The claims walk the days from 1 to the last record's day: one without a record would stop
+  // the calendar there, every later claim failing.
+  if (!calendar.empty()) {
+    const DailyReward& last = *calendar.back();
+    for (int32_t day = 1; day <= last.Day; ++day) {
+      bool given = false;
+      for (const DailyReward* reward : calendar) given = given || reward->Day == day;
+      if (!given)
+        throw DefinitionsError("DailyReward calendar: no record gives the day " + std::to_string(day) +
+                               "; the calendar runs to the day " + std::to_string(last.Day) + " of its last record " +
+                               last.Id);
+    }
   }
   for (const DailyQuestsReward* reward : AllDefinitionsOf<DailyQuestsReward>(definitions))
     CheckDailyRewardList(definitions, reward->Reward,

@@ -6,7 +6,9 @@
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
+#include "logic/building/building_state.h"
 #include "logic/crafting/broken_factories_module.h"
+#include "logic/survival/experience_module.h"
 
 namespace cairn {
 
@@ -80,6 +82,8 @@ QuestModule::QuestModule(std::shared_ptr<QuestContainer> state, const IDefinitio
   events.SubscribeTo(BindEventHandler<&QuestModule::OnStatsChanged>(this));
   events.SubscribeTo(BindEventHandler<&QuestModule::OnEnergyChanged>(this));
   events.SubscribeTo(BindEventHandler<&QuestModule::OnFactoryRecovery>(this));
+  events.SubscribeTo(BindEventHandler<&QuestModule::OnExperience>(this));
+  events.SubscribeTo(BindEventHandler<&QuestModule::OnUpgradeBuild>(this));
 }
 
 const QuestConfig& QuestModule::Definition(const std::string& questId) const {
@@ -417,10 +421,29 @@ bool QuestModule::HasActiveQuestForLocation(const std::string& locationId) const
 void QuestModule::OnStatsChanged(const statistic_events::StatsChangedEvent&) { Rescan(); }
 void QuestModule::OnEnergyChanged(const ChangeCurrentEnergyEvent&) { Rescan(); }
 void QuestModule::OnFactoryRecovery(const FactoryRecoveryEvent&) { Rescan(); }
+void QuestModule::OnExperience(const XPUpdateEvent& e) {
+  if (!e.IsMaxLvl) Rescan();
+}
+void QuestModule::OnUpgradeBuild(const UpgrageBuildEvent&) { Rescan(); }
 
 void CheckQuestDefinitions(const IDefinitions& definitions) {
   std::unordered_map<std::string, bool> quests;
-  for (const QuestConfig* quest : AllQuestConfigs(definitions)) quests.emplace(quest->Id, true);
+  for (const QuestConfig* quest : AllQuestConfigs(definitions)) {
+    quests.emplace(quest->Id, true);
+    // Coins are paid as an unsigned amount: a negative one would pay billions.
+    const std::string where = "definitions document: QuestConfig '" + quest->Id + "': ";
+    for (const auto& [member, money] : {std::pair{"questRewardMoney", quest->QuestRewardMoney},
+                                        std::pair{"questRewardMoneyPremium", quest->QuestRewardMoneyPremium}}) {
+      if (money < 0) throw DefinitionsError(where + member + " " + std::to_string(money) + " is negative");
+    }
+    for (const auto& [member, items] : {std::pair{"questRewardItem", &quest->QuestRewardItem},
+                                        std::pair{"questRewardItemPremium", &quest->QuestRewardItemPremium}}) {
+      for (const auto& [id, count] : *items) {
+        if (count < 0)
+          throw DefinitionsError(where + member + " " + id + " has the negative count " + std::to_string(count));
+      }
+    }
+  }
   auto comparerOk = [](ComparerType t) { return t == ComparerType::And || t == ComparerType::Or; };
   for (const QuestRequiresConfig* r : AllDefinitionsOf<QuestRequiresConfig>(definitions)) {
     if (!quests.contains(r->QuestId)) continue;

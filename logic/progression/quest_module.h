@@ -38,6 +38,8 @@
 namespace cairn {
 
 struct FactoryRecoveryEvent;
+struct UpgrageBuildEvent;
+struct XPUpdateEvent;
 
 enum class QuestTakeRewardErrorType : int32_t { None = 0, QuestNotCompleted = 1 };
 CAIRN_ENUM(QuestTakeRewardErrorType, "CommonModules.QuestTakeRewardErrorType", None, QuestNotCompleted)
@@ -166,6 +168,9 @@ class QuestModule final : public SerializableModuleBase<QuestContainer>, public 
   void OnStatsChanged(const statistic_events::StatsChangedEvent& e);
   void OnEnergyChanged(const ChangeCurrentEnergyEvent& e);
   void OnFactoryRecovery(const FactoryRecoveryEvent& e);
+  // Below the level cap: a quest gated on the level is taken at the level-up.
+  void OnExperience(const XPUpdateEvent& e);
+  void OnUpgradeBuild(const UpgrageBuildEvent& e);
 
   const IDefinitions* definitions_;
   EventManager* events_;

@@ -42,7 +42,12 @@ namespace cairn {
 
 namespace {
 
-int32_t KeyOf(const std::string& id) { return StringHash(std::string_view(id)); }
+// The null id has the key 0; any text, the empty one too, its string hash.
+int32_t KeyOf(StatisticId id) { return id ? StringHash(*id) : 0; }
+
+StatisticId IdOf(const Nullable<std::string>& id) {
+  return id ? StatisticId(std::string_view(*id)) : std::nullopt;
+}
 
 template <class E>
 std::string NameText(E value) {
@@ -171,8 +176,8 @@ StatisticModule::StatisticModule(std::shared_ptr<Statistic> state, EventManager&
   events.SubscribeTo(BindEventHandler<&StatisticModule::OnRateUs>(this));
 }
 
-void StatisticModule::StoreStatitic(ActionType type, const std::string& itemId, int32_t count) {
-  const int32_t key = KeyOf(itemId);
+void StatisticModule::StoreStatitic(ActionType type, const Nullable<std::string>& itemId, int32_t count) {
+  const int32_t key = KeyOf(IdOf(itemId));
   StatisticElement* element = State().StatisticDictionary.Find(type);
   if (element == nullptr) {
     State().StatisticDictionary.Add(type, StatisticElement{});
@@ -184,24 +189,25 @@ void StatisticModule::StoreStatitic(ActionType type, const std::string& itemId, 
   } else {
     element->StaticticItem.Add(key, count);
   }
-  events_->PushEvent(statistic_events::StatsChangedEvent{type, itemId, GetStatisticCount(type, itemId)});
+  events_->PushEvent(
+      statistic_events::StatsChangedEvent{type, itemId.value_or(std::string()), GetStatisticCount(type, IdOf(itemId))});
 }
 
-void StatisticModule::StoreTempStats(cairn::TemporaryStats type, const std::string& information) {
-  State().TemporaryStats[type] = KeyOf(information);
+void StatisticModule::StoreTempStats(cairn::TemporaryStats type, const Nullable<std::string>& information) {
+  State().TemporaryStats[type] = KeyOf(IdOf(information));
 }
 
-bool StatisticModule::GetTempStats(cairn::TemporaryStats type, const std::string& information) const {
+bool StatisticModule::GetTempStats(cairn::TemporaryStats type, StatisticId information) const {
   const int32_t* value = State().TemporaryStats.Find(type);
   return value != nullptr && *value == KeyOf(information);
 }
 
-int32_t StatisticModule::GetStatisticCount(ActionType type, const std::string& itemId) const {
+int32_t StatisticModule::GetStatisticCount(ActionType type, StatisticId itemId) const {
   if (const StatisticElement* element = State().StatisticDictionary.Find(type)) {
     const int32_t* value = element->StaticticItem.Find(KeyOf(itemId));
     return value == nullptr ? 0 : *value;
   }
-  return type == ActionType::Buildings ? BuiltCount(itemId) : 0;
+  return type == ActionType::Buildings ? BuiltCount(std::string(itemId.value_or(std::string_view()))) : 0;
 }
 
 int32_t StatisticModule::BuiltCount(const std::string& id) const {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/containers/dictionary.h"
@@ -23,6 +25,7 @@
 #include "core/modules/module_state.h"
 #include "core/records/enum.h"
 #include "core/records/record.h"
+#include "core/records/value_types.h"
 #include "logic/progression/action_types.h"
 #include "logic/progression/config_utils.h"
 #include "logic/building/building_counts.h"
@@ -76,7 +79,10 @@ namespace quest_item_events { struct QuestItemFound; }
 enum class TemporaryStats : uint8_t { None = 0, LastIsland = 1, IsDeadLastTime = 2 };
 CAIRN_ENUM(TemporaryStats, "CommonModules.TemporaryStats", None, LastIsland, IsDeadLastTime)
 
-// The counts of one action type: id hash (0 for none) to count.
+// An id of the statistics as the reads take it: a text, or none (the null id, key 0).
+using StatisticId = std::optional<std::string_view>;
+
+// The counts of one action type: id hash (0 for the null id) to count.
 struct StatisticElement {
   Dictionary<int32_t, int32_t> StaticticItem;
   CAIRN_RECORD(StatisticElement, "CommonModules.StatisticElement", Class, (0, StaticticItem));
@@ -121,16 +127,17 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
                   di::LazyDependency<SpecialOfferModule> offers,
                   di::LazyDependency<ITravelState> travel);
 
-  // Commands.
+  // Commands. A null id (nil in the command's bytes) is kept under key 0, apart from the empty
+  // text, which is kept under its hash.
   // Adds count (0 too) to the counter of (type, itemId) and pushes StatsChangedEvent.
-  void StoreStatitic(ActionType type, const std::string& itemId, int32_t count);
-  // Sets the marker of the kind to the hash of the text.
-  void StoreTempStats(cairn::TemporaryStats type, const std::string& information);
+  void StoreStatitic(ActionType type, const Nullable<std::string>& itemId, int32_t count);
+  // Sets the marker of the kind to the hash of the text (0 for none).
+  void StoreTempStats(cairn::TemporaryStats type, const Nullable<std::string>& information);
 
   // Direct reads.
-  bool GetTempStats(cairn::TemporaryStats type, const std::string& information) const;
+  bool GetTempStats(cairn::TemporaryStats type, StatisticId information) const;
   // The counter; a Buildings type never stored reads the live built count.
-  int32_t GetStatisticCount(ActionType type, const std::string& itemId) const;
+  int32_t GetStatisticCount(ActionType type, StatisticId itemId) const;
 
   // One condition on one id. None is false for every type; an action type no condition can
   // ask throws NotImplementedError "Condition Type {type} is not valid!", and a compare type

@@ -30,6 +30,12 @@ std::shared_ptr<NetworkManager> NetworkManager::Create(IClientEventBridge* event
   std::shared_ptr<NetworkManager> manager(new NetworkManager(events, std::move(loggers), std::move(clientFactory),
                                                              std::move(payloadResolver), std::move(settings),
                                                              std::move(delay), std::move(jobs)));
+  // Outside the network mode: no client and no subscription.
+  if (manager->IsInert()) return manager;
+  if (events) {
+    events->SubscribeTo(
+        EventHandler<GameCoreDestroyEvent>::Bind<&NetworkManager::ReleaseUnmanagedResources>(manager.get()));
+  }
   manager->Subscribe(manager->clientFactory_());
   return manager;
 }
@@ -95,11 +101,12 @@ rpc::ClientState NetworkManager::ConnectionState() const {
 
 async::Task<void> NetworkManager::ConnectToServer(bool reconnect) {
   const std::shared_ptr<NetworkManager> self = shared_from_this();
+  if (IsInert()) throw std::logic_error("the network manager has no game server outside the network load mode");
   if (ConnectionState() == rpc::ClientState::Disconnected) co_await Connect(reconnect);
 }
 
 void NetworkManager::StartReconnect() {
-  if (released_.load() || cancel_.IsCancellationRequested()) return;
+  if (IsInert() || released_.load() || cancel_.IsCancellationRequested()) return;
   (void)Connect(true);
 }
 
@@ -261,6 +268,11 @@ void NetworkManager::ProceedSessionCloseEvent(const rpc::SessionPtr& session) {
       StartReconnect();
       return;
   }
+}
+
+void NetworkManager::ReleaseUnmanagedResources(const GameCoreDestroyEvent&) {
+  LogInformation(*logger_, "GameCoreDestroyEvent catch by Networking.NetworkManager");
+  Dispose();
 }
 
 void NetworkManager::Dispose() {

@@ -33,7 +33,9 @@
 
 #include "core/disposable.h"
 #include "core/events/client_event_bridge.h"
+#include "core/events/client_events.h"
 #include "core/events/event.h"
+#include "core/events/lifetime.h"
 #include "core/logging/logger.h"
 #include "engine/async/cancellation.h"
 #include "engine/async/executor.h"
@@ -82,7 +84,15 @@ class ServerReplyError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The client configuration's load mode: only the network mode has a game server.
+enum class ConfigLoadMode : int32_t { Local = 0, Network = 1, ProviderNetwork = 2 };
+CAIRN_ENUM(ConfigLoadMode, "LoadMode", Local, Network, ProviderNetwork);
+
 struct NetworkManagerSettings {
+  // Outside the network mode the manager is inert: it makes no client, subscribes to nothing,
+  // connects never (ConnectToServer and ExecuteSafe fail with std::logic_error, Execute answers
+  // nothing) and only its release may be called.
+  ConfigLoadMode LoadMode = ConfigLoadMode::Network;
   rpc::IpEndPoint GameServerIpEndPoint;
   // The process-wide cancellation; the manager's own token is linked to it.
   async::CancellationToken GlobalCancellationToken;
@@ -101,7 +111,8 @@ class NetworkManager final : public IDisposable, public std::enable_shared_from_
   using DelayFunction = CairnPayloadResolver::DelayFunction;
 
   // events gets GameIncompatibleWithServerEvent (none: nobody hears it) and must outlive the
-  // manager; jobs runs the manager's continuations that must not stay on the client's thread.
+  // manager; in the network mode the manager subscribes there to GameCoreDestroyEvent, which
+  // releases it. jobs runs the manager's continuations that must not stay on the client's thread.
   static std::shared_ptr<NetworkManager> Create(IClientEventBridge* events, std::shared_ptr<ILoggerFactory> loggers,
                                                 ClientFactory clientFactory,
                                                 std::shared_ptr<CairnPayloadResolver> payloadResolver,
@@ -145,6 +156,10 @@ class NetworkManager final : public IDisposable, public std::enable_shared_from_
   // nothing.
   void Dispose() override;
 
+  // Inert outside the network load mode.
+  bool IsInert() const noexcept { return settings_.LoadMode != ConfigLoadMode::Network; }
+  const Lifetime& GetLifetime() const noexcept { return lifetime_; }
+
  private:
   NetworkManager(IClientEventBridge* events, std::shared_ptr<ILoggerFactory> loggers, ClientFactory clientFactory,
                  std::shared_ptr<CairnPayloadResolver> payloadResolver, NetworkManagerSettings settings,
@@ -154,6 +169,8 @@ class NetworkManager final : public IDisposable, public std::enable_shared_from_
   // Starts Connect(true) without waiting, unless the manager was released.
   void StartReconnect();
   void ProceedSessionCloseEvent(const rpc::SessionPtr& session);
+  // The game core went: logged, then the manager is released.
+  void ReleaseUnmanagedResources(const GameCoreDestroyEvent&);
   void Push(GameIncompatibleReason reason);
 
   std::shared_ptr<CairnClient> CurrentClient() const;
@@ -182,10 +199,12 @@ class NetworkManager final : public IDisposable, public std::enable_shared_from_
   std::atomic<bool> connectInProcess_{false};
   std::atomic<bool> released_{false};
   std::atomic<int32_t> lastRefusal_{-1};
+  Lifetime lifetime_;  // last: the bridge's handler sees the manager gone before its parts
 };
 
 template <rpc::Operation TOp, class TResult>
 std::optional<async::Task<rpc::OperationResult<TResult>>> NetworkManager::Execute(TOp operation) {
+  if (IsInert()) return std::nullopt;
   try {
     switch (ConnectionState()) {
       case rpc::ClientState::Disconnected:
@@ -209,6 +228,7 @@ std::optional<async::Task<rpc::OperationResult<TResult>>> NetworkManager::Execut
 template <rpc::Operation TOp, class TResult>
 async::Task<TResult> NetworkManager::ExecuteSafe(int maxErrorReplies) {
   const std::shared_ptr<NetworkManager> self = shared_from_this();
+  if (IsInert()) throw std::logic_error("the network manager has no game server outside the network load mode");
   const async::CancellationToken token = cancel_.Token();
   int errorReplies = 0;
   while (true) {

@@ -24,7 +24,7 @@ std::string NameOf(E value) {
   return name ? std::string(*name) : std::to_string(static_cast<int64_t>(value));
 }
 
-enum class Restore { Restored, Failed, TryAgain };
+enum class Restore { Restored, Failed };
 
 }  // namespace
 
@@ -64,6 +64,8 @@ async::Task<bool> WithinReplyTime(const StatePtr& s, const async::Task<T>& task,
 }
 
 // Asks the server for its last applied command and drops what it already has from the queue.
+// Without the server's answer (a failed, unanswered or error reply) the restore fails: which of
+// the batch's commands the server applied is unknown, and sending them again could play one twice.
 async::Task<Restore> RestoreAfterWrongOrder(StatePtr s, async::CancellationToken token) {
   ILogger& log = s->Log();
   LogInformation(log, "Try restore commands after fail WrongCommandOrder");
@@ -75,19 +77,19 @@ async::Task<Restore> RestoreAfterWrongOrder(StatePtr s, async::CancellationToken
   }
   if (!co_await WithinReplyTime(s, *pending, token)) {
     LogError(log, "Restore failed: no answer to GetLastCommand in " +
-                      std::to_string(s->Settings.ReplyTimeout.count()) + " ms; the batch is sent again");
-    co_return Restore::TryAgain;
+                      std::to_string(s->Settings.ReplyTimeout.count()) + " ms");
+    co_return Restore::Failed;
   }
   if (!pending->IsCompletedSuccessfully()) {
-    LogError(log, "Restore failed " + TextOf(pending->Exception()) + "; the batch is sent again");
-    co_return Restore::TryAgain;
+    token.ThrowIfCancellationRequested();
+    LogError(log, "Restore failed " + TextOf(pending->Exception()));
+    co_return Restore::Failed;
   }
   const rpc::OperationResult<contract::CommandInfo> reply = pending->Result();
   if (reply.Status != rpc::BuiltInOperationState::Success) {
     // No result came with it: nothing to compare the queue with.
-    LogError(log, "Restore failed: the server answered GetLastCommand with " + reply.Status.ToString() +
-                      "; the batch is sent again");
-    co_return Restore::TryAgain;
+    LogError(log, "Restore failed: the server answered GetLastCommand with " + reply.Status.ToString());
+    co_return Restore::Failed;
   }
   const contract::CommandInfo last = reply.Result;
   const std::vector<CommandData> snapshot = s->Link.Queue->PeekFront(s->Link.Queue->Size());

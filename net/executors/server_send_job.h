@@ -7,9 +7,11 @@
 // server for the last command it applied and drops what it already has; any other code ends the
 // job, which drops the queue and reports the code.
 //
-// Only a reply whose status is Success is an answer: an error reply carries no result, so it is
-// logged and the batch stays queued for the next pass (the same holds for the restore's
-// question). Every wait of the job, the restore's pause while the manager refuses included,
+// Only a reply whose status is Success is an answer: an error reply to a batch carries no result,
+// so it is logged and the batch stays queued for the next pass. The restore's question is not
+// asked again: when it fails, goes unanswered or is answered with an error, which commands the
+// server holds is unknown, and the job ends with WrongCommandOrder rather than risk playing a
+// command twice. Every wait of the job, the restore's pause while the manager refuses included,
 // ends with the job's token; Stop cancels it and waits for the job's end.
 
 #include <atomic>

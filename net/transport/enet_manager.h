@@ -98,6 +98,15 @@ class EnetPeer {
   int32_t Id() const noexcept { return id_; }
   const rpc::IpEndPoint& EndPoint() const noexcept { return endPoint_; }
   uint32_t Flags() const noexcept { return flags_.load(std::memory_order_acquire); }
+  // The peer's one connection state as a flag, as sessions read it: gone, else shutting down,
+  // else whether it is incoming, outgoing or connected. Flags() keeps what the peer went through
+  // (a disconnected peer that had been accepted still holds kConnected).
+  uint32_t ConnectionState() const noexcept { return ConnectionStateOf(Flags()); }
+  static constexpr uint32_t ConnectionStateOf(uint32_t held) noexcept {
+    if ((held & kDisconnected) != 0) return kDisconnected;
+    if ((held & kShutdownRequested) != 0) return kShutdownRequested;
+    return held & (kIncoming | kOutgoing | kConnected);
+  }
 
   // Queues data (copied) on the channel of method and flushes; false when the peer is not
   // connected or ENet refused the packet. Any thread.

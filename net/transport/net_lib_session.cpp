@@ -17,7 +17,7 @@ uint64_t LiteNetStatistics::operator[](std::string_view counterName) const {
 NetLibSession::NetLibSession(std::shared_ptr<EnetPeer> peer, std::vector<rpc::SessionProperty> properties)
     : QueuedSession(std::move(properties)), peer_(std::move(peer)), statistics_(peer_) {}
 
-rpc::SessionState NetLibSession::State() const { return SessionExtensions::DecodeState(peer_->Flags()); }
+rpc::SessionState NetLibSession::State() const { return SessionExtensions::DecodeState(peer_->ConnectionState()); }
 
 async::Task<void> NetLibSession::SendMessageAsync(std::span<const std::byte> data, rpc::DeliveryMode mode) {
   DeliveryMethod method = SessionExtensions::Convert(mode);
@@ -39,7 +39,7 @@ DeliveryMethod SessionExtensions::Convert(rpc::DeliveryMode mode) {
 
 rpc::SessionState SessionExtensions::DecodeState(uint32_t flags) {
   if ((flags & kIncoming) != 0) return rpc::SessionState::Opening;
-  if ((flags & kConnected) != 0 && (flags & (kShutdownRequested | kDisconnected)) == 0) return rpc::SessionState::Opened;
+  if ((flags & kConnected) != 0) return rpc::SessionState::Opened;
   if ((flags & (kShutdownRequested | kDisconnected)) != 0) return rpc::SessionState::Closed;
   return rpc::SessionState::Unknown;
 }

@@ -66,7 +66,9 @@ void WriteFields(JsonTextWriter& w, const T& record) {
   const std::vector<std::string>& names = QuotedFieldNames<T>();
   size_t index = 0;
   ForEachField<T>([&](const auto& field) {
-    w.QuotedName(names[index++]);
+    const std::string& name = names[index++];
+    if (!FieldPresent(field, record)) return;
+    w.QuotedName(name);
     WriteJsonValue(w, field.Get(record));
   });
 }

@@ -140,7 +140,8 @@ struct KeyValuePairComparer {
 };
 
 // Records, ids, time stamps and key/value pairs: the string hash of the type's full name,
-// then each keyed member folded in hash order (the record's own members, then its base's).
+// then each keyed member folded in hash order (the record's own members, then its base's);
+// a member present only while it holds a value (CairnPresentOnlyFrom) is folded when it does.
 // A value held by a plain member is always of exactly its declared type; absence and runtime
 // types are the business of Nullable and Poly.
 template <class T>
@@ -160,7 +161,9 @@ struct ObjectEqualityComparer {
     if constexpr (Record<T>) {
       uint32_t h = StartHashOf();
       [&]<size_t... I>(std::index_sequence<I...>) {
-        ((h = Taken[I] ? options.CombineHash(h, FieldHash(options, std::get<I>(RecordInfo<T>::Fields), value)) : h),
+        ((h = Taken[I] && FieldPresent(std::get<I>(RecordInfo<T>::Fields), value)
+                  ? options.CombineHash(h, FieldHash(options, std::get<I>(RecordInfo<T>::Fields), value))
+                  : h),
          ...);
       }(std::make_index_sequence<RecordInfo<T>::FieldCount>{});
       return h;

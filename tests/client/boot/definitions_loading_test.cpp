@@ -11,6 +11,7 @@
 
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
+#include "tests/support/logic/bundled_definitions.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/source_paths.h"
 
@@ -98,6 +99,31 @@ TEST(DefinitionsLoading, OnlyARegularFileOfADocumentsSizeIsRead) {
   const auto f = LoadDefinitionsFile(fifo, 0);
   EXPECT_FALSE(f.Store);
   EXPECT_NE(f.Error.find("it is a FIFO, not a regular file"), std::string::npos) << f.Error;
+}
+
+// A drop tier whose second block weighs too little for any two-decimal draw loads with a
+// warning naming it; the bundled document has none.
+TEST(DefinitionsLoading, ADropBlockNoDrawReachesIsWarnedOf) {
+  const auto bundled = LoadDefinitionsFile(std::filesystem::path(testsupport::BundledDefinitionsPath()), 0);
+  ASSERT_TRUE(bundled.Store) << bundled.Error;
+  EXPECT_TRUE(bundled.Warnings.empty());
+
+  std::string doc = testsupport::BundledDefinitionsText();
+  doc.erase(doc.find_last_of(']'));
+  doc += R"(,{"TypeName": "CommonModules.RootDiceDef", "Data": [{"dropId": "\"slim\"", "slots": "[\"slim\", \"slim\"]",)"
+         R"( "weight": "1", "isControlled": "false"}]},)"
+         R"({"TypeName": "CommonModules.TierDiceDef", "Data": [{"tierId": "\"slim\"", "blockId": "\"slim_wide\"", "weight": "1.001"},)"
+         R"( {"tierId": "\"slim\"", "blockId": "\"slim_thin\"", "weight": "0.001"}]},)"
+         R"({"TypeName": "CommonModules.BlockDiceDef", "Data": [)"
+         R"({"blockId": "\"slim_wide\"", "id": "\"wood\"", "count": "1", "weight": "1", "durabilityMinMult": "1",)"
+         R"( "durabilityMaxMult": "1", "controlledDropsCount": "0", "lootBoxStarRarityCount": "0"},)"
+         R"( {"blockId": "\"slim_thin\"", "id": "\"stone\"", "count": "1", "weight": "1", "durabilityMinMult": "1",)"
+         R"( "durabilityMaxMult": "1", "controlledDropsCount": "0", "lootBoxStarRarityCount": "0"}]}])";
+  const test::TempFolder folder("defwarn");
+  const auto r = LoadDefinitionsFile(TempFile(folder, "defs.json", doc), 0);
+  ASSERT_TRUE(r.Store) << r.Error;
+  ASSERT_EQ(r.Warnings.size(), 1u);
+  EXPECT_NE(r.Warnings[0].find("\"slim_thin\""), std::string::npos) << r.Warnings[0];
 }
 
 }  // namespace

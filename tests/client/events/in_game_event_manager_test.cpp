@@ -92,6 +92,17 @@ TEST_F(BridgeTest, SubscriptionsAreTheBussOwnWithItsRefusals) {
   EXPECT_TRUE(trace.empty());
 }
 
+// Code below the client holds only the bridge's interface: its handlers hear the client events
+// pushed through the bridge (the network manager's release hears GameCoreDestroyEvent so).
+TEST_F(BridgeTest, CodeBelowTheClientHearsClientEventsThroughTheInterface) {
+  IClientEventBridge& below = bridge;
+  below.SubscribeTo(view.NoteHandler());
+  bridge.PushEvent(Note{"client", std::make_shared<std::string>("pushed")});
+  below.PushEvent(Note{"below", std::make_shared<std::string>("pushed too")});
+  EXPECT_EQ(trace, (Trace{"view note client/pushed", "view note below/pushed too"}));
+  EXPECT_THROW(below.SubscribeTo(view.NoteHandler()), std::runtime_error) << "the bus's own refusal";
+}
+
 TEST_F(BridgeTest, OneUnlockDrainsWhateverIsQueued) {
   bridge.CombineWith(core);
   bridge.SubscribeTo(view.PingHandler());

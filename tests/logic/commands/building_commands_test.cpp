@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "building_core.h"
+#include "core/events/event_handler.h"
 #include "core/formats/formats.h"
+#include "serialization/json/json_save_file_utility.h"
 #include "logic/game_library.h"
 #include "tests/core/formats/format_test_util.h"
 
@@ -67,6 +69,43 @@ TEST(BuildingRecords, ASectorAtTheOriginCellStillWritesTheCell) {
   sector.AllAnchors = List<Vector2Int>{{0, 0}, {0, 1}};
   sector.Type = BuildingAnchorType::Wall;
   formats_test::ExpectGolden(sector, "93 92 00 00 92 92 00 00 92 00 01 01");
+}
+
+// The state as saves wrote it before paid upgrades were kept: the same name, the regions alone.
+struct BuildingStateOfOlderSaves {
+  Dictionary<std::string, FoundationState> FoundationStates;
+  CAIRN_RECORD(BuildingStateOfOlderSaves, "CommonModules.BuildingModuleState", Class, (0, FoundationStates));
+};
+
+TEST(BuildingRecords, APaidUpgradeIsWrittenOnlyWhileOneIsHeld) {
+  BuildingGame registersTheForms;
+  BuildingModuleState state;
+  FoundationState region;
+  region.IsOpened = true;
+  state.FoundationStates.Add("r", region);
+  BuildingStateOfOlderSaves older;
+  older.FoundationStates = state.FoundationStates;
+  formats_test::ExpectGolden(state, "91 81 a1 72 92 c3 80");
+  EXPECT_EQ(formats_test::HexOf(older), "91 81 a1 72 92 c3 80");
+  EXPECT_EQ(DeepHash(state), DeepHash(older)) << "without a payment the state keeps its hash";
+
+  BuildingModuleState paid = state;
+  paid.PaidUpgrades = List<int32_t>{5, 7};
+  formats_test::ExpectGolden(paid, "92 81 a1 72 92 c3 80 92 05 07");
+  EXPECT_NE(DeepHash(paid), DeepHash(older));
+
+  const auto jsonOf = [](const BuildingModuleState& s) {
+    return json::JsonSaveFileUtility::WriteModuleStates({std::make_shared<BuildingModuleState>(s)});
+  };
+  const auto readJson = [](const std::string& text) {
+    const ModuleStateList states = json::JsonSaveFileUtility::ReadModuleStates(text);
+    return dynamic_cast<const BuildingModuleState&>(*states.at(0));
+  };
+  const std::string without = jsonOf(state), with = jsonOf(paid);
+  EXPECT_EQ(without.find("PaidUpgrades"), std::string::npos) << without;
+  EXPECT_NE(with.find("\"PaidUpgrades\""), std::string::npos) << with;
+  EXPECT_FALSE(readJson(without).PaidUpgrades.has_value()) << "an older save holds no payment";
+  EXPECT_EQ(readJson(with).PaidUpgrades, (List<int32_t>{5, 7}));
 }
 
 TEST(BuildingRecords, AnUnknownKindReadsAsNoContainerAndABadPairFails) {
@@ -192,6 +231,47 @@ TEST(BuildingCommands, BuildMoveUpgradeRemoveAndOpenOnBothCores) {
   g.Facade.BuildingModuleCommands.OpenRegion(Shore);
   EXPECT_TRUE(g.Building().IsRegionOpened(Shore));
   EXPECT_EQ(g.Held("stone"), 0);
+  EXPECT_TRUE(g.Failures.empty());
+  EXPECT_TRUE(g.CoresAgree());
+}
+
+struct UpgradeEvents {
+  explicit UpgradeEvents(EventManager& events) {
+    events.SubscribeTo(BindEventHandler<&UpgradeEvents::OnSpend>(this));
+    events.SubscribeTo(BindEventHandler<&UpgradeEvents::OnUpgrade>(this));
+  }
+  void OnSpend(const SpendForUpgradeEvent& e) { Seen.push_back(e.ConfigID + (e.IsSuccess ? " paid" : " not paid")); }
+  void OnUpgrade(const UpgrageBuildEvent& e) { Seen.push_back("upgraded to " + e.ItemID); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<std::string> Seen;
+  Lifetime lifetime;
+};
+
+// Mended: Upgrade took no payment of its own, so an upgrade never paid for was free.
+TEST(BuildingCommands, AnUpgradeTakesOnlyAContainerWhosePriceWasPaid) {
+  BuildingGame g;
+  g.Give("wood", 4);
+  const int32_t tile = g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 10, 2);
+  ASSERT_GE(tile, 0);
+  g.Give("stone", 3);
+  UpgradeEvents events(g.core.Events());
+  const auto config = [&] { return g.Building().GetBuildContainer(tile).ItemConfigID; };
+
+  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  EXPECT_EQ(config(), "building_tier2_base") << "never paid for";
+  EXPECT_EQ(g.Held("stone"), 3);
+  EXPECT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
+  EXPECT_EQ(g.Held("stone"), 0);
+  g.Give("stone", 3);
+  EXPECT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile)) << "paid already";
+  EXPECT_EQ(g.Held("stone"), 3) << "the price is not taken twice";
+  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  EXPECT_EQ(config(), "building_tier3_base");
+  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  EXPECT_EQ(config(), "building_tier3_base") << "the payment went with the upgrade";
+  EXPECT_EQ(events.Seen, (std::vector<std::string>{"building_tier2_base not paid", "building_tier2_base paid",
+                                                   "building_tier2_base paid", "upgraded to building_tier3_base",
+                                                   "building_tier3_base not paid"}));
   EXPECT_TRUE(g.Failures.empty());
   EXPECT_TRUE(g.CoresAgree());
 }

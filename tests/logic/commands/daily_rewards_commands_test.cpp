@@ -86,10 +86,27 @@ TEST(DailyRewards, TheLastRecordNotTheLargestDayEndsTheCalendar) {
   g.ExpectAgreed();
 }
 
-TEST(DailyRewards, AClaimOfADayWithoutARecordFails) {
-  DailyGame g(Document({}, {CalendarDay("d2", 2, "{\"coins\":1}")}));
-  EXPECT_ANY_THROW(g.Facade().DailyRewardsModuleCommands.ApplyRewardForCurrentDay());
-  EXPECT_EQ(g.RewardsState().NextRewardTimeStamp, 0) << "nothing changed";
+// Mended: a calendar with a gap stuck at it, every later claim failing its command.
+TEST(DailyRewards, TheLoadRefusesACalendarWithAGapNamingTheMissingDay) {
+  struct Case {
+    std::vector<std::string> Days;
+    const char* Says;
+  };
+  const auto day = [](const char* id, int number) { return CalendarDay(id, number, "{\"coins\":1}"); };
+  const Case cases[] = {
+      {{day("d1", 1), day("d2", 2), day("d3", 3), day("d7", 7), day("d5", 5)},
+       "DailyReward calendar: no record gives the day 4; the calendar runs to the day 5 of its last record d5"},
+      {{day("d2", 2)}, "DailyReward calendar: no record gives the day 1; the calendar runs to the day 2 of its last record d2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Says);
+    try {
+      Defs(Document({}, c.Days));
+      ADD_FAILURE() << "accepted";
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(DailyRewards, TriggersAreGroupedByTypeAndFilteredByItem) {
@@ -118,7 +135,9 @@ TEST(DailyRewards, TheLoadRefusesADayBeyondTheSavedByteUnknownItemsAndNegativeCo
       Document({}, {}, {MarathonReward(3, false, 1, "{\"ghost\":1}")}),
   };
   for (const std::string& doc : docs) EXPECT_THROW(Defs(doc), DefinitionsError);
-  EXPECT_NO_THROW(Defs(Document({}, {CalendarDay("last", 255, "{\"coins\":1}")})));
+  std::vector<std::string> full;
+  for (int day = 1; day <= 255; ++day) full.push_back(CalendarDay("day_" + std::to_string(day), day, "{\"coins\":1}"));
+  EXPECT_NO_THROW(Defs(Document({}, full))) << "255 days: the last a byte holds";
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ TEST(ShopDefinitions, TheTestDocumentPassesAndBrokenOnesAreRefusedNamingTheRecor
        ""},  // a plain entry of no drops is fine
       {R"("shopResourceId":"\"cumulative\"","itemId":{"stone":1})", R"("shopResourceId":"\"cumulative\"","itemId":{})",
        "CumulativeBoxSlot of \"cumulative\", member 'itemId': the map holds no item"},
+      {R"("shopResourceId":"\"cumulative\"","itemId":{"stone":1})", R"("shopResourceId":"\"cumulative\"","itemId":{"coins":-3})",
+       "CumulativeBoxSlot of \"cumulative\", member 'itemId': coins has the negative count -3"},
       {R"({"shopResourceId":"\"cumulative\"","itemId":{"stone":1},"xpAbs":100},)" 
        R"({"shopResourceId":"\"cumulative\"","itemId":{"rope":2,"fiber":9},"xpAbs":50},)"
        R"({"shopResourceId":"\"cumulative\"","itemId":{"sand":3},"xpAbs":200})",

@@ -9,6 +9,8 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "crafting_core.h"
+#include "logic/items/abilities_test_defs.h"  // the items tests' ability records, in tests/
+#include "logic/items/item_properties.h"
 #include "logic/crafting/recipes_module.h"
 #include "logic/crafting/work_benches_module.h"
 #include "logic/survival/driver_modules.h"
@@ -204,6 +206,41 @@ TEST(WorkBenchProduction, ResultsInLockedParsingSlotsAreDestroyedWhenTheNextPars
   EXPECT_FALSE((Do<bool>(c, "TakeCraftResult", table, 0, 2).Result)) << "a locked slot is not emptied";
   EXPECT_TRUE((Do<bool>(c, "TakeCraftResult", table, 0, 1).Result));
   EXPECT_EQ(c.Storages().Count(0, "stone"), 2);
+}
+
+// The crafting document whose sword parses into a blade, a unit weapon that rolls abilities.
+std::shared_ptr<Definitions> BladeParsingDefs() {
+  using items_test::Quoted;
+  std::string doc = CraftingDocument();
+  const std::string pull = R"([{"wood":{"1":50,"3":50}},{},{"stone":{"2":100}},{"flint":{"1":100}}])";
+  doc.replace(doc.find(pull), pull.size(), R"([{"blade":{"1":100}}])");
+  doc.pop_back();
+  doc += ",{\"TypeName\":\"CommonModules.Weapon\",\"Data\":[" +
+         items_test::GradedWeapon("blade", 3, "OnehandedSword", 2, 5, "rare", "{\"keen\":1,\"thirst\":1}") + "]}," +
+         items_test::AbilityCollections(items_test::AllAbilities(),
+                                        "{\"rarityId\":" + Quoted("rare") + ",\"abilitiesCount\":2}") +
+         "]";
+  return std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1));
+}
+
+// Mended: parsing results were set into their slots directly, so a unit item came without the
+// ability roll every other produced item gets.
+TEST(WorkBenchProduction, AParsedUnitItemGetsItsAbilityRollAtFullDurability) {
+  ItemsCore c(CraftingLibrary(), BladeParsingDefs());
+  const int32_t table = Register(c, "table");
+  Put(c, table, 0, "sword", 1, T0);
+  TickAt(c, T0 + 30'000);
+  const GameItemsStack& blade = Bench(c, table).CraftResult.GetAt(0);
+  ASSERT_EQ(blade.ItemId(), std::optional<std::string_view>("blade"));
+  EXPECT_EQ(blade.Count, 1);
+  EXPECT_EQ(blade.Durability(), 3);
+  ASSERT_TRUE(blade.ItemProperties.has_value());
+  const ItemAbilitiesProperty* abilities = nullptr;
+  for (const auto& property : *blade.ItemProperties)
+    if (const auto* rolled = property.As<ItemAbilitiesProperty>()) abilities = rolled;
+  ASSERT_NE(abilities, nullptr);
+  ASSERT_TRUE(abilities->Abilities.has_value());
+  EXPECT_EQ(abilities->Abilities->size(), 2u);
 }
 
 TEST(WorkBenchProduction, TakingTheProductOfAClosedExperimentalRecipeLearnsIt) {

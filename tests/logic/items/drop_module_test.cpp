@@ -110,6 +110,31 @@ TEST(DropModule, EachSlotRollsOneBlockAndNeverTheSameTwiceFromATier) {
   EXPECT_EQ(core.Updated.size(), 8u);
 }
 
+// A tier whose second block weighs too little for any two-decimal draw: once the first is
+// taken, no roll reaches the second.
+DropRows WithUnreachableBlock() {
+  DropRows rows = TestDropRows();
+  rows.Roots.push_back(RootRow("slim", {"slim", "slim"}, "1", false));
+  rows.Tiers.push_back(TierRow("slim", "shells", "1.001"));
+  rows.Tiers.push_back(TierRow("slim", "sands", "0.001"));
+  return rows;
+}
+
+// Mended: the re-roll for an untaken block went on for ever when no draw could reach one.
+TEST(DropModule, ASlotWhoseUntakenBlocksNoDrawReachesGivesNothingAfterItsReRolls) {
+  DropCore core(MakeDropDefs(WithUnreachableBlock()));
+  EXPECT_EQ(core.Roll("slim"), (std::vector<DropResultItem>{{"shell", 1, 1.0f}}));
+  EXPECT_EQ(Ids(core.Roll("pair3")), (std::vector<std::string>{"fiber 4", "stone 2"})) << "the next roll goes on";
+}
+
+TEST(DropDefinitions, TheLoadWarnsOfABlockNoDrawReaches) {
+  EXPECT_TRUE(DropDefinitionsWarnings(*DropDefs()).empty()) << "a weight of 0 is a row left out on purpose";
+  const std::vector<std::string> warnings = DropDefinitionsWarnings(*MakeDropDefs(WithUnreachableBlock()));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("TierDiceDef 11 (tier \"slim\")"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("\"sands\""), std::string::npos) << warnings[0];
+}
+
 TEST(DropModule, DurableItemsComeOneByOneWithTheirOwnMultiplier) {
   DropCore core;
   for (int roll = 0; roll < 5; ++roll) {
@@ -287,6 +312,8 @@ TEST(DropDefinitions, TheLoadRefusesATreeARollWouldFailOn) {
        "RootDiceDef 8 (drop \"pair3\"): the same content hash (2081997578) as RootDiceDef 0"},
       {"two equal block rows", [](DropRows& r) { r.Blocks.push_back(BlockRow("stones", "stone", 2, "1", 5)); },
        "BlockDiceDef 9 (block \"stones\", item \"stone\"): the same content hash (2054446708) as BlockDiceDef 0"},
+      {"a negative count, paid as coins by the billion", [](DropRows& r) { r.Blocks.push_back(BlockRow("stones", "coins", -5, "1")); },
+       "BlockDiceDef 9 (block \"stones\", item \"coins\"), member 'count': -5 is negative"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -283,6 +283,28 @@ TEST(TravelPrices, TheLoadRefusesTwoRowsOfOnePair) {
   }
 }
 
+// Mended: the prices divide by the coefficients as unsigned numbers, so a negative one was taken
+// as some four billion.
+TEST(TravelPrices, TheLoadRefusesANegativePriceCoefficient) {
+  static const DefinitionCatalogue catalogue = items_test::MakeCatalogue();
+  std::string fuel = TravelDocument();
+  fuel.replace(fuel.find("\"fuelFromTimeKoeff\":5"), 21, "\"fuelFromTimeKoeff\":-5");
+  struct Case {
+    std::string Doc;
+    const char* Says;
+  };
+  for (const Case& c : {Case{TravelDocument("-4"), "GlobalMapConstantsDef, member 'energyFromTimeKoeff': -4 is negative"},
+                        Case{fuel, "GlobalMapConstantsDef, member 'fuelFromTimeKoeff': -5 is negative"}}) {
+    SCOPED_TRACE(c.Says);
+    try {
+      CheckGameDefinitions(Definitions::FromDocument(c.Doc, catalogue, 1));
+      ADD_FAILURE() << "accepted";
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(Travel, ARaftTripStartsRunsAndEnds) {
   ItemsCore c = MakeCore();
   Heard heard(c.Events());

@@ -10,6 +10,7 @@
 #include "core/defs/definitions.h"
 #include "logic/game_library.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/survival/experience_module.h"
 #include "quests_core.h"
 
 namespace cairn::quests_test {
@@ -185,6 +186,57 @@ TEST(QuestDefinitions, TheLoadRefusesRequirementsNoCheckCanAsk) {
       Document({RequireRecord("ghost", 15, 3, "x", 1, 5), RequireRecord("gather", 15, 0, "x", 1)}),
       Catalogue(), 1);
   EXPECT_NO_THROW(CheckGameDefinitions(ok));
+}
+
+// Mended: a negative reward of coins was cast to unsigned and paid some 4.29 billion coins.
+TEST(QuestDefinitions, TheLoadRefusesANegativeReward) {
+  std::string premium = QuestRecord({.Id = "owing_premium"});
+  const std::string paid = "\"questRewardMoneyPremium\":0";
+  premium.replace(premium.find(paid), paid.size(), "\"questRewardMoneyPremium\":-1");
+  struct Case {
+    std::string record;
+    std::string says;
+  };
+  const Case cases[] = {
+      {QuestRecord({.Id = "owing", .Money = -5}), "QuestConfig 'owing': questRewardMoney -5 is negative"},
+      {premium, "QuestConfig 'owing_premium': questRewardMoneyPremium -1 is negative"},
+      {QuestRecord({.Id = "owing_items", .Reward = "{\"stone\":-2}"}),
+       "QuestConfig 'owing_items': questRewardItem stone has the negative count -2"},
+      {QuestRecord({.Id = "owing_premium_items", .PremiumReward = "{\"rope\":-1}"}),
+       "QuestConfig 'owing_premium_items': questRewardItemPremium rope has the negative count -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const Definitions defs = Definitions::FromDocument(Document({}, {}, {c.record}), Catalogue(), 1);
+    try {
+      CheckGameDefinitions(defs);
+      ADD_FAILURE() << "accepted";
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Mended: the quests heard no experience gain, so a quest gated on the player's level was taken
+// only at the next change of the statistics. At the level cap a gain re-runs nothing.
+TEST(Quests, ALevelGatedQuestIsTakenAtTheLevelUpBelowTheCap) {
+  std::string doc = Document({RequireRecord("grown", 14, 5, "", 2), RequireRecord("built", 13, 5, "", 1)},
+                             {ConditionRecord("grown", kGet, {"stone"}, 100), ConditionRecord("built", kGet, {"stone"}, 100)},
+                             {QuestRecord({.Id = "grown"}), QuestRecord({.Id = "built"})});
+  doc.pop_back();
+  doc += R"(,{"TypeName":"CommonModules.ExperienceDef","Data":[{"lvl":1,"xpAbs":0},{"lvl":2,"xpAbs":10},{"lvl":3,"xpAbs":20}]}])";
+  QuestsCore core(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1)));
+  const auto taken = [&](const char* quest) {
+    return core.Quests().GetQuestState(QuestParameterType::IsTaken, std::string(quest));
+  };
+  ASSERT_FALSE(taken("grown"));
+  core.Ok("CommonModules.ExperienceModule", "AddExp", 25, ExperienceModule::XPReason::Craft);
+  EXPECT_TRUE(taken("grown")) << "at the level-up itself";
+  core.World().Built = 1;  // a change no event announces
+  core.Ok("CommonModules.ExperienceModule", "AddExp", 5, ExperienceModule::XPReason::Craft);
+  EXPECT_FALSE(taken("built")) << "at the cap a gain re-runs no check";
+  Store(core, ActionType::Get, "stone", 1);
+  EXPECT_TRUE(taken("built"));
 }
 
 TEST(QuestSave, AFewCommandsRoundTripThroughTheSave) {

@@ -263,8 +263,8 @@ class QuestEvents {
 };
 
 struct QuestsCore {
-  explicit QuestsCore(std::optional<ModuleStateList> save = std::nullopt)
-      : c(Library(), SharedDefs(), std::move(save)), Events(c.Events()) {}
+  explicit QuestsCore(std::optional<ModuleStateList> save = std::nullopt, std::shared_ptr<Definitions> defs = SharedDefs())
+      : c(Library(), std::move(defs), std::move(save)), Events(c.Events()) {}
 
   StatisticModule& Stats() const { return *c.Get<StatisticModule>(); }
   QuestModule& Quests() const { return *c.Get<QuestModule>(); }

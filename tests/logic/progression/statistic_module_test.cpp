@@ -232,6 +232,28 @@ TEST(Statistics, PurchasesPremiumOffersAndTheHomeBaseFeedTheCounters) {
   }
 }
 
+// Mended: a nil id in the command's bytes read as the empty text and was kept under that
+// text's hash; a null id has the key 0, apart from the empty text, and both keys enter the hash.
+TEST(Statistics, ANullIdIsKeptUnderKeyZeroApartFromTheEmptyText) {
+  QuestsCore core;
+  const Nullable<std::string> none;
+  core.Ok("CommonModules.StatisticModule", "StoreStatitic", ActionType::Get, none, 2);
+  core.Ok("CommonModules.StatisticModule", "StoreStatitic", ActionType::Get, std::string(), 3);
+  const StatisticModule& s = core.Stats();
+  EXPECT_EQ(s.GetStatisticCount(ActionType::Get, none), 2);
+  EXPECT_EQ(s.GetStatisticCount(ActionType::Get, std::string()), 3);
+  const auto& state = dynamic_cast<const Statistic&>(core.c.Get<StatisticModule>()->ModuleState());
+  // Get (4): key 0 holds 2, the empty text's hash 0x2d2816fe holds 3.
+  formats_test::ExpectGolden(state, "92 81 04 91 82 00 02 ce 2d 28 16 fe 03 80");
+
+  core.Ok("CommonModules.StatisticModule", "StoreTempStats", TemporaryStats::LastIsland, none);
+  EXPECT_TRUE(s.GetTempStats(TemporaryStats::LastIsland, none));
+  EXPECT_FALSE(s.GetTempStats(TemporaryStats::LastIsland, std::string()));
+  core.Ok("CommonModules.StatisticModule", "StoreTempStats", TemporaryStats::LastIsland, std::string());
+  EXPECT_TRUE(s.GetTempStats(TemporaryStats::LastIsland, std::string()));
+  EXPECT_FALSE(s.GetTempStats(TemporaryStats::LastIsland, none));
+}
+
 TEST(StatisticRecords, TheBytesOfAState) {
   Statistic state;
   StatisticElement kills;

@@ -11,6 +11,7 @@
 
 #include <thread>
 
+#include "core/events/client_events.h"
 #include "net/contract/network_start.h"
 #include "platform/errors/error_text.h"
 #include "tests/net/network/network_test_kit.h"
@@ -190,6 +191,37 @@ TEST(NetworkManager, AConnectThatNeverEndsTimesOutAndTheClientIsRebuilt) {
 }
 
 // SafeExecute offers the operation again while the manager refuses it (not yet connected).
+// Mended: nothing released the manager when the game core went; it hears GameCoreDestroyEvent
+// through the event bridge, logs it and releases everything.
+TEST(NetworkManager, TheGameCoresDestructionReleasesTheManager) {
+  NetKit k;
+  ASSERT_TRUE(k.Connect());
+  static_cast<IClientEventBridge&>(k.bridge).PushEvent(GameCoreDestroyEvent{});
+  EXPECT_TRUE(k.logs.Contains("GameCoreDestroyEvent catch by Networking.NetworkManager"));
+  EXPECT_TRUE(k.manager->Token().IsCancellationRequested());
+  EXPECT_EQ(k.manager->ConnectionState(), rpc::ClientState::Disconnected);
+  EXPECT_FALSE(k.manager->Execute(SyncTime{})) << "a released manager sends nothing";
+  k.manager->Dispose();  // a second release does nothing
+}
+
+// Mended: the manager connected whatever the load mode; outside the network mode it is inert.
+TEST(NetworkManager, OutsideTheNetworkModeTheManagerIsInert) {
+  for (ConfigLoadMode mode : {ConfigLoadMode::Local, ConfigLoadMode::ProviderNetwork}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    NetKit k(std::nullopt, {}, std::chrono::milliseconds(3000), mode);
+    EXPECT_EQ(k.clientsMade.load(), 0) << "no client";
+    EXPECT_EQ(k.manager->ConnectionState(), rpc::ClientState::Disconnected);
+    EXPECT_FALSE(k.manager->Execute(SyncTime{}));
+    EXPECT_FALSE(k.manager->ConnectInProcess()) << "no attempt started";
+    const auto connect = k.manager->ConnectToServer(false);
+    ASSERT_TRUE(Finished(connect));
+    EXPECT_TRUE(connect.IsFaulted());
+    static_cast<IClientEventBridge&>(k.bridge).PushEvent(GameCoreDestroyEvent{});
+    EXPECT_FALSE(k.logs.Contains("GameCoreDestroyEvent catch by")) << "subscribed to nothing";
+    EXPECT_TRUE(k.server.ConnectTokens().empty());
+  }
+}
+
 TEST(ServerTimeSync, ARefusedSendIsOfferedAgainUntilTheManagerTakesIt) {
   NetKit k;
   SharedTime time([] { return int64_t{0}; }, [] { return int64_t{1000}; });

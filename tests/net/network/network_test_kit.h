@@ -64,7 +64,8 @@ class TestConnectConfig final : public IConnectConfig {
   async::CancellationToken GlobalCancellationToken() const override { return {}; }
 };
 
-// Client events as a screen would hear them.
+// Client events as a screen would hear them; what code below the client subscribed hears them
+// too (the tests push from their own thread, which stands for the main thread here).
 class RecordingBridge final : public IClientEventBridge {
  public:
   std::vector<GameIncompatibleReason> Incompatible() const {
@@ -73,7 +74,9 @@ class RecordingBridge final : public IClientEventBridge {
   }
 
  private:
+  void Subscribe(const Subscription& subscription) override { subscription.SubscribeOn(subscribers_); }
   void Deliver(const Delivery& delivery) override {
+    delivery.PushOn(subscribers_);
     EventManager handlers;
     struct Listener {
       RecordingBridge* self;
@@ -89,11 +92,13 @@ class RecordingBridge final : public IClientEventBridge {
   }
   mutable std::mutex mutex_;
   std::vector<GameIncompatibleReason> incompatible_;
+  EventManager subscribers_;
 };
 
 struct NetKit {
   explicit NetKit(std::optional<rpc::IpEndPoint> through = std::nullopt, CairnClientSettings client = {},
-                  std::chrono::milliseconds connectTimeout = std::chrono::milliseconds(3000)) {
+                  std::chrono::milliseconds connectTimeout = std::chrono::milliseconds(3000),
+                  ConfigLoadMode mode = ConfigLoadMode::Network) {
     identity->self = identity;
     resolver = std::make_shared<CairnPayloadResolver>(
         identity, std::make_shared<TestConnectConfig>(), std::make_shared<NetworkSerializer>(),
@@ -102,13 +107,18 @@ struct NetKit {
     identity->drops.store(0);
     client.DisconnectTimeoutMs = 3000;
     NetworkManagerSettings settings;
+    settings.LoadMode = mode;
     settings.GameServerIpEndPoint = through.value_or(server.EndPoint());
     settings.ReconnectWait = std::chrono::milliseconds(20);
     settings.ConnectTimeout = connectTimeout;
     settings.WaitTimeSpan = std::chrono::milliseconds(20);
     manager = NetworkManager::Create(
         &bridge, logs.SharedFactory(),
-        [this, client] { return BuildCairnClient(logs.SharedFactory(), pool, client); }, resolver, settings,
+        [this, client] {
+          clientsMade.fetch_add(1);
+          return BuildCairnClient(logs.SharedFactory(), pool, client);
+        },
+        resolver, settings,
         [this](std::chrono::milliseconds d, async::CancellationToken t) { return delays.Delay(d, std::move(t)); },
         pool);
   }
@@ -137,6 +147,7 @@ struct NetKit {
   std::shared_ptr<TestIdentity> identity = std::make_shared<TestIdentity>();
   std::shared_ptr<CairnPayloadResolver> resolver;
   std::shared_ptr<NetworkManager> manager;
+  std::atomic<int> clientsMade{0};
 };
 
 // Waits for task (bounded); false when it did not finish.

@@ -200,6 +200,30 @@ TEST_F(OnlineExecutor, AnUnrepairableRefusalEndsTheJobThroughOnFail) {
   }
 }
 
+// Mended: a restore whose GetLastCommand erred or went unanswered sent the batch again, which
+// after an unknown outcome may play a command twice; it ends the job with WrongCommandOrder.
+TEST_F(OnlineExecutor, ARestoreWithoutTheServersLastCommandEndsTheJob) {
+  for (ReplyFault fault : {ReplyFault::InternalError, ReplyFault::Withhold}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    NetKit net;
+    ASSERT_TRUE(net.Connect());
+    net.server.ForceLogicCode(CommandResultCode::WrongCommandOrder);
+    net.server.FaultNext(GetLastCommand::Operation.Code, fault);
+    ServerSendJobSettings settings = FastJob();
+    settings.ReplyTimeout = std::chrono::milliseconds(300);
+    ClientRun run(net, folder.Path(), settings);
+    run.exec->SetLocked(true);
+    run.Add(2);
+    run.exec->SetLocked(false);
+    ASSERT_TRUE(run.Until([&] { return !run.fails.empty(); }));
+    EXPECT_EQ(run.fails, std::vector<CommandResultCode>{CommandResultCode::WrongCommandOrder});
+    EXPECT_TRUE(net.logs.Contains("Restore failed"));
+    EXPECT_EQ(net.server.RequestsOf(LogicCommand::Operation.Code), 1) << "the batch did not go again";
+    EXPECT_TRUE(net.server.Applied().empty());
+    EXPECT_FALSE(run.exec->AnyCommandInSendQueue());
+  }
+}
+
 // Mended: the started flag was one for the process, so the executor built after a reload had
 // no send job. Here the first run's commands never left (locked), the app went down, and the
 // next run replays them from the command log and sends them with a job of its own.

@@ -48,6 +48,9 @@ TEST(SessionExtensions, DeliveryModesToChannels) {
     EXPECT_EQ(SessionExtensions::Convert(static_cast<rpc::DeliveryMode>(mode)), expected[mode]) << mode;
 }
 
+// Mended: a connected peer that also carried the shutdown or disconnected flag read as closed;
+// the flags are tested incoming, connected, then shutting down or gone. A peer of ours reports
+// one state at a time: once it shuts down or goes it is no longer connected.
 TEST(SessionExtensions, PeerFlagsToSessionStates) {
   struct Case {
     uint32_t flags;
@@ -57,13 +60,24 @@ TEST(SessionExtensions, PeerFlagsToSessionStates) {
       {kIncoming, rpc::SessionState::Opening},
       {kOutgoing, rpc::SessionState::Unknown},
       {kConnected, rpc::SessionState::Opened},
-      {kConnected | kShutdownRequested, rpc::SessionState::Closed},
-      {kConnected | kDisconnected, rpc::SessionState::Closed},
+      {kConnected | kShutdownRequested, rpc::SessionState::Opened},
+      {kConnected | kDisconnected, rpc::SessionState::Opened},
+      {kShutdownRequested, rpc::SessionState::Closed},
+      {kDisconnected, rpc::SessionState::Closed},
       {kOutgoing | kDisconnected, rpc::SessionState::Closed},
       {kIncoming | kShutdownRequested, rpc::SessionState::Opening},
       {0, rpc::SessionState::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(SessionExtensions::DecodeState(c.flags), c.state) << c.flags;
+  struct Held {
+    uint32_t held;
+    uint32_t reported;
+  };
+  for (const Held h : {Held{kConnected, kConnected}, Held{kIncoming, kIncoming}, Held{kOutgoing, kOutgoing},
+                       Held{kConnected | kShutdownRequested, kShutdownRequested},
+                       Held{kConnected | kShutdownRequested | kDisconnected, kDisconnected},
+                       Held{kOutgoing | kDisconnected, kDisconnected}})
+    EXPECT_EQ(EnetPeer::ConnectionStateOf(h.held), h.reported) << h.held;
 }
 
 class BareSession final : public rpc::QueuedSession {
