@@ -41,12 +41,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 scale = LossyScale();
 
   if (parent_ != nullptr) {
+    // The old parent lost a child: what lays out its children looks again.
+    parent_->MarkChanged();
     std::erase(parent_->children_, this);
   } else {
     world.RemoveRoot(*this);
   }
   parent_ = parent;
   ++world.hierarchyVersion_;
+  MarkChanged();
   if (parent != nullptr) {
     parent->children_.push_back(this);
     world.SetSceneOfTree(*this, parent->GetGameObject().Scene());
@@ -57,6 +60,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
     localScale_ = parent != nullptr ? Vector3::Scale(scale, InverseScale(parent->LossyScale())) : scale;
+    MarkChanged();
   }
   const bool nowActive = object.ActiveInHierarchy();
   if (wasActive != nowActive) world.TreeActivityChanged(object, nowActive);
@@ -90,6 +94,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(it);
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
+  MarkChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -123,6 +128,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
+void Transform::MarkChanged() { GetGameObject().GetWorld().TransformChanged(*this); }
+
+std::uint64_t Transform::HierarchyChangeStamp() const {
+  std::uint64_t stamp = changeStamp_;
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
+  return stamp;
+}
+
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion r) {
   SetLocalPosition(p);
   SetLocalRotation(r);
@@ -130,7 +143,10 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion r) {
 
 Vector3 Transform::Position() const { return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  MarkChanged();
+}
 
 Quaternion Transform::Rotation() const {
   return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_;

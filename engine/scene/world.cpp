@@ -87,7 +87,39 @@ GameObject& World::MakeObject(std::string name, bool isTemplate) {
   Adopt(t);
   object.transform_ = &t;
   object.components_.push_back(std::move(transform));
+  TransformChanged(t);
   return object;
+}
+
+void World::TransformChanged(Transform& t) {
+  t.changeStamp_ = ++transformClock_;
+  if (loggingTransforms_ && t.changeLogSlot_ < 0) {
+    t.changeLogSlot_ = static_cast<std::int64_t>(changedTransforms_.size());
+    changedTransforms_.push_back(&t);
+  }
+}
+
+void World::UnlogTransform(Transform& t) {
+  if (t.changeLogSlot_ < 0) return;
+  const auto slot = static_cast<std::size_t>(t.changeLogSlot_);
+  changedTransforms_[slot] = changedTransforms_.back();
+  changedTransforms_[slot]->changeLogSlot_ = static_cast<std::int64_t>(slot);
+  changedTransforms_.pop_back();
+  t.changeLogSlot_ = -1;
+}
+
+void World::LogTransformChanges(bool on) {
+  if (!on) {
+    for (Transform* t : changedTransforms_) t->changeLogSlot_ = -1;
+    changedTransforms_.clear();
+  }
+  loggingTransforms_ = on;
+}
+
+void World::TakeTransformChanges(std::vector<Transform*>& into) {
+  into.clear();
+  into.swap(changedTransforms_);
+  for (Transform* t : into) t->changeLogSlot_ = -1;
 }
 
 void World::Adopt(EngineObject& object) { object.instanceId_ = ++lastInstanceId_; }
@@ -254,6 +286,7 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent,
     copy->slot_ = objects_.size();
     Adopt(*copy);
     for (auto& c : copy->components_) Adopt(*c);
+    TransformChanged(*copy->transform_);
     objects_.push_back(std::move(copy));
   }
   GameObject& root = *objects_[objects_.size() - sources.size()];
@@ -462,6 +495,7 @@ void World::DestroyNow(GameObject& object) {
   --busy_;
   Transform& t = object.GetTransform();
   if (t.parent_ != nullptr) {
+    TransformChanged(*t.parent_);  // it lost a child
     std::erase(t.parent_->children_, &t);
     t.parent_ = nullptr;
   } else {
@@ -491,6 +525,7 @@ void World::DestroyNow(Component& component) {
 }
 
 void World::Bury(GameObject& object) {
+  UnlogTransform(*object.transform_);
   for (const auto& c : object.components_) c->anchor_->Object = nullptr;
   object.anchor_->Object = nullptr;
   const std::size_t slot = object.slot_;

@@ -251,6 +251,16 @@ class World {
   // Goes up whenever an object changes parent, so that what follows the hierarchy (such as
   // which rigid body a collider moves with) knows to look again.
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  // The counter behind every transform's change stamp (Transform::ChangeStamp): the stamp of
+  // the latest change.
+  std::uint64_t TransformChangeClock() const { return transformClock_; }
+  // While on, every transform that changes is logged, once until the log is taken, so that
+  // what follows world poses (the physics world) visits only what moved. Turning it off drops
+  // the log.
+  void LogTransformChanges(bool on);
+  // Hands over the transforms changed since the last take (or since logging began), each once,
+  // in no particular order, through `into` (cleared first, its room kept).
+  void TakeTransformChanges(std::vector<Transform*>& into);
   engine::Layers& Layers() { return layers_; }
   const engine::Layers& Layers() const { return layers_; }
   ClipMethodRegistry& ClipMethods() { return clipMethods_; }
@@ -308,6 +318,8 @@ class World {
   void VisitSceneComponents(bool includeInactive, bool includeTemplates, const Visitor& visit) const;
   GameObject* FindFirst(const std::function<bool(GameObject&)>& match) const;
   static std::size_t IndexOfComponent(const Component& component);
+  void TransformChanged(Transform& transform);
+  void UnlogTransform(Transform& transform);
 
   // -- lifecycle --
   void OnAttached(Behaviour& behaviour);
@@ -367,6 +379,9 @@ class World {
   std::vector<std::unique_ptr<EngineObject>> graveyard_;
   std::uint64_t lastInstanceId_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
+  std::uint64_t transformClock_ = 0;
+  bool loggingTransforms_ = false;
+  std::vector<Transform*> changedTransforms_;
 
   std::vector<SceneRecord> scenes_;  // loaded scenes in load order
   SceneRecord kept_;                 // the scene of objects kept across scene loads
