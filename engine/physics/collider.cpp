@@ -23,7 +23,7 @@ void Collider::OnEnable() {
   auto slot = std::make_unique<detail::ColliderSlot>();
   slot->Owner = this;
   slot->Handle = Ref<Collider>(this);
-  slot->IsCharacter = dynamic_cast<CharacterController*>(this) != nullptr;
+  slot->IsCharacter = ComponentCast<CharacterController>(*this) != nullptr;
   slot_ = slot.get();
   physics.scene_->Add(std::move(slot));
 }

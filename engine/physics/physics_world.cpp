@@ -90,12 +90,12 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 }  // namespace
 
 btTransform ColliderWorldFrame(const Collider& collider, const Pose& pose) {
-  if (const auto* cc = dynamic_cast<const CharacterController*>(&collider)) {
+  if (const auto* cc = ComponentCast<CharacterController>(collider)) {
     return ToBt(pose.Position + cc->Center(), Quaternion::Identity());
   }
   Vector3 center;
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) center = box->Center();
-  if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) center = capsule->Center();
+  if (const auto* box = ComponentCast<BoxCollider>(collider)) center = box->Center();
+  if (const auto* capsule = ComponentCast<CapsuleCollider>(collider)) center = capsule->Center();
   return ToBt(pose.Position + pose.Rotation * Vector3::Scale(center, pose.Scale), pose.Rotation);
 }
 
@@ -108,16 +108,16 @@ void BuildShape(ColliderSlot& c, const Pose& pose) {
   c.Volume = 0.0f;
   const Vector3 scale = Abs(pose.Scale);
   const Collider& collider = *c.Owner;
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+  if (const auto* box = ComponentCast<BoxCollider>(collider)) {
     const Vector3 half = Abs(Vector3::Scale(box->Size(), scale)) * 0.5f;
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
     shape->setMargin(0);
     c.Volume = 8.0f * half.x * half.y * half.z;
     c.Shape = std::move(shape);
-  } else if (const auto* cc = dynamic_cast<const CharacterController*>(&collider)) {
+  } else if (const auto* cc = ComponentCast<CharacterController>(collider)) {
     const float radius = std::max(cc->Radius(), 0.0f);
     c.Shape = std::make_unique<btCapsuleShape>(radius, std::max(cc->Height() - 2.0f * radius, 0.0f));
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+  } else if (const auto* capsule = ComponentCast<CapsuleCollider>(collider)) {
     const int axis = capsule->Direction();
     const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
     const float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
@@ -132,7 +132,7 @@ void BuildShape(ColliderSlot& c, const Pose& pose) {
       c.Shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
     }
     c.Volume = kPi * radius * radius * cylinder + 4.0f / 3.0f * kPi * radius * radius * radius;
-  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+  } else if (const auto* mesh = ComponentCast<MeshCollider>(collider)) {
     if (mesh->Points().empty()) return;
     auto hull = std::make_unique<btConvexHullShape>();
     for (Vector3 p : mesh->Points()) hull->addPoint(ToBt(Vector3::Scale(p, pose.Scale)), false);
@@ -171,16 +171,16 @@ void Deliver(World& world, const Ref<Collider>& collider, const char* hook, cons
   }
   for (GameObject* object : objects) {
     std::vector<Ref<Component>> receivers;
-    object->VisitSelf([&](Component& component) {
-      if (dynamic_cast<PhysicsReceiver*>(&component) != nullptr) receivers.emplace_back(&component);
-      return true;
-    });
+    for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+      Component& component = object->ComponentAt(i);
+      if (ComponentCast<PhysicsReceiver>(component) != nullptr) receivers.emplace_back(&component);
+    }
     for (const Ref<Component>& ref : receivers) {
       Component* component = ref.Get();
-      auto* behaviour = dynamic_cast<Behaviour*>(component);
+      auto* behaviour = component != nullptr ? ComponentCast<Behaviour>(*component) : nullptr;
       if (behaviour == nullptr || !behaviour->IsActiveAndEnabled() || collider.Get() == nullptr) continue;
       try {
-        call(*dynamic_cast<PhysicsReceiver*>(component));
+        call(*ComponentCast<PhysicsReceiver>(*component));
       } catch (const std::exception& e) {
         ReportReceiverFailure(world, *component, hook, e.what());
       } catch (...) {

@@ -49,6 +49,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   ++world.hierarchyVersion_;
+  ++world.structureVersion_;
   MarkChanged();
   if (parent != nullptr) {
     parent->children_.push_back(this);
@@ -94,6 +95,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(it);
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
+  ++GetWorld().structureVersion_;
   MarkChanged();
 }
 
@@ -129,6 +131,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::MarkChanged() { GetGameObject().GetWorld().TransformChanged(*this); }
+
+bool Transform::ChangedSince(std::uint64_t stamp) const {
+  if (changeStamp_ > stamp) return true;
+  for (const Transform* child : children_) {
+    if (child->ChangedSince(stamp)) return true;
+  }
+  return false;
+}
 
 std::uint64_t Transform::HierarchyChangeStamp() const {
   std::uint64_t stamp = changeStamp_;

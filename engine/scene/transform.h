@@ -60,6 +60,8 @@ class Transform final : public Component {
   // transform and its ancestors has gone past the one seen before.
   std::uint64_t ChangeStamp() const { return changeStamp_; }
   std::uint64_t HierarchyChangeStamp() const;
+  // Whether this transform or any below it changed after the stamp.
+  bool ChangedSince(std::uint64_t stamp) const;
   // Records a change that the transform's own values do not show (a rectangle on its object
   // changed, say), as a change of the transform.
   void MarkChanged();
