@@ -1,6 +1,7 @@
 // Costs of the UI's frame work on a screen the size of an inventory: a grid of 60 cells with an
-// icon and a count each inside a scrolling column, laid out every frame; a ray cast through it;
-// and a frame with a finger dragging over it (ray casts, enter and exit, drags).
+// icon and a count each inside a scrolling column, laid out again at once; a ray cast through it;
+// and a frame with a finger dragging over it (ray casts, enter and exit, drags), in which nothing
+// changes, so the layout phase has nothing to fit or lay out again.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -647,16 +647,18 @@ void Animator::RunIk() {
   for (int l = 0; l < LayerCount(); ++l) {
     if (!c->Layers()[static_cast<std::size_t>(l)].IkPass) continue;
     std::vector<Ref<Component>> receivers;
-    GetGameObject().VisitSelf([&](Component& component) {
-      if (dynamic_cast<AnimatorIkReceiver*>(&component) != nullptr) receivers.emplace_back(&component);
-      return true;
-    });
+    const GameObject& object = GetGameObject();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      Component& component = object.ComponentAt(i);
+      if (ComponentCast<AnimatorIkReceiver>(component) != nullptr) receivers.emplace_back(&component);
+    }
     for (const Ref<Component>& ref : receivers) {
-      auto* behaviour = dynamic_cast<Behaviour*>(ref.Get());
+      Component* component = ref.Get();
+      auto* behaviour = component != nullptr ? ComponentCast<Behaviour>(*component) : nullptr;
       if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
       inIk_ = true;
       try {
-        dynamic_cast<AnimatorIkReceiver*>(behaviour)->OnAnimatorIK(l);
+        ComponentCast<AnimatorIkReceiver>(*component)->OnAnimatorIK(l);
       } catch (const std::exception& e) {
         GetWorld().Log().LogError("Exception in " + behaviour->Type().Name + ".OnAnimatorIK on '" + Name() + "': " + e.what());
       } catch (...) {

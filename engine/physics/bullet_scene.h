@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct BodySlot;
 struct ColliderSlot {
   Collider* Owner = nullptr;  // valid while the slot exists (the collider removes it when disabled)
   Ref<Collider> Handle;
+  const Transform* At = nullptr;  // the owner's transform
+  std::size_t Index = 0;          // in the scene's list, whose order the simulation sees
+  bool Pending = false;           // in the scene's list of colliders the next sync looks at
   bool IsCharacter = false;
   std::unique_ptr<btCollisionShape> Shape;    // at the object's scale; null when it has none
   std::unique_ptr<btCollisionObject> Object;  // when it stands alone (static, trigger, character)
@@ -63,10 +67,13 @@ struct ColliderSlot {
 struct BodySlot {
   Rigidbody* Owner = nullptr;
   Ref<Rigidbody> Handle;
+  const Transform* At = nullptr;
+  std::size_t Index = 0;
+  bool Pending = false;
   std::unique_ptr<btRigidBody> Body;
   std::unique_ptr<btCompoundShape> Shape;
   std::vector<ColliderSlot*> Children;  // the compound's children, in order
-  bool Dirty = true;                    // shape, mass or flags to rebuild
+  bool Dirty = true;                    // shape, mass or flags to rebuild (set through MarkDirty)
   bool InWorld = false;
   // The principal frame (centre of mass, inertia axes) in the object's frame.
   btTransform Principal = btTransform::getIdentity();
@@ -113,6 +120,33 @@ struct PhysicsScene {
   bool AttachmentsDirty = true;
   std::uint64_t HierarchyVersion = 0;  // the world's, when the attachments were last resolved
 
+  // A sync looks only at what may have changed: colliders and bodies marked (new, reshaped,
+  // rebuilt) and those on or below a transform that changed since the last sync. Without
+  // changes it costs nothing, however many colliders stand still.
+  struct Attached {
+    std::vector<ColliderSlot*> Colliders;
+    std::vector<BodySlot*> Bodies;
+  };
+  std::unordered_map<const Transform*, Attached> OnTransform;
+  std::vector<ColliderSlot*> PendingColliders;
+  std::vector<BodySlot*> PendingBodies;
+  std::vector<Transform*> ChangedTransforms;  // the world's log, taken at each sync
+  std::uint64_t ChangesTakenAt = 0;           // the world's change clock at the last take
+
+  void Add(std::unique_ptr<ColliderSlot> slot);
+  void Add(std::unique_ptr<BodySlot> slot);
+  void Remove(ColliderSlot& slot);
+  void Remove(BodySlot& slot);
+  void Queue(ColliderSlot& c);
+  void Queue(BodySlot& b);
+  void MarkDirty(BodySlot& b) {
+    b.Dirty = true;
+    Queue(b);
+  }
+  // Queues the colliders and bodies on and below every transform that changed since the last
+  // take.
+  void TakeChanges(World& world);
+
   std::map<PairKey, ContactPair> Triggers;
   std::map<PairKey, ContactPair> Collisions;
 
@@ -120,6 +154,8 @@ struct PhysicsScene {
   // Each collider moves with the nearest enabled body among its object and its parents; looked
   // for again after a collider or body comes or goes, or an object changes parent.
   bool AttachmentsStale(const World& world) const { return AttachmentsDirty || HierarchyVersion != world.HierarchyVersion(); }
+  // Every collider when colliders or bodies came or went; else only the queued ones, since
+  // only those below a transform that changed parent can have another body now.
   void ResolveAttachments(const World& world);
   // Puts a collider that stands alone (not part of a body's compound) into the simulation
   // with its current shape, kind and pose, or takes it out when it no longer stands alone.

@@ -23,10 +23,9 @@ void Collider::OnEnable() {
   auto slot = std::make_unique<detail::ColliderSlot>();
   slot->Owner = this;
   slot->Handle = Ref<Collider>(this);
-  slot->IsCharacter = dynamic_cast<CharacterController*>(this) != nullptr;
+  slot->IsCharacter = ComponentCast<CharacterController>(*this) != nullptr;
   slot_ = slot.get();
-  physics.scene_->Colliders.push_back(std::move(slot));
-  physics.scene_->AttachmentsDirty = true;
+  physics.scene_->Add(std::move(slot));
 }
 
 void Collider::OnDisable() {
@@ -37,12 +36,14 @@ void Collider::OnDisable() {
   if (physics == nullptr) return;
   detail::PhysicsScene& scene = *physics->scene_;
   if (slot->Object) scene.Dynamics.removeCollisionObject(slot->Object.get());
-  if (slot->Body != nullptr) slot->Body->Dirty = true;
-  std::erase_if(scene.Colliders, [&](const auto& c) { return c.get() == slot; });
+  if (slot->Body != nullptr) scene.MarkDirty(*slot->Body);
+  scene.Remove(*slot);
 }
 
 void Collider::ShapeChanged() {
-  if (slot_ != nullptr) slot_->ShapeDirty = true;
+  if (slot_ == nullptr) return;
+  slot_->ShapeDirty = true;
+  if (PhysicsWorld* physics = GetWorld().Statics().Find<PhysicsWorld>()) physics->scene_->Queue(*slot_);
 }
 
 void Collider::SetIsTrigger(bool isTrigger) {

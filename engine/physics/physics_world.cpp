@@ -90,12 +90,12 @@ Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}
 }  // namespace
 
 btTransform ColliderWorldFrame(const Collider& collider, const Pose& pose) {
-  if (const auto* cc = dynamic_cast<const CharacterController*>(&collider)) {
+  if (const auto* cc = ComponentCast<CharacterController>(collider)) {
     return ToBt(pose.Position + cc->Center(), Quaternion::Identity());
   }
   Vector3 center;
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) center = box->Center();
-  if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) center = capsule->Center();
+  if (const auto* box = ComponentCast<BoxCollider>(collider)) center = box->Center();
+  if (const auto* capsule = ComponentCast<CapsuleCollider>(collider)) center = capsule->Center();
   return ToBt(pose.Position + pose.Rotation * Vector3::Scale(center, pose.Scale), pose.Rotation);
 }
 
@@ -108,16 +108,16 @@ void BuildShape(ColliderSlot& c, const Pose& pose) {
   c.Volume = 0.0f;
   const Vector3 scale = Abs(pose.Scale);
   const Collider& collider = *c.Owner;
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+  if (const auto* box = ComponentCast<BoxCollider>(collider)) {
     const Vector3 half = Abs(Vector3::Scale(box->Size(), scale)) * 0.5f;
     auto shape = std::make_unique<btBoxShape>(ToBt(half));
     shape->setMargin(0);
     c.Volume = 8.0f * half.x * half.y * half.z;
     c.Shape = std::move(shape);
-  } else if (const auto* cc = dynamic_cast<const CharacterController*>(&collider)) {
+  } else if (const auto* cc = ComponentCast<CharacterController>(collider)) {
     const float radius = std::max(cc->Radius(), 0.0f);
     c.Shape = std::make_unique<btCapsuleShape>(radius, std::max(cc->Height() - 2.0f * radius, 0.0f));
-  } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+  } else if (const auto* capsule = ComponentCast<CapsuleCollider>(collider)) {
     const int axis = capsule->Direction();
     const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
     const float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
@@ -132,7 +132,7 @@ void BuildShape(ColliderSlot& c, const Pose& pose) {
       c.Shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
     }
     c.Volume = kPi * radius * radius * cylinder + 4.0f / 3.0f * kPi * radius * radius * radius;
-  } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+  } else if (const auto* mesh = ComponentCast<MeshCollider>(collider)) {
     if (mesh->Points().empty()) return;
     auto hull = std::make_unique<btConvexHullShape>();
     for (Vector3 p : mesh->Points()) hull->addPoint(ToBt(Vector3::Scale(p, pose.Scale)), false);
@@ -171,16 +171,16 @@ void Deliver(World& world, const Ref<Collider>& collider, const char* hook, cons
   }
   for (GameObject* object : objects) {
     std::vector<Ref<Component>> receivers;
-    object->VisitSelf([&](Component& component) {
-      if (dynamic_cast<PhysicsReceiver*>(&component) != nullptr) receivers.emplace_back(&component);
-      return true;
-    });
+    for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+      Component& component = object->ComponentAt(i);
+      if (ComponentCast<PhysicsReceiver>(component) != nullptr) receivers.emplace_back(&component);
+    }
     for (const Ref<Component>& ref : receivers) {
       Component* component = ref.Get();
-      auto* behaviour = dynamic_cast<Behaviour*>(component);
+      auto* behaviour = component != nullptr ? ComponentCast<Behaviour>(*component) : nullptr;
       if (behaviour == nullptr || !behaviour->IsActiveAndEnabled() || collider.Get() == nullptr) continue;
       try {
-        call(*dynamic_cast<PhysicsReceiver*>(component));
+        call(*ComponentCast<PhysicsReceiver>(*component));
       } catch (const std::exception& e) {
         ReportReceiverFailure(world, *component, hook, e.what());
       } catch (...) {
@@ -208,9 +208,12 @@ PhysicsWorld& PhysicsWorld::Of(World& world) { return world.Statics().Get<Physic
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), scene_(std::make_unique<detail::PhysicsScene>()) {
   scene_->Dynamics.setGravity(ToBt(gravity_));
   stepSystem_ = world_.AddSystem(SystemPhase::PhysicsStep, [this] { Step(); });
+  world_.LogTransformChanges(true);
+  scene_->ChangesTakenAt = world_.TransformChangeClock();
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  world_.LogTransformChanges(false);
   world_.RemoveSystem(SystemPhase::PhysicsStep, stepSystem_);
   for (auto& c : scene_->Colliders) c->Owner->slot_ = nullptr;
   for (auto& b : scene_->Bodies) b->Owner->slot_ = nullptr;
@@ -219,7 +222,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetGravity(Vector3 gravity) {
   gravity_ = gravity;
   scene_->Dynamics.setGravity(ToBt(gravity));
-  for (auto& b : scene_->Bodies) b->Dirty = true;
+  for (auto& b : scene_->Bodies) scene_->MarkDirty(*b);
 }
 
 std::size_t PhysicsWorld::ColliderCount() const { return scene_->Colliders.size(); }
@@ -256,9 +259,96 @@ void detail::PhysicsScene::RefreshStandalone(ColliderSlot& c) {
   c.Object = std::move(object);
 }
 
-void detail::PhysicsScene::ResolveAttachments(const World& world) {
-  for (auto& slot : Colliders) {
-    ColliderSlot& c = *slot;
+namespace detail {
+namespace {
+
+bool ByIndex(const auto* a, const auto* b) { return a->Index < b->Index; }
+
+}  // namespace
+
+void PhysicsScene::Add(std::unique_ptr<ColliderSlot> slot) {
+  ColliderSlot& c = *slot;
+  c.At = &c.Owner->GetTransform();
+  c.Index = Colliders.size();
+  Colliders.push_back(std::move(slot));
+  OnTransform[c.At].Colliders.push_back(&c);
+  Queue(c);
+  AttachmentsDirty = true;
+}
+
+void PhysicsScene::Add(std::unique_ptr<BodySlot> slot) {
+  BodySlot& b = *slot;
+  b.At = &b.Owner->GetTransform();
+  b.Index = Bodies.size();
+  Bodies.push_back(std::move(slot));
+  OnTransform[b.At].Bodies.push_back(&b);
+  Queue(b);
+  AttachmentsDirty = true;
+}
+
+namespace {
+
+// Erases the slot from its list, the later ones moving up a place, and from the lists that
+// point at it.
+template <class Slot>
+void Forget(std::vector<std::unique_ptr<Slot>>& all, std::vector<Slot*>& pending,
+            std::unordered_map<const Transform*, PhysicsScene::Attached>& onTransform, Slot& slot,
+            std::vector<Slot*> PhysicsScene::Attached::*list) {
+  if (slot.Pending) std::erase(pending, &slot);
+  if (const auto it = onTransform.find(slot.At); it != onTransform.end()) {
+    std::erase(it->second.*list, &slot);
+    if (it->second.Colliders.empty() && it->second.Bodies.empty()) onTransform.erase(it);
+  }
+  const std::size_t index = slot.Index;
+  all.erase(all.begin() + static_cast<std::ptrdiff_t>(index));
+  for (std::size_t i = index; i < all.size(); ++i) all[i]->Index = i;
+}
+
+}  // namespace
+
+void PhysicsScene::Remove(ColliderSlot& slot) {
+  Forget(Colliders, PendingColliders, OnTransform, slot, &Attached::Colliders);
+}
+
+void PhysicsScene::Remove(BodySlot& slot) {
+  Forget(Bodies, PendingBodies, OnTransform, slot, &Attached::Bodies);
+  AttachmentsDirty = true;
+}
+
+void PhysicsScene::Queue(ColliderSlot& c) {
+  if (c.Pending) return;
+  c.Pending = true;
+  PendingColliders.push_back(&c);
+}
+
+void PhysicsScene::Queue(BodySlot& b) {
+  if (b.Pending) return;
+  b.Pending = true;
+  PendingBodies.push_back(&b);
+}
+
+void PhysicsScene::TakeChanges(World& world) {
+  const std::uint64_t since = ChangesTakenAt;
+  ChangesTakenAt = world.TransformChangeClock();
+  world.TakeTransformChanges(ChangedTransforms);
+  if (OnTransform.empty()) return;
+  const auto queueBelow = [this](const auto& self, const Transform& t) -> void {
+    if (const auto it = OnTransform.find(&t); it != OnTransform.end()) {
+      for (ColliderSlot* c : it->second.Colliders) Queue(*c);
+      for (BodySlot* b : it->second.Bodies) Queue(*b);
+    }
+    for (const Transform* child : t.Children()) self(self, *child);
+  };
+  for (const Transform* t : ChangedTransforms) {
+    // An ancestor that changed too is in the log, and its walk takes this one along.
+    bool covered = false;
+    for (const Transform* p = t->Parent(); p != nullptr && !covered; p = p->Parent()) covered = p->ChangeStamp() > since;
+    if (!covered) queueBelow(queueBelow, *t);
+  }
+}
+
+void PhysicsScene::ResolveAttachments(const World& world) {
+  const auto resolve = [this](ColliderSlot& c) {
     BodySlot* body = nullptr;
     if (!c.IsCharacter) {
       for (Transform* t = &c.Owner->GetTransform(); t != nullptr && body == nullptr; t = t->Parent()) {
@@ -269,16 +359,27 @@ void detail::PhysicsScene::ResolveAttachments(const World& world) {
     }
     const bool moved = body != c.Body;
     if (moved) {
-      if (c.Body != nullptr) c.Body->Dirty = true;
-      if (body != nullptr) body->Dirty = true;
+      if (c.Body != nullptr) MarkDirty(*c.Body);
+      if (body != nullptr) MarkDirty(*body);
       c.Body = body;
     }
     // A collider whose body went stands alone again.
-    if (moved || (c.Shape && (c.Object != nullptr) == c.InBody())) RefreshStandalone(c);
+    if (moved || (c.Shape && (c.Object != nullptr) == c.InBody())) {
+      RefreshStandalone(c);
+      Queue(c);
+    }
+  };
+  if (AttachmentsDirty) {
+    for (auto& slot : Colliders) resolve(*slot);
+  } else {
+    std::sort(PendingColliders.begin(), PendingColliders.end(), ByIndex<ColliderSlot, ColliderSlot>);
+    for (std::size_t i = 0; i < PendingColliders.size(); ++i) resolve(*PendingColliders[i]);
   }
   AttachmentsDirty = false;
   HierarchyVersion = world.HierarchyVersion();
 }
+
+}  // namespace detail
 
 namespace {
 
@@ -387,28 +488,45 @@ void detail::BodySlot::Configure(Vector3 gravity, float fixedDeltaTime) {
 
 void PhysicsWorld::SyncTransforms() {
   detail::PhysicsScene& scene = *scene_;
+  scene.TakeChanges(world_);
   if (scene.AttachmentsStale(world_)) scene.ResolveAttachments(world_);
-  for (auto& slot : scene.Colliders) {
-    ColliderSlot& c = *slot;
-    const Pose pose = detail::ObjectPose(*c.Owner);
-    if (c.ShapeDirty || !pose.Scale.Exactly(c.LastShapePose.Scale)) {
-      detail::BuildShape(c, pose);
-      c.ShapeDirty = false;
-      c.LastShapePose = pose;
-      if (c.Body != nullptr) c.Body->Dirty = true;
-      scene.RefreshStandalone(c);
-      continue;
+  // In the order of the scene's lists, as a walk over them all would meet them: the order in
+  // which Bullet is given its objects shapes what it does.
+  if (!scene.PendingColliders.empty()) {
+    std::vector<ColliderSlot*> colliders;
+    colliders.swap(scene.PendingColliders);
+    std::sort(colliders.begin(), colliders.end(), detail::ByIndex<ColliderSlot, ColliderSlot>);
+    for (ColliderSlot* c : colliders) c->Pending = false;
+    for (ColliderSlot* slot : colliders) {
+      ColliderSlot& c = *slot;
+      const Pose pose = detail::ObjectPose(*c.Owner);
+      if (c.ShapeDirty || !pose.Scale.Exactly(c.LastShapePose.Scale)) {
+        detail::BuildShape(c, pose);
+        c.ShapeDirty = false;
+        c.LastShapePose = pose;
+        if (c.Body != nullptr) scene.MarkDirty(*c.Body);
+        scene.RefreshStandalone(c);
+        continue;
+      }
+      if (c.InBody()) {
+        if (!RelativePose(detail::ObjectPose(*c.Body->Owner), pose).Same(c.LastPose)) scene.MarkDirty(*c.Body);
+      } else if (c.Object && !pose.Same(c.LastPose)) {
+        c.Object->setWorldTransform(detail::ColliderWorldFrame(*c.Owner, pose));
+        scene.Dynamics.updateSingleAabb(c.Object.get());
+        c.LastPose = pose;
+      }
     }
-    if (c.InBody()) {
-      if (!RelativePose(detail::ObjectPose(*c.Body->Owner), pose).Same(c.LastPose)) c.Body->Dirty = true;
-    } else if (c.Object && !pose.Same(c.LastPose)) {
-      c.Object->setWorldTransform(detail::ColliderWorldFrame(*c.Owner, pose));
-      scene.Dynamics.updateSingleAabb(c.Object.get());
-      c.LastPose = pose;
-    }
+    // Its room serves the next sync.
+    colliders.clear();
+    if (scene.PendingColliders.empty()) scene.PendingColliders.swap(colliders);
   }
+  if (scene.PendingBodies.empty()) return;
+  std::vector<BodySlot*> bodies;
+  bodies.swap(scene.PendingBodies);
+  std::sort(bodies.begin(), bodies.end(), detail::ByIndex<BodySlot, BodySlot>);
+  for (BodySlot* b : bodies) b->Pending = false;
   const float dt = world_.Time().FixedDeltaTime();
-  for (auto& slot : scene.Bodies) {
+  for (BodySlot* slot : bodies) {
     BodySlot& b = *slot;
     if (b.Dirty) {
       b.Rebuild(scene, gravity_, dt);
@@ -422,6 +540,8 @@ void PhysicsWorld::SyncTransforms() {
       b.LastPose = pose;
     }
   }
+  bodies.clear();
+  if (scene.PendingBodies.empty()) scene.PendingBodies.swap(bodies);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -672,16 +792,10 @@ class OverlapHits final : public btCollisionWorld::ContactResultCallback {
                                : detail::ResolveCollider(a->getCollisionObject(), indexA);
     if (!filter_.Accepts(c)) return 0;
     if (std::find(Found.begin(), Found.end(), c->Owner) == Found.end()) Found.push_back(c->Owner);
-    Points.push_back({point, probeIsA});
     return 0;
   }
 
-  struct Point {
-    btManifoldPoint Contact;
-    bool ProbeIsA;
-  };
   std::vector<Collider*> Found;
-  std::vector<Point> Points;
 
  private:
   QueryFilter filter_;

@@ -11,8 +11,9 @@
 // previous step's, and collision enter. A pair whose collider is disabled gets its exit at the
 // next step; one whose collider was destroyed gets none.
 //
-// Queries sync transforms first, so they see the scene as it stands. Ray casts from inside a
-// collider do not hit it.
+// Queries sync transforms first, so they see the scene as it stands; a sync visits only the
+// colliders and bodies on or below a transform that changed since the last one (the world logs
+// every change), so its cost follows what moved. Ray casts from inside a collider do not hit it.
 
 #include <memory>
 #include <optional>
@@ -65,8 +66,9 @@ class PhysicsWorld {
                                     LayerMask mask = LayerMask::Everything(),
                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
-  // Pushes every change of transforms and collider values to the simulation. Queries and
-  // physics steps call it; code that reads the simulation otherwise may too.
+  // Pushes every change of transforms and collider values since the last sync to the
+  // simulation. Queries and physics steps call it; code that reads the simulation otherwise may
+  // too.
   void SyncTransforms();
 
   // The number of colliders and bodies in the simulation.

@@ -39,8 +39,7 @@ void Rigidbody::OnEnable() {
   slot->Owner = this;
   slot->Handle = Ref<Rigidbody>(this);
   slot_ = slot.get();
-  physics.scene_->Bodies.push_back(std::move(slot));
-  physics.scene_->AttachmentsDirty = true;
+  physics.scene_->Add(std::move(slot));
 }
 
 void Rigidbody::OnDisable() {
@@ -56,12 +55,12 @@ void Rigidbody::OnDisable() {
   for (auto& c : scene.Colliders) {
     if (c->Body == slot) c->Body = nullptr;
   }
-  scene.AttachmentsDirty = true;
-  std::erase_if(scene.Bodies, [&](const auto& b) { return b.get() == slot; });
+  scene.Remove(*slot);
 }
 
 void Rigidbody::Changed() {
-  if (slot_ != nullptr) slot_->Dirty = true;
+  if (slot_ == nullptr) return;
+  if (PhysicsWorld* physics = GetWorld().Statics().Find<PhysicsWorld>()) physics->scene_->MarkDirty(*slot_);
 }
 
 void Rigidbody::SetMass(float mass) {

@@ -74,7 +74,7 @@ class ClipMethodRegistry {
     static_assert(std::is_base_of_v<Component, T>, "clip methods belong to components");
     CheckUnique(name, typeid(T));
     entries_.push_back({std::move(name), &typeid(T), [call = std::move(call)](Component& c, const ClipEvent& e) {
-                          T* t = dynamic_cast<T*>(&c);
+                          T* t = ComponentCast<T>(c);
                           if (t == nullptr) return false;
                           call(*t, e);
                           return true;

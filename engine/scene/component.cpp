@@ -33,7 +33,26 @@ std::string SimpleTypeName(const std::type_info& type) {
   return full.substr(start);
 }
 
+std::uint32_t NextCastQuery() {
+  static std::atomic<std::uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+int NextCacheSlot() {
+  static std::atomic<int> next{0};
+  const int slot = next.fetch_add(1, std::memory_order_relaxed);
+  return slot < static_cast<int>(kCachedComponentSlots) ? slot : -1;
+}
+}  // namespace
+
 }  // namespace detail
+
+ComponentType::ComponentType(std::string name, int executionOrder, CloneFunction clone, bool cachedLookup)
+    : Name(std::move(name)),
+      ExecutionOrder(executionOrder),
+      Clone(clone),
+      CacheSlot(cachedLookup ? detail::NextCacheSlot() : -1) {}
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 World& Component::GetWorld() const { return owner_->GetWorld(); }

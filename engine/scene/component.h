@@ -62,6 +62,9 @@
 // tree holding a component that cannot be copied. A copy starts its lifecycle afresh: only
 // the enabled switch and the component's own fields are copied.
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,32 +92,68 @@ class GameObject;
 class Transform;
 class World;
 
+// Typed lookups (GetComponent<T> and the rest) find their class without dynamic_cast: each
+// component knows its exact class's ComponentType, which answers for every class asked about
+// where that class lies within it, learned once per pair of classes.
+//
+// A class that code looks up on the same objects again and again may declare
+//   static constexpr bool CachedLookup = true;
+// (it must be final): every object then keeps its first component of that class at hand.
+inline constexpr std::size_t kCachedComponentSlots = 4;
+
 // What the world knows about a component class.
 struct ComponentType {
+  using CloneFunction = std::unique_ptr<Component> (*)(const Component&);
+  ComponentType(std::string name, int executionOrder, CloneFunction clone, bool cachedLookup);
+  ComponentType(const ComponentType&) = delete;
+  ComponentType& operator=(const ComponentType&) = delete;
+
   std::string Name;  // the class name without its namespaces
   int ExecutionOrder = 0;
   // Copies a component of exactly this class; null when the class cannot be copied.
-  std::unique_ptr<Component> (*Clone)(const Component&) = nullptr;
+  CloneFunction Clone = nullptr;
+  // Each object's place for its first component of this class, or -1 (see CachedLookup).
+  int CacheSlot = -1;
+
+  // Where the part of class Q (numbered by detail::CastQueryOf<Q>) lies in a component of this
+  // class: 0 not yet known, 1 not a Q, else its offset from the Component part times 4, plus 2.
+  static constexpr std::size_t kCastQueries = 256;
+  mutable std::array<std::atomic<std::int32_t>, kCastQueries> Casts{};
 };
 
 namespace detail {
 std::string SimpleTypeName(const std::type_info& type);
+std::uint32_t NextCastQuery();
+template <typename Q>
+std::uint32_t CastQueryOf() {
+  static const std::uint32_t query = NextCastQuery();
+  return query;
+}
+template <typename T>
+concept CachedComponent = std::is_final_v<T> && requires { requires T::CachedLookup; };
 }  // namespace detail
 
 template <typename T>
 const ComponentType& ComponentTypeOf() {
   static const ComponentType type = [] {
-    ComponentType t;
-    t.Name = detail::SimpleTypeName(typeid(T));
-    if constexpr (requires { static_cast<int>(T::ExecutionOrder); }) t.ExecutionOrder = T::ExecutionOrder;
+    int order = 0;
+    if constexpr (requires { static_cast<int>(T::ExecutionOrder); }) order = T::ExecutionOrder;
+    ComponentType::CloneFunction clone = nullptr;
     if constexpr (std::is_copy_constructible_v<T>) {
-      t.Clone = [](const Component& c) -> std::unique_ptr<Component> {
-        return std::make_unique<T>(static_cast<const T&>(c));
-      };
+      clone = [](const Component& c) -> std::unique_ptr<Component> { return std::make_unique<T>(static_cast<const T&>(c)); };
     }
-    return t;
+    return ComponentType(detail::SimpleTypeName(typeid(T)), order, clone, detail::CachedComponent<T>);
   }();
   return type;
+}
+
+// The component as a Q (a component class or any class a component may derive from), or null:
+// what dynamic_cast<Q*> gives, without its cost after the first time a class is asked about.
+template <typename Q>
+Q* ComponentCast(Component& c);
+template <typename Q>
+const Q* ComponentCast(const Component& c) {
+  return ComponentCast<Q>(const_cast<Component&>(c));
 }
 
 class Component : public EngineObject {
@@ -151,6 +190,29 @@ class Component : public EngineObject {
   bool destroyQueued_ = false;
   bool dying_ = false;
 };
+
+template <typename Q>
+Q* ComponentCast(Component& c) {
+  if constexpr (std::is_base_of_v<Q, Component>) {
+    return &c;
+  } else if constexpr (std::is_base_of_v<Component, Q> && std::is_final_v<Q>) {
+    return &c.Type() == &ComponentTypeOf<std::remove_cv_t<Q>>() ? static_cast<Q*>(&c) : nullptr;
+  } else {
+    const std::uint32_t query = detail::CastQueryOf<std::remove_cv_t<Q>>();
+    if (query >= ComponentType::kCastQueries) return dynamic_cast<Q*>(&c);
+    std::atomic<std::int32_t>& known = c.Type().Casts[query];
+    std::int32_t where = known.load(std::memory_order_relaxed);
+    if (where == 0) {
+      // Every component of this exact class has its Q (if any) at the same place.
+      Q* q = dynamic_cast<Q*>(&c);
+      where = q == nullptr ? 1
+                           : static_cast<std::int32_t>((reinterpret_cast<char*>(q) - reinterpret_cast<char*>(&c)) * 4 + 2);
+      known.store(where, std::memory_order_relaxed);
+    }
+    if (where == 1) return nullptr;
+    return reinterpret_cast<Q*>(reinterpret_cast<char*>(&c) + (where >> 2));
+  }
+}
 
 // One routine started by Behaviour::StartRoutine with a body that takes a token. A copy names the
 // same routine; an empty handle names none.

@@ -6,22 +6,6 @@
 #include "engine/scene/world.h"
 
 namespace cairn::engine {
-namespace {
-
-bool VisitTree(const GameObject& object, bool active, bool includeInactive, const GameObject::Visitor& visit) {
-  if (!active && !includeInactive) return true;
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    if (!visit(object.ComponentAt(i))) return false;
-  }
-  for (const Transform* child : object.GetTransform().Children()) {
-    const GameObject& c = child->GetGameObject();
-    if (!VisitTree(c, active && c.ActiveSelf(), includeInactive, visit)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 GameObject::GameObject(World& world, std::string name, bool isTemplate)
     : world_(&world), name_(std::move(name)), template_(isTemplate) {}
 
@@ -50,6 +34,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || IsDestroyed()) return;
   const bool was = ActiveInHierarchy();
   activeSelf_ = active;
+  world_->ObjectChanged(*this);
   const bool now = ActiveInHierarchy();
   if (was != now) world_->TreeActivityChanged(*this, now);
 }
@@ -68,19 +53,26 @@ bool GameObject::VisitSelf(const Visitor& visit) const {
   return true;
 }
 
-bool GameObject::VisitChildren(bool includeInactive, const Visitor& visit) const {
-  return VisitTree(*this, ActiveInHierarchy(), includeInactive, visit);
+bool GameObject::VisitChildren(bool includeInactive, const Visitor& visit) const { return ForEachInTree(includeInactive, visit); }
+
+bool GameObject::VisitParents(bool includeInactive, const Visitor& visit) const { return ForEachUpward(includeInactive, visit); }
+
+void GameObject::ComponentAdded(Component& component) {
+  const int slot = component.Type().CacheSlot;
+  if (slot >= 0 && cached_[static_cast<std::size_t>(slot)] == nullptr) cached_[static_cast<std::size_t>(slot)] = &component;
 }
 
-bool GameObject::VisitParents(bool includeInactive, const Visitor& visit) const {
-  for (const Transform* t = transform_; t != nullptr; t = t->Parent()) {
-    const GameObject& object = t->GetGameObject();
-    if (!includeInactive && !object.ActiveInHierarchy()) continue;
-    for (const auto& c : object.components_) {
-      if (!visit(*c)) return false;
+void GameObject::ComponentRemoved(const Component& component) {
+  const int slot = component.Type().CacheSlot;
+  if (slot < 0 || cached_[static_cast<std::size_t>(slot)] != &component) return;
+  Component* next = nullptr;
+  for (const auto& c : components_) {
+    if (c.get() != &component && &c->Type() == &component.Type()) {
+      next = c.get();
+      break;
     }
   }
-  return true;
+  cached_[static_cast<std::size_t>(slot)] = next;
 }
 
 }  // namespace cairn::engine

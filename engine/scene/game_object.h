@@ -12,6 +12,7 @@
 // objects that are not active in the hierarchy unless includeInactive is set. The plain forms
 // on the object itself ignore activity.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,38 +77,42 @@ class GameObject final : public EngineObject {
 
   template <typename T>
   T* GetComponent() const {
-    T* found = nullptr;
-    VisitSelf([&](Component& c) { return !(found = dynamic_cast<T*>(&c)); });
-    return found;
+    if constexpr (detail::CachedComponent<T>) {
+      if (const int slot = ComponentTypeOf<T>().CacheSlot; slot >= 0) return static_cast<T*>(cached_[static_cast<std::size_t>(slot)]);
+    }
+    for (const auto& c : components_) {
+      if (T* t = ComponentCast<T>(*c)) return t;
+    }
+    return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    VisitSelf([&](Component& c) { return Collect(out, c); });
+    for (const auto& c : components_) Collect(out, *c);
     return out;
   }
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitChildren(includeInactive, [&](Component& c) { return !(found = dynamic_cast<T*>(&c)); });
+    ForEachInTree(includeInactive, [&](Component& c) { return !(found = ComponentCast<T>(c)); });
     return found;
   }
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitChildren(includeInactive, [&](Component& c) { return Collect(out, c); });
+    ForEachInTree(includeInactive, [&](Component& c) { return Collect(out, c); });
     return out;
   }
   template <typename T>
   T* GetComponentInParent(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitParents(includeInactive, [&](Component& c) { return !(found = dynamic_cast<T*>(&c)); });
+    ForEachUpward(includeInactive, [&](Component& c) { return !(found = ComponentCast<T>(c)); });
     return found;
   }
   template <typename T>
   std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitParents(includeInactive, [&](Component& c) { return Collect(out, c); });
+    ForEachUpward(includeInactive, [&](Component& c) { return Collect(out, c); });
     return out;
   }
 
@@ -122,6 +127,25 @@ class GameObject final : public EngineObject {
   bool VisitChildren(bool includeInactive, const Visitor& visit) const;
   bool VisitParents(bool includeInactive, const Visitor& visit) const;
 
+  // The walks behind the typed queries, with any callable: the components of this object and
+  // its descendants (depth first, sibling order), or of this object and its ancestors (upward),
+  // skipping objects not active in the hierarchy unless includeInactive.
+  template <typename Visit>
+  bool ForEachInTree(bool includeInactive, const Visit& visit) const {
+    return WalkTree(*this, ActiveInHierarchy(), includeInactive, visit);
+  }
+  template <typename Visit>
+  bool ForEachUpward(bool includeInactive, const Visit& visit) const {
+    for (const Transform* t = transform_; t != nullptr; t = t->Parent()) {
+      const GameObject& object = t->GetGameObject();
+      if (!includeInactive && !object.ActiveInHierarchy()) continue;
+      for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (!visit(*object.components_[i])) return false;
+      }
+    }
+    return true;
+  }
+
  private:
   friend class World;
   friend class Transform;
@@ -132,10 +156,25 @@ class GameObject final : public EngineObject {
 
   template <typename T>
   static bool Collect(std::vector<T*>& out, Component& c) {
-    if (T* t = dynamic_cast<T*>(&c)) out.push_back(t);
+    if (T* t = ComponentCast<T>(c)) out.push_back(t);
+    return true;
+  }
+  template <typename Visit>
+  static bool WalkTree(const GameObject& object, bool active, bool includeInactive, const Visit& visit) {
+    if (!active && !includeInactive) return true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+      if (!visit(*object.components_[i])) return false;
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+      const GameObject& c = child->GetGameObject();
+      if (!WalkTree(c, active && c.ActiveSelf(), includeInactive, visit)) return false;
+    }
     return true;
   }
   void Attach(std::unique_ptr<Component> component, const ComponentType& type);
+  // Keeps the cached lookups (CachedLookup) right as a component joins or leaves.
+  void ComponentAdded(Component& component);
+  void ComponentRemoved(const Component& component);
 
   World* world_ = nullptr;
   Transform* transform_ = nullptr;
@@ -149,6 +188,7 @@ class GameObject final : public EngineObject {
   SceneId scene_;
   std::size_t slot_ = 0;  // index in the world's object list
   std::vector<std::unique_ptr<Component>> components_;
+  std::array<Component*, kCachedComponentSlots> cached_{};  // the first of each cached class
 };
 
 template <typename T>

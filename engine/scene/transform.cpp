@@ -41,12 +41,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 scale = LossyScale();
 
   if (parent_ != nullptr) {
+    // The old parent lost a child: what lays out its children looks again.
+    parent_->MarkChanged();
     std::erase(parent_->children_, this);
   } else {
     world.RemoveRoot(*this);
   }
   parent_ = parent;
   ++world.hierarchyVersion_;
+  ++world.structureVersion_;
+  MarkChanged();
   if (parent != nullptr) {
     parent->children_.push_back(this);
     world.SetSceneOfTree(*this, parent->GetGameObject().Scene());
@@ -57,6 +61,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
     localScale_ = parent != nullptr ? Vector3::Scale(scale, InverseScale(parent->LossyScale())) : scale;
+    MarkChanged();
   }
   const bool nowActive = object.ActiveInHierarchy();
   if (wasActive != nowActive) world.TreeActivityChanged(object, nowActive);
@@ -90,6 +95,8 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(it);
   const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
+  ++GetWorld().structureVersion_;
+  MarkChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -123,6 +130,22 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
+void Transform::MarkChanged() { GetGameObject().GetWorld().TransformChanged(*this); }
+
+bool Transform::ChangedSince(std::uint64_t stamp) const {
+  if (changeStamp_ > stamp) return true;
+  for (const Transform* child : children_) {
+    if (child->ChangedSince(stamp)) return true;
+  }
+  return false;
+}
+
+std::uint64_t Transform::HierarchyChangeStamp() const {
+  std::uint64_t stamp = changeStamp_;
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) stamp = std::max(stamp, t->changeStamp_);
+  return stamp;
+}
+
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion r) {
   SetLocalPosition(p);
   SetLocalRotation(r);
@@ -130,7 +153,10 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion r) {
 
 Vector3 Transform::Position() const { return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  MarkChanged();
+}
 
 Quaternion Transform::Rotation() const {
   return parent_ != nullptr ? parent_->Rotation() * localRotation_ : localRotation_;

@@ -5,8 +5,13 @@
 // Children keep their sibling order. Positions, rotations and scales are local (relative to
 // the parent) or world; world values are worked out through the parents when read, so they
 // are always current.
+//
+// Every change is recorded where it happens: the transform's change stamp goes up, and the
+// world logs it for those who follow what moved (World::TakeTransformChanges), so that what
+// depends on world poses (physics, cached corners, layouts) costs by what changed.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -48,15 +53,40 @@ class Transform final : public Component {
   // True for this transform itself and for any transform below `ancestor`.
   bool IsChildOf(const Transform& ancestor) const;
 
+  // --- changes ---
+  // Goes up whenever this transform changes: its local pose (set, even to the same value), its
+  // parent, its place among its siblings. Stamps come from one counter of the world, so they
+  // compare across transforms: a world pose can have changed only if the highest stamp of the
+  // transform and its ancestors has gone past the one seen before.
+  std::uint64_t ChangeStamp() const { return changeStamp_; }
+  std::uint64_t HierarchyChangeStamp() const;
+  // Whether this transform or any below it changed after the stamp.
+  bool ChangedSince(std::uint64_t stamp) const;
+  // Records a change that the transform's own values do not show (a rectangle on its object
+  // changed, say), as a change of the transform.
+  void MarkChanged();
+
   // --- local pose ---
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkChanged();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion r) { localRotation_ = Quaternion::Normalize(r); }
+  void SetLocalRotation(Quaternion r) {
+    localRotation_ = Quaternion::Normalize(r);
+    MarkChanged();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkChanged();
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = Quaternion::Euler(degrees);
+    MarkChanged();
+  }
   void SetLocalPositionAndRotation(Vector3 p, Quaternion r);
 
   // --- world pose ---
@@ -105,6 +135,8 @@ class Transform final : public Component {
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint64_t changeStamp_ = 0;
+  std::int64_t changeLogSlot_ = -1;  // its place in the world's log of changes, while logged
 };
 
 }  // namespace cairn::engine

@@ -108,7 +108,45 @@ GameObject& World::MakeObject(std::string name, bool isTemplate) {
   Adopt(t);
   object.transform_ = &t;
   object.components_.push_back(std::move(transform));
+  TransformChanged(t);
+  ++structureVersion_;
   return object;
+}
+
+void World::ObjectChanged(GameObject& object) {
+  ++structureVersion_;
+  TransformChanged(*object.transform_);
+}
+
+void World::TransformChanged(Transform& t) {
+  t.changeStamp_ = ++transformClock_;
+  if (loggingTransforms_ && t.changeLogSlot_ < 0) {
+    t.changeLogSlot_ = static_cast<std::int64_t>(changedTransforms_.size());
+    changedTransforms_.push_back(&t);
+  }
+}
+
+void World::UnlogTransform(Transform& t) {
+  if (t.changeLogSlot_ < 0) return;
+  const auto slot = static_cast<std::size_t>(t.changeLogSlot_);
+  changedTransforms_[slot] = changedTransforms_.back();
+  changedTransforms_[slot]->changeLogSlot_ = static_cast<std::int64_t>(slot);
+  changedTransforms_.pop_back();
+  t.changeLogSlot_ = -1;
+}
+
+void World::LogTransformChanges(bool on) {
+  if (!on) {
+    for (Transform* t : changedTransforms_) t->changeLogSlot_ = -1;
+    changedTransforms_.clear();
+  }
+  loggingTransforms_ = on;
+}
+
+void World::TakeTransformChanges(std::vector<Transform*>& into) {
+  into.clear();
+  into.swap(changedTransforms_);
+  for (Transform* t : into) t->changeLogSlot_ = -1;
 }
 
 void World::Adopt(EngineObject& object) { object.instanceId_ = ++lastInstanceId_; }
@@ -156,9 +194,13 @@ std::vector<Transform*>& World::RootsOf(const GameObject& object) {
   return scene->Roots;
 }
 
-void World::RemoveRoot(Transform& root) { std::erase(RootsOf(root.GetGameObject()), &root); }
+void World::RemoveRoot(Transform& root) {
+  std::erase(RootsOf(root.GetGameObject()), &root);
+  ++structureVersion_;
+}
 
 void World::AddRoot(Transform& root, SceneId scene, bool isTemplate) {
+  ++structureVersion_;
   if (isTemplate) {
     templateRoots_.push_back(&root);
     SetSceneOfTree(root, SceneId{});
@@ -197,7 +239,9 @@ void World::AdoptComponent(GameObject& owner, std::unique_ptr<Component> compone
   c.type_ = &type;
   Adopt(c);
   owner.components_.push_back(std::move(component));
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) OnAttached(*behaviour);
+  owner.ComponentAdded(c);
+  ObjectChanged(owner);
+  if (auto* behaviour = ComponentCast<Behaviour>(c)) OnAttached(*behaviour);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,6 +295,7 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent,
         std::unique_ptr<Component> cc = c->type_->Clone(*c);
         cc->owner_ = copy.get();
         cc->type_ = c->type_;
+        copy->ComponentAdded(*cc);
         copy->components_.push_back(std::move(cc));
       }
       copy->transform_ = static_cast<Transform*>(copy->components_.front().get());
@@ -275,8 +320,10 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent,
     copy->slot_ = objects_.size();
     Adopt(*copy);
     for (auto& c : copy->components_) Adopt(*c);
+    TransformChanged(*copy->transform_);
     objects_.push_back(std::move(copy));
   }
+  ++structureVersion_;
   GameObject& root = *objects_[objects_.size() - sources.size()];
   if (parent != nullptr) {
     root.transform_->parent_ = parent;
@@ -326,7 +373,7 @@ void World::QueueActivation(Behaviour& behaviour) {
 
 void World::CollectBehaviours(GameObject& root, std::vector<Behaviour*>& out) const {
   for (const auto& c : root.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    if (auto* b = ComponentCast<Behaviour>(*c)) out.push_back(b);
   }
   for (Transform* child : root.GetTransform().Children()) {
     GameObject& object = child->GetGameObject();
@@ -363,6 +410,7 @@ void World::Wake(Behaviour& b) {
   }
   if (b.enabled_ && !b.live_) {
     b.live_ = true;
+    ObjectChanged(object);
     if (!b.inRunList_) {
       b.inRunList_ = true;
       pendingRun_.push_back(&b);
@@ -378,6 +426,7 @@ void World::Wake(Behaviour& b) {
 void World::Unlive(Behaviour& b) {
   if (!b.live_) return;
   b.live_ = false;
+  ObjectChanged(b.GetGameObject());
   runListStale_ = true;
   CallHook(b, &Behaviour::OnDisable, "OnDisable");
   ++busy_;
@@ -388,6 +437,7 @@ void World::Unlive(Behaviour& b) {
 void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
   if (b.enabled_ == enabled || b.IsDestroyed()) return;
   b.enabled_ = enabled;
+  ObjectChanged(b.GetGameObject());
   const BusyScope busy(*this);
   if (!enabled) {
     Unlive(b);
@@ -466,7 +516,7 @@ void World::DestroyNow(GameObject& object) {
   for (GameObject* o : tree) {
     o->dying_ = true;
     for (const auto& c : o->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+      if (auto* b = ComponentCast<Behaviour>(*c)) behaviours.push_back(b);
     }
   }
   SortByExecutionOrder(behaviours);
@@ -483,6 +533,7 @@ void World::DestroyNow(GameObject& object) {
   --busy_;
   Transform& t = object.GetTransform();
   if (t.parent_ != nullptr) {
+    TransformChanged(*t.parent_);  // it lost a child
     std::erase(t.parent_->children_, &t);
     t.parent_ = nullptr;
   } else {
@@ -496,7 +547,7 @@ void World::DestroyNow(Component& component) {
   GameObject& owner = component.GetGameObject();
   if (owner.dying_) return;
   component.dying_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = ComponentCast<Behaviour>(component)) {
     ++busy_;
     Unlive(*b);
     if (b->awoken_) CallHook(*b, &Behaviour::OnDestroy, "OnDestroy");
@@ -507,11 +558,15 @@ void World::DestroyNow(Component& component) {
   const auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                                [&](const auto& c) { return c.get() == &component; });
   component.anchor_->Object = nullptr;
+  owner.ComponentRemoved(component);
+  ObjectChanged(owner);
   graveyard_.push_back(std::move(*it));
   owner.components_.erase(it);
 }
 
 void World::Bury(GameObject& object) {
+  UnlogTransform(*object.transform_);
+  ++structureVersion_;
   for (const auto& c : object.components_) c->anchor_->Object = nullptr;
   object.anchor_->Object = nullptr;
   const std::size_t slot = object.slot_;
@@ -570,23 +625,13 @@ void World::RunDestructions() {
 // Finding
 
 void World::VisitSceneComponents(bool includeInactive, bool includeTemplates, const Visitor& visit) const {
-  auto visitRoots = [&](const std::vector<Transform*>& roots) {
-    for (const Transform* root : roots) {
-      if (!root->GetGameObject().VisitChildren(includeInactive, visit)) return false;
-    }
-    return true;
-  };
-  for (const SceneRecord& scene : scenes_) {
-    if (!visitRoots(scene.Roots)) return;
-  }
-  if (!visitRoots(kept_.Roots)) return;
-  if (includeTemplates) visitRoots(templateRoots_);
+  ForEachSceneComponent(includeInactive, includeTemplates, visit);
 }
 
 GameObject* World::FindFirst(const std::function<bool(GameObject&)>& match) const {
   GameObject* found = nullptr;
-  VisitSceneComponents(false, false, [&](Component& c) {
-    if (dynamic_cast<Transform*>(&c) == nullptr || !match(c.GetGameObject())) return true;
+  ForEachSceneComponent(false, false, [&](Component& c) {
+    if (ComponentCast<Transform>(c) == nullptr || !match(c.GetGameObject())) return true;
     found = &c.GetGameObject();
     return false;
   });

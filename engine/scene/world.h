@@ -191,14 +191,14 @@ class World {
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     T* found = nullptr;
-    VisitSceneComponents(includeInactive, false, [&](Component& c) { return !(found = dynamic_cast<T*>(&c)); });
+    ForEachSceneComponent(includeInactive, false, [&](Component& c) { return !(found = ComponentCast<T>(c)); });
     return found;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    VisitSceneComponents(includeInactive, false, [&](Component& c) {
-      if (T* t = dynamic_cast<T*>(&c)) out.push_back(t);
+    ForEachSceneComponent(includeInactive, false, [&](Component& c) {
+      if (T* t = ComponentCast<T>(c)) out.push_back(t);
       return true;
     });
     return out;
@@ -207,8 +207,8 @@ class World {
   template <typename T>
   std::vector<T*> FindObjectsOfTypeAll() const {
     std::vector<T*> out;
-    VisitSceneComponents(true, true, [&](Component& c) {
-      if (T* t = dynamic_cast<T*>(&c)) out.push_back(t);
+    ForEachSceneComponent(true, true, [&](Component& c) {
+      if (T* t = ComponentCast<T>(c)) out.push_back(t);
       return true;
     });
     return out;
@@ -263,6 +263,21 @@ class World {
   // Goes up whenever an object changes parent, so that what follows the hierarchy (such as
   // which rigid body a collider moves with) knows to look again.
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  // The counter behind every transform's change stamp (Transform::ChangeStamp): the stamp of
+  // the latest change.
+  std::uint64_t TransformChangeClock() const { return transformClock_; }
+  // Goes up whenever objects or components come or go, behaviours are switched on or off
+  // (enabled or made live), objects are activated or move in the hierarchy: whatever decides
+  // what FindObjectsOfType finds and in which order. Such a change of an object also counts as
+  // a change of its transform (Transform::ChangeStamp).
+  std::uint64_t StructureVersion() const { return structureVersion_; }
+  // While on, every transform that changes is logged, once until the log is taken, so that
+  // what follows world poses (the physics world) visits only what moved. Turning it off drops
+  // the log.
+  void LogTransformChanges(bool on);
+  // Hands over the transforms changed since the last take (or since logging began), each once,
+  // in no particular order, through `into` (cleared first, its room kept).
+  void TakeTransformChanges(std::vector<Transform*>& into);
   engine::Layers& Layers() { return layers_; }
   const engine::Layers& Layers() const { return layers_; }
   ClipMethodRegistry& ClipMethods() { return clipMethods_; }
@@ -318,8 +333,27 @@ class World {
   void AddRoot(Transform& root, SceneId scene, bool isTemplate);
   void SetSceneOfTree(Transform& root, SceneId scene);
   void VisitSceneComponents(bool includeInactive, bool includeTemplates, const Visitor& visit) const;
+  template <typename Visit>
+  void ForEachSceneComponent(bool includeInactive, bool includeTemplates, const Visit& visit) const {
+    const auto walk = [&](const std::vector<Transform*>& roots) {
+      for (const Transform* root : roots) {
+        if (!root->GetGameObject().ForEachInTree(includeInactive, visit)) return false;
+      }
+      return true;
+    };
+    for (const SceneRecord& scene : scenes_) {
+      if (!walk(scene.Roots)) return;
+    }
+    if (!walk(kept_.Roots)) return;
+    if (includeTemplates) walk(templateRoots_);
+  }
   GameObject* FindFirst(const std::function<bool(GameObject&)>& match) const;
   static std::size_t IndexOfComponent(const Component& component);
+  void TransformChanged(Transform& transform);
+  // A component of the object came, went or was switched: a change of its structure and of
+  // its transform.
+  void ObjectChanged(GameObject& object);
+  void UnlogTransform(Transform& transform);
 
   // -- lifecycle --
   void OnAttached(Behaviour& behaviour);
@@ -384,6 +418,10 @@ class World {
   std::vector<std::unique_ptr<EngineObject>> graveyard_;
   std::uint64_t lastInstanceId_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
+  std::uint64_t transformClock_ = 0;
+  std::uint64_t structureVersion_ = 0;
+  bool loggingTransforms_ = false;
+  std::vector<Transform*> changedTransforms_;
 
   std::vector<SceneRecord> scenes_;  // loaded scenes in load order
   SceneRecord kept_;                 // the scene of objects kept across scene loads

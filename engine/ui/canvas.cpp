@@ -175,12 +175,37 @@ UiFrame::UiFrame(World& world) : world_(world) {
 
 UiFrame::~UiFrame() { world_.RemoveSystem(SystemPhase::LayoutAndRender, system_); }
 
+namespace {
+// Whether the transform, one above it or one below it changed after the stamp.
+bool ChangedAround(const Transform& t, std::uint64_t stamp) { return t.HierarchyChangeStamp() > stamp || t.ChangedSince(stamp); }
+}  // namespace
+
+void UiFrame::Gather() {
+  if (gathered_ && gatheredFor_ == world_.StructureVersion()) return;
+  scalers_ = world_.FindObjectsOfType<CanvasScaler>();
+  canvases_ = world_.FindObjectsOfType<Canvas>();
+  roots_ = LayoutRebuilder::LayoutRoots(world_);
+  gathered_ = true;
+  gatheredFor_ = world_.StructureVersion();
+}
+
 void UiFrame::Run() {
-  for (CanvasScaler* scaler : world_.FindObjectsOfType<CanvasScaler>()) scaler->Refresh();
-  for (Canvas* canvas : world_.FindObjectsOfType<Canvas>()) {
-    if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->Refresh();
+  Gather();
+  for (CanvasScaler* scaler : scalers_) scaler->Refresh();
+  const Screen& screen = world_.App().Screen();
+  const bool resized = screen.Width() != screenWidth_ || screen.Height() != screenHeight_;
+  for (Canvas* canvas : canvases_) {
+    if (!canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
+    if (resized || ChangedAround(canvas->GetTransform(), doneAt_)) canvas->Refresh();
   }
-  LayoutRebuilder::RebuildAll(world_);
+  // A scaler or a refit may have added a rectangle: the roots are looked for again then.
+  Gather();
+  for (RectTransform* root : roots_) {
+    if (ChangedAround(root->GetTransform(), doneAt_)) LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
+  }
+  doneAt_ = world_.TransformChangeClock();
+  screenWidth_ = screen.Width();
+  screenHeight_ = screen.Height();
 }
 
 }  // namespace cairn::engine

@@ -15,7 +15,9 @@
 // may make it non-interactable or let pointer rays through it; a group that ignores its parent
 // groups starts the product afresh.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
@@ -132,6 +134,13 @@ Canvas& CreateCanvas(World& world, std::string name = "Canvas");
 
 // The UI's work in the frame's layout phase: scalers and canvases follow the screen, then every
 // layout root is rebuilt (layout.h). Made when the first canvas wakes.
+//
+// What did not change is not done again: a root canvas is fitted again only when the screen,
+// or a transform or rectangle at, above or below it, changed since it was last fitted, and a
+// layout root is rebuilt only when something at, above or below it changed since its last
+// rebuild (a transform, a rectangle, a component come, gone or switched, a layout's or a
+// graphic's values: see LayoutRebuilder::MarkForRebuild). Fitting and laying out what did not
+// change would give what is already there.
 class UiFrame {
  public:
   static UiFrame& Of(World& world);
@@ -143,8 +152,21 @@ class UiFrame {
   void Run();
 
  private:
+  // The scalers, canvases and layout roots as of the world's structure version: pointers, since
+  // a destruction changes the version, so none is kept past one.
+  void Gather();
+
   World& world_;
   Signal<>::Connection system_;
+  bool gathered_ = false;
+  std::uint64_t gatheredFor_ = 0;
+  std::vector<CanvasScaler*> scalers_;
+  std::vector<Canvas*> canvases_;
+  std::vector<RectTransform*> roots_;
+  // As the last run left them: the world's change clock and the screen's size.
+  std::uint64_t doneAt_ = 0;
+  int screenWidth_ = -1;
+  int screenHeight_ = -1;
 };
 
 }  // namespace cairn::engine

@@ -28,9 +28,13 @@ void EventSystem::LogHandlerError(const GameObject& object, const char* what) {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
   std::vector<RaycastResult> hits;
-  const std::vector<Graphic*> graphics = world_.FindObjectsOfType<Graphic>();
-  for (std::size_t i = 0; i < graphics.size(); ++i) {
-    Graphic& g = *graphics[i];
+  if (!graphicsKnown_ || graphicsFor_ != world_.StructureVersion()) {
+    graphics_ = world_.FindObjectsOfType<Graphic>();
+    graphicsFor_ = world_.StructureVersion();
+    graphicsKnown_ = true;
+  }
+  for (std::size_t i = 0; i < graphics_.size(); ++i) {
+    Graphic& g = *graphics_[i];
     // The point first: most graphics miss, and the hierarchy lookups cost more.
     if (!g.IsActiveAndEnabled() || !g.RaycastTarget() || !g.Raycast(screenPoint)) continue;
     Canvas* canvas = g.GetCanvas();

@@ -26,6 +26,7 @@
 //
 // An event handler that throws is logged on the world's log; the others still hear the event.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 
 namespace cairn::engine {
 
+class Graphic;
 class World;
 
 class EventSystem {
@@ -97,6 +99,11 @@ class EventSystem {
 
   World& world_;
   Signal<>::Connection system_;
+  // The world's graphics in hierarchy order, as of its structure version: pointers, since a
+  // destruction changes the version.
+  mutable std::vector<Graphic*> graphics_;
+  mutable std::uint64_t graphicsFor_ = 0;
+  mutable bool graphicsKnown_ = false;
   std::map<int, PointerEventData> pointers_;
   Ref<GameObject> selected_;
   float dragThreshold_ = kDefaultDragThreshold;
@@ -106,15 +113,13 @@ class EventSystem {
 
 template <typename H>
 bool EventSystem::HasHandler(GameObject& object) {
-  bool found = false;
-  object.VisitSelf([&](Component& c) {
-    auto* handler = dynamic_cast<H*>(&c);
-    if (!handler) return true;
-    auto* behaviour = dynamic_cast<Behaviour*>(&c);
-    found = !behaviour || behaviour->IsActiveAndEnabled();
-    return !found;
-  });
-  return found;
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& c = object.ComponentAt(i);
+    if (!ComponentCast<H>(c)) continue;
+    auto* behaviour = ComponentCast<Behaviour>(c);
+    if (!behaviour || behaviour->IsActiveAndEnabled()) return true;
+  }
+  return false;
 }
 
 template <typename H>
@@ -129,15 +134,18 @@ template <typename H, typename Call>
 bool EventSystem::Execute(GameObject* object, const Call& call) {
   if (!object) return false;
   std::vector<Ref<Component>> handlers;
-  for (H* h : object->GetComponents<H>()) handlers.emplace_back(dynamic_cast<Component*>(h));
+  for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+    Component& c = object->ComponentAt(i);
+    if (ComponentCast<H>(c)) handlers.emplace_back(&c);
+  }
   bool any = false;
   for (const Ref<Component>& ref : handlers) {
     Component* c = ref.Get();
     if (!c) continue;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(c); behaviour && !behaviour->IsActiveAndEnabled()) continue;
+    if (auto* behaviour = ComponentCast<Behaviour>(*c); behaviour && !behaviour->IsActiveAndEnabled()) continue;
     any = true;
     try {
-      call(*dynamic_cast<H*>(c));
+      call(*ComponentCast<H>(*c));
     } catch (const std::exception& e) {
       LogHandlerError(*object, e.what());
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 
@@ -24,6 +25,8 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
 }
 
 void Graphic::Awake() { Rect(); }
+
+void Graphic::LayoutInputChanged() { LayoutRebuilder::MarkForRebuild(*this); }
 
 // ---- image ----
 

@@ -48,6 +48,9 @@ class Graphic : public Behaviour, public ColorTarget, public LayoutSource {
   Graphic() = default;
   Graphic(const Graphic&) = default;
   void Awake() override;
+  // What it asks of a layout may have changed: its layout root is rebuilt in the next layout
+  // phase.
+  void LayoutInputChanged();
 
  private:
   Color color_ = Color::White();
@@ -64,14 +67,23 @@ class Image final : public Graphic, public FillTarget {
   Image(const Image&) = default;
 
   const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::shared_ptr<const Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    LayoutInputChanged();
+  }
   const std::shared_ptr<const Sprite>& OverrideSprite() const { return override_; }
-  void SetOverrideSprite(std::shared_ptr<const Sprite> sprite) { override_ = std::move(sprite); }
+  void SetOverrideSprite(std::shared_ptr<const Sprite> sprite) {
+    override_ = std::move(sprite);
+    LayoutInputChanged();
+  }
   // The override sprite when set, else the sprite.
   const std::shared_ptr<const Sprite>& ActiveSprite() const { return override_ ? override_ : sprite_; }
 
   Type GetType() const { return type_; }
-  void SetType(Type type) { type_ = type; }
+  void SetType(Type type) {
+    type_ = type;
+    LayoutInputChanged();
+  }
   FillMethod GetFillMethod() const { return fillMethod_; }
   void SetFillMethod(FillMethod method) { fillMethod_ = method; }
   int FillOrigin() const { return fillOrigin_; }
@@ -111,10 +123,16 @@ class RawImage final : public Graphic {
   RawImage(const RawImage&) = default;
 
   const std::shared_ptr<const Texture2D>& GetTexture() const { return texture_; }
-  void SetTexture(std::shared_ptr<const Texture2D> texture) { texture_ = std::move(texture); }
+  void SetTexture(std::shared_ptr<const Texture2D> texture) {
+    texture_ = std::move(texture);
+    LayoutInputChanged();
+  }
   // The part of the texture shown, in fractions of it.
   engine::Rect UvRect() const { return uv_; }
-  void SetUvRect(engine::Rect uv) { uv_ = uv; }
+  void SetUvRect(engine::Rect uv) {
+    uv_ = uv;
+    LayoutInputChanged();
+  }
   void SetNativeSize();
 
   float PreferredWidth() const override;
@@ -131,28 +149,61 @@ class Text final : public Graphic {
   Text(const Text&) = default;
 
   const std::string& GetText() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    text_ = std::move(text);
+    LayoutInputChanged();
+  }
   int FontSize() const { return settings_.FontSize; }
-  void SetFontSize(int size) { settings_.FontSize = size; }
+  void SetFontSize(int size) {
+    settings_.FontSize = size;
+    LayoutInputChanged();
+  }
   FontStyle GetFontStyle() const { return settings_.Style; }
-  void SetFontStyle(FontStyle style) { settings_.Style = style; }
+  void SetFontStyle(FontStyle style) {
+    settings_.Style = style;
+    LayoutInputChanged();
+  }
   float LineSpacing() const { return settings_.LineSpacing; }
-  void SetLineSpacing(float spacing) { settings_.LineSpacing = spacing; }
+  void SetLineSpacing(float spacing) {
+    settings_.LineSpacing = spacing;
+    LayoutInputChanged();
+  }
   TextAnchor Alignment() const { return settings_.Alignment; }
-  void SetAlignment(TextAnchor anchor) { settings_.Alignment = anchor; }
+  void SetAlignment(TextAnchor anchor) {
+    settings_.Alignment = anchor;
+    LayoutInputChanged();
+  }
   HorizontalWrapMode HorizontalOverflow() const { return settings_.HorizontalOverflow; }
-  void SetHorizontalOverflow(HorizontalWrapMode mode) { settings_.HorizontalOverflow = mode; }
+  void SetHorizontalOverflow(HorizontalWrapMode mode) {
+    settings_.HorizontalOverflow = mode;
+    LayoutInputChanged();
+  }
   VerticalWrapMode VerticalOverflow() const { return settings_.VerticalOverflow; }
-  void SetVerticalOverflow(VerticalWrapMode mode) { settings_.VerticalOverflow = mode; }
+  void SetVerticalOverflow(VerticalWrapMode mode) {
+    settings_.VerticalOverflow = mode;
+    LayoutInputChanged();
+  }
   bool ResizeTextForBestFit() const { return settings_.ResizeTextForBestFit; }
-  void SetResizeTextForBestFit(bool value) { settings_.ResizeTextForBestFit = value; }
+  void SetResizeTextForBestFit(bool value) {
+    settings_.ResizeTextForBestFit = value;
+    LayoutInputChanged();
+  }
   int ResizeTextMinSize() const { return settings_.ResizeTextMinSize; }
-  void SetResizeTextMinSize(int size) { settings_.ResizeTextMinSize = size; }
+  void SetResizeTextMinSize(int size) {
+    settings_.ResizeTextMinSize = size;
+    LayoutInputChanged();
+  }
   int ResizeTextMaxSize() const { return settings_.ResizeTextMaxSize; }
-  void SetResizeTextMaxSize(int size) { settings_.ResizeTextMaxSize = size; }
+  void SetResizeTextMaxSize(int size) {
+    settings_.ResizeTextMaxSize = size;
+    LayoutInputChanged();
+  }
   // Whether its text's tags (rich_text.h) style it rather than show as text; on by default.
   bool SupportRichText() const { return richText_; }
-  void SetSupportRichText(bool value) { richText_ = value; }
+  void SetSupportRichText(bool value) {
+    richText_ = value;
+    LayoutInputChanged();
+  }
   // What is laid out: the text without its tags when rich text is on.
   std::string ShownText() const;
   // Whether its tags change sizes within it: it is then measured run by run, unwrapped.

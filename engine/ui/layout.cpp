@@ -20,8 +20,12 @@ template <typename Read>
 float LayoutProperty(const RectTransform& rect, float fallback, const Read& read) {
   float value = fallback;
   int priority = std::numeric_limits<int>::min();
-  for (LayoutSource* source : rect.GetGameObject().GetComponents<LayoutSource>()) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(source); behaviour && !behaviour->IsActiveAndEnabled()) continue;
+  const GameObject& object = rect.GetGameObject();
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& component = object.ComponentAt(i);
+    const LayoutSource* source = ComponentCast<LayoutSource>(component);
+    if (source == nullptr) continue;
+    if (auto* behaviour = ComponentCast<Behaviour>(component); behaviour && !behaviour->IsActiveAndEnabled()) continue;
     const float v = read(*source);
     if (!(v >= 0.0f)) continue;
     const int p = source->LayoutPriority();
@@ -328,20 +332,28 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
   }
 }
 
-void LayoutRebuilder::RebuildAll(World& world) {
+std::vector<RectTransform*> LayoutRebuilder::LayoutRoots(World& world) {
   // A root is a controller with no controller above it; rebuilding it covers those below.
-  std::vector<Ref<RectTransform>> roots;
+  std::vector<RectTransform*> roots;
   for (RectTransform* rect : world.FindObjectsOfType<RectTransform>()) {
     if (!IsLayoutController(rect->GetGameObject())) continue;
     bool nested = false;
     for (Transform* t = rect->GetTransform().Parent(); t && !nested; t = t->Parent()) {
       nested = IsLayoutController(t->GetGameObject());
     }
-    if (!nested) roots.emplace_back(rect);
+    if (!nested) roots.push_back(rect);
   }
+  return roots;
+}
+
+void LayoutRebuilder::RebuildAll(World& world) {
+  std::vector<Ref<RectTransform>> roots;
+  for (RectTransform* root : LayoutRoots(world)) roots.emplace_back(root);
   for (const Ref<RectTransform>& root : roots) {
     if (RectTransform* r = root.Get()) ForceRebuildLayoutImmediate(*r);
   }
 }
+
+void LayoutRebuilder::MarkForRebuild(const Component& component) { component.GetTransform().MarkChanged(); }
 
 }  // namespace cairn::engine

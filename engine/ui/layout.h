@@ -11,8 +11,11 @@
 //
 // A rebuild works down from a layout root: the sizes asked for are gathered from the leaves up
 // and the rectangles set from the root down, the width first and then the height (a text's
-// preferred height depends on its width). The frame's layout phase rebuilds every layout root
-// after the canvases follow the screen; ForceRebuildLayoutImmediate does it at once.
+// preferred height depends on its width). The frame's layout phase, after the canvases follow
+// the screen, rebuilds each layout root at, above or below which something changed since its
+// last rebuild: a transform or rectangle, a component come, gone or switched, the values of a
+// layout component or a graphic (a layout source of one's own says so with MarkForRebuild).
+// ForceRebuildLayoutImmediate lays out at once.
 //
 // A group places a child by anchoring it at its own upper left corner; positions run from the
 // group's upper left corner inwards by the padding.
@@ -27,6 +30,22 @@
 
 namespace cairn::engine {
 
+class LayoutRebuilder {
+ public:
+  // Lays out the tree below rect now: its groups and fitters, and theirs below.
+  static void ForceRebuildLayoutImmediate(RectTransform& rect);
+  // Every layout root of the world's active UI, now. The frame's layout phase rebuilds those of
+  // them at, above or below which something changed since their last rebuild (canvas.h).
+  static void RebuildAll(World& world);
+  // The layout roots of the world's active UI, in hierarchy order: the controllers (an active
+  // group or fitter) with no controller above them.
+  static std::vector<RectTransform*> LayoutRoots(World& world);
+  // Tells the layout that what a component on the object gives or asks for changed (a layout
+  // source of its own, say): its layout root is rebuilt in the next layout phase. The layout's
+  // own components, graphics, rectangles and transforms tell it themselves.
+  static void MarkForRebuild(const Component& component);
+};
+
 class LayoutElement final : public Behaviour, public LayoutSource {
  public:
   LayoutElement() = default;
@@ -34,22 +53,46 @@ class LayoutElement final : public Behaviour, public LayoutSource {
 
   // Left out of its parent group's layout altogether.
   bool IgnoreLayout() const { return ignore_; }
-  void SetIgnoreLayout(bool value) { ignore_ = value; }
+  void SetIgnoreLayout(bool value) {
+    ignore_ = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   // Negative: not set.
   float MinWidth() const override { return min_.x; }
-  void SetMinWidth(float value) { min_.x = value; }
+  void SetMinWidth(float value) {
+    min_.x = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   float MinHeight() const override { return min_.y; }
-  void SetMinHeight(float value) { min_.y = value; }
+  void SetMinHeight(float value) {
+    min_.y = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   float PreferredWidth() const override { return preferred_.x; }
-  void SetPreferredWidth(float value) { preferred_.x = value; }
+  void SetPreferredWidth(float value) {
+    preferred_.x = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   float PreferredHeight() const override { return preferred_.y; }
-  void SetPreferredHeight(float value) { preferred_.y = value; }
+  void SetPreferredHeight(float value) {
+    preferred_.y = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   float FlexibleWidth() const override { return flexible_.x; }
-  void SetFlexibleWidth(float value) { flexible_.x = value; }
+  void SetFlexibleWidth(float value) {
+    flexible_.x = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   float FlexibleHeight() const override { return flexible_.y; }
-  void SetFlexibleHeight(float value) { flexible_.y = value; }
+  void SetFlexibleHeight(float value) {
+    flexible_.y = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   int LayoutPriority() const override { return priority_; }
-  void SetLayoutPriority(int priority) { priority_ = priority; }
+  void SetLayoutPriority(int priority) {
+    priority_ = priority;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
 
  private:
   bool ignore_ = false;
@@ -69,9 +112,15 @@ struct RectPadding {
 class LayoutGroup : public Behaviour, public LayoutSource {
  public:
   RectPadding Padding() const { return padding_; }
-  void SetPadding(RectPadding padding) { padding_ = padding; }
+  void SetPadding(RectPadding padding) {
+    padding_ = padding;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   TextAnchor ChildAlignment() const { return alignment_; }
-  void SetChildAlignment(TextAnchor alignment) { alignment_ = alignment; }
+  void SetChildAlignment(TextAnchor alignment) {
+    alignment_ = alignment;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
 
   float MinWidth() const override { return totals_[0].Min; }
   float PreferredWidth() const override { return totals_[0].Preferred; }
@@ -116,17 +165,32 @@ class LayoutGroup : public Behaviour, public LayoutSource {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float Spacing() const { return spacing_; }
-  void SetSpacing(float spacing) { spacing_ = spacing; }
+  void SetSpacing(float spacing) {
+    spacing_ = spacing;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   // Whether the group sets its children's sizes on each axis (else it only places them).
   bool ChildControlWidth() const { return control_[0]; }
-  void SetChildControlWidth(bool value) { control_[0] = value; }
+  void SetChildControlWidth(bool value) {
+    control_[0] = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   bool ChildControlHeight() const { return control_[1]; }
-  void SetChildControlHeight(bool value) { control_[1] = value; }
+  void SetChildControlHeight(bool value) {
+    control_[1] = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   // Whether every child takes a share of the room left over (a flexible size of at least 1).
   bool ChildForceExpandWidth() const { return expand_[0]; }
-  void SetChildForceExpandWidth(bool value) { expand_[0] = value; }
+  void SetChildForceExpandWidth(bool value) {
+    expand_[0] = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   bool ChildForceExpandHeight() const { return expand_[1]; }
-  void SetChildForceExpandHeight(bool value) { expand_[1] = value; }
+  void SetChildForceExpandHeight(bool value) {
+    expand_[1] = value;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
 
   void CalculateLayoutInput(int axis) override;
   void SetLayout(int axis) override;
@@ -165,19 +229,37 @@ class GridLayoutGroup final : public LayoutGroup {
   GridLayoutGroup(const GridLayoutGroup&) = default;
 
   Vector2 CellSize() const { return cell_; }
-  void SetCellSize(Vector2 size) { cell_ = size; }
+  void SetCellSize(Vector2 size) {
+    cell_ = size;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   Vector2 Spacing() const { return spacing_; }
-  void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
+  void SetSpacing(Vector2 spacing) {
+    spacing_ = spacing;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   Corner StartCorner() const { return corner_; }
-  void SetStartCorner(Corner corner) { corner_ = corner; }
+  void SetStartCorner(Corner corner) {
+    corner_ = corner;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   // The axis the cells fill first.
   Axis StartAxis() const { return axis_; }
-  void SetStartAxis(Axis axis) { axis_ = axis; }
+  void SetStartAxis(Axis axis) {
+    axis_ = axis;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   Constraint GetConstraint() const { return constraint_; }
-  void SetConstraint(Constraint constraint) { constraint_ = constraint; }
+  void SetConstraint(Constraint constraint) {
+    constraint_ = constraint;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   // At least 1.
   int ConstraintCount() const { return count_; }
-  void SetConstraintCount(int count) { count_ = count < 1 ? 1 : count; }
+  void SetConstraintCount(int count) {
+    count_ = count < 1 ? 1 : count;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
 
   void CalculateLayoutInput(int axis) override;
   void SetLayout(int axis) override;
@@ -198,9 +280,15 @@ class ContentSizeFitter final : public Behaviour {
   ContentSizeFitter(const ContentSizeFitter&) = default;
 
   FitMode HorizontalFit() const { return fit_[0]; }
-  void SetHorizontalFit(FitMode mode) { fit_[0] = mode; }
+  void SetHorizontalFit(FitMode mode) {
+    fit_[0] = mode;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
   FitMode VerticalFit() const { return fit_[1]; }
-  void SetVerticalFit(FitMode mode) { fit_[1] = mode; }
+  void SetVerticalFit(FitMode mode) {
+    fit_[1] = mode;
+    LayoutRebuilder::MarkForRebuild(*this);
+  }
 
   void SetLayout(int axis);
 
@@ -216,12 +304,5 @@ float FlexibleSize(const RectTransform& rect, int axis);
 bool IgnoresLayout(const RectTransform& rect);
 }  // namespace layout
 
-class LayoutRebuilder {
- public:
-  // Lays out the tree below rect now: its groups and fitters, and theirs below.
-  static void ForceRebuildLayoutImmediate(RectTransform& rect);
-  // What the frame's layout phase does: every layout root of the world's active UI.
-  static void RebuildAll(World& world);
-};
 
 }  // namespace cairn::engine

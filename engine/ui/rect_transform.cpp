@@ -90,10 +90,16 @@ Rect RectTransform::GetRect() const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-  const Rect r = GetRect();
   const Transform& t = GetTransform();
-  return {t.TransformPoint({r.x, r.y, 0.0f}), t.TransformPoint({r.x, r.y + r.height, 0.0f}),
-          t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}), t.TransformPoint({r.x + r.width, r.y, 0.0f})};
+  // The rectangle and its size come from this rectangle and those above, whose changes all
+  // stamp their transforms.
+  if (cornersKnown_ && t.HierarchyChangeStamp() <= cornersAt_) return corners_;
+  const Rect r = GetRect();
+  corners_ = {t.TransformPoint({r.x, r.y, 0.0f}), t.TransformPoint({r.x, r.y + r.height, 0.0f}),
+              t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}), t.TransformPoint({r.x + r.width, r.y, 0.0f})};
+  cornersAt_ = GetWorld().TransformChangeClock();
+  cornersKnown_ = true;
+  return corners_;
 }
 
 Rect RectTransform::WorldRect() const {
@@ -109,6 +115,7 @@ Rect RectTransform::WorldRect() const {
 }
 
 void RectTransform::Apply() {
+  GetTransform().MarkChanged();
   if (const RectTransform* parent = ParentRect()) {
     const Rect p = parent->GetRect();
     const Vector2 reference{p.x + p.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),

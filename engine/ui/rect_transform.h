@@ -6,9 +6,12 @@
 //
 // The rectangle drives the transform: every change sets the local position of its own transform
 // (x, y; z is kept) and of the rectangles below it, so world positions and corners are always
-// current. Under an overlay canvas world positions are screen pixels.
+// current. Under an overlay canvas world positions are screen pixels. A change of a rectangle
+// counts as a change of its transform (Transform::ChangeStamp), and the world corners are kept
+// until the transform or one above it changes.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/math/shapes.h"
 #include "engine/math/vector.h"
@@ -24,6 +27,9 @@ enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
 class RectTransform final : public Component, public AnchoredTarget {
  public:
+  // Looked up on the same objects all the time (parents' rectangles, layouts, graphics).
+  static constexpr bool CachedLookup = true;
+
   RectTransform() = default;
   RectTransform(const RectTransform&) = default;
 
@@ -70,6 +76,10 @@ class RectTransform final : public Component, public AnchoredTarget {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 anchoredPosition_;
   Vector2 sizeDelta_{100.0f, 100.0f};
+  // The world corners as last worked out, at the world's change clock then.
+  mutable std::array<Vector3, 4> corners_{};
+  mutable std::uint64_t cornersAt_ = 0;
+  mutable bool cornersKnown_ = false;
 };
 
 namespace ui {

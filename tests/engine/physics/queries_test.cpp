@@ -9,6 +9,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/expect_near.h"
 #include "tests/support/engine/test_island.h"
@@ -158,6 +159,59 @@ TEST_F(PhysicsQueries, QueriesSeeMovedScaledDisabledAndRelayeredCollidersAtOnce)
 
   world.DestroyImmediate(*island.Wall);
   EXPECT_EQ("", NameOf(physics.Raycast(origin, Vector3::Forward())));
+}
+
+TEST_F(PhysicsQueries, TheNextQuerySeesCollidersMovedThroughTheirParentsOrParentedElsewhere) {
+  // A crate on a cart on a raft, each a step along x from the one above; rays along z at the
+  // crate's height say where the crate is.
+  GameObject& raft = world.CreateObject("Raft");
+  GameObject& cart = world.CreateObject("Cart", &raft.GetTransform());
+  cart.GetTransform().SetLocalPosition({1, 0, 0});
+  GameObject& crate = TestIsland::AddBox(world, "Crate", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 0);
+  crate.GetTransform().SetParent(&cart.GetTransform(), false);
+  crate.GetTransform().SetLocalPosition({1, 10, 0});
+  const auto crateAt = [&](float x) { return NameOf(physics.Raycast({x, 10, -5}, Vector3::Forward(), 10.0f)); };
+  ASSERT_EQ("Crate", crateAt(2));
+
+  raft.GetTransform().SetPosition({3, 0, 0});  // the grandparent moves
+  EXPECT_EQ("", crateAt(2));
+  EXPECT_EQ("Crate", crateAt(5));
+
+  // The raft and the cart both move before the next query: one walk takes both along.
+  raft.GetTransform().SetPosition({6, 0, 0});
+  cart.GetTransform().SetLocalPosition({-1, 0, 0});
+  EXPECT_EQ("Crate", crateAt(6));
+  // Then the crate alone, below the parent that changed last before that query.
+  crate.GetTransform().SetLocalPosition({2, 10, 0});
+  EXPECT_EQ("Crate", crateAt(7));
+  crate.GetTransform().SetLocalPosition({1, 10, 0});
+
+  // Moved under another parent keeping its local pose, and that parent turned a quarter about y
+  // in the same breath: the crate's local x now runs along the world's -z.
+  GameObject& boat = world.CreateObject("Boat");
+  boat.GetTransform().SetPosition({-4, 0, 0});
+  crate.GetTransform().SetParent(&boat.GetTransform(), false);
+  boat.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_EQ("", crateAt(6));
+  EXPECT_EQ("Crate", crateAt(-4));
+  EXPECT_EQ("Crate", NameOf(physics.Raycast({-10, 10, -1}, Vector3::Right(), 10.0f)));
+
+  // A body on the raft goes with it, the raft moved by hand.
+  Rigidbody& body = crate.AddComponent<Rigidbody>();
+  body.SetIsKinematic(true);
+  crate.GetTransform().SetParent(&raft.GetTransform(), false);
+  crate.GetTransform().SetLocalPosition({0, 10, 0});
+  EXPECT_EQ("Crate", crateAt(6));
+  raft.GetTransform().SetPosition({-2, 0, 0});
+  const auto hit = physics.Raycast({-2, 10, -5}, Vector3::Forward(), 10.0f);
+  ASSERT_EQ("Crate", NameOf(hit));
+  EXPECT_EQ(&body, hit->Rigidbody);
+
+  // What changed and went before the next query leaves nothing behind.
+  cart.GetTransform().SetLocalPosition({2, 0, 0});
+  world.DestroyImmediate(cart);
+  raft.GetTransform().SetPosition({9, 0, 0});
+  EXPECT_EQ("Crate", crateAt(9));
 }
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {

@@ -64,6 +64,65 @@ TEST(Queries, ComponentsOnSelfChildrenAndParents) {
   EXPECT_EQ(lamp.GetComponent<Chest>(), s.A->GetComponent<Chest>()) << "components ask their object";
 }
 
+// Interfaces before and after the component part, so the parts asked for lie at different
+// places in different classes.
+class INamed {
+ public:
+  virtual ~INamed() = default;
+  virtual const char* Title() const = 0;
+};
+class Sign : public INamed, public Behaviour {
+ public:
+  const char* Title() const override { return "sign"; }
+};
+class Banner : public Behaviour, public IUsable, public INamed {
+ public:
+  const char* Title() const override { return "banner"; }
+};
+// Looked up through each object's cached place.
+class Tag final : public Component {
+ public:
+  static constexpr bool CachedLookup = true;
+  explicit Tag(int value = 0) : Value(value) {}
+  Tag(const Tag&) = default;
+  int Value;
+};
+
+TEST(Queries, TypedLookupsAnswerAsCastsDoAndFollowComponentsComingAndGoing) {
+  EngineHarness h;
+  GameObject& o = h.world.CreateObject("o");
+  Sign& sign = o.AddComponent<Sign>();
+  Banner& banner = o.AddComponent<Banner>();
+  for (int round = 0; round < 2; ++round) {  // the second round reads what the first learned
+    SCOPED_TRACE(round);
+    const std::vector<INamed*> named = o.GetComponents<INamed>();
+    ASSERT_EQ(2u, named.size());
+    EXPECT_EQ(static_cast<INamed*>(&sign), named[0]);
+    EXPECT_EQ(static_cast<INamed*>(&banner), named[1]);
+    EXPECT_STREQ("sign", named[0]->Title());
+    EXPECT_STREQ("banner", named[1]->Title());
+    EXPECT_EQ(static_cast<IUsable*>(&banner), o.GetComponent<IUsable>());
+    EXPECT_EQ(&banner, o.GetComponent<Banner>());
+    EXPECT_EQ(nullptr, o.GetComponent<Door>());
+    EXPECT_EQ(static_cast<Behaviour*>(&sign), o.GetComponent<Behaviour>());
+  }
+
+  EXPECT_EQ(nullptr, o.GetComponent<Tag>());
+  Tag& first = o.AddComponent<Tag>(1);
+  o.AddComponent<Tag>(2);
+  EXPECT_EQ(&first, o.GetComponent<Tag>()) << "the first of its class";
+  GameObject& copy = h.world.Instantiate(o);
+  ASSERT_NE(nullptr, copy.GetComponent<Tag>());
+  EXPECT_NE(&first, copy.GetComponent<Tag>()) << "a copy finds its own";
+  EXPECT_EQ(1, copy.GetComponent<Tag>()->Value);
+  h.world.DestroyImmediate(first);
+  ASSERT_NE(nullptr, o.GetComponent<Tag>());
+  EXPECT_EQ(2, o.GetComponent<Tag>()->Value) << "then the next one";
+  h.world.DestroyImmediate(*o.GetComponent<Tag>());
+  EXPECT_EQ(nullptr, o.GetComponent<Tag>());
+  EXPECT_EQ(1, copy.GetComponent<Tag>()->Value);
+}
+
 TEST(Queries, FindAcrossTheWorld) {
   EngineHarness h;
   const Scene s = Build(h.world);

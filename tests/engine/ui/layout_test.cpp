@@ -228,5 +228,89 @@ TEST_F(LayoutTest, NestedGroupsAndTheFrameLayoutPhase) {
   ExpectPlaced(PlacementIn(below, outer), {0, 90, 300, 20});
 }
 
+// The layout phase lays out again only what changed: each kind of change shows by the next
+// frame, after frames in which nothing changed, and a frame after that leaves it as it is.
+TEST_F(LayoutTest, EachChangeShowsInTheNextFrameAfterQuietFrames) {
+  // A column across the top of the canvas, as wide as the screen, its rows 50 high.
+  RectTransform& column = ui::CreateElement(root, "Column");
+  column.SetAnchorMin({0, 1});
+  column.SetAnchorMax({1, 1});
+  column.SetPivot({0.5f, 1});
+  column.SetSizeDelta({0, 600});
+  auto& group = column.GetGameObject().AddComponent<VerticalLayoutGroup>();
+  group.SetChildForceExpandHeight(false);
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(&Child(column, true, {-1, 50, -1}));
+  RectTransform& label = ui::CreateElement(column, "Label");
+  Text& text = label.GetGameObject().AddComponent<Text>();
+  text.SetText("Wood");
+  const auto tops = [&] {
+    std::vector<float> out;
+    for (const RectTransform* row : rows) out.push_back(PlacementIn(*row, column).top);
+    return out;
+  };
+  const auto quietFrames = [&] {
+    const std::vector<float> before = tops();
+    Step();
+    Step();
+    EXPECT_EQ(before, tops()) << "quiet frames leave the layout as it was";
+  };
+  Step();
+  EXPECT_EQ((std::vector<float>{0, 50, 100}), tops());
+  quietFrames();
+
+  rows[0]->GetGameObject().GetComponent<LayoutElement>()->SetPreferredHeight(80);
+  Step();
+  EXPECT_EQ((std::vector<float>{0, 80, 130}), tops()) << "a child asks for more";
+  quietFrames();
+
+  rows[1]->GetGameObject().SetActive(false);
+  Step();
+  EXPECT_EQ(80.0f, tops()[2]) << "an inactive child is left out";
+  rows[1]->GetGameObject().SetActive(true);
+  rows[0]->GetGameObject().GetComponent<LayoutElement>()->SetEnabled(false);
+  Step();
+  EXPECT_EQ((std::vector<float>{0, 0, 50}), tops()) << "a disabled layout element asks for nothing";
+  rows[0]->GetGameObject().GetComponent<LayoutElement>()->SetEnabled(true);
+  Step();
+  quietFrames();
+
+  rows[2]->GetTransform().SetAsFirstSibling();
+  Step();
+  EXPECT_EQ((std::vector<float>{50, 130, 0}), tops()) << "the order of the children";
+  rows[2]->GetTransform().SetSiblingIndex(2);
+  group.SetSpacing(10);
+  Step();
+  EXPECT_EQ((std::vector<float>{0, 90, 150}), tops()) << "the group's own values";
+  quietFrames();
+
+  RectTransform& added = Child(column, true, {-1, 20, -1});
+  added.GetTransform().SetAsFirstSibling();
+  Step();
+  EXPECT_EQ((std::vector<float>{30, 120, 180}), tops()) << "a child added";
+  world.DestroyImmediate(added.GetGameObject());
+  Step();
+  EXPECT_EQ((std::vector<float>{0, 90, 150}), tops()) << "a child destroyed";
+  quietFrames();
+
+  const float labelHeight = PlacementIn(label, column).height;
+  text.SetText("Wood\nStone\nRope");
+  Step();
+  EXPECT_GT(PlacementIn(label, column).height, labelHeight) << "a text's lines";
+  quietFrames();
+
+  // Moved by hand, a row is put back where its rectangle and the layout place it.
+  rows[1]->GetTransform().SetLocalPosition({123, 456, 0});
+  Step();
+  EXPECT_EQ((std::vector<float>{0, 90, 150}), tops());
+  EXPECT_NEAR(1080.0f, rows[1]->WorldRect().width, 1e-3f);
+
+  app.Screen().SetSize(1920, 1080);
+  Step();
+  EXPECT_NEAR(1920.0f, rows[1]->WorldRect().width, 1e-3f) << "the screen turned";
+  EXPECT_EQ((std::vector<float>{0, 90, 150}), tops());
+  quietFrames();
+}
+
 }  // namespace
 }  // namespace cairn::engine

@@ -81,6 +81,35 @@ TEST_F(UiTreeTest, AChildFollowsItsParentsRectangle) {
   EXPECT_NEAR(child.Size().x, 600.0f, 1e-3f);
 }
 
+// Corners are kept between changes, so each way a rectangle can come to lie elsewhere is
+// read back at once, with no frame between.
+TEST_F(UiTreeTest, WorldCornersFollowEveryChangeAtOnce) {
+  GameObject& holder = world.CreateObject("Holder", &root.GetTransform());
+  RectTransform& child = ui::CreateElement(world, "Child", &holder.GetTransform());
+  child.SetAnchorMin({0, 0});
+  child.SetAnchorMax({1, 1});
+  child.SetSizeDelta({-20, -20});
+  // No rectangle above it: it is its size delta across, about the canvas's centre.
+  ExpectRect(child.WorldRect(), {530, 950, 20, 20});
+  holder.GetTransform().SetLocalPosition({100, 0, 0});
+  ExpectRect(child.WorldRect(), {630, 950, 20, 20});
+
+  // A rectangle comes above it: the child spans it, less its size delta.
+  RectTransform& frame = holder.AddComponent<RectTransform>();
+  ExpectRect(child.WorldRect(), {600, 920, 80, 80});
+  frame.SetSizeDelta({400, 200});  // which also puts the holder back at its anchors
+  ExpectRect(child.WorldRect(), {350, 870, 380, 180});
+
+  root.GetTransform().SetLocalScale({2, 2, 2});
+  ExpectRect(child.WorldRect(), {160, 780, 760, 360});
+  root.GetTransform().SetLocalScale({1, 1, 1});
+  child.SetPivot({0, 0});
+  ExpectRect(child.WorldRect(), {340, 860, 380, 180});
+
+  world.DestroyImmediate(frame);
+  ExpectRect(child.WorldRect(), {320, 840, 20, 20});
+}
+
 TEST_F(UiTreeTest, OffsetsMoveOneCornerAndSizeFollowsTheAnchors) {
   RectTransform& rect = ui::CreateElement(root, "R");
   rect.SetAnchorMin({0, 0});
