@@ -13,6 +13,11 @@ mem_kb="$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)"
 build_jobs=$(( mem_kb / (3072 * 1024) ))
 if [ "$build_jobs" -lt 1 ]; then build_jobs=1; fi
 if [ "$build_jobs" -gt "$jobs" ]; then build_jobs="$jobs"; fi
+# Each build folder is removed once its stage has passed, so the disk holds one at a time (each
+# is several gigabytes); CAIRN_KEEP_BUILDS=1 keeps them for a look afterwards.
+done_with() {
+  if [ "${CAIRN_KEEP_BUILDS:-0}" != "1" ]; then rm -rf "$1"; fi
+}
 
 echo "== normal build"
 cmake --preset ci >/dev/null
@@ -21,21 +26,25 @@ ctest --preset ci -j "$jobs"
 
 echo "== benchmarks (smoke run)"
 build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
+done_with build/ci
 
 echo "== sanitizer build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$build_jobs"
 ctest --preset asan -j "$jobs"
+done_with build/asan
 
 echo "== thread sanitizer build (the tests of hand-offs between threads)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$build_jobs"
 ctest --preset tsan -j "$jobs"
+done_with build/tsan
 
 if [ -d fuzz ]; then
   echo "== fuzz targets"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$build_jobs"
   bash scripts/fuzz.sh build/fuzz 20
+  done_with build/fuzz
 fi
 echo "== all tests passed"
