@@ -113,7 +113,8 @@ class LoadSerializedAsStringObjFromUrlTask : public GameTask<T> {
     while (true) {
       std::exception_ptr failure;
       try {
-        std::string text = co_await url_task_detail::FetchText(world, url, state->Zipped);
+        const async::Task<std::string> fetching = url_task_detail::FetchText(world, url, state->Zipped);
+        std::string text = co_await fetching;
         if (!state->Zipped) game_task_detail::LogOf(world).Log(text);
         state->RawData = text;
         co_return state->Read(*state->RawData);
@@ -121,7 +122,8 @@ class LoadSerializedAsStringObjFromUrlTask : public GameTask<T> {
         failure = std::current_exception();
       }
       url_task_detail::LogAttemptFailure(game_task_detail::LogOf(world), url, failure);
-      co_await url_task_detail::RetryWait(world, state->Token.Token());
+      const async::Task<void> waiting = url_task_detail::RetryWait(world, state->Token.Token());
+      co_await waiting;
       if (!state->RepeatUntilSuccess) std::rethrow_exception(failure);
     }
   }
