@@ -4,11 +4,15 @@
 // bundled document's records repeated under new ids to about 2.5 MB (weapons and armour with
 // dozens of text members each). The store's destruction is not counted. The load reads the
 // records of a large document on up to eight threads (its parse is one); simdjson's parse runs on
-// one.
+// one. The client's start-up step reads the document of the core start-up benchmark, each record
+// class in one collection as the client has it: parsed on the frame, built on a thread of its own
+// while frames run, checked, and its status told collection by collection; beside it, the base
+// load and the checks of the same document.
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,7 +20,10 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include "bench/engine_bench_world.h"
+#include "client/boot/tasks/definitions_load_task.h"
 #include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions_document.h"
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
@@ -163,6 +170,75 @@ void BM_DefinitionsLoadGameShaped(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(Definitions::FromDocument(text, catalogue, 1).GetAll().size());
 }
 BENCHMARK(BM_DefinitionsLoadGameShaped)->Unit(benchmark::kMillisecond);
+
+// A document with each record class's collections joined into one, in the order of their first
+// collection, as the client's start-up reads documents.
+std::string OneCollectionPerClass(const std::string& text) {
+  const auto grown = nlohmann::ordered_json::parse(text);
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  std::map<std::string, size_t> at;
+  for (const auto& c : grown) {
+    const auto [it, added] = at.try_emplace(c["TypeName"].get<std::string>(), out.size());
+    if (added) {
+      out.push_back(c);
+    } else {
+      for (const auto& record : c["Data"]) out[it->second]["Data"].push_back(record);
+    }
+  }
+  return out.dump();
+}
+
+// The start-up document (about 2.5 MB, which the game's checks accept), one collection per class.
+const std::string& StartUpStepDocument() {
+  static const std::string text = OneCollectionPerClass(StartUpDocument());
+  return text;
+}
+
+// What the start-up step does, on one thread besides the load's own: the base load of the same
+// document and the game's checks.
+void BM_DefinitionsLoadAndCheckStartUpDocument(benchmark::State& state) {
+  const DefinitionCatalogue& catalogue = ClientRecordTypes();
+  TimeLoads(state, StartUpStepDocument(), [&](const std::string& t) {
+    Definitions defs = Definitions::FromDocument(t, catalogue, 1);
+    CheckGameDefinitions(defs);
+    return defs;
+  });
+}
+BENCHMARK(BM_DefinitionsLoadAndCheckStartUpDocument)->Unit(benchmark::kMillisecond);
+
+class CountedStatuses final : public auth::IStatusHolder {
+ public:
+  void SetStatus(const std::string&) override { ++told; }
+  size_t told = 0;
+};
+
+// The client's start-up step as the game runs it: the parse, then the build off the frame while
+// frames of a world run (on a fake clock, so a frame costs only its work), the game's checks, and
+// the status of every collection.
+void BM_DefinitionsStartUpStep(benchmark::State& state) {
+  const std::string& text = StartUpStepDocument();
+  engine::bench::FramedWorld framed;
+  CountedStatuses statuses;
+  size_t frames = 0;
+  for (auto _ : state) {
+    async::Task<std::shared_ptr<Definitions>> building =
+        ClientDefinitions::InitializeAsync(framed.world, &statuses, DefinitionsDocument::Parse(text), ClientRecordTypes(), 1,
+                                           [](const Definitions& store) { CheckGameDefinitions(store); });
+    while (!building.IsCompleted()) {
+      framed.Step();
+      ++frames;
+    }
+    std::shared_ptr<Definitions> store = building.Result();
+    benchmark::DoNotOptimize(store->GetAllWithIdItemsNames().size());
+    state.PauseTiming();
+    store.reset();
+    building = async::Task<std::shared_ptr<Definitions>>();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DefinitionsStartUpStep)->Unit(benchmark::kMillisecond);
 
 // simdjson's own DOM parse of the same text (a fresh parser each time, as the load uses).
 void SimdjsonParses(benchmark::State& state, const std::string& text) {

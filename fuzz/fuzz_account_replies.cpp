@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Refusing([&] { static_cast<void>(ParseAbTestHistory(text)); });
   Refusing([&] { static_cast<void>(ParseStringArray(text)); });
   Refusing([&] { static_cast<void>(ParseAccountSecrets(text)); });
-  Refusing([&] { static_cast<void>(ParseLastCommand(text)); });
   static_cast<void>(cairn::http::IsAllowedUrl(text));
   return 0;
 }

@@ -12,7 +12,6 @@
 #include "net/relay/udp_net_wrapper.h"
 #include "platform/fs/read_file.h"
 #include "platform/json/bounded_json.h"
-#include "platform/text/ascii.h"
 
 namespace cairn {
 namespace {
@@ -32,15 +31,7 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-// The member a field reads: its exact name first, else the first spelled alike without regard
-// to letter case.
-const Json* Member(const Json& object, std::string_view field) {
-  if (const auto exact = object.find(field); exact != object.end()) return &*exact;
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    if (ascii::EqualsIgnoringCase(it.key(), field)) return &*it;
-  }
-  return nullptr;
-}
+const Json* Member(const Json& object, std::string_view field) { return MemberIgnoringCase(object, field); }
 
 [[noreturn]] void Refuse(std::string_view name, std::string_view member, std::string_view what) {
   throw ConfigError("configuration document \"" + std::string(name) + "\": " + std::string(member) + " " +

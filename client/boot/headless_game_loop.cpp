@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "client/resources/client_scenes.h"
 #include "engine/async/main_loop.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
@@ -39,6 +40,7 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   world.App = ApplicationSettingsFor(settings, log);
   engine::World game(std::move(world));
   AddBundledResources(game.App().Resources(), settings);
+  RegisterClientScenes(game);
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);

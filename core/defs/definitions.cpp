@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions_build.h"
+#include "core/defs/definitions_document.h"
 #include "core/defs/definitions_reader.h"
 #include "core/defs/item_defs.h"
 #include "core/hashing/string_hash.h"
@@ -225,10 +227,28 @@ RecordLocation LocateWithId(const std::vector<CollectionPlace>& places, const st
   return {0, 0};  // every place of the by-id order lies in some collection
 }
 
+// Tells a build's progress: each collection once, in order, one call at a time.
+class CollectionProgress {
+ public:
+  explicit CollectionProgress(const std::function<void(size_t)>& tell) : tell_(tell) {}
+  // Tells every collection up to and including last that has not been told.
+  void ReachTo(size_t last) {
+    if (!tell_) return;
+    std::lock_guard lock(mutex_);
+    for (; next_ <= last; ++next_) tell_(next_);
+  }
+
+ private:
+  const std::function<void(size_t)>& tell_;
+  std::mutex mutex_;
+  size_t next_ = 0;
+};
+
 // The store's indexes from the collections of a document; crew, when there is one, holds the
 // helper threads started for it.
 DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> data,
-                                const DefinitionCatalogue& catalogue, ReadingCrew* crew) {
+                                const DefinitionCatalogue& catalogue, ReadingCrew* crew,
+                                const DefinitionsBuildOptions& options = {}) {
   // Resolve every collection first, and count the records of single-record classes over the
   // whole document: Get<T>() and every consumer of the class must see the same one record.
   // Each class is looked up once, not once per collection: a document may repeat a class in
@@ -243,7 +263,8 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
   for (const ConcreteDefinitionCollection& collection : data) {
     // Consecutive collections mostly name the same class.
     size_t t = places.empty() ? 0 : places.back().Type;
-    if (t >= types.size() || types[t].Info->Name != collection.TypeName) {
+    bool seen = t < types.size() && types[t].Info->Name == collection.TypeName;
+    if (!seen) {
       const auto [known, added] = typeByName.try_emplace(collection.TypeName, types.size());
       if (added) {
         const DefinitionTypeInfo* info = catalogue.Find(collection.TypeName);
@@ -254,6 +275,12 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
         types.push_back({info, 0});
       }
       t = known->second;
+      seen = !added;
+    }
+    if (seen && options.OneCollectionPerType) {
+      const auto first = std::find_if(places.begin(), places.end(), [t](const CollectionPlace& p) { return p.Type == t; });
+      throw DefinitionsError(CollectionWhere(collection) + ": its record type already has collection " +
+                             std::to_string(data[static_cast<size_t>(first - places.begin())].Position));
     }
     const size_t size = collection.Data.size();
     places.push_back({t, types[t].Records, withIdTotal});
@@ -313,6 +340,11 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
   }
 
   const ReadingPlan plan{data, types, places, indexes, hashes};
+  CollectionProgress progress(options.OnCollection);
+  // A range's end tells the collections up to where the next range starts: ranges end out of
+  // order, so this runs somewhat behind the reading, never ahead of it.
+  std::atomic<size_t> chunksRead{0};
+  if (!data.empty()) progress.ReachTo(chunks.empty() ? data.size() - 1 : chunks.front().Collection);
   std::atomic<size_t> nextChunk{0};
   std::atomic<size_t> firstFailed{chunks.size()};
   const size_t wanted = ReadingThreads(total);
@@ -333,6 +365,9 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
         size_t failed = firstFailed.load(std::memory_order_relaxed);
         while (k < failed && !firstFailed.compare_exchange_weak(failed, k, std::memory_order_relaxed)) {
         }
+      } else {
+        const size_t read = chunksRead.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (read < chunks.size()) progress.ReachTo(chunks[read].Collection);
       }
     }
   };
@@ -365,6 +400,7 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
                            std::to_string(firstAt.Record));
   }
   if (failed < chunks.size()) std::rethrow_exception(chunks[failed].Failure);
+  if (!data.empty()) progress.ReachTo(data.size() - 1);
 
   indexes.NullRecord = std::make_shared<NullItemDef>();
   indexes.ByHash.TryAdd(0, indexes.NullRecord.get());
@@ -377,14 +413,10 @@ Definitions::Definitions(std::span<const ConcreteDefinitionCollection> data, con
                          int32_t version)
     : Definitions(Init(data, catalogue), version) {}
 
-Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version) {
-  // The reading threads start first, guessed from the text's size, so that the parse hides
-  // what starting them costs.
-  ReadingCrew crew(ReadingThreads(json.size() / kTextPerRecordGuess) - 1);
+std::vector<ConcreteDefinitionCollection> defs_detail::ParseDocument(std::string_view json, simdjson::dom::parser& parser) {
   // Editors on some systems lead a UTF-8 file with a byte-order mark; it is no part of the JSON.
   constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
   if (json.starts_with(byteOrderMark)) json.remove_prefix(byteOrderMark.size());
-  simdjson::dom::parser parser;
   simdjson::dom::element document;
   auto error = parser.parse(json.data(), json.size()).get(document);
   // Malformed UTF-8 becomes U+FFFD, as in every reader of outside text, instead of failing the
@@ -396,8 +428,28 @@ Definitions Definitions::FromDocument(std::string_view json, const DefinitionCat
     error = parser.parse(json.data(), json.size()).get(document);
   }
   if (error) throw DefinitionsError(DescribeDocumentError(json, error));
-  const std::vector<ConcreteDefinitionCollection> collections = ReadDefinitionCollections(document);
+  return ReadDefinitionCollections(document);
+}
+
+Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version) {
+  // The reading threads start first, guessed from the text's size, so that the parse hides
+  // what starting them costs.
+  ReadingCrew crew(ReadingThreads(json.size() / kTextPerRecordGuess) - 1);
+  simdjson::dom::parser parser;
+  const std::vector<ConcreteDefinitionCollection> collections = defs_detail::ParseDocument(json, parser);
   return Definitions(BuildIndexes(collections, catalogue, &crew), version);
+}
+
+std::shared_ptr<const DefinitionsDocument> DefinitionsDocument::Parse(std::string_view text) {
+  std::shared_ptr<DefinitionsDocument> document(new DefinitionsDocument());
+  document->collections_ = defs_detail::ParseDocument(text, document->parser_);
+  document->bytes_ = text.size();
+  return document;
+}
+
+DefinitionsIndexes BuildDefinitionsIndexes(std::span<const ConcreteDefinitionCollection> data,
+                                           const DefinitionCatalogue& catalogue, const DefinitionsBuildOptions& options) {
+  return BuildIndexes(data, catalogue, nullptr, options);
 }
 
 DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollection> data,

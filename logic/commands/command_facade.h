@@ -13,9 +13,10 @@
 //   };
 //
 // which makes the nested class StoragesModuleCmd with the wrappers Swap(...) and Sort() and the
-// member StoragesModuleCommands. The names are checked against the module's declaration at
-// compile time: each must be a declared command, and together they must be all of them, so the
-// facade and the core cannot drift apart. Direct reads go through the member's arrow, which
+// member StoragesModuleCommands, listed in Wrappers() under its class (so that the client's
+// container can hand each member out by its own type). The names are checked against the
+// module's declaration at compile time: each must be a declared command, and together they must
+// be all of them, so the facade and the core cannot drift apart. Direct reads go through the member's arrow, which
 // gives the module read-only: commands.StoragesModuleCommands->GetStorage(id). A member that
 // also names direct calls of its own opens with CAIRN_FACADE_MEMBER_BEGIN and closes with
 // CAIRN_FACADE_MEMBER_END.
@@ -33,6 +34,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,12 @@ class CommandFacadeBase {
     std::string_view ModuleName;
     int32_t ModuleHash = 0;
   };
+  // One member's wrapper object, of its own class (<Module>Cmd), so that it can be handed out
+  // under that class, apart from the facade.
+  struct WrapperInfo {
+    const std::type_info* Type = nullptr;
+    void* Object = nullptr;
+  };
 
   // Fails when core has no serializer.
   CommandFacadeBase(di::IServiceProvider& core, CommandExecutorBase& commandsExecutor);
@@ -71,6 +79,8 @@ class CommandFacadeBase {
   di::IServiceProvider& Core() const noexcept { return *_core; }
   const SerializerBase& Serializer() const noexcept { return *_serializer; }
   const std::vector<MemberInfo>& Members() const noexcept { return _members; }
+  // The members' wrappers in declaration order.
+  const std::vector<WrapperInfo>& Wrappers() const noexcept { return _wrappers; }
 
   // A store purchase, granted through the executor's purchase path at the given time.
   bool ProcessPurchase(const std::string& iapId, int64_t time) { return _commandsExecutor->ProcessPurchase(iapId, time); }
@@ -82,12 +92,14 @@ class CommandFacadeBase {
   }
 
   void AddMember(MemberInfo info) { _members.push_back(info); }
+  void AddWrapper(WrapperInfo info) { _wrappers.push_back(info); }
 
  private:
   di::IServiceProvider* _core;
   std::shared_ptr<SerializerBase> _serializer;
   CommandExecutorBase* _commandsExecutor;
   std::vector<MemberInfo> _members;
+  std::vector<WrapperInfo> _wrappers;
 };
 
 namespace facade_detail {
@@ -158,6 +170,14 @@ CommandParams::value_type EncodeArguments(const SerializerBase& serializer, std:
   (out.push_back(EncodeAs<std::tuple_element_t<I, Params>>(serializer, std::forward<A>(arguments))), ...);
   return out;
 }
+
+// Notes a member's wrapper, of its own class, with the facade; holds nothing itself.
+struct WrapperEntry {
+  template <class W>
+  WrapperEntry(CommandFacadeBase& facade, W& wrapper) {
+    facade.AddWrapper({&typeid(W), &wrapper});
+  }
+};
 
 }  // namespace facade_detail
 
@@ -256,10 +276,13 @@ class ModuleCommands {
                   "a facade member names every declared command of its module");                  \
     CAIRN_FACADE_FOR_EACH(CAIRN_FACADE_WRAPPER, __VA_ARGS__)
 
-#define CAIRN_FACADE_MEMBER_END(M) \
-  }                                \
-  ;                                \
-  M##Cmd M##Commands { *this }
+#define CAIRN_FACADE_MEMBER_END(M)                                          \
+  }                                                                         \
+  ;                                                                         \
+  M##Cmd M##Commands{*this};                                                \
+  [[no_unique_address]] ::cairn::facade_detail::WrapperEntry M##Wrapper_ { \
+    *this, M##Commands                                                      \
+  }
 
 #define CAIRN_FACADE_MEMBER(M, ...)                 \
   CAIRN_FACADE_MEMBER_BEGIN(M __VA_OPT__(, ) __VA_ARGS__) \

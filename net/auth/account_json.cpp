@@ -105,20 +105,4 @@ std::vector<std::string> ParseStringArray(std::string_view body) {
   return out;
 }
 
-LastCommandValues ParseLastCommand(std::string_view body) {
-  const json doc = json::parse(body, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array() || doc.empty() || !doc[0].is_object())
-    throw std::invalid_argument("The commands history is not a JSON array of records.");
-  const json& first = doc[0];
-  const auto stamp = first.find("LastCommandTimeStamp");
-  const auto id = first.find("LastCommandId");
-  if (stamp == first.end() || !stamp->is_number_integer() || id == first.end() || !id->is_number_integer())
-    throw std::invalid_argument("The commands history lacks the last command.");
-  const int64_t number = id->get<int64_t>();
-  if (number < INT8_MIN || number > INT8_MAX) throw std::invalid_argument("The last command's number is out of range.");
-  if (stamp->is_number_unsigned() && stamp->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
-    throw std::invalid_argument("The last command's time is out of range.");
-  return LastCommandValues{stamp->get<int64_t>(), static_cast<int8_t>(number)};
-}
-
 }  // namespace cairn::auth

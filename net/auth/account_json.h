@@ -45,12 +45,4 @@ AbTestHistoryValues ParseAbTestHistory(std::string_view body);
 
 std::vector<std::string> ParseStringArray(std::string_view body);
 
-// The first element of the service's module-state array for the commands history: the number
-// and time (milliseconds, a JSON integer) of the last command the server executed.
-struct LastCommandValues {
-  int64_t LastCommandTimeStamp = 0;
-  int8_t LastCommandId = 0;
-};
-LastCommandValues ParseLastCommand(std::string_view body);
-
 }  // namespace cairn::auth

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "core/commands/command_data.h"
+#include "core/logic/commands_history_module.h"
+#include "net/auth/module_data.h"
 #include "net/auth/account_json.h"
 #include "net/session/session_stream.h"
 #include "serialization/core/composite_resolver_serializer.h"
@@ -66,7 +68,7 @@ async::Task<bool> NetworkIdentityProviderBase::OnAfterAuth(IStatusHolder& status
       ++attempts;
     }
     statusHolder.SetStatus("Executing cached commands...");
-    UploadCachedCommands();
+    co_await UploadCachedCommands();
     statusHolder.SetStatus("Get nickname...");
     co_await GetNickName();
     statusHolder.SetStatus("Get ab test configuration...");
@@ -79,24 +81,30 @@ async::Task<bool> NetworkIdentityProviderBase::OnAfterAuth(IStatusHolder& status
   co_return false;
 }
 
-void NetworkIdentityProviderBase::UploadCachedCommands() {
+std::string NetworkIdentityProviderBase::ModuleDataText(std::string_view typeName) {
+  const HttpReply reply = Http().Get(Config().GetModuleInfoUrl(typeName));
+  if (!reply.IsSuccess()) {
+    throw std::runtime_error("the module state request for " + std::string(typeName) + " gave " + StatusName(reply.Status));
+  }
+  return reply.Body;
+}
+
+async::Task<void> NetworkIdentityProviderBase::UploadCachedCommands() {
   const auto& path = Config().CachedCommandsQueuePath;
-  if (path.empty() || !std::filesystem::exists(path)) return;
+  if (path.empty() || !std::filesystem::exists(path)) co_return;
   try {
     const SerializerBase& serializer = CompositeResolverSerializer::Instance();
     const auto read = [&serializer](std::span<const std::byte> bytes) { return serializer.Deserialize<CommandData>(bytes); };
     const auto commands = SessionStream::ReadFromFile<CommandData>(path, read, *Services().Log);
-    if (!commands || commands->empty()) return;
+    if (!commands || commands->empty()) co_return;
     Log("Gettting last command data");
-    const HttpReply state = Http().Get(Config().GetModuleInfoUrl("CommandsHistoryData"));
-    if (!state.IsSuccess()) throw std::runtime_error("the commands history request gave " + StatusName(state.Status));
-    const LastCommandValues last = ParseLastCommand(state.Body);
+    const CommandsHistoryData last = co_await GetModuleData<CommandsHistoryData>();
     const auto match = std::find_if(commands->begin(), commands->end(), [&last](const CommandData& command) {
-      return command.CommandNumber == last.LastCommandId && command.Time == last.LastCommandTimeStamp;
+      return command.CommandNumber == last.LastCommandId && command.Time == last.LastCommandTimeStamp.Value;
     });
     if (match == commands->end() || match + 1 == commands->end()) {
       Log("All command in last session are executed, not need to sync");
-      return;
+      co_return;
     }
     const std::vector<CommandData> unsent(match, commands->end());
     const Bytes body = serializer.Serialize(unsent);

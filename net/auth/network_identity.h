@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/auth/identity_provider.h"
@@ -49,6 +50,14 @@ class NetworkIdentityProviderBase : public IdentityProviderBase {
   void OnDispose() override;
   virtual async::Task<Nullable<std::string>> GetRequestTokenFromServerTask() = 0;
 
+  // One module record of the signed-in player as the identity service holds it: the first
+  // element of its reply to "<identity>/PlayerInfo/State?modules=<the record's short name>", a
+  // JSON array of records in the game's JSON form (members by field name, no "$type" needed).
+  // Sent with the identity's HTTP client. Fails on a reply that is no success, on a text that is
+  // no such array, and on an empty array. Defined in net/auth/module_data.h.
+  template <class T>
+  async::Task<T> GetModuleData();
+
  protected:
   // text clipped to LoggedReplyLimit, with the device id, the cached token and every secret
   // replaced by "***", and line breaks as spaces.
@@ -56,7 +65,9 @@ class NetworkIdentityProviderBase : public IdentityProviderBase {
 
  private:
   bool CheckCorrect(const HttpReply& reply) const;
-  void UploadCachedCommands();
+  // The text of a success reply to the module state request for the record named typeName.
+  std::string ModuleDataText(std::string_view typeName);
+  async::Task<void> UploadCachedCommands();
   void ReportAbHistory();
   std::string ResolveUid();
 

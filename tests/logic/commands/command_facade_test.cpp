@@ -175,6 +175,17 @@ TEST_F(FacadeTest, DirectReadsGoStraightToTheCoresModule) {
   EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 1);
 }
 
+TEST_F(FacadeTest, EachMembersWrapperIsListedUnderItsOwnClassInDeclarationOrder) {
+  const auto& wrappers = commands.Wrappers();
+  ASSERT_EQ(wrappers.size(), 3u);
+  EXPECT_EQ(*wrappers[0].Type, typeid(FakeCommands::TallyModuleCmd));
+  EXPECT_EQ(wrappers[0].Object, &commands.TallyModuleCommands);
+  EXPECT_EQ(*wrappers[1].Type, typeid(FakeCommands::MarkModuleCmd));
+  EXPECT_EQ(wrappers[1].Object, &commands.MarkModuleCommands);
+  EXPECT_EQ(*wrappers[2].Type, typeid(FakeCommands::WalletModuleCmd));
+  EXPECT_EQ(wrappers[2].Object, &commands.WalletModuleCommands);
+}
+
 // The whole game's index against the facade: a module with commands that has no member, or a
 // member out of the core's module order, fails here.
 TEST(GameCommands, EveryGameModuleWithCommandsHasAMemberInTheCoresModuleOrder) {
@@ -210,6 +221,7 @@ TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
   EXPECT_EQ(&commands.DefinitionsChangesHandlerModuleCommands.Get(), core->Get<DefinitionsChangesHandlerModule>().get());
   const auto& members = commands.Members();
   ASSERT_EQ(members.size(), 109u);
+  EXPECT_EQ(commands.Wrappers().size(), members.size()) << "every member's wrapper";
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash) << members[i].ModuleName;
   }

@@ -7,6 +7,8 @@
 #include "net/session/session_stream.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "support/temp_folder.h"
+#include "core/logic/commands_history_module.h"
+#include "net/auth/module_data.h"
 #include "net/auth/network_identity.h"
 #include "support/net/account_service_double.h"
 
@@ -145,6 +147,37 @@ TEST(AccountCallsTest, UserIdByIntrospectionOnlyWhenItsSettingIsOn) {
   }
 }
 
+TEST(AccountCallsTest, AModuleRecordIsTheFirstOfTheServicesArray) {
+  CallsKit k;
+  k.service.SetReply("/PlayerInfo/State",
+                     {200, R"([{"LastCommandTimeStamp":{"Value":1005},"LastCommandId":5,"DefinitionsVersion":9},{"LastCommandId":6}])",
+                      "application/json", {}});
+  const CommandsHistoryData history = Done(k.provider->GetModuleData<CommandsHistoryData>());
+  EXPECT_EQ(history.LastCommandTimeStamp, 1005);
+  EXPECT_EQ(history.LastCommandId, 5);
+  EXPECT_EQ(history.DefinitionsVersion, 9);
+  const auto asked = k.service.RequestsTo("/PlayerInfo/State");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].QueryValue("modules"), "CommandsHistoryData");
+  EXPECT_EQ(asked[0].Authorization, "Bearer device-token-1") << "the identity's own client";
+}
+
+TEST(AccountCallsTest, AModuleRecordRequestFailsOnAnErrorReplyAStrangeTextOrNoRecord) {
+  struct Case {
+    int status;
+    const char* body;
+  };
+  for (const Case c : {Case{500, R"([{"LastCommandId":5}])"}, Case{200, "[]"}, Case{200, R"({"LastCommandId":5})"},
+                       Case{200, "<html></html>"}, Case{200, R"([{"LastCommandId":300}])"}}) {
+    SCOPED_TRACE(c.body);
+    CallsKit k;
+    k.service.SetReply("/PlayerInfo/State", {c.status, c.body, "application/json", {}});
+    const auto task = k.provider->GetModuleData<CommandsHistoryData>();
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_FALSE(task.IsCompletedSuccessfully());
+  }
+}
+
 TEST(AccountCallsTest, ASlowServiceEndsWithTheTimeOut) {
   CallsKit k;
   k.service.SetReply("/NickName/Get", {200, "late", "text/plain", std::chrono::milliseconds(1500)});
@@ -177,9 +210,9 @@ TEST(CachedCommandUploadTest, CommandsFromTheServersLastOneAreSent) {
     const char* history;
     int sent;  // commands in the upload, 0 for none
   };
-  for (const Case c : {Case{R"([{"LastCommandTimeStamp":1005,"LastCommandId":5}])", 4},
-                       Case{R"([{"LastCommandTimeStamp":1004,"LastCommandId":5}])", 0},
-                       Case{R"([{"LastCommandTimeStamp":1008,"LastCommandId":8}])", 0},
+  for (const Case c : {Case{R"([{"LastCommandTimeStamp":{"Value":1005},"LastCommandId":5}])", 4},
+                       Case{R"([{"LastCommandTimeStamp":{"Value":1004},"LastCommandId":5}])", 0},
+                       Case{R"([{"LastCommandTimeStamp":{"Value":1008},"LastCommandId":8}])", 0},
                        Case{R"([])", 0}}) {
     test::TempFolder folder("upload");
     AccountServiceDouble service;

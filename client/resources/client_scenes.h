@@ -1,0 +1,19 @@
+#pragma once
+// The scenes the game's build registers with its world. For now the start screen alone:
+// "StartScene", where the player signs in or chooses to play without signing in (the sign-in
+// step of the start-up shows it and waits). Its screen comes with the app shell; until then the
+// scene holds a headless stand-in, one object "StartScreen", and the sign-in's outcome reaches
+// the start-up as the screen's events would (SocialAuthEvent, ContinueOfflineEvent).
+
+namespace cairn {
+
+namespace engine {
+class World;
+}  // namespace engine
+
+inline constexpr const char* kStartScreenObject = "StartScreen";
+
+// Registers every scene of the build; once per world.
+void RegisterClientScenes(engine::World& world);
+
+}  // namespace cairn
