@@ -123,6 +123,7 @@ TEST_F(CurlWebTransportTest, ARangeResumesWhatADroppedConnectionCut) {
   ASSERT_TRUE(Finish(*resumed));
   EXPECT_EQ(resumed->Result(), WebRequestResult::Success) << resumed->Error();
   EXPECT_EQ(rest->events.front(), "response 206 130000");
+  EXPECT_EQ(rest->headers["content-range"], "bytes 70000-199999/200000") << "the final response's headers reach the handler";
   EXPECT_EQ(first->body + rest->body, bundle);
   EXPECT_EQ(cdn.RequestsTo("Android/ab.7.bundle").back().Header("range"), "bytes=70000-200000");
 
