@@ -34,13 +34,7 @@ std::string_view Trim(std::string_view text) {
 
 // The member a field reads: its exact name first, else the first spelled alike without regard
 // to letter case.
-const Json* Member(const Json& object, std::string_view field) {
-  if (const auto exact = object.find(field); exact != object.end()) return &*exact;
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    if (ascii::EqualsIgnoringCase(it.key(), field)) return &*it;
-  }
-  return nullptr;
-}
+const Json* Member(const Json& object, std::string_view field) { return MemberIgnoringCase(object, field); }
 
 [[noreturn]] void Refuse(std::string_view name, std::string_view member, std::string_view what) {
   throw ConfigError("configuration document \"" + std::string(name) + "\": " + std::string(member) + " " +

@@ -92,7 +92,7 @@ const AssetBundleIndexEntry* AssetBundle::Find(std::string_view nameOrPath) cons
 
 bool AssetBundle::Contains(std::string_view nameOrPath) const { return Find(nameOrPath) != nullptr; }
 
-const std::vector<std::shared_ptr<Asset>>& AssetBundle::LoadEntry(std::string_view nameOrPath) {
+const std::vector<std::shared_ptr<Asset>>& AssetBundle::LoadAssetWithSubAssets(std::string_view nameOrPath) {
   static const std::vector<std::shared_ptr<Asset>> kNone;
   if (!open_ || IsStreamedSceneAssetBundle()) return kNone;
   const AssetBundleIndexEntry* entry = Find(nameOrPath);
@@ -144,7 +144,7 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string name
 async::Task<void> AssetBundle::RunLoad(std::shared_ptr<AssetBundle> bundle, std::shared_ptr<AssetBundleRequest> request,
                                        std::string nameOrPath) {
   co_await bundle->world_->App().Resources().NextLoadPoint();
-  request->assets_ = bundle->LoadEntry(nameOrPath);
+  request->assets_ = bundle->LoadAssetWithSubAssets(nameOrPath);
   request->done_ = true;
 }
 

@@ -54,6 +54,7 @@ class AssetBundleRequest {
     }
     return nullptr;
   }
+  const std::vector<std::shared_ptr<Asset>>& AllAssets() const { return assets_; }
   // Finishes once the load is done; canceled when the world goes or reloads first.
   async::Task<void> Completed() const { return running_; }
 
@@ -91,11 +92,13 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // for a closed bundle or one of scenes, and for an entry that cannot be made (logged).
   template <typename T>
   std::shared_ptr<T> LoadAsset(std::string_view nameOrPath) {
-    for (const auto& asset : LoadEntry(nameOrPath)) {
+    for (const auto& asset : LoadAssetWithSubAssets(nameOrPath)) {
       if (auto typed = std::dynamic_pointer_cast<T>(asset)) return typed;
     }
     return nullptr;
   }
+  // Every asset the entry makes (a picture's texture and sprite, a sheet's texture and sprites).
+  const std::vector<std::shared_ptr<Asset>>& LoadAssetWithSubAssets(std::string_view nameOrPath);
   std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string nameOrPath);
 
   void Unload(bool unloadAllLoadedObjects);
@@ -103,7 +106,6 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  private:
   AssetBundle(World& world, AssetBundleIndex index, std::string bytes);
   const AssetBundleIndexEntry* Find(std::string_view nameOrPath) const;
-  const std::vector<std::shared_ptr<Asset>>& LoadEntry(std::string_view nameOrPath);
   std::vector<std::shared_ptr<Asset>> Make(const AssetBundleIndexEntry& entry) const;
   static async::Task<void> RunLoad(std::shared_ptr<AssetBundle> bundle, std::shared_ptr<AssetBundleRequest> request,
                                    std::string nameOrPath);

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/ascii.h"
+
 namespace cairn {
 
 // Why text is no bounded document: "it is larger than N bytes", "it nests deeper than N
@@ -19,5 +21,19 @@ class BoundedJsonError : public std::runtime_error {
 };
 
 nlohmann::json ParseBoundedJson(std::string_view text, std::size_t maxBytes, int maxDepth);
+// The same keeping the members of each object in the document's order.
+nlohmann::ordered_json ParseBoundedOrderedJson(std::string_view text, std::size_t maxBytes, int maxDepth);
+
+// The member of object named field: its exact name first, else the first spelled alike without
+// regard to ASCII letter case (as readers that bind members without case find them); null when
+// there is none.
+template <class Json>
+const Json* MemberIgnoringCase(const Json& object, std::string_view field) {
+  if (const auto exact = object.find(field); exact != object.end()) return &*exact;
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (ascii::EqualsIgnoringCase(it.key(), field)) return &*it;
+  }
+  return nullptr;
+}
 
 }  // namespace cairn
