@@ -37,7 +37,12 @@ void AssetBundles::UnloadAllAssetBundles(bool unloadAllObjects) {
 }
 
 AssetBundle::AssetBundle(World& world, AssetBundleIndex index, std::string bytes)
-    : world_(&world), index_(std::move(index)), bytes_(std::move(bytes)) {}
+    : world_(&world), index_(std::move(index)), bytes_(std::move(bytes)) {
+  byName_.reserve(index_.Entries.size() * 2);
+  // Bare names first: a path spelled like another entry's bare name does not hide it.
+  for (const auto& entry : index_.Entries) byName_.emplace(entry.Name, &entry);
+  for (const auto& entry : index_.Entries) byName_.emplace(entry.Path, &entry);
+}
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(World& world, const std::filesystem::path& path,
                                                        std::optional<std::uint32_t> expectedCrc) {
@@ -84,10 +89,8 @@ std::vector<std::string> AssetBundle::GetAllScenePaths() const {
 }
 
 const AssetBundleIndexEntry* AssetBundle::Find(std::string_view nameOrPath) const {
-  for (const auto& entry : index_.Entries) {
-    if (entry.Name == nameOrPath || entry.Path == nameOrPath) return &entry;
-  }
-  return nullptr;
+  const auto found = byName_.find(nameOrPath);
+  return found == byName_.end() ? nullptr : found->second;
 }
 
 bool AssetBundle::Contains(std::string_view nameOrPath) const { return Find(nameOrPath) != nullptr; }

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/animation/animator_controller_json.h"
@@ -114,6 +115,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   AssetBundleIndex index_;
   std::string bytes_;
   bool open_ = true;
+  // Entries by bare name and by path (views into index_, which never changes).
+  std::unordered_map<std::string_view, const AssetBundleIndexEntry*> byName_;
   std::map<std::string, std::vector<std::shared_ptr<Asset>>, std::less<>> loaded_;  // by bare name
 };
 
