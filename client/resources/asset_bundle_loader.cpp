@@ -245,12 +245,11 @@ async::Task<std::shared_ptr<engine::AssetBundle>> AssetBundleLoader::DownloadAnd
     }
     RemoveAssetBundleFile(info.BundleName, info);
     if (downloaded && ++failedDownloads == kMaxFailedDownloads) {
-      throw BundleLoadError("the bundle \"" + info.BundleName + "\" of version " + std::to_string(info.Version) +
-                            " did not open after " + std::to_string(kMaxFailedDownloads) +
-                            " downloads in a row: the manifest's CRC is " + std::to_string(info.Crc) +
-                            ", the downloaded file's is " +
-                            (opened.ActualCrc ? std::to_string(*opened.ActualCrc) : "the manifest's too") + " (" +
-                            opened.Failure + ")");
+      const std::string what = "the bundle \"" + info.BundleName + "\" of version " + std::to_string(info.Version) +
+                               " did not open after " + std::to_string(kMaxFailedDownloads) +
+                               " downloads in a row: the manifest's CRC is " + std::to_string(info.Crc);
+      throw BundleLoadError(opened.ActualCrc ? what + ", the downloaded file's is " + std::to_string(*opened.ActualCrc)
+                                             : what + " and so is the file's, yet " + opened.Failure);
     }
   }
 }

@@ -48,14 +48,9 @@ class AssetBundleLoaderTest : public engine::test::EngineTest {
     for (const auto& line : engine.log->Lines()) out.push_back(line.Text);
     return out;
   }
-  // Frames, answering every request, until the task is done (at most frameLimit frames).
   template <class T>
-  bool Drive(const async::Task<T>& task, int frameLimit = 2000) {
-    for (int i = 0; i < frameLimit && !task.IsCompleted(); ++i) {
-      network.AnswerAll();
-      Step();
-    }
-    return task.IsCompleted();
+  bool Drive(const async::Task<T>& task) {
+    return network.Drive(engine.driver, task);
   }
   std::shared_ptr<BundleAssetInfo> Record(const tools::PackedBundle& packed) {
     return std::make_shared<BundleAssetInfo>(packed.Info.BundleName, packed.Info);

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "client/resources/bundle_resource_manager.h"
 #include "engine/resources/asset_bundle.h"
@@ -36,15 +35,7 @@ class BundleDownloadTest : public ::testing::Test {
     std::shared_ptr<engine::CurlWebTransport> transport = std::make_shared<engine::CurlWebTransport>();
     engine::test::EngineHarness engine;
 
-    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-      const auto deadline = std::chrono::steady_clock::now() + limit;
-      while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        engine.driver.Step();
-        std::this_thread::sleep_for(1ms);
-      }
-      return true;
-    }
+    bool StepUntil(const std::function<bool()>& done) { return engine.driver.RunUntilServed(done, 20s); }
   };
 
   ContentNetworkDouble cdn;

@@ -46,12 +46,8 @@ class BundleResourceManagerTest : public engine::test::EngineTest {
     return BundlesManifest({{"island_objects", objects.Info}, {"texts", texts.Info}}, {"island_objects"});
   }
   template <class T>
-  bool Drive(const async::Task<T>& task, int frameLimit = 1000) {
-    for (int i = 0; i < frameLimit && !task.IsCompleted(); ++i) {
-      network.AnswerAll();
-      Step();
-    }
-    return task.IsCompleted();
+  bool Drive(const async::Task<T>& task) {
+    return network.Drive(engine.driver, task);
   }
 };
 

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "client/boot/config.h"
+#include "engine/async/task.h"
 #include "engine/web/web_request.h"
+#include "tests/support/engine/engine_harness.h"
 #include "tests/support/temp_folder.h"
 #include "tools/bundles/bundle_packer.h"
 
@@ -55,6 +57,15 @@ class ScriptedContentNetwork {
  public:
   explicit ScriptedContentNetwork(engine::ScriptedWebTransport& web) : web_(web) {}
   void Serve(std::string url, std::string bytes) { files_[std::move(url)] = std::move(bytes); }
+  // Frames, answering every request, until the task is done (at most frameLimit frames).
+  template <class T>
+  bool Drive(engine::test::LoopDriver& driver, const async::Task<T>& task, int frameLimit = 2000) {
+    for (int i = 0; i < frameLimit && !task.IsCompleted(); ++i) {
+      AnswerAll();
+      driver.Step();
+    }
+    return task.IsCompleted();
+  }
   // Answers whatever waits; returns how many it answered.
   int AnswerAll() {
     int answered = 0;

@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/compression/gzip.h"
 #include "platform/crypto/sha256.h"
@@ -59,13 +58,7 @@ class CurlWebTransportTest : public ::testing::Test {
 
   // Frames until done holds, at most limit of real time; returns whether it held.
   bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine.driver.Step();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return engine.driver.RunUntilServed(done, limit);
   }
   bool Finish(WebRequest& request) { return StepUntil([&] { return request.IsDone(); }); }
 };
