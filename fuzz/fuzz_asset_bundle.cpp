@@ -7,8 +7,9 @@
 //         reader goes past the checksum, is read as well.
 // The seeds are the well-formed bundles the second way makes, so the corpus is written here.
 // Any file is either refused with AssetBundleError or read into an index whose payloads lie
-// inside it, and whose payloads either decode or are refused the same way; anything else (a
-// crash, another exception, a payload outside the file) is a finding.
+// inside it, and whose payloads either decode or are refused the same way (an animator
+// controller's JSON has a target of its own); anything else (a crash, another exception, a
+// payload outside the file) is a finding.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/animation/animator_controller_json.h"
 #include "engine/resources/asset_bundle_format.h"
 #include "platform/compression/crc32.h"
 
@@ -40,11 +40,9 @@ void ReadWhole(std::string_view bytes) {
         case AssetBundleEntryKind::Picture: DecodePicture(payload); break;
         case AssetBundleEntryKind::SpriteSheet: DecodeSpriteSheet(payload); break;
         case AssetBundleEntryKind::AudioClip: DecodeAudioClip(payload); break;
-        case AssetBundleEntryKind::AnimatorController: ReadAnimatorController(payload, {}); break;
         default: break;
       }
     } catch (const AssetBundleError&) {
-    } catch (const AnimatorControllerError&) {
     }
   }
 }

@@ -36,6 +36,8 @@ std::optional<std::int32_t> CachedVersionOf(std::string_view file, std::string_v
 
 }  // namespace
 
+bool BundleAssetInfo::IsOpen() const { return Bundle != nullptr && Bundle->IsOpen(); }
+
 // ---------------------------------------------------------------------------------------------
 // The manifest cache
 

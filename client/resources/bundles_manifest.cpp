@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "engine/resources/asset_bundle.h"
 #include "platform/json/bounded_json.h"
 
 namespace cairn {
@@ -106,8 +105,6 @@ float LoadingElement::GetNormalizedProgress() const {
   if (BytesToLoad == 0) return 1.0f;
   return static_cast<float>(LoadedBytes) / static_cast<float>(BytesToLoad);
 }
-
-bool BundleAssetInfo::IsOpen() const { return Bundle != nullptr && Bundle->IsOpen(); }
 
 std::string BundleManagerExtensions::GetLoadingMessage(std::int64_t loadedBytes, std::int64_t bytesToLoad) {
   // In single precision, as the loading screen has always shown it.
