@@ -17,7 +17,7 @@ namespace {
 // Counts what arrives and notes the end.
 class CountingExchange final : public WebExchange {
  public:
-  bool Head(std::int64_t, std::optional<std::int64_t>) override { return true; }
+  bool Head(std::int64_t, std::optional<std::int64_t>, const engine::WebHeaders&) override { return true; }
   bool Data(std::string_view bytes) override {
     received += static_cast<std::int64_t>(bytes.size());
     return true;

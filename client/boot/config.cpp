@@ -31,6 +31,8 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
+// The member a field reads: its exact name first, else the first spelled alike without regard
+// to letter case.
 const Json* Member(const Json& object, std::string_view field) { return MemberIgnoringCase(object, field); }
 
 [[noreturn]] void Refuse(std::string_view name, std::string_view member, std::string_view what) {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/math/shapes.h"
 #include "engine/math/vector.h"
@@ -23,6 +24,10 @@ class Asset {
   virtual ~Asset() = default;
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // An asset destroyed with the bundle it came from (AssetBundle::Unload(true)): its holders
+  // still own it, but it is no longer the game's and should be let go.
+  bool IsDestroyed() const { return destroyed_; }
+  void MarkDestroyed() { destroyed_ = true; }
 
  protected:
   Asset() = default;
@@ -32,6 +37,7 @@ class Asset {
 
  private:
   std::string name_;
+  bool destroyed_ = false;
 };
 
 // A picture: only its name and its size in pixels.
@@ -64,6 +70,13 @@ class Sprite final : public Asset {
   Rect rect_;
   Vector2 pivot_;
 };
+
+// The assets of a placeholder picture: its texture and one sprite over all of it.
+std::vector<std::shared_ptr<Asset>> MakePicture(const std::string& name, int width, int height);
+// The assets of a sprite sheet: its texture (the sprites side by side in one row), then each
+// sprite, in order.
+std::vector<std::shared_ptr<Asset>> MakeSpriteSheet(const std::string& name, const std::vector<std::string>& spriteNames,
+                                                    int spriteWidth, int spriteHeight);
 
 // A text document among the resources: the bytes of its file, read as UTF-8 text by those who
 // want text.

@@ -103,11 +103,7 @@ void Resources::AddTemplate(std::string path, TemplateBuilder build) {
 void Resources::AddPicture(std::string path, int width, int height) {
   Entry& entry = Add(std::move(path), Kind::Picture);
   std::string name(BareResourceName(entry.Path));
-  entry.Make = [name, width, height] {
-    auto texture = std::make_shared<Texture2D>(name, width, height);
-    std::shared_ptr<Asset> sprite = Sprite::OfWhole(texture);
-    return std::vector<std::shared_ptr<Asset>>{std::move(texture), std::move(sprite)};
-  };
+  entry.Make = [name, width, height] { return MakePicture(name, width, height); };
 }
 
 void Resources::AddSpriteSheet(std::string path, std::vector<std::string> spriteNames, int spriteWidth,
@@ -117,16 +113,7 @@ void Resources::AddSpriteSheet(std::string path, std::vector<std::string> sprite
   entry.SheetSprites = spriteNames;
   std::string name(BareResourceName(entry.Path));
   entry.Make = [name, names = std::move(spriteNames), spriteWidth, spriteHeight] {
-    // The sprites side by side in one row.
-    const int count = static_cast<int>(names.size());
-    auto texture = std::make_shared<Texture2D>(name, spriteWidth * count, spriteHeight);
-    std::vector<std::shared_ptr<Asset>> assets{texture};
-    for (int i = 0; i < count; ++i) {
-      const Rect rect(static_cast<float>(i * spriteWidth), 0.0f, static_cast<float>(spriteWidth),
-                      static_cast<float>(spriteHeight));
-      assets.push_back(std::make_shared<Sprite>(names[static_cast<std::size_t>(i)], texture, rect));
-    }
-    return assets;
+    return MakeSpriteSheet(name, names, spriteWidth, spriteHeight);
   };
 }
 

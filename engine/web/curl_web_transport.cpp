@@ -63,7 +63,9 @@ struct CurlWebTransport::Transfer {
     curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &code);
     curl_off_t length = -1;
     curl_easy_getinfo(Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    return Deliver([&] { return Exchange->Head(code, length >= 0 ? std::optional<std::int64_t>(length) : std::nullopt); });
+    return Deliver([&] {
+      return Exchange->Head(code, length >= 0 ? std::optional<std::int64_t>(length) : std::nullopt, ResponseHeaders);
+    });
   }
 
   // A receiver's refusal or failure stops the exchange; nothing may leave a curl callback.
@@ -83,12 +85,29 @@ struct CurlWebTransport::Transfer {
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& t = *static_cast<Transfer*>(self);
     const std::string_view line(data, size * count);
+    t.CollectHeader(line);
     if (line == "\r\n" || line == "\n") {
       long code = 0;
       curl_easy_getinfo(t.Easy, CURLINFO_RESPONSE_CODE, &code);
       if (code >= 200 && !t.HeadSent && !t.SendHead()) return 0;
     }
     return size * count;
+  }
+
+  // Each status line starts a response afresh (an interim 1xx, or one redirected from), so the
+  // headers kept are the final response's.
+  void CollectHeader(std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+      ResponseHeaders.clear();
+      return;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return;
+    constexpr std::string_view kSpace = " \t\r\n";
+    std::string_view value = line.substr(colon + 1);
+    const std::size_t first = value.find_first_not_of(kSpace);
+    value = first == std::string_view::npos ? std::string_view() : value.substr(first, value.find_last_not_of(kSpace) - first + 1);
+    ResponseHeaders.insert_or_assign(std::string(line.substr(0, colon)), std::string(value));
   }
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -110,6 +129,7 @@ struct CurlWebTransport::Transfer {
   std::shared_ptr<WebExchange> Exchange;
   CURL* Easy = nullptr;
   curl_slist* Headers = nullptr;
+  WebHeaders ResponseHeaders;
   bool HeadSent = false;
   bool Refused = false;
   std::string ReceiverError;

@@ -27,6 +27,11 @@ void DownloadHandlerBuffer::Dispose() {
 
 bool DownloadHandler::ReceiveResponse(std::int64_t, std::optional<std::int64_t>) { return true; }
 
+bool DownloadHandler::ReceiveResponseHead(std::int64_t code, std::optional<std::int64_t> contentLength,
+                                          const WebHeaders&) {
+  return ReceiveResponse(code, contentLength);
+}
+
 void ScriptedWebTransport::Send(WebRequestMessage message, std::shared_ptr<WebExchange> exchange) {
   sent_.push_back(message);
   pending_.push_back(Pending{std::move(message), std::move(exchange)});
@@ -43,8 +48,9 @@ void ScriptedWebTransport::Finish(WebOutcome outcome) {
   next.Exchange->Finish(std::move(outcome));
 }
 
-bool ScriptedWebTransport::RespondHead(std::int64_t code, std::optional<std::int64_t> contentLength) {
-  if (Oldest().Exchange->Head(code, contentLength)) return true;
+bool ScriptedWebTransport::RespondHead(std::int64_t code, std::optional<std::int64_t> contentLength,
+                                       const WebHeaders& headers) {
+  if (Oldest().Exchange->Head(code, contentLength, headers)) return true;
   Finish(WebOutcome{code, {}, false});
   return false;
 }
@@ -111,14 +117,14 @@ class WebRequest::Exchange final : public WebExchange, public std::enable_shared
         mainThread_(mainThread),
         onCompleted_(std::move(onCompleted)) {}
 
-  bool Head(std::int64_t code, std::optional<std::int64_t> contentLength) override {
+  bool Head(std::int64_t code, std::optional<std::int64_t> contentLength, const WebHeaders& headers) override {
     {
       std::lock_guard lock(state_->Mutex);
       if (state_->Abandoned) return false;
       state_->ResponseCode = code;
     }
     if (!download_ || download_->IsDisposed()) return true;
-    refused_ = !download_->ReceiveResponse(code, contentLength);
+    refused_ = !download_->ReceiveResponseHead(code, contentLength, headers);
     return !refused_;
   }
 

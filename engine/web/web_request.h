@@ -48,6 +48,13 @@ class UploadHandlerRaw final : public UploadHandler {
   std::vector<std::uint8_t> data_;
 };
 
+// Header names compare without regard to ASCII letter case, as HTTP has it.
+struct HeaderNameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+using WebHeaders = std::map<std::string, std::string, HeaderNameLess>;
+
 // Where the response body goes, as it arrives: first the response's status and the length it
 // announces, then each chunk of the body, then the end of the body. Called on the main thread.
 // A handler refuses a body by answering false: the exchange stops there and ends with a
@@ -58,6 +65,10 @@ class DownloadHandler {
   virtual ~DownloadHandler() = default;
   // Before any byte of the body; contentLength is none when the response announces none.
   virtual bool ReceiveResponse(std::int64_t code, std::optional<std::int64_t> contentLength);
+  // The same with the response's headers (a resumed download reads Content-Range); by default
+  // ReceiveResponse, for the handlers that read no header.
+  virtual bool ReceiveResponseHead(std::int64_t code, std::optional<std::int64_t> contentLength,
+                                   const WebHeaders& headers);
   virtual bool ReceiveData(std::string_view bytes) = 0;
   // Once the whole body has come, for an answer of any status. Not called for an exchange that
   // broke off or whose body was refused.
@@ -93,13 +104,6 @@ enum class WebRequestResult : std::uint8_t {
   DataProcessingError,  // an answer the download handler could not take
 };
 
-// Header names compare without regard to ASCII letter case, as HTTP has it.
-struct HeaderNameLess {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const;
-};
-using WebHeaders = std::map<std::string, std::string, HeaderNameLess>;
-
 // What a transport is asked to send: a snapshot taken when the request is sent.
 struct WebRequestMessage {
   std::string Url;
@@ -117,7 +121,8 @@ struct WebOutcome {
   bool DataProcessingFailed = false;
 };
 
-// One exchange as its transport drives it: Head at most once, before any Data; Data for each
+// One exchange as its transport drives it: Head (with the final response's headers) at most
+// once, before any Data; Data for each
 // chunk of the body as it arrives; Finish exactly once. Head and Data run on the main thread
 // (during the transport's poll, or a test's script) and answer false when the receiver refuses
 // the body, whereupon the transport stops the exchange and finishes it. Finish may come from any
@@ -125,7 +130,7 @@ struct WebOutcome {
 class WebExchange {
  public:
   virtual ~WebExchange() = default;
-  virtual bool Head(std::int64_t code, std::optional<std::int64_t> contentLength) = 0;
+  virtual bool Head(std::int64_t code, std::optional<std::int64_t> contentLength, const WebHeaders& headers) = 0;
   virtual bool Data(std::string_view bytes) = 0;
   virtual void Finish(WebOutcome outcome) = 0;
 };
@@ -170,7 +175,7 @@ class ScriptedWebTransport final : public WebTransport {
   void Respond(std::int64_t code, std::string body) { Respond(WebResponse{code, std::move(body), {}, false}); }
   // Streams to the oldest unanswered exchange; each answers whether the receiver took it (a
   // refusal ends the exchange). End finishes it: complete, or broken off with transportError.
-  bool RespondHead(std::int64_t code, std::optional<std::int64_t> contentLength);
+  bool RespondHead(std::int64_t code, std::optional<std::int64_t> contentLength, const WebHeaders& headers = {});
   bool RespondChunk(std::string_view bytes);
   void End(std::int64_t code, std::string transportError = {});
 

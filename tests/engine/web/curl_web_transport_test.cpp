@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/compression/gzip.h"
 #include "platform/crypto/sha256.h"
@@ -59,13 +58,7 @@ class CurlWebTransportTest : public ::testing::Test {
 
   // Frames until done holds, at most limit of real time; returns whether it held.
   bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      engine.driver.Step();
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return engine.driver.RunUntilServed(done, limit);
   }
   bool Finish(WebRequest& request) { return StepUntil([&] { return request.IsDone(); }); }
 };
@@ -123,6 +116,7 @@ TEST_F(CurlWebTransportTest, ARangeResumesWhatADroppedConnectionCut) {
   ASSERT_TRUE(Finish(*resumed));
   EXPECT_EQ(resumed->Result(), WebRequestResult::Success) << resumed->Error();
   EXPECT_EQ(rest->events.front(), "response 206 130000");
+  EXPECT_EQ(rest->headers["content-range"], "bytes 70000-199999/200000") << "the final response's headers reach the handler";
   EXPECT_EQ(first->body + rest->body, bundle);
   EXPECT_EQ(cdn.RequestsTo("Android/ab.7.bundle").back().Header("range"), "bytes=70000-200000");
 

@@ -1,6 +1,6 @@
 #pragma once
 // A download handler that writes down what it hears ("response 206 5", "data 3", "complete")
-// and keeps the body; it can refuse an unwanted status or the body past some bytes, or fail as
+// and keeps the body and the response's headers; it can refuse an unwanted status or the body past some bytes, or fail as
 // a full disk would.
 
 #include <cstddef>
@@ -21,6 +21,11 @@ class RecordingDownload final : public DownloadHandler {
                      (contentLength ? std::to_string(*contentLength) : std::string("none")));
     return !acceptStatus || code == *acceptStatus;
   }
+  bool ReceiveResponseHead(std::int64_t code, std::optional<std::int64_t> contentLength,
+                           const WebHeaders& heard) override {
+    headers = heard;
+    return ReceiveResponse(code, contentLength);
+  }
   bool ReceiveData(std::string_view bytes) override {
     if (failWith) throw std::runtime_error(*failWith);
     if (refuseAfterBytes && body.size() + bytes.size() > *refuseAfterBytes) return false;
@@ -38,6 +43,7 @@ class RecordingDownload final : public DownloadHandler {
   std::optional<std::size_t> refuseAfterBytes;
   std::optional<std::string> failWith;
   std::vector<std::string> events;
+  WebHeaders headers;  // the response's
   std::string body;
   int chunks = 0;
 };

@@ -33,7 +33,8 @@ class WebRequestTest : public test::EngineTest {
 
 TEST_F(WebRequestTest, TheHandlerHearsTheHeadEachChunkAndTheEndInOrder) {
   const auto request = Send();
-  EXPECT_TRUE(web.RespondHead(206, 5));
+  EXPECT_TRUE(web.RespondHead(206, 5, {{"Content-Range", "bytes 0-4/5"}}));
+  EXPECT_EQ(download->headers["content-range"], "bytes 0-4/5");
   EXPECT_TRUE(web.RespondChunk("Cai"));
   EXPECT_TRUE(web.RespondChunk("rn"));
   web.End(206);

@@ -1,4 +1,6 @@
 #include "tests/support/engine/engine_harness.h"
+
+#include <thread>
 #include "tests/support/source_paths.h"
 
 #include <chrono>
@@ -68,6 +70,16 @@ bool LoopDriver::RunUntil(const std::function<bool()>& condition, int frameLimit
   if (condition()) return true;
   ADD_FAILURE() << "the condition did not hold within " << frameLimit << " frames";
   return false;
+}
+
+bool LoopDriver::RunUntilServed(const std::function<bool()>& condition, std::chrono::milliseconds realLimit) {
+  const auto deadline = std::chrono::steady_clock::now() + realLimit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 EngineHarness::EngineHarness(const std::function<void(ApplicationSettings&)>& adjust)

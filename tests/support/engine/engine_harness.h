@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ class LoopDriver {
   // Frames until condition holds (checked before each frame), at most frameLimit frames; a
   // condition still false then fails the test. Returns whether it held.
   bool RunUntil(const std::function<bool()>& condition, int frameLimit, float frameSeconds = kFrameSeconds);
+  // Frames until condition holds, with a millisecond of real time between them for a real local
+  // server (the network doubles) to answer; gives up (false) after realLimit of real time.
+  bool RunUntilServed(const std::function<bool()>& condition, std::chrono::milliseconds realLimit);
 
  private:
   FakeClock& clock_;
