@@ -197,6 +197,12 @@ class TaskPromise final : public TaskPromiseBase<T> {
     value_.emplace(std::forward<U>(value));
   }
 
+  // GCC 12 takes the moved value's payload for uninitialised once this is inlined into a
+  // caller that also resets an optional vector (a false -Wmaybe-uninitialized).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   static void Finish(std::coroutine_handle<TaskPromise> handle) noexcept {
     TaskPromise& promise = handle.promise();
     std::shared_ptr<TaskState<T>> state = std::move(promise.state_);
@@ -209,6 +215,9 @@ class TaskPromise final : public TaskPromiseBase<T> {
     handle.destroy();
     state->TrySetValue(std::move(value));
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
  private:
   std::optional<T> value_;
