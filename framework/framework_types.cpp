@@ -2,7 +2,10 @@
 
 #include "framework/architecture/architecture_manager.h"
 #include "framework/architecture/assets_collections.h"
+#include "framework/architecture/balance.h"
 #include "framework/architecture/controllers.h"
+#include "framework/architecture/data_format.h"
+#include "framework/architecture/data_serializers.h"
 #include "framework/architecture/event_manager.h"
 #include "framework/architecture/models.h"
 #include "framework/architecture/project_settings.h"
@@ -92,6 +95,27 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<architecture::AdvertiseSettings>()
       .Add<architecture::AnalyticsSettings>()
       .Add<architecture::SettingsCollection>();
+  // Stored data of the models.
+  assembly.Add<architecture::DataFormat>()
+      .Add<architecture::SerializationKeyAttribute>()
+      .Add<architecture::InjectDataAttribute>()
+      .Add<architecture::DataHandlerAccess>()
+      .Add<architecture::IDataProvider>()
+      .Add<architecture::IDataSerializer>()
+      .Add<architecture::ISerializable>()
+      .AddGeneric<architecture::IDataHandler<types::Open>>()
+      .AddGeneric<architecture::IStateHandler<types::Open>>()
+      .Add<architecture::IDataHandler<>>()
+      .Add<architecture::SerializerController>();
+  // Balance tables.
+  assembly.Add<architecture::IBalanceProvider>()
+      .Add<architecture::IBalance>()
+      .Add<architecture::InjectBalanceAttribute>()
+      .Add<architecture::BalanceHandlerAccess>()
+      .AddGeneric<architecture::IBalanceHandler<types::Open>>()
+      .Add<architecture::ScriptableBalance>()
+      .Add<architecture::BalanceCollection>()
+      .Add<architecture::ArchitectureManagerExample>();
 }
 
 }  // namespace cairn

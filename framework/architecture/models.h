@@ -158,6 +158,7 @@ class ModelManager {
 
   // The live models in order of arrival.
   std::vector<IModel*> Models() const;
+  engine::World& World() const noexcept { return world_; }
 
   // The first listed model that is a T (its class, a base class or an interface of it); null.
   template <class T>

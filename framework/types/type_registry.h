@@ -123,6 +123,10 @@ class FieldInfo {
   // The declared type; for a pointer or shared pointer the type it points at. Null when the
   // registry does not know it.
   Type FieldType() const noexcept { return fieldType_; }
+  // A list member (std::vector<X>) stands for an array: it is one, and X is its element type
+  // (null when the registry does not know X).
+  bool IsArray() const noexcept { return resolveElement_ != nullptr; }
+  Type ElementType() const;
   types::Access GetAccess() const noexcept { return access_; }
   const std::vector<AttributeValue>& Attributes() const noexcept { return attributes_; }
   template <class A>
@@ -157,6 +161,7 @@ class FieldInfo {
   std::function<Object(void* self)> object_;
   std::function<void(void* self, const std::any& value)> set_;
   Type (*resolveType_)(const TypeRegistry& registry) = nullptr;  // again once its class is entered
+  Type (*resolveElement_)(const TypeRegistry& registry) = nullptr;
 };
 
 // A marked method of a class.
@@ -408,6 +413,15 @@ struct MemberShape<X*> {
   using Pointee = X;
 };
 
+template <class M>
+struct ArrayShape {
+  using Element = void;
+};
+template <class X, class A>
+struct ArrayShape<std::vector<X, A>> {
+  using Element = X;
+};
+
 std::string DescribeTarget(const Object& target);
 [[noreturn]] void ThrowNotDeclaringClass(const std::string& member, Type declaring, const Object& target);
 [[noreturn]] void ThrowWrongArgument(const std::string& method, std::size_t index, Type expected, const Object& given);
@@ -629,6 +643,10 @@ const A* FirstAttribute(const std::vector<AttributeValue>& attributes) {
 }
 }  // namespace detail
 
+inline Type FieldInfo::ElementType() const {
+  return resolveElement_ != nullptr && declaringType_ != nullptr ? resolveElement_(declaringType_->Registry()) : nullptr;
+}
+
 template <class A>
 const A* FieldInfo::GetAttribute() const {
   return detail::FirstAttribute<A>(attributes_);
@@ -805,6 +823,9 @@ TypeDescriber<T>& TypeDescriber<T>::Field(types::Access access, std::string name
   using Declared = std::conditional_t<std::is_void_v<Pointee>, M, Pointee>;
   field.resolveType_ = +[](const TypeRegistry& r) { return r.template Of<Declared>(); };
   field.fieldType_ = field.resolveType_(registry_);
+  if constexpr (!std::is_void_v<typename detail::ArrayShape<M>::Element>) {
+    field.resolveElement_ = +[](const TypeRegistry& r) { return r.template Of<typename detail::ArrayShape<M>::Element>(); };
+  }
   const TypeRegistry* registry = &registry_;
   if constexpr (std::is_void_v<Pointee>) {
     field.object_ = [member, registry](void* self) {
