@@ -17,6 +17,7 @@
 #include "framework/services/remote_config_value.h"
 #include "framework/services/service.h"
 #include "framework/services/service_attributes.h"
+#include "framework/services/service_controllers.h"
 #include "framework/services/service_settings.h"
 #include "framework/services/services_manager.h"
 #include "framework/types/type_registry.h"
@@ -58,6 +59,10 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<IServiceController<>>()
       .AddGeneric<IServiceController<types::Open>>()
       .AddGeneric<IInjectHandler<types::Open>>();
+  // Service controllers.
+  assembly.Add<IServiceControllersSettings>()
+      .Add<ServicesControllersSettings>()
+      .Add<FromAssemlbiesServiceControllerSettings>();
   // Remote-configuration values.
   assembly.Add<RemoteConfigValue>()
       .Add<RemoteConfigListener>()
@@ -116,6 +121,7 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<architecture::ScriptableBalance>()
       .Add<architecture::BalanceCollection>()
       .Add<architecture::ArchitectureManagerExample>();
+  assembly.Add<ServicesUIController>().Add<LoadingView>();
 }
 
 }  // namespace cairn

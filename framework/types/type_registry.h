@@ -54,6 +54,10 @@
 
 #include "framework/types/type_declaration.h"
 
+namespace cairn::engine {
+class EngineObject;
+}  // namespace cairn::engine
+
 namespace cairn::types {
 
 class TypeInfo;
@@ -274,6 +278,10 @@ class TypeInfo {
   const MethodInfo* FindDeclaredMethod(std::string_view name) const;
   const StaticMembers& Statics() const noexcept { return statics_; }
 
+  // Its objects are the engine's (scene components, assets held by the engine): made by the
+  // engine, never by class.
+  bool IsEngineObject() const noexcept { return engineObject_; }
+
   bool HasDefaultConstructor() const noexcept { return factory_ != nullptr; }
   // A new object of the class. Throws MissingConstructorError for a class without a public
   // default constructor (abstract classes and interfaces included).
@@ -306,6 +314,7 @@ class TypeInfo {
   const std::type_info* cppInfo_ = &typeid(void);
   TypeKind kind_ = TypeKind::Class;
   bool abstract_ = false;
+  bool engineObject_ = false;
   Type base_ = nullptr;
   std::vector<Type> ownInterfaces_;
   std::vector<Type> interfaces_;
@@ -749,6 +758,7 @@ std::unique_ptr<TypeInfo> TypeRegistry::Build(const AssemblyInfo& assembly, std:
   type->cppInfo_ = &typeid(T);
   type->kind_ = kind;
   type->abstract_ = kind == TypeKind::Interface || std::is_abstract_v<T>;
+  type->engineObject_ = std::is_base_of_v<engine::EngineObject, T>;
   type->usage_ = detail::UsageOf<T>();
   if constexpr (detail::Declared<T>) {
     using Parts = detail::PartsOf<typename T::CairnTypeParts>;
