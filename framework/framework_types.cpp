@@ -7,6 +7,7 @@
 #include "framework/architecture/data_format.h"
 #include "framework/architecture/data_serializers.h"
 #include "framework/architecture/event_manager.h"
+#include "framework/architecture/migration.h"
 #include "framework/architecture/models.h"
 #include "framework/architecture/project_settings.h"
 #include "framework/architecture/views.h"
@@ -122,6 +123,11 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<architecture::BalanceCollection>()
       .Add<architecture::ArchitectureManagerExample>();
   assembly.Add<ServicesUIController>().Add<LoadingView>();
+  // Migration.
+  assembly.Add<architecture::IDynamicData>()
+      .Add<architecture::IMigrationData>()
+      .Add<architecture::MigratedField>()
+      .Add<architecture::IMigrator>();
 }
 
 }  // namespace cairn
