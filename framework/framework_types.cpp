@@ -63,7 +63,9 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
   // Service controllers.
   assembly.Add<IServiceControllersSettings>()
       .Add<ServicesControllersSettings>()
-      .Add<FromAssemlbiesServiceControllerSettings>();
+      .Add<FromAssemlbiesServiceControllerSettings>()
+      .Add<ServiceBuildSettings>()
+      .Add<ServicesSettingsControllers>();
   // Remote-configuration values.
   assembly.Add<RemoteConfigValue>()
       .Add<RemoteConfigListener>()

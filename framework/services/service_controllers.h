@@ -335,6 +335,31 @@ class FromAssemlbiesServiceControllerSettings final : public engine::Asset, publ
   std::vector<types::Type> ServiceControllerTypes() const override;
 };
 
+// The build's settings assets: which services exist with their settings, and which controllers
+// serve them.
+class ServiceBuildSettings final : public engine::Asset {
+ public:
+  CAIRN_TYPE(ServiceBuildSettings, "Services.Core.ServiceBuildSettings");
+  explicit ServiceBuildSettings(std::shared_ptr<ServiceSettingsCollection> settings = nullptr,
+                                std::string name = "ServiceBuildSettings")
+      : engine::Asset(std::move(name)), settings_(std::move(settings)) {}
+  const std::shared_ptr<ServiceSettingsCollection>& Settings() const noexcept { return settings_; }
+
+ private:
+  std::shared_ptr<ServiceSettingsCollection> settings_;
+};
+class ServicesSettingsControllers final : public engine::Asset {
+ public:
+  CAIRN_TYPE(ServicesSettingsControllers, "Services.Core.ServicesSettingsControllers");
+  explicit ServicesSettingsControllers(std::shared_ptr<ServicesControllersSettings> settings = nullptr,
+                                       std::string name = "ServicesSettingsControllers")
+      : engine::Asset(std::move(name)), settings_(std::move(settings)) {}
+  const std::shared_ptr<ServicesControllersSettings>& Settings() const noexcept { return settings_; }
+
+ private:
+  std::shared_ptr<ServicesControllersSettings> settings_;
+};
+
 class ServiceControllersManager {
  public:
   ServiceControllersManager(std::shared_ptr<IServiceControllersSettings> serviceControllersSettings,
