@@ -89,6 +89,41 @@ std::string FullNameOf() {
   const types::Type type = types::TypeOf<T>();
   return type != nullptr ? type->FullName() : std::string(typeid(T).name());
 }
+
+// One injected service of a controller: kept, and its every state change relayed. A copy (of a
+// component) holds nothing yet.
+template <class T>
+class HeldService {
+ public:
+  // With an empty first handler the relay always has a subscriber.
+  explicit HeldService(bool withEmptyHandler) : withEmptyHandler_(withEmptyHandler) {
+    if (withEmptyHandler_) onChangeState_.Add(Handler<ServiceState>::Of([](ServiceState) {}));
+  }
+  HeldService(const HeldService& original) : HeldService(original.withEmptyHandler_) {}
+  HeldService& operator=(const HeldService&) = delete;
+
+  const std::shared_ptr<T>& Get() const noexcept { return service_; }
+  ServiceState State() const { return StateOf(service_); }
+  HandlerList<ServiceState>& OnChangeState() { return onChangeState_; }
+  // False for none, which changes nothing.
+  bool Take(std::shared_ptr<T> service) {
+    if (!service) return false;
+    service_ = std::move(service);
+    relays_.Add(service_, Handler<ServiceState>::template Bind<&HeldService::Relay>(this));
+    return true;
+  }
+
+ private:
+  void Relay(ServiceState state) {
+    if (!onChangeState_.IsEmpty()) onChangeState_.Raise(state);
+  }
+
+  bool withEmptyHandler_;
+  std::shared_ptr<T> service_;
+  HandlerList<ServiceState> onChangeState_;
+  Relays relays_;
+};
+
 }  // namespace service_detail
 
 template <class... Args>
@@ -99,39 +134,33 @@ class ServiceController<T, TModel> : public architecture::Controller<TModel>, pu
  public:
   using architecture::Controller<TModel>::Inject;
 
-  const std::shared_ptr<T>& Service() const noexcept { return service_; }
-  ServiceState State() const { return service_detail::StateOf(service_); }
+  const std::shared_ptr<T>& Service() const noexcept { return service_.Get(); }
+  ServiceState State() const { return service_.State(); }
   // Each state change of the service; it always has one (empty) handler.
-  HandlerList<ServiceState>& OnChangeState() { return onChangeState_; }
+  HandlerList<ServiceState>& OnChangeState() { return service_.OnChangeState(); }
 
   // None is logged ("Service Not Found: ") and keeps nothing.
   void Inject(std::shared_ptr<T> service) final {
-    if (!service) {
-      architecture::LogError(World(), "Service Not Found: " + service_detail::FullNameOf<T>());
-      return;
-    }
-    service_ = std::move(service);
-    relays_.Add(service_, Handler<ServiceState>::template Bind<&ServiceController::RelayState>(this));
+    if (!service_.Take(std::move(service))) return NotFound<T>(true);
     AfterInject();
   }
 
  protected:
-  ServiceController() { onChangeState_.Add(Handler<ServiceState>::Of([](ServiceState) {})); }
+  ServiceController() = default;
 
   virtual void AfterInject() {
-    if (service_) InjectHandler();
+    if (Service()) InjectHandler();
   }
   // Runs once the service is held and relayed.
   virtual void InjectHandler() {}
 
-  engine::World& World() const { return this->GetControllersManager()->World(); }
+  template <class S>
+  void NotFound(bool /*asError*/) {
+    architecture::LogError(this->GetControllersManager()->World(), "Service Not Found: " + service_detail::FullNameOf<S>());
+  }
 
  private:
-  void RelayState(ServiceState state) { onChangeState_.Raise(state); }
-
-  std::shared_ptr<T> service_;
-  HandlerList<ServiceState> onChangeState_;
-  service_detail::Relays relays_;
+  service_detail::HeldService<T> service_{true};
 };
 
 template <class T1, class T2, class TModel>
@@ -139,17 +168,12 @@ class ServiceController<T1, T2, TModel> : public ServiceController<T1, TModel>, 
  public:
   using ServiceController<T1, TModel>::Inject;
 
-  const std::shared_ptr<T2>& Service2() const noexcept { return service2_; }
-  ServiceState State2() const { return service_detail::StateOf(service2_); }
-  HandlerList<ServiceState>& OnChangeState2() { return onChangeState2_; }
+  const std::shared_ptr<T2>& Service2() const noexcept { return service2_.Get(); }
+  ServiceState State2() const { return service2_.State(); }
+  HandlerList<ServiceState>& OnChangeState2() { return service2_.OnChangeState(); }
 
   void Inject(std::shared_ptr<T2> service) final {
-    if (!service) {
-      architecture::LogError(this->World(), "Service Not Found: " + service_detail::FullNameOf<T2>());
-      return;
-    }
-    service2_ = std::move(service);
-    relays_.Add(service2_, Handler<ServiceState>::template Bind<&ServiceController::RelayState2>(this));
+    if (!service2_.Take(std::move(service))) return this->template NotFound<T2>(true);
     AfterInject();
   }
 
@@ -158,17 +182,11 @@ class ServiceController<T1, T2, TModel> : public ServiceController<T1, TModel>, 
 
   // Only once both services are held.
   void AfterInject() override {
-    if (this->Service() && service2_) this->InjectHandler();
+    if (this->Service() && Service2()) this->InjectHandler();
   }
 
  private:
-  void RelayState2(ServiceState state) {
-    if (!onChangeState2_.IsEmpty()) onChangeState2_.Raise(state);
-  }
-
-  std::shared_ptr<T2> service2_;
-  HandlerList<ServiceState> onChangeState2_;
-  service_detail::Relays relays_;
+  service_detail::HeldService<T2> service2_{false};
 };
 
 // Reacts to each state change of its service.
@@ -207,29 +225,28 @@ class ServiceControllerComponent<TModel> : public architecture::ControllerCompon
       architecture::LogWarning(this->GetWorld(), "Services Manager is null");
     }
   }
+  template <class S>
+  void NotFound(bool asError) {
+    const std::string line = "Service Not Found: " + service_detail::FullNameOf<S>();
+    asError ? architecture::LogError(this->GetWorld(), line) : architecture::LogWarning(this->GetWorld(), line);
+  }
 };
 
 template <class T, class TModel>
 class ServiceControllerComponent<T, TModel> : public ServiceControllerComponent<TModel>, public IServiceController<T> {
  public:
-  ServiceState State() const { return service_detail::StateOf(service_); }
-  HandlerList<ServiceState>& OnChangeState() { return onChangeState_; }
+  ServiceState State() const { return service_.State(); }
+  HandlerList<ServiceState>& OnChangeState() { return service_.OnChangeState(); }
 
+  // None is a warning.
   void Inject(std::shared_ptr<T> service) final {
-    if (!service) {
-      architecture::LogWarning(this->GetWorld(), "Service Not Found: " + service_detail::FullNameOf<T>());
-      return;
-    }
-    service_ = std::move(service);
-    relays_.Add(service_, Handler<ServiceState>::template Bind<&ServiceControllerComponent::RelayState>(this));
+    if (!service_.Take(std::move(service))) return this->template NotFound<T>(false);
     InjectHandler();
   }
 
  protected:
-  ServiceControllerComponent() { onChangeState_.Add(Handler<ServiceState>::Of([](ServiceState) {})); }
-  ServiceControllerComponent(const ServiceControllerComponent& original) : ServiceControllerComponent<TModel>(original) {
-    onChangeState_.Add(Handler<ServiceState>::Of([](ServiceState) {}));
-  }
+  ServiceControllerComponent() = default;
+  ServiceControllerComponent(const ServiceControllerComponent&) = default;
 
   void Inject() override {
     ServiceControllerComponent<TModel>::Inject();
@@ -242,17 +259,13 @@ class ServiceControllerComponent<T, TModel> : public ServiceControllerComponent<
   virtual void InjectHandler() {}
   virtual void DisposeServiceControllerHandler() {}
   void OnDestroy() override {
-    if (service_) DisposeServiceControllerHandler();
+    if (service_.Get()) DisposeServiceControllerHandler();
   }
 
-  const std::shared_ptr<T>& GetService() const noexcept { return service_; }
+  const std::shared_ptr<T>& GetService() const noexcept { return service_.Get(); }
 
  private:
-  void RelayState(ServiceState state) { onChangeState_.Raise(state); }
-
-  std::shared_ptr<T> service_;
-  HandlerList<ServiceState> onChangeState_;
-  service_detail::Relays relays_;
+  service_detail::HeldService<T> service_{true};
 };
 
 template <class T1, class T2, class TModel>
@@ -260,22 +273,18 @@ class ServiceControllerComponent<T1, T2, TModel> : public ServiceControllerCompo
                                                    public IServiceController<T2> {
  public:
   using ServiceControllerComponent<T1, TModel>::Inject;
-  ServiceState State2() const { return service_detail::StateOf(service2_); }
-  HandlerList<ServiceState>& OnChangeState2() { return onChangeState2_; }
+  ServiceState State2() const { return service2_.State(); }
+  HandlerList<ServiceState>& OnChangeState2() { return service2_.OnChangeState(); }
 
+  // None is an error.
   void Inject(std::shared_ptr<T2> service) final {
-    if (!service) {
-      architecture::LogError(this->GetWorld(), "Service Not Found: " + service_detail::FullNameOf<T2>());
-      return;
-    }
-    service2_ = std::move(service);
-    relays_.Add(service2_, Handler<ServiceState>::template Bind<&ServiceControllerComponent::RelayState2>(this));
+    if (!service2_.Take(std::move(service))) return this->template NotFound<T2>(true);
     InjectHandler2();
   }
 
  protected:
   ServiceControllerComponent() = default;
-  ServiceControllerComponent(const ServiceControllerComponent& original) : ServiceControllerComponent<T1, TModel>(original) {}
+  ServiceControllerComponent(const ServiceControllerComponent&) = default;
 
   void Inject() override {
     ServiceControllerComponent<T1, TModel>::Inject();
@@ -284,16 +293,10 @@ class ServiceControllerComponent<T1, T2, TModel> : public ServiceControllerCompo
     }
   }
   virtual void InjectHandler2() {}
-  const std::shared_ptr<T2>& GetService2() const noexcept { return service2_; }
+  const std::shared_ptr<T2>& GetService2() const noexcept { return service2_.Get(); }
 
  private:
-  void RelayState2(ServiceState state) {
-    if (!onChangeState2_.IsEmpty()) onChangeState2_.Raise(state);
-  }
-
-  std::shared_ptr<T2> service2_;
-  HandlerList<ServiceState> onChangeState2_;
-  service_detail::Relays relays_;
+  service_detail::HeldService<T2> service2_{false};
 };
 
 // ---- the settings of controller classes ----
