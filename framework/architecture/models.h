@@ -84,6 +84,8 @@ class Model : public IModel, public LifetimeOwner {
   virtual void Subscribe() {}
   virtual void UnSubscribe() {}
   virtual void Initialize() {}
+  // Saves the model's data now when it keeps any (ISerializable) and there is a serializer manager.
+  void Serialize();
 
  private:
   friend class ModelManager;
@@ -126,6 +128,8 @@ class ModelComponent : public engine::Behaviour, public IModel {
   virtual void Initialize() {}
   virtual void Subscribe() {}
   virtual void Unsubscribe() {}
+  // As Model's.
+  void Serialize();
 
  private:
   std::weak_ptr<ModelManager> modelManager_;

@@ -51,7 +51,7 @@ class RaftModel : public Model, public IBalanceHandler<Plank>, public IBalanceHa
   int plankCalls = 0;
   int ropeCalls = 0;
   List<Plank> planks;
-  std::vector<Sail> sails;
+  std::vector<Sail> sails = {{"old"}};
   std::vector<Sail> spare;  // unmarked
 };
 
@@ -143,10 +143,11 @@ TEST_F(BalanceTest, ANewModelGetsEachTableTheProviderHasThroughInterfacesAndMark
   EXPECT_EQ(raft->sails[1].Cloth, "palm");
   EXPECT_TRUE(raft->spare.empty());
   EXPECT_EQ(before->plankCalls, 0);  // there before the manager
-  EXPECT_TRUE(before->sails.empty());
+  EXPECT_EQ(before->sails.size(), 1u);
   auto ship = Add<ShipModel>();
   EXPECT_EQ(ship->plankCalls, 1);
-  EXPECT_TRUE(ship->sails.empty());
+  ASSERT_EQ(ship->sails.size(), 1u);
+  EXPECT_EQ(ship->sails[0].Cloth, "old");
 }
 
 TEST_F(BalanceTest, EntryTypeNamesResolveByQualifiedNameOrSimpleNameAndReportWhatTheyCannot) {
@@ -204,10 +205,10 @@ TEST_F(BalanceTest, TheFileProviderReadsATablePerTypeNameAndGivesNoneWithoutAFil
             app.DataPath() / "GoogleImporter" / "Plank.json");
   EXPECT_EQ(JsonBalanceProvider(world, streaming.Path().string(), "").ConstructFinalPath(types::TypeOf<Plank>()),
             streaming.Path() / "Plank.json");
+  BalanceManager manager(*models, std::make_shared<JsonBalanceProvider>(world, streaming.Path().string()));
+  EXPECT_TRUE(Add<RaftModel>()->sails.empty());  // no file: an empty list
   std::filesystem::create_directories(streaming.Path() / "GoogleImporter");
   std::ofstream(streaming.Path() / "GoogleImporter" / "Sail.json") << R"([{"Cloth":"hide"}])";
-
-  BalanceManager manager(*models, std::make_shared<JsonBalanceProvider>(world, streaming.Path().string()));
   auto raft = Add<RaftModel>();
   EXPECT_EQ(raft->plankCalls, 1);
   EXPECT_EQ(raft->planks.at(0).Length, -1);  // handed none

@@ -69,6 +69,7 @@ class CampModel final : public Model, public IDataHandler<Progress>, public IDat
   void StateUpdated() override {
     if (journal) journal->push_back(Name + ":updated");
   }
+  void SaveNow() { Serialize(); }
 };
 
 // A text, a number and a state handler's record.
@@ -287,18 +288,22 @@ TEST_F(DataSerializersTest, TheControllerSavesOneFramePlusAMinuteAfterInjectionT
   models.GetOrCreateModel<CoroutineManager>();
   auto* controller = models.GetOrCreateModel<SerializerController>();
   ASSERT_NE(controller, nullptr);
+  auto later = std::make_shared<CampModel>();
+  models.AddModel(later);
+  later->SaveNow();  // a model's own save
+  EXPECT_EQ(saves, 1);
 
   Step(0.25f);  // the first frame
   RunFor(59.5f, 0.25f);
-  EXPECT_EQ(saves, 0);
-  RunFor(1.0f, 0.25f);
   EXPECT_EQ(saves, 1);
+  RunFor(1.0f, 0.25f);
+  EXPECT_EQ(saves, 3);  // both models
   RunFor(30.0f, 0.25f);
   controller->StartSaving();  // the wait starts again
   RunFor(59.0f, 0.25f);
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(saves, 3);
   RunFor(2.0f, 0.25f);
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(saves, 5);
 }
 
 }  // namespace
