@@ -2,8 +2,12 @@
 
 #include "framework/architecture/architecture_manager.h"
 #include "framework/architecture/assets_collections.h"
+#include "framework/architecture/balance.h"
 #include "framework/architecture/controllers.h"
+#include "framework/architecture/data_format.h"
+#include "framework/architecture/data_serializers.h"
 #include "framework/architecture/event_manager.h"
+#include "framework/architecture/migration.h"
 #include "framework/architecture/models.h"
 #include "framework/architecture/project_settings.h"
 #include "framework/architecture/views.h"
@@ -14,6 +18,7 @@
 #include "framework/services/remote_config_value.h"
 #include "framework/services/service.h"
 #include "framework/services/service_attributes.h"
+#include "framework/services/service_controllers.h"
 #include "framework/services/service_settings.h"
 #include "framework/services/services_manager.h"
 #include "framework/types/type_registry.h"
@@ -55,6 +60,12 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<IServiceController<>>()
       .AddGeneric<IServiceController<types::Open>>()
       .AddGeneric<IInjectHandler<types::Open>>();
+  // Service controllers.
+  assembly.Add<IServiceControllersSettings>()
+      .Add<ServicesControllersSettings>()
+      .Add<FromAssemlbiesServiceControllerSettings>()
+      .Add<ServiceBuildSettings>()
+      .Add<ServicesSettingsControllers>();
   // Remote-configuration values.
   assembly.Add<RemoteConfigValue>()
       .Add<RemoteConfigListener>()
@@ -92,6 +103,33 @@ void DeclareFrameworkTypes(types::AssemblyBuilder& assembly) {
       .Add<architecture::AdvertiseSettings>()
       .Add<architecture::AnalyticsSettings>()
       .Add<architecture::SettingsCollection>();
+  // Stored data of the models.
+  assembly.Add<architecture::DataFormat>()
+      .Add<architecture::SerializationKeyAttribute>()
+      .Add<architecture::InjectDataAttribute>()
+      .Add<architecture::DataHandlerAccess>()
+      .Add<architecture::IDataProvider>()
+      .Add<architecture::IDataSerializer>()
+      .Add<architecture::ISerializable>()
+      .AddGeneric<architecture::IDataHandler<types::Open>>()
+      .AddGeneric<architecture::IStateHandler<types::Open>>()
+      .Add<architecture::IDataHandler<>>()
+      .Add<architecture::SerializerController>();
+  // Balance tables.
+  assembly.Add<architecture::IBalanceProvider>()
+      .Add<architecture::IBalance>()
+      .Add<architecture::InjectBalanceAttribute>()
+      .Add<architecture::BalanceHandlerAccess>()
+      .AddGeneric<architecture::IBalanceHandler<types::Open>>()
+      .Add<architecture::ScriptableBalance>()
+      .Add<architecture::BalanceCollection>()
+      .Add<architecture::ArchitectureManagerExample>();
+  assembly.Add<ServicesUIController>().Add<LoadingView>();
+  // Migration.
+  assembly.Add<architecture::IDynamicData>()
+      .Add<architecture::IMigrationData>()
+      .Add<architecture::MigratedField>()
+      .Add<architecture::IMigrator>();
 }
 
 }  // namespace cairn

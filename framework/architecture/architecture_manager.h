@@ -9,7 +9,11 @@
 // to them weakly (std::weak_ptr), so none of them outlives its manager by holding on to it, and a
 // component torn down after the architecture manager finds its managers gone instead of freed.
 //
-// A subclass builds the managers and publishes itself as Instance when the engine creates it.
+// When the engine creates it, it keeps its object across scene loads, becomes the world's
+// Instance (a later one replaces it) and builds, in order: the resources manager, the framework
+// event manager, the model manager, the controllers manager and the UI manager; then a subclass's
+// three hooks: CreateEnvironment (the serializer and balance managers), CreateServices (the
+// platform services; work it starts is not waited for) and CreateManagers.
 
 #include <functional>
 #include <memory>
@@ -75,6 +79,14 @@ class AbstractArchitectureManager : public engine::Behaviour {
 
   // Makes this manager the world's Instance, in place of any earlier one.
   void PublishInstance();
+  // The creation hook: kept across scene loads, published, Initialize (an override calls this
+  // one first).
+  void Awake() override;
+  // CreateCore, CreateEnvironment, CreateServices, CreateManagers, each done before the next.
+  virtual void Initialize();
+  virtual void CreateServices() = 0;
+  virtual void CreateEnvironment() {}
+  virtual void CreateManagers() = 0;
   // Starts the routines that waited for it (an override calls this one).
   void OnEnable() override;
 
@@ -88,6 +100,8 @@ class AbstractArchitectureManager : public engine::Behaviour {
   void SetBalanceManager(std::shared_ptr<BalanceManager> manager) { balanceManager_ = std::move(manager); }
 
  private:
+  void CreateCore();
+
   // Let go in the reverse order: the views first, the resources last.
   std::shared_ptr<ResourcesManager> resourcesManager_;
   std::shared_ptr<EventManager> eventManager_;
@@ -97,6 +111,20 @@ class AbstractArchitectureManager : public engine::Behaviour {
   std::shared_ptr<SerializerManager> serializerManager_;
   std::shared_ptr<BalanceManager> balanceManager_;
   std::vector<std::function<async::Task<void>()>> waitingRoutines_;
+};
+
+// A sample: the JSON preferences serializer and the balance collection from the resources.
+class ArchitectureManagerExample final : public AbstractArchitectureManager {
+ public:
+  CAIRN_TYPE(ArchitectureManagerExample, "Architecture.ArchitectureManagerExample",
+             types::Base<AbstractArchitectureManager>);
+  ArchitectureManagerExample() = default;
+  ArchitectureManagerExample(const ArchitectureManagerExample&) = default;
+
+ protected:
+  void CreateEnvironment() override;
+  void CreateServices() override {}
+  void CreateManagers() override {}
 };
 
 }  // namespace cairn::architecture

@@ -237,6 +237,8 @@ class ControllersManager : public std::enable_shared_from_this<ControllersManage
   ControllersManager& operator=(const ControllersManager&) = delete;
   ~ControllersManager();
 
+  engine::World& World() const noexcept { return world_; }
+
   // Registers the controller and gives it the event manager, this manager and its model (which
   // fails with "Error: model == null : " and the model class's full name when there is none; the
   // controller stays registered). Nothing for one registered already.

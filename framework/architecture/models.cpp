@@ -6,6 +6,7 @@
 #include "core/events/event_errors.h"
 #include "core/hashing/comparer_not_found_error.h"
 #include "engine/scene/world.h"
+#include "framework/architecture/data_serializers.h"
 #include "framework/architecture/framework_log.h"
 
 namespace cairn::architecture {
@@ -29,6 +30,16 @@ void ModelComponent::InjectCoreInternal(AbstractArchitectureManager& core) {
   serializerManager_ = core.GetSerializerManager();
   Inject();
 }
+
+namespace {
+void SerializeModel(IModel& model, const std::shared_ptr<SerializerManager>& manager) {
+  auto* serializable = dynamic_cast<ISerializable*>(&model);
+  if (serializable != nullptr && manager) manager->Serialize(*serializable);
+}
+}  // namespace
+
+void Model::Serialize() { SerializeModel(*this, GetSerializerManager()); }
+void ModelComponent::Serialize() { SerializeModel(*this, GetSerializerManager()); }
 
 void ModelComponent::StateUpdated() { throw NotImplementedError("ModelComponent.StateUpdated is not implemented."); }
 

@@ -84,6 +84,8 @@ class Model : public IModel, public LifetimeOwner {
   virtual void Subscribe() {}
   virtual void UnSubscribe() {}
   virtual void Initialize() {}
+  // Saves the model's data now when it keeps any (ISerializable) and there is a serializer manager.
+  void Serialize();
 
  private:
   friend class ModelManager;
@@ -126,6 +128,8 @@ class ModelComponent : public engine::Behaviour, public IModel {
   virtual void Initialize() {}
   virtual void Subscribe() {}
   virtual void Unsubscribe() {}
+  // As Model's.
+  void Serialize();
 
  private:
   std::weak_ptr<ModelManager> modelManager_;
@@ -158,6 +162,7 @@ class ModelManager {
 
   // The live models in order of arrival.
   std::vector<IModel*> Models() const;
+  engine::World& World() const noexcept { return world_; }
 
   // The first listed model that is a T (its class, a base class or an interface of it); null.
   template <class T>

@@ -54,6 +54,10 @@
 
 #include "framework/types/type_declaration.h"
 
+namespace cairn::engine {
+class EngineObject;
+}  // namespace cairn::engine
+
 namespace cairn::types {
 
 class TypeInfo;
@@ -123,6 +127,10 @@ class FieldInfo {
   // The declared type; for a pointer or shared pointer the type it points at. Null when the
   // registry does not know it.
   Type FieldType() const noexcept { return fieldType_; }
+  // A list member (std::vector<X>) stands for an array: it is one, and X is its element type
+  // (null when the registry does not know X).
+  bool IsArray() const noexcept { return resolveElement_ != nullptr; }
+  Type ElementType() const;
   types::Access GetAccess() const noexcept { return access_; }
   const std::vector<AttributeValue>& Attributes() const noexcept { return attributes_; }
   template <class A>
@@ -157,6 +165,7 @@ class FieldInfo {
   std::function<Object(void* self)> object_;
   std::function<void(void* self, const std::any& value)> set_;
   Type (*resolveType_)(const TypeRegistry& registry) = nullptr;  // again once its class is entered
+  Type (*resolveElement_)(const TypeRegistry& registry) = nullptr;
 };
 
 // A marked method of a class.
@@ -269,6 +278,10 @@ class TypeInfo {
   const MethodInfo* FindDeclaredMethod(std::string_view name) const;
   const StaticMembers& Statics() const noexcept { return statics_; }
 
+  // Its objects are the engine's (scene components, assets held by the engine): made by the
+  // engine, never by class.
+  bool IsEngineObject() const noexcept { return engineObject_; }
+
   bool HasDefaultConstructor() const noexcept { return factory_ != nullptr; }
   // A new object of the class. Throws MissingConstructorError for a class without a public
   // default constructor (abstract classes and interfaces included).
@@ -301,6 +314,7 @@ class TypeInfo {
   const std::type_info* cppInfo_ = &typeid(void);
   TypeKind kind_ = TypeKind::Class;
   bool abstract_ = false;
+  bool engineObject_ = false;
   Type base_ = nullptr;
   std::vector<Type> ownInterfaces_;
   std::vector<Type> interfaces_;
@@ -406,6 +420,15 @@ struct MemberShape<std::shared_ptr<X>> {
 template <class X>
 struct MemberShape<X*> {
   using Pointee = X;
+};
+
+template <class M>
+struct ArrayShape {
+  using Element = void;
+};
+template <class X, class A>
+struct ArrayShape<std::vector<X, A>> {
+  using Element = X;
 };
 
 std::string DescribeTarget(const Object& target);
@@ -629,6 +652,10 @@ const A* FirstAttribute(const std::vector<AttributeValue>& attributes) {
 }
 }  // namespace detail
 
+inline Type FieldInfo::ElementType() const {
+  return resolveElement_ != nullptr && declaringType_ != nullptr ? resolveElement_(declaringType_->Registry()) : nullptr;
+}
+
 template <class A>
 const A* FieldInfo::GetAttribute() const {
   return detail::FirstAttribute<A>(attributes_);
@@ -731,6 +758,7 @@ std::unique_ptr<TypeInfo> TypeRegistry::Build(const AssemblyInfo& assembly, std:
   type->cppInfo_ = &typeid(T);
   type->kind_ = kind;
   type->abstract_ = kind == TypeKind::Interface || std::is_abstract_v<T>;
+  type->engineObject_ = std::is_base_of_v<engine::EngineObject, T>;
   type->usage_ = detail::UsageOf<T>();
   if constexpr (detail::Declared<T>) {
     using Parts = detail::PartsOf<typename T::CairnTypeParts>;
@@ -805,6 +833,9 @@ TypeDescriber<T>& TypeDescriber<T>::Field(types::Access access, std::string name
   using Declared = std::conditional_t<std::is_void_v<Pointee>, M, Pointee>;
   field.resolveType_ = +[](const TypeRegistry& r) { return r.template Of<Declared>(); };
   field.fieldType_ = field.resolveType_(registry_);
+  if constexpr (!std::is_void_v<typename detail::ArrayShape<M>::Element>) {
+    field.resolveElement_ = +[](const TypeRegistry& r) { return r.template Of<typename detail::ArrayShape<M>::Element>(); };
+  }
   const TypeRegistry* registry = &registry_;
   if constexpr (std::is_void_v<Pointee>) {
     field.object_ = [member, registry](void* self) {

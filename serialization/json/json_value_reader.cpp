@@ -209,7 +209,12 @@ char16_t ReadChar(JsonValue& v) {
   return static_cast<char16_t>(cp);
 }
 
-Bytes ReadBase64(JsonValue& v) {
+Bytes ReadBase64(JsonValue& v) { return DecodeBase64(ReadString(v)); }
+
+}  // namespace read_detail
+
+Bytes DecodeBase64(std::string_view s) {
+  using read_detail::Fail;
   static constexpr std::array<int8_t, 256> kDecode = [] {
     std::array<int8_t, 256> t{};
     t.fill(-1);
@@ -217,7 +222,6 @@ Bytes ReadBase64(JsonValue& v) {
     for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
     return t;
   }();
-  const std::string_view s = ReadString(v);
   if (s.size() % 4 != 0) Fail("the byte array text is not base64");
   Bytes out;
   out.reserve(s.size() / 4 * 3);
@@ -243,6 +247,8 @@ Bytes ReadBase64(JsonValue& v) {
   }
   return out;
 }
+
+namespace read_detail {
 
 simdjson::ondemand::object ReadObject(JsonValue& v) {
   const json_type kind = KindOf(v);

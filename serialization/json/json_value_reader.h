@@ -52,6 +52,9 @@ using JsonObjectIterator = simdjson::ondemand::object_iterator;
 // Deepest nesting a read accepts; deeper text is refused before it can exhaust the stack.
 inline constexpr size_t kMaxJsonDepth = 256;
 
+// Bytes from standard Base64 text with padding; JsonFormatError when the text is not that.
+Bytes DecodeBase64(std::string_view text);
+
 namespace read_detail {
 
 [[noreturn]] void Fail(std::string message);

@@ -1,8 +1,7 @@
 #pragma once
-// A stand-in for the client's architecture manager in the framework's tests: when the engine
-// creates it, it publishes itself as the world's Instance and builds the framework's managers in
-// their order (resources, events, models, controllers, views). Put it on the first object of a scene, or make it with
-// MakeArchitecture before anything that looks for it.
+// A stand-in for the client's architecture manager in the framework's tests: the framework's
+// creation hook builds the managers; the test may add the environment's. Put it on the first
+// object of a scene, or make it with MakeArchitecture before anything that looks for it.
 
 #include <functional>
 #include <memory>
@@ -19,18 +18,21 @@ namespace cairn::architecture::test {
 
 class TestArchitecture final : public AbstractArchitectureManager {
  public:
+  // Runs as the environment is built: the place to set the serializer and balance managers.
+  std::function<void(TestArchitecture&)> OnEnvironment;
   // Runs at the end of its creation, after the managers are built.
   std::function<void(TestArchitecture&)> OnBuilt;
 
+  using AbstractArchitectureManager::GetBalanceManager;
+  using AbstractArchitectureManager::SetBalanceManager;
+  using AbstractArchitectureManager::SetSerializerManager;
+
  protected:
-  void Awake() override {
-    PublishInstance();
-    engine::World& world = GetWorld();
-    SetResourcesManager(std::make_shared<ResourcesManager>(world));
-    SetEventManager(std::make_shared<EventManager>(world));
-    SetModelManager(std::make_shared<ModelManager>(*this));
-    SetControllersManager(std::make_shared<ControllersManager>(world, GetModelManager(), GetEventManager()));
-    SetUIManager(std::make_shared<UIManager>(world, GetControllersManager(), GetEventManager()));
+  void CreateEnvironment() override {
+    if (OnEnvironment) OnEnvironment(*this);
+  }
+  void CreateServices() override {}
+  void CreateManagers() override {
     if (OnBuilt) OnBuilt(*this);
   }
 };

@@ -1,0 +1,97 @@
+#include "client/boot/architecture_manager.h"
+
+#include <exception>
+
+#include "engine/async/cancellation.h"
+#include "engine/async/thread_synchronizer.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
+#include "framework/architecture/data_serializers.h"
+#include "framework/architecture/framework_log.h"
+
+namespace cairn {
+
+namespace {
+using InstanceSlot = engine::InstanceSlot<ArchitectureManager>;
+}  // namespace
+
+ArchitectureManager::ArchitectureManager(const ArchitectureManager& original)
+    : architecture::AbstractArchitectureManager(original),
+      balanceCollection(original.balanceCollection),
+      servicesSettings(original.servicesSettings),
+      servicesControllersSettings(original.servicesControllersSettings) {}
+
+// The controllers let go of their services before the services go.
+ArchitectureManager::~ArchitectureManager() = default;
+
+ArchitectureManager* ArchitectureManager::Instance(engine::World& world) {
+  const InstanceSlot* slot = world.Statics().Find<InstanceSlot>();
+  return slot != nullptr ? slot->Instance.Get() : nullptr;
+}
+
+void ArchitectureManager::Awake() {
+  AbstractArchitectureManager::Awake();
+  GetWorld().Statics().Get<InstanceSlot>().Instance = this;
+}
+
+void ArchitectureManager::CreateEnvironment() {
+  AbstractArchitectureManager::CreateEnvironment();
+  engine::World& world = GetWorld();
+  SetSerializerManager(std::make_shared<architecture::SerializerManager>(
+      *GetModelManager(), std::make_shared<architecture::JsonPrefsDataSerializer>(world)));
+  if (!balanceCollection) balanceCollection = GetResourcesManager()->GetCollection<architecture::BalanceCollection>();
+  SetBalanceManager(std::make_shared<architecture::BalanceManager>(*GetModelManager(), balanceCollection));
+}
+
+void ArchitectureManager::CreateServices() {
+  engine::World& world = GetWorld();
+  architecture::LogInfo(world, "Create Services");
+  try {
+    services_ = std::make_unique<ServicesManager>(world, world.MainThread().Loop(),
+                                                  servicesSettings ? servicesSettings->Settings() : nullptr);
+    const std::vector<std::shared_ptr<IService<>>> loaded = services_->LoadServices();
+    controllers_ = std::make_unique<ServiceControllersManager>(
+        servicesControllersSettings ? servicesControllersSettings->Settings() : nullptr, GetControllersManager());
+    controllers_->LoadControllers(loaded);
+  } catch (...) {
+    architecture::LogException(world, std::current_exception());
+    return;
+  }
+  StartRoutineWhenLive([self = engine::Ref<ArchitectureManager>(this)] { return InitializeLater(self); });
+}
+
+async::Task<void> ArchitectureManager::InitializeLater(engine::Ref<ArchitectureManager> self) {
+  try {
+    co_await self->WaitNextFrame();
+    if (!self) co_return;
+    co_await self->services_->InitializeServices();
+  } catch (const async::OperationCanceledError&) {
+    // The manager went before the services were up: nothing failed.
+  } catch (...) {
+    if (self) architecture::LogException(self->GetWorld(), std::current_exception());
+  }
+}
+
+void ArchitectureManager::SerializeAll() {
+  if (const auto& serializer = GetSerializerManager()) serializer->SerializeAll();
+}
+
+void RegisterArchitectureResources(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddAsset("ServiceBuildSettings", [] {
+    return std::make_shared<ServiceBuildSettings>(std::make_shared<ServiceSettingsCollection>());
+  });
+  resources.AddAsset("ServicesSettingsControllers", [] {
+    return std::make_shared<ServicesSettingsControllers>(std::make_shared<ServicesControllersSettings>());
+  });
+  resources.AddAsset("BalanceCollection", [] { return std::make_shared<architecture::BalanceCollection>(); });
+  resources.AddTemplate(std::string(kArchitectureTemplate), [&world](engine::GameObject& root) {
+    auto& manager = root.AddComponent<ArchitectureManager>();
+    engine::Resources& built = world.App().Resources();
+    manager.servicesSettings = built.Load<ServiceBuildSettings>("ServiceBuildSettings");
+    manager.servicesControllersSettings = built.Load<ServicesSettingsControllers>("ServicesSettingsControllers");
+    manager.balanceCollection = built.Load<architecture::BalanceCollection>("BalanceCollection");
+  });
+}
+
+}  // namespace cairn
