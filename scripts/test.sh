@@ -13,38 +13,44 @@ mem_kb="$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)"
 build_jobs=$(( mem_kb / (3072 * 1024) ))
 if [ "$build_jobs" -lt 1 ]; then build_jobs=1; fi
 if [ "$build_jobs" -gt "$jobs" ]; then build_jobs="$jobs"; fi
+# A fuzz target may grow to its 2 GB limit, so no more run side by side than memory holds.
+fuzz_jobs=$(( mem_kb / (2048 * 1024) ))
+if [ "$fuzz_jobs" -lt 1 ]; then fuzz_jobs=1; fi
+if [ "$fuzz_jobs" -gt "$jobs" ]; then fuzz_jobs="$jobs"; fi
 # Each build folder is removed once its stage has passed, so the disk holds one at a time (each
 # is several gigabytes); CAIRN_KEEP_BUILDS=1 keeps them for a look afterwards.
 done_with() {
   if [ "${CAIRN_KEEP_BUILDS:-0}" != "1" ]; then rm -rf "$1"; fi
 }
+# Each stage's start, and at the end the whole run's wall time: what a change costs shows here.
+stage() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
-echo "== normal build"
+stage "normal build"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$build_jobs"
 ctest --preset ci -j "$jobs"
 
-echo "== benchmarks (smoke run)"
+stage "benchmarks (smoke run)"
 build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
 done_with build/ci
 
-echo "== sanitizer build"
+stage "sanitizer build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$build_jobs"
 ctest --preset asan -j "$jobs"
 done_with build/asan
 
-echo "== thread sanitizer build (the tests of hand-offs between threads)"
+stage "thread sanitizer build (the tests of hand-offs between threads)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$build_jobs"
 ctest --preset tsan -j "$jobs"
 done_with build/tsan
 
 if [ -d fuzz ]; then
-  echo "== fuzz targets"
+  stage "fuzz targets"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$build_jobs"
-  bash scripts/fuzz.sh build/fuzz 20
+  bash scripts/fuzz.sh build/fuzz 20 "$fuzz_jobs"
   done_with build/fuzz
 fi
-echo "== all tests passed"
+echo "== all tests passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"
