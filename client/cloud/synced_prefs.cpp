@@ -1,0 +1,270 @@
+#include "client/cloud/synced_prefs.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/application.h"
+#include "engine/engine_log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
+
+namespace cairn {
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// Blank space as the integer parser takes it around a number: tab to carriage return, and the
+// blank.
+bool IsBlankSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Keys in the order they first came, each once.
+class OrderedKeys {
+ public:
+  void Set(const std::string& key, SyncedPrefType type) {
+    if (const auto found = index_.find(key); found != index_.end()) {
+      keys_[found->second].second = type;
+      return;
+    }
+    index_.emplace(key, keys_.size());
+    keys_.emplace_back(key, type);
+  }
+  const SyncedPrefs::KeyList& Keys() const { return keys_; }
+
+ private:
+  SyncedPrefs::KeyList keys_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+};
+
+// A JSON integer within 32 bits.
+bool ReadInt32(const OrderedJson& value, std::int32_t& out) {
+  if (value.is_number_unsigned()) {
+    const auto wide = value.get<std::uint64_t>();
+    if (wide > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
+    out = static_cast<std::int32_t>(wide);
+    return true;
+  }
+  if (!value.is_number_integer()) return false;
+  const auto wide = value.get<std::int64_t>();
+  if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) return false;
+  out = static_cast<std::int32_t>(wide);
+  return true;
+}
+
+bool ReadText(const OrderedJson& value, std::string& out) {
+  if (value.is_null()) return true;
+  if (!value.is_string()) return false;
+  out = value.get<std::string>();
+  return true;
+}
+
+bool ReadEntry(const OrderedJson& item, PrefsSnapshot::PrefEntry& entry) {
+  if (!item.is_object()) return false;
+  for (const auto& [name, value] : item.items()) {
+    if (name == "key" && !ReadText(value, entry.key)) return false;
+    if (name == "value" && !ReadText(value, entry.value)) return false;
+    if (name == "type" && !ReadInt32(value, entry.type)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PrefsSnapshot::Serialize() const {
+  OrderedJson list = OrderedJson::array();
+  for (const PrefEntry& entry : entries) {
+    OrderedJson item = OrderedJson::object();
+    item["key"] = entry.key;
+    item["type"] = entry.type;
+    item["value"] = entry.value;
+    list.push_back(std::move(item));
+  }
+  OrderedJson root = OrderedJson::object();
+  root["version"] = version;
+  root["entries"] = std::move(list);
+  // Texts that are not UTF-8 cannot reach here from the preferences; replaced all the same rather
+  // than lose the push.
+  const std::string text = root.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+  return {text.begin(), text.end()};
+}
+
+std::optional<PrefsSnapshot> PrefsSnapshot::Deserialize(const std::vector<std::uint8_t>& data) {
+  if (data.empty()) return std::nullopt;
+  const OrderedJson root = OrderedJson::parse(data.begin(), data.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return std::nullopt;
+  PrefsSnapshot snapshot;
+  snapshot.version = 0;
+  for (const auto& [name, value] : root.items()) {
+    if (name == "version") {
+      if (!ReadInt32(value, snapshot.version)) return std::nullopt;
+    } else if (name == "entries") {
+      if (value.is_null()) continue;
+      if (!value.is_array()) return std::nullopt;
+      for (const OrderedJson& item : value) {
+        if (item.is_null()) continue;  // a null entry is skipped by every reader of entries
+        PrefEntry entry;
+        if (!ReadEntry(item, entry)) return std::nullopt;
+        snapshot.entries.push_back(std::move(entry));
+      }
+    }
+  }
+  return snapshot;
+}
+
+std::int32_t PrefsSnapshot::ParseInt(std::string_view s) {
+  while (!s.empty() && IsBlankSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankSpace(s.back())) s.remove_suffix(1);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return 0;
+  std::int64_t value = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return 0;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return 0;
+  return static_cast<std::int32_t>(value);
+}
+
+void PrefsSnapshot::AddTokens(std::vector<std::string>& list, std::string_view source) {
+  while (!source.empty()) {
+    const std::size_t blank = source.find(' ');
+    const std::string_view piece = source.substr(0, blank);
+    if (!piece.empty() && std::find(list.begin(), list.end(), piece) == list.end()) list.emplace_back(piece);
+    if (blank == std::string_view::npos) break;
+    source.remove_prefix(blank + 1);
+  }
+}
+
+std::string PrefsSnapshot::UnionTokens(std::string_view a, std::string_view b) {
+  std::vector<std::string> tokens;
+  AddTokens(tokens, a);
+  AddTokens(tokens, b);
+  std::string joined;
+  for (const std::string& token : tokens) joined += token + ' ';
+  return joined;
+}
+
+PrefsSnapshot::PrefEntry PrefsSnapshot::MergeEntry(const PrefEntry& x, const PrefEntry& y) {
+  if (x.type == 1 || y.type == 1) return {x.key, 1, UnionTokens(x.value, y.value)};
+  return {x.key, 0, std::to_string(std::max(ParseInt(x.value), ParseInt(y.value)))};
+}
+
+PrefsSnapshot PrefsSnapshot::Merge(const std::optional<PrefsSnapshot>& a, const std::optional<PrefsSnapshot>& b) {
+  std::vector<PrefEntry> merged;
+  std::map<std::string, std::size_t, std::less<>> index;
+  for (const std::optional<PrefsSnapshot>* side : {&a, &b}) {
+    if (!*side) continue;
+    for (const PrefEntry& entry : (*side)->entries) {
+      if (entry.key.empty()) continue;
+      if (const auto found = index.find(entry.key); found != index.end()) {
+        merged[found->second] = MergeEntry(merged[found->second], entry);
+      } else {
+        index.emplace(entry.key, merged.size());
+        merged.push_back(entry);
+      }
+    }
+  }
+  PrefsSnapshot snapshot;
+  snapshot.entries = std::move(merged);
+  return snapshot;
+}
+
+SyncedPrefs& SyncedPrefs::Of(engine::World& world) { return world.Statics().Get<SyncedPrefs>(); }
+
+engine::PlayerPrefs& SyncedPrefs::Prefs() const { return world_->App().Prefs(); }
+
+void SyncedPrefs::RegisterKey(std::string_view key, SyncedPrefType type) {
+  if (key.empty()) return;
+  for (auto& [known, kind] : fixedKeys_) {
+    if (known == key) {
+      kind = type;
+      return;
+    }
+  }
+  fixedKeys_.emplace_back(std::string(key), type);
+}
+
+void SyncedPrefs::RegisterProvider(Provider provider) {
+  if (provider == nullptr || std::find(providers_.begin(), providers_.end(), provider) != providers_.end()) return;
+  providers_.push_back(provider);
+}
+
+bool SyncedPrefs::TryGetFixedType(std::string_view key, SyncedPrefType& type) const {
+  for (const auto& [known, kind] : fixedKeys_) {
+    if (known == key) {
+      type = kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+PrefsSnapshot SyncedPrefs::BuildSnapshot() const {
+  OrderedKeys keys;
+  for (const auto& [key, type] : fixedKeys_) keys.Set(key, type);
+  for (const Provider provider : providers_) {
+    std::optional<KeyList> given;
+    try {
+      given = provider(*world_);
+    } catch (const std::exception&) {
+      continue;  // a provider that cannot say its keys leaves only its own out
+    }
+    if (!given) continue;
+    for (const auto& [key, type] : *given) {
+      if (!key.empty()) keys.Set(key, type);
+    }
+  }
+  const engine::PlayerPrefs& prefs = Prefs();
+  PrefsSnapshot snapshot;
+  for (const auto& [key, type] : keys.Keys()) {
+    if (type == SyncedPrefType::String) {
+      std::string text = prefs.GetString(key);
+      if (!text.empty()) snapshot.entries.push_back({key, 1, std::move(text)});
+    } else if (prefs.HasKey(key)) {
+      const std::int32_t value = prefs.GetInt(key);
+      if (value != 0) snapshot.entries.push_back({key, 0, std::to_string(value)});
+    }
+  }
+  return snapshot;
+}
+
+int SyncedPrefs::ApplySnapshot(const std::optional<PrefsSnapshot>& snapshot) {
+  if (!snapshot || snapshot->entries.empty()) return 0;
+  engine::PlayerPrefs& prefs = Prefs();
+  int raised = 0;
+  for (const PrefsSnapshot::PrefEntry& entry : snapshot->entries) {
+    if (entry.key.empty()) continue;
+    try {
+      SyncedPrefType type = entry.type == 1 ? SyncedPrefType::String : SyncedPrefType::Int;
+      TryGetFixedType(entry.key, type);
+      if (type == SyncedPrefType::String) {
+        const std::string current = prefs.GetString(entry.key);
+        const std::string merged = PrefsSnapshot::UnionTokens(entry.value, current);
+        if (merged == current) continue;
+        prefs.SetString(entry.key, merged);
+      } else {
+        const std::int32_t current = prefs.GetInt(entry.key);
+        const std::int32_t merged = std::max(PrefsSnapshot::ParseInt(entry.value), current);
+        if (merged == current) continue;
+        prefs.SetInt(entry.key, merged);
+      }
+      ++raised;
+    } catch (const std::exception& e) {
+      world_->Log().LogWarning(std::string(LOG_PREFIX) + " Skipped key '" + entry.key + "': " + e.what());
+    }
+  }
+  if (raised > 0) prefs.Save();
+  return raised;
+}
+
+}  // namespace cairn
