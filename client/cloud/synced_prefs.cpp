@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/bounded_json.h"
+
 #include "engine/app/application.h"
 #include "engine/engine_log.h"
 #include "engine/prefs/player_prefs.h"
@@ -17,6 +19,10 @@ namespace cairn {
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
+
+// Far beyond any snapshot of the game's keys: a larger or deeper payload is damage.
+constexpr std::size_t kMaxSnapshotBytes = 1 << 20;
+constexpr int kMaxSnapshotDepth = 8;
 
 // Blank space as the integer parser takes it around a number: tab to carriage return, and the
 // blank.
@@ -64,12 +70,11 @@ bool ReadText(const OrderedJson& value, std::string& out) {
 
 bool ReadEntry(const OrderedJson& item, PrefsSnapshot::PrefEntry& entry) {
   if (!item.is_object()) return false;
-  for (const auto& [name, value] : item.items()) {
-    if (name == "key" && !ReadText(value, entry.key)) return false;
-    if (name == "value" && !ReadText(value, entry.value)) return false;
-    if (name == "type" && !ReadInt32(value, entry.type)) return false;
-  }
-  return true;
+  const OrderedJson* key = MemberIgnoringCase(item, "key");
+  const OrderedJson* type = MemberIgnoringCase(item, "type");
+  const OrderedJson* value = MemberIgnoringCase(item, "value");
+  return (key == nullptr || ReadText(*key, entry.key)) && (type == nullptr || ReadInt32(*type, entry.type)) &&
+         (value == nullptr || ReadText(*value, entry.value));
 }
 
 }  // namespace
@@ -94,23 +99,27 @@ std::vector<std::uint8_t> PrefsSnapshot::Serialize() const {
 
 std::optional<PrefsSnapshot> PrefsSnapshot::Deserialize(const std::vector<std::uint8_t>& data) {
   if (data.empty()) return std::nullopt;
-  const OrderedJson root = OrderedJson::parse(data.begin(), data.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return std::nullopt;
+  OrderedJson root;
+  try {
+    root = ParseBoundedOrderedJson(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                   kMaxSnapshotBytes, kMaxSnapshotDepth);
+  } catch (const BoundedJsonError&) {
+    return std::nullopt;
+  }
+  if (!root.is_object()) return std::nullopt;
   PrefsSnapshot snapshot;
   snapshot.version = 0;
-  for (const auto& [name, value] : root.items()) {
-    if (name == "version") {
-      if (!ReadInt32(value, snapshot.version)) return std::nullopt;
-    } else if (name == "entries") {
-      if (value.is_null()) continue;
-      if (!value.is_array()) return std::nullopt;
-      for (const OrderedJson& item : value) {
-        if (item.is_null()) continue;  // a null entry is skipped by every reader of entries
-        PrefEntry entry;
-        if (!ReadEntry(item, entry)) return std::nullopt;
-        snapshot.entries.push_back(std::move(entry));
-      }
-    }
+  if (const OrderedJson* version = MemberIgnoringCase(root, "version"); version && !ReadInt32(*version, snapshot.version)) {
+    return std::nullopt;
+  }
+  const OrderedJson* entries = MemberIgnoringCase(root, "entries");
+  if (entries == nullptr || entries->is_null()) return snapshot;
+  if (!entries->is_array()) return std::nullopt;
+  for (const OrderedJson& item : *entries) {
+    if (item.is_null()) continue;  // every reader of the entries skips a null one
+    PrefEntry entry;
+    if (!ReadEntry(item, entry)) return std::nullopt;
+    snapshot.entries.push_back(std::move(entry));
   }
   return snapshot;
 }

@@ -48,6 +48,10 @@ TEST(PrefsSnapshotTest, WhatIsNoSnapshotReadsAsNone) {
   const auto lenient = PrefsSnapshot::Deserialize(Bytes(R"({"extra":true,"entries":[null,{"key":"a","value":null}]})"));
   ASSERT_TRUE(lenient);
   EXPECT_EQ(lenient->entries, (std::vector<Entry>{{"a", 0, ""}}));
+  const auto anyCase = PrefsSnapshot::Deserialize(Bytes(R"({"Entries":[{"KEY":"a","Type":1,"value":"x"}]})"));
+  ASSERT_TRUE(anyCase);
+  EXPECT_EQ(anyCase->entries, (std::vector<Entry>{{"a", 1, "x"}}));
+  EXPECT_FALSE(PrefsSnapshot::Deserialize(Bytes(std::string(20, '[') + std::string(20, ']')))) << "nested too deep";
 }
 
 TEST(PrefsSnapshotTest, MergesOnlyGrow) {
