@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "client/cloud/synced_prefs.h"
+#include "client/cloud/prefs_snapshot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);

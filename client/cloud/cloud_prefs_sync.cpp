@@ -84,11 +84,9 @@ async::Task<void> WatchLoop(std::shared_ptr<CloudPrefsSync::State> state, async:
 
 CloudPrefsSync::CloudPrefsSync(engine::World& world, std::shared_ptr<InGameEventManager> events,
                                std::shared_ptr<ICloudSave> cloudSave)
-    : state_(std::make_shared<State>()), events_(std::move(events)) {
+    : CloudWatcher(std::move(events)), state_(std::make_shared<State>()) {
   state_->World = &world;
   state_->CloudSave = std::move(cloudSave);
-  events_->SubscribeTo(BindEventHandler<&CloudPrefsSync::OnGameCorePause>(this));
-  events_->SubscribeTo(BindEventHandler<&CloudPrefsSync::OnGameCoreDestroy>(this));
   static_cast<void>(WatchLoop(state_, state_->Loop.Token()));
 }
 
@@ -96,18 +94,15 @@ CloudPrefsSync::~CloudPrefsSync() { Dispose(); }
 
 async::Task<void> CloudPrefsSync::TryPushNow(std::string reason) { return Push(state_, std::move(reason)); }
 
-void CloudPrefsSync::OnGameCorePause(const GameCorePauseEvent& evt) {
-  if (evt.IsPause) static_cast<void>(TryPushNow("pause"));
+void CloudPrefsSync::Paused(bool paused) {
+  if (paused) static_cast<void>(TryPushNow("pause"));
 }
 
-void CloudPrefsSync::OnGameCoreDestroy(const GameCoreDestroyEvent&) { static_cast<void>(TryPushNow("destroy")); }
+void CloudPrefsSync::Destroyed() { static_cast<void>(TryPushNow("destroy")); }
 
-void CloudPrefsSync::Dispose() {
-  if (state_->Disposed) return;
+void CloudPrefsSync::Stop() {
   state_->Disposed = true;
   state_->Loop.Cancel();
-  events_->UnSubscribeTo(BindEventHandler<&CloudPrefsSync::OnGameCorePause>(this));
-  events_->UnSubscribeTo(BindEventHandler<&CloudPrefsSync::OnGameCoreDestroy>(this));
 }
 
 }  // namespace cairn

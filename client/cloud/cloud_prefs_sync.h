@@ -16,18 +16,14 @@
 #include <string_view>
 
 #include "client/cloud/cloud_save.h"
-#include "client/core/game_core.h"
-#include "core/events/client_events.h"
-#include "core/events/lifetime.h"
+#include "client/cloud/cloud_watcher.h"
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "platform/crypto/sha256.h"
 
 namespace cairn {
 
-class InGameEventManager;
-
-class CloudPrefsSync final {
+class CloudPrefsSync final : public CloudWatcher {
  public:
   static constexpr std::string_view Slot = ICloudSave::PREFS_SLOT;
   static constexpr std::string_view LOG_PREFIX = "[CloudPrefsSync]";
@@ -37,23 +33,17 @@ class CloudPrefsSync final {
   CloudPrefsSync(engine::World& world, std::shared_ptr<InGameEventManager> events,
                  std::shared_ptr<ICloudSave> cloudSave);
   ~CloudPrefsSync();
-  CloudPrefsSync(const CloudPrefsSync&) = delete;
-  CloudPrefsSync& operator=(const CloudPrefsSync&) = delete;
 
   async::Task<void> TryPushNow(std::string reason);
-  void OnGameCorePause(const GameCorePauseEvent& evt);
-  void OnGameCoreDestroy(const GameCoreDestroyEvent& evt);
-  // Stops the poll and the triggers; a second call does nothing.
-  void Dispose();
-
-  const Lifetime& GetLifetime() const { return lifetime_; }
 
   struct State;
 
  private:
+  void Paused(bool paused) override;
+  void Destroyed() override;
+  void Stop() override;
+
   std::shared_ptr<State> state_;
-  std::shared_ptr<InGameEventManager> events_;
-  Lifetime lifetime_;  // last: the bridge sees the sync gone before its parts
 };
 
 }  // namespace cairn

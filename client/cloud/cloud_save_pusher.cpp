@@ -125,12 +125,10 @@ async::Task<void> WatchLoop(std::shared_ptr<State> state, async::CancellationTok
 
 CloudSavePusher::CloudSavePusher(engine::World& world, std::filesystem::path localSavePath,
                                  std::shared_ptr<InGameEventManager> events, std::shared_ptr<ICloudSave> cloudSave)
-    : state_(std::make_shared<State>()), events_(std::move(events)) {
+    : CloudWatcher(std::move(events)), state_(std::make_shared<State>()) {
   state_->World = &world;
   state_->SavePath = std::move(localSavePath);
   state_->CloudSave = std::move(cloudSave);
-  events_->SubscribeTo(BindEventHandler<&CloudSavePusher::OnGameCorePause>(this));
-  events_->SubscribeTo(BindEventHandler<&CloudSavePusher::OnGameCoreDestroy>(this));
   std::error_code ec;
   if (const auto seen = std::filesystem::last_write_time(state_->SavePath, ec); !ec) state_->LastSeenFileTime = seen;
   static_cast<void>(WatchLoop(state_, state_->Loop.Token()));
@@ -140,22 +138,19 @@ CloudSavePusher::~CloudSavePusher() { Dispose(); }
 
 async::Task<void> CloudSavePusher::TryPushNow(std::string reason) { return Push(state_, std::move(reason)); }
 
-void CloudSavePusher::OnGameCorePause(const GameCorePauseEvent& evt) {
-  state_->Log().Log(Prefixed("OnGameCorePause IsPause=") + (evt.IsPause ? "True" : "False"));
-  if (evt.IsPause) static_cast<void>(TryPushNow("pause"));
+void CloudSavePusher::Paused(bool paused) {
+  state_->Log().Log(Prefixed("OnGameCorePause IsPause=") + (paused ? "True" : "False"));
+  if (paused) static_cast<void>(TryPushNow("pause"));
 }
 
-void CloudSavePusher::OnGameCoreDestroy(const GameCoreDestroyEvent&) {
+void CloudSavePusher::Destroyed() {
   state_->Log().Log(Prefixed("OnGameCoreDestroy"));
   static_cast<void>(TryPushNow("destroy"));
 }
 
-void CloudSavePusher::Dispose() {
-  if (state_->Disposed) return;
+void CloudSavePusher::Stop() {
   state_->Disposed = true;
   state_->Loop.Cancel();
-  events_->UnSubscribeTo(BindEventHandler<&CloudSavePusher::OnGameCorePause>(this));
-  events_->UnSubscribeTo(BindEventHandler<&CloudSavePusher::OnGameCoreDestroy>(this));
 }
 
 }  // namespace cairn

@@ -15,16 +15,12 @@
 #include <string_view>
 
 #include "client/cloud/cloud_save.h"
-#include "client/core/game_core.h"
-#include "core/events/client_events.h"
-#include "core/events/lifetime.h"
+#include "client/cloud/cloud_watcher.h"
 #include "engine/async/task.h"
 
 namespace cairn {
 
-class InGameEventManager;
-
-class CloudSavePusher final {
+class CloudSavePusher final : public CloudWatcher {
  public:
   static constexpr std::string_view LOG_PREFIX = "[CloudSavePusher]";
   static constexpr double POLL_INTERVAL = 5.0;   // seconds of game time
@@ -34,23 +30,17 @@ class CloudSavePusher final {
   CloudSavePusher(engine::World& world, std::filesystem::path localSavePath, std::shared_ptr<InGameEventManager> events,
                   std::shared_ptr<ICloudSave> cloudSave);
   ~CloudSavePusher();
-  CloudSavePusher(const CloudSavePusher&) = delete;
-  CloudSavePusher& operator=(const CloudSavePusher&) = delete;
 
   async::Task<void> TryPushNow(std::string reason);
-  void OnGameCorePause(const GameCorePauseEvent& evt);
-  void OnGameCoreDestroy(const GameCoreDestroyEvent& evt);
-  // Stops the poll and the triggers; a second call does nothing.
-  void Dispose();
-
-  const Lifetime& GetLifetime() const { return lifetime_; }
 
   struct State;
 
  private:
+  void Paused(bool paused) override;
+  void Destroyed() override;
+  void Stop() override;
+
   std::shared_ptr<State> state_;
-  std::shared_ptr<InGameEventManager> events_;
-  Lifetime lifetime_;  // last: the bridge sees the pusher gone before its parts
 };
 
 }  // namespace cairn
