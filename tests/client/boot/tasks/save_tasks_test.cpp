@@ -21,6 +21,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world_statics.h"
 #include "serialization/json/json_save_file_utility.h"
+#include "tests/net/network/network_test_kit.h"
 #include "tests/support/client/cloud_device.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -212,6 +213,17 @@ TEST_F(SaveStepTest, TheCloudsPreferencesAreRestoredAndABadPayloadOnlyReported) 
   cloud->Erase("player-1", "player_prefs");
   Run(task);
   EXPECT_EQ(Logged("[LoadSaveFromProvider] No cloud prefs to restore.").size(), 1u);
+}
+
+TEST_F(SaveStepTest, TheNetworkModeTakesTheServersGameFromASuccessReplyOnly) {
+  nettest::NetKit net;
+  net.server.FaultNext(contract::GetUserData::Operation.Code, nettest::ReplyFault::InternalError);
+  LoadSaveFromInternet task(world, net.manager);
+  const async::Task<ModuleStateList> running = task.Run();
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return running.IsCompleted(); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(running.IsCompletedSuccessfully());
+  EXPECT_FALSE(running.Result().empty()) << "the error reply stood in for no save";
+  EXPECT_EQ(net.server.RequestsOf(contract::GetUserData::Operation.Code), 2);
 }
 
 }  // namespace
