@@ -84,21 +84,35 @@ SaveLoadResult LoadOneSaveFile(const std::filesystem::path& path, std::optional<
     return denied;
   }
   if (!file.Content) return RejectSaveFile(path, std::move(file.Problem));
-  const std::optional<std::string>& text = file.Content;
-  if (auto problem = SaveTextProblem(*text)) return RejectSaveFile(path, std::move(*problem));
-  try {
-    SaveLoadResult result;
-    result.States = json::JsonSaveFileUtility::ReadModuleStates(*text);
-    if (auto problem = StatesProblem(*result.States, now)) return RejectSaveFile(path, std::move(*problem));
-    return result;
-  } catch (const json::JsonFormatError& e) {
-    return RejectSaveFile(path, std::string("it is not a valid save: ") + e.what());
-  } catch (const std::exception& e) {
-    return RejectSaveFile(path, std::string("it cannot be read as a save: ") + e.what());
-  }
+  SaveTextRead read = ReadSaveText(*file.Content, now);
+  if (!read.States) return RejectSaveFile(path, std::move(read.Problem));
+  SaveLoadResult result;
+  result.States = std::move(read.States);
+  return result;
 }
 
 }  // namespace
+
+SaveTextRead ReadSaveText(std::string_view text, std::optional<int64_t> now) {
+  SaveTextRead read;
+  if (auto problem = SaveTextProblem(text)) {
+    read.Problem = std::move(*problem);
+    return read;
+  }
+  try {
+    ModuleStateList states = json::JsonSaveFileUtility::ReadModuleStates(text);
+    if (auto problem = StatesProblem(states, now)) {
+      read.Problem = std::move(*problem);
+      return read;
+    }
+    read.States = std::move(states);
+  } catch (const json::JsonFormatError& e) {
+    read.Problem = std::string("it is not a valid save: ") + e.what();
+  } catch (const std::exception& e) {
+    read.Problem = std::string("it cannot be read as a save: ") + e.what();
+  }
+  return read;
+}
 
 SaveLoadResult LoadSaveFile(const std::filesystem::path& path, std::optional<int64_t> now) {
   SaveLoadResult result = LoadOneSaveFile(path, now);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/modules/serializer_base.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -52,6 +53,13 @@ struct SaveLoadResult {
 
 // How far after the device's clock a save's last command may lie; later is damage.
 inline constexpr std::chrono::milliseconds MaxSaveAhead = std::chrono::hours(24 * 36525);  // a hundred years
+
+// The states a save's text holds, or why it cannot be a save (the checks above, now as below).
+struct SaveTextRead {
+  std::optional<ModuleStateList> States;
+  std::string Problem;
+};
+SaveTextRead ReadSaveText(std::string_view text, std::optional<int64_t> now = std::nullopt);
 
 // The states of the JSON save at path, or a new game as described above; now is the game's
 // clock (UTC milliseconds), absent to leave the save's times unchecked.

@@ -19,9 +19,16 @@
 #include <memory>
 #include <string>
 
+#include "core/events/event.h"
 #include "engine/scene/component.h"
 
 namespace cairn {
+
+// The app was paused (IsPause) or resumed; pushed through the client's event bridge.
+struct GameCorePauseEvent {
+  bool IsPause = false;
+  CAIRN_EVENT(GameCorePauseEvent, "Core");
+};
 
 class Commands;
 class CommandFacadeBase;
