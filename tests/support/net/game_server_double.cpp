@@ -1,8 +1,3 @@
-// GCC 12 at -O2 with line tables takes the task runtime's move of a finished result
-// (engine/async/task.h) for a read of an uninitialised vector: a false alarm.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #include "tests/support/net/game_server_double.h"
 
 #include <algorithm>
