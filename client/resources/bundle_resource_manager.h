@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "client/resources/asset_bundle_loader.h"
@@ -41,7 +42,11 @@ class World;
 using AssetMatch = bool (*)(const engine::Asset&);
 template <class T>
 bool IsAssetOf(const engine::Asset& asset) {
-  return dynamic_cast<const T*>(&asset) != nullptr;
+  if constexpr (std::is_same_v<T, engine::Asset>) {
+    return true;
+  } else {
+    return dynamic_cast<const T*>(&asset) != nullptr;
+  }
 }
 
 class AbstractBundleResourceManager {
