@@ -61,6 +61,13 @@ void ResourceManager::LoadScene(std::string_view name, engine::LoadSceneMode mod
   world_->LoadScene(name, mode);
 }
 
+std::shared_ptr<LoadSceneAsyncTask> ResourceManager::LoadSceneAsync(std::string name, const Location* location,
+                                                                    engine::LoadSceneMode mode) {
+  auto task = std::make_shared<LoadSceneAsyncTask>(*world_, _bundlesManager, std::move(name), location, mode);
+  static_cast<void>(task->Run());
+  return task;
+}
+
 std::shared_ptr<ResourceUnloadTask> ResourceManager::UnloadResources() {
   auto task = std::make_shared<ResourceUnloadTask>(*world_, *this);
   static_cast<void>(task->Run());

@@ -33,6 +33,7 @@
 
 #include "client/boot/tasks/game_task.h"
 #include "client/resources/bundle_resource_manager.h"
+#include "client/resources/scene_loading_tasks.h"
 #include "engine/async/task.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resource_map.h"
@@ -177,6 +178,10 @@ class ResourceManager {
 
   // Opens the scene's bundle when it comes from one, then loads it (at the end of the frame).
   void LoadScene(std::string_view name, engine::LoadSceneMode mode);
+  // Already running: the bundles the location needs, then the scene, held at 0.9 until the
+  // caller allows its activation. location is null for the global map and plain scenes.
+  std::shared_ptr<LoadSceneAsyncTask> LoadSceneAsync(std::string name, const Location* location,
+                                                     engine::LoadSceneMode mode);
   // Already running; the caller polls it to its end.
   std::shared_ptr<ResourceUnloadTask> UnloadResources();
   // Closes every open bundle (see BundleResourceManager::Unload).
