@@ -41,26 +41,38 @@ BundlesManifestInternetLoadTask::BundlesManifestInternetLoadTask(engine::World& 
                                                .GetBundleManifestNetworkLoadPath(bundleManifestName),
                                            true, true, [](const std::string& text) { return ReadBundlesManifest(text); }) {}
 
-async::Task<BundlesManifest> GetFromCacheOrLoadBundleManifestTask::OnRun() {
-  const async::Task<std::shared_ptr<auth::AbTestConfiguration>> asking = _provider->GetAbTestConfiguration();
+GetFromCacheOrLoadBundleManifestTask::GetFromCacheOrLoadBundleManifestTask(
+    engine::World& world, std::shared_ptr<InGameEventManager> eventManager, std::shared_ptr<const Config> config,
+    std::string bundleManifestName, std::shared_ptr<auth::IdentityProviderBase> social)
+    : GameTask(world),
+      state_(std::make_shared<State>(
+          State{std::move(eventManager), std::move(config), std::move(bundleManifestName), std::move(social)})) {}
+
+async::Task<BundlesManifest> GetFromCacheOrLoadBundleManifestTask::OnRun() { return AskAndLoad(World(), state_); }
+
+async::Task<BundlesManifest> GetFromCacheOrLoadBundleManifestTask::AskAndLoad(engine::World& world,
+                                                                       std::shared_ptr<State> state) {
+  const async::Task<std::shared_ptr<auth::AbTestConfiguration>> asking = state->Provider->GetAbTestConfiguration();
   const std::shared_ptr<auth::AbTestConfiguration> ab = co_await asking;
   // A configuration without a manifest of its own keeps the given one.
-  if (ab != nullptr && ab->Bundle.has_value()) _bundleManifestName = *ab->Bundle;
-  const async::Task<BundlesManifest> loading = Load();
+  if (ab != nullptr && ab->Bundle.has_value()) state->BundleManifestName = *ab->Bundle;
+  const async::Task<BundlesManifest> loading = Load(world, state);
   co_return co_await loading;
 }
 
-async::Task<BundlesManifest> GetFromCacheOrLoadBundleManifestTask::Load() {
-  AssetBundleManifestCache cache(World(), config_);
-  const std::string name = _bundleManifestName;
+async::Task<BundlesManifest> GetFromCacheOrLoadBundleManifestTask::Load(engine::World& world,
+                                                                        std::shared_ptr<State> state) {
+  EngineLog& log = world.Log();
+  const std::string name = state->BundleManifestName;
   // The name comes from the version table or the account service and names a file and an address.
   if (!IsPlainBundleName(name)) throw BundlesManifestError("the bundle manifest \"" + name + "\" is no plain file name");
+  AssetBundleManifestCache cache(world, state->Config);
   if (std::optional<BundlesManifest> cached = cache.Load(name)) {
-    Log().Log("BundleManifest of version " + name + " found in cache");
+    log.Log("BundleManifest of version " + name + " found in cache");
     co_return std::move(*cached);
   }
-  Log().Log("BundleManifest of version " + name + " not found in cache");
-  BundlesManifestInternetLoadTask download(World(), *_eventManager, config_, name);
+  log.Log("BundleManifest of version " + name + " not found in cache");
+  BundlesManifestInternetLoadTask download(world, *state->EventManager, state->Config, name);
   const async::Task<BundlesManifest> running = download.Run();
   BundlesManifest manifest = co_await running;
   if (download.RawData()) cache.Save(*download.RawData(), name);

@@ -89,25 +89,28 @@ class GetFromCacheOrLoadBundleManifestTask final : public GameTask<BundlesManife
  public:
   GetFromCacheOrLoadBundleManifestTask(engine::World& world, std::shared_ptr<InGameEventManager> eventManager,
                                        std::shared_ptr<const Config> config, std::string bundleManifestName,
-                                       std::shared_ptr<auth::IdentityProviderBase> social)
-      : GameTask(world),
-        _eventManager(std::move(eventManager)),
-        config_(std::move(config)),
-        _bundleManifestName(std::move(bundleManifestName)),
-        _provider(std::move(social)) {}
+                                       std::shared_ptr<auth::IdentityProviderBase> social);
 
   // The name looked up: the A/B configuration's once the run has asked for it.
-  const std::string& BundleManifestName() const { return _bundleManifestName; }
-  async::Task<BundlesManifest> Load();
+  const std::string& BundleManifestName() const { return state_->BundleManifestName; }
+  // The cache, else the content network, for the name as it stands.
+  async::Task<BundlesManifest> Load() { return Load(World(), state_); }
 
  protected:
   async::Task<BundlesManifest> OnRun() override;
 
  private:
-  std::shared_ptr<InGameEventManager> _eventManager;
-  std::shared_ptr<const Config> config_;
-  std::string _bundleManifestName;
-  std::shared_ptr<auth::IdentityProviderBase> _provider;
+  // What the routines keep, so the task object may go while they run.
+  struct State {
+    std::shared_ptr<InGameEventManager> EventManager;
+    std::shared_ptr<const cairn::Config> Config;
+    std::string BundleManifestName;
+    std::shared_ptr<auth::IdentityProviderBase> Provider;
+  };
+  static async::Task<BundlesManifest> AskAndLoad(engine::World& world, std::shared_ptr<State> state);
+  static async::Task<BundlesManifest> Load(engine::World& world, std::shared_ptr<State> state);
+
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace cairn

@@ -70,8 +70,10 @@ TEST_F(ResourceManagerTest, WithAnEmptyManifestEveryNameIsServedByTheResourcesMa
 
   auto async = manager.LoadAsync("Texts/intro.txt");
   auto typed = manager.LoadAsync<engine::Sprite>("marker_boss");
+  auto hud = manager.LoadAsync<engine::GameObject>("HUDView");
   StepFrames(1);
-  ASSERT_TRUE(async.IsCompletedSuccessfully() && typed.IsCompletedSuccessfully());
+  ASSERT_TRUE(async.IsCompletedSuccessfully() && typed.IsCompletedSuccessfully() && hud.IsCompletedSuccessfully());
+  EXPECT_NE(hud.Result(), nullptr) << "a template, from the map alone";
   EXPECT_NE(std::dynamic_pointer_cast<engine::TextAsset>(async.Result()), nullptr);
   EXPECT_EQ(typed.Result()->Name(), "marker_home") << "the asynchronous road gives the sheet's first sprite";
   EXPECT_TRUE(TakeErrors().empty());

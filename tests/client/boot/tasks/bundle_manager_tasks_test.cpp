@@ -116,7 +116,11 @@ TEST_F(BundleManagerTasksTest, TheManifestOfTheAbNameIsDownloadedZippedAndCached
     const auto second = again->Run();
     StepFrames(1);
     EXPECT_EQ(again->BundleManifestName(), name);
-    EXPECT_EQ(again->Status() == TaskStatus::Done, std::string(name) == "NA3") << name;
+    if (std::string(name) == "NA4") {
+      ASSERT_EQ(web.PendingCount(), 1u);
+      web.Respond(200, gzip::Compress(kManifest));
+    }
+    ASSERT_TRUE(RunUntil([&] { return again->Status() == TaskStatus::Done; }, 5)) << name;
   }
   EXPECT_TRUE(Logged(*engine.log, "BundleManifest of version NA3 found in cache"));
   ASSERT_EQ(web.Sent().size(), 2u) << "only the uncached name asked the network";
