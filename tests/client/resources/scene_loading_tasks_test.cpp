@@ -216,13 +216,21 @@ TEST_F(SceneLoadingTest, WithoutABundleManagerOrWithNothingToDownloadTheSceneLoa
   EXPECT_EQ(world.ActiveScene().Name, "GlobalMap");
 }
 
-TEST_F(SceneLoadingTest, AResourcesVariantTheDefinitionsLackFailsTheLoadBeforeAnySceneLoad) {
+TEST_F(SceneLoadingTest, AMissingResourcesVariantOrGameCoreFailsTheLoadBeforeAnySceneLoad) {
   LoadSceneAsyncTask load(world, bundles, "isle_k_scene", Island("isle_lost"), engine::LoadSceneMode::Single,
                           definitions);
   const auto running = load.Run();
   ASSERT_TRUE(RunUntil([&] { return load.Status() == TaskStatus::Failed; }, 3));
   EXPECT_FALSE(load.IsSceneLoadingStarted());
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"LoadSceneAsyncTask no definition has the id \"no_such_variant\""}));
+
+  // Through the resource manager a location's definitions are the game core's: none yet, no load.
+  ResourceManager manager(world, bundles);
+  const auto early = manager.LoadSceneAsync("isle_k_scene", Island("isle_k"), engine::LoadSceneMode::Single);
+  ASSERT_TRUE(RunUntil([&] { return early->Status() == TaskStatus::Failed; }, 3));
+  EXPECT_FALSE(early->IsSceneLoadingStarted());
+  EXPECT_EQ(TakeErrors(),
+            (std::vector<std::string>{"LoadSceneAsyncTask a location's scene loads once the game core is up"}));
 }
 
 }  // namespace
