@@ -1,17 +1,13 @@
 #include "client/resources/bundle_resource_manager.h"
 
-#include <chrono>
 #include <utility>
 
-#include "engine/async/main_loop.h"
-#include "engine/async/thread_synchronizer.h"
+#include "client/boot/tasks/load_asset_from_bundle_task.h"
 #include "engine/resources/asset_bundle.h"
 #include "engine/scene/world.h"
 
 namespace cairn {
 namespace {
-
-constexpr auto kLoadSampling = std::chrono::milliseconds(33);
 
 std::shared_ptr<engine::Asset> FirstMatching(const std::vector<std::shared_ptr<engine::Asset>>& assets, AssetMatch match) {
   for (const auto& asset : assets) {
@@ -159,29 +155,13 @@ async::Task<std::shared_ptr<engine::Asset>> BundleResourceManager::LoadResourceA
 
 async::Task<std::shared_ptr<engine::Asset>> BundleResourceManager::LoadAssetFromBundle(
     std::string resName, std::shared_ptr<BundleAssetInfo> info, AssetMatch match) {
-  async::MainLoop& loop = world_.MainThread().Loop();
-  while (!info->IsOpen()) {
-    if (DownloadRunning(*info)) {
-      co_await loop.NextFrame();
-    } else {
-      // The download that fetched it (a list download) does not open it.
-      co_await LoadBundleAsync(info);
-    }
-  }
-  auto loading = std::make_shared<LoadingElement>();
-  loading->InLoading = true;
-  info->LoadingResourceInfo = loading;
-  if (info->Bundle->IsStreamedSceneAssetBundle())
-    throw BundleLoadError("do not use this task for loading scenes! it does not need to be loaded from it");
-  const auto request = info->Bundle->LoadAssetAsync(resName);
-  while (!request->IsDone()) {
-    loading->Progress = request->Progress();
-    co_await loop.Delay(kLoadSampling);
-  }
-  auto asset = BundleManagerExtensions::ProcessObjectFromBundle(FirstMatching(request->AllAssets(), match));
-  loading->Progress = 1.0f;
-  loading->InLoading = false;
-  co_return asset;
+  // A list download that fetched the bundle does not open it; the open waits for that download.
+  bundle_task_detail::Opening opening;
+  if (!info->IsOpen()) opening = LoadBundleAsync(info);
+  const auto task = std::make_shared<LoadAssetFromBundleWithCallbackTask<engine::Asset>>(world_, std::move(resName),
+                                                                                         info, opening, match);
+  const async::Task<std::shared_ptr<engine::Asset>> running = task->Run();
+  co_return co_await running;
 }
 
 async::Task<std::shared_ptr<engine::AssetBundle>> BundleResourceManager::LoadBundleByResourceName(

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "client/resources/asset_bundle_loader.h"
@@ -41,7 +42,11 @@ class World;
 using AssetMatch = bool (*)(const engine::Asset&);
 template <class T>
 bool IsAssetOf(const engine::Asset& asset) {
-  return dynamic_cast<const T*>(&asset) != nullptr;
+  if constexpr (std::is_same_v<T, engine::Asset>) {
+    return true;
+  } else {
+    return dynamic_cast<const T*>(&asset) != nullptr;
+  }
 }
 
 class AbstractBundleResourceManager {
@@ -107,9 +112,10 @@ class BundleResourceManager final : public AbstractBundleResourceManager {
 
   // Fail with BundleLoadError "Res <name> not found" for a resource in no bundle.
   async::Task<std::shared_ptr<engine::Asset>> LoadResourceAsync(std::string resName, AssetMatch match);
-  // Waits (a frame at a time) for the bundle to be open, opening it once no download of it is
-  // running; then loads the asset at the end of the frame, its progress in the record's
-  // LoadingResourceInfo (sampled every 33 ms) ending at 1. Fails for a bundle of scenes.
+  // Opens the bundle (once no download of it is running) and loads the asset through a
+  // LoadAssetFromBundleWithCallbackTask (client/boot/tasks/load_asset_from_bundle_task.h): its
+  // progress in the record's LoadingResourceInfo ends at 1. Fails for a bundle of scenes, and
+  // with the failure of an open that failed for good.
   async::Task<std::shared_ptr<engine::Asset>> LoadAssetFromBundle(std::string resName,
                                                                   std::shared_ptr<BundleAssetInfo> info,
                                                                   AssetMatch match);

@@ -61,6 +61,8 @@ using BundlesInfoMap = std::vector<std::pair<std::string, BundleInfo>>;
 
 class BundlesManifest {
  public:
+  // The empty manifest.
+  BundlesManifest() = default;
   BundlesManifest(BundlesInfoMap bundlesInfoDictionary, std::vector<std::string> loadOnStartBundlesList)
       : bundlesInfoDictionary_(std::move(bundlesInfoDictionary)),
         loadOnStartBundlesList_(std::move(loadOnStartBundlesList)) {}
