@@ -8,6 +8,7 @@
 #include "engine/scene/world_statics.h"
 #include "framework/architecture/data_serializers.h"
 #include "framework/architecture/framework_log.h"
+#include "services/services_types.h"
 
 namespace cairn {
 
@@ -79,7 +80,7 @@ void ArchitectureManager::SerializeAll() {
 void RegisterArchitectureResources(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddAsset("ServiceBuildSettings", [] {
-    return std::make_shared<ServiceBuildSettings>(std::make_shared<ServiceSettingsCollection>());
+    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings());
   });
   resources.AddAsset("ServicesSettingsControllers", [] {
     return std::make_shared<ServicesSettingsControllers>(std::make_shared<ServicesControllersSettings>());

@@ -9,7 +9,8 @@
 //     if (auto reviews = core->Services()->GetService<ReviewService>()) ...
 //
 // Its object is the template kArchitectureTemplate among the resources, with the build's
-// settings records (RegisterArchitectureResources); they list no service yet.
+// settings records (RegisterArchitectureResources); the services are the bundled ones
+// (services/services_types.h), whose addresses a build changes in their settings objects.
 
 #include <memory>
 #include <string_view>

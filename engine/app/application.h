@@ -28,13 +28,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/app/device.h"
 #include "engine/app/log_messages.h"
+#include "engine/app/ping.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/signal.h"
@@ -87,6 +90,9 @@ class ApplicationHost {
   // std::runtime_error when the system cannot tell.
   virtual std::int64_t AvailableStorageBytes() const = 0;
   virtual std::int64_t AvailableMemoryBytes() const = 0;
+  // Starts a ping of an address literal (a public resolver's, say); a timed TCP connect here.
+  // Main thread.
+  virtual std::shared_ptr<Ping> StartPing(std::string_view address) { return StartTcpPing(address); }
 };
 
 // A host that opens nothing: it records each address asked for and reports the values it is
@@ -97,8 +103,18 @@ class RecordingHost final : public ApplicationHost {
   NetworkReachability InternetReachability() const override { return Reachability; }
   std::int64_t AvailableStorageBytes() const override { return StorageBytes; }
   std::int64_t AvailableMemoryBytes() const override { return MemoryBytes; }
+  // Pings as scripted per address: done at once with the time (negative: no answer), or, for
+  // none, never done. An address not scripted answers nothing at once (-1). Each is recorded.
+  std::shared_ptr<Ping> StartPing(std::string_view address) override {
+    PingedAddresses.emplace_back(address);
+    const auto script = PingAnswers.find(std::string(address));
+    if (script == PingAnswers.end()) return DonePing(-1);
+    return script->second ? DonePing(*script->second) : SilentPing();
+  }
 
   std::vector<std::string> OpenedUrls;
+  std::map<std::string, std::optional<int>> PingAnswers;
+  std::vector<std::string> PingedAddresses;
   NetworkReachability Reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::int64_t StorageBytes = std::int64_t{8} << 30;
   std::int64_t MemoryBytes = std::int64_t{2} << 30;
@@ -148,6 +164,7 @@ class Application {
   std::int64_t AvailableStorageBytes() const { return host_->AvailableStorageBytes(); }
   std::int64_t AvailableMemoryBytes() const { return host_->AvailableMemoryBytes(); }
   void OpenUrl(std::string_view url);
+  std::shared_ptr<Ping> StartPing(std::string_view address) { return host_->StartPing(address); }
   ApplicationHost& Host() const { return *host_; }
   // Where the world's web requests go; the frame loop polls it once per frame. Main thread.
   WebTransport& Web() const { return *web_; }

@@ -6,9 +6,32 @@
 #include <string>
 #include <utility>
 
+#include "engine/async/thread_synchronizer.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
 #include "platform/errors/error_text.h"
 
 namespace cairn {
+
+namespace {
+struct ListenerSlot {
+  std::unique_ptr<GameEngineEventListener> Listener;
+};
+}  // namespace
+
+GameEngineEventListener& GameEngineEventListener::Instance(engine::World& world) {
+  ListenerSlot& slot = world.Statics().Get<ListenerSlot>();
+  if (!slot.Listener) {
+    slot.Listener = std::make_unique<GameEngineEventListener>(world.MainThread().Loop(), world.LogPtr());
+    slot.Listener->Initialize();
+  }
+  return *slot.Listener;
+}
+
+GameEngineEventListener* GameEngineEventListener::Find(engine::World& world) {
+  ListenerSlot* slot = world.Statics().Find<ListenerSlot>();
+  return slot != nullptr ? slot->Listener.get() : nullptr;
+}
 
 GameEngineEventListener::GameEngineEventListener(async::MainLoop& loop, std::shared_ptr<EngineLog> log)
     : loop_(&loop), log_(log ? std::move(log) : StderrEngineLog::Shared()) {

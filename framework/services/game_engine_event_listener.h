@@ -23,6 +23,10 @@
 #include "engine/engine_log.h"
 #include "framework/services/handler_list.h"
 
+namespace cairn::engine {
+class World;
+}  // namespace cairn::engine
+
 namespace cairn {
 
 // The per-frame event as an interface.
@@ -40,6 +44,11 @@ class GameEngineEventListener final : public IGameEngineUpdater {
   // Destroys the listener first (see Destroy). Not from inside its own handlers or actions: the
   // engine destroys an object with Destroy and lets it go only after the frame.
   ~GameEngineEventListener() override;
+
+  // The world's listener, made (and initialised) on first use on the main thread and kept with
+  // the world's statics, so a reload starts without it; Find gives null while there is none.
+  static GameEngineEventListener& Instance(engine::World& world);
+  static GameEngineEventListener* Find(engine::World& world);
   GameEngineEventListener(const GameEngineEventListener&) = delete;
   GameEngineEventListener& operator=(const GameEngineEventListener&) = delete;
 

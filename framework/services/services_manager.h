@@ -156,6 +156,9 @@ class ServicesManager {
   const ServicesInitializationData& ServiceInitializationData() const noexcept { return data_; }
   HandlerList<ServicesInitializationData>& OnUpdateServiceInitializationData() { return onUpdateData_; }
   const std::shared_ptr<ServiceSettingsCollection>& SettingsCollection() const noexcept { return serviceSettings_; }
+  // The world and main loop the services live in, for their requests, waits and frame signal.
+  engine::World& World() const noexcept { return world_; }
+  async::MainLoop& Loop() const noexcept { return loop_; }
 
  private:
   struct Statics;

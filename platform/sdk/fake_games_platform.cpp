@@ -46,6 +46,7 @@ std::string_view GamesCallName(GamesCall call) {
     case GamesCall::SilentSignIn: return "SilentSignIn";
     case GamesCall::InteractiveSignIn: return "InteractiveSignIn";
     case GamesCall::RequestServerSideAccess: return "RequestServerSideAccess";
+    case GamesCall::FetchAllSavedGames: return "FetchAllSavedGames";
     case GamesCall::OpenWithAutomaticConflictResolution: return "OpenWithAutomaticConflictResolution";
     case GamesCall::ReadBinaryData: return "ReadBinaryData";
     case GamesCall::CommitUpdate: return "CommitUpdate";
@@ -96,7 +97,7 @@ void FakeGamesPlatform::ScriptOnce(GamesCall call, FakeAnswer answer) { once_[ca
 void FakeGamesPlatform::ScriptAll(FakeAnswer answer) {
   for (const GamesCall call :
        {GamesCall::SilentSignIn, GamesCall::InteractiveSignIn, GamesCall::RequestServerSideAccess,
-        GamesCall::OpenWithAutomaticConflictResolution, GamesCall::ReadBinaryData, GamesCall::CommitUpdate,
+        GamesCall::FetchAllSavedGames, GamesCall::OpenWithAutomaticConflictResolution, GamesCall::ReadBinaryData, GamesCall::CommitUpdate,
         GamesCall::Delete})
     Script(call, answer);
 }
@@ -177,6 +178,27 @@ SavedGameRequestStatus FakeGamesPlatform::CheckOpen(const SavedGameMetadata* gam
   if (!signedIn_) return SavedGameRequestStatus::AuthenticationError;
   if (game != nullptr && (!game->IsOpen || game->Name.empty())) return SavedGameRequestStatus::BadInputError;
   return SavedGameRequestStatus::Success;
+}
+
+void FakeGamesPlatform::FetchAllSavedGames(
+    SavedGameDataSource source, std::function<void(SavedGameRequestStatus, std::vector<SavedGameMetadata>)> done) {
+  const std::optional<FakeAnswer> answer = Take(GamesCall::FetchAllSavedGames, std::string(SavedGameDataSourceName(source)));
+  Later(answer ? answer->After : Latency::AtOnce(), [this, answer, done = std::move(done)] {
+    if (!answer || !answer->Succeeds) {
+      done(answer ? answer->SavedGameFailure : SavedGameRequestStatus::InternalError, {});
+      return;
+    }
+    if (const SavedGameRequestStatus status = CheckOpen(nullptr); status != SavedGameRequestStatus::Success) {
+      done(status, {});
+      return;
+    }
+    std::vector<SavedGameMetadata> games;
+    for (const std::string& name : cloud_->Names(player_.Id)) {
+      if (const auto stored = cloud_->Find(player_.Id, name))
+        games.push_back({name, stored->Description, stored->LastModifiedUtc, stored->TotalTimePlayed, false});
+    }
+    done(SavedGameRequestStatus::Success, std::move(games));
+  });
 }
 
 void FakeGamesPlatform::OpenWithAutomaticConflictResolution(

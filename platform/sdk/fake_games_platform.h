@@ -61,6 +61,7 @@ enum class GamesCall : std::uint8_t {
   SilentSignIn,
   InteractiveSignIn,
   RequestServerSideAccess,
+  FetchAllSavedGames,
   OpenWithAutomaticConflictResolution,
   ReadBinaryData,
   CommitUpdate,
@@ -93,6 +94,7 @@ class FakeGamesPlatform final : public IGamesPlatform {
   FakeGamesPlatform(const FakeGamesPlatform&) = delete;
   FakeGamesPlatform& operator=(const FakeGamesPlatform&) = delete;
 
+  bool IsSupported() override { return supported_; }
   void Activate() override;
   bool IsSignedIn() override;
   void SilentSignIn(std::function<void(SignInStatus)> done) override;
@@ -101,6 +103,8 @@ class FakeGamesPlatform final : public IGamesPlatform {
   std::string PlayerId() override;
   void RequestServerSideAccess(std::function<void(std::string)> done) override;
   void SignOut() override;
+  void FetchAllSavedGames(SavedGameDataSource source,
+                          std::function<void(SavedGameRequestStatus, std::vector<SavedGameMetadata>)> done) override;
   void OpenWithAutomaticConflictResolution(
       const std::string& name, SavedGameDataSource source, ConflictResolutionStrategy strategy,
       std::function<void(SavedGameRequestStatus, std::optional<SavedGameMetadata>)> done) override;
@@ -119,6 +123,8 @@ class FakeGamesPlatform final : public IGamesPlatform {
 
   // A device already signed in, or signed out behind the game's back.
   void SetSignedIn(bool signedIn) { signedIn_ = signedIn; }
+  // A device the platform does not run on.
+  void SetSupported(bool supported) { supported_ = supported; }
   bool IsActivated() const { return activated_; }
   const FakePlayer& Player() const { return player_; }
   FakeGamesCloud& Cloud() const { return *cloud_; }
@@ -139,6 +145,7 @@ class FakeGamesPlatform final : public IGamesPlatform {
   AnswerScheduler& answers_;
   UnscriptedCall unscripted_;
   FakePlayer player_;
+  bool supported_ = true;
   bool activated_ = false;
   bool signedIn_ = false;
   std::map<GamesCall, FakeAnswer> standing_;

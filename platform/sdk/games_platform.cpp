@@ -31,6 +31,7 @@ std::string_view ConflictResolutionStrategyName(ConflictResolutionStrategy strat
     case ConflictResolutionStrategy::UseMostRecentlySaved: return "UseMostRecentlySaved";
     case ConflictResolutionStrategy::UseLongestPlaytime: return "UseLongestPlaytime";
     case ConflictResolutionStrategy::UseOriginal: return "UseOriginal";
+    case ConflictResolutionStrategy::UseManual: return "UseManual";
   }
   return "Unknown";
 }

@@ -31,7 +31,8 @@ enum class SavedGameRequestStatus : std::uint8_t {
 std::string_view SavedGameRequestStatusName(SavedGameRequestStatus status);
 
 enum class SavedGameDataSource : std::uint8_t { ReadCacheOrNetwork, ReadNetworkOnly };
-enum class ConflictResolutionStrategy : std::uint8_t { UseMostRecentlySaved, UseLongestPlaytime, UseOriginal };
+// UseManual leaves every version to the game (the platform picks none).
+enum class ConflictResolutionStrategy : std::uint8_t { UseMostRecentlySaved, UseLongestPlaytime, UseOriginal, UseManual };
 std::string_view SavedGameDataSourceName(SavedGameDataSource source);
 std::string_view ConflictResolutionStrategyName(ConflictResolutionStrategy strategy);
 
@@ -56,6 +57,8 @@ class IGamesPlatform {
  public:
   virtual ~IGamesPlatform() = default;
 
+  // Whether the platform runs on this device at all; Activate is for a supported one.
+  virtual bool IsSupported() = 0;
   virtual void Activate() = 0;
   virtual bool IsSignedIn() = 0;
   virtual void SilentSignIn(std::function<void(SignInStatus)> done) = 0;
@@ -68,6 +71,9 @@ class IGamesPlatform {
   virtual void RequestServerSideAccess(std::function<void(std::string)> done) = 0;
   virtual void SignOut() = 0;
 
+  // The signed-in player's saved games, none of them open.
+  virtual void FetchAllSavedGames(SavedGameDataSource source,
+                                  std::function<void(SavedGameRequestStatus, std::vector<SavedGameMetadata>)> done) = 0;
   // Opens the saved game called name, making it when there is none yet.
   virtual void OpenWithAutomaticConflictResolution(
       const std::string& name, SavedGameDataSource source, ConflictResolutionStrategy strategy,

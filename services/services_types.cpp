@@ -1,0 +1,54 @@
+#include "services/services_types.h"
+
+#include "framework/services/service_settings.h"
+#include "framework/types/type_registry.h"
+#include "services/checks/check_version_service.h"
+#include "services/checks/internet_service.h"
+#include "services/play/authentication_service.h"
+#include "services/play/cloud_service.h"
+#include "services/play/google_play_games_cloud.h"
+#include "services/play/google_play_games_service.h"
+#include "services/play/time_service.h"
+
+namespace cairn {
+namespace {
+
+void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
+  assembly.Add<InternetService>()
+      .Add<InternetSettings>()
+      .Add<CheckVersionService>()
+      .Add<CheckVersionServiceSettings>()
+      .Add<TimeService>()
+      .Add<GooglePlayGamesService>()
+      .Add<AuthenticationService>()
+      .Add<CloudService>();
+}
+
+}  // namespace
+
+ServiceSettings ServiceEntry(std::shared_ptr<IService<>> service, std::vector<std::shared_ptr<IServiceSettings<>>> settings) {
+  InstallServicesTypes();
+  const types::Type type = types::ApplicationTypes().RuntimeTypeOf(*service);
+  return ServiceSettings(true, type != nullptr ? type->AssemblyQualifiedName() : std::string(), std::move(settings),
+                         std::move(service));
+}
+
+void InstallServicesTypes() {
+  types::ApplicationTypes().Install(types::AssemblySlot::Services, "Cairn.Services", &DeclareServicesTypes);
+}
+
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings() {
+  InstallServicesTypes();
+  auto versionSettings = std::make_shared<CheckVersionServiceSettings>();
+  versionSettings->_checkUrl.clear();
+  std::vector<ServiceSettings> entries;
+  entries.push_back(ServiceEntry(std::make_shared<InternetService>(), {std::make_shared<InternetSettings>()}));
+  entries.push_back(ServiceEntry(std::make_shared<CheckVersionService>(), {versionSettings}));
+  entries.push_back(ServiceEntry(std::make_shared<TimeService>(std::make_shared<StandardTimeServiceBehaviour>())));
+  entries.push_back(ServiceEntry(std::make_shared<GooglePlayGamesService>()));
+  entries.push_back(ServiceEntry(std::make_shared<AuthenticationService>(std::make_shared<GooglePlayGamesAuthentication>())));
+  entries.push_back(ServiceEntry(std::make_shared<CloudService>(std::make_shared<GooglePlayGamesCloud>())));
+  return std::make_shared<ServiceSettingsCollection>(std::move(entries));
+}
+
+}  // namespace cairn

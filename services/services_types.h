@@ -1,0 +1,25 @@
+#pragma once
+// The services layer's assembly ("Cairn.Services") in the type registry, and the services
+// settings the game is built with: the probe, the version check, the server time, the games
+// platform's activation, sign-in and cloud saves, in the order they are initialised.
+
+#include <memory>
+#include <vector>
+
+#include "framework/services/service_settings.h"
+
+namespace cairn {
+
+// Installs the assembly in the application's registry; again does nothing.
+void InstallServicesTypes();
+
+// A new collection (its services and behaviours fresh) each call. The probe and the time sync
+// ask the time endpoint kDefaultTimeEndpoint; the version check makes no request until its
+// address is set. Installs the assembly first.
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings();
+
+// An enabled entry for a ready-made service (with its behaviour) and its settings objects.
+ServiceSettings ServiceEntry(std::shared_ptr<IService<>> service,
+                             std::vector<std::shared_ptr<IServiceSettings<>>> settings = {});
+
+}  // namespace cairn
