@@ -96,7 +96,10 @@ async::Task<Callback<bool>> GooglePlayGamesAuthentication::Connect(SignInInterac
   const bool signedIn = SignedIn();
   if (signInInteractivity == SignInInteractivity::NoPrompt) co_return Callback<>::Success.With(signedIn);
   if (signedIn) co_return Callback<>::Success.With(true);
-  if (signInInteractivity == SignInInteractivity::CanPromptAlways) co_return Map(co_await api_->Authenticate());
+  if (signInInteractivity == SignInInteractivity::CanPromptAlways) {
+    const sdk::SignInStatus status = co_await api_->Authenticate();
+    co_return Map(status);
+  }
   if (isConnected_) co_return Callback<>::Success.With(*isConnected_);
   const sdk::SignInStatus status = co_await api_->Authenticate();
   isConnected_ = status == sdk::SignInStatus::Success;

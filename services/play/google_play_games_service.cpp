@@ -55,7 +55,8 @@ async::Task<void> GooglePlayGamesService::ConnectOnce() {
     isActiveted_ = false;
     co_return;
   }
-  if (co_await HasInternet(*world_)) {
+  const bool online = co_await HasInternet(*world_);
+  if (online) {
     world_->Log().Log(std::string(log) + " InitializeInstance");
     platform->Activate();
     world_->Statics().Get<PlatformSlot>().Activated = true;
@@ -70,8 +71,10 @@ async::Task<void> GooglePlayGamesService::ConnectOnce() {
 
 async::Task<bool> GooglePlayGamesService::HasInternet(engine::World& world) {
   if (world.App().InternetReachability() == engine::NetworkReachability::NotReachable) co_return false;
-  if (co_await PingAsync(world, kFirstPingAddress)) co_return true;
-  co_return co_await PingAsync(world, kSecondPingAddress);
+  const bool first = co_await PingAsync(world, kFirstPingAddress);
+  if (first) co_return true;
+  const bool second = co_await PingAsync(world, kSecondPingAddress);
+  co_return second;
 }
 
 async::Task<bool> GooglePlayGamesService::PingAsync(engine::World& world, std::string_view address) {
