@@ -104,6 +104,38 @@ TEST_F(FakeGamesPlatformTest, SavedGamesAreWrittenReadListedAndDeletedAndOutlive
   EXPECT_FALSE(cloud->Find("player-1", "game_save"));
 }
 
+TEST_F(FakeGamesPlatformTest, TheListingHoldsThePlayersCommittedGamesNoneOpenAndOnlyWhileSignedIn) {
+  Device phone(cloud);
+  ASSERT_EQ(phone.Commit("b", "2", "second"), SavedGameRequestStatus::Success);
+  ASSERT_EQ(phone.Commit("a", "1", "first"), SavedGameRequestStatus::Success);
+  (void)phone.Open("opened, never committed");
+  Device other(cloud, FakePlayer{"player-2", "Someone Else", "code-2"});
+  ASSERT_EQ(other.Commit("c", "3", "theirs"), SavedGameRequestStatus::Success);
+
+  std::vector<SavedGameMetadata> listed;
+  const auto fetch = [&] {
+    phone.platform.FetchAllSavedGames(SavedGameDataSource::ReadCacheOrNetwork,
+                                      [&](SavedGameRequestStatus status, std::vector<SavedGameMetadata> games) {
+                                        phone.lastStatus = status;
+                                        listed = std::move(games);
+                                      });
+  };
+  fetch();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].Name, "a");
+  EXPECT_EQ(listed[0].Description, "first");
+  EXPECT_EQ(listed[0].LastModifiedUtc, now);
+  EXPECT_FALSE(listed[0].IsOpen || listed[1].IsOpen);
+  EXPECT_EQ(listed[1].Name, "b");
+
+  phone.platform.SignOut();
+  fetch();
+  EXPECT_EQ(phone.lastStatus, SavedGameRequestStatus::AuthenticationError);
+  EXPECT_TRUE(listed.empty());
+  phone.platform.SetSupported(false);
+  EXPECT_FALSE(phone.platform.IsSupported());
+}
+
 TEST_F(FakeGamesPlatformTest, NothingSucceedsThatDidNotHappen) {
   Device phone(cloud);
   ASSERT_EQ(phone.Commit("game_save", "kept", "first"), SavedGameRequestStatus::Success);
