@@ -45,7 +45,8 @@ async::Task<bool> InternetService::InitializeProcess() {
 async::Task<bool> InternetService::CheckInternet() {
   if (!checkTask_.IsValid() || checkTask_.IsCompleted()) checkTask_ = CheckInternetHandle();
   const async::Task<bool> probe = checkTask_;
-  co_return co_await probe;
+  const bool online = co_await probe;
+  co_return online;
 }
 
 async::Task<bool> InternetService::CheckInternetHandle() {

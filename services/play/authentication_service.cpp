@@ -19,7 +19,8 @@ async::Task<sdk::SignInStatus> GooglePlayGamesAuthenticationRuntime::Authenticat
   const async::GatePass pass = co_await authenticateSemaphore_.Enter();
   if (isAuthenticated_) {
     world_.Log().Log(std::string(log) + " ManuallyAuthenticate");
-    co_return co_await ManuallyAuthenticate();
+    const sdk::SignInStatus status = co_await ManuallyAuthenticate();
+    co_return status;
   }
   world_.Log().Log(std::string(log) + " Authenticate");
   const sdk::SignInStatus status = co_await AuthenticateInternal();

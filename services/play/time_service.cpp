@@ -45,7 +45,9 @@ std::int64_t NetworkTimeServiceBehaviour::GetMillisFromEpoch() { return NowMilli
 async::Task<RequestAnswer> NetworkTimeServiceBehaviour::Request() {
   const std::shared_ptr<InternetService> internet = Internet();
   if (!internet) co_return RequestAnswer{};
-  co_return co_await internet->Request(internet->MakeGet(_syncServer.empty() ? internet->SyncServer : _syncServer));
+  RequestAnswer answer =
+      co_await internet->Request(internet->MakeGet(_syncServer.empty() ? internet->SyncServer : _syncServer));
+  co_return answer;
 }
 
 async::Task<bool> NetworkTimeServiceBehaviour::Initialize() {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/engine/engine_harness.h"
+
 namespace cairn {
 namespace {
 
@@ -129,6 +131,21 @@ TEST_F(ListenerTest, HandlersChangeFromOtherThreadsWhileFramesRun) {
   calls = 0;
   loop.RunFrame();
   EXPECT_EQ(calls, 8) << "every change made it, none was lost to another";
+}
+
+TEST(WorldListenerTest, AWorldHasOneListenerFromItsFirstUseOnWhichRunsWithItsFrames) {
+  engine::test::EngineHarness engine;
+  EXPECT_EQ(GameEngineEventListener::Find(engine.world), nullptr);
+  GameEngineEventListener& listener = GameEngineEventListener::Instance(engine.world);
+  EXPECT_EQ(&GameEngineEventListener::Instance(engine.world), &listener);
+  EXPECT_EQ(GameEngineEventListener::Find(engine.world), &listener);
+  int updates = 0;
+  listener.AddOnUpdate(Handler<>::Of([&] { ++updates; }));
+  engine.driver.StepFrames(3);
+  EXPECT_EQ(updates, 3);
+  int ranAtOnce = 0;
+  listener.SingleOnUpdate([&] { ++ranAtOnce; });
+  EXPECT_EQ(ranAtOnce, 1) << "the listener knows the main thread";
 }
 
 TEST(EditorEngineUpdaterTest, OutsideTheEditorThereIsNoEventToChange) {

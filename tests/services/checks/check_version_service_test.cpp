@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/web/web_request.h"
+#include "platform/errors/error_text.h"
 #include "services/checks/internet_service.h"
 #include "services/checks/version_document.h"
 #include "tests/support/services/services_fixture.h"
@@ -127,11 +128,7 @@ TEST(CheckVersionSettingsTest, AnEntryWithoutItsSettingsIsAProblemButSuffices) {
   const ServiceSettings entry(true, "Services.Checks.CheckVersionService, Cairn.Services");
   EXPECT_TRUE(service.IsEnoughSettings(&entry, &problems));
   ASSERT_EQ(problems.size(), 1u);
-  try {
-    std::rethrow_exception(problems[0]);
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Can't find CheckVersionServiceSettings");
-  }
+  EXPECT_EQ(ErrorText(problems[0]), "Can't find CheckVersionServiceSettings");
 }
 
 }  // namespace

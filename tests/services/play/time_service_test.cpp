@@ -11,6 +11,7 @@
 
 #include "engine/time/wall_time_text.h"
 #include "engine/web/web_request.h"
+#include "platform/errors/error_text.h"
 #include "services/checks/internet_service.h"
 #include "services/play/server_time_text.h"
 #include "tests/support/services/services_fixture.h"
@@ -133,11 +134,7 @@ TEST(TimeServiceSettingsTest, WithoutABehaviourTheSettingsDoNotSuffice) {
   std::vector<std::exception_ptr> problems;
   EXPECT_FALSE(service.IsEnoughSettings(nullptr, &problems));
   ASSERT_EQ(problems.size(), 1u);
-  try {
-    std::rethrow_exception(problems[0]);
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Missing behaviour : ITimeServiceBehaviour");
-  }
+  EXPECT_EQ(ErrorText(problems[0]), "Missing behaviour : ITimeServiceBehaviour");
 }
 
 }  // namespace
