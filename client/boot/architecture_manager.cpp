@@ -1,6 +1,8 @@
 #include "client/boot/architecture_manager.h"
 
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "engine/async/cancellation.h"
 #include "engine/async/thread_synchronizer.h"
@@ -14,6 +16,32 @@ namespace cairn {
 
 namespace {
 using InstanceSlot = engine::InstanceSlot<ArchitectureManager>;
+
+// Whether the world's services log their states already.
+struct StateLogSlot {
+  bool Added = false;
+};
+
+std::string_view StateName(ServiceState state) {
+  switch (state) {
+    case ServiceState::Null: return "Null";
+    case ServiceState::Initialization: return "Initialization";
+    case ServiceState::Success: return "Success";
+    case ServiceState::Failed: return "Failed";
+  }
+  return "Unknown";
+}
+
+// One line per state of each service's initialisation, so a start shows how far it came.
+void LogServiceStates(engine::World& world) {
+  StateLogSlot& slot = world.Statics().Get<StateLogSlot>();
+  if (slot.Added) return;
+  slot.Added = true;
+  ServicesManager::OnInitializationMessage(world).Add(
+      Handler<InitializationCheckService>::Of([&world](InitializationCheckService message) {
+        architecture::LogInfo(world, "[Services] " + message.ServiceName + " " + std::string(StateName(message.Status)));
+      }));
+}
 }  // namespace
 
 ArchitectureManager::ArchitectureManager(const ArchitectureManager& original)
@@ -47,6 +75,7 @@ void ArchitectureManager::CreateEnvironment() {
 void ArchitectureManager::CreateServices() {
   engine::World& world = GetWorld();
   architecture::LogInfo(world, "Create Services");
+  LogServiceStates(world);
   try {
     services_ = std::make_unique<ServicesManager>(world, world.MainThread().Loop(),
                                                   servicesSettings ? servicesSettings->Settings() : nullptr);

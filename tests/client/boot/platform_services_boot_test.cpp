@@ -88,6 +88,12 @@ TEST(PlatformServicesBootTest, TheServicesComeUpInOrderAndANamedSaveMakesItsRoun
                                   {"AuthenticationService", ServiceState::Success},
                                   {"CloudService", ServiceState::Initialization},
                                   {"CloudService", ServiceState::Success}}));
+  std::vector<std::string> logged;
+  for (const auto& line : boot.engine.log->Lines())
+    if (line.Text.find("[Services] ") != std::string::npos) logged.push_back(line.Text.substr(line.Text.find("[Services] ")));
+  ASSERT_EQ(logged.size(), boot.messages.size()) << "each state is logged";
+  EXPECT_EQ(logged[1], "[Services] InternetService Success");
+  EXPECT_EQ(logged[9], "[Services] AuthenticationService Success");
   ASSERT_EQ(boot.network.RequestsTo("min_version.json").size(), 1u);
   EXPECT_FALSE(boot.network.RequestsTo("min_version.json")[0].QueryValue("r").empty());
 
