@@ -6,6 +6,7 @@
 
 #include "client/ui/safe_area_setter.h"
 #include "client/ui/text_fitters.h"
+#include "client/ui/time_format.h"
 #include "engine/app/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -188,6 +189,60 @@ TEST_F(WidgetsTest, TheSafeAreaSetterInsetsOnlyTheNotchSideInLandscape) {
   StepFrames(1);
   EXPECT_FLOAT_EQ(safe.OffsetMin().x, 80.0f);
   EXPECT_FLOAT_EQ(safe.OffsetMax().x, 0.0f);
+}
+
+TEST_F(WidgetsTest, LinkedObjectsGoAndFollowWithTheirOwner) {
+  engine::GameObject& owner = world.CreateObject("Line glow");
+  engine::GameObject& linked = world.CreateObject("Glow copy");
+  engine::GameObject& alreadyGone = world.CreateObject("Gone");
+  DestroyLink& link = DestroyLink::Of(owner);
+  EXPECT_EQ(&DestroyLink::Of(owner), &link);
+  link.destroyOnDestroy = {&linked, &alreadyGone};
+  world.DestroyImmediate(alreadyGone);
+
+  engine::GameObject& a = world.CreateObject("A");
+  engine::GameObject& b = world.CreateObject("B");
+  ActiveStateCopy& copy = owner.AddComponent<ActiveStateCopy>();
+  copy.SetCopyTo({&a});
+  owner.SetActive(false);
+  EXPECT_FALSE(a.ActiveSelf());
+  copy.SetCopyTo({&b});  // inactive owner: the new ones go off too
+  EXPECT_FALSE(b.ActiveSelf());
+  owner.SetActive(true);
+  EXPECT_TRUE(b.ActiveSelf());
+
+  engine::Ref<engine::GameObject> kept(&linked);
+  world.DestroyImmediate(owner);
+  StepFrames(1);
+  EXPECT_FALSE(kept);
+}
+
+TEST_F(WidgetsTest, AGroupAppearsFadingAndGrowingEachTimeItIsShown) {
+  engine::RectTransform& group = engine::test::Placed(canvas.Rect(), "Reward", {100, 100}, {400, 400});
+  engine::Image& icon = engine::test::Box(group, "Icon", {0, 0}, {100, 100});
+  engine::Text& label = engine::test::Label(group, "x3");
+  group.GetGameObject().SetActive(false);
+  ChildrensComponentTweenAnim& anim = group.GetGameObject().AddComponent<ChildrensComponentTweenAnim>();
+  anim._animTime = 0.5f;
+  anim._useAlphaAnim = true;
+  anim._startAlpha = 0.0f;
+  anim._endAlpha = 1.0f;
+  anim._useScaleAnim = true;
+  anim._startScale = 0.5f;
+  anim._endScale = 1.0f;
+  anim._useMoveAnim = true;
+  anim._startPos = {100, 0};
+  anim._endPos = {100, 100};
+  for (int show = 0; show < 2; ++show) {
+    group.GetGameObject().SetActive(true);
+    EXPECT_EQ(icon.GetColor().a, 0.0f);
+    EXPECT_EQ(label.GetTransform().LocalScale().x, 0.5f);
+    RunFor(0.6f);
+    EXPECT_EQ(icon.GetColor().a, 1.0f);
+    EXPECT_EQ(label.GetTransform().LocalScale().x, 1.0f);
+    EXPECT_EQ(group.GetAnchoredPosition(), (engine::Vector2{100, 100}));
+    group.GetGameObject().SetActive(false);
+  }
 }
 
 }  // namespace

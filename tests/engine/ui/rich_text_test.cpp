@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/ui/rich_text.h"
 #include "support/engine/engine_harness.h"
 #include "tests/engine/ui/widget_builders.h"
