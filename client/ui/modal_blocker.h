@@ -73,7 +73,8 @@ class ModalBlockerHole final : public engine::Behaviour,
                                public engine::SubmitHandler {
  public:
   ModalBlockerHole() = default;
-  ModalBlockerHole(const ModalBlockerHole&) : engine::Behaviour() {}
+  // A copy shares no ray-cast results.
+  ModalBlockerHole(const ModalBlockerHole& original) : engine::Behaviour(original) {}
 
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerUp(engine::PointerEventData& data) override;

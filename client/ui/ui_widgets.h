@@ -51,7 +51,8 @@ class TextButton final : public engine::Behaviour, public ITextButton {
 class ButtonTextColor final : public engine::Behaviour {
  public:
   ButtonTextColor() = default;
-  ButtonTextColor(const ButtonTextColor&) : engine::Behaviour() {}
+  // A copy finds its label and button again when it wakes.
+  ButtonTextColor(const ButtonTextColor& original) : engine::Behaviour(original) {}
 
  protected:
   void Awake() override;
@@ -163,7 +164,7 @@ class TextWrapper : public engine::Behaviour {
 class TMPTextWrapper final : public TextWrapper {
  public:
   TMPTextWrapper() = default;
-  TMPTextWrapper(const TMPTextWrapper&) : TextWrapper() {}
+  TMPTextWrapper(const TMPTextWrapper& original) : TextWrapper(original) {}
   void SetupText(const std::string& text) override;
 
  protected:
@@ -178,7 +179,8 @@ class TMPTextWrapper final : public TextWrapper {
 class TextBestFitWrapper final : public TextWrapper {
  public:
   TextBestFitWrapper() = default;
-  TextBestFitWrapper(const TextBestFitWrapper&) : TextWrapper() {}
+  // A copy measures its own label afresh.
+  TextBestFitWrapper(const TextBestFitWrapper& original) : TextWrapper(original) {}
   void SetupText(const std::string& text) override;
   // Best fit off, the size given, the text set.
   void SetupText(int size, const std::string& text);
