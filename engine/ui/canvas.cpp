@@ -169,6 +169,8 @@ Canvas& CreateCanvas(World& world, std::string name) {
 
 UiFrame& UiFrame::Of(World& world) { return world.Statics().Get<UiFrame>(); }
 
+void Canvas::ForceUpdateCanvases(World& world) { UiFrame::Of(world).Run(); }
+
 UiFrame::UiFrame(World& world) : world_(world) {
   system_ = world_.AddSystem(SystemPhase::LayoutAndRender, [this] { Run(); });
 }

@@ -56,6 +56,9 @@ class Canvas final : public Behaviour {
 
   // Fits an overlay root canvas to the screen now.
   void Refresh();
+  // The UI's layout-phase work now (scalers, canvases, layouts), for code that measures what it
+  // just changed.
+  static void ForceUpdateCanvases(World& world);
 
  protected:
   void Awake() override;

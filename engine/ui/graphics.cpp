@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/material.h"
 #include "engine/resources/asset.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -12,6 +13,12 @@
 #include "engine/ui/rich_text.h"
 
 namespace cairn::engine {
+
+Material& Graphic::GetMaterial() {
+  if (!material_) material_ = std::make_shared<Material>("Default UI Material", "UI/Default");
+  return *material_;
+}
+
 
 RectTransform& Graphic::Rect() const { return GetGameObject().GetOrAddComponent<RectTransform>(); }
 

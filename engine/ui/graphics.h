@@ -20,6 +20,7 @@
 namespace cairn::engine {
 
 class Canvas;
+class Material;
 class RectTransform;
 class Sprite;
 class Texture2D;
@@ -28,6 +29,10 @@ class Graphic : public Behaviour, public ColorTarget, public LayoutSource {
  public:
   Color GetColor() const override { return color_; }
   void SetColor(Color color) override { color_ = color; }
+  // The material it is drawn with, which records the named values a shader would read; made on
+  // first use. A copy of the graphic shares it, as a template's instances share theirs.
+  Material& GetMaterial();
+  void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 
@@ -55,6 +60,7 @@ class Graphic : public Behaviour, public ColorTarget, public LayoutSource {
  private:
   Color color_ = Color::White();
   bool raycastTarget_ = true;
+  std::shared_ptr<Material> material_;
 };
 
 class Image final : public Graphic, public FillTarget {

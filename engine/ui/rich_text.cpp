@@ -284,7 +284,7 @@ std::string StripRichText(std::string_view text) {
 }
 
 RichTextLayout LayOutRichText(TextGenerator& generator, const std::vector<RichTextRun>& runs, Vector2 extents,
-                              TextAnchor alignment, float lineSpacing) {
+                              TextAnchor alignment, float lineSpacing, float wrapWidth) {
   RichTextLayout layout;
   const auto settingsFor = [&](const RichTextStyle& style) {
     TextSettings s;
@@ -295,17 +295,53 @@ RichTextLayout LayOutRichText(TextGenerator& generator, const std::vector<RichTe
     return s;
   };
   layout.Lines.emplace_back();
-  for (const RichTextRun& run : runs) {
-    for (int k = 0; k < run.LineBreaksBefore; ++k) layout.Lines.emplace_back();
+  const auto place = [&](const RichTextRun& run, std::string text, float width, const TextSettings& s) {
     RichTextLine& line = layout.Lines.back();
-    const TextSettings s = settingsFor(run.Style);
     RichTextPlacedRun placed;
     placed.Run = run;
+    placed.Run.Text = std::move(text);
+    placed.Run.LineBreaksBefore = 0;
     placed.X = line.Width;
-    placed.Width = run.IsSprite ? run.Style.Size : generator.Advance(run.Text, s);
+    placed.Width = width;
     line.Width += placed.Width;
     line.Height = std::max(line.Height, generator.LineHeight(s));
     line.Runs.push_back(std::move(placed));
+  };
+  const bool wrap = wrapWidth > 0.0f;
+  for (const RichTextRun& run : runs) {
+    for (int k = 0; k < run.LineBreaksBefore; ++k) layout.Lines.emplace_back();
+    const TextSettings s = settingsFor(run.Style);
+    if (run.IsSprite) {
+      if (wrap && !layout.Lines.back().Runs.empty() && layout.Lines.back().Width + run.Style.Size > wrapWidth) {
+        layout.Lines.emplace_back();
+      }
+      place(run, run.Text, run.Style.Size, s);
+      continue;
+    }
+    if (!wrap) {
+      place(run, run.Text, generator.Advance(run.Text, s), s);
+      continue;
+    }
+    // Word by word (a word with the blanks after it, which take no width at a line's end); a
+    // word that does not fit after what the line holds starts the next line.
+    std::string chunk;
+    std::size_t at = 0;
+    while (at < run.Text.size()) {
+      std::size_t end = run.Text.find_first_not_of(' ', run.Text.find(' ', at));
+      if (end == std::string::npos) end = run.Text.size();
+      const std::string word = run.Text.substr(at, end - at);
+      const std::string trimmed = word.substr(0, word.find_last_not_of(' ') + 1);
+      const float lineWidth = layout.Lines.back().Width;
+      const bool lineHasSome = !layout.Lines.back().Runs.empty() || !chunk.empty();
+      if (lineHasSome && !trimmed.empty() && lineWidth + generator.Advance(chunk + trimmed, s) > wrapWidth) {
+        if (!chunk.empty()) place(run, chunk, generator.Advance(chunk, s), s);
+        chunk.clear();
+        layout.Lines.emplace_back();
+      }
+      chunk += word;
+      at = end;
+    }
+    place(run, chunk, generator.Advance(chunk, s), s);
   }
   // Lines ending at a '\n' before anything else still take a line's height.
   const float baseHeight = [&] {
@@ -334,7 +370,12 @@ RichTextLayout LayOutRichText(TextGenerator& generator, const std::vector<RichTe
 }
 
 RichTextLayout RichText::Layout() const {
-  return LayOutRichText(UiTextGenerator(GetWorld()), Runs(), Rect().Size(), alignment_, lineSpacing_);
+  return LayoutIn(Rect().Size());
+}
+
+RichTextLayout RichText::LayoutIn(Vector2 extents) const {
+  return LayOutRichText(UiTextGenerator(GetWorld()), Runs(), extents, alignment_, lineSpacing_,
+                        wordWrap_ ? extents.x : 0.0f);
 }
 
 float RichText::PreferredWidth() const { return Layout().Width; }

@@ -14,7 +14,7 @@
 //
 // A RichText graphic lays its runs out on the world's text generator: each run is measured at
 // its own size with the real fonts, an inline sprite is one em of its size wide, lines break at
-// '\n' only, and a line is as high as the tallest line height among its runs.
+// '\n' (and at words within its width when it wraps), and a line is as high as the tallest line height among its runs.
 
 #include <string>
 #include <string_view>
@@ -74,9 +74,10 @@ struct RichTextLayout {
 };
 
 // Lays runs out in a box of the given extents (y up, origin at the lower left) with the
-// alignment; lines may overflow the box.
+// alignment; lines may overflow the box. With a wrap width above 0, a word that would pass it
+// after what its line holds begins a new line (a word wider than the width stands alone).
 RichTextLayout LayOutRichText(TextGenerator& generator, const std::vector<RichTextRun>& runs, Vector2 extents,
-                              TextAnchor alignment, float lineSpacing = 1.0f);
+                              TextAnchor alignment, float lineSpacing = 1.0f, float wrapWidth = 0.0f);
 
 class RichText final : public Graphic {
  public:
@@ -95,8 +96,12 @@ class RichText final : public Graphic {
   // The text without tags.
   std::string GetParsedText() const { return StripRichText(text_); }
   std::vector<RichTextRun> Runs() const { return ParseRichText(text_, fontSize_, GetColor()); }
-  // Laid out in its rectangle now.
+  // Whether lines wrap at words within the box's width; off by default ('\n' only).
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool wrap) { wordWrap_ = wrap; }
+  // Laid out in its rectangle now, or in a box of the given extents.
   RichTextLayout Layout() const;
+  RichTextLayout LayoutIn(Vector2 extents) const;
 
   float PreferredWidth() const override;
   float PreferredHeight() const override;
@@ -106,6 +111,7 @@ class RichText final : public Graphic {
   float fontSize_ = 36.0f;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   float lineSpacing_ = 1.0f;
+  bool wordWrap_ = false;
 };
 
 }  // namespace cairn::engine

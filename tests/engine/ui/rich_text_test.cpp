@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/ui/rich_text.h"
 #include "support/engine/engine_harness.h"
 #include "tests/engine/ui/widget_builders.h"
@@ -156,6 +157,36 @@ TEST_F(RichTextTest, TextLabelsReadTheirTagsUnlessToldNotTo) {
   EXPECT_EQ(label.ShownText(), label.GetText());
   EXPECT_FALSE(label.HasSizedRuns());
   EXPECT_GT(label.PreferredWidth(), generator.PreferredWidth("<color=#FDFDFD>", at30));
+}
+
+TEST_F(RichTextTest, AWrappingLabelBreaksAtWordsWithinItsWidthKeepingItsStyles) {
+  RichText& label = Label("Gather <color=#FFD24A>driftwood</color> and stones to build a raft before the storm");
+  const RichTextLayout unwrapped = label.Layout();
+  ASSERT_EQ(unwrapped.Lines.size(), 1u);
+  label.SetWordWrap(true);
+  const RichTextLayout wrapped = label.Layout();
+  EXPECT_GT(wrapped.Lines.size(), 1u);
+  std::string joined;
+  for (const RichTextLine& line : wrapped.Lines) {
+    EXPECT_LE(line.Width, 600.0f + 30.0f);  // a line's last blank may pass the width
+    for (const RichTextPlacedRun& run : line.Runs) joined += run.Run.Text;
+  }
+  EXPECT_EQ(joined, "Gather driftwood and stones to build a raft before the storm");
+  bool colored = false;
+  for (const RichTextPlacedRun& run : wrapped.Lines.front().Runs) colored = colored || run.Run.Text == "driftwood";
+  EXPECT_TRUE(colored);
+  // A word wider than the width stands alone on its line.
+  EXPECT_EQ(label.LayoutIn({40, 300}).Lines.size(), 11u);
+  EXPECT_GT(label.LayoutIn({300, 300}).Height, wrapped.Height);
+}
+
+TEST_F(RichTextTest, AGraphicsMaterialRecordsNamedValuesSharedWithCopies) {
+  RichText& label = Label("x");
+  label.GetMaterial().SetFloat("_Radius", 4.0f);
+  label.GetMaterial().SetVector("_CenterPos", Vector4{1, 2, 0, 0});
+  RichText& copy = world.Instantiate(label);
+  EXPECT_EQ(copy.GetMaterial().GetFloat("_Radius"), 4.0f);
+  EXPECT_EQ(copy.GetMaterial().GetVector("_CenterPos"), (Vector4{1, 2, 0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// Puts the window system into an app: the templates of its own windows and of the question
+// dialog among the resources (once per app), and its window types in the world's registry.
+// Start-up calls it before the first window is shown; UI tests call it in their fixture.
+
+namespace cairn::engine {
+class World;
+}
+
+namespace cairn::ui {
+
+void InstallWindowSystem(engine::World& world);
+
+}  // namespace cairn::ui
