@@ -106,6 +106,13 @@ class SocialIdentitySource final : public contract::IIdentitySource {
   std::shared_ptr<auth::ISocialManager> social_;
 };
 
+// The platform's wait, else one in real time.
+contract::NetworkManager::DelayFunction DelayOf(const StartupPlatform& platform) {
+  if (platform.Delay) return platform.Delay;
+  auto real = std::make_shared<contract::RealTimeDelays>();
+  return [real](std::chrono::milliseconds d, async::CancellationToken t) { return real->Delay(d, std::move(t)); };
+}
+
 contract::ConfigLoadMode ContractModeOf(LoadModes mode) { return static_cast<contract::ConfigLoadMode>(mode); }
 
 void InstallAuthServices(di::ServiceCollection& services, LoadModes mode) {
@@ -145,16 +152,10 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
   contract::AddCairnClient(services, client);
   services.AddTransientFactory<contract::CairnPayloadResolver>(
       [](di::IServiceProvider& sp) {
-        const auto platform = Get<StartupPlatform>(sp);
-        auto delay = platform->Delay;
-        if (!delay) {
-          auto real = std::make_shared<contract::RealTimeDelays>();
-          delay = [real](std::chrono::milliseconds d, async::CancellationToken t) { return real->Delay(d, std::move(t)); };
-        }
         return std::make_shared<contract::CairnPayloadResolver>(
             std::make_shared<SocialIdentitySource>(Get<auth::ISocialManager>(sp)),
             std::make_shared<ConfigConnectConfig>(Get<Config>(sp)), std::make_shared<contract::NetworkSerializer>(),
-            std::move(delay));
+            DelayOf(*Get<StartupPlatform>(sp)));
       },
       Needs<StartupPlatform, auth::ISocialManager, Config>());
   services.AddSingletonFactory<NetworkManager>(
@@ -167,16 +168,11 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
         settings.LoadMode = ContractModeOf(config->LoadMode());
         if (config->GameServerIpEndPoint()) settings.GameServerIpEndPoint = *config->GameServerIpEndPoint();
         settings.GlobalCancellationToken = config->GlobalCancellationToken().Token();
-        contract::NetworkManager::DelayFunction delay = platform->Delay;
-        if (!delay) {
-          auto real = std::make_shared<contract::RealTimeDelays>();
-          delay = [real](std::chrono::milliseconds d, async::CancellationToken t) { return real->Delay(d, std::move(t)); };
-        }
         return NetworkManager::Create(Get<InGameEventManager>(sp).get(), loggers,
                                       [loggers, pool = platform->Pool, client] {
                                         return contract::BuildCairnClient(loggers, pool, client);
                                       },
-                                      std::move(resolver), settings, std::move(delay), platform->Pool);
+                                      std::move(resolver), settings, DelayOf(*platform), platform->Pool);
       },
       Needs<StartupPlatform, Config, ILoggerFactory, contract::CairnPayloadResolver, InGameEventManager>());
   if (config.LoadMode() == LoadModes::Network) {

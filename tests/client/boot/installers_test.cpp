@@ -98,14 +98,16 @@ TEST(InitializationServiceInstaller, EachLoadModeBindsItsOwnStartUpServices) {
     EngineHarness h;
     di::ServiceContainer sp(StartupCollection(h, c.mode), di::BuildValidation::ValidateOnBuild);
     EXPECT_EQ(c.kinds(sp), std::vector<std::string>(6, "ok"));
-    EXPECT_EQ(TypeOf<DefinitionsFromResourcesLoader, DefinitionsLoadTask>(sp), "ok") << "outside the editor";
+    EXPECT_EQ((TypeOf<DefinitionsFromResourcesLoader, DefinitionsLoadTask>(sp)), "ok") << "outside the editor";
     EXPECT_EQ((TypeOf<InitializeLocalBundleManagerTask, GameTask<BundleManagerResult>>(sp)), "ok") << "the Local bundle mode";
     EXPECT_NE(sp.GetService<GameTask<std::shared_ptr<ResourceManager>>>(), nullptr);
     EXPECT_NE(sp.GetService<InitializeCommandsAndLogicTask>(), nullptr);
     EXPECT_EQ(sp.GetService<ICloudSave>() != nullptr, c.cloud);
     EXPECT_EQ(sp.GetService<CloudSavePusher>() != nullptr, c.cloud);
     EXPECT_EQ(sp.GetService<CloudPrefsSync>() != nullptr, c.cloud);
-    if (c.cloud) EXPECT_EQ((TypeOf<GoogleCloudSave, ICloudSave>(sp)), "ok");
+    if (c.cloud) {
+      EXPECT_EQ((TypeOf<GoogleCloudSave, ICloudSave>(sp)), "ok");
+    }
     // Transients are new on each request; the singletons are not.
     EXPECT_NE(sp.GetService<AuthTask>(), sp.GetService<AuthTask>());
     EXPECT_EQ(sp.GetService<NetworkTask>(), sp.GetService<NetworkTask>());
