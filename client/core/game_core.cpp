@@ -346,10 +346,13 @@ void GameCore::OnApplicationQuit() {
 void GameCore::OnDestroy() {
   if (!registered_) return;
   engine::World& world = GetWorld();
-  if (config_) config_->GlobalCancellationToken().Cancel();
-  LogManager::Stop(world);
+  // A root that booted the game ends it; one given a ready runtime (a test's) only goes.
+  if (bootsOnWake_) {
+    if (config_) config_->GlobalCancellationToken().Cancel();
+    LogManager::Stop(world);
+  }
   if (gameEvents_) gameEvents_->PushEvent(GameCoreDestroyEvent{});
-  if (!quiting_) SingletonComponents::DestroyAll(world);
+  if (bootsOnWake_ && !quiting_) SingletonComponents::DestroyAll(world);
   auto* slot = world.Statics().Find<engine::InstanceSlot<GameCore>>();
   if (slot && slot->Instance.Get() == this) slot->Instance.Reset();
 }
