@@ -136,6 +136,7 @@ TEST_F(GameCoreBootTest, AStartUpThatCannotFinishShowsItsDialogAndSaysWhy) {
     shown.PressYes();
     EXPECT_EQ(shown.Journal.back(), "quit");
     harness.TakeErrors();
+    w.DestroyAllObjects();  // while the frame loop, whose thread the bridge posts to, still lives
   }
 }
 
