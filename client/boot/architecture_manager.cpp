@@ -116,12 +116,16 @@ void RegisterArchitectureResources(engine::World& world) {
   });
   resources.AddAsset("BalanceCollection", [] { return std::make_shared<architecture::BalanceCollection>(); });
   resources.AddTemplate(std::string(kArchitectureTemplate), [&world](engine::GameObject& root) {
-    auto& manager = root.AddComponent<ArchitectureManager>();
-    engine::Resources& built = world.App().Resources();
-    manager.servicesSettings = built.Load<ServiceBuildSettings>("ServiceBuildSettings");
-    manager.servicesControllersSettings = built.Load<ServicesSettingsControllers>("ServicesSettingsControllers");
-    manager.balanceCollection = built.Load<architecture::BalanceCollection>("BalanceCollection");
+    AddArchitectureManager(root, world.App().Resources());
   });
+}
+
+ArchitectureManager& AddArchitectureManager(engine::GameObject& object, engine::Resources& resources) {
+  auto& manager = object.AddComponent<ArchitectureManager>();
+  manager.servicesSettings = resources.Load<ServiceBuildSettings>("ServiceBuildSettings");
+  manager.servicesControllersSettings = resources.Load<ServicesSettingsControllers>("ServicesSettingsControllers");
+  manager.balanceCollection = resources.Load<architecture::BalanceCollection>("BalanceCollection");
+  return manager;
 }
 
 }  // namespace cairn

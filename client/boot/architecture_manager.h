@@ -22,6 +22,8 @@
 #include "framework/services/services_manager.h"
 
 namespace cairn::engine {
+class GameObject;
+class Resources;
 class World;
 }  // namespace cairn::engine
 
@@ -70,5 +72,8 @@ class ArchitectureManager final : public architecture::AbstractArchitectureManag
 
 // The template and the build's settings records; once per world.
 void RegisterArchitectureResources(engine::World& world);
+// The manager on object with the build's settings records from resources, as the template has
+// it (the game core's template carries one so).
+ArchitectureManager& AddArchitectureManager(engine::GameObject& object, engine::Resources& resources);
 
 }  // namespace cairn

@@ -11,7 +11,7 @@ void AddCommandWrappers(di::ServiceCollection& services, const std::shared_ptr<C
   for (const CommandFacadeBase::WrapperInfo& wrapper : facade->Wrappers()) {
     // The member lives inside the facade: the registration shares the facade's ownership.
     services.Add({di::ServiceKey(*wrapper.Type), di::TypeDisplayName(*wrapper.Type), di::ServiceLifetime::Singleton,
-                  std::shared_ptr<void>(facade, wrapper.Object), nullptr});
+                  std::shared_ptr<void>(facade, wrapper.Object), nullptr, {}});
   }
 }
 

@@ -22,6 +22,7 @@
 // argument for each parameter whose type it matches and resolves all other parameters.
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -33,6 +34,15 @@ namespace cairn::di {
 
 template <class... P>
 struct Inject {};
+
+// A service that a registration cannot be made without: what validation at build time checks.
+struct ServiceDependency {
+  ServiceDependency(ServiceKey type, std::string name, OpenGenericKey openGeneric = nullptr)
+      : Type(type), Name(std::move(name)), OpenGeneric(openGeneric) {}
+  ServiceKey Type;
+  std::string Name;
+  OpenGenericKey OpenGeneric;  // set for an open generic's instance (Logger<T>)
+};
 
 namespace inject_detail {
 
@@ -149,7 +159,37 @@ std::shared_ptr<T> Create(IServiceProvider& sp, Tuple& explicitArgs, Inject<P...
   return std::shared_ptr<T>(new T{Fill<P>(sp, explicitArgs)...});
 }
 
+template <class P>
+void AddRequired(std::vector<ServiceDependency>& out) {
+  using D = std::remove_cvref_t<P>;
+  if constexpr (std::is_same_v<D, IServiceProvider>) {
+    return;
+  } else if constexpr (std::is_lvalue_reference_v<P>) {
+    out.push_back({ServiceKey(typeid(D)), TypeDisplayName(typeid(D))});
+  } else if constexpr (IsSharedPtr<D>::value) {
+    using E = std::remove_cv_t<typename IsSharedPtr<D>::element>;
+    out.push_back({ServiceKey(typeid(E)), TypeDisplayName(typeid(E))});
+  } else if constexpr (!std::is_pointer_v<P> && !IsVector<D>::value && OpenGenericOf<D>::IsInstance) {
+    out.push_back({ServiceKey(typeid(D)), TypeDisplayName(typeid(D)), OpenGenericOf<D>::Key()});
+  }
+}
+
+template <class... P>
+std::vector<ServiceDependency> Required(Inject<P...>*) {
+  std::vector<ServiceDependency> out;
+  (AddRequired<P>(out), ...);
+  return out;
+}
+
 }  // namespace inject_detail
+
+// The services a T made by constructor injection requires (optional and sequence parameters
+// are left out: they are answered without a registration).
+template <class T>
+std::vector<ServiceDependency> RequiredDependenciesOf() {
+  using Ctor = typename inject_detail::ConstructorOf<T>::type;
+  return inject_detail::Required(static_cast<Ctor*>(nullptr));
+}
 
 // Creates a T by constructor injection; explicit arguments fill the parameters they serve.
 template <class T, class... Explicit>

@@ -17,7 +17,7 @@ std::string TypeDisplayName(const std::type_info& type) {
 ServiceNotRegisteredError::ServiceNotRegisteredError(const std::string& serviceName)
     : std::runtime_error("No service for type '" + serviceName + "' has been registered.") {}
 
-ServiceContainer::ServiceContainer(ServiceCollection services)
+ServiceContainer::ServiceContainer(ServiceCollection services, BuildValidation validation)
     : openGenerics_(services.OpenGenerics()), fallback_(std::move(services.fallback_)) {
   auto& descriptors = services.descriptors_;
   slots_.reserve(descriptors.size());
@@ -29,6 +29,22 @@ ServiceContainer::ServiceContainer(ServiceCollection services)
       slot.Created = true;
     }
     slots_.push_back(std::move(slot));
+  }
+  if (validation == BuildValidation::ValidateOnBuild) Validate();
+}
+
+void ServiceContainer::Validate() const {
+  for (const Slot& slot : slots_) {
+    for (const ServiceDependency& need : slot.Descriptor.Dependencies) {
+      const bool known = SlotsOf(need.Type) != nullptr || need.Type == ServiceKey(typeid(IServiceProvider)) ||
+                         need.Type == ServiceKey(typeid(IServiceScopeFactory)) ||
+                         (need.OpenGeneric != nullptr && openGenerics_.count(need.OpenGeneric) != 0) ||
+                         !FromFallback(need.Type).empty();
+      if (!known) {
+        throw ServiceValidationError("Unable to resolve service for type '" + need.Name + "' while validating '" +
+                                     slot.Descriptor.ServiceName + "': it is not registered");
+      }
+    }
   }
 }
 

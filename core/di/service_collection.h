@@ -40,6 +40,15 @@ struct ServiceDescriptor {
   ServiceLifetime Lifetime;
   std::shared_ptr<void> Instance;  // a singleton given as an instance
   ServiceFactory Factory;          // otherwise: by implementation type or by factory
+  // What the factory cannot do without; a registration by implementation type knows it, a
+  // factory may name it.
+  std::vector<ServiceDependency> Dependencies;
+};
+
+// A registration needs a service that nothing registers: found by validation at build time.
+class ServiceValidationError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
 };
 
 class ServiceCollection {
@@ -51,7 +60,7 @@ class ServiceCollection {
     if (!instance) throw std::invalid_argument("absent singleton instance for " + TypeDisplayName(typeid(TService)));
     std::shared_ptr<TService> asService = instance;
     Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Singleton,
-         std::shared_ptr<void>(asService), nullptr});
+         std::shared_ptr<void>(asService), nullptr, {}});
     return *this;
   }
 
@@ -60,13 +69,14 @@ class ServiceCollection {
   template <class TService, class TImpl = TService>
   ServiceCollection& AddSingleton() {
     Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Singleton, nullptr,
-         &CreateAs<TService, TImpl>});
+         &CreateAs<TService, TImpl>, RequiredDependenciesOf<TImpl>()});
     return *this;
   }
 
   // A singleton made by a factory that receives the container. An absent factory is refused.
+  // needs lists what the factory resolves as required, for validation at build time.
   template <class TService, class F>
-  ServiceCollection& AddSingletonFactory(F factory) {
+  ServiceCollection& AddSingletonFactory(F factory, std::vector<ServiceDependency> needs = {}) {
     if constexpr (std::is_pointer_v<F> || IsStdFunction<F>::value) {
       if (!factory) throw std::invalid_argument("absent singleton factory for " + TypeDisplayName(typeid(TService)));
     }
@@ -74,7 +84,20 @@ class ServiceCollection {
          [factory = std::move(factory)](IServiceProvider& sp) -> std::shared_ptr<void> {
            std::shared_ptr<TService> made = factory(sp);
            return made;
-         }});
+         },
+         std::move(needs)});
+    return *this;
+  }
+
+  // A transient made by a factory on every request; needs as for AddSingletonFactory.
+  template <class TService, class F>
+  ServiceCollection& AddTransientFactory(F factory, std::vector<ServiceDependency> needs = {}) {
+    Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Transient, nullptr,
+         [factory = std::move(factory)](IServiceProvider& sp) -> std::shared_ptr<void> {
+           std::shared_ptr<TService> made = factory(sp);
+           return made;
+         },
+         std::move(needs)});
     return *this;
   }
 
@@ -82,7 +105,7 @@ class ServiceCollection {
   template <class TService, class TImpl = TService>
   ServiceCollection& AddTransient() {
     Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Transient, nullptr,
-         &CreateAs<TService, TImpl>});
+         &CreateAs<TService, TImpl>, RequiredDependenciesOf<TImpl>()});
     return *this;
   }
 
@@ -90,7 +113,7 @@ class ServiceCollection {
   template <class TService, class TImpl = TService>
   ServiceCollection& AddScoped() {
     Add({ServiceKey(typeid(TService)), TypeDisplayName(typeid(TService)), ServiceLifetime::Scoped, nullptr,
-         &CreateAs<TService, TImpl>});
+         &CreateAs<TService, TImpl>, RequiredDependenciesOf<TImpl>()});
     return *this;
   }
 
@@ -141,9 +164,14 @@ class IServiceScopeFactory {
 // The container built from a collection. Nothing is created at build time; every singleton
 // is created on its first request and kept until the container is destroyed, when singletons
 // are released in the reverse order of their creation.
+// With validation at build time, every registration's required services must be registered
+// (the container's own, an open generic's instances and the fallback's types count): otherwise
+// ServiceValidationError names the registration and what it lacks, before anything is made.
+enum class BuildValidation { None, ValidateOnBuild };
+
 class ServiceContainer final : public IServiceProvider, public IServiceScopeFactory {
  public:
-  explicit ServiceContainer(ServiceCollection services);
+  explicit ServiceContainer(ServiceCollection services, BuildValidation validation = BuildValidation::None);
   ~ServiceContainer() override;
   ServiceContainer(const ServiceContainer&) = delete;
   ServiceContainer& operator=(const ServiceContainer&) = delete;
@@ -169,6 +197,7 @@ class ServiceContainer final : public IServiceProvider, public IServiceScopeFact
   // The slots registered for type, in registration order; null when there are none.
   const std::vector<size_t>* SlotsOf(ServiceKey type) const;
   std::vector<std::shared_ptr<void>> FromFallback(ServiceKey type) const;
+  void Validate() const;
 
   std::vector<Slot> slots_;
   std::unordered_map<ServiceKey, std::vector<size_t>> byType_;

@@ -65,7 +65,7 @@ void SharedLogicServiceInstaller::InstallSharedLogicServices(di::ServiceCollecti
     const Definitions& store = *defs;
     const std::type_info& storeType = typeid(store);
     services.Add({di::ServiceKey(storeType), di::TypeDisplayName(storeType), di::ServiceLifetime::Singleton,
-                  std::shared_ptr<void>(defs, dynamic_cast<void*>(defs.get())), nullptr});
+                  std::shared_ptr<void>(defs, dynamic_cast<void*>(defs.get())), nullptr, {}});
     services.AddSingletonInstance<IDefinitions>(defs);
     services.SetFallback(RecordsOf(defs));
   }

@@ -204,7 +204,8 @@ class ClientBuilder final : public Builder<TRequest, TResponse, ClientBuilder<TR
                            factory->Configure = action;
                            std::shared_ptr<ExecutorFactory> asService = factory;
                            return asService;
-                         }});
+                         },
+                         {}});
     return *this;
   }
 };

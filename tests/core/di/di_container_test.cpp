@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,63 @@ TEST(ServiceCollection, RefusesAbsentInstancesAndFactories) {
   EXPECT_THROW(services.AddSingletonInstance<Named>(std::shared_ptr<Named>()), std::invalid_argument);
   EXPECT_THROW(services.AddSingletonFactory<Named>(std::function<std::shared_ptr<Named>(IServiceProvider&)>()),
                std::invalid_argument);
+}
+
+struct NeedsMultiShared {
+  using CairnInject = Inject<std::shared_ptr<Multi>, Counter*, std::vector<IFirst*>, IServiceProvider&>;
+  NeedsMultiShared(std::shared_ptr<Multi>, Counter*, std::vector<IFirst*>, IServiceProvider&) {}
+};
+
+TEST(ServiceContainer, ValidationOnBuildNamesTheRegistrationAndTheServiceItLacks) {
+  struct Case {
+    const char* name;
+    std::function<void(ServiceCollection&)> fill;
+    std::string missing;  // empty: the container builds
+  };
+  const std::vector<Case> cases = {
+      {"a reference needed", [](ServiceCollection& s) { s.AddSingleton<Consumer>(); }, "Multi"},
+      {"a shared object needed, optional and sequence ones not",
+       [](ServiceCollection& s) { s.AddTransient<NeedsMultiShared>(); }, "Multi"},
+      {"all there", [](ServiceCollection& s) { s.AddSingleton<NeedsMultiShared>().AddSingleton<Multi>(); }, ""},
+      {"an open generic not registered", [](ServiceCollection& s) { s.AddSingleton<NeedsLazy>(); }, "LazyDependency"},
+      {"an open generic registered",
+       [](ServiceCollection& s) { s.AddSingleton<NeedsLazy>().AddSingleton<Multi>().AddOpenGenericTransient<LazyDependency>(); },
+       ""},
+      {"a factory's named need",
+       [](ServiceCollection& s) {
+         s.AddSingletonFactory<Named>([](IServiceProvider&) { return std::make_shared<Named>(); },
+                                      RequiredDependenciesOf<Consumer>());
+       },
+       "Multi"},
+      {"a type the fallback answers",
+       [](ServiceCollection& s) {
+         s.AddSingleton<NeedsMultiShared>();
+         s.SetFallback([](ServiceKey type) {
+           return type == ServiceKey(typeid(Multi)) ? std::vector<std::shared_ptr<void>>{std::make_shared<Multi>()}
+                                                    : std::vector<std::shared_ptr<void>>{};
+         });
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServiceCollection services;
+    c.fill(services);
+    try {
+      ServiceContainer sp(std::move(services), BuildValidation::ValidateOnBuild);
+      EXPECT_EQ(c.missing, "") << "built";
+    } catch (const ServiceValidationError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(c.missing, "") << what;
+      EXPECT_NE(what.find(c.missing), std::string::npos) << what;
+      EXPECT_NE(what.find("while validating"), std::string::npos) << what;
+    }
+  }
+  // Without validation the lack shows only when the service is asked for.
+  ServiceCollection services;
+  services.AddSingleton<Consumer>();
+  ServiceContainer sp(std::move(services));
+  EXPECT_THROW(sp.GetService<Consumer>(), ServiceNotRegisteredError);
 }
 
 }  // namespace

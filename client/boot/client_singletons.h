@@ -1,0 +1,48 @@
+#pragma once
+// The client's scene-independent singleton components that the final container holds, by the
+// names the rest of the client finds them under. Until the window system, the sound, the
+// controllers of the player and of the offers and the rest are written, each is an empty
+// component of its name: the final container's order and the loading progress it adds are the
+// game's own already, and the real component takes its stand-in's place.
+
+#include "client/boot/singleton_component.h"
+
+namespace cairn::client {
+
+#define CAIRN_CLIENT_SINGLETON(Name) \
+  class Name final : public cairn::SingletonComponent<Name> {}
+
+CAIRN_CLIENT_SINGLETON(UiWindowsManager);
+CAIRN_CLIENT_SINGLETON(PremiumController);
+CAIRN_CLIENT_SINGLETON(CombatIndicateShower);
+CAIRN_CLIENT_SINGLETON(EffectsController);
+CAIRN_CLIENT_SINGLETON(RateUsController);
+CAIRN_CLIENT_SINGLETON(DailyRewardController);
+CAIRN_CLIENT_SINGLETON(SoundController);
+CAIRN_CLIENT_SINGLETON(ProjectileController);
+CAIRN_CLIENT_SINGLETON(AdvertisementManager);
+CAIRN_CLIENT_SINGLETON(ConsumablesTickController);
+CAIRN_CLIENT_SINGLETON(VFXPool);
+CAIRN_CLIENT_SINGLETON(TickController);
+CAIRN_CLIENT_SINGLETON(SpawnController);
+CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);
+CAIRN_CLIENT_SINGLETON(SpecialOfferController);
+CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
+CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
+CAIRN_CLIENT_SINGLETON(SoundPlayer);
+CAIRN_CLIENT_SINGLETON(BuffsClientController);
+CAIRN_CLIENT_SINGLETON(HomeRegenManager);
+CAIRN_CLIENT_SINGLETON(RedirectController);
+CAIRN_CLIENT_SINGLETON(PetsEnclosureController);
+CAIRN_CLIENT_SINGLETON(TutorialController);
+CAIRN_CLIENT_SINGLETON(AudioPackage);
+CAIRN_CLIENT_SINGLETON(PushOnPopUpTracker);
+CAIRN_CLIENT_SINGLETON(NotificationsManager);
+
+#undef CAIRN_CLIENT_SINGLETON
+
+// The achievement bridge and the game-stats reporter, made by the final container.
+class GooglePlayAchievementSystem final {};
+class GameStatsReporter final {};
+
+}  // namespace cairn::client

@@ -1,0 +1,64 @@
+#include "client/core/bootstrap_ui.h"
+
+#include <utility>
+
+#include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
+
+namespace cairn {
+namespace {
+
+struct BootstrapUiSlot {
+  std::shared_ptr<BootstrapUi> Ui = std::make_shared<BootstrapUi>();
+};
+
+}  // namespace
+
+BootstrapUi& BootstrapUi::Of(engine::World& world) { return *world.Statics().Get<BootstrapUiSlot>().Ui; }
+
+void BootstrapUi::Set(engine::World& world, std::shared_ptr<BootstrapUi> ui) {
+  world.Statics().Get<BootstrapUiSlot>().Ui = std::move(ui);
+}
+
+void BootstrapUi::ShowDialog(DialogRequest request) {
+  if (open_) return;
+  std::string line = "dialog " + request.Title + " " + request.Text + " yes=" + request.YesButton;
+  if (!request.NoButton.empty()) line += " no=" + request.NoButton;
+  if (request.CloseButton) line += " close";
+  Journal.push_back(std::move(line));
+  open_ = std::move(request);
+}
+
+void BootstrapUi::DestroyCurrentDialog() {
+  if (!open_) return;
+  Journal.push_back("dialog closed");
+  open_.reset();
+}
+
+void BootstrapUi::DialogBackButton() {
+  if (open_ && !open_->NoButton.empty()) PressNo();
+}
+
+// The dialog closes before its action runs, so the action may show the next one.
+void BootstrapUi::PressYes() {
+  if (!open_) return;
+  auto action = std::move(open_->OnYes);
+  open_.reset();
+  if (action) action();
+}
+
+void BootstrapUi::PressNo() {
+  if (!open_) return;
+  auto action = std::move(open_->OnNo);
+  if (open_->CloseByNo) open_.reset();
+  if (action) action();
+}
+
+void BootstrapUi::PressClose() {
+  if (!open_) return;
+  auto action = std::move(open_->OnClose);
+  open_.reset();
+  if (action) action();
+}
+
+}  // namespace cairn
