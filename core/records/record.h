@@ -89,8 +89,8 @@ constexpr FieldInfo<Owner, M> MakeField(int key, std::string_view name, M Owner:
 #define CAIRN_RECORD_IMPL_(Self, Base, FullName, Kind, ...)                           \
   using CairnRecordSelf = Self;                                                       \
   using CairnRecordBase = Base;                                                       \
-  static constexpr ::std::string_view CairnTypeName = FullName;                       \
-  static constexpr ::cairn::RecordKind CairnRecordKind = ::cairn::RecordKind::Kind;   \
+  [[maybe_unused]] static constexpr ::std::string_view CairnTypeName = FullName;      \
+  [[maybe_unused]] static constexpr ::cairn::RecordKind CairnRecordKind = ::cairn::RecordKind::Kind; \
   static constexpr auto CairnOwnFields() {                                            \
     return ::std::make_tuple(CAIRN_PP_MAP_COMMA(CAIRN_RECORD_FIELD_, __VA_ARGS__));    \
   }
