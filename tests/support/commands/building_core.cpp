@@ -45,9 +45,6 @@ const CodeLibrary& BuildingLibrary() {
   return library;
 }
 
-}  // namespace cairn::building_test
-
-namespace cairn::building_test {
 
 BuildingGame::BuildingGame(std::shared_ptr<Definitions> defs)
     : core(BuildingLibrary(), std::move(defs)),

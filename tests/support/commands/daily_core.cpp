@@ -73,9 +73,6 @@ std::shared_ptr<Definitions> Defs(const std::string& doc) {
   return defs;
 }
 
-}  // namespace cairn::daily_test
-
-namespace cairn::daily_test {
 
 DailyEvents::DailyEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&DailyEvents::OnTaken>(this));

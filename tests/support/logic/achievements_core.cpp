@@ -26,9 +26,6 @@ std::shared_ptr<Definitions> Defs(const std::vector<std::string>& achievements, 
       Definitions::FromDocument(Document(achievements, tasks), quests_test::Catalogue(), version));
 }
 
-}  // namespace cairn::achievements_test
-
-namespace cairn::achievements_test {
 
 AchievementEvents::AchievementEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&AchievementEvents::OnComplete>(this));

@@ -70,9 +70,6 @@ std::shared_ptr<Definitions> SharedDefs() {
   return defs;
 }
 
-}  // namespace cairn::commerce_test
-
-namespace cairn::commerce_test {
 
 CommerceEvents::CommerceEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&CommerceEvents::OnMoney>(this));

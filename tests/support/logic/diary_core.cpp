@@ -59,9 +59,6 @@ std::shared_ptr<Definitions> DiaryDefs(const std::string& doc, int32_t version) 
   return std::make_shared<Definitions>(Definitions::FromDocument(doc, quests_test::Catalogue(), version));
 }
 
-}  // namespace cairn::diary_test
-
-namespace cairn::diary_test {
 
 DiaryEvents::DiaryEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&DiaryEvents::OnProgress>(this));

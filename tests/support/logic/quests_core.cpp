@@ -128,9 +128,6 @@ const CodeLibrary& Library() {
   return library;
 }
 
-}  // namespace cairn::quests_test
-
-namespace cairn::quests_test {
 
 QuestEvents::QuestEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&QuestEvents::OnStats>(this));

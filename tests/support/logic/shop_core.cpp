@@ -132,9 +132,6 @@ std::shared_ptr<Definitions> SharedDefs() {
   return defs;
 }
 
-}  // namespace cairn::shop_test
-
-namespace cairn::shop_test {
 
 ShopEvents::ShopEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&ShopEvents::OnPurchase>(this));

@@ -94,9 +94,6 @@ std::shared_ptr<Definitions> SharedSurvivalDefs() {
   return defs;
 }
 
-}  // namespace cairn::survival_test
-
-namespace cairn::survival_test {
 
 SurvivalCore::SurvivalCore() : c(SurvivalLibrary(), SharedSurvivalDefs()) {}
 

@@ -133,9 +133,6 @@ std::vector<std::string> Mails(const TraderCore& core) {
   return mails;
 }
 
-}  // namespace cairn::commerce_test
-
-namespace cairn::commerce_test {
 
 TraderCore::TraderCore(std::optional<ModuleStateList> save)
     : c(TraderLibrary(), TraderDefs(), std::move(save)), Events(c.Events()) {}
