@@ -6,11 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <memory>
 #include <string_view>
 #include <utility>
 
+#include "bench/bench_logic_core_modules.h"
 #include "core/hash_helper.h"
 #include "core/logging/logger.h"
 #include "core/logic/shared_logic_core.h"
@@ -19,59 +19,16 @@
 namespace cairn {
 namespace {
 
-int g_itemsPerState = 0;
+using bench_logic_core::BenchName;
+using bench_logic_core::g_itemsPerState;
 
-template <int I>
-struct BenchName {
-  static constexpr auto Make(std::string_view prefix, std::string_view suffix) {
-    std::array<char, 64> out{};
-    size_t n = 0;
-    for (char c : prefix) out[n++] = c;
-    out[n++] = static_cast<char>('0' + (I / 100) % 10);
-    out[n++] = static_cast<char>('0' + (I / 10) % 10);
-    out[n++] = static_cast<char>('0' + I % 10);
-    for (char c : suffix) out[n++] = c;
-    return std::pair{out, n};
-  }
-  static constexpr auto StateText = Make("Bench.Module", "State");
-  static constexpr auto ModuleText = Make("Bench.Module", "");
-  static constexpr std::string_view State{StateText.first.data(), StateText.second};
-  static constexpr std::string_view Module{ModuleText.first.data(), ModuleText.second};
-};
-
-template <int I>
-struct BenchState final : ModuleState<BenchState<I>> {
-  int32_t Value = 0;
-  List<int32_t> Items;
-  CAIRN_RECORD(BenchState, BenchName<I>::State, Class, (0, Value), (1, Items));
-};
-
-template <int I>
-class BenchBuilder final : public StateBuilder<BenchState<I>> {
- protected:
-  std::shared_ptr<BenchState<I>> GetDefaultState() override {
-    auto s = std::make_shared<BenchState<I>>();
-    for (int k = 0; k < g_itemsPerState; ++k) s->Items.push_back(k * 7 + I);
-    return s;
-  }
-};
-
-template <int I>
-class BenchModule final : public SerializableModuleBase<BenchState<I>> {
- public:
-  using CairnModuleSelf = BenchModule;
-  static constexpr std::string_view CairnTypeName = BenchName<I>::Module;
-  using CairnInject = di::Inject<std::shared_ptr<BenchState<I>>>;
-  using CairnStateBuilder = BenchBuilder<I>;
-  CAIRN_COMMANDS(CAIRN_COMMAND(Increment));
-  explicit BenchModule(std::shared_ptr<BenchState<I>> s) : SerializableModuleBase<BenchState<I>>(std::move(s)) {}
-  void Increment() { ++this->State().Value; }
-};
-
-template <int... I>
-CodeLibrary MakeLibrary(int modules, std::integer_sequence<int, I...>) {
+// The first modules of the hundred, in order.
+CodeLibrary MakeLibrary(int modules) {
   CodeLibrary lib("Bench");
-  ((I < modules ? (lib.AddModule<BenchModule<I>>(), 0) : 0), ...);
+  bench_logic_core::AddModules1(lib, modules);
+  bench_logic_core::AddModules2(lib, modules);
+  bench_logic_core::AddModules3(lib, modules);
+  bench_logic_core::AddModules4(lib, modules);
   return lib;
 }
 
@@ -89,7 +46,7 @@ class NullAnalytics final : public IAnalyticsEventHandler {
 void BM_CommandWithHashCheck(benchmark::State& state) {
   const int modules = static_cast<int>(state.range(0));
   g_itemsPerState = static_cast<int>(state.range(1));
-  const CodeLibrary library = MakeLibrary(modules, std::make_integer_sequence<int, 100>{});
+  const CodeLibrary library = MakeLibrary(modules);
   auto settings = std::make_shared<SharedLogicSettings>(
       std::make_shared<SerializerBase>(), std::make_shared<NullLoggerFactory>(), nullptr,
       std::make_shared<SharedLogicHashMaps>(library), std::make_shared<NullAnalytics>(), std::nullopt,

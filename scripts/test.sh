@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build (warnings are errors), the benchmarks
-# compiled and run once as a smoke check, the sanitizer build, the tests of thread hand-offs
-# under ThreadSanitizer, and the fuzz targets for a short fixed time.
+# compiled and run once as a smoke check, the sanitizer build (clang) with its tests and then its
+# fuzz targets for a short fixed time, and the tests of thread hand-offs under ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -34,10 +34,14 @@ stage "benchmarks (smoke run)"
 build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
 done_with build/ci
 
-stage "sanitizer build"
+# One clang tree serves the sanitizer tests and the fuzz targets: its libraries carry the
+# fuzzer's coverage instrumentation, which the tests run unharmed, so the layers build once.
+stage "sanitizer build (tests and fuzz targets)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$build_jobs"
 ctest --preset asan -j "$jobs"
+stage "fuzz targets"
+bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"
 done_with build/asan
 
 stage "thread sanitizer build (the tests of hand-offs between threads)"
@@ -46,11 +50,4 @@ cmake --build --preset tsan -j "$build_jobs"
 ctest --preset tsan -j "$jobs"
 done_with build/tsan
 
-if [ -d fuzz ]; then
-  stage "fuzz targets"
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$build_jobs"
-  bash scripts/fuzz.sh build/fuzz 20 "$fuzz_jobs"
-  done_with build/fuzz
-fi
 echo "== all tests passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"

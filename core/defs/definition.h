@@ -86,15 +86,18 @@ constexpr ConstructorParameter<Owner, M> MakeConstructorParameter(std::string_vi
   return {name, member};
 }
 
+// The parameter list is a template, so that its tuple is built only where the reader asks for
+// it, not in every file that includes the class.
 #define CAIRN_DEFINITION(Self, FullName, ...)                                                   \
   using CairnDefinitionSelf = Self;                                                             \
   static constexpr ::std::string_view CairnDefinitionName = FullName;                           \
+  template <class CairnParametersOwner_ = Self>                                                 \
   static constexpr auto CairnConstructorParameters() {                                          \
     return ::std::make_tuple(CAIRN_PP_MAP_COMMA(CAIRN_DEFINITION_PARAMETER_, __VA_ARGS__));      \
   }
 #define CAIRN_DEFINITION_PARAMETER_(pair) CAIRN_DEFINITION_PARAMETER_I_ pair
 #define CAIRN_DEFINITION_PARAMETER_I_(parameter, member) \
-  ::cairn::MakeConstructorParameter(#parameter, &CairnDefinitionSelf::member)
+  ::cairn::MakeConstructorParameter(#parameter, &CairnParametersOwner_::member)
 
 // Export annotations: what the tool that writes the definitions document reads of a record
 // class; the reading never consults them. A class declares those of its own and of its

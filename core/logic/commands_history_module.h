@@ -71,4 +71,6 @@ class CommandsHistoryModule final : public SerializableModuleBase<CommandsHistor
   void StoreDefsVersion(int32_t defsVersion) { State().DefinitionsVersion = defsVersion; }
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(CommandsHistoryData);
+
 }  // namespace cairn

@@ -16,4 +16,6 @@ const CodeLibrary& SharedLogicHashMaps::AssemblyModules() {
   return library;
 }
 
+CAIRN_STATE_TYPE_ENTRY(CommandsHistoryData);
+
 }  // namespace cairn

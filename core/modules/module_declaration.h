@@ -60,7 +60,7 @@ class SharedModuleTypeInfo;
 
 #define CAIRN_MODULE(Self, FullName) \
   using CairnModuleSelf = Self;      \
-  static constexpr ::std::string_view CairnTypeName = FullName
+  [[maybe_unused]] static constexpr ::std::string_view CairnTypeName = FullName
 
 #define CAIRN_COMMANDS(...) \
   static auto CairnCommands() { return ::std::make_tuple(__VA_ARGS__); }

@@ -123,4 +123,10 @@ StateTypeEntry& StateTypeEntryOf() {
   return entry;
 }
 
+// A module state's entry (its hashing, comparing and copying over every field) is made in one
+// file: the state's header declares it extern with the first macro, and the state's .cpp makes
+// it with the second, so the files that only include the state do not build it again.
+#define CAIRN_EXTERN_STATE_TYPE_ENTRY(T) extern template ::cairn::StateTypeEntry& ::cairn::StateTypeEntryOf<T>()
+#define CAIRN_STATE_TYPE_ENTRY(T) template ::cairn::StateTypeEntry& ::cairn::StateTypeEntryOf<T>()
+
 }  // namespace cairn

@@ -86,16 +86,19 @@ constexpr FieldInfo<Owner, M> MakeField(int key, std::string_view name, M Owner:
 #define CAIRN_RECORD_DERIVED(Self, Base, FullName, Kind, ...) \
   CAIRN_RECORD_IMPL_(Self, Base, FullName, Kind, __VA_ARGS__)
 
+// The field list is a template, so that its tuple is built only where a reader or writer asks
+// for it, not in every file that includes the record.
 #define CAIRN_RECORD_IMPL_(Self, Base, FullName, Kind, ...)                           \
   using CairnRecordSelf = Self;                                                       \
   using CairnRecordBase = Base;                                                       \
-  static constexpr ::std::string_view CairnTypeName = FullName;                       \
-  static constexpr ::cairn::RecordKind CairnRecordKind = ::cairn::RecordKind::Kind;   \
+  [[maybe_unused]] static constexpr ::std::string_view CairnTypeName = FullName;      \
+  [[maybe_unused]] static constexpr ::cairn::RecordKind CairnRecordKind = ::cairn::RecordKind::Kind; \
+  template <class CairnFieldsOwner_ = Self>                                           \
   static constexpr auto CairnOwnFields() {                                            \
     return ::std::make_tuple(CAIRN_PP_MAP_COMMA(CAIRN_RECORD_FIELD_, __VA_ARGS__));    \
   }
 #define CAIRN_RECORD_FIELD_(pair) CAIRN_RECORD_FIELD_I_ pair
-#define CAIRN_RECORD_FIELD_I_(key, member) ::cairn::MakeField(key, #member, &CairnRecordSelf::member)
+#define CAIRN_RECORD_FIELD_I_(key, member) ::cairn::MakeField(key, #member, &CairnFieldsOwner_::member)
 
 // True for a type that declares itself a record (not merely inherits a base's declaration).
 template <class T>

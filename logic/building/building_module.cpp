@@ -249,4 +249,6 @@ void CheckBuildingDefinitions(const IDefinitions& definitions) {
     need(id, static_cast<GameItemDef*>(nullptr), "item");
 }
 
+CAIRN_STATE_TYPE_ENTRY(BuildingModuleState);
+
 }  // namespace cairn

@@ -205,4 +205,6 @@ struct OnBoxContainerInteractionEvent {
   CAIRN_EVENT(OnBoxContainerInteractionEvent, "CommonModules");
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(BuildingModuleState);
+
 }  // namespace cairn

@@ -101,8 +101,10 @@ namespace cairn {
 
 class Commands final : public CommandFacadeBase {
  public:
-  Commands(di::IServiceProvider& core, CommandExecutorBase& commandsExecutor)
-      : CommandFacadeBase(core, commandsExecutor) {}
+  // Defined in commands.cpp: the members' constructors (one per module) are instantiated there
+  // once instead of in every file that makes a facade.
+  Commands(di::IServiceProvider& core, CommandExecutorBase& commandsExecutor);
+  ~Commands() override;
 
   // CommonModules.StatisticModule, type hash 2126752420: GetTempStats and GetStatisticCount
   // through the arrow.

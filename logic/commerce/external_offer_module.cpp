@@ -63,4 +63,6 @@ void ExternalOfferModule::OnPurchaseElement(const PurchaseElementEvent& e) {
   MarkPurchased(offerId);
 }
 
+CAIRN_STATE_TYPE_ENTRY(ExternalOfferModuleState);
+
 }  // namespace cairn

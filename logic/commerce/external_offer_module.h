@@ -83,4 +83,6 @@ class ExternalOfferModule final : public SerializableModuleBase<ExternalOfferMod
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(ExternalOfferModuleState);
+
 }  // namespace cairn

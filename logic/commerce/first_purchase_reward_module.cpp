@@ -51,4 +51,6 @@ void FirstPurchaseRewardModule::ClaimReward() {
   if (BannersModule* banners = banners_.Value()) banners->SetBannerAvailability(definition_->BannerId, false);
 }
 
+CAIRN_STATE_TYPE_ENTRY(FirstPurchaseRewardModuleState);
+
 }  // namespace cairn

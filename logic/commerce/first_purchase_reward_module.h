@@ -75,4 +75,6 @@ class FirstPurchaseRewardModule final : public SerializableModuleBase<FirstPurch
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(FirstPurchaseRewardModuleState);
+
 }  // namespace cairn

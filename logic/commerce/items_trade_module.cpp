@@ -111,4 +111,6 @@ bool ItemsTradeModule::CompleteTrade(int32_t tradeIndx) {
   return true;
 }
 
+CAIRN_STATE_TYPE_ENTRY(TradeStateModule);
+
 }  // namespace cairn

@@ -138,4 +138,6 @@ class ItemsTradeModule final : public SerializableModuleBase<TradeStateModule> {
   mutable std::optional<std::vector<IItemsTradeOwner*>> owners_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(TradeStateModule);
+
 }  // namespace cairn

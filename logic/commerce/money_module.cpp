@@ -30,4 +30,6 @@ bool MoneyModule::SpendMoney(uint32_t amount) {
   return true;
 }
 
+CAIRN_STATE_TYPE_ENTRY(MoneyModuleState);
+
 }  // namespace cairn

@@ -70,4 +70,6 @@ class MoneyModule final : public SerializableModuleBase<MoneyModuleState> {
   EventManager* events_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(MoneyModuleState);
+
 }  // namespace cairn

@@ -118,4 +118,6 @@ void PremiumModule::Tick() {
   ProcessPremiumImpact();
 }
 
+CAIRN_STATE_TYPE_ENTRY(PremiumModuleState);
+
 }  // namespace cairn

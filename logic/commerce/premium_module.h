@@ -120,4 +120,6 @@ class PremiumModule final : public SerializableModuleBase<PremiumModuleState>,
   StatBonusMap _statsBonuses;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PremiumModuleState);
+
 }  // namespace cairn

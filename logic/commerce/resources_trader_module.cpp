@@ -353,4 +353,6 @@ uint32_t ResourcesTraderModule::GetCurrentReputationPoints(const std::string& tr
   return GetTraderTypeState(traderType).AccumulatedReputationPoints;
 }
 
+CAIRN_STATE_TYPE_ENTRY(ResourcesTraderModuleState);
+
 }  // namespace cairn

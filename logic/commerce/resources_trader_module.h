@@ -187,4 +187,6 @@ class ResourcesTraderModule final : public SerializableModuleBase<ResourcesTrade
 };
 
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(ResourcesTraderModuleState);
+
 }  // namespace cairn

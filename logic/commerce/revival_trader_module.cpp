@@ -179,4 +179,6 @@ void RevivalTraderModule::ProcessAdsUse() {
   events_->PushEvent(OnProcessRevivalTraderInteraction{});
 }
 
+CAIRN_STATE_TYPE_ENTRY(RevivalTraderModuleState);
+
 }  // namespace cairn

@@ -124,4 +124,6 @@ class RevivalTraderModule final : public SerializableModuleBase<RevivalTraderMod
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(RevivalTraderModuleState);
+
 }  // namespace cairn

@@ -137,4 +137,6 @@ void RewardForOnlineModule::TryTakeReward(const RewardForOnline& reward) {
   events_->PushEvent(TakeRewardForOnlineEvent{&reward});
 }
 
+CAIRN_STATE_TYPE_ENTRY(RewardForOnlineModuleState);
+
 }  // namespace cairn

@@ -119,4 +119,6 @@ class RewardForOnlineModule final : public SerializableModuleBase<RewardForOnlin
   std::map<uint32_t, std::vector<const RewardForOnline*>> bySlot_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(RewardForOnlineModuleState);
+
 }  // namespace cairn

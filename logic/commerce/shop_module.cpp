@@ -401,4 +401,6 @@ void ShopModule::HandleDefsChange() {
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(AllShopElements);
+
 }  // namespace cairn

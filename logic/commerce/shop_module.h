@@ -212,4 +212,6 @@ class ShopModule final : public SerializableModuleBase<AllShopElements>,
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(AllShopElements);
+
 }  // namespace cairn

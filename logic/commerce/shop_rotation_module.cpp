@@ -86,4 +86,6 @@ void ShopRotationModule::HandleDefsChange() {
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(ShopRotationElements);
+
 }  // namespace cairn

@@ -88,4 +88,6 @@ class ShopRotationModule final : public SerializableModuleBase<ShopRotationEleme
   std::vector<const ShopResourcesRotationPool*> pools_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(ShopRotationElements);
+
 }  // namespace cairn

@@ -312,4 +312,6 @@ void SpecialOfferTriggersModule::ProcessTrigger(const std::string& triggerId) {
   offers_->CheckOffersStart(*trigger);
 }
 
+CAIRN_STATE_TYPE_ENTRY(SpecialOfferObject);
+
 }  // namespace cairn

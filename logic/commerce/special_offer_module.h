@@ -196,4 +196,6 @@ class SpecialOfferTriggersModule final : public ISharedModule {
   SpecialOfferModule* offers_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(SpecialOfferObject);
+
 }  // namespace cairn

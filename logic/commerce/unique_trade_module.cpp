@@ -60,4 +60,6 @@ void UniqueTradeModule::OnTradeComplete(const ItemsTradeCompleteEvent& e) {
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(UniqueTradeModuleState);
+
 }  // namespace cairn

@@ -83,4 +83,6 @@ class UniqueTradeModule final : public SerializableModuleBase<UniqueTradeModuleS
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(UniqueTradeModuleState);
+
 }  // namespace cairn

@@ -72,4 +72,6 @@ bool BrokenFactoriesModule::IsBrokenFactoryTradeEmpty(int32_t fabriqueId) const 
   return true;
 }
 
+CAIRN_STATE_TYPE_ENTRY(BrokenFactoriesState);
+
 }  // namespace cairn

@@ -85,4 +85,6 @@ class BrokenFactoriesModule final : public SerializableModuleBase<BrokenFactorie
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(BrokenFactoriesState);
+
 }  // namespace cairn

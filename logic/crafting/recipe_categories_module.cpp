@@ -288,4 +288,6 @@ void RecipeCategoriesModule::OnCraftComplete(const work_bench_events::CraftCompl
   LogDebug(logger_.Get(), "add " + FloatText(exp) + " exp to " + category->Id);
 }
 
+CAIRN_STATE_TYPE_ENTRY(RecipeCategoriesModuleState);
+
 }  // namespace cairn

@@ -166,4 +166,6 @@ class RecipeCategoriesModule final : public SerializableModuleBase<RecipeCategor
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(RecipeCategoriesModuleState);
+
 }  // namespace cairn

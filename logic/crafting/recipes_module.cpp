@@ -193,4 +193,6 @@ bool RecipesModule::HasNewFactories(int32_t oldLvl, int32_t newLvl) const {
   return false;
 }
 
+CAIRN_STATE_TYPE_ENTRY(RecipesModuleState);
+
 }  // namespace cairn

@@ -134,4 +134,6 @@ class RecipesModule final : public SerializableModuleBase<RecipesModuleState>,
   List<const FactoryDef*> _parsingFactories;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(RecipesModuleState);
+
 }  // namespace cairn

@@ -880,4 +880,6 @@ void WorkBenchesModule::IncreaseAdsDailyCounter() {
   State().SpeedUpByAdClicksCount += 1;
 }
 
+CAIRN_STATE_TYPE_ENTRY(WorkBenchesModuleState);
+
 }  // namespace cairn

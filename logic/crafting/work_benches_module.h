@@ -286,4 +286,6 @@ class WorkBenchesModule final : public SerializableModuleBase<WorkBenchesModuleS
   std::vector<std::unique_ptr<WorkBenchStateWrapper>> _benchStateWrappers;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(WorkBenchesModuleState);
+
 }  // namespace cairn

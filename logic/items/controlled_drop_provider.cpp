@@ -141,4 +141,6 @@ std::vector<DropResultItem> ControlledDropProvider::CalculateDrop(const RootDice
   });
 }
 
+CAIRN_STATE_TYPE_ENTRY(ControlledDropProviderState);
+
 }  // namespace cairn

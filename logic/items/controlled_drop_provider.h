@@ -101,4 +101,6 @@ class ControlledDropProvider final : public SerializableModuleBase<ControlledDro
   Logger<ControlledDropProvider> logger_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(ControlledDropProviderState);
+
 }  // namespace cairn

@@ -989,4 +989,6 @@ int32_t EquipmentModule::GetFreeCountInFastSlotsWithItem(const std::string& item
   return sum;
 }
 
+CAIRN_STATE_TYPE_ENTRY(EquipmentModuleState);
+
 }  // namespace cairn

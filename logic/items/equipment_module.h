@@ -361,4 +361,6 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(EquipmentModuleState);
+
 }  // namespace cairn

@@ -35,4 +35,6 @@ double ItemsCooldownModule::GetLeftTime(const GameItemDef& item) const {
   return GetConsumablesCooldown(*consumable) - static_cast<double>(elapsedMs) / 1000.0;
 }
 
+CAIRN_STATE_TYPE_ENTRY(ItemsCooldownModuleState);
+
 }  // namespace cairn

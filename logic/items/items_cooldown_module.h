@@ -69,4 +69,6 @@ class RedirectItem : public GameItemDef, public IWithRarityItem {
                    (windowToOpen, WindowToOpen), (windowShowParam, WindowShowParam))
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(ItemsCooldownModuleState);
+
 }  // namespace cairn

@@ -392,4 +392,6 @@ void MailStorageModule::HandleSessionStart() {
   ResetByOne();
 }
 
+CAIRN_STATE_TYPE_ENTRY(MailStorageObject);
+
 }  // namespace cairn

@@ -165,4 +165,6 @@ class MailStorageModule final : public SerializableModuleBase<MailStorageObject>
   di::LazyDependency<PremiumModule> premium_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(MailStorageObject);
+
 }  // namespace cairn

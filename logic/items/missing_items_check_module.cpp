@@ -53,4 +53,6 @@ List<const GameItemDef*> MissingItemsCheckModule::GetLastGetItems() const {
   return items;
 }
 
+CAIRN_STATE_TYPE_ENTRY(MissingItemsCheckModuleState);
+
 }  // namespace cairn

@@ -86,4 +86,6 @@ class MissingItemsCheckModule final : public SerializableModuleBase<MissingItems
   CommandsHistoryModule* history_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(MissingItemsCheckModuleState);
+
 }  // namespace cairn

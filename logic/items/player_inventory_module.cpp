@@ -109,4 +109,6 @@ void PlayerInventoryModule::OnBugChange(const BugChangeEvent& e) {
   events_->PushEvent(StorageChangeEvent{PlayerInventoryId});
 }
 
+CAIRN_STATE_TYPE_ENTRY(PlayInventoryInfo);
+
 }  // namespace cairn

@@ -121,4 +121,6 @@ class PlayerInventoryModule final
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PlayInventoryInfo);
+
 }  // namespace cairn

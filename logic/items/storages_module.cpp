@@ -359,4 +359,6 @@ ItemCountList StoragesModule::GetStorageItems(int32_t storageIndex) const {
   return items;
 }
 
+CAIRN_STATE_TYPE_ENTRY(StoragesModuleState);
+
 }  // namespace cairn

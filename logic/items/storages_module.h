@@ -134,4 +134,6 @@ class StoragesModule final : public SerializableModuleBase<StoragesModuleState> 
   di::LazyDependency<IEquipmentModule> equipment_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(StoragesModuleState);
+
 }  // namespace cairn

@@ -60,4 +60,6 @@ void StoragesNamesModule::HandleSessionStart() {
 
 void StoragesNamesModule::OnStorageRemove(const StorageRemoveEvent& e) { State().Names.Remove(e.StorageId); }
 
+CAIRN_STATE_TYPE_ENTRY(StoragesNamesModuleState);
+
 }  // namespace cairn

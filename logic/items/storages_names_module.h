@@ -78,4 +78,6 @@ class StoragesNamesModule final : public SerializableModuleBase<StoragesNamesMod
 // (platform/text/utf8.h): a malformed sequence counts as the one U+FFFD it reads as.
 int32_t Utf16Length(std::string_view text);
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(StoragesNamesModuleState);
+
 }  // namespace cairn

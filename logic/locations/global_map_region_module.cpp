@@ -64,4 +64,6 @@ bool GlobalMapRegionModule::IsRegionActive(const std::string& name) const {
   return region->IsActive;
 }
 
+CAIRN_STATE_TYPE_ENTRY(GlobalMapRegionModuleObj);
+
 }  // namespace cairn

@@ -70,4 +70,6 @@ class GlobalMapRegionModule final : public SerializableModuleBase<GlobalMapRegio
   EventManager* events_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(GlobalMapRegionModuleObj);
+
 }  // namespace cairn

@@ -346,4 +346,6 @@ void GlobalMapTravelModule::HandleDefsChange() {
   generator->ResetLastEntered(top->Id);
 }
 
+CAIRN_STATE_TYPE_ENTRY(GlobalMapTravelModuleState);
+
 }  // namespace cairn

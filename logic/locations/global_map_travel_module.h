@@ -195,4 +195,6 @@ CAIRN_ENUM(GlobalMapTravelModule::CanTravelCheckResult, "CommonModules.GlobalMap
            AlreadyOnLocation, LocationInactive, NotEnoughTime, EnoughTimeOnlyWithEnergy, NotEnoughEnergy,
            NotEnoughFuel, MotorcycleOnHomeLocation)
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(GlobalMapTravelModuleState);
+
 }  // namespace cairn

@@ -154,4 +154,6 @@ struct LocationObjectsModuleState final : ModuleState<LocationObjectsModuleState
   CAIRN_RECORD(LocationObjectsModuleState, "CommonModules.LocationObjectsModuleState", Class, (0, Info))
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(LocationObjectsModuleState);
+
 }  // namespace cairn

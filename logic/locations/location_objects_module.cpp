@@ -1057,4 +1057,6 @@ bool LocationObjectsModule::CheckProcessDeactivator(const std::string& islandNam
   return SwitchTrap(islandName, objectIndex, leverIndex, false);
 }
 
+CAIRN_STATE_TYPE_ENTRY(LocationObjectsModuleState);
+
 }  // namespace cairn

@@ -630,4 +630,6 @@ SharedLogicTimeStamp LocationsGeneratorModule::PushOnSpawnCoolDownCompleteTimeSt
   return SharedLogicTimeStamp(found ? best : 0);
 }
 
+CAIRN_STATE_TYPE_ENTRY(LocationsGeneratorModuleState);
+
 }  // namespace cairn

@@ -297,4 +297,6 @@ class LocationsGeneratorModule final : public SerializableModuleBase<LocationsGe
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(LocationsGeneratorModuleState);
+
 }  // namespace cairn

@@ -283,4 +283,7 @@ bool MotorcycleModule::TryMoveInventoryElementToFuelStorageFirstFreeSlot(int32_t
   });
 }
 
+CAIRN_STATE_TYPE_ENTRY(MotorcycleState);
+CAIRN_STATE_TYPE_ENTRY(MotorcycleModuleState);
+
 }  // namespace cairn

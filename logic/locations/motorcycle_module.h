@@ -197,4 +197,7 @@ class MotorcycleModule final : public SerializableModuleBase<MotorcycleModuleSta
   StoragesModule* storages_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(MotorcycleState);
+CAIRN_EXTERN_STATE_TYPE_ENTRY(MotorcycleModuleState);
+
 }  // namespace cairn

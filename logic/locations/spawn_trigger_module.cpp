@@ -192,4 +192,6 @@ bool TriggerCheckModule::IsTriggersActive(std::span<const CheckedTrigger> trigge
   return !anyOr || orHeld;
 }
 
+CAIRN_STATE_TYPE_ENTRY(SpawnTriggerModuleState);
+
 }  // namespace cairn

@@ -175,4 +175,6 @@ class TriggerCheckModule final : public ISharedModule {
   di::LazyDependency<StatisticModule> statistics_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(SpawnTriggerModuleState);
+
 }  // namespace cairn

@@ -59,4 +59,6 @@ TimeOfDay TimeOfDayModule::GetTimeOfDay() const {
   return TimeOfDay::Night;
 }
 
+CAIRN_STATE_TYPE_ENTRY(TimeOfDayModuleState);
+
 }  // namespace cairn

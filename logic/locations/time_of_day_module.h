@@ -84,4 +84,6 @@ class TimeOfDayModule final : public SerializableModuleBase<TimeOfDayModuleState
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(TimeOfDayModuleState);
+
 }  // namespace cairn

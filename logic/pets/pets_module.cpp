@@ -366,4 +366,6 @@ std::string PetsModule::LocationPrefabName(const std::string& templateId) const 
   return settings == nullptr ? "" : settings->LocationPrefabName;
 }
 
+CAIRN_STATE_TYPE_ENTRY(PetsModuleState);
+
 }  // namespace cairn

@@ -184,4 +184,6 @@ struct TakePetFailEvent {
   CAIRN_EVENT(TakePetFailEvent, "CommonModules");
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PetsModuleState);
+
 }  // namespace cairn

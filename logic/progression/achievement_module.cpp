@@ -184,4 +184,6 @@ void CheckAchievementDefinitions(const IDefinitions& definitions) {
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(AchievementsModuleState);
+
 }  // namespace cairn

@@ -43,4 +43,6 @@ class AchievementsModuleStateBuilder final : public DefinitionsStateBuilder<Achi
   std::shared_ptr<AchievementsModuleState> GetDefaultState() override;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(AchievementsModuleState);
+
 }  // namespace cairn

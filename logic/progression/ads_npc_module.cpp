@@ -89,4 +89,6 @@ void AdsNpcModule::ProceedAdsWatched() {
   temporaryStats_->ChangeTemporaryStat(Stats::Health, playerStats_->GetStatValue(Stats::MaxHealth));
 }
 
+CAIRN_STATE_TYPE_ENTRY(AdsNpcModuleState);
+
 }  // namespace cairn

@@ -106,4 +106,6 @@ class AdsNpcModule final : public SerializableModuleBase<AdsNpcModuleState> {
 // drop table, which every watch would fail on.
 void CheckAdsNpcDefinitions(const IDefinitions& definitions);
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(AdsNpcModuleState);
+
 }  // namespace cairn

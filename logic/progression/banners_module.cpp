@@ -71,4 +71,6 @@ void BannersModule::HandleDefsChange() {
   RefreshAvailableBanners();
 }
 
+CAIRN_STATE_TYPE_ENTRY(BannersModuleState);
+
 }  // namespace cairn

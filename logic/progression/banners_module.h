@@ -106,4 +106,6 @@ class BannersModule final : public SerializableModuleBase<BannersModuleState>, p
   Lifetime lifetime_;               // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(BannersModuleState);
+
 }  // namespace cairn

@@ -20,4 +20,6 @@ void CollectableItemsModule::IncreaseCounter(const CollectableItemDefinition& de
   events_->PushEvent(CollectableItemsUpdateEvent{def.Id, count});
 }
 
+CAIRN_STATE_TYPE_ENTRY(CollectableItemsModuleState);
+
 }  // namespace cairn

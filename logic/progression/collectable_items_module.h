@@ -49,4 +49,6 @@ class CollectableItemsModule final : public SerializableModuleBase<CollectableIt
   EventManager* events_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(CollectableItemsModuleState);
+
 }  // namespace cairn

@@ -392,4 +392,6 @@ void DailyQuestsModule::OnPremiumDeactivate(const PremiumDeactivateEvent&) {
   events_->PushEvent<DailyQuestRemoveMarkEvent>();
 }
 
+CAIRN_STATE_TYPE_ENTRY(DailyQuestsModuleState);
+
 }  // namespace cairn

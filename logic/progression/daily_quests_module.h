@@ -217,4 +217,6 @@ class DailyQuestsModule final : public SerializableModuleBase<DailyQuestsModuleS
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(DailyQuestsModuleState);
+
 }  // namespace cairn

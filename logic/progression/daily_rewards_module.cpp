@@ -117,4 +117,6 @@ void CheckDailyDefinitions(const IDefinitions& definitions) {
                            "DailyQuestsReward of " + std::to_string(reward->MarathonProgressPoints) + " points");
 }
 
+CAIRN_STATE_TYPE_ENTRY(DailyRewardsState);
+
 }  // namespace cairn

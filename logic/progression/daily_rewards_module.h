@@ -134,4 +134,6 @@ class DailyRewardsModule final : public SerializableModuleBase<DailyRewardsState
 // item and a negative reward count are refused naming the record.
 void CheckDailyDefinitions(const IDefinitions& definitions);
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(DailyRewardsState);
+
 }  // namespace cairn

@@ -122,4 +122,6 @@ struct DiaryElementStateChanged {
   CAIRN_EVENT(DiaryElementStateChanged, "CommonModules");
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(DiaryModuleState);
+
 }  // namespace cairn

@@ -55,4 +55,6 @@ const LoaderTip* LoaderTipsModule::GetRandomTip() {
   return tip;
 }
 
+CAIRN_STATE_TYPE_ENTRY(LoaderTipsModuleState);
+
 }  // namespace cairn

@@ -82,4 +82,6 @@ class LoaderTipsModule final : public SerializableModuleBase<LoaderTipsModuleSta
   std::unordered_map<std::string, std::vector<const BaseTrigger*>> requirements_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(LoaderTipsModuleState);
+
 }  // namespace cairn

@@ -38,4 +38,6 @@ bool PhrasesModule::IsPhraseSeen(const std::string& id) const {
   return State().PhrasesStates.TryGetValue(WithIdItemHashName(id), seen) && seen;
 }
 
+CAIRN_STATE_TYPE_ENTRY(PhrasesModuleState);
+
 }  // namespace cairn

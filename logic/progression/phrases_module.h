@@ -104,4 +104,6 @@ class PhrasesModule final : public SerializableModuleBase<PhrasesModuleState> {
   std::unordered_map<int32_t, std::vector<const BaseTrigger*>> _requirements;  // by pool id hash
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PhrasesModuleState);
+
 }  // namespace cairn

@@ -152,4 +152,6 @@ void PremiumRewardsModule::HandleDefsChange() {
   });
 }
 
+CAIRN_STATE_TYPE_ENTRY(PremiumRewardsState);
+
 }  // namespace cairn

@@ -122,4 +122,6 @@ class PremiumRewardsModule final : public SerializableModuleBase<PremiumRewardsS
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PremiumRewardsState);
+
 }  // namespace cairn

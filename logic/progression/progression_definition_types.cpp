@@ -50,4 +50,6 @@ void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue) {
   catalogue.Register<BagOffersSettings>();
 }
 
+CAIRN_STATE_TYPE_ENTRY(DiaryModuleState);
+
 }  // namespace cairn

@@ -42,4 +42,6 @@ void QuestItemsModule::CheckQuestItem(const OnMobDeathRegistrationEvent& e) {
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(QuestItemModuleState);
+
 }  // namespace cairn

@@ -65,4 +65,6 @@ class QuestItemsModule final : public SerializableModuleBase<QuestItemModuleStat
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(QuestItemModuleState);
+
 }  // namespace cairn

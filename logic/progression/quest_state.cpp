@@ -158,4 +158,6 @@ std::span<const QuestConfig* const> AllQuestConfigs(const IDefinitions& definiti
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(QuestContainer);
+
 }  // namespace cairn

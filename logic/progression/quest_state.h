@@ -129,4 +129,6 @@ class QuestContainerBuilder final : public DefinitionsStateBuilder<QuestContaine
 // Every quest definition in document order; none when the document holds no quests.
 std::span<const QuestConfig* const> AllQuestConfigs(const IDefinitions& definitions);
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(QuestContainer);
+
 }  // namespace cairn

@@ -261,4 +261,6 @@ bool QuestTraderModule::CanProbablyCompleteQuest(const std::string& questId, con
   return true;
 }
 
+CAIRN_STATE_TYPE_ENTRY(QuestTraderModuleState);
+
 }  // namespace cairn

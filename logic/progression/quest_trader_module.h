@@ -135,4 +135,7 @@ class QuestTraderModule final : public SerializableModuleBase<QuestTraderModuleS
 namespace cairn {
 CAIRN_ENUM(QuestTraderModule::CheckQuestTraderResult, "CommonModules.QuestTraderModule+CheckQuestTraderResult",
            NotActive, CanTakeQuest, QuestTaken, CanPassQuest, QuestPassed)
+
+CAIRN_EXTERN_STATE_TYPE_ENTRY(QuestTraderModuleState);
+
 }  // namespace cairn

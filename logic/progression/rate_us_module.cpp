@@ -120,4 +120,6 @@ int64_t RateUsModule::GetTimeAfterDeath() const {
   return Now() - (death != nullptr ? death->LastDeathTimeStamp().Value : 0);
 }
 
+CAIRN_STATE_TYPE_ENTRY(RateUsModuleState);
+
 }  // namespace cairn

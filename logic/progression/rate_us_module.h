@@ -175,4 +175,6 @@ class RateUsModule final : public SerializableModuleBase<RateUsModuleState>, pub
   int64_t sessionStart_ = 0;  // in memory only
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(RateUsModuleState);
+
 }  // namespace cairn

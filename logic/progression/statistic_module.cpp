@@ -435,4 +435,6 @@ void StatisticModule::OnOfferPurchase(const SpecialOfferPurchaseEvent& e) {
 
 void StatisticModule::OnRateUs(const RateUsEvent& e) { StoreStatitic(ActionType::RateUs, std::to_string(e.Value), 1); }
 
+CAIRN_STATE_TYPE_ENTRY(Statistic);
+
 }  // namespace cairn

@@ -217,4 +217,6 @@ class StatisticModule final : public SerializableModuleBase<Statistic> {
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(Statistic);
+
 }  // namespace cairn

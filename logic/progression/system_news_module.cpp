@@ -97,4 +97,7 @@ void SystemNewsModule::HandleDefsChange() {
   if (wipeNews != all.end()) State().NeedShowWipeNews = !states.At(WithIdItemHashName((*wipeNews)->Id));
 }
 
+CAIRN_STATE_TYPE_ENTRY(WipeCheckModuleState);
+CAIRN_STATE_TYPE_ENTRY(SystemNewsState);
+
 }  // namespace cairn

@@ -130,4 +130,7 @@ class SystemNewsModule final : public SerializableModuleBase<SystemNewsState>, p
   std::unordered_map<int32_t, const SystemNews*> _news;  // by id hash
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(WipeCheckModuleState);
+CAIRN_EXTERN_STATE_TYPE_ENTRY(SystemNewsState);
+
 }  // namespace cairn

@@ -66,4 +66,6 @@ void WeeklyQuestsModule::RenewQuestsByType(QuestType type) {
   State().StartWeeklyQuestTimeStamp = time_->GetTimeStamp();
 }
 
+CAIRN_STATE_TYPE_ENTRY(WeeklyQuestsModuleState);
+
 }  // namespace cairn

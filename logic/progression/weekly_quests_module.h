@@ -69,4 +69,6 @@ class WeeklyQuestsModule final : public SerializableModuleBase<WeeklyQuestsModul
   std::string mainQuest_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(WeeklyQuestsModuleState);
+
 }  // namespace cairn

@@ -128,4 +128,6 @@ std::string CustomizationModule::GetRandomCustomization(CustomizationType type) 
   return RandomOf(catalogue_, type, *random_);
 }
 
+CAIRN_STATE_TYPE_ENTRY(CustomizationModuleState);
+
 }  // namespace cairn

@@ -184,4 +184,6 @@ class CustomizationModule final : public SerializableModuleBase<CustomizationMod
 // The catalogue of a store, as the module and its builder build it.
 CustomizationCatalogue BuildCustomizationCatalogue(const IDefinitions& definitions);
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(CustomizationModuleState);
+
 }  // namespace cairn

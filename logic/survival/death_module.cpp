@@ -171,4 +171,6 @@ void DeathModule::TryRemoveItem(const std::pair<std::string, int32_t>& item) {
   storages_->Resize(storage, busy);
 }
 
+CAIRN_STATE_TYPE_ENTRY(DeathModuleState);
+
 }  // namespace cairn

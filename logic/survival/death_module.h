@@ -141,4 +141,6 @@ class DeathModule final : public SerializableModuleBase<DeathModuleState>, publi
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(DeathModuleState);
+
 }  // namespace cairn

@@ -138,4 +138,6 @@ void DeathTradeInvitationModule::TakeGifts(const std::string& windowId) {
 
 void DeathTradeInvitationModule::ProcessWindow(const std::string&) { State().LastInvitationDeathCount = TotalDeaths(); }
 
+CAIRN_STATE_TYPE_ENTRY(DeathTradeInvitationModuleState);
+
 }  // namespace cairn

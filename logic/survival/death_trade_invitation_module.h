@@ -121,4 +121,6 @@ class DeathTradeInvitationModule final : public SerializableModuleBase<DeathTrad
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(DeathTradeInvitationModuleState);
+
 }  // namespace cairn

@@ -129,4 +129,6 @@ SharedLogicTimeStamp EnergyModule::GetTimeToRefreshAllEnergy() const {
   return period * missing - (Now() - State().StartEnergyRefreshTime.Value) % period;
 }
 
+CAIRN_STATE_TYPE_ENTRY(Energy);
+
 }  // namespace cairn

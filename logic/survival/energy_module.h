@@ -154,4 +154,6 @@ class EnergyModule final : public SerializableModuleBase<Energy>, public ITickab
   int64_t _adRecoveryPointRefreshTimer = 0;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(Energy);
+
 }  // namespace cairn

@@ -201,4 +201,6 @@ float ExpBoostModule::GetNormalizedTimeToEnd() const {
   return static_cast<float>(TimeToEnd().count()) / static_cast<float>(Millis(*_expBoostItem));
 }
 
+CAIRN_STATE_TYPE_ENTRY(ExpBoostModuleState);
+
 }  // namespace cairn

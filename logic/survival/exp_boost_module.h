@@ -164,4 +164,6 @@ class ExpBoostModule final : public SerializableModuleBase<ExpBoostModuleState>,
   const ExpBoostItem* _expBoostItem = nullptr;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(ExpBoostModuleState);
+
 }  // namespace cairn

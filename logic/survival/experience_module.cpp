@@ -107,4 +107,7 @@ void ExperienceAccessInstaller::InstallServices(di::ServiceCollection& services)
   di::AddSingletonWithInterfaces<ExperienceAccess>(services);
 }
 
+CAIRN_STATE_TYPE_ENTRY(Experience);
+CAIRN_STATE_TYPE_ENTRY(LevelUpModuleState);
+
 }  // namespace cairn

@@ -185,4 +185,7 @@ class ExperienceAccessInstaller final : public IServiceInstaller {
   void InstallServices(di::ServiceCollection& services) override;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(Experience);
+CAIRN_EXTERN_STATE_TYPE_ENTRY(LevelUpModuleState);
+
 }  // namespace cairn

@@ -130,4 +130,6 @@ void HungerAndThirstModule::Reset() {
   events_->PushEvent(ResetPlayerStatsEvent{});
 }
 
+CAIRN_STATE_TYPE_ENTRY(HungerAndThirstState);
+
 }  // namespace cairn

@@ -156,4 +156,6 @@ class HungerAndThirstModule final : public SerializableModuleBase<HungerAndThirs
   List<Stats> statTypes_{Stats::Hunger, Stats::Thirst};
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(HungerAndThirstState);
+
 }  // namespace cairn

@@ -135,4 +135,6 @@ std::shared_ptr<PeriodBuffContainerModuleState> PeriodBuffContainer::CreateForBo
   return std::make_shared<PeriodBuffContainerModuleState>();
 }
 
+CAIRN_STATE_TYPE_ENTRY(PeriodBuffContainerModuleState);
+
 }  // namespace cairn

@@ -82,4 +82,6 @@ class PeriodBuffContainer final : public BuffsContainerWithBotSupportAbstract<Pe
   Logger<PeriodBuffContainer> logger_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PeriodBuffContainerModuleState);
+
 }  // namespace cairn

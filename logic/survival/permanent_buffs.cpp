@@ -194,4 +194,6 @@ void PlayerPermanentBuffsStatsTrackerModule::Apply(const PermanentBuff& buff, in
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(PermanentBuffsContainerState);
+
 }  // namespace cairn

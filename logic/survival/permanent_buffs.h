@@ -133,4 +133,6 @@ class PlayerPermanentBuffsStatsTrackerModule final : public ISharedModule,
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PermanentBuffsContainerState);
+
 }  // namespace cairn

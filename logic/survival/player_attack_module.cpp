@@ -168,4 +168,6 @@ Damage PlayerAttackModule::CreateReverseAttack(Damage damage) {
   return reverse;
 }
 
+CAIRN_STATE_TYPE_ENTRY(PlayerAttackModuleState);
+
 }  // namespace cairn

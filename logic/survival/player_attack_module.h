@@ -205,4 +205,6 @@ class PlayerAttackModule final : public SerializableModuleBase<PlayerAttackModul
   LazyServices<IReverseAttackSource> reverseSources_;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PlayerAttackModuleState);
+
 }  // namespace cairn

@@ -161,4 +161,6 @@ void PlayerHealthAccessInstaller::InstallServices(di::ServiceCollection& service
   di::AddSingletonWithInterfaces<PlayerHealthAccess>(services);
 }
 
+CAIRN_STATE_TYPE_ENTRY(PlayerHealthState);
+
 }  // namespace cairn

@@ -229,4 +229,6 @@ class PlayerHealthAccessInstaller final : public IServiceInstaller {
   void InstallServices(di::ServiceCollection& services) override;
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PlayerHealthState);
+
 }  // namespace cairn

@@ -178,4 +178,7 @@ void StatsTickModule::ProcessTicks() {
   }
 }
 
+CAIRN_STATE_TYPE_ENTRY(PlayerStaminaState);
+CAIRN_STATE_TYPE_ENTRY(StatTickModuleState);
+
 }  // namespace cairn

@@ -178,4 +178,7 @@ class StatsTickModule final : public SerializableModuleBase<StatTickModuleState>
   Lifetime lifetime_;  // last: it ends before the other members go
 };
 
+CAIRN_EXTERN_STATE_TYPE_ENTRY(PlayerStaminaState);
+CAIRN_EXTERN_STATE_TYPE_ENTRY(StatTickModuleState);
+
 }  // namespace cairn

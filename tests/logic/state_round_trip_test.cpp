@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,146 +15,50 @@
 #include "core/defs/definitions.h"
 #include "core/formats/formats.h"
 #include "core/hashing/deep_equality_comparer.h"
-#include "core/logic/commands_history_module.h"
 #include "core/modules/shared_logic_hash_maps.h"
-#include "logic/building/building_state.h"
-#include "logic/commerce/external_offer_module.h"
-#include "logic/commerce/first_purchase_reward_module.h"
-#include "logic/commerce/items_trade_module.h"
-#include "logic/commerce/money_module.h"
-#include "logic/commerce/premium_module.h"
-#include "logic/commerce/resources_trader_module.h"
-#include "logic/commerce/revival_trader_module.h"
-#include "logic/commerce/reward_for_online_module.h"
-#include "logic/commerce/shop_module.h"
-#include "logic/commerce/shop_rotation_module.h"
-#include "logic/commerce/special_offer_module.h"
-#include "logic/commerce/unique_trade_module.h"
-#include "logic/crafting/broken_factories_module.h"
-#include "logic/crafting/recipe_categories_module.h"
-#include "logic/crafting/recipes_module.h"
-#include "logic/crafting/work_benches_module.h"
 #include "logic/game_library.h"
-#include "tests/support/logic/bundled_definitions.h"
-#include "logic/items/controlled_drop_provider.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/items_cooldown_module.h"
-#include "logic/items/mail_storage_module.h"
-#include "logic/items/missing_items_check_module.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/items/storages_module.h"
-#include "logic/items/storages_names_module.h"
-#include "logic/locations/global_map_region_module.h"
-#include "logic/locations/global_map_travel_module.h"
-#include "logic/locations/location_object_states.h"
-#include "logic/locations/locations_generator_module.h"
-#include "logic/locations/motorcycle_module.h"
-#include "logic/locations/spawn_trigger_module.h"
-#include "logic/locations/time_of_day_module.h"
-#include "logic/pets/pets_state.h"
-#include "logic/progression/achievement_state.h"
-#include "logic/progression/ads_npc_module.h"
-#include "logic/progression/banners_module.h"
-#include "logic/progression/collectable_items_module.h"
-#include "logic/progression/daily_quests_module.h"
-#include "logic/progression/daily_rewards_module.h"
-#include "logic/progression/diary_state.h"
-#include "logic/progression/loader_tips_module.h"
-#include "logic/progression/phrases_module.h"
-#include "logic/progression/premium_rewards_module.h"
-#include "logic/progression/quest_items_module.h"
-#include "logic/progression/quest_state.h"
-#include "logic/progression/quest_trader_module.h"
-#include "logic/progression/rate_us_module.h"
-#include "logic/progression/statistic_module.h"
-#include "logic/progression/system_news_module.h"
-#include "logic/progression/weekly_quests_module.h"
-#include "logic/survival/customization_module.h"
-#include "logic/survival/death_module.h"
-#include "logic/survival/death_trade_invitation_module.h"
-#include "logic/survival/energy_module.h"
-#include "logic/survival/exp_boost_module.h"
-#include "logic/survival/experience_module.h"
-#include "logic/survival/hunger_and_thirst_module.h"
-#include "logic/survival/period_buff_container.h"
-#include "logic/survival/permanent_buffs.h"
-#include "logic/survival/player_attack_module.h"
-#include "logic/survival/player_health_module.h"
-#include "logic/survival/stamina_and_stat_ticks.h"
 #include "serialization/json/json_save_file_utility.h"
-#include "tools/soak/arbitrary.h"
+#include "tests/logic/state_round_trip_samples.h"
+#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
-namespace {
+namespace state_round_trip {
 
-template <class... S>
-struct StateTable {};
-
-using GameStates =
-    StateTable<CommandsHistoryData, BuildingModuleState, ExternalOfferModuleState, FirstPurchaseRewardModuleState,
-               TradeStateModule, MoneyModuleState, PremiumModuleState, ResourcesTraderModuleState,
-               RevivalTraderModuleState, RewardForOnlineModuleState, AllShopElements, ShopRotationElements,
-               SpecialOfferObject, UniqueTradeModuleState, BrokenFactoriesState, RecipeCategoriesModuleState,
-               RecipesModuleState, WorkBenchesModuleState, ControlledDropProviderState, EquipmentModuleState,
-               ItemsCooldownModuleState, MailStorageObject, MissingItemsCheckModuleState, PlayInventoryInfo,
-               StoragesModuleState, StoragesNamesModuleState, GlobalMapRegionModuleObj, GlobalMapTravelModuleState,
-               LocationObjectsModuleState, LocationsGeneratorModuleState, MotorcycleModuleState,
-               SpawnTriggerModuleState, TimeOfDayModuleState, PetsModuleState, AchievementsModuleState,
-               AdsNpcModuleState, BannersModuleState, CollectableItemsModuleState, DailyQuestsModuleState,
-               DailyRewardsState, DiaryModuleState, LoaderTipsModuleState, PhrasesModuleState, PremiumRewardsState,
-               QuestItemModuleState, QuestContainer, QuestTraderModuleState, RateUsModuleState, Statistic,
-               SystemNewsState, WipeCheckModuleState, WeeklyQuestsModuleState, CustomizationModuleState,
-               DeathModuleState, DeathTradeInvitationModuleState, Energy, ExpBoostModuleState, Experience,
-               LevelUpModuleState, HungerAndThirstState, PeriodBuffContainerModuleState,
-               PermanentBuffsContainerState, PlayerAttackModuleState, PlayerHealthState, PlayerStaminaState,
-               StatTickModuleState>;
-
-// Draws per state type: enough that every member is present (and every union case met) in some.
-constexpr uint64_t kDraws = 40;
-// The values are made as a command argument's are, which stops filling a few levels down; the
-// states start further up so that the records deep inside them (an island's objects, a stack's
-// properties) are filled too.
-constexpr int kStartDepth = -6;
-
-struct Sample {
-  std::string Name;
-  ModuleStatePtr State;
-  bool Default = false;  // hashes as a default-constructed state of its type
-};
-
-// The ids the values name are those of the bundled definitions.
 const Definitions& Bundled() {
   static const std::shared_ptr<Definitions> defs =
       testsupport::LoadGameDocument(testsupport::BundledDefinitionsText(), 0);
   return *defs;
 }
 
-template <class S>
-void AddSamples(std::vector<Sample>& out) {
-  const int32_t none = DeepHash(S{});
-  for (uint64_t seed = 1; seed <= kDraws; ++seed) {
-    soak::ArgumentSource source(seed * 7919, Bundled());
-    std::shared_ptr<S> state;
-    try {
-      state = std::make_shared<S>(soak::Arbitrary<S>(source, kStartDepth));
-    } catch (const std::exception&) {
-      continue;  // a draw the state's own after-read check refuses (two records of one quest, say)
-    }
-    const bool isDefault = DeepHash(*state) == none;
-    out.push_back({std::string(TypeName<S>()) + " #" + std::to_string(seed), std::move(state), isDefault});
-  }
-}
+}  // namespace state_round_trip
+
+namespace {
+
+using namespace state_round_trip;
 
 template <class... S>
-std::vector<Sample> SamplesOf(StateTable<S...>) {
-  std::vector<Sample> out;
-  (AddSamples<S>(out), ...);
+void AddNames(std::set<std::string>& out, StateTable<S...>) {
+  (out.insert(std::string(TypeName<S>())), ...);
+}
+
+// Every state type of the table.
+std::set<std::string> TableNames() {
+  std::set<std::string> out;
+  AddNames(out, GameStates1{});
+  AddNames(out, GameStates2{});
+  AddNames(out, GameStates3{});
+  AddNames(out, GameStates4{});
   return out;
 }
 
-template <class... S>
-std::set<std::string> NamesOf(StateTable<S...>) {
-  return {std::string(TypeName<S>())...};
+// The table's samples, in its order.
+std::vector<Sample> AllSamples() {
+  std::vector<Sample> out;
+  for (auto part : {&Samples1, &Samples2, &Samples3, &Samples4}) {
+    std::vector<Sample> samples = part();
+    for (Sample& sample : samples) out.push_back(std::move(sample));
+  }
+  return out;
 }
 
 int32_t HashOf(const IModuleState& state) {
@@ -179,15 +82,15 @@ TEST(StateRoundTrip, TheTableHoldsEveryStateTypeOfTheGame) {
   for (const SharedModuleTypeInfo& module : GameIndex().ModulesInfo) {
     if (module.IsSerializable()) registered.insert(std::string(module.ModuleDataType->FullName));
   }
-  const std::set<std::string> table = NamesOf(GameStates{});
+  const std::set<std::string> table = TableNames();
   for (const std::string& name : registered) EXPECT_TRUE(table.count(name)) << name << " is missing from the table";
   for (const std::string& name : table) EXPECT_TRUE(registered.count(name)) << name << " is no state of the game";
 }
 
 TEST(StateRoundTrip, EveryStateComesBackFromEachFormWithItsHash) {
   GameIndex();
-  std::set<std::string> trivial = NamesOf(GameStates{});
-  for (const Sample& sample : SamplesOf(GameStates{})) {
+  std::set<std::string> trivial = TableNames();
+  for (const Sample& sample : AllSamples()) {
     SCOPED_TRACE(sample.Name);
     if (!sample.Default) trivial.erase(std::string(formats::StateTypeName(*sample.State)));
     const int32_t hash = HashOf(*sample.State);

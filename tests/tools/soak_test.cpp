@@ -20,7 +20,7 @@ std::shared_ptr<Definitions> Bundled() {
 }
 
 TEST(Soak, PlaysEveryMemberOfTheFacade) {
-  EXPECT_EQ(PlayedMembers(), FacadeMembers(Bundled())) << "a facade member the bot's table lacks (tools/soak/soak_bot.cpp)";
+  EXPECT_EQ(PlayedMembers(), FacadeMembers(Bundled())) << "a facade member the bot's table lacks (tools/soak/soak_slots.h)";
 }
 
 TEST(Soak, AFixedSeedPlaysWithoutDivergence) {

@@ -4,12 +4,10 @@
 #include <chrono>
 #include <deque>
 #include <fstream>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "core/defs/definition_catalogue.h"
@@ -26,42 +24,12 @@
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
-#include "serialization/json/json_value_writer.h"
 #include "tools/soak/arbitrary.h"
 #include "tools/soak/hints.h"
+#include "tools/soak/soak_slots.h"
 
 namespace cairn::soak {
 namespace {
-
-// The facade members the bot plays, one a line, in the facade's order: a new member of the
-// facade joins here (the soak test fails, naming it, until it does).
-#define CAIRN_SOAK_MEMBERS(X)                                                                                 \
-  X(StatisticModule) X(ItemsTradeModule) X(ResourcesSpendModule) X(BannersModule) X(NoTemporaryStatsResolver) \
-  X(PlayerAttackModule) X(RevivalTraderModule) X(SpecialOfferTriggersModule) X(LocationResourcesModule)       \
-  X(ItemsInitModule) X(CollectableItemsModule) X(QuestModule) X(TutorialQuestModule)                          \
-  X(PlayerDamageReceiveModule) X(ItemsUsingModule) X(MoneyModule) X(RecipesModule)                            \
-  X(NotControlledDropProvider) X(MotorcycleModule) X(LocationObjectsModule) X(WeeklyQuestsModule)             \
-  X(PlayerHealthModule) X(PlayerStatModule) X(IslandObjectsInteractionResolverModule)                         \
-  X(StoragesSortingModule) X(GlobalMapRegionModule) X(StatBonusModule) X(ResourcesTraderModule) X(DropModule) \
-  X(ShopRotationModule) X(ExpBoostModule) X(UniqueTradeModule) X(IslandMapsModule) X(TickModulesAggregator)   \
-  X(PlayerStaminaModule) X(DefaultStatsModule) X(CommandsHistoryModule) X(PremiumRewardsModule)               \
-  X(BuildingModule) X(MissingItemsCheckModule) X(WipeCheckModule) X(ExternalOfferModule) X(DailyQuestsModule) \
-  X(StoragesNamesModule) X(RewardForOnlineModule) X(MailStorageModule) X(StatsTickModule)                     \
-  X(DailyRewardsModule) X(TemporaryStatsResolver) X(AfterAttackProcessModule) X(PlayerInventoryModule)        \
-  X(DamagePostProcessorModule) X(DecorAbilitiesModuleBuffHandler) X(TimeOfDayModule) X(LootBoxModuleSystem)   \
-  X(SystemNewsModule) X(PetsAbilitiesModifiersModule) X(LoaderTipsModule) X(BuffsModule) X(StoragesModule)    \
-  X(RateUsModule) X(DropModuleHelper) X(HistoryDataProviderModule) X(TriggerCheckModule)                      \
-  X(ControlledDropProvider) X(InHandCraftModule) X(ItemsAbilitiesHandler) X(LevelUpModule) X(PetsModule)      \
-  X(PermanentBuffsContainer) X(ItemsCooldownModule) X(AttackPreProcessModule) X(QuestTraderModule)            \
-  X(RecipeCategoriesModule) X(HungerAndThirstModule) X(LocationsGeneratorModule) X(PeriodBuffContainer)       \
-  X(SpawnTriggerModule) X(RewardCollectModule) X(FakeInteractionModule) X(EnergyModule) X(AchievementModule)  \
-  X(AddMobModule) X(ShopModule) X(AdsNpcModule) X(FirstPurchaseRewardModule) X(DeathTradeInvitationModule)    \
-  X(PhrasesModule) X(SessionStartSystemModule) X(ItemsAbilitiesModule) X(PremiumModule) X(WorkBenchesModule)  \
-  X(DiaryModule) X(FalseRandomModule) X(ExperienceModule) X(GlobalMapTravelModule) X(CustomizationModule)     \
-  X(QuestItemsModule) X(EquipmentModule) X(DialogueModule) X(DamagePreProcessorModule)                        \
-  X(BrokenFactoriesModule) X(AttackPostProcessModule) X(DecorAbilitiesModule)                                 \
-  X(DefinitionsChangesHandlerModule) X(PlayerPermanentBuffsStatsTrackerModule) X(SpecialOfferModule)          \
-  X(DeathModule) X(MotorBikeTradeFixerModule)
 
 class ManualTimer final : public SystemTimer {
  public:
@@ -93,69 +61,6 @@ class ErrorLines final : public EngineLog {
   std::vector<std::string> lines_;
 };
 
-template <class Tuple>
-std::string Describe(const Tuple& args) {
-  std::string out;
-  {
-    json::JsonTextWriter w(out, json::JsonFormatting::None);
-    w.BeginArray();
-    std::apply([&](const auto&... a) { (json::WriteJsonValue(w, a), ...); }, args);
-    w.EndArray();
-  }
-  return out;
-}
-
-// One command the bot can send: it makes its arguments (taking its hints) and sends them
-// through the facade. On an error, describe receives the arguments as JSON before the error
-// leaves. Prerequisites are filled in once every command has its slot.
-struct Slot {
-  std::string Name;
-  std::function<void(Commands&, HintContext&, std::string& describe)> Send;
-  std::vector<std::pair<size_t, const Prerequisite*>> Prerequisites;  // the slot sent first, and when
-};
-
-template <class M, class Cmd, auto Method>
-void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntry<Method>& entry) {
-  using Params = typename delegates_detail::MethodTraits<decltype(Method)>::Params;
-  std::string name = std::string(M::CairnTypeName) + "." + std::string(entry.Name);
-  std::vector<const ParameterHint*> hints;
-  for (const ParameterHint& hint : ParameterHints()) {
-    if (InScope(hint.Scope, name)) hints.push_back(&hint);
-  }
-  out.push_back({std::move(name),
-                 [member, hints](Commands& facade, HintContext& context, std::string& describe) {
-                   ArgumentSource& source = context.Source;
-                   Params args;
-                   if constexpr (std::is_same_v<CommandEntry<Method>, CommandEntry<&TickModulesAggregator::Tick>>) {
-                     // Mostly what the game's loop sends: the tickables that want a tick now.
-                     if (source.Chance(0.9)) {
-                       std::get<0>(args) = facade.TickModulesAggregatorCommands.NeedTick(
-                           [](TickMode) { return true; }, [] { return true; });
-                     } else {
-                       args = Arbitrary<Params>(source);
-                     }
-                   } else {
-                     args = Arbitrary<Params>(source);
-                     ApplyHints(args, hints, context);
-                   }
-                   try {
-                     std::apply([&](const auto&... a) { (facade.*member).template Command<Method>(a...); }, args);
-                   } catch (...) {
-                     describe = Describe(args);
-                     throw;
-                   }
-                 },
-                 {}});
-}
-
-template <class M, class Cmd>
-void AddMember(std::vector<Slot>& out, std::vector<std::string>& names, Cmd Commands::*member) {
-  names.emplace_back(M::CairnTypeName);
-  if constexpr (module_decl_detail::HasCommands<M>) {
-    std::apply([&](const auto&... entry) { (AddCommand<M>(out, member, entry), ...); }, M::CairnCommands());
-  }
-}
-
 struct Catalogue {
   std::vector<Slot> Slots;
   std::vector<std::string> Members;
@@ -166,9 +71,10 @@ struct Catalogue {
 const Catalogue& TheCatalogue() {
   static const Catalogue catalogue = [] {
     Catalogue c;
-#define CAIRN_SOAK_ADD(M) AddMember<M>(c.Slots, c.Members, &Commands::M##Commands);
-    CAIRN_SOAK_MEMBERS(CAIRN_SOAK_ADD)
-#undef CAIRN_SOAK_ADD
+    AddSlots1(c.Slots, c.Members);
+    AddSlots2(c.Slots, c.Members);
+    AddSlots3(c.Slots, c.Members);
+    AddSlots4(c.Slots, c.Members);
     for (size_t i = 0; i < c.Slots.size(); ++i) {
       if (c.Slots[i].Name == "CommonModules.TickModulesAggregator.Tick") c.TickSlot = i;
       if (c.Slots[i].Name == "CommonModules.SessionStartSystemModule.RegisterSessionStart") c.SessionStartSlot = i;

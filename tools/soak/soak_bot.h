@@ -8,7 +8,7 @@
 // failed is reloaded from the last state the cores agreed on, as the game reloads its save.
 //
 // The commands come from the modules' own command declarations: a facade member added to the
-// bot's one table (soak_bot.cpp) brings every command it has, with arguments made from the
+// bot's one table (soak_slots.h) brings every command it has, with arguments made from the
 // parameter types (arbitrary.h).
 
 #include <cstdint>

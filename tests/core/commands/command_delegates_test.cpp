@@ -148,11 +148,14 @@ TEST(CommandDelegates, VoidMethodHasNoTypedEntry) {
 TEST(CommandDelegates, ClassChosenByReturnAndParameterCountWithTypeArgumentsInOrder) {
   using I = int32_t;
   auto v7 = Make<&WideModule::Seven>();
-  EXPECT_EQ(typeid(*v7), typeid(CommandDelegateVoid<WideModule, I, I, I, I, I, I, I>));
+  const auto& v7Ref = *v7;
+  EXPECT_EQ(typeid(v7Ref), typeid(CommandDelegateVoid<WideModule, I, I, I, I, I, I, I>));
   auto r7 = Make<&WideModule::SevenR>();
-  EXPECT_EQ(typeid(*r7), typeid(CommandDelegate<WideModule, I, I, I, I, I, I, I, I>));
+  const auto& r7Ref = *r7;
+  EXPECT_EQ(typeid(r7Ref), typeid(CommandDelegate<WideModule, I, I, I, I, I, I, I, I>));
   auto two = Make<&WideModule::Two>();
-  EXPECT_EQ(typeid(*two), typeid(CommandDelegateVoid<WideModule, int32_t, std::string>));
+  const auto& twoRef = *two;
+  EXPECT_EQ(typeid(twoRef), typeid(CommandDelegateVoid<WideModule, int32_t, std::string>));
   EXPECT_EQ(two->DelegateType(), std::type_index(typeid(void (*)(WideModule&, int32_t, std::string))));
 
   WideModule m;

@@ -286,7 +286,8 @@ TEST(DefinitionRecords, LocalisationKeysAndClone) {
   EXPECT_EQ(sword->GetDescriptionKey(), "sword_description");
   EXPECT_EQ(sword->GetShortDescriptionKey(), "sword_short_description");
   const std::shared_ptr<GameItemDef> copy = sword->Clone();
-  ASSERT_EQ(typeid(*copy), typeid(TestWeapon));
+  const GameItemDef& copied = *copy;
+  ASSERT_EQ(typeid(copied), typeid(TestWeapon));
   const auto& weapon = dynamic_cast<const TestWeapon&>(*copy);
   EXPECT_EQ(weapon.Id, "sword");
   EXPECT_EQ(weapon.Damage, 12);
@@ -294,7 +295,9 @@ TEST(DefinitionRecords, LocalisationKeysAndClone) {
   EXPECT_EQ(weapon.Rarity, RarityType::rare);
   EXPECT_NE(copy.get(), sword);
   const GameItemDef plain("wood", RarityType::mythical, 5);
-  EXPECT_EQ(typeid(*plain.Clone()), typeid(GameItemDef));
+  const std::shared_ptr<GameItemDef> plainCopy = plain.Clone();
+  const GameItemDef& plainCopied = *plainCopy;
+  EXPECT_EQ(typeid(plainCopied), typeid(GameItemDef));
   EXPECT_EQ(plain.Clone()->Rarity, RarityType::mythical);
   EXPECT_EQ(WithIdItemHashName::FromWithIdItemItem(plain), WithIdItemHashName("wood"));
   EXPECT_EQ(GameItemHashName::From(weapon), GameItemHashName("sword"));

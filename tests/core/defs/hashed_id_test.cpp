@@ -9,10 +9,11 @@
 #include "core/hashing/string_hash.h"
 
 namespace cairn {
-namespace {
-
+// Outside the unnamed namespace: the id's generated comparisons need not all be used here.
 class LocationTestDef;
 CAIRN_HASHED_ID(LocationTestHashName, "SharedLogic.Defs.Items.Serialization.LocationTestHashName", LocationTestDef);
+
+namespace {
 
 TEST(HashedId, ConvertsFromTextIntegerAndBack) {
   const GameItemHashName fromText = "abc";

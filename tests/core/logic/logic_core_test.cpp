@@ -91,7 +91,8 @@ TEST(SharedLogicCore, ModulesAreReachableUnderEveryInterfaceAndGetTheirOwnState)
   std::vector<std::string> order;
   for (const auto& m : core->GetServices<ISharedModule>()) {
     for (const auto& info : kit.HashMaps->ModulesInfo)
-      if (std::type_index(typeid(*m)) == info.ModuleType.Type) order.emplace_back(info.ModuleType.FullName);
+      if (const ISharedModule& module = *m; std::type_index(typeid(module)) == info.ModuleType.Type)
+        order.emplace_back(info.ModuleType.FullName);
   }
   std::vector<std::string> expected;
   for (const auto& info : kit.HashMaps->ModulesInfo) expected.emplace_back(info.ModuleType.FullName);

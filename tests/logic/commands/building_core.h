@@ -20,56 +20,19 @@
 
 namespace cairn::building_test {
 
-inline std::string KilnRecord(const std::string& id) {
-  std::string record = testsupport::FactoryRecord(testsupport::FactorySpec(id));
-  const std::string from = "\"ownLimitByLevelTrasholds\":{}";
-  record.replace(record.find(from), from.size(), "\"ownLimitByLevelTrasholds\":{\"0\":1}");
-  const std::string family = "\"factoryType\":\"\\\"Workbench\\\"\"";
-  record.replace(record.find(family), family.size(), "\"factoryType\":\"\\\"Kiln\\\"\"");
-  return record;
-}
+std::string KilnRecord(const std::string& id);
 
-inline std::string BuildingDocument() {
-  std::ifstream file(testsupport::BundledDefinitionsPath(), std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::string doc = text.str();
-  doc.erase(doc.find_last_of(']'));
-  return doc + "," + crafting_test::Coll("FactoryDef", {KilnRecord("kiln_lvl_1"), KilnRecord("kiln_lvl_2")}) + "]";
-}
+std::string BuildingDocument();
 
-inline const DefinitionCatalogue& GameCatalogue() {
-  static const DefinitionCatalogue catalogue = [] {
-    DefinitionCatalogue c;
-    RegisterGameDefinitionTypes(c);
-    return c;
-  }();
-  return catalogue;
-}
+const DefinitionCatalogue& GameCatalogue();
 
-inline std::shared_ptr<Definitions> BuildingDefs() {
-  static const std::shared_ptr<Definitions> defs =
-      std::make_shared<Definitions>(Definitions::FromDocument(BuildingDocument(), GameCatalogue(), 1));
-  return defs;
-}
+std::shared_ptr<Definitions> BuildingDefs();
 
-inline const CodeLibrary& BuildingLibrary() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Cairn.Building.Tests");
-    RegisterGameModules(lib);
-    GameModules(lib)
-        .AddServiceInstaller<crafting_test::ExperienceLogInstaller>();
-    return lib;
-  }();
-  return library;
-}
+const CodeLibrary& BuildingLibrary();
 
 // A core of a new game, with the facade on the double executor.
 struct BuildingGame {
-  explicit BuildingGame(std::shared_ptr<Definitions> defs = BuildingDefs())
-      : core(BuildingLibrary(), std::move(defs)),
-        Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        Facade(KeepFailures(*core.Core), Exec) {}
+  explicit BuildingGame(std::shared_ptr<Definitions> defs = BuildingDefs());
 
   bool CoresAgree() const {
     return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==

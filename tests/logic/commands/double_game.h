@@ -14,17 +14,11 @@
 namespace cairn::commerce_test {
 
 struct DoubleGame {
-  explicit DoubleGame(CommerceCore& core) : DoubleGame(core.c) {}
-  explicit DoubleGame(items_test::ItemsCore& c)
-      : Exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        Facade(KeepFailures(*c.Core), Exec) {}
+  explicit DoubleGame(CommerceCore& core);
+  explicit DoubleGame(items_test::ItemsCore& c);
 
   // Both cores hold the same hash and the same bytes.
-  bool CoresAgree() const {
-    return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
-               Exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
-           Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
-  }
+  bool CoresAgree() const;
 
   LocalDoubleLogicCommandExecutor Exec;
   std::vector<std::string> Failures;
@@ -46,16 +40,9 @@ namespace cairn::items_test {
 // The game's facade over an items test core of any library and definitions, on the double
 // executor, with failures kept.
 struct DoubleItemsGame {
-  explicit DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library = ItemsLibrary())
-      : c(library, std::move(defs)),
-        exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        commands((KeepFailures(), *c.Core), exec) {}
+  explicit DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library = ItemsLibrary());
 
-  bool CoresAgree() const {
-    return exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
-               exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
-           exec.FirstCore().SerializedState() == exec.SecondCore().SerializedState();
-  }
+  bool CoresAgree() const;
 
   ItemsCore c;
   LocalDoubleLogicCommandExecutor exec;

@@ -30,45 +30,10 @@ using items_test::ItemsCore;
 
 // The drops the tests roll, as rows of the definitions: drop id to its items, one slot (and one
 // tier and block of its own) per item. A count of -1 rolls 1 to 5 units: a block of five rows.
-inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>>& Drops() {
-  static const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> drops = {
-      {"two", {{"stone", 4}, {"rope", 2}}},
-      {"none", {}},
-      {"random", {{"stone", -1}, {"fiber", -1}}},
-      {"twice", {{"stone", 1}, {"stone", 2}}},
-      {"a byte", {{"sand", 255}}},
-      {"over a byte", {{"sand", 256}}},
-      {"negative", {{"sand", -2}}},
-      {"hundred coins", {{"coins", 100}}},
-  };
-  return drops;
-}
+const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>>& Drops();
 
 // The root, tier and block collections of Drops().
-inline std::string DropCollections() {
-  using items_test::Quoted;
-  std::string roots, tiers, blocks;
-  auto add = [](std::string& to, const std::string& row) { to += (to.empty() ? "" : ",") + row; };
-  for (const auto& [drop, items] : Drops()) {
-    std::string slots;
-    for (size_t i = 0; i < items.size(); ++i) {
-      const std::string id = drop + " " + std::to_string(i);
-      slots += std::string(i == 0 ? "" : ",") + "\\\"" + id + "\\\"";
-      add(tiers, "{\"tierId\":" + Quoted(id) + ",\"blockId\":" + Quoted(id) + ",\"weight\":1}");
-      const auto& [item, count] = items[i];
-      for (int units = count == -1 ? 1 : count; units <= (count == -1 ? 5 : count); ++units) {
-        add(blocks, "{\"blockId\":" + Quoted(id) + ",\"id\":" + Quoted(item) + ",\"count\":" +
-                        std::to_string(units) +
-                        ",\"weight\":1,\"durabilityMinMult\":1,\"durabilityMaxMult\":1,\"controlledDropsCount\":0,"
-                        "\"lootBoxStarRarityCount\":0}");
-      }
-    }
-    add(roots, "{\"dropId\":" + Quoted(drop) + ",\"slots\":\"[" + slots + "]\",\"weight\":1,\"isControlled\":false}");
-  }
-  return "{\"TypeName\":\"CommonModules.RootDiceDef\",\"Data\":[" + roots +
-         "]},{\"TypeName\":\"CommonModules.TierDiceDef\",\"Data\":[" + tiers +
-         "]},{\"TypeName\":\"CommonModules.BlockDiceDef\",\"Data\":[" + blocks + "]}";
-}
+std::string DropCollections();
 
 // What the stand-ins of one core answer and what they heard.
 struct StandInLog {
@@ -100,48 +65,19 @@ class FakeTradeOwner final : public ISharedModule, public IItemsTradeOwner {
   StandInLog* log_;
 };
 
-inline const CodeLibrary& Library() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary();
-    GameModules modules(lib);
-    modules.Add<FakeTradeOwner>().AddServiceInstaller<StandInLogInstaller>();
-    return lib;
-  }();
-  return library;
-}
+const CodeLibrary& Library();
 
 // The items tests' records (the coins "coins" among them) and the test drops.
-inline std::string Document() {
-  std::string doc = items_test::Document();
-  doc.pop_back();  // the closing bracket of the collection list
-  return doc + "," + DropCollections() + "]";
-}
+std::string Document();
 
-inline DefinitionCatalogue MakeCatalogue() {
-  DefinitionCatalogue catalogue = items_test::MakeCatalogue();  // the commerce kinds among them
-  RegisterProgressionDefinitionTypes(catalogue);
-  return catalogue;
-}
+DefinitionCatalogue MakeCatalogue();
 
-inline std::shared_ptr<Definitions> SharedDefs() {
-  static const std::shared_ptr<Definitions> defs = [] {
-    static const DefinitionCatalogue catalogue = MakeCatalogue();
-    return std::make_shared<Definitions>(Definitions::FromDocument(Document(), catalogue, 1));
-  }();
-  return defs;
-}
+std::shared_ptr<Definitions> SharedDefs();
 
 // Records the commerce and progression events by name, with their fields.
 class CommerceEvents {
  public:
-  explicit CommerceEvents(EventManager& events) {
-    events.SubscribeTo(BindEventHandler<&CommerceEvents::OnMoney>(this));
-    events.SubscribeTo(BindEventHandler<&CommerceEvents::OnSpendFalse>(this));
-    events.SubscribeTo(BindEventHandler<&CommerceEvents::OnTradeChange>(this));
-    events.SubscribeTo(BindEventHandler<&CommerceEvents::OnTradeComplete>(this));
-    events.SubscribeTo(BindEventHandler<&CommerceEvents::OnFake>(this));
-    events.SubscribeTo(BindEventHandler<&CommerceEvents::OnDrop>(this));
-  }
+  explicit CommerceEvents(EventManager& events);
   const Lifetime& GetLifetime() const { return lifetime_; }
 
   std::vector<std::string> Names;
@@ -162,8 +98,7 @@ class CommerceEvents {
 
 // One core of the test library, with its stand-ins' log and the commerce events it pushed.
 struct CommerceCore {
-  explicit CommerceCore(std::optional<ModuleStateList> save = std::nullopt)
-      : c(Library(), SharedDefs(), std::move(save)), Events(c.Events()) {}
+  explicit CommerceCore(std::optional<ModuleStateList> save = std::nullopt);
 
   StandInLog& StandIns() const { return *c.Core->Get<StandInLog>(); }
   ItemsTradeModule& Trades() const { return *c.Core->Get<ItemsTradeModule>(); }

@@ -49,7 +49,9 @@ std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::
 namespace cairn::items_test {
 
 // The game's modules, so the game's facade fronts this core.
-inline CodeLibrary MakeLibrary();
+CodeLibrary MakeLibrary();
+// MakeLibrary(), made once.
+const CodeLibrary& ItemsLibrary();
 
 class ManualTimer final : public SystemTimer {
  public:
@@ -130,71 +132,6 @@ struct ItemsCore {
 };
 
 // The definitions of the items tests as a store the core can share.
-inline std::shared_ptr<Definitions> SharedDefs();
-
-namespace items_core_detail {
-
-class NullAnalytics final : public IAnalyticsEventHandler {
- public:
-  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
-                  std::chrono::system_clock::time_point) override {}
-};
-
-}  // namespace items_core_detail
-
-inline CodeLibrary MakeLibrary() {
-  CodeLibrary library("Cairn.Items.Tests");
-  RegisterGameModules(library);
-  return library;
-}
-
-inline std::shared_ptr<Definitions> SharedDefs() {
-  static const std::shared_ptr<Definitions> defs = [] {
-    static const DefinitionCatalogue catalogue = MakeCatalogue();
-    return std::make_shared<Definitions>(Definitions::FromDocument(Document(), catalogue, 1));
-  }();
-  return defs;
-}
-
-inline EventRecorder::EventRecorder(EventManager& events) {
-  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const StorageChangeEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const OnGetItemEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(
-      BindEventHandler<static_cast<void (EventRecorder::*)(const PlayerInventoryItemAddEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const PlayerInventoryItemRemovedEvent&)>(
-                         &EventRecorder::On)>(this));
-  events.SubscribeTo(
-      BindEventHandler<static_cast<void (EventRecorder::*)(const PlayerStorageChangedEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(
-      BindEventHandler<static_cast<void (EventRecorder::*)(const OnAddToPlayerInventoryEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const StorageRemoveEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(BindEventHandler<static_cast<void (EventRecorder::*)(const RenameStorageEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(
-      BindEventHandler<static_cast<void (EventRecorder::*)(const EquipmentChangeEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(
-      BindEventHandler<static_cast<void (EventRecorder::*)(const FastUsageSlotChangeEvent&)>(&EventRecorder::On)>(this));
-  events.SubscribeTo(
-      BindEventHandler<static_cast<void (EventRecorder::*)(const RegisterSessionStartEvent&)>(&EventRecorder::On)>(this));
-}
-
-inline const CodeLibrary& ItemsLibrary() {
-  static const CodeLibrary library = MakeLibrary();
-  return library;
-}
-
-inline ItemsCore::ItemsCore(std::optional<ModuleStateList> save)
-    : ItemsCore(ItemsLibrary(), SharedDefs(), std::move(save)) {}
-
-inline ItemsCore::ItemsCore(const CodeLibrary& library, std::shared_ptr<Definitions> defs,
-                            std::optional<ModuleStateList> save) {
-  HashMaps = std::make_shared<SharedLogicHashMaps>(library);
-  Serializer = std::make_shared<SharedLogicSerializer>(*HashMaps);
-  auto settings = std::make_shared<SharedLogicSettings>(Serializer, testsupport::MakeCapturingLoggerFactory(Log),
-                                                        std::move(defs), HashMaps,
-                                                        std::make_shared<items_core_detail::NullAnalytics>(),
-                                                        std::move(save), Timer);
-  Core = std::make_unique<SharedLogicCore>(settings);
-  Recorder = std::make_unique<EventRecorder>(Events());
-}
+std::shared_ptr<Definitions> SharedDefs();
 
 }  // namespace cairn::items_test

@@ -57,7 +57,8 @@ TEST(IslandObjectStates, ControllersMakeFreshObjectsOfTheirKind) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
     ASSERT_TRUE(k.Made.HasValue());
-    EXPECT_EQ(std::type_index(typeid(*k.Made)), k.Kind);
+    const auto& made = *k.Made;
+    EXPECT_EQ(std::type_index(typeid(made)), k.Kind);
     EXPECT_EQ(k.Made->IsAlive, k.Alive);
     EXPECT_EQ(k.Made->AlreadyInteracted, k.Interacted);
     EXPECT_EQ(k.Made->InventoryId, -1);

@@ -78,7 +78,9 @@ TEST(LocationRecords, EveryObjectKindIsAUnionPairOfItsKeyAndItsFullArray) {
     EXPECT_EQ(formats::Write(value), expected);
     const auto back = formats::Read<Poly<LocationObjectState>>(expected);
     ASSERT_TRUE(back.HasValue());
-    EXPECT_EQ(typeid(*back), typeid(*value));
+    const auto& backState = *back;
+    const auto& valueState = *value;
+    EXPECT_EQ(typeid(backState), typeid(valueState));
     EXPECT_TRUE(DeepEquals(value, back));
     EXPECT_EQ(formats::Write(back), expected);
   }

@@ -26,40 +26,21 @@ struct TaskRow {
   std::string Rewards = "{}";
 };
 
-inline std::string TaskRecord(const TaskRow& t) {
-  return "{\"id\":" + Text(t.Id) + ",\"count\":" + std::to_string(t.Count) + ",\"taskType\":" +
-         std::to_string(t.Type) + ",\"rewards\":" + t.Rewards + ",\"param1\":" + Ids(t.Param1) +
-         ",\"param2\":" + Ids(t.Param2) + ",\"param3\":\"null\"}";  // a null list reads as an empty one
-}
+std::string TaskRecord(const TaskRow& t);
 
-inline std::string AchievementRecord(const std::string& id, const std::vector<std::string>& tasks,
-                                     bool hidden = false) {
-  return "{\"id\":" + Text(id) + ",\"achievementTasks\":" + Ids(tasks) +
-         ",\"isHidden\":" + (hidden ? "true" : "false") + "}";
-}
+std::string AchievementRecord(const std::string& id, const std::vector<std::string>& tasks,
+                                     bool hidden = false);
 
 // The quest tests' document with the given achievements and tasks.
-inline std::string Document(const std::vector<std::string>& achievements, const std::vector<std::string>& tasks) {
-  std::string doc = quests_test::Document();
-  doc.pop_back();
-  return doc + "," + Collection("CommonModules.AchievementsTaskDef", tasks) + "," +
-         Collection("CommonModules.AchievementsDef", achievements) + "]";
-}
+std::string Document(const std::vector<std::string>& achievements, const std::vector<std::string>& tasks);
 
-inline std::shared_ptr<Definitions> Defs(const std::vector<std::string>& achievements,
-                                         const std::vector<std::string>& tasks, int32_t version = 1) {
-  return std::make_shared<Definitions>(
-      Definitions::FromDocument(Document(achievements, tasks), quests_test::Catalogue(), version));
-}
+std::shared_ptr<Definitions> Defs(const std::vector<std::string>& achievements,
+                                         const std::vector<std::string>& tasks, int32_t version = 1);
 
 // Records the achievement events in order.
 class AchievementEvents {
  public:
-  explicit AchievementEvents(EventManager& events) {
-    events.SubscribeTo(BindEventHandler<&AchievementEvents::OnComplete>(this));
-    events.SubscribeTo(BindEventHandler<&AchievementEvents::OnTake>(this));
-    events.SubscribeTo(BindEventHandler<&AchievementEvents::OnUpdate>(this));
-  }
+  explicit AchievementEvents(EventManager& events);
   const Lifetime& GetLifetime() const { return lifetime_; }
 
   std::vector<std::string> Names;
@@ -77,8 +58,7 @@ class AchievementEvents {
 };
 
 struct AchievementsCore {
-  explicit AchievementsCore(std::shared_ptr<Definitions> defs, std::optional<ModuleStateList> save = std::nullopt)
-      : c(quests_test::Library(), std::move(defs), std::move(save)), Events(c.Events()) {}
+  explicit AchievementsCore(std::shared_ptr<Definitions> defs, std::optional<ModuleStateList> save = std::nullopt);
 
   AchievementModule& Module() const { return *c.Get<AchievementModule>(); }
   AchievementsModuleState& State() const {

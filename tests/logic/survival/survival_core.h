@@ -59,11 +59,6 @@ class FakeHealth final : public IPlayerHealth {
   World* w_;
 };
 
-inline void WorldInstaller::InstallServices(di::ServiceCollection& services) {
-  services.AddSingleton<World>();
-  di::AddSingletonWithInterfaces<FakeHealth>(services);
-}
-
 class FakeWorldSources final : public ISharedModule,
                                public IPremiumStatus,
                                public IExperienceModule,
@@ -84,14 +79,7 @@ class FakeWorldSources final : public ISharedModule,
   World* w_;
 };
 
-inline const CodeLibrary& SurvivalLibrary() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib = items_test::MakeLibrary();
-    GameModules(lib).Add<FakeWorldSources>().AddServiceInstaller<WorldInstaller>();
-    return lib;
-  }();
-  return library;
-}
+const CodeLibrary& SurvivalLibrary();
 
 struct BuffSpec {
   std::string Id;
@@ -105,82 +93,30 @@ struct BuffSpec {
   bool DeleteOnExit = false;
 };
 
-inline std::string IdList(const std::vector<std::string>& ids) {
-  std::string out = "[";
-  for (const std::string& id : ids) out += (out.size() > 1 ? "," : "") + std::string("\"") + id + "\"";
-  return out + "]";
-}
+std::string IdList(const std::vector<std::string>& ids);
 
-inline std::string BuffFields(const BuffSpec& b) {
-  return "{\"id\":" + Quoted(b.Id) + ",\"effectType\":" + Quoted(b.Effect) +
-         ",\"maxStackCount\":" + std::to_string(b.MaxStack) + ",\"duration\":" + std::to_string(b.Duration) +
-         ",\"overrideIcon\":" + Quoted("") + ",\"combinationType\":" + Quoted("Addition") +
-         ",\"buffClassification\":" + Quoted("Negative") + ",\"impactType\":" + Quoted(b.Impact) +
-         ",\"impactValue\":" + std::to_string(b.Value) + ",\"substrateIcon\":" + Quoted("") +
-         ",\"disableIcon\":false,\"vfxid\":" + Quoted("") + ",\"crowdingOut\":" + IdList(b.CrowdingOut) +
-         ",\"deleteOnExit\":" + (b.DeleteOnExit ? "true" : "false");
-}
-inline std::string PeriodRecord(const BuffSpec& b) {
-  return BuffFields(b) + ",\"secondsPerTick\":" + std::to_string(b.SecondsPerTick) + ",\"pctOfStat\":" + Quoted("None") + "}";
-}
-inline std::string PermanentRecord(const BuffSpec& b) { return BuffFields(b) + "}"; }
+std::string BuffFields(const BuffSpec& b);
+std::string PeriodRecord(const BuffSpec& b);
+std::string PermanentRecord(const BuffSpec& b);
 
 // Period: poison (3 ticks a second, at most 2 stacks), endless regeneration, bleeding of 0 ticks,
 // a burn of 0.0004 s per tick. Permanent: evasion (+0.1 Pct for 30 s), a shield against poison
 // (crowds it out, gone at session start), a resist buff (Pct 0.2) and a slow.
-inline std::vector<std::string> BuffCollections() {
-  return {
-      "{\"TypeName\":\"CommonModules.PeriodBuff\",\"Data\":[" +
-          PeriodRecord({.Id = "poison", .Effect = "PoisonType", .Duration = 3, .MaxStack = 2}) + "," +
-          PeriodRecord({.Id = "regen", .Effect = "RegenerationType", .Duration = -1, .SecondsPerTick = 2}) + "," +
-          PeriodRecord({.Id = "bleed", .Effect = "BleedingType", .Duration = 0}) + "," +
-          PeriodRecord({.Id = "burn", .Effect = "BurningType", .Duration = 4, .SecondsPerTick = 0.0004f}) + "]}",
-      "{\"TypeName\":\"CommonModules.PermanentBuff\",\"Data\":[" +
-          PermanentRecord({.Id = "evasion", .Effect = "EvasionType", .Duration = 30, .Impact = "Pct", .Value = 0.1f}) +
-          "," +
-          PermanentRecord({.Id = "shield", .Effect = "PhysDamageResistType", .Duration = 10, .MaxStack = 1,
-                           .Impact = "Pct", .Value = 0.2f, .CrowdingOut = {"poison", "bleed"}, .DeleteOnExit = true}) +
-          "," + PermanentRecord({.Id = "slow", .Effect = "MoveSlow", .Duration = 5, .Impact = "Pct", .Value = -0.3f}) +
-          "]}",
-      "{\"TypeName\":\"CommonModules.Consumables\",\"Data\":[{\"id\":" + Quoted("herb") +
-          ",\"rarity\":0,\"stackSize\":5,\"healthTickValue\":10,\"healthTicks\":5,\"staminaTickValue\":4,"
-          "\"staminaTicks\":2,\"consumableType\":" + Quoted("Bandage") + ",\"buffs\":[\"evasion\"],"
-          "\"effectsToRemove\":[\"poison\"],\"immunityCombinationType\":" + Quoted("Addition") +
-          ",\"onUseDrop\":{},\"hungerTickValue\":3,\"hungerTicks\":2,\"thirstTickValue\":5,\"thirstTicks\":1,"
-          "\"cooldownTime\":1,\"cooldownColor\":" + Quoted("#00FF00") + ",\"tags\":[\"herbal\",\"green\"]}]}",
-  };
-}
+std::vector<std::string> BuffCollections();
 
 // The items tests' document with the buffs, each (member, value) of `changes` set to another
 // value (as the settings records write them: "\"hungerDamage\":\"2.0\"" becomes "...\"2.7\"").
-inline std::string SurvivalDocument(const std::vector<std::pair<std::string, std::string>>& changes = {}) {
-  std::string doc = items_test::Document();
-  doc.pop_back();
-  for (const std::string& c : BuffCollections()) doc += "," + c;
-  for (const auto& [from, to] : changes) {
-    const size_t at = doc.find(from);
-    if (at == std::string::npos) throw std::logic_error("no " + from + " in the test document");
-    doc.replace(at, from.size(), to);
-  }
-  return doc + "]";
-}
+std::string SurvivalDocument(const std::vector<std::pair<std::string, std::string>>& changes = {});
 
-inline std::shared_ptr<Definitions> SurvivalDefs(const std::string& document = SurvivalDocument()) {
-  static const DefinitionCatalogue catalogue = items_test::MakeCatalogue();
-  return std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 1));
-}
+std::shared_ptr<Definitions> SurvivalDefs(const std::string& document = SurvivalDocument());
 
-inline std::shared_ptr<Definitions> SharedSurvivalDefs() {
-  static const std::shared_ptr<Definitions> defs = SurvivalDefs();
-  return defs;
-}
+std::shared_ptr<Definitions> SharedSurvivalDefs();
 
 // A core of the test library; its commands' times are set through `time` (each Run adds 1 s).
 struct SurvivalCore {
-  SurvivalCore() : c(SurvivalLibrary(), SharedSurvivalDefs()) {}
-  explicit SurvivalCore(std::shared_ptr<Definitions> defs) : c(SurvivalLibrary(), std::move(defs)) {}
-  SurvivalCore(std::shared_ptr<Definitions> defs, ModuleStateList save)
-      : c(SurvivalLibrary(), std::move(defs), std::optional<ModuleStateList>(std::move(save))) {}
+  SurvivalCore();
+  explicit SurvivalCore(std::shared_ptr<Definitions> defs);
+  SurvivalCore(std::shared_ptr<Definitions> defs, ModuleStateList save);
   template <class M>
   M& Get() const {
     return *c.Get<M>();

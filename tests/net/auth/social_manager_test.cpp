@@ -185,7 +185,7 @@ TEST(SocialsManagerTest, GamesPlatformSignIn) {
 TEST(SocialsManagerTest, TypesAndFactoryRefusals) {
   Kit kit;
   SocialsManager android(kit.Services(), {}, RuntimePlatform::Android, kit.Platform());
-  EXPECT_THROW(android.Auth(SocialType::FacebookMobile), std::logic_error);
+  EXPECT_THROW((void)android.Auth(SocialType::FacebookMobile), std::logic_error);
   SocialsManager other(kit.Services(), {}, RuntimePlatform::Other, kit.Platform());
   EXPECT_TRUE(other.GetAvailableSocialTypes().empty());
   EXPECT_TRUE(kit.base.Logged("No any auth platform for Other"));

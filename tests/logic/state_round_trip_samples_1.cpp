@@ -1,0 +1,7 @@
+#include "tests/logic/state_round_trip_samples.h"
+
+namespace cairn::state_round_trip {
+
+std::vector<Sample> Samples1() { return SamplesOf(GameStates1{}); }
+
+}  // namespace cairn::state_round_trip

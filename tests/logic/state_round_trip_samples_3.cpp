@@ -1,0 +1,7 @@
+#include "tests/logic/state_round_trip_samples.h"
+
+namespace cairn::state_round_trip {
+
+std::vector<Sample> Samples3() { return SamplesOf(GameStates3{}); }
+
+}  // namespace cairn::state_round_trip

@@ -1,0 +1,19 @@
+#include "tests/logic/commands/game_core.h"
+
+namespace cairn::exectest {
+
+std::unique_ptr<SharedLogicCore> GameCore(testsupport::CoreKit& kit) {
+  static const DefinitionCatalogue catalogue = [] {
+    DefinitionCatalogue c;
+    RegisterGameDefinitionTypes(c);
+    return c;
+  }();
+  const std::string document = std::string(R"([{"TypeName":"CommonModules.GameConstantsDef","Data":[)") +
+                               items_test::kConstants + "]}," +
+                               testsupport::LocationCollection(testsupport::LocationRecord({})) + "," +
+                               testsupport::SurvivalCollections() + "," + testsupport::PlayerLevelCollection() + "]";
+  return std::make_unique<SharedLogicCore>(
+      kit.Settings(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(document, catalogue, 0))));
+}
+
+}  // namespace cairn::exectest

@@ -1,0 +1,11 @@
+#include "tools/soak/soak_slots.h"
+
+namespace cairn::soak {
+
+void AddSlots1(std::vector<Slot>& out, std::vector<std::string>& names) {
+#define CAIRN_SOAK_ADD(M) AddMember<M>(out, names, &Commands::M##Commands);
+  CAIRN_SOAK_MEMBERS_1(CAIRN_SOAK_ADD)
+#undef CAIRN_SOAK_ADD
+}
+
+}  // namespace cairn::soak
