@@ -301,8 +301,8 @@ class SpecialOfferConfig final : public LocalizableBaseItemDef {
                    (isDisposable, IsDisposable), (iconName, IgnoredIconName), (enabled, IgnoredEnabled))
 
  private:
-  std::string IgnoredIconName;
-  bool IgnoredEnabled = false;
+  [[maybe_unused]] std::string IgnoredIconName;
+  [[maybe_unused]] bool IgnoredEnabled = false;
 };
 
 // The load's check of the shop records: refuses (DefinitionsError naming the record) what a

@@ -186,7 +186,7 @@ class IslandChests final : public IslandSpawnable, public UnlockableObjectDef {
                    (interactionIcon, InteractionIcon))
 
  private:
-  std::string IgnoredIconName;  // accepted, never read
+  [[maybe_unused]] std::string IgnoredIconName;  // accepted, never read
 };
 CAIRN_ENUM(IslandChests::VisualEffects, "CommonModules.IslandChests+VisualEffects", Norarity, Uncommon, Rare,
            Mythical)
