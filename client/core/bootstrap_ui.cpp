@@ -39,6 +39,22 @@ void BootstrapUi::DialogBackButton() {
   if (open_ && !open_->NoButton.empty()) PressNo();
 }
 
+void BootstrapUi::HandleBackKey() {
+  if (!HasWindowManager() || IsGlobalMapOrHudOnTop()) {
+    DialogRequest request;
+    request.Title = "want_to_exit_title";
+    request.Text = "want_to_exit_desc";
+    request.YesButton = "YES_KEY";
+    request.OnYes = [this] { QuitApp(); };
+    request.NoButton = "cancel_key";
+    ShowDialog(std::move(request));  // shows nothing while a dialog is open
+  } else if (!IsDialogActive()) {
+    WindowsBackButton();
+  } else {
+    DialogBackButton();
+  }
+}
+
 // The dialog closes before its action runs, so the action may show the next one.
 void BootstrapUi::PressYes() {
   if (!open_) return;

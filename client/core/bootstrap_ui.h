@@ -5,7 +5,9 @@
 // push notifications). Until those parts are written, the world's BootstrapUi is a recording
 // stand-in: every request is noted in Journal as one line of keys ("dialog synchronize_fail_title
 // HashMismatch_desc yes=reload_app_btn_key no=write_to_support_btn_key close"), one dialog at a
-// time, and nothing is pressed unless a test or the main job presses it.
+// time, and nothing is pressed unless a test or the main job presses it. The window system, once
+// installed, sets its own form (client/ui/bootstrap_dialogs.h): the dialogs are question dialogs
+// and the back key goes to its windows.
 //
 //   BootstrapUi& ui = BootstrapUi::Of(world);
 //   ui.Dialogs.back().Yes();   // the player's choice
@@ -33,6 +35,8 @@ struct DialogRequest {
   std::function<void()> OnYes;
   std::function<void()> OnNo;
   std::function<void()> OnClose;
+  // False: the texts are shown as they stand instead of as localisation keys.
+  bool Localize = true;
 };
 
 class BootstrapUi {
@@ -60,6 +64,9 @@ class BootstrapUi {
   virtual bool HasWindowManager() const { return windowManager; }
   virtual bool IsGlobalMapOrHudOnTop() const { return globalMapOrHudOnTop; }
   virtual void WindowsBackButton() { Journal.push_back("windows back"); }
+  // The back key once start-up is over: the exit question when there is no window manager or
+  // the map or the HUD is on top, else the top window's back key, else the open dialog's.
+  virtual void HandleBackKey();
 
   // The loading scene, loaded without changing the scene it will load.
   virtual void LoadLoadingScene() { Journal.push_back("loading scene"); }

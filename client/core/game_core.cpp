@@ -148,7 +148,9 @@ void GameCore::StopStartup(const std::string& reason) {
   world.Log().LogError("Failed to initialize game " + reason);
   BootstrapUi& ui = BootstrapUi::Of(world);
   ui.DestroyCurrentDialog();
-  ui.ShowDialog(OneButton("Fail to initialize game", ";(", "OK", [&ui] { ui.QuitApp(); }));
+  DialogRequest request = OneButton("Fail to initialize game", ";(", "OK", [&ui] { ui.QuitApp(); });
+  request.Localize = false;
+  ui.ShowDialog(std::move(request));
 }
 
 async::Task<void> GameCore::Setup() {
@@ -312,16 +314,7 @@ void GameCore::Update() {
     return;
   }
   engine::World& world = GetWorld();
-  if (!engine::Input::Of(world).GetKeyDown(engine::KeyCode::Escape)) return;
-  BootstrapUi& ui = BootstrapUi::Of(world);
-  if (!ui.HasWindowManager() || ui.IsGlobalMapOrHudOnTop()) {
-    // The dialog system shows nothing while a dialog is open.
-    ui.ShowDialog(YesNo("want_to_exit_title", "want_to_exit_desc", "YES_KEY", [&ui] { ui.QuitApp(); }, "cancel_key", {}));
-  } else if (!ui.IsDialogActive()) {
-    ui.WindowsBackButton();
-  } else {
-    ui.DialogBackButton();
-  }
+  if (engine::Input::Of(world).GetKeyDown(engine::KeyCode::Escape)) BootstrapUi::Of(world).HandleBackKey();
 }
 
 void GameCore::OnApplicationPause(bool paused) {

@@ -1,5 +1,8 @@
 #include "client/ui/window_system.h"
 
+#include <memory>
+
+#include "client/ui/bootstrap_dialogs.h"
 #include "client/ui/wait_view.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/resources/resources.h"
@@ -37,6 +40,9 @@ void InstallWindowSystem(engine::World& world) {
     resources.AddTemplate("UI/WaitView", BuildWaitView);
   }
   WindowTypes::Of(world).Register<WaitView>();
+  if (dynamic_cast<WindowSystemBootstrapUi*>(&BootstrapUi::Of(world)) == nullptr) {
+    BootstrapUi::Set(world, std::make_shared<WindowSystemBootstrapUi>(world));
+  }
 }
 
 }  // namespace cairn::ui

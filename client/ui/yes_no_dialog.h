@@ -143,7 +143,8 @@ struct BackKeyExit {
 void HandleBackKey(engine::World& world, const BackKeyExit& exit);
 
 // Calls HandleBackKey in each frame the back key goes down, once Ready (when set) says start-up
-// is over. The app's root carries one.
+// is over. For a root other than the game core, whose back key already comes here through the
+// window system's BootstrapUi (bootstrap_dialogs.h).
 class BackKeyListener final : public engine::Behaviour {
  public:
   BackKeyListener() = default;

@@ -20,13 +20,20 @@
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/window_system.h"
+#include "client/ui/yes_no_dialog.h"
 #include "core/commands/command_data.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "logic/commands/commands.h"
 #include "net/contract/network_manager.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {
@@ -154,6 +161,33 @@ TEST_F(GameCoreBootTest, AStartUpThatCannotFinishShowsItsDialogAndSaysWhy) {
     harness.TakeErrors();
     w.DestroyAllObjects();  // while the frame loop, whose thread the bridge posts to, still lives
   }
+}
+
+TEST_F(GameCoreBootTest, WithTheWindowSystemAStartUpFailureIsAQuestionDialogOfItsOwnTextsWhoseOkQuits) {
+  engine::test::EngineHarness harness;
+  engine::World& w = harness.world;
+  AppSettings settings;  // no configuration document: the setup fails
+  settings.DefinitionsPath = w.App().PersistentDataPath() / "definitions.json";
+  std::ofstream(settings.DefinitionsPath) << "[]";
+  AddBundledResources(w.App().Resources(), settings);
+  RegisterGameCoreResources(w);
+  ui::InstallWindowSystem(w);
+  GameCore::InitializeGameCore(w);
+  GameCore& core = *GameCore::Instance(w);
+  ASSERT_TRUE(harness.driver.RunUntilServed([&] { return !core.StartupFailure().empty(); }, std::chrono::seconds(60)));
+  ui::YesNoDialog* dialog = ui::YesNoDialog::Instance(w);
+  ASSERT_NE(dialog, nullptr);
+  ui::YesNoDialog::Parts& parts = dialog->GetParts();
+  // Shown as they stand: these three are no localisation keys.
+  EXPECT_EQ(parts.TitleText->GetText(), "Fail to initialize game");
+  EXPECT_EQ(parts.DescriptionText->GetText(), ";(");
+  EXPECT_EQ(parts.YesText->GetText(), "OK");
+  EXPECT_FALSE(parts.NoButton->GetGameObject().ActiveSelf());
+  harness.driver.StepFrames(20);  // the slide in
+  engine::test::Tap(w, harness.driver, parts.YesButton->GetComponent<engine::RectTransform>()->WorldRect().Center());
+  EXPECT_EQ(BootstrapUi::Of(w).Journal.back(), "quit");
+  harness.TakeErrors();
+  w.DestroyAllObjects();
 }
 
 TEST_F(GameCoreBootTest, AFailedCommandTearsTheClientDownBehindTheResynchroniseDialog) {

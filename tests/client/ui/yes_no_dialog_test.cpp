@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "client/core/bootstrap_ui.h"
 #include "client/ui/game_localization.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -25,6 +29,7 @@ class YesNoDialogTest : public testsupport::UiTest {
     test::AddWindowTemplate<HUDView>(world, {0.2f, 0.4f, 0.3f, 1}, {540, 960}, {1080, 1920});
     test::AddWindowTemplate<InventoryScreen>(world, {0.5f, 0.35f, 0.2f, 1});
     test::AddWindowTemplate<CraftScreen>(world, {0.3f, 0.3f, 0.5f, 1}, {540, 1000}, {800, 1100});
+    WindowTypes::Of(world).Register<HUDView>();  // as the HUD's part does: the back key's exit screen
     GameLocalization::Of(world).SetLanguage(
         "en", {{"want_to_exit_title", "Leave the island?"},
                {"want_to_exit_desc", "Your progress is saved. Come back soon, the fire will still be burning."},
@@ -70,8 +75,6 @@ TEST_F(YesNoDialogTest, YesRunsItsActionOnceAndTheDialogGoesHalfASecondLaterDrop
 
 TEST_F(YesNoDialogTest, WithoutANoTextThereIsOneButtonAndTheBackKeyDoesNothing) {
   Windows().Show<HUDView>();
-  BackKeyListener& back = world.CreateObject("Root").AddComponent<BackKeyListener>();
-  back.Exit.ExitScreens = {WindowType::Of<HUDView>()};
   YesNoDialog::Show(world, "Saved", "Your game is safe.", "OK", [&] { ++yes; });
   Open();
   EXPECT_FALSE(Dialog().GetParts().NoButton->GetGameObject().ActiveSelf());
@@ -149,11 +152,10 @@ TEST_F(YesNoDialogTest, ButtonLooksLabelsAndFlagsFollowTheSettings) {
   EXPECT_EQ(dialog.GetParts().NoText->GetText(), "Skip");
 }
 
+// The game core's own back key, with the window system installed.
 TEST_F(YesNoDialogTest, TheBackKeyWalksWindowsDownThenAsksToLeaveAndAQuestionAskedMeanwhileIsDropped) {
-  int quits = 0;
-  BackKeyListener& back = world.CreateObject("Root").AddComponent<BackKeyListener>();
-  back.Exit.ExitScreens = {WindowType::Of<HUDView>()};
-  back.Exit.Quit = [&] { ++quits; };
+  const std::vector<std::string>& shell = BootstrapUi::Of(world).Journal;
+  auto quits = [&] { return std::count(shell.begin(), shell.end(), "quit"); };
 
   PressBack();  // no window manager yet: the exit question
   ASSERT_TRUE(YesNoDialog::IsActive(world));
@@ -185,12 +187,12 @@ TEST_F(YesNoDialogTest, TheBackKeyWalksWindowsDownThenAsksToLeaveAndAQuestionAsk
   LetItGo();
   EXPECT_FALSE(YesNoDialog::IsActive(world));
   EXPECT_TRUE(Windows().IsActive<HUDView>());
-  EXPECT_EQ(quits, 0);
+  EXPECT_EQ(quits(), 0);
 
   PressBack();
   Open();
   TapYes();
-  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(quits(), 1);
 }
 
 TEST_F(YesNoDialogTest, APictureOfAQuestionOverAWindow) {
