@@ -186,6 +186,7 @@ TEST_F(GameCoreBootTest, WithTheWindowSystemAStartUpFailureIsAQuestionDialogOfIt
   harness.driver.StepFrames(20);  // the slide in
   engine::test::Tap(w, harness.driver, parts.YesButton->GetComponent<engine::RectTransform>()->WorldRect().Center());
   EXPECT_EQ(BootstrapUi::Of(w).Journal.back(), "quit");
+  RefuseOpenRequests(harness);
   harness.TakeErrors();
   w.DestroyAllObjects();
 }
