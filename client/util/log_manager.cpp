@@ -100,6 +100,9 @@ void LogManager::Init(engine::World& world) {
 
 void LogManager::EnableLogger(engine::World& world) {
   LogManagerStatics& statics = world.Statics().Get<LogManagerStatics>();
+  // Enabled without Init (by the game core's start): the file still goes to the data folder,
+  // never to whatever folder the process runs in.
+  if (statics.PersistentDataPath.empty()) statics.PersistentDataPath = world.App().PersistentDataPath();
   if (!statics.Logger) statics.Logger = std::make_unique<LogManager>(world, statics.PersistentDataPath);
   statics.Logger->StartListen();
   statics.Logger->StartNewStream();

@@ -123,6 +123,10 @@ TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndSta
   EXPECT_EQ(core.GetService<client::UiWindowsManager>().get(), &client::UiWindowsManager::Instance(world));
   EXPECT_NE(core.GetService<contract::NetworkManager>(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(app.PersistentDataPath() / "save.bin")) << "the session start was saved";
+  // The log goes to the data folder, never to the folder the process runs in (tests side by side
+  // would share it there).
+  EXPECT_TRUE(std::filesystem::exists(app.PersistentDataPath() / "LogFile"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "LogFile"));
   EXPECT_EQ(core.StartupFailure(), "");
 }
 
