@@ -37,7 +37,7 @@ void InstallServicesTypes() {
   types::ApplicationTypes().Install(types::AssemblySlot::Services, "Cairn.Services", &DeclareServicesTypes);
 }
 
-std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings() {
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_ptr<EngineLog> log) {
   InstallServicesTypes();
   auto versionSettings = std::make_shared<CheckVersionServiceSettings>();
   versionSettings->_checkUrl.clear();
@@ -48,7 +48,7 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings() {
   entries.push_back(ServiceEntry(std::make_shared<GooglePlayGamesService>()));
   entries.push_back(ServiceEntry(std::make_shared<AuthenticationService>(std::make_shared<GooglePlayGamesAuthentication>())));
   entries.push_back(ServiceEntry(std::make_shared<CloudService>(std::make_shared<GooglePlayGamesCloud>())));
-  return std::make_shared<ServiceSettingsCollection>(std::move(entries));
+  return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
 }
 
 }  // namespace cairn

@@ -15,8 +15,8 @@ void InstallServicesTypes();
 
 // A new collection (its services and behaviours fresh) each call. The probe and the time sync
 // ask the time endpoint kDefaultTimeEndpoint; the version check makes no request until its
-// address is set. Installs the assembly first.
-std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings();
+// address is set. Installs the assembly first. The settings log on log (stderr when null).
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_ptr<EngineLog> log = nullptr);
 
 // An enabled entry for a ready-made service (with its behaviour) and its settings objects.
 ServiceSettings ServiceEntry(std::shared_ptr<IService<>> service,

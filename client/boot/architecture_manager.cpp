@@ -108,8 +108,9 @@ void ArchitectureManager::SerializeAll() {
 
 void RegisterArchitectureResources(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  resources.AddAsset("ServiceBuildSettings", [] {
-    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings());
+  // The settings tell what they resolve on the world's log, as the services do.
+  resources.AddAsset("ServiceBuildSettings", [&world] {
+    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings(world.LogPtr()));
   });
   resources.AddAsset("ServicesSettingsControllers", [] {
     return std::make_shared<ServicesSettingsControllers>(std::make_shared<ServicesControllersSettings>());

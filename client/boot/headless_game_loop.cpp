@@ -1,30 +1,182 @@
 #include "client/boot/headless_game_loop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
+#include <filesystem>
+#include <set>
 
+#include "client/boot/installers.h"
+#include "client/boot/save_loading.h"
+#include "client/core/bootstrap_ui.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/resources/client_scenes.h"
+#include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
+#include "core/logging/logger.h"
+#include "core/executors/save_file.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "core/logic/shared_logic_core.h"
 #include "engine/async/main_loop.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_picture.h"
+#include "logic/game_library.h"
 
 namespace cairn {
+namespace {
+
+// A picture that cannot be written is told, and changes nothing of the session's result.
+void DrawUiPicture(engine::World& world, const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+  if (path.empty()) return;
+  try {
+    engine::ui::SaveUiPicture(world, path);
+    out << "UI picture: " << path.string() << "\n";
+  } catch (const std::exception& e) {
+    err << "cairn: " << e.what() << "\n";
+  }
+}
+
+// What lies in folder under the names a save is kept aside as.
+std::set<std::string> KeptAsideNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.find(".corrupt-") != std::string::npos) names.insert(name);
+  }
+  return names;
+}
+
+// Every line with its level in front, as the logic's loggers write theirs, so that what the
+// start-up tells reads as information and only its warnings and errors stand out.
+class LevelledLog final : public EngineLog {
+ public:
+  explicit LevelledLog(std::shared_ptr<EngineLog> sink) : sink_(std::move(sink)) {}
+  void Write(EngineLogChannel channel, std::string_view line) override {
+    for (const LogLevel level : {LogLevel::Trace, LogLevel::Debug, LogLevel::Information, LogLevel::Warning,
+                                 LogLevel::Error, LogLevel::Critical}) {
+      if (line.starts_with(LogLevelName(level) + " ")) return sink_->Write(channel, line);
+    }
+    const std::string_view level = channel == EngineLogChannel::Plain     ? "Information "
+                                   : channel == EngineLogChannel::Warning ? "Warning "
+                                                                          : "Error ";
+    sink_->Write(channel, std::string(level) + std::string(line));
+  }
+
+ private:
+  std::shared_ptr<EngineLog> sink_;
+};
+
+}  // namespace
 
 void HeadlessSessionRunner::Start() {
   // The save lives in the application's data folder.
   AppSettings settings = settings_;
   settings.DataFolder = GetWorld().App().PersistentDataPath();
   *result_ = RunHeadlessGame(settings, *out_, *err_, options_);
-  if (!settings_.UiPicturePath.empty()) {
-    // A picture that cannot be written is told, and changes nothing of the session's result.
-    try {
-      engine::ui::SaveUiPicture(GetWorld(), settings_.UiPicturePath);
-      *out_ << "UI picture: " << settings_.UiPicturePath.string() << "\n";
-    } catch (const std::exception& e) {
-      *err_ << "cairn: " << e.what() << "\n";
+  DrawUiPicture(GetWorld(), settings_.UiPicturePath, *out_, *err_);
+  GetWorld().Quit();
+}
+
+void HeadlessBootRunner::Start() {
+  engine::World& world = GetWorld();
+  const std::filesystem::path folder = world.App().PersistentDataPath();
+  *out_ << "cairn: definitions " << settings_.DefinitionsPath.string() << ", data folder " << folder.string() << "\n";
+  lock_ = LockDataFolder(folder, *out_, *err_);
+  if (!lock_) return End(1);
+  saveWasThere_ = std::filesystem::is_regular_file(folder / SaveFileName);
+  flushedWasThere_ = std::filesystem::is_regular_file(FlushedSavePath(folder / SaveFileName));
+  const std::set<std::string> kept = KeptAsideNames(folder);
+  keptBefore_.assign(kept.begin(), kept.end());
+  if (options_.Timer) {
+    StartupSettings startup;
+    startup.Platform.Timer = options_.Timer;
+    SetStartupSettings(world, std::move(startup));
+  }
+  try {
+    GameCore::InitializeGameCore(world);
+    // Told just before the core starts the session: the game as it was loaded.
+    GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&HeadlessBootRunner::OnGameCoreInitialize>(this));
+  } catch (const std::exception& e) {
+    *err_ << "cairn: the game could not start: " << e.what() << "\n";
+    End(1);
+  }
+}
+
+void HeadlessBootRunner::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
+  if (GameCore* core = GameCore::Instance(GetWorld())) {
+    if (auto logic = core->GetService<SharedLogicCore>()) {
+      loadedHash_ = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
     }
   }
+}
+
+void HeadlessBootRunner::Update() {
+  if (ended_) return;
+  engine::World& world = GetWorld();
+  GameCore* core = GameCore::Instance(world);
+  if (core && core->IsSessionStarted()) return Play();
+  if (core && !core->StartupFailure().empty()) {
+    *err_ << "cairn: the game could not start: " << core->StartupFailure() << "\n";
+    return End(1);
+  }
+  // Nobody here can choose: the dialog is told as it stands, and the run ends.
+  BootstrapUi& ui = BootstrapUi::Of(world);
+  if (!ui.IsDialogActive()) return;
+  std::string dialog = "a dialog";
+  for (auto line = ui.Journal.rbegin(); line != ui.Journal.rend(); ++line) {
+    if (line->starts_with("dialog ")) {
+      dialog = *line;
+      break;
+    }
+  }
+  *err_ << "cairn: the game waits for a choice nobody here can make: " << dialog << "\n";
+  End(1);
+}
+
+void HeadlessBootRunner::Play() {
+  engine::World& world = GetWorld();
+  GameCore& core = *GameCore::Instance(world);
+  const std::filesystem::path folder = world.App().PersistentDataPath();
+  const std::filesystem::path savePath = folder / SaveFileName;
+  // The start-up kept an unusable save aside (and the flushed one, when that was unusable too).
+  HeadlessRunResult start;
+  bool mainKept = false;
+  bool flushedKept = false;
+  const std::string flushedName = FlushedSavePath(savePath).filename().string();
+  for (const std::string& name : KeptAsideNames(folder)) {
+    if (std::binary_search(keptBefore_.begin(), keptBefore_.end(), name)) continue;
+    if (name.starts_with(flushedName + ".corrupt-")) {
+      flushedKept = true;
+    } else if (name.starts_with(std::string(SaveFileName) + ".corrupt-")) {
+      mainKept = true;
+      start.KeptAside = folder / name;
+    }
+  }
+  start.StartHash = loadedHash_;
+  start.Continued = saveWasThere_ && (!mainKept || (flushedWasThere_ && !flushedKept));
+  const std::shared_ptr<SharedLogicCore> logic = core.GetService<SharedLogicCore>();
+  if (!logic) {
+    *err_ << "cairn: the started game has no logic core\n";
+    return End(1);
+  }
+  const std::shared_ptr<Definitions>& defs = core.GetDefinitions();
+  *out_ << "cairn: the start-up chain loaded the definitions\n";
+  PrintDefinitions(*out_, *defs, GameDefinitionsWarnings(*defs));
+  *out_ << "cairn: the start-up chain booted the game in " << world.Time().FrameCount()
+        << " frames and the game core started the session\n";
+  *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
+                                 *err_, options_);
+  DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);
+  End(result_->ExitCode);
+}
+
+void HeadlessBootRunner::End(int exitCode) {
+  result_->ExitCode = exitCode;
+  ended_ = true;
   GetWorld().Quit();
 }
 
@@ -33,7 +185,8 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   HeadlessRunResult result;
   engine::SystemClock clock;
   async::MainLoop mainLoop(clock);
-  const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
+  std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
+  if (settings.LoadMode != LoadModes::Network) log = std::make_shared<LevelledLog>(log);
   engine::WorldSettings world;
   world.Log = log;
   world.RandomSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -44,7 +197,12 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
+  if (settings.LoadMode == LoadModes::Network) {
+    bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
+  } else {
+    RegisterGameCoreResources(game);
+    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  }
   loop.Run();
   return result;
 }

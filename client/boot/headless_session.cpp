@@ -2822,12 +2822,15 @@ void AppendQuestItemTrade(std::vector<ScriptStep>& script) {
   for (const ScriptStep& step : road) script.push_back(step);
 }
 
-std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
+std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases, bool startSession) {
   auto crate = std::make_shared<OpenedDrop>();
-  std::vector<ScriptStep> script = {
-      // As the game does on every start: the stamina regained while it was closed, the buffs that
-      // end with a session gone, and the caches the logic keeps beside its states rebuilt.
-      {"start the session", [](const Commands&) { return StartSession(); }},
+  std::vector<ScriptStep> script;
+  if (startSession) {
+    // As the game does on every start: the stamina regained while it was closed, the buffs that
+    // end with a session gone, and the caches the logic keeps beside its states rebuilt.
+    script.push_back({"start the session", [](const Commands&) { return StartSession(); }});
+  }
+  script.insert(script.end(), {
       {"gather wood", [](const Commands&) { return Gather("wood", 20); }},
       {"gather stone", [](const Commands&) { return Gather("stone", 7); }},
       {"buy an offer with coins", [](const Commands&) { return BuyWithCoins(); }},
@@ -2853,7 +2856,7 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
       {"use up spare leather vests", [](const Commands& c) { return UseUpBeyond(c, GiftItem, 0); }},
       {"look at an island", [](const Commands&) { return LookAtIsland("driftwood_isle"); }},
       {"open the second region", [](const Commands&) { return OpenRegion("SecondRegion"); }},
-  };
+  });
   for (ScriptStep& step : AttackWithWearSteps()) script.push_back(std::move(step));
   AddIslandRoad(script);
   AppendFight(script);
@@ -2880,6 +2883,124 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases) {
   return script;
 }
 
+namespace {
+
+// The script on the running game, each command's events heard once deliver has run, then (when
+// the script did not stop) confirm's wait, empty when every command is confirmed, and the save.
+// startedByCore: the game core started the session, so the save holds the game already and the
+// result's StartHash is the game as it was loaded, before that start.
+void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventManager& events,
+                       const std::vector<ScriptStep>& script, const std::function<void()>& deliver,
+                       const std::function<std::string()>& confirm, const std::function<void()>& endForWhatWasKept,
+                       const std::filesystem::path& savePath, EngineLog& log, std::ostream& out, std::ostream& err,
+                       bool startedByCore, HeadlessRunResult& result) {
+  InventoryWatch inventory(events);
+  inventory.Open(*core.GetRequiredService<PlayerInventoryModule>());
+  const SharedLogicHashMaps& hashMaps = *core.GetRequiredService<SharedLogicHashMaps>();
+  result.ModuleCount = hashMaps.ModulesInfo.size();
+  if (!startedByCore) result.StartHash = ModulesHash(core);
+  out << "cairn: " << (result.Continued ? "continuing the saved game" : "new game") << ": " << result.ModuleCount
+      << " modules (" << core.ModulesStates().size() << " with state), all-modules hash " << result.StartHash << "\n";
+  PrintModules(out, hashMaps);
+  out << "  " << inventory.Summary() << "\n";
+
+  // Whether the save file holds this game: the continued one from the start, a new one from its
+  // first saved command.
+  bool saved = result.Continued || startedByCore;
+  for (size_t i = 0; i < script.size() && !result.Stopped; ++i) {
+    const ScriptStep& step = script[i];
+    // Each step's line is written whole once the step is settled, so nothing the command logs
+    // meanwhile breaks into it.
+    const std::string head = "  [" + std::to_string(i + 1) + "] " + step.Purpose + ": ";
+    StepPlan plan;
+    try {
+      plan = step.Plan(commands);
+    } catch (const std::exception& e) {
+      out << head << "cannot be planned\n";
+      err << "cairn: step " << (i + 1) << " cannot be planned: " << e.what() << "\n";
+      result.Stopped = true;
+      break;
+    }
+    if (!plan.Command) {
+      out << head << "skipped, " << plan.SkipReason << "\n";
+      ++result.Skipped;
+      continue;
+    }
+    const std::string sent = head + plan.Command->Text + " -> ";
+    // What the bridge delivered after the command (and what other threads posted meanwhile).
+    auto heard = [&] {
+      deliver();
+      if (inventory.TakeChanged()) ++result.InventoryChangesHeard;
+      const std::string added = inventory.TakeAdded();
+      return (added.empty() ? "" : "      heard: " + added + "\n") + "      " + inventory.Summary() + "\n";
+    };
+    try {
+      const std::string value = plan.Command->Send(commands);
+      ++result.Accepted;
+      saved = true;
+      out << sent << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n"
+          << heard();
+    } catch (const CommandExecutionError& e) {
+      ++result.Refused;
+      out << sent << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n"
+          << heard();
+      err << "cairn: " << e.what() << ": " << RefusalNote(e.ResultCode()) << "\n";
+      if (!LeavesTheCoreSound(e.ResultCode())) result.Stopped = true;
+    } catch (const DurableWriteError&) {
+      // Applied in memory, but not on disk: going on would widen the gap. The save writer has
+      // reported the failure on the log.
+      ++result.Accepted;
+      out << sent << "Success, hash " << ModulesHash(core) << ", but not saved\n"
+          << heard();
+      result.Stopped = true;
+    } catch (const EventDeliveryError& e) {
+      // The command went through; what failed is a listener of its events.
+      ++result.Accepted;
+      out << sent << "Success, hash " << ModulesHash(core) << ", but a listener failed\n" << heard();
+      err << "cairn: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+      out << sent << "failed\n";
+      err << "cairn: " << e.what() << "\n";
+      result.Stopped = true;
+    }
+  }
+  result.FinalHash = ModulesHash(core);
+  out << "cairn: " << result.Accepted << " commands accepted, " << result.Refused << " refused, " << result.Skipped
+      << " steps skipped; all-modules hash " << result.FinalHash << "\n";
+  if (confirm && !result.Stopped) {
+    if (const std::string problem = confirm(); !problem.empty()) {
+      err << "cairn: " << problem << "\n";
+      result.Stopped = true;
+    } else {
+      out << "cairn: the game server confirmed every command\n";
+    }
+  }
+  if (result.Stopped) {
+    result.ExitCode = 1;
+    endForWhatWasKept();
+    err << "cairn: the session stopped early; "
+        << (saved ? savePath.string() + " holds the game as of its last saved command" : "no save was written") << "\n";
+    return;
+  }
+
+  // Every accepted command saved already; this also writes a game that took none (a new one, or
+  // one the definitions check adapted), so the file always holds the state the run ends with.
+  try {
+    JsonSaveWriter writer;
+    writer.Write(core.ModulesStates(), savePath, log);
+    out << "cairn: saved " << writer.LastText().size() << " bytes to " << savePath.string() << "\n";
+  } catch (const DurableWriteError&) {
+    result.ExitCode = 1;  // reported on the log by the save writer
+  } catch (const std::exception& e) {
+    err << "cairn: the save cannot be written: " << e.what() << "\n";
+    result.ExitCode = 1;
+    return;
+  }
+  endForWhatWasKept();
+}
+
+}  // namespace
+
 HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
                                   const HeadlessOptions& options) {
   HeadlessRunResult result;
@@ -2898,42 +3019,19 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   async::MainLoop loop(clock);
   async::MainThreadSynchronizer mainThread(loop);
   InGameEventManager events(mainThread, log);
-  InventoryWatch inventory(events);
 
   out << "cairn: definitions " << settings.DefinitionsPath.string() << ", data folder " << settings.DataFolder.string()
       << "\n";
 
-  // One game at a time on a data folder: two would both report success while each save
-  // replaced the other's commands.
-  std::string lockProblem;
-  const std::optional<FolderLock> folderLock = FolderLock::TryLock(settings.DataFolder, lockProblem);
+  const std::optional<FolderLock> folderLock = LockDataFolder(settings.DataFolder, out, err);
   if (!folderLock) {
-    return fail("the data folder " + settings.DataFolder.string() + " cannot be used: " + lockProblem +
-                "; is another cairn running on it? Close that one, or give another folder with --data-dir");
-  }
-  // Leftovers of a save that was killed midway; the old save beside them is whole. So are the
-  // device's identifier and the preferences beside a killed write of theirs.
-  for (const std::filesystem::path& target :
-       {settings.DataFolder / SaveFileName, FlushedSavePath(settings.DataFolder / SaveFileName)}) {
-    for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(target)) {
-      out << "cairn: removed " << removed.filename().string() << ", left by a save that was cut short\n";
-    }
-  }
-  for (const std::string_view name : {engine::kDeviceIdFileName, engine::Application::kPrefsFileName}) {
-    for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(settings.DataFolder / name)) {
-      out << "cairn: removed " << removed.filename().string() << ", left by a write that was cut short\n";
-    }
+    result.ExitCode = 1;
+    return result;
   }
   DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
   if (!defs.Store) return fail(defs.Error);
   out << "cairn: loaded " << defs.DocumentBytes << " bytes of definitions\n";
-  for (const std::string& warning : defs.Warnings) out << "cairn: warning: " << warning << "\n";
-  for (const auto& [type, count] : defs.Store->CountsByType()) {
-    std::ostringstream line;
-    line.width(6);
-    line << count;
-    out << "  " << line.str() << " " << type << "\n";
-  }
+  PrintDefinitions(out, *defs.Store, defs.Warnings);
 
   // The library first: building it registers the state types a save may name.
   GameCore game;
@@ -3045,107 +3143,57 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
   commands->OnCommandStart() += Action<>([&events] { events.Lock(); });
   commands->OnCommandEnd() += Action<>([&events] { events.Unlock(); });
   events.CombineWith(core.GetRequiredService<EventManager>());
-  inventory.Open(*core.GetRequiredService<PlayerInventoryModule>());
-
-  result.ModuleCount = game.HashMaps->ModulesInfo.size();
-  result.StartHash = ModulesHash(core);
-  out << "cairn: " << (result.Continued ? "continuing the saved game" : "new game") << ": " << result.ModuleCount
-      << " modules (" << core.ModulesStates().size() << " with state), all-modules hash " << result.StartHash << "\n";
-  PrintModules(out, *game.HashMaps);
-  out << "  " << inventory.Summary() << "\n";
-
   const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript(online == nullptr);
-  // Whether the save file holds this game: the continued one from the start, a new one from its
-  // first saved command.
-  bool saved = result.Continued;
-  for (size_t i = 0; i < script.size() && !result.Stopped; ++i) {
-    const ScriptStep& step = script[i];
-    // Each step's line is written whole once the step is settled, so nothing the command logs
-    // meanwhile breaks into it.
-    const std::string head = "  [" + std::to_string(i + 1) + "] " + step.Purpose + ": ";
-    StepPlan plan;
-    try {
-      plan = step.Plan(*commands);
-    } catch (const std::exception& e) {
-      out << head << "cannot be planned\n";
-      err << "cairn: step " << (i + 1) << " cannot be planned: " << e.what() << "\n";
-      result.Stopped = true;
-      break;
-    }
-    if (!plan.Command) {
-      out << head << "skipped, " << plan.SkipReason << "\n";
-      ++result.Skipped;
-      continue;
-    }
-    const std::string sent = head + plan.Command->Text + " -> ";
-    // What the bridge delivered after the command (and what other threads posted meanwhile).
-    auto heard = [&] {
-      loop.RunFrame();
-      if (inventory.TakeChanged()) ++result.InventoryChangesHeard;
-      const std::string added = inventory.TakeAdded();
-      return (added.empty() ? "" : "      heard: " + added + "\n") + "      " + inventory.Summary() + "\n";
-    };
-    try {
-      const std::string value = plan.Command->Send(*commands);
-      ++result.Accepted;
-      saved = true;
-      out << sent << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n"
-          << heard();
-    } catch (const CommandExecutionError& e) {
-      ++result.Refused;
-      out << sent << CommandResultCodeName(e.ResultCode()) << ", hash " << ModulesHash(core) << "\n"
-          << heard();
-      err << "cairn: " << e.what() << ": " << RefusalNote(e.ResultCode()) << "\n";
-      if (!LeavesTheCoreSound(e.ResultCode())) result.Stopped = true;
-    } catch (const DurableWriteError&) {
-      // Applied in memory, but not on disk: going on would widen the gap. The save writer has
-      // reported the failure on the log.
-      ++result.Accepted;
-      out << sent << "Success, hash " << ModulesHash(core) << ", but not saved\n"
-          << heard();
-      result.Stopped = true;
-    } catch (const EventDeliveryError& e) {
-      // The command went through; what failed is a listener of its events.
-      ++result.Accepted;
-      out << sent << "Success, hash " << ModulesHash(core) << ", but a listener failed\n" << heard();
-      err << "cairn: " << e.what() << "\n";
-    } catch (const std::exception& e) {
-      out << sent << "failed\n";
-      err << "cairn: " << e.what() << "\n";
-      result.Stopped = true;
-    }
-  }
-  result.FinalHash = ModulesHash(core);
-  out << "cairn: " << result.Accepted << " commands accepted, " << result.Refused << " refused, " << result.Skipped
-      << " steps skipped; all-modules hash " << result.FinalHash << "\n";
-  if (online && !result.Stopped) {
-    if (const std::string problem = network->WaitConfirmed(*online); !problem.empty()) {
-      err << "cairn: " << problem << "\n";
-      result.Stopped = true;
-    } else {
-      out << "cairn: the game server confirmed every command\n";
-    }
-  }
-  if (result.Stopped) {
-    result.ExitCode = 1;
-    endForWhatWasKept();
-    err << "cairn: the session stopped early; "
-        << (saved ? savePath.string() + " holds the game as of its last saved command" : "no save was written") << "\n";
-    return result;
-  }
+  std::function<std::string()> confirm;
+  if (online) confirm = [&] { return network->WaitConfirmed(*online); };
+  PlayScriptAndSave(*commands, core, events, script, [&loop] { loop.RunFrame(); }, confirm, endForWhatWasKept, savePath,
+                    *log, out, err, false, result);
+  return result;
+}
 
-  // Every accepted command saved already; this also writes a game that took none (a new one, or
-  // one the definitions check adapted), so the file always holds the state the run ends with.
-  try {
-    JsonSaveWriter writer;
-    writer.Write(core.ModulesStates(), savePath, *log);
-    out << "cairn: saved " << writer.LastText().size() << " bytes to " << savePath.string() << "\n";
-  } catch (const DurableWriteError&) {
-    result.ExitCode = 1;  // reported on the log by the save writer
-  } catch (const std::exception& e) {
-    return fail(std::string("the save cannot be written: ") + e.what());
+void PrintDefinitions(std::ostream& out, const Definitions& defs, const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) out << "cairn: warning: " << warning << "\n";
+  for (const auto& [type, count] : defs.CountsByType()) {
+    std::ostringstream line;
+    line.width(6);
+    line << count;
+    out << "  " << line.str() << " " << type << "\n";
   }
-  endForWhatWasKept();
+}
+
+std::optional<FolderLock> LockDataFolder(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
+  // Two games on one folder would both report success while each save replaced the other's
+  // commands.
+  std::string lockProblem;
+  std::optional<FolderLock> folderLock = FolderLock::TryLock(folder, lockProblem);
+  if (!folderLock) {
+    err << "cairn: the data folder " << folder.string() << " cannot be used: " << lockProblem
+        << "; is another cairn running on it? Close that one, or give another folder with --data-dir\n";
+    return folderLock;
+  }
+  // Leftovers of a save that was killed midway; the old save beside them is whole. So are the
+  // device's identifier and the preferences beside a killed write of theirs.
+  for (const std::filesystem::path& target : {folder / SaveFileName, FlushedSavePath(folder / SaveFileName)}) {
+    for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(target)) {
+      out << "cairn: removed " << removed.filename().string() << ", left by a save that was cut short\n";
+    }
+  }
+  for (const std::string_view name : {engine::kDeviceIdFileName, engine::Application::kPrefsFileName}) {
+    for (const std::filesystem::path& removed : RemoveDurableWriteTemporaries(folder / name)) {
+      out << "cairn: removed " << removed.filename().string() << ", left by a write that was cut short\n";
+    }
+  }
+  return folderLock;
+}
+
+HeadlessRunResult PlayHeadlessSession(Commands& commands, SharedLogicCore& core, InGameEventManager& events,
+                                      const std::filesystem::path& savePath, HeadlessRunResult start,
+                                      std::ostream& out, std::ostream& err, const HeadlessOptions& options) {
+  HeadlessRunResult result = std::move(start);
+  const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
+  const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript(true, false);
+  // The bridge delivers a command's events on this thread as the command ends.
+  PlayScriptAndSave(commands, core, events, script, [] {}, {}, [] {}, savePath, *log, out, err, true, result);
   return result;
 }
 

@@ -34,10 +34,14 @@
 #include "client/boot/app_settings.h"
 #include "core/time/system_timer.h"
 #include "engine/engine_log.h"
+#include "platform/fs/folder_lock.h"
 
 namespace cairn {
 
 class Commands;
+class Definitions;
+class InGameEventManager;
+class SharedLogicCore;
 
 // One argument of a command as the session prints it: "count: 20".
 struct HeadlessArgument {
@@ -73,8 +77,9 @@ struct ScriptStep {
 // Gather wood and stone into the inventory, split the fullest wood stack, move the stone stack
 // to a free slot, merge the two smallest wood stacks, and use up what lies beyond a small stock,
 // so that the inventory never fills however many runs continue the game. Without storePurchases
-// (a game on a game server) the store's purchases are left to the server.
-std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases = true);
+// (a game on a game server) the store's purchases are left to the server; without startSession
+// the script leaves the session's start to whoever started the game.
+std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases = true, bool startSession = true);
 
 struct HeadlessOptions {
   // The clock of the cores and the executor; the client clock (SharedTime::Instance()) when
@@ -106,5 +111,21 @@ struct HeadlessRunResult {
 // start-up kept an earlier run's commands aside since this game cannot hold them.
 HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
                                   const HeadlessOptions& options = {});
+
+// The definitions' warnings ("cairn: warning: ...") and then the records per type.
+void PrintDefinitions(std::ostream& out, const Definitions& defs, const std::vector<std::string>& warnings);
+
+// One game at a time on a data folder: its lock, with the leftovers of writes that were cut
+// short removed (each told on out); nothing, with the reason on err, when another game holds it.
+std::optional<FolderLock> LockDataFolder(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
+
+// The session on a game that start-up built and started: the script (DefaultHeadlessScript
+// without its session start, unless options give one) through commands on core, heard through
+// events, then the save at savePath. start says whether the game came from the save, what was
+// kept aside and the all-modules hash of the game as loaded; the result's exit code is as
+// RunHeadlessGame's.
+HeadlessRunResult PlayHeadlessSession(Commands& commands, SharedLogicCore& core, InGameEventManager& events,
+                                      const std::filesystem::path& savePath, HeadlessRunResult start,
+                                      std::ostream& out, std::ostream& err, const HeadlessOptions& options = {});
 
 }  // namespace cairn

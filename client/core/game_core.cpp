@@ -247,6 +247,10 @@ async::Task<void> GameCore::StartInitialTask() {
     runtime_.SharedLogicCommands->SessionStartSystemModuleCommands.RegisterSessionStart();
   } catch (const CommandExecutionError&) {
     co_return;  // the failure's dialog is up
+  } catch (...) {
+    // Not the logic's refusal (a save that cannot be written, say): the start-up cannot finish.
+    StopStartup(ErrorText(std::current_exception()));
+    co_return;
   }
   sessionStarted_ = true;
   log.Log("Register Session start end");

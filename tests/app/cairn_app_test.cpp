@@ -92,8 +92,10 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
   return ran;
 }
 
-// What a run wrote to its error stream besides the logic's debug and information lines (a
-// controlled drop starting a new cycle, a door opening, say): the problems it reported.
+// What a run wrote to its error stream besides the debug and information lines (a controlled
+// drop starting a new cycle, a door opening, a start-up step, say): the problems it reported. The
+// internet probe's warning that the time endpoint did not answer is no problem of the game's
+// here: the tests run without a route to it.
 std::string Problems(const std::string& err) {
   std::string problems;
   size_t at = 0;
@@ -101,7 +103,8 @@ std::string Problems(const std::string& err) {
     size_t end = err.find('\n', at);
     end = end == std::string::npos ? err.size() : end + 1;
     const std::string_view line(err.data() + at, end - at);
-    if (!line.starts_with("Debug ") && !line.starts_with("Information ")) problems += line;
+    const bool offlineProbe = line.starts_with("Warning [InternetService] No answer from ");
+    if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe) problems += line;
     at = end;
   }
   return problems;
@@ -183,7 +186,8 @@ TEST_F(CairnApp, AFileSizeLimitIsReportedLikeAFullDisk) {
   EXPECT_EQ(ran.Signal, 0) << "ended by a signal";
   EXPECT_EQ(ran.ExitCode, 1) << ran.Out << ran.Err;
   EXPECT_NE(ran.Err.find(std::strerror(EFBIG)), std::string::npos) << ran.Err;
-  EXPECT_NE(ran.Err.find("cairn: the session stopped early"), std::string::npos) << ran.Err;
+  // The game's start already saves: the start-up stops with the reason.
+  EXPECT_NE(ran.Err.find("cairn: the game could not start: could not save "), std::string::npos) << ran.Err;
 }
 
 // Flags win over the environment, which wins over the defaults; what is missing is asked for.

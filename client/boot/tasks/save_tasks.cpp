@@ -19,6 +19,8 @@
 #include "engine/scene/world_statics.h"
 #include "engine/time/wall_clock.h"
 #include "engine/time/wall_time_text.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "logic/game_library.h"
 #include "net/contract/network_contract.h"
 #include "platform/fs/durable_file.h"
 #include "platform/fs/keep_aside.h"
@@ -57,9 +59,18 @@ async::Task<void> InitialPush(std::shared_ptr<ICloudSave> cloudSave, std::vector
   }
 }
 
+// Building the code libraries registers the state types a save names, the game's and the
+// logic's own; a save read before would name only unknown types, and be kept aside as damage
+// for a new game.
+void RegisterSaveStateTypes() {
+  GameCodeLibrary();
+  SharedLogicHashMaps::AssemblyModules();
+}
+
 }  // namespace
 
 ModuleStateList LoadLocalSaveForStartUp(engine::World& world, const std::filesystem::path& path) {
+  RegisterSaveStateTypes();
   SaveLoadResult save = LoadSaveFile(path, UtcMilliseconds(world));
   if (!save.Problem.empty()) {
     std::string report = "The save " + path.string() + " cannot be used: " + save.Problem;
@@ -86,6 +97,7 @@ async::Task<ModuleStateList> LoadSaveFromInternet::OnRun() {
 
 void LoadSaveFromProvider::SyncCloudAndLocal(const CloudRead& cloud, const std::filesystem::path& localPath,
                                              bool localExists, engine::WallTime localUpdated) {
+  RegisterSaveStateTypes();
   EngineLog& log = Log();
   const std::optional<CloudSaveData>& record = cloud.Record;
   if (record && (!localExists || ToWallTime(record->LastModifiedUtc) > localUpdated)) {

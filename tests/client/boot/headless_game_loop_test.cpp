@@ -1,14 +1,18 @@
-// The headless game inside the engine's frame loop: the session plays in the first frame, the
-// application quits at its end, and the main job's loop gives the session's result.
+// The headless game inside the engine's frame loop: local play boots through the start-up chain
+// over frames, plays the session on the started core and quits; the main job's loop gives the
+// session's result, and a start-up that cannot finish ends it with the reason.
 
 #include "client/boot/headless_game_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "client/core/game_core.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/source_paths.h"
@@ -22,6 +26,7 @@ class HeadlessGameLoopTest : public ::testing::Test {
  protected:
   HeadlessGameLoopTest() {
     settings.DataFolder = folder.Path();
+    settings.BundledDataFolder = testsupport::BundledDataDir();
     settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = std::make_shared<CapturingEngineLog>();
   }
@@ -32,28 +37,64 @@ class HeadlessGameLoopTest : public ::testing::Test {
   std::ostringstream err;
 };
 
-TEST_F(HeadlessGameLoopTest, TheSessionPlaysInTheFirstFrameAndTheApplicationQuits) {
+TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheStartedCoreAndQuits) {
   HeadlessRunResult result;
   result.ExitCode = -1;
   const test::TempFolder appData("headless-app-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
+  AddBundledResources(engine.world.App().Resources(), settings);
+  RegisterGameCoreResources(engine.world);
   engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
-  bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
-  EXPECT_EQ(result.ExitCode, -1) << "not before the first frame";
+  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   engine.driver.Step();
+  EXPECT_EQ(result.ExitCode, -1) << "the chain runs over frames";
+  ASSERT_NE(GameCore::Instance(engine.world), nullptr) << "the start-up hook made the core";
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
+      << out.str() << err.str();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
   // A new game's road: the older steps, the survival and crafting roads, the island road, the fight,
   // the location generator's first tick on the global map, and the home base, quest, travel, shop
   // item-use, achievement and pets roads, the broken well's repair, the lantern's road, the day's end, the traders' road, the diary chapter's reward, the advert NPC's and sea star's road, the
   // pets' care, the daily road, the death on the island and its buy-back, and last the quest
-  // trader's trade (measured).
-  EXPECT_EQ(result.Accepted, 228);
-  EXPECT_TRUE(engine.loop.HasQuit());
-  EXPECT_EQ(engine.world.Time().FrameCount(), 1);
+  // trader's trade (measured); the session's start was the core's.
+  EXPECT_EQ(result.Accepted, 227);
+  EXPECT_NE(out.str().find("  [1] gather wood: "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("RegisterSessionStart"), std::string::npos) << "the core started the session once";
+  EXPECT_GT(engine.world.Time().FrameCount(), 2);
   EXPECT_EQ(engine.world.ObjectCount(), 0u);
   EXPECT_TRUE(fs::is_regular_file(appData.Path() / "save.bin")) << "in the application's data folder";
   EXPECT_FALSE(fs::exists(folder.Path() / "save.bin"));
+}
+
+TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
+  struct Case {
+    const char* name;
+    const char* definitions;  // the definitions document's text; null: the bundled one
+    bool folderLocked;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"definitions that do not read", "{not json", false, "cairn: the game could not start: "},
+      {"a data folder another game holds", nullptr, true, "cannot be used: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::TempFolder data("headless-loop-failing");
+    settings.DataFolder = data.Path();
+    if (c.definitions) {
+      settings.DefinitionsPath = data.Path() / "broken.json";
+      std::ofstream(settings.DefinitionsPath) << c.definitions;
+    }
+    std::string problem;
+    std::optional<FolderLock> other;
+    if (c.folderLocked) other = FolderLock::TryLock(data.Path(), problem);
+    std::ostringstream caught;
+    options.Log = std::make_shared<CapturingEngineLog>();
+    EXPECT_EQ(RunHeadlessGameInLoop(settings, out, caught, options).ExitCode, 1);
+    EXPECT_NE(caught.str().find(c.reason), std::string::npos) << caught.str();
+    EXPECT_FALSE(fs::exists(data.Path() / "save.bin"));
+  }
 }
 
 TEST_F(HeadlessGameLoopTest, TheMainJobWritesAPictureOfTheUiWhenAsked) {
@@ -70,6 +111,7 @@ TEST_F(HeadlessGameLoopTest, TheMainJobWritesAPictureOfTheUiWhenAsked) {
 TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   const HeadlessRunResult first = RunHeadlessGameInLoop(settings, out, err, options);
   ASSERT_EQ(first.ExitCode, 0) << out.str() << err.str();
+  EXPECT_FALSE(first.Continued);
   const HeadlessRunResult second = RunHeadlessGameInLoop(settings, out, err, options);
   ASSERT_EQ(second.ExitCode, 0) << out.str() << err.str();
   EXPECT_TRUE(second.Continued);
