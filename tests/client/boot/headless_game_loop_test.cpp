@@ -119,6 +119,7 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   // The game's application on this machine: its data folder holds the save and what the
   // application keeps there.
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "device_id"));
+  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "LogFile")) << "never in the folder the process runs in";
 }
 
 }  // namespace
