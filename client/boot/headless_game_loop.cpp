@@ -18,11 +18,13 @@
 #include "core/executors/save_file.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
+#include "engine/app/application.h"
 #include "engine/async/main_loop.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/web/web_request.h"
 #include "logic/game_library.h"
 
 namespace cairn {
@@ -84,6 +86,7 @@ void HeadlessSessionRunner::Start() {
 void HeadlessBootRunner::Start() {
   engine::World& world = GetWorld();
   const std::filesystem::path folder = world.App().PersistentDataPath();
+  startedAt_ = std::chrono::steady_clock::now();
   *out_ << "cairn: definitions " << settings_.DefinitionsPath.string() << ", data folder " << folder.string() << "\n";
   lock_ = LockDataFolder(folder, *out_, *err_);
   if (!lock_) return End(1);
@@ -125,7 +128,13 @@ void HeadlessBootRunner::Update() {
   }
   // Nobody here can choose: the dialog is told as it stands, and the run ends.
   BootstrapUi& ui = BootstrapUi::Of(world);
-  if (!ui.IsDialogActive()) return;
+  if (!ui.IsDialogActive()) {
+    if (std::chrono::steady_clock::now() - startedAt_ < options_.StartupTimeLimit) return;
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(options_.StartupTimeLimit);
+    *err_ << "cairn: the game did not start within " << limit.count() << " ms; the start-up was at: "
+          << (core && !core->StatusMessage().empty() ? core->StatusMessage() : std::string("its first step")) << "\n";
+    return End(1);
+  }
   std::string dialog = "a dialog";
   for (auto line = ui.Journal.rbegin(); line != ui.Journal.rend(); ++line) {
     if (line->starts_with("dialog ")) {
@@ -204,6 +213,11 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
     bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   }
   loop.Run();
+  // Torn down while the world lives: what its routines still wait on ends first (objects, then
+  // the web exchanges), and the loop runs what those ends post; only then does the world go.
+  game.DestroyAllObjects();
+  game.App().Web().Close();
+  mainLoop.Close();
   return result;
 }
 

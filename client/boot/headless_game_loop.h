@@ -16,6 +16,7 @@
 // With a UI picture path set, either runner draws the world's UI to that PNG once the session has
 // played (engine/ui/ui_picture.h).
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -80,6 +81,7 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::vector<std::string> keptBefore_;
   std::int32_t loadedHash_ = 0;
   bool ended_ = false;
+  std::chrono::steady_clock::time_point startedAt_;
   Lifetime lifetime_;
 };
 

@@ -20,6 +20,7 @@
 // first core untrustworthy, so the run stops there with a failure, leaving the save as the last
 // accepted command made it.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -89,6 +90,9 @@ struct HeadlessOptions {
   std::shared_ptr<EngineLog> Log;
   // The script to play; DefaultHeadlessScript() when absent.
   std::optional<std::vector<ScriptStep>> Script;
+  // Local play: how long the start-up may take on the steady clock before the run ends with exit
+  // code 1 and the step it was at (a chain that stops without a failure or a dialog).
+  std::chrono::milliseconds StartupTimeLimit = std::chrono::minutes(2);
 };
 
 struct HeadlessRunResult {

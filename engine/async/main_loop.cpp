@@ -8,7 +8,9 @@ namespace cairn::async {
 
 MainLoop::MainLoop(const engine::Clock& clock) : thread_(std::this_thread::get_id()), scope_(this), timers_(clock) {}
 
-MainLoop::~MainLoop() {
+MainLoop::~MainLoop() { Close(); }
+
+void MainLoop::Close() {
   {
     std::lock_guard lock(mutex_);
     closing_ = true;

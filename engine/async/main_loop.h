@@ -31,9 +31,12 @@ namespace cairn::async {
 class MainLoop final : public Executor {
  public:
   explicit MainLoop(const engine::Clock& clock);
-  // Cancels every frame wait and delay still pending, then runs what is posted (and what that
-  // posts) until nothing is left, so no coroutine waiting on the loop is left behind.
+  // Close(): no coroutine waiting on the loop is left behind.
   ~MainLoop() override;
+  // Cancels every frame wait and delay still pending, then runs what is posted (and what that
+  // posts) until nothing is left; frame waits asked for later are canceled at once. Whoever owns
+  // what the waiting routines touch (a world) closes the loop before letting it go.
+  void Close();
   MainLoop(const MainLoop&) = delete;
   MainLoop& operator=(const MainLoop&) = delete;
 

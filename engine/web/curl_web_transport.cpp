@@ -139,15 +139,27 @@ struct CurlWebTransport::Transfer {
 CurlWebTransport::CurlWebTransport(http::ExchangeLimits limits)
     : limits_(limits), multi_(std::make_unique<Multi>()) {}
 
-CurlWebTransport::~CurlWebTransport() {
+namespace {
+constexpr std::string_view kClosed = "The web transport was closed.";
+}  // namespace
+
+CurlWebTransport::~CurlWebTransport() { Close(); }
+
+void CurlWebTransport::Close() {
+  closed_ = true;
   auto transfers = std::move(transfers_);
+  transfers_.clear();
   for (auto& t : transfers) {
     if (t->Easy != nullptr) curl_multi_remove_handle(multi_->Handle, t->Easy);
-    t->Exchange->Finish(WebOutcome{0, "The web transport was closed.", false});
+    t->Exchange->Finish(WebOutcome{0, std::string(kClosed), false});
   }
 }
 
 void CurlWebTransport::Send(WebRequestMessage message, std::shared_ptr<WebExchange> exchange) {
+  if (closed_) {
+    exchange->Finish(WebOutcome{0, std::string(kClosed), false});
+    return;
+  }
   // The address is never put in the error: it may carry a query built from player input.
   if (!http::IsAllowedUrl(message.Url)) {
     exchange->Finish(WebOutcome{0, std::string(kRefusedAddress), false});

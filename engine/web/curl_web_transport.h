@@ -32,6 +32,7 @@ class CurlWebTransport final : public WebTransport {
   // Starts at the next poll.
   void Send(WebRequestMessage message, std::shared_ptr<WebExchange> exchange) override;
   void Poll() override;
+  void Close() override;
 
   // Exchanges sent and not yet finished.
   std::size_t RunningCount() const { return transfers_.size(); }
@@ -45,6 +46,7 @@ class CurlWebTransport final : public WebTransport {
   http::ExchangeLimits limits_;
   std::unique_ptr<Multi> multi_;
   std::vector<std::unique_ptr<Transfer>> transfers_;
+  bool closed_ = false;
 };
 
 }  // namespace cairn::engine

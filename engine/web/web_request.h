@@ -143,6 +143,9 @@ class WebTransport {
   // Moves the exchanges on without waiting; the frame loop calls it once per frame, before the
   // main-thread posts. Main thread.
   virtual void Poll() {}
+  // Ends every exchange still running as broken off, and refuses those sent later: a world that
+  // goes closes it while its frame loop still runs what the ends post. Main thread.
+  virtual void Close() {}
 };
 
 // A whole answer, as a test scripts it: the status and body of an answer the server gave, or a

@@ -72,11 +72,14 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
     const char* name;
     const char* definitions;  // the definitions document's text; null: the bundled one
     bool folderLocked;
+    std::chrono::milliseconds startupLimit;
     const char* reason;
   };
   const Case cases[] = {
-      {"definitions that do not read", "{not json", false, "cairn: the game could not start: "},
-      {"a data folder another game holds", nullptr, true, "cannot be used: "},
+      {"definitions that do not read", "{not json", false, std::chrono::minutes(2), "cairn: the game could not start: "},
+      {"a data folder another game holds", nullptr, true, std::chrono::minutes(2), "cannot be used: "},
+      {"a start-up slower than its limit", nullptr, false, std::chrono::milliseconds(0),
+       "cairn: the game did not start within 0 ms; the start-up was at: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,6 +94,7 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
     if (c.folderLocked) other = FolderLock::TryLock(data.Path(), problem);
     std::ostringstream caught;
     options.Log = std::make_shared<CapturingEngineLog>();
+    options.StartupTimeLimit = c.startupLimit;
     EXPECT_EQ(RunHeadlessGameInLoop(settings, out, caught, options).ExitCode, 1);
     EXPECT_NE(caught.str().find(c.reason), std::string::npos) << caught.str();
     EXPECT_FALSE(fs::exists(data.Path() / "save.bin"));

@@ -109,5 +109,21 @@ TEST(MainLoopEndTest, TheLoopsEndCancelsItsWaitsAndRunsWhatIsPosted) {
   EXPECT_EQ(trace, (Trace{"posted"}));
 }
 
+// Closed before it goes, as its owner does while what the routines touch still lives: the same
+// ends then, a wait asked for later is canceled at once, and going later runs what came since.
+TEST(MainLoopEndTest, ClosingEndsTheSameWaysWhileTheLoopStillLives) {
+  Trace trace;
+  LoopFixture fixture;
+  Task<void> frame = Wait(fixture.loop.NextFrame(), trace, "frame");
+  fixture.loop.Post([&] { trace.push_back("posted"); });
+  fixture.loop.Close();
+  EXPECT_TRUE(frame.IsCanceled());
+  EXPECT_EQ(trace, (Trace{"posted"}));
+  Task<void> late = Wait(fixture.loop.Frames(2), trace, "late");
+  EXPECT_TRUE(late.IsCanceled());
+  fixture.loop.Close();
+  EXPECT_EQ(trace, (Trace{"posted"}));
+}
+
 }  // namespace
 }  // namespace cairn::async::test

@@ -212,11 +212,22 @@ TEST_F(CurlWebTransportTest, ClosingTheTransportEndsWhatStillRuns) {
     own->Poll();
     return !cdn.RequestsTo("Config.json").empty();
   }));
-  own.reset();
+  own->Close();
   engine.driver.Step();
   ASSERT_TRUE(request.IsDone());
   EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
   EXPECT_EQ(request.Error(), "The web transport was closed.");
+  EXPECT_EQ(own->RunningCount(), 0u);
+  // Closed, it sends nothing more: a later exchange ends the same way, and going does no harm.
+  WebRequest late(*own, engine.mainLoop, cdn.UrlOf("Config.json"));
+  late.downloadHandler = std::make_shared<DownloadHandlerBuffer>();
+  late.SendWebRequest();
+  own->Poll();
+  engine.driver.Step();
+  ASSERT_TRUE(late.IsDone());
+  EXPECT_EQ(late.Error(), "The web transport was closed.");
+  EXPECT_EQ(cdn.RequestsTo("Config.json").size(), 1u);
+  own.reset();
 }
 
 }  // namespace
