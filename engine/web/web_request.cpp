@@ -35,6 +35,12 @@ bool DownloadHandler::ReceiveResponseHead(std::int64_t code, std::optional<std::
 void ScriptedWebTransport::Send(WebRequestMessage message, std::shared_ptr<WebExchange> exchange) {
   sent_.push_back(message);
   pending_.push_back(Pending{std::move(message), std::move(exchange)});
+  if (closed_) Close();
+}
+
+void ScriptedWebTransport::Close() {
+  closed_ = true;
+  while (!pending_.empty()) Finish(WebOutcome{0, "The web transport was closed.", false});
 }
 
 ScriptedWebTransport::Pending& ScriptedWebTransport::Oldest() {

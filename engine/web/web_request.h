@@ -181,6 +181,9 @@ class ScriptedWebTransport final : public WebTransport {
   bool RespondHead(std::int64_t code, std::optional<std::int64_t> contentLength, const WebHeaders& headers = {});
   bool RespondChunk(std::string_view bytes);
   void End(std::int64_t code, std::string transportError = {});
+  // Ends what is still waiting as the real transport does when it closes; later messages are
+  // recorded and end the same way at once.
+  void Close() override;
 
  private:
   Pending& Oldest();
@@ -189,6 +192,7 @@ class ScriptedWebTransport final : public WebTransport {
 
   std::vector<WebRequestMessage> sent_;
   std::vector<Pending> pending_;
+  bool closed_ = false;
 };
 
 class WebRequest {

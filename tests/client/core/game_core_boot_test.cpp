@@ -62,23 +62,8 @@ struct Heard {
   Lifetime lifetime;
 };
 
-// The harness's web transport answers nothing by itself, so the platform services' probes would
-// wait on it past the test and their routines never end: each request still open is refused as
-// an unreachable host, frame after frame, until none is left.
-void RefuseOpenRequests(engine::test::EngineHarness& harness) {
-  for (int frame = 0; frame < 200 && harness.web->PendingCount() > 0; ++frame) {
-    while (harness.web->PendingCount() > 0) harness.web->End(0, "Cannot connect to destination host");
-    harness.driver.Step();
-  }
-}
-
 class GameCoreBootTest : public EngineTest {
  protected:
-  void TearDown() override {
-    RefuseOpenRequests(engine);
-    EngineTest::TearDown();
-  }
-
   void SetUp() override {
     AppSettings settings;
     settings.BundledDataFolder = testsupport::BundledDataDir();
@@ -161,7 +146,6 @@ TEST_F(GameCoreBootTest, AStartUpThatCannotFinishShowsItsDialogAndSaysWhy) {
     EXPECT_EQ(shown.Journal.back(), "dialog Fail to initialize game ;( yes=OK");
     shown.PressYes();
     EXPECT_EQ(shown.Journal.back(), "quit");
-    RefuseOpenRequests(harness);
     harness.TakeErrors();
     w.DestroyAllObjects();  // while the frame loop, whose thread the bridge posts to, still lives
   }
@@ -190,7 +174,6 @@ TEST_F(GameCoreBootTest, WithTheWindowSystemAStartUpFailureIsAQuestionDialogOfIt
   harness.driver.StepFrames(20);  // the slide in
   engine::test::Tap(w, harness.driver, parts.YesButton->GetComponent<engine::RectTransform>()->WorldRect().Center());
   EXPECT_EQ(BootstrapUi::Of(w).Journal.back(), "quit");
-  RefuseOpenRequests(harness);
   harness.TakeErrors();
   w.DestroyAllObjects();
 }

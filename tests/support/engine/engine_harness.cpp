@@ -94,6 +94,12 @@ EngineHarness::ErrorCheck::~ErrorCheck() {
 
 std::vector<std::string> EngineHarness::TakeErrors() { return TakeErrorLines(*log); }
 
+EngineHarness::~EngineHarness() {
+  world.DestroyAllObjects();
+  web->Close();
+  mainLoop.Close();
+}
+
 std::vector<std::string> TakeErrorLines(CapturingEngineLog& log) {
   std::vector<std::string> errors;
   std::vector<CapturingEngineLog::Line> kept;

@@ -102,6 +102,11 @@ struct EngineHarness {
   FrameLoop loop;
   LoopDriver driver;
 
+  // Torn down as the main job tears down, while the world lives: the objects, then the web
+  // exchanges still open (the scripted transport answers nothing by itself, so routines waiting
+  // on it would never end), then what the loop still holds.
+  ~EngineHarness();
+
   // The error lines logged so far; they no longer fail the test.
   std::vector<std::string> TakeErrors();
 };
