@@ -14,6 +14,7 @@
 #include "core/logic/shared_logic_core.h"
 #include "logic/commands/command_facade.h"
 #include "tests/core/executors/executor_fakes.h"
+#include "tests/support/client/fake_social_manager.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -57,21 +58,6 @@ struct TestTypes {
   using ResourceManager = Resources;
 };
 
-class SignedIn final : public auth::ISocialManager {
- public:
-  explicit SignedIn(std::shared_ptr<auth::IdentityProviderBase> identity) : identity_(std::move(identity)) {}
-  std::vector<auth::SocialType> GetAvailableSocialTypes() override { return {}; }
-  std::optional<auth::SocialType> GetCurrentSocialType() override { return std::nullopt; }
-  async::Task<bool> Auth(auth::SocialType) override { return async::FromResult(true); }
-  void ExitAll() override {}
-  std::shared_ptr<auth::ISocialClient> GetCurrentClient() override { return nullptr; }
-  bool IsAuthenticated() override { return true; }
-  std::shared_ptr<auth::IdentityProviderBase> Identity() override { return identity_; }
-
- private:
-  std::shared_ptr<auth::IdentityProviderBase> identity_;
-};
-
 class GameDataTest : public EngineTest {
  protected:
   testsupport::CoreKit kit{exectest::ExecutorLibrary()};
@@ -87,7 +73,7 @@ class GameDataTest : public EngineTest {
   std::shared_ptr<Resources> resources = std::make_shared<Resources>();
 
   GameData<TestTypes> Made() {
-    return GameData<TestTypes>(std::make_shared<SignedIn>(identity), config, events, defs, core, commands, resources,
+    return GameData<TestTypes>(std::make_shared<testsupport::FakeSocialManager>(identity), config, events, defs, core, commands, resources,
                                network);
   }
 };

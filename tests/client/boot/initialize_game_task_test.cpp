@@ -16,6 +16,7 @@
 #include "client/boot/initialize_game_task.h"
 #include "core/events/lifetime.h"
 #include "net/contract/network_manager.h"
+#include "tests/support/client/fake_social_manager.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -153,21 +154,6 @@ class FakeIdentity final : public auth::ProviderIdentity {
   engine::World* world_;
 };
 
-class FakeSocialManager final : public auth::ISocialManager {
- public:
-  explicit FakeSocialManager(std::shared_ptr<FakeIdentity> identity) : identity_(std::move(identity)) {}
-  std::vector<auth::SocialType> GetAvailableSocialTypes() override { return {}; }
-  std::optional<auth::SocialType> GetCurrentSocialType() override { return std::nullopt; }
-  async::Task<bool> Auth(auth::SocialType) override { return async::FromResult(true); }
-  void ExitAll() override {}
-  std::shared_ptr<auth::ISocialClient> GetCurrentClient() override { return nullptr; }
-  bool IsAuthenticated() override { return true; }
-  std::shared_ptr<auth::IdentityProviderBase> Identity() override { return identity_; }
-
- private:
-  std::shared_ptr<FakeIdentity> identity_;
-};
-
 // Notes the start-up's events in the trace.
 class EventNotes {
  public:
@@ -263,7 +249,7 @@ class InitializeGameTaskTest : public EngineTest {
   EventNotes notes{trace};
   std::shared_ptr<Config> config;
   std::shared_ptr<FakeIdentity> identity = std::make_shared<FakeIdentity>(world.Log(), trace, world);
-  std::shared_ptr<auth::ISocialManager> social = std::make_shared<FakeSocialManager>(identity);
+  std::shared_ptr<auth::ISocialManager> social = std::make_shared<testsupport::FakeSocialManager>(identity);
   ScriptedTask<std::shared_ptr<auth::ISocialManager>> auth{world, "sign-in", {{social}}, trace};
   ScriptedTask<GameVersionsTable> versions{world, "versions", {{TableOf({kRunningVersion})}}, trace};
   ScriptedTask<std::shared_ptr<FakeNetwork>> network{world, "network", {{std::make_shared<FakeNetwork>()}}, trace};

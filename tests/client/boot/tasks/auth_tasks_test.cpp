@@ -11,6 +11,7 @@
 
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_names.h"
+#include "tests/support/client/fake_social_manager.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -18,18 +19,6 @@ namespace {
 
 using engine::test::EngineTest;
 using Social = std::shared_ptr<auth::ISocialManager>;
-
-class FakeSocialManager final : public auth::ISocialManager {
- public:
-  bool signedIn = false;
-  std::vector<auth::SocialType> GetAvailableSocialTypes() override { return {}; }
-  std::optional<auth::SocialType> GetCurrentSocialType() override { return std::nullopt; }
-  async::Task<bool> Auth(auth::SocialType) override { return async::FromResult(true); }
-  void ExitAll() override {}
-  std::shared_ptr<auth::ISocialClient> GetCurrentClient() override { return nullptr; }
-  bool IsAuthenticated() override { return signedIn; }
-  std::shared_ptr<auth::IdentityProviderBase> Identity() override { return nullptr; }
-};
 
 class SignInTest : public EngineTest {
  protected:
@@ -46,7 +35,7 @@ class SignInTest : public EngineTest {
   }
 
   std::shared_ptr<InGameEventManager> events = std::make_shared<InGameEventManager>(world.MainThread(), engine.log);
-  std::shared_ptr<FakeSocialManager> social = std::make_shared<FakeSocialManager>();
+  std::shared_ptr<testsupport::FakeSocialManager> social = std::make_shared<testsupport::FakeSocialManager>(nullptr, false);
   std::vector<std::string> loaded;
 };
 
