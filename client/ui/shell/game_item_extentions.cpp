@@ -25,6 +25,7 @@
 #include "logic/items/item_types.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/progression/action_types.h"
+#include "logic/progression/daily_rewards_module.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/game_constants_def.h"
 #include "logic/survival/stats.h"
@@ -145,6 +146,18 @@ SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const IWithIconItem
 
 SpriteRef GameItemExtentions::TryLoadIcon(engine::World& world, std::string_view iconName) {
   return TryLoadByName(world, iconName, false);
+}
+
+SpriteRef GameItemExtentions::TryLoadIcon(engine::World& world, const GameItemDef& item) {
+  return TryLoadByName(world, IconNameOf(item), false);
+}
+
+SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const Buff& effect) {
+  return TryLoadByName(world, effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon, true);
+}
+
+SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const DailyReward& reward) {
+  return TryLoadByName(world, reward.IconName, true);
 }
 
 SpriteRef GameItemExtentions::GetInteractionSprite(engine::World& world, std::string_view name) {
@@ -347,6 +360,25 @@ std::string GameItemExtentions::ColorizeForRichText(std::string_view text, std::
 
 std::string GameItemExtentions::Colorize(std::uint32_t value, std::string_view htmlColour) {
   return ColorizeForRichText(std::to_string(value), htmlColour);
+}
+
+std::string GameItemExtentions::GetRichTextIcon(const Buff& effect) {
+  return SpriteTag(effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon);
+}
+
+std::string GameItemExtentions::ToTabDelimitedStyleString(const std::vector<std::optional<std::string>>& values) {
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) line += '\t';
+    if (values[i]) line += *values[i];
+  }
+  return line;
+}
+
+void GameItemExtentions::AddTabDelimitedStyleString(std::string& builder,
+                                                    const std::vector<std::optional<std::string>>& values) {
+  builder += ToTabDelimitedStyleString(values);
+  builder += '\n';
 }
 
 std::string GameItemExtentions::GetRichTextDamageSourceIcon(std::string_view damageSource) {

@@ -25,6 +25,8 @@
 #include "engine/math/color.h"
 
 namespace cairn {
+class Buff;
+class DailyReward;
 class GameItemDef;
 class IDefinitions;
 class ItemsAbility;
@@ -68,6 +70,12 @@ struct GameItemExtentions {
   // Through the resource manager (the app's own resources before there is one); silent when
   // missing.
   static SpriteRef TryLoadIcon(engine::World& world, std::string_view iconName);
+  // The item's icon name (as LoadIcon of an item) through the resource manager, silent.
+  static SpriteRef TryLoadIcon(engine::World& world, const GameItemDef& item);
+  // Through the resource manager, logged when missing: a buff's OverrideIcon, else id + "_icon";
+  // a daily reward's IconName.
+  static SpriteRef LoadIcon(engine::World& world, const Buff& effect);
+  static SpriteRef LoadIcon(engine::World& world, const DailyReward& reward);
   // Through the resource manager, once per name: a missing one too stays missing.
   static SpriteRef GetInteractionSprite(engine::World& world, std::string_view name);
   static std::string IconNameOf(const GameItemDef& item);
@@ -105,6 +113,11 @@ struct GameItemExtentions {
   // The name key (id + "_key") of the item whose id has the hash; empty when none has.
   static std::string GetGameItemNameByHash(const IDefinitions& definitions, std::int32_t hash);
 
+  // The values' texts joined by tabs (an absent value adds the tab alone); the second form
+  // appends that line with a line end.
+  static std::string ToTabDelimitedStyleString(const std::vector<std::optional<std::string>>& values);
+  static void AddTabDelimitedStyleString(std::string& builder, const std::vector<std::optional<std::string>>& values);
+
   // ---- special properties of an item (its abilities) ----
   using PropertyList = std::optional<std::vector<Poly<ItemPropertyInfo>>>;
   // The description of the ability: the property's description for the impact type filled with
@@ -127,6 +140,8 @@ struct GameItemExtentions {
   static std::string GetColorizedRichTextSprite(std::string_view iconName, engine::Color color);
   static std::string ColorizeForRichText(std::string_view text, std::string_view htmlColour);
   static std::string Colorize(std::uint32_t value, std::string_view htmlColour);
+  // The sprite tag of the buff's OverrideIcon, else of id + "_icon".
+  static std::string GetRichTextIcon(const Buff& effect);
   // The sprite tag of "<source>_icon" when the damage's source names a permanent buff type,
   // else empty.
   static std::string GetRichTextDamageSourceIcon(std::string_view damageSource);

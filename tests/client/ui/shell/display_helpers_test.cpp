@@ -22,6 +22,8 @@
 #include "logic/crafting/crafting_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/progression/action_types.h"
+#include "logic/progression/daily_rewards_module.h"
+#include "logic/survival/buff_defs.h"
 #include "logic/survival/stats.h"
 #include "tests/client/ui/shell/shell_test_support.h"
 #include "tests/support/client/local_game.h"
@@ -200,7 +202,25 @@ TEST_F(DisplayHelpersTest, AnInteractionIconIsAskedForOnceEvenWhenMissing) {
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains mine"}));
   EXPECT_NE(G::TryLoadIcon(world, "mine"), nullptr);
   EXPECT_EQ(G::TryLoadIcon(world, "missing"), nullptr);
+  EXPECT_EQ(G::TryLoadIcon(world, GameItemDef("mine", RarityType::norarity, 1)), nullptr) << "mine_icon";
   EXPECT_TRUE(TakeErrors().empty());
+
+  resources.AddPicture("Icons/burn_icon");
+  resources.AddPicture("Icons/flame");
+  resources.AddPicture("Icons/day_7");
+  Buff burn;
+  burn.Id = "burn";
+  EXPECT_NE(G::LoadIcon(world, burn), nullptr);
+  EXPECT_EQ(G::GetRichTextIcon(burn), G::GetRichTextSprite("burn_icon"));
+  burn.OverrideIcon = "flame";
+  EXPECT_EQ(G::LoadIcon(world, burn), resources.Load<engine::Sprite>("Icons/flame"));
+  EXPECT_EQ(G::GetRichTextIcon(burn), G::GetRichTextSprite("flame"));
+  DailyReward reward;
+  reward.IconName = "day_7";
+  EXPECT_NE(G::LoadIcon(world, reward), nullptr);
+  reward.IconName = "day_8";
+  EXPECT_EQ(G::LoadIcon(world, reward), nullptr);
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains day_8"}));
 }
 
 // Abilities whose special properties describe them, a rarity and an item, in the definitions'
@@ -287,6 +307,14 @@ TEST_F(DisplayHelpersTest, ARarityColoursItsElementKeepingItsAlphaOrLeavesItHidd
   G::SetupRarity(*defs, stone, &element);
   EXPECT_FALSE(element.GetGameObject().ActiveSelf()) << "an item without a rarity id";
   G::SetupRarity(*defs, stone, nullptr);
+}
+
+TEST(TabDelimitedTest, ValuesJoinedByTabsAnAbsentOneLeavingItsTab) {
+  EXPECT_EQ(G::ToTabDelimitedStyleString({std::string("wood"), std::nullopt, std::string("3")}), "wood\t\t3");
+  EXPECT_EQ(G::ToTabDelimitedStyleString({}), "");
+  std::string table = "id\tcount\n";
+  G::AddTabDelimitedStyleString(table, {std::string("stone"), std::string("5")});
+  EXPECT_EQ(table, "id\tcount\nstone\t5\n");
 }
 
 TEST(RarityComparerTest, OrdersByRarityTimesTheSortOrder) {
