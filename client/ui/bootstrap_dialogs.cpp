@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/ui/game_localization.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/ui/game_localization.h"
+#include "client/ui/shell/game_localization.h"
 #include "engine/app/application.h"
 #include "engine/render/material.h"
 #include "engine/scene/transform.h"
@@ -16,7 +16,7 @@ namespace {
 struct CompactSuffixes {
   explicit CompactSuffixes(engine::World& world) {
     GameLocalization& texts = GameLocalization::Of(world);
-    Subscription = texts.LanguageChanged().Add([&world] { TimeFormat::LocalizeStrings(world); });
+    Subscription = texts.OnLocalizationChanged().Add([&world] { TimeFormat::LocalizeStrings(world); });
   }
   engine::Signal<>::Connection Subscription = 0;
   std::string Builder;
@@ -35,7 +35,7 @@ CompactSuffixes& Suffixes(engine::World& world) {
 void TimeFormat::LocalizeStrings(engine::World& world) {
   CompactSuffixes& s = world.Statics().Get<CompactSuffixes>();
   s.Loaded = true;
-  const GameLocalization& texts = GameLocalization::Of(world);
+  GameLocalization& texts = GameLocalization::Of(world);
   s.Days = texts.Localize(TIME_DAYS_COMPACT_KEY);
   s.Hours = texts.Localize(TIME_HOURS_COMPACT_KEY);
   s.Minutes = texts.Localize(TIME_MINUTES_COMPACT_KEY);

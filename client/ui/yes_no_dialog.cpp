@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "client/ui/game_localization.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/template_parts.h"
 #include "client/ui/text_fitters.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
@@ -229,44 +230,6 @@ namespace {
 constexpr engine::Color kPanelColor{0.16f, 0.19f, 0.24f, 1.0f};
 constexpr engine::Color kYesColor{0.25f, 0.62f, 0.32f, 1.0f};
 constexpr engine::Color kNoColor{0.55f, 0.58f, 0.63f, 1.0f};
-
-RectTransform& Anchored(RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
-                        engine::Vector2 size) {
-  RectTransform& rect = engine::ui::CreateElement(parent, name);
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot(anchor);
-  rect.SetAnchoredPosition(at);
-  rect.SetSizeDelta(size);
-  return rect;
-}
-
-RectTransform& Stretched(RectTransform& parent, const std::string& name) {
-  RectTransform& rect = engine::ui::CreateElement(parent, name);
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
-Text& Label(RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
-  Text& label = Stretched(parent, name).GetGameObject().AddComponent<Text>();
-  label.SetFontSize(size);
-  label.SetAlignment(alignment);
-  label.SetColor(engine::Color::White());
-  label.SetRaycastTarget(false);
-  return label;
-}
-
-Button& TextButton(RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
-                   engine::Vector2 size, engine::Color color, Text*& label) {
-  RectTransform& rect = Anchored(parent, name, anchor, at, size);
-  rect.GetGameObject().AddComponent<Image>().SetColor(color);
-  Button& button = rect.GetGameObject().AddComponent<Button>();
-  label = &Label(rect, "Text", 40, engine::TextAnchor::MiddleCenter);
-  return button;
-}
 
 void BuildDialog(GameObject& root) {
   World& world = root.GetWorld();

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/game_core.h"
-#include "client/ui/game_localization.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/commands/command_data.h"
 #include "engine/scene/game_object.h"
@@ -21,7 +21,7 @@ namespace {
 class BootstrapDialogsTest : public testsupport::UiTest {};
 
 TEST_F(BootstrapDialogsTest, AFailedCommandAsksToReloadWithItsCodeAndWritingToSupportLeavesTheQuestionUp) {
-  GameLocalization::Of(world).SetLanguage("en", {{"synchronize_fail_title", "Out of step"},
+  GameLocalization::Of(world).SetTexts(GameLocalization::LanguageType::en, {{"synchronize_fail_title", "Out of step"},
                                                  {"HashMismatch_desc", "The game lost its way."},
                                                  {"reload_app_btn_key", "Reload"},
                                                  {"write_to_support_btn_key", "Write to us"}});

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "client/ui/game_localization.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
 #include "client/ui/ui_extensions.h"
 #include "engine/scene/game_object.h"
@@ -26,7 +26,7 @@ class Runner final : public engine::Behaviour {};
 class UiTextsTest : public testsupport::UiTest {
  protected:
   UiTextsTest() {
-    GameLocalization::Of(world).SetLanguage("en", {{"time_days_compact_key", "d"},
+    GameLocalization::Of(world).SetTexts(GameLocalization::LanguageType::en, {{"time_days_compact_key", "d"},
                                                    {"time_hours_compact_key", "h"},
                                                    {"time_minutes_compact_key", "m"},
                                                    {"time_seconds_compact_key", "s"},
@@ -119,7 +119,7 @@ TEST_F(UiTextsTest, CompactDurationsAndTheirSuffixesFollowTheLanguage) {
                         Case{1500ms, "1s"}}) {
     EXPECT_EQ(TimeFormat::BeautifulFormat(world, c.duration), c.expected);
   }
-  GameLocalization::Of(world).SetLanguage("de", {{"time_minutes_compact_key", " Min."}});
+  GameLocalization::Of(world).SetTexts(GameLocalization::LanguageType::pl, {{"time_minutes_compact_key", " Min."}});
   EXPECT_EQ(TimeFormat::BeautifulFormat(world, 61s), "1 Min. 1#time_seconds_compact_key");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/core/bootstrap_ui.h"
-#include "client/ui/game_localization.h"
+#include "client/ui/shell/game_localization.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
@@ -30,8 +30,8 @@ class YesNoDialogTest : public testsupport::UiTest {
     test::AddWindowTemplate<InventoryScreen>(world, {0.5f, 0.35f, 0.2f, 1});
     test::AddWindowTemplate<CraftScreen>(world, {0.3f, 0.3f, 0.5f, 1}, {540, 1000}, {800, 1100});
     WindowTypes::Of(world).Register<HUDView>();  // as the HUD's part does: the back key's exit screen
-    GameLocalization::Of(world).SetLanguage(
-        "en", {{"want_to_exit_title", "Leave the island?"},
+    GameLocalization::Of(world).SetTexts(
+        GameLocalization::LanguageType::en, {{"want_to_exit_title", "Leave the island?"},
                {"want_to_exit_desc", "Your progress is saved. Come back soon, the fire will still be burning."},
                {"yes_key", "Yes"},
                {"cancel_key", "Cancel"}});

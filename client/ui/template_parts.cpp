@@ -1,0 +1,48 @@
+#include "client/ui/template_parts.h"
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::ui {
+
+engine::RectTransform& Anchored(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
+                                engine::Vector2 at, engine::Vector2 size) {
+  engine::RectTransform& rect = engine::ui::CreateElement(parent, name);
+  rect.SetAnchorMin(anchor);
+  rect.SetAnchorMax(anchor);
+  rect.SetPivot(anchor);
+  rect.SetAnchoredPosition(at);
+  rect.SetSizeDelta(size);
+  return rect;
+}
+
+engine::RectTransform& Stretched(engine::RectTransform& parent, const std::string& name) {
+  engine::RectTransform& rect = engine::ui::CreateElement(parent, name);
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return rect;
+}
+
+engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
+  engine::Text& label = Stretched(parent, name).GetGameObject().AddComponent<engine::Text>();
+  label.SetFontSize(size);
+  label.SetAlignment(alignment);
+  label.SetColor(engine::Color::White());
+  label.SetRaycastTarget(false);
+  return label;
+}
+
+engine::Button& TextButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
+                           engine::Vector2 at, engine::Vector2 size, engine::Color color, engine::Text*& label) {
+  engine::RectTransform& rect = Anchored(parent, name, anchor, at, size);
+  rect.GetGameObject().AddComponent<engine::Image>().SetColor(color);
+  engine::Button& button = rect.GetGameObject().AddComponent<engine::Button>();
+  label = &Label(rect, "Text", 40, engine::TextAnchor::MiddleCenter);
+  return button;
+}
+
+}  // namespace cairn::ui
