@@ -202,6 +202,18 @@ TEST_F(SoundTest, AFightOnASceneWithoutBattleMusicSilencesIt) {
   EXPECT_EQ(Playing(), std::vector<std::string>{"GlobalMap_Ambient"});
 }
 
+// The scene loader loads a scene's playlists first; when that has not happened the change must
+// not fail in the scene-change notification (the playlist player refuses an unknown playlist).
+TEST_F(SoundTest, AScenesPlaylistNotLoadedYetIsLoadedInsteadOfFailingTheChange) {
+  Sound();
+  world.LoadScene("driftwood_isle_scene");
+  StepFrames(2);
+  EXPECT_TRUE(Playing().empty());
+  EXPECT_TRUE(Sound().SoundManager()->IsGroupLoaded("island_music"));
+  EnterScene("driftwood_isle_scene");
+  EXPECT_EQ(Playing(), std::vector<std::string>{"Island_Ambient"});
+}
+
 TEST_F(SoundTest, WeaponSoundsFollowTheWeaponType) {
   Sound();
   const async::Task<void> load = Sound().SoundManager()->LoadDynamicSoundGroupCreatorAsync("weapon_sounds");

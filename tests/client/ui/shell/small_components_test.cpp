@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "client/core/game_core.h"
+#include "core/defs/definitions.h"
 #include "engine/input/input.h"
+#include "logic/commands/commands.h"
+#include "logic/commerce/trader_defs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -15,7 +19,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
+#include "tests/client/ui/shell/shell_test_support.h"
 #include "tests/engine/ui/widget_builders.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 
@@ -144,6 +150,28 @@ TEST_F(SmallComponentsTest, ClickForwarderCooldownAndAdvertResults) {
 
   EXPECT_TRUE(static_cast<bool>(ShowRewardedResult{true, true}));
   EXPECT_FALSE(static_cast<bool>(ShowRewardedResult{true, false})) << "shown is not rewarded";
+}
+
+TEST_F(SmallComponentsTest, TheGoodsTimerShowsTheTitleWhileARefreshIsDueThenTheTimer) {
+  ui::test::AddBuiltInLanguageDocuments(world);
+  testsupport::LocalGame game(world);
+  const auto* type = game.Root().GetDefinitions()->Get<ResourcesTraderType>("beach_trader");
+  ASSERT_NE(type, nullptr);
+  auto& label = world.CreateObject("Timer").AddComponent<engine::RichText>();
+  auto& timer = label.GetGameObject().AddComponent<RefreshGoodsTimerUI>();
+  timer.SetLabel(&label);
+  timer.Initialize(*type, game.Facade());
+  int ended = 0;
+  static_cast<void>(timer.TimerEnded.Add([&] { ++ended; }));
+  StepFrames(2);
+  EXPECT_EQ(label.GetText(), "New goods!");
+  EXPECT_EQ(ended, 2) << "raised in every frame while the refresh is due";
+
+  game.Facade().ResourcesTraderModuleCommands.TryRefreshTrader("beach_trader");
+  Step();
+  EXPECT_EQ(ended, 2);
+  EXPECT_EQ(label.GetText().rfind("New goods in ", 0), 0u) << label.GetText();
+  ui::test::RefuseOpenRequests(engine);
 }
 
 }  // namespace
