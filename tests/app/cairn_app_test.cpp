@@ -129,9 +129,8 @@ class CairnApp : public ::testing::Test {
     fs::copy_file(kBuiltGame, prefix / "bin" / "cairn");
     const fs::path data = (prefix / "bin" / CAIRN_DATA_FROM_BINARY).lexically_normal();
     fs::create_directories(data);
-    for (const auto& file : fs::directory_iterator(testsupport::BundledDataDir())) {
-      fs::copy_file(file.path(), data / file.path().filename());
-    }
+    // As the installation copies it: the whole folder, the language documents' folder too.
+    fs::copy(testsupport::BundledDataDir(), data, fs::copy_options::recursive);
     return prefix / "bin" / "cairn";
   }
 

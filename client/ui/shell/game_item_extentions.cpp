@@ -1,5 +1,6 @@
 #include "client/ui/shell/game_item_extentions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -7,19 +8,26 @@
 #include "client/core/game_core.h"
 #include "client/resources/resource_manager.h"
 #include "client/ui/shell/game_localization.h"
+#include "core/defs/definitions.h"
 #include "core/records/enum.h"
+#include "core/records/poly.h"
 #include "engine/app/application.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
+#include "engine/ui/graphics.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/items/item_interfaces.h"
+#include "logic/items/item_properties.h"
+#include "logic/items/items_ability_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/progression/action_types.h"
+#include "logic/progression/daily_rewards_module.h"
 #include "logic/survival/buff_defs.h"
+#include "logic/survival/game_constants_def.h"
 #include "logic/survival/stats.h"
 #include "platform/text/ascii.h"
 #include "platform/text/composite_format.h"
@@ -140,12 +148,46 @@ SpriteRef GameItemExtentions::TryLoadIcon(engine::World& world, std::string_view
   return TryLoadByName(world, iconName, false);
 }
 
+SpriteRef GameItemExtentions::TryLoadIcon(engine::World& world, const GameItemDef& item) {
+  return TryLoadByName(world, IconNameOf(item), false);
+}
+
+SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const Buff& effect) {
+  return TryLoadByName(world, effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon, true);
+}
+
+SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const DailyReward& reward) {
+  return TryLoadByName(world, reward.IconName, true);
+}
+
 SpriteRef GameItemExtentions::GetInteractionSprite(engine::World& world, std::string_view name) {
   auto& cache = Caches(world).InteractionIcons;
   if (const auto found = cache.find(name); found != cache.end()) return found->second;
   SpriteRef sprite = TryLoadByName(world, name, true);
   cache.emplace(std::string(name), sprite);
   return sprite;
+}
+
+void GameItemExtentions::SetupRarity(const IDefinitions& definitions, const WithIdItemDef& item, engine::Image* element) {
+  if (element == nullptr) return;
+  element->GetGameObject().SetActive(false);
+  if (const auto* withRarity = dynamic_cast<const IWithRarityItem*>(&item)) {
+    ColorizeByRarity(definitions, withRarity->GetRarityId(), element);
+  }
+}
+
+void GameItemExtentions::ColorizeByRarity(const IDefinitions& definitions, const std::string& rarityId,
+                                          engine::Image* element) {
+  if (element == nullptr) return;
+  element->GetGameObject().SetActive(false);
+  if (rarityId.empty()) return;
+  const RarityConfig* rarity = nullptr;
+  if (!definitions.TryGetValue(rarityId, rarity)) return;
+  const std::optional<engine::Color> colour = engine::ParseHtmlColor(rarity->BgColor);
+  if (!colour) return;
+  element->GetGameObject().SetActive(true);
+  const float alpha = element->GetColor().a;
+  element->SetColor(engine::Color{colour->r, colour->g, colour->b, alpha});
 }
 
 int GameItemExtentions::RarityComparer(const GameItemDef& x, const GameItemDef& y, int sortOrder) {
@@ -226,6 +268,84 @@ std::string GameItemExtentions::GetFailUseMessage(engine::World& world, const Ga
   return GameLocalization::Of(world).Localize(PET_FAIL_USE_KEY);
 }
 
+std::string GameItemExtentions::GetGameItemNameByHash(const IDefinitions& definitions, std::int32_t hash) {
+  std::optional<std::string_view> id;
+  if (!definitions.TryGetStringFromHash(hash, id) || !id) return {};
+  const GameItemDef* item = nullptr;
+  if (!definitions.TryGetValue(*id, item)) return {};
+  return item->GetNameKey();
+}
+
+std::string GameItemExtentions::GetAbilityDescription(engine::World& world, const SpecialProperty& property,
+                                                      const ItemsAbility& definition, const ItemAbility& ability) {
+  GameLocalization& texts = GameLocalization::Of(world);
+  const std::string key = property.GetDescriptionKey(static_cast<std::int32_t>(definition.ImpactType));
+  const float value = definition.ImpactType == ImpactType::Pct ? ability.Power * 100.0f : ability.Power;
+  // Whole when it is whole to two decimals (halves to even), as 2.999 is.
+  const double hundredths = std::nearbyint(static_cast<double>(value) * 100.0);
+  const bool whole = std::fmod(hundredths, 100.0) == 0.0;
+  const std::string written = FillFixed(whole ? "{0:0}" : "{0:0.00}", {value});
+  return texts.Format(key, texts.TryLocalize(key), {written});
+}
+
+namespace {
+
+struct SelectedProperty {
+  const SpecialProperty* Property;
+  const ItemsAbility* Definition;
+  const ItemAbility* Ability;
+};
+
+// The abilities of the first ability property that name an existing special property, in the
+// properties' order; none when there is no ability property.
+std::optional<std::vector<SelectedProperty>> SelectSpecialProperties(const IDefinitions& definitions,
+                                                                     const GameItemExtentions::PropertyList& properties) {
+  if (!properties) return std::nullopt;
+  const ItemAbilitiesProperty* abilities = nullptr;
+  for (const Poly<ItemPropertyInfo>& info : *properties) {
+    if ((abilities = dynamic_cast<const ItemAbilitiesProperty*>(info.Get())) != nullptr) break;
+  }
+  if (abilities == nullptr) return std::nullopt;
+  std::vector<SelectedProperty> selected;
+  if (abilities->Abilities) {
+    for (const ItemAbility& ability : *abilities->Abilities) {
+      const ItemsAbility* definition = nullptr;
+      const SpecialProperty* property = nullptr;
+      if (!definitions.TryGetValue(ability.AbilityId.Value, definition)) continue;
+      if (!definitions.TryGetValue(definition->SpecialPropertyId, property)) continue;
+      selected.push_back({property, definition, &ability});
+    }
+  }
+  std::stable_sort(selected.begin(), selected.end(),
+                   [](const SelectedProperty& a, const SelectedProperty& b) { return a.Property->Order < b.Property->Order; });
+  return selected;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, SpriteRef>> GameItemExtentions::GetSpecialProperties(engine::World& world,
+                                                                                         const IDefinitions& definitions,
+                                                                                         const PropertyList& properties) {
+  std::vector<std::pair<std::string, SpriteRef>> out;
+  const auto selected = SelectSpecialProperties(definitions, properties);
+  if (!selected) return out;
+  for (const SelectedProperty& s : *selected) {
+    out.emplace_back(GetAbilityDescription(world, *s.Property, *s.Definition, *s.Ability),
+                     TryLoadIcon(world, s.Property->ImageName));
+  }
+  return out;
+}
+
+std::optional<std::vector<SpriteRef>> GameItemExtentions::GetSpecialPropertiesIcons(engine::World& world,
+                                                                                    const IDefinitions& definitions,
+                                                                                    const PropertyList& properties) {
+  const auto selected = SelectSpecialProperties(definitions, properties);
+  if (!selected) return std::nullopt;
+  std::vector<SpriteRef> out;
+  for (const SelectedProperty& s : *selected) out.push_back(TryLoadIcon(world, s.Property->ImageName));
+  return out;
+}
+
 std::string GameItemExtentions::GetRichTextSprite(std::string_view iconName) {
   return "<sprite=\"CAIRN\" name=\"" + std::string(iconName) + "\">";
 }
@@ -240,6 +360,25 @@ std::string GameItemExtentions::ColorizeForRichText(std::string_view text, std::
 
 std::string GameItemExtentions::Colorize(std::uint32_t value, std::string_view htmlColour) {
   return ColorizeForRichText(std::to_string(value), htmlColour);
+}
+
+std::string GameItemExtentions::GetRichTextIcon(const Buff& effect) {
+  return SpriteTag(effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon);
+}
+
+std::string GameItemExtentions::ToTabDelimitedStyleString(const std::vector<std::optional<std::string>>& values) {
+  std::string line;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) line += '\t';
+    if (values[i]) line += *values[i];
+  }
+  return line;
+}
+
+void GameItemExtentions::AddTabDelimitedStyleString(std::string& builder,
+                                                    const std::vector<std::optional<std::string>>& values) {
+  builder += ToTabDelimitedStyleString(values);
+  builder += '\n';
 }
 
 std::string GameItemExtentions::GetRichTextDamageSourceIcon(std::string_view damageSource) {

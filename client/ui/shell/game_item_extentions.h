@@ -16,13 +16,26 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/math/color.h"
 
 namespace cairn {
+class Buff;
+class DailyReward;
 class GameItemDef;
+class IDefinitions;
+class ItemsAbility;
+class SpecialProperty;
+class WithIdItemDef;
+struct ItemAbility;
+struct ItemPropertyInfo;
+template <class Base>
+class Poly;
 class IWithIconItem;
 class RecipeDef;
 class ShopResource;
@@ -30,6 +43,7 @@ enum class ActionType : uint8_t;
 enum class EquipType : uint8_t;
 enum class Stats : uint8_t;
 namespace engine {
+class Image;
 class Sprite;
 class World;
 }  // namespace engine
@@ -56,10 +70,22 @@ struct GameItemExtentions {
   // Through the resource manager (the app's own resources before there is one); silent when
   // missing.
   static SpriteRef TryLoadIcon(engine::World& world, std::string_view iconName);
+  // The item's icon name (as LoadIcon of an item) through the resource manager, silent.
+  static SpriteRef TryLoadIcon(engine::World& world, const GameItemDef& item);
+  // Through the resource manager, logged when missing: a buff's OverrideIcon, else id + "_icon";
+  // a daily reward's IconName.
+  static SpriteRef LoadIcon(engine::World& world, const Buff& effect);
+  static SpriteRef LoadIcon(engine::World& world, const DailyReward& reward);
   // Through the resource manager, once per name: a missing one too stays missing.
   static SpriteRef GetInteractionSprite(engine::World& world, std::string_view name);
   static std::string IconNameOf(const GameItemDef& item);
 
+  // Hides the element, then shows it in the colour (its own alpha kept) of the item's rarity when
+  // the item has one whose RarityConfig names a valid BgColor. Nothing without an element.
+  static void SetupRarity(const IDefinitions& definitions, const WithIdItemDef& item, engine::Image* element);
+  // The element shown in the BgColor of the rarity id; hidden for an empty id, an unknown one
+  // or a colour that does not read.
+  static void ColorizeByRarity(const IDefinitions& definitions, const std::string& rarityId, engine::Image* element);
   // sortOrder x (1 when x is rarer, -1 when y is, 0 alike).
   static int RarityComparer(const GameItemDef& x, const GameItemDef& y, int sortOrder = 1);
 
@@ -84,12 +110,38 @@ struct GameItemExtentions {
   // For a pet the text of "pet_use_fail_message_key", else empty.
   static std::string GetFailUseMessage(engine::World& world, const GameItemDef& item);
 
+  // The name key (id + "_key") of the item whose id has the hash; empty when none has.
+  static std::string GetGameItemNameByHash(const IDefinitions& definitions, std::int32_t hash);
+
+  // The values' texts joined by tabs (an absent value adds the tab alone); the second form
+  // appends that line with a line end.
+  static std::string ToTabDelimitedStyleString(const std::vector<std::optional<std::string>>& values);
+  static void AddTabDelimitedStyleString(std::string& builder, const std::vector<std::optional<std::string>>& values);
+
+  // ---- special properties of an item (its abilities) ----
+  using PropertyList = std::optional<std::vector<Poly<ItemPropertyInfo>>>;
+  // The description of the ability: the property's description for the impact type filled with
+  // the power (x100 for a percentage), written whole when it is whole to two decimals.
+  static std::string GetAbilityDescription(engine::World& world, const SpecialProperty& property,
+                                           const ItemsAbility& definition, const ItemAbility& ability);
+  // (description, picture) of each ability of the first ability property whose definition names
+  // an existing special property, in the properties' Order (stable).
+  static std::vector<std::pair<std::string, SpriteRef>> GetSpecialProperties(engine::World& world,
+                                                                              const IDefinitions& definitions,
+                                                                              const PropertyList& properties);
+  // The same selection's pictures alone; none without an ability property.
+  static std::optional<std::vector<SpriteRef>> GetSpecialPropertiesIcons(engine::World& world,
+                                                                         const IDefinitions& definitions,
+                                                                         const PropertyList& properties);
+
   // ---- rich-text tags (the sprite asset is "CAIRN") ----
   static std::string GetRichTextSprite(std::string_view iconName);
   // The tag with the colour as #RRGGBBAA.
   static std::string GetColorizedRichTextSprite(std::string_view iconName, engine::Color color);
   static std::string ColorizeForRichText(std::string_view text, std::string_view htmlColour);
   static std::string Colorize(std::uint32_t value, std::string_view htmlColour);
+  // The sprite tag of the buff's OverrideIcon, else of id + "_icon".
+  static std::string GetRichTextIcon(const Buff& effect);
   // The sprite tag of "<source>_icon" when the damage's source names a permanent buff type,
   // else empty.
   static std::string GetRichTextDamageSourceIcon(std::string_view damageSource);

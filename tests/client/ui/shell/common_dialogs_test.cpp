@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/shell_install.h"
 #include "client/ui/shell/shell_links.h"
+#include "client/ui/shell/waiting_pop_up.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -86,6 +89,7 @@ class CommonDialogsTest : public testsupport::UiTest {
   CommonDialogsTest() {
     test::AddBuiltInLanguageDocuments(world);
     GameLocalization::Of(world).ChangeLanguage(Language::en);
+    InstallShell(world);
     test::AddWindowTemplate<ShopUI>(world, {0.25f, 0.35f, 0.3f, 1});
     WindowTypes::Of(world).Register<ShopUI>();
     app.Resources().AddTemplate("UI/NotEnoughEnergyDialog",
@@ -204,6 +208,46 @@ TEST_F(CommonDialogsTest, WithoutAdvertPointsTheNoButtonShowsTheWaitAndOnlyClose
   dialog.No.Click();
   EXPECT_EQ(events.Lines.size(), 1u);
   EXPECT_TRUE(adverts->Shown.empty());
+}
+
+TEST_F(CommonDialogsTest, TheWaitingPopUpSpinsWithTheSineOfTimeThenItsResultsOkRunsTheLatestActionOnce) {
+  WaitingPopUp& wait = Windows().GetOrCreate<WaitingPopUp>();
+  wait.ShowAndWait();
+  StepFrames(15);
+  WaitingPopUp::Parts& parts = wait.GetParts();
+  EXPECT_TRUE(wait.Waiting());
+  EXPECT_FALSE(parts.OkButton->GetGameObject().ActiveSelf());
+  EXPECT_EQ(parts.ResultTitle->GetText(), "Please wait");
+  EXPECT_EQ(parts.ResultDescription->GetText(), "Talking to the server...");
+  EXPECT_EQ(parts.ResultImage->GetSprite()->Name(), "wait-pb");
+  // The fill follows |sin t| and turns anticlockwise once it shrinks.
+  std::vector<bool> clockwise;
+  for (int frame = 0; frame < 120; ++frame) {
+    Step();
+    EXPECT_NEAR(parts.ResultImage->GetFillAmount(), std::fabs(std::sin(world.Time().Time())), 1e-5f);
+    if (clockwise.empty() || clockwise.back() != parts.ResultImage->FillClockwise()) {
+      clockwise.push_back(parts.ResultImage->FillClockwise());
+    }
+  }
+  EXPECT_GE(clockwise.size(), 2u) << "two seconds hold a turn of the sine";
+
+  int first = 0;
+  int second = 0;
+  wait.NegativeResult("error_title_key", [&] { ++first; });
+  wait.PositiveReslut("success_key", [&] { ++second; });
+  StepFrames(2);
+  EXPECT_FALSE(wait.Waiting());
+  EXPECT_EQ(parts.ResultImage->GetFillAmount(), 1.0f);
+  EXPECT_EQ(parts.ResultImage->GetSprite()->Name(), "green-ok-icon");
+  EXPECT_EQ(parts.ResultTitle->GetText(), "Done!");
+  EXPECT_EQ(parts.ResultDescription->GetText(), "Done!");
+  SavePicture("waiting_pop_up_result");
+  TapOn(*parts.OkButton->GetComponent<engine::RectTransform>());
+  TapOn(*parts.OkButton->GetComponent<engine::RectTransform>());
+  RunFor(0.5f);
+  EXPECT_EQ(first, 0) << "the earlier handlers are gone";
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(wait.GetGameObject().ActiveSelf());
 }
 
 // Labels in English, Russian, Japanese and Thai, each with a coin price and a timer as the shop

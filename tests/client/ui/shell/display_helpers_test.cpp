@@ -12,12 +12,21 @@
 #include "client/ui/shell/game_localization.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
+#include "core/defs/definitions.h"
+#include "core/hashing/string_hash.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphics.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/items/item_properties.h"
+#include "logic/items/items_ability_defs.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/progression/action_types.h"
+#include "logic/progression/daily_rewards_module.h"
+#include "logic/survival/buff_defs.h"
 #include "logic/survival/stats.h"
 #include "tests/client/ui/shell/shell_test_support.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn::ui {
@@ -193,7 +202,119 @@ TEST_F(DisplayHelpersTest, AnInteractionIconIsAskedForOnceEvenWhenMissing) {
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains mine"}));
   EXPECT_NE(G::TryLoadIcon(world, "mine"), nullptr);
   EXPECT_EQ(G::TryLoadIcon(world, "missing"), nullptr);
+  EXPECT_EQ(G::TryLoadIcon(world, GameItemDef("mine", RarityType::norarity, 1)), nullptr) << "mine_icon";
   EXPECT_TRUE(TakeErrors().empty());
+
+  resources.AddPicture("Icons/burn_icon");
+  resources.AddPicture("Icons/flame");
+  resources.AddPicture("Icons/day_7");
+  Buff burn;
+  burn.Id = "burn";
+  EXPECT_NE(G::LoadIcon(world, burn), nullptr);
+  EXPECT_EQ(G::GetRichTextIcon(burn), G::GetRichTextSprite("burn_icon"));
+  burn.OverrideIcon = "flame";
+  EXPECT_EQ(G::LoadIcon(world, burn), resources.Load<engine::Sprite>("Icons/flame"));
+  EXPECT_EQ(G::GetRichTextIcon(burn), G::GetRichTextSprite("flame"));
+  DailyReward reward;
+  reward.IconName = "day_7";
+  EXPECT_NE(G::LoadIcon(world, reward), nullptr);
+  reward.IconName = "day_8";
+  EXPECT_EQ(G::LoadIcon(world, reward), nullptr);
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains day_8"}));
+}
+
+// Abilities whose special properties describe them, a rarity and an item, in the definitions'
+// own document form.
+std::shared_ptr<Definitions> AbilityDefinitions() {
+  return testsupport::GameDefinitionsFromText(R"([
+    {"TypeName": "SharedLogic.Defs.Items.GameItemDef", "Data": [{"id": "\"stone\"", "rarity": "0", "stackSize": "50"}]},
+    {"TypeName": "CommonModules.RarityConfig", "Data": [
+      {"id": "\"rare\"", "bgColor": "\"#3366CC\"", "localizationKey": "\"rare_key\"", "textColor": "\"#FFFFFF\""},
+      {"id": "\"broken\"", "bgColor": "\"not a colour\"", "localizationKey": "\"x\"", "textColor": "\"#FFFFFF\""}]},
+    {"TypeName": "CommonModules.SpecialProperty", "Data": [
+      {"id": "\"thorns\"", "imageName": "\"thorns_art\"", "order": "2"},
+      {"id": "\"keen\"", "imageName": "\"keen_art\"", "order": "1"}]},
+    {"TypeName": "CommonModules.ItemsAbility", "Data": [
+      {"id": "\"reflect\"", "impactType": "1", "specialPropertyId": "\"thorns\"", "effectType": "0", "minPower": "0", "maxPower": "1", "roundPowerToInteger": "false", "tags": "[]", "buffIdsToPlayer": "[]", "buffIdsToTarget": "[]"},
+      {"id": "\"sharp\"", "impactType": "0", "specialPropertyId": "\"keen\"", "effectType": "0", "minPower": "0", "maxPower": "1", "roundPowerToInteger": "false", "tags": "[]", "buffIdsToPlayer": "[]", "buffIdsToTarget": "[]"},
+      {"id": "\"orphan\"", "impactType": "0", "specialPropertyId": "\"nothing\"", "effectType": "0", "minPower": "0", "maxPower": "1", "roundPowerToInteger": "false", "tags": "[]", "buffIdsToPlayer": "[]", "buffIdsToTarget": "[]"}]}
+  ])");
+}
+
+TEST_F(DisplayHelpersTest, AbilityDescriptionsAreWholeWhenWholeToTwoDecimalsAndSortedByTheirPropertysOrder) {
+  const std::shared_ptr<Definitions> defs = AbilityDefinitions();
+  GameLocalization::Of(world).SetTexts(Language::en, {{"thorns_pct_description", "Reflects {0}% of the damage"},
+                                                      {"keen_abs_description", "+{0} damage"}});
+  const SpecialProperty* thorns = nullptr;
+  const SpecialProperty* keen = nullptr;
+  const ItemsAbility* reflect = nullptr;
+  const ItemsAbility* sharp = nullptr;
+  ASSERT_TRUE(defs->TryGetValue("thorns", thorns) && defs->TryGetValue("keen", keen));
+  ASSERT_TRUE(defs->TryGetValue("reflect", reflect) && defs->TryGetValue("sharp", sharp));
+  struct Case {
+    const SpecialProperty* property;
+    const ItemsAbility* definition;
+    float power;
+    const char* expected;
+  };
+  for (const Case& c : {Case{thorns, reflect, 0.125f, "Reflects 12.50% of the damage"},
+                        Case{thorns, reflect, 0.5f, "Reflects 50% of the damage"},
+                        Case{keen, sharp, 3.0f, "+3 damage"}, Case{keen, sharp, 2.999f, "+3 damage"},
+                        Case{keen, sharp, 2.5f, "+2.50 damage"}}) {
+    SCOPED_TRACE(c.expected);
+    ItemAbility ability;
+    ability.Power = c.power;
+    EXPECT_EQ(G::GetAbilityDescription(world, *c.property, *c.definition, ability), c.expected);
+  }
+
+  app.Resources().AddPicture("Icons/thorns_art");
+  ItemAbilitiesProperty abilities;
+  abilities.Abilities = List<ItemAbility>{{WithIdItemHashName("reflect"), 0.1f}, {WithIdItemHashName("orphan"), 1.0f},
+                                          {WithIdItemHashName("sharp"), 4.0f}, {WithIdItemHashName("missing"), 1.0f}};
+  G::PropertyList properties = List<Poly<ItemPropertyInfo>>{};
+  properties->emplace_back(abilities);
+  const auto described = G::GetSpecialProperties(world, *defs, properties);
+  ASSERT_EQ(described.size(), 2u);
+  EXPECT_EQ(described[0].first, "+4 damage") << "keen comes first by its order";
+  EXPECT_EQ(described[0].second, nullptr) << "no keen_art picture";
+  EXPECT_EQ(described[1].first, "Reflects 10% of the damage");
+  EXPECT_NE(described[1].second, nullptr);
+  EXPECT_EQ(G::GetSpecialPropertiesIcons(world, *defs, properties)->size(), 2u);
+  EXPECT_FALSE(G::GetSpecialPropertiesIcons(world, *defs, std::nullopt).has_value());
+  EXPECT_FALSE(G::GetSpecialPropertiesIcons(world, *defs, List<Poly<ItemPropertyInfo>>{}).has_value());
+  EXPECT_TRUE(G::GetSpecialProperties(world, *defs, std::nullopt).empty());
+
+  EXPECT_EQ(G::GetGameItemNameByHash(*defs, StringHash("stone")), "stone_key");
+  EXPECT_EQ(G::GetGameItemNameByHash(*defs, StringHash("nothing")), "");
+}
+
+TEST_F(DisplayHelpersTest, ARarityColoursItsElementKeepingItsAlphaOrLeavesItHidden) {
+  const std::shared_ptr<Definitions> defs = AbilityDefinitions();
+  auto& element = world.CreateObject("Rarity").AddComponent<engine::Image>();
+  element.SetColor(engine::Color{1, 1, 1, 0.5f});
+  G::ColorizeByRarity(*defs, "rare", &element);
+  EXPECT_TRUE(element.GetGameObject().ActiveSelf());
+  EXPECT_NEAR(element.GetColor().r, 0.2f, 1e-3f);
+  EXPECT_NEAR(element.GetColor().b, 0.8f, 1e-3f);
+  EXPECT_EQ(element.GetColor().a, 0.5f);
+  for (const char* id : {"", "broken", "unknown"}) {
+    element.GetGameObject().SetActive(true);
+    G::ColorizeByRarity(*defs, id, &element);
+    EXPECT_FALSE(element.GetGameObject().ActiveSelf()) << id;
+  }
+  const GameItemDef stone("stone", RarityType::norarity, 1);
+  element.GetGameObject().SetActive(true);
+  G::SetupRarity(*defs, stone, &element);
+  EXPECT_FALSE(element.GetGameObject().ActiveSelf()) << "an item without a rarity id";
+  G::SetupRarity(*defs, stone, nullptr);
+}
+
+TEST(TabDelimitedTest, ValuesJoinedByTabsAnAbsentOneLeavingItsTab) {
+  EXPECT_EQ(G::ToTabDelimitedStyleString({std::string("wood"), std::nullopt, std::string("3")}), "wood\t\t3");
+  EXPECT_EQ(G::ToTabDelimitedStyleString({}), "");
+  std::string table = "id\tcount\n";
+  G::AddTabDelimitedStyleString(table, {std::string("stone"), std::string("5")});
+  EXPECT_EQ(table, "id\tcount\nstone\t5\n");
 }
 
 TEST(RarityComparerTest, OrdersByRarityTimesTheSortOrder) {

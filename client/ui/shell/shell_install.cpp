@@ -1,0 +1,16 @@
+#include "client/ui/shell/shell_install.h"
+
+#include "client/ui/shell/waiting_pop_up.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/world.h"
+
+namespace cairn::ui {
+
+void InstallShell(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  if (!resources.Contains("UI/WaitingPopUp")) RegisterWaitingPopUp(resources);
+  WindowTypes::Of(world).Register<WaitingPopUp>();
+}
+
+}  // namespace cairn::ui
