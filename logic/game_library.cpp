@@ -16,6 +16,7 @@
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_library.h"
+#include "logic/locations/time_of_day_module.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/diary_module.h"
 #include "logic/progression/ads_npc_module.h"
@@ -50,6 +51,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckItemAbilityDefinitions(definitions);
   CheckLocationDefinitions(definitions);
   CheckTravelDefinitions(definitions);
+  CheckSoundDefinitions(definitions);
   CheckCraftingDefinitions(definitions);
   CheckSurvivalDefinitions(definitions);
   CheckDeathAndLooksDefinitions(definitions);

@@ -7,6 +7,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/ui/shell/settings_controller.h"
 
 namespace cairn::ui {
 namespace {
@@ -32,6 +33,11 @@ void WindowSystemBootstrapUi::ShowDialog(DialogRequest request) {
   settings.AdditionalCloseBtnAction = std::move(request.OnClose);
   YesNoDialog::Show(world_, text(request.Title), text(request.Text), text(request.YesButton), std::move(request.OnYes),
                     text(request.NoButton), std::move(request.OnNo), settings);
+}
+
+void WindowSystemBootstrapUi::UpdateSettings() {
+  BootstrapUi::UpdateSettings();
+  SettingsController::UpdateSettings(world_);
 }
 
 bool WindowSystemBootstrapUi::IsDialogActive() const { return YesNoDialog::IsActive(world_); }

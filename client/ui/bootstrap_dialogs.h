@@ -21,6 +21,8 @@ class WindowSystemBootstrapUi final : public BootstrapUi {
   bool IsGlobalMapOrHudOnTop() const override;
   void WindowsBackButton() override;
   void HandleBackKey() override;
+  // The settings store's start: the first-start defaults, then every setting applied.
+  void UpdateSettings() override;
 
  private:
   engine::World& world_;

@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
+#include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "logic/survival/game_constants_def.h"
 
@@ -60,5 +64,34 @@ TimeOfDay TimeOfDayModule::GetTimeOfDay() const {
 }
 
 CAIRN_STATE_TYPE_ENTRY(TimeOfDayModuleState);
+
+void CheckSoundDefinitions(const IDefinitions& definitions) {
+  // name -> the group that lists it first, one map per kind of name
+  std::unordered_map<std::string, std::string> sounds;
+  std::unordered_map<std::string, std::string> playlists;
+  const auto claim = [](std::unordered_map<std::string, std::string>& names, const std::string& name,
+                        const std::string& group, const char* kind) {
+    const auto [at, added] = names.emplace(name, group);
+    if (!added) {
+      throw DefinitionsError("definitions document: SoundGroupMap '" + at->second + "' and SoundGroupMap '" + group +
+                             "' both list the " + kind + " '" + name + "'; a name belongs to one group");
+    }
+  };
+  for (const SoundGroupMap* group : AllOrNone<SoundGroupMap>(definitions)) {
+    for (const std::string& sound : group->Sounds) claim(sounds, sound, group->GroupID, "sound");
+    for (const std::string& playlist : group->Playlists) claim(playlists, playlist, group->GroupID, "playlist");
+  }
+  std::unordered_map<std::string, std::size_t> scenes;
+  std::size_t index = 0;
+  for (const AmbientMap* ambient : AllOrNone<AmbientMap>(definitions)) {
+    const auto [at, added] = scenes.emplace(ambient->SceneName, index);
+    if (!added) {
+      throw DefinitionsError("definitions document: AmbientMap records " + std::to_string(at->second) + " and " +
+                             std::to_string(index) + " are both for the scene '" + ambient->SceneName +
+                             "'; a scene has one ambience");
+    }
+    ++index;
+  }
+}
 
 }  // namespace cairn

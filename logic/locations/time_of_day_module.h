@@ -62,6 +62,11 @@ class SoundGroupMap final : public IDefinition {
                    (sounds, Sounds), (playlists, Playlists))
 };
 
+// Refuses a sound or playlist name that two SoundGroupMap records list, and two AmbientMap
+// records for one scene, with a DefinitionsError naming both records: the sound service maps each
+// name to one group and each scene to one record.
+void CheckSoundDefinitions(const IDefinitions& definitions);
+
 class TimeOfDayModule final : public SerializableModuleBase<TimeOfDayModuleState> {
  public:
   CAIRN_MODULE(TimeOfDayModule, "CommonModules.TimeOfDayModule");

@@ -32,7 +32,8 @@ std::vector<std::string> KeysTheShellUses() {
       "free_button_key", "pet_use_fail_message_key", "not_enough_imperials_dialog_title",
       "not_enough_imperials_dialog_descr", "go_to_shop_btn_key", "add_energy_title_key", "add_energy_description_key",
       "completely_energy_recovery_key", "ad_key", "action_needs_internet_connection_title_key",
-      "action_needs_internet_connection_decr_key", "please_wait_key", "wait_key", "success_key", "error_key"};
+      "action_needs_internet_connection_decr_key", "please_wait_key", "wait_key", "success_key", "error_key",
+      "goods_title_key", "update_goods_timer_key"};
   for (int code : {0, 1, 3, 4, 5, 6, 7, 8}) {
     keys.push_back(CommandResultCodeName(static_cast<CommandResultCode>(code)) + "_desc");
   }
