@@ -1,9 +1,8 @@
 // The MessagePack byte layer against msgpack-cxx on the same data: 1,000 small arrays of mixed
 // integers and strings, as a module state's records look on the wire (OldSpec mode,
-// as the game serializer writes); and a nested, storage-like state (storages holding lists of
-// stacks whose properties are unions) written and read through the record formats, beside
-// msgpack-cxx's packer writing the same bytes by hand and its unpacker's object tree read into the
-// same records by hand.
+// as the game serializer writes); and a nested, storage-like state (bench_msgpack_nested.h)
+// written through the record formats, beside msgpack-cxx's packer writing the same bytes by hand.
+// Its reads are in bench_msgpack_nested_reads.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -14,55 +13,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "bench/bench_msgpack_nested.h"
 #include "core/formats/formats.h"
 #include "core/records/poly.h"
-#include "core/records/record.h"
-#include "core/records/value_types.h"
 #include "platform/msgpack/reader.h"
 #include "platform/msgpack/writer.h"
 
-namespace cairn::bench_msgpack_codec {
-
-struct StackId {
-  int32_t Value = 0;
-  CAIRN_RECORD(StackId, "Bench.StackId", Id, (0, Value))
-};
-
-struct StackProperty {
-  virtual ~StackProperty() = default;
-  CAIRN_RECORD(StackProperty, "Bench.StackProperty", Class)
-};
-struct WearProperty : StackProperty {
-  float Wear = 0;
-  CAIRN_RECORD_DERIVED(WearProperty, StackProperty, "Bench.WearProperty", Class, (0, Wear))
-};
-struct ChargeProperty : StackProperty {
-  int32_t Left = 0;
-  int64_t Until = 0;
-  CAIRN_RECORD_DERIVED(ChargeProperty, StackProperty, "Bench.ChargeProperty", Class, (0, Left), (1, Until))
-};
-CAIRN_UNION(StackProperty, (0, WearProperty), (1, ChargeProperty))
-
-struct Stack {
-  StackId Id;
-  int32_t Count = 0;
-  Nullable<List<Poly<StackProperty>>> Properties;
-  CAIRN_RECORD(Stack, "Bench.Stack", Class, (0, Id), (1, Count), (2, Properties))
-};
-
-struct Storage {
-  List<Stack> Stacks;
-  int32_t MaxSlots = 0;
-  Nullable<std::string> Name;
-  CAIRN_RECORD(Storage, "Bench.Storage", Class, (0, Stacks), (1, MaxSlots), (2, Name))
-};
-
-struct StoragesState {
-  List<Storage> Storages;
-  CAIRN_RECORD(StoragesState, "Bench.StoragesState", Class, (0, Storages))
-};
-
-}  // namespace cairn::bench_msgpack_codec
 
 namespace {
 
@@ -224,52 +180,16 @@ void BM_MsgpackCxx_Unpack(benchmark::State& state) {
 }
 BENCHMARK(BM_MsgpackCxx_Unpack);
 
-// ---- the nested state: 20 storages of 50 stacks, most stacks with one or two properties ----
+// ---- the nested state ----
 
 using cairn::Poly;
 using cairn::bench_msgpack_codec::ChargeProperty;
+using cairn::bench_msgpack_codec::Nested;
 using cairn::bench_msgpack_codec::Stack;
 using cairn::bench_msgpack_codec::StackProperty;
 using cairn::bench_msgpack_codec::Storage;
 using cairn::bench_msgpack_codec::StoragesState;
 using cairn::bench_msgpack_codec::WearProperty;
-
-const StoragesState& Nested() {
-  static const StoragesState state = [] {
-    StoragesState out;
-    uint32_t x = 88172645u;
-    auto next = [&] {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return x;
-    };
-    for (int s = 0; s < 20; ++s) {
-      Storage& storage = out.Storages.emplace_back();
-      storage.MaxSlots = 50;
-      if (s % 2 == 0) storage.Name = "storage_" + std::to_string(s);
-      for (int i = 0; i < 50; ++i) {
-        Stack& stack = storage.Stacks.emplace_back();
-        stack.Id.Value = static_cast<int32_t>(next());
-        stack.Count = static_cast<int32_t>(next() % 300);
-        if (i % 4 == 3) continue;
-        auto& props = stack.Properties.emplace();
-        // Not whole numbers: msgpack-cxx's packer writes a whole float as an integer.
-        WearProperty wear;
-        wear.Wear = 0.125f + static_cast<float>(next() % 1000) / 1024.0f;
-        props.push_back(std::move(wear));
-        if (i % 2 == 0) {
-          ChargeProperty c;
-          c.Left = static_cast<int32_t>(next() % 20);
-          c.Until = 1700000000000LL + i;
-          props.push_back(std::move(c));
-        }
-      }
-    }
-    return out;
-  }();
-  return state;
-}
 
 void PackNestedCxx(::msgpack::packer<::msgpack::sbuffer>& pk, const StoragesState& state) {
   pk.pack_array(1);
@@ -348,86 +268,45 @@ void BM_MsgpackCxx_PackNested(benchmark::State& state) {
 }
 BENCHMARK(BM_MsgpackCxx_PackNested);
 
-std::vector<std::byte> NestedBytes() {
-  CheckNestedAgree();
-  Writer w(Options::OldSpecMode());
-  cairn::formats::WriteTo(w, Nested());
-  return w.TakeBytes();
-}
+}  // namespace
 
-// Reads back what was written, or the read is no read of the same state.
-void CheckNestedReadBack(const StoragesState& read, const std::vector<std::byte>& bytes) {
-  Writer w(Options::OldSpecMode());
-  cairn::formats::WriteTo(w, read);
-  if (w.Size() != bytes.size() || std::memcmp(w.Bytes().data(), bytes.data(), bytes.size()) != 0)
-    throw std::logic_error("the nested read did not give the state back");
-}
+namespace cairn::bench_msgpack_codec {
 
-void BM_MsgpackCodec_ReadNested(benchmark::State& state) {
-  const auto bytes = NestedBytes();
-  StoragesState read;
-  for (auto _ : state) {
-    Reader r(bytes, Options::OldSpecMode());
-    read = StoragesState{};
-    cairn::formats::ReadFrom(r, read);
-    benchmark::DoNotOptimize(read.Storages.data());
-  }
-  CheckNestedReadBack(read, bytes);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_MsgpackCodec_ReadNested);
-
-// msgpack-cxx's unpack into its object tree, then the records filled from the tree, as a
-// hand-written reader of that library would.
-void ReadNestedCxx(const ::msgpack::object& top, StoragesState& out) {
-  const auto& storages = top.via.array.ptr[0].via.array;
-  out.Storages.reserve(storages.size);
-  for (uint32_t s = 0; s < storages.size; ++s) {
-    const auto& fields = storages.ptr[s].via.array;
-    Storage& storage = out.Storages.emplace_back();
-    const auto& stacks = fields.ptr[0].via.array;
-    storage.Stacks.reserve(stacks.size);
-    for (uint32_t i = 0; i < stacks.size; ++i) {
-      const auto& f = stacks.ptr[i].via.array;
-      Stack& stack = storage.Stacks.emplace_back();
-      stack.Id.Value = f.ptr[0].as<int32_t>();
-      stack.Count = f.ptr[1].as<int32_t>();
-      if (f.ptr[2].is_nil()) continue;
-      const auto& props = f.ptr[2].via.array;
-      auto& list = stack.Properties.emplace();
-      list.reserve(props.size);
-      for (uint32_t k = 0; k < props.size; ++k) {
-        const auto& pair = props.ptr[k].via.array;
-        const auto& body = pair.ptr[1].via.array;
-        if (pair.ptr[0].as<int32_t>() == 0) {
-          WearProperty wear;
-          wear.Wear = body.ptr[0].as<float>();
-          list.push_back(std::move(wear));
-        } else {
-          ChargeProperty charge;
-          charge.Left = body.ptr[0].as<int32_t>();
-          charge.Until = body.ptr[1].as<int64_t>();
-          list.push_back(std::move(charge));
+const StoragesState& Nested() {
+  static const StoragesState state = [] {
+    StoragesState out;
+    uint32_t x = 88172645u;
+    auto next = [&] {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      return x;
+    };
+    for (int s = 0; s < 20; ++s) {
+      Storage& storage = out.Storages.emplace_back();
+      storage.MaxSlots = 50;
+      if (s % 2 == 0) storage.Name = "storage_" + std::to_string(s);
+      for (int i = 0; i < 50; ++i) {
+        Stack& stack = storage.Stacks.emplace_back();
+        stack.Id.Value = static_cast<int32_t>(next());
+        stack.Count = static_cast<int32_t>(next() % 300);
+        if (i % 4 == 3) continue;
+        auto& props = stack.Properties.emplace();
+        // Not whole numbers: msgpack-cxx's packer writes a whole float as an integer.
+        WearProperty wear;
+        wear.Wear = 0.125f + static_cast<float>(next() % 1000) / 1024.0f;
+        props.push_back(std::move(wear));
+        if (i % 2 == 0) {
+          ChargeProperty c;
+          c.Left = static_cast<int32_t>(next() % 20);
+          c.Until = 1700000000000LL + i;
+          props.push_back(std::move(c));
         }
       }
     }
-    storage.MaxSlots = fields.ptr[1].as<int32_t>();
-    if (!fields.ptr[2].is_nil()) storage.Name = fields.ptr[2].as<std::string>();
-  }
+    return out;
+  }();
+  return state;
 }
 
-void BM_MsgpackCxx_UnpackNested(benchmark::State& state) {
-  const auto bytes = NestedBytes();
-  StoragesState read;
-  for (auto _ : state) {
-    auto handle = ::msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    read = StoragesState{};
-    ReadNestedCxx(handle.get(), read);
-    benchmark::DoNotOptimize(read.Storages.data());
-  }
-  CheckNestedReadBack(read, bytes);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_MsgpackCxx_UnpackNested);
-
-}  // namespace
+}  // namespace cairn::bench_msgpack_codec
