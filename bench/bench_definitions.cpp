@@ -7,7 +7,9 @@
 // one. The client's start-up step reads the document of the core start-up benchmark, each record
 // class in one collection as the client has it: parsed on the frame, built on a thread of its own
 // while frames run, checked, and its status told collection by collection; beside it, the base
-// load and the checks of the same document.
+// load and the checks of the same document. The loads' reading threads are pinned (the
+// argument: 1, or 8 as on a phone's cores); every figure is of wall time, since the load's work
+// is spread over threads the calling thread's CPU time does not see.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include <simdjson.h>
 
 #include "bench/engine_bench_world.h"
+#include "bench/logic_core_doubles.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions_document.h"
@@ -157,19 +160,22 @@ void BM_DefinitionsLoad(benchmark::State& state) {
   DefinitionCatalogue catalogue;
   RegisterCoreDefinitionTypes(catalogue);
   catalogue.Register<BenchRecipe>();
-  TimeLoads(state, Document(), [&](const std::string& text) { return Definitions::FromDocument(text, catalogue, 1); });
+  const auto threads = static_cast<size_t>(state.range(0));
+  TimeLoads(state, Document(),
+            [&](const std::string& text) { return Definitions::FromDocument(text, catalogue, 1, threads); });
   state.counters["records"] = kRecords;
 }
-BENCHMARK(BM_DefinitionsLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinitionsLoad)->ArgName("threads")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DefinitionsLoadGameShaped(benchmark::State& state) {
   DefinitionCatalogue catalogue;
   RegisterGameDefinitionTypes(catalogue);
   const std::string& text = GameShapedDocument();
-  TimeLoads(state, text, [&](const std::string& t) { return Definitions::FromDocument(t, catalogue, 1); });
+  const auto threads = static_cast<size_t>(state.range(0));
+  TimeLoads(state, text, [&](const std::string& t) { return Definitions::FromDocument(t, catalogue, 1, threads); });
   state.counters["records"] = static_cast<double>(Definitions::FromDocument(text, catalogue, 1).GetAll().size());
 }
-BENCHMARK(BM_DefinitionsLoadGameShaped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinitionsLoadGameShaped)->ArgName("threads")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A document with each record class's collections joined into one, in the order of their first
 // collection, as the client's start-up reads documents.
@@ -204,7 +210,7 @@ void BM_DefinitionsLoadAndCheckStartUpDocument(benchmark::State& state) {
     return defs;
   });
 }
-BENCHMARK(BM_DefinitionsLoadAndCheckStartUpDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinitionsLoadAndCheckStartUpDocument)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 class CountedStatuses final : public auth::IStatusHolder {
  public:
@@ -238,7 +244,7 @@ void BM_DefinitionsStartUpStep(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DefinitionsStartUpStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinitionsStartUpStep)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // simdjson's own DOM parse of the same text (a fresh parser each time, as the load uses).
 void SimdjsonParses(benchmark::State& state, const std::string& text) {
@@ -252,21 +258,10 @@ void SimdjsonParses(benchmark::State& state, const std::string& text) {
 }
 
 void BM_DefinitionsSimdjsonParse(benchmark::State& state) { SimdjsonParses(state, Document()); }
-BENCHMARK(BM_DefinitionsSimdjsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefinitionsSimdjsonParse)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_DefinitionsSimdjsonParseGameShaped(benchmark::State& state) { SimdjsonParses(state, GameShapedDocument()); }
-BENCHMARK(BM_DefinitionsSimdjsonParseGameShaped)->Unit(benchmark::kMillisecond);
-
-class StartUpAnalytics final : public IAnalyticsEventHandler {
- public:
-  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
-                  std::chrono::system_clock::time_point) override {}
-};
-
-class StartUpTimer final : public SystemTimer {
- public:
-  SharedLogicTimeStamp GetTimeStamp() override { return int64_t{1'700'000'000'000}; }
-};
+BENCHMARK(BM_DefinitionsSimdjsonParseGameShaped)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A new game's logic core on the game's code library: the bundled document (0) and one of about
 // 2.5 MB (1). Start-up should not grow with the document's records.
@@ -279,7 +274,7 @@ void BM_LogicCoreStartUp(benchmark::State& state) {
   for (auto _ : state) {
     auto core = std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
         CompositeResolverSerializer::Shared(), std::make_shared<NullLoggerFactory>(), defs, hashMaps,
-        std::make_shared<StartUpAnalytics>(), std::nullopt, std::make_shared<StartUpTimer>()));
+        std::make_shared<bench::QuietAnalytics>(), std::nullopt, std::make_shared<bench::FixedTimer>(int64_t{1'700'000'000'000})));
     benchmark::DoNotOptimize(core->ModulesStates().size());
     state.PauseTiming();  // the core's destruction is no part of a start-up
     core.reset();

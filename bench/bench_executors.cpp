@@ -5,7 +5,7 @@
 // a state of about 200 KB of JSON.
 //
 // Argument: integers in the one big state (12,000 give about 155 KB of JSON, 15,500 about 200 KB,
-// 60,000 about 830 KB).
+// 60,000 about 830 KB, 75,000 about 1 MB).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/logic_core_doubles.h"
 #include "core/hash_helper.h"
 #include "core/logging/logger.h"
 #include "core/logic/shared_logic_core.h"
@@ -54,16 +55,6 @@ class ExecBenchModule final : public SerializableModuleBase<ExecBenchState> {
   void Increment() { ++State().Value; }
 };
 
-class QuietAnalytics final : public IAnalyticsEventHandler {
- public:
-  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
-                  std::chrono::system_clock::time_point) override {}
-};
-class FixedTimer final : public SystemTimer {
- public:
-  SharedLogicTimeStamp GetTimeStamp() override { return int64_t{4'000'000'000'000}; }
-};
-
 struct Fixture {
   explicit Fixture(int items) {
     g_items = items;
@@ -73,7 +64,7 @@ struct Fixture {
     settings = std::make_shared<SharedLogicSettings>(std::make_shared<SerializerBase>(),
                                                      std::make_shared<NullLoggerFactory>(), nullptr,
                                                      std::make_shared<SharedLogicHashMaps>(library),
-                                                     std::make_shared<QuietAnalytics>(), std::nullopt, timer);
+                                                     std::make_shared<bench::QuietAnalytics>(), std::nullopt, timer);
     core = std::make_unique<SharedLogicCore>(settings);
     folder = std::filesystem::temp_directory_path() / ("cairn-bench-exec-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -81,7 +72,7 @@ struct Fixture {
   ~Fixture() { std::filesystem::remove_all(folder); }
 
   CodeLibrary library{"Bench.Executors"};
-  std::shared_ptr<FixedTimer> timer = std::make_shared<FixedTimer>();
+  std::shared_ptr<bench::FixedTimer> timer = std::make_shared<bench::FixedTimer>(int64_t{4'000'000'000'000});
   std::shared_ptr<SharedLogicSettings> settings;
   std::unique_ptr<SharedLogicCore> core;
   std::filesystem::path folder;
@@ -139,10 +130,10 @@ void BM_DurableReplaceOnly(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(text.size());
 }
 
-BENCHMARK(BM_DoubleExecutorCommandWithJsonSave)->Arg(10)->Arg(12000)->Arg(15500)->Arg(60000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DoubleExecutorCommandToDurability)->Arg(12000)->Arg(15500)->Arg(60000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleExecutorCommandWithJsonSave)->Arg(10)->Arg(12000)->Arg(15500)->Arg(60000)->Arg(75000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleExecutorCommandToDurability)->Arg(12000)->Arg(15500)->Arg(60000)->Arg(75000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoubleExecutorCommandWithoutSave)->Arg(10)->Arg(12000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_JsonSaveText)->Arg(12000)->Arg(15500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonSaveText)->Arg(12000)->Arg(15500)->Arg(75000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonSaveWhole)->Arg(12000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DurableReplaceOnly)->Arg(10)->Arg(12000)->Unit(benchmark::kMicrosecond);
 

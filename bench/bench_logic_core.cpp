@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bench/bench_logic_core_modules.h"
+#include "bench/logic_core_doubles.h"
 #include "core/hash_helper.h"
 #include "core/logging/logger.h"
 #include "core/logic/shared_logic_core.h"
@@ -32,25 +33,14 @@ CodeLibrary MakeLibrary(int modules) {
   return lib;
 }
 
-class FarFutureTimer final : public SystemTimer {
- public:
-  SharedLogicTimeStamp GetTimeStamp() override { return int64_t{4'000'000'000'000}; }
-};
-
-class NullAnalytics final : public IAnalyticsEventHandler {
- public:
-  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
-                  std::chrono::system_clock::time_point) override {}
-};
-
 void BM_CommandWithHashCheck(benchmark::State& state) {
   const int modules = static_cast<int>(state.range(0));
   g_itemsPerState = static_cast<int>(state.range(1));
   const CodeLibrary library = MakeLibrary(modules);
   auto settings = std::make_shared<SharedLogicSettings>(
       std::make_shared<SerializerBase>(), std::make_shared<NullLoggerFactory>(), nullptr,
-      std::make_shared<SharedLogicHashMaps>(library), std::make_shared<NullAnalytics>(), std::nullopt,
-      std::make_shared<FarFutureTimer>());
+      std::make_shared<SharedLogicHashMaps>(library), std::make_shared<bench::QuietAnalytics>(), std::nullopt,
+      std::make_shared<bench::FixedTimer>(int64_t{4'000'000'000'000}));
   SharedLogicCore core(settings);
   const int32_t id = HashHelper::ComputeMethodHash(BenchName<0>::Module, "Increment");
   int8_t number = 0;

@@ -1,8 +1,8 @@
 // The MessagePack byte layer against msgpack-cxx on the same data: 1,000 small arrays of mixed
 // integers and strings, as a module state's records look on the wire (OldSpec mode,
-// as the game serializer writes); and a nested, storage-like state (storages holding lists of
-// stacks whose properties are unions) written through the record formats, beside msgpack-cxx's
-// packer writing the same bytes by hand.
+// as the game serializer writes); and a nested, storage-like state (bench_msgpack_nested.h)
+// written through the record formats, beside msgpack-cxx's packer writing the same bytes by hand.
+// Its reads are in bench_msgpack_nested_reads.cpp.
 
 #include <benchmark/benchmark.h>
 
@@ -13,55 +13,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "bench/bench_msgpack_nested.h"
 #include "core/formats/formats.h"
 #include "core/records/poly.h"
-#include "core/records/record.h"
-#include "core/records/value_types.h"
 #include "platform/msgpack/reader.h"
 #include "platform/msgpack/writer.h"
 
-namespace cairn::bench_msgpack_codec {
-
-struct StackId {
-  int32_t Value = 0;
-  CAIRN_RECORD(StackId, "Bench.StackId", Id, (0, Value))
-};
-
-struct StackProperty {
-  virtual ~StackProperty() = default;
-  CAIRN_RECORD(StackProperty, "Bench.StackProperty", Class)
-};
-struct WearProperty : StackProperty {
-  float Wear = 0;
-  CAIRN_RECORD_DERIVED(WearProperty, StackProperty, "Bench.WearProperty", Class, (0, Wear))
-};
-struct ChargeProperty : StackProperty {
-  int32_t Left = 0;
-  int64_t Until = 0;
-  CAIRN_RECORD_DERIVED(ChargeProperty, StackProperty, "Bench.ChargeProperty", Class, (0, Left), (1, Until))
-};
-CAIRN_UNION(StackProperty, (0, WearProperty), (1, ChargeProperty))
-
-struct Stack {
-  StackId Id;
-  int32_t Count = 0;
-  Nullable<List<Poly<StackProperty>>> Properties;
-  CAIRN_RECORD(Stack, "Bench.Stack", Class, (0, Id), (1, Count), (2, Properties))
-};
-
-struct Storage {
-  List<Stack> Stacks;
-  int32_t MaxSlots = 0;
-  Nullable<std::string> Name;
-  CAIRN_RECORD(Storage, "Bench.Storage", Class, (0, Stacks), (1, MaxSlots), (2, Name))
-};
-
-struct StoragesState {
-  List<Storage> Storages;
-  CAIRN_RECORD(StoragesState, "Bench.StoragesState", Class, (0, Storages))
-};
-
-}  // namespace cairn::bench_msgpack_codec
 
 namespace {
 
@@ -223,52 +180,16 @@ void BM_MsgpackCxx_Unpack(benchmark::State& state) {
 }
 BENCHMARK(BM_MsgpackCxx_Unpack);
 
-// ---- the nested state: 20 storages of 50 stacks, most stacks with one or two properties ----
+// ---- the nested state ----
 
 using cairn::Poly;
 using cairn::bench_msgpack_codec::ChargeProperty;
+using cairn::bench_msgpack_codec::Nested;
 using cairn::bench_msgpack_codec::Stack;
 using cairn::bench_msgpack_codec::StackProperty;
 using cairn::bench_msgpack_codec::Storage;
 using cairn::bench_msgpack_codec::StoragesState;
 using cairn::bench_msgpack_codec::WearProperty;
-
-const StoragesState& Nested() {
-  static const StoragesState state = [] {
-    StoragesState out;
-    uint32_t x = 88172645u;
-    auto next = [&] {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      return x;
-    };
-    for (int s = 0; s < 20; ++s) {
-      Storage& storage = out.Storages.emplace_back();
-      storage.MaxSlots = 50;
-      if (s % 2 == 0) storage.Name = "storage_" + std::to_string(s);
-      for (int i = 0; i < 50; ++i) {
-        Stack& stack = storage.Stacks.emplace_back();
-        stack.Id.Value = static_cast<int32_t>(next());
-        stack.Count = static_cast<int32_t>(next() % 300);
-        if (i % 4 == 3) continue;
-        auto& props = stack.Properties.emplace();
-        // Not whole numbers: msgpack-cxx's packer writes a whole float as an integer.
-        WearProperty wear;
-        wear.Wear = 0.125f + static_cast<float>(next() % 1000) / 1024.0f;
-        props.push_back(std::move(wear));
-        if (i % 2 == 0) {
-          ChargeProperty c;
-          c.Left = static_cast<int32_t>(next() % 20);
-          c.Until = 1700000000000LL + i;
-          props.push_back(std::move(c));
-        }
-      }
-    }
-    return out;
-  }();
-  return state;
-}
 
 void PackNestedCxx(::msgpack::packer<::msgpack::sbuffer>& pk, const StoragesState& state) {
   pk.pack_array(1);
@@ -348,3 +269,44 @@ void BM_MsgpackCxx_PackNested(benchmark::State& state) {
 BENCHMARK(BM_MsgpackCxx_PackNested);
 
 }  // namespace
+
+namespace cairn::bench_msgpack_codec {
+
+const StoragesState& Nested() {
+  static const StoragesState state = [] {
+    StoragesState out;
+    uint32_t x = 88172645u;
+    auto next = [&] {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      return x;
+    };
+    for (int s = 0; s < 20; ++s) {
+      Storage& storage = out.Storages.emplace_back();
+      storage.MaxSlots = 50;
+      if (s % 2 == 0) storage.Name = "storage_" + std::to_string(s);
+      for (int i = 0; i < 50; ++i) {
+        Stack& stack = storage.Stacks.emplace_back();
+        stack.Id.Value = static_cast<int32_t>(next());
+        stack.Count = static_cast<int32_t>(next() % 300);
+        if (i % 4 == 3) continue;
+        auto& props = stack.Properties.emplace();
+        // Not whole numbers: msgpack-cxx's packer writes a whole float as an integer.
+        WearProperty wear;
+        wear.Wear = 0.125f + static_cast<float>(next() % 1000) / 1024.0f;
+        props.push_back(std::move(wear));
+        if (i % 2 == 0) {
+          ChargeProperty c;
+          c.Left = static_cast<int32_t>(next() % 20);
+          c.Until = 1700000000000LL + i;
+          props.push_back(std::move(c));
+        }
+      }
+    }
+    return out;
+  }();
+  return state;
+}
+
+}  // namespace cairn::bench_msgpack_codec

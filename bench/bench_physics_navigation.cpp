@@ -1,14 +1,23 @@
 // Costs of the engine's physics and navigation beside the libraries they stand on: a ray cast
 // and an overlap box among 10 to 1,000 still colliders, against Bullet's own rayTest and
-// contactTest on the same boxes; a path query round a wall; and a frame of an agent crowd.
+// contactTest on the same boxes; a path query round a wall; and a frame of an agent crowd,
+// beside Detour's own crowd update of as many agents on a mesh Recast builds from the same boxes
+// with the same voxels and agent settings.
 
 #include <benchmark/benchmark.h>
 
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/loop/frame_loop.h"
@@ -167,8 +176,9 @@ BENCHMARK(BM_BuildNavMesh)->Unit(benchmark::kMillisecond);
 
 constexpr Vector3 kAgentsFrom{-20, 0, -20};
 constexpr Vector3 kAgentsTo{20, 0, 20};
+// Rows of twenty, 2 m apart, all before the wall.
 Vector3 AgentStart(int i) {
-  return {-20.0f + static_cast<float>(i % 10) * 2.0f, 0, -20.0f + static_cast<float>(i / 10) * 2.0f};
+  return {-20.0f + static_cast<float>(i % 20) * 2.0f, 0, -20.0f + static_cast<float>(i / 20) * 2.0f};
 }
 
 // One navigation update of N agents walking across the ground.
@@ -194,7 +204,169 @@ void BM_AgentsFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_AgentsFrame)->Arg(10)->Arg(50);
+BENCHMARK(BM_AgentsFrame)->Arg(10)->Arg(50)->Arg(200);
+
+// The same scene's ground and wall as one Recast mesh (a single tile, default crowd settings),
+// the agents with the engine's radius, height, speed, acceleration and steering flags.
+class DetourCrowdScene {
+ public:
+  DetourCrowdScene() {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    SceneBoxes(0, [&](Vector3 c, Vector3 size) {
+      const int first = static_cast<int>(verts.size() / 3);
+      for (int i = 0; i < 8; ++i) {
+        verts.push_back(c.x + ((i & 1) ? 0.5f : -0.5f) * size.x);
+        verts.push_back(c.y + ((i & 2) ? 0.5f : -0.5f) * size.y);
+        verts.push_back(c.z + ((i & 4) ? 0.5f : -0.5f) * size.z);
+      }
+      static constexpr int kFaces[6][4] = {{2, 6, 7, 3}, {0, 1, 5, 4}, {1, 3, 7, 5}, {0, 4, 6, 2}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+      for (const auto& f : kFaces) tris.insert(tris.end(), {first + f[0], first + f[1], first + f[2], first + f[0], first + f[2], first + f[3]});
+    });
+    const int vertCount = static_cast<int>(verts.size() / 3);
+    const int triCount = static_cast<int>(tris.size() / 3);
+    rcConfig cfg{};
+    cfg.cs = kRadius / 3.0f;
+    cfg.ch = cfg.cs * 0.5f;
+    cfg.walkableSlopeAngle = 45.0f;
+    cfg.walkableHeight = static_cast<int>(std::ceil(kHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(kClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(kRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), vertCount, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    rcContext ctx(false);
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* contours = rcAllocContourSet();
+    rcPolyMesh* poly = rcAllocPolyMesh();
+    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+    std::vector<unsigned char> areas(static_cast<size_t>(triCount), 0);
+    bool ok = rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), vertCount, tris.data(), triCount, areas.data());
+    ok = ok && rcRasterizeTriangles(&ctx, verts.data(), vertCount, tris.data(), areas.data(), triCount, *hf, cfg.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+    ok = ok && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) &&
+         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+         rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+         rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
+         rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly) &&
+         rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail);
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (ok) {
+      for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = 1;
+      dtNavMeshCreateParams params{};
+      params.verts = poly->verts;
+      params.vertCount = poly->nverts;
+      params.polys = poly->polys;
+      params.polyAreas = poly->areas;
+      params.polyFlags = poly->flags;
+      params.polyCount = poly->npolys;
+      params.nvp = poly->nvp;
+      params.detailMeshes = detail->meshes;
+      params.detailVerts = detail->verts;
+      params.detailVertsCount = detail->nverts;
+      params.detailTris = detail->tris;
+      params.detailTriCount = detail->ntris;
+      params.walkableHeight = kHeight;
+      params.walkableRadius = kRadius;
+      params.walkableClimb = kClimb;
+      rcVcopy(params.bmin, poly->bmin);
+      rcVcopy(params.bmax, poly->bmax);
+      params.cs = cfg.cs;
+      params.ch = cfg.ch;
+      params.buildBvTree = true;
+      ok = dtCreateNavMeshData(&params, &data, &dataSize);
+    }
+    rcFreeHeightField(hf);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(contours);
+    rcFreePolyMesh(poly);
+    rcFreePolyMeshDetail(detail);
+    if (!ok) throw std::runtime_error("the peer's navigation mesh would not build");
+    mesh_ = dtAllocNavMesh();
+    if (dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) throw std::runtime_error("the peer's mesh would not start");
+    query_ = dtAllocNavMeshQuery();
+    crowd_ = dtAllocCrowd();
+    if (dtStatusFailed(query_->init(mesh_, 4096)) || !crowd_->init(256, kRadius, mesh_))
+      throw std::runtime_error("the peer's crowd would not start");
+  }
+  ~DetourCrowdScene() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+  }
+  DetourCrowdScene(const DetourCrowdScene&) = delete;
+  DetourCrowdScene& operator=(const DetourCrowdScene&) = delete;
+
+  int Add(Vector3 at) {
+    float point[3];
+    const dtPolyRef ref = Nearest(at, point);
+    dtCrowdAgentParams params{};
+    params.radius = kRadius;
+    params.height = kHeight;
+    params.maxAcceleration = 8.0f;
+    params.maxSpeed = 3.5f;
+    params.collisionQueryRange = kRadius * 12.0f;
+    params.pathOptimizationRange = kRadius * 30.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    const int index = ref == 0 ? -1 : crowd_->addAgent(point, &params);
+    if (index < 0) throw std::runtime_error("the peer's crowd refused an agent");
+    return index;
+  }
+  void MoveTo(int agent, Vector3 to) {
+    float point[3];
+    const dtPolyRef ref = Nearest(to, point);
+    crowd_->requestMoveTarget(agent, ref, point);
+  }
+  float X(int agent) const { return crowd_->getAgent(agent)->npos[0]; }
+  void Update(float dt) { crowd_->update(dt, nullptr); }
+
+ private:
+  static constexpr float kRadius = 0.5f;
+  static constexpr float kHeight = 2.0f;
+  static constexpr float kClimb = 0.4f;
+
+  dtPolyRef Nearest(Vector3 at, float (&point)[3]) {
+    const float center[3] = {at.x, at.y, at.z};
+    const float extents[3] = {2.0f, 4.0f, 2.0f};
+    dtPolyRef ref = 0;
+    query_->findNearestPoly(center, extents, crowd_->getFilter(0), &ref, point);
+    return ref;
+  }
+
+  dtNavMesh* mesh_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  dtCrowd* crowd_ = nullptr;
+};
+
+// The peer of BM_AgentsFrame: Detour's crowd update alone, the same agents and targets.
+void BM_DetourCrowdUpdate(benchmark::State& state) {
+  DetourCrowdScene scene;
+  const int agents = static_cast<int>(state.range(0));
+  std::vector<int> all;
+  for (int i = 0; i < agents; ++i) {
+    all.push_back(scene.Add(AgentStart(i)));
+    scene.MoveTo(all.back(), kAgentsTo);
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    scene.Update(1.0f / 60.0f);
+    if (++frame % 600 == 0) {
+      for (int a : all) scene.MoveTo(a, scene.X(a) > 0 ? kAgentsFrom : kAgentsTo);
+    }
+  }
+}
+BENCHMARK(BM_DetourCrowdUpdate)->Arg(10)->Arg(50)->Arg(200);
 
 }  // namespace
 }  // namespace cairn::engine

@@ -347,7 +347,7 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
   if (!data.empty()) progress.ReachTo(chunks.empty() ? data.size() - 1 : chunks.front().Collection);
   std::atomic<size_t> nextChunk{0};
   std::atomic<size_t> firstFailed{chunks.size()};
-  const size_t wanted = ReadingThreads(total);
+  const size_t wanted = options.Threads != 0 ? options.Threads : ReadingThreads(total);
   std::optional<ReadingCrew> ownCrew;
   if (crew == nullptr) crew = &ownCrew.emplace(wanted - 1);
   // The crew was guessed from the text's size: threads beyond what the records need do nothing.
@@ -432,12 +432,19 @@ std::vector<ConcreteDefinitionCollection> defs_detail::ParseDocument(std::string
 }
 
 Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version) {
-  // The reading threads start first, guessed from the text's size, so that the parse hides
-  // what starting them costs.
-  ReadingCrew crew(ReadingThreads(json.size() / kTextPerRecordGuess) - 1);
+  return FromDocument(json, catalogue, version, 0);
+}
+
+Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version,
+                                      std::size_t threads) {
+  // The reading threads start first (guessed from the text's size when not given), so that the
+  // parse hides what starting them costs.
+  ReadingCrew crew((threads != 0 ? threads : ReadingThreads(json.size() / kTextPerRecordGuess)) - 1);
   simdjson::dom::parser parser;
   const std::vector<ConcreteDefinitionCollection> collections = defs_detail::ParseDocument(json, parser);
-  return Definitions(BuildIndexes(collections, catalogue, &crew), version);
+  DefinitionsBuildOptions options;
+  options.Threads = threads;
+  return Definitions(BuildIndexes(collections, catalogue, &crew, options), version);
 }
 
 std::shared_ptr<const DefinitionsDocument> DefinitionsDocument::Parse(std::string_view text) {

@@ -16,6 +16,7 @@
 //   const GameItemDef* wood = defs.Get<GameItemDef>(GameItemHashName("wood"));  // nullptr: no such item
 //   for (const Weapon* w : defs.GetAll<Weapon>()) ...
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -206,6 +207,10 @@ class Definitions : public IDefinitions {
 
   // Parses a definitions document and builds the store from it. Throws DefinitionsError.
   static Definitions FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version);
+  // The same with the records read on exactly `threads` threads, the caller's among them (0: as
+  // many as the records and the cores call for, up to eight).
+  static Definitions FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version,
+                                  std::size_t threads);
 
   // The store's own index builder: every collection in document order, records read through
   // their constructor parameters, ids checked for duplicates, hash collisions and hash 0.

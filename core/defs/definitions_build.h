@@ -30,6 +30,9 @@ struct DefinitionsBuildOptions {
   // the first before any record is read, the last before the build ends. Called on the reading
   // threads, one call at a time; it must not throw.
   std::function<void(std::size_t collection)> OnCollection;
+  // The threads that read the records, the caller's among them; 0: as many as the records and
+  // the cores call for, up to eight.
+  std::size_t Threads = 0;
 };
 
 DefinitionsIndexes BuildDefinitionsIndexes(std::span<const ConcreteDefinitionCollection> data,

@@ -51,6 +51,18 @@ SaveFile::~SaveFile() {
 }
 
 void SaveFile::Write(std::string_view text) {
+  std::string copy;
+  {
+    std::lock_guard lock(mutex_);
+    copy.swap(spareText_);
+  }
+  copy.assign(text);
+  std::string next = WriteOwned(std::move(copy));
+  std::lock_guard lock(mutex_);
+  if (next.capacity() > spareText_.capacity()) spareText_ = std::move(next);
+}
+
+std::string SaveFile::WriteOwned(std::string&& text) {
   std::optional<std::filesystem::path> spare;
   {
     std::lock_guard lock(mutex_);
@@ -63,15 +75,22 @@ void SaveFile::Write(std::string_view text) {
     LogFailedWrite(e, path_, *log_);
     throw;
   }
-  auto copy = std::make_shared<const std::string>(text);
+  std::string next;
   {
     std::lock_guard lock(mutex_);
-    if (!pending_) pendingSince_ = std::chrono::steady_clock::now();
-    pending_ = std::move(copy);
+    if (pending_) {
+      next = std::move(*pending_);  // superseded before the flusher took it
+    } else {
+      next.swap(spareText_);
+      pendingSince_ = std::chrono::steady_clock::now();
+    }
+    pending_ = std::move(text);
     ++written_;
     if (old) stale_.push_back(std::move(*old));
   }
   changed_.notify_all();
+  next.clear();
+  return next;
 }
 
 void SaveFile::Write(std::span<const std::byte> bytes) { Write(AsText(bytes)); }
@@ -119,7 +138,7 @@ void SaveFile::Run() {
       if (stopping_ || flushNow_) break;
       RemoveStale(lock);
     }
-    std::shared_ptr<const std::string> content = std::move(pending_);
+    std::string content = std::move(*pending_);
     pending_.reset();
     const std::uint64_t generation = written_;
     // Every old save up to this generation goes before the flush reports it.
@@ -128,12 +147,13 @@ void SaveFile::Run() {
     bool ok = true;
     std::string failure;
     try {
-      WriteFileAtomically(flushedPath_, *content);
+      WriteFileAtomically(flushedPath_, std::string_view(content));
     } catch (const std::exception& e) {
       ok = false;
       failure = e.what();
     }
     lock.lock();
+    if (content.capacity() > spareText_.capacity()) spareText_ = std::move(content);
     if (!ok && !failureLogged_) {
       log_->LogError(failure + "; the save is in place, but may not survive a power cut");
       failureLogged_ = true;

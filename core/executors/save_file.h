@@ -64,6 +64,11 @@ class SaveFile {
   // Throws DurableWriteError (logged) when the save cannot be replaced.
   void Write(std::span<const std::byte> bytes);
   void Write(std::string_view text);
+  // The same, handing text itself to the flusher instead of a copy (a save's whole text, after
+  // every command). Returns an empty buffer for the next save's text: one the flusher is done
+  // with, or a text it never got to, with its capacity kept. When the save cannot be replaced,
+  // text is left as it was.
+  std::string WriteOwned(std::string&& text);
 
   // Waits until everything written so far has been through the flusher (made durable, or its
   // failure logged); returns whether the last flush succeeded.
@@ -82,7 +87,8 @@ class SaveFile {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::shared_ptr<const std::string> pending_;
+  std::optional<std::string> pending_;
+  std::string spareText_;  // a text the flusher is done with, for the next write to fill
   std::chrono::steady_clock::time_point pendingSince_;
   std::vector<std::filesystem::path> stale_;  // old saves to remove
   std::optional<std::filesystem::path> spare_;  // an emptied old save for the next write

@@ -15,9 +15,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/text/utf8.h"
 
@@ -47,9 +49,18 @@ class StringHashBuilder {
     return static_cast<std::int32_t>(lane1_ + lane2_ * 0x5D588B65u);
   }
 
+  static constexpr std::uint32_t kSeed = 0x15051505u;
+
+  constexpr StringHashBuilder() noexcept = default;
+
  private:
-  std::uint32_t lane1_ = 0x15051505u;
-  std::uint32_t lane2_ = 0x15051505u;
+  friend constexpr std::int32_t StringHash(std::string_view text) noexcept;
+  // The state after count units.
+  constexpr StringHashBuilder(std::uint32_t lane1, std::uint32_t lane2, std::size_t count) noexcept
+      : lane1_(lane1), lane2_(lane2), count_(count) {}
+
+  std::uint32_t lane1_ = kSeed;
+  std::uint32_t lane2_ = kSeed;
   std::size_t count_ = 0;
 };
 
@@ -103,10 +114,45 @@ constexpr std::int32_t StringHash(std::u16string_view units) noexcept {
   return builder.Result();
 }
 
-// Hash of a UTF-8 text: the hash of its UTF-16 form.
+// Hash of a UTF-8 text: the hash of its UTF-16 form. Most texts hashed are ASCII (ids, names),
+// one unit per byte: they take a path of their own, inline, eight bytes checked at once, and
+// only a text with a multi-byte sequence goes on through the decoding walk from there.
 constexpr std::int32_t StringHash(std::string_view text) noexcept {
-  StringHashBuilder builder;
-  builder.AddUtf8(text);
+  std::uint32_t lane1 = StringHashBuilder::kSeed;
+  std::uint32_t lane2 = StringHashBuilder::kSeed;
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  const auto unit = [&](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at])); };
+  if (!std::is_constant_evaluated()) {
+    for (; size - i >= 8; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+      lane1 = (lane1 * 33u) ^ static_cast<std::uint32_t>(word & 0xFF);
+      lane2 = (lane2 * 33u) ^ static_cast<std::uint32_t>((word >> 8) & 0xFF);
+      lane1 = (lane1 * 33u) ^ static_cast<std::uint32_t>((word >> 16) & 0xFF);
+      lane2 = (lane2 * 33u) ^ static_cast<std::uint32_t>((word >> 24) & 0xFF);
+      lane1 = (lane1 * 33u) ^ static_cast<std::uint32_t>((word >> 32) & 0xFF);
+      lane2 = (lane2 * 33u) ^ static_cast<std::uint32_t>((word >> 40) & 0xFF);
+      lane1 = (lane1 * 33u) ^ static_cast<std::uint32_t>((word >> 48) & 0xFF);
+      lane2 = (lane2 * 33u) ^ static_cast<std::uint32_t>(word >> 56);
+    }
+  }
+  for (; size - i >= 2; i += 2) {
+    const std::uint32_t a = unit(i);
+    const std::uint32_t b = unit(i + 1);
+    if ((a | b) >= 0x80u) break;
+    lane1 = (lane1 * 33u) ^ a;
+    lane2 = (lane2 * 33u) ^ b;
+  }
+  if (size - i == 1 && unit(i) < 0x80u) {
+    lane1 = (lane1 * 33u) ^ unit(i);
+    ++i;
+  }
+  if (i == size) return static_cast<std::int32_t>(lane1 + lane2 * 0x5D588B65u);
+  StringHashBuilder builder(lane1, lane2, i);
+  builder.AddUtf8(text.substr(i));
   return builder.Result();
 }
 

@@ -96,6 +96,11 @@ void Compact(IModuleState& state) {
 }
 template <class T>
 int32_t Hash(const DeepEqualityComparer& comparer, const IModuleState& state) {
+  // Every core hashes with the default options: taken as the constants they are, the fold steps
+  // read no settings and the first step of every record and list folds away.
+  const ComparerOptions& options = comparer.Options();
+  if (options.StartHash == DefaultComparerOptions.StartHash && options.HashFactor == DefaultComparerOptions.HashFactor)
+    return DeepHash(static_cast<const T&>(state));
   return comparer.GetHashCode<T>(static_cast<const T&>(state));
 }
 template <class T>

@@ -9,7 +9,8 @@ void JsonSaveWriter::Write(const ModuleStateList& states, SaveFile& file) {
   buffer_.clear();
   json::JsonSaveFileUtility::WriteModuleStates(states, buffer_);
   json::JsonSaveFileUtility::AppendChecksum(buffer_);
-  file.Write(std::string_view(buffer_));
+  // The text goes to the flusher whole; the buffer to fill next comes back.
+  buffer_ = file.WriteOwned(std::move(buffer_));
 }
 
 void JsonSaveWriter::Write(const ModuleStateList& states, const std::filesystem::path& path, EngineLog& log) {

@@ -337,4 +337,67 @@ void JsonTextWriter::Float(float value) {
   pos_ = PutFloating(pos_, value);
 }
 
+template <class I>
+  requires kArrayIntegers<I>
+void JsonTextWriter::IntegerArray(const I* items, size_t count) {
+  BeginArray();
+  if (count == 0) {
+    EndArray();
+    return;
+  }
+  const auto put = [](char* at, I value) {
+    if constexpr (std::is_signed_v<I>) return PutSigned(at, value);
+    else return PutUnsigned(at, value);
+  };
+  const auto tabs = static_cast<size_t>(depth_);
+  constexpr size_t kDigits = 20;  // the longest 64-bit integer, sign included
+  constexpr size_t kBatch = 256;  // items given room at once
+  if (indented_ && depth_ <= kShortTabs) {
+    // The fixed-length copy of NextItem, over room that the digits then overwrite.
+    Room(kShortCopy + kDigits);
+    std::memcpy(pos_, kCommaLine.data() + 1, kShortCopy);
+    pos_ = put(pos_ + tabs + 1, items[0]);
+    for (size_t done = 1; done < count;) {
+      const size_t batch = std::min(kBatch, count - done);
+      Room(batch * (kShortCopy + kDigits));
+      char* at = pos_;
+      for (const I* item = items + done; item != items + done + batch; ++item) {
+        std::memcpy(at, kCommaLine.data(), kShortCopy);
+        at = put(at + tabs + 2, *item);
+      }
+      pos_ = at;
+      done += batch;
+    }
+  } else {
+    const bool indented = indented_;
+    const size_t line = indented ? tabs + 1 : 0;
+    for (size_t done = 0; done < count;) {
+      const size_t batch = std::min(kBatch, count - done);
+      Room(batch * (line + 1 + kDigits));
+      char* at = pos_;
+      for (size_t i = done; i < done + batch; ++i) {
+        if (i != 0) *at++ = ',';
+        if (indented) {
+          *at++ = '\n';
+          at = static_cast<char*>(std::memset(at, '\t', tabs)) + tabs;
+        }
+        at = put(at, items[i]);
+      }
+      pos_ = at;
+      done += batch;
+    }
+  }
+  first_ = false;
+  EndArray();
+}
+
+template void JsonTextWriter::IntegerArray(const int8_t*, size_t);
+template void JsonTextWriter::IntegerArray(const uint8_t*, size_t);
+template void JsonTextWriter::IntegerArray(const int16_t*, size_t);
+template void JsonTextWriter::IntegerArray(const uint16_t*, size_t);
+template void JsonTextWriter::IntegerArray(const int32_t*, size_t);
+template void JsonTextWriter::IntegerArray(const uint32_t*, size_t);
+template void JsonTextWriter::IntegerArray(const int64_t*, size_t);
+template void JsonTextWriter::IntegerArray(const uint64_t*, size_t);
+
 }  // namespace cairn::json

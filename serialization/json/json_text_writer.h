@@ -21,10 +21,18 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace cairn::json {
 
 enum class JsonFormatting : uint8_t { None, Indented };
+
+// The item types of JsonTextWriter::IntegerArray.
+template <class I>
+inline constexpr bool kArrayIntegers =
+    std::is_same_v<I, int8_t> || std::is_same_v<I, uint8_t> || std::is_same_v<I, int16_t> ||
+    std::is_same_v<I, uint16_t> || std::is_same_v<I, int32_t> || std::is_same_v<I, uint32_t> ||
+    std::is_same_v<I, int64_t> || std::is_same_v<I, uint64_t>;
 
 class JsonTextWriter {
  public:
@@ -50,6 +58,12 @@ class JsonTextWriter {
   void UInt(uint64_t value);
   void Double(double value);
   void Float(float value);
+  // A whole array of integers, the text BeginArray, Int (UInt) for each and EndArray give, in
+  // one pass that keeps the cursor at hand: lists of numbers are most of a save's items.
+  template <class I>
+    requires kArrayIntegers<I>
+  void IntegerArray(const I* items, size_t count);
+
   void Bool(bool value) {
     BeforeValue();
     if (value) Put("true", 4);

@@ -73,6 +73,12 @@ void WriteFields(JsonTextWriter& w, const T& record) {
   });
 }
 
+// A list the writer writes in one pass (JsonTextWriter::IntegerArray).
+template <class T>
+struct IsIntegerList : std::false_type {};
+template <class I, class A>
+struct IsIntegerList<std::vector<I, A>> : std::bool_constant<kArrayIntegers<I>> {};
+
 template <class K>
 std::string_view KeyText(const K& key, char (&buf)[32]) {
   if constexpr (ByIdItem<K>) {
@@ -158,6 +164,8 @@ void WriteJsonValue(JsonTextWriter& w, const T& value) {
   } else if constexpr (IsNullable<T>) {
     if (value) WriteJsonValue(w, *value);
     else w.Null();
+  } else if constexpr (write_detail::IsIntegerList<T>::value) {
+    w.IntegerArray(value.data(), value.size());
   } else if constexpr (IsList<T>) {
     w.BeginArray();
     for (const auto& element : value) WriteJsonValue(w, element);

@@ -92,6 +92,31 @@ TEST(StringHash, Utf8AndUtf16FormsAgreeOnMixedTexts) {
   }
 }
 
+// ASCII texts take eight bytes a step, then pairs, then a last byte; a multi-byte sequence at any
+// place hands over to the decoding walk. Every length and every place of the sequence gives the
+// hash of the UTF-16 form, unit by unit, and the compile-time value.
+TEST(StringHash, AsciiStepsAndTheHandOverAgreeWithTheUnits) {
+  constexpr std::int32_t compileTime = StringHash(std::string_view("CommonModules.StoragesModuleState"));
+  const std::string runTimeText = "CommonModules.StoragesModuleState";
+  EXPECT_EQ(StringHash(std::string_view(runTimeText)), compileTime);
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string ascii;
+    std::u16string units;
+    for (size_t k = 0; k < length; ++k) {
+      ascii += static_cast<char>(0x21 + (k * 37) % 0x5E);
+      units += static_cast<char16_t>(ascii.back());
+    }
+    ASSERT_EQ(StringHash(std::string_view(ascii)), StringHash(std::u16string_view(units))) << length;
+    for (size_t at = 0; at <= length; ++at) {
+      std::string mixed = ascii;
+      mixed.insert(at, "\xC3\xA9");  // U+00E9
+      std::u16string mixedUnits = units;
+      mixedUnits.insert(at, 1, u'\u00E9');
+      ASSERT_EQ(StringHash(std::string_view(mixed)), StringHash(std::u16string_view(mixedUnits))) << length << " " << at;
+    }
+  }
+}
+
 TEST(StringHash, AbsentTextHashesToZero) {
   EXPECT_EQ(StringHash(static_cast<const std::string*>(nullptr)), 0);
   EXPECT_EQ(StringHash(static_cast<const std::u16string*>(nullptr)), 0);

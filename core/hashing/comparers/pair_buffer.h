@@ -23,24 +23,24 @@ inline thread_local Buffer buffer;
 
 class PairBufferScope {
  public:
-  explicit PairBufferScope(size_t count) : base_(Buffer().used), count_(count) {
-    auto& buffer = Buffer();
+  explicit PairBufferScope(size_t count) : buffer_(pair_buffer_detail::buffer), base_(buffer_.used), count_(count) {
     const size_t end = base_ + count;
-    if (end > buffer.pairs.size()) buffer.pairs.resize(std::max(end, buffer.pairs.size() * 2));
-    buffer.used = end;
+    if (end > buffer_.pairs.size()) buffer_.pairs.resize(std::max(end, buffer_.pairs.size() * 2));
+    buffer_.used = end;
   }
-  ~PairBufferScope() { Buffer().used = base_; }
+  ~PairBufferScope() { buffer_.used = base_; }
   PairBufferScope(const PairBufferScope&) = delete;
   PairBufferScope& operator=(const PairBufferScope&) = delete;
 
   // Nested scopes may grow (and so move) the buffer: address pairs by index while filling.
-  Hashes& operator[](size_t i) { return Buffer().pairs[base_ + i]; }
+  Hashes& operator[](size_t i) { return buffer_.pairs[base_ + i]; }
   // Valid until the next scope is opened on this thread.
-  std::span<Hashes> Pairs() { return std::span<Hashes>(Buffer().pairs.data() + base_, count_); }
+  std::span<Hashes> Pairs() { return std::span<Hashes>(buffer_.pairs.data() + base_, count_); }
 
  private:
-  static pair_buffer_detail::Buffer& Buffer() { return pair_buffer_detail::buffer; }
-
+  // The thread's buffer, found once per scope: every reach of a thread_local with a destructor
+  // goes through its initialisation check.
+  pair_buffer_detail::Buffer& buffer_;
   size_t base_;
   size_t count_;
 };

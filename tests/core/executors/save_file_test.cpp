@@ -81,6 +81,35 @@ TEST_F(SaveFileTest, TheFlusherActsByItselfAfterTheDelayAndAtTheEnd) {
       << "the end leaves the save and its flushed generation alone";
 }
 
+// A text handed over whole is the flusher's: what comes back is a buffer to fill next, the text a
+// later write superseded before the flusher took it, or the one the flusher is done with.
+TEST_F(SaveFileTest, TextsHandedOverComeBackAsBuffersForTheNext) {
+  SaveFile file(path_, log_, SaveDurability{.FlushDelay = 1h});
+  const std::string first(1000, 'a');
+  const std::string second(2000, 'b');
+  EXPECT_TRUE(file.WriteOwned(std::string(first)).empty());
+  std::string back = file.WriteOwned(std::string(second));
+  EXPECT_TRUE(back.empty());
+  EXPECT_GE(back.capacity(), first.size()) << "the superseded text's buffer";
+  EXPECT_EQ(ReadAll(path_), second);
+  EXPECT_TRUE(file.Flush());
+  EXPECT_EQ(ReadAll(flushed_), second);
+  back = file.WriteOwned(std::move(back.assign("third")));
+  EXPECT_TRUE(back.empty());
+  EXPECT_GE(back.capacity(), second.size()) << "the flushed text's buffer";
+  file.Write(std::string_view("fourth"));
+  EXPECT_TRUE(file.Flush());
+  EXPECT_EQ(ReadAll(path_), "fourth");
+  EXPECT_EQ(ReadAll(flushed_), "fourth");
+  {
+    const test::FileSizeLimit limit(8);
+    std::string refused = "longer than the limit allows";
+    EXPECT_THROW(file.WriteOwned(std::move(refused)), DurableWriteError);
+    EXPECT_EQ(refused, "longer than the limit allows") << "a text that was not written stays the caller's";
+  }
+  EXPECT_EQ(ReadAll(path_), "fourth");
+}
+
 TEST_F(SaveFileTest, AFailedFlushIsLoggedOnceAndTheSaveStaysInPlace) {
   std::filesystem::create_directory(flushed_);  // nothing can be renamed over a folder
   SaveFile file(path_, log_, SaveDurability{.FlushDelay = 1h});

@@ -43,5 +43,19 @@ TEST(Crc32c, ContinuesFromThePartBefore) {
   }
 }
 
+// Long texts run as three streams joined after each round: every length around a round's end,
+// and continuing from a part that ends inside a round, gives the tables' value.
+TEST(Crc32c, LongTextsAgreeWithTheTables) {
+  std::string text;
+  for (int i = 0; i < 3 * 3 * 1024 + 50; ++i) text += static_cast<char>((i * 131 + i / 7) & 0xFF);
+  const std::string_view view(text);
+  for (size_t size : {3 * 1024 - 1, 3 * 1024, 3 * 1024 + 1, 3 * 1024 + 9, 6 * 1024 - 8, 6 * 1024, 9 * 1024 + 50}) {
+    EXPECT_EQ(Crc32c(view.substr(0, size)), crc32c_detail::Portable(view.substr(0, size))) << size;
+    EXPECT_EQ(Crc32c(view.substr(1000, size - 1000), Crc32c(view.substr(0, 1000))),
+              crc32c_detail::Portable(view.substr(0, size)))
+        << size;
+  }
+}
+
 }  // namespace
 }  // namespace cairn

@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "serialization/json/json_value_reader.h"
 #include "serialization/json/json_value_writer.h"
@@ -131,6 +133,58 @@ TEST(JsonValueFormat, DeepAndLongTextsKeepTheirLayout) {
   expected += '"' + escaped + '"';
   for (int level = kDepth - 1; level >= 0; --level) expected += "\n" + std::string(static_cast<size_t>(level), '\t') + "]";
   EXPECT_EQ(text, expected);
+}
+
+// A list of integers is written in one pass: its text is the one item-wise writing gives, at
+// every depth (within the indentation fragment and beyond it), in both formattings, for every
+// integer type, empty, single, and longer than the room given at once.
+template <class I>
+void ExpectIntegerArraysWriteAsItems() {
+  std::mt19937_64 random(11);
+  for (const JsonFormatting formatting : {JsonFormatting::None, JsonFormatting::Indented}) {
+    for (const int depth : {0, 1, 3, 29, 30, 40}) {
+      for (const size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{257}, size_t{600}}) {
+        std::vector<I> items(count);
+        for (size_t k = 0; k < count; ++k) items[k] = static_cast<I>(random() >> (random() % 64));
+        if (count > 1) items[1] = std::numeric_limits<I>::min();
+        if (count > 2) items[2] = std::numeric_limits<I>::max();
+        std::string expected;
+        std::string text;
+        {
+          JsonTextWriter w(expected, formatting);
+          for (int level = 0; level < depth; ++level) w.BeginArray();
+          w.BeginArray();
+          for (const I item : items) {
+            if constexpr (std::is_signed_v<I>) w.Int(item);
+            else w.UInt(item);
+          }
+          w.EndArray();
+          w.Int(5);
+          for (int level = 0; level < depth; ++level) w.EndArray();
+        }
+        {
+          JsonTextWriter w(text, formatting);
+          for (int level = 0; level < depth; ++level) w.BeginArray();
+          w.IntegerArray(items.data(), items.size());
+          w.Int(5);
+          for (int level = 0; level < depth; ++level) w.EndArray();
+        }
+        EXPECT_EQ(text, expected) << sizeof(I) << " " << depth << " " << count;
+      }
+    }
+  }
+}
+
+TEST(JsonValueFormat, IntegerListsWriteAsTheirItems) {
+  ExpectIntegerArraysWriteAsItems<int8_t>();
+  ExpectIntegerArraysWriteAsItems<uint8_t>();
+  ExpectIntegerArraysWriteAsItems<int16_t>();
+  ExpectIntegerArraysWriteAsItems<uint16_t>();
+  ExpectIntegerArraysWriteAsItems<int32_t>();
+  ExpectIntegerArraysWriteAsItems<uint32_t>();
+  ExpectIntegerArraysWriteAsItems<int64_t>();
+  ExpectIntegerArraysWriteAsItems<uint64_t>();
+  EXPECT_EQ(ToJson(List<int32_t>{1, -2, 3}, JsonFormatting::Indented), "[\n\t1,\n\t-2,\n\t3\n]");
 }
 
 // Every bit pattern comes back, NaNs with their sign and payload too: a save and a load must
