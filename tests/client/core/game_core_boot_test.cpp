@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,10 @@
 #include "client/boot/installers.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
+#include "client/resources/client_scenes.h"
+#include "client/resources/loading_screen.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/window_system.h"
 #include "client/ui/yes_no_dialog.h"
@@ -108,6 +113,35 @@ class GameCoreBootTest : public EngineTest {
   BootstrapUi& ui = BootstrapUi::Of(world);
   Heard heard;
 };
+
+TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome) {
+  RegisterClientScenes(world);
+  GameCore& core = Create();
+  SceneLoader::LoadScene(world, std::nullopt, false);
+  StepFrames(2);
+  ASSERT_EQ(SceneNames::Of(world).CurrentSceneName(), SceneNames::LoadingScene);
+  ASSERT_FALSE(core.IsInitialized());
+  auto* info = world.FindObjectOfType<loading::LoadingInfo>();
+  ASSERT_NE(info, nullptr);
+  StepFrames(2);
+  EXPECT_EQ(info->_loadingInfo->GetText(), core.StatusMessage()) << "the start-up's status while it runs";
+  EXPECT_FALSE(world.FindObjectOfType<loading::LoaderTipsView>(true)->GetGameObject().ActiveSelf())
+      << "no tip before the logic is up";
+
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene; }, std::chrono::seconds(60)));
+  EXPECT_TRUE(core.IsSessionStarted());
+  std::vector<std::string> texts;
+  for (const auto& line : engine.log->Lines()) texts.push_back(line.Text);
+  for (const char* expected : {"Start loading scene ", "Start loading scene coroutine", "Setup settings",
+                               "Update Graphics done", "Setup settings end", "Unload unused assets finished"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+  EXPECT_EQ(core.SharedLogicCommands().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""),
+            "home_location");
+  EXPECT_TRUE(client::TickController::HasInstance(world));
+  EXPECT_TRUE(client::ConsumablesTickController::Instance(world).IsInitialized());
+}
 
 TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndStartsTheSession) {
   GameCore& core = Boot();
