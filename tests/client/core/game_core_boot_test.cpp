@@ -9,6 +9,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands.h"
 #include "net/contract/network_manager.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
@@ -141,6 +144,46 @@ TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome
             "home_location");
   EXPECT_TRUE(client::TickController::HasInstance(world));
   EXPECT_TRUE(client::ConsumablesTickController::Instance(world).IsInitialized());
+}
+
+// The home island's scene was once "home_location_scene"; a player's save from then keeps its
+// island under that name.
+std::string SaveOfTheHomeIslandBeforeItsRename() {
+  std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
+  std::string document(std::istreambuf_iterator<char>(in), {});
+  for (std::size_t at = 0; (at = document.find("Location_Home", at)) != std::string::npos;) {
+    document.replace(at, std::string_view("Location_Home").size(), "home_location_scene");
+  }
+  engine::test::EngineHarness before;
+  testsupport::LocalGame game(before.world, testsupport::GameDefinitionsFromText(document));
+  game.Facade().LocationsGeneratorModuleCommands.EnterLocation("home_location");
+  game.Facade().LocationObjectsModuleCommands.CreateIslandInfo("home_location");
+  EXPECT_TRUE(game.Failures().empty());
+  EXPECT_NE(game.Facade().LocationObjectsModuleCommands->GetIslandInfo("home_location_scene"), nullptr);
+  std::ifstream save(game.SavePath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(save), {});
+}
+
+TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesHome) {
+  const std::string old = SaveOfTheHomeIslandBeforeItsRename();
+  ASSERT_NE(old.find("home_location_scene"), std::string::npos);
+  {
+    std::ofstream out(app.PersistentDataPath() / "save.bin", std::ios::binary);
+    out << old;
+  }
+  RegisterClientScenes(world);
+  GameCore& core = Boot();
+  ASSERT_TRUE(core.IsSessionStarted()) << core.StartupFailure();
+  EXPECT_EQ(ui.Journal, (std::vector<std::string>{"settings applied", "analytics set up", "push set up"}))
+      << "no dialog: the save was taken";
+  SceneLoader::LoadSceneByLocationId(world, "home_location", false);
+  ASSERT_TRUE(RunUntil([&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene; }, 600));
+  Commands& commands = core.SharedLogicCommands();
+  commands.LocationObjectsModuleCommands.CreateIslandInfo("home_location");
+  EXPECT_NE(commands.LocationObjectsModuleCommands->GetIslandInfo("Location_Home"), nullptr)
+      << "the home island under its scene's name";
+  EXPECT_TRUE(core.IsInitialized());
+  EXPECT_EQ(core.StartupFailure(), "");
 }
 
 TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndStartsTheSession) {
