@@ -70,7 +70,9 @@ class SceneLoaderServices {
   virtual async::Task<void> LoadGroupsOnStart();
   virtual async::Task<void> LoadAmbientForScene(std::string sceneName);
   // IslandMapTool and the lighting.
-  virtual void SpawnPlayer(bool fromSubLoc) { Journal.push_back(fromSubLoc ? "spawn player from sub-location" : "spawn player"); }
+  virtual void SpawnPlayer(bool fromSubLoc) {
+    Journal.push_back(fromSubLoc ? "spawn player from sub-location" : "spawn player");
+  }
   virtual void SpawnPlayerCorpse() { Journal.push_back("spawn corpse"); }
   virtual void SpawnTrader() { Journal.push_back("spawn trader"); }
   virtual void SetupTime(TimeOfDay timeOfDay);

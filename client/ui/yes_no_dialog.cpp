@@ -4,6 +4,7 @@
 
 #include "client/ui/game_localization.h"
 #include "client/ui/text_fitters.h"
+#include "client/ui/ui_extensions.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
 #include "engine/input/input.h"
@@ -232,23 +233,10 @@ constexpr engine::Color kNoColor{0.55f, 0.58f, 0.63f, 1.0f};
 
 RectTransform& Anchored(RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
                         engine::Vector2 size) {
-  RectTransform& rect = engine::ui::CreateElement(parent, name);
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot(anchor);
-  rect.SetAnchoredPosition(at);
-  rect.SetSizeDelta(size);
-  return rect;
+  return AnchoredElement(parent, name, anchor, at, size);
 }
 
-RectTransform& Stretched(RectTransform& parent, const std::string& name) {
-  RectTransform& rect = engine::ui::CreateElement(parent, name);
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
+RectTransform& Stretched(RectTransform& parent, const std::string& name) { return StretchedElement(parent, name); }
 
 Text& Label(RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
   Text& label = Stretched(parent, name).GetGameObject().AddComponent<Text>();

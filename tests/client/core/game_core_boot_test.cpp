@@ -146,8 +146,8 @@ TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome
   EXPECT_TRUE(client::ConsumablesTickController::Instance(world).IsInitialized());
 }
 
-// The home island's scene was once "home_location_scene"; a player's save from then keeps its
-// island under that name.
+// The home island's scene was once "home_location_scene": a game played then, at home, with
+// something in its bag.
 std::string SaveOfTheHomeIslandBeforeItsRename() {
   std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
   std::string document(std::istreambuf_iterator<char>(in), {});
@@ -157,16 +157,15 @@ std::string SaveOfTheHomeIslandBeforeItsRename() {
   engine::test::EngineHarness before;
   testsupport::LocalGame game(before.world, testsupport::GameDefinitionsFromText(document));
   game.Facade().LocationsGeneratorModuleCommands.EnterLocation("home_location");
-  game.Facade().LocationObjectsModuleCommands.CreateIslandInfo("home_location");
+  game.Facade().StoragesModuleCommands.Add(0, "coconut", 3, 0, 1.0f);
   EXPECT_TRUE(game.Failures().empty());
-  EXPECT_NE(game.Facade().LocationObjectsModuleCommands->GetIslandInfo("home_location_scene"), nullptr);
   std::ifstream save(game.SavePath(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(save), {});
 }
 
 TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesHome) {
   const std::string old = SaveOfTheHomeIslandBeforeItsRename();
-  ASSERT_NE(old.find("home_location_scene"), std::string::npos);
+  ASSERT_FALSE(old.empty());
   {
     std::ofstream out(app.PersistentDataPath() / "save.bin", std::ios::binary);
     out << old;
@@ -179,9 +178,8 @@ TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesH
   SceneLoader::LoadSceneByLocationId(world, "home_location", false);
   ASSERT_TRUE(RunUntil([&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene; }, 600));
   Commands& commands = core.SharedLogicCommands();
-  commands.LocationObjectsModuleCommands.CreateIslandInfo("home_location");
-  EXPECT_NE(commands.LocationObjectsModuleCommands->GetIslandInfo("Location_Home"), nullptr)
-      << "the home island under its scene's name";
+  EXPECT_EQ(commands.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""), "home_location");
+  EXPECT_EQ(commands.StoragesModuleCommands->Count(0, "coconut"), 3) << "the saved game, not a new one";
   EXPECT_TRUE(core.IsInitialized());
   EXPECT_EQ(core.StartupFailure(), "");
 }

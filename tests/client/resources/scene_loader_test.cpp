@@ -5,6 +5,8 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -32,7 +34,10 @@
 #include "logic/locations/time_of_day_module.h"
 #include "logic/progression/loader_tips_module.h"
 #include "core/logic/shared_logic_core.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/client/ui_fixture.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -83,7 +88,9 @@ class SceneLoaderTest : public testsupport::UiTest {
   int Count(const std::string& line) {
     return static_cast<int>(std::count(Services().Journal.begin(), Services().Journal.end(), line));
   }
-  std::string CurrentLocation() { return game.Facade().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""); }
+  std::string CurrentLocation() {
+    return game.Facade().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
+  }
 
   // The loader's progress and status line, each change once, from the loading scene's first
   // frame until the target is active; the screen's own widgets are checked to follow them.
@@ -239,6 +246,26 @@ TEST_F(SceneLoaderTest, AFailedSceneLoadOffersAReloadInsteadOfKeepingTheScreenUp
   const auto lines = engine.log->Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l.Text == "Reloading the application"; }))
       << "the player's way out is a reload";
+}
+
+TEST(SceneLoaderWithoutTips, DefinitionsWithoutTipsShowNoTipAndHoldForNoTime) {
+  std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
+  std::string document(std::istreambuf_iterator<char>(in), {});
+  const std::string tips = R"("tipsIds": "[\"tip_campfire\", \"tip_water\"]")";
+  ASSERT_NE(document.find(tips), std::string::npos);
+  document.replace(document.find(tips), tips.size(), R"("tipsIds": "[]")");
+  engine::test::EngineHarness engine;
+  engine::World& world = engine.world;
+  testsupport::LocalGame game(world, testsupport::GameDefinitionsFromText(document));
+  world.App().Resources().AddText("ResourcesMap", "{}");
+  RegisterClientScenes(world);
+  const double begin = world.Time().TimeAsDouble();
+  SceneLoader::LoadScene(world, std::string(SceneNames::HomeScene), false);
+  engine.driver.Step();
+  ASSERT_TRUE(
+      engine.driver.RunUntil([&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene; }, 100));
+  EXPECT_LT(world.Time().TimeAsDouble() - begin, 0.5);
+  EXPECT_TRUE(game.Failures().empty());
 }
 
 class TimeOfDayViewTest : public SceneLoaderTest {};
