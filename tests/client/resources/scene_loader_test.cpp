@@ -110,7 +110,8 @@ class SceneLoaderTest : public testsupport::UiTest {
       if (info == nullptr || bar == nullptr || frames++ == 0) return;  // the widgets draw from the first update
       EXPECT_EQ(info->_loadingInfo->GetText(), lastStatus);
       EXPECT_FLOAT_EQ(bar->_progressImage->GetFillAmount(), static_cast<float>(std::min(lastProgress, 1.0)));
-      if (now.status == "Loading scene" && picture.empty()) picture = SavePicture("loading_screen");
+      // The screen as it shows the scene loading (the widgets draw before the routine runs).
+      if (info->_loadingInfo->GetText() == "Loading scene" && picture.empty()) picture = SavePicture("loading_screen");
       lastStatus = now.status;
       lastProgress = now.progress;
     };
