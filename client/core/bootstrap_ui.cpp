@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 
@@ -14,10 +16,20 @@ struct BootstrapUiSlot {
 
 }  // namespace
 
-BootstrapUi& BootstrapUi::Of(engine::World& world) { return *world.Statics().Get<BootstrapUiSlot>().Ui; }
+BootstrapUi& BootstrapUi::Of(engine::World& world) {
+  BootstrapUi& ui = *world.Statics().Get<BootstrapUiSlot>().Ui;
+  ui.world_ = &world;
+  return ui;
+}
 
 void BootstrapUi::Set(engine::World& world, std::shared_ptr<BootstrapUi> ui) {
+  if (ui) ui->world_ = &world;
   world.Statics().Get<BootstrapUiSlot>().Ui = std::move(ui);
+}
+
+void BootstrapUi::LoadLoadingScene() {
+  Journal.push_back("loading scene");
+  if (world_ != nullptr && world_->HasScene(SceneNames::LoadingScene)) SceneLoader::LoadScene(*world_, std::nullopt, false);
 }
 
 void BootstrapUi::ShowDialog(DialogRequest request) {

@@ -68,8 +68,9 @@ class BootstrapUi {
   // the map or the HUD is on top, else the top window's back key, else the open dialog's.
   virtual void HandleBackKey();
 
-  // The loading scene, loaded without changing the scene it will load.
-  virtual void LoadLoadingScene() { Journal.push_back("loading scene"); }
+  // The loading scene, loaded without changing the scene it will load (once the world has it
+  // registered; noted in Journal either way).
+  virtual void LoadLoadingScene();
   virtual void UpdateSettings() { Journal.push_back("settings applied"); }
   virtual void SendSupportMail(const std::string& nickname) { Journal.push_back("support mail " + nickname); }
   virtual void ShowNeedConnection() { Journal.push_back("need connection"); }
@@ -87,6 +88,7 @@ class BootstrapUi {
 
  private:
   std::optional<DialogRequest> open_;
+  engine::World* world_ = nullptr;  // the world whose ui this is
 };
 
 }  // namespace cairn

@@ -2,13 +2,20 @@
 
 #include <string>
 
+#include "client/boot/tick_controllers.h"
+#include "client/resources/loading_screen.h"
 #include "client/resources/scene_names.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
 namespace cairn {
 
 void RegisterClientScenes(engine::World& world) {
   world.RegisterScene(std::string(SceneNames::StartScene), [](engine::World& w) { w.CreateObject(kStartScreenObject); });
+  RegisterLoadingScene(world);
+  world.RegisterScene(std::string(SceneNames::HomeScene),
+                      [](engine::World& w) { w.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>(); });
+  world.RegisterScene(std::string(SceneNames::GlobalMapScene), [](engine::World&) {});
 }
 
 }  // namespace cairn

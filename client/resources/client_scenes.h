@@ -1,9 +1,14 @@
 #pragma once
-// The scenes the game's build registers with its world. For now the start screen alone:
-// "StartScene", where the player signs in or chooses to play without signing in (the sign-in
-// step of the start-up shows it and waits). Its screen comes with the app shell; until then the
-// scene holds a headless stand-in, one object "StartScreen", and the sign-in's outcome reaches
-// the start-up as the screen's events would (SocialAuthEvent, ContinueOfflineEvent).
+// The scenes the game's build registers with its world:
+//   "StartScene"     where the player signs in or chooses to play without signing in (the
+//                    sign-in step of the start-up shows it and waits). Its screen comes with the
+//                    app shell; until then the scene holds a headless stand-in, one object
+//                    "StartScreen", and the sign-in's outcome reaches the start-up as the
+//                    screen's events would (SocialAuthEvent, ContinueOfflineEvent).
+//   "SceneLoader"    the loading scene every scene change goes through (loading_screen.h).
+//   "Location_Home"  the home island: until the island population builds it, only the home
+//                    stamina refill (StatsTicker on the object "HomeStats").
+//   "GlobalMap2"     the global map, empty until its screens and population exist.
 
 namespace cairn {
 
@@ -12,6 +17,7 @@ class World;
 }  // namespace engine
 
 inline constexpr const char* kStartScreenObject = "StartScreen";
+inline constexpr const char* kHomeStatsObject = "HomeStats";
 
 // Registers every scene of the build; once per world.
 void RegisterClientScenes(engine::World& world);

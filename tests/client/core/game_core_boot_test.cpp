@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,6 +22,10 @@
 #include "client/boot/installers.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
+#include "client/resources/client_scenes.h"
+#include "client/resources/loading_screen.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/window_system.h"
 #include "client/ui/yes_no_dialog.h"
@@ -32,6 +39,7 @@
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands.h"
 #include "net/contract/network_manager.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
@@ -93,6 +101,73 @@ class GameCoreBootTest : public EngineTest {
   BootstrapUi& ui = BootstrapUi::Of(world);
   Heard heard;
 };
+
+TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome) {
+  RegisterClientScenes(world);
+  GameCore& core = Create();
+  SceneLoader::LoadScene(world, std::nullopt, false);
+  StepFrames(2);
+  ASSERT_EQ(SceneNames::Of(world).CurrentSceneName(), SceneNames::LoadingScene);
+  ASSERT_FALSE(core.IsInitialized());
+  auto* info = world.FindObjectOfType<loading::LoadingInfo>();
+  ASSERT_NE(info, nullptr);
+  StepFrames(2);
+  EXPECT_EQ(info->_loadingInfo->GetText(), core.StatusMessage()) << "the start-up's status while it runs";
+  EXPECT_FALSE(world.FindObjectOfType<loading::LoaderTipsView>(true)->GetGameObject().ActiveSelf())
+      << "no tip before the logic is up";
+
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene; }, std::chrono::seconds(60)));
+  EXPECT_TRUE(core.IsSessionStarted());
+  std::vector<std::string> texts;
+  for (const auto& line : engine.log->Lines()) texts.push_back(line.Text);
+  for (const char* expected : {"Start loading scene ", "Start loading scene coroutine", "Setup settings",
+                               "Update Graphics done", "Setup settings end", "Unload unused assets finished"}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  }
+  EXPECT_EQ(core.SharedLogicCommands().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""),
+            "home_location");
+  EXPECT_TRUE(client::TickController::HasInstance(world));
+  EXPECT_TRUE(client::ConsumablesTickController::Instance(world).IsInitialized());
+}
+
+// The home island's scene was once "home_location_scene": a game played then, at home, with
+// something in its bag.
+std::string SaveOfTheHomeIslandBeforeItsRename() {
+  std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
+  std::string document(std::istreambuf_iterator<char>(in), {});
+  for (std::size_t at = 0; (at = document.find("Location_Home", at)) != std::string::npos;) {
+    document.replace(at, std::string_view("Location_Home").size(), "home_location_scene");
+  }
+  engine::test::EngineHarness before;
+  testsupport::LocalGame game(before.world, testsupport::GameDefinitionsFromText(document));
+  game.Facade().LocationsGeneratorModuleCommands.EnterLocation("home_location");
+  game.Facade().StoragesModuleCommands.Add(0, "coconut", 3, 0, 1.0f);
+  EXPECT_TRUE(game.Failures().empty());
+  std::ifstream save(game.SavePath(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(save), {});
+}
+
+TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesHome) {
+  const std::string old = SaveOfTheHomeIslandBeforeItsRename();
+  ASSERT_FALSE(old.empty());
+  {
+    std::ofstream out(app.PersistentDataPath() / "save.bin", std::ios::binary);
+    out << old;
+  }
+  RegisterClientScenes(world);
+  GameCore& core = Boot();
+  ASSERT_TRUE(core.IsSessionStarted()) << core.StartupFailure();
+  EXPECT_EQ(ui.Journal, (std::vector<std::string>{"settings applied", "analytics set up", "push set up"}))
+      << "no dialog: the save was taken";
+  SceneLoader::LoadSceneByLocationId(world, "home_location", false);
+  ASSERT_TRUE(RunUntil([&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene; }, 600));
+  Commands& commands = core.SharedLogicCommands();
+  EXPECT_EQ(commands.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""), "home_location");
+  EXPECT_EQ(commands.StoragesModuleCommands->Count(0, "coconut"), 3) << "the saved game, not a new one";
+  EXPECT_TRUE(core.IsInitialized());
+  EXPECT_EQ(core.StartupFailure(), "");
+}
 
 TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndStartsTheSession) {
   GameCore& core = Boot();

@@ -37,7 +37,7 @@ class SoundTest : public engine::test::EngineTest {
   SoundTest() {
     engine::Audio::Of(world).SetBackend(backend);
     RegisterBundledSoundGroups(app.Resources(), *game.Root().GetDefinitions());
-    for (const char* scene : {"home_location_scene", "driftwood_isle_scene", "GlobalMap2"}) {
+    for (const char* scene : {"Location_Home", "driftwood_isle_scene", "GlobalMap2"}) {
       world.RegisterScene(scene, [](engine::World&) {});
     }
   }
@@ -131,7 +131,7 @@ TEST_F(SoundTest, ANameNoGroupListsIsLoggedOnceAndPlaysNothing) {
 
 TEST_F(SoundTest, ASceneChangePlaysItsDefaultPlaylistAndAnAttackTheBattleOneAndBack) {
   Sound();
-  EnterScene("home_location_scene");
+  EnterScene("Location_Home");
   EXPECT_EQ(Playing(), std::vector<std::string>{"Home_Ambient"});
   EXPECT_FALSE(Sound().WasBattle());
 
@@ -182,7 +182,7 @@ TEST_F(SoundTest, BattleMusicHoldsWhileCalmIsBrokenAndWhenAnAttackEndsInItsOwnFr
   EXPECT_TRUE(Sound().IsBattleAmbient()) << "a new attack during the calm keeps the battle music";
 
   // A scene change returns to the default playlist at once.
-  EnterScene("home_location_scene");
+  EnterScene("Location_Home");
   EXPECT_FALSE(Sound().IsBattleAmbient());
   EXPECT_FALSE(Sound().WasBattle());
   EXPECT_EQ(Playing(), std::vector<std::string>{"Home_Ambient"});

@@ -113,6 +113,7 @@ Commands& LocalGame::Facade() const { return parts_->Facade; }
 SharedLogicCore& LocalGame::FirstCore() const { return parts_->Exec.FirstCore(); }
 SharedLogicCore& LocalGame::SecondCore() const { return parts_->Exec.SecondCore(); }
 const std::vector<std::string>& LocalGame::Failures() const { return parts_->Failures; }
+std::string LocalGame::SavePath() const { return (parts_->Folder.Path() / "save.bin").string(); }
 
 bool LocalGame::CoresAgree() const {
   SharedLogicCore& a = FirstCore();

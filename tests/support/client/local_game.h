@@ -47,6 +47,8 @@ class LocalGame {
   SharedLogicCore& SecondCore() const;
   // Both cores hold the same all-modules hash and the same serialised states.
   bool CoresAgree() const;
+  // Where the first core's JSON save is written after each command.
+  std::string SavePath() const;
   // The failure texts of the commands that failed, in order.
   const std::vector<std::string>& Failures() const;
 

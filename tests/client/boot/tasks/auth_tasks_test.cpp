@@ -24,7 +24,6 @@ class SignInTest : public EngineTest {
  protected:
   void SetUp() override {
     RegisterClientScenes(world);
-    world.RegisterScene("Location_Home", [](engine::World& w) { w.CreateObject("Home"); });
     world.SceneLoaded().Add([this](const engine::SceneInfo& scene, engine::LoadSceneMode) { loaded.push_back(scene.Name); });
   }
   // Loads name and forgets the load.

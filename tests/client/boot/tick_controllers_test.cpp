@@ -1,0 +1,169 @@
+#include "client/boot/tick_controllers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "client/resources/client_scenes.h"
+#include "client/resources/scene_names.h"
+#include "core/executors/action.h"
+#include "logic/commands/commands.h"
+#include "logic/survival/module_drivers.h"
+#include "tests/support/client/local_game.h"
+#include "tests/support/engine/engine_harness.h"
+
+namespace cairn {
+namespace {
+
+struct ScriptedPlayer final : IScenePlayer {
+  bool IsDead() const override { return Dead; }
+  bool Dead = false;
+};
+
+class TickControllersTest : public engine::test::EngineTest {
+ protected:
+  TickControllersTest() {
+    RegisterClientScenes(world);
+    world.RegisterScene("Location_Isle", [](engine::World&) {});
+    game.Facade().OnCommandStart() += Action<>([this] { ++commands; });
+    PlayerOnScene::Of(world).Player = player;
+  }
+  void Enter(const std::string& scene) {
+    world.LoadScene(scene);
+    Step();
+    ASSERT_EQ(SceneNames::Of(world).CurrentSceneName(), scene);
+  }
+  float Stat(Stats stat) { return game.Facade().PlayerStatModuleCommands->GetStatValue(stat); }
+
+  testsupport::LocalGame game{world};
+  std::shared_ptr<ScriptedPlayer> player = std::make_shared<ScriptedPlayer>();
+  int commands = 0;
+};
+
+TEST_F(TickControllersTest, TheModesFollowTheSceneAndThePlayerMustLiveOnIt) {
+  auto& ticks = SingletonComponents::Create<client::TickController>(world);
+  const struct {
+    const char* scene;
+    bool all, gameScene, locations, globalMap;
+  } cases[] = {
+      {"StartScene", true, false, false, false},
+      {"SceneLoader", true, false, false, false},
+      {"Location_Isle", true, true, true, false},
+      {"GlobalMap2", true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    Enter(c.scene);
+    EXPECT_EQ(ticks.IsModeActive(TickMode::All), c.all) << c.scene;
+    EXPECT_EQ(ticks.IsModeActive(TickMode::GlobalMapAndLocations), c.gameScene) << c.scene;
+    EXPECT_EQ(ticks.IsModeActive(TickMode::OnlyLocations), c.locations) << c.scene;
+    EXPECT_EQ(ticks.IsModeActive(TickMode::OnlyGlobalMap), c.globalMap) << c.scene;
+  }
+  EXPECT_THROW(ticks.IsModeActive(static_cast<TickMode>(9)), std::out_of_range);
+
+  EXPECT_TRUE(ticks.IsPlayerAliveOnScene());
+  player->Dead = true;
+  EXPECT_FALSE(ticks.IsPlayerAliveOnScene());
+  player.reset();
+  EXPECT_FALSE(ticks.IsPlayerAliveOnScene()) << "no player on the scene counts as not alive";
+}
+
+TEST_F(TickControllersTest, TicksComeOnceASecondOfGameTimeAndNeverAtTimeScaleZero) {
+  Enter("Location_Isle");
+  SingletonComponents::Create<client::TickController>(world);
+  // Whatever is due: the modules answer from the logic time, which follows the clock.
+  const auto due = [&] {
+    return !game.Facade()
+                .TickModulesAggregatorCommands.NeedTick([](TickMode) { return true; }, [] { return true; })
+                .empty();
+  };
+  RunFor(0.9f, 0.1f);
+  EXPECT_EQ(commands, 0) << "the first check comes one second after the start";
+  RunFor(30.0f, 0.1f);
+  ASSERT_TRUE(commands > 0) << "half a minute of survival has something due";
+  EXPECT_LE(commands, 30) << "one check a second, one command at most per check";
+
+  world.Time().SetTimeScale(0);
+  const int paused = commands;
+  RunFor(120.0f, 0.5f);
+  EXPECT_EQ(commands, paused) << "however long the pause lasts";
+  EXPECT_TRUE(due());
+  world.Time().SetTimeScale(1);
+  // The second that was running when the pause began runs on, in game time.
+  RunFor(1.05f, 0.1f);
+  EXPECT_EQ(commands, paused + 1) << "ticks resume within a second of the time scale's return";
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+TEST_F(TickControllersTest, HomeStaminaRisesByAQuarterOfTheMaximumEachSecondStrictly) {
+  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Stamina, -1000.0f);
+  const float max = Stat(Stats::MaxStamina);
+  ASSERT_GT(max, 0);
+  ASSERT_EQ(Stat(Stats::Stamina), 0);
+  Enter("Location_Isle");
+  world.CreateObject("ticker").AddComponent<StatsTicker>();
+  RunFor(3.0f, 0.25f);
+  EXPECT_EQ(Stat(Stats::Stamina), 0) << "away from home the ticker does nothing";
+
+  Enter("Location_Home");  // carries its own ticker
+  commands = 0;
+  // 0.25 s frames: the timer reaches exactly 1 after four of them, which is not yet enough.
+  StepFrames(4, 0.25f);
+  EXPECT_EQ(Stat(Stats::Stamina), 0);
+  Step(0.25f);
+  EXPECT_FLOAT_EQ(Stat(Stats::Stamina), max * 0.25f);
+  StepFrames(5 * 3, 0.25f);
+  EXPECT_FLOAT_EQ(Stat(Stats::Stamina), max);
+  const int filled = commands;
+  EXPECT_EQ(filled, 4);
+  RunFor(5.0f, 0.25f);
+  EXPECT_EQ(commands, filled) << "nothing more at the maximum";
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(TickControllersTest, ConsumablesTickOnlyOnAGameSceneWhileThePlayerLives) {
+  auto& consumables = SingletonComponents::Create<client::ConsumablesTickController>(world);
+  EXPECT_TRUE(consumables.IsInitialized()) << "set up at once when the game core is up";
+  Enter("StartScene");
+  // A coconut heals over three rounds.
+  game.Facade().StoragesModuleCommands.Add(0, "coconut", 1, 0, 1.0f);
+  ASSERT_TRUE(game.Facade().ItemsUsingModuleCommands.UseItem(0, 0));
+  ASSERT_TRUE(game.Facade().StatsTickModuleCommands->NeedTick());
+  commands = 0;
+  EXPECT_FALSE(consumables.NeedTick()) << "not on a game scene";
+  RunFor(3.0f, 0.25f);
+  EXPECT_EQ(commands, 0);
+
+  Enter("Location_Isle");
+  EXPECT_EQ(commands, 0);
+  Step();
+  EXPECT_EQ(commands, 1) << "the timer ran on below zero: the first frame on a game scene ticks";
+  RunFor(0.9f, 0.1f);
+  EXPECT_EQ(commands, 1);
+  RunFor(0.2f, 0.1f);
+  EXPECT_EQ(commands, 2) << "then one round per second";
+
+  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Health, -100000.0f);
+  ASSERT_LE(Stat(Stats::Health), 0);
+  ASSERT_TRUE(game.Facade().StatsTickModuleCommands->NeedTick());
+  commands = 0;
+  RunFor(3.0f, 0.25f);
+  EXPECT_EQ(commands, 0) << "a dead player's rounds wait";
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+TEST_F(TickControllersTest, ADeadPlayerGetsNoStaminaAtHome) {
+  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Stamina, -1000.0f);
+  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Health, -100000.0f);
+  Enter("Location_Home");
+  commands = 0;
+  RunFor(3.0f, 0.25f);
+  EXPECT_EQ(commands, 0);
+  EXPECT_EQ(Stat(Stats::Stamina), 0);
+}
+
+}  // namespace
+}  // namespace cairn
