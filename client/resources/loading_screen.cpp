@@ -9,8 +9,8 @@
 #include "client/resources/resource_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
-#include "client/ui/game_localization.h"
-#include "client/ui/ui_extensions.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/template_parts.h"
 #include "core/executors/command_executor_base.h"
 #include "engine/app/application.h"
 #include "engine/resources/asset.h"
@@ -118,7 +118,7 @@ void TimeOfDayLoaderView::OnEnable() {
 void LoaderTipsView::Draw(const Location* location) {
   if (!IsActiveAndEnabled()) return;
   engine::World& world = GetWorld();
-  const ui::GameLocalization& texts = ui::GameLocalization::Of(world);
+  ui::GameLocalization& texts = ui::GameLocalization::Of(world);
   if (location != nullptr) {
     if (_locationNameText != nullptr) _locationNameText->SetText(texts.Localize(location->GetNameKey()));
     if (_locationBanner != nullptr && !location->LoaderBannerOverrideIcon.empty()) {
@@ -180,33 +180,33 @@ void BuildLoadingScene(engine::World& world) {
   scaler.SetReferenceResolution({1080, 1920});
   scaler.SetMatchWidthOrHeight(0);
 
-  Filled(ui::StretchedElement(rootRect, "Background"), kBackground);
+  Filled(ui::Stretched(rootRect, "Background"), kBackground);
 
   // The tip: the location's name over its banner, the tip's icon, title and description.
-  RectTransform& tips = ui::AnchoredElement(rootRect, "LoaderTipsView", {0.5f, 0.5f}, {0, 120}, {940, 900});
+  RectTransform& tips = ui::Anchored(rootRect, "LoaderTipsView", {0.5f, 0.5f}, {0, 120}, {940, 900});
   Filled(tips, kPanel);
   auto& tipsView = tips.GetGameObject().AddComponent<loading::LoaderTipsView>();
   tipsView._locationBanner =
-      &Filled(ui::AnchoredElement(tips, "LocationBanner", {0.5f, 1}, {0, -30}, {880, 300}), kBanner);
-  tipsView._locationNameText = &Label(ui::AnchoredElement(tips, "LocationName", {0.5f, 1}, {0, -130}, {880, 100}), 60,
+      &Filled(ui::Anchored(tips, "LocationBanner", {0.5f, 1}, {0, -30}, {880, 300}), kBanner);
+  tipsView._locationNameText = &Label(ui::Anchored(tips, "LocationName", {0.5f, 1}, {0, -130}, {880, 100}), 60,
                                       engine::TextAnchor::MiddleCenter, engine::Color::White());
   tipsView._locationNameText->SetFontStyle(engine::FontStyle::Bold);
-  Image& icon = Filled(ui::AnchoredElement(tips, "TipIcon", {0, 1}, {40, -380}, {180, 180}), kBarFill);
+  Image& icon = Filled(ui::Anchored(tips, "TipIcon", {0, 1}, {40, -380}, {180, 180}), kBarFill);
   icon.SetEnabled(false);
   tipsView._tipIcon = &icon;
-  tipsView._tipTitle = &Label(ui::AnchoredElement(tips, "TipTitle", {0, 1}, {250, -380}, {650, 180}), 46,
+  tipsView._tipTitle = &Label(ui::Anchored(tips, "TipTitle", {0, 1}, {250, -380}, {650, 180}), 46,
                               engine::TextAnchor::MiddleLeft, engine::Color::White());
   tipsView._tipDescription =
-      &Label(ui::AnchoredElement(tips, "TipDescription", {0.5f, 0}, {0, 40}, {860, 280}), 38,
+      &Label(ui::Anchored(tips, "TipDescription", {0.5f, 0}, {0, 40}, {860, 280}), 38,
              engine::TextAnchor::UpperCenter, kDim);
   // Shown once the game core is up (the loader activates it).
   tips.GetGameObject().SetActive(false);
 
   // The time of day, top right.
-  RectTransform& time = ui::AnchoredElement(rootRect, "TimeOfDayLoaderView", {1, 1}, {-40, -140}, {420, 110});
+  RectTransform& time = ui::Anchored(rootRect, "TimeOfDayLoaderView", {1, 1}, {-40, -140}, {420, 110});
   auto& timeView = time.GetGameObject().AddComponent<loading::TimeOfDayLoaderView>();
   const auto picture = [&](const char* name, engine::Color color) {
-    Image& image = Filled(ui::AnchoredElement(time, name, {0, 0.5f}, {0, 0}, {90, 90}), color);
+    Image& image = Filled(ui::Anchored(time, name, {0, 0.5f}, {0, 0}, {90, 90}), color);
     image.GetGameObject().SetActive(false);  // pictures to copy from
     return &image;
   };
@@ -214,27 +214,27 @@ void BuildLoadingScene(engine::World& world) {
   timeView._morning = picture("Morning", {1.0f, 0.62f, 0.42f, 1});
   timeView._evening = picture("Evening", {0.78f, 0.4f, 0.55f, 1});
   timeView._night = picture("Night", {0.35f, 0.42f, 0.75f, 1});
-  timeView._timeofDayImage = &Filled(ui::AnchoredElement(time, "TimeOfDayImage", {0, 0.5f}, {0, 0}, {90, 90}), kDim);
+  timeView._timeofDayImage = &Filled(ui::Anchored(time, "TimeOfDayImage", {0, 0.5f}, {0, 0}, {90, 90}), kDim);
   timeView._time =
-      &Label(ui::AnchoredElement(time, "Time", {1, 0.5f}, {0, 0}, {310, 90}), 36, engine::TextAnchor::MiddleRight,
+      &Label(ui::Anchored(time, "Time", {1, 0.5f}, {0, 0}, {310, 90}), 36, engine::TextAnchor::MiddleRight,
              engine::Color::White());
 
   // The bar and the status line under it.
-  RectTransform& bar = ui::AnchoredElement(rootRect, "LoadingProgress", {0.5f, 0}, {0, 330}, {900, 44});
+  RectTransform& bar = ui::Anchored(rootRect, "LoadingProgress", {0.5f, 0}, {0, 330}, {900, 44});
   Filled(bar, kBarBack);
   auto& progress = bar.GetGameObject().AddComponent<loading::LoadingProgress>();
-  Image& fillImage = Filled(ui::StretchedElement(bar, "Fill"), kBarFill);
+  Image& fillImage = Filled(ui::Stretched(bar, "Fill"), kBarFill);
   fillImage.SetType(Image::Type::Filled);
   fillImage.SetFillMethod(Image::FillMethod::Horizontal);
   fillImage.SetFillOrigin(0);
   fillImage.SetFillAmount(0);
   progress._progressImage = &fillImage;
 
-  RectTransform& info = ui::AnchoredElement(rootRect, "LoadingInfo", {0.5f, 0}, {0, 240}, {900, 70});
+  RectTransform& info = ui::Anchored(rootRect, "LoadingInfo", {0.5f, 0}, {0, 240}, {900, 70});
   info.GetGameObject().AddComponent<loading::LoadingInfo>()._loadingInfo =
       &Label(info, 40, engine::TextAnchor::MiddleCenter, kDim);
 
-  RectTransform& version = ui::AnchoredElement(rootRect, "ApplicationVersion", {1, 0}, {-30, 90}, {400, 50});
+  RectTransform& version = ui::Anchored(rootRect, "ApplicationVersion", {1, 0}, {-30, 90}, {400, 50});
   version.GetGameObject().AddComponent<loading::ApplicationVersion>()._version =
       &Label(version, 30, engine::TextAnchor::MiddleRight, kDim);
 

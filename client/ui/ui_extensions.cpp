@@ -19,26 +19,6 @@
 
 namespace cairn::ui {
 
-engine::RectTransform& AnchoredElement(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
-                                       engine::Vector2 at, engine::Vector2 size) {
-  engine::RectTransform& rect = engine::ui::CreateElement(parent, name);
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot(anchor);
-  rect.SetAnchoredPosition(at);
-  rect.SetSizeDelta(size);
-  return rect;
-}
-
-engine::RectTransform& StretchedElement(engine::RectTransform& parent, const std::string& name) {
-  engine::RectTransform& rect = engine::ui::CreateElement(parent, name);
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
 using engine::Rect;
 using engine::RectTransform;
 using engine::Vector2;

@@ -26,12 +26,6 @@ class Transform;
 
 namespace cairn::ui {
 
-// Screens built in code: an element pinned at one anchor (its pivot there) at an offset with a
-// size, and one that fills its parent.
-engine::RectTransform& AnchoredElement(engine::RectTransform& parent, const std::string& name, engine::Vector2 anchor,
-                                       engine::Vector2 at, engine::Vector2 size);
-engine::RectTransform& StretchedElement(engine::RectTransform& parent, const std::string& name);
-
 struct UIExtensions {
   static inline const std::string InfinitySign = "\xE2\x88\x9E";  // ∞
 

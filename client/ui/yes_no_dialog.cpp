@@ -232,34 +232,6 @@ constexpr engine::Color kPanelColor{0.16f, 0.19f, 0.24f, 1.0f};
 constexpr engine::Color kYesColor{0.25f, 0.62f, 0.32f, 1.0f};
 constexpr engine::Color kNoColor{0.55f, 0.58f, 0.63f, 1.0f};
 
-<<<<<<< HEAD
-=======
-RectTransform& Anchored(RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
-                        engine::Vector2 size) {
-  return AnchoredElement(parent, name, anchor, at, size);
-}
-
-RectTransform& Stretched(RectTransform& parent, const std::string& name) { return StretchedElement(parent, name); }
-
-Text& Label(RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
-  Text& label = Stretched(parent, name).GetGameObject().AddComponent<Text>();
-  label.SetFontSize(size);
-  label.SetAlignment(alignment);
-  label.SetColor(engine::Color::White());
-  label.SetRaycastTarget(false);
-  return label;
-}
-
-Button& TextButton(RectTransform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 at,
-                   engine::Vector2 size, engine::Color color, Text*& label) {
-  RectTransform& rect = Anchored(parent, name, anchor, at, size);
-  rect.GetGameObject().AddComponent<Image>().SetColor(color);
-  Button& button = rect.GetGameObject().AddComponent<Button>();
-  label = &Label(rect, "Text", 40, engine::TextAnchor::MiddleCenter);
-  return button;
-}
-
->>>>>>> wip/70
 void BuildDialog(GameObject& root) {
   World& world = root.GetWorld();
   RectTransform& rootRect = root.AddComponent<RectTransform>();

@@ -18,7 +18,7 @@
 #include "client/resources/client_scenes.h"
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_names.h"
-#include "client/ui/game_localization.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -64,8 +64,8 @@ class SceneLoaderTest : public testsupport::UiTest {
     app.Resources().AddText("ResourcesMap", "{}");
     RegisterClientScenes(world);
     world.RegisterScene("[DEV]Sandbox", [](engine::World&) {});
-    ui::GameLocalization::Of(world).SetLanguage(
-        "en", {{"home_location_key", "Home island"},
+    ui::GameLocalization::Of(world).SetTexts(
+        ui::GameLocalization::LanguageType::en, {{"home_location_key", "Home island"},
                {"global_map_key", "The open sea"},
                {"tip_campfire_key", "Keep the fire going"},
                {"tip_campfire_description", "A campfire keeps the night's beasts away and cooks your catch."},
