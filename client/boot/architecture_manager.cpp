@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/async/cancellation.h"
+#include "engine/app/application.h"
 #include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
@@ -108,8 +109,8 @@ void ArchitectureManager::SerializeAll() {
 
 void RegisterArchitectureResources(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  resources.AddAsset("ServiceBuildSettings", [] {
-    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings());
+  resources.AddAsset("ServiceBuildSettings", [&world] {
+    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings(world.App().Platform()));
   });
   resources.AddAsset("ServicesSettingsControllers", [] {
     return std::make_shared<ServicesSettingsControllers>(std::make_shared<ServicesControllersSettings>());

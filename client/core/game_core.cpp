@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "client/analytics/analytics_manager.h"
 #include "client/boot/app_reloader.h"
 #include "client/boot/architecture_manager.h"
 #include "client/boot/client_singletons.h"
@@ -174,6 +175,11 @@ async::Task<void> GameCore::Setup() {
       boot_->Startup->GetRequiredService<CloudSavePusher>();
       boot_->Startup->GetRequiredService<CloudPrefsSync>();
     }
+    // Getters, since the facade, the definitions and the identity come later; the manager is the
+    // world's, so a reload sets it up anew.
+    AnalyticsManager::Of(world).SetupAnalytics(
+        *gameEvents_, [this]() -> const Definitions* { return runtime_.Definitions.get(); },
+        [this] { return runtime_.SharedLogicCommands; }, [this] { return identity_; }, config_);
     ui.SetupAnalytics();
     gameEvents_->SubscribeTo(BindEventHandler<&GameCore::OnLoadGameVersion>(this));
     gameEvents_->SubscribeTo(BindEventHandler<&GameCore::OnGameIncompatible>(this));
