@@ -27,6 +27,7 @@
 #include "core/events/logic_events.h"
 #include "engine/app/application.h"
 #include "engine/sdk/main_loop_answers.h"
+#include "logic/commands/commands.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/locations/locations_generator_module.h"
@@ -113,7 +114,7 @@ std::vector<RowCase> Cases() {
   PurchaseElementEvent purchase;
   purchase.Type = PurchaseType::Game;
   purchase.Resource = *shop;
-  purchase.Items.Add({"wood", 5});
+  purchase.Items.push_back({"wood", 5});
   PremiumPurchaseEvent premium;
   premium.PremiumResource.Id = "premium_month";
   auto crossing = std::make_shared<CrossLocationTriggerEvent>();
@@ -122,7 +123,36 @@ std::vector<RowCase> Cases() {
   crossing->SendAnalytics = true;
   auto silentCrossing = std::make_shared<CrossLocationTriggerEvent>();
   std::string l = L;
+  static RewardForOnline reward;
+  reward.SlotOrder = 2;
+  static RecipeCategory category;
+  category.Id = "fish";
+  static DailyQuestsReward marathon;
+  marathon.MarathonProgressPoints = 30;
+  marathon.Reward["coin"] = 5;
+  marathon.Reward["wood"] = 2;
+  static QuestConfig quest;
+  quest.Id = "q2";
+  quest.QuestType = QuestType::Daily;
+  ResourcesTraderDealSuccessEvent deal;
+  deal.ResourcesTraderID = "trader";
+  deal.RewardResourceID = "gem";
+  deal.RewardResourceNumber = 1;
+  deal.RewardResourceCount = 4;
+  deal.ReputationLevel = 2;
+  deal.PayResources["wood"] = 10;
   return {
+      {"ResourcesTraderDealSuccessEvent", Push(deal),
+       {"RESOURCES_TRADER_DEAL_SUCCESS" + l +
+        " ResourcesTraderID=trader RewardResourceID=gem RewardResourceCount=4 RewardResourceNumber=1 ReputationLevel=2"
+        " PayResources={\"wood\":10}"}},
+      {"TakeRewardForOnlineEvent", Push(TakeRewardForOnlineEvent{&reward}), {"REWARD_FOR_ONLINE_TAKEN" + l + " RewardNumber=2"}},
+      {"RecipeItemCategoryLevelUp", Push(RecipeItemCategoryLevelUp{&category, 3}), {"CATEGORY_LVL_UP" + l + " CategoryID=fish CategoryLVL=3"}},
+      {"DailyQuestMarathonRewardTakeEvent", Push(DailyQuestMarathonRewardTakeEvent{&marathon}),
+       {"QUEST_MARATHON_REWARD_TAKE" + l + " Rewards=coin:5:wood:2 RewardLvl=30"}},
+      {"DailyQuestMarathonRewardAchievedEvent", Push(DailyQuestMarathonRewardAchievedEvent{&marathon}),
+       {"QUEST_MARATHON_REWARD_GET" + l + " Rewards=coin:5:wood:2 RewardLvl=30"}},
+      {"ResetDailyQuestEvent", Push(ResetDailyQuestEvent{&quest}), {"QUEST_RESET" + l + " QuestID=q2 QuestType=Daily"}},
       {"NewLocationPopUpShowEvent", Push(NewLocationPopUpShowEvent{"isle"}), {"LOCATION_SHOW_WINDOW" + l + " LocationID=isle"}},
       {"SeenLocationEvent", Push(SeenLocationEvent{"isle"}), {"LOCATION_IS_WATCHED" + l + " LocationID=isle"}},
       {"ShowRaidUI", Push(ShowRaidUI{"isle"}), {"CLICK_ON_CHIP" + l + " LocationID=isle"}},
@@ -275,12 +305,12 @@ std::vector<RowCase> Cases() {
       {"LevelUpEvent", Push(LevelUpEvent{10}), {"LevelUp 10", "LVL_UP_10 (empty)"}},
       {"DeleteUserEvent", Push(DeleteUserEvent{}), {"ProcessDeleteUser 0"}},
       {"GameCoreDestroyEvent", Push(GameCoreDestroyEvent{}), {"OnSessionEnd"}},
-      {"ChangeNickNameEvent", Push(ChangeNickNameEvent{"Robinson"}), {"SetParam NickName Robinson"}},
+      {"ChangeNickNameEvent", Push(auth::ChangeNickNameEvent{"Robinson"}), {"SetParam NickName Robinson"}},
       {"GameCoreInitializeEvent", Push(GameCoreInitializeEvent{}),
        {"SetParam DOWNLOAD_SOURCE 1", "System_Start_Game (empty)", "ConfigsLoaded DefinitionVersion=null BundlesVersion=null"}},
-      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::BrokenClient}),
+      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::BrokenClient, std::nullopt}),
        {"SetParam DOWNLOAD_SOURCE 0"}},
-      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::WrongGameVersion}), {}},
+      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::WrongGameVersion, std::nullopt}), {}},
   };
 }
 
@@ -315,8 +345,8 @@ class FakeIdentity final : public auth::IdentityProviderBase {
   async::Task<std::vector<std::string>> GetUniqueNickNames(std::string) override {
     return async::FromResult(std::vector<std::string>());
   }
-  async::Task<std::shared_ptr<AbTestConfiguration>> GetAbTestConfiguration() override {
-    return async::FromResult(std::shared_ptr<AbTestConfiguration>());
+  async::Task<std::shared_ptr<auth::AbTestConfiguration>> GetAbTestConfiguration() override {
+    return async::FromResult(std::shared_ptr<auth::AbTestConfiguration>());
   }
   async::Task<bool> SendAnalyticProviderUserId(std::string providerKey, std::string userId) override {
     Sent.push_back(providerKey + "=" + userId);
@@ -356,8 +386,9 @@ TEST_F(AnalyticsTest, AStretchOfPlayReachesTheProviderInOrder) {
   bridge->CombineWith(logic);
   auto command = [&](auto&&... events) {
     bridge->Lock();
+    const std::size_t before = provider->Calls.size();
     (logic->PushEvent(events), ...);
-    EXPECT_TRUE(provider->Calls.empty());  // held back while the command runs
+    EXPECT_EQ(provider->Calls.size(), before);  // held back while the command runs
     bridge->Unlock();
   };
   command(LevelUpEvent{2});
@@ -443,9 +474,11 @@ TEST_F(AndroidAnalyticsTest, WithoutAnAdvertisingIdNewGameSendsNoneAndPlayTimeTi
   EXPECT_EQ(service->Lines.back(), "NEW_GAME lvl=1 AdvertisingID=null");
   service->Lines.clear();
   engine.world.Time().SetTimeScale(0);  // paused game time: the minutes still count
-  engine.driver.StepFrames(119, 1.0F);
+  engine.driver.StepFrames(230, 0.25F);
+  EXPECT_EQ(android.TimeMin(), 0);
+  engine.driver.StepFrames(20, 0.25F);
   EXPECT_EQ(android.TimeMin(), 1);
-  engine.driver.StepFrames(2, 1.0F);
+  engine.driver.StepFrames(240, 0.25F);
   EXPECT_EQ(android.TimeMin(), 2);
   EXPECT_EQ(service->Lines, (std::vector<std::string>{"PlayTime Minutes=1", "PlayTime Minutes=2"}));
 }
