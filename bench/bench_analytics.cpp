@@ -1,5 +1,5 @@
 // An event through the analytics manager, as after most commands: the bridge's delivery, the
-// handler building the level list and its pairs, and a provider that keeps nothing.
+// handler building the level list and its pairs, and the provider that does nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -8,28 +8,13 @@
 
 #include "bench/engine_bench_world.h"
 #include "client/analytics/analytics_manager.h"
+#include "client/analytics/analytics_providers.h"
 #include "client/events/in_game_event_manager.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/survival/experience_module.h"
 
 namespace cairn {
 namespace {
-
-class CountingProvider final : public IAnalyticPluginsProvider {
- public:
-  void PushEvent(const std::string&, const AnalyticsParams& eventParams) override { pairs += eventParams.size(); }
-  void TutorialStep(int, const std::string&) override {}
-  void TrackPayment(const StorePurchase&, int) override {}
-  void LevelUp(int) override { ++pairs; }
-  void AdWatched() override {}
-  void ProcessInAppPurchase(const InappShopItem&, PurchaseType, int) override {}
-  void ProcessDeleteUser(int) override {}
-  void SetUid(const std::string&) override {}
-  void SetParam(const std::string&, const std::string&) override {}
-  void OnSessionEnd() override {}
-  void TrackAdRevenue(const AdRevenueData&) override {}
-  std::size_t pairs = 0;
-};
 
 struct AnalyticsBench {
   AnalyticsBench() {
@@ -39,7 +24,7 @@ struct AnalyticsBench {
   }
   engine::bench::FramedWorld framed;
   std::shared_ptr<InGameEventManager> bridge = std::make_shared<InGameEventManager>(framed.world.MainThread(), framed.world.LogPtr());
-  std::shared_ptr<CountingProvider> provider = std::make_shared<CountingProvider>();
+  std::shared_ptr<AnalyticsProviderMock> provider = std::make_shared<AnalyticsProviderMock>();
   AnalyticsManager manager{framed.world, provider};
 };
 
@@ -47,7 +32,6 @@ void BM_AnalyticsLocationEnterEvent(benchmark::State& state) {
   AnalyticsBench bench;
   const OnEnterLocationEvent event{"island_01", "axe_stone", "shield_wood", 42};
   for (auto _ : state) bench.bridge->PushEvent(event);
-  benchmark::DoNotOptimize(bench.provider->pairs);
 }
 BENCHMARK(BM_AnalyticsLocationEnterEvent);
 
@@ -56,7 +40,6 @@ void BM_AnalyticsLevelUpCall(benchmark::State& state) {
   AnalyticsBench bench;
   const LevelUpEvent event{4};
   for (auto _ : state) bench.bridge->PushEvent(event);
-  benchmark::DoNotOptimize(bench.provider->pairs);
 }
 BENCHMARK(BM_AnalyticsLevelUpCall);
 
