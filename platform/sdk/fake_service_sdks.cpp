@@ -29,11 +29,18 @@ void FakeSdkCore::CheckAndFixDependencies(std::function<void(DependencyStatus)> 
     return;
   }
   const Answer answer = *check_;
-  if (answer.Never) return;
+  if (answer.Never) {
+    pending_.push_back(std::move(done));
+    return;
+  }
   answers_.After(answer.After, [answer, done, failed] {
     if (answer.Status) done(*answer.Status);
     else failed("dependency check failed");
   });
+}
+
+void FakeSdkCore::AnswerPending(DependencyStatus status) {
+  for (auto& done : std::exchange(pending_, {})) done(status);
 }
 
 std::int64_t FakeSdkCore::CheckThreadId() { return otherThread_; }
@@ -97,11 +104,21 @@ void FakeRemoteConfigSdk::Fetch(std::int64_t cacheExpirationMs, std::function<vo
     return;
   }
   const FetchAnswer answer = *fetch_;
-  if (answer.Never) return;
+  if (answer.Never) {
+    pending_.push_back(std::move(done));
+    return;
+  }
   answers_.After(answer.After, [this, answer, done] {
     if (answer.Ok) fetched_ = Server;
     done(answer.Ok);
   });
+}
+
+void FakeRemoteConfigSdk::AnswerPending(bool ok) {
+  for (auto& done : std::exchange(pending_, {})) {
+    if (ok) fetched_ = Server;
+    done(ok);
+  }
 }
 
 void FakeRemoteConfigSdk::Activate(std::function<void(bool activated)> done) {

@@ -5,6 +5,7 @@
 // reports a success it did not have.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,12 +53,15 @@ class FakeSdkCore final : public ISdkCore, public SdkCallLog {
   void ScriptCheck(Answer answer) { check_ = answer; }
   // Another thread's check under way: its id, until cleared with kNoCheck.
   void SetOtherThreadCheck(std::int64_t threadId) { otherThread_ = threadId; }
+  // Answers the checks that were left unanswered (Never), at once.
+  void AnswerPending(DependencyStatus status);
 
  private:
   AnswerScheduler& answers_;
   UnscriptedCall unscripted_;
   std::optional<Answer> check_;
   std::int64_t otherThread_ = kNoCheck;
+  std::vector<std::function<void(DependencyStatus)>> pending_;
   SdkLogLevel logLevel_ = SdkLogLevel::Info;
   bool crashCollection_ = false;
 };
@@ -114,6 +118,8 @@ class FakeRemoteConfigSdk final : public IRemoteConfigSdk, public SdkCallLog {
   std::string GetString(const std::string& key) override;
 
   void ScriptFetch(FetchAnswer answer) { fetch_ = answer; }
+  // Answers the fetches that were left unanswered (Never), at once.
+  void AnswerPending(bool ok);
   // What the server holds; a fetch that succeeds takes it, activation makes it active.
   std::map<std::string, std::string> Server;
   // Keys whose lookup throws.
@@ -124,6 +130,7 @@ class FakeRemoteConfigSdk final : public IRemoteConfigSdk, public SdkCallLog {
   AnswerScheduler& answers_;
   UnscriptedCall unscripted_;
   std::optional<FetchAnswer> fetch_;
+  std::vector<std::function<void(bool)>> pending_;
   std::map<std::string, std::string> defaults_;
   std::map<std::string, std::string> fetched_;
   std::map<std::string, std::string> active_;

@@ -17,6 +17,7 @@ namespace cairn {
 
 void FirebaseRemoteConfigService::Inject(ServicesManager& servicesManager) {
   world_ = &servicesManager.World();
+  log_ = world_->LogPtr();
   if (const auto& collection = servicesManager.SettingsCollection())
     serviceSettings_ = collection->GetServiceSettingsBaseOnType<FirebaseRemoteConfigSettings>();
   if (!serviceSettings_) serviceSettings_ = std::make_shared<FirebaseRemoteConfigSettings>();
@@ -39,7 +40,7 @@ std::map<std::string, std::string> FirebaseRemoteConfigService::GetConfigDefault
 }
 
 bool FirebaseRemoteConfigService::Fail(const std::string& error) {
-  world_->Log().LogError(std::string(log) + " " + error);
+  log_->LogError(std::string(log) + " " + error);
   SetState(ServiceState::Failed);
   return false;
 }
@@ -64,7 +65,7 @@ async::Task<bool> FirebaseRemoteConfigService::Initialize() {
   }
   const Callback<> fetched = co_await FetchAndActivate(source.Token());
   if (fetched.IsFailed()) co_return Fail("Fetch error: " + fetched.Error());
-  world_->Log().Log(std::string(log) + " Initialized");
+  log_->Log(std::string(log) + " Initialized");
   SetState(ServiceState::Success);
   co_return true;
 }

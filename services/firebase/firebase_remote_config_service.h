@@ -28,6 +28,7 @@ class World;
 
 namespace cairn {
 
+class EngineLog;
 class FirebaseService;
 class FirebaseRemoteConfigService;
 
@@ -79,6 +80,8 @@ class FirebaseRemoteConfigService final : public AbstractService {
   async::Task<bool> InternalFetch();
 
   engine::World* world_ = nullptr;
+  // Kept: the waits may end with the main loop, after the world.
+  std::shared_ptr<EngineLog> log_;
   std::shared_ptr<FirebaseService> firebaseService_;
   std::shared_ptr<FirebaseRemoteConfigSettings> serviceSettings_;
 };

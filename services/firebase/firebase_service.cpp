@@ -14,7 +14,10 @@ namespace cairn {
 // The thread id the SDK would compare with: the main thread's, which is where this runs.
 constexpr std::int64_t kMainThreadId = 1;
 
-void FirebaseService::Inject(ServicesManager& servicesManager) { world_ = &servicesManager.World(); }
+void FirebaseService::Inject(ServicesManager& servicesManager) {
+  world_ = &servicesManager.World();
+  log_ = world_->LogPtr();
+}
 
 bool FirebaseService::IsDependencyCheckRunning(sdk::ISdkCore& core, std::int64_t currentThreadId) {
   const std::int64_t id = core.CheckThreadId();
@@ -51,10 +54,10 @@ async::Task<bool> FirebaseService::Initialize() {
     try {
       const sdk::DependencyStatus status = co_await answer.GetTask();
       available = status == sdk::DependencyStatus::Available;
-      world_->Log().Log("DependencyStatus.Available " + std::string(available ? "True" : "False") + " Status: " +
+      log_->Log("DependencyStatus.Available " + std::string(available ? "True" : "False") + " Status: " +
                         std::string(sdk::DependencyStatusName(status)));
     } catch (const std::exception& e) {
-      world_->Log().LogError(std::string(log) + " " + e.what());
+      log_->LogError(std::string(log) + " " + e.what());
       available = false;
     }
     if (available) {
@@ -72,16 +75,18 @@ async::Task<bool> FirebaseService::Initialize() {
   co_return available;
 }
 
-// Nobody waits for it, and a failure in it is only logged.
+// Nobody waits for it, and a failure in it is only logged. It may end after the world (its ids'
+// answers are dropped with the main loop), so it keeps the log and never touches the world.
 async::Task<void> FirebaseService::StatusLog() {
-  engine::World* world = world_;
-  const std::shared_ptr<sdk::ISdkCore> core = ServiceSdks::Of(*world).Core;
-  const std::shared_ptr<sdk::IAnalyticsSdk> analytics = ServiceSdks::Of(*world).Analytics;
+  const std::shared_ptr<EngineLog> out = log_;
+  const std::shared_ptr<sdk::ISdkCore> core = ServiceSdks::Of(*world_).Core;
+  const std::shared_ptr<sdk::IAnalyticsSdk> analytics = ServiceSdks::Of(*world_).Analytics;
   if (!core) co_return;
-  world->Log().Log(std::string(log) + "\nDefaultName: " + core->DefaultAppName() + "\nLogLevel: " +
-                   std::string(sdk::SdkLogLevelName(core->LogLevel())) +
-                   "\nIsCrashlyticsCollectionEnabled:" + (core->IsCrashCollectionEnabled() ? "True" : "False"));
+  out->Log(std::string(log) + "\nDefaultName: " + core->DefaultAppName() + "\nLogLevel: " +
+           std::string(sdk::SdkLogLevelName(core->LogLevel())) +
+           "\nIsCrashlyticsCollectionEnabled:" + (core->IsCrashCollectionEnabled() ? "True" : "False"));
   if (!analytics) co_return;
+  std::string line;
   try {
     async::TaskCompletionSource<std::string> instance;
     async::TaskCompletionSource<std::int64_t> session;
@@ -92,10 +97,11 @@ async::Task<void> FirebaseService::StatusLog() {
     analytics->GetSessionId([session](std::int64_t id) { session.TrySetResult(id); }, fail(session));
     const std::string instanceId = co_await instance.GetTask();
     const std::int64_t sessionId = co_await session.GetTask();
-    world->Log().Log(std::string(log) + " analyticsInstanceId " + instanceId + ", sessionId " + std::to_string(sessionId));
+    line = std::string(log) + " analyticsInstanceId " + instanceId + ", sessionId " + std::to_string(sessionId);
   } catch (const std::exception& e) {
-    world->Log().LogWarning(std::string(log) + " status: " + e.what());
+    line = std::string(log) + " status: " + e.what();
   }
+  out->Log(line);
 }
 
 }  // namespace cairn

@@ -8,6 +8,7 @@
 //   auto core = manager.GetService<FirebaseService>();
 //   if (core && core->IsConnected()) ...
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,8 @@ class World;
 }  // namespace cairn::engine
 
 namespace cairn {
+
+class EngineLog;
 
 class FirebaseService final : public AbstractService {
  public:
@@ -55,6 +58,7 @@ class FirebaseService final : public AbstractService {
   async::Task<void> StatusLog();
 
   engine::World* world_ = nullptr;
+  std::shared_ptr<EngineLog> log_;
   bool isConnected_ = false;
   HandlerList<> onConnected_;
 };

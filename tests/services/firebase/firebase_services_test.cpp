@@ -195,6 +195,8 @@ TEST_F(FirebaseTest, ACoreThatNeverConnectsTimesOutAfterTenSecondsAndTheDefaults
   EXPECT_TRUE(Logged(*engine.log, "[FirebaseRemoteConfigService] Connect timeout"));
   EXPECT_EQ(remote->CallCount("Fetch"), 0u);
   EXPECT_EQ(config->GetValue("motd")->StringValue(), "hello");
+  core->AnswerPending(sdk::DependencyStatus::Available);  // the core's own wait ends too
+  EXPECT_TRUE(Finish(coreInit));
 }
 
 TEST_F(FirebaseTest, AFetchThatOutlastsTheTimeOutFails) {
@@ -211,6 +213,9 @@ TEST_F(FirebaseTest, AFetchThatOutlastsTheTimeOutFails) {
   EXPECT_EQ(config->State(), ServiceState::Failed);
   // The time-out ends a wait of the poll: its cancellation's text is the failure.
   EXPECT_TRUE(Logged(*engine.log, std::string("[FirebaseRemoteConfigService] Fetch error: ") + async::OperationCanceledError().what()));
+  remote->AnswerPending(true);  // the late answer finds the service done
+  Frames(2);
+  EXPECT_EQ(config->State(), ServiceState::Failed);
 }
 
 // ---- the analytics service ----
