@@ -11,7 +11,8 @@
 
 namespace cairn {
 
-enum class EngineLogChannel : std::uint8_t { Plain, Warning, Error };
+// Exception: an error that is a caught exception (crash reporting hears these).
+enum class EngineLogChannel : std::uint8_t { Plain, Warning, Error, Exception };
 
 class EngineLog {
  public:
@@ -23,6 +24,7 @@ class EngineLog {
   void Log(std::string_view line) { Write(EngineLogChannel::Plain, line); }
   void LogWarning(std::string_view line) { Write(EngineLogChannel::Warning, line); }
   void LogError(std::string_view line) { Write(EngineLogChannel::Error, line); }
+  void LogException(std::string_view line) { Write(EngineLogChannel::Exception, line); }
 };
 
 // The default sink: every channel goes to stderr, one whole line per write.

@@ -9,6 +9,10 @@
 #include "services/play/google_play_games_cloud.h"
 #include "services/play/google_play_games_service.h"
 #include "services/play/time_service.h"
+#include "engine/app/application.h"
+#include "services/analytics/analytics_service.h"
+#include "services/firebase/firebase_remote_config_service.h"
+#include "services/firebase/firebase_service.h"
 
 namespace cairn {
 namespace {
@@ -21,7 +25,13 @@ void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
       .Add<TimeService>()
       .Add<GooglePlayGamesService>()
       .Add<AuthenticationService>()
-      .Add<CloudService>();
+      .Add<CloudService>()
+      .Add<FirebaseService>()
+      .Add<FirebaseRemoteConfigService>()
+      .Add<FirebaseRemoteConfigSettings>()
+      .Add<AnalyticsService>()
+      .Add<FirebaseAnalyticsSettings>()
+      .Add<AppsFlyerSettings>();
 }
 
 }  // namespace
@@ -48,6 +58,23 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_pt
   entries.push_back(ServiceEntry(std::make_shared<GooglePlayGamesService>()));
   entries.push_back(ServiceEntry(std::make_shared<AuthenticationService>(std::make_shared<GooglePlayGamesAuthentication>())));
   entries.push_back(ServiceEntry(std::make_shared<CloudService>(std::make_shared<GooglePlayGamesCloud>())));
+  return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
+}
+
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::RuntimePlatform platform,
+                                                                  std::shared_ptr<EngineLog> log) {
+  std::shared_ptr<ServiceSettingsCollection> desktop = BundledServiceSettings(log);
+  if (!engine::IsMobilePlatform(platform)) return desktop;
+  std::vector<ServiceSettings> entries = desktop->ServiceSettingsList();
+  entries.push_back(ServiceEntry(std::make_shared<FirebaseService>()));
+  auto analytics = std::make_shared<FirebaseAnalyticsSettings>();
+  analytics->EnableAdRevenue = true;
+  entries.push_back(ServiceEntry(std::make_shared<AnalyticsService>(), {analytics}));
+  auto remote = std::make_shared<FirebaseRemoteConfigSettings>();
+  remote->InitializationTimeout = FirebaseRemoteConfigSettings::kDefaultTimeoutMs;
+  remote->DefaultValuesSettings = std::make_shared<FirebaseRemoteConfigValuesSettings>();
+  remote->DefaultValuesSettings->DefaultValues = {{"external_offers", "[]"}, {"minversionandroid", "0.0.0"}};
+  entries.push_back(ServiceEntry(std::make_shared<FirebaseRemoteConfigService>(), {remote}));
   return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
 }
 

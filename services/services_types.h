@@ -3,10 +3,15 @@
 // settings the game is built with: the probe, the version check, the server time, the games
 // platform's activation, sign-in and cloud saves, in the order they are initialised.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "framework/services/service_settings.h"
+
+namespace cairn::engine {
+enum class RuntimePlatform : std::uint8_t;
+}  // namespace cairn::engine
 
 namespace cairn {
 
@@ -17,6 +22,11 @@ void InstallServicesTypes();
 // ask the time endpoint kDefaultTimeEndpoint; the version check makes no request until its
 // address is set. Installs the assembly first. The settings log on log (stderr when null).
 std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_ptr<EngineLog> log = nullptr);
+// The same for a platform: on the phones the SDK core, analytics (no attribution, advert revenue
+// on) and remote configuration (a few in-app defaults, the 10000 ms time-out) follow; the
+// desktop has no such SDK and gets the list above.
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::RuntimePlatform platform,
+                                                                  std::shared_ptr<EngineLog> log = nullptr);
 
 // An enabled entry for a ready-made service (with its behaviour) and its settings objects.
 ServiceSettings ServiceEntry(std::shared_ptr<IService<>> service,

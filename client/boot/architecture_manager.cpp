@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/async/cancellation.h"
+#include "engine/app/application.h"
 #include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
@@ -110,7 +111,7 @@ void RegisterArchitectureResources(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   // The settings tell what they resolve on the world's log, as the services do.
   resources.AddAsset("ServiceBuildSettings", [&world] {
-    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings(world.LogPtr()));
+    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings(world.App().Platform(), world.LogPtr()));
   });
   resources.AddAsset("ServicesSettingsControllers", [] {
     return std::make_shared<ServicesSettingsControllers>(std::make_shared<ServicesControllersSettings>());

@@ -76,6 +76,7 @@ class BootstrapUi {
   virtual void ShowNeedConnection() { Journal.push_back("need connection"); }
   virtual void OpenStore(const std::string& url) { Journal.push_back("store " + url); }
   virtual void QuitApp() { Journal.push_back("quit"); }
+  // Noted once the game core has set up the world's analytics manager (client/analytics/).
   virtual void SetupAnalytics() { Journal.push_back("analytics set up"); }
   virtual void SetupPush() { Journal.push_back("push set up"); }
   // The developer tools' wipe of every player preference.

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "client/analytics/analytics_manager.h"
 #include "client/boot/app_reloader.h"
 #include "client/boot/architecture_manager.h"
 #include "client/boot/client_singletons.h"
@@ -174,6 +175,24 @@ async::Task<void> GameCore::Setup() {
       boot_->Startup->GetRequiredService<CloudSavePusher>();
       boot_->Startup->GetRequiredService<CloudPrefsSync>();
     }
+    // Getters, since the facade, the definitions and the identity come later. The manager is the
+    // world's (a reload sets it up anew) and may outlive this root: they ask the world's root.
+    engine::World* in = &world;
+    AnalyticsManager::Of(world).SetupAnalytics(
+        *gameEvents_,
+        [in]() -> const Definitions* {
+          GameCore* core = GameCore::Instance(*in);
+          return core != nullptr && core->IsInitialized() ? core->GetDefinitions().get() : nullptr;
+        },
+        [in]() -> Commands* {
+          GameCore* core = GameCore::Instance(*in);
+          return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
+        },
+        [in] {
+          GameCore* core = GameCore::Instance(*in);
+          return core != nullptr ? core->Identity() : nullptr;
+        },
+        config_);
     ui.SetupAnalytics();
     gameEvents_->SubscribeTo(BindEventHandler<&GameCore::OnLoadGameVersion>(this));
     gameEvents_->SubscribeTo(BindEventHandler<&GameCore::OnGameIncompatible>(this));

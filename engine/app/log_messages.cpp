@@ -34,6 +34,7 @@ LogMessageType LogMessageTypeOf(EngineLogChannel channel) {
     case EngineLogChannel::Plain: return LogMessageType::Log;
     case EngineLogChannel::Warning: return LogMessageType::Warning;
     case EngineLogChannel::Error: return LogMessageType::Error;
+    case EngineLogChannel::Exception: return LogMessageType::Exception;
   }
   return LogMessageType::Log;
 }

@@ -19,7 +19,7 @@ class WorldLogHandler final : public ILogHandler {
     world_.Log().Write(ChannelOf(logType), FormatMessage(format, args));
   }
   void LogException(const std::exception_ptr& exception, const engine::EngineObject*) override {
-    world_.Log().LogError(ErrorClassAndText(exception));
+    world_.Log().LogException(ErrorClassAndText(exception));
   }
 
  private:

@@ -47,7 +47,7 @@ class NoAnalytics final : public IAnalyticsEventHandler {
 class ErrorLines final : public EngineLog {
  public:
   void Write(EngineLogChannel channel, std::string_view line) override {
-    if (channel != EngineLogChannel::Error) return;
+    if (channel != EngineLogChannel::Error && channel != EngineLogChannel::Exception) return;
     std::lock_guard lock(mutex_);
     if (lines_.size() < 16) lines_.emplace_back(line);
   }

@@ -120,7 +120,7 @@ TEST_F(ConsoleLoggerTest, TheSwitchIsTheWorldLogsAndTheFilterLetsTheWeightierTyp
   console.SetFilterLogType(LogType::Warning);
   console.Log("[Tag]", "plain");
   console.LogException(std::make_exception_ptr(std::logic_error("always")));
-  EXPECT_EQ(engine.log->Lines(), (std::vector<CapturingEngineLog::Line>{{EngineLogChannel::Error, "std::logic_error: always"}}));
+  EXPECT_EQ(engine.log->Lines(), (std::vector<CapturingEngineLog::Line>{{EngineLogChannel::Exception, "std::logic_error: always"}}));
   engine.log->Clear();
   console.SetLogEnabled(false);
   EXPECT_FALSE(console.IsLogTypeAllowed(LogType::Exception));

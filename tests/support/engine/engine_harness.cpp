@@ -104,7 +104,7 @@ std::vector<std::string> TakeErrorLines(CapturingEngineLog& log) {
   std::vector<std::string> errors;
   std::vector<CapturingEngineLog::Line> kept;
   for (const auto& line : log.Lines()) {
-    if (line.Channel == EngineLogChannel::Error) {
+    if (line.Channel == EngineLogChannel::Error || line.Channel == EngineLogChannel::Exception) {
       errors.push_back(line.Text);
     } else {
       kept.push_back(line);

@@ -1,0 +1,37 @@
+#pragma once
+// The world's bindings of the SDKs behind analytics, crash reporting and remote configuration
+// (platform/sdk/service_sdks.h), set by whoever builds the app or the test. A world static, so
+// every test and every reload starts without them; a binding left empty is an SDK the device
+// lacks.
+//
+//   ServiceSdks::Of(world).Core = std::make_shared<sdk::FakeSdkCore>(answers, test::FailTheTest());
+
+#include <memory>
+
+namespace cairn::engine {
+class World;
+}  // namespace cairn::engine
+
+namespace cairn::sdk {
+class IAdvertisingId;
+class IAnalyticsSdk;
+class ICrashReporter;
+class IEngineAnalytics;
+class IRemoteConfigSdk;
+class ISdkCore;
+}  // namespace cairn::sdk
+
+namespace cairn {
+
+struct ServiceSdks {
+  std::shared_ptr<sdk::ISdkCore> Core;
+  std::shared_ptr<sdk::IAnalyticsSdk> Analytics;
+  std::shared_ptr<sdk::IEngineAnalytics> EngineAnalytics;
+  std::shared_ptr<sdk::IRemoteConfigSdk> RemoteConfig;
+  std::shared_ptr<sdk::ICrashReporter> CrashReporter;
+  std::shared_ptr<sdk::IAdvertisingId> AdvertisingId;
+
+  static ServiceSdks& Of(engine::World& world);
+};
+
+}  // namespace cairn

@@ -1,0 +1,487 @@
+// The analytics manager: its catalogue row by row against a recording provider, the level list,
+// provider user ids, the platform's provider (the log writer on the desktop player, the Android
+// provider over a recording service), and a stretch of play through the event bridge.
+
+#include "client/analytics/analytics_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <thread>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/analytics/analytics_catalogue.h"
+#include "client/analytics/analytics_providers.h"
+#include "client/boot/startup_events.h"
+#include "client/core/game_core.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/in_game_event_manager.h"
+#include "core/commands/command_data.h"
+#include "core/events/client_events.h"
+#include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
+#include "engine/app/application.h"
+#include "engine/sdk/main_loop_answers.h"
+#include "logic/commands/commands.h"
+#include "logic/commerce/shop_defs.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/locations/locations_generator_module.h"
+#include "logic/survival/experience_module.h"
+#include "net/auth/identity_provider.h"
+#include "net/auth/social_manager.h"
+#include "net/contract/network_manager.h"
+#include "platform/sdk/fake_service_sdks.h"
+#include "services/firebase/service_sdks.h"
+#include "tests/support/engine/engine_harness.h"
+
+namespace cairn {
+namespace {
+
+// Each call as one line: an event as its name and its pairs (key=value, null for none), the one
+// empty list as "(empty)".
+class RecordingProvider final : public IAnalyticPluginsProvider {
+ public:
+  void PushEvent(const std::string& name, const AnalyticsParams& eventParams) override {
+    std::string line = name;
+    if (&eventParams == &AnalyticsManager::EmptyParams) line += " (empty)";
+    for (const auto& [key, value] : eventParams) line += " " + key + "=" + value.value_or("null");
+    Calls.push_back(line);
+  }
+  void TutorialStep(int step, const std::string&) override { Calls.push_back("TutorialStep " + std::to_string(step)); }
+  void TrackPayment(const StorePurchase& p, int level) override {
+    Calls.push_back("TrackPayment " + p.ProductId + " " + std::to_string(level));
+  }
+  void LevelUp(int level) override { Calls.push_back("LevelUp " + std::to_string(level)); }
+  void AdWatched() override { Calls.push_back("AdWatched"); }
+  void ProcessInAppPurchase(const InappShopItem& resource, PurchaseType type, int playerLvl) override {
+    Calls.push_back("ProcessInAppPurchase " + resource.Id + " " + std::string(*EnumName(type)) + " " + std::to_string(playerLvl));
+  }
+  void ProcessDeleteUser(int level) override { Calls.push_back("ProcessDeleteUser " + std::to_string(level)); }
+  void SetUid(const std::string& uid) override { Calls.push_back("SetUid " + uid); }
+  void SetParam(const std::string& name, const std::string& value) override { Calls.push_back("SetParam " + name + " " + value); }
+  void OnSessionEnd() override { Calls.push_back("OnSessionEnd"); }
+  void TrackAdRevenue(const AdRevenueData& data) override { Calls.push_back("TrackAdRevenue " + data.NetworkName); }
+
+  std::vector<std::string> Take() { return std::exchange(Calls, {}); }
+  std::vector<std::string> Calls;
+};
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  explicit AnalyticsTest(engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer)
+      : engine([platform](engine::ApplicationSettings& s) { s.Info.Platform = platform; }) {}
+  void TearDown() override {
+    engine.TakeErrors();
+    engine.world.DestroyAllObjects();
+  }
+  void SetUp() override {
+    manager = std::make_unique<AnalyticsManager>(engine.world, provider);
+    manager->SetupAnalytics(*bridge, [] { return static_cast<const Definitions*>(nullptr); },
+                            [] { return static_cast<Commands*>(nullptr); }, [this] { return identity; }, nullptr);
+  }
+
+  engine::test::EngineHarness engine;
+  std::shared_ptr<InGameEventManager> bridge =
+      std::make_shared<InGameEventManager>(engine.world.MainThread(), engine.world.LogPtr());
+  std::shared_ptr<RecordingProvider> provider = std::make_shared<RecordingProvider>();
+  std::shared_ptr<auth::IdentityProviderBase> identity;
+  std::unique_ptr<AnalyticsManager> manager;
+};
+
+struct RowCase {
+  std::string_view Event;  // the catalogue name of the event pushed
+  std::function<void(InGameEventManager&)> Push;
+  std::vector<std::string> Expected;
+};
+
+template <class E>
+std::function<void(InGameEventManager&)> Push(E e) {
+  return [e](InGameEventManager& bridge) { bridge.PushEvent(e); };
+}
+
+// Before the logic core exists the level list is ("lvl", null) alone.
+constexpr const char* L = " lvl=null";
+
+std::vector<RowCase> Cases() {
+  using namespace start_scene_ui_events;
+  auto shop = std::make_shared<ShopResource>();
+  shop->Id = "pack_small";
+  PurchaseElementEvent purchase;
+  purchase.Type = PurchaseType::Game;
+  purchase.Resource = *shop;
+  purchase.Items.push_back({"wood", 5});
+  PremiumPurchaseEvent premium;
+  premium.PremiumResource.Id = "premium_month";
+  auto crossing = std::make_shared<CrossLocationTriggerEvent>();
+  crossing->TriggerId = "gate";
+  crossing->LocationId = "isle";
+  crossing->SendAnalytics = true;
+  auto silentCrossing = std::make_shared<CrossLocationTriggerEvent>();
+  std::string l = L;
+  static RewardForOnline reward;
+  reward.SlotOrder = 2;
+  static RecipeCategory category;
+  category.Id = "fish";
+  static DailyQuestsReward marathon;
+  marathon.MarathonProgressPoints = 30;
+  marathon.Reward["coin"] = 5;
+  marathon.Reward["wood"] = 2;
+  static QuestConfig quest;
+  quest.Id = "q2";
+  quest.QuestType = QuestType::Daily;
+  ResourcesTraderDealSuccessEvent deal;
+  deal.ResourcesTraderID = "trader";
+  deal.RewardResourceID = "gem";
+  deal.RewardResourceNumber = 1;
+  deal.RewardResourceCount = 4;
+  deal.ReputationLevel = 2;
+  deal.PayResources["wood"] = 10;
+  return {
+      {"ResourcesTraderDealSuccessEvent", Push(deal),
+       {"RESOURCES_TRADER_DEAL_SUCCESS" + l +
+        " ResourcesTraderID=trader RewardResourceID=gem RewardResourceCount=4 RewardResourceNumber=1 ReputationLevel=2"
+        " PayResources={\"wood\":10}"}},
+      {"TakeRewardForOnlineEvent", Push(TakeRewardForOnlineEvent{&reward}), {"REWARD_FOR_ONLINE_TAKEN" + l + " RewardNumber=2"}},
+      {"RecipeItemCategoryLevelUp", Push(RecipeItemCategoryLevelUp{&category, 3}), {"CATEGORY_LVL_UP" + l + " CategoryID=fish CategoryLVL=3"}},
+      {"DailyQuestMarathonRewardTakeEvent", Push(DailyQuestMarathonRewardTakeEvent{&marathon}),
+       {"QUEST_MARATHON_REWARD_TAKE" + l + " Rewards=coin:5:wood:2 RewardLvl=30"}},
+      {"DailyQuestMarathonRewardAchievedEvent", Push(DailyQuestMarathonRewardAchievedEvent{&marathon}),
+       {"QUEST_MARATHON_REWARD_GET" + l + " Rewards=coin:5:wood:2 RewardLvl=30"}},
+      {"ResetDailyQuestEvent", Push(ResetDailyQuestEvent{&quest}), {"QUEST_RESET" + l + " QuestID=q2 QuestType=Daily"}},
+      {"NewLocationPopUpShowEvent", Push(NewLocationPopUpShowEvent{"isle"}), {"LOCATION_SHOW_WINDOW" + l + " LocationID=isle"}},
+      {"SeenLocationEvent", Push(SeenLocationEvent{"isle"}), {"LOCATION_IS_WATCHED" + l + " LocationID=isle"}},
+      {"ShowRaidUI", Push(ShowRaidUI{"isle"}), {"CLICK_ON_CHIP" + l + " LocationID=isle"}},
+      {"LocationSpawnEvent", Push(LocationSpawnEvent{"isle"}), {"LOCATION_SPAWN" + l + " LocationID=isle"}},
+      {"StartDelayedLocationTimerEvent", Push(StartDelayedLocationTimerEvent{"isle"}), {"DELAYED_LOCATION" + l + " LocationID=isle"}},
+      {"AllResourcesCollectedEvent", Push(AllResourcesCollectedEvent{"isle"}), {"RESOURCES_COLLECTED" + l + " LocationID=isle"}},
+      {"AllMobsDeadEvent", Push(AllMobsDeadEvent{"isle"}), {"KILLED_ALL_MOBS" + l + " LocationID=isle"}},
+      {"FastTravelStarted", Push(FastTravelStarted{"isle"}), {"MOVEMENT_ACCELERATION" + l + " LocationID=isle"}},
+      {"AutoHarvestUI.AutoHarvestEnabledEvent", Push(auto_harvest_ui_events::AutoHarvestEnabledEvent{}),
+       {"GAMEPLAY_AUTOPLAY_START" + l + " LocationID=null"}},
+      {"InventoryViewAbstract.DeleteFromInventoryViewEvent", Push(inventory_view_abstract_events::DeleteFromInventoryViewEvent{"axe"}),
+       {"ITEM_DELETE" + l + " ItemID=axe"}},
+      {"SomethingBrokenEvent", Push(SomethingBrokenEvent{EquipType::None, "axe"}), {"ITEM_BROKEN" + l + " ItemID=axe"}},
+      {"ConsumableUseEvent", Push(ConsumableUseEvent{"berry"}), {"CONSUMABLE_USE" + l + " ItemID=berry"}},
+      {"BoostExpAddEvent", Push(BoostExpAddEvent{"boost", 1}), {"EXP_BOOST_USE" + l + " ItemID=boost"}},
+      {"ApplyBuildEvent", Push(ApplyBuildEvent{3, "wall"}), {"BUILDING_BUILD" + l + " BuildID=wall"}},
+      {"UpgrageBuildEvent", Push(UpgrageBuildEvent{3, "wall2"}), {"BUILDING_UPGRADE" + l + " BuildID=wall2"}},
+      {"RemoveBuildEvent", Push(RemoveBuildEvent{3, "wall"}), {"BUILDING_REMOVE" + l + " BuildID=wall"}},
+      {"OnCraftInBuildModeEvent", Push(OnCraftInBuildModeEvent{"bench"}), {"CRAFT_CONSTRUCTION_MODE" + l + " BuildID=bench"}},
+      {"OnRecipeOpenEvent", Push(OnRecipeOpenEvent{"rope", false}), {"RECIPE_OPEN" + l + " RecipeID=rope"}},
+      {"InHandCraftModule.CraftCompleteEvent", Push(InHandCraftModule::CraftCompleteEvent{"rope"}), {"CRAFT_HAND" + l + " RecipeID=rope"}},
+      {"OnAddMobKilledEvent", Push(OnAddMobKilledEvent{"crab", ItemType::None, ""}), {"ENEMY_DEAD" + l + " EnemyID=crab"}},
+      {"OnMobDeathRegistrationEvent", Push(OnMobDeathRegistrationEvent{}), {"ENEMY_DEAD" + l + " EnemyID=null"}},
+      {"OnUseSingleFurniture", Push(OnUseSingleFurniture{"chair"}), {"OPEN_SINGLE_FURNITURE" + l + " FurnitureID=chair"}},
+      {"FakeInteraction.InteractionWithFakeMechanicEvent", Push(fake_interaction_events::InteractionWithFakeMechanicEvent{"well"}),
+       {"INTERACTION_WITH_FAKE_MECHANICS" + l + " mechanics=well"}},
+      {"OnExitLocationEvent", Push(OnExitLocationEvent{"isle"}), {"LOCATION_EXIT" + l + " SceneName=isle"}},
+      {"ViewPremiumWindowEvent", Push(ViewPremiumWindowEvent{"prem", "hud"}),
+       {"VIEW_PREMIUM_WINDOW" + l + " PremiumShopItemID=prem Source=hud"}},
+      {"PremiumBoughtFromWindow", Push(PremiumBoughtFromWindow{"prem", "hud"}),
+       {"PREMIUM_PURCHASE" + l + " PremiumShopItemID=prem Source=hud"}},
+      {"FinishDailyQuestsMarathonEvent", Push(FinishDailyQuestsMarathonEvent{}), {"QUEST_MARATHON_FINISH" + l}},
+      {"WriteDevelopersPopUp.EmailToDevelopersSendEvent", Push(write_developers_pop_up_events::EmailToDevelopersSendEvent{}),
+       {"RATE_HATE" + l}},
+      {"CustomizationViewOpen", Push(CustomizationViewOpen{}), {"WINDOW_CUSTOMIZATION_SHOWN" + l}},
+      {"ActivateBuildMode", Push(ActivateBuildMode{}), {"CONSTRUCTION_MODE" + l}},
+      {"StartLoaderEvent", Push(StartLoaderEvent{}), {"LOADING_START" + l}},
+      {"EndLoaderEvent", Push(EndLoaderEvent{}), {"LOADING_END" + l}},
+      {"ShowSpendMoneyFalseDialogueEvent", Push(ShowSpendMoneyFalseDialogueEvent{}), {"GO_TO_SHOP_WINDOW" + l}},
+      {"TutorialAnalyticsFullCompletedEvent", Push(TutorialAnalyticsFullCompletedEvent{}), {"TUTORIAL_FULL_COMPLETE" + l}},
+      {"AddEnergyByAd", Push(AddEnergyByAd{}), {"ADS_GOT_ENERDGY" + l, "AdWatched"}},
+      {"GameCorePauseEvent", Push(GameCorePauseEvent{true}), {"HIDE_APP" + l}},
+      {"GameCorePauseEvent", Push(GameCorePauseEvent{false}), {"OPEN_APP" + l}},
+      {"LongShowingWaitView", Push(LongShowingWaitView{}), {"WAITVIEW_NR (empty)"}},
+      {"StartSceneUI.AuthSuccessEvent", Push(AuthSuccessEvent{}), {"AuthSuccessEvent (empty)"}},
+      {"TermsOfServiceAcceptWindow.TermsOfServiceAcceptWindowShowEvent",
+       Push(terms_of_service_accept_window_events::TermsOfServiceAcceptWindowShowEvent{}), {"System_License_Agreement_Shown (empty)"}},
+      {"OnUseTargetWithProgressBar", Push(OnUseTargetWithProgressBar{"rock", "isle"}),
+       {"RESOURCE_PROGRESSBAR_USING" + l + " BoxID=rock LocationID=isle"}},
+      {"OnUseBox", Push(OnUseBox{"chest", "isle"}), {"OPEN_CHEST" + l + " BoxID=chest LocationID=isle"}},
+      {"OnUseFactory", Push(OnUseFactory{"oven", true}), {"OPEN_FACTORY" + l + " FactoryID=oven IsBroken=yes"}},
+      {"InitializeProgressEvent", Push(InitializeProgressEvent{"ServerAuth"}), {"InitializeProgress Step=ServerAuth"}},
+      {"SendConnectionInfoEvent", Push(SendConnectionInfoEvent{"wifi"}), {"ConnectionInfo Info=wifi"}},
+      {"ShowAdsCompleteEvent", Push(ShowAdsCompleteEvent{"shop", true}), {"af_watched (empty)", "AdWatched" + l + " Source=shop Result=1"}},
+      {"CategoryRerollEvent", Push(CategoryRerollEvent{"fish", 20}), {"CATEGORY_REROLL" + l + " CategoryID=fish Cost=20"}},
+      {"CrossLocationTriggerEvent", [crossing](InGameEventManager& b) { b.PushEvent(*crossing); },
+       {"COLLIDER_CROSSED" + l + " ColliderID=gate LocationID=isle"}},
+      {"CrossLocationTriggerEvent", [silentCrossing](InGameEventManager& b) { b.PushEvent(*silentCrossing); }, {}},
+      {"AchievementRewardTakeEvent", Push(AchievementRewardTakeEvent{"hunter", 2}),
+       {"ACHIEVMENT_REWARD_TAKE" + l + " AchievementId=hunter StageId=2"}},
+      {"AchievementCompleteEvent", Push(AchievementCompleteEvent{"hunter", 2}),
+       {"ACHIEVEMENT_COMPLETE" + l + " AchievementId=hunter StageId=2"}},
+      {"NewLocationPopUpClosedEvent", Push(NewLocationPopUpClosedEvent{"isle", true}),
+       {"LOCATION_SHOW_WINDOW_DECISION" + l + " LocationID=isle Decision=show"}},
+      {"UpdateAppPopUpShowEvent", Push(UpdateAppPopUpShowEvent{"1.2", true}), {"UPDATE_GAME_WINDOW" + l + " CanBeClosed=no Version=1.2"}},
+      {"UpdateAppPopUpCloseEvent", Push(UpdateAppPopUpCloseEvent{true, "1.2", false}),
+       {"UPDATE_GAME_DECISION" + l + " CanBeClosed=yes Version=1.2 Decision=argee"}},
+      {"UpdateAppPopUpCloseEvent", Push(UpdateAppPopUpCloseEvent{false, "1.2", true}),
+       {"UPDATE_GAME_DECISION" + l + " CanBeClosed=no Version=1.2 Decision=disargee"}},
+      {"SetDailyMarathonPointsEvent", Push(SetDailyMarathonPointsEvent{true, 5, "q1", 40}),
+       {"QUEST_MARATHON_POINTS" + l + " Premium=Premium PointsGet=5 QuestID=q1 PointsAll=40"}},
+      {"HowCompleteQuestBtnClickedEvent", Push(HowCompleteQuestBtnClickedEvent{"q1", "Daily"}),
+       {"QUEST_HOW_TO" + l + " QuestID=q1 QuestType=Daily"}},
+      {"CollectQuestRewardEvent", Push(CollectQuestRewardEvent{"q1", true, QuestTakeRewardErrorType::None, QuestType::Weekly}),
+       {"QUEST_TAKEN_REWARD" + l + " QuestID=q1 Result=True ErrorType=None QuestType=Weekly"}},
+      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsCompleted, "q1", true, QuestType::Daily}),
+       {"QUEST_COMPLETE" + l + " QuestID=q1 QuestType=Daily"}},
+      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsTaken, "q1", true, QuestType::Daily}),
+       {"QUEST_TAKEN" + l + " QuestID=q1 QuestType=Daily"}},
+      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsTracked, "q1", true, QuestType::Daily}), {}},
+      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsCompleted, "q1", false, QuestType::Daily}), {}},
+      {"GlobalMapUiHelper.FailTravelWithTransportEvent", Push(global_map_ui_helper_events::FailTravelWithTransportEvent{"a", "b"}),
+       {"NOT_ENOUGH_TRANSPORT" + l + " FromLocationID=a ToLocationID=b"}},
+      {"GameCoreErrorEvent", Push(GameCoreErrorEvent{CommandResultCode::HashMismatch}), {"GAME_LOGIC_ERROR" + l + " ErrorType=HashMismatch"}},
+      {"RateUsEvent", Push(RateUsEvent{"rate", 5}), {"RATE_US" + l + " action=rate rating=5"}},
+      {"StartSceneUI.ClickAuthEvent", Push(ClickAuthEvent{true}), {"AuthStartEvent IsAuto=True"}},
+      {"StartSceneUI.FirstTimeAuth", Push(FirstTimeAuth{auth::SocialType::GoogleMobile}),
+       {"System_\xD0\xA1onnection_Social_Networks social=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
+      {"TermsOfServiceDeclineEvent", Push(TermsOfServiceDeclineEvent{}), {"System_License_Agreement decision=0"}},
+      {"TermsOfServiceAcceptedEvent", Push(TermsOfServiceAcceptedEvent{}),
+       {"System_License_Agreement decision=1", "System_\xD0\xA1onnection_Social_Networks_Shown (empty)"}},
+      {"ViewShopItemEvent", Push(ViewShopItemEvent{"axe", false}), {"VIEW_SHOP_ITEM" + l + " ShopItemID=axe IsOffer=False"}},
+      {"CustomizationViewClosed", Push(CustomizationViewClosed{true}), {"WINDOW_CUSTOMIZATION_CLOSED" + l + " IsSaved=True"}},
+      {"WorkBenchesModule.SpeedUpCraftEvent", Push(WorkBenchesModule::SpeedUpCraftEvent{nullptr, "oven", 9, true}),
+       {"CRAFT_SPEED_UP" + l + " RecipeID=null FactoryID=oven Price=9 PriceType=GOLD Result=1 CategoryID=0"}},
+      {"WorkBenchesModule.CraftStartEvent", Push(WorkBenchesModule::CraftStartEvent{"7", nullptr, "oven", 7}),
+       {"CRAFT_WORK_BENCH_START" + l + " RecipeID=null FactoryID=oven CategoryID=0"}},
+      {"WorkBenchesModule.CraftCompleteEvent", Push(WorkBenchesModule::CraftCompleteEvent{}),
+       {"CRAFT_COMPLETE" + l + " RecipeID=null FactoryID= CategoryID=0"}},
+      {"AdvertiserInteractionEvent", Push(AdvertiserInteractionEvent{false}), {"ADS_DIDAVU_WINDOW_SHOWN" + l + " DidavuIsSleeping=yes"}},
+      {"FinishInteractEvent", Push(FinishInteractEvent{"tree", "isle", {{"wood", 3, 1}}, "v1"}),
+       {"TAKE_RESOURCE" + l + " SourceId=tree LocationID=isle VariantId=v1 wood=3"}},
+      {"AdsNpcWatchedEvent", Push(AdsNpcWatchedEvent{{{"coin", 2, 1}}}), {"ADS_NPC_USED" + l + " coin=2", "AdWatched"}},
+      {"ShowNotEnoughEnergyDialogueEvent", Push(ShowNotEnoughEnergyDialogueEvent{"a", "b", 3, 9}),
+       {"NOT_ENOUGH_ENERGY" + l + " FromLocationID=a ToLocationID=b EnergyPlayer=3 EnergyNeed=9"}},
+      {"StartTravelEvent", Push(StartTravelEvent{"a", "b", true, 30, TravelType::Run}),
+       {"MOVEMENT_FROM_TO" + l + " FromLocationID=a ToLocationID=b IsFastTravel=yes"}},
+      {"SpecialOfferShownEvent", Push(SpecialOfferShownEvent{"o1", "inapp1"}), {"OFFER_SHOWN" + l + " OfferID=o1 inAppId=inapp1"}},
+      {"ExternalOfferCheckEvent", Push(ExternalOfferCheckEvent{"o1", false, std::nullopt}),
+       {"EXTERNAL_OFFER_CHECK" + l + " OfferId=o1 Result=0 Reason="}},
+      {"ExternalOfferShownEvent", Push(ExternalOfferShownEvent{"o1", "ads"}), {"EXTERNAL_OFFER_SHOWN" + l + " OfferId=o1 PriceType=ads"}},
+      {"ExternalOfferClaimClickEvent", Push(ExternalOfferClaimClickEvent{"o1", "ads"}),
+       {"EXTERNAL_OFFER_CLAIM_CLICK" + l + " OfferId=o1 PriceType=ads"}},
+      {"ExternalOfferReceivedEvent", Push(ExternalOfferReceivedEvent{"o1", "coin:5"}),
+       {"EXTERNAL_OFFER_RECEIVED" + l + " OfferId=o1 Rewards=coin:5"}},
+      {"ClickGlobalMapLocationOfferButtonEvent", Push(ClickGlobalMapLocationOfferButtonEvent{}),
+       {"STORE_OPEN" + l + " ShopType=GlobalMapLocationOffer"}},
+      {"FinishInteractWithPetEvent", Push(FinishInteractWithPetEvent{"cat", "isle", false}),
+       {"GET_PET_FROM_LOCATION" + l + " result=fail location=isle template=cat"}},
+      {"NewPetEvent", Push(NewPetEvent{1}), {"PET_TRY_USE" + l + " result=success"}},
+      {"TakePetFailEvent", Push(TakePetFailEvent{}), {"PET_TRY_USE" + l + " result=fail"}},
+      {"ReleasePetEvent", Push(ReleasePetEvent{1, PetGender::Female, 4}), {"PET_DELETE" + l + " pet_lvl=4 sex=Female"}},
+      {"PetGrowthSpeedUpEvent", Push(PetGrowthSpeedUpEvent{1, true}), {"PET_GROWTH_SPEED_UP" + l + " result=success"}},
+      {"QuestItemModuleEvents.QuestItemFound", Push(quest_item_events::QuestItemFound{"map"}),
+       {"QUEST_ITEM_RECEIVED" + l + " ItemID=map LocationID=null"}},
+      {"ShowRewardedEnergy", Push(ShowRewardedEnergy{true, "a", "b"}),
+       {"VIEWING_ADS_ENERGY" + l + " IsTravel=yes FromLocationID=a ToLocationID=b"}},
+      {"OnPhraseCompleted", Push(OnPhraseCompleted{"p1", false}), {"DIALOGUE_PHRASE" + l + " PhraseID=p1 Skipped=no"}},
+      {"PurchaseElementEvent", Push(purchase), {"BUY_RESOURCE_RESULT resource_id=pack_small wood=5", "ProcessInAppPurchase pack_small Game 0"}},
+      {"PremiumPurchaseEvent", Push(premium), {"BUY_RESOURCE_RESULT resource_id=premium_month", "ProcessInAppPurchase premium_month Real 0"}},
+      {"OnDeathRegistrationEvent", Push(OnDeathRegistrationEvent{"shark", "isle"}), {"PLAYER_DEATH" + l + " reason=shark LocationID=isle"}},
+      {"SocialSignOutEvent", Push(auth::SocialSignOutEvent{auth::SocialType::GoogleMobile}),
+       {"AUTH_EXIT SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
+      {"SocialAuthFailEvent", Push(auth::SocialAuthFailEvent{auth::SocialType::GoogleMobile}),
+       {"AUTH_ENTER_FAIL SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
+      {"SocialAuthCanceledEvent", Push(auth::SocialAuthCanceledEvent{auth::SocialType::GoogleMobile}),
+       {"AUTH_ENTER_CANCELED SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
+      {"SocialAuthPartialEvent", Push(auth::SocialAuthPartialEvent{auth::SocialType::GoogleMobile}),
+       {"AUTH_ENTER_PARTIAL SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
+      {"SocialAuthEvent", Push(auth::SocialAuthEvent{}), {"AUTH_ENTER SocialType=null"}},
+      {"OnEnterLocationEvent", Push(OnEnterLocationEvent{"isle", "axe", "shield", 12}),
+       {"LOCATION_ENTER" + l + " SceneName=isle MainWeapon=axe SecondWeapon =shield GearScore =12"}},
+      {"PushNotificationOpenEvent", Push(PushNotificationOpenEvent{"p", "9"}), {"PUSH_OPENED" + l + " PushID=p Push_time=9"}},
+      {"PushNotificationSendEvent", Push(PushNotificationSendEvent{"p", "9"}), {"PUSH_SENT" + l + " PushID=p Push_time=9"}},
+      {"PushNotificationWorksEvent", Push(PushNotificationWorksEvent{"p", "9"}), {"PUSH_WORKS" + l + " PushID=p Push_time=9"}},
+      {"PushNotificationShownEvent", Push(PushNotificationShownEvent{"p", "9"}), {"PUSH_SHOWN" + l + " PushID=p Push_time=9"}},
+      {"PushNotificationDisableEvent", Push(PushNotificationDisableEvent{"p", "9"}), {"PUSH_DISABLE" + l + " PushID=p Push_time=9"}},
+      {"LevelUpEvent", Push(LevelUpEvent{3}), {"LevelUp 3", "LVL_UP_3 (empty)"}},
+      {"LevelUpEvent", Push(LevelUpEvent{4}), {"LevelUp 4"}},
+      {"LevelUpEvent", Push(LevelUpEvent{10}), {"LevelUp 10", "LVL_UP_10 (empty)"}},
+      {"DeleteUserEvent", Push(DeleteUserEvent{}), {"ProcessDeleteUser 0"}},
+      {"GameCoreDestroyEvent", Push(GameCoreDestroyEvent{}), {"OnSessionEnd"}},
+      {"ChangeNickNameEvent", Push(auth::ChangeNickNameEvent{"Robinson"}), {"SetParam NickName Robinson"}},
+      {"GameCoreInitializeEvent", Push(GameCoreInitializeEvent{}),
+       {"SetParam DOWNLOAD_SOURCE 1", "System_Start_Game (empty)", "ConfigsLoaded DefinitionVersion=null BundlesVersion=null"}},
+      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::BrokenClient, std::nullopt}),
+       {"SetParam DOWNLOAD_SOURCE 0"}},
+      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::WrongGameVersion, std::nullopt}), {}},
+  };
+}
+
+TEST_F(AnalyticsTest, EveryRowOfTheCatalogueSendsItsEventAsSpelled) {
+  std::set<std::string_view> covered;
+  for (const RowCase& c : Cases()) {
+    c.Push(*bridge);
+    EXPECT_EQ(provider->Take(), c.Expected) << c.Event;
+    covered.insert(c.Event);
+  }
+  for (const AnalyticsCatalogueRow& row : AnalyticsCatalogue()) EXPECT_TRUE(covered.count(row.Event)) << "no case for " << row.Event;
+}
+
+TEST_F(AnalyticsTest, TheTableNamesItsListsAndLiteralsAsTheGameSpellsThem) {
+  std::map<std::string_view, std::pair<AnalyticsList, std::string_view>> rows;
+  for (const AnalyticsCatalogueRow& row : AnalyticsCatalogue()) rows[row.Event] = {row.List, row.Analytics};
+  EXPECT_EQ(rows.at("NewLocationPopUpShowEvent"), std::pair(AnalyticsList::L, std::string_view("LOCATION_SHOW_WINDOW")));
+  EXPECT_EQ(rows.at("InitializeProgressEvent"), std::pair(AnalyticsList::F, std::string_view("InitializeProgress")));
+  EXPECT_EQ(rows.at("LongShowingWaitView"), std::pair(AnalyticsList::E, std::string_view("WAITVIEW_NR")));
+  EXPECT_EQ(rows.at("StartSceneUI.FirstTimeAuth").second, "System_\xD0\xA1onnection_Social_Networks");
+  EXPECT_EQ(rows.at("AchievementRewardTakeEvent").second, "ACHIEVMENT_REWARD_TAKE");
+  EXPECT_EQ(rows.at("AddEnergyByAd").second, "ADS_GOT_ENERDGY");
+}
+
+class FakeIdentity final : public auth::IdentityProviderBase {
+ public:
+  FakeIdentity() : IdentityProviderBase({}, {}) {}
+  void Initialize() override {}
+  async::Task<Nullable<std::string>> GetToken() override { return async::FromResult(Nullable<std::string>()); }
+  async::Task<std::string> GetNickName() override { return async::FromResult(std::string()); }
+  async::Task<bool> SetNickName(std::string) override { return async::FromResult(true); }
+  async::Task<std::vector<std::string>> GetUniqueNickNames(std::string) override {
+    return async::FromResult(std::vector<std::string>());
+  }
+  async::Task<std::shared_ptr<auth::AbTestConfiguration>> GetAbTestConfiguration() override {
+    return async::FromResult(std::shared_ptr<auth::AbTestConfiguration>());
+  }
+  async::Task<bool> SendAnalyticProviderUserId(std::string providerKey, std::string userId) override {
+    Sent.push_back(providerKey + "=" + userId);
+    return async::FromResult(true);
+  }
+  async::Task<std::string> GetUID() override { return async::FromResult(std::string("uid-7")); }
+  std::vector<std::string> Sent;
+};
+
+TEST_F(AnalyticsTest, ProviderUserIdsWaitForTheIdentityAndGoInArrivalOrder) {
+  provider->OnInitialize(AnalyticProviderInitializeEvent("user-a", "sdk_one"));
+  bridge->PushEvent(AnalyticProviderInitializeEvent("user-b", "sdk_two"));
+  bridge->PushEvent(AnalyticProviderInitializeEvent("", "sdk_three"));  // nothing to send
+  auto fake = std::make_shared<FakeIdentity>();
+  identity = fake;
+  EXPECT_TRUE(fake->Sent.empty());
+  bridge->PushEvent(GameCoreInitializeEvent{});
+  EXPECT_EQ(fake->Sent, (std::vector<std::string>{"sdk_one=user-a", "sdk_two=user-b"}));
+  const auto calls = provider->Take();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SetUid uid-7"), calls.end());
+  bridge->PushEvent(AnalyticProviderInitializeEvent("user-c", "sdk_one"));
+  EXPECT_EQ(fake->Sent.back(), "sdk_one=user-c");
+}
+
+TEST_F(AnalyticsTest, RevenueAndPurchasesReachTheProvider) {
+  manager->TrackAdRevenue({"applovin", "unit", "REWARDED", 0.25, "max", "USD"});
+  manager->OnPurchaseCompleted({false, "gems", "order-1"});
+  manager->OnPurchaseCompleted({true, "gems", "order-2"});
+  EXPECT_EQ(provider->Take(), (std::vector<std::string>{"TrackAdRevenue applovin", "TrackPayment gems 0"}));
+}
+
+// A stretch of play as the client hears it: the logic's events arrive from the core's bus once
+// their command ends, the pause from the client. (The headless session plays only an inventory
+// script, so the stretch is driven through the bridge here.)
+TEST_F(AnalyticsTest, AStretchOfPlayReachesTheProviderInOrder) {
+  auto logic = std::make_shared<EventManager>();
+  bridge->CombineWith(logic);
+  auto command = [&](auto&&... events) {
+    bridge->Lock();
+    const std::size_t before = provider->Calls.size();
+    (logic->PushEvent(events), ...);
+    EXPECT_EQ(provider->Calls.size(), before);  // held back while the command runs
+    bridge->Unlock();
+  };
+  command(LevelUpEvent{2});
+  command(LevelUpEvent{3});
+  command(OnEnterLocationEvent{"isle", "axe", "", 4});
+  command(OnAddMobKilledEvent{"crab", ItemType::None, "axe"});
+  command(OnExitLocationEvent{"isle"});
+  bridge->PushEvent(GameCorePauseEvent{true});
+  EXPECT_EQ(provider->Take(), (std::vector<std::string>{
+                                  "LevelUp 2",
+                                  "LevelUp 3",
+                                  "LVL_UP_3 (empty)",
+                                  "LOCATION_ENTER lvl=null SceneName=isle MainWeapon=axe SecondWeapon = GearScore =4",
+                                  "ENEMY_DEAD lvl=null EnemyID=crab",
+                                  "LOCATION_EXIT lvl=null SceneName=isle",
+                                  "HIDE_APP lvl=null",
+                              }));
+}
+
+TEST_F(AnalyticsTest, TheDesktopPlayerGetsTheLogWriter) {
+  AnalyticsManager& world = AnalyticsManager::Of(engine.world);
+  EXPECT_NE(dynamic_cast<EditorAnalyticsPluginsProvider*>(&world.Provider()), nullptr);
+  EXPECT_EQ(&AnalyticsManager::Of(engine.world), &world);
+  world.Provider().PushEvent("LOCATION_EXIT", {{"lvl", std::nullopt}, {"SceneName", std::string("isle")}});
+  const auto lines = engine.log->Lines();
+  EXPECT_EQ(lines.back().Text, "Pushing event LOCATION_EXIT lvl:; SceneName:isle");
+  world.Provider().PushEvent("WAITVIEW_NR", AnalyticsManager::EmptyParams);
+  EXPECT_EQ(engine.log->Lines().back().Text, "Pushing event WAITVIEW_NR ");
+}
+
+TEST(AnalyticsPlatformTest, APlatformNoProviderServesIsRefused) {
+  engine::test::EngineHarness engine([](engine::ApplicationSettings& s) { s.Info.Platform = engine::RuntimePlatform::IPhonePlayer; });
+  try {
+    AnalyticsManager::Of(engine.world);
+    ADD_FAILURE() << "no refusal";
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()), "analytica not implemented for " + std::string(engine::RuntimePlatformName(engine::RuntimePlatform::IPhonePlayer)));
+  }
+}
+
+class RecordingService final : public IAnalyticService, public IPaymentTrackable {
+ public:
+  void Send(const std::string& name, const AnalyticsParams& eventParams) override {
+    std::string line = name;
+    for (const auto& [key, value] : eventParams) line += " " + key + "=" + value.value_or("null");
+    Lines.push_back(line);
+  }
+  void TrackPayment(const StorePurchase& purchase) override { Lines.push_back("payment " + purchase.OrderId); }
+  std::vector<std::string> Lines;
+};
+
+class AndroidAnalyticsTest : public AnalyticsTest {
+ protected:
+  AndroidAnalyticsTest() : AnalyticsTest(engine::RuntimePlatform::Android) {}
+  engine::MainLoopAnswers answers{engine.mainLoop};
+};
+
+TEST_F(AndroidAnalyticsTest, TheMobileProviderTurnsCallsIntoEventsOfItsServices) {
+  auto advertising = std::make_shared<sdk::FakeAdvertisingId>(answers);
+  advertising->Id = "ad-id-1";
+  ServiceSdks::Of(engine.world).AdvertisingId = advertising;
+  auto service = std::make_shared<RecordingService>();
+  AnalyticsPluginsProvider android(engine.world, {service});
+  engine.driver.StepFrames(1);
+  EXPECT_EQ(advertising->CallCount("RequestAdvertisingId"), 1u);
+  ShopResource item;
+  item.Id = "pack";
+  android.LevelUp(5);
+  android.ProcessInAppPurchase(item, PurchaseType::Game, 5);
+  android.ProcessInAppPurchase(item, PurchaseType::Free, 5);
+  android.ProcessInAppPurchase(item, PurchaseType::Ads, 5);
+  android.ProcessDeleteUser(5);
+  android.TrackPayment({true, "gems", "GPA.1"}, 5);
+  EXPECT_EQ(service->Lines, (std::vector<std::string>{"LVL_UP lvl=5", "BUY_GAME lvl=5 productID=pack", "BUY_FREE lvl=5 productID=pack",
+                                                      "NEW_GAME lvl=5 AdvertisingID=ad-id-1",
+                                                      "BUY_REAL lvl=5 productID=gems GPA=GPA.1 PlayTime=0", "payment GPA.1"}));
+}
+
+TEST_F(AndroidAnalyticsTest, WithoutAnAdvertisingIdNewGameSendsNoneAndPlayTimeTicksOnUnscaledTime) {
+  auto service = std::make_shared<RecordingService>();
+  AnalyticsPluginsProvider android(engine.world, {service});
+  android.ProcessDeleteUser(1);
+  EXPECT_EQ(service->Lines.back(), "NEW_GAME lvl=1 AdvertisingID=null");
+  service->Lines.clear();
+  engine.world.Time().SetTimeScale(0);  // paused game time: the minutes still count
+  engine.driver.StepFrames(230, 0.25F);
+  EXPECT_EQ(android.TimeMin(), 0);
+  engine.driver.StepFrames(20, 0.25F);
+  EXPECT_EQ(android.TimeMin(), 1);
+  engine.driver.StepFrames(240, 0.25F);
+  EXPECT_EQ(android.TimeMin(), 2);
+  EXPECT_EQ(service->Lines, (std::vector<std::string>{"PlayTime Minutes=1", "PlayTime Minutes=2"}));
+}
+
+}  // namespace
+}  // namespace cairn
