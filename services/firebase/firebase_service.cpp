@@ -75,8 +75,8 @@ async::Task<bool> FirebaseService::Initialize() {
   co_return available;
 }
 
-// Nobody waits for it, and a failure in it is only logged. It may end after the world (its ids'
-// answers are dropped with the main loop), so it keeps the log and never touches the world.
+// Nobody waits for it, and a failure in it is only logged. It may end after the world, so it
+// keeps the log and never touches the world.
 async::Task<void> FirebaseService::StatusLog() {
   const std::shared_ptr<EngineLog> out = log_;
   const std::shared_ptr<sdk::ISdkCore> core = ServiceSdks::Of(*world_).Core;
@@ -95,8 +95,12 @@ async::Task<void> FirebaseService::StatusLog() {
     };
     analytics->GetAnalyticsInstanceId([instance](std::string id) { instance.TrySetResult(std::move(id)); }, fail(instance));
     analytics->GetSessionId([session](std::int64_t id) { session.TrySetResult(id); }, fail(session));
-    const std::string instanceId = co_await instance.GetTask();
-    const std::int64_t sessionId = co_await session.GetTask();
+    // When the first answer fails the second is never awaited: its failure is not news.
+    const async::Task<std::string> instanceAnswer = instance.GetTask();
+    const async::Task<std::int64_t> sessionAnswer = session.GetTask();
+    sessionAnswer.State()->MarkObserved();
+    const std::string instanceId = co_await instanceAnswer;
+    const std::int64_t sessionId = co_await sessionAnswer;
     line = std::string(log) + " analyticsInstanceId " + instanceId + ", sessionId " + std::to_string(sessionId);
   } catch (const std::exception& e) {
     line = std::string(log) + " status: " + e.what();
