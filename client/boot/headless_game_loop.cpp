@@ -12,6 +12,8 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/client_scenes.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
@@ -121,7 +123,15 @@ void HeadlessBootRunner::Update() {
   if (ended_) return;
   engine::World& world = GetWorld();
   GameCore* core = GameCore::Instance(world);
-  if (core && core->IsSessionStarted()) return Play();
+  if (core && core->IsSessionStarted()) {
+    // As the start scene does once the player is in: the loading scene takes the player to the
+    // saved location (home for a new game), and the session plays there.
+    if (!travelling_) {
+      travelling_ = true;
+      SceneLoader::LoadSceneAsync(world, std::nullopt);
+    }
+    if (SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene) return Play();
+  }
   if (core && !core->StartupFailure().empty()) {
     *err_ << "cairn: the game could not start: " << core->StartupFailure() << "\n";
     return End(1);
@@ -175,8 +185,8 @@ void HeadlessBootRunner::Play() {
   const std::shared_ptr<Definitions>& defs = core.GetDefinitions();
   *out_ << "cairn: the start-up chain loaded the definitions\n";
   PrintDefinitions(*out_, *defs, GameDefinitionsWarnings(*defs));
-  *out_ << "cairn: the start-up chain booted the game in " << world.Time().FrameCount()
-        << " frames and the game core started the session\n";
+  *out_ << "cairn: the start-up chain booted the game and the loading scene took the player to "
+        << SceneNames::Of(world).CurrentSceneName() << " in " << world.Time().FrameCount() << " frames\n";
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
                                  *err_, options_);
   DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);

@@ -81,6 +81,7 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::vector<std::string> keptBefore_;
   std::int32_t loadedHash_ = 0;
   bool ended_ = false;
+  bool travelling_ = false;
   std::chrono::steady_clock::time_point startedAt_;
   Lifetime lifetime_;
 };

@@ -13,6 +13,9 @@
 #include <sstream>
 
 #include "client/core/game_core.h"
+#include "client/resources/client_scenes.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/source_paths.h"
@@ -45,13 +48,16 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
   AddBundledResources(engine.world.App().Resources(), settings);
   RegisterGameCoreResources(engine.world);
+  RegisterClientScenes(engine.world);
   engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
+  engine.world.KeepAcrossSceneLoads(bootstrap);
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   engine.driver.Step();
   EXPECT_EQ(result.ExitCode, -1) << "the chain runs over frames";
   ASSERT_NE(GameCore::Instance(engine.world), nullptr) << "the start-up hook made the core";
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
-      << out.str() << err.str();
+      << out.str() << err.str() << "loader at: " << SceneLoader::LoadingStatusText(engine.world) << ", scene "
+      << SceneNames::Of(engine.world).CurrentSceneName();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
   // A new game's road: the older steps, the survival and crafting roads, the island road, the fight,
   // the location generator's first tick on the global map, and the home base, quest, travel, shop
@@ -62,6 +68,7 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   EXPECT_NE(out.str().find("  [1] gather wood: "), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("RegisterSessionStart"), std::string::npos) << "the core started the session once";
   EXPECT_GT(engine.world.Time().FrameCount(), 2);
+  EXPECT_EQ(SceneNames::Of(engine.world).CurrentSceneName(), SceneNames::HomeScene) << "the loading scene took the player home";
   EXPECT_EQ(engine.world.ObjectCount(), 0u);
   EXPECT_TRUE(fs::is_regular_file(appData.Path() / "save.bin")) << "in the application's data folder";
   EXPECT_FALSE(fs::exists(folder.Path() / "save.bin"));
