@@ -14,6 +14,8 @@
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/shell/shell_install.h"
+#include "client/ui/window_system.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
@@ -28,6 +30,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/web/web_request.h"
 #include "logic/game_library.h"
+#include "services/crash/crash_handler_controllers.h"
 
 namespace cairn {
 namespace {
@@ -220,6 +223,10 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
     bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
   } else {
     RegisterGameCoreResources(game);
+    // The client's dialogs, texts and crash reporting, as the game's start has them.
+    ui::InstallWindowSystem(game);
+    ui::InstallShell(game);
+    CrashHandlerControllers::InstallStartupHook(game.App());
     bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   }
   loop.Run();
