@@ -1,6 +1,7 @@
 #include "client/analytics/analytics_catalogue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,12 +14,16 @@
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/shell/settings_controller.h"
+#include "client/ui/shell/shell_links.h"
 #include "core/commands/command_data.h"
 #include "core/events/client_events.h"
 #include "core/events/logic_events.h"
+#include "core/events/unpushed_logic_events.h"
 #include "core/records/enum.h"
 #include "logic/commands/commands.h"
 #include "logic/crafting/crafting_defs.h"
+#include "logic/progression/action_types.h"
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
@@ -44,6 +49,43 @@ std::optional<std::string> Name(E value) {
   return std::to_string(static_cast<std::int64_t>(value));
 }
 std::optional<std::string> Name(auth::SocialType type) { return auth::SocialTypeName(type); }
+std::optional<std::string> Name(ui::Shop::ShopType type) {
+  using T = ui::Shop::ShopType;
+  switch (type) {
+    case T::Equip: return "Equip";
+    case T::Resources: return "Resources";
+    case T::Imperials: return "Imperials";
+    case T::Special: return "Special";
+    case T::MailStorage: return "MailStorage";
+    case T::SpecialOffer: return "SpecialOffer";
+    case T::Exp: return "Exp";
+    case T::Transport: return "Transport";
+    case T::Free: return "Free";
+    case T::Pets: return "Pets";
+  }
+  return std::to_string(static_cast<std::int64_t>(type));
+}
+std::optional<std::string> Name(ui::SettingsController::SettingsType type) {
+  using T = ui::SettingsController::SettingsType;
+  switch (type) {
+    case T::GraphicSettings: return "GraphicSettings";
+    case T::Sensetivity: return "Sensetivity";
+    case T::SoundLevel: return "SoundLevel";
+    case T::LanguageNumber: return "LanguageNumber";
+    case T::Postprocessing: return "Postprocessing";
+    case T::FpsLock: return "FpsLock";
+    case T::Music: return "Music";
+    case T::Logging: return "Logging";
+  }
+  return std::to_string(static_cast<std::int64_t>(type));
+}
+// The shortest text that reads back as the same float, with a point whatever the locale.
+std::optional<std::string> FloatText(float value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (error != std::errc()) return std::nullopt;
+  return std::string(buffer, end);
+}
 
 std::optional<std::string> CurrentLocation(const AnalyticsManager& m) {
   if (Commands* facade = m.Facade()) {
@@ -61,6 +103,25 @@ std::optional<std::string> Category(const AnalyticsManager& m, const RecipeDef* 
     if (std::find(category->Items.begin(), category->Items.end(), recipe->Id) != category->Items.end()) return category->Id;
   }
   return std::nullopt;
+}
+
+// The definition id of a work bench, null without a facade or a bench of that id.
+std::optional<std::string> WorkBenchDefId(const AnalyticsManager& m, int32_t factoryId) {
+  Commands* facade = m.Facade();
+  if (facade == nullptr) return std::nullopt;
+  const WorkBenchStateWrapper* bench = facade->WorkBenchesModuleCommands->GetInfo(factoryId);
+  if (bench == nullptr || bench->Def() == nullptr) return std::nullopt;
+  return bench->Def()->Id;
+}
+
+// A pet's state, null without a facade or a pet of that id.
+const PetState* Pet(const AnalyticsManager& m, int32_t petId) {
+  Commands* facade = m.Facade();
+  return facade != nullptr ? facade->PetsModuleCommands->GetPetState(petId) : nullptr;
+}
+std::optional<std::string> PetSex(const AnalyticsManager& m, int32_t petId) {
+  const PetState* pet = Pet(m, petId);
+  return pet != nullptr ? Name(pet->Gender) : std::nullopt;
 }
 
 std::optional<std::string> RecipeId(const RecipeDef* recipe) {
@@ -152,6 +213,7 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
       CAIRN_LOCATION_ROW(AllResourcesCollectedEvent, LocationId, "RESOURCES_COLLECTED"),
       CAIRN_LOCATION_ROW(AllMobsDeadEvent, LocationId, "KILLED_ALL_MOBS"),
       CAIRN_LOCATION_ROW(FastTravelStarted, TravelToLocationId, "MOVEMENT_ACCELERATION"),
+      CAIRN_LOCATION_ROW(DeactivateEmptyLocationEvent, LocationId, "LOCATION_REMOVED"),
       CAIRN_ROW(auto_harvest_ui_events::AutoHarvestEnabledEvent, L, "GAMEPLAY_AUTOPLAY_START",
                 p.emplace_back("LocationID", CurrentLocation(m));),
       // One id.
@@ -224,6 +286,16 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
       CAIRN_ROW(RecipeItemCategoryLevelUp, L, "CATEGORY_LVL_UP",
                 p.emplace_back("CategoryID", e.RecipeCategory != nullptr ? std::optional<std::string>(e.RecipeCategory->Id) : std::nullopt);
                 p.emplace_back("CategoryLVL", Text(e.NewLevel));),
+      CAIRN_ROW(RegisterSessionStartEvent, F, "PlayerHistoryData",
+                Commands* facade = m.Facade();
+                if (facade == nullptr) {
+                  p.emplace_back("IsOddId", std::nullopt);
+                  p.emplace_back("StartTime", std::nullopt);
+                } else {
+                  const std::int64_t start = facade->HistoryDataProviderModuleCommands->GetData().SharedLogicStartTime;
+                  p.emplace_back("IsOddId", Flag(start % 2 != 0));
+                  p.emplace_back("StartTime", Text(start));
+                }),
       CAIRN_ROW(CrossLocationTriggerEvent, L, "COLLIDER_CROSSED", if (!e.SendAnalytics) return false;
                 p.emplace_back("ColliderID", e.TriggerId); p.emplace_back("LocationID", e.LocationId);),
       CAIRN_ROW(AchievementRewardTakeEvent, L, "ACHIEVMENT_REWARD_TAKE",
@@ -232,6 +304,15 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
                 p.emplace_back("AchievementId", e.AchievementId); p.emplace_back("StageId", Text(e.StageId));),
       CAIRN_ROW(NewLocationPopUpClosedEvent, L, "LOCATION_SHOW_WINDOW_DECISION",
                 p.emplace_back("LocationID", e.LocationId); p.emplace_back("Decision", std::string(e.IsAgree ? "show" : "close"));),
+      CAIRN_ROW(PushesOnPopUpShow, L, "PUSH_ON_WINDOW",
+                p.emplace_back("Count", Text(e.ShownCount));
+                p.emplace_back("Event_ID", Name(e.TriggerId));
+                p.emplace_back("ItemId", e.ItemId);),
+      CAIRN_ROW(PushesOnPopUpClose, L, "PUSH_ON_DECISION",
+                p.emplace_back("Count", Text(e.ShownCount));
+                p.emplace_back("Decision", std::string(e.IsAgree ? "argee" : "disagree"));
+                p.emplace_back("Event_ID", Name(e.TriggerId));
+                p.emplace_back("ItemId", e.ItemId);),
       CAIRN_ROW(UpdateAppPopUpShowEvent, L, "UPDATE_GAME_WINDOW",
                 p.emplace_back("CanBeClosed", std::string(e.IsForceUpdate ? "no" : "yes"));
                 p.emplace_back("Version", e.LastAvailableGameVersion);),
@@ -274,7 +355,10 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
       CAIRN_ROW(global_map_ui_helper_events::FailTravelWithTransportEvent, L, "NOT_ENOUGH_TRANSPORT",
                 p.emplace_back("FromLocationID", e.FromLocationId); p.emplace_back("ToLocationID", e.ToLocationId);),
       CAIRN_ROW(GameCoreErrorEvent, L, "GAME_LOGIC_ERROR", p.emplace_back("ErrorType", Name(e.ResultCode));),
+      CAIRN_ROW(auto_harvest_ui_events::AutoHarvestDisableEvent, L, "GAMEPLAY_AUTOPLAY_FINISH",
+                p.emplace_back("LocationID", CurrentLocation(m)); p.emplace_back("Source", Name(e.Reason));),
       CAIRN_ROW(RateUsEvent, L, "RATE_US", p.emplace_back("action", e.Action); p.emplace_back("rating", Text(e.Value));),
+      CAIRN_ROW(AuthFailEvent, F, "AuthFailEvent", p.emplace_back("Reason", Name(e.ReasonOfFail));),
       CAIRN_ROW(ClickAuthEvent, F, "AuthStartEvent", p.emplace_back("IsAuto", Flag(e.IsAuto));),
       CAIRN_ROW(FirstTimeAuth, F, "System_Сonnection_Social_Networks", p.emplace_back("social", Name(e.SocialType));),
       CAIRN_ROW(TermsOfServiceDeclineEvent, F, "System_License_Agreement", p.emplace_back("decision", std::string("0"));),
@@ -283,6 +367,13 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
                   m.Provider().PushEvent("System_Сonnection_Social_Networks_Shown", AnalyticsManager::EmptyParams);),
       CAIRN_ROW(ViewShopItemEvent, L, "VIEW_SHOP_ITEM", p.emplace_back("ShopItemID", e.ShopItemID); p.emplace_back("IsOffer", Flag(e.IsByOffer));),
       CAIRN_ROW(CustomizationViewClosed, L, "WINDOW_CUSTOMIZATION_CLOSED", p.emplace_back("IsSaved", Flag(e.IsSaved));),
+      CAIRN_ROW(EnergyRecoveryByImperialsEvent, L, "ENERGY_BUY_IMPERIALS",
+                Commands* facade = m.Facade();
+                const GlobalMapTravelModule* travel = facade != nullptr ? facade->GlobalMapTravelModuleCommands.operator->() : nullptr;
+                p.emplace_back("IsTravel", travel ? Flag(travel->GetIsTravel()) : std::nullopt);
+                p.emplace_back("FromLocationID", travel ? std::optional<std::string>(travel->GetFromTravel()) : std::nullopt);
+                p.emplace_back("ToLocationID", travel ? std::optional<std::string>(travel->GetToTravel()) : std::nullopt);
+                p.emplace_back("Cost", Text(e.Cost));),
       CAIRN_ROW(WorkBenchesModule::SpeedUpCraftEvent, L, "CRAFT_SPEED_UP",
                 p.emplace_back("RecipeID", RecipeId(e.Recipe));
                 p.emplace_back("FactoryID", e.FactoryId);
@@ -330,6 +421,7 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
                 p.emplace_back("OfferId", e.OfferId); p.emplace_back("PriceType", e.PriceType);),
       CAIRN_ROW(ExternalOfferReceivedEvent, L, "EXTERNAL_OFFER_RECEIVED",
                 p.emplace_back("OfferId", e.OfferId); p.emplace_back("Rewards", e.Rewards);),
+      CAIRN_ROW(OpenShopEvent, L, "STORE_OPEN", p.emplace_back("ShopType", Name(e.ShopType));),
       CAIRN_ROW(ClickGlobalMapLocationOfferButtonEvent, L, "STORE_OPEN", p.emplace_back("ShopType", std::string("GlobalMapLocationOffer"));),
       CAIRN_ROW(FinishInteractWithPetEvent, L, "GET_PET_FROM_LOCATION",
                 p.emplace_back("result", std::string(e.IsSuccessful ? "success" : "fail"));
@@ -337,7 +429,13 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
                 p.emplace_back("template", e.PetTemplateId);),
       CAIRN_ROW(NewPetEvent, L, "PET_TRY_USE", p.emplace_back("result", std::string("success"));),
       CAIRN_ROW(TakePetFailEvent, L, "PET_TRY_USE", p.emplace_back("result", std::string("fail"));),
+      CAIRN_ROW(PetStageChanged, L, "PET_GROW_UP", p.emplace_back("sex", PetSex(m, e.PetId));),
+      CAIRN_ROW(PetLevelChangeEvent, L, "PET_LVL_UP", const PetState* pet = Pet(m, e.PetId);
+                if (pet == nullptr || pet->Level == 0) return false;
+                p.emplace_back("pet_lvl", Text(pet->Level)); p.emplace_back("sex", Name(pet->Gender));),
       CAIRN_ROW(ReleasePetEvent, L, "PET_DELETE", p.emplace_back("pet_lvl", Text(e.Level)); p.emplace_back("sex", Name(e.Sex));),
+      CAIRN_ROW(PetStorageElementsMoveEvent, L, "PET_MOVE_FROM_TO",
+                p.emplace_back("sex", PetSex(m, e.PetId)); p.emplace_back("from", Name(e.From)); p.emplace_back("to", Name(e.To));),
       CAIRN_ROW(PetGrowthSpeedUpEvent, L, "PET_GROWTH_SPEED_UP", p.emplace_back("result", std::string(e.Result ? "success" : "fail"));),
       CAIRN_ROW(quest_item_events::QuestItemFound, L, "QUEST_ITEM_RECEIVED",
                 p.emplace_back("ItemID", e.ItemId); p.emplace_back("LocationID", CurrentLocation(m));),
@@ -355,6 +453,26 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
                   m.Provider().PushEvent("BUY_RESOURCE_RESULT", AnalyticsParams{{"resource_id", e.PremiumResource.Id}});
                   m.Provider().ProcessInAppPurchase(e.PremiumResource, e.PremiumResource.IsFree() ? PurchaseType::Free : PurchaseType::Real,
                                                     m.Level());),
+      CAIRN_ROW(ItemsTradeChangeEvent, L, "PREBUILD_CHANGE", Commands* facade = m.Facade();
+                if (facade == nullptr || !facade->BrokenFactoriesModuleCommands->TradeExist(e.TradeID)) return false;
+                p.emplace_back("prebuildID", WorkBenchDefId(m, facade->BrokenFactoriesModuleCommands->GetFabriqueIdBytTradeId(e.TradeID)));
+                std::string info;
+                if (const TradeNeeds* needs = facade->ItemsTradeModuleCommands->GetInfo(e.TradeID)) {
+                  for (const auto& need : *needs) {
+                    std::optional<std::string_view> id;
+                    if (m.Defs() == nullptr || !m.Defs()->TryGetStringFromHash(need.Key.Value, id)) id.reset();
+                    if (!info.empty()) info += ",";
+                    // An id the definitions lack is written as nothing, as a null is formatted.
+                    info += std::string(id.value_or(std::string_view())) + " (" + std::to_string(need.Value.Added) + "/" +
+                            std::to_string(need.Value.Needed) + ")";
+                  }
+                }
+                p.emplace_back("info", info);),
+      CAIRN_ROW(FactoryRecoveryEvent, L, "PREBUILD_COMPLETE", p.emplace_back("prebuildID", WorkBenchDefId(m, e.FabriqueID));),
+      CAIRN_ROW(ui::SettingsController::SettingsChangeEvent, L, "SETTINGS_CHANGE",
+                p.emplace_back("SettingName", Name(e.Type));
+                p.emplace_back("Before", FloatText(e.Before));
+                p.emplace_back("After", FloatText(e.After));),
       CAIRN_ROW(OnDeathRegistrationEvent, L, "PLAYER_DEATH", p.emplace_back("reason", e.DeathReason); p.emplace_back("LocationID", e.LocationID);),
       CAIRN_ROW(SocialSignOutEvent, F, "AUTH_EXIT", p.emplace_back("SocialType", Name(e.SocialType));),
       CAIRN_ROW(SocialAuthFailEvent, F, "AUTH_ENTER_FAIL", p.emplace_back("SocialType", Name(e.SocialType));),
@@ -362,6 +480,8 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
       CAIRN_ROW(SocialAuthPartialEvent, F, "AUTH_ENTER_PARTIAL", p.emplace_back("SocialType", Name(e.SocialType));),
       CAIRN_ROW(SocialAuthEvent, F, "AUTH_ENTER",
                 p.emplace_back("SocialType", e.SocialClient ? Name(e.SocialClient->SocialNetworkName()) : std::nullopt);),
+      CAIRN_ROW(TutorialAnalyticsCompletedEvent, L, "TUTORIAL_COMPLETE",
+                p.emplace_back("TutorialID", e.TutorialId); p.emplace_back("CompleteType", Name(e.TutorialCompletedType));),
       CAIRN_ROW(OnEnterLocationEvent, L, "LOCATION_ENTER",
                 p.emplace_back("SceneName", e.ID);
                 p.emplace_back("MainWeapon", e.MainWeaponId);
@@ -372,6 +492,11 @@ const std::vector<AnalyticsCatalogueRow>& Rows() {
       CAIRN_ROW(PushNotificationWorksEvent, L, "PUSH_WORKS", p.emplace_back("PushID", e.Id); p.emplace_back("Push_time", e.PushTime);),
       CAIRN_ROW(PushNotificationShownEvent, L, "PUSH_SHOWN", p.emplace_back("PushID", e.Id); p.emplace_back("Push_time", e.PushTime);),
       CAIRN_ROW(PushNotificationDisableEvent, L, "PUSH_DISABLE", p.emplace_back("PushID", e.Id); p.emplace_back("Push_time", e.PushTime);),
+      CAIRN_ROW(OnLootItemEvent, L, "TAKE_ITEM",
+                p.emplace_back("ItemId", e.ItemId);
+                p.emplace_back("SourceType", Name(e.SourceType));
+                p.emplace_back("SourceId", e.SourceId);
+                p.emplace_back("Count", Text(e.Count));),
       // Calls other than an event.
       CAIRN_CALLS(LevelUpEvent, "LevelUp, LVL_UP_3 / LVL_UP_6 / LVL_UP_10",
                   m.Provider().LevelUp(e.Level);

@@ -10,9 +10,16 @@
 #include <string>
 
 #include "core/events/event.h"
+#include "core/records/enum.h"
 #include "net/auth/social_client.h"
 
 namespace cairn {
+
+// Declared with their modules; the hearers that name them include those headers.
+enum class TriggerType : int32_t;
+namespace ui::Shop {
+enum class ShopType : std::int32_t;
+}
 
 // (global)
 struct ShowAdsCompleteEvent {
@@ -131,6 +138,17 @@ struct ViewShopItemEvent {
   bool IsByOffer = false;
   CAIRN_EVENT(ViewShopItemEvent, "Core.UI");
 };
+// The kind of the storage an item was looted from.
+enum class SourceType : int32_t { None = 0, Chest = 1, Mob = 2 };
+CAIRN_ENUM(SourceType, "Core.UI.SourceType", None, Chest, Mob)
+// Once per looted item id when another storage closes.
+struct OnLootItemEvent {
+  std::string ItemId;
+  cairn::SourceType SourceType = cairn::SourceType::None;
+  std::string SourceId;  // the opened object's definition id
+  int32_t Count = 0;
+  CAIRN_EVENT(OnLootItemEvent, "Core.UI");
+};
 namespace start_scene_ui_events {
 struct ClickAuthEvent {
   bool IsAuto = false;
@@ -142,6 +160,14 @@ struct FirstTimeAuth {
 };
 struct AuthSuccessEvent {
   CAIRN_EVENT(AuthSuccessEvent, "Core.UI", StartSceneUI);
+};
+// Why an attempt ended without sign-in (AuthFailEvent::Reason).
+enum class AuthFailReason : int32_t { TermOfServiceNotAccepted = 0, AuthFail = 1, NotEnoughSpace = 2 };
+CAIRN_ENUM(AuthFailReason, "Core.UI.StartSceneUI.AuthFailEvent.Reason", TermOfServiceNotAccepted, AuthFail, NotEnoughSpace)
+struct AuthFailEvent {
+  using Reason = AuthFailReason;
+  Reason ReasonOfFail = Reason::TermOfServiceNotAccepted;
+  CAIRN_EVENT(AuthFailEvent, "Core.UI", StartSceneUI);
 };
 }  // namespace start_scene_ui_events
 namespace terms_of_service_accept_window_events {
@@ -158,7 +184,26 @@ namespace auto_harvest_ui_events {
 struct AutoHarvestEnabledEvent {
   CAIRN_EVENT(AutoHarvestEnabledEvent, "Core.UI", AutoHarvestUI);
 };
+// Why the mode was switched off (AutoHarvestUI.DisableReason).
+enum class DisableReason : int32_t {
+  BtnClick = 0, Death = 1, LocationEmpty = 2, FullInventory = 3, ResetOnLocationEnter = 4, NoTool = 5,
+  SwitchWeaponButtonClick = 6,
+};
+CAIRN_ENUM(DisableReason, "Core.UI.AutoHarvestUI.DisableReason", BtnClick, Death, LocationEmpty, FullInventory,
+           ResetOnLocationEnter, NoTool, SwitchWeaponButtonClick)
+struct AutoHarvestDisableEvent {
+  DisableReason Reason = DisableReason::BtnClick;
+  std::string ExtraData;
+  CAIRN_EVENT(AutoHarvestDisableEvent, "Core.UI", AutoHarvestUI);
+};
 }  // namespace auto_harvest_ui_events
+
+// Core.UI.Shop
+// The shop tab just opened.
+struct OpenShopEvent {
+  ui::Shop::ShopType ShopType{};
+  CAIRN_EVENT(OpenShopEvent, "Core.UI.Shop");
+};
 
 // Core.UI.DailyQuest
 struct HowCompleteQuestBtnClickedEvent {
@@ -218,5 +263,21 @@ CAIRN_PUSH_NOTIFICATION_EVENT(PushNotificationWorksEvent);
 CAIRN_PUSH_NOTIFICATION_EVENT(PushNotificationShownEvent);
 CAIRN_PUSH_NOTIFICATION_EVENT(PushNotificationDisableEvent);
 #undef CAIRN_PUSH_NOTIFICATION_EVENT
+
+// PushNotifications.Android
+// The dialog that asks to enable notifications, shown for a game moment and closed.
+struct PushesOnPopUpShow {
+  int32_t ShownCount = 0;
+  TriggerType TriggerId{};
+  std::string ItemId;
+  CAIRN_EVENT(PushesOnPopUpShow, "PushNotifications.Android");
+};
+struct PushesOnPopUpClose {
+  bool IsAgree = false;  // the agree button was pressed
+  int32_t ShownCount = 0;
+  TriggerType TriggerId{};
+  std::string ItemId;
+  CAIRN_EVENT(PushesOnPopUpClose, "PushNotifications.Android");
+};
 
 }  // namespace cairn

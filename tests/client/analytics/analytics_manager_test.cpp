@@ -21,22 +21,27 @@
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/shell/settings_controller.h"
+#include "client/ui/shell/shell_links.h"
 #include "core/commands/command_data.h"
 #include "core/events/client_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/logic_events.h"
+#include "core/events/unpushed_logic_events.h"
 #include "engine/app/application.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "logic/commands/commands.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/progression/action_types.h"
 #include "logic/survival/experience_module.h"
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
 #include "platform/sdk/fake_service_sdks.h"
 #include "services/firebase/service_sdks.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -161,6 +166,10 @@ std::vector<RowCase> Cases() {
       {"AllResourcesCollectedEvent", Push(AllResourcesCollectedEvent{"isle"}), {"RESOURCES_COLLECTED" + l + " LocationID=isle"}},
       {"AllMobsDeadEvent", Push(AllMobsDeadEvent{"isle"}), {"KILLED_ALL_MOBS" + l + " LocationID=isle"}},
       {"FastTravelStarted", Push(FastTravelStarted{"isle"}), {"MOVEMENT_ACCELERATION" + l + " LocationID=isle"}},
+      {"DeactivateEmptyLocationEvent", Push(DeactivateEmptyLocationEvent{"isle"}), {"LOCATION_REMOVED" + l + " LocationID=isle"}},
+      {"AutoHarvestUI.AutoHarvestDisableEvent",
+       Push(auto_harvest_ui_events::AutoHarvestDisableEvent{auto_harvest_ui_events::DisableReason::FullInventory, "bag"}),
+       {"GAMEPLAY_AUTOPLAY_FINISH" + l + " LocationID=null Source=FullInventory"}},
       {"AutoHarvestUI.AutoHarvestEnabledEvent", Push(auto_harvest_ui_events::AutoHarvestEnabledEvent{}),
        {"GAMEPLAY_AUTOPLAY_START" + l + " LocationID=null"}},
       {"InventoryViewAbstract.DeleteFromInventoryViewEvent", Push(inventory_view_abstract_events::DeleteFromInventoryViewEvent{"axe"}),
@@ -217,6 +226,12 @@ std::vector<RowCase> Cases() {
        {"ACHIEVEMENT_COMPLETE" + l + " AchievementId=hunter StageId=2"}},
       {"NewLocationPopUpClosedEvent", Push(NewLocationPopUpClosedEvent{"isle", true}),
        {"LOCATION_SHOW_WINDOW_DECISION" + l + " LocationID=isle Decision=show"}},
+      {"PushesOnPopUpShow", Push(PushesOnPopUpShow{2, TriggerType::ExitLocation, "isle"}),
+       {"PUSH_ON_WINDOW" + l + " Count=2 Event_ID=ExitLocation ItemId=isle"}},
+      {"PushesOnPopUpClose", Push(PushesOnPopUpClose{true, 2, TriggerType::CompleteQuest, "q1"}),
+       {"PUSH_ON_DECISION" + l + " Count=2 Decision=argee Event_ID=CompleteQuest ItemId=q1"}},
+      {"PushesOnPopUpClose", Push(PushesOnPopUpClose{false, 3, TriggerType::LootItem, ""}),
+       {"PUSH_ON_DECISION" + l + " Count=3 Decision=disagree Event_ID=LootItem ItemId="}},
       {"UpdateAppPopUpShowEvent", Push(UpdateAppPopUpShowEvent{"1.2", true}), {"UPDATE_GAME_WINDOW" + l + " CanBeClosed=no Version=1.2"}},
       {"UpdateAppPopUpCloseEvent", Push(UpdateAppPopUpCloseEvent{true, "1.2", false}),
        {"UPDATE_GAME_DECISION" + l + " CanBeClosed=yes Version=1.2 Decision=argee"}},
@@ -238,6 +253,7 @@ std::vector<RowCase> Cases() {
        {"NOT_ENOUGH_TRANSPORT" + l + " FromLocationID=a ToLocationID=b"}},
       {"GameCoreErrorEvent", Push(GameCoreErrorEvent{CommandResultCode::HashMismatch}), {"GAME_LOGIC_ERROR" + l + " ErrorType=HashMismatch"}},
       {"RateUsEvent", Push(RateUsEvent{"rate", 5}), {"RATE_US" + l + " action=rate rating=5"}},
+      {"StartSceneUI.AuthFailEvent", Push(AuthFailEvent{AuthFailEvent::Reason::NotEnoughSpace}), {"AuthFailEvent Reason=NotEnoughSpace"}},
       {"StartSceneUI.ClickAuthEvent", Push(ClickAuthEvent{true}), {"AuthStartEvent IsAuto=True"}},
       {"StartSceneUI.FirstTimeAuth", Push(FirstTimeAuth{auth::SocialType::GoogleMobile}),
        {"System_\xD0\xA1onnection_Social_Networks social=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
@@ -268,6 +284,7 @@ std::vector<RowCase> Cases() {
        {"EXTERNAL_OFFER_CLAIM_CLICK" + l + " OfferId=o1 PriceType=ads"}},
       {"ExternalOfferReceivedEvent", Push(ExternalOfferReceivedEvent{"o1", "coin:5"}),
        {"EXTERNAL_OFFER_RECEIVED" + l + " OfferId=o1 Rewards=coin:5"}},
+      {"OpenShopEvent", Push(OpenShopEvent{ui::Shop::ShopType::MailStorage}), {"STORE_OPEN" + l + " ShopType=MailStorage"}},
       {"ClickGlobalMapLocationOfferButtonEvent", Push(ClickGlobalMapLocationOfferButtonEvent{}),
        {"STORE_OPEN" + l + " ShopType=GlobalMapLocationOffer"}},
       {"FinishInteractWithPetEvent", Push(FinishInteractWithPetEvent{"cat", "isle", false}),
@@ -283,6 +300,9 @@ std::vector<RowCase> Cases() {
       {"OnPhraseCompleted", Push(OnPhraseCompleted{"p1", false}), {"DIALOGUE_PHRASE" + l + " PhraseID=p1 Skipped=no"}},
       {"PurchaseElementEvent", Push(purchase), {"BUY_RESOURCE_RESULT resource_id=pack_small wood=5", "ProcessInAppPurchase pack_small Game 0"}},
       {"PremiumPurchaseEvent", Push(premium), {"BUY_RESOURCE_RESULT resource_id=premium_month", "ProcessInAppPurchase premium_month Real 0"}},
+      {"SettingsController.SettingsChangeEvent",
+       Push(ui::SettingsController::SettingsChangeEvent{ui::SettingsController::SettingsType::SoundLevel, 0.3F, 1.0F}),
+       {"SETTINGS_CHANGE" + l + " SettingName=SoundLevel Before=0.3 After=1"}},
       {"OnDeathRegistrationEvent", Push(OnDeathRegistrationEvent{"shark", "isle"}), {"PLAYER_DEATH" + l + " reason=shark LocationID=isle"}},
       {"SocialSignOutEvent", Push(auth::SocialSignOutEvent{auth::SocialType::GoogleMobile}),
        {"AUTH_EXIT SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
@@ -293,6 +313,8 @@ std::vector<RowCase> Cases() {
       {"SocialAuthPartialEvent", Push(auth::SocialAuthPartialEvent{auth::SocialType::GoogleMobile}),
        {"AUTH_ENTER_PARTIAL SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
       {"SocialAuthEvent", Push(auth::SocialAuthEvent{}), {"AUTH_ENTER SocialType=null"}},
+      {"TutorialAnalyticsCompletedEvent", Push(TutorialAnalyticsCompletedEvent{"tut_axe", CompletedType::Skip}),
+       {"TUTORIAL_COMPLETE" + l + " TutorialID=tut_axe CompleteType=Skip"}},
       {"OnEnterLocationEvent", Push(OnEnterLocationEvent{"isle", "axe", "shield", 12}),
        {"LOCATION_ENTER" + l + " SceneName=isle MainWeapon=axe SecondWeapon =shield GearScore =12"}},
       {"PushNotificationOpenEvent", Push(PushNotificationOpenEvent{"p", "9"}), {"PUSH_OPENED" + l + " PushID=p Push_time=9"}},
@@ -300,6 +322,19 @@ std::vector<RowCase> Cases() {
       {"PushNotificationWorksEvent", Push(PushNotificationWorksEvent{"p", "9"}), {"PUSH_WORKS" + l + " PushID=p Push_time=9"}},
       {"PushNotificationShownEvent", Push(PushNotificationShownEvent{"p", "9"}), {"PUSH_SHOWN" + l + " PushID=p Push_time=9"}},
       {"PushNotificationDisableEvent", Push(PushNotificationDisableEvent{"p", "9"}), {"PUSH_DISABLE" + l + " PushID=p Push_time=9"}},
+      {"OnLootItemEvent", Push(OnLootItemEvent{"wood", SourceType::Chest, "chest_small", 4}),
+       {"TAKE_ITEM" + l + " ItemId=wood SourceType=Chest SourceId=chest_small Count=4"}},
+      // Rows that read the facade: before the logic core exists its values are null, and a pet's
+      // level-up, which needs the pet's level, is not sent.
+      {"RegisterSessionStartEvent", Push(RegisterSessionStartEvent{}), {"PlayerHistoryData IsOddId=null StartTime=null"}},
+      {"EnergyRecoveryByImperialsEvent", Push(EnergyRecoveryByImperialsEvent{5}),
+       {"ENERGY_BUY_IMPERIALS" + l + " IsTravel=null FromLocationID=null ToLocationID=null Cost=5"}},
+      {"PetStageChanged", Push(PetStageChanged{1}), {"PET_GROW_UP" + l + " sex=null"}},
+      {"PetLevelChangeEvent", Push(PetLevelChangeEvent{1}), {}},
+      {"PetStorageElementsMoveEvent", Push(PetStorageElementsMoveEvent{1, PetStorageType::Main, PetStorageType::Guard}),
+       {"PET_MOVE_FROM_TO" + l + " sex=null from=Main to=Guard"}},
+      {"ItemsTradeChangeEvent", Push(ItemsTradeChangeEvent{3}), {}},
+      {"FactoryRecoveryEvent", Push(FactoryRecoveryEvent{4}), {"PREBUILD_COMPLETE" + l + " prebuildID=null"}},
       {"LevelUpEvent", Push(LevelUpEvent{3}), {"LevelUp 3", "LVL_UP_3 (empty)"}},
       {"LevelUpEvent", Push(LevelUpEvent{4}), {"LevelUp 4"}},
       {"LevelUpEvent", Push(LevelUpEvent{10}), {"LevelUp 10", "LVL_UP_10 (empty)"}},
@@ -333,6 +368,42 @@ TEST_F(AnalyticsTest, TheTableNamesItsListsAndLiteralsAsTheGameSpellsThem) {
   EXPECT_EQ(rows.at("StartSceneUI.FirstTimeAuth").second, "System_\xD0\xA1onnection_Social_Networks");
   EXPECT_EQ(rows.at("AchievementRewardTakeEvent").second, "ACHIEVMENT_REWARD_TAKE");
   EXPECT_EQ(rows.at("AddEnergyByAd").second, "ADS_GOT_ENERDGY");
+}
+
+TEST_F(AnalyticsTest, RowsThatReadTheFacadeTakeTheGamesValues) {
+  testsupport::LocalGame game(engine.world);
+  Commands& facade = game.Facade();
+  auto events = std::make_shared<InGameEventManager>(engine.world.MainThread(), engine.world.LogPtr());
+  AnalyticsManager playing(engine.world, provider);
+  playing.SetupAnalytics(*events, [] { return static_cast<const Definitions*>(nullptr); }, [&facade] { return &facade; },
+                         [] { return std::shared_ptr<auth::IdentityProviderBase>(); }, nullptr);
+  const auto endsWith = [](const std::string& line, const std::string& tail) {
+    return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+  };
+
+  events->PushEvent(RegisterSessionStartEvent{});
+  const std::int64_t start = facade.HistoryDataProviderModuleCommands->GetData().SharedLogicStartTime;
+  EXPECT_NE(start, 0);
+  EXPECT_EQ(provider->Take(), (std::vector<std::string>{"PlayerHistoryData IsOddId=" + std::string(start % 2 != 0 ? "True" : "False") +
+                                                        " StartTime=" + std::to_string(start)}));
+
+  events->PushEvent(EnergyRecoveryByImperialsEvent{7});
+  auto calls = provider->Take();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].starts_with("ENERGY_BUY_IMPERIALS lvl=" + std::to_string(facade.ExperienceModuleCommands->GetLvl()) + " DefVer="))
+      << calls[0];
+  EXPECT_TRUE(endsWith(calls[0], " IsTravel=False FromLocationID=" + facade.GlobalMapTravelModuleCommands->GetFromTravel() +
+                                     " ToLocationID=" + facade.GlobalMapTravelModuleCommands->GetToTravel() + " Cost=7"))
+      << calls[0];
+
+  events->PushEvent(PetStageChanged{404});  // no such pet: no gender to name
+  calls = provider->Take();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].starts_with("PET_GROW_UP lvl=")) << calls[0];
+  EXPECT_TRUE(endsWith(calls[0], " sex=null")) << calls[0];
+  events->PushEvent(PetLevelChangeEvent{404});
+  events->PushEvent(ItemsTradeChangeEvent{404});  // a trade no broken factory owns
+  EXPECT_TRUE(provider->Take().empty());
 }
 
 class FakeIdentity final : public auth::IdentityProviderBase {
