@@ -78,16 +78,32 @@ std::string BundledWithWoodStack(int stack) {
 // What a status holder was told, and whether on the main thread.
 class Statuses final : public auth::IStatusHolder {
  public:
-  explicit Statuses(engine::World& world) : world_(&world) {}
+  // gone, when given, turns true as the world goes; what is told after that is only counted.
+  explicit Statuses(engine::World& world, std::shared_ptr<const bool> gone = nullptr)
+      : world_(&world), gone_(std::move(gone)) {}
   void SetStatus(const std::string& status) override {
+    if (gone_ && *gone_) {
+      ++afterTheWorld;
+      return;
+    }
     shown.push_back(status);
     onMain.push_back(world_->MainThread().OnThread());
   }
   std::vector<std::string> shown;
   std::vector<bool> onMain;
+  int afterTheWorld = 0;
 
  private:
   engine::World* world_;
+  std::shared_ptr<const bool> gone_;
+};
+
+// Among a world's statics: goes with them.
+struct GoneWithTheWorld {
+  std::shared_ptr<bool> gone;
+  ~GoneWithTheWorld() {
+    if (gone) *gone = true;
+  }
 };
 
 class DefinitionsStepTest : public engine::test::EngineTest {
@@ -173,12 +189,19 @@ TEST_F(DefinitionsStepTest, TheClientsBuildTellsEveryCollectionAndTakesEachClass
 
 TEST_F(DefinitionsStepTest, AWorldThatGoesWhileItsBuildRunsHearsNothingMore) {
   auto own = std::make_unique<engine::test::EngineHarness>();
-  Statuses heard(own->world);
+  const auto gone = std::make_shared<bool>(false);
+  own->world.Statics().Get<GoneWithTheWorld>().gone = gone;
+  Statuses heard(own->world, gone);
   const async::Task<Store> building = ClientDefinitions::InitializeAsync(
       own->world, &heard, DefinitionsDocument::Parse(Bundled()), ClientRecordTypes(), 1);
+  // The harness tears down while its world lives, running what was posted by then; the build
+  // goes on past the world, and what it tells after that reaches nobody.
   own.reset();
-  EXPECT_FALSE(building.IsCompleted()) << "the outcome went nowhere";
-  EXPECT_TRUE(heard.shown.empty());
+  EXPECT_TRUE(*gone);
+  EXPECT_EQ(heard.afterTheWorld, 0);
+  if (building.IsCompleted()) {
+    EXPECT_FALSE(heard.shown.empty()) << "an outcome only while the world lived";
+  }
 }
 
 // Mended: bundled definitions that did not build failed with a plain error, which the start-up
