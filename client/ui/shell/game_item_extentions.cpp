@@ -17,16 +17,27 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "engine/ui/graphics.h"
+#include "logic/building/building_defs.h"
+#include "logic/commands/commands.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/crafting/crafting_defs.h"
+#include "logic/items/equipment_defs.h"
 #include "logic/items/item_interfaces.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/items_ability_defs.h"
 #include "logic/items/item_types.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/location_defs.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/progression/action_types.h"
 #include "logic/progression/daily_rewards_module.h"
+#include "logic/progression/quest_defs.h"
+#include "logic/progression/weekly_quests_module.h"
 #include "logic/survival/buff_defs.h"
+#include "logic/survival/damage_calculator.h"
+#include "logic/survival/customization_module.h"
+#include "logic/survival/decor_abilities_module.h"
+#include "logic/survival/dialogue_module.h"
 #include "logic/survival/game_constants_def.h"
 #include "logic/survival/stats.h"
 #include "platform/text/ascii.h"
@@ -48,10 +59,11 @@ IconCaches& Caches(engine::World& world) { return world.Statics().Get<IconCaches
 
 // A name through the resource manager once the game has one, else among the app's resources by
 // bare name; silent when missing.
-SpriteRef TryLoadByName(engine::World& world, std::string_view name, bool logMissing) {
+template <class T = engine::Sprite>
+engine::Loaded<T> TryLoadByName(engine::World& world, std::string_view name, bool logMissing) {
   if (GameCore* core = GameCore::Instance(world)) {
     if (std::shared_ptr<ResourceManager> manager = core->GetService<ResourceManager>()) {
-      return logMissing ? manager->Load<engine::Sprite>(name) : manager->TryLoad<engine::Sprite>(name);
+      return logMissing ? manager->Load<T>(name) : manager->TryLoad<T>(name);
     }
   }
   engine::Resources& resources = world.App().Resources();
@@ -61,7 +73,7 @@ SpriteRef TryLoadByName(engine::World& world, std::string_view name, bool logMis
     if (logMissing) world.Log().LogError("resources map doesn't contains " + std::string(name));
     return nullptr;
   }
-  return LoadMapEntry<engine::Sprite>(resources, entry->second);
+  return LoadMapEntry<T>(resources, entry->second);
 }
 
 // The parts of a duration (see the header of the display helpers' rules).
@@ -144,6 +156,10 @@ SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const IWithIconItem
   return LoadIcon(world, item.GetIconName());
 }
 
+SpriteRef GameItemExtentions::GetSprite(engine::World& world, const PreBuilds& preBuilds) {
+  return LoadIcon(world, preBuilds.Icon);
+}
+
 SpriteRef GameItemExtentions::TryLoadIcon(engine::World& world, std::string_view iconName) {
   return TryLoadByName(world, iconName, false);
 }
@@ -160,6 +176,61 @@ SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const DailyReward& 
   return TryLoadByName(world, reward.IconName, true);
 }
 
+SpriteRef GameItemExtentions::LoadIcon(engine::World& world, const DecorAbilitiesDef& effect) {
+  return TryLoadByName(world, effect.OverrideIcon.empty() ? effect.Id + "_icon" : effect.OverrideIcon, true);
+}
+
+SpriteRef GameItemExtentions::LoadSprite(engine::World& world, const Dialogue& dialogue) {
+  return TryLoadByName(world, dialogue.HasOverrideIcon() ? dialogue.OverrideIcon : dialogue.Id + "_icon", true);
+}
+
+SpriteRef GameItemExtentions::LoadIslandSprite(engine::World& world, const Location& location) {
+  return TryLoadByName(world, location.IslandImage, false);
+}
+
+SpriteRef GameItemExtentions::LoadSpecialPropertyIcon(engine::World& world, const EnemyConfig& enemy) {
+  if (enemy.SpecialPropertyIconName.empty()) return nullptr;
+  return TryLoadByName(world, enemy.SpecialPropertyIconName, true);
+}
+
+std::vector<SpriteRef> GameItemExtentions::GetEffectsSprites(engine::World& world, const GameItemDef& item) {
+  std::vector<SpriteRef> sprites;
+  if (const auto* weapon = dynamic_cast<const Weapon*>(&item)) {
+    for (const std::string& name : weapon->EffectsSprites) sprites.push_back(TryLoadByName(world, name, true));
+  }
+  return sprites;
+}
+
+engine::GameObject* GameItemExtentions::LoadPrefab(engine::World& world, const Weapon& weapon) {
+  if (ItemTypeExt::IsTwoHanded(weapon.ItemType)) return TryLoadByName<engine::GameObject>(world, weapon.PrefabName, true);
+  return LoadRightHandPrefab(world, weapon);
+}
+
+engine::GameObject* GameItemExtentions::LoadRightHandPrefab(engine::World& world, const Weapon& weapon) {
+  return TryLoadByName<engine::GameObject>(world, weapon.PrefabName + "_R", true);
+}
+
+engine::GameObject* GameItemExtentions::LoadLeftHandPrefab(engine::World& world, const Weapon& weapon) {
+  return TryLoadByName<engine::GameObject>(world, weapon.PrefabName + "_L", true);
+}
+
+engine::GameObject* GameItemExtentions::LoadProjectilePrefab(engine::World& world, const Weapon& weapon) {
+  return TryLoadByName<engine::GameObject>(world, weapon.ProjectilePrefab, true);
+}
+
+engine::GameObject* GameItemExtentions::GetPrefab(const BuildableObject& item, ResourceManager& resources) {
+  return resources.TryLoad<engine::GameObject>(item.PrefabName);
+}
+
+engine::Color GameItemExtentions::GetColor(const CustomizationColor& customization) {
+  return engine::ParseHtmlColor(customization.ColorHash).value_or(engine::Color{0, 0, 0, 0});
+}
+
+engine::GameObject* GameItemExtentions::GetPrefab(engine::World& world, const CustomizationPrefab& customization) {
+  if (customization.PrefabName.empty()) return nullptr;
+  return TryLoadByName<engine::GameObject>(world, customization.PrefabName, true);
+}
+
 SpriteRef GameItemExtentions::GetInteractionSprite(engine::World& world, std::string_view name) {
   auto& cache = Caches(world).InteractionIcons;
   if (const auto found = cache.find(name); found != cache.end()) return found->second;
@@ -173,6 +244,14 @@ void GameItemExtentions::SetupRarity(const IDefinitions& definitions, const With
   element->GetGameObject().SetActive(false);
   if (const auto* withRarity = dynamic_cast<const IWithRarityItem*>(&item)) {
     ColorizeByRarity(definitions, withRarity->GetRarityId(), element);
+  }
+}
+
+void GameItemExtentions::SetupRarity(const IDefinitions& definitions, const IWithPetRarity& pet, engine::Image* element) {
+  if (element == nullptr) return;
+  element->GetGameObject().SetActive(false);
+  for (const PetsRaritySettings* settings : AllOrNone<PetsRaritySettings>(definitions)) {
+    if (settings->RarityType == pet.PetRarity()) return ColorizeByRarity(definitions, settings->RarityId, element);
   }
 }
 
@@ -242,6 +321,22 @@ std::string GameItemExtentions::GetMinutesText(engine::World& world, float secon
   const double milliseconds = std::round(static_cast<double>(seconds) * 1000.0);
   const double minutes = milliseconds / 60000.0;
   return FillFixed("{0} {1}", {minutes, GameLocalization::Of(world).TryLocalize("min_key")});
+}
+
+bool GameItemExtentions::IsMainDailyQuest(const Commands& commands, const QuestConfig& quest) {
+  return IsMainDailyQuest(commands.WeeklyQuestsModuleCommands->GetMainWeeklyQuestId(), quest);
+}
+
+bool GameItemExtentions::IsMainDailyQuest(const std::string* mainWeeklyQuestId, const QuestConfig& quest) {
+  switch (quest.QuestType) {
+    case QuestType::Endless:
+    case QuestType::Daily:
+    case QuestType::Task: return false;
+    case QuestType::Weekly: return mainWeeklyQuestId != nullptr && quest.Id == *mainWeeklyQuestId;
+    default:
+      throw std::out_of_range("no main quest is kept for the quest type " +
+                              std::string(EnumName(quest.QuestType).value_or("?")) + " of " + quest.Id);
+  }
 }
 
 std::string GameItemExtentions::GetLocalizedDayText(engine::World& world, int day) {
@@ -381,10 +476,11 @@ void GameItemExtentions::AddTabDelimitedStyleString(std::string& builder,
   builder += '\n';
 }
 
-std::string GameItemExtentions::GetRichTextDamageSourceIcon(std::string_view damageSource) {
-  if (damageSource.empty()) return {};
+std::string GameItemExtentions::GetRichTextDamageSourceIcon(const Damage& damage) {
+  if (!damage.Source || damage.Source->empty()) return {};
+  const std::string& damageSource = *damage.Source;
   for (int i = 0; i <= static_cast<int>(PermanentBuffType::MoveSlow); ++i) {
-    if (EnumName(static_cast<PermanentBuffType>(i)) == damageSource) return SpriteTag(std::string(damageSource) + "_icon");
+    if (EnumName(static_cast<PermanentBuffType>(i)) == damageSource) return SpriteTag(damageSource + "_icon");
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What screens show of definition records: icons, localised timer and price texts, rich-text
-// sprite and colour tags and combat-indicator icons.
+// sprite and colour tags, combat-indicator icons and the models of weapons, buildings and
+// customizations.
 //
 //   GameItemExtentions::GetTimerText(world, 3'600'000);          // "1h 0m 0s" in English
 //   GameItemExtentions::GetTimerTextFromMs(world, 3'599'000);    // "59:59"
@@ -26,7 +27,21 @@
 
 namespace cairn {
 class Buff;
+class BuildableObject;
+class Commands;
+class CustomizationColor;
+class CustomizationPrefab;
 class DailyReward;
+class DecorAbilitiesDef;
+class Dialogue;
+class EnemyConfig;
+class IWithPetRarity;
+class Location;
+class PreBuilds;
+class ResourceManager;
+class QuestConfig;
+class Weapon;
+struct Damage;
 class GameItemDef;
 class IDefinitions;
 class ItemsAbility;
@@ -43,6 +58,7 @@ enum class ActionType : uint8_t;
 enum class EquipType : uint8_t;
 enum class Stats : uint8_t;
 namespace engine {
+class GameObject;
 class Image;
 class Sprite;
 class World;
@@ -67,6 +83,8 @@ struct GameItemExtentions {
   static SpriteRef LoadIcon(engine::World& world, const GameItemDef* item);
   static SpriteRef LoadIcon(engine::World& world, const RecipeDef& recipe);
   static SpriteRef LoadIcon(engine::World& world, const IWithIconItem& item);
+  // The pre-build's Icon from the atlas.
+  static SpriteRef GetSprite(engine::World& world, const PreBuilds& preBuilds);
   // Through the resource manager (the app's own resources before there is one); silent when
   // missing.
   static SpriteRef TryLoadIcon(engine::World& world, std::string_view iconName);
@@ -76,6 +94,30 @@ struct GameItemExtentions {
   // a daily reward's IconName.
   static SpriteRef LoadIcon(engine::World& world, const Buff& effect);
   static SpriteRef LoadIcon(engine::World& world, const DailyReward& reward);
+  // A decor ability's OverrideIcon, else id + "_icon"; logged when missing.
+  static SpriteRef LoadIcon(engine::World& world, const DecorAbilitiesDef& effect);
+  // A dialogue line's OverrideIcon when it has one, else id + "_icon"; logged when missing.
+  static SpriteRef LoadSprite(engine::World& world, const Dialogue& dialogue);
+  // The location's IslandImage, silent when missing.
+  static SpriteRef LoadIslandSprite(engine::World& world, const Location& location);
+  // The enemy's SpecialPropertyIconName, logged when missing; no picture for an empty name.
+  static SpriteRef LoadSpecialPropertyIcon(engine::World& world, const EnemyConfig& enemy);
+  // A weapon's EffectsSprites in list order (each logged when missing); empty for other items.
+  static std::vector<SpriteRef> GetEffectsSprites(engine::World& world, const GameItemDef& item);
+  // ---- models and looks, through the resource manager (logged when missing) ----
+  // A two-handed weapon's PrefabName, else its right-hand model.
+  static engine::GameObject* LoadPrefab(engine::World& world, const Weapon& weapon);
+  // PrefabName + "_R" / "_L".
+  static engine::GameObject* LoadRightHandPrefab(engine::World& world, const Weapon& weapon);
+  static engine::GameObject* LoadLeftHandPrefab(engine::World& world, const Weapon& weapon);
+  static engine::GameObject* LoadProjectilePrefab(engine::World& world, const Weapon& weapon);
+  // The building's PrefabName through the given manager, silent when missing.
+  static engine::GameObject* GetPrefab(const BuildableObject& item, ResourceManager& resources);
+  // The ColorHash's colour; black with zero alpha when it does not read.
+  static engine::Color GetColor(const CustomizationColor& customization);
+  // No model for an empty PrefabName.
+  static engine::GameObject* GetPrefab(engine::World& world, const CustomizationPrefab& customization);
+
   // Through the resource manager, once per name: a missing one too stays missing.
   static SpriteRef GetInteractionSprite(engine::World& world, std::string_view name);
   static std::string IconNameOf(const GameItemDef& item);
@@ -83,6 +125,8 @@ struct GameItemExtentions {
   // Hides the element, then shows it in the colour (its own alpha kept) of the item's rarity when
   // the item has one whose RarityConfig names a valid BgColor. Nothing without an element.
   static void SetupRarity(const IDefinitions& definitions, const WithIdItemDef& item, engine::Image* element);
+  // The same for a pet: the colour of the RarityId of the first PetsRaritySettings of its rarity.
+  static void SetupRarity(const IDefinitions& definitions, const IWithPetRarity& pet, engine::Image* element);
   // The element shown in the BgColor of the rarity id; hidden for an empty id, an unknown one
   // or a colour that does not read.
   static void ColorizeByRarity(const IDefinitions& definitions, const std::string& rarityId, engine::Image* element);
@@ -97,6 +141,13 @@ struct GameItemExtentions {
   static std::string GetTimerTextFromMsWithFormat(engine::World& world, std::int64_t t);
   // "{0} {1}": the total minutes of the duration and the text of "min_key".
   static std::string GetMinutesText(engine::World& world, float seconds);
+
+  // ---- quests ----
+  // False for endless, daily and task quests; a weekly one is the main one when its id is the
+  // weekly quests' main quest id (none: no main quest). Any other type throws
+  // std::out_of_range.
+  static bool IsMainDailyQuest(const Commands& commands, const QuestConfig& quest);
+  static bool IsMainDailyQuest(const std::string* mainWeeklyQuestId, const QuestConfig& quest);
 
   // ---- other texts ----
   // The text of "reward_day_key" filled with the day.
@@ -144,7 +195,7 @@ struct GameItemExtentions {
   static std::string GetRichTextIcon(const Buff& effect);
   // The sprite tag of "<source>_icon" when the damage's source names a permanent buff type,
   // else empty.
-  static std::string GetRichTextDamageSourceIcon(std::string_view damageSource);
+  static std::string GetRichTextDamageSourceIcon(const Damage& damage);
   // Only the five damage stats; any other throws std::logic_error.
   static std::string GetRichTextCritIcon(Stats damageStat);
   static std::string GetRichTextArmorPenetrationIcon(Stats damageStat);

@@ -16,7 +16,18 @@
 #include "core/hashing/string_hash.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphics.h"
+#include "logic/building/building_defs.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/items/equipment_defs.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/location_defs.h"
+#include "logic/pets/pet_defs.h"
+#include "logic/progression/quest_defs.h"
+#include "client/resources/resource_manager.h"
+#include "logic/survival/customization_module.h"
+#include "logic/survival/damage_calculator.h"
+#include "logic/survival/decor_abilities_module.h"
+#include "logic/survival/dialogue_module.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/items_ability_defs.h"
 #include "logic/crafting/crafting_defs.h"
@@ -136,10 +147,19 @@ TEST(RichTextTagsTest, SpritesColoursAndCombatIcons) {
             R"(<sprite="CAIRN" name="heart" color="#FF000080">)");
   EXPECT_EQ(G::ColorizeForRichText("Hot", "#FF9E6D"), "<color=#FF9E6D>Hot</color>");
   EXPECT_EQ(G::Colorize(150u, "#FFFFFF"), "<color=#FFFFFF>150</color>");
-  EXPECT_EQ(G::GetRichTextDamageSourceIcon("Stun"), R"(<sprite="CAIRN" name="Stun_icon">)");
-  EXPECT_EQ(G::GetRichTextDamageSourceIcon("MoveSlow"), R"(<sprite="CAIRN" name="MoveSlow_icon">)");
-  EXPECT_EQ(G::GetRichTextDamageSourceIcon("Fire"), "");
-  EXPECT_EQ(G::GetRichTextDamageSourceIcon(""), "");
+  struct SourceCase {
+    Nullable<std::string> source;
+    const char* tag;
+  };
+  for (const SourceCase& c : {SourceCase{std::string("Stun"), R"(<sprite="CAIRN" name="Stun_icon">)"},
+                              SourceCase{std::string("MoveSlow"), R"(<sprite="CAIRN" name="MoveSlow_icon">)"},
+                              SourceCase{std::string("PhysDamageType"), R"(<sprite="CAIRN" name="PhysDamageType_icon">)"},
+                              SourceCase{std::string("wolf_key"), ""}, SourceCase{std::string("stun"), ""},
+                              SourceCase{std::string(""), ""}, SourceCase{std::nullopt, ""}}) {
+    Damage damage;
+    damage.Source = c.source;
+    EXPECT_EQ(G::GetRichTextDamageSourceIcon(damage), c.tag) << c.source.value_or("(none)");
+  }
 
   struct Case {
     Stats stat;
@@ -185,6 +205,12 @@ TEST_F(DisplayHelpersTest, ItemIconsComeFromTheAtlasOnceTheFirstOfTwoAlikeStaysA
   EXPECT_EQ(G::LoadIcon(world, static_cast<const GameItemDef*>(nullptr)), nullptr);
   EXPECT_TRUE(TakeErrors().empty());
 
+  PreBuilds workshop;
+  workshop.Id = "broken_workshop";
+  workshop.Icon = "stone_icon";
+  EXPECT_EQ(G::GetSprite(world, workshop), G::LoadIcon(world, "stone_icon")) << "the pre-build's own Icon";
+  EXPECT_TRUE(TakeErrors().empty());
+
   EXPECT_EQ(G::LoadIcon(world, &recipe), nullptr);
   resources.AddPicture("Atlasses/GameItems/axe_recipe_icon");  // too late: the atlas was read once
   EXPECT_EQ(G::LoadIcon(world, "axe_recipe_icon"), nullptr);
@@ -223,6 +249,140 @@ TEST_F(DisplayHelpersTest, AnInteractionIconIsAskedForOnceEvenWhenMissing) {
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains day_8"}));
 }
 
+TEST_F(DisplayHelpersTest, DecorDialogueIslandEnemyAndWeaponEffectPicturesByTheirNames) {
+  engine::Resources& resources = app.Resources();
+  for (const char* name : {"cosy_icon", "hearth", "line_1_icon", "elder", "island_north", "spiky", "fx_fire", "fx_ice"}) {
+    resources.AddPicture(std::string("Icons/") + name);
+  }
+  const auto picture = [&](const char* name) { return resources.Load<engine::Sprite>(std::string("Icons/") + name); };
+
+  DecorAbilitiesDef decor;
+  decor.Id = "cosy";
+  EXPECT_EQ(G::LoadIcon(world, decor), picture("cosy_icon"));
+  decor.OverrideIcon = "hearth";
+  EXPECT_EQ(G::LoadIcon(world, decor), picture("hearth"));
+  Dialogue line;
+  line.Id = "line_1";
+  EXPECT_EQ(G::LoadSprite(world, line), picture("line_1_icon"));
+  line.OverrideIcon = "elder";
+  EXPECT_EQ(G::LoadSprite(world, line), picture("elder"));
+  Location north;
+  north.IslandImage = "island_north";
+  EXPECT_EQ(G::LoadIslandSprite(world, north), picture("island_north"));
+  EnemyConfig boar;
+  EXPECT_EQ(G::LoadSpecialPropertyIcon(world, boar), nullptr) << "no name: no picture and no error";
+  boar.SpecialPropertyIconName = "spiky";
+  EXPECT_EQ(G::LoadSpecialPropertyIcon(world, boar), picture("spiky"));
+  Weapon sword;
+  sword.Id = "sword";
+  EXPECT_TRUE(G::GetEffectsSprites(world, sword).empty());
+  sword.EffectsSprites = {"fx_ice", "fx_fire"};
+  EXPECT_EQ(G::GetEffectsSprites(world, sword), (std::vector<G::SpriteRef>{picture("fx_ice"), picture("fx_fire")}));
+  EXPECT_TRUE(G::GetEffectsSprites(world, GameItemDef("wood", RarityType::norarity, 20)).empty()) << "not a weapon";
+  EXPECT_TRUE(TakeErrors().empty());
+
+  // Missing: the island quietly, the others logged.
+  north.IslandImage = "island_south";
+  EXPECT_EQ(G::LoadIslandSprite(world, north), nullptr);
+  EXPECT_TRUE(TakeErrors().empty());
+  decor.OverrideIcon = "gone";
+  line.OverrideIcon = "gone_too";
+  boar.SpecialPropertyIconName = "gone_again";
+  EXPECT_EQ(G::LoadIcon(world, decor), nullptr);
+  EXPECT_EQ(G::LoadSprite(world, line), nullptr);
+  EXPECT_EQ(G::LoadSpecialPropertyIcon(world, boar), nullptr);
+  sword.EffectsSprites = {"fx_fire", "fx_gone"};
+  EXPECT_EQ(G::GetEffectsSprites(world, sword), (std::vector<G::SpriteRef>{picture("fx_fire"), nullptr}));
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains gone",
+                                                    "resources map doesn't contains gone_too",
+                                                    "resources map doesn't contains gone_again",
+                                                    "resources map doesn't contains fx_gone"}));
+}
+
+TEST_F(DisplayHelpersTest, WeaponBuildingAndCustomizationModelsByTheirNames) {
+  engine::Resources& resources = app.Resources();
+  for (const char* name : {"bow", "sword_R", "sword_L", "arrow", "hut", "hat_straw"}) {
+    resources.AddTemplate(std::string("Models/") + name, [](engine::GameObject&) {});
+  }
+  const auto model = [&](const char* name) { return resources.Load<engine::GameObject>(std::string("Models/") + name); };
+  ASSERT_NE(model("bow"), nullptr);
+
+  Weapon bow;
+  bow.PrefabName = "bow";
+  bow.ProjectilePrefab = "arrow";
+  bow.ItemType = static_cast<ItemType>(13);
+  ASSERT_TRUE(ItemTypeExt::IsTwoHanded(bow.ItemType));
+  EXPECT_EQ(G::LoadPrefab(world, bow), model("bow")) << "two hands: the model itself";
+  EXPECT_EQ(G::LoadProjectilePrefab(world, bow), model("arrow"));
+  Weapon sword;
+  sword.PrefabName = "sword";
+  ASSERT_FALSE(ItemTypeExt::IsTwoHanded(sword.ItemType));
+  EXPECT_EQ(G::LoadPrefab(world, sword), model("sword_R"));
+  EXPECT_EQ(G::LoadRightHandPrefab(world, sword), model("sword_R"));
+  EXPECT_EQ(G::LoadLeftHandPrefab(world, sword), model("sword_L"));
+  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_EQ(G::LoadLeftHandPrefab(world, bow), nullptr);
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains bow_L"}));
+
+  CustomizationPrefab hat;
+  EXPECT_EQ(G::GetPrefab(world, hat), nullptr) << "no name: no model";
+  hat.PrefabName = "hat_straw";
+  EXPECT_EQ(G::GetPrefab(world, hat), model("hat_straw"));
+  EXPECT_TRUE(TakeErrors().empty());
+
+  resources.AddResourceMapDocument();
+  ResourceManager manager(world, nullptr);
+  BuildItem hut;
+  hut.PrefabName = "hut";
+  EXPECT_EQ(G::GetPrefab(hut, manager), model("hut"));
+  hut.PrefabName = "castle";
+  EXPECT_EQ(G::GetPrefab(hut, manager), nullptr);
+  EXPECT_TRUE(TakeErrors().empty()) << "a building's model is looked for quietly";
+
+  struct ColourCase {
+    const char* hash;
+    engine::Color colour;
+  };
+  for (const ColourCase& c : {ColourCase{"#FF0000", {1, 0, 0, 1}}, ColourCase{"#00FF0080", {0, 1, 0, 128 / 255.0f}},
+                              ColourCase{"", {0, 0, 0, 0}}, ColourCase{"rust", {0, 0, 0, 0}}}) {
+    SCOPED_TRACE(c.hash);
+    CustomizationColor paint;
+    paint.ColorHash = c.hash;
+    const engine::Color got = G::GetColor(paint);
+    EXPECT_NEAR(got.r, c.colour.r, 1e-3f);
+    EXPECT_NEAR(got.g, c.colour.g, 1e-3f);
+    EXPECT_NEAR(got.b, c.colour.b, 1e-3f);
+    EXPECT_NEAR(got.a, c.colour.a, 1e-3f);
+  }
+}
+
+TEST(MainQuestTest, OnlyTheMainWeeklyQuestIsMainAndOtherKindsAreRefused) {
+  const std::string mainId = "weekly_main";
+  struct Case {
+    QuestType type;
+    const char* id;
+    const std::string* mainWeekly;
+    bool main;
+  };
+  for (const Case& c : {Case{QuestType::Weekly, "weekly_main", &mainId, true},
+                        Case{QuestType::Weekly, "weekly_side", &mainId, false},
+                        Case{QuestType::Weekly, "weekly_main", nullptr, false},
+                        Case{QuestType::Daily, "weekly_main", &mainId, false},
+                        Case{QuestType::Endless, "weekly_main", &mainId, false},
+                        Case{QuestType::Task, "weekly_main", &mainId, false}}) {
+    QuestConfig quest;
+    quest.Id = c.id;
+    quest.QuestType = c.type;
+    EXPECT_EQ(G::IsMainDailyQuest(c.mainWeekly, quest), c.main) << c.id << " " << static_cast<int>(c.type);
+  }
+  for (const QuestType type : {QuestType::RewardForOnline, QuestType::Diary}) {
+    QuestConfig quest;
+    quest.Id = "weekly_main";
+    quest.QuestType = type;
+    EXPECT_THROW(G::IsMainDailyQuest(&mainId, quest), std::out_of_range);
+  }
+}
+
 // Abilities whose special properties describe them, a rarity and an item, in the definitions'
 // own document form.
 std::shared_ptr<Definitions> AbilityDefinitions() {
@@ -230,7 +390,13 @@ std::shared_ptr<Definitions> AbilityDefinitions() {
     {"TypeName": "SharedLogic.Defs.Items.GameItemDef", "Data": [{"id": "\"stone\"", "rarity": "0", "stackSize": "50"}]},
     {"TypeName": "CommonModules.RarityConfig", "Data": [
       {"id": "\"rare\"", "bgColor": "\"#3366CC\"", "localizationKey": "\"rare_key\"", "textColor": "\"#FFFFFF\""},
-      {"id": "\"broken\"", "bgColor": "\"not a colour\"", "localizationKey": "\"x\"", "textColor": "\"#FFFFFF\""}]},
+      {"id": "\"broken\"", "bgColor": "\"not a colour\"", "localizationKey": "\"x\"", "textColor": "\"#FFFFFF\""},
+      {"id": "\"epic\"", "bgColor": "\"#CC33FF\"", "localizationKey": "\"epic_key\"", "textColor": "\"#FFFFFF\""}]},
+    {"TypeName": "CommonModules.PetsRaritySettings", "Data": [
+      {"rarityType": "0", "maxLvl": "5", "maxSkills": "1", "raiseRarityChance": "0", "rarityId": "\"\""},
+      {"rarityType": "2", "maxLvl": "10", "maxSkills": "2", "raiseRarityChance": "0", "rarityId": "\"rare\""},
+      {"rarityType": "2", "maxLvl": "10", "maxSkills": "2", "raiseRarityChance": "0", "rarityId": "\"epic\""},
+      {"rarityType": "3", "maxLvl": "20", "maxSkills": "3", "raiseRarityChance": "0", "rarityId": "\"broken\""}]},
     {"TypeName": "CommonModules.SpecialProperty", "Data": [
       {"id": "\"thorns\"", "imageName": "\"thorns_art\"", "order": "2"},
       {"id": "\"keen\"", "imageName": "\"keen_art\"", "order": "1"}]},
@@ -307,6 +473,28 @@ TEST_F(DisplayHelpersTest, ARarityColoursItsElementKeepingItsAlphaOrLeavesItHidd
   G::SetupRarity(*defs, stone, &element);
   EXPECT_FALSE(element.GetGameObject().ActiveSelf()) << "an item without a rarity id";
   G::SetupRarity(*defs, stone, nullptr);
+
+  // A pet: the first settings record of its rarity names the colour.
+  PetTemplate pet;
+  pet.Id = "wolf_pup";
+  struct PetCase {
+    PetRarityType rarity;
+    bool shown;
+  };
+  for (const PetCase& c : {PetCase{PetRarityType::Rare, true}, PetCase{PetRarityType::Common, false},
+                           PetCase{PetRarityType::Epic, false}, PetCase{PetRarityType::Uncommon, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.rarity));
+    pet.PetRarityValue = c.rarity;
+    element.SetColor(engine::Color{0, 0, 0, 0.25f});
+    element.GetGameObject().SetActive(true);
+    G::SetupRarity(*defs, static_cast<const IWithPetRarity&>(pet), &element);
+    EXPECT_EQ(element.GetGameObject().ActiveSelf(), c.shown);
+    if (c.shown) {
+      EXPECT_NEAR(element.GetColor().r, 0.2f, 1e-3f) << "rare, not the later epic record";
+      EXPECT_EQ(element.GetColor().a, 0.25f);
+    }
+  }
+  G::SetupRarity(*defs, static_cast<const IWithPetRarity&>(pet), nullptr);
 }
 
 TEST(TabDelimitedTest, ValuesJoinedByTabsAnAbsentOneLeavingItsTab) {
