@@ -31,10 +31,14 @@ class Mesh final : public Asset {
   Mesh(std::string name, Bounds bounds, int vertexCount = 0) : Asset(std::move(name)), bounds_(bounds), vertices_(vertexCount) {}
   Bounds LocalBounds() const { return bounds_; }
   int VertexCount() const { return vertices_; }
+  // Whether the program may read the mesh's data (static batching merges only such meshes).
+  bool IsReadable() const { return readable_; }
+  void SetReadable(bool readable) { readable_ = readable; }
 
  private:
   Bounds bounds_;
   int vertices_;
+  bool readable_ = true;
 };
 
 class Renderer : public Component {
