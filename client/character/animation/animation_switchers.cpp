@@ -131,7 +131,11 @@ void GenderSwitcher::SetGender(Gender gender) {
 
 // ---- the game family ----
 
-void BaseGameAnimationSwitcher::Awake() { genderSwitcher_ = GetComponent<GenderSwitcher>(); }
+void BaseGameAnimationSwitcher::Awake() {
+  genderSwitcher_ = GetComponent<GenderSwitcher>();
+  // An attached model (hair, beard) follows the gender of the rig it hangs below.
+  if (!genderSwitcher_) genderSwitcher_ = GetComponentInParent<GenderSwitcher>();
+}
 
 SwitcherAnimatorOverrider& BaseGameAnimationSwitcher::GetOverrider() {
   if (!overrider_) overrider_ = std::make_unique<SwitcherAnimatorOverrider>(OwnAnimator(*this));
@@ -295,15 +299,16 @@ void MainGameAnimationSwitcher::StartChangeWeaponAnim() {
   changeWeaponCoroutine_ = StartRoutine([this](async::CancellationToken stop) { return ChangeWeaponRoutine(stop); });
 }
 
+bool MainGameAnimationSwitcher::MainInAttackState() {
+  GameAnimatorSyncContext* c = animatorSyncContext_.Get();
+  return c != nullptr && c->ExecuteForMainGetBool(AttackStateBehaviour::InAttackStateHash);
+}
+
 async::Task<void> MainGameAnimationSwitcher::ChangeWeaponRoutine(async::CancellationToken stop) {
-  engine::Ref<GameAnimatorSyncContext> context = animatorSyncContext_;
-  co_await WaitWhile(
-      [context] {
-        GameAnimatorSyncContext* c = context.Get();
-        return c != nullptr && c->ExecuteForMainGetBool(AttackStateBehaviour::InAttackStateHash);
-      },
-      stop);
-  GameAnimatorSyncContext* c = context.Get();
+  // The wait is made before it is awaited: no temporary with a handle lives in the await.
+  async::Task<void> leftAttack = WaitWhile([this] { return MainInAttackState(); }, stop);
+  co_await leftAttack;
+  GameAnimatorSyncContext* c = animatorSyncContext_.Get();
   if (c == nullptr) co_return;
   attackSeed_ = c->GenerateSeed();
   const std::int32_t attack = attackSeed_;

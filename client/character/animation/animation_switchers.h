@@ -148,6 +148,7 @@ class MainGameAnimationSwitcher final : public BaseGameAnimationSwitcher {
 
  private:
   async::Task<void> ChangeWeaponRoutine(async::CancellationToken stop);
+  bool MainInAttackState();
 
   bool needForceAnimationRebuild_ = false;
   engine::Ref<GameAnimatorSyncContext> animatorSyncContext_;
