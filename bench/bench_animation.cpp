@@ -10,7 +10,10 @@
 #include "bench/engine_bench_world.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "client/character/animation/animator_hashes.h"
+#include "client/character/animation/animator_sync_context.h"
 
 namespace cairn::engine {
 namespace {
@@ -74,6 +77,52 @@ void BM_FanOutDampedWrites(benchmark::State& state) {
   if (allocations != 0) state.SkipWithError("a parameter write allocated");
 }
 BENCHMARK(BM_FanOutDampedWrites);
+
+// A model of a rig for the sync context: its own animator, nothing to rebuild.
+class BenchSwitcher final : public Behaviour, public IAnimationSwitcher {
+ public:
+  Animator* GetAnimator() override { return GetComponent<Animator>(); }
+  void UpdateAnimationsByPreset(std::int32_t) override {}
+  void ChangeIdleAnimations(std::int32_t) override {}
+  void ChangeWeaponHandler(std::int32_t) override {}
+};
+
+// A mover's frame through a character's sync context: three damped float writes, each fanned out
+// to the body and two attached models.
+void BM_SyncContextFanOut(benchmark::State& state) {
+  World world(bench::QuietWorldSettings());
+  const auto controller = ReadAnimatorController(R"({"name": "Mover",
+    "parameters": [{"name": "Hor", "type": "float"}, {"name": "Vert", "type": "float"},
+                   {"name": "MoveSpeed", "type": "float"}],
+    "layers": [{"name": "Base", "machine": {"defaultState": "Idle", "states": [{"name": "Idle", "loop": true}]}}]})",
+                                                 {});
+  GameObject& root = world.CreateObject("Player");
+  AnimatorSyncContext* context = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& o = i == 0 ? root : world.CreateObject("Model");
+    o.AddComponent<Animator>().SetController(controller);
+    BenchSwitcher& s = o.AddComponent<BenchSwitcher>();
+    if (i == 0) {
+      context = &o.AddComponent<MotorcycleAnimatorSyncContext>();
+    } else {
+      context->Bind(s);
+    }
+  }
+  float target = 0.0f;
+  const std::size_t allocationsBefore = cairn::bench::AllocationsOnThisThread();
+  for (auto _ : state) {
+    target = 1.0f - target;
+    context->ExecuteSetFloat(AnimatorHashes::Hor, target, 0.1f, 0.016f);
+    context->ExecuteSetFloat(AnimatorHashes::Vert, target, 0.1f, 0.016f);
+    context->ExecuteSetFloat(AnimatorHashes::MoveSpeed, target, 0.1f, 0.016f);
+  }
+  const std::size_t allocations = cairn::bench::AllocationsOnThisThread() - allocationsBefore;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 9);
+  // The fan-out runs many times a frame; it must not allocate.
+  if (allocations != 0) state.SkipWithError("a fan-out write allocated");
+}
+BENCHMARK(BM_SyncContextFanOut);
 
 }  // namespace
 }  // namespace cairn::engine

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/records/enum.h"
+#include "platform/json/bounded_json.h"
 
 namespace cairn {
 namespace {
@@ -240,36 +241,15 @@ class Reader {
   std::map<std::string, engine::ClipPtr, std::less<>> clips_;
 };
 
-// Bounds the nesting before the parser's recursion gets deep.
-bool NestedTooDeep(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (const char ch : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
-      continue;
-    }
-    if (ch == '"') inString = true;
-    else if (ch == '{' || ch == '[') {
-      if (++depth > limit) return true;
-    } else if (ch == '}' || ch == ']') --depth;
-  }
-  return false;
-}
-
 }  // namespace
 
 AnimationPresetsDocument ReadAnimationPresets(std::string_view text, std::string_view name) {
   Reader reader(name);
-  if (text.size() > kMaxAnimationPresetsBytes) reader.Fail("(document)", "the document is larger than 1 MiB");
-  if (NestedTooDeep(text, 32)) reader.Fail("(document)", "the document is nested too deep");
   Json doc;
   try {
-    doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    reader.Fail("(document)", std::string("not JSON: ") + e.what());
+    doc = ParseBoundedJson(text, kMaxAnimationPresetsBytes, 32);
+  } catch (const BoundedJsonError& e) {
+    reader.Fail("(document)", e.what());
   }
   return reader.Read(doc);
 }
