@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,55 @@ TEST_F(PlayerRigTest, UseAndIdleHooks) {
   context->ExecuteSetFloat(AnimatorHashes::Vert, 0.5f);
   StepFrames(2);
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("SafeMoveTree"));
+}
+
+TEST_F(PlayerRigTest, TheCorpseDiesOnEveryModelAndShowsTheLogicsGender) {
+  engine::GameObject& root = world.CreateObject("Corpse");
+  engine::GameObject& femaleModel = world.CreateObject("Female");
+  engine::GameObject& maleModel = world.CreateObject("Male");
+  femaleModel.GetTransform().SetParent(&root.GetTransform());
+  maleModel.GetTransform().SetParent(&root.GetTransform());
+  root.AddComponent<GenderSwitcher>().SetModels(&femaleModel, &maleModel);
+  root.AddComponent<engine::Animator>().SetController(rigs.Corpse);
+  const engine::ClipPtr death = rigs.Presets->AnimationPresets.UnarmedPreset.DeathPreset[0].Animations[0].ManClip;
+  MainDeadPlayerAnimationSwitcher& main = root.AddComponent<MainDeadPlayerAnimationSwitcher>();
+  main.SetDeadAnimationClip(death);
+  DeadPlayerAnimatorSyncContext& corpse = root.AddComponent<DeadPlayerAnimatorSyncContext>();
+  engine::GameObject& beardObject = world.CreateObject("Beard");
+  beardObject.SetActive(false);
+  beardObject.GetTransform().SetParent(&root.GetTransform());
+  beardObject.AddComponent<engine::Animator>();
+  DependentDeadPlayerAnimationSwitcher& beard = beardObject.AddComponent<DependentDeadPlayerAnimationSwitcher>();
+  beard.SetAnimatorController(rigs.Corpse);
+  beard.SetDeadAnimationClip(death);
+  StepFrames(2);
+  // The gender was never chosen (0): the male model.
+  EXPECT_TRUE(maleModel.ActiveSelf());
+  EXPECT_FALSE(femaleModel.ActiveSelf());
+  EXPECT_TRUE(corpse.ExecuteForMainGetBool(AnimatorHashes::IsDead));
+  EXPECT_EQ(main.GetOverrider().Get("Death"), death);
+  // A beard enabled afterwards is brought to the same death clip.
+  beardObject.SetActive(true);
+  EXPECT_EQ(beard.GetOverrider().Get("Death"), death);
+  EXPECT_THROW(main.ChangeIdleAnimations(1), std::logic_error);
+  EXPECT_THROW(main.ChangeWeaponHandler(1), std::logic_error);
+}
+
+TEST_F(PlayerRigTest, ThePreviewFollowsEveryWeaponEvent) {
+  engine::GameObject& root = world.CreateObject("Preview");
+  root.AddComponent<engine::Animator>().SetController(rigs.Preview);
+  MainInventoryCharacterAnimationSwitcher& preview = root.AddComponent<MainInventoryCharacterAnimationSwitcher>();
+  preview.SetPresets(rigs.InventoryPresets);
+  root.AddComponent<InventoryAnimatorSyncContext>();
+  StepFrames(2);
+  EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "Preview_Hands_Idle");
+  Commands& cmd = game.Facade();
+  cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
+  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
+  StepFrames(1);
+  // No entry for the axe among the one-handed idles: the first entry.
+  EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "Preview_OneHanded_Idle");
+  EXPECT_TRUE(game.Failures().empty());
 }
 
 }  // namespace
