@@ -41,6 +41,8 @@ class World;
 enum class KeyCode : std::uint8_t {
   Escape,  // the back key of a phone
   Space,
+  Alpha1,  // the digit keys of a development machine's keyboard
+  Alpha2,
 };
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
