@@ -386,14 +386,6 @@ void MainDeadPlayerAnimationSwitcher::UpdateAnimsByPreset() {
   }
 }
 
-AnimatorOverrider& DependentDeadPlayerAnimationSwitcher::GetOverrider() {
-  if (!overrider_) overrider_ = std::make_unique<AnimatorOverrider>(OwnAnimator(*this), animatorController_);
-  return *overrider_;
-}
-
-void DependentDeadPlayerAnimationSwitcher::OnEnable() { BindDependent(*this, *this, animatorSyncContext_); }
-void DependentDeadPlayerAnimationSwitcher::OnDisable() { UnbindDependent(*this, animatorSyncContext_); }
-
 // ---- the inventory preview ----
 
 AnimatorOverrider& BaseInventoryAnimationSwitcher::GetOverrider() {
@@ -450,13 +442,26 @@ void MainInventoryCharacterAnimationSwitcher::UpdateAnimsByPreset() {
   context.Execute([seed](IAnimationSwitcher& s) { s.UpdateAnimationsByPreset(seed); });
 }
 
-AnimatorOverrider& DependentInventoryCharacterAnimationSwitcher::GetOverrider() {
-  if (!overrider_) overrider_ = std::make_unique<AnimatorOverrider>(OwnAnimator(*this), animatorController_);
-  return *overrider_;
+// ---- dependent models with a controller of their own ----
+
+template <class Base, class Context>
+AnimatorOverrider& DependentSwitcherWithController<Base, Context>::GetOverrider() {
+  if (!this->overrider_) this->overrider_ = std::make_unique<AnimatorOverrider>(OwnAnimator(*this), animatorController_);
+  return *this->overrider_;
 }
 
-void DependentInventoryCharacterAnimationSwitcher::OnEnable() { BindDependent(*this, *this, animatorSyncContext_); }
-void DependentInventoryCharacterAnimationSwitcher::OnDisable() { UnbindDependent(*this, animatorSyncContext_); }
+template <class Base, class Context>
+void DependentSwitcherWithController<Base, Context>::OnEnable() {
+  BindDependent(*this, *this, animatorSyncContext_);
+}
+
+template <class Base, class Context>
+void DependentSwitcherWithController<Base, Context>::OnDisable() {
+  UnbindDependent(*this, animatorSyncContext_);
+}
+
+template class DependentSwitcherWithController<BaseDeadPlayerAnimationSwitcher, DeadPlayerAnimatorSyncContext>;
+template class DependentSwitcherWithController<BaseInventoryAnimationSwitcher, InventoryAnimatorSyncContext>;
 
 // ---- the contexts' admission ----
 

@@ -213,7 +213,10 @@ class MainDeadPlayerAnimationSwitcher final : public BaseDeadPlayerAnimationSwit
   std::int32_t seed_ = 0;
 };
 
-class DependentDeadPlayerAnimationSwitcher final : public BaseDeadPlayerAnimationSwitcher {
+// A dependent model of the corpse or the preview: it installs its own controller before the
+// override goes over it, and binds to the context of its family above it while enabled.
+template <class Base, class Context>
+class DependentSwitcherWithController : public Base {
  public:
   void SetAnimatorController(engine::ControllerPtr controller) { animatorController_ = std::move(controller); }
   AnimatorOverrider& GetOverrider() override;
@@ -224,8 +227,11 @@ class DependentDeadPlayerAnimationSwitcher final : public BaseDeadPlayerAnimatio
 
  private:
   engine::ControllerPtr animatorController_;
-  engine::Ref<DeadPlayerAnimatorSyncContext> animatorSyncContext_;
+  engine::Ref<Context> animatorSyncContext_;
 };
+
+class DependentDeadPlayerAnimationSwitcher final
+    : public DependentSwitcherWithController<BaseDeadPlayerAnimationSwitcher, DeadPlayerAnimatorSyncContext> {};
 
 // ---- the inventory preview ----
 
@@ -265,18 +271,7 @@ class MainInventoryCharacterAnimationSwitcher final : public BaseInventoryAnimat
   Lifetime lifetime_;  // last: the bus sees the switcher gone before its parts
 };
 
-class DependentInventoryCharacterAnimationSwitcher final : public BaseInventoryAnimationSwitcher {
- public:
-  void SetAnimatorController(engine::ControllerPtr controller) { animatorController_ = std::move(controller); }
-  AnimatorOverrider& GetOverrider() override;
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  engine::ControllerPtr animatorController_;
-  engine::Ref<InventoryAnimatorSyncContext> animatorSyncContext_;
-};
+class DependentInventoryCharacterAnimationSwitcher final
+    : public DependentSwitcherWithController<BaseInventoryAnimationSwitcher, InventoryAnimatorSyncContext> {};
 
 }  // namespace cairn
