@@ -184,6 +184,26 @@ TEST_F(PlayerRigTest, WeaponsThroughTheFacadeDriveTheClipsOfEveryModel) {
   EXPECT_TRUE(game.Failures().empty());
 }
 
+TEST_F(PlayerRigTest, RidingTheMotorcycleHoldsTheClipsUntilTheRebuild) {
+  BuildPlayer();
+  Commands& cmd = game.Facade();
+  cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
+  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
+  EXPECT_EQ(body->WeaponType(), ItemType::OnehandedAxe);
+  cmd.MotorcycleModuleCommands.SetPlayerOnMotorcycleState(true);
+  EXPECT_TRUE(body->NeedRebuildAnimation());
+  cmd.EquipmentModuleCommands.SwitchWeaponSlot();  // the axe goes to the other hand: no rebuild
+  EXPECT_EQ(body->WeaponType(), ItemType::OnehandedAxe);
+  // Forced, or once off the motorcycle, the rig is rebuilt.
+  body->SetNeedForceAnimationRebuild(true);
+  EXPECT_FALSE(body->NeedRebuildAnimation());
+  body->SetNeedForceAnimationRebuild(false);
+  cmd.MotorcycleModuleCommands.SetPlayerOnMotorcycleState(false);
+  body->UpdateAnimsByPreset();
+  EXPECT_NE(body->WeaponType(), ItemType::OnehandedAxe);
+  EXPECT_TRUE(game.Failures().empty());
+}
+
 TEST_F(PlayerRigTest, UseAndIdleHooks) {
   BuildPlayer();
   // A use ends through the using machine: the end is reported once, the flags fall back.
