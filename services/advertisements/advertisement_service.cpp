@@ -180,7 +180,8 @@ async::Task<Callback<AdsData>> AdvertisementManager::Request(std::string placeme
   }
   if (const auto last = lastRequests.find(placement.get()); last != lastRequests.end() && delayBetweenSettings != nullptr) {
     float delay = 0;
-    if (delayBetweenSettings->TryGetValue(placement, delay) && Now() < last->second + delay) {
+    // A request exactly at the delay goes ahead; the nanosecond allows for the clock's rounding.
+    if (delayBetweenSettings->TryGetValue(placement, delay) && Now() < last->second + delay - 1e-9) {
       co_return Callback<AdsData>(true, AdsData(placementId, AdsResult::Failed, AdsFailedReason::TooOften));
     }
   }
