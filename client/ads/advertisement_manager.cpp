@@ -195,50 +195,31 @@ async::Task<void> AdvertisementManager::OnInterstitialComplete(Self self, bool s
   if (callback) callback(success);
 }
 
-// Each hook is awaited before the next is called; a list changed meanwhile ends the walk.
-async::Task<void> AdvertisementManager::NotifyPreAdHandlers(Self self, AdType adType, std::string placementId) {
-  const AdvertisementShownContext ctx(adType, std::move(placementId));
-  const std::uint64_t version = Live(self)._preAdHandlers.Version;
+template <class Handler, class Call>
+async::Task<void> AdvertisementManager::Walk(Self self, HookList<Handler> AdvertisementManager::*list,
+                                             AdvertisementShownContext ctx, Call call) {
+  const std::uint64_t version = (Live(self).*list).Version;
   for (std::size_t i = 0;; ++i) {
-    HookList<IPreAdHandler>& hooks = Live(self)._preAdHandlers;
+    HookList<Handler>& hooks = Live(self).*list;
     if (hooks.Version != version) throw std::logic_error(std::string(kListChanged));
     if (i >= hooks.Handlers.size()) break;
-    co_await hooks.Handlers[i]->OnPreAdShown(ctx);
+    co_await call(*hooks.Handlers[i], ctx);
   }
+}
+
+async::Task<void> AdvertisementManager::NotifyPreAdHandlers(Self self, AdType adType, std::string placementId) {
+  return Walk(std::move(self), &AdvertisementManager::_preAdHandlers, AdvertisementShownContext(adType, std::move(placementId)),
+              [](IPreAdHandler& hook, const AdvertisementShownContext& ctx) { return hook.OnPreAdShown(ctx); });
 }
 
 async::Task<void> AdvertisementManager::NotifyPostAdHandlers(Self self, AdType adType, std::string placementId) {
-  const AdvertisementShownContext ctx(adType, std::move(placementId));
-  const std::uint64_t version = Live(self)._postAdHandlers.Version;
-  for (std::size_t i = 0;; ++i) {
-    HookList<IPostAdHandler>& hooks = Live(self)._postAdHandlers;
-    if (hooks.Version != version) throw std::logic_error(std::string(kListChanged));
-    if (i >= hooks.Handlers.size()) break;
-    co_await hooks.Handlers[i]->OnPostAdShown(ctx);
-  }
+  return Walk(std::move(self), &AdvertisementManager::_postAdHandlers, AdvertisementShownContext(adType, std::move(placementId)),
+              [](IPostAdHandler& hook, const AdvertisementShownContext& ctx) { return hook.OnPostAdShown(ctx); });
 }
 
-void AdvertisementManager::RegisterPreAdHandler(IPreAdHandler& handler) {
-  _preAdHandlers.Handlers.push_back(&handler);
-  ++_preAdHandlers.Version;
-}
-void AdvertisementManager::UnregisterPreAdHandler(IPreAdHandler& handler) {
-  auto& list = _preAdHandlers.Handlers;
-  if (const auto it = std::find(list.begin(), list.end(), &handler); it != list.end()) {
-    list.erase(it);
-    ++_preAdHandlers.Version;
-  }
-}
-void AdvertisementManager::RegisterPostAdHandler(IPostAdHandler& handler) {
-  _postAdHandlers.Handlers.push_back(&handler);
-  ++_postAdHandlers.Version;
-}
-void AdvertisementManager::UnregisterPostAdHandler(IPostAdHandler& handler) {
-  auto& list = _postAdHandlers.Handlers;
-  if (const auto it = std::find(list.begin(), list.end(), &handler); it != list.end()) {
-    list.erase(it);
-    ++_postAdHandlers.Version;
-  }
-}
+void AdvertisementManager::RegisterPreAdHandler(IPreAdHandler& handler) { _preAdHandlers.Add(handler); }
+void AdvertisementManager::UnregisterPreAdHandler(IPreAdHandler& handler) { _preAdHandlers.Remove(handler); }
+void AdvertisementManager::RegisterPostAdHandler(IPostAdHandler& handler) { _postAdHandlers.Add(handler); }
+void AdvertisementManager::UnregisterPostAdHandler(IPostAdHandler& handler) { _postAdHandlers.Remove(handler); }
 
 }  // namespace cairn::client

@@ -14,6 +14,8 @@
 // to the runtime's report of unobserved failures. Changing a hook list while a notification
 // walks it ends that walk with std::logic_error. Several requests may be in flight at once.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,13 +131,28 @@ class AdvertisementManager final : public SingletonComponent<AdvertisementManage
   void OnReleaseResource() override;
 
  private:
+  using Self = engine::Ref<AdvertisementManager>;
   template <class Handler>
   struct HookList {
     std::vector<Handler*> Handlers;
     std::uint64_t Version = 0;  // changes with every register and unregister
+    void Add(Handler& handler) {
+      Handlers.push_back(&handler);
+      ++Version;
+    }
+    // The first equal entry.
+    void Remove(Handler& handler) {
+      if (const auto it = std::find(Handlers.begin(), Handlers.end(), &handler); it != Handlers.end()) {
+        Handlers.erase(it);
+        ++Version;
+      }
+    }
   };
+  // Each hook is awaited before the next is called; a list changed meanwhile ends the walk.
+  template <class Handler, class Call>
+  static async::Task<void> Walk(Self self, HookList<Handler> AdvertisementManager::*list, AdvertisementShownContext ctx,
+                                Call call);
 
-  using Self = engine::Ref<AdvertisementManager>;
   // The flows hold the manager by handle: one that went meanwhile ends the flow canceled.
   static async::Task<bool> ShowRewardedInternalAsync(Self self, std::shared_ptr<RewardContext> context, std::string placementId);
   static async::Task<void> OnRewardedCallback(Self self, ShowRewardedResult result, std::shared_ptr<RewardContext> context,

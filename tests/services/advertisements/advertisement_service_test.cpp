@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_service_sdks.h"
 #include "services/advertisements/advertisement_behaviours.h"
 #include "services/advertisements/advertisement_service.h"
 #include "services/advertisements/bundled_placements.h"
+#include "services/advertisements/mediation_debugger_button.h"
 #include "services/analytics/analytics_service.h"
 #include "services/firebase/firebase_service.h"
 #include "services/firebase/service_sdks.h"
@@ -274,6 +277,18 @@ TEST_F(AdvertisementServiceTest, TheGamesPlacementsAreAllThereWithTheirDelays) {
   }
   std::vector<std::exception_ptr> problems;
   EXPECT_TRUE(service->IsEnoughSettings(&entries.back(), &problems));
+}
+
+TEST_F(AdvertisementServiceTest, TheDebuggerButtonOpensTheLiveServicesDebuggerAndSetTargetNeedsAComposite) {
+  engine::GameObject& object = world.CreateObject("Debugger");
+  auto& button = object.AddComponent<engine::Button>();
+  object.AddComponent<ads::MediationDebugerButton>();
+  button.OnClick().Invoke();  // no live service yet: nothing
+  auto service = Start();
+  behaviour->Calls.clear();
+  button.OnClick().Invoke();
+  service->SetTarget(ads::CompositeBehaviourIndex::Behaviour2);
+  EXPECT_EQ(behaviour->Calls, (std::vector<std::string>{"Debugger"}));
 }
 
 // ---- revenue to analytics ----

@@ -23,7 +23,7 @@
 
 namespace cairn::test {
 
-class ScriptedAdvertBehaviour final : public ads::IAdvertisementBehaviour {
+class ScriptedAdvertBehaviour final : public ads::IAdvertisementBehaviour, public ads::IAdvertisementDebugger {
  public:
   struct Scripted {
     Callback<ads::AdsData> Result;
@@ -45,7 +45,7 @@ class ScriptedAdvertBehaviour final : public ads::IAdvertisementBehaviour {
 
   bool InitializeAnswer = true;
   std::string Id;  // the reference id it reports
-  // "Request <id>", "Cancel <id>", "Preload <id>", "Initialize", "Inject".
+  // "Request <id>", "Cancel <id>", "Preload <id>", "Initialize", "Inject", "Debugger".
   std::vector<std::string> Calls;
 
   std::string_view ReferenceId() const override { return Id; }
@@ -90,6 +90,7 @@ class ScriptedAdvertBehaviour final : public ads::IAdvertisementBehaviour {
     for (const auto& placement : placements) PreloadPlacement(placement);
   }
   void PreloadPlacement(const std::shared_ptr<ads::AdPlacement>& placement) override { Calls.push_back("Preload " + placement->Id()); }
+  void ShowAdvertisementDebugger() override { Calls.push_back("Debugger"); }
   ads::ReadmeProperties GetProperties() const override { return {{"Scripted", "yes"}}; }
   bool TryGetTableKey(const ads::AdPlacement* placement, std::vector<std::string>& keys) const override {
     keys = {placement == nullptr ? "Unit" : "unit-" + placement->Id()};
