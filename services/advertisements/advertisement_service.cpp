@@ -189,7 +189,9 @@ async::Task<Callback<AdsData>> AdvertisementManager::Request(std::string placeme
   Log(std::string(log) + " Request placementId: " + placementId);
   // The behaviour lives as long as the service; holding it keeps it through a reload's teardown.
   const std::shared_ptr<IAdvertisementBehaviour> behaviour = behaviour_;
+  const std::weak_ptr<bool> alive = alive_;
   Callback<AdsData> result = co_await behaviour->Request(placement);
+  if (alive.expired()) co_return result;  // the services went meanwhile (a reload)
   if (result.IsSuccess() && result.Data().AdsResult != AdsResult::Failed) {
     lastRequests[placement.get()] = Now();
     if (placement->LoadAfterShow()) behaviour->PreloadPlacement(placement);
