@@ -104,16 +104,29 @@ void ObsoleteAdvertisement::InitializeRewardedAds() {
       if (auto self = weak.lock()) body(*self, args...);
     };
   };
-  sdk::MediationAdEvents rewarded;
-  rewarded.LoadFailed = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationError&) {
-    self.LoadRewardedWithDelay();
-  });
-  rewarded.DisplayFailed = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationError& error,
-                                   const sdk::MediationAdInfo&) {
-    self.world_.Log().Log(std::string(kTag) + " Rewarded ad failed to display with error code: " + error.CodeName);
-    self.CallRewarded(false);
-    self.LoadRewardedWithDelay();
-  });
+  // What both units do alike: reload after a failed load or show (the show answering its caller
+  // with false), and report revenue.
+  auto common = [&with](bool isRewarded) {
+    const std::string name = isRewarded ? "Rewarded" : "Interstitial";
+    sdk::MediationAdEvents events;
+    events.LoadFailed = with([isRewarded](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationError&) {
+      self.LoadWithDelayOf(isRewarded);
+    });
+    events.DisplayFailed = with([isRewarded, name](ObsoleteAdvertisement& self, const std::string&,
+                                                   const sdk::MediationError& error, const sdk::MediationAdInfo&) {
+      self.world_.Log().Log(std::string(kTag) + " " + name + " ad failed to display with error code: " + error.CodeName);
+      if (isRewarded) self.CallRewarded(false);
+      else self.CallInterstitial(false);
+      self.LoadWithDelayOf(isRewarded);
+    });
+    events.RevenuePaid = with([name](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationAdInfo& info) {
+      self.world_.Log().Log(std::string(kTag) + " " + name + " ad revenue");
+      (void)ReportRevenue(self.weak_from_this(), info);
+    });
+    return events;
+  };
+
+  sdk::MediationAdEvents rewarded = common(true);
   rewarded.Hidden = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationAdInfo&) {
     self.world_.Log().Log(std::string(kTag) + " Rewarded ad closed");
     if (!self._isRewardedSuccessful) self.CallRewarded(false);
@@ -126,35 +139,23 @@ void ObsoleteAdvertisement::InitializeRewardedAds() {
     self.CallRewarded(true);
     self.LoadRewardedWithDelay();
   });
-  rewarded.RevenuePaid = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationAdInfo& info) {
-    self.world_.Log().Log(std::string(kTag) + " Rewarded ad revenue");
-    (void)ReportRevenue(self.weak_from_this(), info);
-  });
   sdk_->SetRewardedEvents(std::move(rewarded));
 
-  sdk::MediationAdEvents interstitial;
-  interstitial.LoadFailed = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationError&) {
-    self.LoadInterstitialWithDelay();
-  });
-  interstitial.DisplayFailed = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationError& error,
-                                       const sdk::MediationAdInfo&) {
-    self.world_.Log().Log(std::string(kTag) + " Interstitial ad failed to display with error code: " + error.CodeName);
-    self.CallInterstitial(false);
-    self.LoadInterstitialWithDelay();
-  });
+  sdk::MediationAdEvents interstitial = common(false);
   interstitial.Hidden = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationAdInfo&) {
     self.world_.Log().Log(std::string(kTag) + " Interstitial ad closed");
     self.CallInterstitial(true);
     self.LoadInterstitialWithDelay();
   });
-  interstitial.RevenuePaid = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationAdInfo& info) {
-    self.world_.Log().Log(std::string(kTag) + " Interstitial ad revenue");
-    (void)ReportRevenue(self.weak_from_this(), info);
-  });
   sdk_->SetInterstitialEvents(std::move(interstitial));
 
   LoadInterstitialWithDelay();
   LoadRewardedWithDelay();
+}
+
+void ObsoleteAdvertisement::LoadWithDelayOf(bool isRewarded) {
+  if (isRewarded) LoadRewardedWithDelay();
+  else LoadInterstitialWithDelay();
 }
 
 void ObsoleteAdvertisement::LoadRewardedWithDelay() {

@@ -76,6 +76,7 @@ class ObsoleteAdvertisement final : public IAdvertisementImplementation,
   void InitializeRewardedAds();
   void LoadRewardedWithDelay();
   void LoadInterstitialWithDelay();
+  void LoadWithDelayOf(bool isRewarded);
   static async::Task<void> LoadWithDelay(std::weak_ptr<ObsoleteAdvertisement> weak, bool rewarded);
   static async::Task<void> ReportRevenue(std::weak_ptr<ObsoleteAdvertisement> weak, sdk::MediationAdInfo info);
   void CallRewarded(bool rewarded);
