@@ -187,6 +187,21 @@ TEST_F(AdvertisementRoadTest, AWatchedEnergyAdvertAddsEnergyOnBothCoresAndTooSoo
   EXPECT_TRUE(game.Failures().empty());
 }
 
+TEST_F(AdvertisementRoadTest, AWatchedEnergyAdvertWithoutRecoveryPointsLeftGrantsNothingYetReportsTheReward) {
+  StartServices();
+  Commands& facade = game.Facade();
+  ASSERT_TRUE(facade.EnergyModuleCommands.SpendEnergy(30));
+  while (facade.EnergyModuleCommands->HasAdRecoveryPoints()) facade.EnergyModuleCommands.AddEnergyByAd();
+  ASSERT_TRUE(facade.EnergyModuleCommands.SpendEnergy(30));
+  const std::uint32_t before = facade.EnergyModuleCommands->GetCurrentEnergy();
+  behaviour->Answer("Energy", AdsResult::Finished);
+  adverts->ShowRewarded(VideoReward::Energy, "DefaultPlacement");
+  ASSERT_TRUE(RunUntilCompletes(1));
+  EXPECT_EQ(log, (std::vector<std::string>{"complete Energy rewarded"}));
+  EXPECT_EQ(facade.EnergyModuleCommands->GetCurrentEnergy(), before);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 TEST_F(AdvertisementRoadTest, WithNoBehaviourConfiguredNothingIsGrantedAndTheEventSaysSo) {
   static const ads::AdvertisementBehaviourRegistry none;
   StartServices(std::make_shared<ads::AdvertisementManager>(nullptr, &none));
