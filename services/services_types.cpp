@@ -10,6 +10,9 @@
 #include "services/play/google_play_games_service.h"
 #include "services/play/time_service.h"
 #include "engine/app/application.h"
+#include "services/advertisements/advertisement_service.h"
+#include "services/advertisements/bundled_placements.h"
+#include "services/advertisements/permission_service.h"
 #include "services/analytics/analytics_service.h"
 #include "services/firebase/firebase_remote_config_service.h"
 #include "services/firebase/firebase_service.h"
@@ -31,7 +34,11 @@ void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
       .Add<FirebaseRemoteConfigSettings>()
       .Add<AnalyticsService>()
       .Add<FirebaseAnalyticsSettings>()
-      .Add<AppsFlyerSettings>();
+      .Add<AppsFlyerSettings>()
+      .Add<ads::AdvertisementManager>()
+      .Add<ads::AdsSettings>()
+      .Add<ads::AdsDelaySettings>()
+      .Add<ads::PermissionService>();
 }
 
 }  // namespace
@@ -75,6 +82,7 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::Runtim
   remote->DefaultValuesSettings = std::make_shared<FirebaseRemoteConfigValuesSettings>();
   remote->DefaultValuesSettings->DefaultValues = {{"external_offers", "[]"}, {"minversionandroid", "0.0.0"}};
   entries.push_back(ServiceEntry(std::make_shared<FirebaseRemoteConfigService>(), {remote}));
+  entries.push_back(ServiceEntry(std::make_shared<ads::AdvertisementManager>(), ads::BundledAdvertisementSettings()));
   return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
 }
 

@@ -23,8 +23,8 @@ void InstallServicesTypes();
 // address is set. Installs the assembly first. The settings log on log (stderr when null).
 std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_ptr<EngineLog> log = nullptr);
 // The same for a platform: on the phones the SDK core, analytics (no attribution, advert revenue
-// on) and remote configuration (a few in-app defaults, the 10000 ms time-out) follow; the
-// desktop has no such SDK and gets the list above.
+// on), remote configuration (a few in-app defaults, the 10000 ms time-out) and the advertisement
+// service (the game's placements) follow; the desktop has no such SDK and gets the list above.
 std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::RuntimePlatform platform,
                                                                   std::shared_ptr<EngineLog> log = nullptr);
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "client/ads/advertisement_events.h"
 #include "client/analytics/analytics_manager.h"
 #include "client/boot/config.h"
 #include "client/boot/game_version_info.h"

@@ -1,11 +1,13 @@
 #pragma once
 // The client's scene-independent singleton components that the final container holds, by the
-// names the rest of the client finds them under. The tick controllers are the real ones
-// (tick_controllers.h). Until the window system, the sound, the controllers of the player and of
-// the offers and the rest are written, each other one is an empty component of its name: the
-// final container's order and the loading progress it adds are the game's own already, and the
-// real component takes its stand-in's place.
+// names the rest of the client finds them under. The tick controllers (tick_controllers.h) and
+// the advert manager (client/ads/advertisement_manager.h) are the real ones. Until the window
+// system, the sound, the controllers of the player and of the offers and the rest are written,
+// each other one is an empty component of its name: the final container's order and the
+// loading progress it adds are the game's own already, and the real component takes its
+// stand-in's place.
 
+#include "client/ads/advertisement_manager.h"
 #include "client/boot/singleton_component.h"
 #include "client/boot/tick_controllers.h"
 
@@ -22,7 +24,6 @@ CAIRN_CLIENT_SINGLETON(RateUsController);
 CAIRN_CLIENT_SINGLETON(DailyRewardController);
 CAIRN_CLIENT_SINGLETON(SoundController);
 CAIRN_CLIENT_SINGLETON(ProjectileController);
-CAIRN_CLIENT_SINGLETON(AdvertisementManager);
 CAIRN_CLIENT_SINGLETON(VFXPool);
 CAIRN_CLIENT_SINGLETON(SpawnController);
 CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);

@@ -22,11 +22,6 @@ enum class ShopType : std::int32_t;
 }
 
 // (global)
-struct ShowAdsCompleteEvent {
-  std::string Source;
-  bool ShowResult = false;
-  CAIRN_EVENT(ShowAdsCompleteEvent, "");
-};
 struct ShowNotEnoughEnergyDialogueEvent {
   std::string FromLocationID;
   std::string ToLocationID;

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "framework/services/services_manager.h"
 #include "platform/sdk/service_sdks.h"
+#include "services/advertisements/advertisement_service.h"
 #include "services/firebase/firebase_service.h"
 #include "services/firebase/service_sdks.h"
 
@@ -53,9 +54,17 @@ async::Task<void> FirebaseAnalyticsBehaviour::Initialize(ServicesManager& servic
     core_->AddOnConnected(Handler<>::Of([world] { world->Log().Log(std::string(log) + " FirebaseAnalytics Inited"); }));
   }
   if (!core_ || !core_->IsConnected()) world_->Log().LogError("FirebaseAnalytics Init while FirebaseService Not Init");
-  // No advertising layer below the client reports revenue: the client hands it to RevenueHandler.
-  if (settings_ && settings_->EnableAdRevenue)
-    world_->Log().LogWarning(std::string(log) + " EnableAdRevenue is true but AdvertisementManager is not found.");
+  if (settings_ && settings_->EnableAdRevenue) {
+    if (auto adverts = servicesManager.GetService<ads::AdvertisementManager>()) {
+      // Both services belong to the manager and go together; nothing raises revenue meanwhile.
+      adverts->AddOnRevenue(Handler<ads::AdsRevenueData>::Of([this](ads::AdsRevenueData data) {
+        RevenueHandler({data.SdkName, data.NetworkName, data.AdUnitIdentifier, static_cast<int>(data.AdFormat), data.Revenue,
+                        data.Currency});
+      }));
+    } else {
+      world_->Log().LogWarning(std::string(log) + " EnableAdRevenue is true but AdvertisementManager is not found.");
+    }
+  }
   return async::CompletedTask();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "client/ads/advertisement_types.h"
 #include "engine/scene/component.h"
 
 namespace cairn::engine {
@@ -40,7 +41,7 @@ class IShopWindow {
 bool OpenShopWithType(engine::World& world, Shop::ShopType tab);
 
 // The reward an advert is watched for.
-enum class VideoReward : std::int32_t { Energy = 0, AdsNpc = 1, ShopResource = 2, RevivalTraderNpc = 3 };
+using client::VideoReward;
 
 // The client's advert manager, as far as the dialogs ask it.
 class IAdvertisementManager {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "client/ads/advertisement_events.h"
 #include "core/events/event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
@@ -21,28 +22,6 @@ namespace cairn {
 
 class Commands;
 class ResourcesTraderType;
-class ShopResource;
-
-// A rewarded advert for a shop resource ended; Result: it was watched to the end.
-struct ShopResourceAdWatched {
-  const ShopResource* Resource = nullptr;
-  bool Result = false;
-  CAIRN_EVENT(ShopResourceAdWatched, "");
-};
-
-// A rewarded advert completed.
-struct ShowAdsCompleteEvent {
-  std::string Source;  // the placement or source of the advert
-  bool ShowResult = false;
-  CAIRN_EVENT(ShowAdsCompleteEvent, "");
-};
-
-// The outcome of a rewarded advert; true when the reward was received.
-struct ShowRewardedResult {
-  bool IsShown = false;
-  bool IsRewardReceived = false;
-  operator bool() const { return IsRewardReceived; }  // NOLINT: read as "rewarded?"
-};
 
 // A scroll view that hands a drag mostly along an axis it does not scroll to every handler of
 // every ancestor (a horizontal list inside a vertical one lets vertical drags scroll the outer

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ads/advertisement_events.h"
 #include "client/analytics/analytics_catalogue.h"
 #include "client/analytics/analytics_providers.h"
 #include "client/boot/startup_events.h"
