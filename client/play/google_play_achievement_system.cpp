@@ -6,6 +6,7 @@
 
 #include "client/boot/architecture_manager.h"
 #include "client/events/in_game_event_manager.h"
+#include "core/di/service_collection.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "engine/app/application.h"
@@ -81,6 +82,17 @@ std::string GooglePlayAchievementSystem::GroupKey(std::string_view groupId) {
 
 std::string GooglePlayAchievementSystem::StageKey(std::string_view stageId) {
   return "GPGSAch_stage_" + std::string(stageId);
+}
+
+void GooglePlayAchievementSystem::Register(di::ServiceCollection& services, engine::World& world) {
+  services.AddSingletonFactory<GooglePlayAchievementSystem>(
+      [&world](di::IServiceProvider& sp) {
+        return std::make_shared<GooglePlayAchievementSystem>(world, *sp.GetRequiredService<InGameEventManager>(),
+                                    *sp.GetRequiredService<Definitions>(), *sp.GetRequiredService<Commands>());
+      },
+      {{di::ServiceKey(typeid(InGameEventManager)), di::TypeDisplayName(typeid(InGameEventManager))},
+       {di::ServiceKey(typeid(Definitions)), di::TypeDisplayName(typeid(Definitions))},
+       {di::ServiceKey(typeid(Commands)), di::TypeDisplayName(typeid(Commands))}});
 }
 
 GooglePlayAchievementSystem::GooglePlayAchievementSystem(engine::World& world, InGameEventManager& events,

@@ -21,6 +21,10 @@
 
 #include "core/events/lifetime.h"
 
+namespace cairn::di {
+class ServiceCollection;
+}  // namespace cairn::di
+
 namespace cairn::engine {
 class World;
 }  // namespace cairn::engine
@@ -63,6 +67,8 @@ class GooglePlayAchievementSystem final {
 
   GooglePlayAchievementSystem(engine::World& world, InGameEventManager& events, const Definitions& definitions,
                               Commands& commands);
+  // As a singleton of the final container, over its event bridge, definitions and facade.
+  static void Register(di::ServiceCollection& services, engine::World& world);
   GooglePlayAchievementSystem(const GooglePlayAchievementSystem&) = delete;
   GooglePlayAchievementSystem& operator=(const GooglePlayAchievementSystem&) = delete;
 

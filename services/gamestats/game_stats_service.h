@@ -28,16 +28,13 @@
 #include "framework/services/callback.h"
 #include "framework/services/handler_list.h"
 #include "framework/services/service.h"
+#include "platform/sdk/games_platform.h"
 #include "services/gamestats/game_stats_catalogue.h"
 
 namespace cairn::engine {
 class Application;
 class World;
 }  // namespace cairn::engine
-
-namespace cairn::sdk {
-struct PlayerEvent;
-}  // namespace cairn::sdk
 
 namespace cairn {
 
