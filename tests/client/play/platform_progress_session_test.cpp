@@ -71,16 +71,18 @@ class PlatformProgressSessionTest : public ::testing::Test {
   }
 
   // A start of the app on the same save and preferences: the services, then the bridge and the
-  // reporter as the bootstrap makes them, then the game's initialisation.
-  void Start() {
+  // reporter as the bootstrap makes them; the game's initialisation comes before the services are
+  // up (as at a cold start) or once they are.
+  void Start(bool initializedBeforeServices = false) {
     Stop();
     engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kSessionArchitecture);
     architecture = &world.Instantiate(*original);
     ArchitectureManager& core = *architecture->GetComponent<ArchitectureManager>();
     bridge = std::make_unique<GooglePlayAchievementSystem>(world, Events(), *defs, game.Facade());
     reporter = std::make_unique<GameStatsReporter>(world, Events(), *defs, game.Facade());
+    if (initializedBeforeServices) Events().PushEvent(GameCoreInitializeEvent{});
     ASSERT_TRUE(engine.driver.RunUntil([&] { return core.Services() && core.Services()->IsInitialzied(); }, 600));
-    Events().PushEvent(GameCoreInitializeEvent{});
+    if (!initializedBeforeServices) Events().PushEvent(GameCoreInitializeEvent{});
     Frames(5);
   }
   void Stop() {
@@ -126,9 +128,10 @@ class PlatformProgressSessionTest : public ::testing::Test {
 };
 
 TEST_F(PlatformProgressSessionTest, ProgressReachesThePlatformOnceAndWhatWasRefusedComesWithTheNextStart) {
-  Start();
+  Start(true);
   EXPECT_EQ(bridge->BasicResourceIds(), (std::vector<std::string>{"wood", "stone", "fiber"}));
-  EXPECT_EQ(Uploaded(), std::vector<std::string>{"progressUpdate currentProgress=1"});
+  EXPECT_FALSE(bridge->Backfilled());
+  EXPECT_TRUE(Uploaded().empty());
 
   // The stage completes in the save; its event runs the backfill, which applies it, and the
   // stage is not applied a second time.
@@ -150,8 +153,8 @@ TEST_F(PlatformProgressSessionTest, ProgressReachesThePlatformOnceAndWhatWasRefu
   // The pause sends the delta and uploads it.
   Events().PushEvent(GameCorePauseEvent{true});
   Frames(3);
-  EXPECT_EQ(Uploaded(), (std::vector<std::string>{"progressUpdate currentProgress=1", "progressUpdate currentProgress=2",
-                                                  "enemiesKilled kills=3 bosses=0", "resourcesGathered resources=9"}));
+  EXPECT_EQ(Uploaded(), (std::vector<std::string>{"progressUpdate currentProgress=2", "enemiesKilled kills=3 bosses=0",
+                                                  "resourcesGathered resources=9"}));
 
   // A second start on the same save and preferences: nothing more reaches the achievements.
   const std::size_t steps = Steps();
