@@ -88,6 +88,7 @@ TEST(PlatformServicesBootTest, TheServicesComeUpInOrderAndANamedSaveMakesItsRoun
                                   {"AuthenticationService", ServiceState::Success},
                                   {"CloudService", ServiceState::Initialization},
                                   {"CloudService", ServiceState::Success},
+                                  {"AchievementService", ServiceState::Initialization},
                                   {"AchievementService", ServiceState::Success},
                                   {"GameStatsService", ServiceState::Initialization},
                                   {"GameStatsService", ServiceState::Success}}));
