@@ -2,10 +2,9 @@
 
 #include <exception>
 
-#include "client/boot/architecture_manager.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "core/di/service_collection.h"
+#include "client/play/over_the_game.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "engine/scene/world.h"
@@ -20,6 +19,7 @@
 #include "logic/locations/locations_generator_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/survival/experience_module.h"
+#include "platform/errors/error_text.h"
 #include "services/gamestats/game_stats_service.h"
 
 namespace cairn::client {
@@ -29,27 +29,10 @@ struct CurrentReporterSlot {
   GameStatsReporter* Current = nullptr;
 };
 
-std::string ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 }  // namespace
 
 void GameStatsReporter::Register(di::ServiceCollection& services, engine::World& world) {
-  services.AddSingletonFactory<GameStatsReporter>(
-      [&world](di::IServiceProvider& sp) {
-        return std::make_shared<GameStatsReporter>(world, *sp.GetRequiredService<InGameEventManager>(),
-                                    *sp.GetRequiredService<Definitions>(), *sp.GetRequiredService<Commands>());
-      },
-      {{di::ServiceKey(typeid(InGameEventManager)), di::TypeDisplayName(typeid(InGameEventManager))},
-       {di::ServiceKey(typeid(Definitions)), di::TypeDisplayName(typeid(Definitions))},
-       {di::ServiceKey(typeid(Commands)), di::TypeDisplayName(typeid(Commands))}});
+  AddOverTheGame<GameStatsReporter, Commands>(services, world);
 }
 
 GameStatsReporter::GameStatsReporter(engine::World& world, InGameEventManager& events, const Definitions& definitions,
@@ -92,16 +75,10 @@ void GameStatsReporter::Verbose(const std::string& line) const {
   if (VerboseEvents) Log(line);
 }
 
-GameStatsService* GameStatsReporter::Service(engine::World& world) {
-  ArchitectureManager* core = ArchitectureManager::Instance(world);
-  if (core == nullptr || core->Services() == nullptr) return nullptr;
-  return core->Services()->GetService<GameStatsService>().get();
-}
+GameStatsService* GameStatsReporter::Service(engine::World& world) { return ServiceOf<GameStatsService>(world); }
 
 std::string GameStatsReporter::ServiceStatus(engine::World& world) {
-  ArchitectureManager* core = ArchitectureManager::Instance(world);
-  if (core == nullptr) return "ArchitectureManager.Instance == null";
-  if (core->Services() == nullptr) return "ServicesManager ещё не создан";
+  if (std::optional<std::string> missing = MissingServicesManager(world)) return *missing;
   const GameStatsService* service = Service(world);
   if (service == nullptr) return "GameStatsService не включён в ServiceBuildSettings этого флейвора";
   return "State=" + ServiceStateName(service->State());

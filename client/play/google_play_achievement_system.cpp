@@ -4,9 +4,8 @@
 #include <exception>
 #include <map>
 
-#include "client/boot/architecture_manager.h"
 #include "client/events/in_game_event_manager.h"
-#include "core/di/service_collection.h"
+#include "client/play/over_the_game.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "engine/app/application.h"
@@ -14,20 +13,11 @@
 #include "engine/scene/world.h"
 #include "logic/commands/commands.h"
 #include "logic/progression/achievement_module.h"
+#include "platform/errors/error_text.h"
 #include "services/play/achievement_service.h"
 
 namespace cairn::client {
 namespace {
-
-std::string ErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string text;
@@ -85,14 +75,7 @@ std::string GooglePlayAchievementSystem::StageKey(std::string_view stageId) {
 }
 
 void GooglePlayAchievementSystem::Register(di::ServiceCollection& services, engine::World& world) {
-  services.AddSingletonFactory<GooglePlayAchievementSystem>(
-      [&world](di::IServiceProvider& sp) {
-        return std::make_shared<GooglePlayAchievementSystem>(world, *sp.GetRequiredService<InGameEventManager>(),
-                                    *sp.GetRequiredService<Definitions>(), *sp.GetRequiredService<Commands>());
-      },
-      {{di::ServiceKey(typeid(InGameEventManager)), di::TypeDisplayName(typeid(InGameEventManager))},
-       {di::ServiceKey(typeid(Definitions)), di::TypeDisplayName(typeid(Definitions))},
-       {di::ServiceKey(typeid(Commands)), di::TypeDisplayName(typeid(Commands))}});
+  AddOverTheGame<GooglePlayAchievementSystem, Commands>(services, world);
 }
 
 GooglePlayAchievementSystem::GooglePlayAchievementSystem(engine::World& world, InGameEventManager& events,
@@ -120,11 +103,7 @@ void GooglePlayAchievementSystem::Err(const std::string& line) const {
   world_.Log().LogError(std::string(Tag) + " " + line);
 }
 
-AchievementService* GooglePlayAchievementSystem::Service(engine::World& world) {
-  ArchitectureManager* core = ArchitectureManager::Instance(world);
-  if (core == nullptr || core->Services() == nullptr) return nullptr;
-  return core->Services()->GetService<AchievementService>().get();
-}
+AchievementService* GooglePlayAchievementSystem::Service(engine::World& world) { return ServiceOf<AchievementService>(world); }
 
 bool GooglePlayAchievementSystem::IsServiceReady(engine::World& world) {
   const AchievementService* service = Service(world);
@@ -132,9 +111,7 @@ bool GooglePlayAchievementSystem::IsServiceReady(engine::World& world) {
 }
 
 std::string GooglePlayAchievementSystem::ServiceStatus(engine::World& world) {
-  ArchitectureManager* core = ArchitectureManager::Instance(world);
-  if (core == nullptr) return "ArchitectureManager.Instance == null";
-  if (core->Services() == nullptr) return "ServicesManager ещё не создан";
+  if (std::optional<std::string> missing = MissingServicesManager(world)) return *missing;
   const AchievementService* service = Service(world);
   if (service == nullptr) return "AchievementService не включён в ServiceBuildSettings";
   return "State=" + ServiceStateName(service->State());
