@@ -67,6 +67,8 @@ class PlatformProgressSessionTest : public ::testing::Test {
   }
   ~PlatformProgressSessionTest() override {
     Stop();
+    bridge.reset();
+    reporter.reset();
     world.DestroyAllObjects();
   }
 
@@ -78,7 +80,7 @@ class PlatformProgressSessionTest : public ::testing::Test {
     engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kSessionArchitecture);
     architecture = &world.Instantiate(*original);
     ArchitectureManager& core = *architecture->GetComponent<ArchitectureManager>();
-    bridge = std::make_unique<GooglePlayAchievementSystem>(world, Events(), *defs, game.Facade());
+    if (!bridge) bridge = std::make_unique<GooglePlayAchievementSystem>(world, Events(), *defs, game.Facade());
     reporter = std::make_unique<GameStatsReporter>(world, Events(), *defs, game.Facade());
     if (initializedBeforeServices) Events().PushEvent(GameCoreInitializeEvent{});
     ASSERT_TRUE(engine.driver.RunUntil([&] { return core.Services() && core.Services()->IsInitialzied(); }, 600));
@@ -86,9 +88,13 @@ class PlatformProgressSessionTest : public ::testing::Test {
     Frames(5);
   }
   void Stop() {
+    // The platform's answers to the steps still under way come first: a step is never dropped
+    // halfway by the test.
+    if (architecture == nullptr) return;  // not started: what the test made before stays
+    Frames(150);
     bridge.reset();
     reporter.reset();
-    if (architecture != nullptr) world.DestroyImmediate(*architecture);
+    world.DestroyImmediate(*architecture);
     architecture = nullptr;
     Frames(2);
   }
