@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,9 +58,16 @@ class PlatformProgressSessionTest : public ::testing::Test {
       const std::shared_ptr<ServiceSettingsCollection> bundled = BundledServiceSettings();
       for (const ServiceSettings& entry : bundled->ServiceSettingsList()) {
         const std::string& name = entry.ServiceTypeName();
-        if (name.find("GooglePlayGamesService") != std::string::npos ||
-            name.find("AchievementService") != std::string::npos || name.find("GameStatsService") != std::string::npos)
+        if (name.find("GameStatsService") != std::string::npos && adjustStats) {
+          GameStatsConfig config = BundledGameStatsConfig();
+          adjustStats(config);
+          entries.push_back(ServiceEntry(std::make_shared<GameStatsService>(std::make_shared<GameStatsConfig>(config),
+                                                                            std::make_shared<GooglePlayGamesGameStats>())));
+        } else if (name.find("GooglePlayGamesService") != std::string::npos ||
+                   name.find("AchievementService") != std::string::npos ||
+                   name.find("GameStatsService") != std::string::npos) {
           entries.push_back(entry);
+        }
       }
       manager.servicesSettings = std::make_shared<ServiceBuildSettings>(
           std::make_shared<ServiceSettingsCollection>(std::move(entries)));
@@ -128,6 +136,8 @@ class PlatformProgressSessionTest : public ::testing::Test {
   engine::MainLoopAnswers answers{engine.mainLoop};
   std::shared_ptr<sdk::FakeGamesPlatform> platform =
       std::make_shared<sdk::FakeGamesPlatform>(gamesCloud, answers, test::FailTheTest());
+  // Changes the game-stats catalogue the services start with.
+  std::function<void(GameStatsConfig&)> adjustStats;
   engine::GameObject* architecture = nullptr;
   std::unique_ptr<GooglePlayAchievementSystem> bridge;
   std::unique_ptr<GameStatsReporter> reporter;
@@ -237,6 +247,24 @@ TEST_F(PlatformProgressSessionTest, TheReporterSendsAtFiftyActionsOrWhenAnAction
   Events().PushEvent(OnMobDeathRegistrationEvent{});
   Events().PushEvent(OnExitLocationEvent{"island_1"});
   EXPECT_EQ(reporter->PendingActions(), 1);
+}
+
+TEST_F(PlatformProgressSessionTest, AGroupTheServiceRefusesKeepsItsCountsAndTheOthersGo) {
+  adjustStats = [](GameStatsConfig& config) {
+    std::erase_if(config.Events, [](const GameStatEventDefinition& event) { return event.Name == "enemiesKilled"; });
+  };
+  Start();
+  GameStatsService& stats = *ArchitectureManager::Instance(world)->Services()->GetService<GameStatsService>();
+  Events().PushEvent(OnMobDeathRegistrationEvent{});
+  Events().PushEvent(OnMobDeathRegistrationEvent{});
+  Events().PushEvent(HarvestItemEvent{"wood", 4});
+  Events().PushEvent(OnExitLocationEvent{"island_1"});
+  ASSERT_EQ(stats.PendingCount(), 1u);
+  EXPECT_EQ(stats.Pending()[0].ToString(), "resourcesGathered {resources=4}");
+  EXPECT_EQ(reporter->PendingActions(), 2) << "the kills wait for the next send";
+  Events().PushEvent(OnGlobalMapEnterEvent{});
+  EXPECT_EQ(reporter->PendingActions(), 2);
+  EXPECT_EQ(stats.PendingCount(), 1u);
 }
 
 }  // namespace
