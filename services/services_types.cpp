@@ -4,6 +4,8 @@
 #include "framework/types/type_registry.h"
 #include "services/checks/check_version_service.h"
 #include "services/checks/internet_service.h"
+#include "services/gamestats/game_stats_service.h"
+#include "services/play/achievement_service.h"
 #include "services/play/authentication_service.h"
 #include "services/play/cloud_service.h"
 #include "services/play/google_play_games_cloud.h"
@@ -20,6 +22,20 @@
 namespace cairn {
 namespace {
 
+// The game's achievement names and the platform's ids for them (the ids a console would give).
+std::vector<AchieveConfig> BundledAchievementTable() {
+  std::vector<AchieveConfig> table;
+  for (const char* name :
+       {"achievementForwardToTheHeightsI", "achievementForwardToTheHeightsII", "achievementForwardToTheHeightsIII",
+        "achievementIAmYourLordI", "achievementIAmYourLordII", "achievementIAmYourLordIII",
+        "achievementBasicResourcesI", "achievementBasicResourcesII", "achievementBasicResourcesIII",
+        "achievementHuntingTime", "achievementMeleeWarrior", "achievementRangeWarrior", "achievementAlchemy",
+        "achievementMoreSpace", "achievementHomeFactory", "achievementMyHomeIsMyCastle", "achievementStrongWalls"}) {
+    table.push_back({name, "CgkIcairn_" + std::string(name)});
+  }
+  return table;
+}
+
 void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
   assembly.Add<InternetService>()
       .Add<InternetSettings>()
@@ -29,6 +45,9 @@ void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
       .Add<GooglePlayGamesService>()
       .Add<AuthenticationService>()
       .Add<CloudService>()
+      .Add<AchievementService>()
+      .Add<GoogleAchievementsService>()
+      .Add<GameStatsService>()
       .Add<FirebaseService>()
       .Add<FirebaseRemoteConfigService>()
       .Add<FirebaseRemoteConfigSettings>()
@@ -65,6 +84,10 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_pt
   entries.push_back(ServiceEntry(std::make_shared<GooglePlayGamesService>()));
   entries.push_back(ServiceEntry(std::make_shared<AuthenticationService>(std::make_shared<GooglePlayGamesAuthentication>())));
   entries.push_back(ServiceEntry(std::make_shared<CloudService>(std::make_shared<GooglePlayGamesCloud>())));
+  entries.push_back(ServiceEntry(
+      std::make_shared<AchievementService>(std::make_shared<GoogleBehaviour>(BundledAchievementTable()), true)));
+  entries.push_back(ServiceEntry(std::make_shared<GameStatsService>(
+      std::make_shared<GameStatsConfig>(BundledGameStatsConfig()), std::make_shared<GooglePlayGamesGameStats>())));
   return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
 }
 

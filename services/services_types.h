@@ -1,7 +1,8 @@
 #pragma once
 // The services layer's assembly ("Cairn.Services") in the type registry, and the services
 // settings the game is built with: the probe, the version check, the server time, the games
-// platform's activation, sign-in and cloud saves, in the order they are initialised.
+// platform's activation, sign-in, cloud saves, achievements and game statistics, in the order
+// they are initialised.
 
 #include <cstdint>
 #include <memory>

@@ -23,16 +23,6 @@ struct StateLogSlot {
   bool Added = false;
 };
 
-std::string_view StateName(ServiceState state) {
-  switch (state) {
-    case ServiceState::Null: return "Null";
-    case ServiceState::Initialization: return "Initialization";
-    case ServiceState::Success: return "Success";
-    case ServiceState::Failed: return "Failed";
-  }
-  return "Unknown";
-}
-
 // One line per state of each service's initialisation, so a start shows how far it came.
 void LogServiceStates(engine::World& world) {
   StateLogSlot& slot = world.Statics().Get<StateLogSlot>();
@@ -40,7 +30,7 @@ void LogServiceStates(engine::World& world) {
   slot.Added = true;
   ServicesManager::OnInitializationMessage(world).Add(
       Handler<InitializationCheckService>::Of([&world](InitializationCheckService message) {
-        architecture::LogInfo(world, "[Services] " + message.ServiceName + " " + std::string(StateName(message.Status)));
+        architecture::LogInfo(world, "[Services] " + message.ServiceName + " " + std::string(ServiceStateName(message.Status)));
       }));
 }
 }  // namespace

@@ -42,8 +42,4 @@ CAIRN_CLIENT_SINGLETON(NotificationsManager);
 
 #undef CAIRN_CLIENT_SINGLETON
 
-// The achievement bridge and the game-stats reporter, made by the final container.
-class GooglePlayAchievementSystem final {};
-class GameStatsReporter final {};
-
 }  // namespace cairn::client

@@ -31,6 +31,7 @@
 #include "engine/web/web_request.h"
 #include "logic/game_library.h"
 #include "services/crash/crash_handler_controllers.h"
+#include "services/gamestats/game_stats_service.h"
 
 namespace cairn {
 namespace {
@@ -223,10 +224,12 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
     bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
   } else {
     RegisterGameCoreResources(game);
-    // The client's dialogs, texts and crash reporting, as the game's start has them.
+    // The client's dialogs, texts, crash reporting and game-stats transport, as the game's start
+    // has them.
     ui::InstallWindowSystem(game);
     ui::InstallShell(game);
     CrashHandlerControllers::InstallStartupHook(game.App());
+    GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
     bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   }
   loop.Run();

@@ -19,6 +19,8 @@
 #include "client/cloud/cloud_save_pusher.h"
 #include "client/config/remote_config_manager.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/play/game_stats_reporter.h"
+#include "client/play/google_play_achievement_system.h"
 #include "client/resources/resource_manager.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/typed_logger.h"
@@ -404,8 +406,8 @@ using namespace client;
 
 async::Task<void> AfterInitializeServiceInstaller::SetupGameServices(di::ServiceCollection& serviceCollection,
                                                                      const Config&, engine::Behaviour& host) {
-  serviceCollection.AddSingleton<GooglePlayAchievementSystem>();
-  serviceCollection.AddSingleton<GameStatsReporter>();
+  GooglePlayAchievementSystem::Register(serviceCollection, host.GetWorld());
+  GameStatsReporter::Register(serviceCollection, host.GetWorld());
   co_await SetupSingletons(serviceCollection, host);
 }
 

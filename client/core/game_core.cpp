@@ -20,6 +20,8 @@
 #include "client/cloud/cloud_save_pusher.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/play/game_stats_reporter.h"
+#include "client/play/google_play_achievement_system.h"
 #include "client/resources/resource_manager.h"
 #include "client/resources/scene_names.h"
 #include "client/util/log_manager.h"

@@ -7,6 +7,16 @@
 
 namespace cairn {
 
+std::string ServiceStateName(ServiceState state) {
+  switch (state) {
+    case ServiceState::Null: return "Null";
+    case ServiceState::Initialization: return "Initialization";
+    case ServiceState::Success: return "Success";
+    case ServiceState::Failed: return "Failed";
+  }
+  return "Unknown";
+}
+
 std::string IService<>::ToString() const {
   if (const types::Type type = types::ApplicationTypes().RuntimeTypeOf(*this)) return type->FullName();
   return TypeDisplayName(typeid(*this));

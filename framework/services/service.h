@@ -29,6 +29,8 @@ class ServicesManager;
 class ServiceSettings;
 
 enum class ServiceState : std::int32_t { Null = 0, Initialization = 1, Success = 2, Failed = 3 };
+// "Null", "Initialization", "Success", "Failed".
+std::string ServiceStateName(ServiceState state);
 
 template <class TBehaviour = void>
 class IService;

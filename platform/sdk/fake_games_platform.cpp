@@ -41,6 +41,31 @@ bool FakeGamesCloud::Erase(const std::string& player, const std::string& name) {
   return games != games_.end() && games->second.erase(name) > 0;
 }
 
+FakeGamesCloud::Achievement FakeGamesCloud::AchievementOf(const std::string& player, const std::string& id) const {
+  std::lock_guard lock(mutex_);
+  if (const auto mine = achievements_.find(player); mine != achievements_.end())
+    if (const auto found = mine->second.find(id); found != mine->second.end()) return found->second;
+  return {};
+}
+
+void FakeGamesCloud::UpdateAchievement(const std::string& player, const std::string& id,
+                                       const std::function<void(Achievement&)>& change) {
+  std::lock_guard lock(mutex_);
+  change(achievements_[player][id]);
+}
+
+std::vector<PlayerEvent> FakeGamesCloud::UploadedEvents(const std::string& player) const {
+  std::lock_guard lock(mutex_);
+  const auto found = uploaded_.find(player);
+  return found != uploaded_.end() ? found->second : std::vector<PlayerEvent>();
+}
+
+void FakeGamesCloud::Upload(const std::string& player, std::vector<PlayerEvent> events) {
+  std::lock_guard lock(mutex_);
+  std::vector<PlayerEvent>& mine = uploaded_[player];
+  for (PlayerEvent& event : events) mine.push_back(std::move(event));
+}
+
 std::string_view GamesCallName(GamesCall call) {
   switch (call) {
     case GamesCall::SilentSignIn: return "SilentSignIn";
@@ -51,6 +76,11 @@ std::string_view GamesCallName(GamesCall call) {
     case GamesCall::ReadBinaryData: return "ReadBinaryData";
     case GamesCall::CommitUpdate: return "CommitUpdate";
     case GamesCall::Delete: return "Delete";
+    case GamesCall::UnlockAchievement: return "UnlockAchievement";
+    case GamesCall::IncrementAchievement: return "IncrementAchievement";
+    case GamesCall::RevealAchievement: return "RevealAchievement";
+    case GamesCall::LoadAchievementDescriptions: return "LoadAchievementDescriptions";
+    case GamesCall::RequestEventsUpload: return "RequestEventsUpload";
   }
   return "Unknown";
 }
@@ -98,7 +128,8 @@ void FakeGamesPlatform::ScriptAll(FakeAnswer answer) {
   for (const GamesCall call :
        {GamesCall::SilentSignIn, GamesCall::InteractiveSignIn, GamesCall::RequestServerSideAccess,
         GamesCall::FetchAllSavedGames, GamesCall::OpenWithAutomaticConflictResolution, GamesCall::ReadBinaryData, GamesCall::CommitUpdate,
-        GamesCall::Delete})
+        GamesCall::Delete, GamesCall::UnlockAchievement, GamesCall::IncrementAchievement, GamesCall::RevealAchievement,
+        GamesCall::LoadAchievementDescriptions, GamesCall::RequestEventsUpload})
     Script(call, answer);
 }
 
@@ -271,6 +302,59 @@ void FakeGamesPlatform::Delete(const SavedGameMetadata& game) {
   if (CheckOpen(&game) != SavedGameRequestStatus::Success)
     throw std::runtime_error("The games platform deletes only an open saved game of the signed-in player.");
   cloud_->Erase(player_.Id, game.Name);
+}
+
+void FakeGamesPlatform::AchievementStep(GamesCall call, const std::string& id, std::string detail,
+                                        std::function<void(FakeGamesCloud::Achievement&)> change,
+                                        std::function<void(bool)> done) {
+  const std::optional<FakeAnswer> answer = Take(call, std::move(detail));
+  Later(answer ? answer->After : Latency::AtOnce(), [this, answer, id, change = std::move(change), done = std::move(done)] {
+    const bool taken = answer && answer->Succeeds && signedIn_ && !id.empty();
+    if (taken) cloud_->UpdateAchievement(player_.Id, id, change);
+    done(taken);
+  });
+}
+
+void FakeGamesPlatform::UnlockAchievement(const std::string& id, std::function<void(bool)> done) {
+  AchievementStep(GamesCall::UnlockAchievement, id, id,
+                  [](FakeGamesCloud::Achievement& achievement) { achievement.Unlocked = achievement.Revealed = true; },
+                  std::move(done));
+}
+
+void FakeGamesPlatform::IncrementAchievement(const std::string& id, std::int32_t steps, std::function<void(bool)> done) {
+  AchievementStep(GamesCall::IncrementAchievement, id, id + " +" + std::to_string(steps),
+                  [steps](FakeGamesCloud::Achievement& achievement) { achievement.Steps += steps; }, std::move(done));
+}
+
+void FakeGamesPlatform::RevealAchievement(const std::string& id, std::function<void(bool)> done) {
+  AchievementStep(GamesCall::RevealAchievement, id, id,
+                  [](FakeGamesCloud::Achievement& achievement) { achievement.Revealed = true; }, std::move(done));
+}
+
+void FakeGamesPlatform::LoadAchievementDescriptions(
+    std::function<void(std::optional<std::vector<AchievementDescription>>)> done) {
+  const std::optional<FakeAnswer> answer = Take(GamesCall::LoadAchievementDescriptions, {});
+  Later(answer ? answer->After : Latency::AtOnce(), [this, answer, done = std::move(done)] {
+    if (answer && answer->Succeeds && signedIn_) done(descriptions_);
+    else done(std::nullopt);
+  });
+}
+
+void FakeGamesPlatform::RecordEvents(const std::vector<PlayerEvent>& events) {
+  std::string detail;
+  for (const PlayerEvent& event : events) detail += (detail.empty() ? "" : " ") + event.Name;
+  calls_.push_back({"RecordEvents", std::move(detail)});
+  if (!signedIn_) return;
+  recorded_.insert(recorded_.end(), events.begin(), events.end());
+}
+
+void FakeGamesPlatform::RequestEventsUpload() {
+  const std::optional<FakeAnswer> answer = Take(GamesCall::RequestEventsUpload, std::to_string(recorded_.size()) + " events");
+  Later(answer ? answer->After : Latency::AtOnce(), [this, answer] {
+    if (!answer || !answer->Succeeds || !signedIn_) return;
+    cloud_->Upload(player_.Id, std::move(recorded_));
+    recorded_.clear();
+  });
 }
 
 }  // namespace cairn::sdk

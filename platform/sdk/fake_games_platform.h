@@ -4,7 +4,8 @@
 // latency of the answer on the world's frames or clock. The fake keeps what a platform keeps:
 // whether the player is signed in, and the saved games, which live in a FakeGamesCloud apart
 // from any device, per player, so a second fake device (another world, the app installed
-// again) sees what the first committed. It never succeeds silently: a commit that answers
+// again) sees what the first committed; so do the player's achievement steps and the player
+// events an upload delivered. It never succeeds silently: a commit that answers
 // success has stored the bytes, and a call no script answers is reported as unscripted (the
 // test support fails the test, naming it) and answered as failed.
 
@@ -44,10 +45,25 @@ class FakeGamesCloud {
                           std::vector<std::uint8_t> data);
   bool Erase(const std::string& player, const std::string& name);
 
+  struct Achievement {
+    std::int64_t Steps = 0;
+    bool Revealed = false;
+    bool Unlocked = false;
+    bool operator==(const Achievement&) const = default;
+  };
+  // The player's achievement by the platform's id; a fresh one when never touched.
+  Achievement AchievementOf(const std::string& player, const std::string& id) const;
+  void UpdateAchievement(const std::string& player, const std::string& id, const std::function<void(Achievement&)>& change);
+  // The player events uploads delivered, oldest first.
+  std::vector<PlayerEvent> UploadedEvents(const std::string& player) const;
+  void Upload(const std::string& player, std::vector<PlayerEvent> events);
+
  private:
   std::function<PlatformTime()> now_;
   mutable std::mutex mutex_;
   std::map<std::string, std::map<std::string, SavedGame>> games_;  // by player, then by name
+  std::map<std::string, std::map<std::string, Achievement>> achievements_;
+  std::map<std::string, std::vector<PlayerEvent>> uploaded_;
 };
 
 struct FakePlayer {
@@ -66,6 +82,11 @@ enum class GamesCall : std::uint8_t {
   ReadBinaryData,
   CommitUpdate,
   Delete,
+  UnlockAchievement,
+  IncrementAchievement,
+  RevealAchievement,
+  LoadAchievementDescriptions,
+  RequestEventsUpload,
 };
 std::string_view GamesCallName(GamesCall call);
 
@@ -113,6 +134,16 @@ class FakeGamesPlatform final : public IGamesPlatform {
   void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update, std::vector<std::uint8_t> data,
                     std::function<void(SavedGameRequestStatus, std::optional<SavedGameMetadata>)> done) override;
   void Delete(const SavedGameMetadata& game) override;
+  // A step answers true only when scripted to succeed with a player signed in, and then counts.
+  void UnlockAchievement(const std::string& id, std::function<void(bool)> done) override;
+  void IncrementAchievement(const std::string& id, std::int32_t steps, std::function<void(bool)> done) override;
+  void RevealAchievement(const std::string& id, std::function<void(bool)> done) override;
+  void ShowAchievementsUI() override { calls_.push_back({"ShowAchievementsUI", {}}); }
+  void LoadAchievementDescriptions(std::function<void(std::optional<std::vector<AchievementDescription>>)> done) override;
+  // Kept on the device while a player is signed in (the platform takes none for nobody).
+  void RecordEvents(const std::vector<PlayerEvent>& events) override;
+  // Scripted: a success with a player signed in moves the device's events to the cloud.
+  void RequestEventsUpload() override;
 
   // Every such call from now on.
   void Script(GamesCall call, FakeAnswer answer);
@@ -128,6 +159,11 @@ class FakeGamesPlatform final : public IGamesPlatform {
   bool IsActivated() const { return activated_; }
   const FakePlayer& Player() const { return player_; }
   FakeGamesCloud& Cloud() const { return *cloud_; }
+  void SetAchievementDescriptions(std::vector<AchievementDescription> descriptions) {
+    descriptions_ = std::move(descriptions);
+  }
+  // Recorded and not uploaded yet.
+  const std::vector<PlayerEvent>& RecordedEvents() const { return recorded_; }
 
   const std::vector<SdkCall>& Calls() const { return calls_; }
   std::size_t CallCount(std::string_view name) const;
@@ -140,6 +176,8 @@ class FakeGamesPlatform final : public IGamesPlatform {
   void SignIn(GamesCall call, std::function<void(SignInStatus)> done);
   // The status a saved-games request on game answers, its script's success aside.
   SavedGameRequestStatus CheckOpen(const SavedGameMetadata* game) const;
+  void AchievementStep(GamesCall call, const std::string& id, std::string detail,
+                       std::function<void(FakeGamesCloud::Achievement&)> change, std::function<void(bool)> done);
 
   std::shared_ptr<FakeGamesCloud> cloud_;
   AnswerScheduler& answers_;
@@ -151,6 +189,8 @@ class FakeGamesPlatform final : public IGamesPlatform {
   std::map<GamesCall, FakeAnswer> standing_;
   std::map<GamesCall, std::deque<FakeAnswer>> once_;
   std::vector<SdkCall> calls_;
+  std::vector<AchievementDescription> descriptions_;
+  std::vector<PlayerEvent> recorded_;
   std::shared_ptr<FakeGamesPlatform*> self_;  // answers hold it weakly
 };
 

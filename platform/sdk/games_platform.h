@@ -4,6 +4,9 @@
 // cloud. The target platform's binding implements it; FakeGamesPlatform (fake_games_platform.h)
 // stands in for it here and in tests.
 //
+// It also takes the player's achievement steps (each answered with whether the platform took
+// it) and player events, which it keeps until asked to upload them.
+//
 // Every answer comes through a callback on the main thread. Saved games belong to the signed-in
 // player: a name is opened (the platform settling any conflict between versions by the strategy
 // given), then read, committed to or deleted through what the open answered.
@@ -53,6 +56,30 @@ struct SavedGameMetadataUpdate {
   std::optional<std::chrono::milliseconds> PlayedTime;
 };
 
+// One achievement as the platform describes it.
+struct AchievementDescription {
+  std::string Id;
+  std::string UnachievedDescription;
+  std::string AchievedDescription;
+  std::uint64_t Points = 0;
+};
+
+// A property of a player event, by type.
+struct PlayerEventProperty {
+  enum class Kind : std::uint8_t { Integer, Real, Text, Boolean };
+  std::string Key;
+  Kind Type = Kind::Integer;
+  std::int64_t Integer = 0;
+  double Real = 0;
+  std::string Text;
+  bool Boolean = false;
+};
+
+struct PlayerEvent {
+  std::string Name;
+  std::vector<PlayerEventProperty> Properties;
+};
+
 class IGamesPlatform {
  public:
   virtual ~IGamesPlatform() = default;
@@ -86,6 +113,19 @@ class IGamesPlatform {
                             std::function<void(SavedGameRequestStatus, std::optional<SavedGameMetadata>)> done) = 0;
   // Gives no answer; throws std::runtime_error when the platform cannot delete it.
   virtual void Delete(const SavedGameMetadata& game) = 0;
+
+  // The signed-in player's achievements, by the platform's id; done says whether it was taken.
+  virtual void UnlockAchievement(const std::string& id, std::function<void(bool)> done) = 0;
+  virtual void IncrementAchievement(const std::string& id, std::int32_t steps, std::function<void(bool)> done) = 0;
+  virtual void RevealAchievement(const std::string& id, std::function<void(bool)> done) = 0;
+  virtual void ShowAchievementsUI() = 0;
+  // None while no player is signed in or the platform could not load them.
+  virtual void LoadAchievementDescriptions(
+      std::function<void(std::optional<std::vector<AchievementDescription>>)> done) = 0;
+
+  // Player events: recorded on the device, sent to the platform when an upload is asked for.
+  virtual void RecordEvents(const std::vector<PlayerEvent>& events) = 0;
+  virtual void RequestEventsUpload() = 0;
 };
 
 }  // namespace cairn::sdk

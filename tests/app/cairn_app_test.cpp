@@ -104,7 +104,11 @@ std::string Problems(const std::string& err) {
     end = end == std::string::npos ? err.size() : end + 1;
     const std::string_view line(err.data() + at, end - at);
     const bool offlineProbe = line.starts_with("Warning [InternetService] No answer from ");
-    if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe) problems += line;
+    // Offline, the services behind the probe never come up: the achievement bridge says what it skips.
+    const bool achievementsAway =
+        line.starts_with("Warning [GPGS-Ach] ") && line.find("сервис не готов (") != std::string_view::npos;
+    if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway)
+      problems += line;
     at = end;
   }
   return problems;

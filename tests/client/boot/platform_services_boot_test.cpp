@@ -1,7 +1,7 @@
 // The build's platform services brought up by the game's architecture manager against the
 // content network's double (the time endpoint and the version document over real HTTP) and the
-// games platform's fake: probe, version check, time sync, activation, sign-in and cloud saves in
-// order; and an offline start that comes up once the endpoint answers.
+// games platform's fake: probe, version check, time sync, activation, sign-in, cloud saves,
+// achievements and game statistics in order; and an offline start that comes up once the endpoint answers.
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,11 @@ TEST(PlatformServicesBootTest, TheServicesComeUpInOrderAndANamedSaveMakesItsRoun
                                   {"AuthenticationService", ServiceState::Initialization},
                                   {"AuthenticationService", ServiceState::Success},
                                   {"CloudService", ServiceState::Initialization},
-                                  {"CloudService", ServiceState::Success}}));
+                                  {"CloudService", ServiceState::Success},
+                                  {"AchievementService", ServiceState::Initialization},
+                                  {"AchievementService", ServiceState::Success},
+                                  {"GameStatsService", ServiceState::Initialization},
+                                  {"GameStatsService", ServiceState::Success}}));
   std::vector<std::string> logged;
   for (const auto& line : boot.engine.log->Lines())
     if (line.Text.find("[Services] ") != std::string::npos) logged.push_back(line.Text.substr(line.Text.find("[Services] ")));
