@@ -41,15 +41,17 @@ TEST(Config, EachEnvironmentLoadsItsBundledDocument) {
     const char* name;
     std::optional<std::string> environmentFile;  // none: no file
     Config::Environment env;
-    std::string cdnUrl;
+    // The shipped document names no content network: the network mode plays against the
+    // server the player names.
+    std::optional<std::string> cdnUrl;
     bool logsAnError;
   };
   const std::vector<Case> cases = {
-      {"no file", std::nullopt, Config::Environment::Production, "https://content.cairn.example/production/", false},
+      {"no file", std::nullopt, Config::Environment::Production, std::nullopt, false},
       {"staging", "  Staging\n", Config::Environment::Staging, "https://content.cairn.example/staging/", false},
-      {"production", "Production", Config::Environment::Production, "https://content.cairn.example/production/", false},
+      {"production", "Production", Config::Environment::Production, std::nullopt, false},
       {"a word of no environment", "staging", Config::Environment::Production,
-       "https://content.cairn.example/production/", true},
+       std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,7 +63,8 @@ TEST(Config, EachEnvironmentLoadsItsBundledDocument) {
     const std::shared_ptr<Config> config = Config::Load(app, ConfigSettings{LoadModes::Local, {}}, h.world.Log());
     EXPECT_EQ(config->Env(), c.env);
     EXPECT_EQ(config->CdnUrl(), c.cdnUrl);
-    EXPECT_EQ(config->GameVersionsConfigUrl(), c.cdnUrl + "GameVersions.json");
+    EXPECT_EQ(config->GameVersionsConfigUrl(), c.cdnUrl.value_or("") + "GameVersions.json");
+    EXPECT_EQ(config->VersionsFromContentNetwork(), c.cdnUrl.has_value());
     // The bundled documents say ProviderNetwork; the settings decide.
     EXPECT_EQ(config->LoadMode(), LoadModes::Local);
     EXPECT_EQ(config->BundleMode(), BundleMode::Local);
