@@ -37,7 +37,7 @@ using NetworkTask = GameTask<std::shared_ptr<contract::NetworkManager>>;
 
 // The start-up container as the game core fills it, for mode.
 di::ServiceCollection StartupCollection(EngineHarness& h, LoadModes mode, std::shared_ptr<Config>* config = nullptr) {
-  auto made = std::make_shared<Config>(ConfigDocument{}, ConfigSettings{mode, {}}, h.world.App());
+  auto made = std::make_shared<Config>(ConfigDocument{}, ConfigSettings{mode, {}, {}}, h.world.App());
   if (config) *config = made;
   di::ServiceCollection services;
   services.AddSingletonInstance<InGameEventManager>(std::make_shared<InGameEventManager>(h.world.MainThread(), h.log));
@@ -116,12 +116,12 @@ TEST(InitializationServiceInstaller, EachLoadModeBindsItsOwnStartUpServices) {
 
 TEST(InitializationServiceInstaller, AnUnknownModeOrAMissingPrerequisiteStopsTheSetup) {
   EngineHarness h;
-  Config unknown(ConfigDocument{}, ConfigSettings{static_cast<LoadModes>(7), {}}, h.world.App());
+  Config unknown(ConfigDocument{}, ConfigSettings{static_cast<LoadModes>(7), {}, {}}, h.world.App());
   di::ServiceCollection services;
   EXPECT_THROW(InitializationServiceInstaller::SetupGameInitializationServices(services, unknown), std::out_of_range);
 
   // Without the event bridge the build names what needs it and what it lacks.
-  Config local(ConfigDocument{}, ConfigSettings{LoadModes::Local, {}}, h.world.App());
+  Config local(ConfigDocument{}, ConfigSettings{LoadModes::Local, {}, {}}, h.world.App());
   di::ServiceCollection lacking;
   lacking.AddSingletonInstance<StartupPlatform>(std::make_shared<StartupPlatform>(StartupSettingsOf(h.world).Platform));
   InitializationServiceInstaller::SetupGameInitializationServices(lacking, local);
