@@ -1,6 +1,7 @@
 #include "client/boot/headless_game_loop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <filesystem>
