@@ -164,10 +164,13 @@ bool HeadlessBootRunner::CheckNetwork() {
   }
   GameCore* core = GameCore::Instance(world);
   if (!core) return true;
-  if (!factory_) factory_ = std::dynamic_pointer_cast<NetworkCommandExecutorFactory>(core->GetService<ICommandExecutorFactory>());
+  if (!factory_) {
+    factory_ = std::dynamic_pointer_cast<NetworkCommandExecutorFactory>(core->GetService<ICommandExecutorFactory>());
+  }
   // A given token cannot change within a run: its refusal ends the start-up rather than a round
   // of attempts with it until the time runs out.
-  const auto* given = dynamic_cast<const auth::GivenTokenIdentity*>(core->SocialsManager() ? core->SocialsManager()->Identity().get() : nullptr);
+  const std::shared_ptr<auth::ISocialManager>& social = core->SocialsManager();
+  const auto* given = dynamic_cast<const auth::GivenTokenIdentity*>(social ? social->Identity().get() : nullptr);
   if (given && given->Refused()) {
     const auto manager = core->GetService<contract::NetworkManager>();
     const auto reason = manager ? manager->LastRefusal() : std::nullopt;
@@ -201,8 +204,9 @@ void HeadlessBootRunner::Update() {
   // Nobody here can choose: the dialog is told as it stands, and the run ends.
   BootstrapUi& ui = BootstrapUi::Of(world);
   if (!ui.IsDialogActive()) {
-    const std::chrono::milliseconds bound =
-        network_ ? std::min<std::chrono::milliseconds>(options_.StartupTimeLimit, NetworkStartLimit) : options_.StartupTimeLimit;
+    const std::chrono::milliseconds bound = network_ ? std::min<std::chrono::milliseconds>(options_.StartupTimeLimit,
+                                                                                          NetworkStartLimit)
+                                                     : options_.StartupTimeLimit;
     if (std::chrono::steady_clock::now() - startedAt_ < bound) return;
     const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(bound);
     *err_ << "cairn: the game did not start within " << limit.count() << " ms; the start-up was at: "
