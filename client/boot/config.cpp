@@ -72,6 +72,7 @@ LoadModes ChooseLoadMode(const AppSettings& settings, bool gamesPlatformBinding)
 ConfigSettings ConfigSettingsFor(const AppSettings& settings, bool gamesPlatformBinding) {
   ConfigSettings out;
   out.LoadMode = ChooseLoadMode(settings, gamesPlatformBinding);
+  if (out.LoadMode == LoadModes::Network) out.GameServer = settings.Server;
   if (!settings.AccountSecretsPath.empty()) {
     out.ClientSecret = auth::LoadAccountSecrets(settings.AccountSecretsPath).ClientSecret;
   }
@@ -173,7 +174,8 @@ Config::Config(const ConfigDocument& document, const ConfigSettings& settings, e
       gameVersion_(kDefaultGameVersion),
       cachedCommandsQueuePath_(app.PersistentDataPath() / "commandsQueue.dat"),
       gameConfigsCacheDirPath_(app.PersistentDataPath() / "GameData"),
-      bundlesManifestCacheDirPath_(app.PersistentDataPath() / "BundlesManifests") {
+      bundlesManifestCacheDirPath_(app.PersistentDataPath() / "BundlesManifests"),
+      givenGameServer_(settings.LoadMode == LoadModes::Network ? settings.GameServer : std::nullopt) {
   if (!app.IsEditor()) {
     if (const auto build = app.Resources().Load<engine::TextAsset>(kVersionAssetName)) {
       // A line break an editor leaves at the end of the file is no part of the number.

@@ -55,6 +55,9 @@ LoadModes ChooseLoadMode(const AppSettings& settings, bool gamesPlatformBinding)
 struct ConfigSettings {
   LoadModes LoadMode = LoadModes::Local;
   std::string ClientSecret;  // empty without an account-secrets file
+  // The game server the player named; in the Network mode it stands in for a content network's
+  // versions table when the document names no content network.
+  std::optional<rpc::IpEndPoint> GameServer;
 };
 
 // The load mode as ChooseLoadMode says, and the client secret from the account-secrets file
@@ -143,6 +146,11 @@ class Config {
   const async::CancellationTokenSource& GlobalCancellationToken() const { return globalCancellation_; }
   async::CancellationTokenSource& GlobalCancellationToken() { return globalCancellation_; }
   const std::string& GameVersionsConfigUrl() const { return gameVersionsConfigUrl_; }
+  // The server the player named (ConfigSettings::GameServer), in the Network mode only.
+  const std::optional<rpc::IpEndPoint>& GivenGameServer() const { return givenGameServer_; }
+  // The Network mode's versions table comes from the content network when the document names
+  // one; else it is the local one, whose record points at the given server.
+  bool VersionsFromContentNetwork() const { return cdnUrl_.has_value() && !cdnUrl_->empty(); }
 
   // The running version's record, null until the version check has stored it.
   const std::shared_ptr<cairn::GameVersionInfo>& GameVersionInfo() const { return gameVersionInfo_; }
@@ -200,6 +208,7 @@ class Config {
   std::filesystem::path bundlesManifestCacheDirPath_;
   std::shared_ptr<cairn::GameVersionInfo> gameVersionInfo_;
   std::optional<rpc::IpEndPoint> gameServerIpEndPoint_;
+  std::optional<rpc::IpEndPoint> givenGameServer_;
 };
 
 }  // namespace cairn

@@ -1,12 +1,15 @@
 #include "client/boot/headless_game_loop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <filesystem>
 #include <set>
 
+#include "client/boot/headless_start_screen.h"
 #include "client/boot/installers.h"
+#include "client/boot/tasks/logic_core_task.h"
 #include "client/boot/save_loading.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
@@ -30,6 +33,10 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/web/web_request.h"
 #include "logic/game_library.h"
+#include "net/auth/identity_provider.h"
+#include "net/auth/social_manager.h"
+#include "net/contract/network_manager.h"
+#include "net/executors/with_server_command_executor.h"
 #include "services/crash/crash_handler_controllers.h"
 #include "services/gamestats/game_stats_service.h"
 
@@ -78,16 +85,27 @@ class LevelledLog final : public EngineLog {
   std::shared_ptr<EngineLog> sink_;
 };
 
-}  // namespace
-
-void HeadlessSessionRunner::Start() {
-  // The save lives in the application's data folder.
-  AppSettings settings = settings_;
-  settings.DataFolder = GetWorld().App().PersistentDataPath();
-  *result_ = RunHeadlessGame(settings, *out_, *err_, options_);
-  DrawUiPicture(GetWorld(), settings_.UiPicturePath, *out_, *err_);
-  GetWorld().Quit();
+// The account the network mode signs in with: a given server token, or this device at the
+// account service (whose secrets come from their file, never from the source tree).
+auth::AccountConfig HeadlessAccount(const AppSettings& settings, const std::string& deviceId) {
+  auth::AccountConfig account;
+  account.DeviceUniqueIdentifier = deviceId;
+  account.GameVersion = std::string(kAppVersion);
+  if (settings.AccountService.empty()) {
+    account.ServerToken = settings.Account;
+    return account;
+  }
+  account.AuthServerUrl = settings.AccountService;
+  account.IdentityUrl = settings.IdentityService.empty() ? settings.AccountService : settings.IdentityService;
+  if (!settings.AccountSecretsPath.empty()) account.Secrets = auth::LoadAccountSecrets(settings.AccountSecretsPath);
+  // Left empty: the commands the server has not confirmed stay in the online executor's own
+  // queue, which sends them again; sending them through the account service as well would play
+  // them twice.
+  account.CachedCommandsQueuePath.clear();
+  return account;
 }
+
+}  // namespace
 
 void HeadlessBootRunner::Start() {
   engine::World& world = GetWorld();
@@ -100,15 +118,21 @@ void HeadlessBootRunner::Start() {
   flushedWasThere_ = std::filesystem::is_regular_file(FlushedSavePath(folder / SaveFileName));
   const std::set<std::string> kept = KeptAsideNames(folder);
   keptBefore_.assign(kept.begin(), kept.end());
-  if (options_.Timer) {
+  network_ = settings_.LoadMode == LoadModes::Network;
+  try {
     StartupSettings startup;
     startup.Platform.Timer = options_.Timer;
+    if (network_) {
+      startup.Config = ConfigSettingsFor(settings_, false);
+      startup.Platform.Account = HeadlessAccount(settings_, world.App().Device().UniqueIdentifier);
+      HeadlessSignIn::Of(world).AccountService = settings_.AccountService;
+    }
     SetStartupSettings(world, std::move(startup));
-  }
-  try {
     GameCore::InitializeGameCore(world);
     // Told just before the core starts the session: the game as it was loaded.
-    GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&HeadlessBootRunner::OnGameCoreInitialize>(this));
+    InGameEventManager& events = GameCore::Instance(world)->GameEvents();
+    events.SubscribeTo(BindEventHandler<&HeadlessBootRunner::OnGameCoreInitialize>(this));
+    events.SubscribeTo(BindEventHandler<&HeadlessBootRunner::OnGameIncompatible>(this));
   } catch (const std::exception& e) {
     *err_ << "cairn: the game could not start: " << e.what() << "\n";
     End(1);
@@ -123,10 +147,48 @@ void HeadlessBootRunner::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
   }
 }
 
+void HeadlessBootRunner::OnGameIncompatible(const contract::GameIncompatibleWithServerEvent& e) {
+  *err_ << "cairn: the server refused this game: " << EnumName(e.Error).value_or("Unknown") << "\n";
+}
+
+bool HeadlessBootRunner::CheckNetwork() {
+  engine::World& world = GetWorld();
+  HeadlessSignIn& signIn = HeadlessSignIn::Of(world);
+  if (!signIn.Failure.empty()) {
+    *err_ << "cairn: " << signIn.Failure << "\n";
+    End(1);
+    return false;
+  }
+  if (!signIn.Told.empty() && !toldSignIn_) {
+    toldSignIn_ = true;
+    *out_ << "cairn: " << signIn.Told << "\n";
+  }
+  GameCore* core = GameCore::Instance(world);
+  if (!core) return true;
+  if (!factory_) {
+    factory_ = std::dynamic_pointer_cast<NetworkCommandExecutorFactory>(core->GetService<ICommandExecutorFactory>());
+  }
+  // A given token cannot change within a run: its refusal ends the start-up rather than a round
+  // of attempts with it until the time runs out.
+  const std::shared_ptr<auth::ISocialManager>& social = core->SocialsManager();
+  const auto* given = dynamic_cast<const auth::GivenTokenIdentity*>(social ? social->Identity().get() : nullptr);
+  if (given && given->Refused()) {
+    const auto manager = core->GetService<contract::NetworkManager>();
+    const auto reason = manager ? manager->LastRefusal() : std::nullopt;
+    *err_ << "cairn: the game server refused the account's token: "
+          << (reason ? std::string(EnumName(*reason).value_or("unknown")) : std::string("unknown")) << "\n";
+    End(1);
+    return false;
+  }
+  return true;
+}
+
 void HeadlessBootRunner::Update() {
   if (ended_) return;
   engine::World& world = GetWorld();
+  if (network_ && !CheckNetwork()) return;
   GameCore* core = GameCore::Instance(world);
+  if (confirming_) return WaitConfirmed();
   if (core && core->IsSessionStarted()) {
     // As the start scene does once the player is in: the loading scene takes the player to the
     // saved location (home for a new game), and the session plays there.
@@ -143,12 +205,20 @@ void HeadlessBootRunner::Update() {
   // Nobody here can choose: the dialog is told as it stands, and the run ends.
   BootstrapUi& ui = BootstrapUi::Of(world);
   if (!ui.IsDialogActive()) {
-    if (std::chrono::steady_clock::now() - startedAt_ < options_.StartupTimeLimit) return;
-    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(options_.StartupTimeLimit);
+    const std::chrono::milliseconds bound = network_ ? std::min<std::chrono::milliseconds>(options_.StartupTimeLimit,
+                                                                                          NetworkStartLimit)
+                                                     : options_.StartupTimeLimit;
+    if (std::chrono::steady_clock::now() - startedAt_ < bound) return;
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(bound);
     *err_ << "cairn: the game did not start within " << limit.count() << " ms; the start-up was at: "
           << (core && !core->StatusMessage().empty() ? core->StatusMessage() : std::string("its first step")) << "\n";
     return End(1);
   }
+  EndOnDialog();
+}
+
+void HeadlessBootRunner::EndOnDialog() {
+  BootstrapUi& ui = BootstrapUi::Of(GetWorld());
   std::string dialog = "a dialog";
   for (auto line = ui.Journal.rbegin(); line != ui.Journal.rend(); ++line) {
     if (line->starts_with("dialog ")) {
@@ -158,6 +228,33 @@ void HeadlessBootRunner::Update() {
   }
   *err_ << "cairn: the game waits for a choice nobody here can make: " << dialog << "\n";
   End(1);
+}
+
+void HeadlessBootRunner::WaitConfirmed() {
+  // A refusal of the commands (a hash the server does not share, say) ends the send job, and the
+  // core shows its dialog.
+  if (BootstrapUi::Of(GetWorld()).IsDialogActive()) {
+    if (const auto code = online_->SendJobEnded()) {
+      *err_ << "cairn: the game server refused the commands: " << CommandResultCodeName(*code) << "\n";
+    }
+    return EndOnDialog();
+  }
+  if (const auto code = online_->SendJobEnded()) {
+    *err_ << "cairn: the game server refused the commands: " << CommandResultCodeName(*code) << "\n";
+    return End(1);
+  }
+  if (online_->AnyCommandInSendQueue()) {
+    if (std::chrono::steady_clock::now() - confirmSince_ < NetworkConfirmLimit) return;
+    *err_ << "cairn: the game server did not confirm every command within " << NetworkConfirmLimit.count()
+          << " s; they stay in commandsQueue.dat for the next run\n";
+    return End(1);
+  }
+  *out_ << "cairn: the game server confirmed every command\n";
+  if (!keptFromEarlier_.empty()) {
+    *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
+    return End(1);
+  }
+  End(result_->ExitCode);
 }
 
 void HeadlessBootRunner::Play() {
@@ -180,7 +277,8 @@ void HeadlessBootRunner::Play() {
     }
   }
   start.StartHash = loadedHash_;
-  start.Continued = saveWasThere_ && (!mainKept || (flushedWasThere_ && !flushedKept));
+  // The network mode's game is the server's.
+  start.Continued = network_ || (saveWasThere_ && (!mainKept || (flushedWasThere_ && !flushedKept)));
   const std::shared_ptr<SharedLogicCore> logic = core.GetService<SharedLogicCore>();
   if (!logic) {
     *err_ << "cairn: the started game has no logic core\n";
@@ -191,9 +289,38 @@ void HeadlessBootRunner::Play() {
   PrintDefinitions(*out_, *defs, GameDefinitionsWarnings(*defs));
   *out_ << "cairn: the start-up chain booted the game and the loading scene took the player to "
         << SceneNames::Of(world).CurrentSceneName() << " in " << world.Time().FrameCount() << " frames\n";
+  HeadlessOptions options = options_;
+  if (network_) {
+    online_ = factory_ ? factory_->LastMade() : nullptr;
+    if (!online_) {
+      *err_ << "cairn: the started game has no online executor\n";
+      return End(1);
+    }
+    const auto manager = core.GetService<contract::NetworkManager>();
+    const auto server = manager ? manager->GameServerEndPoint() : std::nullopt;
+    *out_ << "cairn: connected to the game server " << (server ? server->ToString() : std::string("?"))
+          << ", clock synchronised; the game server sent the saved game\n";
+    // What the start-up kept aside instead of losing: the run says so and ends with exit code 1.
+    for (std::string problem : online_->StartUpProblems()) {
+      problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
+      *err_ << "cairn: " << problem << "\n";
+      keptFromEarlier_.push_back(problem);
+    }
+    // The store's purchases are the game server's to grant.
+    if (!options.Script) options.Script = DefaultHeadlessScript(false, false);
+  }
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
-                                 *err_, options_);
+                                 *err_, options);
   DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);
+  if (network_ && !result_->Stopped) {
+    confirming_ = true;
+    confirmSince_ = std::chrono::steady_clock::now();
+    return;
+  }
+  if (network_ && !keptFromEarlier_.empty()) {
+    *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
+    result_->ExitCode = 1;
+  }
   End(result_->ExitCode);
 }
 
@@ -209,29 +336,26 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   engine::SystemClock clock;
   async::MainLoop mainLoop(clock);
   std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
-  if (settings.LoadMode != LoadModes::Network) log = std::make_shared<LevelledLog>(log);
+  log = std::make_shared<LevelledLog>(log);
   engine::WorldSettings world;
   world.Log = log;
   world.RandomSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   world.App = ApplicationSettingsFor(settings, log);
   engine::World game(std::move(world));
   AddBundledResources(game.App().Resources(), settings);
+  RegisterHeadlessStartScene(game);
   RegisterClientScenes(game);
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);
-  if (settings.LoadMode == LoadModes::Network) {
-    bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
-  } else {
-    RegisterGameCoreResources(game);
-    // The client's dialogs, texts, crash reporting and game-stats transport, as the game's start
-    // has them.
-    ui::InstallWindowSystem(game);
-    ui::InstallShell(game);
-    CrashHandlerControllers::InstallStartupHook(game.App());
-    GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
-    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
-  }
+  RegisterGameCoreResources(game);
+  // The client's dialogs, texts, crash reporting and game-stats transport, as the game's start
+  // has them.
+  ui::InstallWindowSystem(game);
+  ui::InstallShell(game);
+  CrashHandlerControllers::InstallStartupHook(game.App());
+  GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
+  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   loop.Run();
   // Torn down while the world lives: what its routines still wait on ends first (objects, then
   // the web exchanges), and the loop runs what those ends post; only then does the world go.

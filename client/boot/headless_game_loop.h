@@ -10,14 +10,20 @@
 // facade and saves, and the application quits. A start-up that fails ends the run with exit code
 // 1 and the reason; so does a dialog that waits for a person's choice, printed with its keys.
 //
-// The network mode plays the whole session in the first frame (HeadlessSessionRunner) on a core
-// of its own.
+// The network mode (a server given) boots through the same chain in its Network mode: the start
+// screen's stand-in (headless_start_screen.h) signs in as the account says, the versions table is
+// the content network's when the configuration names one, else the local one with the given
+// server, and the chain connects, synchronises the clock and takes the server's saved game, all
+// within NetworkStartLimit. The session then plays on the online executor, and the run ends once
+// the server has confirmed every command (within NetworkConfirmLimit). A refusal for good, a
+// refused token or a failed sign-in ends the run at once with the reason.
 //
-// With a UI picture path set, either runner draws the world's UI to that PNG once the session has
+// With a UI picture path set, the runner draws the world's UI to that PNG once the session has
 // played (engine/ui/ui_picture.h).
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -32,29 +38,22 @@
 
 namespace cairn {
 
-class HeadlessSessionRunner final : public engine::Behaviour {
- public:
-  // The session's result is written to *result, which outlives the runner's world.
-  HeadlessSessionRunner(AppSettings settings, std::ostream& out, std::ostream& err, HeadlessOptions options,
-                        HeadlessRunResult* result)
-      : settings_(std::move(settings)), out_(&out), err_(&err), options_(std::move(options)), result_(result) {}
-
- protected:
-  void Start() override;
-
- private:
-  AppSettings settings_;
-  std::ostream* out_;
-  std::ostream* err_;
-  HeadlessOptions options_;
-  HeadlessRunResult* result_;
-};
+class NetworkCommandExecutorFactory;
+class WithServerCommandExecutor;
+namespace contract {
+struct GameIncompatibleWithServerEvent;
+}  // namespace contract
 
 // Keeps the data folder locked for the run, makes the game core in its first frame, and plays
 // the session once the core has started it; the world needs the game core's resources
 // (RegisterGameCoreResources) and the bundled ones.
 class HeadlessBootRunner final : public engine::Behaviour {
  public:
+  // The network mode's bounds: the start-up (sign-in, versions, connect, clock, saved game, core)
+  // and the end (the server's confirmation of every command).
+  static constexpr std::chrono::seconds NetworkStartLimit{30};
+  static constexpr std::chrono::seconds NetworkConfirmLimit{30};
+
   HeadlessBootRunner(AppSettings settings, std::ostream& out, std::ostream& err, HeadlessOptions options,
                      HeadlessRunResult* result)
       : settings_(std::move(settings)), out_(&out), err_(&err), options_(std::move(options)), result_(result) {}
@@ -68,7 +67,13 @@ class HeadlessBootRunner final : public engine::Behaviour {
  private:
   void Play();
   void End(int exitCode);
+  // Prints the dialog that waits (its keys) and ends with exit code 1.
+  void EndOnDialog();
   void OnGameCoreInitialize(const GameCoreInitializeEvent& e);
+  void OnGameIncompatible(const contract::GameIncompatibleWithServerEvent& e);
+  // The network mode's checks each frame: false once they ended the run.
+  bool CheckNetwork();
+  void WaitConfirmed();
 
   AppSettings settings_;
   std::ostream* out_;
@@ -82,6 +87,15 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::int32_t loadedHash_ = 0;
   bool ended_ = false;
   bool travelling_ = false;
+  bool network_ = false;
+  bool toldSignIn_ = false;
+  bool confirming_ = false;
+  std::chrono::steady_clock::time_point confirmSince_;
+  std::vector<std::string> keptFromEarlier_;
+  // The network mode's executor maker, taken while the start-up container answers, and the
+  // executor it made, whose queue the end waits on.
+  std::shared_ptr<NetworkCommandExecutorFactory> factory_;
+  std::shared_ptr<WithServerCommandExecutor> online_;
   std::chrono::steady_clock::time_point startedAt_;
   Lifetime lifetime_;
 };

@@ -1,7 +1,6 @@
 #include "client/boot/headless_session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -9,7 +8,6 @@
 #include <utility>
 
 #include "client/boot/definitions_loading.h"
-#include "client/boot/network_road.h"
 #include "client/boot/save_loading.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
@@ -2885,13 +2883,11 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases, bool startSes
 
 namespace {
 
-// The script on the running game, each command's events heard once deliver has run, then (when
-// the script did not stop) confirm's wait, empty when every command is confirmed, and the save.
-// startedByCore: the game core started the session, so the save holds the game already and the
+// The script on the running game, each command's events heard once deliver has run, then the
+// save. startedByCore: the game core started the session, so the save holds the game already and the
 // result's StartHash is the game as it was loaded, before that start.
 void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventManager& events,
                        const std::vector<ScriptStep>& script, const std::function<void()>& deliver,
-                       const std::function<std::string()>& confirm, const std::function<void()>& endForWhatWasKept,
                        const std::filesystem::path& savePath, EngineLog& log, std::ostream& out, std::ostream& err,
                        bool startedByCore, HeadlessRunResult& result) {
   InventoryWatch inventory(events);
@@ -2967,17 +2963,8 @@ void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventMan
   result.FinalHash = ModulesHash(core);
   out << "cairn: " << result.Accepted << " commands accepted, " << result.Refused << " refused, " << result.Skipped
       << " steps skipped; all-modules hash " << result.FinalHash << "\n";
-  if (confirm && !result.Stopped) {
-    if (const std::string problem = confirm(); !problem.empty()) {
-      err << "cairn: " << problem << "\n";
-      result.Stopped = true;
-    } else {
-      out << "cairn: the game server confirmed every command\n";
-    }
-  }
   if (result.Stopped) {
     result.ExitCode = 1;
-    endForWhatWasKept();
     err << "cairn: the session stopped early; "
         << (saved ? savePath.string() + " holds the game as of its last saved command" : "no save was written") << "\n";
     return;
@@ -2996,7 +2983,6 @@ void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventMan
     result.ExitCode = 1;
     return;
   }
-  endForWhatWasKept();
 }
 
 }  // namespace
@@ -3009,6 +2995,8 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     result.ExitCode = 1;
     return result;
   };
+  // The network mode boots through the start-up chain (headless_game_loop.h).
+  if (settings.LoadMode == LoadModes::Network) return fail("the network mode plays through the start-up chain");
   const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
   const std::shared_ptr<SystemTimer> timer =
       options.Timer ? options.Timer : std::shared_ptr<SystemTimer>(std::shared_ptr<void>(), &SharedTime::Instance());
@@ -3041,25 +3029,10 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     return fail(std::string("the game's code library cannot be indexed: ") + e.what());
   }
 
-  // The save, or a new game; in the network mode the game server's saved game.
+  // The save, or a new game. (The network mode boots through the start-up chain instead:
+  // headless_game_loop.h.)
   const std::filesystem::path savePath = settings.DataFolder / SaveFileName;
-  std::unique_ptr<NetworkRoad> network;
-  if (settings.LoadMode == LoadModes::Network) {
-    try {
-      network = std::make_unique<NetworkRoad>(settings, defs.Store->Version(), log, loop);
-    } catch (const std::exception& e) {
-      return fail(std::string("the network cannot be set up: ") + e.what());
-    }
-    if (const std::string problem = network->Start(out); !problem.empty()) return fail(problem);
-    try {
-      game.Core = std::make_unique<SharedLogicCore>(MakeSettings(game.HashMaps, defs.Store, log, timer,
-                                                                 network->TakeServerSave()));
-      result.Continued = true;
-    } catch (const std::exception& e) {
-      return fail(std::string("no game can be built on the game server's saved game: ") + e.what());
-    }
-  }
-  SaveLoadResult save = network ? SaveLoadResult{} : LoadSaveFile(savePath, timer->GetTimeStamp().Value);
+  SaveLoadResult save = LoadSaveFile(savePath, timer->GetTimeStamp().Value);
   auto reportRejected = [&](const SaveLoadResult& rejected) {
     if (rejected.Blocked) {
       err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n";
@@ -3102,52 +3075,25 @@ HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out
     }
   }
 
-  // The double executor plays on two local cores; the online one on one core, confirmed by
-  // the server.
-  std::unique_ptr<CommandExecutorBase> executor;
-  WithServerCommandExecutor* online = nullptr;
-  SharedLogicCore* firstCore = nullptr;
+  // The double executor plays on two local cores that must agree.
+  std::unique_ptr<LocalJsonDoubleLogicCommandExecutor> executor;
   std::unique_ptr<Commands> commands;
   try {
-    if (network) {
-      auto made = std::make_unique<WithServerCommandExecutor>(
-          network->MakeSendJob(), *game.Core, *timer,
-          WithServerExecutorPaths{savePath, settings.DataFolder / "commandsQueue.dat"}, log, &events);
-      online = made.get();
-      firstCore = game.Core.get();
-      executor = std::move(made);
-    } else {
-      auto made = std::make_unique<LocalJsonDoubleLogicCommandExecutor>(
-          *game.Core, *timer, savePath, DoubleLogicOptions{.CompareSerializedStates = false, .Log = log});
-      firstCore = &made->FirstCore();
-      executor = std::move(made);
-    }
-    commands = std::make_unique<Commands>(*firstCore, *executor);
+    executor = std::make_unique<LocalJsonDoubleLogicCommandExecutor>(
+        *game.Core, *timer, savePath, DoubleLogicOptions{.CompareSerializedStates = false, .Log = log});
+    commands = std::make_unique<Commands>(executor->FirstCore(), *executor);
   } catch (const std::exception& e) {
     return fail(std::string("the command executor cannot be built: ") + e.what());
   }
-  // What the network mode's start-up kept aside instead of losing: the run says so and ends
-  // with exit code 1, however it plays.
-  const std::vector<std::string> keptFromEarlier = online ? online->StartUpProblems() : std::vector<std::string>{};
-  for (std::string problem : keptFromEarlier) {
-    problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
-    err << "cairn: " << problem << "\n";
-  }
-  const auto endForWhatWasKept = [&] {
-    if (keptFromEarlier.empty()) return;
-    err << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
-    result.ExitCode = 1;
-  };
+  SharedLogicCore* firstCore = &executor->FirstCore();
   SharedLogicCore& core = *firstCore;
   // The bridge holds back the events of each command until it ends, then delivers them.
   commands->OnCommandStart() += Action<>([&events] { events.Lock(); });
   commands->OnCommandEnd() += Action<>([&events] { events.Unlock(); });
   events.CombineWith(core.GetRequiredService<EventManager>());
-  const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript(online == nullptr);
-  std::function<std::string()> confirm;
-  if (online) confirm = [&] { return network->WaitConfirmed(*online); };
-  PlayScriptAndSave(*commands, core, events, script, [&loop] { loop.RunFrame(); }, confirm, endForWhatWasKept, savePath,
-                    *log, out, err, false, result);
+  const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript();
+  PlayScriptAndSave(*commands, core, events, script, [&loop] { loop.RunFrame(); }, savePath, *log, out, err, false,
+                    result);
   return result;
 }
 
@@ -3193,7 +3139,7 @@ HeadlessRunResult PlayHeadlessSession(Commands& commands, SharedLogicCore& core,
   const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
   const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript(true, false);
   // The bridge delivers a command's events on this thread as the command ends.
-  PlayScriptAndSave(commands, core, events, script, [] {}, {}, [] {}, savePath, *log, out, err, true, result);
+  PlayScriptAndSave(commands, core, events, script, [] {}, savePath, *log, out, err, true, result);
   return result;
 }
 

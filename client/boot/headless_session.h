@@ -3,9 +3,9 @@
 // game when there is none; an unusable save is kept aside and reported), builds the core and
 // the JSON-saving double executor with the command facade over them, plays a short script of
 // inventory commands through the facade, and leaves the final state in the save, so the next
-// run continues where this one ended. In the network mode (a server and an account given) the
-// game server's saved game takes the save's place, the online executor the double one's
-// (client/boot/network_road.h), and the run ends once the server has confirmed every command.
+// run continues where this one ended. The main job boots through the start-up chain instead
+// (headless_game_loop.h) and plays PlayHeadlessSession on the started core; the network mode is
+// the chain's alone.
 //
 // The script is data: steps that each look at the game through the facade's direct reads and
 // then send one command (or skip, saying why), so the same script plays on a new game and on
@@ -109,10 +109,10 @@ struct HeadlessRunResult {
   bool Stopped = false;    // a failure ended the script early
 };
 
-// One run as described above: progress on out, problems on err. ExitCode is 0 when the run
-// played and saved (refusals that left the core sound included), 1 when it could not start,
-// the core crashed or diverged, the save could not be written, or (in the network mode) the
-// start-up kept an earlier run's commands aside since this game cannot hold them.
+// One local run as described above: progress on out, problems on err. ExitCode is 0 when the
+// run played and saved (refusals that left the core sound included), 1 when it could not start
+// (the network mode included: it plays through the chain), the core crashed or diverged, or the
+// save could not be written.
 HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
                                   const HeadlessOptions& options = {});
 

@@ -31,6 +31,7 @@
 #include "net/auth/social_manager.h"
 #include "net/contract/cairn_client.h"
 #include "net/contract/cairn_payload_resolver.h"
+#include "net/contract/network_contract.h"
 #include "net/contract/network_manager.h"
 #include "net/contract/real_time_delays.h"
 #include "net/time/shared_time.h"
@@ -68,6 +69,10 @@ auth::RuntimePlatform AuthPlatformOf(const engine::Application& app) {
   switch (app.Platform()) {
     case engine::RuntimePlatform::Android: return auth::RuntimePlatform::Android;
     case engine::RuntimePlatform::IPhonePlayer: return auth::RuntimePlatform::IPhone;
+    // A desktop build has no games platform: it signs in as the editor does, by its device.
+    case engine::RuntimePlatform::LinuxPlayer: return auth::RuntimePlatform::EditorLinux;
+    case engine::RuntimePlatform::WindowsPlayer: return auth::RuntimePlatform::EditorWindows;
+    case engine::RuntimePlatform::OSXPlayer: return auth::RuntimePlatform::EditorMac;
     default: return app.IsEditor() ? auth::RuntimePlatform::EditorLinux : auth::RuntimePlatform::Other;
   }
 }
@@ -149,6 +154,8 @@ void InstallAuthServices(di::ServiceCollection& services, LoadModes mode) {
 }
 
 void SetupNetwork(di::ServiceCollection& services, const Config& config) {
+  // The contract's status codes name the server's refusals; known before the first of them.
+  if (!rpc::StatusCode::IsEnumRegistered<contract::ConnectionErrors>()) contract::EnumContract::Register();
   contract::CairnClientSettings client;
   client.DisconnectTimeoutMs = static_cast<uint32_t>(std::max(config.DisconnectTimeout(), 0));
   contract::AddCairnClient(services, client);
@@ -168,7 +175,12 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
         auto resolver = Get<contract::CairnPayloadResolver>(sp);
         contract::NetworkManagerSettings settings;
         settings.LoadMode = ContractModeOf(config->LoadMode());
-        if (config->GameServerIpEndPoint()) settings.GameServerIpEndPoint = *config->GameServerIpEndPoint();
+        // Made with the chain, before the version check stores the game server: read at connect.
+        std::weak_ptr<Config> source = config;
+        settings.GameServerIpEndPointSource = [source]() -> std::optional<rpc::IpEndPoint> {
+          const std::shared_ptr<Config> live = source.lock();
+          return live ? live->GameServerIpEndPoint() : std::nullopt;
+        };
         settings.GlobalCancellationToken = config->GlobalCancellationToken().Token();
         return NetworkManager::Create(Get<InGameEventManager>(sp).get(), loggers,
                                       [loggers, pool = platform->Pool, client] {
@@ -338,7 +350,7 @@ void InitializationServiceInstaller::SetupGameInitializationServices(di::Service
   services.AddOpenGenericTransient<Logger>();
   InstallAuthServices(services, mode);
 
-  if (mode == LoadModes::Network) {
+  if (mode == LoadModes::Network && config.VersionsFromContentNetwork()) {
     services.AddTransientFactory<LoadGameVersionsTask>(
         [](di::IServiceProvider& sp) {
           return std::make_shared<LoadGameVersionsFromNetTask>(WorldOf(sp), Get<InGameEventManager>(sp), Get<Config>(sp));

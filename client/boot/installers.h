@@ -6,7 +6,7 @@
 //
 //   service                               Local                 Network                      ProviderNetwork
 //   ISocialManager                        EditorSocialManager   SocialsManager               ProviderSocialManager
-//   LoadGameVersionsTask (transient)      LoadGameVersionsLocal LoadGameVersionsFromNetTask  LoadGameVersionsLocal
+//   LoadGameVersionsTask (transient)      LoadGameVersionsLocal LoadGameVersionsFromNetTask* LoadGameVersionsLocal
 //   DefinitionsLoadTask (transient)       DefinitionsFromResourcesLoader (DefinitionsLoadLocalTask in the editor)
 //   GameTask<bundle manager>              by bundle mode: InitializeLocalBundleManagerTask / ...NetworkBundleManagerTask
 //   GameTask<ResourceManager>             InitializeResourceManagerTask
@@ -18,7 +18,11 @@
 //   LoadGameDataTask (transient)          LoadSaveLocal         LoadSaveFromInternet         LoadSaveFromProvider
 //   ICloudSave, CloudSavePusher, CloudPrefsSync                                           ProviderNetwork only
 //
-// plus the logger factory and the open generic Logger<T>. The bootstrap has registered the
+// (* when the configuration names a content network; without one, LoadGameVersionsLocal, whose
+// record points at the game server the player named), plus the logger factory and the open
+// generic Logger<T>. The network manager is made with the chain, before the version check
+// stores the game server's end point, so it reads the end point from the configuration at each
+// connect. The bootstrap has registered the
 // event bridge, the configuration and the start-up's StartupPlatform before; the container is
 // built with validation, so a binding whose constructor needs what nobody registers fails the
 // build naming both.

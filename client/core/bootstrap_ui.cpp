@@ -32,12 +32,16 @@ void BootstrapUi::LoadLoadingScene() {
   if (world_ != nullptr && world_->HasScene(SceneNames::LoadingScene)) SceneLoader::LoadScene(*world_, std::nullopt, false);
 }
 
-void BootstrapUi::ShowDialog(DialogRequest request) {
-  if (open_) return;
+void BootstrapUi::RecordDialog(const DialogRequest& request) {
   std::string line = "dialog " + request.Title + " " + request.Text + " yes=" + request.YesButton;
   if (!request.NoButton.empty()) line += " no=" + request.NoButton;
   if (request.CloseButton) line += " close";
   Journal.push_back(std::move(line));
+}
+
+void BootstrapUi::ShowDialog(DialogRequest request) {
+  if (open_) return;
+  RecordDialog(request);
   open_ = std::move(request);
 }
 

@@ -7,7 +7,7 @@
 // HashMismatch_desc yes=reload_app_btn_key no=write_to_support_btn_key close"), one dialog at a
 // time, and nothing is pressed unless a test or the main job presses it. The window system, once
 // installed, sets its own form (client/ui/bootstrap_dialogs.h): the dialogs are question dialogs
-// and the back key goes to its windows.
+// (their keys still noted in Journal) and the back key goes to its windows.
 //
 //   BootstrapUi& ui = BootstrapUi::Of(world);
 //   ui.Dialogs.back().Yes();   // the player's choice
@@ -86,6 +86,10 @@ class BootstrapUi {
   bool windowManager = false;
   bool globalMapOrHudOnTop = false;
   std::vector<std::string> Journal;
+
+ protected:
+  // Notes a dialog's keys in Journal, as every form does (the main job prints them).
+  void RecordDialog(const DialogRequest& request);
 
  private:
   std::optional<DialogRequest> open_;

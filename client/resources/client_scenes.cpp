@@ -11,7 +11,10 @@
 namespace cairn {
 
 void RegisterClientScenes(engine::World& world) {
-  world.RegisterScene(std::string(SceneNames::StartScene), [](engine::World& w) { w.CreateObject(kStartScreenObject); });
+  // The headless game registers a start screen that signs in by itself (headless_start_screen.h).
+  if (!world.HasScene(SceneNames::StartScene)) {
+    world.RegisterScene(std::string(SceneNames::StartScene), [](engine::World& w) { w.CreateObject(kStartScreenObject); });
+  }
   RegisterLoadingScene(world);
   world.RegisterScene(std::string(SceneNames::HomeScene),
                       [](engine::World& w) { w.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>(); });

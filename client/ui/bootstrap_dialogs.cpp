@@ -24,6 +24,9 @@ std::vector<WindowType> ExitScreens(engine::World& world) {
 }  // namespace
 
 void WindowSystemBootstrapUi::ShowDialog(DialogRequest request) {
+  // The dialog system shows nothing while one is open: only what it shows is noted.
+  if (YesNoDialog::IsActive(world_)) return;
+  RecordDialog(request);
   auto text = [&](const std::string& key) {
     return request.Localize && !key.empty() ? GameLocalization::Of(world_).Localize(key) : key;
   };

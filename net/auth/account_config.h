@@ -35,6 +35,9 @@ struct AccountConfig {
   std::string DeviceUniqueIdentifier;
   std::string GameVersion;
   std::filesystem::path CachedCommandsQueuePath;
+  // A server token the installation was given (the player's own, not got by signing in): the
+  // network mode's device sign-in then uses it as it stands (GivenTokenIdentity).
+  std::string ServerToken;
 
   static constexpr std::string_view DeviceGrantType = "deviceid";
   static constexpr std::string_view DeviceClientId = "device";

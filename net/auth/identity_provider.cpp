@@ -79,6 +79,13 @@ async::Task<Nullable<std::string>> EditorIdentity::GetToken() {
   return async::FromResult(Nullable<std::string>(""));
 }
 
+GivenTokenIdentity::GivenTokenIdentity(IdentityServices services, AccountConfig config)
+    : ProviderIdentity(services, std::move(config)) {}
+
+async::Task<Nullable<std::string>> GivenTokenIdentity::GetToken() {
+  return async::FromResult(Nullable<std::string>(Config().ServerToken));
+}
+
 async::Task<std::string> EditorIdentity::GetUID() { return async::FromResult(std::string("editor_uid")); }
 
 async::Task<bool> EditorIdentity::SendAnalyticProviderUserId(std::string key, std::string userId) {

@@ -8,6 +8,7 @@
 // failure reaches the caller of GetServerToken. Tokens and secrets are never logged.
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,22 @@ class EditorIdentity final : public ProviderIdentity {
   async::Task<Nullable<std::string>> GetToken() override;
   async::Task<std::string> GetUID() override;
   async::Task<bool> SendAnalyticProviderUserId(std::string analyticProviderNameKey, std::string userId) override;
+};
+
+// A server token given as it stands, with nothing to sign in at: as ProviderIdentity otherwise.
+// The token cannot be replaced, so when the server refuses it (DropCachedToken) it stays, and
+// Refused tells so; the caller ends what waits for another.
+class GivenTokenIdentity final : public ProviderIdentity {
+ public:
+  GivenTokenIdentity(IdentityServices services, AccountConfig config);
+
+  async::Task<Nullable<std::string>> GetToken() override;
+  async::Task<Nullable<std::string>> GetServerToken() override { return GetToken(); }
+  void DropCachedToken() override { refused_.store(true); }
+  bool Refused() const noexcept { return refused_.load(); }
+
+ private:
+  std::atomic<bool> refused_{false};
 };
 
 }  // namespace cairn::auth

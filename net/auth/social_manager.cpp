@@ -301,6 +301,12 @@ void SocialsManager::ExitAll() { ForgetSignIn(services_, currentClient_); }
 
 void SocialsManager::SetupIdentity(SocialType type) {
   std::shared_ptr<NetworkIdentityProviderBase> identity;
+  if (type == SocialType::None && !config_.ServerToken.empty()) {
+    auto given = std::make_shared<GivenTokenIdentity>(services_, config_);
+    given->Initialize();
+    identity_ = given;
+    return;
+  }
   if (type == SocialType::None) {
     identity = std::make_shared<ByDeviceIdentityProvider>(services_, config_, delay_);
   } else if (static_cast<int32_t>(type) >= static_cast<int32_t>(SocialType::GoogleMobile) &&

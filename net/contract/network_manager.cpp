@@ -56,6 +56,11 @@ NetworkManager::NetworkManager(IClientEventBridge* events, std::shared_ptr<ILogg
 
 NetworkManager::~NetworkManager() { Dispose(); }
 
+std::optional<rpc::IpEndPoint> NetworkManager::GameServerEndPoint() const {
+  if (settings_.GameServerIpEndPointSource) return settings_.GameServerIpEndPointSource();
+  return settings_.GameServerIpEndPoint;
+}
+
 std::shared_ptr<CairnClient> NetworkManager::CurrentClient() const {
   std::lock_guard lock(clientMutex_);
   return client_;
@@ -142,13 +147,15 @@ async::Task<void> NetworkManager::Connect(bool reconnect) {
       client->SetConnectionPayload(std::move(resolver));
       LogInformation(*logger_, "Connect to server");
       status_.store(NetworkManagerStatus::ConnectingToServer);
-      const std::string endPoint = settings_.GameServerIpEndPoint.ToString();
+      const std::optional<rpc::IpEndPoint> server = GameServerEndPoint();
+      if (!server) throw std::logic_error("the game server's end point is not known yet");
+      const std::string endPoint = server->ToString();
       LogInformation(*logger_, "Connecting to server " + endPoint + " " + NameOf(client->Current()));
       if (client->Current() == rpc::ClientState::Disconnected) {
         LogInformation(*logger_, "ConnectionState is Disconnected. Connecting to server " + endPoint + " " +
                                      NameOf(client->Current()));
         std::string connectFailure;
-        async::Task<void> connect = client->ConnectAsync(settings_.GameServerIpEndPoint, {});
+        async::Task<void> connect = client->ConnectAsync(*server, {});
         async::CancellationTokenSource timer = async::CancellationTokenSource::CreateLinked({token});
         const async::Task<void> timeout = delay_(settings_.ConnectTimeout, timer.Token());
         co_await async::WhenAny(connect, timeout);

@@ -94,6 +94,10 @@ struct NetworkManagerSettings {
   // nothing) and only its release may be called.
   ConfigLoadMode LoadMode = ConfigLoadMode::Network;
   rpc::IpEndPoint GameServerIpEndPoint;
+  // Where the end point is learnt only after the manager is made (the client's version check
+  // stores it): read at every connect attempt, and an attempt without one fails. When absent,
+  // GameServerIpEndPoint holds.
+  std::function<std::optional<rpc::IpEndPoint>()> GameServerIpEndPointSource;
   // The process-wide cancellation; the manager's own token is linked to it.
   async::CancellationToken GlobalCancellationToken;
   // The pause before a reconnect attempt asks for the token.
@@ -138,6 +142,8 @@ class NetworkManager final : public IDisposable, public std::enable_shared_from_
   // Cancelled on release; every operation and wait of the manager watches it.
   async::CancellationToken Token() const { return cancel_.Token(); }
   const NetworkManagerSettings& Settings() const noexcept { return settings_; }
+  // The game server the next attempt connects to; nothing while its source knows none.
+  std::optional<rpc::IpEndPoint> GameServerEndPoint() const;
   ILogger& Logger() const noexcept { return *logger_; }
   const DelayFunction& Delay() const noexcept { return delay_; }
 

@@ -22,6 +22,7 @@
 
 #include "client/boot/app_settings.h"
 #include "client/boot/definitions_loading.h"
+#include "client/boot/tasks/definitions_load_task.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
@@ -244,10 +245,11 @@ class UtcTimer final : public SystemTimer {
 };
 
 // A game server on the bundled definitions that accepts one token, its cores on the system's
-// UTC clock.
+// UTC clock. Its definitions are the version the game's start-up loads, as the game's own
+// server's are: a save of another version would be adapted on the client alone.
 struct ServerOnBundledGame {
   explicit ServerOnBundledGame(std::string token)
-      : defs(LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), 0)),
+      : defs(LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion)),
         server(logs, {.MakeCore =
                           [this] {
                             return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(

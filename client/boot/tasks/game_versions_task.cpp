@@ -94,7 +94,8 @@ GameVersionsTable LoadGameVersionsLocal::LocalTable(const Config& config) {
   auto info = std::make_shared<GameVersionInfo>();
   info->DefinitionsVersion = 5;
   info->BundleManifest = "NA2";
-  info->GameServerIp = "";
+  // A game server the player named is the record's: the Network mode without a content network.
+  info->GameServerIp = config.GivenGameServer() ? config.GivenGameServer()->ToString() : std::string();
   return {{config.GameVersion(), std::move(info)}};
 }
 

@@ -3,8 +3,10 @@
 // version the back end serves, in its document's order (its last version is the newest one
 // offered). Two tasks give it, one per load mode:
 //   LoadGameVersionsLocal        a fixed table of one record for the running version: definitions
-//                                version 5, bundle manifest "NA2", no game server, never closed
-//                                for works, no update offered (Local and ProviderNetwork);
+//                                version 5, bundle manifest "NA2", no game server (the one the
+//                                player named, in the Network mode), never closed for works, no
+//                                update offered (Local and ProviderNetwork, and Network when the
+//                                configuration names no content network);
 //   LoadGameVersionsFromNetTask  the document "GameVersions.json" from the content network,
 //                                tried again every second until it comes (Network).
 //

@@ -66,10 +66,12 @@ std::shared_ptr<CommandExecutorBase> NetworkCommandExecutorFactory::Create(Share
   settings.MaxCommandsInPacket = _config->MaxCommandsInPacket();
   settings.GlobalCancellationToken = _config->GlobalCancellationToken().Token();
   auto job = std::make_shared<ServerSendJob>(_networkManager, settings, _pool, _report);
-  return std::make_shared<WithServerCommandExecutor>(
+  auto made = std::make_shared<WithServerCommandExecutor>(
       std::move(job), core, *_timer,
       WithServerExecutorPaths{SavePath(_config->LocalSavePath()), _config->CachedCommandsQueuePath()}, _log,
       _eventManager.get());
+  _made = made;
+  return made;
 }
 
 InitializeCommandsAndLogicTask::InitializeCommandsAndLogicTask(engine::World& world,

@@ -36,6 +36,7 @@ class Definitions;
 class InGameEventManager;
 class SharedLogicCore;
 class SystemTimer;
+class WithServerCommandExecutor;
 
 struct CommandAndLogicTaskResult {
   std::shared_ptr<SharedLogicCore> LogicCore;
@@ -71,8 +72,12 @@ class NetworkCommandExecutorFactory final : public ICommandExecutorFactory {
                                 std::shared_ptr<EngineLog> log, std::shared_ptr<async::Executor> pool,
                                 std::shared_ptr<async::Executor> report);
   std::shared_ptr<CommandExecutorBase> Create(SharedLogicCore& core) override;
+  // The executor Create made last, while it lives: whoever waits for the server's confirmation
+  // asks it.
+  std::shared_ptr<WithServerCommandExecutor> LastMade() const { return _made.lock(); }
 
  private:
+  std::weak_ptr<WithServerCommandExecutor> _made;
   std::shared_ptr<contract::NetworkManager> _networkManager;
   std::shared_ptr<Config> _config;
   std::shared_ptr<InGameEventManager> _eventManager;

@@ -92,6 +92,8 @@ async::Task<ModuleStateList> LoadSaveLocal::OnRun() {
 }
 
 async::Task<ModuleStateList> LoadSaveFromInternet::OnRun() {
+  // The server's reply names the game's state types, which must be known before it arrives.
+  RegisterSaveStateTypes();
   co_return co_await _networkManager->ExecuteSafe<contract::GetUserData>();
 }
 

@@ -41,15 +41,17 @@ TEST(Config, EachEnvironmentLoadsItsBundledDocument) {
     const char* name;
     std::optional<std::string> environmentFile;  // none: no file
     Config::Environment env;
-    std::string cdnUrl;
+    // The shipped document names no content network: the network mode plays against the
+    // server the player names.
+    std::optional<std::string> cdnUrl;
     bool logsAnError;
   };
   const std::vector<Case> cases = {
-      {"no file", std::nullopt, Config::Environment::Production, "https://content.cairn.example/production/", false},
+      {"no file", std::nullopt, Config::Environment::Production, std::nullopt, false},
       {"staging", "  Staging\n", Config::Environment::Staging, "https://content.cairn.example/staging/", false},
-      {"production", "Production", Config::Environment::Production, "https://content.cairn.example/production/", false},
+      {"production", "Production", Config::Environment::Production, std::nullopt, false},
       {"a word of no environment", "staging", Config::Environment::Production,
-       "https://content.cairn.example/production/", true},
+       std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,10 +60,11 @@ TEST(Config, EachEnvironmentLoadsItsBundledDocument) {
     app.Resources().AddTextFolder(app.DataPath());
     if (c.environmentFile) WriteFile(app.PersistentDataPath() / "Environment.txt", *c.environmentFile);
 
-    const std::shared_ptr<Config> config = Config::Load(app, ConfigSettings{LoadModes::Local, {}}, h.world.Log());
+    const std::shared_ptr<Config> config = Config::Load(app, ConfigSettings{LoadModes::Local, {}, {}}, h.world.Log());
     EXPECT_EQ(config->Env(), c.env);
     EXPECT_EQ(config->CdnUrl(), c.cdnUrl);
-    EXPECT_EQ(config->GameVersionsConfigUrl(), c.cdnUrl + "GameVersions.json");
+    EXPECT_EQ(config->GameVersionsConfigUrl(), c.cdnUrl.value_or("") + "GameVersions.json");
+    EXPECT_EQ(config->VersionsFromContentNetwork(), c.cdnUrl.has_value());
     // The bundled documents say ProviderNetwork; the settings decide.
     EXPECT_EQ(config->LoadMode(), LoadModes::Local);
     EXPECT_EQ(config->BundleMode(), BundleMode::Local);
@@ -81,7 +84,7 @@ TEST(Config, TheDocumentsMembersAreReadWithoutCaseAndTheSettingsFixTheModes) {
   app.Resources().AddText("Config", R"({"LOADMODE": 1, "bundleMode": 1, "Scope": "openid", "cdnurl": "https://cdn.test/",
                                         "clientSecret": "from-the-document", "disconnectTimeout": 3000})");
   const std::shared_ptr<Config> config =
-      Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, "from-the-secrets-file"}, h.world.Log());
+      Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, "from-the-secrets-file", {}}, h.world.Log());
   EXPECT_EQ(config->LoadMode(), LoadModes::ProviderNetwork);
   EXPECT_EQ(config->BundleMode(), BundleMode::Local);
   EXPECT_EQ(config->Scope(), "openid");
@@ -190,7 +193,7 @@ TEST(Config, TheVersionRecordGivesTheServersAddresses) {
     return info;
   };
 
-  const std::shared_ptr<Config> provider = Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, {}}, h.world.Log());
+  const std::shared_ptr<Config> provider = Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, {}, {}}, h.world.Log());
   EXPECT_THROW(static_cast<void>(provider->IdentityUrl()), std::logic_error) << "before the version check";
   provider->SetGameVersionInfo(record("10.0.0.1:7777"));
   EXPECT_EQ(provider->GameServerIpEndPoint(), std::nullopt) << "only the Network mode has a game server";
@@ -203,7 +206,7 @@ TEST(Config, TheVersionRecordGivesTheServersAddresses) {
   EXPECT_EQ(provider->ExecuteCachedCommandsUrl(), "https://id.test/PlayerInfo/ExecuteCommands");
   EXPECT_EQ(provider->GetModuleInfoUrl<DiaryModuleState>(), "https://id.test/PlayerInfo/State?modules=DiaryModuleState");
 
-  const std::shared_ptr<Config> network = Config::Load(app, ConfigSettings{LoadModes::Network, {}}, h.world.Log());
+  const std::shared_ptr<Config> network = Config::Load(app, ConfigSettings{LoadModes::Network, {}, {}}, h.world.Log());
   network->SetGameVersionInfo(record("10.0.0.1:7777"));
   EXPECT_EQ(network->GameServerIpEndPoint(), (rpc::IpEndPoint{rpc::IpAddress::V4(10, 0, 0, 1), 7777}));
   network->SetGameVersionInfo(record("10.0.0.1:TCP/7777"));

@@ -1,6 +1,7 @@
 // The headless game inside the engine's frame loop: local play boots through the start-up chain
 // over frames, plays the session on the started core and quits; the main job's loop gives the
-// session's result, and a start-up that cannot finish ends it with the reason.
+// session's result, and a start-up that cannot finish ends it with the reason. The network mode
+// boots through the same chain against the game-server and content-network doubles.
 
 #include "client/boot/headless_game_loop.h"
 
@@ -12,11 +13,24 @@
 #include <memory>
 #include <sstream>
 
+#include "client/boot/config.h"
+#include "client/boot/definitions_loading.h"
+#include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "core/commands/command_data.h"
+#include "core/logging/engine_logger.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "logic/game_library.h"
+#include "serialization/core/composite_resolver_serializer.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/logic_core/core_kit.h"
+#include "tests/support/net/content_network_double.h"
+#include "tests/support/net/game_server_double.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/source_paths.h"
 
@@ -131,6 +145,107 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   // application keeps there.
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "device_id"));
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "LogFile")) << "never in the folder the process runs in";
+}
+
+// The game server's core on the definitions the start-up loads, on the system's UTC clock, as the
+// client's synchronised clock reads it.
+class UtcTimer final : public SystemTimer {
+ public:
+  SharedLogicTimeStamp GetTimeStamp() override {
+    return SharedLogicTimeStamp(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  }
+};
+
+class HeadlessNetworkTest : public HeadlessGameLoopTest {
+ protected:
+  HeadlessNetworkTest() {
+    settings.LoadMode = LoadModes::Network;
+    settings.Server = server.EndPoint();
+    settings.Account = "player-7";
+    // The session's first steps: enough to send commands and have them confirmed.
+    std::vector<ScriptStep> script = DefaultHeadlessScript(false, false);
+    script.resize(3);
+    options.Script = std::move(script);
+  }
+
+  // The bundled data with a configuration that names the content network.
+  void NameTheContentNetwork() {
+    fs::copy(testsupport::BundledDataDir(), bundled.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(bundled.Path() / "Config.json", std::ios::trunc) << R"({"cdnUrl": ")" << content.BaseUrl() << R"("})";
+    settings.BundledDataFolder = bundled.Path();
+  }
+  static std::string VersionsTable(const std::string& version, const rpc::IpEndPoint& server) {
+    return R"({")" + version + R"(": {"DefinitionsVersion": 5742, "GameServerIp": ")" + server.ToString() + R"("}})";
+  }
+
+  test::LogRecorder logs;
+  DefinitionsLoadResult defs =
+      LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion);
+  std::shared_ptr<SharedLogicHashMaps> hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  std::shared_ptr<CapturingEngineLog> serverLog = std::make_shared<CapturingEngineLog>();
+  test::GameServerDouble server{
+      logs, {.MakeCore =
+                 [this] {
+                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog), defs.Store,
+                       hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, std::make_shared<UtcTimer>()));
+                 },
+             .ValidToken = "player-7",
+             .Clock = {}}};
+  test::ContentNetworkDouble content;
+  test::TempFolder bundled{"headless-bundled"};
+};
+
+// Without a content network named, the versions table is the local one with the given server:
+// the chain signs in with the account's token, connects, takes the server's game, and the run
+// ends once the server has confirmed every command.
+TEST_F(HeadlessNetworkTest, TheNetworkModeBootsThroughTheChainAndEveryCommandIsConfirmed) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  const HeadlessRunResult result = RunHeadlessGameInLoop(settings, out, err, options);
+  ASSERT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("cairn: connected to the game server " + server.EndPoint().ToString()), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("cairn: the game server confirmed every command"), std::string::npos) << out.str();
+  EXPECT_TRUE(result.Continued) << "the server's game";
+  EXPECT_EQ(result.FinalHash, server.ModulesHash()) << "the server replayed the session and the core's start";
+  ASSERT_FALSE(server.ConnectPayloads().empty());
+  EXPECT_EQ(server.ConnectPayloads().front().AuthorizationToken, "player-7");
+  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "commandsQueue.dat"));
+}
+
+// The content network's table names the versions it serves: this one among them boots, one it
+// does not name is refused, and the refusal's dialog waits for a choice nobody here can make.
+TEST_F(HeadlessNetworkTest, TheVersionsTableComesFromTheContentNetworkTheConfigurationNames) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  NameTheContentNetwork();
+  content.AddFile("GameVersions.json", VersionsTable(std::string(Config::kDefaultGameVersion), server.EndPoint()));
+  const HeadlessRunResult served = RunHeadlessGameInLoop(settings, out, err, options);
+  EXPECT_EQ(served.ExitCode, 0) << out.str() << err.str();
+  EXPECT_FALSE(content.RequestsTo("GameVersions.json").empty());
+
+  content.AddFile("GameVersions.json", VersionsTable("0.1.0.1", server.EndPoint()));
+  const size_t connects = server.ConnectPayloads().size();
+  std::ostringstream refused;
+  EXPECT_EQ(RunHeadlessGameInLoop(settings, out, refused, options).ExitCode, 1);
+  EXPECT_NE(refused.str().find("cairn: the server refused this game: WrongGameVersion"), std::string::npos) << refused.str();
+  EXPECT_NE(refused.str().find("dialog error_title_key WrongGameVersion yes=open_store_and_close_app_btn_key"),
+            std::string::npos)
+      << refused.str();
+  EXPECT_EQ(server.ConnectPayloads().size(), connects) << "a refused version asks no game server";
+}
+
+// A server that does not share the client's hash refuses the commands: the send job ends, the
+// core shows the resynchronise dialog with the code's text, and the run ends with both.
+TEST_F(HeadlessNetworkTest, AHashMismatchEndsTheRunWithTheResynchroniseDialog) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  server.ForceLogicCode(CommandResultCode::HashMismatch, 100);
+  EXPECT_EQ(RunHeadlessGameInLoop(settings, out, err, options).ExitCode, 1) << out.str() << err.str();
+  EXPECT_NE(err.str().find("cairn: the game waits for a choice nobody here can make: dialog synchronize_fail_title "
+                           "HashMismatch_desc yes=reload_app_btn_key no=write_to_support_btn_key"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(err.str().find("confirmed every command"), std::string::npos);
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ class InitializeGameTaskTest : public EngineTest {
  protected:
   InitializeGameTaskTest() {
     app.Resources().AddText("Config", "{}");
-    config = Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, {}}, world.Log());
+    config = Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, {}, {}}, world.Log());
     notes.Subscribe(*events);
     identity->chain = nullptr;
   }
@@ -398,7 +398,7 @@ TEST_F(InitializeGameTaskTest, TheVersionCheckGoesByTheTablesOrder) {
       info->ServerWorks = c.serverWorks;
       info->CanUpdate = true;
     }
-    const std::shared_ptr<Config> fresh = Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, {}}, world.Log());
+    const std::shared_ptr<Config> fresh = Config::Load(app, ConfigSettings{LoadModes::ProviderNetwork, {}, {}}, world.Log());
     EXPECT_EQ(CheckGameVersion(table, *fresh, *events), c.accepted);
     EXPECT_EQ(trace, Trace{c.heard});
     EXPECT_EQ(fresh->GameVersionInfo() != nullptr, c.accepted);

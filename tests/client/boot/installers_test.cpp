@@ -26,6 +26,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/resource_manager.h"
 #include "net/auth/social_manager.h"
+#include "net/contract/network_manager.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -36,8 +37,10 @@ using engine::test::EngineTest;
 using NetworkTask = GameTask<std::shared_ptr<contract::NetworkManager>>;
 
 // The start-up container as the game core fills it, for mode.
-di::ServiceCollection StartupCollection(EngineHarness& h, LoadModes mode, std::shared_ptr<Config>* config = nullptr) {
-  auto made = std::make_shared<Config>(ConfigDocument{}, ConfigSettings{mode, {}}, h.world.App());
+di::ServiceCollection StartupCollection(EngineHarness& h, LoadModes mode, std::shared_ptr<Config>* config = nullptr,
+                                       const ConfigDocument& document = {}, ConfigSettings settings = {}) {
+  settings.LoadMode = mode;
+  auto made = std::make_shared<Config>(document, settings, h.world.App());
   if (config) *config = made;
   di::ServiceCollection services;
   services.AddSingletonInstance<InGameEventManager>(std::make_shared<InGameEventManager>(h.world.MainThread(), h.log));
@@ -93,10 +96,13 @@ TEST(InitializationServiceInstaller, EachLoadModeBindsItsOwnStartUpServices) {
        },
        true},
   };
+  // The Network mode's versions come from the content network its document names.
+  ConfigDocument named;
+  named.CdnUrl = "https://cdn.test/";
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     EngineHarness h;
-    di::ServiceContainer sp(StartupCollection(h, c.mode), di::BuildValidation::ValidateOnBuild);
+    di::ServiceContainer sp(StartupCollection(h, c.mode, nullptr, named), di::BuildValidation::ValidateOnBuild);
     EXPECT_EQ(c.kinds(sp), std::vector<std::string>(6, "ok"));
     EXPECT_EQ((TypeOf<DefinitionsFromResourcesLoader, DefinitionsLoadTask>(sp)), "ok") << "outside the editor";
     EXPECT_EQ((TypeOf<InitializeLocalBundleManagerTask, GameTask<BundleManagerResult>>(sp)), "ok") << "the Local bundle mode";
@@ -114,14 +120,42 @@ TEST(InitializationServiceInstaller, EachLoadModeBindsItsOwnStartUpServices) {
   }
 }
 
+// Without a content network named, the Network mode's versions table is the local one whose
+// record points at the server the player gave; the network manager, made with the chain before the
+// version check, connects to the end point that check stores.
+TEST(InitializationServiceInstaller, TheNetworkModeWithoutAContentNetworkUsesTheGivenServer) {
+  EngineHarness h;
+  std::shared_ptr<Config> config;
+  ConfigSettings given;
+  given.GameServer = Config::CreateIPEndPoint("127.0.0.1:7777");
+  di::ServiceContainer sp(StartupCollection(h, LoadModes::Network, &config, {}, given), di::BuildValidation::ValidateOnBuild);
+  EXPECT_EQ((TypeOf<LoadGameVersionsLocal, LoadGameVersionsTask>(sp)), "ok");
+  const GameVersionsTable table = LoadGameVersionsLocal::LocalTable(*config);
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0].second->GameServerIp.value_or(""), "127.0.0.1:7777");
+
+  const auto manager = sp.GetRequiredService<contract::NetworkManager>();
+  EXPECT_FALSE(manager->GameServerEndPoint().has_value()) << "nothing stored before the version check";
+  config->SetGameVersionInfo(table[0].second);
+  ASSERT_TRUE(manager->GameServerEndPoint());
+  EXPECT_EQ(manager->GameServerEndPoint()->ToString(), "127.0.0.1:7777");
+  manager->Dispose();
+
+  // Outside the Network mode the given server is nobody's.
+  std::shared_ptr<Config> local;
+  StartupCollection(h, LoadModes::Local, &local, {}, given);
+  EXPECT_FALSE(local->GivenGameServer().has_value());
+  EXPECT_EQ(LoadGameVersionsLocal::LocalTable(*local)[0].second->GameServerIp.value_or("?"), "");
+}
+
 TEST(InitializationServiceInstaller, AnUnknownModeOrAMissingPrerequisiteStopsTheSetup) {
   EngineHarness h;
-  Config unknown(ConfigDocument{}, ConfigSettings{static_cast<LoadModes>(7), {}}, h.world.App());
+  Config unknown(ConfigDocument{}, ConfigSettings{static_cast<LoadModes>(7), {}, {}}, h.world.App());
   di::ServiceCollection services;
   EXPECT_THROW(InitializationServiceInstaller::SetupGameInitializationServices(services, unknown), std::out_of_range);
 
   // Without the event bridge the build names what needs it and what it lacks.
-  Config local(ConfigDocument{}, ConfigSettings{LoadModes::Local, {}}, h.world.App());
+  Config local(ConfigDocument{}, ConfigSettings{LoadModes::Local, {}, {}}, h.world.App());
   di::ServiceCollection lacking;
   lacking.AddSingletonInstance<StartupPlatform>(std::make_shared<StartupPlatform>(StartupSettingsOf(h.world).Platform));
   InitializationServiceInstaller::SetupGameInitializationServices(lacking, local);
