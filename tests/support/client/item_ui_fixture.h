@@ -1,0 +1,24 @@
+#pragma once
+// The item screens' fixture: the bundled definitions with a weapon ("ember_blade": elemental
+// penetration 0.15, physical penetration 0.1, no critical chance but a multiplier), an armour
+// piece ("reed_helm": accuracy and a fractional evasion bonus), a consumable with ticks and
+// buffs ("berry_tonic": health 4 x 5 ticks, thirst 10 x 1, the permanent buffs "stone_skin"
+// (flat physical defence), "dazed" (of no stat), the period buff "poison" and "haste"), and the
+// bundled English texts with their names and descriptions.
+
+#include <memory>
+
+namespace cairn {
+class Definitions;
+namespace engine {
+class World;
+}
+}  // namespace cairn
+
+namespace cairn::testsupport {
+
+std::shared_ptr<Definitions> ItemUiDefinitions();
+// The app's "Localization/en" with the fixture's names, English chosen.
+void UseItemUiTexts(engine::World& world);
+
+}  // namespace cairn::testsupport
