@@ -13,6 +13,7 @@
 #include "engine/app/application.h"
 #include "engine/engine_log.h"
 #include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/text/text_case.h"
@@ -270,6 +271,20 @@ HintsExtensions::ShowVariant HintsExtensions::GetShowVariantForLarge(engine::Wor
 }
 
 namespace {
+// A UI element's place comes from its anchored position, which its rectangle keeps applying:
+// the move goes there, in the parent's units.
+void PlaceAt(engine::Transform& transform, engine::Vector2 centre) {
+  auto* rect = transform.GetGameObject().GetComponent<engine::RectTransform>();
+  if (rect == nullptr || transform.Parent() == nullptr) {
+    transform.SetPosition({centre.x, centre.y, 0.0f});
+    return;
+  }
+  const engine::Vector3 now = transform.Parent()->InverseTransformPoint(transform.Position());
+  const engine::Vector3 wanted = transform.Parent()->InverseTransformPoint({centre.x, centre.y, 0.0f});
+  const engine::Vector2 anchored = rect->GetAnchoredPosition();
+  rect->SetAnchoredPosition({anchored.x + wanted.x - now.x, anchored.y + wanted.y - now.y});
+}
+
 // The centre's x that keeps a width w within the screen.
 float KeptInside(float x, float w, float screenWidth) {
   if (x - w / 2.0f < 0.0f) return w / 2.0f;
@@ -292,7 +307,7 @@ void HintsExtensions::SetupScreenPositionBySize(engine::World& world, engine::Tr
     centre.x = position.x > screenW / 2.0f ? position.x - (w / 2.0f + gap) : position.x + (w / 2.0f + gap);
     centre.y = screenH - h / 2.0f;
   }
-  transform.SetPosition({centre.x, centre.y, 0.0f});
+  PlaceAt(transform, centre);
 }
 
 HintsExtensions::ShowVariant HintsExtensions::SetupScreenPositionBySizeForLarge(
@@ -307,7 +322,7 @@ HintsExtensions::ShowVariant HintsExtensions::SetupScreenPositionBySizeForLarge(
     const float shift = (size.x / 2.0f + otherSize) * scaleFactor;
     centre.x += variant == ShowVariant::Left ? -shift : shift;
   }
-  transform.SetPosition({centre.x, centre.y, 0.0f});
+  PlaceAt(transform, centre);
   return variant;
 }
 
