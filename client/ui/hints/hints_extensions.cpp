@@ -275,14 +275,11 @@ namespace {
 // the move goes there, in the parent's units.
 void PlaceAt(engine::Transform& transform, engine::Vector2 centre) {
   auto* rect = transform.GetGameObject().GetComponent<engine::RectTransform>();
-  if (rect == nullptr || transform.Parent() == nullptr) {
+  if (rect == nullptr) {
     transform.SetPosition({centre.x, centre.y, 0.0f});
     return;
   }
-  const engine::Vector3 now = transform.Parent()->InverseTransformPoint(transform.Position());
-  const engine::Vector3 wanted = transform.Parent()->InverseTransformPoint({centre.x, centre.y, 0.0f});
-  const engine::Vector2 anchored = rect->GetAnchoredPosition();
-  rect->SetAnchoredPosition({anchored.x + wanted.x - now.x, anchored.y + wanted.y - now.y});
+  rect->SetAnchoredPosition(UIExtensions::AnchoredPositionAt(*rect, {centre.x, centre.y, 0.0f}));
 }
 
 // The centre's x that keeps a width w within the screen.

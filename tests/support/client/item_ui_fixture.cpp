@@ -5,7 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "core/defs/definitions.h"
+#include "core/defs/item_defs.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
@@ -48,6 +51,16 @@ void UseItemUiTexts(engine::World& world) {
             ",\"wood_key\": \"Wood\", \"wood_description\": \"Logs for building.\"}";
   world.App().Resources().AddText("Localization/en", english);
   ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
+}
+
+void AddItemIcons(engine::World& world, const Definitions& definitions) {
+  engine::Resources& resources = world.App().Resources();
+  for (const auto& record : definitions.GetAll()) {
+    const auto* item = dynamic_cast<const GameItemDef*>(record.get());
+    if (item == nullptr) continue;
+    const std::string path = std::string(ui::GameItemExtentions::kItemAtlasFolder) + ui::GameItemExtentions::IconNameOf(*item);
+    if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
+  }
 }
 
 }  // namespace cairn::testsupport

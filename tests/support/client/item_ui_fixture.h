@@ -20,5 +20,7 @@ namespace cairn::testsupport {
 std::shared_ptr<Definitions> ItemUiDefinitions();
 // The app's "Localization/en" with the fixture's names, English chosen.
 void UseItemUiTexts(engine::World& world);
+// A picture in the item atlas for every item of the definitions (before the first icon is asked).
+void AddItemIcons(engine::World& world, const Definitions& definitions);
 
 }  // namespace cairn::testsupport
