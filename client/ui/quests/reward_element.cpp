@@ -18,12 +18,15 @@ namespace cairn::ui {
 RewardElement::RewardElement(const RewardElement& original) = default;
 NamedRewardElement::NamedRewardElement(const NamedRewardElement& original) = default;
 
-void RewardElement::Awake() {
-  if (_itemImg) _oldRewardIconScale = _itemImg->GetTransform().LocalScale();
-  if (_countLabel) {
-    _oldCountTextScale = _countLabel->GetTransform().LocalScale();
-    _oldCountTextColor = _countLabel->GetColor();
-  }
+void RewardElement::Awake() { Record(); }
+
+// Once, when its parts are known: at creation for a copy of a template, at the first count
+// animation for an element wired up after it was made.
+void RewardElement::Record() {
+  if (recorded_ || !_itemImg || !_countLabel) return;
+  _oldRewardIconScale = _itemImg->GetTransform().LocalScale();
+  _oldCountTextScale = _countLabel->GetTransform().LocalScale();
+  _oldCountTextColor = _countLabel->GetColor();
   recorded_ = true;
 }
 
@@ -110,6 +113,7 @@ void RewardElement::SetAlpha(float alpha) {
 }
 
 void RewardElement::CancelAddCountAnimation() {
+  Record();
   engine::Tweens& tweens = engine::Tweens::Of(GetWorld());
   if (_countLabel) {
     tweens.Kill(_countLabel.Get());

@@ -68,6 +68,7 @@ class RewardElement : public engine::Behaviour {
   void Awake() override;
 
  private:
+  void Record();
   void CountText(const std::string& count);
   void Rarity(const GameItemDef* item);
 

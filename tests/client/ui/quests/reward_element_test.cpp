@@ -33,7 +33,7 @@ class RewardElementTest : public testsupport::UiTest {
     count = &add("Count").AddComponent<engine::RichText>();
     more = &add("More").AddComponent<engine::RichText>();
     lock = &add("Lock").AddComponent<engine::Image>();
-    count->SetColor({1, 1, 1, 1});  // the element records it when it is made
+    count->SetColor({1, 1, 1, 1});
     element = &cell.GetGameObject().AddComponent<RewardElement>();
     element->_itemImg = icon;
     element->_countLabel = count;
