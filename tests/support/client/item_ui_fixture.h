@@ -3,8 +3,9 @@
 // penetration 0.15, physical penetration 0.1, no critical chance but a multiplier), an armour
 // piece ("reed_helm": accuracy and a fractional evasion bonus), a consumable with ticks and
 // buffs ("berry_tonic": health 4 x 5 ticks, thirst 10 x 1, the permanent buffs "stone_skin"
-// (flat physical defence), "dazed" (of no stat), the period buff "poison" and "haste"), and the
-// bundled English texts with their names and descriptions.
+// (flat physical defence), "dazed" (of no stat), the period buff "poison" and "haste"), the
+// recipes "ember_blade_craft" (needs its recipe) and "reed_helm_craft" (open), both with the
+// background icon "forge_bg"; and the bundled English texts with their names and descriptions.
 
 #include <memory>
 
