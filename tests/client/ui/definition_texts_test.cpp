@@ -1,7 +1,8 @@
 // The definition text utilities: a consumable's effect summary with stat icons, the stat icon
-// table, the offer countdown, the export lines and the news date.
+// table, the offer countdown, the export lines, the news date and the placeholder bench panel.
 
 #include "client/ui/definition_texts.h"
+#include "client/ui/what_creates_dummy_info.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 
 #include "core/defs/definitions.h"
 #include "core/time/date_time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/graphics.h"
 #include "engine/engine_log.h"
 #include "logic/building/building_defs.h"
 #include "logic/locations/location_defs.h"
@@ -76,6 +80,26 @@ TEST_F(DefinitionTextsTest, ExportLinesAndTheNewsDate) {
   const SharedVector3 back = SharedVector3Extentions::ToSharedVector3(SharedVector3Extentions::ToVector3({1, 2, 3}));
   EXPECT_EQ(back.X, 1);
   EXPECT_EQ(back.Z, 3);
+}
+
+}  // namespace
+}  // namespace cairn::ui
+
+namespace cairn::ui {
+namespace {
+
+TEST_F(DefinitionTextsTest, APlaceholderBenchSaysComingSoonEachTimeItIsShown) {
+  engine::GameObject& panel = world.CreateObject("Dummy");
+  panel.SetActive(false);
+  auto& name = world.CreateObject("Name", &panel.GetTransform()).AddComponent<engine::Text>();
+  auto& soon = world.CreateObject("Soon", &panel.GetTransform()).AddComponent<engine::Text>();
+  auto& info = panel.AddComponent<WhatCreatesDummyInfo>();
+  info.refineryLabelText = &name;
+  info.soonNameText = &soon;
+  info.ShowFor("Forge");
+  panel.SetActive(true);
+  EXPECT_EQ(name.GetText(), "Forge");
+  EXPECT_EQ(soon.GetText(), "Coming soon");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Item hints: each item kind's lines with their thresholds, the stack's durability, the window's
 // layout and placement on screen, its destruction on hide, and the long press through the real
-// input (also across an early release); a picture of a weapon's hint near the top.
+// input (also across an early release); a picture of a weapon's hint near the top; and the
+// plain text hints.
 
 #include "client/ui/hints/hint_view.h"
 
@@ -12,6 +13,8 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/hints/hints_extensions.h"
+#include "client/ui/hints/text_hints.h"
+#include "client/ui/text_fitters.h"
 #include "core/defs/definitions.h"
 #include "engine/engine_log.h"
 #include "engine/input/input.h"
@@ -197,6 +200,83 @@ TEST_F(HintsTest, AHoldOpensTheHintAndAnEarlyReleaseLeavesItsTimeForTheNextPress
 
   touch.Setup(nullptr, true);
   EXPECT_FALSE(touch.Enabled()) << "no item, no hint";
+}
+
+}  // namespace
+}  // namespace cairn::ui
+
+namespace cairn::ui {
+namespace {
+
+class TextHintsTest : public testsupport::UiTest {
+ protected:
+  TextHintsTest() { testsupport::UseItemUiTexts(world); }
+  // A block of text on a background sized to it, inside the parent.
+  template <class T>
+  T& Block(engine::RectTransform& parent, const char* name, Vector2 at) {
+    engine::Image& bg = engine::test::Box(parent, name, at, {400, 80}, {0.1f, 0.1f, 0.1f, 1});
+    engine::Text& text = engine::test::Label(bg.Rect(), "", 28, engine::Color::White());
+    auto& fitter = bg.GetGameObject().AddComponent<BGTextFitter>();
+    fitter._text = &text;
+    fitter._controlAxes = BGTextFitter::Mode::Vertical;
+    auto& block = bg.GetGameObject().AddComponent<T>();
+    block._text = &text;
+    return block;
+  }
+  engine::Canvas& canvas = engine::ui::CreateCanvas(world);
+};
+
+TEST_F(TextHintsTest, AnEmptyTextBlockHidesAndMeasuresNothing) {
+  TextBlock& block = Block<TextBlock>(canvas.Rect(), "Block", {100, 100});
+  block.Setup("Some words", 0.25f);
+  EXPECT_TRUE(block.GetGameObject().ActiveSelf());
+  EXPECT_GT(block.GetSizeDelta().y, 0.0f);
+  EXPECT_FLOAT_EQ(block.GetComponent<engine::Image>()->GetColor().a, 0.25f);
+  block.Setup("", 1.0f);
+  EXPECT_FALSE(block.GetGameObject().ActiveSelf());
+  EXPECT_EQ(block.GetSizeDelta(), (Vector2{0, 0}));
+}
+
+TEST_F(TextHintsTest, TheLoggingHintShowsWhileTheFingerIsOnItsSwitch) {
+  engine::Image& toggle = engine::test::Box(canvas.Rect(), "Logging", {100, 300}, {200, 100});
+  engine::RectTransform& panel = engine::test::Placed(canvas.Rect(), "LoggingHint", {100, 450}, {400, 100});
+  auto& hint = panel.GetGameObject().AddComponent<HintLogging>();
+  hint._description = &Block<TextBlock>(panel, "Text", {0, 0});
+  panel.GetGameObject().SetActive(false);
+  toggle.GetGameObject().AddComponent<ImmediateHintLoggingTouch>()._hint = &hint;
+  const Vector2 at = CenterOf(toggle.Rect());
+  engine::EventSystem::Of(world);
+  engine::Input::Of(world).Play(engine::InputScript().At(1, engine::TouchEvent{0, engine::TouchPhase::Began, at}));
+  Step();
+  EXPECT_TRUE(panel.GetGameObject().ActiveSelf());
+  EXPECT_EQ(hint._description->_text->GetText(), "Writes a log of the game for the developers to look at");
+  engine::Input::Of(world).Play(engine::InputScript().At(1, engine::TouchEvent{0, engine::TouchPhase::Ended, at}));
+  Step();
+  EXPECT_FALSE(panel.GetGameObject().ActiveSelf());
+}
+
+TEST_F(TextHintsTest, APointerHintGoesWhereItStaysOnScreen) {
+  engine::RectTransform& root = engine::test::Placed(canvas.Rect(), "Pointer", {0, 0}, {400, 80});
+  root.SetPivot({0.5f, 0.5f});
+  auto& pointer = root.GetGameObject().AddComponent<TextPointerHint>();
+  pointer._left = &Block<HintBlock>(root, "Left", {0, 0});
+  pointer._right = &Block<HintBlock>(root, "Right", {0, 0});
+  pointer._top = &Block<HintBlock>(root, "Top", {0, 0});
+  root.GetGameObject().SetActive(false);
+  root.GetGameObject().SetActive(true);  // measured once its blocks are set
+  struct Case {
+    Vector2 at;
+    const char* shown;
+  };
+  for (const Case& c : {Case{{100, 900}, "Right"}, Case{{1000, 900}, "Left"}, Case{{540, 900}, "Top"}}) {
+    SCOPED_TRACE(c.shown);
+    pointer.Show({"Tap here", c.at, 50});
+    EXPECT_EQ(pointer._left->GetGameObject().ActiveSelf(), std::string(c.shown) == "Left");
+    EXPECT_EQ(pointer._right->GetGameObject().ActiveSelf(), std::string(c.shown) == "Right");
+    EXPECT_EQ(pointer._top->GetGameObject().ActiveSelf(), std::string(c.shown) == "Top");
+  }
+  const TextPointerHint::Data data = TextPointerHint::Data::FromRectTransform(root, "x");
+  EXPECT_FLOAT_EQ(data.Size, 200.0f);
 }
 
 }  // namespace

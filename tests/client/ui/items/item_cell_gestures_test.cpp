@@ -1,6 +1,7 @@
 // An item cell's gestures through the real input and event system: taps, double taps on the
 // wall clock, the long-press hint, drags past the threshold, vertical swipes handed to the
-// scroll view, drops on another cell or on nothing, and a cell disabled mid-drag.
+// scroll view, drops on another cell or on nothing, a cell disabled mid-drag, and the plain
+// buttons' press relay.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/custom_button_touch_handler.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
 #include "core/defs/definitions.h"
 #include "engine/input/input.h"
@@ -259,6 +261,23 @@ TEST_F(ItemCellGesturesTest, ACellDisabledMidDragEndsItWithoutAHitTest) {
   EXPECT_EQ(from._touchHandler->Dragger(), nullptr);
   EXPECT_FALSE(from._touchHandler->Hided());
   EXPECT_EQ(heard, (std::vector<std::string>{"OneClick 1", "DragStarted 1", "DragEnded 1", "DragEndedNotHitted 1"}));
+}
+
+}  // namespace
+}  // namespace cairn::ui
+
+namespace cairn::ui {
+namespace {
+
+TEST_F(ItemCellGesturesTest, APlainButtonRelaysItsPressAndRelease) {
+  engine::Image& face = engine::test::Box(canvas.Rect(), "Button", {100, 300}, {200, 100});
+  auto& relay = face.GetGameObject().AddComponent<CustomButtonTouchHandler>();
+  Tap(CenterOf(face.Rect()));  // no subscribers: nothing to raise
+  std::vector<std::string> heardHere;
+  relay.PointerDownEvent.AddListener([&] { heardHere.push_back("down"); });
+  relay.PointerUpEvent.AddListener([&] { heardHere.push_back("up"); });
+  Tap(CenterOf(face.Rect()));
+  EXPECT_EQ(heardHere, (std::vector<std::string>{"down", "up"}));
 }
 
 }  // namespace
