@@ -52,19 +52,25 @@ const std::string& StatViewHelper::GetIconDescription(engine::World& world, cons
                                               FormatArg("")});
   }
   for (const std::string& buffId : consumables.Buffs) {
-    const PermanentBuff* buff = nullptr;
-    if (!definitions.TryGetValue(buffId, buff)) continue;
-    const Stats stat = BuffTypeExtention::GetState(buff->EffectType);
-    if (stat == Stats::None) {
-      world.Log().LogWarning("Can't show unknown stat");
-      continue;
-    }
+    Stats stat = Stats::None;
+    const PermanentBuff* buff = ShownPermanentBuff(world, definitions, buffId, stat);
+    if (buff == nullptr) continue;
     const bool percent = buff->ImpactType == ImpactType::Pct;
     const float value = percent ? buff->ImpactValue * 100.0f : buff->ImpactValue;
     stringBuilder += FormatComposite(format, {FormatArg(SpriteTag(stat)), FormatArg(UIExtensions::GetWithSign(value)),
                                               FormatArg(percent ? "%" : "")});
   }
   return stringBuilder;
+}
+
+const PermanentBuff* StatViewHelper::ShownPermanentBuff(engine::World& world, const IDefinitions& definitions,
+                                                        const std::string& buffId, Stats& stat) {
+  const PermanentBuff* buff = nullptr;
+  if (!definitions.TryGetValue(buffId, buff)) return nullptr;
+  stat = BuffTypeExtention::GetState(buff->EffectType);
+  if (stat != Stats::None) return buff;
+  world.Log().LogWarning("Can't show unknown stat");
+  return nullptr;
 }
 
 std::string StatViewHelper::LocalizeLower(engine::World& world, Stats stat) {

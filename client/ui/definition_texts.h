@@ -21,6 +21,7 @@ class Consumables;
 class FoundationRegionDef;
 class GlobalMapAreaLocation;
 class IDefinitions;
+class PermanentBuff;
 class SystemNews;
 enum class Stats : uint8_t;
 namespace engine {
@@ -43,6 +44,10 @@ struct StatViewHelper {
   static std::string LocalizeLower(engine::World& world, Stats stat);
   // The stat's icon in the text sprite asset; empty for a stat without one.
   static std::string_view GetTmpSpriteName(Stats stat);
+  // The permanent buff of the id with the stat it changes; none for a missing or period buff,
+  // and none (logged "Can't show unknown stat") for a buff of no stat.
+  static const PermanentBuff* ShownPermanentBuff(engine::World& world, const IDefinitions& definitions,
+                                                 const std::string& buffId, Stats& stat);
 };
 
 struct SpecialOffersExtensions {

@@ -202,13 +202,9 @@ std::string HintsExtensions::GetMainData(engine::World& world, const IDefinition
     AddLine(text, GetStatTickData(world, r.TickValue, r.Ticks, StatViewHelper::LocalizeLower(world, r.Stat)));
   }
   for (const std::string& buffId : consumables.Buffs) {
-    const PermanentBuff* buff = nullptr;
-    if (!definitions.TryGetValue(buffId, buff)) continue;
-    const Stats stat = BuffTypeExtention::GetState(buff->EffectType);
-    if (stat == Stats::None) {
-      world.Log().LogWarning("Can't show unknown stat");
-      continue;
-    }
+    Stats stat = Stats::None;
+    const PermanentBuff* buff = StatViewHelper::ShownPermanentBuff(world, definitions, buffId, stat);
+    if (buff == nullptr) continue;
     const bool percent = buff->ImpactType == ImpactType::Pct;
     const std::string value = percent ? SignedFloat(buff->ImpactValue * 100.0f) + "%" : SignedFloat(buff->ImpactValue);
     const std::string duration = GameLocalization::Of(world).LocalizeFormat(

@@ -56,10 +56,7 @@ void RewardElement::Setup(const GameItemDef& def, int count, float durability) {
 
 void RewardElement::SetAlpha(float alpha) {
   auto fade = [alpha](engine::Graphic* graphic) {
-    if (graphic == nullptr) return;
-    engine::Color color = graphic->GetColor();
-    color.a = alpha;
-    graphic->SetColor(color);
+    if (graphic != nullptr) UIExtensions::ChangeAlpha(*graphic, alpha);
   };
   fade(_itemIcon.Get());
   fade(_count.Get());

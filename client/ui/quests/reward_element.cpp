@@ -2,6 +2,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/ui_extensions.h"
 #include "client/ui/ui_widgets.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
@@ -102,10 +103,7 @@ void RewardElement::SetMoreReward(int count) {
 
 void RewardElement::SetAlpha(float alpha) {
   auto fade = [alpha](engine::Graphic* graphic) {
-    if (graphic == nullptr) return;
-    engine::Color color = graphic->GetColor();
-    color.a = alpha;
-    graphic->SetColor(color);
+    if (graphic != nullptr) UIExtensions::ChangeAlpha(*graphic, alpha);
   };
   fade(_itemImg.Get());
   fade(_countLabel.Get());

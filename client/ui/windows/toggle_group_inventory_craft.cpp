@@ -25,11 +25,13 @@ constexpr const char* kInventoryWindow = "PlayerInventoryUI";
 constexpr const char* kQuestWindow = "QuestUI";
 
 void HideByKey(engine::World& world, const char* name) {
+  if (name == nullptr) return;
   if (const WindowType type = WindowTypes::Of(world).Find(name)) UiWindowsManager::Instance(world).Hide(type);
 }
 
 // As the view buttons open a window: its opener, else a plain show.
 void OpenByKey(engine::World& world, const char* name) {
+  if (name == nullptr) return;
   const WindowTypes& types = WindowTypes::Of(world);
   const WindowType type = types.Find(name);
   if (!type) {
@@ -38,6 +40,15 @@ void OpenByKey(engine::World& world, const char* name) {
   }
   if (const std::function<void()>* open = types.FindOpener(type)) (*open)();
   else UiWindowsManager::Instance(world).Show(type);
+}
+
+const char* WindowOf(ToggleInventoryVariants variant) {
+  switch (variant) {
+    case ToggleInventoryVariants::CRAFT: return kCraftWindow;
+    case ToggleInventoryVariants::INVENTORY: return kInventoryWindow;
+    case ToggleInventoryVariants::QUEST: return kQuestWindow;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -76,10 +87,7 @@ void ToggleGroupInventoryCraft::Setup(ToggleInventoryVariants variant) {
   engine::Button* close = _closeButton.Get();
   if (close == nullptr) return;
   close->OnClick().RemoveAllListeners();
-  const char* window = variant == ToggleInventoryVariants::CRAFT       ? kCraftWindow
-                       : variant == ToggleInventoryVariants::INVENTORY ? kInventoryWindow
-                       : variant == ToggleInventoryVariants::QUEST     ? kQuestWindow
-                                                                       : nullptr;
+  const char* window = WindowOf(variant);
   if (window != nullptr) close->OnClick().AddListener([this, window] { HideByKey(GetWorld(), window); });
 }
 
@@ -108,31 +116,19 @@ void ToggleGroupInventoryCraft::SetAllTogglesInteractable(bool isInteractable) {
   }
 }
 
-void ToggleGroupInventoryCraft::ShowDisableInventory(bool on) {
-  if (!on) {
-    HideByKey(GetWorld(), kInventoryWindow);
-    return;
-  }
-  Setup(ToggleInventoryVariants::INVENTORY);
-  OpenByKey(GetWorld(), kInventoryWindow);
-}
+void ToggleGroupInventoryCraft::ShowDisableInventory(bool on) { ShowDisable(ToggleInventoryVariants::INVENTORY, on); }
+void ToggleGroupInventoryCraft::ShowDisableCraft(bool on) { ShowDisable(ToggleInventoryVariants::CRAFT, on); }
+void ToggleGroupInventoryCraft::ShowDisableQuest(bool on) { ShowDisable(ToggleInventoryVariants::QUEST, on); }
 
-void ToggleGroupInventoryCraft::ShowDisableCraft(bool on) {
+// Off hides the tab's window; on marks the tab and opens it.
+void ToggleGroupInventoryCraft::ShowDisable(ToggleInventoryVariants variant, bool on) {
+  const char* window = WindowOf(variant);
   if (!on) {
-    HideByKey(GetWorld(), kCraftWindow);
+    HideByKey(GetWorld(), window);
     return;
   }
-  Setup(ToggleInventoryVariants::CRAFT);
-  OpenByKey(GetWorld(), kCraftWindow);
-}
-
-void ToggleGroupInventoryCraft::ShowDisableQuest(bool on) {
-  if (!on) {
-    HideByKey(GetWorld(), kQuestWindow);
-    return;
-  }
-  Setup(ToggleInventoryVariants::QUEST);
-  OpenByKey(GetWorld(), kQuestWindow);
+  Setup(variant);
+  OpenByKey(GetWorld(), window);
 }
 
 // ---- the recipe cell ----

@@ -58,6 +58,7 @@ class ToggleGroupInventoryCraft final : public engine::Behaviour {
   void ShowDisableInventory(bool on);
   void ShowDisableCraft(bool on);
   void ShowDisableQuest(bool on);
+  void ShowDisable(ToggleInventoryVariants variant, bool on);
 
   engine::Ref<engine::ToggleGroup> _group;
   std::map<ToggleInventoryVariants, engine::Ref<engine::Toggle>> _toggles;
