@@ -44,12 +44,17 @@ void HintBlock::TakeOwnParts() {
   if (!_bgTextFitter) _bgTextFitter = GetComponent<BGTextFitter>();
 }
 
+void SetupTextBlock(engine::GameObject& block, engine::Text* label, engine::Image* bg, BGTextFitter* fitter,
+                    const std::string& text, float bgAlpha, engine::Color& kept) {
+  SetAlpha(bg, kept, bgAlpha);
+  if (label != nullptr) label->SetText(text);
+  block.SetActive(!text.empty());
+  if (fitter != nullptr) fitter->Refresh();
+}
+
 void HintBlock::Setup(const std::string& text, float bgAlpha) {
   TakeOwnParts();
-  SetAlpha(_bg.Get(), _color, bgAlpha);
-  if (_text) _text->SetText(text);
-  GetGameObject().SetActive(!text.empty());
-  if (_bgTextFitter) _bgTextFitter->Refresh();
+  SetupTextBlock(GetGameObject(), _text.Get(), _bg.Get(), _bgTextFitter.Get(), text, bgAlpha, _color);
 }
 
 float HintBlock::Height() const {
@@ -174,56 +179,40 @@ void HintTouchHandler::SetupForStack(const GameItemsStack* stack, bool showHint)
   SetEnabled(showHint && stack != nullptr);
 }
 
-void HintTouchHandler::OnPointerDown(engine::PointerEventData& data) {
+void LongPressHintHandler::OnPointerDown(engine::PointerEventData& data) {
   if (!IsActiveAndEnabled()) return;
   _isDown = true;
   _positionDown = data.Position;
 }
 
-void HintTouchHandler::Update() {
-  if (!_isDown) return;
+void LongPressHintHandler::Update() {
+  if (!_isDown || !HasHint()) return;
   _timeDown += GetWorld().Time().DeltaTime();
   if (_timeDown < kLongPress) return;
-  if (_stack) HintView::ShowFor(GetWorld(), *_stack, _positionDown, 1.0f);
-  else if (_item != nullptr) HintView::ShowFor(GetWorld(), static_cast<const LocalizableBaseItemDef&>(*_item), _positionDown, 1.0f);
+  OpenHint();
   _timeDown = 0.0f;
   _isDown = false;
 }
 
-void HintTouchHandler::OnPointerUp(engine::PointerEventData&) {
+void LongPressHintHandler::OnPointerUp(engine::PointerEventData&) {
   _isDown = false;
   HintView::Hide(GetWorld());
 }
 
-void HintTouchHandler::OnPointerExit(engine::PointerEventData&) {
+void LongPressHintHandler::OnPointerExit(engine::PointerEventData&) {
   _isDown = false;
   HintView::Hide(GetWorld());
 }
 
-void LocalizableBaseItemTouchHandler::OnPointerDown(engine::PointerEventData& data) {
-  _isDown = true;
-  _positionDown = data.Position;
+void HintTouchHandler::OpenHint() {
+  if (_stack) HintView::ShowFor(GetWorld(), *_stack, _positionDown, 1.0f);
+  else HintView::ShowFor(GetWorld(), static_cast<const LocalizableBaseItemDef&>(*_item), _positionDown, 1.0f);
 }
 
-void LocalizableBaseItemTouchHandler::Update() {
-  if (!_isDown || _item == nullptr) return;
-  _timeDown += GetWorld().Time().DeltaTime();
-  if (_timeDown < HintTouchHandler::kLongPress) return;
+void LocalizableBaseItemTouchHandler::OpenHint() {
   GameLocalization& texts = GameLocalization::Of(GetWorld());
   HintView::ShowFor(GetWorld(), texts.TryLocalize(_item->GetNameKey()), texts.Localize(_item->GetDescriptionKey()),
                     _positionDown, 1.0f);
-  _timeDown = 0.0f;
-  _isDown = false;
-}
-
-void LocalizableBaseItemTouchHandler::OnPointerUp(engine::PointerEventData&) {
-  _isDown = false;
-  HintView::Hide(GetWorld());
-}
-
-void LocalizableBaseItemTouchHandler::OnPointerExit(engine::PointerEventData&) {
-  _isDown = false;
-  HintView::Hide(GetWorld());
 }
 
 void ImmediateHintTouch::OnPointerDown(engine::PointerEventData&) {

@@ -26,6 +26,7 @@
 namespace cairn {
 class LocalizableBaseItemDef;
 namespace engine {
+class GameObject;
 class Image;
 class RectTransform;
 class Sprite;
@@ -124,56 +125,64 @@ class HintView final : public UiWindow<HintView>, public ParametrizedWindow<Hint
   int layouts_ = 0;
 };
 
-// Opens the item hint after a long press of 0.3 s at the press point, for the stack when there
-// is one, else for the item; a release or exit hides it.
-class HintTouchHandler final : public engine::Behaviour,
-                               public engine::PointerDownHandler,
-                               public engine::PointerUpHandler,
-                               public engine::PointerExitHandler {
+// A long press of 0.3 s of game time at one point opens a hint there; a release or exit hides
+// it. The timer is cleared only when a hint opens.
+class LongPressHintHandler : public engine::Behaviour,
+                             public engine::PointerDownHandler,
+                             public engine::PointerUpHandler,
+                             public engine::PointerExitHandler {
  public:
-  HintTouchHandler() = default;
-  HintTouchHandler(const HintTouchHandler&) = default;
-
   static constexpr float kLongPress = 0.3f;
 
-  const GameItemDef* _item = nullptr;
-  std::optional<GameItemsStack> _stack;
-  bool _showHint = false;
   bool _isDown = false;
   engine::Vector2 _positionDown;
   float _timeDown = 0.0f;
-
-  void Setup(const GameItemDef* item, bool showHint);
-  void SetupForStack(const GameItemsStack* stack, bool showHint);
 
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerUp(engine::PointerEventData& data) override;
   void OnPointerExit(engine::PointerEventData& data) override;
 
  protected:
+  LongPressHintHandler() = default;
+  LongPressHintHandler(const LongPressHintHandler&) = default;
   void Update() override;
+  // Whether there is something to show; the hint at the press point.
+  virtual bool HasHint() const = 0;
+  virtual void OpenHint() = 0;
 };
 
-// The same long press for a definition, opening a title-and-description hint.
-class LocalizableBaseItemTouchHandler final : public engine::Behaviour,
-                                              public engine::PointerDownHandler,
-                                              public engine::PointerUpHandler,
-                                              public engine::PointerExitHandler {
+// The item hint, for the stack when there is one, else for the item.
+class HintTouchHandler final : public LongPressHintHandler {
+ public:
+  HintTouchHandler() = default;
+  HintTouchHandler(const HintTouchHandler&) = default;
+
+  static constexpr float kLongPress = LongPressHintHandler::kLongPress;
+
+  const GameItemDef* _item = nullptr;
+  std::optional<GameItemsStack> _stack;
+  bool _showHint = false;
+
+  // The hint is enabled only when showHint is set and there is an item (or a stack).
+  void Setup(const GameItemDef* item, bool showHint);
+  void SetupForStack(const GameItemsStack* stack, bool showHint);
+
+ protected:
+  bool HasHint() const override { return _stack.has_value() || _item != nullptr; }
+  void OpenHint() override;
+};
+
+// A title-and-description hint for a definition (its name as it stands).
+class LocalizableBaseItemTouchHandler final : public LongPressHintHandler {
  public:
   LocalizableBaseItemTouchHandler() = default;
   LocalizableBaseItemTouchHandler(const LocalizableBaseItemTouchHandler&) = default;
 
   const LocalizableBaseItemDef* _item = nullptr;
-  bool _isDown = false;
-  engine::Vector2 _positionDown;
-  float _timeDown = 0.0f;
-
-  void OnPointerDown(engine::PointerEventData& data) override;
-  void OnPointerUp(engine::PointerEventData& data) override;
-  void OnPointerExit(engine::PointerEventData& data) override;
 
  protected:
-  void Update() override;
+  bool HasHint() const override { return _item != nullptr; }
+  void OpenHint() override;
 };
 
 // Opens the item hint at once at its own position on press; release hides it.
@@ -190,6 +199,11 @@ class ImmediateHintTouch final : public engine::Behaviour,
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerUp(engine::PointerEventData& data) override;
 };
+
+// A block's text on its background: the background keeps its colour (kept) with the alpha, the
+// block shown exactly when the text is not empty, its fitter refreshed.
+void SetupTextBlock(engine::GameObject& block, engine::Text* label, engine::Image* bg, BGTextFitter* fitter,
+                    const std::string& text, float bgAlpha, engine::Color& kept);
 
 // Registers "UI/HintView" among the resources (once) and the window's type.
 void InstallHints(engine::World& world);

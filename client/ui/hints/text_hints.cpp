@@ -28,14 +28,8 @@ void TextBlock::TakeOwnParts() {
 
 void TextBlock::Setup(const std::string& text, float bgAlpha) {
   TakeOwnParts();
-  if (engine::Image* bg = _bg.Get()) {
-    engine::Color color = bg->GetColor();
-    color.a = bgAlpha;
-    bg->SetColor(color);
-  }
-  if (_text) _text->SetText(text);
-  GetGameObject().SetActive(!text.empty());
-  if (_bgTextFitter) _bgTextFitter->Refresh();
+  engine::Color kept;
+  SetupTextBlock(GetGameObject(), _text.Get(), _bg.Get(), _bgTextFitter.Get(), text, bgAlpha, kept);
 }
 
 engine::Vector2 TextBlock::GetSizeDelta() const {
