@@ -139,6 +139,8 @@ void LootBoxRewardWindow::ClearCells() {
 
 void LootBoxRewardWindow::StartAnim(const IWithIconItem& iconDef, Items items, std::function<void()> onComplete) {
   // A window hidden mid-opening is shown again for the next box: nothing of the last one stays.
+  // A box opened while the last one still plays reports the last one's items first.
+  ReportMail();
   ClearCells();
   engine::Tweens::Of(GetWorld()).Kill(Tag());
   if (_chestGo) {
@@ -309,6 +311,10 @@ void LootBoxRewardWindow::HandleBackButton() {
 
 void LootBoxRewardWindow::OnDisable() {
   engine::Tweens::Of(GetWorld()).Kill(Tag());
+  ReportMail();
+}
+
+void LootBoxRewardWindow::ReportMail() {
   if (!_currObjs) return;
   Items items = std::move(*_currObjs);
   _currObjs.reset();

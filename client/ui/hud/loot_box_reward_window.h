@@ -9,8 +9,9 @@
 // The box shows one frame after the start, or 0.5 s after an open question closes. Up to five
 // items fly from the last to the first; from six on 4, 3, 2, 1, 0, then from the last down to
 // 5. When the window goes away (hidden or destroyed) it reports the items once as mail
-// additions, source "LootBox". Every opening starts from no cells: a window hidden mid-opening
-// (the scene loader hides every window) keeps none of the last opening's cells or heights.
+// additions, source "LootBox" (a box opened while the last still plays reports the last one's
+// first). Every opening starts from no cells: a window hidden mid-opening (the scene loader
+// hides every window) keeps none of the last opening's cells or heights.
 
 #include <functional>
 #include <optional>
@@ -136,6 +137,8 @@ class LootBoxRewardWindow final : public UiWindow<LootBoxRewardWindow>, public I
   void StartFlying();
   float YMoveOf(int index);
   void ClearCells();
+  // Once per opening: the items as mail additions.
+  void ReportMail();
   const void* Tag() const { return &GetGameObject(); }
 
   std::optional<Items> _currObjs;

@@ -191,6 +191,16 @@ TEST_F(LootBoxRewardWindowTest, AWindowHiddenMidOpeningStartsTheNextOpeningFromN
   EXPECT_EQ(mail.Heard.back(), "added from LootBox: ember_blade x1 stone x3") << "only what this box gave";
 }
 
+TEST_F(LootBoxRewardWindowTest, ABoxOpenedWhileTheLastStillPlaysReportsTheLastOnesItemsFirst) {
+  Open(Items{{"wood", 2}});
+  Step();
+  Open(Items{{"stone", 3}});
+  EXPECT_EQ(mail.Heard, (std::vector<std::string>{"updated", "added from LootBox: wood x2"}));
+  Windows().HideAll();
+  EXPECT_EQ(mail.Heard.back(), "added from LootBox: stone x3");
+  EXPECT_EQ(mail.Heard.size(), 4u);
+}
+
 TEST_F(LootBoxRewardWindowTest, AnEmptyListPlaysTheBoxThenEndsAndCountsAboveOneShow) {
   LootBoxRewardWindow& window = Open(Items{});
   Step();
