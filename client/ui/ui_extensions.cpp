@@ -48,6 +48,17 @@ Vector2 UIExtensions::AnchoredPositionAt(const RectTransform& rectTransform, Vec
   return {anchored.x + wanted.x - now.x, anchored.y + wanted.y - now.y};
 }
 
+void UIExtensions::SetWorldPosition(engine::Transform& transform, Vector3 world) {
+  auto* rect = transform.GetGameObject().GetComponent<RectTransform>();
+  if (rect != nullptr && rect->ParentRect() != nullptr) {
+    // A copy placed in world space keeps its pose until its rectangle applies its anchors again.
+    rect->Apply();
+    rect->SetAnchoredPosition(AnchoredPositionAt(*rect, world));
+  } else {
+    transform.SetPosition(world);
+  }
+}
+
 bool UIExtensions::ContainsPoint(const RectTransform& rectTransform, Vector2 point, float scaleFactor) {
   const Vector3 center = rectTransform.GetTransform().Position();
   const Vector2 size = rectTransform.Size();

@@ -267,17 +267,6 @@ HintsExtensions::ShowVariant HintsExtensions::GetShowVariantForLarge(engine::Wor
 }
 
 namespace {
-// A UI element's place comes from its anchored position, which its rectangle keeps applying:
-// the move goes there, in the parent's units.
-void PlaceAt(engine::Transform& transform, engine::Vector2 centre) {
-  auto* rect = transform.GetGameObject().GetComponent<engine::RectTransform>();
-  if (rect == nullptr) {
-    transform.SetPosition({centre.x, centre.y, 0.0f});
-    return;
-  }
-  rect->SetAnchoredPosition(UIExtensions::AnchoredPositionAt(*rect, {centre.x, centre.y, 0.0f}));
-}
-
 // The centre's x that keeps a width w within the screen.
 float KeptInside(float x, float w, float screenWidth) {
   if (x - w / 2.0f < 0.0f) return w / 2.0f;
@@ -300,7 +289,7 @@ void HintsExtensions::SetupScreenPositionBySize(engine::World& world, engine::Tr
     centre.x = position.x > screenW / 2.0f ? position.x - (w / 2.0f + gap) : position.x + (w / 2.0f + gap);
     centre.y = screenH - h / 2.0f;
   }
-  PlaceAt(transform, centre);
+  UIExtensions::SetWorldPosition(transform, {centre.x, centre.y, 0.0f});
 }
 
 HintsExtensions::ShowVariant HintsExtensions::SetupScreenPositionBySizeForLarge(
@@ -315,7 +304,7 @@ HintsExtensions::ShowVariant HintsExtensions::SetupScreenPositionBySizeForLarge(
     const float shift = (size.x / 2.0f + otherSize) * scaleFactor;
     centre.x += variant == ShowVariant::Left ? -shift : shift;
   }
-  PlaceAt(transform, centre);
+  UIExtensions::SetWorldPosition(transform, {centre.x, centre.y, 0.0f});
   return variant;
 }
 

@@ -4,6 +4,7 @@
 
 #include "client/ui/hints/hint_view.h"
 #include "engine/ui/rect_transform.h"
+#include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "engine/app/application.h"
 #include "engine/async/task.h"
@@ -172,7 +173,7 @@ void UIGameItemTouchHandler::OnDrag(engine::PointerEventData& data) {
     }
     HideThis(true);
     if (engine::GameObject* dragger = _draggerObj.Get()) {
-      dragger->GetTransform().SetPosition({data.Position.x, data.Position.y, 0.0f});
+      UIExtensions::SetWorldPosition(dragger->GetTransform(), {data.Position.x, data.Position.y, 0.0f});
     }
     return;
   }

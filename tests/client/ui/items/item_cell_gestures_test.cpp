@@ -195,6 +195,9 @@ TEST_F(ItemCellGesturesTest, ADragBeginsOnlyOnceTheSquaredStepsSumPast36) {
   ASSERT_NE(touch.Dragger(), nullptr);
   EXPECT_EQ(touch.Dragger()->GetTransform().Parent(), &Windows().GetTransform()) << "under the window manager's root";
   EXPECT_TRUE(touch.Hided());
+  const engine::Vector3 copyAt = touch.Dragger()->GetTransform().Position();
+  EXPECT_NEAR(copyAt.x, data.Position.x, 0.5f) << "the copy follows the finger";
+  EXPECT_NEAR(copyAt.y, data.Position.y, 0.5f);
   touch.OnPointerUp(data);
   EXPECT_EQ(heard.front(), "OneClick 1");
   EXPECT_EQ(heard.at(1), "DragStarted 1");
