@@ -2,6 +2,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/template_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_widgets.h"
 #include "core/defs/definitions.h"
@@ -12,6 +13,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 
 namespace cairn::ui {
@@ -160,6 +162,39 @@ void NamedRewardElement::SetRewardName(const std::string& name) {
   TextGraphic label;
   label.SetTarget(_itemName.Get());
   if (label.HasTarget()) label.SetText(name);
+}
+
+RewardElement& MakeRewardElement(engine::RectTransform& parent, const std::string& name) {
+  engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {160, 160});
+  auto image = [](engine::RectTransform& rect, engine::Color color) -> engine::Image& {
+    auto& made = rect.GetGameObject().AddComponent<engine::Image>();
+    made.SetColor(color);
+    made.SetRaycastTarget(false);
+    return made;
+  };
+  engine::Image& rarity = image(Stretched(cell, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  engine::Image& icon = image(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 6}, {120, 120}), engine::Color::White());
+  engine::RectTransform& countRect = Anchored(cell, "CountBg", {1, 0}, {-6, 6}, {90, 40});
+  engine::Image& countBg = image(countRect, {0, 0, 0, 0.55f});
+  auto label = [](engine::RectTransform& rect, int size) -> engine::RichText& {
+    auto& made = Stretched(rect, "Label").GetGameObject().AddComponent<engine::RichText>();
+    made.SetFontSize(static_cast<float>(size));
+    made.SetColor(engine::Color::White());
+    made.SetRaycastTarget(false);
+    return made;
+  };
+  engine::RichText& count = label(countRect, 28);
+  engine::Image& lock = image(Anchored(cell, "Lock", {0, 1}, {8, -8}, {44, 44}), engine::Color::White());
+  lock.GetGameObject().SetActive(false);
+  engine::RichText& more = label(Stretched(cell, "More"), 48);
+  auto& element = cell.GetGameObject().AddComponent<RewardElement>();
+  element._itemImg = &icon;
+  element._countLabel = &count;
+  element._moreRewardText = &more;
+  element._countBg = &countBg;
+  element._lockIcon = &lock;
+  element._rarityImage = &rarity;
+  return element;
 }
 
 }  // namespace cairn::ui

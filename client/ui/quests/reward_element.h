@@ -21,6 +21,7 @@ namespace cairn {
 class GameItemDef;
 namespace engine {
 class Image;
+class RectTransform;
 class RichText;
 class Sprite;
 }  // namespace engine
@@ -87,5 +88,10 @@ class NamedRewardElement final : public RewardElement {
   engine::Ref<engine::Component> _itemName;
   void SetRewardName(const std::string& name) override;
 };
+
+// The reward cell of the reward lists, built under the parent: a 160 x 160 cell with its rarity
+// background, icon, count on a background, lock and more-rewards text; a template for the
+// lists to copy.
+RewardElement& MakeRewardElement(engine::RectTransform& parent, const std::string& name);
 
 }  // namespace cairn::ui

@@ -14,7 +14,6 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
-#include "tests/engine/ui/widget_builders.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 
@@ -25,22 +24,13 @@ class RewardElementTest : public testsupport::UiTest {
  protected:
   RewardElementTest() : UiTest(testsupport::ItemUiDefinitions()) {
     testsupport::AddItemIcons(world, *testsupport::ItemUiDefinitions());
-    engine::RectTransform& cell = engine::test::Placed(canvas.Rect(), "Reward", {100, 100}, {160, 160});
-    auto add = [&](const char* name) -> engine::GameObject& { return engine::test::Placed(cell, name, {0, 0}, {160, 160}).GetGameObject(); };
-    rarity = &add("Rarity").AddComponent<engine::Image>();
-    icon = &add("Icon").AddComponent<engine::Image>();
-    countBg = &add("CountBg").AddComponent<engine::Image>();
-    count = &add("Count").AddComponent<engine::RichText>();
-    more = &add("More").AddComponent<engine::RichText>();
-    lock = &add("Lock").AddComponent<engine::Image>();
-    count->SetColor({1, 1, 1, 1});
-    element = &cell.GetGameObject().AddComponent<RewardElement>();
-    element->_itemImg = icon;
-    element->_countLabel = count;
-    element->_moreRewardText = more;
-    element->_countBg = countBg;
-    element->_lockIcon = lock;
-    element->_rarityImage = rarity;
+    element = &MakeRewardElement(canvas.Rect(), "Reward");
+    rarity = element->_rarityImage.Get();
+    icon = element->_itemImg.Get();
+    countBg = element->_countBg.Get();
+    count = element->_countLabel.Get();
+    more = element->_moreRewardText.Get();
+    lock = element->_lockIcon.Get();
   }
   const GameItemDef& Item(const char* id) const {
     return *GameCore::Instance(world)->GetDefinitions()->Get<GameItemDef>(std::string_view(id));
