@@ -14,6 +14,8 @@
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/hints/hint_view.h"
+#include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/window_system.h"
 #include "core/defs/definitions.h"
@@ -223,9 +225,12 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
     bootstrap.AddComponent<HeadlessSessionRunner>(settings, out, err, options, &result);
   } else {
     RegisterGameCoreResources(game);
-    // The client's dialogs, texts and crash reporting, as the game's start has them.
+    // The client's dialogs, texts, item hints, loot-box window and crash reporting, as the
+    // game's start has them.
     ui::InstallWindowSystem(game);
     ui::InstallShell(game);
+    ui::InstallHints(game);
+    ui::loot_box::InstallLootBoxWindow(game);
     CrashHandlerControllers::InstallStartupHook(game.App());
     bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   }
