@@ -17,6 +17,8 @@
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/hints/hint_view.h"
+#include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/window_system.h"
 #include "core/defs/definitions.h"
@@ -349,10 +351,12 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);
   RegisterGameCoreResources(game);
-  // The client's dialogs, texts, crash reporting and game-stats transport, as the game's start
-  // has them.
+  // The client's dialogs, texts, item hints, loot-box window, crash reporting and game-stats
+  // transport, as the game's start has them.
   ui::InstallWindowSystem(game);
   ui::InstallShell(game);
+  ui::InstallHints(game);
+  ui::loot_box::InstallLootBoxWindow(game);
   CrashHandlerControllers::InstallStartupHook(game.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);

@@ -38,6 +38,27 @@ std::string UIExtensions::Colorize(const std::string& value, engine::Color color
 }
 std::string UIExtensions::Colorize(float value, engine::Color color) { return Colorize(FormatArg(value).Format(""), color); }
 
+Vector2 UIExtensions::AnchoredPositionAt(const RectTransform& rectTransform, Vector3 world) {
+  const engine::Transform& transform = rectTransform.GetTransform();
+  const Vector2 anchored = rectTransform.GetAnchoredPosition();
+  const engine::Transform* parent = transform.Parent();
+  if (parent == nullptr) return {anchored.x + world.x - transform.Position().x, anchored.y + world.y - transform.Position().y};
+  const Vector3 now = parent->InverseTransformPoint(transform.Position());
+  const Vector3 wanted = parent->InverseTransformPoint(world);
+  return {anchored.x + wanted.x - now.x, anchored.y + wanted.y - now.y};
+}
+
+void UIExtensions::SetWorldPosition(engine::Transform& transform, Vector3 world) {
+  auto* rect = transform.GetGameObject().GetComponent<RectTransform>();
+  if (rect != nullptr && rect->ParentRect() != nullptr) {
+    // A copy placed in world space keeps its pose until its rectangle applies its anchors again.
+    rect->Apply();
+    rect->SetAnchoredPosition(AnchoredPositionAt(*rect, world));
+  } else {
+    transform.SetPosition(world);
+  }
+}
+
 bool UIExtensions::ContainsPoint(const RectTransform& rectTransform, Vector2 point, float scaleFactor) {
   const Vector3 center = rectTransform.GetTransform().Position();
   const Vector2 size = rectTransform.Size();

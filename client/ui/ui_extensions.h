@@ -45,6 +45,12 @@ struct UIExtensions {
   // Within the rectangle centred on the transform's position, half sizes scaled; edges in.
   static bool ContainsPoint(const engine::RectTransform& rectTransform, engine::Vector2 point, float scaleFactor);
   static bool ContainsCenter(const engine::RectTransform& rectTransform, const engine::Transform& other, float scaleFactor);
+  // The anchored position that puts the element's pivot at the world point (an element's place
+  // comes from its anchored position, which its rectangle keeps applying).
+  static engine::Vector2 AnchoredPositionAt(const engine::RectTransform& rectTransform, engine::Vector3 world);
+  // Moves the transform's pivot to the world point: through the anchored position for an element
+  // inside another, else directly.
+  static void SetWorldPosition(engine::Transform& transform, engine::Vector3 world);
   // The flag, and its first plain and first rich label at alpha 1 or 0.6.
   static void SetButtonInteractable(engine::Button& btn, bool interactable);
   // Vertical lists: margins, the elements' heights and the spacing between them.

@@ -24,7 +24,10 @@ struct UiTest::Listener {
   Lifetime lifetime_;
 };
 
-UiTest::UiTest() : game(world), listener_(std::make_unique<Listener>(windowEvents)) {
+UiTest::UiTest() : UiTest(BundledGameDefinitions()) {}
+
+UiTest::UiTest(std::shared_ptr<Definitions> definitions)
+    : game(world, std::move(definitions)), listener_(std::make_unique<Listener>(windowEvents)) {
   ui::InstallWindowSystem(world);
   InGameEventManager& events = game.Root().GameEvents();
   events.SubscribeTo(BindEventHandler<&Listener::OnOpen>(listener_.get()));

@@ -30,6 +30,8 @@ namespace cairn::testsupport {
 class UiTest : public engine::test::EngineTest {
  protected:
   UiTest();
+  // The game over other definitions than the bundled ones.
+  explicit UiTest(std::shared_ptr<Definitions> definitions);
   ~UiTest() override;
 
   ui::UiWindowsManager& Windows() { return ui::UiWindowsManager::Instance(world); }

@@ -1,0 +1,25 @@
+#include "client/tutorial/tutorial_controller.h"
+
+#include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
+
+namespace cairn::ui {
+namespace {
+struct TutorialControllerSlot {
+  std::shared_ptr<ITutorialController> Controller;
+};
+}  // namespace
+
+void TutorialController::Set(engine::World& world, std::shared_ptr<ITutorialController> controller) {
+  world.Statics().Get<TutorialControllerSlot>().Controller = std::move(controller);
+}
+
+ITutorialController* TutorialController::Get(engine::World& world) {
+  return world.Statics().Get<TutorialControllerSlot>().Controller.get();
+}
+
+void TutorialController::CheckSelectedItem(engine::World& world, const GameItemDef* item) {
+  if (ITutorialController* controller = Get(world)) controller->CheckSelectedItem(item);
+}
+
+}  // namespace cairn::ui

@@ -1,0 +1,74 @@
+#pragma once
+// The contracts between item cells, the grid that holds them and the screen that owns it.
+//
+//   class BagCell : public engine::Behaviour, public IInventoryElement { ... };
+//   grid.Init(storage, screen, -1, 1.0f);   // one cell per slot of the storage
+//
+// A storage tells the grids bound to it after every change through its OnUpdate hook.
+
+#include <functional>
+#include <memory>
+
+#include "core/records/value_types.h"
+#include "engine/scene/signal.h"
+
+namespace cairn {
+class GameItemDef;
+class GameItemsStack;
+}  // namespace cairn
+
+namespace cairn::ui {
+
+class UIGameItemTouchHandler;
+
+// An item cell that takes part in taps and drag and drop.
+class IGameItemReciever {
+ public:
+  virtual ~IGameItemReciever() = default;
+  // Whether the item of sender may be dropped here.
+  virtual bool CanReceive(IGameItemReciever& sender) = 0;
+  // Drops sender's item here (through the facade).
+  virtual void ReceiveGameItem(IGameItemReciever& sender) = 0;
+  virtual UIGameItemTouchHandler* GetTouchHandler() = 0;
+  virtual void SetSelected(bool value) = 0;
+  // Hides or restores the cell's extra decorations while its item is dragged.
+  virtual void HideForDrag(bool val) = 0;
+  // The item shown, or none.
+  virtual const GameItemDef* Item() const = 0;
+  virtual bool IsSelected() const = 0;
+};
+
+class IInventoryStorage {
+ public:
+  virtual ~IInventoryStorage() = default;
+  virtual int GetStorageStacksCount() const = 0;
+  // One stack per slot, in slot order.
+  virtual List<GameItemsStack> GetAllStorageStacksItems() const = 0;
+  // Raised by the storage after every change.
+  virtual engine::Signal<>& OnUpdate() = 0;
+  // Added to a cell's index to give its slot index.
+  virtual int ElementsOffset() const = 0;
+};
+
+// The screen that owns a grid.
+class IInventoryView {
+ public:
+  virtual ~IInventoryView() = default;
+  virtual void SetSelected(IGameItemReciever& sender) = 0;
+  // Clears every selection and highlight; true after a grid rebuild.
+  virtual void DeselectAll(bool byStorageRecalc) = 0;
+  // Highlights the cells that can take sender's item.
+  virtual void ColoriseRecievers(IGameItemReciever& sender) = 0;
+  virtual void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) = 0;
+};
+
+// A grid's cell: shows one slot of a storage.
+class IInventoryElement : public IGameItemReciever {
+ public:
+  // Shows the stack (or the empty state) and remembers it, its slot index and its storage.
+  virtual void SetStorage(const GameItemsStack& stack, int index, IInventoryStorage& storage) = 0;
+  // Clears the subscribers of its touch handler's events.
+  virtual void ClearEvents() = 0;
+};
+
+}  // namespace cairn::ui

@@ -1,0 +1,211 @@
+#include "client/ui/windows/toggle_group_inventory_craft.h"
+
+#include "client/core/game_core.h"
+#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/ui_windows_manager.h"
+#include "core/defs/definitions.h"
+#include "engine/engine_log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
+#include "logic/commands/commands.h"
+#include "logic/crafting/crafting_defs.h"
+#include "logic/crafting/recipes_module.h"
+
+namespace cairn::ui {
+namespace {
+
+constexpr const char* kCraftWindow = "InHandCraftView";
+constexpr const char* kInventoryWindow = "PlayerInventoryUI";
+constexpr const char* kQuestWindow = "QuestUI";
+
+void HideByKey(engine::World& world, const char* name) {
+  if (name == nullptr) return;
+  if (const WindowType type = WindowTypes::Of(world).Find(name)) UiWindowsManager::Instance(world).Hide(type);
+}
+
+// As the view buttons open a window: its opener, else a plain show.
+void OpenByKey(engine::World& world, const char* name) {
+  if (name == nullptr) return;
+  const WindowTypes& types = WindowTypes::Of(world);
+  const WindowType type = types.Find(name);
+  if (!type) {
+    world.Log().LogError(std::string("the window ") + name + " is not registered");
+    return;
+  }
+  if (const std::function<void()>* open = types.FindOpener(type)) (*open)();
+  else UiWindowsManager::Instance(world).Show(type);
+}
+
+const char* WindowOf(ToggleInventoryVariants variant) {
+  switch (variant) {
+    case ToggleInventoryVariants::CRAFT: return kCraftWindow;
+    case ToggleInventoryVariants::INVENTORY: return kInventoryWindow;
+    case ToggleInventoryVariants::QUEST: return kQuestWindow;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- the tab bar ----
+
+ToggleGroupInventoryCraft::ToggleGroupInventoryCraft(const ToggleGroupInventoryCraft& original)
+    : engine::Behaviour(original),
+      Inventory(original.Inventory),
+      Craft(original.Craft),
+      Quets(original.Quets),
+      _closeButton(original._closeButton) {}
+
+void ToggleGroupInventoryCraft::Start() {
+  if (Inventory) Inventory->OnValueChanged().AddListener([this](bool on) { ShowDisableInventory(on); });
+  if (Craft) Craft->OnValueChanged().AddListener([this](bool on) { ShowDisableCraft(on); });
+  if (Quets) Quets->OnValueChanged().AddListener([this](bool on) { ShowDisableQuest(on); });
+}
+
+void ToggleGroupInventoryCraft::Fill() {
+  if (!_toggles.empty()) return;
+  _group = GetComponent<engine::ToggleGroup>();
+  const std::pair<ToggleInventoryVariants, engine::Toggle*> tabs[] = {{ToggleInventoryVariants::CRAFT, Craft.Get()},
+                                                                      {ToggleInventoryVariants::INVENTORY, Inventory.Get()},
+                                                                      {ToggleInventoryVariants::QUEST, Quets.Get()}};
+  for (const auto& [variant, toggle] : tabs) {
+    if (toggle == nullptr) continue;
+    _toggles[variant] = toggle;
+    _canvasGroups[variant] = toggle->GetComponentInChildren<engine::CanvasGroup>(true);
+  }
+}
+
+void ToggleGroupInventoryCraft::Setup(ToggleInventoryVariants variant) {
+  Fill();
+  ActivateToggle(variant);
+  engine::Button* close = _closeButton.Get();
+  if (close == nullptr) return;
+  close->OnClick().RemoveAllListeners();
+  const char* window = WindowOf(variant);
+  if (window != nullptr) close->OnClick().AddListener([this, window] { HideByKey(GetWorld(), window); });
+}
+
+void ToggleGroupInventoryCraft::ActivateToggle(ToggleInventoryVariants variant) {
+  for (auto& [key, ref] : _toggles) {
+    engine::Toggle* toggle = ref.Get();
+    if (toggle == nullptr) continue;
+    toggle->SetIsOn(key == variant);  // one switched off here hides its window
+    toggle->SetInteractable(key != variant);
+  }
+  for (auto& [key, group] : _canvasGroups) {
+    if (group) group->SetAlpha(key == variant ? 1.0f : 0.5f);
+  }
+}
+
+void ToggleGroupInventoryCraft::SetToggleInteractable(ToggleInventoryVariants inventoryVariants, bool isInteractable) {
+  Fill();
+  auto it = _toggles.find(inventoryVariants);
+  if (it != _toggles.end() && it->second) it->second->SetInteractable(isInteractable);
+}
+
+void ToggleGroupInventoryCraft::SetAllTogglesInteractable(bool isInteractable) {
+  Fill();
+  for (auto& [key, toggle] : _toggles) {
+    if (toggle) toggle->SetInteractable(isInteractable);
+  }
+}
+
+void ToggleGroupInventoryCraft::ShowDisableInventory(bool on) { ShowDisable(ToggleInventoryVariants::INVENTORY, on); }
+void ToggleGroupInventoryCraft::ShowDisableCraft(bool on) { ShowDisable(ToggleInventoryVariants::CRAFT, on); }
+void ToggleGroupInventoryCraft::ShowDisableQuest(bool on) { ShowDisable(ToggleInventoryVariants::QUEST, on); }
+
+// Off hides the tab's window; on marks the tab and opens it.
+void ToggleGroupInventoryCraft::ShowDisable(ToggleInventoryVariants variant, bool on) {
+  const char* window = WindowOf(variant);
+  if (!on) {
+    HideByKey(GetWorld(), window);
+    return;
+  }
+  Setup(variant);
+  OpenByKey(GetWorld(), window);
+}
+
+// ---- the recipe cell ----
+
+CraftRecipe::CraftRecipe(const CraftRecipe& original) = default;
+
+void CraftRecipe::Awake() {
+  RectTransform = GetComponent<engine::RectTransform>();
+  Wire();
+}
+
+// Once: at creation for a template's copy, at the first setup for a cell wired up after it woke.
+void CraftRecipe::Wire() {
+  if (wired_ || !_toggle) return;
+  _toggle->OnValueChanged().AddListener([this](bool on) { OnToggle(on); });
+  wired_ = true;
+}
+
+void CraftRecipe::Setup(const RecipeCraft& recipeDef) {
+  Wire();
+  RecipeDef = &recipeDef;
+  Draw();
+}
+
+bool CraftRecipe::Available() const {
+  return RecipeDef != nullptr &&
+         GameCore::Instance(GetWorld())->SharedLogicCommands().RecipesModuleCommands->IsRecipeOpenedAndAvailableToCraft(
+             RecipeDef->Id);
+}
+
+void CraftRecipe::Draw() {
+  if (RecipeDef == nullptr || RecipeDef->Products.empty()) return;
+  engine::World& world = GetWorld();
+  const IDefinitions& definitions = *GameCore::Instance(world)->GetDefinitions();
+  const GameItemDef* product = definitions.Get<GameItemDef>(std::string_view(RecipeDef->Products.front().first));
+  if (product == nullptr) throw std::out_of_range("the recipe " + RecipeDef->Id + " makes no item");
+  if (_itemImage) _itemImage->SetOverrideSprite(GameItemExtentions::LoadIcon(world, product));
+  if (_itemName) _itemName->SetText(GameLocalization::Of(world).Localize(product->GetNameKey()));
+  const bool available = Available();
+  if (_lockIcon) _lockIcon->SetActive(!available);
+  if (_itemImage) _itemImage->SetColor(available ? engine::Color{1, 1, 1, 1} : _colorNotOpen);
+  if (_highlight && _toggle) _highlight->SetActive(_toggle->IsOn());
+  if (engine::Image* special = _recipeRareIcon.Get()) {
+    special->SetSprite(nullptr);
+    special->SetEnabled(false);
+    const bool locked = _lockIcon && _lockIcon->ActiveSelf();
+    if (!locked && !RecipeDef->BackgroundIcon.empty()) {
+      special->SetSprite(GameItemExtentions::TryLoadIcon(world, RecipeDef->BackgroundIcon));
+      special->SetEnabled(true);
+    }
+  }
+  RedrawMarker();
+  GameItemExtentions::SetupRarity(definitions, *product, _rarityBg.Get());
+}
+
+void CraftRecipe::RedrawMarker() {
+  if (!_isNewMarker || RecipeDef == nullptr) return;
+  const bool watched =
+      GameCore::Instance(GetWorld())->SharedLogicCommands().RecipesModuleCommands->IsRecipeWatched(RecipeDef->Id);
+  _isNewMarker->SetActive(!watched && Available());
+}
+
+bool CraftRecipe::IsNewMarkerActive() const { return _isNewMarker && _isNewMarker->ActiveSelf(); }
+
+void CraftRecipe::OnToggle(bool on) {
+  if (_highlight) _highlight->SetActive(on);
+  if (on && OnSelect) OnSelect();
+}
+
+void CraftRecipe::SetIsOn(bool isOn) {
+  if (!_toggle) return;
+  _toggle->SetIsOn(isOn);
+  OnToggle(_toggle->IsOn());
+}
+
+void CraftRecipe::SetToggleGroup(engine::ToggleGroup* group) {
+  if (_toggle && _toggle->Group() != group) _toggle->SetGroup(group);
+}
+
+}  // namespace cairn::ui

@@ -1,0 +1,66 @@
+#include "tests/support/client/item_ui_fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_localization.h"
+#include "core/defs/definitions.h"
+#include "core/defs/item_defs.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/world.h"
+#include "tests/support/client/local_game.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn::testsupport {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first array's records followed by the second's.
+std::string JoinArrays(const std::string& first, const std::string& second) {
+  const auto end = first.rfind(']');
+  const auto begin = second.find('[');
+  if (end == std::string::npos || begin == std::string::npos) throw std::runtime_error("not a JSON array");
+  return first.substr(0, end) + "," + second.substr(begin + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<Definitions> ItemUiDefinitions() {
+  static const std::shared_ptr<Definitions> defs = GameDefinitionsFromText(
+      JoinArrays(ReadFile(BundledDefinitionsPath()), ReadFile(SourceDir() / "tests/support/client/item_ui_records.json")));
+  return defs;
+}
+
+void UseItemUiTexts(engine::World& world) {
+  std::string english = ReadFile(BundledDataDir() / "Localization" / "en.json");
+  const auto end = english.rfind('}');
+  english = english.substr(0, end) +
+            ",\"ember_blade_key\": \"Ember blade\", \"ember_blade_description\": \"A blade forged in a volcano's heart.\""
+            ",\"reed_helm_key\": \"Reed helm\", \"reed_helm_description\": \"Woven reeds, surprisingly tough.\""
+            ",\"berry_tonic_key\": \"Berry tonic\", \"berry_tonic_description\": \"Sweet and sour.\""
+            ",\"stone_axe_key\": \"Stone axe\", \"stone_axe_description\": \"Chops wood, slowly.\""
+            ",\"wood_key\": \"Wood\", \"wood_description\": \"Logs for building.\"}";
+  world.App().Resources().AddText("Localization/en", english);
+  ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
+}
+
+void AddItemIcons(engine::World& world, const Definitions& definitions) {
+  engine::Resources& resources = world.App().Resources();
+  for (const auto& record : definitions.GetAll()) {
+    const auto* item = dynamic_cast<const GameItemDef*>(record.get());
+    if (item == nullptr) continue;
+    const std::string path = std::string(ui::GameItemExtentions::kItemAtlasFolder) + ui::GameItemExtentions::IconNameOf(*item);
+    if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
+  }
+}
+
+}  // namespace cairn::testsupport
