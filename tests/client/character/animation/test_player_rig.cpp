@@ -92,6 +92,17 @@ class PlayerRigTest : public engine::test::EngineTest {
     StepFrames(2);
   }
 
+  // The inventory preview, started.
+  MainInventoryCharacterAnimationSwitcher& BuildPreview() {
+    engine::GameObject& root = world.CreateObject("Preview");
+    root.AddComponent<engine::Animator>().SetController(rigs.Preview);
+    MainInventoryCharacterAnimationSwitcher& preview = root.AddComponent<MainInventoryCharacterAnimationSwitcher>();
+    preview.SetPresets(rigs.InventoryPresets);
+    root.AddComponent<InventoryAnimatorSyncContext>();
+    StepFrames(2);
+    return preview;
+  }
+
   static std::string Clip(const engine::ClipPtr& c) { return c ? c->Name : "(none)"; }
   std::string Override(BaseGameAnimationSwitcher& s, std::string_view name) { return Clip(s.GetOverrider().Get(name)); }
 
@@ -197,12 +208,7 @@ TEST_F(PlayerRigBeforeTheCoreTest, TheRigsAreBuiltFromTheLogicWhenTheCoreInitial
   cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
   cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
   BuildPlayer();
-  engine::GameObject& previewRoot = world.CreateObject("Preview");
-  previewRoot.AddComponent<engine::Animator>().SetController(rigs.Preview);
-  MainInventoryCharacterAnimationSwitcher& preview = previewRoot.AddComponent<MainInventoryCharacterAnimationSwitcher>();
-  preview.SetPresets(rigs.InventoryPresets);
-  previewRoot.AddComponent<InventoryAnimatorSyncContext>();
-  StepFrames(2);
+  MainInventoryCharacterAnimationSwitcher& preview = BuildPreview();
   EXPECT_EQ(Override(*body, "Attack"), "(none)");
   EXPECT_EQ(body->WeaponType(), ItemType::Hands);
   EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "(none)");
@@ -295,12 +301,7 @@ TEST_F(PlayerRigTest, TheCorpseDiesOnEveryModelAndShowsTheLogicsGender) {
 }
 
 TEST_F(PlayerRigTest, ThePreviewFollowsEveryWeaponEvent) {
-  engine::GameObject& root = world.CreateObject("Preview");
-  root.AddComponent<engine::Animator>().SetController(rigs.Preview);
-  MainInventoryCharacterAnimationSwitcher& preview = root.AddComponent<MainInventoryCharacterAnimationSwitcher>();
-  preview.SetPresets(rigs.InventoryPresets);
-  root.AddComponent<InventoryAnimatorSyncContext>();
-  StepFrames(2);
+  MainInventoryCharacterAnimationSwitcher& preview = BuildPreview();
   EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "Preview_Hands_Idle");
   Commands& cmd = game.Facade();
   cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
