@@ -71,7 +71,8 @@ std::shared_ptr<Definitions> BundledGameDefinitions() {
 
 struct LocalGame::Parts {
   explicit Parts(engine::World& world, std::shared_ptr<Definitions> defs)
-      : Timer(std::make_shared<WallClockTimer>(world)),
+      : Defs(defs),
+        Timer(std::make_shared<WallClockTimer>(world)),
         HashMaps(std::make_shared<SharedLogicHashMaps>(GameCodeLibrary())),
         Core(std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
             CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(world.LogPtr()),
@@ -84,6 +85,7 @@ struct LocalGame::Parts {
         [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
   }
 
+  std::shared_ptr<Definitions> Defs;  // first: the logic core takes defs after it
   test::TempFolder Folder{"local-game"};
   std::shared_ptr<WallClockTimer> Timer;
   std::shared_ptr<SharedLogicHashMaps> HashMaps;
@@ -93,14 +95,19 @@ struct LocalGame::Parts {
   Commands Facade;
 };
 
-LocalGame::LocalGame(engine::World& world, std::shared_ptr<Definitions> definitions)
-    : parts_(std::make_shared<Parts>(world, definitions)) {
+LocalGame::LocalGame(engine::World& world, std::shared_ptr<Definitions> definitions, CoreStart start)
+    : parts_(std::make_shared<Parts>(world, std::move(definitions))) {
   if (GameCore::HasInstance(world)) throw std::logic_error("the world has a game core already");
   root_ = &world.CreateObject("GameCore").AddComponent<GameCore>();
+  if (start == CoreStart::Now) InitializeCore();
+}
+
+void LocalGame::InitializeCore() {
+  if (root_->IsInitialized()) throw std::logic_error("the local game's core is initialised already");
   GameCoreRuntime runtime;
   runtime.SharedLogicCommands = &parts_->Facade;
   runtime.Facade = &parts_->Facade;
-  runtime.Definitions = std::move(definitions);
+  runtime.Definitions = parts_->Defs;
   runtime.LogicEvents = parts_->Exec.FirstCore().GetRequiredService<EventManager>();
   runtime.Keep = parts_;
   root_->CompleteInitialization(std::move(runtime));

@@ -3,7 +3,9 @@
 // unless given), a new game on two cores on the double executor, the two compared after every
 // command (their serialised states too) and the first core's JSON save written to a temporary
 // folder, the logic clock following the world's wall clock, and the world's GameCore made and
-// initialised with it. Failed commands are kept instead of raised.
+// initialised with it (or, with CoreStart::Later, only when the test calls InitializeCore, to
+// play a client part that starts before the game core is ready). Failed commands are kept
+// instead of raised.
 //
 //   engine::test::EngineHarness engine;
 //   testsupport::LocalGame game(engine.world);
@@ -34,14 +36,20 @@ std::shared_ptr<Definitions> BundledGameDefinitions();
 // A document's text loaded with the game's record types.
 std::shared_ptr<Definitions> GameDefinitionsFromText(const std::string& document);
 
+enum class CoreStart { Now, Later };
+
 class LocalGame {
  public:
-  explicit LocalGame(engine::World& world, std::shared_ptr<Definitions> definitions = BundledGameDefinitions());
+  explicit LocalGame(engine::World& world, std::shared_ptr<Definitions> definitions = BundledGameDefinitions(),
+                     CoreStart start = CoreStart::Now);
   ~LocalGame();
   LocalGame(const LocalGame&) = delete;
   LocalGame& operator=(const LocalGame&) = delete;
 
   GameCore& Root() const;
+  // Wires the logic into the root, which pushes GameCoreInitializeEvent; once, and only after
+  // CoreStart::Later (std::logic_error otherwise).
+  void InitializeCore();
   Commands& Facade() const;
   SharedLogicCore& FirstCore() const;
   SharedLogicCore& SecondCore() const;

@@ -53,7 +53,8 @@ struct HeardEvents {
 
 class PlayerRigTest : public engine::test::EngineTest {
  protected:
-  PlayerRigTest() {
+  explicit PlayerRigTest(testsupport::CoreStart start = testsupport::CoreStart::Now)
+      : game(world, testsupport::BundledGameDefinitions(), start) {
     app.Resources().AddTextFolder(testsupport::BundledDataDir());
     if (!app.Resources().Contains("ResourcesMap")) app.Resources().AddResourceMapDocument();
     resources = std::make_unique<ResourceManager>(world, nullptr);
@@ -91,6 +92,17 @@ class PlayerRigTest : public engine::test::EngineTest {
     StepFrames(2);
   }
 
+  // The inventory preview, started.
+  MainInventoryCharacterAnimationSwitcher& BuildPreview() {
+    engine::GameObject& root = world.CreateObject("Preview");
+    root.AddComponent<engine::Animator>().SetController(rigs.Preview);
+    MainInventoryCharacterAnimationSwitcher& preview = root.AddComponent<MainInventoryCharacterAnimationSwitcher>();
+    preview.SetPresets(rigs.InventoryPresets);
+    root.AddComponent<InventoryAnimatorSyncContext>();
+    StepFrames(2);
+    return preview;
+  }
+
   static std::string Clip(const engine::ClipPtr& c) { return c ? c->Name : "(none)"; }
   std::string Override(BaseGameAnimationSwitcher& s, std::string_view name) { return Clip(s.GetOverrider().Get(name)); }
 
@@ -112,7 +124,7 @@ class PlayerRigTest : public engine::test::EngineTest {
     StepFrames(2);
   }
 
-  testsupport::LocalGame game{world};
+  testsupport::LocalGame game;
   std::unique_ptr<ResourceManager> resources;
   CharacterRigs rigs;
   HeardEvents heard;
@@ -181,6 +193,38 @@ TEST_F(PlayerRigTest, WeaponsThroughTheFacadeDriveTheClipsOfEveryModel) {
   EXPECT_EQ(Override(*body, "RunForward"), "OneHanded_Run_M");
   EXPECT_TRUE(context->ExecuteForMainGetBool(AnimatorHashes::IsMain));
   EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+// The game core initialises only after the rigs have started, as on a slow start-up.
+class PlayerRigBeforeTheCoreTest : public PlayerRigTest {
+ protected:
+  PlayerRigBeforeTheCoreTest() : PlayerRigTest(testsupport::CoreStart::Later) {}
+};
+
+TEST_F(PlayerRigBeforeTheCoreTest, TheRigsAreBuiltFromTheLogicWhenTheCoreInitialises) {
+  // The logic already holds an equipped axe, but nothing reaches the client yet.
+  Commands& cmd = game.Facade();
+  cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
+  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
+  BuildPlayer();
+  MainInventoryCharacterAnimationSwitcher& preview = BuildPreview();
+  EXPECT_EQ(Override(*body, "Attack"), "(none)");
+  EXPECT_EQ(body->WeaponType(), ItemType::Hands);
+  EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "(none)");
+
+  game.InitializeCore();
+  EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "Preview_OneHanded_Idle");
+  EXPECT_EQ(body->WeaponType(), ItemType::OnehandedAxe);
+  EXPECT_EQ(Override(*body, "Attack").rfind("OneHanded_Attack", 0), 0u) << Override(*body, "Attack");
+  EXPECT_EQ(Override(*body, "RunForward"), "OneHanded_Run_F");
+  EXPECT_TRUE(context->ExecuteForMainGetBool(AnimatorHashes::IsMain)) << "set again after the rebuild";
+  // From then on it follows the logic's weapon events.
+  cmd.StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
+  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club"));
+  StepFrames(1);
+  EXPECT_EQ(body->WeaponType(), ItemType::OnehandedClub);
+  EXPECT_EQ(Override(*body, "Attack").rfind("Club_Attack", 0), 0u) << Override(*body, "Attack");
   EXPECT_TRUE(game.Failures().empty());
 }
 
@@ -257,12 +301,7 @@ TEST_F(PlayerRigTest, TheCorpseDiesOnEveryModelAndShowsTheLogicsGender) {
 }
 
 TEST_F(PlayerRigTest, ThePreviewFollowsEveryWeaponEvent) {
-  engine::GameObject& root = world.CreateObject("Preview");
-  root.AddComponent<engine::Animator>().SetController(rigs.Preview);
-  MainInventoryCharacterAnimationSwitcher& preview = root.AddComponent<MainInventoryCharacterAnimationSwitcher>();
-  preview.SetPresets(rigs.InventoryPresets);
-  root.AddComponent<InventoryAnimatorSyncContext>();
-  StepFrames(2);
+  MainInventoryCharacterAnimationSwitcher& preview = BuildPreview();
   EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "Preview_Hands_Idle");
   Commands& cmd = game.Facade();
   cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
