@@ -10,7 +10,9 @@
 #include "core/defs/definitions.h"
 #include "core/records/enum.h"
 #include "core/time/date_time.h"
+#include "engine/app/application.h"
 #include "engine/engine_log.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/world.h"
 #include "logic/building/building_defs.h"
 #include "logic/locations/location_defs.h"
@@ -123,6 +125,14 @@ std::string SystemNewsExtentions::GetDateToView(const SystemNews& systemNews) {
 std::shared_ptr<const engine::Sprite> SystemNewsExtentions::LoadSprite(engine::World& world,
                                                                       const SystemNews& systemNews) {
   return GameItemExtentions::TryLoadIcon(world, systemNews.Id + "_icon");
+}
+
+async::Task<std::shared_ptr<const engine::Sprite>> SystemNewsExtentions::LoadSpriteAsync(
+    engine::World& world, const SystemNews& systemNews) {
+  // The entry may be gone by the load point: only its name is kept.
+  const std::string name = systemNews.Id + "_icon";
+  co_await world.App().Resources().NextLoadPoint();
+  co_return GameItemExtentions::TryLoadIcon(world, name);
 }
 
 }  // namespace cairn::ui

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/async/task.h"
 #include "engine/math/vector.h"
 #include "logic/locations/shared_vector3.h"
 
@@ -66,6 +67,10 @@ struct SystemNewsExtentions {
   static std::string GetDateToView(const SystemNews& systemNews);
   // The picture named id + "_icon"; none when it is missing.
   static std::shared_ptr<const engine::Sprite> LoadSprite(engine::World& world, const SystemNews& systemNews);
+  // The same picture at the end of the frame; the task fails with the loader's error, and is
+  // canceled when the world reloads first.
+  static async::Task<std::shared_ptr<const engine::Sprite>> LoadSpriteAsync(engine::World& world,
+                                                                            const SystemNews& systemNews);
 };
 
 struct SharedVector3Extentions {

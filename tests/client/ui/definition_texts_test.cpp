@@ -88,6 +88,29 @@ TEST_F(DefinitionTextsTest, ExportLinesAndTheNewsDate) {
 namespace cairn::ui {
 namespace {
 
+TEST_F(DefinitionTextsTest, TheNewsPictureLoadsNowOrAtTheEndOfTheFrameAndAMissingOneIsNone) {
+  app.Resources().AddPicture("News/spring_update_icon");
+  SystemNews news;
+  news.Id = "spring_update";
+  const std::shared_ptr<const engine::Sprite> now = SystemNewsExtentions::LoadSprite(world, news);
+  ASSERT_NE(now, nullptr);
+
+  async::Task<std::shared_ptr<const engine::Sprite>> later = SystemNewsExtentions::LoadSpriteAsync(world, news);
+  news.Id = "changed_after_the_ask";  // the ask keeps the name it was made with
+  EXPECT_FALSE(later.IsCompleted()) << "loaded at the frame's end, not at once";
+  Step();
+  ASSERT_TRUE(later.IsCompleted());
+  EXPECT_EQ(later.Result(), now);
+
+  SystemNews missing;
+  missing.Id = "no_such_news";
+  EXPECT_EQ(SystemNewsExtentions::LoadSprite(world, missing), nullptr);
+  async::Task<std::shared_ptr<const engine::Sprite>> none = SystemNewsExtentions::LoadSpriteAsync(world, missing);
+  Step();
+  ASSERT_TRUE(none.IsCompleted());
+  EXPECT_EQ(none.Result(), nullptr);
+}
+
 TEST_F(DefinitionTextsTest, APlaceholderBenchSaysComingSoonEachTimeItIsShown) {
   engine::GameObject& panel = world.CreateObject("Dummy");
   panel.SetActive(false);
