@@ -118,6 +118,9 @@ class BuildModuleStateController {
   const Dictionary<std::string, const BuildableObject*>& BuildableObjects() const { return _buildableObjects; }
 
   // Placement rules (read-only).
+  // Whether the state holds the region: one the definitions just added is only there once the
+  // definitions change has been handled.
+  bool HasRegion(const std::string& regionID) const { return state_->FoundationStates.ContainsKey(regionID); }
   bool IsRegionOpened(const std::string& regionID) const { return Region(regionID).IsOpened; }
   const FoundationRegionDef& GetRegionDef(const std::string& regionID) const;
   bool CanOpenByLevel(const std::string& regionID) const { return PlayerLevel() > GetRegionDef(regionID).NeededLevel; }
@@ -321,6 +324,7 @@ class BuildingModule final : public SerializableModuleBase<BuildingModuleState>,
 
   // Direct reads.
   bool CanOpen(const std::string& regionID) const { return c_->CanOpen(regionID); }
+  bool HasRegion(const std::string& regionID) const { return c_->HasRegion(regionID); }
   bool IsRegionOpened(const std::string& regionID) const { return c_->IsRegionOpened(regionID); }
   bool IsSectorExists(const std::string& regionID, int32_t minX, int32_t minY, int32_t size) const {
     return c_->IsSectorExists(regionID, minX, minY, size);

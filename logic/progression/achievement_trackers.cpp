@@ -517,7 +517,9 @@ class BuildElementTracker final : public TypedTracker<AchievementTaskTypes::Buil
     const BuildingModule* building = S().Building.Value();
     if (building == nullptr) return;
     for (const FoundationRegionDef* region : AllDefinitionsOf<FoundationRegionDef>(*S().Definitions)) {
-      if (!building->IsRegionOpened(region->Id)) continue;
+      // A region the definitions just added is not in the state until the building module has
+      // handled the change; nothing stands on it yet.
+      if (!building->HasRegion(region->Id) || !building->IsRegionOpened(region->Id)) continue;
       for (const auto& containers : {building->GetOnFoundContainers(region->Id), building->GetSubContainers(region->Id)}) {
         for (const auto& [id, container] : containers) {
           if (CheckComplete()) return;

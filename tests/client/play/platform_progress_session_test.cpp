@@ -267,5 +267,106 @@ TEST_F(PlatformProgressSessionTest, AGroupTheServiceRefusesKeepsItsCountsAndTheO
   EXPECT_EQ(stats.PendingCount(), 1u);
 }
 
+// A stage of the bundled achievements completed by playing: the action runs through the facade
+// until the stage's tracker reports it, and the platform gets that stage's unlock or steps and
+// nothing for the other mapped stages.
+struct PlayedStage {
+  const char* Achievement;  // the logic's achievement holding the stage
+  const char* PlatformName;
+  int Steps;  // 0: unlocked
+  // One play step: resources given, then the action; false when it was refused.
+  std::function<bool(Commands&, int attempt)> Play;
+
+  friend void PrintTo(const PlayedStage& stage, std::ostream* out) { *out << stage.Achievement; }
+};
+
+constexpr const char* kHome = "location_home_opened_region";
+
+const char* const kMappedNames[] = {"achievementHuntingTime", "achievementMeleeWarrior", "achievementRangeWarrior",
+                                    "achievementAlchemy",     "achievementMoreSpace",    "achievementHomeFactory",
+                                    "achievementMyHomeIsMyCastle", "achievementStrongWalls"};
+
+// A floor tile on the free cells at the east edge of the home region, one cell per attempt.
+int32_t BuildTile(Commands& c, int attempt) {
+  c.StoragesModuleCommands.Add(0, "wood", 4, 0, 1.0f);
+  return c.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(kHome, "building_tier2_base", 0, 10 + attempt % 2,
+                                                                 2 + attempt / 2);
+}
+
+class PlayedStageTest : public PlatformProgressSessionTest, public ::testing::WithParamInterface<PlayedStage> {
+ protected:
+  bool StageComplete() const {
+    std::shared_ptr<AchievementDataStateWrapper> wrapper;
+    if (!game.Facade().AchievementModuleCommands->GetData().TryGetValue(GetParam().Achievement, wrapper)) return false;
+    return wrapper->GetCompletedCount() >= 1;
+  }
+};
+
+TEST_P(PlayedStageTest, PlayingTheStageReachesItsPlatformAchievementOnce) {
+  const PlayedStage& stage = GetParam();
+  Start();
+  ASSERT_FALSE(StageComplete()) << "a new game has not reached it";
+  for (int attempt = 0; attempt < 10 && !StageComplete(); ++attempt) {
+    ASSERT_TRUE(stage.Play(game.Facade(), attempt)) << "attempt " << attempt;
+    Frames(3);
+  }
+  ASSERT_TRUE(StageComplete());
+  EXPECT_TRUE(game.Failures().empty()) << game.Failures().front();
+  EXPECT_TRUE(game.CoresAgree());
+  Frames(5);
+
+  const auto& cloud = *gamesCloud;
+  for (const char* name : kMappedNames) {
+    const auto achievement = cloud.AchievementOf(platform->Player().Id, std::string("CgkIcairn_") + name);
+    const bool mine = std::string(name) == stage.PlatformName;
+    EXPECT_EQ(achievement.Unlocked, mine && stage.Steps == 0) << name;
+    EXPECT_EQ(achievement.Steps, mine ? stage.Steps : 0) << name;
+  }
+  EXPECT_EQ(platform->CallCount("UnlockAchievement"), stage.Steps == 0 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BundledStages, PlayedStageTest,
+    ::testing::Values(
+        PlayedStage{"CraftMeleeWeapons", "achievementMeleeWarrior", 0,
+                    [](Commands& c, int) {
+                      c.StoragesModuleCommands.Add(0, "wood", 3, 0, 1.0f);
+                      return c.InHandCraftModuleCommands.Craft("wooden_club_craft");
+                    }},
+        PlayedStage{"CraftRangeWeapons", "achievementRangeWarrior", 0,
+                    [](Commands& c, int) {
+                      c.StoragesModuleCommands.Add(0, "wood", 2, 0, 1.0f);
+                      c.StoragesModuleCommands.Add(0, "rope", 1, 0, 1.0f);
+                      return c.InHandCraftModuleCommands.Craft("wooden_bow_craft");
+                    }},
+        PlayedStage{"UpgradeChests", "achievementMoreSpace", 2,
+                    [](Commands& c, int) {
+                      const List<const BoxContainer*> boxes = c.BuildingModuleCommands->GetAllBoxContainersOnHomeLocation();
+                      if (boxes.empty()) return false;
+                      c.StoragesModuleCommands.Add(0, "wood", 5, 0, 1.0f);
+                      const int32_t box = boxes[0]->ContainerID;
+                      if (!c.BuildingModuleCommands.SpendForUpgrade(box)) return false;
+                      c.BuildingModuleCommands.Upgrade(box);
+                      return true;
+                    }},
+        PlayedStage{"HomeManufacturies", "achievementHomeFactory", 2,
+                    [](Commands& c, int attempt) {
+                      c.StoragesModuleCommands.Add(0, "workbench_1", 1, 0, 1.0f);  // furniture is built from its item
+                      return c.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(kHome, "workbench_1", 0,
+                                                                                     10 + attempt, 2) >= 0;
+                    }},
+        PlayedStage{"HouseBuilding", "achievementMyHomeIsMyCastle", 30,
+                    [](Commands& c, int attempt) { return BuildTile(c, attempt) >= 0; }},
+        PlayedStage{"UpgrageHouseBuilding", "achievementStrongWalls", 10,
+                    [](Commands& c, int attempt) {
+                      const int32_t tile = BuildTile(c, attempt);
+                      if (tile < 0) return false;
+                      c.StoragesModuleCommands.Add(0, "stone", 3, 0, 1.0f);
+                      if (!c.BuildingModuleCommands.SpendForUpgrade(tile)) return false;
+                      c.BuildingModuleCommands.Upgrade(tile);
+                      return true;
+                    }}),
+    [](const ::testing::TestParamInfo<PlayedStage>& info) { return std::string(info.param.Achievement); });
+
 }  // namespace
 }  // namespace cairn
