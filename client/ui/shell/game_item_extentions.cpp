@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "client/character/animation/animation_presets.h"
+#include "client/character/rendering/armor_set.h"
 #include "client/core/game_core.h"
 #include "client/resources/resource_manager.h"
 #include "client/ui/shell/game_localization.h"
@@ -229,6 +231,19 @@ engine::Color GameItemExtentions::GetColor(const CustomizationColor& customizati
 engine::GameObject* GameItemExtentions::GetPrefab(engine::World& world, const CustomizationPrefab& customization) {
   if (customization.PrefabName.empty()) return nullptr;
   return TryLoadByName<engine::GameObject>(world, customization.PrefabName, true);
+}
+
+std::shared_ptr<engine::Texture2D> GameItemExtentions::GetTexture(engine::World& world,
+                                                                const CustomizationTexture& customization,
+                                                                Gender gender) {
+  if (customization.TextureName.empty()) return nullptr;
+  const std::string name =
+      gender == Gender::Female ? customization.TextureName + "_female" : customization.TextureName;
+  return TryLoadByName<engine::Texture2D>(world, name, true);
+}
+
+ArmorSet* GameItemExtentions::LoadArmorSet(engine::World& world, const ArmorDef& armor) {
+  return TryLoadByName<ArmorSet>(world, armor.SetId, true);
 }
 
 SpriteRef GameItemExtentions::GetInteractionSprite(engine::World& world, std::string_view name) {

@@ -31,6 +31,10 @@ class BuildableObject;
 class Commands;
 class CustomizationColor;
 class CustomizationPrefab;
+class CustomizationTexture;
+class ArmorDef;
+class ArmorSet;
+enum class Gender : std::int32_t;
 class DailyReward;
 class DecorAbilitiesDef;
 class Dialogue;
@@ -60,7 +64,10 @@ enum class Stats : uint8_t;
 namespace engine {
 class GameObject;
 class Image;
+class SkinnedMeshCombiner;
 class Sprite;
+class Texture2D;
+class Transform;
 class World;
 }  // namespace engine
 }  // namespace cairn
@@ -117,6 +124,18 @@ struct GameItemExtentions {
   static engine::Color GetColor(const CustomizationColor& customization);
   // No model for an empty PrefabName.
   static engine::GameObject* GetPrefab(engine::World& world, const CustomizationPrefab& customization);
+  // No texture for an empty TextureName; else TextureName for a man, TextureName + "_female"
+  // for a woman.
+  static std::shared_ptr<engine::Texture2D> GetTexture(engine::World& world, const CustomizationTexture& customization,
+                                                       Gender gender);
+  // An instance of the customization's model under the parent (none without a model). Its
+  // skinned renderers, children's included, go on the combiner's leave-out list, so the part
+  // stays separate from the merged body and can be swapped.
+  static engine::GameObject* CreateCustomizationModel(engine::World& world, const CustomizationPrefab& customization,
+                                                      engine::Transform* parent,
+                                                      engine::SkinnedMeshCombiner* combiner = nullptr);
+  // The armour model named by the piece's SetId, as its set of slot meshes.
+  static ArmorSet* LoadArmorSet(engine::World& world, const ArmorDef& armor);
 
   // Through the resource manager, once per name: a missing one too stays missing.
   static SpriteRef GetInteractionSprite(engine::World& world, std::string_view name);

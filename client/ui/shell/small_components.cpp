@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "client/ui/hud/int_to_string_cacher.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "engine/scene/game_object.h"
@@ -151,7 +152,7 @@ namespace ui {
 
 void CooldownIndicator::SetValue(float value, int seconds) {
   if (engine::Image* indicator = _indicator.Get()) indicator->SetFillAmount(value);
-  if (engine::RichText* counter = _counter.Get()) counter->SetText(std::to_string(seconds));
+  if (engine::RichText* counter = _counter.Get()) counter->SetText(IntToStringCacher::GetString(GetGameObject().GetWorld(), seconds));
 }
 
 void CooldownIndicator::SetColor(engine::Color color) {

@@ -24,6 +24,7 @@
 #include "logic/pets/pet_defs.h"
 #include "logic/progression/quest_defs.h"
 #include "client/resources/resource_manager.h"
+#include "client/character/animation/animation_presets.h"
 #include "logic/survival/customization_module.h"
 #include "logic/survival/damage_calculator.h"
 #include "logic/survival/decor_abilities_module.h"
@@ -354,6 +355,26 @@ TEST_F(DisplayHelpersTest, WeaponBuildingAndCustomizationModelsByTheirNames) {
     EXPECT_NEAR(got.b, c.colour.b, 1e-3f);
     EXPECT_NEAR(got.a, c.colour.a, 1e-3f);
   }
+}
+
+TEST_F(DisplayHelpersTest, ACustomizationTextureByGender) {
+  engine::Resources& resources = app.Resources();
+  resources.AddPicture("Looks/tattoo_wolf");
+  resources.AddPicture("Looks/tattoo_wolf_female");
+
+  CustomizationTexture tattoo;
+  EXPECT_EQ(G::GetTexture(world, tattoo, Gender::Male), nullptr) << "no name: no texture";
+  tattoo.TextureName = "tattoo_wolf";
+  const auto male = G::GetTexture(world, tattoo, Gender::Male);
+  const auto female = G::GetTexture(world, tattoo, Gender::Female);
+  ASSERT_NE(male, nullptr);
+  ASSERT_NE(female, nullptr);
+  EXPECT_EQ(male->Name(), "tattoo_wolf");
+  EXPECT_EQ(female->Name(), "tattoo_wolf_female");
+  EXPECT_TRUE(TakeErrors().empty());
+  tattoo.TextureName = "tattoo_bear";
+  EXPECT_EQ(G::GetTexture(world, tattoo, Gender::Female), nullptr);
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains tattoo_bear_female"}));
 }
 
 TEST(MainQuestTest, OnlyTheMainWeeklyQuestIsMainAndOtherKindsAreRefused) {

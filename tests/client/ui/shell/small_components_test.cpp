@@ -141,6 +141,8 @@ TEST_F(SmallComponentsTest, ClickForwarderCooldownAndAdvertResults) {
   cooldown.SetValue(0.25f, 12);
   EXPECT_FLOAT_EQ(fill.GetFillAmount(), 0.25f);
   EXPECT_EQ(counter.GetText(), "12");
+  cooldown.SetValue(0.5f, 0);
+  EXPECT_EQ(counter.GetText(), "0");
   cooldown.SetColor(engine::Color::Red());
   EXPECT_EQ(fill.GetColor(), engine::Color::Red());
   auto& bare = world.CreateObject("Bare").AddComponent<ui::CooldownIndicator>();
