@@ -18,6 +18,7 @@
 #include "engine/render/material.h"
 #include "engine/resources/asset.h"
 #include "engine/scene/component.h"
+#include "engine/text/text_anchor.h"
 #include "engine/scene/engine_object.h"
 #include "engine/tween/tween_targets.h"
 
@@ -191,7 +192,6 @@ class SimpleTextMetrics final : public TextMetrics {
   static const SimpleTextMetrics& Shared();
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // A text label in the scene. One em is fontSize x characterSize / 10 world units.
 class TextMesh : public Renderer, public ColorTarget {

@@ -29,6 +29,7 @@
 
 #include "engine/math/shapes.h"
 #include "engine/math/vector.h"
+#include "engine/text/text_anchor.h"
 
 namespace cairn::engine {
 
@@ -70,11 +71,6 @@ class FontSet {
   std::unique_ptr<Impl> impl_;
 };
 
-enum class TextAnchor : std::uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
 enum class HorizontalWrapMode : std::uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : std::uint8_t { Truncate, Overflow };
 

@@ -1,5 +1,5 @@
-// The display helpers that walk a model's renderers, apart from the rest: the scene's renderers
-// and the UI's graphics each name a TextAnchor of their own, so they do not go into one file.
+// The display helpers that walk a model's renderers, apart from the rest so that the UI's units
+// do not take in the scene's renderers.
 
 #include "client/ui/shell/game_item_extentions.h"
 
