@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/app/application.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -17,6 +18,9 @@ namespace cairn::engine {
 namespace {
 constexpr float kSmallestFactor = 1e-4f;
 }
+
+Camera* Canvas::WorldCamera() const { return worldCamera_.Get(); }
+void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
 void Canvas::SetRenderMode(RenderMode mode) {
   renderMode_ = mode;

@@ -25,6 +25,7 @@
 
 namespace cairn::engine {
 
+class Camera;
 class GameObject;
 class RectTransform;
 class World;
@@ -43,6 +44,9 @@ class Canvas final : public Behaviour {
   void SetScaleFactor(float factor);
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // The camera a camera-space or world-space canvas is seen through; none once it is destroyed.
+  Camera* WorldCamera() const;
+  void SetWorldCamera(Camera* camera);
   bool OverrideSorting() const { return overrideSorting_; }
   void SetOverrideSorting(bool value) { overrideSorting_ = value; }
 
@@ -69,6 +73,7 @@ class Canvas final : public Behaviour {
   float scaleFactor_ = 1.0f;
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
+  Ref<Camera> worldCamera_;
 };
 
 class CanvasScaler final : public Behaviour {
