@@ -1,6 +1,6 @@
 // The analytics manager: its catalogue row by row against a recording provider, the level list,
 // provider user ids, the platform's provider (the log writer on the desktop player, the Android
-// provider over a recording service), and a stretch of play through the event bridge.
+// and iOS providers over a recording service), and a stretch of play through the event bridge.
 
 #include "client/analytics/analytics_manager.h"
 
@@ -491,16 +491,6 @@ TEST_F(AnalyticsTest, TheDesktopPlayerGetsTheLogWriter) {
   EXPECT_EQ(engine.log->Lines().back().Text, "Pushing event WAITVIEW_NR ");
 }
 
-TEST(AnalyticsPlatformTest, APlatformNoProviderServesIsRefused) {
-  engine::test::EngineHarness engine([](engine::ApplicationSettings& s) { s.Info.Platform = engine::RuntimePlatform::IPhonePlayer; });
-  try {
-    AnalyticsManager::Of(engine.world);
-    ADD_FAILURE() << "no refusal";
-  } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()), "analytica not implemented for " + std::string(engine::RuntimePlatformName(engine::RuntimePlatform::IPhonePlayer)));
-  }
-}
-
 class RecordingService final : public IAnalyticService, public IPaymentTrackable {
  public:
   void Send(const std::string& name, const AnalyticsParams& eventParams) override {
@@ -553,6 +543,40 @@ TEST_F(AndroidAnalyticsTest, WithoutAnAdvertisingIdNewGameSendsNoneAndPlayTimeTi
   engine.driver.StepFrames(240, 0.25F);
   EXPECT_EQ(android.TimeMin(), 2);
   EXPECT_EQ(service->Lines, (std::vector<std::string>{"PlayTime Minutes=1", "PlayTime Minutes=2"}));
+}
+
+class IphoneAnalyticsTest : public AnalyticsTest {
+ protected:
+  IphoneAnalyticsTest() : AnalyticsTest(engine::RuntimePlatform::IPhonePlayer) {}
+};
+
+TEST_F(IphoneAnalyticsTest, TheIphoneGetsItsProviderWhichKeepsPaymentsFromTheServicesAndHasNoAdvertisingId) {
+  sdk::ImmediateAnswers immediate;
+  auto advertising = std::make_shared<sdk::FakeAdvertisingId>(immediate);
+  ServiceSdks::Of(engine.world).AdvertisingId = advertising;
+  EXPECT_NE(dynamic_cast<AnalyticsPluginsProviderIphone*>(&AnalyticsManager::Of(engine.world).Provider()), nullptr);
+
+  auto service = std::make_shared<RecordingService>();
+  AnalyticsPluginsProviderIphone iphone(engine.world, {service});
+  ShopResource pack;
+  pack.Id = "pack";
+  InappShopItem gems;
+  gems.Id = "gems";
+  iphone.LevelUp(5);
+  iphone.ProcessInAppPurchase(pack, PurchaseType::Game, 5);
+  iphone.ProcessInAppPurchase(gems, PurchaseType::Free, 5);
+  iphone.ProcessInAppPurchase(pack, PurchaseType::Real, 5);
+  iphone.ProcessDeleteUser(5);
+  iphone.TrackPayment({true, "gems", "order-1"}, 5);
+  EXPECT_EQ(service->Lines, (std::vector<std::string>{"LVL_UP lvl=5", "BUY_GAME lvl=5 productID=pack", "BUY_FREE lvl=5 productID=gems",
+                                                      "NEW_GAME lvl=5", "BUY_REAL lvl=5 productID=gems GPA=order-1 PlayTime=0"}));
+  EXPECT_EQ(advertising->CallCount("RequestAdvertisingId"), 0u);
+
+  service->Lines.clear();
+  engine.world.Time().SetTimeScale(0);
+  engine.driver.StepFrames(240, 0.25F);
+  EXPECT_EQ(iphone.TimeMin(), 1);
+  EXPECT_EQ(service->Lines, (std::vector<std::string>{"PlayTime Minutes=1"}));
 }
 
 }  // namespace
