@@ -4,8 +4,9 @@
 // bridge (analytics_catalogue.h has the table) and hands each as a named event with a list of
 // (key, value) texts to the plugins provider of the platform: the log-writing provider in the
 // editors and in the desktop player, the Android and iOS providers (over their analytics
-// services), and the mock on the web. It also forwards advert revenue, purchases, level-ups, user ids and user
-// properties, and passes the user ids analytics SDKs report to the identity provider.
+// services), and the mock on the web. It also forwards advert revenue, purchases, level-ups,
+// user ids and user properties, and passes the user ids analytics SDKs report to the identity
+// provider.
 //
 //   AnalyticsManager& analytics = AnalyticsManager::Of(world);
 //   analytics.SetupAnalytics(events, defsGetter, commandsGetter, identityGetter, config);
