@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,12 +30,16 @@
 #include "core/events/event_manager.h"
 #include "core/events/logic_events.h"
 #include "core/events/unpushed_logic_events.h"
+#include "core/logic/shared_logic_core.h"
 #include "engine/app/application.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "logic/commands/commands.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/shop_module.h"
+#include "logic/crafting/broken_factories_module.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/pets/pets_module.h"
 #include "logic/progression/action_types.h"
 #include "logic/survival/experience_module.h"
 #include "net/auth/identity_provider.h"
@@ -405,6 +410,74 @@ TEST_F(AnalyticsTest, RowsThatReadTheFacadeTakeTheGamesValues) {
   events->PushEvent(PetLevelChangeEvent{404});
   events->PushEvent(ItemsTradeChangeEvent{404});  // a trade no broken factory owns
   EXPECT_TRUE(provider->Take().empty());
+}
+
+// The pet, factory and trade rows over a game that holds a cub, an adult and a broken forge,
+// all made through the facade on the double executor.
+TEST_F(AnalyticsTest, PetFactoryAndTradeRowsNameWhatTheGameHolds) {
+  const std::shared_ptr<Definitions> defs = testsupport::BundledGameDefinitions();
+  testsupport::LocalGame game(engine.world, defs);
+  Commands& facade = game.Facade();
+  const std::string home = "location_home_opened_region";
+  facade.StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
+  ASSERT_GE(facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(home, "pet_enclosure_lvl_1", 0, 10, 8), 0)
+      << (game.Failures().empty() ? "" : game.Failures().back());
+  ASSERT_TRUE(facade.PetsModuleCommands.CreatePet(GameItemHashName("lion_cub")));
+  ASSERT_TRUE(facade.PetsModuleCommands.CreatePet(GameItemHashName("lion_adult")));
+  // A new game's home holds broken factories of its own; the forge's contract is the new one.
+  auto& broken = static_cast<BrokenFactoriesState&>(game.FirstCore().Get<BrokenFactoriesModule>()->ModuleState());
+  std::set<int32_t> before;
+  for (const auto& contract : broken.Contracts) before.insert(contract.Key);
+  facade.StoragesModuleCommands.Add(0, "broken_forge", 1, 0, 1.0f);
+  ASSERT_GE(facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(home, "broken_forge", 0, 4, 4), 0)
+      << (game.Failures().empty() ? "" : game.Failures().back());
+  ASSERT_TRUE(game.CoresAgree());
+
+  int32_t forge = -1;
+  int32_t trade = -1;
+  for (const auto& contract : broken.Contracts)
+    if (!before.count(contract.Key)) std::tie(forge, trade) = std::pair(contract.Key, contract.Value);
+  ASSERT_EQ(broken.Contracts.size(), before.size() + 1);
+  const TradeNeeds* needs = facade.ItemsTradeModuleCommands->GetInfo(trade);
+  ASSERT_NE(needs, nullptr);
+  ASSERT_FALSE(needs->Empty());
+  std::string info;
+  for (const auto& need : *needs) {
+    std::optional<std::string_view> id;
+    ASSERT_TRUE(defs->TryGetStringFromHash(need.Key.Value, id) && id);
+    info += (info.empty() ? "" : ",") + std::string(*id) + " (0/" + std::to_string(need.Value.Needed) + ")";
+  }
+
+  std::vector<const PetState*> held;
+  for (int32_t id = 0; id < 16; ++id)
+    if (const PetState* pet = facade.PetsModuleCommands->GetPetState(id)) held.push_back(pet);
+  ASSERT_EQ(held.size(), 2u);
+  const PetState& cub = held[0]->IsAdult() ? *held[1] : *held[0];
+  const PetState& adult = held[0]->IsAdult() ? *held[0] : *held[1];
+  ASSERT_TRUE(adult.IsAdult());
+  ASSERT_FALSE(cub.IsAdult());
+  const std::string adultSex = std::string(*EnumName(adult.Gender));
+
+  auto events = std::make_shared<InGameEventManager>(engine.world.MainThread(), engine.world.LogPtr());
+  AnalyticsManager playing(engine.world, provider);
+  playing.SetupAnalytics(*events, [defs] { return static_cast<const Definitions*>(defs.get()); }, [&facade] { return &facade; },
+                         [] { return std::shared_ptr<auth::IdentityProviderBase>(); }, nullptr);
+  const std::string l = " lvl=" + std::to_string(facade.ExperienceModuleCommands->GetLvl()) + " DefVer=" +
+                        std::to_string(facade.CommandsHistoryModuleCommands.GetDefinitionsVersion());
+
+  events->PushEvent(PetStageChanged{adult.PetId});
+  events->PushEvent(PetLevelChangeEvent{adult.PetId});
+  events->PushEvent(PetStorageElementsMoveEvent{cub.PetId, PetStorageType::Main, PetStorageType::Rest});
+  events->PushEvent(ItemsTradeChangeEvent{trade});
+  events->PushEvent(ItemsTradeChangeEvent{trade + 1000});  // a trade no broken factory owns
+  events->PushEvent(FactoryRecoveryEvent{forge});
+  EXPECT_EQ(provider->Take(), (std::vector<std::string>{
+                                  "PET_GROW_UP" + l + " sex=" + adultSex,
+                                  "PET_LVL_UP" + l + " pet_lvl=" + std::to_string(adult.Level) + " sex=" + adultSex,
+                                  "PET_MOVE_FROM_TO" + l + " sex=" + std::string(*EnumName(cub.Gender)) + " from=Main to=Rest",
+                                  "PREBUILD_CHANGE" + l + " prebuildID=broken_forge info=" + info,
+                                  "PREBUILD_COMPLETE" + l + " prebuildID=broken_forge",
+                              }));
 }
 
 class FakeIdentity final : public auth::IdentityProviderBase {
