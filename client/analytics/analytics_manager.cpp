@@ -34,10 +34,10 @@ std::shared_ptr<IAnalyticPluginsProvider> ProviderFor(engine::World& world) {
       return std::make_shared<EditorAnalyticsPluginsProvider>(world);
     case engine::RuntimePlatform::Android:
       return std::make_shared<AnalyticsPluginsProvider>(world);
+    case engine::RuntimePlatform::IPhonePlayer:
+      return std::make_shared<AnalyticsPluginsProviderIphone>(world);
     case engine::RuntimePlatform::WebGLPlayer:
       return std::make_shared<AnalyticsProviderMock>();
-    case engine::RuntimePlatform::IPhonePlayer:
-      break;
   }
   throw std::logic_error("analytica not implemented for " + std::string(engine::RuntimePlatformName(platform)));
 }

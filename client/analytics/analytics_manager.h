@@ -3,9 +3,10 @@
 // static, so a reload sets it up anew) hears the catalogue's event types on the client's event
 // bridge (analytics_catalogue.h has the table) and hands each as a named event with a list of
 // (key, value) texts to the plugins provider of the platform: the log-writing provider in the
-// editors and in the desktop player, the Android provider (over its analytics services), and
-// the mock on the web. It also forwards advert revenue, purchases, level-ups, user ids and user
-// properties, and passes the user ids analytics SDKs report to the identity provider.
+// editors and in the desktop player, the Android and iOS providers (over their analytics
+// services), and the mock on the web. It also forwards advert revenue, purchases, level-ups,
+// user ids and user properties, and passes the user ids analytics SDKs report to the identity
+// provider.
 //
 //   AnalyticsManager& analytics = AnalyticsManager::Of(world);
 //   analytics.SetupAnalytics(events, defsGetter, commandsGetter, identityGetter, config);

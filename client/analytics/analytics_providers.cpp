@@ -58,29 +58,21 @@ void EditorAnalyticsPluginsProvider::TrackAdRevenue(const AdRevenueData& data) {
   Write("Ad revenue " + std::to_string(data.Revenue) + " " + data.Currency);
 }
 
-// ---- Android ----
+// ---- the phones ----
 
-AnalyticsPluginsProvider::AnalyticsPluginsProvider(engine::World& world, std::vector<std::shared_ptr<IAnalyticService>> services)
+MobileAnalyticsPluginsProvider::MobileAnalyticsPluginsProvider(engine::World& world,
+                                                               std::vector<std::shared_ptr<IAnalyticService>> services)
     : world_(world), services_(std::move(services)) {
   if (services_.empty()) services_.push_back(std::make_shared<FirebaseAnalyticService>());
-  // The identifier is the platform's; without an answer it stays null, never made up.
-  if (const auto& platform = ServiceSdks::Of(world).AdvertisingId) {
-    std::weak_ptr<std::optional<std::string>> id = advertisingId_;
-    platform->RequestAdvertisingId(
-        [id](std::string value) {
-          if (auto live = id.lock()) *live = std::move(value);
-        },
-        [](std::string) {});
-  }
   tick_ = Handler<>::Of([this] { Tick(); });
   GameEngineEventListener::Instance(world).AddOnUpdate(tick_);
 }
 
-AnalyticsPluginsProvider::~AnalyticsPluginsProvider() {
+MobileAnalyticsPluginsProvider::~MobileAnalyticsPluginsProvider() {
   if (GameEngineEventListener* listener = GameEngineEventListener::Find(world_)) listener->RemoveOnUpdate(tick_);
 }
 
-void AnalyticsPluginsProvider::Tick() {
+void MobileAnalyticsPluginsProvider::Tick() {
   sinceMinute_ += world_.Time().UnscaledDeltaTime();
   while (sinceMinute_ >= kSecondsPerMinute) {
     sinceMinute_ -= kSecondsPerMinute;
@@ -91,33 +83,57 @@ void AnalyticsPluginsProvider::Tick() {
   }
 }
 
-void AnalyticsPluginsProvider::PushEvent(const std::string& name, const AnalyticsParams& eventParams) {
+void MobileAnalyticsPluginsProvider::PushEvent(const std::string& name, const AnalyticsParams& eventParams) {
   for (const auto& service : services_) service->Send(name, eventParams);
 }
 
-void AnalyticsPluginsProvider::TrackPayment(const StorePurchase& purchaseArgs, int level) {
+void MobileAnalyticsPluginsProvider::PushBuyReal(const StorePurchase& purchaseArgs, int level) {
   PushEvent("BUY_REAL", {{"lvl", Lvl(level)},
                          {"productID", purchaseArgs.ProductId},
                          {"GPA", purchaseArgs.OrderId},
                          {"PlayTime", std::to_string(timeMin_)}});
-  for (const auto& service : services_)
-    if (auto* trackable = dynamic_cast<IPaymentTrackable*>(service.get())) trackable->TrackPayment(purchaseArgs);
 }
 
-void AnalyticsPluginsProvider::LevelUp(int level) { PushEvent("LVL_UP", {{"lvl", Lvl(level)}}); }
+void MobileAnalyticsPluginsProvider::LevelUp(int level) { PushEvent("LVL_UP", {{"lvl", Lvl(level)}}); }
 
-void AnalyticsPluginsProvider::ProcessInAppPurchase(const InappShopItem& resource, PurchaseType type, int playerLvl) {
+void MobileAnalyticsPluginsProvider::ProcessInAppPurchase(const InappShopItem& resource, PurchaseType type, int playerLvl) {
   if (type == PurchaseType::Game) PushEvent("BUY_GAME", {{"lvl", Lvl(playerLvl)}, {"productID", resource.Id}});
   else if (type == PurchaseType::Free) PushEvent("BUY_FREE", {{"lvl", Lvl(playerLvl)}, {"productID", resource.Id}});
+}
+
+void MobileAnalyticsPluginsProvider::TrackAdRevenue(const AdRevenueData& data) {
+  for (const auto& service : services_)
+    if (auto* trackable = dynamic_cast<IAdTrackable*>(service.get())) trackable->TrackAdRevenue(data);
+}
+
+AnalyticsPluginsProvider::AnalyticsPluginsProvider(engine::World& world, std::vector<std::shared_ptr<IAnalyticService>> services)
+    : MobileAnalyticsPluginsProvider(world, std::move(services)) {
+  // The identifier is the platform's; without an answer it stays null, never made up.
+  if (const auto& platform = ServiceSdks::Of(world).AdvertisingId) {
+    std::weak_ptr<std::optional<std::string>> id = advertisingId_;
+    platform->RequestAdvertisingId(
+        [id](std::string value) {
+          if (auto live = id.lock()) *live = std::move(value);
+        },
+        [](std::string) {});
+  }
+}
+
+void AnalyticsPluginsProvider::TrackPayment(const StorePurchase& purchaseArgs, int level) {
+  PushBuyReal(purchaseArgs, level);
+  for (const auto& service : Services())
+    if (auto* trackable = dynamic_cast<IPaymentTrackable*>(service.get())) trackable->TrackPayment(purchaseArgs);
 }
 
 void AnalyticsPluginsProvider::ProcessDeleteUser(int level) {
   PushEvent("NEW_GAME", {{"lvl", Lvl(level)}, {"AdvertisingID", *advertisingId_}});
 }
 
-void AnalyticsPluginsProvider::TrackAdRevenue(const AdRevenueData& data) {
-  for (const auto& service : services_)
-    if (auto* trackable = dynamic_cast<IAdTrackable*>(service.get())) trackable->TrackAdRevenue(data);
+void AnalyticsPluginsProviderIphone::ProcessInAppPurchase(const ShopResource& resource, PurchaseType type, int playerLvl) {
+  MobileAnalyticsPluginsProvider::ProcessInAppPurchase(resource, type, playerLvl);
 }
+
+// The phone gives no advertising id here: the level alone.
+void AnalyticsPluginsProviderIphone::ProcessDeleteUser(int level) { PushEvent("NEW_GAME", {{"lvl", Lvl(level)}}); }
 
 }  // namespace cairn

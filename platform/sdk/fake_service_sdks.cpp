@@ -153,4 +153,25 @@ void FakeAdvertisingId::RequestAdvertisingId(std::function<void(std::string)> do
   });
 }
 
+bool FakeAttributionSdk::Step(const std::string& name, const std::string& detail, int needs) {
+  Add(name, detail);
+  const auto scripted = script_.find(name);
+  if (scripted == script_.end()) {
+    unscripted_({name, detail});
+    return false;
+  }
+  if (stage_ != needs || !scripted->second) return false;
+  stage_ = needs + 1;
+  return true;
+}
+
+bool FakeAttributionSdk::InitPurchaseConnector(PurchaseStore store, PurchaseRevenueLogging autoLogRevenue) {
+  std::string detail = store == PurchaseStore::Google ? "Google" : "?";
+  if (autoLogRevenue.AutoRenewableSubscriptions) detail += " AutoRenewableSubscriptions";
+  if (autoLogRevenue.InAppPurchases) detail += " InAppPurchases";
+  return Step("InitPurchaseConnector", detail, 0);
+}
+bool FakeAttributionSdk::BuildPurchaseConnector() { return Step("BuildPurchaseConnector", {}, 1); }
+bool FakeAttributionSdk::StartObservingTransactions() { return Step("StartObservingTransactions", {}, 2); }
+
 }  // namespace cairn::sdk

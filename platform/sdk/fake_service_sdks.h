@@ -156,4 +156,27 @@ class FakeAdvertisingId final : public IAdvertisingId, public SdkCallLog {
   AnswerScheduler& answers_;
 };
 
+// Answers each step of the purchase connector as scripted (Script(step name, took it)); a step
+// no script answers is reported and answered false. A step before the one it needs went through
+// answers false whatever was scripted, so Observing() is only true after all three.
+class FakeAttributionSdk final : public IAttributionSdk, public SdkCallLog {
+ public:
+  explicit FakeAttributionSdk(UnscriptedCall unscripted) : unscripted_(std::move(unscripted)) {}
+
+  bool InitPurchaseConnector(PurchaseStore store, PurchaseRevenueLogging autoLogRevenue) override;
+  bool BuildPurchaseConnector() override;
+  bool StartObservingTransactions() override;
+
+  void Script(const std::string& step, bool took) { script_[step] = took; }
+  bool Observing() const { return stage_ == 3; }
+
+ private:
+  // The scripted answer of a step that may run at this stage; moves on when it is taken.
+  bool Step(const std::string& name, const std::string& detail, int needs);
+
+  UnscriptedCall unscripted_;
+  std::map<std::string, bool> script_;
+  int stage_ = 0;  // steps gone through, in order
+};
+
 }  // namespace cairn::sdk

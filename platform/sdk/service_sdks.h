@@ -2,8 +2,8 @@
 // The phone's SDKs behind analytics, crash reporting and remote configuration, as the game calls
 // them: the SDK family's core (its dependency check and switches), its analytics (events with
 // typed parameters, user properties, the instance and session ids), its remote configuration
-// (defaults, fetch, activate, values), the engine's own analytics, the crash reporter and the
-// platform's advertising identifier. The target platform's bindings implement them; the scripted
+// (defaults, fetch, activate, values), the engine's own analytics, the crash reporter, the
+// platform's advertising identifier and the attribution SDK's purchase connector. The target platform's bindings implement them; the scripted
 // fakes are in fake_service_sdks.h. None of them is present on the desktop.
 
 #include <cstdint>
@@ -103,6 +103,22 @@ class IAdvertisingId {
  public:
   virtual ~IAdvertisingId() = default;
   virtual void RequestAdvertisingId(std::function<void(std::string)> done, std::function<void(std::string)> failed) = 0;
+};
+
+// The attribution SDK's purchase connector: once set up, built and observing, it logs the
+// store's transactions as revenue by itself. Each step answers whether the SDK took it.
+enum class PurchaseStore : std::uint8_t { Google = 0 };
+struct PurchaseRevenueLogging {
+  bool AutoRenewableSubscriptions = false;
+  bool InAppPurchases = false;
+};
+
+class IAttributionSdk {
+ public:
+  virtual ~IAttributionSdk() = default;
+  virtual bool InitPurchaseConnector(PurchaseStore store, PurchaseRevenueLogging autoLogRevenue) = 0;
+  virtual bool BuildPurchaseConnector() = 0;
+  virtual bool StartObservingTransactions() = 0;
 };
 
 }  // namespace cairn::sdk

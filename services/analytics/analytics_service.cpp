@@ -126,4 +126,19 @@ void AnalyticsService::SendAnalyticsEvent(const std::string& name, const std::ve
   behaviour_->PushEvent(name, &analyticsParams);
 }
 
+std::vector<AnalyticsParam> AnalyticsService::ParamsOf(const IAnalyticsEvent& analyticsEvent) {
+  std::vector<AnalyticsParam> params;
+  for (auto& [name, value] : analyticsEvent.Fields())
+    if (!std::holds_alternative<std::monostate>(value)) params.emplace_back(std::move(name), std::move(value));
+  return params;
+}
+
+void AnalyticsService::ProcessAnalyticsEvent(const IAnalyticsEvent& analyticsEvent) {
+  behaviour_->PushEventList(analyticsEvent.Name(), ParamsOf(analyticsEvent));
+}
+
+void AnalyticsService::ProcessTempAnalyticsEvent(const CompleteAnalyticsEvent& analyticsEvent) {
+  behaviour_->PushEvent(analyticsEvent.EventName(), &analyticsEvent.Parameters());
+}
+
 }  // namespace cairn

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -47,6 +48,28 @@ class AnalyticsParam {
 
  private:
   std::string name_;
+};
+
+// An analytics event as a record: its name, and its public fields in declaration order as
+// (field name, value), a field without a value as none.
+class IAnalyticsEvent {
+ public:
+  virtual ~IAnalyticsEvent() = default;
+  virtual std::string Name() const = 0;
+  virtual std::vector<std::pair<std::string, AnalyticsValue>> Fields() const = 0;
+};
+
+// An event with its parameters ready.
+class CompleteAnalyticsEvent {
+ public:
+  CompleteAnalyticsEvent(std::string eventName, std::vector<AnalyticsParam> parameters)
+      : eventName_(std::move(eventName)), parameters_(std::move(parameters)) {}
+  const std::string& EventName() const { return eventName_; }
+  const std::vector<AnalyticsParam>& Parameters() const { return parameters_; }
+
+ private:
+  std::string eventName_;
+  std::vector<AnalyticsParam> parameters_;
 };
 
 enum class ChangeType : std::int32_t { None = -1, Earned = 0, Bought = 1, Spent = 2 };
@@ -158,6 +181,11 @@ class AnalyticsService final : public AbstractService {
   void AddOnInitialize(const Handler<>& handler) { onInitialize_.Add(handler); }
 
   void SendAnalyticsEvent(const std::string& name, const std::vector<AnalyticsParam>& analyticsParams);
+  // The record's fields that hold a value, as parameters in the list form, which no back end
+  // sends.
+  void ProcessAnalyticsEvent(const IAnalyticsEvent& analyticsEvent);
+  static std::vector<AnalyticsParam> ParamsOf(const IAnalyticsEvent& analyticsEvent);
+  void ProcessTempAnalyticsEvent(const CompleteAnalyticsEvent& analyticsEvent);
   void SetUserProperty(const std::string& key, const std::string& value) { behaviour_->SetUserProperty(key, value); }
   void SetUserProperty(const std::string& key, bool value) { behaviour_->SetUserProperty(key, value); }
 

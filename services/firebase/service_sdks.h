@@ -1,8 +1,8 @@
 #pragma once
-// The world's bindings of the SDKs behind analytics, crash reporting, remote configuration and
-// adverts (platform/sdk/service_sdks.h, platform/sdk/mediation_sdk.h), set by whoever builds
-// the app or the test. A world static, so every test and every reload starts without them; a
-// binding left empty is an SDK the device lacks.
+// The world's bindings of the SDKs behind analytics, attribution, crash reporting, remote
+// configuration and adverts (platform/sdk/service_sdks.h, platform/sdk/mediation_sdk.h), set by
+// whoever builds the app or the test. A world static, so every test and every reload starts
+// without them; a binding left empty is an SDK the device lacks.
 //
 //   ServiceSdks::Of(world).Core = std::make_shared<sdk::FakeSdkCore>(answers, test::FailTheTest());
 
@@ -15,6 +15,7 @@ class World;
 namespace cairn::sdk {
 class IAdvertisingId;
 class IAnalyticsSdk;
+class IAttributionSdk;
 class ICrashReporter;
 class IEngineAnalytics;
 class IMediationSdk;
@@ -32,6 +33,7 @@ struct ServiceSdks {
   std::shared_ptr<sdk::ICrashReporter> CrashReporter;
   std::shared_ptr<sdk::IAdvertisingId> AdvertisingId;
   std::shared_ptr<sdk::IMediationSdk> Mediation;
+  std::shared_ptr<sdk::IAttributionSdk> Attribution;
 
   static ServiceSdks& Of(engine::World& world);
 };

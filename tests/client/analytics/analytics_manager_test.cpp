@@ -1,6 +1,6 @@
 // The analytics manager: its catalogue row by row against a recording provider, the level list,
 // provider user ids, the platform's provider (the log writer on the desktop player, the Android
-// provider over a recording service), and a stretch of play through the event bridge.
+// and iOS providers over a recording service), and a stretch of play through the event bridge.
 
 #include "client/analytics/analytics_manager.h"
 
@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,12 +30,16 @@
 #include "core/events/event_manager.h"
 #include "core/events/logic_events.h"
 #include "core/events/unpushed_logic_events.h"
+#include "core/logic/shared_logic_core.h"
 #include "engine/app/application.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "logic/commands/commands.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/shop_module.h"
+#include "logic/crafting/broken_factories_module.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/pets/pets_module.h"
 #include "logic/progression/action_types.h"
 #include "logic/survival/experience_module.h"
 #include "net/auth/identity_provider.h"
@@ -407,6 +412,74 @@ TEST_F(AnalyticsTest, RowsThatReadTheFacadeTakeTheGamesValues) {
   EXPECT_TRUE(provider->Take().empty());
 }
 
+// The pet, factory and trade rows over a game that holds a cub, an adult and a broken forge,
+// all made through the facade on the double executor.
+TEST_F(AnalyticsTest, PetFactoryAndTradeRowsNameWhatTheGameHolds) {
+  const std::shared_ptr<Definitions> defs = testsupport::BundledGameDefinitions();
+  testsupport::LocalGame game(engine.world, defs);
+  Commands& facade = game.Facade();
+  const std::string home = "location_home_opened_region";
+  facade.StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
+  ASSERT_GE(facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(home, "pet_enclosure_lvl_1", 0, 10, 8), 0)
+      << (game.Failures().empty() ? "" : game.Failures().back());
+  ASSERT_TRUE(facade.PetsModuleCommands.CreatePet(GameItemHashName("lion_cub")));
+  ASSERT_TRUE(facade.PetsModuleCommands.CreatePet(GameItemHashName("lion_adult")));
+  // A new game's home holds broken factories of its own; the forge's contract is the new one.
+  auto& broken = static_cast<BrokenFactoriesState&>(game.FirstCore().Get<BrokenFactoriesModule>()->ModuleState());
+  std::set<int32_t> before;
+  for (const auto& contract : broken.Contracts) before.insert(contract.Key);
+  facade.StoragesModuleCommands.Add(0, "broken_forge", 1, 0, 1.0f);
+  ASSERT_GE(facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(home, "broken_forge", 0, 4, 4), 0)
+      << (game.Failures().empty() ? "" : game.Failures().back());
+  ASSERT_TRUE(game.CoresAgree());
+
+  int32_t forge = -1;
+  int32_t trade = -1;
+  for (const auto& contract : broken.Contracts)
+    if (!before.count(contract.Key)) std::tie(forge, trade) = std::pair(contract.Key, contract.Value);
+  ASSERT_EQ(broken.Contracts.size(), before.size() + 1);
+  const TradeNeeds* needs = facade.ItemsTradeModuleCommands->GetInfo(trade);
+  ASSERT_NE(needs, nullptr);
+  ASSERT_FALSE(needs->Empty());
+  std::string info;
+  for (const auto& need : *needs) {
+    std::optional<std::string_view> id;
+    ASSERT_TRUE(defs->TryGetStringFromHash(need.Key.Value, id) && id);
+    info += (info.empty() ? "" : ",") + std::string(*id) + " (0/" + std::to_string(need.Value.Needed) + ")";
+  }
+
+  std::vector<const PetState*> held;
+  for (int32_t id = 0; id < 16; ++id)
+    if (const PetState* pet = facade.PetsModuleCommands->GetPetState(id)) held.push_back(pet);
+  ASSERT_EQ(held.size(), 2u);
+  const PetState& cub = held[0]->IsAdult() ? *held[1] : *held[0];
+  const PetState& adult = held[0]->IsAdult() ? *held[0] : *held[1];
+  ASSERT_TRUE(adult.IsAdult());
+  ASSERT_FALSE(cub.IsAdult());
+  const std::string adultSex = std::string(*EnumName(adult.Gender));
+
+  auto events = std::make_shared<InGameEventManager>(engine.world.MainThread(), engine.world.LogPtr());
+  AnalyticsManager playing(engine.world, provider);
+  playing.SetupAnalytics(*events, [defs] { return static_cast<const Definitions*>(defs.get()); }, [&facade] { return &facade; },
+                         [] { return std::shared_ptr<auth::IdentityProviderBase>(); }, nullptr);
+  const std::string l = " lvl=" + std::to_string(facade.ExperienceModuleCommands->GetLvl()) + " DefVer=" +
+                        std::to_string(facade.CommandsHistoryModuleCommands.GetDefinitionsVersion());
+
+  events->PushEvent(PetStageChanged{adult.PetId});
+  events->PushEvent(PetLevelChangeEvent{adult.PetId});
+  events->PushEvent(PetStorageElementsMoveEvent{cub.PetId, PetStorageType::Main, PetStorageType::Rest});
+  events->PushEvent(ItemsTradeChangeEvent{trade});
+  events->PushEvent(ItemsTradeChangeEvent{trade + 1000});  // a trade no broken factory owns
+  events->PushEvent(FactoryRecoveryEvent{forge});
+  EXPECT_EQ(provider->Take(), (std::vector<std::string>{
+                                  "PET_GROW_UP" + l + " sex=" + adultSex,
+                                  "PET_LVL_UP" + l + " pet_lvl=" + std::to_string(adult.Level) + " sex=" + adultSex,
+                                  "PET_MOVE_FROM_TO" + l + " sex=" + std::string(*EnumName(cub.Gender)) + " from=Main to=Rest",
+                                  "PREBUILD_CHANGE" + l + " prebuildID=broken_forge info=" + info,
+                                  "PREBUILD_COMPLETE" + l + " prebuildID=broken_forge",
+                              }));
+}
+
 class FakeIdentity final : public auth::IdentityProviderBase {
  public:
   FakeIdentity() : IdentityProviderBase({}, {}) {}
@@ -491,16 +564,6 @@ TEST_F(AnalyticsTest, TheDesktopPlayerGetsTheLogWriter) {
   EXPECT_EQ(engine.log->Lines().back().Text, "Pushing event WAITVIEW_NR ");
 }
 
-TEST(AnalyticsPlatformTest, APlatformNoProviderServesIsRefused) {
-  engine::test::EngineHarness engine([](engine::ApplicationSettings& s) { s.Info.Platform = engine::RuntimePlatform::IPhonePlayer; });
-  try {
-    AnalyticsManager::Of(engine.world);
-    ADD_FAILURE() << "no refusal";
-  } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()), "analytica not implemented for " + std::string(engine::RuntimePlatformName(engine::RuntimePlatform::IPhonePlayer)));
-  }
-}
-
 class RecordingService final : public IAnalyticService, public IPaymentTrackable {
  public:
   void Send(const std::string& name, const AnalyticsParams& eventParams) override {
@@ -553,6 +616,40 @@ TEST_F(AndroidAnalyticsTest, WithoutAnAdvertisingIdNewGameSendsNoneAndPlayTimeTi
   engine.driver.StepFrames(240, 0.25F);
   EXPECT_EQ(android.TimeMin(), 2);
   EXPECT_EQ(service->Lines, (std::vector<std::string>{"PlayTime Minutes=1", "PlayTime Minutes=2"}));
+}
+
+class IphoneAnalyticsTest : public AnalyticsTest {
+ protected:
+  IphoneAnalyticsTest() : AnalyticsTest(engine::RuntimePlatform::IPhonePlayer) {}
+};
+
+TEST_F(IphoneAnalyticsTest, TheIphoneGetsItsProviderWhichKeepsPaymentsFromTheServicesAndHasNoAdvertisingId) {
+  sdk::ImmediateAnswers immediate;
+  auto advertising = std::make_shared<sdk::FakeAdvertisingId>(immediate);
+  ServiceSdks::Of(engine.world).AdvertisingId = advertising;
+  EXPECT_NE(dynamic_cast<AnalyticsPluginsProviderIphone*>(&AnalyticsManager::Of(engine.world).Provider()), nullptr);
+
+  auto service = std::make_shared<RecordingService>();
+  AnalyticsPluginsProviderIphone iphone(engine.world, {service});
+  ShopResource pack;
+  pack.Id = "pack";
+  InappShopItem gems;
+  gems.Id = "gems";
+  iphone.LevelUp(5);
+  iphone.ProcessInAppPurchase(pack, PurchaseType::Game, 5);
+  iphone.ProcessInAppPurchase(gems, PurchaseType::Free, 5);
+  iphone.ProcessInAppPurchase(pack, PurchaseType::Real, 5);
+  iphone.ProcessDeleteUser(5);
+  iphone.TrackPayment({true, "gems", "order-1"}, 5);
+  EXPECT_EQ(service->Lines, (std::vector<std::string>{"LVL_UP lvl=5", "BUY_GAME lvl=5 productID=pack", "BUY_FREE lvl=5 productID=gems",
+                                                      "NEW_GAME lvl=5", "BUY_REAL lvl=5 productID=gems GPA=order-1 PlayTime=0"}));
+  EXPECT_EQ(advertising->CallCount("RequestAdvertisingId"), 0u);
+
+  service->Lines.clear();
+  engine.world.Time().SetTimeScale(0);
+  engine.driver.StepFrames(240, 0.25F);
+  EXPECT_EQ(iphone.TimeMin(), 1);
+  EXPECT_EQ(service->Lines, (std::vector<std::string>{"PlayTime Minutes=1"}));
 }
 
 }  // namespace

@@ -267,6 +267,38 @@ TEST_F(FirebaseTest, EventsReachTheSdkOnlyOnceTheCoreIsConnectedAndWithoutSpaces
                std::invalid_argument);
 }
 
+// A record whose fields are its parameters; the area is left without a value.
+struct ChestOpened final : IAnalyticsEvent {
+  std::string Name() const override { return "chest opened"; }
+  std::vector<std::pair<std::string, AnalyticsValue>> Fields() const override {
+    return {{"ChestId", std::string("oak")}, {"Area", std::monostate{}}, {"Count", std::int64_t{2}}, {"Rare", true}};
+  }
+};
+
+TEST_F(FirebaseTest, ARecordEventReachesNoBackEndAndAReadyEventReachesThemAll) {
+  core->ScriptCheck({sdk::DependencyStatus::Available});
+  auto firebase = Add(std::make_shared<FirebaseService>());
+  auto service = Add(std::make_shared<AnalyticsService>(), {std::make_shared<FirebaseAnalyticsSettings>()});
+  Load();
+  EXPECT_TRUE(Finish(firebase->Initialize()));
+  EXPECT_TRUE(Finish(service->Initialize()));
+
+  const std::vector<AnalyticsParam> params = AnalyticsService::ParamsOf(ChestOpened{});
+  std::vector<std::string> texts;
+  for (const AnalyticsParam& p : params) texts.push_back(p.Name() + "=" + AnalyticsValueText(p.Value));
+  EXPECT_EQ(texts, (std::vector<std::string>{"ChestId=oak", "Count=2", "Rare=True"}));
+  service->ProcessAnalyticsEvent(ChestOpened{});
+  EXPECT_TRUE(analytics->Events.empty());
+  EXPECT_TRUE(engineAnalytics->Events.empty());
+
+  service->ProcessTempAnalyticsEvent(CompleteAnalyticsEvent("chest opened", params));
+  ASSERT_EQ(analytics->Events.size(), 1u);
+  EXPECT_EQ(analytics->Events[0], (sdk::FakeAnalyticsSdk::Event{
+                                      "chestopened", {{"ChestId", std::string("oak")}, {"Count", std::string("2")}, {"Rare", std::string("True")}}}));
+  ASSERT_EQ(engineAnalytics->Events.size(), 1u);
+  EXPECT_EQ(engineAnalytics->Events[0].Name, "chest opened");
+}
+
 TEST_F(FirebaseTest, TheDummyKeepsItsCurrenciesInAPreference) {
   DummyAnalyticsBehaviour dummy(world);
   Load();
