@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,7 +21,9 @@ class WorkerPool final : public Executor {
   // At least one thread.
   explicit WorkerPool(std::size_t threadCount);
   // Runs everything still queued (and what that posts), then ends the threads. Work posted after
-  // that runs at once on the posting thread, so no continuation is ever dropped.
+  // that runs at once on the posting thread, so no continuation is ever dropped. The pool may go
+  // from work of its own (the last holder of it let go on a pool thread): that thread is left to
+  // end by itself after the work, as it cannot wait for itself.
   ~WorkerPool() override;
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -30,13 +33,18 @@ class WorkerPool final : public Executor {
   std::size_t ThreadCount() const noexcept { return threads_.size(); }
 
  private:
-  void RunWorker();
+  // What the threads share, kept by each of them, so a thread left to end by itself outlives
+  // the pool safely.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Work> queue;
+    bool stopping = false;
+    bool stopped = false;
+  };
+  static void RunWorker(WorkerPool* pool, std::shared_ptr<Shared> shared);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Work> queue_;
-  bool stopping_ = false;
-  bool stopped_ = false;
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   std::vector<std::thread> threads_;
 };
 

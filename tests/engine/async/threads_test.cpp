@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -160,6 +163,29 @@ TEST(WorkerPoolTest, ThePoolsEndRunsWhatIsQueued) {
     for (int i = 0; i < 100; ++i) pool.Post([&] { ++ran; });
   }
   EXPECT_EQ(ran, 100);
+}
+
+// The last holder of a pool may let it go from the pool's own work (a client factory captured
+// the pool it runs on): its end neither waits for its own thread nor drops what is queued.
+TEST(WorkerPoolTest, APoolLetGoFromItsOwnWorkEndsAndRunsWhatIsQueued) {
+  auto pool = std::make_shared<WorkerPool>(2);
+  std::promise<void> mainLetGo;
+  std::promise<void> ended;
+  std::atomic<int> ran = 0;
+  pool->Post([held = pool, letGo = mainLetGo.get_future().share(), &ended, &ran]() mutable {
+    letGo.wait();
+    std::weak_ptr<WorkerPool> watch = held;
+    held->Post([&ran] { ++ran; });
+    held.reset();  // the last holder: the pool ends here, on its own thread
+    EXPECT_TRUE(watch.expired());
+    ended.set_value();
+  });
+  std::weak_ptr<WorkerPool> watch = pool;
+  pool.reset();
+  mainLetGo.set_value();
+  EXPECT_EQ(ended.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(ran, 1);
 }
 
 }  // namespace
