@@ -361,6 +361,16 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   int32_t last = 0;
   int32_t commands = 0;
   const size_t steps = DefaultHeadlessScript(true, false).size();
+  // The command number as the script begins: the client's start sends commands of its own before
+  // it (the core's session start, the loading screen's tip, the loading scene's way home, and the
+  // stats' ticks while the scenes load, as many as the frames take), each saved as it ran.
+  int8_t atScript = 0;
+  std::vector<ScriptStep> script{{"note the command number", [&](const Commands&) {
+                                    atScript = CoreOnSave()->Get<CommandsHistoryModule>()->Data().LastCommandId;
+                                    return StepPlan{std::nullopt, "noted"};
+                                  }}};
+  for (ScriptStep& step : DefaultHeadlessScript(true, false)) script.push_back(std::move(step));
+  options.Script = script;
   for (int i = 0; i < 22; ++i) {
     const Played run = Play();
     ASSERT_EQ(run.Result.ExitCode, 0) << "run " << i << "\n" << run.Out << run.Err << run.Log;
@@ -368,10 +378,11 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
     if (i > 0) {
       EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
     }
-    // Measured: the two store purchases of a run advance the command number once between them, and
-    // the client's start sends three of its own (the core's session start, the loading screen's
-    // tip, the loading scene's way home).
-    commands += 3 + run.Result.Accepted - Occurrences(run.Out, ": purchase \"") / 2;
+    // Measured: the two store purchases of a run advance the command number once between them.
+    const int32_t played = run.Result.Accepted - Occurrences(run.Out, ": purchase \"") / 2;
+    EXPECT_EQ(CoreOnSave()->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(atScript + played))
+        << "run " << i;
+    commands += played;
     if (i >= 3) {
       // Every step runs but the benches' set-up (they stand) and the repair (no broken forge);
       // near the end of its cycle the crate may give one find only (then its second find is
@@ -393,10 +404,11 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // crosses the renewal or midnight). The ferryman is met already, and the takes beyond the
       // buy-back's mails skip (the wood, the stone and the three worn things come back at least).
       // The quest trader's road skips whole: its pearl is traded.
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1 + 17) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8 + 17)
+      // (The noting step skips too.)
+      EXPECT_GE(run.Result.Skipped - 1 - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1 + 17) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - 1 - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8 + 17)
           << "run " << i << "\n" << run.Out;
-      EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
+      EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps + 1) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
     last = run.Result.FinalHash;
@@ -405,7 +417,7 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   EXPECT_EQ(HashOf(*core), last);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 60);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 21);
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(commands));
+  EXPECT_GT(commands, 127) << "the command numbers wrapped";
 }
 
 TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
