@@ -292,6 +292,8 @@ void HeadlessBootRunner::Play() {
   *out_ << "cairn: the start-up chain booted the game and the loading scene took the player to "
         << SceneNames::Of(world).CurrentSceneName() << " in " << world.Time().FrameCount() << " frames\n";
   HeadlessOptions options = options_;
+  // The closing save reports as the executor's saves do: on the game's log, with its level.
+  options.Log = world.LogPtr();
   if (network_) {
     online_ = factory_ ? factory_->LastMade() : nullptr;
     if (!online_) {

@@ -7,31 +7,20 @@
 #include <sstream>
 #include <utility>
 
-#include "client/boot/definitions_loading.h"
 #include "client/boot/save_loading.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
-#include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
-#include "core/logging/engine_logger.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
-#include "core/logic/shared_logic_settings.h"
-#include "core/time/shared_logic_time.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/app/application.h"
 #include "engine/app/system_host.h"
-#include "engine/async/main_loop.h"
-#include "engine/async/thread_synchronizer.h"
 #include "logic/commands/commands.h"
-#include "logic/game_library.h"
 #include "logic/locations/island_object_defs.h"
-#include "net/time/shared_time.h"
 #include "platform/fs/durable_file.h"
 #include "platform/fs/folder_lock.h"
-#include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/executors/json_save_writer.h"
-#include "serialization/executors/local_json_double_logic_command_executor.h"
 
 namespace cairn {
 namespace {
@@ -564,13 +553,6 @@ void AddIslandRoad(std::vector<ScriptStep>& script) {
 
 // --- the run -----------------------------------------------------------------------------------
 
-class NoAnalytics final : public IAnalyticsEventHandler {
- public:
-  void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
-                  std::chrono::system_clock::time_point) override {}
-};
-
-// Codes of commands refused before they ran: the core is as it was and takes the next one.
 // --- the fight ---------------------------------------------------------------------------------
 
 // The enemy the fight is against: its definition, taken from the bundled island objects.
@@ -723,20 +705,6 @@ std::string RefusalNote(CommandResultCode code) {
     default:
       return "the core has failed and takes no more commands; stopping";
   }
-}
-
-struct GameCore {
-  std::shared_ptr<SharedLogicHashMaps> HashMaps;
-  std::unique_ptr<SharedLogicCore> Core;
-};
-
-std::shared_ptr<SharedLogicSettings> MakeSettings(const std::shared_ptr<SharedLogicHashMaps>& hashMaps,
-                                                  const std::shared_ptr<Definitions>& defs,
-                                                  const std::shared_ptr<EngineLog>& log,
-                                                  const std::shared_ptr<SystemTimer>& timer,
-                                                  std::optional<ModuleStateList> save) {
-  return std::make_shared<SharedLogicSettings>(CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(log), defs, hashMaps,
-                                               std::make_shared<NoAnalytics>(), std::move(save), timer);
 }
 
 int32_t ModulesHash(SharedLogicCore& core) { return core.GetRequiredService<IModulesChangesTracker>()->ModulesHash(); }
@@ -2883,26 +2851,21 @@ std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases, bool startSes
 
 namespace {
 
-// The script on the running game, each command's events heard once deliver has run, then the
-// save. startedByCore: the game core started the session, so the save holds the game already and the
-// result's StartHash is the game as it was loaded, before that start.
+// The script on the running game, each command's events heard as the bridge delivers them at the
+// command's end, then the save. The game core started the session, so the save holds the game
+// already and the result's StartHash is the game as it was loaded, before that start.
 void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventManager& events,
-                       const std::vector<ScriptStep>& script, const std::function<void()>& deliver,
-                       const std::filesystem::path& savePath, EngineLog& log, std::ostream& out, std::ostream& err,
-                       bool startedByCore, HeadlessRunResult& result) {
+                       const std::vector<ScriptStep>& script, const std::filesystem::path& savePath, EngineLog& log,
+                       std::ostream& out, std::ostream& err, HeadlessRunResult& result) {
   InventoryWatch inventory(events);
   inventory.Open(*core.GetRequiredService<PlayerInventoryModule>());
   const SharedLogicHashMaps& hashMaps = *core.GetRequiredService<SharedLogicHashMaps>();
   result.ModuleCount = hashMaps.ModulesInfo.size();
-  if (!startedByCore) result.StartHash = ModulesHash(core);
   out << "cairn: " << (result.Continued ? "continuing the saved game" : "new game") << ": " << result.ModuleCount
       << " modules (" << core.ModulesStates().size() << " with state), all-modules hash " << result.StartHash << "\n";
   PrintModules(out, hashMaps);
   out << "  " << inventory.Summary() << "\n";
 
-  // Whether the save file holds this game: the continued one from the start, a new one from its
-  // first saved command.
-  bool saved = result.Continued || startedByCore;
   for (size_t i = 0; i < script.size() && !result.Stopped; ++i) {
     const ScriptStep& step = script[i];
     // Each step's line is written whole once the step is settled, so nothing the command logs
@@ -2923,9 +2886,8 @@ void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventMan
       continue;
     }
     const std::string sent = head + plan.Command->Text + " -> ";
-    // What the bridge delivered after the command (and what other threads posted meanwhile).
+    // What the bridge delivered after the command.
     auto heard = [&] {
-      deliver();
       if (inventory.TakeChanged()) ++result.InventoryChangesHeard;
       const std::string added = inventory.TakeAdded();
       return (added.empty() ? "" : "      heard: " + added + "\n") + "      " + inventory.Summary() + "\n";
@@ -2933,7 +2895,6 @@ void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventMan
     try {
       const std::string value = plan.Command->Send(commands);
       ++result.Accepted;
-      saved = true;
       out << sent << "Success" << (value.empty() ? "" : " (" + value + ")") << ", hash " << ModulesHash(core) << "\n"
           << heard();
     } catch (const CommandExecutionError& e) {
@@ -2966,12 +2927,12 @@ void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventMan
   if (result.Stopped) {
     result.ExitCode = 1;
     err << "cairn: the session stopped early; "
-        << (saved ? savePath.string() + " holds the game as of its last saved command" : "no save was written") << "\n";
+        << savePath.string() << " holds the game as of its last saved command\n";
     return;
   }
 
-  // Every accepted command saved already; this also writes a game that took none (a new one, or
-  // one the definitions check adapted), so the file always holds the state the run ends with.
+  // Every accepted command saved already; this also writes a game whose script sent none, so the
+  // file always holds the state the run ends with.
   try {
     JsonSaveWriter writer;
     writer.Write(core.ModulesStates(), savePath, log);
@@ -2986,116 +2947,6 @@ void PlayScriptAndSave(Commands& commands, SharedLogicCore& core, InGameEventMan
 }
 
 }  // namespace
-
-HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
-                                  const HeadlessOptions& options) {
-  HeadlessRunResult result;
-  auto fail = [&](const std::string& message) {
-    err << "cairn: " << message << "\n";
-    result.ExitCode = 1;
-    return result;
-  };
-  // The network mode boots through the start-up chain (headless_game_loop.h).
-  if (settings.LoadMode == LoadModes::Network) return fail("the network mode plays through the start-up chain");
-  const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
-  const std::shared_ptr<SystemTimer> timer =
-      options.Timer ? options.Timer : std::shared_ptr<SystemTimer>(std::shared_ptr<void>(), &SharedTime::Instance());
-
-  // The client's side exists before the core, as the client root makes it: the main loop, the
-  // event bridge on it, and what listens through the bridge.
-  engine::SystemClock clock;
-  async::MainLoop loop(clock);
-  async::MainThreadSynchronizer mainThread(loop);
-  InGameEventManager events(mainThread, log);
-
-  out << "cairn: definitions " << settings.DefinitionsPath.string() << ", data folder " << settings.DataFolder.string()
-      << "\n";
-
-  const std::optional<FolderLock> folderLock = LockDataFolder(settings.DataFolder, out, err);
-  if (!folderLock) {
-    result.ExitCode = 1;
-    return result;
-  }
-  DefinitionsLoadResult defs = LoadDefinitionsFile(settings.DefinitionsPath, 0);
-  if (!defs.Store) return fail(defs.Error);
-  out << "cairn: loaded " << defs.DocumentBytes << " bytes of definitions\n";
-  PrintDefinitions(out, *defs.Store, defs.Warnings);
-
-  // The library first: building it registers the state types a save may name.
-  GameCore game;
-  try {
-    game.HashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
-  } catch (const std::exception& e) {
-    return fail(std::string("the game's code library cannot be indexed: ") + e.what());
-  }
-
-  // The save, or a new game. (The network mode boots through the start-up chain instead:
-  // headless_game_loop.h.)
-  const std::filesystem::path savePath = settings.DataFolder / SaveFileName;
-  SaveLoadResult save = LoadSaveFile(savePath, timer->GetTimeStamp().Value);
-  auto reportRejected = [&](const SaveLoadResult& rejected) {
-    if (rejected.Blocked) {
-      err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n";
-      return false;
-    }
-    err << "cairn: the save " << savePath.string() << " cannot be used: " << rejected.Problem << "\n"
-        << "cairn: it is kept as " << rejected.KeptAside->string();
-    if (rejected.FlushedKeptAside) err << ", and the flushed save as " << rejected.FlushedKeptAside->string();
-    if (rejected.FromFlushed) {
-      err << "; continuing from the save last made safe against a power cut, " << rejected.FromFlushed->string() << "\n";
-    } else {
-      err << "; starting a new game\n";
-    }
-    result.KeptAside = rejected.KeptAside;
-    return true;
-  };
-  if (!save.Problem.empty() && !reportRejected(save)) {
-    return fail(save.Denied ? "refusing to start a new game over a save it may not open: give it back its read "
-                              "permission, or move it away to start anew"
-                            : "refusing to start a new game over the save it could not move aside");
-  }
-
-  if (save.States) {
-    try {
-      game.Core = std::make_unique<SharedLogicCore>(MakeSettings(game.HashMaps, defs.Store, log, timer, std::move(save.States)));
-      result.Continued = true;
-    } catch (const std::exception& e) {
-      // Read, but not a game this code can continue.
-      const std::filesystem::path loadedFrom = save.FromFlushed.value_or(savePath);
-      if (!reportRejected(RejectSaveFile(loadedFrom, std::string("no game can be built on it: ") + e.what()))) {
-        return fail("refusing to start a new game over the save it could not move aside");
-      }
-    }
-  }
-  if (!game.Core) {
-    try {
-      game.Core = std::make_unique<SharedLogicCore>(MakeSettings(game.HashMaps, defs.Store, log, timer, std::nullopt));
-    } catch (const std::exception& e) {
-      return fail(std::string("a new game cannot be built: ") + e.what());
-    }
-  }
-
-  // The double executor plays on two local cores that must agree.
-  std::unique_ptr<LocalJsonDoubleLogicCommandExecutor> executor;
-  std::unique_ptr<Commands> commands;
-  try {
-    executor = std::make_unique<LocalJsonDoubleLogicCommandExecutor>(
-        *game.Core, *timer, savePath, DoubleLogicOptions{.CompareSerializedStates = false, .Log = log});
-    commands = std::make_unique<Commands>(executor->FirstCore(), *executor);
-  } catch (const std::exception& e) {
-    return fail(std::string("the command executor cannot be built: ") + e.what());
-  }
-  SharedLogicCore* firstCore = &executor->FirstCore();
-  SharedLogicCore& core = *firstCore;
-  // The bridge holds back the events of each command until it ends, then delivers them.
-  commands->OnCommandStart() += Action<>([&events] { events.Lock(); });
-  commands->OnCommandEnd() += Action<>([&events] { events.Unlock(); });
-  events.CombineWith(core.GetRequiredService<EventManager>());
-  const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript();
-  PlayScriptAndSave(*commands, core, events, script, [&loop] { loop.RunFrame(); }, savePath, *log, out, err, false,
-                    result);
-  return result;
-}
 
 void PrintDefinitions(std::ostream& out, const Definitions& defs, const std::vector<std::string>& warnings) {
   for (const std::string& warning : warnings) out << "cairn: warning: " << warning << "\n";
@@ -3138,8 +2989,7 @@ HeadlessRunResult PlayHeadlessSession(Commands& commands, SharedLogicCore& core,
   HeadlessRunResult result = std::move(start);
   const std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
   const std::vector<ScriptStep> script = options.Script ? *options.Script : DefaultHeadlessScript(true, false);
-  // The bridge delivers a command's events on this thread as the command ends.
-  PlayScriptAndSave(commands, core, events, script, [] {}, savePath, *log, out, err, true, result);
+  PlayScriptAndSave(commands, core, events, script, savePath, *log, out, err, result);
   return result;
 }
 

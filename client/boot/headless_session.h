@@ -1,11 +1,10 @@
 #pragma once
-// The game without its screens: one run of cairn. It loads the definitions and the save (a new
-// game when there is none; an unusable save is kept aside and reported), builds the core and
-// the JSON-saving double executor with the command facade over them, plays a short script of
-// inventory commands through the facade, and leaves the final state in the save, so the next
-// run continues where this one ended. The main job boots through the start-up chain instead
-// (headless_game_loop.h) and plays PlayHeadlessSession on the started core; the network mode is
-// the chain's alone.
+// The game without its screens: the session of one run of cairn. The main job boots through the
+// start-up chain (headless_game_loop.h), which loads the definitions and the save (a new game
+// when there is none; an unusable save is kept aside and reported), builds the core and its
+// executor with the command facade over them and starts the session; PlayHeadlessSession then
+// plays a script of commands through the facade and leaves the final state in the save, so the
+// next run continues where this one ended.
 //
 // The script is data: steps that each look at the game through the facade's direct reads and
 // then send one command (or skip, saying why), so the same script plays on a new game and on
@@ -32,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#include "client/boot/app_settings.h"
 #include "core/time/system_timer.h"
 #include "engine/engine_log.h"
 #include "platform/fs/folder_lock.h"
@@ -83,10 +81,11 @@ struct ScriptStep {
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases = true, bool startSession = true);
 
 struct HeadlessOptions {
-  // The clock of the cores and the executor; the client clock (SharedTime::Instance()) when
+  // The clock of the core and its executor; the client clock (SharedTime::Instance()) when
   // null.
   std::shared_ptr<SystemTimer> Timer;
-  // Where the cores' loggers and the executor's reports write; stderr when null.
+  // Where the game's log (the start-up's, the core's and the saves' reports) writes; stderr when
+  // null.
   std::shared_ptr<EngineLog> Log;
   // The script to play; DefaultHeadlessScript() when absent.
   std::optional<std::vector<ScriptStep>> Script;
@@ -109,13 +108,6 @@ struct HeadlessRunResult {
   bool Stopped = false;    // a failure ended the script early
 };
 
-// One local run as described above: progress on out, problems on err. ExitCode is 0 when the
-// run played and saved (refusals that left the core sound included), 1 when it could not start
-// (the network mode included: it plays through the chain), the core crashed or diverged, or the
-// save could not be written.
-HeadlessRunResult RunHeadlessGame(const AppSettings& settings, std::ostream& out, std::ostream& err,
-                                  const HeadlessOptions& options = {});
-
 // The definitions' warnings ("cairn: warning: ...") and then the records per type.
 void PrintDefinitions(std::ostream& out, const Definitions& defs, const std::vector<std::string>& warnings);
 
@@ -126,8 +118,9 @@ std::optional<FolderLock> LockDataFolder(const std::filesystem::path& folder, st
 // The session on a game that start-up built and started: the script (DefaultHeadlessScript
 // without its session start, unless options give one) through commands on core, heard through
 // events, then the save at savePath. start says whether the game came from the save, what was
-// kept aside and the all-modules hash of the game as loaded; the result's exit code is as
-// RunHeadlessGame's.
+// kept aside and the all-modules hash of the game as loaded. Progress goes on out, problems on
+// err. The result's exit code is 0 when the session played and saved (refusals that left the core
+// sound included), 1 when the core crashed or diverged, or the save could not be written.
 HeadlessRunResult PlayHeadlessSession(Commands& commands, SharedLogicCore& core, InGameEventManager& events,
                                       const std::filesystem::path& savePath, HeadlessRunResult start,
                                       std::ostream& out, std::ostream& err, const HeadlessOptions& options = {});

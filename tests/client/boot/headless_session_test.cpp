@@ -1,6 +1,7 @@
-// The headless game run by run: a second run continues the first one's save, an unusable save is
-// kept aside and reported, the save loads back to the hash the run ended with, and refusals and
-// failures end the run as their codes say.
+// The headless game run by run, as the main job runs it (the start-up chain boots the game and
+// starts the session, then the session plays its script): a second run continues the first one's
+// save, an unusable save is kept aside and reported, the save loads back to the hash the run ended
+// with, and refusals and failures end the run as their codes say.
 
 #include "client/boot/headless_session.h"
 
@@ -19,7 +20,9 @@
 #include <string>
 
 #include "client/boot/definitions_loading.h"
+#include "client/boot/headless_game_loop.h"
 #include "client/boot/save_loading.h"
+#include "client/boot/tasks/definitions_load_task.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
@@ -63,6 +66,7 @@ struct Played {
   HeadlessRunResult Result;
   std::string Out;
   std::string Err;
+  std::string Log;  // the game's log, a line each: what the start-up told
 };
 
 // The inventory line a step prints after it, from the text that follows the step's name.
@@ -83,16 +87,19 @@ class HeadlessSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings.DataFolder = dir;
+    settings.BundledDataFolder = testsupport::BundledDataDir();
     settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = log;
   }
   Played Play() {
     std::ostringstream out;
     std::ostringstream err;
+    log->Clear();
     Played run;
-    run.Result = RunHeadlessGame(settings, out, err, options);
+    run.Result = RunHeadlessGameInLoop(settings, out, err, options);
     run.Out = out.str();
     run.Err = err.str();
+    for (const CapturingEngineLog::Line& line : log->Lines()) run.Log += line.Text + "\n";
     return run;
   }
 
@@ -101,7 +108,7 @@ class HeadlessSessionTest : public ::testing::Test {
   // A core of the game on the states of the save file, built as the game builds its own.
   std::unique_ptr<SharedLogicCore> CoreOnSave() const {
     auto hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
-    auto defs = LoadDefinitionsFile(settings.DefinitionsPath, 0).Store;
+    auto defs = LoadDefinitionsFile(settings.DefinitionsPath, DefinitionsFromResourcesLoader::kVersion).Store;
     auto s = std::make_shared<SharedLogicSettings>(
         CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(log), defs, hashMaps, std::make_shared<NoAnalytics>(),
         json::JsonSaveFileUtility::ReadModuleStates(ReadFile(SavePath())), std::make_shared<ManualTimer>(0));
@@ -147,7 +154,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // five mails taken, the worn ones first, out, the global map and home), and the quest trader's
   // road: the lagoon reached, its trader placed and its quest taken, the eel killed for its pearl,
   // the pearl handed over, the chain's three rewards collected on the way home, the sea glass used up.
-  EXPECT_EQ(first.Result.Accepted, 228);
+  // The session's start is the core's, before the script.
+  EXPECT_EQ(first.Result.Accepted, 227);
   EXPECT_EQ(first.Result.Refused, 0);
   // What a newcomer reads: the modules by name, each command with its arguments labelled, and
   // the inventory after it.
@@ -278,17 +286,17 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // gathered and used up and the online time stored run. The advert NPC has a watch left.
   // The ferryman knows the player, and the buy-back costs the coins earned for it. The trader has
   // the pearl, which drops once in a game: its road skips whole.
-  EXPECT_GE(second.Result.Accepted, 190 - 3);
-  EXPECT_LE(second.Result.Accepted, 190);
+  EXPECT_GE(second.Result.Accepted, 189 - 3);
+  EXPECT_LE(second.Result.Accepted, 189);
   EXPECT_NE(second.Out.find("RevivalTraderModule.ProcessUse() -> Success (bought back for 20; "), std::string::npos)
       << second.Out;
   ExpectTheInventoryWholeAfterTheDeath(second.Out);
-  // The first run's day ended with a death, which took every buff: the session starts with none,
-  // and the poison comes in until the regeneration pushes it out.
-  const size_t start = second.Out.find("start the session: SessionStartSystemModule.RegisterSessionStart() -> Success (");
-  ASSERT_NE(start, std::string::npos) << second.Out;
-  EXPECT_EQ(second.Out.find("; buffs: none), hash ", start), second.Out.find("), hash ", start) - 13)
-      << second.Out;
+  // The first run's day ended with a death, which took every buff: the session starts with none
+  // (the first step that tells the buffs finds none), and the poison comes in until the
+  // regeneration pushes it out.
+  const size_t buffs = second.Out.find("; buffs: ", second.Out.find("  [1] "));
+  ASSERT_NE(buffs, std::string::npos) << second.Out;
+  EXPECT_EQ(second.Out.substr(buffs, 21), "; buffs: none), hash ") << second.Out;
   EXPECT_NE(second.Out.find("BuffsModule.AddBuffForPlayer(buff: \"poison\") -> Success (added; "), std::string::npos)
       << second.Out;
 
@@ -352,16 +360,29 @@ int32_t Occurrences(const std::string& text, const std::string& part) {
 TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   int32_t last = 0;
   int32_t commands = 0;
-  const size_t steps = DefaultHeadlessScript().size();
+  const size_t steps = DefaultHeadlessScript(true, false).size();
+  // The command number as the script begins: the client's start sends commands of its own before
+  // it (the core's session start, the loading screen's tip, the loading scene's way home, and the
+  // stats' ticks while the scenes load, as many as the frames take), each saved as it ran.
+  int8_t atScript = 0;
+  std::vector<ScriptStep> script{{"note the command number", [&](const Commands&) {
+                                    atScript = CoreOnSave()->Get<CommandsHistoryModule>()->Data().LastCommandId;
+                                    return StepPlan{std::nullopt, "noted"};
+                                  }}};
+  for (ScriptStep& step : DefaultHeadlessScript(true, false)) script.push_back(std::move(step));
+  options.Script = script;
   for (int i = 0; i < 22; ++i) {
     const Played run = Play();
-    ASSERT_EQ(run.Result.ExitCode, 0) << "run " << i << "\n" << run.Out << run.Err;
+    ASSERT_EQ(run.Result.ExitCode, 0) << "run " << i << "\n" << run.Out << run.Err << run.Log;
     ASSERT_EQ(run.Result.Refused, 0) << "run " << i << "\n" << run.Out;
     if (i > 0) {
       EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
     }
     // Measured: the two store purchases of a run advance the command number once between them.
-    commands += run.Result.Accepted - Occurrences(run.Out, ": purchase \"") / 2;
+    const int32_t played = run.Result.Accepted - Occurrences(run.Out, ": purchase \"") / 2;
+    EXPECT_EQ(CoreOnSave()->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(atScript + played))
+        << "run " << i;
+    commands += played;
     if (i >= 3) {
       // Every step runs but the benches' set-up (they stand) and the repair (no broken forge);
       // near the end of its cycle the crate may give one find only (then its second find is
@@ -383,10 +404,11 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
       // crosses the renewal or midnight). The ferryman is met already, and the takes beyond the
       // buy-back's mails skip (the wood, the stone and the three worn things come back at least).
       // The quest trader's road skips whole: its pearl is traded.
-      EXPECT_GE(run.Result.Skipped - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1 + 17) << "run " << i << "\n" << run.Out;
-      EXPECT_LE(run.Result.Skipped - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8 + 17)
+      // (The noting step skips too.)
+      EXPECT_GE(run.Result.Skipped - 1 - waiting, 3 + 1 + 2 + 2 + 2 + 2 + 5 + 2 + 4 + 1 + 1 + 1 + 17) << "run " << i << "\n" << run.Out;
+      EXPECT_LE(run.Result.Skipped - 1 - waiting, 3 + 5 + 2 + 2 + 2 + 2 + 1 + 2 + 3 + 5 + 5 + 5 + 1 + 1 + 1 + 4 + 1 + 8 + 17)
           << "run " << i << "\n" << run.Out;
-      EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps) << "run " << i << "\n" << run.Out;
+      EXPECT_EQ(static_cast<size_t>(run.Result.Accepted + run.Result.Skipped), steps + 1) << "run " << i << "\n" << run.Out;
       EXPECT_NE(run.Out.find("(too few coins; 10 coins left)"), std::string::npos) << "run " << i << "\n" << run.Out;
     }
     last = run.Result.FinalHash;
@@ -395,7 +417,7 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
   EXPECT_EQ(HashOf(*core), last);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 60);
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("stone"), 21);
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(commands));
+  EXPECT_GT(commands, 127) << "the command numbers wrapped";
 }
 
 TEST_F(HeadlessSessionTest, TheSaveTheRunWritesLoadsBackToTheHashItEndedWith) {
@@ -450,11 +472,12 @@ TEST_F(HeadlessSessionTest, AnUnusableSaveIsKeptAsideAndReportedAndANewGameStart
     EXPECT_EQ(run.Result.KeptAside->parent_path(), dir);
     EXPECT_TRUE(run.Result.KeptAside->filename().string().starts_with("save.bin.corrupt-"));
     EXPECT_EQ(ReadFile(*run.Result.KeptAside), c.Text) << "kept as it was";
-    EXPECT_NE(run.Err.find("the save " + SavePath().string() + " cannot be used: "), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("it is kept as " + run.Result.KeptAside->string() + "; starting a new game"),
+    // Told as the start-up's warning, on the game's log.
+    EXPECT_NE(run.Log.find("Warning The save " + SavePath().string() + " cannot be used: "), std::string::npos) << run.Log;
+    EXPECT_NE(run.Log.find(c.Reason), std::string::npos) << run.Log;
+    EXPECT_NE(run.Log.find("it is kept as " + run.Result.KeptAside->string() + "; starting a new game\n"),
               std::string::npos)
-        << run.Err;
+        << run.Log;
     EXPECT_NE(run.Out.find("new game: "), std::string::npos);
     EXPECT_EQ(HashOf(*CoreOnSave()), run.Result.FinalHash) << "a new, good save took its place";
   }
@@ -502,7 +525,7 @@ TEST_F(HeadlessSessionTest, ASaveThatIsAFolderIsMovedAsideWhole) {
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Err;
   ASSERT_TRUE(run.Result.KeptAside);
   EXPECT_EQ(ReadFile(*run.Result.KeptAside / "inner" / "x"), "keep me");
-  EXPECT_NE(run.Err.find("it is a folder"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Log.find("it is a folder"), std::string::npos) << run.Log;
   EXPECT_TRUE(fs::is_regular_file(SavePath()));
 }
 
@@ -556,9 +579,9 @@ TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
   ASSERT_EQ(second.Result.ExitCode, 0) << second.Err;
   EXPECT_TRUE(second.Result.Continued);
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
-  EXPECT_NE(second.Err.find("continuing from the save last made safe against a power cut, " + flushed.string()),
+  EXPECT_NE(second.Log.find("continuing from the save last made safe against a power cut, " + flushed.string()),
             std::string::npos)
-      << second.Err;
+      << second.Log;
   ASSERT_TRUE(second.Result.KeptAside);
   EXPECT_EQ(ReadFile(*second.Result.KeptAside), whole.substr(0, whole.size() / 2));
 
@@ -567,8 +590,8 @@ TEST_F(HeadlessSessionTest, ATornSaveFallsBackToTheFlushedGenerationBesideIt) {
   const Played third = Play();
   ASSERT_EQ(third.Result.ExitCode, 0) << third.Err;
   EXPECT_FALSE(third.Result.Continued);
-  EXPECT_NE(third.Err.find("the flushed save beside it cannot be used either"), std::string::npos) << third.Err;
-  EXPECT_NE(third.Err.find("starting a new game"), std::string::npos) << third.Err;
+  EXPECT_NE(third.Log.find("the flushed save beside it cannot be used either"), std::string::npos) << third.Log;
+  EXPECT_NE(third.Log.find("starting a new game"), std::string::npos) << third.Log;
 }
 
 // Mended: one changed digit in the save (an id, a count) loaded silently, and every later run
@@ -586,9 +609,9 @@ TEST_F(HeadlessSessionTest, AChangedDigitInTheSaveIsDamageAndTheFlushedGeneratio
   const Played second = Play();
   ASSERT_EQ(second.Result.ExitCode, 0) << second.Err;
   EXPECT_EQ(second.Result.StartHash, first.Result.FinalHash);
-  EXPECT_NE(second.Err.find("its checksum does not match its text"), std::string::npos) << second.Err;
-  EXPECT_NE(second.Err.find("continuing from the save last made safe against a power cut"), std::string::npos)
-      << second.Err;
+  EXPECT_NE(second.Log.find("its checksum does not match its text"), std::string::npos) << second.Log;
+  EXPECT_NE(second.Log.find("continuing from the save last made safe against a power cut"), std::string::npos)
+      << second.Log;
   ASSERT_TRUE(second.Result.KeptAside);
   EXPECT_EQ(ReadFile(*second.Result.KeptAside), changed);
 }
@@ -714,18 +737,39 @@ TEST_F(HeadlessSessionTest, TheDailyRoadRenewsAtOneOClockAndTakesTheNextLoginDay
 }
 
 // A clock behind the save's last command: the core refuses each command before running it, so
-// the game stays as it was, every refusal is printed with its code, and the run still ends well.
+// the game stays as it was. The core's own session start is the first: its refusal puts up the
+// failure's dialog, which waits for a choice nobody here can make, and the save stays as it was.
+// A clock that goes back once the session has started: every refusal of the script is printed
+// with its code, and the run still ends well.
 TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
-  options.Timer = std::make_shared<ManualTimer>(2'000'000'000'000);
+  auto timer = std::make_shared<ManualTimer>(2'000'000'000'000);
+  options.Timer = timer;
   ASSERT_EQ(Play().Result.ExitCode, 0);
   const std::string saved = ReadFile(SavePath());
 
-  options.Timer = std::make_shared<ManualTimer>(1'000'000'000'000);
+  timer->Now = 1'000'000'000'000;
+  const Played behind = Play();
+  EXPECT_EQ(behind.Result.ExitCode, 1) << behind.Err;
+  EXPECT_NE(behind.Err.find("cairn: the game waits for a choice nobody here can make: dialog "), std::string::npos)
+      << behind.Err;
+  EXPECT_EQ(behind.Out.find("  [1] "), std::string::npos) << "no step played\n" << behind.Out;
+  EXPECT_EQ(ReadFile(SavePath()), saved);
+
+  timer->Now = 2'000'000'000'000 + 3'600'000;
+  std::string savedAtTurn;
+  std::vector<ScriptStep> script{{"turn the clock back", [&](const Commands&) {
+                                    savedAtTurn = ReadFile(SavePath());
+                                    timer->Now = 1'000'000'000'000;
+                                    return StepPlan{std::nullopt, "the clock went back"};
+                                  }}};
+  for (ScriptStep& step : DefaultHeadlessScript(true, false)) script.push_back(std::move(step));
+  options.Script = script;
   const Played run = Play();
   EXPECT_EQ(run.Result.ExitCode, 0) << run.Err;
   EXPECT_TRUE(run.Result.Continued);
   EXPECT_FALSE(run.Result.Stopped);
   EXPECT_EQ(run.Result.Accepted, 0);
+  EXPECT_NE(savedAtTurn, saved) << "the core's session start was saved";
   // Gathers, spend, split, move, the crate's roll, the gift, the look, the region, the clubs and
   // the three attacks (with the axe in hand); nothing to merge, equip, take or use up. On the
   // island road the axe, the way in, the generation, the way out, the global map and the
@@ -738,24 +782,24 @@ TEST_F(HeadlessSessionTest, CommandsRefusedForTheirTimeLeaveTheGameAsItWas) {
   // NPC's opening and watch and the island's generation and clearing; on the daily
   // road the claim of the daily quest the first run left done; on the revival road the way to the
   // island and onto the global map (the player stays at home: no bite, no death, no buy-back).
-  EXPECT_EQ(run.Result.Refused, 101) << run.Out;  // measured
-  EXPECT_EQ(run.Result.FinalHash, run.Result.StartHash);
+  // The three ways home skip: the loading scene took the player home before the session.
+  EXPECT_EQ(run.Result.Refused, 97) << run.Out;  // measured
   EXPECT_EQ(run.Result.InventoryChangesHeard, 0) << "a refused command delivers no event";
   EXPECT_NE(run.Out.find("StoragesModule.Add(storage: 0 (inventory), item: \"wood\", count: 20, collectedCount: 0, "
                          "durabilityMult: 1) -> WrongCommandTime, hash " +
-                         std::to_string(run.Result.StartHash) + "\n      inventory: wood 23, stone 10; 8 of 10 slots free\n"),
+                         std::to_string(run.Result.FinalHash) + "\n      inventory: wood 23, stone 10; 8 of 10 slots free\n"),
             std::string::npos)
       << "refused, and the inventory as it was (the felled tree's wood too)\n" << run.Out;
   EXPECT_NE(run.Err.find("Command execution failed WrongCommandTime"), std::string::npos) << run.Err;
-  EXPECT_EQ(ReadFile(SavePath()), saved);
+  EXPECT_EQ(ReadFile(SavePath()), savedAtTurn) << "the game as the session's start left it";
 }
 
 // A step that sends a bad argument crashes the core: the run stops at once with a failure, and
 // the save holds the game as the last accepted command left it.
 TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLastAcceptedSave) {
   bool thirdPlanned = false;
-  std::vector<ScriptStep> script = DefaultHeadlessScript();
-  script.resize(2);  // start the session, gather wood
+  std::vector<ScriptStep> script = DefaultHeadlessScript(true, false);
+  script.resize(1);  // gather wood, after the session the core started
   script.push_back({"split an empty slot", [](const Commands&) {
                       return StepPlan{PlannedCommand{CommandText("StoragesModule.Separate",
                                                                  {{"storage", "0"}, {"slot", "9"}}),
@@ -775,7 +819,7 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
   EXPECT_EQ(run.Result.ExitCode, 1);
   EXPECT_TRUE(run.Result.Stopped);
   EXPECT_FALSE(thirdPlanned);
-  EXPECT_EQ(run.Result.Accepted, 2);
+  EXPECT_EQ(run.Result.Accepted, 1);
   EXPECT_EQ(run.Result.Refused, 1);
   EXPECT_NE(run.Out.find("StoragesModule.Separate(storage: 0, slot: 9) -> FatalInLogicException"), std::string::npos)
       << run.Out;
@@ -783,7 +827,9 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
 
   auto core = CoreOnSave();
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 20);
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 2);
+  // The client's own three (the core's session start, the loading screen's tip, the loading
+  // scene's way home), then the gather.
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 4);
 }
 
 // The engine log of the game on a terminal: its lines land in the stream the run prints on.
@@ -796,40 +842,48 @@ class StreamEngineLog final : public EngineLog {
   std::ostream& out_;
 };
 
-// A save that cannot be written (here a file size limit, as a full disk) is reported once, on a
-// line of its own, saying what became of the save; the run's last words say what the file holds.
+// A save that cannot be written (here a file size limit, as a full disk, from the session's
+// first step on) is reported once, on a line of its own, saying what became of the save; the
+// run's last words say what the file holds. The core's session start saved the game already, so
+// a new game has an earlier save too.
 TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
   struct Case {
     const char* Name;
-    bool SavedBefore;  // a first run saved the game
+    bool SavedBefore;   // a first run saved the game
     bool SendsNothing;  // only the closing save is tried
-    const char* Outcome;
     const char* LastWords;
   };
   const Case cases[] = {
-      {"a new game", false, false, "; there is no earlier save", "cairn: the session stopped early; no save was written\n"},
-      {"a continued game", true, false, "; the previous save is kept",
-       " holds the game as of its last saved command\n"},
-      {"the closing save", false, true, "; there is no earlier save", "there is no earlier save\n"},
+      {"a new game", false, false, " holds the game as of its last saved command\n"},
+      {"a continued game", true, false, " holds the game as of its last saved command\n"},
+      {"the closing save", false, true, "; the previous save is kept\n"},
   };
-  const std::vector<ScriptStep> resting{{"rest", [](const Commands&) { return StepPlan{std::nullopt, "tired"}; }}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
     options.Script.reset();
     if (c.SavedBefore) {
-      ASSERT_EQ(Play().Result.ExitCode, 0);
+      const Played saved = Play();
+      ASSERT_EQ(saved.Result.ExitCode, 0) << saved.Out << saved.Err;
     }
-    const std::string before = c.SavedBefore ? ReadFile(SavePath()) : "";
-    if (c.SendsNothing) options.Script = resting;
+    std::string before;
+    std::optional<test::FileSizeLimit> limit;
+    std::vector<ScriptStep> script{{"fill the disk", [&](const Commands&) {
+                                      before = ReadFile(SavePath());
+                                      limit.emplace(64);
+                                      return StepPlan{std::nullopt, "the disk is full"};
+                                    }}};
+    if (c.SendsNothing) {
+      script.push_back({"rest", [](const Commands&) { return StepPlan{std::nullopt, "tired"}; }});
+    } else {
+      for (ScriptStep& step : DefaultHeadlessScript(true, false)) script.push_back(std::move(step));
+    }
+    options.Script = script;
 
     std::ostringstream all;
     options.Log = std::make_shared<StreamEngineLog>(all);
-    HeadlessRunResult result;
-    {
-      const test::FileSizeLimit limit(64);
-      result = RunHeadlessGame(settings, all, all, options);
-    }
+    const HeadlessRunResult result = RunHeadlessGameInLoop(settings, all, all, options);
+    limit.reset();
     options.Log = log;
     const std::string text = all.str();
     EXPECT_EQ(result.ExitCode, 1) << text;
@@ -838,22 +892,28 @@ TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
     std::vector<std::string> reports;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-      if (line.find("could not save") != std::string::npos || line.find("cannot be written") != std::string::npos) {
+      // The save's own reports; a log file that stops under the same limit tells its own.
+      if (line.find(SavePath().string() + ":") != std::string::npos &&
+          (line.find("could not save") != std::string::npos || line.find("cannot be written") != std::string::npos)) {
         reports.push_back(line);
       }
-      if (line.starts_with("  [1] ") && !c.SendsNothing) {
-        EXPECT_TRUE(line.starts_with("  [1] start the session: SessionStartSystemModule.RegisterSessionStart() -> Success, hash "))
-            << line;
+      if (line.starts_with("  [2] ") && !c.SendsNothing) {
+        EXPECT_TRUE(line.starts_with("  [2] gather wood: StoragesModule.Add(")) << line;
         EXPECT_TRUE(line.ends_with(", but not saved")) << line;
       }
     }
     ASSERT_EQ(reports.size(), 1u) << text;
-    EXPECT_EQ(reports[0], "could not save " + SavePath().string() + ": write failed: " + std::strerror(EFBIG) + c.Outcome);
-    EXPECT_TRUE(text.ends_with(c.LastWords)) << text;
-    EXPECT_EQ(fs::exists(SavePath()), c.SavedBefore);
-    if (c.SavedBefore) {
-      EXPECT_EQ(ReadFile(SavePath()), before);
+    EXPECT_EQ(reports[0], "Error could not save " + SavePath().string() + ": write failed: " + std::strerror(EFBIG) +
+                              "; the previous save is kept");
+    // The session's last words, just before the game quits (the log file's own report aside).
+    std::string session;
+    std::istringstream told(text);
+    for (std::string line; std::getline(told, line);) {
+      if (line.find("LogManager: the log file") == std::string::npos) session += line + "\n";
     }
+    EXPECT_NE(session.find(c.LastWords + std::string("Information Game Quit\n")), std::string::npos) << text;
+    ASSERT_FALSE(before.empty()) << "the session's start saved the game";
+    EXPECT_EQ(ReadFile(SavePath()), before);
   }
 }
 
@@ -861,7 +921,10 @@ TEST_F(HeadlessSessionTest, DefinitionsThatCannotBeLoadedEndTheRunBeforeAnySave)
   settings.DefinitionsPath = dir / "missing.json";
   const Played run = Play();
   EXPECT_EQ(run.Result.ExitCode, 1);
-  EXPECT_NE(run.Err.find("cannot open definitions document"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("cairn: the game could not start: "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("no definitions document \"Definitions\" among the app's resources"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Out.find("  [1] "), std::string::npos) << run.Out;
   EXPECT_FALSE(fs::exists(SavePath()));
 }
 
