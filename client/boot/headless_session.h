@@ -51,10 +51,6 @@ struct HeadlessArgument {
 // "StoragesModule.Separate(storage: 0 (inventory), slot: 2)".
 std::string CommandText(std::string_view call, std::initializer_list<HeadlessArgument> arguments);
 
-// "inventory: wood 20+20, stone 7; 7 of 10 slots free": each item with its stacks' counts, in
-// slot order.
-std::string InventorySummary(const Commands& commands);
-
 // One command as a step planned it: how it reads (CommandText), and how to send it (its value
 // as text, empty for a command without one).
 struct PlannedCommand {
