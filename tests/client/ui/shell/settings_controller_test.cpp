@@ -85,6 +85,8 @@ TEST(SettingsDefaults, TheDeviceScoreComparesStrictlyAndPicksThePresetOnce) {
     EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::SoundLevel), 5.0f);
     EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::Music), 5.0f);
     EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::Sensetivity), 5.0f);
+    EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 1.0f) << "level 5 is full volume";
+    EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).PlaylistMasterVolume(), 1.0f);
     EXPECT_EQ(Settings::GetSettingsByTypeAsBool(world, Type::FpsLock), c.FpsLock);
     EXPECT_EQ(world.App().TargetFrameRate(), c.FpsLock ? 30 : 60);
     EXPECT_FALSE(prefs.HasUnsavedChanges()) << "applying saves the preferences";
