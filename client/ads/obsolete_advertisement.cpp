@@ -75,9 +75,13 @@ void ObsoleteAdvertisement::Initialize() {
   sdk_ = std::move(mediation);
   ApplyMemoryParameter();
   std::weak_ptr<ObsoleteAdvertisement> weak = weak_from_this();
-  sdk_->SetInitializedHandler([weak] {
+  sdk_->AddInitializedHandler([weak](const sdk::MediationSdkConfiguration& configuration) {
     auto self = weak.lock();
     if (!self || self->_isAdsInitialized) return;
+    if (!configuration.IsSuccessfullyInitialized) {
+      self->world_.Log().LogWarning(std::string(kTag) + " the SDK failed to start: no adverts");
+      return;
+    }
     self->world_.Log().Log(std::string(kTag) + " the SDK is initialised");
     self->InitializeRewardedAds();
     self->_isAdsInitialized = true;
@@ -139,7 +143,7 @@ void ObsoleteAdvertisement::InitializeRewardedAds() {
     self.CallRewarded(true);
     self.LoadRewardedWithDelay();
   });
-  sdk_->SetRewardedEvents(std::move(rewarded));
+  sdk_->AddAdEvents(sdk::MediationAdKind::Rewarded, std::move(rewarded));
 
   sdk::MediationAdEvents interstitial = common(false);
   interstitial.Hidden = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationAdInfo&) {
@@ -147,7 +151,7 @@ void ObsoleteAdvertisement::InitializeRewardedAds() {
     self.CallInterstitial(true);
     self.LoadInterstitialWithDelay();
   });
-  sdk_->SetInterstitialEvents(std::move(interstitial));
+  sdk_->AddAdEvents(sdk::MediationAdKind::Interstitial, std::move(interstitial));
 
   LoadInterstitialWithDelay();
   LoadRewardedWithDelay();
@@ -241,7 +245,7 @@ bool ObsoleteAdvertisement::ShowRewarded(std::function<void(bool)> callBack, con
     // Each show starts unrewarded: an advert closed without a reward after an earlier rewarded
     // one must still answer its caller.
     _isRewardedSuccessful = false;
-    sdk_->ShowRewardedAd(GetAdUnitId(placementId));
+    sdk_->ShowRewardedAd(GetAdUnitId(placementId), std::nullopt, std::nullopt);
   }
   return ready && sdk_;
 }
@@ -249,7 +253,7 @@ bool ObsoleteAdvertisement::ShowRewarded(std::function<void(bool)> callBack, con
 void ObsoleteAdvertisement::ShowInterstitial(std::function<void(bool)> callback, const std::string& placementId) {
   if (IsInterstitialPlacementReady(placementId) && sdk_) {
     _interstitialCallback = std::move(callback);
-    sdk_->ShowInterstitial(GetAdUnitId(placementId));
+    sdk_->ShowInterstitial(GetAdUnitId(placementId), std::nullopt, std::nullopt);
   } else if (callback) {
     callback(false);
   }
