@@ -111,7 +111,8 @@ class AdsPreloadedController : public std::enable_shared_from_this<AdsPreloadedC
   // The listed load started after a show, when one runs; else a load of its own (not listed, so
   // two such calls make two loads).
   async::Task<TimedLoad> Load(TRequest request, async::CancellationToken ct) {
-    if (const Listed* listed = loading_.TryGet(request)) return listed->Task;
+    // A listed load not yet started (its own start may call back here) is not one to share.
+    if (const Listed* listed = loading_.TryGet(request); listed != nullptr && listed->Task.IsValid()) return listed->Task;
     return Timed(std::move(request), LoadWithPreloaderFunction(), std::move(ct), 0);
   }
   // Times load; its result with the seconds it took.

@@ -55,5 +55,14 @@ TEST_F(AdsHelperControllersTest, TheCancelStepRunsAlsoWhenTheSourceFinishedMeanw
   EXPECT_TRUE(canceled.IsCanceled());
 }
 
+TEST(AdsLogHelperTest, TheMarksAreColouredOnlyInsideTheEditor) {
+  engine::test::EngineHarness player;
+  EXPECT_EQ(ads::AdsLogHelper::SResponse(player.world), "[V]");
+  EXPECT_EQ(ads::AdsLogHelper::EResponse(player.world), "[X]");
+  engine::test::EngineHarness editor([](engine::ApplicationSettings& s) { s.Info.Platform = engine::RuntimePlatform::LinuxEditor; });
+  EXPECT_EQ(ads::AdsLogHelper::SResponse(editor.world), "<color=green>[V]</color>");
+  EXPECT_EQ(ads::AdsLogHelper::EResponse(editor.world), "<color=red>[X]</color>");
+}
+
 }  // namespace
 }  // namespace cairn::test

@@ -220,6 +220,19 @@ TEST_F(AdsPreloadedControllerTest, ALoadAfterTheShowIsSharedByTheNextRequest) {
   EXPECT_EQ(provider->Count("load U"), 2u);
 }
 
+// A load after a show that ends with an error takes its entry out: left behind, its failed task
+// would be handed to every later load of the unit for the rest of the run.
+TEST_F(AdsPreloadedControllerTest, ALoadAfterShowEndedByAnErrorIsNotHandedOut) {
+  Loaded();
+  provider->ScriptLoad(unit, {{1, Callback<bool>(true), true}});
+  ASSERT_TRUE(Finish(preloaded->Request(unit, 0, true, {})).IsSuccess());
+  RunTimersFor(2);
+  const auto later = preloaded->Load(unit, {});
+  EXPECT_EQ(ErrorOf(later), "Already loading") << "a load of its own, refused as the requester's error left the unit";
+  EXPECT_EQ(Infos("Ads[PreloadedController] Load > U").size(), 1u);
+  TakeErrors();
+}
+
 // A show that ends while a load after an earlier show is still listed (here the next request
 // shows as soon as that load makes the unit loaded): the listed load is kept, and the request
 // answers with its show rather than failing on the duplicate entry, which would lose the reward
