@@ -14,6 +14,7 @@
 #include "engine/app/application.h"
 #include "services/advertisements/advertisement_service.h"
 #include "services/advertisements/bundled_placements.h"
+#include "services/advertisements/mediation/disable_b2b_low_devices.h"
 #include "services/advertisements/permission_service.h"
 #include "services/analytics/analytics_service.h"
 #include "services/firebase/firebase_remote_config_service.h"
@@ -57,7 +58,8 @@ void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
       .Add<ads::AdvertisementManager>()
       .Add<ads::AdsSettings>()
       .Add<ads::AdsDelaySettings>()
-      .Add<ads::PermissionService>();
+      .Add<ads::PermissionService>()
+      .Add<ads::DisableB2BLowDevices>();
 }
 
 }  // namespace

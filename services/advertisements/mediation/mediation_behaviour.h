@@ -67,6 +67,8 @@ class MediationAdsBehaviour final : public IAdvertisementBehaviour, public IAdve
   void ShowAdvertisementDebugger() override;
 
   bool IsInitialized() const { return _isInitialized; }
+  // The SDK taken at injection; none on a device without one.
+  const std::shared_ptr<sdk::IMediationSdk>& Sdk() const { return sdk_; }
   // The SDK's text of an ad format as ours; std::invalid_argument for any other text.
   static AdFormat GetAdFormat(const std::string& adFormat);
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/advertisements/advertisement_common.h"
@@ -20,7 +21,10 @@ namespace cairn::test {
 struct TestMediationSettings {
   static constexpr const char* kIdentifier = "com.cairn.tests";
 
-  TestMediationSettings() {
+  // Over the placements of the service's settings, where a test has them: placements are
+  // matched by identity.
+  explicit TestMediationSettings(std::shared_ptr<ads::AdPlacementCollection> placements = ads::BundledAdPlacements())
+      : Placements(std::move(placements)) {
     Collection->SetName("TestMediationSettingsCollection");
     auto ios = std::make_shared<ads::MediationSettings>("iOS", kIdentifier, ads::SupportedTarget::IOS);
     ios->relations.Add({Placement("Energy")}, Unit("ios-rewarded", "00000000000000f1", ads::MediationAdsType::Rewarded));
@@ -48,7 +52,7 @@ struct TestMediationSettings {
     return std::make_shared<ads::MediationAdsUnitSettings>(std::make_shared<ads::MediationAdsUnit>(name, id, "", type));
   }
 
-  std::shared_ptr<ads::AdPlacementCollection> Placements = ads::BundledAdPlacements();
+  std::shared_ptr<ads::AdPlacementCollection> Placements;
   std::shared_ptr<ads::AdPlacement> Banner = std::make_shared<ads::AdPlacement>("Banner", 0.0f, false, false);
   ads::MediationAdsUnitSettingsPtr Rewarded = Unit("Rewarded", "00000000000000a1", ads::MediationAdsType::Rewarded);
   ads::MediationAdsUnitSettingsPtr Interstitial = Unit("Interstitial", "00000000000000b1", ads::MediationAdsType::Interstitial);

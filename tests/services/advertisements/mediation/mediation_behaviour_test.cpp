@@ -13,8 +13,11 @@
 
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_mediation_sdk.h"
+#include "services/advertisements/advertisement_service.h"
+#include "services/advertisements/mediation/disable_b2b_low_devices.h"
 #include "services/advertisements/mediation/mediation_initializer.h"
 #include "services/firebase/service_sdks.h"
+#include "tests/framework/architecture/test_architecture.h"
 #include "tests/support/platform/sdk_fakes.h"
 #include "tests/support/services/services_fixture.h"
 #include "tests/support/services/test_mediation_settings.h"
@@ -225,6 +228,47 @@ TEST_F(MediationBehaviourTest, TheInitializersUnitRules) {
   const auto request = MediationAdsInitializer::CreatePreloadRequest(content.Rewarded);
   EXPECT_FLOAT_EQ(request.maxRequestTime, 10.0f);
   EXPECT_FLOAT_EQ(request.maxTime, 30.0f);
+}
+
+class DisableB2BLowDevicesTest : public MediationBehaviourTest {
+ protected:
+  void SetUp() override {
+    ServiceSdks::Of(world).Mediation = mediation;
+    auto settings = BundledAdvertisementSettings();
+    content = test::TestMediationSettings(std::dynamic_pointer_cast<AdsSettings>(settings.front())->AdsPlacementCollection());
+    behaviour->settingsCollection = content.Collection;
+    service = Add(std::make_shared<AdvertisementManager>(behaviour), settings);
+    Load();
+    controllers = architecture::test::MakeArchitecture(world).GetControllersManager();
+  }
+  // The controller made and injected as the start-up makes it, from the controllers settings.
+  void InjectController() {
+    ServiceControllersManager(std::make_shared<ServicesControllersSettings>(std::vector<std::string>{
+                                  "Services.Advertisements.Mediation.DisableB2BLowDevices, Cairn.Services"}),
+                              controllers)
+        .LoadControllers({service});
+  }
+  std::shared_ptr<AdvertisementManager> service;
+  std::shared_ptr<architecture::ControllersManager> controllers;
+};
+
+TEST_F(DisableB2BLowDevicesTest, HandsTheSdkTheEntrysUnitsBeforeTheServiceStartsAndNeverAfter) {
+  InjectController();
+  const std::string expected = content.Rewarded->Id() + "," + content.Interstitial->Id() + "," + content.BannerUnit->Id();
+  EXPECT_EQ(mediation->ExtraParameters().at("disable_b2b_ad_unit_ids"), expected);
+
+  mediation->ScriptInitialize({});
+  mediation->ScriptLoad(Kind::Rewarded, {});
+  mediation->ScriptLoad(Kind::Interstitial, {});
+  EXPECT_TRUE(Finish(service->Initialize()));
+  engine.driver.RunFor(1.0f);
+  EXPECT_TRUE(service->IsLoaded("Energy") && service->IsLoaded("DefaultInterstitial")) << "the start preloads";
+  // The service preloads placement by placement: the placements after the first of a shared
+  // unit find it loading.
+  for (const std::string& error : engine.TakeErrors()) EXPECT_NE(error.find("Already loading"), std::string::npos) << error;
+  mediation->SetExtraParameter("disable_b2b_ad_unit_ids", "");
+  InjectController();
+  EXPECT_EQ(mediation->ExtraParameters().at("disable_b2b_ad_unit_ids"), "") << "the service has begun";
 }
 
 class DesktopMediationBehaviourTest : public MediationBehaviourTest {
