@@ -136,7 +136,8 @@ void FakeMediationSdk::Show(Kind kind, const std::string& adUnitId, const std::o
   }
   const ShowAnswer answer = *script;
   answers_.After(answer.After, [this, kind, adUnitId, answer] {
-    const MediationAdInfo info = Info(kind, adUnitId, answer.Revenue);
+    MediationAdInfo info = Info(kind, adUnitId, answer.Revenue);
+    if (!answer.Format.empty()) info.AdFormat = answer.Format;
     Raise(kind, &MediationAdEvents::Displayed, adUnitId, info);
     if (answer.Clicked) Raise(kind, &MediationAdEvents::Clicked, adUnitId, info);
     if (answer.Revenue > 0) Raise(kind, &MediationAdEvents::RevenuePaid, adUnitId, info);
@@ -176,7 +177,8 @@ void FakeMediationSdk::ShowBanner(const std::string& adUnitId) {
   if (script == nullptr) return;
   const ShowAnswer answer = *script;
   answers_.After(answer.After, [this, adUnitId, answer] {
-    const MediationAdInfo info = Info(Kind::Banner, adUnitId, answer.Revenue);
+    MediationAdInfo info = Info(Kind::Banner, adUnitId, answer.Revenue);
+    if (!answer.Format.empty()) info.AdFormat = answer.Format;
     if (answer.Clicked) Raise(Kind::Banner, &MediationAdEvents::Clicked, adUnitId, info);
     if (answer.Revenue > 0) Raise(Kind::Banner, &MediationAdEvents::RevenuePaid, adUnitId, info);
   });

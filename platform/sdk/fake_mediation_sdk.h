@@ -49,6 +49,7 @@ class FakeMediationSdk final : public IMediationSdk, public SdkCallLog {
     Latency After = Latency::AtOnce();
     bool Clicked = false;  // a click notification after the display
     MediationReward Reward{"reward", 1};
+    std::string Format{};  // the ad format the show's notifications name; empty: the kind's
   };
   // What the game asked of a banner.
   struct BannerState {

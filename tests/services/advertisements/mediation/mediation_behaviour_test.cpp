@@ -214,6 +214,19 @@ TEST_F(MediationBehaviourTest, PaidImpressionsBecomeRevenueRecords) {
   EXPECT_EQ(revenue[0].Currency, "USD");
   EXPECT_TRUE(revenue[0].Placement.empty());
 
+  // Banners report theirs too; app-open impressions are not reported.
+  mediation->ScriptShow(Kind::Banner, {.Revenue = 0.01});
+  EXPECT_TRUE(Request("Banner").IsSuccess());
+  ASSERT_EQ(revenue.size(), 2u);
+  EXPECT_EQ(revenue[1].AdFormat, AdFormat::Banner);
+  EXPECT_EQ(revenue[1].AdUnitIdentifier, content.BannerUnit->Id());
+
+  // A format we cannot name is logged, not reported, and never leaves through the SDK.
+  mediation->ScriptShow(Kind::Interstitial, {.Result = Outcome::ClosedWithoutReward, .Revenue = 0.5, .Format = "MREC"});
+  EXPECT_TRUE(Request("DefaultInterstitial").IsSuccess());
+  EXPECT_EQ(revenue.size(), 2u);
+  EXPECT_TRUE(Contains(engine.TakeErrors(), "Missmatch ad format MREC"));
+
   EXPECT_EQ(MediationAdsBehaviour::GetAdFormat("REWARDED"), AdFormat::Reward);
   EXPECT_EQ(MediationAdsBehaviour::GetAdFormat("BANNER"), AdFormat::Banner);
   EXPECT_THROW(MediationAdsBehaviour::GetAdFormat("APPOPEN"), std::invalid_argument);
@@ -228,6 +241,40 @@ TEST_F(MediationBehaviourTest, TheInitializersUnitRules) {
   const auto request = MediationAdsInitializer::CreatePreloadRequest(content.Rewarded);
   EXPECT_FLOAT_EQ(request.maxRequestTime, 10.0f);
   EXPECT_FLOAT_EQ(request.maxTime, 30.0f);
+}
+
+TEST_F(MediationBehaviourTest, TheReadmeShowsTheEntryAndEachPlacementsUnit) {
+  behaviour->Inject(*manager, nullptr);
+  EXPECT_EQ(behaviour->GetProperties(),
+            (ReadmeProperties{{"App Identifier", test::TestMediationSettings::kIdentifier}, {"Target", "Android"}}));
+  std::vector<std::string> keys;
+  EXPECT_TRUE(behaviour->TryGetTableKey(nullptr, keys));
+  EXPECT_EQ(keys, (std::vector<std::string>{"[A] Id", "[A] Type", "[A] Params"}));
+  EXPECT_TRUE(behaviour->TryGetTableKey(content.Placement("Keys").get(), keys));
+  EXPECT_EQ(keys.at(0), "**" + content.Rewarded->Id() + "**");
+  EXPECT_EQ(keys.at(1), "Rewarded");
+  const AdPlacement elsewhere("Nowhere", 0.0f, false, false);
+  EXPECT_FALSE(behaviour->TryGetTableKey(&elsewhere, keys));
+}
+
+TEST(MediationSettingsTest, AnEntryBelongsToItsPlayersAndItsExactIdentifier) {
+  using engine::RuntimePlatform;
+  const MediationSettings android("Android", "com.cairn.tests", SupportedTarget::Android);
+  const MediationSettings ios("iOS", "com.cairn.tests", SupportedTarget::IOS);
+  struct Case {
+    RuntimePlatform Platform;
+    bool Android;
+    bool IOS;
+  };
+  for (const Case& c : {Case{RuntimePlatform::Android, true, false}, Case{RuntimePlatform::IPhonePlayer, false, true},
+                        Case{RuntimePlatform::OSXPlayer, false, true}, Case{RuntimePlatform::LinuxPlayer, false, false},
+                        Case{RuntimePlatform::LinuxEditor, false, false}}) {
+    SCOPED_TRACE(engine::RuntimePlatformName(c.Platform));
+    EXPECT_EQ(android.IsSupportPlatform(c.Platform), c.Android);
+    EXPECT_EQ(ios.IsSupportPlatform(c.Platform), c.IOS);
+  }
+  EXPECT_TRUE(android.IsSupportIdentifier("com.cairn.tests"));
+  EXPECT_FALSE(android.IsSupportIdentifier("com.Cairn.tests"));
 }
 
 class DisableB2BLowDevicesTest : public MediationBehaviourTest {
