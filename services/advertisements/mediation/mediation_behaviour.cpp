@@ -167,7 +167,8 @@ AdsData MediationAdsBehaviour::GetAdsResultData(const std::string& placementId, 
 }
 
 bool MediationAdsBehaviour::IsLoaded(const std::shared_ptr<AdPlacement>& placement) const {
-  if (!_isInitialized) return false;
+  // Without an entry no placement has a unit.
+  if (!_isInitialized || !_settings) return false;
   const MediationAdsUnitSettingsPtr unit = UnitOf(placement);
   return unit && _initializer->IsLoaded(unit);
 }
@@ -177,6 +178,7 @@ void MediationAdsBehaviour::PreloadPlacement(const std::shared_ptr<AdPlacement>&
     LogLine(EngineLogChannel::Error, kNotInitialized);
     return;
   }
+  if (!_settings) return LogMissingSettings();
   const MediationAdsUnitSettingsPtr unit = UnitOf(placement);
   if (!unit) {
     LogLine(EngineLogChannel::Error,
@@ -191,6 +193,7 @@ void MediationAdsBehaviour::PreloadPlacements(const std::vector<std::shared_ptr<
     LogLine(EngineLogChannel::Error, kNotInitialized);
     return;
   }
+  if (!_settings) return LogMissingSettings();
   std::vector<MediationAdsUnitSettingsPtr> units;
   std::string missing;
   for (const auto& placement : placements) {
@@ -202,6 +205,15 @@ void MediationAdsBehaviour::PreloadPlacements(const std::vector<std::shared_ptr<
     }
   }
   static_cast<void>(PreloadInBackground(std::move(units), std::move(missing)));
+}
+
+void MediationAdsBehaviour::LogMissingSettings() const {
+  // A preload runs in the background: its caller, the service's start, goes on.
+  try {
+    static_cast<void>(Settings());
+  } catch (const std::invalid_argument& error) {
+    LogLine(EngineLogChannel::Exception, error.what());
+  }
 }
 
 async::Task<void> MediationAdsBehaviour::PreloadOne(MediationAdsUnitSettingsPtr unit) {

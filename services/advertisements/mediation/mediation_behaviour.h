@@ -86,6 +86,8 @@ class MediationAdsBehaviour final : public IAdvertisementBehaviour, public IAdve
   async::Task<Callback<AdsData>> Answer(std::string placementId, std::function<async::Task<Response>()> respond);
   async::Task<void> PreloadInBackground(std::vector<MediationAdsUnitSettingsPtr> units, std::string missing);
   async::Task<void> PreloadOne(MediationAdsUnitSettingsPtr unit);
+  // Logs the error Settings() raises without an entry, as a preload's background run reports it.
+  void LogMissingSettings() const;
   void LoadedChange(const MediationAdsUnitSettingsPtr& unitSettings, bool isLoaded);
   void RevenueHandler(const std::string& adUnitId, const sdk::MediationAdInfo& adInfo);
   void LogLine(EngineLogChannel channel, std::string_view line) const;

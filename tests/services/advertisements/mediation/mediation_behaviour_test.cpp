@@ -335,5 +335,22 @@ TEST_F(DesktopMediationBehaviourTest, OnTheDesktopPlayerNoEntryMatchesAndWithout
   engine.TakeErrors();
 }
 
+TEST_F(DesktopMediationBehaviourTest, AnSdkWithoutAnEntryStartsButItsPreloadsOnlyLogAndRequestsFail) {
+  mediation->ScriptInitialize({});
+  EXPECT_TRUE(Start());
+  engine.TakeErrors();
+  behaviour->PreloadPlacements({content.Placement("Energy")});
+  behaviour->PreloadPlacement(content.Placement("Keys"));
+  EXPECT_FALSE(behaviour->IsLoaded(content.Placement("Energy")));
+  const auto errors = engine.TakeErrors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(Contains(errors, "Settings not found with app platform: LinuxPlayer"));
+  const auto request = behaviour->Request(content.Placement("Energy"));
+  ASSERT_TRUE(request.IsCompleted());
+  EXPECT_TRUE(request.IsFaulted()) << "as the service's not-found settings say";
+  behaviour->ShowAdvertisementDebugger();
+  EXPECT_EQ(mediation->CallCount("ShowMediationDebugger"), 1u);
+}
+
 }  // namespace
 }  // namespace cairn::ads
