@@ -28,7 +28,7 @@ class AdsControllerTest : public AdsControllersTest {
   std::vector<std::string> events;
 };
 
-TEST_F(AdsControllerTest, EachOperationIsRefusedInTheStatesItDoesNotFit) {
+TEST_F(AdsControllerTest, AShowIsRefusedInEachStateItDoesNotFit) {
   // Show in each state.
   const std::vector<std::pair<const char*, const char*>> showCases = {
       {"idle", "Not loading"}, {"loading", "Not loaded"}, {"showing", "Showing now"}, {"awaiting its reward", "Not loading"}};
