@@ -1,5 +1,6 @@
 #include "services/services_types.h"
 
+#include "framework/services/service_controllers.h"
 #include "framework/services/service_settings.h"
 #include "framework/types/type_registry.h"
 #include "services/checks/check_version_service.h"
@@ -109,6 +110,15 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::Runtim
   entries.push_back(ServiceEntry(std::make_shared<FirebaseRemoteConfigService>(), {remote}));
   entries.push_back(ServiceEntry(std::make_shared<ads::AdvertisementManager>(), ads::BundledAdvertisementSettings()));
   return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
+}
+
+std::shared_ptr<ServicesControllersSettings> BundledServicesControllersSettings(engine::RuntimePlatform platform) {
+  InstallServicesTypes();
+  std::vector<std::string> controllers;
+  if (engine::IsMobilePlatform(platform)) {
+    if (const types::Type type = types::TypeOf<ads::DisableB2BLowDevices>()) controllers.push_back(type->AssemblyQualifiedName());
+  }
+  return std::make_shared<ServicesControllersSettings>(std::move(controllers));
 }
 
 }  // namespace cairn

@@ -12,11 +12,9 @@
 #include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
 #include "platform/sdk/mediation_sdk.h"
+#include "services/advertisements/mediation/mediation_sdk_key.h"
 #include "services/firebase/service_sdks.h"
 
-#ifndef CAIRN_MEDIATION_SDK_KEY
-#define CAIRN_MEDIATION_SDK_KEY ""
-#endif
 #ifndef CAIRN_MEDIATION_REWARDED_UNIT
 #define CAIRN_MEDIATION_REWARDED_UNIT ""
 #endif
@@ -34,13 +32,10 @@ constexpr std::string_view kDisableB2b = "disable_b2b_ad_unit_ids";
 }  // namespace
 
 MediationKeys MediationKeys::Build() {
-  return {CAIRN_MEDIATION_SDK_KEY, CAIRN_MEDIATION_REWARDED_UNIT, CAIRN_MEDIATION_INTERSTITIAL_UNIT};
+  return {ads::MediationSdkKey::Build(), CAIRN_MEDIATION_REWARDED_UNIT, CAIRN_MEDIATION_INTERSTITIAL_UNIT};
 }
 
-bool MediationKeys::IsSdkKey(std::string_view key) {
-  return key.size() == 86 &&
-         std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
-}
+bool MediationKeys::IsSdkKey(std::string_view key) { return ads::MediationSdkKey::IsValid(key); }
 
 bool MediationKeys::IsAdUnitId(std::string_view id) {
   return id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });

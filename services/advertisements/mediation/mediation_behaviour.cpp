@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "framework/services/services_manager.h"
 #include "services/advertisements/mediation/mediation_initializer.h"
+#include "services/advertisements/mediation/mediation_sdk_key.h"
 #include "services/firebase/service_sdks.h"
 
 namespace cairn::ads {
@@ -27,7 +28,7 @@ Callback<AdsData> Refused(std::string error) { return Callback<AdsData>(false, A
 
 }  // namespace
 
-MediationAdsBehaviour::MediationAdsBehaviour() {
+MediationAdsBehaviour::MediationAdsBehaviour() : sdkKey_(MediationSdkKey::Build()) {
   loadedHandler_ = Handler<const MediationAdsUnitSettingsPtr&, bool>::Of(
       [this](const MediationAdsUnitSettingsPtr& unit, bool isLoaded) { LoadedChange(unit, isLoaded); });
 }
@@ -76,6 +77,14 @@ async::Task<bool> MediationAdsBehaviour::Initialize() {
     _isInitialized = false;
     co_return false;
   }
+  if (!MediationSdkKey::IsValid(sdkKey_)) {
+    // The key's value never goes to the log.
+    LogLine(EngineLogChannel::Error, std::string(log) + " this build has no advert account: no adverts");
+    LogLine(EngineLogChannel::Error, std::string(log) + " Failed Initialization.");
+    _isInitialized = false;
+    co_return false;
+  }
+  sdk_->SetSdkKey(sdkKey_);
   if (!_initializer) _initializer = std::make_shared<MediationAdsInitializer>(MediationContext{world_, loop_, sdk_});
   const std::shared_ptr<MediationAdsInitializer> initializer = _initializer;
   const std::shared_ptr<bool> alive = alive_;

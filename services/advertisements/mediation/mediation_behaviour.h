@@ -9,14 +9,16 @@
 // gave no reward (a rewarded advert closed early, or a cancel, which carries no advert). The
 // reason is Controller when the controllers refused the request for the unit's own state.
 //
-// The SDK comes from the world's bindings (ServiceSdks) at injection; without one the start
-// fails and no advert is offered.
+// The SDK comes from the world's bindings (ServiceSdks) at injection, and its key from the
+// build's deployment (mediation_sdk_key.h); without either the start fails and no advert is
+// offered. The key is handed to the SDK just before its start and written nowhere else.
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_log.h"
@@ -67,6 +69,8 @@ class MediationAdsBehaviour final : public IAdvertisementBehaviour, public IAdve
   void ShowAdvertisementDebugger() override;
 
   bool IsInitialized() const { return _isInitialized; }
+  // In place of the build's key (a deployment that brings its own, or a test's fake one).
+  void UseSdkKey(std::string key) { sdkKey_ = std::move(key); }
   // The SDK taken at injection; none on a device without one.
   const std::shared_ptr<sdk::IMediationSdk>& Sdk() const { return sdk_; }
   // The SDK's text of an ad format as ours; std::invalid_argument for any other text.
@@ -95,6 +99,7 @@ class MediationAdsBehaviour final : public IAdvertisementBehaviour, public IAdve
   engine::World* world_ = nullptr;
   async::MainLoop* loop_ = nullptr;
   std::shared_ptr<sdk::IMediationSdk> sdk_;
+  std::string sdkKey_;
   std::shared_ptr<MediationSettings> _settings;
   std::shared_ptr<MediationAdsInitializer> _initializer;
   bool _isInitialized = false;

@@ -9,8 +9,8 @@
 //
 // A start may be bounded by a time limit; a report that comes after it still builds the
 // controllers, but the start has answered failed by then. Each report of a successful start
-// builds a fresh trio. No key is passed to the SDK here: its binding is made with the build's
-// account. Main thread only.
+// builds a fresh trio. No key is passed to the SDK here: the behaviour hands it the build's
+// before the start. Main thread only.
 
 #include <memory>
 #include <string_view>

@@ -6,6 +6,7 @@
 //
 //   test::TestMediationSettings content;
 //   behaviour->settingsCollection = content.Collection;
+//   behaviour->UseSdkKey(test::TestMediationSettings::SdkKey());
 
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ namespace cairn::test {
 
 struct TestMediationSettings {
   static constexpr const char* kIdentifier = "com.cairn.tests";
+  // A key of the SDK key's form; a build's real one is deployment configuration.
+  static std::string SdkKey() { return std::string(80, 'k') + "_test0"; }
 
   // Over the placements of the service's settings, where a test has them: placements are
   // matched by identity.

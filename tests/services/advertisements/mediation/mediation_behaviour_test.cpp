@@ -50,6 +50,7 @@ class MediationBehaviourTest : public test::ServicesTest {
     ServiceSdks::Of(world).Mediation = mediation;
     Load();
     behaviour->settingsCollection = content.Collection;
+    behaviour->UseSdkKey(test::TestMediationSettings::SdkKey());
     behaviour->AddOnRequest(Handler<OnRequestData>::Of([this](OnRequestData data) { requests.push_back(data); }));
     behaviour->AddOnLoadedChange(LoadedChange::Of([this](const std::shared_ptr<AdPlacement>& placement, bool loaded) {
       loadedChanges.push_back(placement->Id() + (loaded ? " loaded" : " unloaded"));
@@ -89,7 +90,27 @@ TEST_F(MediationBehaviourTest, TheSdksStartWithAndWithoutATimeLimit) {
   EXPECT_FALSE(started.IsCompleted());
   EXPECT_TRUE(Finish(started));
   EXPECT_TRUE(behaviour->IsInitialized());
-  EXPECT_EQ(mediation->CallCount("SetSdkKey"), 0u) << "the binding holds the build's key";
+  EXPECT_EQ(mediation->SdkKey(), test::TestMediationSettings::SdkKey()) << "handed over before the start";
+  EXPECT_EQ(mediation->Calls().front(), (sdk::SdkCall{"SetSdkKey", "given"}));
+}
+
+TEST_F(MediationBehaviourTest, WithoutTheDeploymentsKeyNothingStartsAndNoKeyIsLogged) {
+  mediation->ScriptInitialize({});
+  for (const std::string& key : {std::string(), std::string(85, 'k'), std::string(85, 'k') + "-"}) {
+    SCOPED_TRACE(key.size());
+    behaviour->UseSdkKey(key);
+    EXPECT_FALSE(Start());
+    const auto errors = engine.TakeErrors();
+    EXPECT_TRUE(Contains(errors, "[Mediation] this build has no advert account: no adverts"));
+    if (!key.empty()) {
+      EXPECT_FALSE(Contains(errors, key));
+    }
+  }
+  EXPECT_EQ(mediation->CallCount("InitializeSdk"), 0u);
+  EXPECT_EQ(mediation->CallCount("SetSdkKey"), 0u);
+  behaviour->UseSdkKey(test::TestMediationSettings::SdkKey());
+  EXPECT_TRUE(Start());
+  for (const auto& line : engine.log->Lines()) EXPECT_EQ(line.Text.find(test::TestMediationSettings::SdkKey()), std::string::npos);
 }
 
 TEST_F(MediationBehaviourTest, AStartPastItsLimitFailsAndALateReportStillBuildsTheControllers) {
@@ -284,6 +305,7 @@ class DisableB2BLowDevicesTest : public MediationBehaviourTest {
     auto settings = BundledAdvertisementSettings();
     content = test::TestMediationSettings(std::dynamic_pointer_cast<AdsSettings>(settings.front())->AdsPlacementCollection());
     behaviour->settingsCollection = content.Collection;
+    behaviour->UseSdkKey(test::TestMediationSettings::SdkKey());
     service = Add(std::make_shared<AdvertisementManager>(behaviour), settings);
     Load();
     controllers = architecture::test::MakeArchitecture(world).GetControllersManager();
