@@ -148,11 +148,11 @@ struct AdvertisementsHelper {
     return false;
   }
   // The entry of the running platform and application; none (logged unless disableLogs) for a
-  // missing collection or when no entry matches.
+  // missing or destroyed collection or when no entry matches. typeName: T's full name.
   template <class T>
   static std::shared_ptr<T> GetCurrentSettings(engine::World& world, const IdsCollection<T>* settingsCollection,
                                                bool disableLogs, std::string_view typeName) {
-    if (settingsCollection == nullptr) {
+    if (settingsCollection == nullptr || settingsCollection->IsDestroyed()) {
       if (!disableLogs) LogError(world, std::string(log) + " settingsCollection " + std::string(typeName) + " can't be null");
       return nullptr;
     }

@@ -1,9 +1,11 @@
 // The advert helpers the controllers bring: preload requests made from a list of units, and the
-// cancel wrapper's step when the wrapped source finishes before the step runs.
+// cancel wrapper's step when the wrapped source finishes before the step runs or when the token
+// is cancelled on another thread.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/advertisements/advertisement_common.h"
@@ -53,6 +55,28 @@ TEST_F(AdsHelperControllersTest, TheCancelStepRunsAlsoWhenTheSourceFinishedMeanw
   EXPECT_EQ(requests, 1) << "the request still runs";
   ASSERT_TRUE(RunTimersUntil([&] { return canceled.IsCompleted(); }));
   EXPECT_TRUE(canceled.IsCanceled());
+}
+
+// The token may be cancelled on any thread; cancel and the source's cancellation still run on
+// the main thread, in that order.
+TEST_F(AdsHelperControllersTest, ACancelFromAnotherThreadIsPostedToTheMainThread) {
+  async::TaskCompletionSource<int> source;
+  async::CancellationTokenSource stop;
+  int cancels = 0;
+  bool onMain = false;
+  bool sourceOpen = false;
+  const auto wrapped = AdvertisementsHelper::WrapCancel<int>(source, stop.Token(), [&] {
+    ++cancels;
+    onMain = mainLoop.IsCurrent();
+    sourceOpen = !source.GetTask().IsCompleted();
+  }, {});
+  std::thread([&] { stop.Cancel(); }).join();
+  EXPECT_EQ(cancels, 0) << "the other thread only posts";
+  ASSERT_TRUE(RunTimersUntil([&] { return wrapped.IsCompleted(); }));
+  EXPECT_EQ(cancels, 1);
+  EXPECT_TRUE(onMain);
+  EXPECT_TRUE(sourceOpen) << "cancel runs before the source is cancelled";
+  EXPECT_TRUE(wrapped.IsCanceled());
 }
 
 TEST(AdsLogHelperTest, TheMarksAreColouredOnlyInsideTheEditor) {

@@ -43,6 +43,7 @@ TEST_F(AdsPreloadedControllerTest, TheWaitBeforeTheShowIsTheDelayLessTheLoadsTim
   };
   const std::vector<Case> cases = {
       {"loaded already", -1, 3, 3, 3},
+      {"loaded already, no delay", -1, 0, 0, 0},
       {"a load of 2 s", 2, 5, 3, 5},
       {"a load longer than the delay", 6, 5, -1, 6},
       {"half a millisecond left waits nothing", 2, 2.0005f, 0.0005f, 2},
@@ -152,6 +153,19 @@ TEST_F(AdsPreloadedControllerTest, ARequestIsRefusedAsTheUnitsStateSays) {
     RunTimersUntil([] { return false; });
     TakeErrors();
   }
+}
+
+// The token bounds the loads the request starts, not its wait before the show.
+TEST_F(AdsPreloadedControllerTest, TheWaitBeforeTheShowDoesNotWatchTheToken) {
+  Loaded();
+  async::CancellationTokenSource stop;
+  const double t0 = Now();
+  const auto request = preloaded->Request(unit, 3, false, stop.Token());
+  RunTimersFor(1);
+  stop.Cancel();
+  const auto shown = Finish(request);
+  EXPECT_TRUE(shown.IsSuccess()) << shown.ToString();
+  EXPECT_EQ(ShowTimes(t0), std::vector<double>{3});
 }
 
 // Left open, settled: the refusal takes the cancel mark away, so one cancel refuses one show.

@@ -87,15 +87,12 @@ TEST_F(AdsPreloaderTest, ATryThatForbidsAnotherEndsTheLoopWithItsNumberedReport)
   std::vector<ScriptedLoad> steps;
   for (int i = 1; i <= 12; ++i) steps.push_back({0, LoadFailure("error " + std::to_string(i), i < 12)});
   provider->ScriptLoad(unit, steps);
-  const auto result = Finish(Loop(10, 0));
-  EXPECT_FALSE(result.IsSuccess());
-  ASSERT_EQ(result.AdLoadResponses.size(), 12u);
-  EXPECT_EQ(result.request, unit);
+  const auto preload = preloader->Preload(std::vector{AdsPreloadRequest<AdUnit>(unit, 10, 0)});
+  ASSERT_TRUE(RunTimersUntil([&] { return preload.IsCompleted(); }));
+  EXPECT_TRUE(preload.IsCompletedSuccessfully());
+  EXPECT_EQ(provider->Count("load U"), 12u);
   EXPECT_EQ(Errors("Ads[Preloader] Preload < [X] U: (can't retry)").size(), 1u);
   EXPECT_TRUE(Errors("out of retry").empty());
-
-  const auto handled = preloader->Handle(async::FromResult(result));
-  ASSERT_TRUE(handled.IsCompletedSuccessfully());
   const auto report = Errors("Failed Preload");
   ASSERT_EQ(report.size(), 1u);
   EXPECT_EQ(report[0],
@@ -104,8 +101,17 @@ TEST_F(AdsPreloaderTest, ATryThatForbidsAnotherEndsTheLoopWithItsNumberedReport)
   TakeErrors();
 
   provider->ScriptLoad(unit, {{0, LoadFailure("banned", false)}});
-  EXPECT_EQ(Finish(Loop(10, 30)).AdLoadResponses.size(), 1u) << "a first try that forbids another is the only one";
+  const auto result = Finish(Loop(10, 30));
+  EXPECT_EQ(result.AdLoadResponses.size(), 1u) << "a first try that forbids another is the only one";
+  EXPECT_EQ(result.request, unit);
   TakeErrors();
+}
+
+TEST_F(AdsPreloaderTest, AnEmptyListCompletesAtOnceAndLogsNothing) {
+  const std::size_t before = engine.log->Lines().size();
+  const auto preload = preloader->Preload(std::vector<AdsPreloadRequest<AdUnit>>{});
+  EXPECT_TRUE(preload.IsCompletedSuccessfully());
+  EXPECT_EQ(engine.log->Lines().size(), before);
 }
 
 TEST_F(AdsPreloaderTest, SuccessEndsTheLoopWithoutAReportAndAnUnlimitedTryIsNeverTimedOut) {
