@@ -113,6 +113,25 @@ TEST_F(MediationBehaviourTest, WithoutTheDeploymentsKeyNothingStartsAndNoKeyIsLo
   for (const auto& line : engine.log->Lines()) EXPECT_EQ(line.Text.find(test::TestMediationSettings::SdkKey()), std::string::npos);
 }
 
+TEST_F(MediationBehaviourTest, LimitsBelowOneSecondBoundNeitherTheStartNorARequestsLoad) {
+  behaviour->initTimeOutSec = 0;
+  behaviour->requestTimeOutSec = 0;
+  mediation->ScriptInitialize({.After = Latency::Seconds(10)});
+  behaviour->Inject(*manager, nullptr);
+  const auto started = behaviour->Initialize();
+  engine.driver.RunFor(11.0f);
+  EXPECT_TRUE(Finish(started));
+  mediation->ScriptLoad(Kind::Rewarded, {.After = Latency::Seconds(40)});
+  mediation->ScriptShow(Kind::Rewarded, {});
+  const auto request = behaviour->Request(content.Placement("Energy"));
+  engine.driver.RunFor(41.0f);
+  const auto shown = Finish(request);
+  EXPECT_TRUE(shown.IsSuccess()) << shown.Error();
+  EXPECT_EQ(shown.Data().AdsResult, AdsResult::Finished);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FLOAT_EQ(requests[0].RequestTimeOutSec, 0.0f);
+}
+
 TEST_F(MediationBehaviourTest, AStartPastItsLimitFailsAndALateReportStillBuildsTheControllers) {
   MediationAdsInitializer initializer(MediationContext{&world, &engine.mainLoop, mediation});
   mediation->ScriptInitialize({.After = Latency::Seconds(8)});
