@@ -281,6 +281,14 @@ TEST_F(MediationBehaviourTest, TheInitializersUnitRules) {
   const auto request = MediationAdsInitializer::CreatePreloadRequest(content.Rewarded);
   EXPECT_FLOAT_EQ(request.maxRequestTime, 10.0f);
   EXPECT_FLOAT_EQ(request.maxTime, 30.0f);
+
+  // A list preload leaves out a unit of an unknown kind and preloads a repeated one once.
+  ASSERT_TRUE(Finish(initializer.Initialize(-1)).IsSuccess());
+  const std::size_t loads = mediation->CallCount("LoadRewarded");
+  Finish(initializer.Preload(std::vector<MediationAdsUnitSettingsPtr>{content.Rewarded, odd, content.Rewarded}));
+  EXPECT_TRUE(initializer.IsLoaded(content.Rewarded));
+  EXPECT_EQ(mediation->CallCount("LoadRewarded"), loads + 1);
+  EXPECT_TRUE(Contains(engine.TakeErrors(), "MEDAds[MediationAdsInitializer] Can't preload adUnit with type: 7, id: 00000000000000d1"));
 }
 
 TEST_F(MediationBehaviourTest, TheReadmeShowsTheEntryAndEachPlacementsUnit) {
