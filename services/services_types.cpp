@@ -1,5 +1,6 @@
 #include "services/services_types.h"
 
+#include "framework/services/service_controllers.h"
 #include "framework/services/service_settings.h"
 #include "framework/types/type_registry.h"
 #include "services/checks/check_version_service.h"
@@ -14,6 +15,7 @@
 #include "engine/app/application.h"
 #include "services/advertisements/advertisement_service.h"
 #include "services/advertisements/bundled_placements.h"
+#include "services/advertisements/mediation/disable_b2b_low_devices.h"
 #include "services/advertisements/permission_service.h"
 #include "services/analytics/analytics_service.h"
 #include "services/firebase/firebase_remote_config_service.h"
@@ -57,7 +59,8 @@ void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
       .Add<ads::AdvertisementManager>()
       .Add<ads::AdsSettings>()
       .Add<ads::AdsDelaySettings>()
-      .Add<ads::PermissionService>();
+      .Add<ads::PermissionService>()
+      .Add<ads::DisableB2BLowDevices>();
 }
 
 }  // namespace
@@ -107,6 +110,15 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::Runtim
   entries.push_back(ServiceEntry(std::make_shared<FirebaseRemoteConfigService>(), {remote}));
   entries.push_back(ServiceEntry(std::make_shared<ads::AdvertisementManager>(), ads::BundledAdvertisementSettings()));
   return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
+}
+
+std::shared_ptr<ServicesControllersSettings> BundledServicesControllersSettings(engine::RuntimePlatform platform) {
+  InstallServicesTypes();
+  std::vector<std::string> controllers;
+  if (engine::IsMobilePlatform(platform)) {
+    if (const types::Type type = types::TypeOf<ads::DisableB2BLowDevices>()) controllers.push_back(type->AssemblyQualifiedName());
+  }
+  return std::make_shared<ServicesControllersSettings>(std::move(controllers));
 }
 
 }  // namespace cairn

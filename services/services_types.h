@@ -10,6 +10,10 @@
 
 #include "framework/services/service_settings.h"
 
+namespace cairn {
+class ServicesControllersSettings;
+}  // namespace cairn
+
 namespace cairn::engine {
 enum class RuntimePlatform : std::uint8_t;
 }  // namespace cairn::engine
@@ -28,6 +32,11 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_pt
 // service (the game's placements) follow; the desktop has no such SDK and gets the list above.
 std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::RuntimePlatform platform,
                                                                   std::shared_ptr<EngineLog> log = nullptr);
+
+// The service controllers the game is built with: on the phones DisableB2BLowDevices, which hands
+// the mediation SDK the running app's advert units (and needs a mediation settings entry for the
+// app); the desktop, without an SDK or such an entry, gets none.
+std::shared_ptr<ServicesControllersSettings> BundledServicesControllersSettings(engine::RuntimePlatform platform);
 
 // An enabled entry for a ready-made service (with its behaviour) and its settings objects.
 ServiceSettings ServiceEntry(std::shared_ptr<IService<>> service,

@@ -12,11 +12,9 @@
 #include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
 #include "platform/sdk/mediation_sdk.h"
+#include "services/advertisements/mediation/mediation_sdk_key.h"
 #include "services/firebase/service_sdks.h"
 
-#ifndef CAIRN_MEDIATION_SDK_KEY
-#define CAIRN_MEDIATION_SDK_KEY ""
-#endif
 #ifndef CAIRN_MEDIATION_REWARDED_UNIT
 #define CAIRN_MEDIATION_REWARDED_UNIT ""
 #endif
@@ -34,13 +32,10 @@ constexpr std::string_view kDisableB2b = "disable_b2b_ad_unit_ids";
 }  // namespace
 
 MediationKeys MediationKeys::Build() {
-  return {CAIRN_MEDIATION_SDK_KEY, CAIRN_MEDIATION_REWARDED_UNIT, CAIRN_MEDIATION_INTERSTITIAL_UNIT};
+  return {ads::MediationSdkKey::Build(), CAIRN_MEDIATION_REWARDED_UNIT, CAIRN_MEDIATION_INTERSTITIAL_UNIT};
 }
 
-bool MediationKeys::IsSdkKey(std::string_view key) {
-  return key.size() == 86 &&
-         std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
-}
+bool MediationKeys::IsSdkKey(std::string_view key) { return ads::MediationSdkKey::IsValid(key); }
 
 bool MediationKeys::IsAdUnitId(std::string_view id) {
   return id.size() == 16 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
@@ -75,9 +70,13 @@ void ObsoleteAdvertisement::Initialize() {
   sdk_ = std::move(mediation);
   ApplyMemoryParameter();
   std::weak_ptr<ObsoleteAdvertisement> weak = weak_from_this();
-  sdk_->SetInitializedHandler([weak] {
+  sdk_->AddInitializedHandler([weak](const sdk::MediationSdkConfiguration& configuration) {
     auto self = weak.lock();
     if (!self || self->_isAdsInitialized) return;
+    if (!configuration.IsSuccessfullyInitialized) {
+      self->world_.Log().LogWarning(std::string(kTag) + " the SDK failed to start: no adverts");
+      return;
+    }
     self->world_.Log().Log(std::string(kTag) + " the SDK is initialised");
     self->InitializeRewardedAds();
     self->_isAdsInitialized = true;
@@ -139,7 +138,7 @@ void ObsoleteAdvertisement::InitializeRewardedAds() {
     self.CallRewarded(true);
     self.LoadRewardedWithDelay();
   });
-  sdk_->SetRewardedEvents(std::move(rewarded));
+  sdk_->AddAdEvents(sdk::MediationAdKind::Rewarded, std::move(rewarded));
 
   sdk::MediationAdEvents interstitial = common(false);
   interstitial.Hidden = with([](ObsoleteAdvertisement& self, const std::string&, const sdk::MediationAdInfo&) {
@@ -147,7 +146,7 @@ void ObsoleteAdvertisement::InitializeRewardedAds() {
     self.CallInterstitial(true);
     self.LoadInterstitialWithDelay();
   });
-  sdk_->SetInterstitialEvents(std::move(interstitial));
+  sdk_->AddAdEvents(sdk::MediationAdKind::Interstitial, std::move(interstitial));
 
   LoadInterstitialWithDelay();
   LoadRewardedWithDelay();
@@ -241,7 +240,7 @@ bool ObsoleteAdvertisement::ShowRewarded(std::function<void(bool)> callBack, con
     // Each show starts unrewarded: an advert closed without a reward after an earlier rewarded
     // one must still answer its caller.
     _isRewardedSuccessful = false;
-    sdk_->ShowRewardedAd(GetAdUnitId(placementId));
+    sdk_->ShowRewardedAd(GetAdUnitId(placementId), std::nullopt, std::nullopt);
   }
   return ready && sdk_;
 }
@@ -249,7 +248,7 @@ bool ObsoleteAdvertisement::ShowRewarded(std::function<void(bool)> callBack, con
 void ObsoleteAdvertisement::ShowInterstitial(std::function<void(bool)> callback, const std::string& placementId) {
   if (IsInterstitialPlacementReady(placementId) && sdk_) {
     _interstitialCallback = std::move(callback);
-    sdk_->ShowInterstitial(GetAdUnitId(placementId));
+    sdk_->ShowInterstitial(GetAdUnitId(placementId), std::nullopt, std::nullopt);
   } else if (callback) {
     callback(false);
   }

@@ -103,8 +103,8 @@ void RegisterArchitectureResources(engine::World& world) {
   resources.AddAsset("ServiceBuildSettings", [&world] {
     return std::make_shared<ServiceBuildSettings>(BundledServiceSettings(world.App().Platform(), world.LogPtr()));
   });
-  resources.AddAsset("ServicesSettingsControllers", [] {
-    return std::make_shared<ServicesSettingsControllers>(std::make_shared<ServicesControllersSettings>());
+  resources.AddAsset("ServicesSettingsControllers", [&world] {
+    return std::make_shared<ServicesSettingsControllers>(BundledServicesControllersSettings(world.App().Platform()));
   });
   resources.AddAsset("BalanceCollection", [] { return std::make_shared<architecture::BalanceCollection>(); });
   resources.AddTemplate(std::string(kArchitectureTemplate), [&world](engine::GameObject& root) {

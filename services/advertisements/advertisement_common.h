@@ -17,7 +17,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/async/cancellation.h"
 #include "engine/async/executor.h"
@@ -34,6 +36,14 @@ enum class RuntimePlatform : std::uint8_t;
 }  // namespace cairn::engine
 
 namespace cairn::ads {
+
+template <class TRequest, class TResponse>
+class IAndControllerProvider;
+template <class TRequest, class TResponse>
+class AdsPreloadedController;
+template <class TRequest>
+struct AdsPreloadRequest;
+class AdsRuntime;
 
 // One place of the game where an advert can be asked for; its id is its asset name. Placements
 // are compared by identity.
@@ -138,11 +148,11 @@ struct AdvertisementsHelper {
     return false;
   }
   // The entry of the running platform and application; none (logged unless disableLogs) for a
-  // missing collection or when no entry matches.
+  // missing or destroyed collection or when no entry matches. typeName: T's full name.
   template <class T>
   static std::shared_ptr<T> GetCurrentSettings(engine::World& world, const IdsCollection<T>* settingsCollection,
                                                bool disableLogs, std::string_view typeName) {
-    if (settingsCollection == nullptr) {
+    if (settingsCollection == nullptr || settingsCollection->IsDestroyed()) {
       if (!disableLogs) LogError(world, std::string(log) + " settingsCollection " + std::string(typeName) + " can't be null");
       return nullptr;
     }
@@ -152,19 +162,34 @@ struct AdvertisementsHelper {
     return nullptr;
   }
 
+  // An ad controller over provider, its preloader and the preloaded controller over both; the
+  // last is handed out. Defined in controllers/ads_preloaded_controller.h, which callers include.
+  template <class TRequest, class TResponse>
+  static std::shared_ptr<AdsPreloadedController<TRequest, TResponse>> CreateController(
+      std::shared_ptr<IAndControllerProvider<TRequest, TResponse>> provider, bool softException, AdsRuntime runtime);
+
+  // One preload request per unit of unitSettingsCollection that isBelong accepts, in order,
+  // made by create; a unit equal to one already taken is passed over. Defined in
+  // controllers/ads_preloader.h, which callers include.
+  template <class TRequest>
+  static std::vector<AdsPreloadRequest<TRequest>> CreatePreloadRequest(
+      const std::vector<TRequest>& unitSettingsCollection,
+      const std::function<bool(const std::type_identity_t<TRequest>&)>& isBelong,
+      const std::function<AdsPreloadRequest<TRequest>(const std::type_identity_t<TRequest>&)>& create);
+
   // The failed result of a placement no collection holds, logged as an error.
   static Callback<AdsData> PlacementNotFound(engine::World& world, const std::string& placementId);
 
-  // Runs request, then awaits source's task. When token is canceled first, cancel runs and the
-  // source is canceled, both on the executor current at the call (the main thread), so the
-  // returned task ends canceled; the registration is gone before the caller resumes.
+  // Runs request, then awaits source's task. When token is canceled, cancel runs and then the
+  // source is canceled unless it has finished, both on the executor current at the call (the
+  // main thread), so a task that had not finished ends canceled; the registration is gone
+  // before the caller resumes.
   template <class T>
   static async::Task<T> WrapCancel(async::TaskCompletionSource<T> source, async::CancellationToken token,
                                    std::function<void()> cancel, std::function<void()> request) {
     async::Executor* context = async::CurrentExecutor();
     async::CancellationRegistration registration = token.Register([context, source, cancel] {
       auto step = [source, cancel] {
-        if (source.GetTask().IsCompleted()) return;
         if (cancel) cancel();
         source.TrySetCanceled();
       };

@@ -16,8 +16,6 @@
 #include "client/boot/architecture_manager.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/common_dialogs.h"
-#include "client/ui/shell/shell_links.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/logic/shared_logic_core.h"
@@ -31,6 +29,7 @@
 #include "services/advertisements/advertisement_service.h"
 #include "services/advertisements/bundled_placements.h"
 #include "services/services_types.h"
+#include "tests/support/client/energy_dialog_advert.h"
 #include "tests/support/client/ui_fixture.h"
 #include "tests/support/services/scripted_advert_behaviour.h"
 
@@ -67,16 +66,6 @@ class RecordingHook final : public client::IPreAdHandler, public client::IPostAd
   bool waitsAFrame_;
 };
 
-// The energy dialog, keeping the buttons it is given.
-class RecordingEnergyDialog final : public ui::INotEnoughEnergyDialog {
- public:
-  RecordingEnergyDialog() = default;
-  RecordingEnergyDialog(const RecordingEnergyDialog& original) : INotEnoughEnergyDialog(original) {}
-  void Setup(const std::string&, const std::string&, const std::string&, Button, Button no) override { Advert = std::move(no); }
-  void Show() override {}
-  Button Advert;
-};
-
 struct AdvertEvents {
   void OnComplete(const ShowAdsCompleteEvent& e) { Lines.push_back("complete " + e.Source + (e.ShowResult ? " rewarded" : " not rewarded")); }
   const Lifetime& GetLifetime() const { return lifetime; }
@@ -89,8 +78,7 @@ class AdvertisementRoadTest : public testsupport::UiTest {
   // The game's architecture manager over the advertisement service alone; the client's advert
   // manager on top, started.
   void StartServices(std::shared_ptr<ads::AdvertisementManager> service) {
-    app.Resources().AddTemplate(ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate,
-                                [](engine::GameObject& root) { root.AddComponent<RecordingEnergyDialog>(); });
+    testsupport::RegisterEnergyDialog(app.Resources());
     InstallServicesTypes();
     auto collection = std::make_shared<ServiceSettingsCollection>(
         std::vector<ServiceSettings>{ServiceEntry(service, ads::BundledAdvertisementSettings())}, world.LogPtr());
@@ -114,15 +102,7 @@ class AdvertisementRoadTest : public testsupport::UiTest {
     adverts->RegisterPostAdHandler(first);
     adverts->RegisterPostAdHandler(second);
   }
-  // The energy dialog opened for want of energy, and its advert button pressed.
-  void TapEnergyAdvert() {
-    ui::YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(world, 500, "island_2");
-    std::vector<RecordingEnergyDialog*> dialogs = world.FindObjectsOfType<RecordingEnergyDialog>();
-    ASSERT_FALSE(dialogs.empty());
-    ASSERT_TRUE(dialogs.back()->Advert.Click);
-    dialogs.back()->Advert.Click();
-    world.Destroy(dialogs.back()->GetGameObject());
-  }
+  void TapEnergyAdvert() { testsupport::TapEnergyAdvert(world); }
   bool RunUntilCompletes(std::size_t count) {
     return engine.driver.RunUntil([&] { return Completions() >= count; }, 600);
   }

@@ -40,24 +40,24 @@ TEST(FakeMediationSdkTest, UnscriptedCallsAreReportedAndFailAndANotReadyUnitNeve
   std::vector<std::string> unscripted;
   FakeMediationSdk sdk(answers, [&](const SdkCall& call) { unscripted.push_back(call.Name + " " + call.Detail); });
   Heard heard;
-  sdk.SetRewardedEvents(heard.Events());
+  sdk.AddAdEvents(Kind::Rewarded, heard.Events());
   bool initialised = false;
-  sdk.SetInitializedHandler([&] { initialised = true; });
+  sdk.AddInitializedHandler([&](const MediationSdkConfiguration&) { initialised = true; });
   sdk.InitializeSdk();
   sdk.LoadRewardedAd("unit");
-  sdk.ShowRewardedAd("unit");
+  sdk.ShowRewardedAd("unit", std::nullopt, std::nullopt);
   EXPECT_FALSE(initialised);
   EXPECT_EQ(unscripted, (std::vector<std::string>{"InitializeSdk ", "LoadRewarded unit", "ShowRewarded unit"}));
   EXPECT_EQ(heard.Lines, (std::vector<std::string>{"load failed unit", "display failed unit"}));
 
   heard.Lines.clear();
   sdk.ScriptShow(Kind::Rewarded, {.Result = Outcome::Rewarded, .Revenue = 0.5});
-  sdk.ShowRewardedAd("unit");
+  sdk.ShowRewardedAd("unit", std::nullopt, std::nullopt);
   EXPECT_EQ(heard.Lines, (std::vector<std::string>{"display failed unit"})) << "never loaded, so never shown";
   sdk.ScriptLoad(Kind::Rewarded, {});
   sdk.LoadRewardedAd("unit");
   EXPECT_TRUE(sdk.IsRewardedAdReady("unit"));
-  sdk.ShowRewardedAd("unit");
+  sdk.ShowRewardedAd("unit", std::nullopt, std::nullopt);
   EXPECT_FALSE(sdk.IsRewardedAdReady("unit")) << "a show uses the advert up";
   EXPECT_EQ(heard.Lines, (std::vector<std::string>{"display failed unit", "loaded unit", "displayed unit",
                                                    "revenue unit 0.500000", "reward unit", "hidden unit"}));

@@ -118,8 +118,13 @@ class PlatformSettings final : public engine::Asset, public ads::IAdvertisements
  public:
   PlatformSettings(std::string name, engine::RuntimePlatform platform, std::string identifier)
       : engine::Asset(std::move(name)), platform_(platform), identifier_(std::move(identifier)) {}
-  bool IsSupportIdentifier(const std::string& identifier) const override { return identifier == identifier_; }
+  bool IsSupportIdentifier(const std::string& identifier) const override {
+    ++identifierQuestions;
+    return identifier == identifier_;
+  }
   bool IsSupportPlatform(engine::RuntimePlatform platform) const override { return platform == platform_; }
+
+  mutable int identifierQuestions = 0;
 
  private:
   engine::RuntimePlatform platform_;
@@ -128,26 +133,60 @@ class PlatformSettings final : public engine::Asset, public ads::IAdvertisements
 
 class HelperTest : public test::ServicesTest {};
 
-TEST_F(HelperTest, TheFirstMatchingSettingsEntryWinsAndAMissOnlyLogsWhenAsked) {
+// The world runs as the Linux player with the identifier "com.cairn.test".
+TEST_F(HelperTest, TheFirstEntryForThePlatformAndThenTheIdentifierWins) {
+  const auto entry = [](const char* name, engine::RuntimePlatform platform, const char* identifier) {
+    return std::make_shared<PlatformSettings>(name, platform, identifier);
+  };
   IdsCollection<PlatformSettings> collection;
-  collection.SetName("MediationSettings");
-  collection.Add(std::make_shared<PlatformSettings>("android", engine::RuntimePlatform::Android, "com.cairn.test"));
-  collection.Add(std::make_shared<PlatformSettings>("first", engine::RuntimePlatform::LinuxPlayer, "com.cairn.test"));
-  collection.Add(std::make_shared<PlatformSettings>("second", engine::RuntimePlatform::LinuxPlayer, "com.cairn.test"));
-  auto found = ads::AdvertisementsHelper::GetCurrentSettings(world, &collection, false, "PlatformSettings");
+  const auto android = entry("android", engine::RuntimePlatform::Android, "com.cairn.test");
+  const auto otherApp = entry("other app", engine::RuntimePlatform::LinuxPlayer, "com.other");
+  collection.Add(android);
+  collection.Add(otherApp);
+  collection.Add(entry("first", engine::RuntimePlatform::LinuxPlayer, "com.cairn.test"));
+  collection.Add(entry("second", engine::RuntimePlatform::LinuxPlayer, "com.cairn.test"));
+  const auto found = ads::AdvertisementsHelper::GetCurrentSettings(world, &collection, false, "PlatformSettings");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->Name(), "first");
-
-  IdsCollection<PlatformSettings> none;
-  none.Add(std::make_shared<PlatformSettings>("ios", engine::RuntimePlatform::IPhonePlayer, "com.cairn.test"));
-  EXPECT_EQ(ads::AdvertisementsHelper::GetCurrentSettings(world, &none, true, "PlatformSettings"), nullptr);
+  EXPECT_EQ(android->identifierQuestions, 0) << "the identifier is asked only on the platform's entries";
+  EXPECT_EQ(otherApp->identifierQuestions, 1);
   EXPECT_TRUE(engine.TakeErrors().empty());
-  EXPECT_EQ(ads::AdvertisementsHelper::GetCurrentSettings<PlatformSettings>(world, nullptr, false, "PlatformSettings"), nullptr);
-  const auto errors = engine.TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Ads[AdvertisementsHelper] settingsCollection PlatformSettings can't be null"), std::string::npos);
-  EXPECT_EQ(ads::AdvertisementsHelper::SettingsNotFoundMessage(world),
-            "Ads[AdvertisementsHelper] Settings not found with app platform: LinuxPlayer, identifier: com.cairn.test ");
+}
+
+TEST_F(HelperTest, NoSettingsGiveNoneAndAnErrorUnlessLogsAreOff) {
+  IdsCollection<PlatformSettings> ios;
+  ios.SetName("MediationSettings");
+  ios.Add(std::make_shared<PlatformSettings>("ios", engine::RuntimePlatform::IPhonePlayer, "com.cairn.test"));
+  IdsCollection<PlatformSettings> destroyed;
+  destroyed.Add(std::make_shared<PlatformSettings>("linux", engine::RuntimePlatform::LinuxPlayer, "com.cairn.test"));
+  destroyed.MarkDestroyed();
+  const std::string notFound = "Ads[AdvertisementsHelper] Settings not found with app platform: LinuxPlayer, identifier: com.cairn.test ";
+  EXPECT_EQ(ads::AdvertisementsHelper::SettingsNotFoundMessage(world), notFound);
+  struct Case {
+    const char* name;
+    const IdsCollection<PlatformSettings>* collection;
+    bool disableLogs;
+    std::string error;  // "" none
+  };
+  const std::vector<Case> cases = {
+      {"no collection", nullptr, false, "Ads[AdvertisementsHelper] settingsCollection PlatformSettings can't be null"},
+      {"no collection, logs off", nullptr, true, ""},
+      {"a destroyed collection", &destroyed, false, "Ads[AdvertisementsHelper] settingsCollection PlatformSettings can't be null"},
+      // The collection stands where the engine's log would point at it.
+      {"no matching entry", &ios, false, notFound + "(MediationSettings)"},
+      {"no matching entry, logs off", &ios, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ads::AdvertisementsHelper::GetCurrentSettings(world, c.collection, c.disableLogs, "PlatformSettings"), nullptr);
+    const auto errors = engine.TakeErrors();
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty());
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+  }
 }
 
 TEST_F(HelperTest, TheRecordsDefaultsAndTheCancelWrapper) {
