@@ -115,15 +115,23 @@ void PushNotificationManager::CacheSentPushes() {
 void PushNotificationManager::SchedulePushNotifications() {
   Commands* commands = commandsGetter_ ? commandsGetter_() : nullptr;
   if (commands == nullptr) return;
+  const std::vector<push::PushData> list = PlanPushes(*commands);
+  ui::GameLocalization& texts = ui::GameLocalization::Of(world_);
+  for (const push::PushData& push : list) {
+    provider_->SchedulePush(push.Id, texts.Localize(push.Id + "_title"), texts.Localize(push.Id + "_desc"), push.Date);
+  }
+  world_.App().Prefs().SetString(kPushListKey, push::WritePushList(list, world_.App().WallClock().LocalZone()));
+}
+
+std::vector<push::PushData> PushNotificationManager::PlanPushes(Commands& commands) {
   GameCore* core = GameCore::Instance(world_);
   if (core == nullptr || !core->GetDefinitions()) throw std::logic_error("push notifications need the game's definitions");
 
   const engine::WallClock& clock = world_.App().WallClock();
   const engine::TimeZone zone = clock.LocalZone();
   const engine::LocalTime now = clock.LocalNow().Local;
-  engine::PlayerPrefs& prefs = world_.App().Prefs();
   engine::LocalTime firstStart = now;
-  const std::string stored = prefs.GetString(kGameStartKey);
+  const std::string stored = world_.App().Prefs().GetString(kGameStartKey);
   if (const auto read = engine::ParseRoundTrip(stored)) {
     firstStart = zone.ToLocal(read->Instant(zone)).Local;
   } else {
@@ -131,13 +139,7 @@ void PushNotificationManager::SchedulePushNotifications() {
   }
 
   push::PushListBuilder builder(*core->GetDefinitions(), sentPushes_, [this](const std::string& line) { world_.Log().Log(line); });
-  const std::vector<push::PushData> list =
-      push::BuildPushList(push::FacadePushReads(*commands), now, push::GetFixedPushTime(firstStart), builder);
-  ui::GameLocalization& texts = ui::GameLocalization::Of(world_);
-  for (const push::PushData& push : list) {
-    provider_->SchedulePush(push.Id, texts.Localize(push.Id + "_title"), texts.Localize(push.Id + "_desc"), push.Date);
-  }
-  prefs.SetString(kPushListKey, push::WritePushList(list, zone));
+  return push::BuildPushList(push::FacadePushReads(commands), now, push::GetFixedPushTime(firstStart), builder);
 }
 
 }  // namespace cairn

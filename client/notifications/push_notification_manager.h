@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/notifications/push_schedule.h"
 #include "engine/async/task.h"
@@ -53,6 +54,10 @@ class PushNotificationManager {
 
   // One pass: schedule the list and store it.
   void SchedulePushNotifications();
+  // The list a pass would schedule now on the game commands reads, scheduling and storing
+  // nothing: the desktop players, which have no notifications, can still tell what a phone
+  // would get.
+  std::vector<push::PushData> PlanPushes(Commands& commands);
   // Reads the stored record and list and stores the record again.
   void CacheSentPushes();
   const push::SentPushes& SentPushes() const { return sentPushes_; }
