@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +20,14 @@
 #include "client/notifications/push_on_pop_up_tracker.h"
 #include "client/notifications/push_providers.h"
 #include "client/ui/special_views_shower.h"
+#include "core/events/event_errors.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/app/application.h"
 #include "engine/scene/world.h"
 #include "engine/time/time_zone.h"
+#include "engine/time/wall_time_text.h"
+#include "logic/commands/commands.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/locations/travel_events.h"
 #include "platform/sdk/fake_local_notifications.h"
@@ -90,6 +93,8 @@ struct AppRun {
     }
     for (const char* scene : {"GlobalMap2", "Location_Home"}) world.RegisterScene(scene, [](engine::World&) {});
     game = std::make_unique<testsupport::LocalGame>(world);
+    // As the game core does on every start: the daily renewals run.
+    game->Facade().SessionStartSystemModuleCommands.RegisterSessionStart();
     recorder.Listen(game->Root().GameEvents());
     config = std::make_shared<Config>(ConfigDocument{}, ConfigSettings{}, world.App());
     PushNotificationManager& manager = PushNotificationManager::Instance(world);
@@ -172,20 +177,28 @@ TEST(PushNotificationManagerTest, AScriptedDayOnAnAndroidPhone) {
     EXPECT_FALSE(ui.OpenDialog().has_value());
     EXPECT_EQ(client::PushOnPopUpTracker::PushesOnPopUpShownCount(run.world), 1);
 
+    // A real walk of an hour through the facade: the logic says there was energy enough, so it
+    // is no moment for the dialog; its end is a notification.
+    const std::int64_t walkStart =
+        duration_cast<seconds>(run.world.App().WallClock().LocalNow().Local.time_since_epoch()).count();
+    ASSERT_TRUE(run.game->Facade().GlobalMapTravelModuleCommands.StartTravelTo("driftwood_isle", 3600, TravelType::Walk));
+    run.engine.driver.StepFrames(2);
+    EXPECT_FALSE(ui.OpenDialog().has_value());
+
     // Nothing is scheduled before the first pass, 30 s after set-up.
     run.engine.driver.RunFor(25.0f);
     EXPECT_TRUE(phone.notifications->Pending().empty());
     run.engine.driver.RunFor(6.0f);
-    // A new game: the five reminders from the first start, in the table's order.
-    const std::vector<std::string> reminders = {
+    // A new game: the journey's end, the five reminders from the first start and the daily
+    // quests renewed at 03:00 (kept to 09:00), in the table's order.
+    const std::vector<std::string> expected = {
+        "push_map_journey_end@" + std::to_string(walkStart + 3600),
         "push_reminder_d7@" + std::to_string(LocalSeconds(22, 11, 30)), "push_reminder_d5@" + std::to_string(LocalSeconds(20, 11, 30)),
         "push_reminder_d3@" + std::to_string(LocalSeconds(18, 11, 30)), "push_reminder_d2@" + std::to_string(LocalSeconds(17, 11, 30)),
-        "push_reminder_d1@" + std::to_string(LocalSeconds(16, 11, 30))};
-    std::vector<std::string> pending = AppRun::Pending(phone);
-    ASSERT_GE(pending.size(), reminders.size());
-    for (const std::string& reminder : reminders) {
-      EXPECT_NE(std::find(pending.begin(), pending.end(), reminder), pending.end()) << reminder;
-    }
+        "push_reminder_d1@" + std::to_string(LocalSeconds(16, 11, 30)),
+        "push_daily_quest_updated@" + std::to_string(LocalSeconds(16, 9, 0))};
+    const std::vector<std::string> pending = AppRun::Pending(phone);
+    EXPECT_EQ(pending, expected);
     std::vector<std::string> sends;
     for (const std::string& p : pending) sends.push_back("send " + p.substr(0, p.find('@')));
     EXPECT_EQ(run.recorder.Take(), sends);
@@ -195,18 +208,12 @@ TEST(PushNotificationManagerTest, AScriptedDayOnAnAndroidPhone) {
       EXPECT_EQ(p.Notification.LargeIcon, "notification_icon_0");
     }
 
-    // The next pass 9 min 30 s later replaces them all by the same list.
+    // The next pass 9 min 30 s later cancels them all and schedules the same list again.
     run.engine.driver.RunFor(9 * 60.0f + 25.0f);
-    EXPECT_EQ(AppRun::Pending(phone), pending);
-    // A kind that fell due meanwhile is in the sent record now and waits out its cool-down (a new
-    // game's daily quests read as renewed long ago); the reminders are scheduled again.
+    EXPECT_EQ(phone.notifications->CallCount("CancelAllNotifications"), 2u);
     run.engine.driver.RunFor(10.0f);
-    const std::vector<std::string> again = AppRun::Pending(phone);
-    ASSERT_GE(again.size(), reminders.size());
-    EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + 5), reminders);
-    for (const auto& [id, sent] : PushNotificationManager::Instance(run.world).SentPushes()) {
-      EXPECT_EQ(std::count_if(again.begin(), again.end(), [&](const std::string& p) { return p.rfind(id + "@", 0) == 0; }), 0) << id;
-    }
+    EXPECT_EQ(AppRun::Pending(phone), expected);
+    EXPECT_TRUE(PushNotificationManager::Instance(run.world).SentPushes().empty()) << "none fell due yet";
     EXPECT_EQ(phone.notifications->CallCount("CancelAllNotifications"), 3u);
     for (const auto& p : phone.notifications->Pending()) {
       if (p.Notification.IntentData.rfind("push_reminder_d1&", 0) == 0) firstReminderId = p.Id;
@@ -216,12 +223,12 @@ TEST(PushNotificationManagerTest, AScriptedDayOnAnAndroidPhone) {
   ASSERT_NE(firstReminderId, 0);
   phone.notifications->OpenFrom(firstReminderId);
   AppRun next(phone, engine::RuntimePlatform::Android, kMorning + hours(36));
-  const std::vector<std::string> reported = next.recorder.Take();
-  ASSERT_GE(reported.size(), 4u);
-  EXPECT_EQ(reported[0], "open push_reminder_d1");
-  EXPECT_EQ(std::count(reported.begin(), reported.end(), "shown push_reminder_d1"), 1);
-  EXPECT_EQ(reported[reported.size() - 2], "works push_reminder_d1");
-  EXPECT_EQ(reported.back(), "disable push_reminder_d7");
+  // The opening, every stored one that passed, the one due most recently, and (notifications
+  // being off) the latest of the list.
+  EXPECT_EQ(next.recorder.Take(),
+            (std::vector<std::string>{"open push_reminder_d1", "shown push_map_journey_end", "shown push_reminder_d1",
+                                      "shown push_daily_quest_updated", "works push_reminder_d1",
+                                      "disable push_reminder_d7"}));
   EXPECT_EQ(next.world.App().Prefs().GetString(PushNotificationManager::kGameStartKey), "2025-06-15T11:30:00.0000000+02:00");
   // The loop's resets see the same intent again: it is reported once.
   next.engine.driver.RunFor(31.0f);
@@ -229,6 +236,53 @@ TEST(PushNotificationManagerTest, AScriptedDayOnAnAndroidPhone) {
   // The first reminder fell due: it is in the record and not scheduled again.
   EXPECT_TRUE(PushNotificationManager::Instance(next.world).SentPushes().contains("push_reminder_d1"));
   for (const std::string& p : AppRun::Pending(phone)) EXPECT_EQ(p.find("push_reminder_d1@"), std::string::npos) << p;
+}
+
+// The Android provider's own rules: a title's fire time from an earlier run holds the next one
+// back 4 hours, and the opening intent is reported once, when it reads as "<id>&<time>".
+TEST(PushProviderAndroidTest, FourHoursAfterAnEarlierRunsFireAndTheOpeningIntentOnce) {
+  Phone phone;
+  AppRun run(phone, engine::RuntimePlatform::Android, kMorning);
+  run.recorder.Take();
+  PushProviderAndroid provider(
+      run.world, [&run] { return &run.game->Root().GameEvents(); }, [] { return std::string("com.cairn.game"); });
+  const engine::LocalTime started = run.world.App().WallClock().LocalNow().Local;  // 11:30
+  struct Case { const char* what; std::optional<std::string> stored; engine::LocalTime time; bool can; };
+  const Case cases[] = {
+      {"never sent", std::nullopt, started + minutes(1), true},
+      {"an earlier run's, 3 h 59 min before", "06/15/2025 08:00:00", started + minutes(29), false},
+      {"an earlier run's, 4 h before", "06/15/2025 08:00:00", started + minutes(30), true},
+      {"this run's, still to come", "06/15/2025 12:00:00", started + minutes(1), true},
+      {"a text that does not read", "yesterday", started + minutes(1), true},
+  };
+  engine::PlayerPrefs& prefs = run.world.App().Prefs();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs.DeleteKey("pushDate_Title");
+    if (c.stored) prefs.SetString("pushDate_Title", *c.stored);
+    EXPECT_EQ(provider.CanSend("Title", c.time), c.can);
+    EXPECT_EQ(prefs.GetString("pushDate_Title"), engine::FormatGeneral(c.time)) << "stored either way";
+  }
+
+  // Held back: nothing reaches the phone and nothing is reported sent.
+  prefs.SetString("pushDate_Held", "06/15/2025 09:00:00");
+  provider.Reset("com.cairn.game");
+  provider.SchedulePush("push_map_journey_end", "Held", "text", started + hours(1));
+  EXPECT_TRUE(phone.notifications->Pending().empty());
+
+  const std::pair<const char*, bool> intents[] = {
+      {"push_a&06/15/2025 09:30:00", true}, {"no separator", false}, {"a&b&c", false}, {"&", true}};
+  std::int32_t id = 1000;
+  for (const auto& [data, opens] : intents) {
+    SCOPED_TRACE(data);
+    phone.notifications->OpenFrom(sdk::NotificationIntent{++id, data});
+    provider.Reset("com.cairn.game");
+    provider.Reset("com.cairn.game");  // the same notification again
+    run.engine.driver.Step();
+    const std::string text(data);
+    EXPECT_EQ(run.recorder.Take(),
+              opens ? std::vector<std::string>{"open " + text.substr(0, text.find('&'))} : std::vector<std::string>{});
+  }
 }
 
 // The ask-to-enable dialog's rules, each from a fresh phone: the moments that count, the
@@ -317,6 +371,35 @@ TEST(PushNotificationManagerTest, TheDesktopPlayerHasNoLocalNotifications) {
   EXPECT_FALSE(BootstrapUi::Of(run.world).OpenDialog().has_value());
   EXPECT_TRUE(phone.notifications->Calls().empty());
   EXPECT_TRUE(run.recorder.Take().empty());
+}
+
+// The editors only log what they would schedule; the iPhone's provider is not written, and its
+// set-up says so rather than scheduling nothing in silence.
+TEST(PushNotificationManagerTest, TheEditorLogsThePassesAndTheIphoneIsNotImplemented) {
+  Phone phone;
+  {
+    AppRun run(phone, engine::RuntimePlatform::LinuxEditor, kMorning);
+    EXPECT_TRUE(PushNotificationManager::Instance(run.world).IsSetupComplete());
+    EXPECT_TRUE(client::PushOnPopUpTracker::HasInstance(run.world));
+    run.engine.driver.RunFor(31.0f);
+    std::vector<std::string> resets, scheduled;
+    for (const auto& line : run.engine.log->Lines()) {
+      if (line.Text == "<color=#0000FFFF>Push notifications reset</color>") resets.push_back(line.Text);
+      if (line.Text.rfind("<color=#0000FFFF>Scheduling push ", 0) == 0) scheduled.push_back(line.Text);
+    }
+    EXPECT_EQ(resets.size(), 2u) << "at set-up and before the pass";
+    EXPECT_GE(scheduled.size(), 5u) << "a new game's reminders at least";
+    EXPECT_TRUE(phone.notifications->Calls().empty());
+  }
+  engine::test::EngineHarness iphone([](engine::ApplicationSettings& s) { s.Info.Platform = engine::RuntimePlatform::IPhonePlayer; });
+  testsupport::LocalGame game(iphone.world);
+  Commands* facade = &game.Facade();
+  EXPECT_THROW(PushNotificationManager::Instance(iphone.world)
+                   .Setup(game.Root(), game.Root().GameEvents(), [facade] { return facade; },
+                          std::make_shared<Config>(ConfigDocument{}, ConfigSettings{}, iphone.world.App())),
+               NotImplementedError);
+  EXPECT_FALSE(PushNotificationManager::Instance(iphone.world).IsSetupComplete());
+  iphone.world.DestroyAllObjects();
 }
 
 // Android before 8.0: no notifications and no tracker, like the desktop player.
