@@ -1,5 +1,5 @@
-// Reads arbitrary text as the wall clock's outside texts: a round-trip or universal-sortable
-// date-time, a time-zone rule and a zoneinfo file. A text either is refused or reads back from
+// Reads arbitrary text as the wall clock's outside texts: a round-trip, universal-sortable or
+// general date-time, a time-zone rule and a zoneinfo file. A text either is refused or reads back from
 // its own written form; a zone either is refused with std::invalid_argument or maps every
 // instant to a local time that names that instant again. Anything else is a finding.
 
@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (const auto read = ParseUniversalSortable(text)) {
     if (FormatUniversalSortable(*read) != text) std::abort();
+  }
+  if (const auto read = ParseGeneral(text)) {
+    if (FormatGeneral(*read) != text) std::abort();
   }
   for (const bool asFile : {false, true}) {
     try {

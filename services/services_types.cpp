@@ -12,6 +12,9 @@
 #include "services/play/google_play_games_cloud.h"
 #include "services/play/google_play_games_service.h"
 #include "services/play/time_service.h"
+#include "services/notifications/notification_service.h"
+#include "services/play/application_review.h"
+#include "services/play/leaderboards_service.h"
 #include "engine/app/application.h"
 #include "services/advertisements/advertisement_service.h"
 #include "services/advertisements/bundled_placements.h"
@@ -38,6 +41,14 @@ std::vector<AchieveConfig> BundledAchievementTable() {
   return table;
 }
 
+// The store pages the review opens, per platform and app.
+std::shared_ptr<ApplicationReviewSettings> BundledReviewSettings() {
+  auto settings = std::make_shared<ApplicationReviewSettings>();
+  settings->links.push_back({engine::RuntimePlatform::Android, "com.cairn.survival",
+                             "https://play.google.com/store/apps/details?id=com.cairn.survival"});
+  return settings;
+}
+
 void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
   assembly.Add<InternetService>()
       .Add<InternetSettings>()
@@ -60,7 +71,13 @@ void DeclareServicesTypes(types::AssemblyBuilder& assembly) {
       .Add<ads::AdsSettings>()
       .Add<ads::AdsDelaySettings>()
       .Add<ads::PermissionService>()
-      .Add<ads::DisableB2BLowDevices>();
+      .Add<ads::DisableB2BLowDevices>()
+      .Add<ApplicationReview>()
+      .Add<ApplicationReviewSettings>()
+      .Add<LeaderboardsService>()
+      .Add<EngineServicesService>()
+      .Add<NotificationService>()
+      .Add<NotificationServiceSettings>();
 }
 
 }  // namespace
@@ -91,6 +108,9 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_pt
       std::make_shared<AchievementService>(std::make_shared<GoogleBehaviour>(BundledAchievementTable()), true)));
   entries.push_back(ServiceEntry(std::make_shared<GameStatsService>(
       std::make_shared<GameStatsConfig>(BundledGameStatsConfig()), std::make_shared<GooglePlayGamesGameStats>())));
+  entries.push_back(ServiceEntry(std::make_shared<ApplicationReview>(), {BundledReviewSettings()}));
+  entries.push_back(ServiceEntry(std::make_shared<NotificationService>(std::make_shared<DummyNotificationService>()),
+                                 {std::make_shared<NotificationServiceSettings>()}));
   return std::make_shared<ServiceSettingsCollection>(std::move(entries), std::move(log));
 }
 

@@ -10,6 +10,7 @@
 #include "client/ads/advertisement_manager.h"
 #include "client/boot/singleton_component.h"
 #include "client/boot/tick_controllers.h"
+#include "client/notifications/push_on_pop_up_tracker.h"
 
 namespace cairn::client {
 
@@ -37,7 +38,6 @@ CAIRN_CLIENT_SINGLETON(RedirectController);
 CAIRN_CLIENT_SINGLETON(PetsEnclosureController);
 CAIRN_CLIENT_SINGLETON(TutorialController);
 CAIRN_CLIENT_SINGLETON(AudioPackage);
-CAIRN_CLIENT_SINGLETON(PushOnPopUpTracker);
 CAIRN_CLIENT_SINGLETON(NotificationsManager);
 
 #undef CAIRN_CLIENT_SINGLETON

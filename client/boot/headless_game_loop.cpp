@@ -14,11 +14,13 @@
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/notifications/push_notification_manager.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/window_system.h"
 #include "core/defs/definitions.h"
@@ -32,6 +34,7 @@
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
+#include "engine/time/wall_time_text.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/web/web_request.h"
 #include "logic/game_library.h"
@@ -53,6 +56,22 @@ void DrawUiPicture(engine::World& world, const std::filesystem::path& path, std:
     out << "UI picture: " << path.string() << "\n";
   } catch (const std::exception& e) {
     err << "cairn: " << e.what() << "\n";
+  }
+}
+
+// This desktop player has no local notifications; the run tells what a phone's first pass would
+// schedule on the game as it started (local times, with their titles).
+void TellLocalNotifications(engine::World& world, Commands& commands, std::ostream& out, std::ostream& err) {
+  try {
+    const std::vector<push::PushData> list = PushNotificationManager::Instance(world).PlanPushes(commands);
+    out << "cairn: local notifications: none on this desktop player; a phone would schedule " << list.size() << "\n";
+    ui::GameLocalization& texts = ui::GameLocalization::Of(world);
+    for (const push::PushData& push : list) {
+      out << "  " << push.Id << " at " << engine::FormatGeneral(push.Date) << ": \"" << texts.Localize(push.Id + "_title")
+          << "\"\n";
+    }
+  } catch (const std::exception& e) {
+    err << "cairn: the local notifications could not be planned: " << e.what() << "\n";
   }
 }
 
@@ -291,6 +310,7 @@ void HeadlessBootRunner::Play() {
   PrintDefinitions(*out_, *defs, GameDefinitionsWarnings(*defs));
   *out_ << "cairn: the start-up chain booted the game and the loading scene took the player to "
         << SceneNames::Of(world).CurrentSceneName() << " in " << world.Time().FrameCount() << " frames\n";
+  TellLocalNotifications(world, core.SharedLogicCommands(), *out_, *err_);
   HeadlessOptions options = options_;
   // The closing save reports as the executor's saves do: on the game's log, with its level.
   options.Log = world.LogPtr();

@@ -17,6 +17,7 @@
 #include "client/cloud/cloud_prefs_sync.h"
 #include "client/cloud/cloud_save.h"
 #include "client/cloud/cloud_save_pusher.h"
+#include "client/notifications/push_providers.h"
 #include "client/config/remote_config_manager.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/play/game_stats_reporter.h"
@@ -453,9 +454,9 @@ async::Task<void> AfterInitializeServiceInstaller::SetupSingletons(di::ServiceCo
   co_await host.WaitNextFrame();
   AudioPackage& audio = SingletonComponents::Create<AudioPackage>(host.GetWorld());
   collection.AddSingletonInstance<AudioPackage>(std::shared_ptr<AudioPackage>(std::shared_ptr<void>(), &audio));
-  // Local notifications on pop-ups need Android 8.0 or later; every other platform has them.
-  const engine::Application& app = host.GetWorld().App();
-  if (app.Platform() != engine::RuntimePlatform::Android || app.Device().ApiLevel >= 26) {
+  // Only where local notifications exist (Android 8.0 and later, the editors): elsewhere there
+  // is nothing to switch on.
+  if (PushAndroidHelper::IsOreoOrAboveOrEditor(host.GetWorld())) {
     co_await SetupSingleton<PushOnPopUpTracker>(collection, host);
   }
   co_await SetupSingleton<NotificationsManager>(collection, host);

@@ -20,6 +20,7 @@
 #include "client/cloud/cloud_save_pusher.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/notifications/push_notification_manager.h"
 #include "client/play/game_stats_reporter.h"
 #include "client/play/google_play_achievement_system.h"
 #include "client/resources/resource_manager.h"
@@ -212,6 +213,14 @@ async::Task<void> GameCore::Setup() {
     parts.InitCommandsTask = startup.GetRequiredService<InitializeCommandsAndLogicTask>().get();
     boot_->LoadTask = std::make_shared<Chain>(world, *this, std::move(parts));
     StartRoutine(StartInitialTask());
+    // Notifications are a convenience: a provider that fails (the iPhone's is not written) must
+    // not stop the start-up.
+    try {
+      PushNotificationManager::Instance(world).Setup(
+          *this, *gameEvents_, [this]() -> Commands* { return initialized_ ? &SharedLogicCommands() : nullptr; }, config_);
+    } catch (const std::exception& e) {
+      world.Log().LogError(std::string("[PushNotificationManager] set-up failed: ") + e.what());
+    }
     ui.SetupPush();
   } catch (...) {
     StopStartup(ErrorText(std::current_exception()));

@@ -112,4 +112,30 @@ std::optional<RoundTripText> ParseRoundTrip(std::string_view text) {
   return read;
 }
 
+std::string FormatGeneral(LocalTime clock) {
+  const WallTicks sinceEpoch = clock.time_since_epoch();
+  if (!InRange(sinceEpoch)) throw std::out_of_range("a date-time text holds the years 1 to 9999 only");
+  const auto day = floor<days>(sinceEpoch);
+  const year_month_day date{sys_days(day)};
+  const hh_mm_ss<WallTicks> time(sinceEpoch - day);
+  char buffer[32];
+  const int length = std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d %02d:%02d:%02d",
+                                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                                   static_cast<int>(date.year()), static_cast<int>(time.hours().count()),
+                                   static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::optional<LocalTime> ParseGeneral(std::string_view text) {
+  Reader reader(text);
+  long long y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (!reader.Number(2, 12, mo) || !reader.Take('/') || !reader.Number(2, 31, d) || !reader.Take('/') ||
+      !reader.Number(4, 9999, y) || y < 1 || !reader.Take(' ') || !reader.Number(2, 23, h) || !reader.Take(':') ||
+      !reader.Number(2, 59, mi) || !reader.Take(':') || !reader.Number(2, 59, s) || !reader.AtEnd())
+    return std::nullopt;
+  const year_month_day date{year{static_cast<int>(y)}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+  if (!date.ok()) return std::nullopt;
+  return LocalTime(sys_days(date).time_since_epoch() + hours(h) + minutes(mi) + seconds(s));
+}
+
 }  // namespace cairn::engine

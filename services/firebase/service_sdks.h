@@ -1,6 +1,8 @@
 #pragma once
 // The world's bindings of the SDKs behind analytics, attribution, crash reporting, remote
-// configuration and adverts (platform/sdk/service_sdks.h, platform/sdk/mediation_sdk.h), set by
+// configuration and adverts (platform/sdk/service_sdks.h, platform/sdk/mediation_sdk.h), the
+// engine's online-services core (platform/sdk/engine_services.h) and the phone's local
+// notifications and their settings (platform/sdk/local_notifications.h), set by
 // whoever builds the app or the test. A world static, so every test and every reload starts
 // without them; a binding left empty is an SDK the device lacks.
 //
@@ -18,7 +20,10 @@ class IAnalyticsSdk;
 class IAttributionSdk;
 class ICrashReporter;
 class IEngineAnalytics;
+class IEngineServices;
+class ILocalNotifications;
 class IMediationSdk;
+class INotificationSettings;
 class IRemoteConfigSdk;
 class ISdkCore;
 }  // namespace cairn::sdk
@@ -34,6 +39,9 @@ struct ServiceSdks {
   std::shared_ptr<sdk::IAdvertisingId> AdvertisingId;
   std::shared_ptr<sdk::IMediationSdk> Mediation;
   std::shared_ptr<sdk::IAttributionSdk> Attribution;
+  std::shared_ptr<sdk::IEngineServices> EngineServices;
+  std::shared_ptr<sdk::ILocalNotifications> LocalNotifications;
+  std::shared_ptr<sdk::INotificationSettings> NotificationSettings;
 
   static ServiceSdks& Of(engine::World& world);
 };

@@ -81,6 +81,11 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   EXPECT_EQ(result.Accepted, 227);
   EXPECT_NE(out.str().find("  [1] gather wood: "), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("RegisterSessionStart"), std::string::npos) << "the core started the session once";
+  // The desktop player schedules no notification; the run tells what a phone would (a new game:
+  // the comeback reminders among them).
+  EXPECT_NE(out.str().find("cairn: local notifications: none on this desktop player; a phone would schedule "),
+            std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\n  push_reminder_d1 at "), std::string::npos) << out.str();
   EXPECT_GT(engine.world.Time().FrameCount(), 2);
   EXPECT_EQ(SceneNames::Of(engine.world).CurrentSceneName(), SceneNames::HomeScene) << "the loading scene took the player home";
   EXPECT_EQ(engine.world.ObjectCount(), 0u);

@@ -180,7 +180,8 @@ TEST(AfterInitializeServiceInstaller, SetsTheClientComponentsUpInOrderOneFrameAn
     bool pushTracker;
   };
   const std::vector<Case> cases = {
-      {"this machine", engine::RuntimePlatform::LinuxPlayer, 0, 0.54, true},
+      {"the desktop player", engine::RuntimePlatform::LinuxPlayer, 0, 0.52, false},
+      {"the editor", engine::RuntimePlatform::LinuxEditor, 0, 0.54, true},
       {"Android 8.0", engine::RuntimePlatform::Android, 26, 0.54, true},
       {"Android 7.1", engine::RuntimePlatform::Android, 25, 0.52, false},
   };

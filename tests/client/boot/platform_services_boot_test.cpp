@@ -91,7 +91,11 @@ TEST(PlatformServicesBootTest, TheServicesComeUpInOrderAndANamedSaveMakesItsRoun
                                   {"AchievementService", ServiceState::Initialization},
                                   {"AchievementService", ServiceState::Success},
                                   {"GameStatsService", ServiceState::Initialization},
-                                  {"GameStatsService", ServiceState::Success}}));
+                                  {"GameStatsService", ServiceState::Success},
+                                  {"ApplicationReview", ServiceState::Initialization},
+                                  {"ApplicationReview", ServiceState::Success},
+                                  {"NotificationService", ServiceState::Initialization},
+                                  {"NotificationService", ServiceState::Success}}));
   std::vector<std::string> logged;
   for (const auto& line : boot.engine.log->Lines())
     if (line.Text.find("[Services] ") != std::string::npos) logged.push_back(line.Text.substr(line.Text.find("[Services] ")));

@@ -176,8 +176,9 @@ TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndSta
   EXPECT_EQ(core.GetConfig()->LoadMode(), LoadModes::Local);
   EXPECT_EQ(heard.lines, (std::vector<std::string>{"initialised"}));
   EXPECT_EQ(ui.Journal, (std::vector<std::string>{"settings applied", "analytics set up", "push set up"}));
-  // Two steps of the core's own and the final container's 27 singleton components.
-  EXPECT_NEAR(LoadingProgress(world), 0.58, 1e-9);
+  // Two steps of the core's own and the final container's 26 singleton components (the desktop
+  // player has no notifications, so no tracker of them).
+  EXPECT_NEAR(LoadingProgress(world), 0.56, 1e-9);
   // The final container: the game's shared objects and the client's components.
   EXPECT_EQ(core.GetService<Commands>().get(), &core.SharedLogicCommands());
   EXPECT_EQ(core.GetService<client::UiWindowsManager>().get(), &client::UiWindowsManager::Instance(world));

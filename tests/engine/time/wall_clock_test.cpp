@@ -261,6 +261,19 @@ TEST(WallTimeText, MalformedTextsAreRefused) {
   }
 }
 
+// The general form (month first, to the second, no zone): written and read alike.
+TEST(WallTimeText, GeneralFormReadsBackAndRefusesTheRest) {
+  const LocalTime clock(std::chrono::local_days{std::chrono::year{2025} / 6 / 5}.time_since_epoch() + 9h + 3min + 7s);
+  EXPECT_EQ(FormatGeneral(clock), "06/05/2025 09:03:07");
+  EXPECT_EQ(FormatGeneral(clock + WallTicks(9'999'999)), "06/05/2025 09:03:07");  // the fraction is dropped
+  EXPECT_EQ(ParseGeneral("06/05/2025 09:03:07"), clock);
+  EXPECT_EQ(ParseGeneral("12/31/9999 23:59:59"), LocalTime(std::chrono::local_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch() + 23h + 59min + 59s));
+  for (const std::string_view bad : {"", "6/05/2025 09:03:07", "06/05/2025 9:03:07", "02/29/2025 00:00:00", "13/01/2025 00:00:00",
+                                     "06/05/2025 24:00:00", "06/05/0000 00:00:00", "06/05/2025 09:03:07 ", "2025-06-05 09:03:07"}) {
+    EXPECT_FALSE(ParseGeneral(bad)) << '"' << bad << '"';
+  }
+}
+
 class FakeWallClockTest : public test::EngineTest {};
 
 TEST_F(FakeWallClockTest, MovesWithTheFramesAndIsSetByTheTest) {
