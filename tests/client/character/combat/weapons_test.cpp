@@ -154,6 +154,18 @@ TEST_F(WeaponsTest, TheComboStepsFollowTheAttackOnceTheAnimationOpensThem) {
   EXPECT_EQ(controller->GetAttacker().GetWeapon()->GetWeaponType(), Attacker::WeaponType::None);
 }
 
+TEST_F(WeaponsTest, AWeaponDestroyedWithoutDroppingLeavesTheCharacterItsBareHands) {
+  // The attacker held the gun's behaviour, which goes with the gun: it must not be used again.
+  weapons::Distance& gun = Gun(1);
+  Step();
+  ASSERT_EQ(controller->GetAttacker().GetWeapon(), &gun._shoot);
+  world.Destroy(gun.GetGameObject());
+  controller->GetAttacker().SetInputs(true, false);
+  StepFrames(3);
+  ASSERT_NE(controller->GetAttacker().GetWeapon(), nullptr);
+  EXPECT_EQ(controller->GetAttacker().GetWeapon()->GetWeaponType(), Attacker::WeaponType::None);
+}
+
 TEST_F(WeaponsTest, ABulletHitsWithAZeroDamageRecordOrGoesAfterItsLifetime) {
   engine::GameObject& bullet = world.CreateTemplate("Bullet");
   bullet.AddComponent<weapons::Bullet>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,8 @@
 #include "engine/scene/transform.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/damage_calculator.h"
+#include "logic/commands/commands.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -235,6 +238,33 @@ TEST_F(ComponentCharacterTest, StatsRefuseDamageWhileImmortalOrDead) {
   stats.Health = 0.0f;
   EXPECT_FALSE(controller->Damage(hit));
   EXPECT_TRUE(TakeErrors().empty());  // refused before any command was asked for
+}
+
+// The stats component passes damage to the logic and reads the health back.
+class PlayerStatsTest : public engine::test::EngineTest {
+ protected:
+  testsupport::LocalGame game{world};
+};
+
+TEST_F(PlayerStatsTest, DamageRunsTheLogicsCommandAndHealthFollowsWithinItsRange) {
+  InstallComponentCharacterContent(world);
+  engine::GameObject& character =
+      world.Instantiate(*app.Resources().Load<engine::GameObject>(kComponentCharacterScenePath));
+  auto& controller = *character.GetComponent<MainCharacterController>();
+  PlayerStats& stats = *controller.GetStats();
+  const float logicHealth = game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health);
+  Damage hit;
+  hit.PhysicalDamage = 10.0f;
+  ASSERT_TRUE(controller.Damage(hit, &character.GetTransform()));
+  EXPECT_FLOAT_EQ(stats.Health, std::min(logicHealth - 10.0f, stats.MaxHealth));
+  EXPECT_TRUE(game.CoresAgree());
+  // A blow beyond what is left: the logic's health goes below zero, the component's stops at 0,
+  // and the next blow is refused without a command.
+  hit.PhysicalDamage = 100000.0f;
+  ASSERT_TRUE(controller.Damage(hit));
+  EXPECT_EQ(stats.Health, 0.0f);
+  EXPECT_FALSE(controller.Damage(hit));
+  EXPECT_TRUE(game.Failures().empty());
 }
 
 }  // namespace
