@@ -171,23 +171,25 @@ TEST_F(WeaponsTest, ABulletHitsWithAZeroDamageRecordOrGoesAfterItsLifetime) {
   bullet.AddComponent<weapons::Bullet>();
 
   // Nothing in its way: gone once five seconds have passed.
-  engine::GameObject& stray = world.Instantiate(bullet, {0.0f, 50.0f, 0.0f}, engine::Quaternion::Identity());
+  const engine::Ref<engine::GameObject> stray =
+      world.Instantiate(bullet, {0.0f, 50.0f, 0.0f}, engine::Quaternion::Identity());
   RunFor(4.9f, 0.1f);
-  EXPECT_FALSE(stray.IsDestroyed());
+  EXPECT_TRUE(stray);
   RunFor(0.3f, 0.1f);
-  EXPECT_TRUE(stray.IsDestroyed());
+  EXPECT_FALSE(stray);
 
   // A damageable box ahead: hit at once, zero damage, the bullet's node as the attacker.
   engine::GameObject& crate = world.CreateObject("Crate");
   crate.GetTransform().SetPosition({0.0f, 1.0f, 6.0f});
   crate.AddComponent<engine::BoxCollider>().SetSize({2.0f, 2.0f, 2.0f});
   auto& recorder = crate.AddComponent<HitRecorder>();
-  engine::GameObject& shot = world.Instantiate(bullet, {0.0f, 1.0f, 0.0f}, engine::Quaternion::Identity());
+  const engine::Ref<engine::GameObject> shot =
+      world.Instantiate(bullet, {0.0f, 1.0f, 0.0f}, engine::Quaternion::Identity());
   RunFor(0.5f);
   ASSERT_EQ(recorder.Hits.size(), 1u);
   EXPECT_EQ(recorder.Hits[0].PhysicalDamage, 0.0f);
   EXPECT_EQ(recorder.Hits[0].TotalDamageBeforeArmor, 0);
-  EXPECT_TRUE(shot.IsDestroyed());
+  EXPECT_FALSE(shot);
 }
 
 TEST_F(WeaponsTest, AModelTakesTheLookOfItsPresetAtOnce) {

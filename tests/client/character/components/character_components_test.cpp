@@ -228,6 +228,45 @@ TEST_F(ComponentCharacterTest, TheRagdollStaysKinematicUntilDeath) {
   for (const engine::Rigidbody* body : bodies) EXPECT_TRUE(body->GetGameObject().ActiveSelf());
 }
 
+TEST_F(ComponentCharacterTest, TheAimingBonesFollowTheAimAtTheirRateAfterTheAnimation) {
+  engine::Transform& weapon = *controller->GetAimer().GetWeaponPoint();
+  controller->GetMover().SetInputs(Vector3::Zero(), {10.0f, 1.5f, 0.2f}, false);
+  const auto offAim = [&] {
+    const Vector3 to = (Vector3(10.0f, 1.5f, 0.2f) - weapon.Position()).Normalized();
+    return std::acos(std::clamp(Vector3::Dot(weapon.Forward(), to), -1.0f, 1.0f));
+  };
+  const float before = offAim();
+  Step();
+  const float after = offAim();
+  // 5 x 1/60 of the way: closer, far from there yet.
+  EXPECT_LT(after, before);
+  EXPECT_GT(after, 0.5f * before);
+  StepFrames(120);
+  EXPECT_LT(offAim(), 0.02f);
+}
+
+TEST_F(ComponentCharacterTest, TheAggroStateIsWrittenAtOnceAndImpactEffectsGoAfterTheirLifetime) {
+  controller->GetMover().SetAggroState(Mover::AggroState::Aggro);
+  EXPECT_EQ(Anim().GetFloat("AggroState"), 1.0f);
+  controller->GetMover().SetAggroState(Mover::AggroState::Safe);
+  EXPECT_EQ(Anim().GetFloat("AggroState"), 0.0f);
+
+  ImpactEffect none;
+  none.ReleaseEffect(Body());  // no template: nothing
+  engine::GameObject& spark = world.CreateTemplate("Spark");
+  spark.SetTag("Effect");
+  ImpactEffect effect{&spark, 2.0f};
+  Body().SetPosition({1.0f, 0.0f, 2.0f});
+  effect.ReleaseEffect(Body());
+  const engine::Ref<engine::GameObject> copy = world.FindWithTag("Effect");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetTransform().Position(), Vector3(1.0f, 0.0f, 2.0f));
+  RunFor(1.9f);
+  EXPECT_TRUE(copy);
+  RunFor(0.2f);
+  EXPECT_FALSE(copy);
+}
+
 TEST_F(ComponentCharacterTest, StatsRefuseDamageWhileImmortalOrDead) {
   PlayerStats& stats = *controller->GetStats();
   Damage hit;
