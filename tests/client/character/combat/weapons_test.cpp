@@ -17,6 +17,10 @@
 #include "engine/scene/transform.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/damage_calculator.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "engine/animation/animator_controller.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -214,6 +218,60 @@ TEST_F(WeaponsTest, AModelTakesTheLookOfItsPresetAtOnce) {
   EXPECT_EQ(particles->StartColor(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_EQ(live->CurrentPreset(), WeaponVisualPresetSetter::Preset::Bleeding);
   EXPECT_THROW(live->SetPreset(static_cast<WeaponVisualPresetSetter::Preset>(7)), std::out_of_range);
+}
+
+// The weapon model's own animation starts with each attack of the player's, at its speed, while
+// the model is enabled.
+class AnimatedWeaponTest : public engine::test::EngineTest {
+ protected:
+  testsupport::LocalGame game{world};
+};
+
+TEST_F(AnimatedWeaponTest, TheModelSwingsWithEachAttackWhileEnabled) {
+  engine::AnimatorControllerDefinition d;
+  d.Name = "Crossbow";
+  engine::AnimatorParameterDefinition speed;
+  speed.Name = "AttackSpeed";
+  engine::AnimatorParameterDefinition attack;
+  attack.Name = "WeaponAttack";
+  attack.Type = engine::AnimatorParameterType::Trigger;
+  d.Parameters = {speed, attack};
+  engine::AnimatorLayerDefinition layer;
+  layer.Name = "Base";
+  layer.Machine.DefaultState = "Rest";
+  engine::AnimatorStateDefinition rest;
+  rest.Name = "Rest";
+  engine::AnimatorTransitionDefinition swing;
+  swing.Destination = "Swing";
+  swing.Conditions = {engine::AnimatorConditionDefinition{"WeaponAttack", engine::AnimatorConditionMode::If, 0.0f}};
+  rest.Transitions = {swing};
+  engine::AnimatorStateDefinition swinging;
+  swinging.Name = "Swing";
+  swinging.Transitions = {engine::AnimatorTransitionDefinition{"Rest", {}, 1.0f, 0.0f, 0.0f, false}};
+  layer.Machine.States = {rest, swinging};
+  d.Layers = {layer};
+
+  engine::GameObject& model = world.CreateObject("Crossbow");
+  auto& anim = model.AddComponent<engine::Animator>();
+  anim.SetController(engine::AnimatorController::Build(std::move(d)));
+  auto& weapon = model.AddComponent<AnimatedWeapon>();
+  weapon._animator = &anim;
+  StepFrames(2);
+  const auto state = [&] { return anim.GetCurrentAnimatorStateInfo(0).ShortNameHash; };
+  ASSERT_EQ(state(), engine::Animator::StringToHash("Rest"));
+
+  game.Root().GameEvents().PushEvent(AttackStateBehaviour::AttackStart{1.25f});
+  EXPECT_EQ(anim.GetFloat("AttackSpeed"), 1.25f);
+  StepFrames(2);
+  EXPECT_EQ(state(), engine::Animator::StringToHash("Swing"));
+  RunFor(1.5f);
+  ASSERT_EQ(state(), engine::Animator::StringToHash("Rest"));
+
+  weapon.SetEnabled(false);
+  game.Root().GameEvents().PushEvent(AttackStateBehaviour::AttackStart{2.0f});
+  EXPECT_EQ(anim.GetFloat("AttackSpeed"), 1.25f);
+  StepFrames(2);
+  EXPECT_EQ(state(), engine::Animator::StringToHash("Rest"));
 }
 
 }  // namespace
