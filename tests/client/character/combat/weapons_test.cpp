@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "client/character/combat/damageable.h"
 #include "client/character/combat/scene_weapons.h"
 #include "client/character/combat/weapon_behaviours.h"
 #include "client/character/components/main_character_controller.h"
+#include "client/character/components/player_input_flags.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particles.h"
@@ -168,6 +170,47 @@ TEST_F(WeaponsTest, AWeaponDestroyedWithoutDroppingLeavesTheCharacterItsBareHand
   StepFrames(3);
   ASSERT_NE(controller->GetAttacker().GetWeapon(), nullptr);
   EXPECT_EQ(controller->GetAttacker().GetWeapon()->GetWeaponType(), Attacker::WeaponType::None);
+}
+
+TEST_F(WeaponsTest, AZombieTargetWalksThePlayerToItsRadiusAndSwingsOnlyWithinIt) {
+  engine::GameObject& club = world.CreateObject("Club", &character->GetTransform());
+  club.AddComponent<weapons::Melee>();
+  auto& zombie = world.CreateObject("Zombie").AddComponent<ZombieType>();
+  Step();
+  Attacker& attacker = controller->GetAttacker();
+  Mover& mover = controller->GetMover();
+  PlayerInputFlags& input = PlayerInputFlags::Of(world);
+  attacker.SetNewTarget(&zombie, nullptr);
+  attacker.SetInputs(true, false);
+  struct Case {
+    float Distance;
+    float Forward;
+    bool Swings;
+  };
+  // Radius 3: the character heads for 2.7, at most at full input.
+  for (const Case c : {Case{5.0f, 1.0f, false}, Case{2.9f, 0.2f, true}, Case{2.0f, -0.7f, true}}) {
+    zombie.GetTransform().SetPosition({0.0f, 0.0f, c.Distance});
+    Step();
+    const std::string what = "at " + std::to_string(c.Distance);
+    EXPECT_FALSE(input.IsCanMove) << what;
+    EXPECT_NEAR(mover._moveInput.z, c.Forward, 1e-4f) << what;
+    EXPECT_EQ(mover._moveInput.x, 0.0f) << what;
+    EXPECT_EQ(mover.GetTargetPos(), Vector3(0.0f, 1.5f, c.Distance)) << what;
+    EXPECT_EQ(Anim().GetBool("isAttack_0"), c.Swings) << what;
+  }
+  // The stick moves: the character is the player's again, and the swing stops.
+  input.IsInput = true;
+  Step();
+  EXPECT_TRUE(input.IsCanMove);
+  EXPECT_FALSE(Anim().GetBool("isAttack_0"));
+  input.IsInput = false;
+  Step();
+  EXPECT_FALSE(input.IsCanMove);
+  // So does letting go of the attack.
+  attacker.SetInputs(false, false);
+  Step();
+  EXPECT_TRUE(input.IsCanMove);
+  EXPECT_FALSE(Anim().GetBool("isAttack_0"));
 }
 
 TEST_F(WeaponsTest, ABulletHitsWithAZeroDamageRecordOrGoesAfterItsLifetime) {
