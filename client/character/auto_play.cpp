@@ -56,7 +56,7 @@ void AutoPlay::SearchResources(engine::World& world, engine::Vector3 playerPos, 
     if (resource == nullptr || resource->IsDead()) return;
     const User::IUsable* usable = target.GetUsable();
     if (usable == nullptr) return;
-    switch (commands.LocationObjectsModuleCommands.CheckCanStartCollectResourceSilently(usable->GetUsableID())) {
+    switch (commands.LocationObjectsModuleCommands.CheckCanStartCollectResource(usable->GetUsableID(), true)) {
       case Check::CanCollect:
         lists.Resources.emplace_back(&target);
         anyLeft = true;

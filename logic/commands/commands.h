@@ -198,10 +198,11 @@ class Commands final : public CommandFacadeBase {
                             ProcessStartBoxInteraction, ProcessDoorInteraction, OpenLocationUnlockable,
                             RemoveIslandObjectsInfo, CheckProcessActivator, ProcessDeathForMob, ProcessPetInteraction,
                             ProcessArmInteraction, CreateIslandInfo)
-  // Whether the player could start gathering the resource now, asked silently: no refusal
-  // message is pushed and no state changes.
-  LocationObjectsModule::CanCollectCheckCase CheckCanStartCollectResourceSilently(const std::string& islandPrefab) const {
-    return MutableModule().CheckCanStartCollectResource(islandPrefab, true);
+  // Whether the player could start gathering the resource now. It changes no state; unless
+  // silent it also pushes the refusal's message, outside the command path (one core's bus).
+  LocationObjectsModule::CanCollectCheckCase CheckCanStartCollectResource(const std::string& islandPrefab,
+                                                                          bool silence) const {
+    return MutableModule().CheckCanStartCollectResource(islandPrefab, silence);
   }
   CAIRN_FACADE_MEMBER_END(LocationObjectsModule);
 

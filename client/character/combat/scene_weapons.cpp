@@ -6,11 +6,13 @@
 #include "client/character/animation/animator_hashes.h"
 #include "client/character/combat/damageable.h"
 #include "client/character/components/main_character_controller.h"
+#include "client/character/components/player_input_flags.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
 #include "engine/engine_log.h"
 #include "engine/math/quaternion.h"
+#include "engine/math/scalar.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/particles.h"
@@ -130,6 +132,37 @@ void Bullet::LateUpdate() {
 }
 
 }  // namespace weapons
+
+// ---- ZombieType ----
+
+void ZombieType::Attacking(engine::Animator& anim, bool isAttack) {
+  engine::World& world = GetWorld();
+  PlayerInputFlags& input = PlayerInputFlags::Of(world);
+  if (!isAttack || input.IsInput) {
+    StopAttacking(anim);
+    return;
+  }
+  input.IsCanMove = false;
+  MainCharacterController* player = MainCharacterController::PlayerMainCharacterController(world);
+  if (player == nullptr) return;
+  const engine::Vector3 at = GetTransform().Position();
+  const float d = engine::Vector3::Distance(anim.PivotPosition(), at);
+  // Forward when farther than 0.9 of the radius, back when nearer, at most full input.
+  const float v = engine::Clamp(d - 0.9f * _attackRadius, -1.0f, 1.0f);
+  Mover& mover = player->GetMover();
+  mover._isSimpleRot = false;
+  mover._moveInput = engine::Vector3(0.0f, 0.0f, 1.0f) * v;
+  mover._targetPos = at + _targetOffset;
+  if (Attacker::IAttackable* weapon = player->GetAttacker().GetWeapon()) weapon->Attacking(anim, d < _attackRadius);
+}
+
+void ZombieType::StopAttacking(engine::Animator& anim) {
+  engine::World& world = GetWorld();
+  if (MainCharacterController* player = MainCharacterController::PlayerMainCharacterController(world)) {
+    if (Attacker::IAttackable* weapon = player->GetAttacker().GetWeapon()) weapon->Attacking(anim, false);
+  }
+  PlayerInputFlags::Of(world).IsCanMove = true;
+}
 
 // ---- AnimatedWeapon ----
 

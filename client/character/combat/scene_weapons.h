@@ -7,6 +7,8 @@
 //   - Bullet: a projectile that steps along its forward direction each frame, bending down by
 //     its gravity, and hits the first damageable thing in its way (with a zero damage record),
 //     or goes after its lifetime;
+//   - ZombieType: a target that, while the player attacks it, walks the player's character up to
+//     its attack radius (or backs it off) and swings only within reach;
 //   - AnimatedWeapon: the weapon model's own animator, started with each attack of the player;
 //   - WeaponVisualPresetSetter and the handlers: a weapon model's look for its preset.
 // A scene weapon with no controller above it stays idle and says so on the log.
@@ -104,6 +106,19 @@ class Bullet final : public engine::Behaviour {
 };
 
 }  // namespace weapons
+
+// Takes over the player's character while it is attacked and the stick is still: the player's
+// inputs are held back (PlayerInputFlags::IsCanMove), the character steps toward 0.9 of the
+// attack radius, aims at this target and swings while nearer than the radius. Any movement
+// input, or letting go of the attack, hands the character back.
+class ZombieType final : public engine::Behaviour, public Attacker::ITargetable {
+ public:
+  void Attacking(engine::Animator& anim, bool isAttack) override;
+  void StopAttacking(engine::Animator& anim) override;
+
+  float _attackRadius = 3.0f;
+  engine::Vector3 _targetOffset{0.0f, 1.5f, 0.0f};
+};
 
 class AnimatedWeapon final : public engine::Behaviour {
  public:

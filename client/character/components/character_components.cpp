@@ -5,6 +5,7 @@
 #include "client/character/animation/animator_hashes.h"
 #include "client/character/combat/weapon_behaviours.h"
 #include "client/character/components/main_character_controller.h"
+#include "client/character/components/player_input_flags.h"
 #include "engine/animation/animator.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
@@ -14,8 +15,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
 
 namespace cairn {
+
+PlayerInputFlags& PlayerInputFlags::Of(engine::World& world) { return world.Statics().Get<PlayerInputFlags>(); }
 
 // ---- Mover ----
 

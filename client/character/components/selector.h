@@ -1,6 +1,6 @@
 #pragma once
 // The selection marker shown under a target while the player has it selected, and its three
-// built-in templates ("Selector_V1", "Selector_V2", "Selector_Collectable"): a flat disc drawn
+// built-in templates ("Selector_V1", "Selector_V2", "Selector_Collectable"): a flat tile drawn
 // with its own material, without a collider, so it never stops a ray.
 
 #include <string_view>

@@ -23,6 +23,7 @@
 #include "core/events/logic_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "logic/commands/commands.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/world_object_doubles.h"
 #include "tests/support/engine/engine_harness.h"
@@ -205,6 +206,11 @@ class SearchResourcesTest : public TargetScanTest {
     return object.AddComponent<AimingTarget>();
   }
   void Search() { AutoPlay::SearchResources(world, Vector3::Zero(), 5.0f); }
+  // The checks asked one core only: the next command still finds both in step.
+  bool CoresAgreeAfterACommand() {
+    game.Facade().TickModulesAggregatorCommands.Tick(List<int32_t>{});
+    return game.Failures().empty() && game.CoresAgree();
+  }
 
   Lifetime lifetime;
   testsupport::LocalGame game{world};
@@ -229,6 +235,7 @@ TEST_F(SearchResourcesTest, WhatCanBeDoneFillsTheLists) {
   EXPECT_EQ(AutoPlay::EnemyList(world)[0].Get(), &crab);
   EXPECT_TRUE(AutoHarvestUI::IsAutoHarvestActive(world));
   EXPECT_TRUE(reasons.empty());
+  EXPECT_TRUE(CoresAgreeAfterACommand());
 
   AutoPlay::SetToUseResource(&chest, true);
   EXPECT_TRUE(chest.AsIslandChest()->AutoInteraction());
@@ -272,6 +279,7 @@ TEST_F(SearchResourcesTest, NothingToDoSwitchesAutoHarvestOffWithTheReason) {
     Search();
     EXPECT_EQ(reasons.size(), 1u) << c.What;
     EXPECT_EQ(noPlace, 2 * c.NoPlaceEvents) << c.What;
+    EXPECT_TRUE(CoresAgreeAfterACommand()) << c.What;
     for (engine::GameObject* o : made) world.Destroy(*o);
     StepFrames(1);
   }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "client/character/combat/damageable.h"
 #include "client/character/combat/scene_weapons.h"
 #include "client/character/combat/weapon_behaviours.h"
 #include "client/character/components/main_character_controller.h"
+#include "client/character/components/player_input_flags.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particles.h"
@@ -17,6 +19,10 @@
 #include "engine/scene/transform.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/damage_calculator.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "engine/animation/animator_controller.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -154,28 +160,83 @@ TEST_F(WeaponsTest, TheComboStepsFollowTheAttackOnceTheAnimationOpensThem) {
   EXPECT_EQ(controller->GetAttacker().GetWeapon()->GetWeaponType(), Attacker::WeaponType::None);
 }
 
+TEST_F(WeaponsTest, AWeaponDestroyedWithoutDroppingLeavesTheCharacterItsBareHands) {
+  // The attacker held the gun's behaviour, which goes with the gun: it must not be used again.
+  weapons::Distance& gun = Gun(1);
+  Step();
+  ASSERT_EQ(controller->GetAttacker().GetWeapon(), &gun._shoot);
+  world.Destroy(gun.GetGameObject());
+  controller->GetAttacker().SetInputs(true, false);
+  StepFrames(3);
+  ASSERT_NE(controller->GetAttacker().GetWeapon(), nullptr);
+  EXPECT_EQ(controller->GetAttacker().GetWeapon()->GetWeaponType(), Attacker::WeaponType::None);
+}
+
+TEST_F(WeaponsTest, AZombieTargetWalksThePlayerToItsRadiusAndSwingsOnlyWithinIt) {
+  engine::GameObject& club = world.CreateObject("Club", &character->GetTransform());
+  club.AddComponent<weapons::Melee>();
+  auto& zombie = world.CreateObject("Zombie").AddComponent<ZombieType>();
+  Step();
+  Attacker& attacker = controller->GetAttacker();
+  Mover& mover = controller->GetMover();
+  PlayerInputFlags& input = PlayerInputFlags::Of(world);
+  attacker.SetNewTarget(&zombie, nullptr);
+  attacker.SetInputs(true, false);
+  struct Case {
+    float Distance;
+    float Forward;
+    bool Swings;
+  };
+  // Radius 3: the character heads for 2.7, at most at full input.
+  for (const Case c : {Case{5.0f, 1.0f, false}, Case{2.9f, 0.2f, true}, Case{2.0f, -0.7f, true}}) {
+    zombie.GetTransform().SetPosition({0.0f, 0.0f, c.Distance});
+    Step();
+    const std::string what = "at " + std::to_string(c.Distance);
+    EXPECT_FALSE(input.IsCanMove) << what;
+    EXPECT_NEAR(mover._moveInput.z, c.Forward, 1e-4f) << what;
+    EXPECT_EQ(mover._moveInput.x, 0.0f) << what;
+    EXPECT_EQ(mover.GetTargetPos(), Vector3(0.0f, 1.5f, c.Distance)) << what;
+    EXPECT_EQ(Anim().GetBool("isAttack_0"), c.Swings) << what;
+  }
+  // The stick moves: the character is the player's again, and the swing stops.
+  input.IsInput = true;
+  Step();
+  EXPECT_TRUE(input.IsCanMove);
+  EXPECT_FALSE(Anim().GetBool("isAttack_0"));
+  input.IsInput = false;
+  Step();
+  EXPECT_FALSE(input.IsCanMove);
+  // So does letting go of the attack.
+  attacker.SetInputs(false, false);
+  Step();
+  EXPECT_TRUE(input.IsCanMove);
+  EXPECT_FALSE(Anim().GetBool("isAttack_0"));
+}
+
 TEST_F(WeaponsTest, ABulletHitsWithAZeroDamageRecordOrGoesAfterItsLifetime) {
   engine::GameObject& bullet = world.CreateTemplate("Bullet");
   bullet.AddComponent<weapons::Bullet>();
 
   // Nothing in its way: gone once five seconds have passed.
-  engine::GameObject& stray = world.Instantiate(bullet, {0.0f, 50.0f, 0.0f}, engine::Quaternion::Identity());
+  const engine::Ref<engine::GameObject> stray =
+      world.Instantiate(bullet, {0.0f, 50.0f, 0.0f}, engine::Quaternion::Identity());
   RunFor(4.9f, 0.1f);
-  EXPECT_FALSE(stray.IsDestroyed());
+  EXPECT_TRUE(stray);
   RunFor(0.3f, 0.1f);
-  EXPECT_TRUE(stray.IsDestroyed());
+  EXPECT_FALSE(stray);
 
   // A damageable box ahead: hit at once, zero damage, the bullet's node as the attacker.
   engine::GameObject& crate = world.CreateObject("Crate");
   crate.GetTransform().SetPosition({0.0f, 1.0f, 6.0f});
   crate.AddComponent<engine::BoxCollider>().SetSize({2.0f, 2.0f, 2.0f});
   auto& recorder = crate.AddComponent<HitRecorder>();
-  engine::GameObject& shot = world.Instantiate(bullet, {0.0f, 1.0f, 0.0f}, engine::Quaternion::Identity());
+  const engine::Ref<engine::GameObject> shot =
+      world.Instantiate(bullet, {0.0f, 1.0f, 0.0f}, engine::Quaternion::Identity());
   RunFor(0.5f);
   ASSERT_EQ(recorder.Hits.size(), 1u);
   EXPECT_EQ(recorder.Hits[0].PhysicalDamage, 0.0f);
   EXPECT_EQ(recorder.Hits[0].TotalDamageBeforeArmor, 0);
-  EXPECT_TRUE(shot.IsDestroyed());
+  EXPECT_FALSE(shot);
 }
 
 TEST_F(WeaponsTest, AModelTakesTheLookOfItsPresetAtOnce) {
@@ -200,6 +261,60 @@ TEST_F(WeaponsTest, AModelTakesTheLookOfItsPresetAtOnce) {
   EXPECT_EQ(particles->StartColor(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_EQ(live->CurrentPreset(), WeaponVisualPresetSetter::Preset::Bleeding);
   EXPECT_THROW(live->SetPreset(static_cast<WeaponVisualPresetSetter::Preset>(7)), std::out_of_range);
+}
+
+// The weapon model's own animation starts with each attack of the player's, at its speed, while
+// the model is enabled.
+class AnimatedWeaponTest : public engine::test::EngineTest {
+ protected:
+  testsupport::LocalGame game{world};
+};
+
+TEST_F(AnimatedWeaponTest, TheModelSwingsWithEachAttackWhileEnabled) {
+  engine::AnimatorControllerDefinition d;
+  d.Name = "Crossbow";
+  engine::AnimatorParameterDefinition speed;
+  speed.Name = "AttackSpeed";
+  engine::AnimatorParameterDefinition attack;
+  attack.Name = "WeaponAttack";
+  attack.Type = engine::AnimatorParameterType::Trigger;
+  d.Parameters = {speed, attack};
+  engine::AnimatorLayerDefinition layer;
+  layer.Name = "Base";
+  layer.Machine.DefaultState = "Rest";
+  engine::AnimatorStateDefinition rest;
+  rest.Name = "Rest";
+  engine::AnimatorTransitionDefinition swing;
+  swing.Destination = "Swing";
+  swing.Conditions = {engine::AnimatorConditionDefinition{"WeaponAttack", engine::AnimatorConditionMode::If, 0.0f}};
+  rest.Transitions = {swing};
+  engine::AnimatorStateDefinition swinging;
+  swinging.Name = "Swing";
+  swinging.Transitions = {engine::AnimatorTransitionDefinition{"Rest", {}, 1.0f, 0.0f, 0.0f, false}};
+  layer.Machine.States = {rest, swinging};
+  d.Layers = {layer};
+
+  engine::GameObject& model = world.CreateObject("Crossbow");
+  auto& anim = model.AddComponent<engine::Animator>();
+  anim.SetController(engine::AnimatorController::Build(std::move(d)));
+  auto& weapon = model.AddComponent<AnimatedWeapon>();
+  weapon._animator = &anim;
+  StepFrames(2);
+  const auto state = [&] { return anim.GetCurrentAnimatorStateInfo(0).ShortNameHash; };
+  ASSERT_EQ(state(), engine::Animator::StringToHash("Rest"));
+
+  game.Root().GameEvents().PushEvent(AttackStateBehaviour::AttackStart{1.25f});
+  EXPECT_EQ(anim.GetFloat("AttackSpeed"), 1.25f);
+  StepFrames(2);
+  EXPECT_EQ(state(), engine::Animator::StringToHash("Swing"));
+  RunFor(1.5f);
+  ASSERT_EQ(state(), engine::Animator::StringToHash("Rest"));
+
+  weapon.SetEnabled(false);
+  game.Root().GameEvents().PushEvent(AttackStateBehaviour::AttackStart{2.0f});
+  EXPECT_EQ(anim.GetFloat("AttackSpeed"), 1.25f);
+  StepFrames(2);
+  EXPECT_EQ(state(), engine::Animator::StringToHash("Rest"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,8 @@
 #include "engine/scene/transform.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/damage_calculator.h"
+#include "logic/commands/commands.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -225,6 +228,45 @@ TEST_F(ComponentCharacterTest, TheRagdollStaysKinematicUntilDeath) {
   for (const engine::Rigidbody* body : bodies) EXPECT_TRUE(body->GetGameObject().ActiveSelf());
 }
 
+TEST_F(ComponentCharacterTest, TheAimingBonesFollowTheAimAtTheirRateAfterTheAnimation) {
+  engine::Transform& weapon = *controller->GetAimer().GetWeaponPoint();
+  controller->GetMover().SetInputs(Vector3::Zero(), {10.0f, 1.5f, 0.2f}, false);
+  const auto offAim = [&] {
+    const Vector3 to = (Vector3(10.0f, 1.5f, 0.2f) - weapon.Position()).Normalized();
+    return std::acos(std::clamp(Vector3::Dot(weapon.Forward(), to), -1.0f, 1.0f));
+  };
+  const float before = offAim();
+  Step();
+  const float after = offAim();
+  // 5 x 1/60 of the way: closer, far from there yet.
+  EXPECT_LT(after, before);
+  EXPECT_GT(after, 0.5f * before);
+  StepFrames(120);
+  EXPECT_LT(offAim(), 0.02f);
+}
+
+TEST_F(ComponentCharacterTest, TheAggroStateIsWrittenAtOnceAndImpactEffectsGoAfterTheirLifetime) {
+  controller->GetMover().SetAggroState(Mover::AggroState::Aggro);
+  EXPECT_EQ(Anim().GetFloat("AggroState"), 1.0f);
+  controller->GetMover().SetAggroState(Mover::AggroState::Safe);
+  EXPECT_EQ(Anim().GetFloat("AggroState"), 0.0f);
+
+  ImpactEffect none;
+  none.ReleaseEffect(Body());  // no template: nothing
+  engine::GameObject& spark = world.CreateTemplate("Spark");
+  spark.SetTag("Effect");
+  ImpactEffect effect{&spark, 2.0f};
+  Body().SetPosition({1.0f, 0.0f, 2.0f});
+  effect.ReleaseEffect(Body());
+  const engine::Ref<engine::GameObject> copy = world.FindWithTag("Effect");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetTransform().Position(), Vector3(1.0f, 0.0f, 2.0f));
+  RunFor(1.9f);
+  EXPECT_TRUE(copy);
+  RunFor(0.2f);
+  EXPECT_FALSE(copy);
+}
+
 TEST_F(ComponentCharacterTest, StatsRefuseDamageWhileImmortalOrDead) {
   PlayerStats& stats = *controller->GetStats();
   Damage hit;
@@ -235,6 +277,33 @@ TEST_F(ComponentCharacterTest, StatsRefuseDamageWhileImmortalOrDead) {
   stats.Health = 0.0f;
   EXPECT_FALSE(controller->Damage(hit));
   EXPECT_TRUE(TakeErrors().empty());  // refused before any command was asked for
+}
+
+// The stats component passes damage to the logic and reads the health back.
+class PlayerStatsTest : public engine::test::EngineTest {
+ protected:
+  testsupport::LocalGame game{world};
+};
+
+TEST_F(PlayerStatsTest, DamageRunsTheLogicsCommandAndHealthFollowsWithinItsRange) {
+  InstallComponentCharacterContent(world);
+  engine::GameObject& character =
+      world.Instantiate(*app.Resources().Load<engine::GameObject>(kComponentCharacterScenePath));
+  auto& controller = *character.GetComponent<MainCharacterController>();
+  PlayerStats& stats = *controller.GetStats();
+  const float logicHealth = game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health);
+  Damage hit;
+  hit.PhysicalDamage = 10.0f;
+  ASSERT_TRUE(controller.Damage(hit, &character.GetTransform()));
+  EXPECT_FLOAT_EQ(stats.Health, std::min(logicHealth - 10.0f, stats.MaxHealth));
+  EXPECT_TRUE(game.CoresAgree());
+  // A blow beyond what is left: the logic's health goes below zero, the component's stops at 0,
+  // and the next blow is refused without a command.
+  hit.PhysicalDamage = 100000.0f;
+  ASSERT_TRUE(controller.Damage(hit));
+  EXPECT_EQ(stats.Health, 0.0f);
+  EXPECT_FALSE(controller.Damage(hit));
+  EXPECT_TRUE(game.Failures().empty());
 }
 
 }  // namespace
