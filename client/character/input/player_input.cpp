@@ -2,6 +2,7 @@
 
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/main_character_controller.h"
+#include "client/character/components/player_input_flags.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/input/character_object.h"
 #include "engine/engine_log.h"
@@ -17,11 +18,21 @@ namespace cairn {
 
 using engine::Vector3;
 
-PlayerInput::Statics& PlayerInput::Of(engine::World& world) { return world.Statics().Get<Statics>(); }
+namespace {
+
+struct PlayerInputInstance {
+  engine::Ref<PlayerInput> Instance;
+};
+
+}  // namespace
+
+PlayerInput* PlayerInput::Instance(engine::World& world) {
+  return world.Statics().Get<PlayerInputInstance>().Instance.Get();
+}
 
 void PlayerInput::Awake() {
-  Statics& statics = Of(GetWorld());
-  if (!statics.Instance) statics.Instance = this;
+  engine::Ref<PlayerInput>& instance = GetWorld().Statics().Get<PlayerInputInstance>().Instance;
+  if (!instance) instance = this;
 }
 
 void PlayerInput::Start() {
@@ -38,7 +49,7 @@ void PlayerInput::Update() {
   engine::World& world = GetWorld();
   const float deltaTime = world.Time().DeltaTime();
   const engine::Input& input = engine::Input::Of(world);
-  Statics& statics = Of(world);
+  PlayerInputFlags& flags = PlayerInputFlags::Of(world);
   MainCharacterController* controller = _controller.Get();
 
   _topDownCamera.PosChange(deltaTime);
@@ -47,12 +58,12 @@ void PlayerInput::Update() {
   Vector3 targetPos;
   AimingTarget* target = nullptr;
   _topDownMoving.SetInputs(input, deltaTime, moveInput, targetPos, target);
-  if (statics.IsCanMove && controller != nullptr) controller->GetMover().SetInputs(moveInput, targetPos, false);
+  if (flags.IsCanMove && controller != nullptr) controller->GetMover().SetInputs(moveInput, targetPos, false);
 
   AimingTarget* last = _lastAimingTarget.Get();
   if (last != nullptr && last != target) last->SetSelected(false);
   _lastAimingTarget = target;
-  statics.IsInput = moveInput.Magnitude() > 0.1f;
+  flags.IsInput = moveInput.Magnitude() > 0.1f;
 
   if (target != nullptr) target->SetSelected(true);
   if (controller != nullptr) {
@@ -64,12 +75,12 @@ void PlayerInput::Update() {
   bool isAttack = false;
   bool isUse = false;
   _attack.SetInputs(input, isAttack, isUse);
-  if (statics.IsCanMove && controller != nullptr) controller->GetAttacker().SetInputs(isAttack, isUse);
-  statics.IsAttack = isAttack;
+  if (flags.IsCanMove && controller != nullptr) controller->GetAttacker().SetInputs(isAttack, isUse);
+  flags.IsAttack = isAttack;
 
   bool use = false;
   _use.SetInputs(input, use);
-  if (statics.IsCanMove && controller != nullptr) controller->GetUser().SetInputs(use);
+  if (flags.IsCanMove && controller != nullptr) controller->GetUser().SetInputs(use);
 }
 
 void PlayerInput::StopAll() {

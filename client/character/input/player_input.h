@@ -5,9 +5,10 @@
 // aggressive while that target can be damaged.
 //
 // Per world: Instance (the first player input that woke; it reads empty once that one is
-// destroyed), IsCanMove (while false the inputs are not passed on; the zombie form's attack
-// clears it while it attacks), IsInput (the movement input is longer than 0.1) and IsAttack (the
-// attack button was held in the last frame).
+// destroyed), and the flags it shares with the rest of the character (PlayerInputFlags): while
+// IsCanMove is false the inputs are not passed on (the zombie form's attack clears it while it
+// attacks); it writes IsInput (the movement input is longer than 0.1) and IsAttack (the attack
+// button was held in the last frame) each frame.
 
 #include <memory>
 
@@ -25,13 +26,7 @@ class MainCharacterController;
 
 class PlayerInput final : public engine::Behaviour {
  public:
-  struct Statics {
-    engine::Ref<PlayerInput> Instance;
-    bool IsCanMove = true;
-    bool IsInput = false;
-    bool IsAttack = false;
-  };
-  static Statics& Of(engine::World& world);
+  static PlayerInput* Instance(engine::World& world);
 
   // The mover gets no movement and the aim point 15 ahead, the attacker and the user nothing held.
   void StopAll();

@@ -19,6 +19,7 @@
 #include "client/character/combat/damageable.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/main_character_controller.h"
+#include "client/character/components/player_input_flags.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/input/camera_inputs.h"
 #include "client/character/input/character_object.h"
@@ -222,7 +223,7 @@ TEST_F(ComponentCharacterOnTheIsland, TheStickSteersTargetsArePickedAndADragMove
   EXPECT_NEAR(Yaw(Body()), 90.0f, 1.0f);
   EXPECT_NEAR(Anim().GetFloat(AnimatorHashes::Vert), 1.0f, 0.02f);
   EXPECT_NEAR(Anim().GetFloat(AnimatorHashes::Hor), 0.0f, 0.02f);
-  EXPECT_TRUE(PlayerInput::Of(world).IsInput);
+  EXPECT_TRUE(PlayerInputFlags::Of(world).IsInput);
   EXPECT_NEAR3(Body().Position() + Vector3(0, 14, -8.5f), CameraAt(), 0.05f);
   EXPECT_NEAR(engine::DeltaAngle(0.0f, camera->GetTransform().EulerAngles().y), 0.0f, 1e-3f);
 

@@ -10,6 +10,7 @@
 
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/main_character_controller.h"
+#include "client/character/components/player_input_flags.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/input/player_input.h"
 #include "engine/input/input.h"
@@ -61,7 +62,7 @@ class PlayerInputTest : public engine::test::EngineTest {
 
 TEST_F(PlayerInputTest, TheStickMovesTheCharacterInItsOwnFrameAndAimsAhead) {
   Step();
-  EXPECT_EQ(PlayerInput::Of(world).Instance.Get(), input);
+  EXPECT_EQ(PlayerInput::Instance(world), input);
   // The top-down camera was set up on the main camera: half its offset above the player.
   EXPECT_NEAR3(Body().Position() + Vector3(0, 7, -4.25f), engine::Camera::Main(world)->GetTransform().Position(), 0.5f);
 
@@ -76,7 +77,7 @@ TEST_F(PlayerInputTest, TheStickMovesTheCharacterInItsOwnFrameAndAimsAhead) {
     Step();
     const Vector3 expected{c.h * std::cos(yaw) - c.v * std::sin(yaw), 0, c.v * std::cos(yaw) + c.h * std::sin(yaw)};
     EXPECT_NEAR3(expected, GetMover()._moveInput, 1e-5f);
-    EXPECT_EQ(PlayerInput::Of(world).IsInput, c.isInput);
+    EXPECT_EQ(PlayerInputFlags::Of(world).IsInput, c.isInput);
   }
 
   // Held long enough, the aim point settles 15 ahead along the stick; within the dead zone it
@@ -91,21 +92,21 @@ TEST_F(PlayerInputTest, TheStickMovesTheCharacterInItsOwnFrameAndAimsAhead) {
 
 TEST_F(PlayerInputTest, WhileItMayNotMoveTheInputsAreNotPassedOn) {
   Step();
-  PlayerInput::Of(world).IsCanMove = false;
+  PlayerInputFlags::Of(world).IsCanMove = false;
   Stick(1, 0);
   engine::Input::Of(world).Play(InputScript().Press(1, "Fire1"));
   Step();
   EXPECT_EQ(GetMover()._moveInput, Vector3::Zero());
   // What the player does is still read.
-  EXPECT_TRUE(PlayerInput::Of(world).IsInput);
-  EXPECT_TRUE(PlayerInput::Of(world).IsAttack);
+  EXPECT_TRUE(PlayerInputFlags::Of(world).IsInput);
+  EXPECT_TRUE(PlayerInputFlags::Of(world).IsAttack);
 
-  PlayerInput::Of(world).IsCanMove = true;
+  PlayerInputFlags::Of(world).IsCanMove = true;
   Step();
   EXPECT_NEAR(GetMover()._moveInput.Magnitude(), 1.0f, 1e-5f);
   engine::Input::Of(world).Play(InputScript().Release(1, "Fire1"));
   Step();
-  EXPECT_FALSE(PlayerInput::Of(world).IsAttack);
+  EXPECT_FALSE(PlayerInputFlags::Of(world).IsAttack);
 
   // Disabled, it stops the character: no movement, the aim 15 ahead.
   input->SetEnabled(false);
