@@ -109,6 +109,13 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
   return index < bones_.size() ? bones_[index].Get() : nullptr;
 }
 
+Vector3 Animator::PivotPosition() const {
+  const Transform* left = GetBoneTransform(HumanBodyBones::LeftFoot);
+  const Transform* right = GetBoneTransform(HumanBodyBones::RightFoot);
+  if (left != nullptr && right != nullptr) return (left->Position() + right->Position()) * 0.5f;
+  return GetTransform().Position();
+}
+
 void Animator::OnEnable() {
   if (needsBones_) BindBones();
   AnimationSystem::Of(GetWorld()).Join(*this);

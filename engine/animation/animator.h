@@ -225,6 +225,9 @@ class Animator final : public Behaviour {
   bool IsHuman() const { return avatar_ != nullptr; }
   // The bone's transform, or null when the avatar has no such bone or it was not found.
   Transform* GetBoneTransform(HumanBodyBones bone) const;
+  // The point the body stands on, in world space: halfway between the feet when the avatar has
+  // both, else the object's position.
+  Vector3 PivotPosition() const;
 
   void SetLookAtWeight(float weight, float body = 0.0f, float head = 1.0f, float eyes = 0.0f, float clamp = 0.5f);
   void SetLookAtPosition(Vector3 position);

@@ -193,10 +193,18 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.LocationObjectsModule, type hash 1523184879: the reads of islands and objects
   // through the arrow.
-  CAIRN_FACADE_MEMBER(LocationObjectsModule, RemoveDeadMobContainer, CheckProcessDeactivator, ProcessBoxInteraction,
-                      ProcessIslandSpawnableInteraction, TryDecreaseObjectAdsCount, ProcessStartBoxInteraction,
-                      ProcessDoorInteraction, OpenLocationUnlockable, RemoveIslandObjectsInfo, CheckProcessActivator,
-                      ProcessDeathForMob, ProcessPetInteraction, ProcessArmInteraction, CreateIslandInfo);
+  CAIRN_FACADE_MEMBER_BEGIN(LocationObjectsModule, RemoveDeadMobContainer, CheckProcessDeactivator,
+                            ProcessBoxInteraction, ProcessIslandSpawnableInteraction, TryDecreaseObjectAdsCount,
+                            ProcessStartBoxInteraction, ProcessDoorInteraction, OpenLocationUnlockable,
+                            RemoveIslandObjectsInfo, CheckProcessActivator, ProcessDeathForMob, ProcessPetInteraction,
+                            ProcessArmInteraction, CreateIslandInfo)
+  // Whether the player could start gathering the resource now. It changes no state; unless
+  // silent it also pushes the refusal's message, outside the command path (one core's bus).
+  LocationObjectsModule::CanCollectCheckCase CheckCanStartCollectResource(const std::string& islandPrefab,
+                                                                          bool silence) const {
+    return MutableModule().CheckCanStartCollectResource(islandPrefab, silence);
+  }
+  CAIRN_FACADE_MEMBER_END(LocationObjectsModule);
 
   // CommonModules.WeeklyQuestsModule, type hash 1509997826: the renew times through the arrow.
   CAIRN_FACADE_MEMBER(WeeklyQuestsModule, ValidateTemporaryQuests);

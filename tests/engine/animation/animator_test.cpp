@@ -586,6 +586,26 @@ TEST_F(AnimatorTest, HumanoidBonesAreLookedUpWhenBound) {
   EXPECT_EQ(r.Anim->GetBoneTransform(HumanBodyBones::Head), nullptr);
 }
 
+TEST_F(AnimatorTest, ThePivotLiesBetweenTheFeetOrAtTheObject) {
+  Rig r = MakeRig();
+  Transform& root = r.Object->GetTransform();
+  root.SetPosition({2.0f, 0.0f, 3.0f});
+  EXPECT_EQ(r.Anim->PivotPosition(), Vector3(2.0f, 0.0f, 3.0f));  // no avatar
+
+  GameObject& left = world.CreateObject("Foot_L", &root);
+  left.GetTransform().SetLocalPosition({-0.2f, 0.1f, 0.4f});
+  GameObject& right = world.CreateObject("Foot_R", &root);
+  right.GetTransform().SetLocalPosition({0.2f, 0.1f, -0.2f});
+  auto avatar = std::make_shared<Avatar>();
+  avatar->Bones = {{HumanBodyBones::LeftFoot, "Foot_L"}};
+  r.Anim->SetAvatar(avatar);
+  EXPECT_EQ(r.Anim->PivotPosition(), Vector3(2.0f, 0.0f, 3.0f));  // one foot is not enough
+  avatar = std::make_shared<Avatar>();
+  avatar->Bones = {{HumanBodyBones::LeftFoot, "Foot_L"}, {HumanBodyBones::RightFoot, "Foot_R"}};
+  r.Anim->SetAvatar(avatar);
+  EXPECT_EQ(r.Anim->PivotPosition(), Vector3(2.0f, 0.1f, 3.1f));
+}
+
 TEST_F(AnimatorTest, AnimatorsGivenTheSameWritesPlayInLockstep) {
   // A rig of three models (a body and two attached ones), each with its own animator, written
   // through one fan-out as the client's sync context does; one of them reads the rig from JSON.
