@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,7 @@ TEST_F(AdsPreloadedControllerTest, ARequestIsRefusedAsTheUnitsStateSays) {
     std::size_t shows;
     const char* errorLine;  // logged at error level; "" none
   };
+  std::optional<async::CancellationTokenSource> limit;
   const std::vector<Case> cases = {
       {"another load runs",
        [this] {
@@ -101,6 +104,13 @@ TEST_F(AdsPreloadedControllerTest, ARequestIsRefusedAsTheUnitsStateSays) {
          return preloaded->Request(unit, 0, false, {});
        },
        "no fill", false, 0, "Ads[PreloadedController] Load < [X] U: Error: no fill"},
+      {"the request's token ends its load",
+       [this, &limit] {
+         provider->ScriptLoad(unit, {{10, Callback<bool>(true)}});
+         limit.emplace(mainLoop.Timers(), std::chrono::seconds(2));
+         return preloaded->Request(unit, 0, false, limit->Token());
+       },
+       "Timeout", false, 0, "Ads[PreloadedController] Load < [X] U: Error: Timeout"},
       {"the unit is on screen",
        [this] {
          provider->ScriptShow(unit, {{5, ShowResult(true, "shown")}});
