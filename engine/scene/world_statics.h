@@ -13,7 +13,6 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -22,6 +21,20 @@
 namespace cairn::engine {
 
 class World;
+
+namespace detail {
+// One address per type names an entry. Not std::type_index: with clang over libstdc++, two types
+// of one name in anonymous namespaces of different files compare equal by type_info and would
+// share an entry. A tag of such a type has internal linkage, so each file's type has its own.
+template <typename T>
+struct StaticTag {
+  static constexpr char Tag = 0;
+};
+template <typename T>
+constexpr const void* StaticKey() {
+  return &StaticTag<T>::Tag;
+}
+}  // namespace detail
 
 class WorldStatics {
  public:
@@ -42,7 +55,7 @@ class WorldStatics {
       made = std::make_unique<T>();
     }
     T& ref = *made;
-    entries_.push_back({std::type_index(typeid(T)), std::shared_ptr<void>(made.release(), [](void* p) {
+    entries_.push_back({detail::StaticKey<T>(), std::shared_ptr<void>(made.release(), [](void* p) {
                           delete static_cast<T*>(p);
                         })});
     return ref;
@@ -50,7 +63,7 @@ class WorldStatics {
   // The world's T, or null when none was made yet.
   template <typename T>
   T* Find() const {
-    const std::type_index key(typeid(T));
+    const void* const key = detail::StaticKey<T>();
     for (const auto& e : entries_) {
       if (e.Type == key) return static_cast<T*>(e.Value.get());
     }
@@ -59,7 +72,7 @@ class WorldStatics {
   // Destroys the world's T; the next Get makes a fresh one.
   template <typename T>
   void Reset() {
-    const std::type_index key(typeid(T));
+    const void* const key = detail::StaticKey<T>();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if (it->Type == key) {
         auto keep = std::move(it->Value);  // destroyed after the entry is gone
@@ -77,7 +90,7 @@ class WorldStatics {
 
  private:
   struct Entry {
-    std::type_index Type;
+    const void* Type;
     std::shared_ptr<void> Value;
   };
   World& world_;

@@ -31,11 +31,18 @@ async::Task<Callback<sdk::MediationSdkConfiguration>> MediationAdsInitializer::I
   }
 
   // Never removed: a report after the time limit still builds the controllers.
-  const MediationContext context = context_;
+  // The SDK keeps the handler, so the handler holds the SDK weakly: a strong hold would keep
+  // the two alive together after everyone else let go.
+  MediationContext held = context_;
+  held.Sdk.reset();
   context_.Sdk->AddInitializedHandler(
-      [result, context, weak = std::weak_ptr<Controllers>(controllers_)](const sdk::MediationSdkConfiguration& configuration) {
+      [result, held, weakSdk = std::weak_ptr<sdk::IMediationSdk>(context_.Sdk),
+       weak = std::weak_ptr<Controllers>(controllers_)](const sdk::MediationSdkConfiguration& configuration) {
         const auto controllers = weak.lock();
         if (!controllers) return;  // the initialiser is gone, and with it whoever waited
+        MediationContext context = held;
+        context.Sdk = weakSdk.lock();
+        if (!context.Sdk) return;
         if (configuration.IsSuccessfullyInitialized) {
           controllers->provider = std::make_shared<MediationAdsOrdinaryProvider>(context);
           CreateController(controllers->provider, AdsRuntime(*context.World, *context.Loop), controllers->_ordinary,

@@ -187,9 +187,11 @@ class SearchResourcesTest : public TargetScanTest {
     game.Root().GameEvents().SubscribeTo(BindEventHandler<&SearchResourcesTest::OnNoPlace>(this));
     AutoHarvestUI::EnableAutoHarvest(world);
   }
-  ~SearchResourcesTest() override {
+  // Before the harness's tear-down destroys the objects, the game's root among them.
+  void TearDown() override {
     game.Root().GameEvents().UnSubscribeTo(BindEventHandler<&SearchResourcesTest::OnDisable>(this));
     game.Root().GameEvents().UnSubscribeTo(BindEventHandler<&SearchResourcesTest::OnNoPlace>(this));
+    TargetScanTest::TearDown();
   }
   void OnDisable(const auto_harvest_ui_events::AutoHarvestDisableEvent& e) { reasons.push_back(e.Reason); }
   void OnNoPlace(const NotEnoughPlaceInInventoryEvent&) { ++noPlace; }

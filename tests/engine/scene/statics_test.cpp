@@ -11,7 +11,14 @@
 #include "tests/support/engine/recorder.h"
 
 namespace cairn::engine::test {
+
+int& OtherFilesSlot(World& world);  // statics_other_file.cpp: its own FileSlot
+
 namespace {
+
+struct FileSlot {
+  int Value = 1;
+};
 
 class Anchor;
 struct Anchors {
@@ -46,6 +53,14 @@ class UsesStaticsWhenDestroyed : public Behaviour {
     log->push_back("destroyed with counter " + std::to_string(GetWorld().Statics().Get<Counter>().value));
   }
 };
+
+TEST(WorldStatics, SameNamedTypesOfTwoFilesHaveAnEntryEach) {
+  EngineHarness engine;
+  engine.world.Statics().Get<FileSlot>().Value = 5;
+  EXPECT_EQ(OtherFilesSlot(engine.world), 2) << "the other file's type is made apart";
+  OtherFilesSlot(engine.world) = 7;
+  EXPECT_EQ(engine.world.Statics().Get<FileSlot>().Value, 5);
+}
 
 TEST(WorldStatics, EachWorldHasItsOwnAndTheyGoAfterItsObjects) {
   std::vector<std::string> log;
