@@ -1,10 +1,5 @@
 #include "engine/ui/ui_picture.h"
 
-#include <cairo-ft.h>
-#include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -22,121 +17,17 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/picture_painter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
-#include "platform/text/utf8.h"
 
 namespace cairn::engine::ui {
 
 namespace {
 
-// The installed faces, opened for cairo: a character takes the first face (in the font set's
-// order) that has a glyph for it, as text measurement does for characters of the Latin face.
-// Made once and kept for the process: cairo may hold on to a face in its caches after its last
-// user lets go, so the FreeType faces below it are never closed.
-class PictureFonts {
+class Painter final : public PicturePainter {
  public:
-  PictureFonts() {
-    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType did not start for the UI picture");
-    for (const FontFace& face : FontSet::InstalledFaces()) {
-      Entry entry;
-      if (FT_New_Face(library_, face.Regular.c_str(), 0, &entry.Regular) != 0) continue;
-      const auto& boldPath = face.Bold.empty() ? face.Regular : face.Bold;
-      if (FT_New_Face(library_, boldPath.c_str(), 0, &entry.Bold) != 0) entry.Bold = nullptr;
-      entry.CairoRegular = cairo_ft_font_face_create_for_ft_face(entry.Regular, 0);
-      entry.CairoBold = entry.Bold ? cairo_ft_font_face_create_for_ft_face(entry.Bold, 0) : nullptr;
-      entries_.push_back(entry);
-    }
-    if (entries_.empty()) throw std::runtime_error("no font could be opened for the UI picture");
-  }
-  PictureFonts(const PictureFonts&) = delete;
-  PictureFonts& operator=(const PictureFonts&) = delete;
-
-  std::size_t FaceFor(char32_t c) const {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (FT_Get_Char_Index(entries_[i].Regular, c) != 0) return i;
-    }
-    return 0;
-  }
-  cairo_font_face_t* Cairo(std::size_t face, bool bold) const {
-    const Entry& e = entries_[face];
-    return bold && e.CairoBold ? e.CairoBold : e.CairoRegular;
-  }
-
- private:
-  struct Entry {
-    FT_Face Regular = nullptr;
-    FT_Face Bold = nullptr;
-    cairo_font_face_t* CairoRegular = nullptr;
-    cairo_font_face_t* CairoBold = nullptr;
-  };
-  FT_Library library_ = nullptr;
-  std::vector<Entry> entries_;
-};
-
-class Painter {
- public:
-  Painter(cairo_t* cr, const PictureFonts& fonts, Rect region) : cr_(cr), fonts_(fonts), region_(region) {}
-
-  // Screen pixels to the picture's: rows from the top, relative to the region.
-  double X(float x) const { return x - region_.x; }
-  double Y(float y) const { return (region_.y + region_.height) - y; }
-
-  void SetColor(Color c, float alpha) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * alpha); }
-
-  void Box(const Rect& r, Color c, float alpha) {
-    SetColor(c, alpha);
-    cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
-    cairo_fill(cr_);
-  }
-
-  void Outline(const Rect& r, Color c, float alpha) {
-    SetColor(c, alpha);
-    cairo_set_line_width(cr_, 1.0);
-    cairo_rectangle(cr_, X(r.x) + 0.5, Y(r.y + r.height) + 0.5, std::max(0.0f, r.width - 1.0f), std::max(0.0f, r.height - 1.0f));
-    cairo_stroke(cr_);
-  }
-
-  // Text from (x, baseline) in screen pixels; the width it took.
-  double Line(std::string_view text, float x, float baseline, float size, bool bold, Color c, float alpha) {
-    SetColor(c, alpha);
-    double pen = X(x);
-    const double y = Y(baseline);
-    std::size_t i = 0;
-    while (i < text.size()) {
-      // One stretch of characters drawn with the same face.
-      const std::size_t face = fonts_.FaceFor(utf8::DecodeAt(text, i).CodePoint);
-      std::size_t j = i;
-      while (j < text.size()) {
-        const utf8::Decoded d = utf8::DecodeAt(text, j);
-        if (fonts_.FaceFor(d.CodePoint) != face) break;
-        j += d.Length;
-      }
-      const std::string stretch(text.substr(i, j - i));
-      cairo_set_font_face(cr_, fonts_.Cairo(face, bold));
-      cairo_set_font_size(cr_, size);
-      cairo_move_to(cr_, pen, y);
-      cairo_show_text(cr_, stretch.c_str());
-      cairo_text_extents_t ext;
-      cairo_text_extents(cr_, stretch.c_str(), &ext);
-      pen += ext.x_advance;
-      i = j;
-    }
-    return pen - X(x);
-  }
-
-  // A sprite's or texture's name in small dark letters at the box's top left, over a light
-  // band so it reads on any tint.
-  void Label(const Rect& r, const std::string& name, float alpha) {
-    if (name.empty() || r.width < 8.0f || r.height < 8.0f) return;
-    const float size = std::clamp(r.height * 0.22f, 7.0f, 14.0f);
-    cairo_save(cr_);
-    cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
-    cairo_clip(cr_);
-    Box({r.x, r.y + r.height - size * 1.3f, r.width, size * 1.3f}, Color{1, 1, 1, 0.55f}, alpha);
-    Line(name, r.x + 2.0f, r.y + r.height - size * 1.0f, size, false, Color{0.05f, 0.05f, 0.1f, 0.9f}, alpha);
-    cairo_restore(cr_);
-  }
+  using PicturePainter::PicturePainter;
 
   void Draw(const Graphic& g) {
     const GameObject& object = g.GetGameObject();
@@ -253,9 +144,6 @@ class Painter {
     }
   }
 
-  cairo_t* cr_;
-  const PictureFonts& fonts_;
-  Rect region_;
 };
 
 }  // namespace
@@ -314,8 +202,7 @@ UiPicture DrawUiPicture(World& world, const PictureOptions& options) {
     std::stable_sort(drawn.begin(), drawn.end(), [](const Graphic* a, const Graphic* b) {
       return a->GetCanvas()->EffectiveSortingOrder() < b->GetCanvas()->EffectiveSortingOrder();
     });
-    static const PictureFonts& fonts = *new PictureFonts();
-    Painter painter(cr.get(), fonts, region);
+    Painter painter(cr.get(), region);
     for (const Graphic* g : drawn) painter.Draw(*g);
   }
   cairo_surface_flush(surface.get());

@@ -6,11 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -26,16 +22,16 @@
 #include "client/character/input/player_input.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
+#include "engine/math/color.h"
 #include "engine/math/scalar.h"
 #include "engine/math/shapes.h"
-#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_picture.h"
+#include "engine/ui/scene_picture.h"
 #include "logic/survival/armor_info.h"
 #include "tests/engine/ui/widget_builders.h"
 #include "tests/support/engine/engine_harness.h"
@@ -82,87 +78,17 @@ float Yaw(const Transform& t) {
 
 // ---- the sketch ----
 
-// Lines of the scene seen through a camera, drawn over the picture of the UI: every box
-// collider as its edges, the character's facing and each aiming target (selected ones brighter).
-class SceneSketch {
- public:
-  SceneSketch(engine::World& world, const engine::Camera& camera)
-      : world_(world), camera_(camera), picture_(engine::ui::DrawUiPicture(world)) {}
-
-  void DrawColliders() {
-    for (const engine::BoxCollider* box : world_.FindObjectsOfType<engine::BoxCollider>()) {
-      const Transform& t = box->GetTransform();
-      const Vector3 half = box->Size() * 0.5f;
-      std::array<Vector3, 8> corners;
-      for (int i = 0; i < 8; ++i) {
-        const Vector3 sign{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
-        corners[static_cast<std::size_t>(i)] =
-            t.TransformPoint(box->Center() + Vector3(half.x * sign.x, half.y * sign.y, half.z * sign.z));
-      }
-      // Corners that differ in one sign share an edge.
-      for (int a = 0; a < 8; ++a) {
-        for (const int bit : {1, 2, 4}) {
-          if ((a & bit) == 0) Line(corners[static_cast<std::size_t>(a)], corners[static_cast<std::size_t>(a | bit)], 0xFF7FA7C9u);
-        }
-      }
-    }
-  }
-  void DrawBody(const Transform& body) {
-    const Vector3 feet = body.Position();
-    Line(feet, feet + Vector3(0, 1.8f, 0), 0xFF40E040u);
-    Line(feet, feet + body.Forward() * 2.0f, 0xFF40E040u);
-  }
-  void DrawTargets() {
-    AimingTargets::Of(world_).All.ForEach([&](AimingTarget& target) {
-      const Vector3 at = target.GetTransform().Position();
-      const std::uint32_t colour = target.IsSelected() ? 0xFFFFD020u : 0xFFD04040u;
-      Line(at + Vector3(-0.6f, 0, 0), at + Vector3(0.6f, 0, 0), colour);
-      Line(at + Vector3(0, 0, -0.6f), at + Vector3(0, 0, 0.6f), colour);
-      Line(at, at + target.GetTargetOffset(), colour);
-      return true;
-    });
-  }
-  std::filesystem::path Save(const std::string& name) const {
-    const std::filesystem::path path = cairn::testsupport::BuildDir() / "scene_pictures" / (name + ".png");
-    picture_.SavePng(path);
-    return path;
-  }
-
- private:
-  // The segment's part in front of the camera's near plane, in screen pixels.
-  void Line(Vector3 a, Vector3 b, std::uint32_t colour) {
-    const float nearPlane = camera_.NearClipPlane();
-    Vector3 sa = camera_.WorldToScreenPoint(a);
-    Vector3 sb = camera_.WorldToScreenPoint(b);
-    if (sa.z < nearPlane && sb.z < nearPlane) return;
-    if (sa.z < nearPlane) sa = camera_.WorldToScreenPoint(a + (b - a) * ((nearPlane - sa.z) / (sb.z - sa.z)));
-    if (sb.z < nearPlane) sb = camera_.WorldToScreenPoint(b + (a - b) * ((nearPlane - sb.z) / (sa.z - sb.z)));
-    const float length = std::max(std::fabs(sb.x - sa.x), std::fabs(sb.y - sa.y));
-    const int steps = std::min(static_cast<int>(length), 20000);
-    for (int i = 0; i <= steps; ++i) {
-      const float f = steps == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(steps);
-      Dot(sa.x + (sb.x - sa.x) * f, sa.y + (sb.y - sa.y) * f, colour);
-    }
-  }
-  // Three pixels wide; screen y counts from the bottom, the picture's rows from the top.
-  void Dot(float x, float y, std::uint32_t colour) {
-    const int cx = static_cast<int>(std::lround(x));
-    const int cy = picture_.Height - 1 - static_cast<int>(std::lround(y));
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int px = cx + dx;
-        const int py = cy + dy;
-        if (px < 0 || py < 0 || px >= picture_.Width || py >= picture_.Height) continue;
-        picture_.Pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(picture_.Width) +
-                        static_cast<std::size_t>(px)] = colour;
-      }
-    }
-  }
-
-  engine::World& world_;
-  const engine::Camera& camera_;
-  engine::ui::UiPicture picture_;
-};
+// The aiming targets as crosses with their aim offsets, the selected ones brighter.
+void DrawTargets(engine::World& world, engine::ui::ScenePicture& picture) {
+  AimingTargets::Of(world).All.ForEach([&](AimingTarget& target) {
+    const Vector3 at = target.GetTransform().Position();
+    const engine::Color colour = target.IsSelected() ? engine::Color{1.0f, 0.82f, 0.13f, 1.0f} : engine::Color{0.82f, 0.25f, 0.25f, 1.0f};
+    picture.Line(at + Vector3(-0.6f, 0, 0), at + Vector3(0.6f, 0, 0), colour)
+        .Line(at + Vector3(0, 0, -0.6f), at + Vector3(0, 0, 0.6f), colour)
+        .Line(at, at + target.GetTargetOffset(), colour);
+    return true;
+  });
+}
 
 // ---- the island ----
 
@@ -195,12 +121,17 @@ class ComponentCharacterOnTheIsland : public engine::test::EngineTest {
     setup.Priority = priority;
     return object.AddComponent<AimingTarget>(setup);
   }
+  // The scene through the main camera over the UI: the island's boxes, the targets and the
+  // character's height and facing.
   void Sketch(const std::string& name) {
-    SceneSketch sketch(world, *camera);
-    sketch.DrawColliders();
-    sketch.DrawTargets();
-    sketch.DrawBody(Body());
-    const std::filesystem::path path = sketch.Save(name);
+    engine::ui::ScenePicture picture = engine::ui::ScenePicture::ThroughCamera(world, *camera);
+    picture.Colliders();
+    DrawTargets(world, picture);
+    const Vector3 feet = Body().Position();
+    const engine::Color green{0.25f, 0.88f, 0.25f, 1.0f};
+    picture.Line(feet, feet + Vector3(0, 1.8f, 0), green).Line(feet, feet + Body().Forward() * 2.0f, green);
+    const std::filesystem::path path = cairn::testsupport::BuildDir() / "scene_pictures" / (name + ".png");
+    picture.SavePng(path);
     EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
   }
 

@@ -27,18 +27,28 @@ class TestNeutralBot final : public engine::Behaviour, public IBot {
   bool IsNeutral() const override { return true; }
 };
 
-// A resource whose usable id names its definition.
-class TestResource final : public engine::Behaviour, public IslandResource, public User::IUsable {
+// The use callbacks of a test usable, kept as they are given.
+class TestUsableCallbacks : public User::IUsable {
  public:
-  explicit TestResource(std::string id = "") : id_(std::move(id)) {}
-  bool Dead = false;
-  bool IsDead() const override { return Dead; }
   const std::function<void(float)>& OnStartUse() const override { return onStart_; }
   void SetOnStartUse(std::function<void(float)> c) override { onStart_ = std::move(c); }
   const std::function<void()>& OnUse() const override { return onUse_; }
   void SetOnUse(std::function<void()> c) override { onUse_ = std::move(c); }
   const std::function<void()>& OnEndUse() const override { return onEnd_; }
   void SetOnEndUse(std::function<void()> c) override { onEnd_ = std::move(c); }
+
+ protected:
+  std::function<void(float)> onStart_;
+  std::function<void()> onUse_;
+  std::function<void()> onEnd_;
+};
+
+// A resource whose usable id names its definition.
+class TestResource final : public engine::Behaviour, public IslandResource, public TestUsableCallbacks {
+ public:
+  explicit TestResource(std::string id = "") : id_(std::move(id)) {}
+  bool Dead = false;
+  bool IsDead() const override { return Dead; }
   void Using(AnimatorSyncContext&, bool, User::UseID) override {}
   void CancelUsing(AnimatorSyncContext&, User::UseID) override {}
   std::string GetUsableID() const override { return id_; }
@@ -47,9 +57,6 @@ class TestResource final : public engine::Behaviour, public IslandResource, publ
 
  private:
   std::string id_;
-  std::function<void(float)> onStart_;
-  std::function<void()> onUse_;
-  std::function<void()> onEnd_;
 };
 
 class TestChest final : public engine::Behaviour, public IslandChest {

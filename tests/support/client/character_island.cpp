@@ -1,0 +1,111 @@
+#include "tests/support/client/character_island.h"
+
+#include <stdexcept>
+
+#include "client/character/animation/character_rigs.h"
+#include "client/character/cairn_character.h"
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/world_object_contracts.h"
+#include "client/character/components/selector.h"
+#include "client/resources/resource_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
+#include "logic/survival/armor_info.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn::testsupport {
+
+namespace {
+
+// The first standing palm tree of the generated island.
+int32_t PalmPoint(const Commands& c) {
+  const LocationState* island = c.LocationObjectsModuleCommands->GetIslandInfo(CharacterIsland::kScene);
+  if (island != nullptr && island->Objects) {
+    for (auto [id, object] : *island->Objects) {
+      if (object.HasValue() && object->ConfigID == "palm_tree" && object->IsAlive) return id;
+    }
+  }
+  throw std::logic_error("the generated island has no standing palm tree");
+}
+
+}  // namespace
+
+void IslandTree::Chop() {
+  Commands& c = game_->Facade();
+  const Weapon* weapon = c.EquipmentModuleCommands->GetMainHandWeapon();
+  c.LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(CharacterIsland::kScene, CharacterIsland::kLocation, point_,
+                                                                    weapon != nullptr ? weapon->Id : std::string(), false);
+  ++chops_;
+  if (onUse_) onUse_();
+}
+
+bool IslandTree::IsDead() const {
+  const LocationObjectState* state = game_->Facade().LocationObjectsModuleCommands->GetIslandObjectInfo(CharacterIsland::kScene, point_);
+  return state == nullptr || !state->IsAlive;
+}
+
+ArmorInfo IslandTarget::GetArmorInfo() { return {}; }
+
+engine::Animator* RigSwitcher::GetAnimator() { return GetComponent<engine::Animator>(); }
+
+CharacterIsland::CharacterIsland(engine::World& w) : world(w), Island(w), Game(w) {
+  InstallSelectorTemplates(world);
+  Commands& c = Game.Facade();
+  c.LocationsGeneratorModuleCommands.EnterLocation(kLocation);
+  c.LocationObjectsModuleCommands.CreateIslandInfo(kLocation);
+
+  engine::GameObject& tree = engine::test::TestIsland::AddBox(world, "Palm tree", kTreeAt + engine::Vector3(0, 1.5f, 0), {1, 3, 1},
+                                                              engine::test::TestIsland::kWallsLayer);
+  Tree = &tree.AddComponent<IslandTree>(Game, PalmPoint(c));
+  AimingTarget::Setup treeSetup;
+  treeSetup.Type = AimingTarget::TargetType::Usable;
+  treeSetup.InteractionID = User::UseID::ChopAxe;
+  treeSetup.Selector = AimingTarget::SelectorType::Collectable;
+  TreeTarget = &tree.AddComponent<AimingTarget>(treeSetup);
+
+  engine::GameObject& target = world.CreateObject("Target");
+  target.GetTransform().SetPosition(kTargetAt);
+  Target = &target.AddComponent<IslandTarget>();
+  TargetAim = &target.AddComponent<AimingTarget>(AimingTarget::Setup{});
+
+  Island.BuildNavMesh();
+}
+
+CharacterIsland::~CharacterIsland() = default;
+
+engine::ControllerPtr CharacterIsland::PlayerRig() {
+  if (!playerRig_) {
+    engine::Resources& resources = world.App().Resources();
+    resources.AddTextFolder(BundledDataDir());
+    if (!resources.Contains("ResourcesMap")) resources.AddResourceMapDocument();
+    resources_ = std::make_unique<ResourceManager>(world, nullptr);
+    playerRig_ = LoadCharacterRigs(*resources_).Player;
+  }
+  return playerRig_;
+}
+
+engine::GameObject& CharacterIsland::MakePlayer(engine::Vector3 at, engine::ControllerPtr rig) {
+  engine::GameObject& root = world.CreateObject("Player");
+  root.SetTag("Player");
+  root.SetLayer(engine::test::TestIsland::kPlayerLayer);
+  root.GetTransform().SetPosition(at);
+  engine::CharacterController& collider = root.AddComponent<engine::CharacterController>();
+  collider.SetRadius(0.4f);
+  collider.SetHeight(1.8f);
+  collider.SetCenter({0, 0.9f, 0});
+
+  engine::GameObject& model = world.CreateObject("Model", &root.GetTransform());
+  model.AddComponent<engine::Animator>().SetController(rig ? rig : PlayerRig());
+  model.AddComponent<RigSwitcher>();
+  AnimatorSyncContext& sync = model.AddComponent<GameAnimatorSyncContext>();
+  model.AddComponent<CairnCharacter>().SetUp(&sync, nullptr);
+  return root;
+}
+
+}  // namespace cairn::testsupport

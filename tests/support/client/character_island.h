@@ -1,0 +1,128 @@
+#pragma once
+// The character test island: the engine's test island (tests/support/engine/test_island.h) with
+// its navigation mesh, a game on the double executor with the bundled definitions, on the
+// generated "driftwood_isle", a palm tree standing (north of the wall) for one of the island's
+// palm points, and a target south-east of the start. The tree is a usable world object whose use
+// runs the logic's gather command for its point with the weapon in the main hand; the target is
+// a mob that takes damage and keeps the hits it took.
+//
+//   engine::test::EngineTest ...;
+//   testsupport::CharacterIsland isle(world);
+//   engine::GameObject& player = isle.MakePlayer(testsupport::CharacterIsland::kStart);
+//   ... scripted input ...
+//   EXPECT_TRUE(isle.Game.CoresAgree());
+//
+// Only its .cpp sees the facade's header.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/character/animation/animator_sync_context.h"
+#include "client/character/combat/damageable.h"
+#include "client/character/components/character_components.h"
+#include "client/character/components/world_object_contracts.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "logic/survival/damage_calculator.h"
+#include "tests/support/client/local_game.h"
+#include "tests/support/client/world_object_doubles.h"
+#include "tests/support/engine/test_island.h"
+
+namespace cairn {
+class AimingTarget;
+class ResourceManager;
+}  // namespace cairn
+
+namespace cairn::testsupport {
+
+// The palm tree of one island point; a use with isUse true gathers it once.
+class IslandTree final : public engine::Behaviour, public IslandResource, public TestUsableCallbacks {
+ public:
+  IslandTree(LocalGame& game, int32_t point) : game_(&game), point_(point) {}
+  int32_t Point() const { return point_; }
+  // Runs the gather command with the main hand's weapon.
+  void Chop();
+  int Chops() const { return chops_; }
+
+  bool IsDead() const override;
+  void Using(AnimatorSyncContext&, bool isUse, User::UseID) override {
+    if (isUse) Chop();
+  }
+  void CancelUsing(AnimatorSyncContext&, User::UseID) override {}
+  std::string GetUsableID() const override { return "palm_tree"; }
+  float ProceedTimer() const override { return proceed_; }
+  void SetProceedTimer(float value) override { proceed_ = value; }
+
+ private:
+  LocalGame* game_;
+  int32_t point_;
+  int chops_ = 0;
+  float proceed_ = 0.0f;
+};
+
+// A mob that keeps every hit it takes, with its attacker.
+class IslandTarget final : public engine::Behaviour, public IMob, public IDamageable {
+ public:
+  bool IsDead() const override { return false; }
+  engine::Transform& Transform() const override { return GetTransform(); }
+  std::string ConfigId() const override { return "crab"; }
+  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
+    Hits.push_back(damage);
+    Attackers.push_back(attacker != nullptr ? attacker->GetGameObject().Name() : std::string());
+    return true;
+  }
+  ArmorInfo GetArmorInfo() override;
+
+  std::vector<cairn::Damage> Hits;
+  std::vector<std::string> Attackers;  // the attacking objects' names, none for no attacker
+};
+
+// The main switcher of a test rig: the rig's own animator, no clip changes.
+class RigSwitcher final : public engine::Behaviour, public IAnimationSwitcher {
+ public:
+  engine::Animator* GetAnimator() override;
+  void UpdateAnimationsByPreset(std::int32_t) override {}
+  void ChangeIdleAnimations(std::int32_t) override {}
+  void ChangeWeaponHandler(std::int32_t) override {}
+};
+
+class CharacterIsland {
+ public:
+  static constexpr const char* kLocation = "driftwood_isle";
+  static constexpr const char* kScene = "driftwood_isle_scene";
+  static constexpr engine::Vector3 kStart{0.0f, 0.0f, -2.0f};
+  static constexpr engine::Vector3 kTreeAt{-6.0f, 0.0f, 12.0f};
+  static constexpr engine::Vector3 kTargetAt{8.0f, 0.0f, -5.0f};
+
+  explicit CharacterIsland(engine::World& world);
+  ~CharacterIsland();
+  CharacterIsland(const CharacterIsland&) = delete;
+  CharacterIsland& operator=(const CharacterIsland&) = delete;
+
+  // The bundled player rig.
+  engine::ControllerPtr PlayerRig();
+  // A player body at a place: a "Player"-tagged root on the player layer with a character
+  // controller (radius 0.4, height 1.8) and below it the model: an animator playing the rig
+  // (the bundled player rig unless given), its main switcher, the rig's sync context and the
+  // CairnCharacter that names them.
+  engine::GameObject& MakePlayer(engine::Vector3 at, engine::ControllerPtr rig = nullptr);
+
+  engine::World& world;
+  engine::test::TestIsland Island;
+  LocalGame Game;
+  IslandTree* Tree = nullptr;
+  AimingTarget* TreeTarget = nullptr;
+  IslandTarget* Target = nullptr;
+  AimingTarget* TargetAim = nullptr;
+
+ private:
+  std::unique_ptr<ResourceManager> resources_;
+  engine::ControllerPtr playerRig_;
+};
+
+}  // namespace cairn::testsupport
