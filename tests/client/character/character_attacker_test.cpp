@@ -26,7 +26,6 @@
 #include "engine/physics/collider.h"
 #include "engine/resources/resources.h"
 #include "tests/support/engine/expect_near.h"
-#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
 namespace {
@@ -225,16 +224,9 @@ class RecordingProjectile final : public engine::Behaviour, public IPlayerProjec
 
 // The bundled bow with an arrow, spawned 0.3 right, 1 up and 0.8 ahead of the body.
 std::shared_ptr<Definitions> BowWithArrows() {
-  std::string text = testsupport::BundledDefinitionsText();
-  const std::size_t bow = text.find(R"("id": "\"wooden_bow\"")");
-  const auto replace = [&](const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from, bow);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-  };
-  replace(R"("projectilePrefab": "\"\"")", R"("projectilePrefab": "\"arrow\"")");
-  replace(R"("projectileOffset": "null")", R"("projectileOffset": "{\"X\": 0.3, \"Y\": 1.0, \"Z\": 0.8}")");
-  return testsupport::GameDefinitionsFromText(text);
+  return testsupport::BundledWithEdits(
+      "wooden_bow", {{R"("projectilePrefab": "\"\"")", R"("projectilePrefab": "\"arrow\"")"},
+                     {R"("projectileOffset": "null")", R"("projectileOffset": "{\"X\": 0.3, \"Y\": 1.0, \"Z\": 0.8}")"}});
 }
 
 class RangedAttackerTest : public AttackerTest {

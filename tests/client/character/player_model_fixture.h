@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "client/character/animation/animation_switchers.h"
 #include "client/character/animation/character_rigs.h"
@@ -24,9 +26,24 @@
 #include "logic/commands/commands.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/logic/bundled_definitions.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn::testsupport {
+
+// The bundled definitions with edits of one record: each (from, to) replaces the first from
+// after the record's id.
+inline std::shared_ptr<Definitions> BundledWithEdits(const std::string& recordId,
+                                                     const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::string text = BundledDefinitionsText();
+  const std::size_t record = text.find("\"id\": \"\\\"" + recordId + "\\\"\"");
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = record == std::string::npos ? std::string::npos : text.find(from, record);
+    if (at == std::string::npos) throw std::invalid_argument("no " + from + " in the record " + recordId);
+    text.replace(at, from.size(), to);
+  }
+  return GameDefinitionsFromText(text);
+}
 
 class PlayerModelTest : public engine::test::EngineTest {
  protected:

@@ -19,7 +19,8 @@ namespace {
 
 class WeaponInHandTest : public testsupport::PlayerModelTest {
  protected:
-  WeaponInHandTest() {
+  explicit WeaponInHandTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : PlayerModelTest(std::move(definitions)) {
     for (const char* name : {"wooden_club_R", "wooden_club_L", "wooden_bow_L"}) {
       app.Resources().AddTemplate(std::string("Models/") + name, [name](engine::GameObject& root) {
         if (std::string(name) == "wooden_bow_L") root.AddComponent<AnimatedWeapon>();
@@ -84,6 +85,46 @@ TEST_F(WeaponInHandTest, LongUsesAndTheMotorcycleHideTheModels) {
   hands->_ignoreHidingWeapon = true;
   events.PushEvent(CharacterChangeTransportStateEvent{true});
   EXPECT_TRUE(club->ActiveSelf()) << "never hidden when told so";
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+// The bundled bow made a one-handed crossbow.
+class CrossbowInHandTest : public WeaponInHandTest {
+ protected:
+  CrossbowInHandTest()
+      : WeaponInHandTest(testsupport::BundledWithEdits(
+            "wooden_bow", {{R"("itemType": "\"Bow\"")", R"("itemType": "\"OnehandedCrossbow\"")"}})) {}
+};
+
+TEST_F(CrossbowInHandTest, ACrossbowHidesDuringUsesButDialoguesAndComesBackAnEighthOfASecondLater) {
+  Equip("wooden_bow");
+  engine::GameObject* crossbow = hands->RightModel();
+  ASSERT_EQ(ParentOf(crossbow), "Hand_R") << "the left model, in the right hand";
+  EXPECT_EQ(hands->LeftModel(), nullptr);
+  InGameEventManager& events = game.Root().GameEvents();
+
+  events.PushEvent(StartUseEvent{User::UseID::Dialogue});
+  EXPECT_TRUE(crossbow->ActiveSelf()) << "a dialogue keeps it";
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stopped" : "ended");
+    events.PushEvent(StartUseEvent{User::UseID::PickUp});
+    EXPECT_FALSE(crossbow->ActiveSelf());
+    if (stop) {
+      events.PushEvent(StopUseEvent{});
+    } else {
+      events.PushEvent(EndUseEvent{});
+    }
+    RunFor(0.1f);
+    EXPECT_FALSE(crossbow->ActiveSelf());
+    RunFor(0.05f);
+    EXPECT_TRUE(crossbow->ActiveSelf());
+  }
+  // A long use too brings it back only after the pause.
+  events.PushEvent(StartLongUseEvent{1.0f});
+  events.PushEvent(EndLongUseEvent{});
+  EXPECT_FALSE(crossbow->ActiveSelf());
+  RunFor(0.15f);
+  EXPECT_TRUE(crossbow->ActiveSelf());
   EXPECT_TRUE(game.Failures().empty());
 }
 
