@@ -22,4 +22,12 @@ void TutorialController::CheckSelectedItem(engine::World& world, const GameItemD
   if (ITutorialController* controller = Get(world)) controller->CheckSelectedItem(item);
 }
 
+void TutorialController::PlayerMoved(engine::World& world) {
+  if (ITutorialController* controller = Get(world)) controller->PlayerMoved();
+}
+
+void TutorialController::PlayerAttacked(engine::World& world) {
+  if (ITutorialController* controller = Get(world)) controller->PlayerAttacked();
+}
+
 }  // namespace cairn::ui

@@ -35,6 +35,8 @@ using engine::Vector2;
 // The tutorial's stand-in: records the items selected, runs no tutorial.
 struct RecordingTutorial final : ITutorialController {
   void CheckSelectedItem(const GameItemDef* item) override { Selected.push_back(item == nullptr ? "none" : item->Id); }
+  void PlayerMoved() override {}
+  void PlayerAttacked() override {}
   std::vector<std::string> Selected;
 };
 
