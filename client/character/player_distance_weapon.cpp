@@ -25,7 +25,7 @@ namespace cairn {
 
 // A copy is a projectile not yet fired.
 PlayerDistanceWeapon::PlayerDistanceWeapon(const PlayerDistanceWeapon& original)
-    : engine::Behaviour(original), _lifeTime(original._lifeTime) {}
+    : engine::Behaviour(original), IPlayerProjectile(original), _lifeTime(original._lifeTime) {}
 
 void PlayerDistanceWeapon::Setup(EquipType weaponHand, const Weapon& weapon) {
   if (!(weapon.ProjectileSpeed > 0.0f)) {

@@ -13,21 +13,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "client/character/combat/player_projectile.h"
 #include "engine/scene/component.h"
 
 namespace cairn {
 
-enum class EquipType : std::uint8_t;
-class Weapon;
-
-class PlayerDistanceWeapon final : public engine::Behaviour {
+class PlayerDistanceWeapon final : public engine::Behaviour, public IPlayerProjectile {
  public:
   PlayerDistanceWeapon() = default;
   PlayerDistanceWeapon(const PlayerDistanceWeapon& original);
 
   // Starts the flight; the attacker calls it right after it made the projectile and turned it
   // toward its target.
-  void Setup(EquipType weaponHand, const Weapon& weapon);
+  void Setup(EquipType weaponHand, const Weapon& weapon) override;
 
   bool IsFlying() const { return _startFly; }
   float Timer() const { return _timer; }

@@ -204,6 +204,10 @@ class Commands final : public CommandFacadeBase {
                                                                           bool silence) const {
     return MutableModule().CheckCanStartCollectResource(islandPrefab, silence);
   }
+  // Whether the player has the tool the door asks for; the same kind of check as above.
+  bool CanStartDoorInteraction(const std::string& doorName, bool silently) const {
+    return MutableModule().CanStartDoorInteraction(doorName, silently);
+  }
   CAIRN_FACADE_MEMBER_END(LocationObjectsModule);
 
   // CommonModules.WeeklyQuestsModule, type hash 1509997826: the renew times through the arrow.

@@ -96,6 +96,14 @@ class GenderSwitcher final : public engine::Behaviour {
 
 class BaseGameAnimationSwitcher : public engine::Behaviour, public IAnimationSwitcher {
  public:
+  BaseGameAnimationSwitcher() = default;
+  // A copy (an instance of a template) keeps the scene's presets and makes its own overrider
+  // when first asked.
+  BaseGameAnimationSwitcher(const BaseGameAnimationSwitcher& original)
+      : engine::Behaviour(original),
+        IAnimationSwitcher(original),
+        characterAnimationObject_(original.characterAnimationObject_),
+        genderSwitcher_(original.genderSwitcher_) {}
   void SetPresets(std::shared_ptr<const CharacterAnimationObject> presets) { characterAnimationObject_ = std::move(presets); }
 
   engine::Animator* GetAnimator() override;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 
+#include "client/character/combat/player_projectile.h"
 #include "core/events/lifetime.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -47,14 +48,6 @@ namespace engine {
 class Transform;
 class World;
 }  // namespace engine
-
-// What the attacker hands a launched projectile: the hand it was shot from and the weapon. The
-// projectile flies and asks the logic for its damage when it arrives.
-class IPlayerProjectile {
- public:
-  virtual ~IPlayerProjectile() = default;
-  virtual void Setup(EquipType slot, const Weapon& weapon) = 0;
-};
 
 // How an attack clip fits the attack period: a pause after it (seconds), or the animator speed
 // that makes it last exactly one period.

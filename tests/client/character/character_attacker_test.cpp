@@ -15,6 +15,7 @@
 #include "client/character/combat/damageable.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
+#include "client/character/player_distance_weapon.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/sound_events.h"
 #include "client/tutorial/tutorial_controller.h"
@@ -270,6 +271,34 @@ TEST_F(RangedAttackerTest, TheArrowFliesAtALiveTargetOrStraightOnAndNotThroughAW
   StepFrames(1);
   world.ClipMethods().Send(*model, "SendEvent");
   EXPECT_EQ(Arrows().size(), 2u);
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+// The bow's own arrow: the attacker launches the distance-weapon projectile, which flies at the
+// crab and brings the logic's damage.
+class ArrowFlightTest : public AttackerTest {
+ protected:
+  ArrowFlightTest() : AttackerTest(BowWithArrows()) {
+    app.Resources().AddTemplate("Models/arrow", [](engine::GameObject& root) {
+      root.AddComponent<PlayerDistanceWeapon>()._lifeTime = 5.0f;
+    });
+    Equip("wooden_bow");
+  }
+};
+
+TEST_F(ArrowFlightTest, TheLaunchedArrowHitsTheTargetThroughTheLogic) {
+  RecordingEnemy& crab = Enemy("crab", {0.3f, 0, 6});
+  attacker->SetAttackState(true, crab.GetComponent<AimingTarget>());
+  attacker->SetAttackState(false, nullptr);
+  const int before = commands;
+  world.ClipMethods().Send(*model, "SendEvent");
+  const std::vector<PlayerDistanceWeapon*> arrows = world.FindObjectsOfType<PlayerDistanceWeapon>();
+  ASSERT_EQ(arrows.size(), 1u);
+  EXPECT_TRUE(arrows[0]->IsFlying());
+  ASSERT_TRUE(RunUntil([&] { return !crab.Hits.empty(); }, 120)) << "the arrow reaches the crab";
+  EXPECT_EQ(crab.Hits.size(), 1u);
+  EXPECT_GE(commands - before, 2) << "the attack and its after-effect are commands";
+  EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(game.Failures().empty());
 }
 

@@ -20,6 +20,7 @@
 #include "engine/input/input.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/client/character/player_model_fixture.h"
+#include "tests/support/client/world_object_doubles.h"
 
 namespace cairn {
 namespace {
@@ -27,15 +28,9 @@ namespace {
 using engine::InputScript;
 
 // A world object that records what the player does to it.
-class RecordingUsable final : public engine::Behaviour, public User::IUsable {
+class RecordingUsable final : public engine::Behaviour, public testsupport::TestUsableCallbacks {
  public:
   explicit RecordingUsable(std::string id) : id_(std::move(id)) {}
-  const std::function<void(float)>& OnStartUse() const override { return onStart_; }
-  void SetOnStartUse(std::function<void(float)> c) override { onStart_ = std::move(c); }
-  const std::function<void()>& OnUse() const override { return onUse_; }
-  void SetOnUse(std::function<void()> c) override { onUse_ = std::move(c); }
-  const std::function<void()>& OnEndUse() const override { return onEnd_; }
-  void SetOnEndUse(std::function<void()> c) override { onEnd_ = std::move(c); }
   void Using(AnimatorSyncContext&, bool isUse, User::UseID type) override {
     Calls.push_back(std::string(isUse ? "use " : "stop ") + std::to_string(static_cast<int>(type)));
   }
@@ -49,9 +44,6 @@ class RecordingUsable final : public engine::Behaviour, public User::IUsable {
 
  private:
   std::string id_;
-  std::function<void(float)> onStart_;
-  std::function<void()> onUse_;
-  std::function<void()> onEnd_;
 };
 
 class InteractionTest : public testsupport::PlayerModelTest {

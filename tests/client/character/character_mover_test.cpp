@@ -16,18 +16,14 @@
 #include "client/character/input/character_object.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
-#include "engine/math/color.h"
-#include "engine/math/shapes.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "engine/ui/scene_picture.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/expect_near.h"
-#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -207,12 +203,7 @@ TEST_F(CharacterMoverTest, TheStickWalksTheCharacterRoundTheWallToTheTree) {
   for (const Vector3& p : trail) EXPECT_FALSE(p.z > 4.0f && p.z < 6.0f && p.x < 10.0f) << "through the wall at " << p.x;
   EXPECT_TRUE(isle.Game.CoresAgree());
 
-  const std::filesystem::path path = testsupport::BuildDir() / "scene_pictures" / "character_walk_to_the_tree.png";
-  engine::ui::ScenePicture::TopDown(world, engine::Rect{-20, -20, 40, 40}, 16.0f)
-      .Colliders()
-      .Characters()
-      .Path(trail, engine::Color{1.0f, 0.8f, 0.2f, 1.0f})
-      .SavePng(path);
+  const std::filesystem::path path = isle.SaveTrail(trail, "character_walk_to_the_tree.png");
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
 

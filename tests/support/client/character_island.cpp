@@ -7,14 +7,20 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/components/selector.h"
+#include "client/character/player_template.h"
+#include "client/core/game_core.h"
 #include "client/resources/resource_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/math/color.h"
+#include "engine/math/shapes.h"
+#include "engine/ui/scene_picture.h"
 #include "logic/commands/commands.h"
 #include "logic/survival/armor_info.h"
 #include "tests/support/source_paths.h"
@@ -73,21 +79,48 @@ CharacterIsland::CharacterIsland(engine::World& w) : world(w), Island(w), Game(w
   target.GetTransform().SetPosition(kTargetAt);
   Target = &target.AddComponent<IslandTarget>();
   TargetAim = &target.AddComponent<AimingTarget>(AimingTarget::Setup{});
+  // Reached within the bare hands' range, so a blow on arrival lands.
+  TargetAim->SetOverrideReachDistance(kTargetReach);
 
   Island.BuildNavMesh();
+  // The target stands on the navigation mesh, as a mob's agent does (a ray from the player to
+  // it then runs level, clear of the ground).
+  if (const auto onMesh = engine::Navigation::Of(world).SamplePosition(kTargetAt, 1.0f, engine::kAllAreas)) {
+    target.GetTransform().SetPosition(onMesh->Position);
+  }
 }
 
 CharacterIsland::~CharacterIsland() = default;
 
 engine::ControllerPtr CharacterIsland::PlayerRig() {
-  if (!playerRig_) {
+  if (!rigs_) {
     engine::Resources& resources = world.App().Resources();
     resources.AddTextFolder(BundledDataDir());
     if (!resources.Contains("ResourcesMap")) resources.AddResourceMapDocument();
     resources_ = std::make_unique<ResourceManager>(world, nullptr);
-    playerRig_ = LoadCharacterRigs(*resources_).Player;
+    rigs_ = std::make_shared<CharacterRigs>(LoadCharacterRigs(*resources_));
   }
-  return playerRig_;
+  return rigs_->Player;
+}
+
+std::filesystem::path CharacterIsland::SaveTrail(const std::vector<engine::Vector3>& trail, const std::string& fileName) const {
+  const std::filesystem::path path = BuildDir() / "scene_pictures" / fileName;
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-20, -20, 40, 40}, 16.0f)
+      .Colliders()
+      .Characters()
+      .Path(trail, engine::Color{1.0f, 0.8f, 0.2f, 1.0f})
+      .SavePng(path);
+  return path;
+}
+
+engine::GameObject& CharacterIsland::MakeControlledPlayer(engine::Vector3 at) {
+  PlayerRig();
+  InstallPlayerTemplate(world, *rigs_, *Game.Root().GetDefinitions());
+  engine::GameObject* player = world.App().Resources().Load<engine::GameObject>(kPlayerTemplatePath);
+  if (player == nullptr) throw std::logic_error("the player template cannot be built");
+  engine::GameObject& made = world.Instantiate(*player, at, engine::Quaternion::Identity());
+  made.SetLayer(engine::test::TestIsland::kPlayerLayer);
+  return made;
 }
 
 engine::GameObject& CharacterIsland::MakePlayer(engine::Vector3 at, engine::ControllerPtr rig) {

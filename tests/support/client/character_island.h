@@ -2,9 +2,9 @@
 // The character test island: the engine's test island (tests/support/engine/test_island.h) with
 // its navigation mesh, a game on the double executor with the bundled definitions, on the
 // generated "driftwood_isle", a palm tree standing (north of the wall) for one of the island's
-// palm points, and a target south-east of the start. The tree is a usable world object whose use
-// runs the logic's gather command for its point with the weapon in the main hand; the target is
-// a mob that takes damage and keeps the hits it took.
+// palm points, and a target south-east of the start. The tree is a usable world object whose
+// use runs the logic's gather command for its point with the weapon in the main hand; the
+// target is a mob that takes damage and keeps the hits it took, reached within 1.2.
 //
 //   engine::test::EngineTest ...;
 //   testsupport::CharacterIsland isle(world);
@@ -15,6 +15,7 @@
 // Only its .cpp sees the facade's header.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 namespace cairn {
 class AimingTarget;
 class ResourceManager;
+struct CharacterRigs;
 }  // namespace cairn
 
 namespace cairn::testsupport {
@@ -98,6 +100,7 @@ class CharacterIsland {
   static constexpr engine::Vector3 kStart{0.0f, 0.0f, -2.0f};
   static constexpr engine::Vector3 kTreeAt{-6.0f, 0.0f, 12.0f};
   static constexpr engine::Vector3 kTargetAt{8.0f, 0.0f, -5.0f};
+  static constexpr float kTargetReach = 1.2f;
 
   explicit CharacterIsland(engine::World& world);
   ~CharacterIsland();
@@ -111,6 +114,12 @@ class CharacterIsland {
   // (the bundled player rig unless given), its main switcher, the rig's sync context and the
   // CairnCharacter that names them.
   engine::GameObject& MakePlayer(engine::Vector3 at, engine::ControllerPtr rig = nullptr);
+  // The bundled player template ("MainCharacterNew") at a place, on the player layer: the player
+  // controller with its mover, die controller, attacker, interaction controller and weapons.
+  engine::GameObject& MakeControlledPlayer(engine::Vector3 at);
+  // A top-down map of the whole island with its colliders, characters and the trail, saved as
+  // build/<preset>/scene_pictures/<fileName>; returns where.
+  std::filesystem::path SaveTrail(const std::vector<engine::Vector3>& trail, const std::string& fileName) const;
 
   engine::World& world;
   engine::test::TestIsland Island;
@@ -122,7 +131,7 @@ class CharacterIsland {
 
  private:
   std::unique_ptr<ResourceManager> resources_;
-  engine::ControllerPtr playerRig_;
+  std::shared_ptr<CharacterRigs> rigs_;
 };
 
 }  // namespace cairn::testsupport

@@ -1,0 +1,100 @@
+#include "client/character/player_template.h"
+
+#include <string>
+
+#include "client/character/animation/animation_switchers.h"
+#include "client/character/animation/animator_sync_context.h"
+#include "client/character/cairn_character.h"
+#include "client/character/character_die_controller.h"
+#include "client/character/combat/character_attacker.h"
+#include "client/character/combat/scene_weapons.h"
+#include "client/character/combat/weapon_in_hand.h"
+#include "client/character/input/character_object.h"
+#include "client/character/player_controller.h"
+#include "client/character/player_distance_weapon.h"
+#include "core/defs/definitions.h"
+#include "engine/animation/animator.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/character_controller.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/items/equipment_defs.h"
+#include "logic/items/item_types.h"
+
+namespace cairn {
+namespace {
+
+constexpr float kProjectileLifeTime = 5.0f;
+
+void AddOnce(engine::Resources& resources, const std::string& path, engine::Resources::TemplateBuilder build) {
+  if (!resources.Contains(path)) resources.AddTemplate(path, std::move(build));
+}
+
+void InstallWeaponModels(engine::Resources& resources, const Definitions& definitions) {
+  const auto plain = [](engine::GameObject&) {};
+  const auto animated = [](engine::GameObject& root) { root.AddComponent<AnimatedWeapon>(); };
+  for (const Weapon* weapon : definitions.GetAll<Weapon>()) {
+    const std::string name = "Models/" + weapon->PrefabName;
+    if (ItemTypeExt::IsDistance(weapon->ItemType)) {
+      AddOnce(resources, name + "_L", animated);
+      AddOnce(resources, name + "_R", animated);
+    } else if (ItemTypeExt::IsTwoHanded(weapon->ItemType)) {
+      AddOnce(resources, name, plain);
+    } else {
+      AddOnce(resources, name + "_R", plain);
+      AddOnce(resources, name + "_L", plain);
+    }
+    if (!weapon->ProjectilePrefab.empty()) {
+      AddOnce(resources, "Models/" + weapon->ProjectilePrefab, [](engine::GameObject& root) {
+        root.AddComponent<PlayerDistanceWeapon>()._lifeTime = kProjectileLifeTime;
+      });
+    }
+  }
+}
+
+engine::Transform& Child(engine::World& world, const char* name, engine::Transform& parent) {
+  return world.CreateObject(name, &parent).GetTransform();
+}
+
+}  // namespace
+
+void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Definitions& definitions) {
+  engine::Resources& resources = world.App().Resources();
+  InstallWeaponModels(resources, definitions);
+  AddOnce(resources, kPlayerTemplatePath, [rigs](engine::GameObject& root) {
+    engine::World& w = root.GetWorld();
+    root.SetTag("Player");
+    engine::CharacterController& collider = root.AddComponent<engine::CharacterController>();
+    collider.SetRadius(0.4f);
+    collider.SetHeight(1.8f);
+    collider.SetCenter({0.0f, 0.9f, 0.0f});
+    root.AddComponent<engine::NavMeshAgent>();
+    root.AddComponent<CharacterDieController>();
+
+    engine::GameObject& model = w.CreateObject("Model", &root.GetTransform());
+    engine::GameObject& female = w.CreateObject("Female", &model.GetTransform());
+    engine::GameObject& male = w.CreateObject("Male", &model.GetTransform());
+    model.AddComponent<GenderSwitcher>().SetModels(&female, &male);
+    model.AddComponent<engine::Animator>().SetController(rigs.Player);
+    MainGameAnimationSwitcher& switcher = model.AddComponent<MainGameAnimationSwitcher>();
+    switcher.SetPresets(rigs.Presets);
+    GameAnimatorSyncContext& sync = model.AddComponent<GameAnimatorSyncContext>();
+    CairnCharacter& character = model.AddComponent<CairnCharacter>();
+    character.SetUp(&sync, &switcher);
+    model.AddComponent<CharacterAttacker>();
+    WeaponInHand& hands = model.AddComponent<WeaponInHand>();
+    hands._weaponRightHand = &Child(w, "Hand_R", model.GetTransform());
+    hands._weaponLeftHand = &Child(w, "Hand_L", model.GetTransform());
+    hands._twoHandedWeaponTransform = &Child(w, "TwoHanded", model.GetTransform());
+
+    // The game's character settings: speeds, cameras and input.
+    engine::Resources& res = w.App().Resources();
+    if (!res.Contains(std::string(CharacterObject::kResourcePath))) RegisterCharacterObject(res);
+    const auto settings = res.Load<CharacterObject>(CharacterObject::kResourcePath);
+    root.AddComponent<PlayerController>(settings ? *settings : CharacterObject{}, &character);
+  });
+}
+
+}  // namespace cairn

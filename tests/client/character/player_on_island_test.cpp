@@ -1,0 +1,135 @@
+// The bundled player on the character test island, as a person plays it: a scripted stick walks
+// it round the wall to the palm tree, "Using" chops the tree with the axe the interaction takes
+// from the inventory and puts back, the wood reaches the inventory, and a tap on "Fire3" walks it
+// to the target and strikes it through the logic's attack command. Both cores agree after every
+// command; the trail is saved as a top-down picture for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/character/components/aiming_target.h"
+#include "client/character/player_controller.h"
+#include "core/executors/action.h"
+#include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "logic/commands/commands.h"
+#include "tests/support/client/character_island.h"
+#include "tests/support/engine/engine_harness.h"
+
+namespace cairn {
+namespace {
+
+using engine::InputScript;
+using engine::Vector3;
+using testsupport::CharacterIsland;
+
+class PlayerOnIslandTest : public engine::test::EngineTest {
+ protected:
+  PlayerOnIslandTest() : isle(world) {
+    Cmd().OnCommandEnd() += Action<>([this] {
+      ++commands;
+      if (!isle.Game.CoresAgree()) ++disagreements;
+    });
+    player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
+    controller = player->GetComponent<PlayerController>();
+    StepFrames(2);
+  }
+
+  Commands& Cmd() { return isle.Game.Facade(); }
+  Vector3 At() const { return player->GetTransform().Position(); }
+  int32_t SlotOf(const char* item) { return Cmd().PlayerInventoryModuleCommands->GetIndexOf(item); }
+  std::string MainHand() {
+    const Weapon* w = Cmd().EquipmentModuleCommands->GetMainHandWeapon();
+    return w != nullptr ? w->Id : "(none)";
+  }
+  void Input(const InputScript& script) { engine::Input::Of(world).Play(script); }
+  void Stick(float h, float v) { Input(InputScript().Axis(1, "Horizontal", h).Axis(1, "Vertical", v)); }
+  // Runs frames, noting the trail, until there() holds.
+  bool Until(const std::function<bool()>& there, int frames = 900) {
+    return RunUntil(
+        [&] {
+          trail.push_back(At());
+          return there();
+        },
+        frames);
+  }
+  bool Walk(float h, float v, const std::function<bool()>& there) {
+    Stick(h, v);
+    return Until(there);
+  }
+
+  CharacterIsland isle;
+  engine::GameObject* player = nullptr;
+  PlayerController* controller = nullptr;
+  std::vector<Vector3> trail;
+  int commands = 0;
+  int disagreements = 0;
+};
+
+TEST_F(PlayerOnIslandTest, WalksRoundTheWallChopsTheTreeAndStrikesTheTarget) {
+  Cmd().StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
+  const int32_t axeSlot = SlotOf("stone_axe");
+  ASSERT_GE(axeSlot, 0);
+  const std::string handBefore = MainHand();
+  trail.push_back(At());
+
+  // East along the wall, north through the gap by the fence, west until the tree is the target.
+  ASSERT_TRUE(Walk(1, 0, [&] { return At().x >= 10.75f; }));
+  ASSERT_TRUE(Walk(0, 1, [&] { return At().z >= CharacterIsland::kTreeAt.z; }));
+  ASSERT_TRUE(Walk(-1, 0, [&] { return controller->GetCurrentUsableTarget() == isle.TreeTarget; }));
+  Stick(0, 0);
+  StepFrames(2);
+  for (const Vector3& p : trail) EXPECT_FALSE(p.z > 4.0f && p.z < 6.0f && p.x < 10.0f) << "through the wall at " << p.x;
+
+  // "Using" down: the character walks to the tree and chops it with the axe from the inventory.
+  Input(InputScript().Press(1, "Using"));
+  Step();
+  EXPECT_TRUE(controller->IsAutomaticMove());
+  ASSERT_TRUE(Until([&] { return controller->IsUsing(); }));
+  EXPECT_EQ(MainHand(), "stone_axe");
+  EXPECT_EQ(SlotOf("stone_axe"), -1);
+  ASSERT_TRUE(Until([&] { return SlotOf("wood") >= 0; }, 3600)) << "the held \"Using\" chops until wood drops";
+  EXPECT_GE(isle.Tree->Chops(), 1);
+  EXPECT_LT(Vector3::Distance(At(), CharacterIsland::kTreeAt), 3.0f);
+
+  // Released: the use ends with its cycle and the axe goes back into the inventory.
+  Input(InputScript().Release(1, "Using"));
+  ASSERT_TRUE(Until([&] { return !controller->IsUsing() && MainHand() == handBefore; }));
+  // Back in the inventory: in the first free slot, since the wood took the one it left.
+  EXPECT_GE(SlotOf("stone_axe"), 0);
+
+  // Back round the wall toward the target until it is the enemy target; a tap on "Fire3" walks
+  // to it and strikes on arrival.
+  ASSERT_TRUE(Walk(1, 0, [&] { return At().x >= 10.75f; }));
+  ASSERT_TRUE(Walk(0, -1, [&] { return At().z <= CharacterIsland::kTargetAt.z + 1.0f; }));
+  ASSERT_TRUE(Walk(-1, 0, [&] { return controller->CurrentEnemyTarget() == isle.TargetAim; }));
+  Stick(0, 0);
+  Step();
+  const Vector3 tapAt = At();
+  const int beforeStrike = commands;
+  Input(InputScript().Press(1, "Fire3").Release(2, "Fire3"));
+  Step();
+  Step();
+  EXPECT_TRUE(controller->IsAutomaticMove());
+  ASSERT_TRUE(Until([&] { return !isle.Target->Hits.empty(); }, 600)) << "the blow on arrival";
+  EXPECT_GT(Vector3::Distance(tapAt, At()), 0.2f) << "it walked to the target";
+  EXPECT_LE(Vector3::Distance(At(), CharacterIsland::kTargetAt), CharacterIsland::kTargetReach + 0.1f);
+  EXPECT_FALSE(isle.Target->Attackers.front().empty()) << "the player's object attacked";
+  EXPECT_GT(commands, beforeStrike) << "the strike is the logic's attack command";
+  EXPECT_TRUE(controller->InAggroState());
+
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_TRUE(isle.Game.CoresAgree());
+  EXPECT_TRUE(isle.Game.Failures().empty());
+
+  const std::filesystem::path path = isle.SaveTrail(trail, "player_chops_and_strikes.png");
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
+}  // namespace
+}  // namespace cairn
