@@ -14,10 +14,12 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
+#include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/events/sound_events.h"
 #include "client/events/use_events.h"
+#include "client/ui/hud/auto_harvest_ui.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -251,6 +253,40 @@ TEST(PlayerController, AUseStartedWithNoUsableTargetReportsTheKindItStarted) {
   ASSERT_EQ(p.controller->GetCurrentUsableTarget(), nullptr);
   p.isle.Game.Root().GameEvents().PushEvent(UnlockableObjectUnlock{});
   EXPECT_EQ(p.heard.StartUses, (std::vector<User::UseID>{User::UseID::LongPickUp}));
+}
+
+TEST(PlayerController, TheStickCancelsAWalkToATarget) {
+  engine::test::EngineHarness h;
+  ControlledPlayer p(h);
+  p.TargetAt({2.8f, 0, 0});
+  p.Play(InputScript().Press(1, "Fire3").Release(2, "Fire3").Axis(4, "Vertical", 1.0f));
+  p.Step();
+  p.Step();
+  ASSERT_TRUE(p.controller->IsAutomaticMove());
+  p.Step();
+  p.Step();
+  EXPECT_FALSE(p.controller->IsAutomaticMove());
+  EXPECT_EQ(p.controller->LockedTarget(), nullptr);
+  EXPECT_FLOAT_EQ(p.controller->LastSpeedMultiplier(), 1.0f) << "walking by the stick again";
+}
+
+TEST(PlayerController, AutoHarvestWithNothingToGatherOrFightEndsInTheSameFrame) {
+  engine::test::EngineHarness h;
+  ControlledPlayer p(h);
+  std::vector<AutoHarvestUI::DisableReason> reasons;
+  struct Listener {
+    std::vector<AutoHarvestUI::DisableReason>* Reasons;
+    void OnDisable(const auto_harvest_ui_events::AutoHarvestDisableEvent& e) { Reasons->push_back(e.Reason); }
+    const Lifetime& GetLifetime() const { return lifetime; }
+    Lifetime lifetime;
+  } listener{&reasons, {}};
+  p.isle.Game.Root().GameEvents().SubscribeTo(BindEventHandler<&Listener::OnDisable>(&listener));
+  // No tool for the tree, the mob out of the search radius.
+  AutoHarvestUI::EnableAutoHarvest(h.world);
+  p.Step();
+  EXPECT_FALSE(AutoHarvestUI::IsAutoHarvestActive(h.world));
+  EXPECT_EQ(reasons, (std::vector<AutoHarvestUI::DisableReason>{AutoHarvestUI::DisableReason::NoTool}));
+  EXPECT_FALSE(p.controller->IsAutomaticMove());
 }
 
 }  // namespace
