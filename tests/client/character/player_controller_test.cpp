@@ -1,7 +1,8 @@
 // The player controller on the bundled player template, on the character test island, driven by
 // scripted input: the aggro timeout, the speed multipliers of walking, standing and walking to a
 // target, the frame that stands when the next path point is too far, which "Using" edge starts
-// which use, the cameras that wait for a main camera, and the damage it takes for the player.
+// which use, the stick's cancel, auto-harvest on an empty island, the cameras that wait for a
+// main camera, the damage it takes for the player, and the template's weapon models.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "client/character/character_interaction_controller.h"
-#include "client/character/combat/character_attacker.h"
+#include "client/character/combat/scene_weapons.h"
+#include "client/character/combat/weapon_in_hand.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
@@ -29,7 +30,6 @@
 #include "engine/scene/transform.h"
 #include "logic/commands/commands.h"
 #include "logic/survival/damage_calculator.h"
-#include "logic/survival/stats.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/world_object_doubles.h"
 #include "tests/support/engine/engine_harness.h"
@@ -287,6 +287,29 @@ TEST(PlayerController, AutoHarvestWithNothingToGatherOrFightEndsInTheSameFrame) 
   EXPECT_FALSE(AutoHarvestUI::IsAutoHarvestActive(h.world));
   EXPECT_EQ(reasons, (std::vector<AutoHarvestUI::DisableReason>{AutoHarvestUI::DisableReason::NoTool}));
   EXPECT_FALSE(p.controller->IsAutomaticMove());
+}
+
+TEST(PlayerTemplate, TheBundledPlayerHoldsAModelOfEachWeaponItsItemTypeAsksFor) {
+  engine::test::EngineHarness h;
+  ControlledPlayer p(h);
+  EXPECT_EQ(PlayerController::Instance(h.world), p.controller);
+  EXPECT_TRUE(p.controller->IsInitialized());
+  WeaponInHand* hands = p.player->GetComponentInChildren<WeaponInHand>();
+  ASSERT_NE(hands, nullptr);
+  Commands& c = p.isle.Game.Facade();
+  const auto equip = [&](const char* item) {
+    p.Give(item);
+    c.EquipmentModuleCommands.EquipWeapon(0, c.PlayerInventoryModuleCommands->GetIndexOf(item));
+    p.Step();
+  };
+  equip("wooden_club");
+  ASSERT_NE(hands->RightModel(), nullptr) << "one-handed: the right-hand model";
+  EXPECT_EQ(hands->RightModel()->GetTransform().Parent()->GetGameObject().Name(), "Hand_R");
+  equip("wooden_bow");
+  ASSERT_NE(hands->LeftModel(), nullptr) << "a bow: the left-hand model";
+  EXPECT_NE(hands->LeftModel()->GetComponentInChildren<AnimatedWeapon>(), nullptr);
+  EXPECT_TRUE(p.isle.Game.Failures().empty());
+  EXPECT_TRUE(p.isle.Game.CoresAgree());
 }
 
 }  // namespace
