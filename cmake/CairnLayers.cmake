@@ -1,5 +1,7 @@
-# One static library per layer, made from every source below the layer's folder.
-# A layer with no sources yet is an INTERFACE library, so the layer list stays fixed.
+# One library per layer, made from every source below the layer's folder: static, or shared
+# with CAIRN_SHARED_LAYERS (the test command's builds, where some fifty test executables would
+# each carry a copy of the whole game). A layer with no sources yet is an INTERFACE library, so
+# the layer list stays fixed.
 function(cairn_layer name)
   cmake_parse_arguments(L "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp")
@@ -8,7 +10,11 @@ function(cairn_layer name)
   endforeach()
   set(target cairn_${name})
   if(srcs)
-    add_library(${target} STATIC ${srcs})
+    if(CAIRN_SHARED_LAYERS)
+      add_library(${target} SHARED ${srcs})
+    else()
+      add_library(${target} STATIC ${srcs})
+    endif()
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${L_DEPS})
   else()

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "client/events/energy_dialog_events.h"
 #include "core/events/event.h"
 #include "core/records/enum.h"
 #include "net/auth/social_client.h"
@@ -22,23 +23,10 @@ enum class ShopType : std::int32_t;
 }
 
 // (global)
-struct ShowNotEnoughEnergyDialogueEvent {
-  std::string FromLocationID;
-  std::string ToLocationID;
-  int32_t EnergyPlayer = 0;
-  int32_t EnergyNeed = 0;
-  CAIRN_EVENT(ShowNotEnoughEnergyDialogueEvent, "");
-};
 // Never pushed; heard all the same.
 struct ShowRaidUI {
   std::string LocationId;
   CAIRN_EVENT(ShowRaidUI, "");
-};
-struct ShowRewardedEnergy {
-  bool IsTravel = false;
-  std::string FromLocationID;
-  std::string ToLocationID;
-  CAIRN_EVENT(ShowRewardedEnergy, "");
 };
 
 // Core.Building

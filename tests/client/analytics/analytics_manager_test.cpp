@@ -278,7 +278,7 @@ std::vector<RowCase> Cases() {
       {"FinishInteractEvent", Push(FinishInteractEvent{"tree", "isle", {{"wood", 3, 1}}, "v1"}),
        {"TAKE_RESOURCE" + l + " SourceId=tree LocationID=isle VariantId=v1 wood=3"}},
       {"AdsNpcWatchedEvent", Push(AdsNpcWatchedEvent{{{"coin", 2, 1}}}), {"ADS_NPC_USED" + l + " coin=2", "AdWatched"}},
-      {"ShowNotEnoughEnergyDialogueEvent", Push(ShowNotEnoughEnergyDialogueEvent{"a", "b", 3, 9}),
+      {"ShowNotEnoughEnergyDialogueEvent", Push(ShowNotEnoughEnergyDialogueEvent{false, "a", "b", 3, 9}),
        {"NOT_ENOUGH_ENERGY" + l + " FromLocationID=a ToLocationID=b EnergyPlayer=3 EnergyNeed=9"}},
       {"StartTravelEvent", Push(StartTravelEvent{"a", "b", true, 30, TravelType::Run}),
        {"MOVEMENT_FROM_TO" + l + " FromLocationID=a ToLocationID=b IsFastTravel=yes"}},

@@ -222,6 +222,9 @@ TEST_F(MediationBehaviourTest, RefusalsOfPlacementsUnitsAndTheControllers) {
   const auto refused = Request("Energy");
   EXPECT_FALSE(refused.IsSuccess());
   EXPECT_EQ(refused.Data(), AdsData("Energy", AdsResult::Failed, AdsFailedReason::Controller)) << refused.Error();
+  // The preload loop tries again after the cancel; it ends here, with its advert, rather than
+  // being left waiting on the SDK when the test ends.
+  EXPECT_TRUE(engine.driver.RunUntil([&] { return behaviour->IsLoaded(content.Placement("Energy")); }, 600));
   engine.TakeErrors();
 }
 
