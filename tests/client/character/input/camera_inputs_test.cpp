@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/character/input/camera_aspect_ratio.h"
+#include "client/character/input/texture_camera_fit.h"
 #include "client/character/input/camera_inputs.h"
 #include "client/character/input/character_object.h"
 #include "client/character/rendering/render_manager.h"

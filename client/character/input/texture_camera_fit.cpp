@@ -1,4 +1,4 @@
-#include "client/character/input/camera_aspect_ratio.h"
+#include "client/character/input/texture_camera_fit.h"
 
 #include <string>
 
