@@ -416,6 +416,29 @@ class PolygonsInBox final : public dtPolyQuery {
   std::vector<dtPolyRef> Refs;
 };
 
+// Cuts the box [low, high] to the bounds of the mesh's tiles; false when nothing is left.
+bool ClipToTiles(const dtNavMesh& mesh, Vector3& low, Vector3& high) {
+  bool any = false;
+  Vector3 tilesLow, tilesHigh;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (tile == nullptr || tile->header == nullptr) continue;
+    // Through our axes, which need not keep Detour's order of the two corners.
+    const Vector3 a = detail::FromDt(tile->header->bmin), b = detail::FromDt(tile->header->bmax);
+    const Vector3 bmin = Vector3::Min(a, b), bmax = Vector3::Max(a, b);
+    tilesLow = any ? Vector3::Min(tilesLow, bmin) : bmin;
+    tilesHigh = any ? Vector3::Max(tilesHigh, bmax) : bmax;
+    any = true;
+  }
+  if (!any) return false;
+  // With a margin: Detour's box tests are on quantised bounds, and a box cut exactly to the
+  // tiles' edges misses polygons lying on them.
+  const Vector3 margin = Vector3::One();
+  low = Vector3::Max(low, tilesLow - margin);
+  high = Vector3::Min(high, tilesHigh + margin);
+  return low.x <= high.x && low.y <= high.y && low.z <= high.z;
+}
+
 }  // namespace
 
 std::optional<NavMeshHit> Navigation::SamplePosition(Vector3 position, float maxDistance, std::int32_t areaMask) const {
@@ -427,8 +450,12 @@ std::optional<NavMeshHit> Navigation::SamplePosition(Vector3 position, float max
   if (mesh == nullptr || !(maxDistance >= 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
   // Detour searches a box; the nearest point must lie within the sphere of maxDistance.
   const dtQueryFilter query = mesh->FilterFor(filter.AreaMask);
+  // The box is cut to the mesh's tiles first: Detour walks every tile cell the box covers, so
+  // a search as wide as the whole world (2^31) would never end.
+  Vector3 low = position - Vector3::One() * maxDistance, high = position + Vector3::One() * maxDistance;
+  if (!ClipToTiles(*mesh->Mesh, low, high)) return std::nullopt;
   PolygonsInBox polygons;
-  mesh->Query->queryPolygons(detail::Dt3(position), detail::Dt3(Vector3::One() * maxDistance), &query, &polygons);
+  mesh->Query->queryPolygons(detail::Dt3((low + high) * 0.5f), detail::Dt3((high - low) * 0.5f), &query, &polygons);
   std::optional<NavMeshHit> best;
   for (dtPolyRef ref : polygons.Refs) {
     float closest[3];

@@ -68,6 +68,10 @@ TEST_F(NavMeshQueries, SamplingFindsTheNearestPointWithinTheRadiusOnTheMasksArea
       {"an area no polygon has", {15, 0, 15}, 30, AreaBit(7), false, {}, 0},
       {"no areas at all", {3, 0, -3}, 30, 0, false, {}, 0},
       {"inside the pen, which has ground too", TestIsland::kInsidePen, 1, kAllAreas, true, TestIsland::kInsidePen, AreaBit(kWalkableArea)},
+      // A search as wide as the world (points settling onto the mesh) ends, and finds the
+      // nearest point however far away.
+      {"high above, world-wide", {3, 500, -3}, 2147483648.0f, kAllAreas, true, {3, 0, -3}, AreaBit(kWalkableArea)},
+      {"far out at sea, world-wide", {1000, 1, 0}, 2147483648.0f, kAllAreas, true, {19.5f, 0, 0}, AreaBit(kWalkableArea)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
