@@ -113,9 +113,13 @@ std::filesystem::path CharacterIsland::SaveTrail(const std::vector<engine::Vecto
   return path;
 }
 
-engine::GameObject& CharacterIsland::MakeControlledPlayer(engine::Vector3 at) {
+void CharacterIsland::InstallPlayer() {
   PlayerRig();
   InstallPlayerTemplate(world, *rigs_, *Game.Root().GetDefinitions());
+}
+
+engine::GameObject& CharacterIsland::MakeControlledPlayer(engine::Vector3 at) {
+  InstallPlayer();
   engine::GameObject* player = world.App().Resources().Load<engine::GameObject>(kPlayerTemplatePath);
   if (player == nullptr) throw std::logic_error("the player template cannot be built");
   engine::GameObject& made = world.Instantiate(*player, at, engine::Quaternion::Identity());

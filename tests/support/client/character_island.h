@@ -114,6 +114,8 @@ class CharacterIsland {
   // (the bundled player rig unless given), its main switcher, the rig's sync context and the
   // CairnCharacter that names them.
   engine::GameObject& MakePlayer(engine::Vector3 at, engine::ControllerPtr rig = nullptr);
+  // Registers the bundled player template ("MainCharacterNew"), for code that spawns it.
+  void InstallPlayer();
   // The bundled player template ("MainCharacterNew") at a place, on the player layer: the player
   // controller with its mover, die controller, attacker, interaction controller and weapons.
   engine::GameObject& MakeControlledPlayer(engine::Vector3 at);
