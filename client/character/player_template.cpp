@@ -9,6 +9,7 @@
 #include "client/character/combat/character_attacker.h"
 #include "client/character/combat/scene_weapons.h"
 #include "client/character/combat/weapon_in_hand.h"
+#include "client/character/effects/temporary_effects.h"
 #include "client/character/input/character_object.h"
 #include "client/character/player_controller.h"
 #include "client/character/player_distance_weapon.h"
@@ -94,6 +95,7 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     if (!res.Contains(std::string(CharacterObject::kResourcePath))) RegisterCharacterObject(res);
     const auto settings = res.Load<CharacterObject>(CharacterObject::kResourcePath);
     root.AddComponent<PlayerController>(settings ? *settings : CharacterObject{}, &character);
+    root.AddComponent<PlayerTemporaryEffectsHandler>();
   });
 }
 
