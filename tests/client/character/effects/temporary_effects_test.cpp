@@ -79,10 +79,12 @@ struct Heard {
   void OnAdd(const BotTemporaryEffectAddEvent& e) { Added.push_back(e.EffectId); }
   void OnRegisterPlayer(const RegisterPlayerStatusEffectHandlerEvent& e) { Players.push_back(e.Handler); }
   void OnDie(const PlayerStatsDieEvent& e) { Deaths.push_back(e.DeathCauseLocKey); }
+  void OnTick(const PeriodBuffTick&) { ++Ticks; }
   const Lifetime& GetLifetime() const { return lifetime; }
   std::vector<std::string> Added;
   std::vector<ITemporaryEffectHandler*> Players;
   std::vector<std::string> Deaths;
+  int Ticks = 0;
   Lifetime lifetime;
 };
 
@@ -224,13 +226,11 @@ TEST_F(TemporaryEffectsTest, BadContentIsLoggedAndTheOtherHandlersStillHear) {
   enemy.Handler->AddEffect("venom");
   PeriodBuff odd = Period("venom");
   odd.ImpactType = static_cast<ImpactType>(7);
-  Enemy later = MakeEnemy("Later");
-  later.Handler->AddEffect("venom");
-  // Both hear one push; the first handler's bad buff must not keep the second from its own.
+  // Subscribed after the enemy's handler: it hears the same tick only if that handler returned.
+  Events().SubscribeTo(BindEventHandler<&Heard::OnTick>(&heard));
   Events().PushEvent(PeriodBuffTick{enemy.Handler->GetEffectContainerID(), 1, &odd});
-  Events().PushEvent(PeriodBuffTick{later.Handler->GetEffectContainerID(), 1, &Period("venom")});
   EXPECT_TRUE(enemy.Bot->Hits.empty());
-  EXPECT_EQ(later.Bot->Hits.size(), 1u);
+  EXPECT_EQ(heard.Ticks, 1);
   enemy.Handler->AddEffect("no_such_buff");
   const std::vector<std::string> errors = TakeErrors();
   ASSERT_EQ(errors.size(), 2u);
