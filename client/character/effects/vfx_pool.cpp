@@ -6,7 +6,9 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/clip_events.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
 
 namespace cairn::effects {
 
@@ -73,6 +75,20 @@ void VFXPool::Generate(const std::string& vfxName, engine::GameObject& attachedG
   if (unit == nullptr) return;  // the template went with its world
   unit->GetGameObject().SetActive(true);
   unit->Run(attachedGo, entry.Pool, GetTransform());
+}
+
+namespace {
+struct VfxClipMethodDeclared {
+  bool Done = false;
+};
+}  // namespace
+
+void renderVFX_Handler::Awake() {
+  engine::World& world = GetWorld();
+  auto& declared = world.Statics().Get<VfxClipMethodDeclared>();
+  if (declared.Done) return;
+  declared.Done = true;
+  world.ClipMethods().Declare("AnimationEffect_VFX", &renderVFX_Handler::AnimationEffect_VFX);
 }
 
 void renderVFX_Handler::AnimationEffect_VFX(const std::string& vfxName) {

@@ -104,10 +104,15 @@ class VFXPool final : public SingletonComponent<VFXPool> {
   TemplateLookup lookup_;
 };
 
-// On the player's character: its animation events ask for named effects at the character.
+// On the player's character model: its animation events ("AnimationEffect_VFX" with the name as
+// the text) ask for named effects at the character. The clip method is declared when the first
+// one wakes.
 class renderVFX_Handler final : public engine::Behaviour {
  public:
   void AnimationEffect_VFX(const std::string& vfxName);
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace cairn::effects

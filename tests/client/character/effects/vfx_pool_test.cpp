@@ -10,6 +10,7 @@
 #include "client/character/effects/vfx_pool.h"
 #include "engine/render/particles.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/clip_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "tests/support/engine/engine_harness.h"
@@ -87,6 +88,18 @@ TEST_F(VfxPoolTest, AMissingNameIsLoggedOnEveryRequestAndLookedUpOnce) {
   EXPECT_EQ(lookups, 1);
   EXPECT_FALSE(pool->GetVfx("Sparks").CanShowVfx);
   EXPECT_TRUE(Units().empty());
+}
+
+TEST_F(VfxPoolTest, AnAnimationEventPlaysTheNamedEffectAtTheCharacter) {
+  engine::GameObject& model = At({5, 0, 5});
+  model.AddComponent<renderVFX_Handler>();
+  engine::ClipEvent event;
+  event.FunctionName = "AnimationEffect_VFX";
+  event.StringParameter = "Dust";
+  EXPECT_EQ(world.ClipMethods().Send(model, event), 1);
+  ASSERT_EQ(Units().size(), 1u);
+  EXPECT_TRUE(Units().front()->IsPlaying());
+  EXPECT_EQ(Units().front()->GetTransform().Position(), Vector3(5, 0, 5));
 }
 
 class ParticleComponentsTest : public engine::test::EngineTest {
