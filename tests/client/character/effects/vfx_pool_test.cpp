@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/character/effects/effect_objects.h"
+#include "client/character/effects/pet_material_gender_switcher.h"
 #include "client/character/effects/vfx_pool.h"
+#include "engine/render/material.h"
 #include "engine/render/particles.h"
+#include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/clip_events.h"
 #include "engine/scene/game_object.h"
@@ -169,6 +173,25 @@ TEST_F(ParticleComponentsTest, TheTestHarnessPlaysADescriptionAtTheObjectForThre
   EXPECT_EQ(copies[1]->Position(), Vector3(3, 0, 2));
   RunFor(3.1f);
   EXPECT_TRUE(at.GetTransform().Children().empty());
+}
+
+TEST_F(ParticleComponentsTest, APetsMaterialFollowsItsGender) {
+  engine::GameObject& pet = world.CreateObject("Pet");
+  engine::MeshRenderer& renderer = pet.AddComponent<engine::MeshRenderer>();
+  auto start = std::make_shared<engine::Material>("Start");
+  renderer.SetSharedMaterial(start);
+  PetMaterialGenderSwitcher& switcher = pet.AddComponent<PetMaterialGenderSwitcher>();
+  switcher._maleMaterial = std::make_shared<engine::Material>("Male");
+  switcher._femaleMaterial = std::make_shared<engine::Material>("Female");
+  switcher._renderer = &renderer;
+  switcher.SwitchGender(PetGender::Any);
+  EXPECT_EQ(renderer.SharedMaterial(), start);
+  switcher.SwitchGender(PetGender::Female);
+  EXPECT_EQ(renderer.SharedMaterial(), switcher._femaleMaterial);
+  switcher.SwitchGender(PetGender::Any);
+  EXPECT_EQ(renderer.SharedMaterial(), switcher._femaleMaterial) << "Any changes nothing";
+  switcher.SwitchGender(PetGender::Male);
+  EXPECT_EQ(renderer.SharedMaterial(), switcher._maleMaterial);
 }
 
 }  // namespace
