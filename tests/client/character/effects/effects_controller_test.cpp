@@ -135,5 +135,15 @@ TEST_F(EffectsControllerTest, AnEffectKeepsItsTimeWhenSwitchedOnAgainEarlyAndRes
   EXPECT_TRUE(effect.GetGameObject().ActiveSelf()) << "a fresh 2.5 s";
 }
 
+TEST(EffectsControllerStart, AControllerMadeBeforeTheGameCoreIsReadyHearsRequestsOnceItIs) {
+  engine::test::EngineHarness h;
+  testsupport::LocalGame game(h.world, testsupport::BundledGameDefinitions(), testsupport::CoreStart::Later);
+  InstallEffectsContent(h.world);
+  EffectsController& controller = EffectsController::Instance(h.world);
+  game.InitializeCore();
+  game.Root().GameEvents().PushEvent(Spawn(Type::SmokeDissolve, {1, 0, 1}));
+  EXPECT_EQ(controller.PooledObjects(Type::SmokeDissolve).size(), 1u);
+}
+
 }  // namespace
 }  // namespace cairn::effects
