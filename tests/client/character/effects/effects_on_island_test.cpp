@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/character/animation/animator_hashes.h"
 #include "client/character/effects/effect_objects.h"
 #include "client/character/effects/effects_controller.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
 #include "core/executors/action.h"
+#include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "logic/commands/commands.h"
@@ -105,6 +107,22 @@ TEST_F(EffectsOnIslandTest, AHitShowsBloodFromThePoolAndABuffTicksDamageAndHeali
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.CoresAgree());
   EXPECT_TRUE(isle.Game.Failures().empty()) << isle.Game.Failures().front();
+}
+
+TEST_F(EffectsOnIslandTest, TheHandlerHoldsThePlayerInStunAndKnockDownOnlyForThoseBuffs) {
+  engine::Animator& anim = *player->GetComponentInChildren<engine::Animator>();
+  handler->AddEffect("haste");
+  Step();
+  ASSERT_TRUE(Has("haste"));
+  EXPECT_FALSE(anim.GetBool(AnimatorHashes::InStun)) << "a buff that is no stun";
+  handler->UpdateInStun(true);
+  Step();
+  EXPECT_TRUE(anim.GetBool(AnimatorHashes::InStun));
+  handler->UpdateInStun(false);
+  handler->UpdateInKnockDown(true);
+  Step();
+  EXPECT_FALSE(anim.GetBool(AnimatorHashes::InStun));
+  EXPECT_TRUE(anim.GetBool(AnimatorHashes::InKnockDown));
 }
 
 }  // namespace
