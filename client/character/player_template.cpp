@@ -9,6 +9,8 @@
 #include "client/character/combat/character_attacker.h"
 #include "client/character/combat/scene_weapons.h"
 #include "client/character/combat/weapon_in_hand.h"
+#include "client/character/effects/temporary_effects.h"
+#include "client/character/effects/vfx_pool.h"
 #include "client/character/input/character_object.h"
 #include "client/character/player_controller.h"
 #include "client/character/player_distance_weapon.h"
@@ -84,6 +86,7 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     CairnCharacter& character = model.AddComponent<CairnCharacter>();
     character.SetUp(&sync, &switcher);
     model.AddComponent<CharacterAttacker>();
+    model.AddComponent<effects::renderVFX_Handler>();
     WeaponInHand& hands = model.AddComponent<WeaponInHand>();
     hands._weaponRightHand = &Child(w, "Hand_R", model.GetTransform());
     hands._weaponLeftHand = &Child(w, "Hand_L", model.GetTransform());
@@ -94,6 +97,7 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     if (!res.Contains(std::string(CharacterObject::kResourcePath))) RegisterCharacterObject(res);
     const auto settings = res.Load<CharacterObject>(CharacterObject::kResourcePath);
     root.AddComponent<PlayerController>(settings ? *settings : CharacterObject{}, &character);
+    root.AddComponent<PlayerTemporaryEffectsHandler>();
   });
 }
 
