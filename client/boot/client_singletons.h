@@ -1,15 +1,18 @@
 #pragma once
 // The client's scene-independent singleton components that the final container holds, by the
-// names the rest of the client finds them under. The tick controllers (tick_controllers.h) and
-// the advert manager (client/ads/advertisement_manager.h) are the real ones. Until the window
-// system, the sound, the controllers of the player and of the offers and the rest are written,
-// each other one is an empty component of its name: the final container's order and the
-// loading progress it adds are the game's own already, and the real component takes its
-// stand-in's place.
+// names the rest of the client finds them under. The tick controllers (tick_controllers.h), the
+// advert manager (client/ads/advertisement_manager.h), the effect pools and home healing are the
+// real ones. Until the window system, the sound, the controllers of the player and of the offers
+// and the rest are written, each other one is an empty component of its name: the final
+// container's order and the loading progress it adds are the game's own already, and the real
+// component takes its stand-in's place.
 
 #include "client/ads/advertisement_manager.h"
 #include "client/boot/singleton_component.h"
 #include "client/boot/tick_controllers.h"
+#include "client/character/components/home_regen_manager.h"
+#include "client/character/effects/effects_controller.h"
+#include "client/character/effects/vfx_pool.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
 
 namespace cairn::client {
@@ -20,12 +23,12 @@ namespace cairn::client {
 CAIRN_CLIENT_SINGLETON(UiWindowsManager);
 CAIRN_CLIENT_SINGLETON(PremiumController);
 CAIRN_CLIENT_SINGLETON(CombatIndicateShower);
-CAIRN_CLIENT_SINGLETON(EffectsController);
+using effects::EffectsController;
 CAIRN_CLIENT_SINGLETON(RateUsController);
 CAIRN_CLIENT_SINGLETON(DailyRewardController);
 CAIRN_CLIENT_SINGLETON(SoundController);
 CAIRN_CLIENT_SINGLETON(ProjectileController);
-CAIRN_CLIENT_SINGLETON(VFXPool);
+using effects::VFXPool;
 CAIRN_CLIENT_SINGLETON(SpawnController);
 CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);
 CAIRN_CLIENT_SINGLETON(SpecialOfferController);
@@ -33,7 +36,7 @@ CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 CAIRN_CLIENT_SINGLETON(SoundPlayer);
 CAIRN_CLIENT_SINGLETON(BuffsClientController);
-CAIRN_CLIENT_SINGLETON(HomeRegenManager);
+using cairn::HomeRegenManager;
 CAIRN_CLIENT_SINGLETON(RedirectController);
 CAIRN_CLIENT_SINGLETON(PetsEnclosureController);
 CAIRN_CLIENT_SINGLETON(TutorialController);

@@ -10,6 +10,8 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
+#include "client/character/components/world_marker_templates.h"
+#include "client/character/effects/effects_controller.h"
 #include "client/boot/save_loading.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
@@ -373,12 +375,14 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);
   RegisterGameCoreResources(game);
-  // The client's dialogs, texts, item hints, loot-box window, crash reporting and game-stats
-  // transport, as the game's start has them.
+  // The client's dialogs, texts, item hints, loot-box window, effects, world markers, crash
+  // reporting and game-stats transport, as the game's start has them.
   ui::InstallWindowSystem(game);
   ui::InstallShell(game);
   ui::InstallHints(game);
   ui::loot_box::InstallLootBoxWindow(game);
+  effects::InstallEffectsContent(game);
+  InstallWorldMarkerTemplates(game);
   CrashHandlerControllers::InstallStartupHook(game.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);

@@ -428,7 +428,7 @@ async::Task<void> AfterInitializeServiceInstaller::SetupSingletons(di::ServiceCo
   co_await SetupSingleton<UiWindowsManager>(collection, host);
   co_await SetupSingleton<PremiumController>(collection, host);
   co_await SetupSingleton<CombatIndicateShower>(collection, host);
-  co_await SetupSingleton<EffectsController>(collection, host);
+  co_await SetupSingleton<effects::EffectsController>(collection, host);
   co_await SetupSingleton<RateUsController>(collection, host);
   co_await SetupSingleton<DailyRewardController>(collection, host);
   co_await SetupSingleton<SoundController>(collection, host);

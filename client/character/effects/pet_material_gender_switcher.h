@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "client/character/components/pet_controller.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"
@@ -12,9 +13,9 @@
 
 namespace cairn {
 
-class PetMaterialGenderSwitcher final : public engine::Behaviour {
+class PetMaterialGenderSwitcher final : public engine::Behaviour, public IPetGenderSwitcher {
  public:
-  void SwitchGender(PetGender gender);
+  void SwitchGender(PetGender gender) override;
 
   std::shared_ptr<engine::Material> _femaleMaterial;
   std::shared_ptr<engine::Material> _maleMaterial;
