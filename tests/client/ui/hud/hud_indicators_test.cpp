@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/core/game_core.h"
@@ -305,6 +307,23 @@ TEST_F(HudIndicatorsTest, ExperienceGainsShowOneToastEachAndTheBoostColoursThem)
   EXPECT_EQ(badge._playerLvlText->GetColor().r, 0.0f);
 }
 
+TEST(SatietyChecker, LevelsAndColoursByTable) {
+  using Level = SatietyChecker::SatietyLevel;
+  struct Case {
+    int Value;
+    Level Expected;
+  };
+  for (const Case& k : std::vector<Case>{{120, Level::High}, {100, Level::High}, {99, Level::Middle}, {75, Level::Middle},
+                                         {74, Level::Low}, {50, Level::Low}, {49, Level::UltraLow}, {-3, Level::UltraLow}}) {
+    EXPECT_EQ(SatietyChecker::GetSatietyLevel(k.Value), k.Expected) << k.Value;
+  }
+  EXPECT_EQ(SatietyChecker::GetColor(Level::UltraLow).g, 1.0f);
+  EXPECT_EQ(SatietyChecker::GetColor(Level::Low).g, SatietyChecker::_greenColor.g);
+  EXPECT_EQ(SatietyChecker::GetColor(Level::Middle).g, SatietyChecker::_yellowColor.g);
+  EXPECT_EQ(SatietyChecker::GetColor(Level::High).g, SatietyChecker::_redColor.g);
+  EXPECT_THROW(SatietyChecker::GetColor(static_cast<Level>(7)), std::logic_error);
+}
+
 // A motorcycle of 120 charge starting at 37.
 std::shared_ptr<Definitions> BikeDefinitions() {
   std::ifstream in(testsupport::BundledDefinitionsPath());
@@ -373,6 +392,31 @@ TEST_F(MotorcycleIndicatorsTest, ThePercentageTruncatesTheMotorcycleIsTakenAtCre
     EXPECT_NEAR(c.b, base.b, 1e-4f);
   }
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// The HUD template's own places: filled where they stand, each keeping its active state; the
+// vehicle indicators, kept hidden until the motorcycle mode, take the motorcycle when first shown.
+TEST_F(MotorcycleIndicatorsTest, TheIndicatorsFillTheHudsOwnPlacesAndWakeWhenAPlaceIsShown) {
+  engine::RectTransform& root = Root();
+  for (std::string_view name : {kStatBarsPlace, kLevelPlace, kIndicatorsPlace, kVehiclePlace}) {
+    engine::test::Placed(root, std::string(name), {500, 500}, {300, 300});
+  }
+  engine::GameObject& vehicle = root.GetTransform().GetChild(3).GetGameObject();
+  vehicle.SetActive(false);
+  const HudIndicators hud = Build();
+  EXPECT_EQ(root.GetTransform().ChildCount(), 4u) << "no place made twice";
+  ASSERT_EQ(hud.Places.size(), 4u);
+  EXPECT_EQ(hud.Places[3], &vehicle);
+  EXPECT_FALSE(vehicle.ActiveSelf()) << "left hidden";
+  for (engine::GameObject* place : {hud.Places[0], hud.Places[1], hud.Places[2]}) EXPECT_TRUE(place->ActiveSelf());
+  EXPECT_EQ(&hud.Health->GetTransform().Parent()->GetGameObject(), hud.Places[0]);
+
+  Facade().MotorcycleModuleCommands.CreatePlayerMotorcycle();
+  vehicle.SetActive(true);
+  Step();
+  EXPECT_NE(hud.ChargePercentage->MotorcycleId().Value, 0) << "made when first shown, after the motorcycle";
+  EXPECT_EQ(TextOf(hud.ChargePercentage->_fuelText), "30%");
+  EXPECT_TRUE(hud.ChargeBar->GetGameObject().ActiveSelf());
 }
 
 }  // namespace
