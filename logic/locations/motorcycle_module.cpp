@@ -1,5 +1,7 @@
 #include "logic/locations/motorcycle_module.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,11 @@ MotorcycleModule::MotorcycleModule(std::shared_ptr<MotorcycleModuleState> state,
     if (entry.Value.BagInventory) entry.Value.BagInventory->SetDefs(definitions_);
     if (entry.Value.FuelInventory) entry.Value.FuelInventory->SetDefs(definitions_);
   }
+}
+
+void MotorcycleSettings::CairnOnAfterDeserialize() {
+  if (MaxCharge <= 0) throw std::invalid_argument("maxCharge " + std::to_string(MaxCharge) + " is not positive");
+  if (MaxHealth <= 0) throw std::invalid_argument("maxHealth " + std::to_string(MaxHealth) + " is not positive");
 }
 
 MotorcycleState& MotorcycleModule::Motorcycle(WithIdItemHashName id) const {

@@ -41,6 +41,10 @@ class MotorcycleSettings final : public WithIdItemDef {
   std::string FuelResourceId;
   int32_t ChargeInFuelUnit = 0;
 
+  // Refuses a model whose maximum charge or health is not positive: the charge and health are
+  // shown as shares of them.
+  void CairnOnAfterDeserialize();
+
   CAIRN_DEFINITION(MotorcycleSettings, "CommonModules.MotorcycleSettings", (id, Id), (icon, Icon),
                    (prefabName, PrefabName), (maxHealth, MaxHealth), (maxCharge, MaxCharge),
                    (startCharge, StartCharge), (maxSlots, MaxSlots), (unlockedSlots, UnlockedSlots),

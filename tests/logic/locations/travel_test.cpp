@@ -120,6 +120,36 @@ TEST(Motorcycle, ANewGameHasEveryModelButNoBikeOfItsOwn) {
   EXPECT_EQ(Sync(c).Run<bool>(kBike, "SpendCharge", WithIdItemHashName("scooter"), 1).ResultCode, CommandResultCode::FatalInLogicException);
 }
 
+// The charge and health show as shares of their maximum: a model without a positive one is
+// refused by the load, which names the record, instead of dividing by zero in every view.
+TEST(Motorcycle, TheLoadRefusesAModelWithoutAPositiveMaximum) {
+  static const DefinitionCatalogue catalogue = items_test::MakeCatalogue();
+  struct Case {
+    std::string From, To, Error;
+  };
+  const std::string second = "bike_99_model";  // the second model's prefab, just before its maximums
+  for (const Case& k : std::vector<Case>{{"\"maxCharge\":99", "\"maxCharge\":0", "maxCharge 0 is not positive"},
+                                         {"\"maxCharge\":99", "\"maxCharge\":-5", "maxCharge -5 is not positive"},
+                                         {"\"maxHealth\":50,\"maxCharge\":99", "\"maxHealth\":0,\"maxCharge\":99",
+                                          "maxHealth 0 is not positive"}}) {
+    SCOPED_TRACE(k.To);
+    std::string doc = TravelDocument();
+    const size_t at = doc.find(k.From, doc.find(second));
+    ASSERT_NE(at, std::string::npos);
+    doc.replace(at, k.From.size(), k.To);
+    try {
+      Definitions::FromDocument(doc, catalogue, 1);
+      ADD_FAILURE() << "loaded";
+    } catch (const DefinitionsError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(k.Error), std::string::npos) << what;
+      EXPECT_NE(what.find("MotorcycleSettings"), std::string::npos) << what;
+      EXPECT_NE(what.find("\"bike_99\""), std::string::npos) << what;
+    }
+  }
+  EXPECT_NO_THROW(Definitions::FromDocument(TravelDocument(), catalogue, 1));
+}
+
 TEST(Motorcycle, FuelBurnsIntoChargeAndChargeTurnsBackIntoFuel) {
   ItemsCore c = MakeCore();
   Heard heard(c.Events());
