@@ -5,7 +5,8 @@
 // with a flying projectile for each distance weapon that names one.
 //
 // The template's root, tagged "Player": the character-controller collider (radius 0.4, height
-// 1.8), a navigation agent, the die controller and the player controller. Below it "Model": the
+// 1.8), a navigation agent, the die controller, where its combat texts rise from and the player
+// controller. Below it "Model": the
 // two gender models, the animator on the player rig, the main animation switcher with the
 // presets, the sync context, CairnCharacter, the attacker and the weapon in hand with its three
 // anchors ("Hand_R", "Hand_L", "TwoHanded").
