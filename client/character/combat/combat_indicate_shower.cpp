@@ -246,17 +246,17 @@ void CombatIndicateShower::ReceiveDamage(ICombatIndicateTarget* target, const Da
   };
   const std::string sourceIcon = GameItemExtentions::GetRichTextDamageSourceIcon(damage);
   std::vector<ShowData> records;
-  for (const Share& part : shares) {
-    if (part.Amount == 0.0f || std::isnan(part.Amount)) continue;
+  for (const Share& share : shares) {
+    if (share.Amount == 0.0f || std::isnan(share.Amount)) continue;
     ShowData record = base;
-    record.Reason = part.Reason;
-    record.Value = part.Amount;
+    record.Reason = share.Reason;
+    record.Value = share.Amount;
     record.IsCritical = damage.IsCritical;
     record.SourceIcon = sourceIcon;
-    if (damage.IsCritical) record.CritIcon = GameItemExtentions::GetRichTextCritIcon(part.Stat);
-    if (!(part.ReducePercent < _armorShowReducePercent)) {
-      record.ArmorIcon = part.Penetration ? GameItemExtentions::GetRichTextArmorPenetrationIcon(part.Stat)
-                                          : GameItemExtentions::GetRichTextArmorIcon(part.Stat);
+    if (damage.IsCritical) record.CritIcon = GameItemExtentions::GetRichTextCritIcon(share.Stat);
+    if (!(share.ReducePercent < _armorShowReducePercent)) {
+      record.ArmorIcon = share.Penetration ? GameItemExtentions::GetRichTextArmorPenetrationIcon(share.Stat)
+                                          : GameItemExtentions::GetRichTextArmorIcon(share.Stat);
     }
     records.push_back(std::move(record));
   }
