@@ -1,7 +1,8 @@
 #pragma once
 // The client's scene-independent singleton components that the final container holds, by the
-// names the rest of the client finds them under. The tick controllers (tick_controllers.h) and
-// the advert manager (client/ads/advertisement_manager.h) are the real ones. Until the window
+// names the rest of the client finds them under. The tick controllers (tick_controllers.h), the
+// advert manager (client/ads/advertisement_manager.h) and the combat texts
+// (client/character/combat/combat_indicate_shower.h) are the real ones. Until the window
 // system, the sound, the controllers of the player and of the offers and the rest are written,
 // each other one is an empty component of its name: the final container's order and the
 // loading progress it adds are the game's own already, and the real component takes its
@@ -10,6 +11,7 @@
 #include "client/ads/advertisement_manager.h"
 #include "client/boot/singleton_component.h"
 #include "client/boot/tick_controllers.h"
+#include "client/character/combat/combat_indicate_shower.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
 
 namespace cairn::client {
@@ -19,7 +21,7 @@ namespace cairn::client {
 
 CAIRN_CLIENT_SINGLETON(UiWindowsManager);
 CAIRN_CLIENT_SINGLETON(PremiumController);
-CAIRN_CLIENT_SINGLETON(CombatIndicateShower);
+using cairn::CombatIndicateShower;
 CAIRN_CLIENT_SINGLETON(EffectsController);
 CAIRN_CLIENT_SINGLETON(RateUsController);
 CAIRN_CLIENT_SINGLETON(DailyRewardController);

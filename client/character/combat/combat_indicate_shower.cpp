@@ -164,7 +164,7 @@ void CombatIndicateShower::OnAwake() {
   sceneListener_ = world.ActiveSceneChanged().Add([this](const engine::SceneInfo&, const engine::SceneInfo&) { Clean(); });
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || !core->HasGameEvents()) {
-    world.Log().LogError("the combat texts hear no game events: there is no game core");
+    world.Log().LogWarning("the combat texts hear no game events: there is no game core");
     return;
   }
   InGameEventManager& events = core->GameEvents();
