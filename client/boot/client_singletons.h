@@ -1,7 +1,8 @@
 #pragma once
 // The client's scene-independent singleton components that the final container holds, by the
 // names the rest of the client finds them under. The tick controllers (tick_controllers.h), the
-// advert manager (client/ads/advertisement_manager.h), the effect pools and home healing are the
+// advert manager (client/ads/advertisement_manager.h), the combat texts
+// (client/character/combat/combat_indicate_shower.h), the effect pools and home healing are the
 // real ones. Until the window system, the sound, the controllers of the player and of the offers
 // and the rest are written, each other one is an empty component of its name: the final
 // container's order and the loading progress it adds are the game's own already, and the real
@@ -10,6 +11,7 @@
 #include "client/ads/advertisement_manager.h"
 #include "client/boot/singleton_component.h"
 #include "client/boot/tick_controllers.h"
+#include "client/character/combat/combat_indicate_shower.h"
 #include "client/character/components/home_regen_manager.h"
 #include "client/character/effects/effects_controller.h"
 #include "client/character/effects/vfx_pool.h"
@@ -22,7 +24,7 @@ namespace cairn::client {
 
 CAIRN_CLIENT_SINGLETON(UiWindowsManager);
 CAIRN_CLIENT_SINGLETON(PremiumController);
-CAIRN_CLIENT_SINGLETON(CombatIndicateShower);
+using cairn::CombatIndicateShower;
 using effects::EffectsController;
 CAIRN_CLIENT_SINGLETON(RateUsController);
 CAIRN_CLIENT_SINGLETON(DailyRewardController);

@@ -7,6 +7,7 @@
 #include "client/character/cairn_character.h"
 #include "client/character/character_die_controller.h"
 #include "client/character/combat/character_attacker.h"
+#include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/scene_weapons.h"
 #include "client/character/combat/weapon_in_hand.h"
 #include "client/character/effects/temporary_effects.h"
@@ -74,6 +75,7 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     collider.SetCenter({0.0f, 0.9f, 0.0f});
     root.AddComponent<engine::NavMeshAgent>();
     root.AddComponent<CharacterDieController>();
+    root.AddComponent<CombatIndicateShowerTarget>();
 
     engine::GameObject& model = w.CreateObject("Model", &root.GetTransform());
     engine::GameObject& female = w.CreateObject("Female", &model.GetTransform());

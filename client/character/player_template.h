@@ -5,11 +5,11 @@
 // with a flying projectile for each distance weapon that names one.
 //
 // The template's root, tagged "Player": the character-controller collider (radius 0.4, height
-// 1.8), a navigation agent, the die controller, the player controller and its temporary-effects
-// handler. Below it "Model": the two gender models, the animator on the player rig, the main
-// animation switcher with the presets, the sync context, CairnCharacter, the attacker, the
-// named-effect handler of its animation events and the weapon in hand with its three anchors
-// ("Hand_R", "Hand_L", "TwoHanded").
+// 1.8), a navigation agent, the die controller, where its combat texts rise from, the player
+// controller and its temporary-effects handler. Below it "Model": the two gender models, the
+// animator on the player rig, the main animation switcher with the presets, the sync context,
+// CairnCharacter, the attacker, the named-effect handler of its animation events and the weapon
+// in hand with its three anchors ("Hand_R", "Hand_L", "TwoHanded").
 //
 //   InstallPlayerTemplate(world, LoadCharacterRigs(resources), *definitions);
 //   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kPlayerTemplatePath), at, rotation);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/math/matrix4x4.h"
+#include "engine/render/font_text_metrics.h"
 #include "engine/scene/transform.h"
 
 namespace cairn::engine {
@@ -167,7 +168,7 @@ const SimpleTextMetrics& SimpleTextMetrics::Shared() {
 }
 
 Bounds TextMesh::LocalBounds() const {
-  const TextMetrics& metrics = metrics_ ? *metrics_ : SimpleTextMetrics::Shared();
+  const TextMetrics& metrics = metrics_ ? *metrics_ : FontTextMetrics::Of(GetWorld());
   const float em = static_cast<float>(fontSize_) * characterSize_ / 10.0f;
   const Vector2 size = metrics.Measure(text_) * em;
   const int a = static_cast<int>(anchor_);

@@ -176,8 +176,9 @@ class LineRenderer : public Renderer {
   Color startColor_ = Color::White(), endColor_ = Color::White();
 };
 
-// How wide and tall a text is, in ems (the font size): the layer's simple metrics until the UI
-// brings real ones.
+// How wide and tall a text is, in ems (the font size). Text meshes measure on the installed
+// fonts (font_text_metrics.h); the fixed-advance metrics below serve where a test wants round
+// numbers.
 class TextMetrics {
  public:
   virtual ~TextMetrics() = default;
@@ -206,7 +207,7 @@ class TextMesh : public Renderer, public ColorTarget {
   void SetAnchor(TextAnchor anchor) { anchor_ = anchor; }
   Color GetColor() const override { return color_; }
   void SetColor(Color color) override { color_ = color; }
-  // Measured with these metrics from now on (the simple ones by default; not owned).
+  // Measured with these metrics from now on (the world's fonts by default; not owned).
   void SetMetrics(const TextMetrics* metrics) { metrics_ = metrics; }
   // The text's box in the object's space (x right, y up), placed by the anchor.
   Bounds LocalBounds() const override;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -12,9 +13,12 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/font_text_metrics.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/picture_painter.h"
+#include "engine/ui/rich_text_mesh.h"
 
 namespace cairn::engine::ui {
 
@@ -180,6 +184,55 @@ ScenePicture& ScenePicture::Characters() {
     const float radius = c.PixelsAcross(feet, character->Radius());
     c.Painter->Disc(*at, radius, Color{kCharacter.r, kCharacter.g, kCharacter.b, 0.45f}, kCharacter);
     c.Segment(feet, feet + t.Forward() * (character->Radius() * 2.0f), kCharacter, 2.5f);
+  }
+  return *this;
+}
+
+ScenePicture& ScenePicture::Texts() {
+  Canvas& c = *canvas_;
+  for (const RichTextMesh* label : c.Owner->FindObjectsOfType<RichTextMesh>()) {
+    const Vector3 origin = label->GetTransform().Position();
+    const auto at = c.Project(origin);
+    if (!label->Enabled() || !at) continue;
+    const float perUnit = c.PixelsAcross(origin, 1.0f);
+    for (const RichTextLine& line : label->Layout().Lines) {
+      for (const RichTextPlacedRun& placed : line.Runs) {
+        const RichTextStyle& st = placed.Run.Style;
+        const float x = at->x + (line.X + placed.X) * perUnit;
+        const float baseline = at->y + (line.Baseline + st.VOffset) * perUnit;
+        const float size = st.Size * perUnit;
+        if (placed.Run.IsSprite) {
+          const Rect box{x + size * 0.05f, baseline - size * 0.1f, size * 0.9f, size * 0.9f};
+          c.Painter->Box(box, Color{0.85f, 0.7f, 0.25f, st.TextColor.a}, 1.0f);
+          c.Painter->Label(box, placed.Run.SpriteName, st.TextColor.a);
+          continue;
+        }
+        c.Painter->Line(placed.Run.Text, x, baseline, size, st.Bold, st.TextColor, 1.0f);
+      }
+    }
+  }
+  for (const TextMesh* mesh : c.Owner->FindObjectsOfType<TextMesh>()) {
+    const Vector3 origin = mesh->GetTransform().Position();
+    const auto at = c.Project(origin);
+    if (!mesh->Enabled() || !at || mesh->Text().empty()) continue;
+    const float perUnit = c.PixelsAcross(origin, 1.0f);
+    const Bounds box = mesh->LocalBounds();
+    const float em = static_cast<float>(mesh->FontSize()) * mesh->CharacterSize() / 10.0f;
+    const FontTextMetrics& metrics = FontTextMetrics::Of(*c.Owner);
+    const int column = static_cast<int>(mesh->Anchor()) % 3;
+    std::string_view rest = mesh->Text();
+    float top = box.Max().y;
+    while (true) {
+      const std::size_t end = rest.find('\n');
+      const std::string_view line = rest.substr(0, end);
+      const Vector2 size = metrics.Measure(line.empty() ? std::string_view(" ") : line) * em;
+      const float left = column == 0 ? box.Min().x : column == 1 ? -size.x / 2.0f : box.Max().x - size.x;
+      c.Painter->Line(line, at->x + left * perUnit, at->y + (top - size.y * 0.8f) * perUnit, em * perUnit, false,
+                      mesh->GetColor(), 1.0f);
+      top -= size.y;
+      if (end == std::string_view::npos) break;
+      rest = rest.substr(end + 1);
+    }
   }
   return *this;
 }

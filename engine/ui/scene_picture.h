@@ -41,6 +41,9 @@ class ScenePicture {
 
   ScenePicture& Colliders();
   ScenePicture& Characters();
+  // The labels in the scene (text meshes and rich-text labels) as they read facing the view,
+  // at their size where they stand; sprites of rich text as named boxes.
+  ScenePicture& Texts();
   ScenePicture& Line(Vector3 a, Vector3 b, Color colour, float width = 2.0f);
   ScenePicture& Path(const std::vector<Vector3>& points, Color colour, float width = 2.0f);
   // A disc of a radius in world units (measured across the view through a camera).

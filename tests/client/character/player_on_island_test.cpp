@@ -2,19 +2,30 @@
 // it round the wall to the palm tree, "Using" chops the tree with the axe the interaction takes
 // from the inventory and puts back, the wood reaches the inventory, and a tap on "Fire3" walks it
 // to the target and strikes it through the logic's attack command. Both cores agree after every
-// command; the trail is saved as a top-down picture for a person to look at.
+// command; the trail is saved as a top-down picture for a person to look at. A blow on the
+// target shows its number over it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "client/character/combat/combat_indicate_shower.h"
+#include "client/character/combat/combat_indicate_shower_target.h"
+#include "client/character/combat/text_spawner.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/ui/shell/game_localization.h"
 #include "core/executors/action.h"
 #include "engine/input/input.h"
+#include "engine/math/scalar.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/rich_text_mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "logic/commands/commands.h"
@@ -129,6 +140,41 @@ TEST_F(PlayerOnIslandTest, WalksRoundTheWallChopsTheTreeAndStrikesTheTarget) {
 
   const std::filesystem::path path = isle.SaveTrail(trail, "player_chops_and_strikes.png");
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
+}
+
+TEST_F(PlayerOnIslandTest, ABlowOnTheTargetShowsItsNumberOverIt) {
+  CombatIndicateShower::Instance(world);
+  isle.Target->GetGameObject().AddComponent<CombatIndicateShowerTarget>();
+  // Toward the target until it is the enemy target, then a tap on "Fire3" walks to it and strikes.
+  const Vector3 toTarget = (CharacterIsland::kTargetAt - At()).Normalized();
+  ASSERT_TRUE(Walk(toTarget.x, toTarget.z, [&] { return controller->CurrentEnemyTarget() == isle.TargetAim; }));
+  Stick(0, 0);
+  Step();
+  Input(InputScript().Press(1, "Fire3").Release(2, "Fire3"));
+  ASSERT_TRUE(Until([&] { return !isle.Target->Hits.empty(); }, 900)) << "the blow";
+  const Damage hit = isle.Target->Hits.front();
+  // The first text is the largest damage type's number (or the miss word).
+  const float largest = std::max({hit.PhysicalDamage, hit.ElementalDamage, hit.PierceDamage, hit.PoisonDamage, hit.BleedingDamage});
+  char number[32];
+  std::snprintf(number, sizeof number, "%.0f", static_cast<double>(engine::Round(std::fabs(largest))));
+
+  TextSpawner* shown = nullptr;
+  ASSERT_TRUE(Until([&] {
+    for (TextSpawner* text : TextSpawner::Numbers(world)) {
+      if (text->IsShowing() && !(text->RichText()->GetText().empty() && text->Mesh()->Text().empty())) shown = text;
+    }
+    return shown != nullptr;
+  }, 60)) << "its text within a second";
+  if (hit.IsMiss) {
+    EXPECT_EQ(shown->Mesh()->Text(), ui::GameLocalization::Of(world).Localize("attack_miss_key"));
+  } else {
+    const std::string first = shown->RichText()->GetText();
+    EXPECT_NE(first.find(number), std::string::npos) << first << " for " << largest;
+  }
+  const Vector3 over = isle.Target->GetTransform().Position() + Vector3(0, 2, 0);
+  EXPECT_LT(Vector3::Distance(shown->GetTransform().Position(), over), 0.5f + 0.25f + 0.05f);
+  EXPECT_TRUE(isle.Game.CoresAgree());
+  EXPECT_TRUE(isle.Game.Failures().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
+#include "engine/text/text_generator.h"
 #include "support/engine/engine_harness.h"
 
 namespace cairn::engine {
@@ -122,6 +123,7 @@ TEST_F(RenderTest, TextMeshesMeasureByTheirMetricsAndAnchor) {
   text.SetText("12\n3456");
   text.SetFontSize(20);
   text.SetCharacterSize(0.5f);  // one em is a unit
+  text.SetMetrics(&SimpleTextMetrics::Shared());  // half an em a character: round numbers
   struct Case {
     TextAnchor anchor;
     Vector3 center;
@@ -144,6 +146,29 @@ TEST_F(RenderTest, TextMeshesMeasureByTheirMetricsAndAnchor) {
   text.SetText("");
   text.SetMetrics(nullptr);
   EXPECT_TRUE(text.LocalBounds().Size() == Vector3(0, 0, 0));
+}
+
+// By default a text mesh measures what the installed fonts draw: proportional widths that the
+// text generator agrees with, so a centred label is centred on its glyphs.
+TEST_F(RenderTest, TextMeshesMeasureOnTheInstalledFonts) {
+  TextMesh& text = world.CreateObject("Miss").AddComponent<TextMesh>();
+  text.SetFontSize(50);
+  text.SetCharacterSize(0.2f);  // one em is a unit
+  text.SetAnchor(TextAnchor::MiddleCenter);
+  const auto width = [&](const char* s) {
+    text.SetText(s);
+    return text.LocalBounds().Size().x;
+  };
+  EXPECT_LT(width("iiii"), 0.5f * width("WWWW")) << "no fixed advance";
+  TextGenerator generator;
+  TextSettings settings;
+  settings.FontSize = 200;
+  settings.HorizontalOverflow = HorizontalWrapMode::Overflow;
+  EXPECT_NEAR(width("EVASION"), generator.PreferredWidth("EVASION", settings) / 200.0f, 1e-4f);
+  EXPECT_TRUE(text.LocalBounds().center == Vector3::Zero());
+  const float oneLine = (text.SetText("a"), text.LocalBounds().Size().y);
+  EXPECT_GT(oneLine, 1.0f) << "a line is the face's line spacing, more than an em";
+  EXPECT_NEAR((text.SetText("a\nb\nc"), text.LocalBounds().Size().y), 3.0f * oneLine, 1e-4f);
 }
 
 TEST_F(RenderTest, SkinnedRenderersBindBonesByName) {

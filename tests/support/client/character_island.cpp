@@ -4,11 +4,14 @@
 
 #include "client/character/animation/character_rigs.h"
 #include "client/character/cairn_character.h"
+#include "client/character/combat/combat_indicate_shower_target.h"
+#include "client/character/combat/combat_indication_events.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/components/selector.h"
 #include "client/character/player_template.h"
 #include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/resources/resource_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/navigation/navigation.h"
@@ -54,6 +57,16 @@ void IslandTree::Chop() {
 bool IslandTree::IsDead() const {
   const LocationObjectState* state = game_->Facade().LocationObjectsModuleCommands->GetIslandObjectInfo(CharacterIsland::kScene, point_);
   return state == nullptr || !state->IsAlive;
+}
+
+bool IslandTarget::Damage(const cairn::Damage& damage, engine::Transform* attacker) {
+  Hits.push_back(damage);
+  Attackers.push_back(attacker != nullptr ? attacker->GetGameObject().Name() : std::string());
+  GameCore* core = GameCore::Instance(GetWorld());
+  if (auto* texts = GetComponent<CombatIndicateShowerTarget>(); texts != nullptr && core != nullptr && core->HasGameEvents()) {
+    core->GameEvents().PushEvent(BotDamageReceiveEvent{damage, texts, false});
+  }
+  return true;
 }
 
 ArmorInfo IslandTarget::GetArmorInfo() { return {}; }

@@ -73,11 +73,9 @@ class IslandTarget final : public engine::Behaviour, public IMob, public IDamage
   bool IsDead() const override { return false; }
   engine::Transform& Transform() const override { return GetTransform(); }
   std::string ConfigId() const override { return "crab"; }
-  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
-    Hits.push_back(damage);
-    Attackers.push_back(attacker != nullptr ? attacker->GetGameObject().Name() : std::string());
-    return true;
-  }
+  // Keeps the hit and, as a bot's damage intake does, asks for its combat texts when the target
+  // carries a CombatIndicateShowerTarget.
+  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override;
   ArmorInfo GetArmorInfo() override;
 
   std::vector<cairn::Damage> Hits;
