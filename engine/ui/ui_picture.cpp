@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/render/material.h"
 #include "engine/resources/asset.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -45,7 +46,14 @@ class Painter final : public PicturePainter {
       DrawImage(*image, r, alpha);
     } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
       Box(r, raw->GetColor(), alpha);
-      Label(r, raw->GetTexture() ? raw->GetTexture()->Name() : std::string(), alpha);
+      // A camera's target is named as its texture would be.
+      std::string name;
+      if (raw->GetRenderTexture()) {
+        name = raw->GetRenderTexture()->Name();
+      } else if (raw->GetTexture()) {
+        name = raw->GetTexture()->Name();
+      }
+      Label(r, name, alpha);
     } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
       DrawText(*text, r, alpha);
     } else if (const auto* rich = dynamic_cast<const RichText*>(&g)) {

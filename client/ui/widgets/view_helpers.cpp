@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "client/character/input/character_object.h"
+#include "client/ui/time_format.h"
 #include "engine/async/task.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
@@ -61,6 +63,17 @@ void rotateAroundY::LateUpdate() {
   _rotateSpeed = std::copysign(braked, _rotateSpeed);
   // Degrees per frame, as the drag that spun it was per frame.
   GetTransform().Rotate({0.0f, 1.0f, 0.0f}, _rotateSpeed, engine::Space::World);
+}
+
+// ---- the camera drawn into an image ----
+
+void RenderTextureToImage::RenderToImage() {
+  std::shared_ptr<engine::RenderTexture> texture = ui::RenderTextureCreator::GetNewDefault(GetWorld(), width, height, 0);
+  if (engine::Camera* target = camera.Get()) {
+    target->SetTargetTexture(texture);
+    target->SetAspect(static_cast<float>(width) / static_cast<float>(height));
+  }
+  if (engine::RawImage* image = renderTo.Get()) image->SetRenderTexture(texture);
 }
 
 // ---- the sound source ----

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the settings, inventory and preview views: a labelled switch, the scroll fixer of a
-// drop-down's list, the inertial turntable of a character preview, a sound source placed at the
-// camera's height, and an animator of two material parameters.
+// drop-down's list, the inertial turntable of a character preview, a camera drawn into a raw
+// image, a sound source placed at the camera's height, and an animator of two material
+// parameters.
 
 #include <memory>
 #include <string>
@@ -11,7 +12,9 @@
 
 namespace cairn::engine {
 class Button;
+class Camera;
 class Material;
+class RawImage;
 class Renderer;
 class RectTransform;
 class ScrollRect;
@@ -73,6 +76,28 @@ class rotateAroundY final : public engine::Behaviour {
 
  protected:
   void LateUpdate() override;
+};
+
+// Gives its camera a new render texture of width x height (no depth buffer) that its raw image
+// shows: at start when onStart is set, and at each RenderToImage. Width and height must be
+// above 0.
+class RenderTextureToImage final : public engine::Behaviour {
+ public:
+  RenderTextureToImage() = default;
+  RenderTextureToImage(const RenderTextureToImage&) = default;
+
+  bool onStart = false;
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::RawImage> renderTo;
+  int width = 256;
+  int height = 256;
+
+  void RenderToImage();
+
+ protected:
+  void Start() override {
+    if (onStart) RenderToImage();
+  }
 };
 
 // Moves its object by the top-down camera's default offset at start, so that a sound is heard

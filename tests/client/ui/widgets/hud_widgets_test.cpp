@@ -22,6 +22,7 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/events/logic_events.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
@@ -264,6 +265,34 @@ TEST_F(HudWidgetsTest, TheTurntableBrakesHarderAboveItsMaximumSpeed) {
   turntable._rotateSpeed = 0.01f;
   StepFrames(1, dt);
   EXPECT_EQ(turntable._rotateSpeed, 0.0f);
+}
+
+TEST_F(HudWidgetsTest, TheCameraDrawsIntoANewTextureThatTheRawImageShows) {
+  engine::Camera& camera = world.CreateObject("Preview camera").AddComponent<engine::Camera>();
+  engine::RawImage& image = engine::test::Placed(Root(), "Preview", {0, 0}, {300, 150}).GetGameObject().AddComponent<engine::RawImage>();
+  engine::GameObject& holder = world.CreateObject("Preview");
+  holder.SetActive(false);
+  RenderTextureToImage& preview = holder.AddComponent<RenderTextureToImage>();
+  preview.onStart = true;
+  preview.camera = &camera;
+  preview.renderTo = &image;
+  preview.width = 300;
+  preview.height = 150;
+  holder.SetActive(true);
+  StepFrames(1);
+  const auto first = camera.TargetTexture();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Width(), 300);
+  EXPECT_EQ(first->Height(), 150);
+  EXPECT_EQ(first->DepthBits(), 0);
+  EXPECT_FLOAT_EQ(camera.Aspect(), 2.0f);
+  EXPECT_EQ(image.GetRenderTexture(), first);
+  // Each call makes a new texture.
+  preview.RenderToImage();
+  EXPECT_NE(camera.TargetTexture(), first);
+  EXPECT_EQ(image.GetRenderTexture(), camera.TargetTexture());
+  // This desktop platform is none the texture maker knows; it says so on each.
+  EXPECT_EQ(engine.TakeErrors().size(), 2u);
 }
 
 TEST_F(HudWidgetsTest, TheSoundSourceRisesToTheCamerasDefaultHeight) {
