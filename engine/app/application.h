@@ -90,6 +90,14 @@ class ApplicationHost {
   // std::runtime_error when the system cannot tell.
   virtual std::int64_t AvailableStorageBytes() const = 0;
   virtual std::int64_t AvailableMemoryBytes() const = 0;
+  // What the game holds: bytes it has allocated, and bytes the graphics driver keeps for it;
+  // 0 when the system cannot tell.
+  virtual std::int64_t AllocatedMemoryBytes() const { return 0; }
+  virtual std::int64_t GraphicsDriverMemoryBytes() const { return 0; }
+  // The battery's charge, 0..1; kUnknownBatteryLevel without a battery or when the system
+  // cannot tell.
+  static constexpr float kUnknownBatteryLevel = -1.0f;
+  virtual float BatteryLevel() const { return kUnknownBatteryLevel; }
   // Starts a ping of an address literal (a public resolver's, say); a timed TCP connect here.
   // Main thread.
   virtual std::shared_ptr<Ping> StartPing(std::string_view address) { return StartTcpPing(address); }
@@ -103,6 +111,9 @@ class RecordingHost final : public ApplicationHost {
   NetworkReachability InternetReachability() const override { return Reachability; }
   std::int64_t AvailableStorageBytes() const override { return StorageBytes; }
   std::int64_t AvailableMemoryBytes() const override { return MemoryBytes; }
+  std::int64_t AllocatedMemoryBytes() const override { return AllocatedBytes; }
+  std::int64_t GraphicsDriverMemoryBytes() const override { return GraphicsBytes; }
+  float BatteryLevel() const override { return Battery; }
   // Pings as scripted per address: done at once with the time (negative: no answer), or, for
   // none, never done. An address not scripted answers nothing at once (-1). Each is recorded.
   std::shared_ptr<Ping> StartPing(std::string_view address) override {
@@ -118,6 +129,9 @@ class RecordingHost final : public ApplicationHost {
   NetworkReachability Reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::int64_t StorageBytes = std::int64_t{8} << 30;
   std::int64_t MemoryBytes = std::int64_t{2} << 30;
+  std::int64_t AllocatedBytes = std::int64_t{300} << 20;
+  std::int64_t GraphicsBytes = std::int64_t{100} << 20;
+  float Battery = kUnknownBatteryLevel;
 };
 
 struct ApplicationSettings {
@@ -156,6 +170,8 @@ class Application {
   bool IsEditor() const { return IsEditorPlatform(info_.Platform); }
   bool IsMobilePlatform() const { return engine::IsMobilePlatform(info_.Platform); }
   bool IsDebugBuild() const { return info_.IsDebugBuild; }
+  // Where developer tools exist: the editor or a debug build.
+  bool IsDeveloperBuild() const { return IsEditor() || IsDebugBuild(); }
   const DeviceInfo& Device() const { return device_; }
   const engine::WallClock& WallClock() const { return *wallClock_; }
 
@@ -163,6 +179,9 @@ class Application {
   NetworkReachability InternetReachability() const { return host_->InternetReachability(); }
   std::int64_t AvailableStorageBytes() const { return host_->AvailableStorageBytes(); }
   std::int64_t AvailableMemoryBytes() const { return host_->AvailableMemoryBytes(); }
+  std::int64_t AllocatedMemoryBytes() const { return host_->AllocatedMemoryBytes(); }
+  std::int64_t GraphicsDriverMemoryBytes() const { return host_->GraphicsDriverMemoryBytes(); }
+  float BatteryLevel() const { return host_->BatteryLevel(); }
   void OpenUrl(std::string_view url);
   std::shared_ptr<Ping> StartPing(std::string_view address) { return host_->StartPing(address); }
   ApplicationHost& Host() const { return *host_; }

@@ -1,6 +1,7 @@
 #include "engine/app/system_host.h"
 
 #include <ifaddrs.h>
+#include <malloc.h>
 #include <net/if.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
@@ -198,6 +199,25 @@ std::int64_t SystemHost::AvailableMemoryBytes() const {
   const long pageSize = ::sysconf(_SC_PAGE_SIZE);
   if (pages < 0 || pageSize <= 0) throw std::runtime_error("the free memory cannot be read");
   return static_cast<std::int64_t>(pages) * pageSize;
+}
+
+std::int64_t SystemHost::AllocatedMemoryBytes() const {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+}
+
+float SystemHost::BatteryLevel() const {
+  std::error_code ec;
+  std::filesystem::directory_iterator it("/sys/class/power_supply", ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::ifstream type(it->path() / "type");
+    std::string kind;
+    if (!std::getline(type, kind) || kind != "Battery") continue;
+    std::ifstream capacity(it->path() / "capacity");
+    int percent = -1;
+    if (capacity >> percent && percent >= 0 && percent <= 100) return static_cast<float>(percent) / 100.0f;
+  }
+  return kUnknownBatteryLevel;
 }
 
 }  // namespace cairn::engine

@@ -47,6 +47,10 @@ class SystemHost final : public ApplicationHost {
   NetworkReachability InternetReachability() const override;
   std::int64_t AvailableStorageBytes() const override;
   std::int64_t AvailableMemoryBytes() const override;
+  // The heap in use by this process (the allocator's count); no graphics driver runs here.
+  std::int64_t AllocatedMemoryBytes() const override;
+  // The charge of the first battery the power supply class lists; unknown without one.
+  float BatteryLevel() const override;
 
  private:
   std::filesystem::path dataFolder_;

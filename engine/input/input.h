@@ -43,6 +43,12 @@ enum class KeyCode : std::uint8_t {
   Space,
   Alpha1,  // the digit keys of a development machine's keyboard
   Alpha2,
+  U,  // letter keys of a development machine's keyboard (developer tools)
+  I,
+  O,
+  J,
+  K,
+  L,
 };
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/material.h"
+#include "engine/render/material.h"
 #include "engine/resources/asset.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -85,10 +86,12 @@ void RawImage::SetNativeSize() {
 }
 
 float RawImage::PreferredWidth() const {
+  if (renderTexture_) return static_cast<float>(renderTexture_->Width()) * uv_.width;
   return texture_ ? static_cast<float>(texture_->Width()) * uv_.width : 0.0f;
 }
 
 float RawImage::PreferredHeight() const {
+  if (renderTexture_) return static_cast<float>(renderTexture_->Height()) * uv_.height;
   return texture_ ? static_cast<float>(texture_->Height()) * uv_.height : 0.0f;
 }
 

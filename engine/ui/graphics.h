@@ -22,6 +22,7 @@ namespace cairn::engine {
 class Canvas;
 class Material;
 class RectTransform;
+class RenderTexture;
 class Sprite;
 class Texture2D;
 
@@ -133,6 +134,12 @@ class RawImage final : public Graphic {
     texture_ = std::move(texture);
     LayoutInputChanged();
   }
+  // A camera's target shown in place of the texture (a live preview); null for none.
+  const std::shared_ptr<const RenderTexture>& GetRenderTexture() const { return renderTexture_; }
+  void SetRenderTexture(std::shared_ptr<const RenderTexture> texture) {
+    renderTexture_ = std::move(texture);
+    LayoutInputChanged();
+  }
   // The part of the texture shown, in fractions of it.
   engine::Rect UvRect() const { return uv_; }
   void SetUvRect(engine::Rect uv) {
@@ -146,6 +153,7 @@ class RawImage final : public Graphic {
 
  private:
   std::shared_ptr<const Texture2D> texture_;
+  std::shared_ptr<const RenderTexture> renderTexture_;
   engine::Rect uv_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

@@ -299,11 +299,33 @@ void CalculateInputs(RectTransform& rect, int axis) {
   }
 }
 
+// The object's enabled self controllers (a behaviour that is not enabled takes no part).
+std::vector<Ref<Component>> SelfControllers(const GameObject& object) {
+  std::vector<Ref<Component>> out;
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& c = object.ComponentAt(i);
+    if (ComponentCast<LayoutSelfController>(c) == nullptr) continue;
+    if (auto* behaviour = ComponentCast<Behaviour>(c); behaviour && !behaviour->IsActiveAndEnabled()) continue;
+    out.emplace_back(&c);
+  }
+  return out;
+}
+
 void SetLayouts(RectTransform& rect, int axis) {
   if (!rect.GetGameObject().ActiveInHierarchy()) return;
   // An object's own size first, then what it does to its children.
   for (ContentSizeFitter* fitter : rect.GetGameObject().GetComponents<ContentSizeFitter>()) {
     if (fitter->IsActiveAndEnabled()) fitter->SetLayout(axis);
+  }
+  for (const Ref<Component>& ref : SelfControllers(rect.GetGameObject())) {
+    if (Component* c = ref.Get()) {
+      auto* controller = ComponentCast<LayoutSelfController>(*c);
+      if (axis == 0) {
+        controller->SetLayoutHorizontal();
+      } else {
+        controller->SetLayoutVertical();
+      }
+    }
   }
   for (LayoutGroup* group : rect.GetGameObject().GetComponents<LayoutGroup>()) {
     if (group->IsActiveAndEnabled()) group->SetLayout(axis);
@@ -319,6 +341,11 @@ bool IsLayoutController(const GameObject& object) {
   }
   for (ContentSizeFitter* f : object.GetComponents<ContentSizeFitter>()) {
     if (f->IsActiveAndEnabled()) return true;
+  }
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& c = object.ComponentAt(i);
+    if (ComponentCast<LayoutSelfController>(c) == nullptr) continue;
+    if (auto* behaviour = ComponentCast<Behaviour>(c); !behaviour || behaviour->IsActiveAndEnabled()) return true;
   }
   return false;
 }
@@ -352,6 +379,21 @@ void LayoutRebuilder::RebuildAll(World& world) {
   for (const Ref<RectTransform>& root : roots) {
     if (RectTransform* r = root.Get()) ForceRebuildLayoutImmediate(*r);
   }
+}
+
+void DrivenRectTracker::Add(RectTransform& rect, DrivenRectProperties properties) {
+  rect.driven_ = rect.driven_ | properties;
+  for (const Ref<RectTransform>& r : rects_) {
+    if (r.Get() == &rect) return;
+  }
+  rects_.emplace_back(&rect);
+}
+
+void DrivenRectTracker::Clear() {
+  for (const Ref<RectTransform>& r : rects_) {
+    if (RectTransform* rect = r.Get()) rect->driven_ = DrivenRectProperties::None;
+  }
+  rects_.clear();
 }
 
 void LayoutRebuilder::MarkForRebuild(const Component& component) { component.GetTransform().MarkChanged(); }

@@ -19,6 +19,11 @@
 //
 // A group places a child by anchoring it at its own upper left corner; positions run from the
 // group's upper left corner inwards by the padding.
+//
+// A component of one's own that sizes its own rectangle implements LayoutSelfController: a
+// rebuild calls it once for the horizontal and once for the vertical pass, after the content
+// size fitters of its object and before its groups, and it counts as a layout controller (so
+// its object can be a layout root). It marks what it sets with a DrivenRectTracker.
 
 #include <vector>
 
@@ -29,6 +34,31 @@
 #include "engine/ui/rect_transform.h"
 
 namespace cairn::engine {
+
+// Sizes its own rectangle in a rebuild's passes (see the top of this file).
+class LayoutSelfController {
+ public:
+  virtual ~LayoutSelfController() = default;
+  virtual void SetLayoutHorizontal() = 0;
+  virtual void SetLayoutVertical() = 0;
+};
+
+// The rectangle properties a layout component drives, marked on the rectangles (RectTransform::
+// Driven) until cleared. A copy drives nothing: a copied component marks its own.
+class DrivenRectTracker {
+ public:
+  DrivenRectTracker() = default;
+  DrivenRectTracker(const DrivenRectTracker&) {}
+  DrivenRectTracker& operator=(const DrivenRectTracker&) = delete;
+  ~DrivenRectTracker() { Clear(); }
+
+  void Add(RectTransform& rect, DrivenRectProperties properties);
+  // Releases every rectangle it drives.
+  void Clear();
+
+ private:
+  std::vector<Ref<RectTransform>> rects_;
+};
 
 class LayoutRebuilder {
  public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -123,8 +124,31 @@ void RectTransform::Apply() {
     Transform& t = GetTransform();
     t.SetLocalPosition({reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, t.LocalPosition().z});
   }
+  NoticeSize();
   for (Transform* child : GetTransform().Children()) {
     if (auto* rect = child->GetGameObject().GetComponent<RectTransform>()) rect->Apply();
+  }
+}
+
+void RectTransform::NoticeSize() {
+  const Vector2 size = Size();
+  const bool changed = sizeKnown_ && !(size == lastSize_);
+  lastSize_ = size;
+  sizeKnown_ = true;
+  if (!changed) return;
+  GameObject& object = GetGameObject();
+  if (!object.ActiveInHierarchy()) return;
+  // A listener may change the object's components; the ones there now hear it.
+  std::vector<Ref<Component>> listeners;
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& c = object.ComponentAt(i);
+    if (ComponentCast<RectSizeListener>(c) != nullptr) listeners.emplace_back(&c);
+  }
+  for (const Ref<Component>& ref : listeners) {
+    Component* c = ref.Get();
+    if (c == nullptr) continue;
+    if (auto* behaviour = ComponentCast<Behaviour>(*c); behaviour && !behaviour->IsActiveAndEnabled()) continue;
+    ComponentCast<RectSizeListener>(*c)->OnRectTransformDimensionsChange();
   }
 }
 

@@ -9,6 +9,11 @@
 // current. Under an overlay canvas world positions are screen pixels. A change of a rectangle
 // counts as a change of its transform (Transform::ChangeStamp), and the world corners are kept
 // until the transform or one above it changes.
+//
+// When a rectangle's size changes (its own setters, a layout, or a rectangle above it), the
+// enabled RectSizeListener components on its object hear it at once, after the rectangle and
+// before those below it are placed anew. A layout that sets a rectangle's properties marks them
+// as driven by it (layout.h's DrivenRectTracker), so that nobody sets them by hand.
 
 #include <array>
 #include <cstdint>
@@ -24,6 +29,34 @@ class GameObject;
 class World;
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
+
+// The properties of a rectangle that a layout may drive: flags.
+enum class DrivenRectProperties : std::uint16_t {
+  None = 0,
+  AnchorMinX = 1 << 0,
+  AnchorMinY = 1 << 1,
+  AnchorMaxX = 1 << 2,
+  AnchorMaxY = 1 << 3,
+  AnchoredPositionX = 1 << 4,
+  AnchoredPositionY = 1 << 5,
+  SizeDeltaX = 1 << 6,
+  SizeDeltaY = 1 << 7,
+  PivotX = 1 << 8,
+  PivotY = 1 << 9,
+};
+constexpr DrivenRectProperties operator|(DrivenRectProperties a, DrivenRectProperties b) {
+  return static_cast<DrivenRectProperties>(static_cast<std::uint16_t>(a) | static_cast<std::uint16_t>(b));
+}
+constexpr bool HasAny(DrivenRectProperties set, DrivenRectProperties of) {
+  return (static_cast<std::uint16_t>(set) & static_cast<std::uint16_t>(of)) != 0;
+}
+
+// A component that hears its rectangle's size change (see above).
+class RectSizeListener {
+ public:
+  virtual ~RectSizeListener() = default;
+  virtual void OnRectTransformDimensionsChange() = 0;
+};
 
 class RectTransform final : public Component, public AnchoredTarget {
  public:
@@ -65,9 +98,15 @@ class RectTransform final : public Component, public AnchoredTarget {
   // Sets the transform's local position from the anchors, and the same below.
   void Apply();
 
+  // What layouts drive on it now (DrivenRectTracker keeps it).
+  DrivenRectProperties Driven() const { return driven_; }
+
  private:
   friend class Canvas;
   friend class LayoutGroup;
+  friend class DrivenRectTracker;
+  // Tells the size listeners when the size differs from the last one seen.
+  void NoticeSize();
   // A layout's (or a canvas's) placement, applied once.
   void Place(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
 
@@ -80,6 +119,9 @@ class RectTransform final : public Component, public AnchoredTarget {
   mutable std::array<Vector3, 4> corners_{};
   mutable std::uint64_t cornersAt_ = 0;
   mutable bool cornersKnown_ = false;
+  Vector2 lastSize_;
+  bool sizeKnown_ = false;
+  DrivenRectProperties driven_ = DrivenRectProperties::None;
 };
 
 namespace ui {

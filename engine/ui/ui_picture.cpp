@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/render/material.h"
 #include "engine/resources/asset.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -16,6 +17,7 @@
 #include "engine/text/text_generator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/immediate_gui.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/picture_painter.h"
 #include "engine/ui/rect_transform.h"
@@ -44,12 +46,63 @@ class Painter final : public PicturePainter {
       DrawImage(*image, r, alpha);
     } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
       Box(r, raw->GetColor(), alpha);
-      Label(r, raw->GetTexture() ? raw->GetTexture()->Name() : std::string(), alpha);
+      // A camera's target is named as its texture would be.
+      std::string name;
+      if (raw->GetRenderTexture()) {
+        name = raw->GetRenderTexture()->Name();
+      } else if (raw->GetTexture()) {
+        name = raw->GetTexture()->Name();
+      }
+      Label(r, name, alpha);
     } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
       DrawText(*text, r, alpha);
     } else if (const auto* rich = dynamic_cast<const RichText*>(&g)) {
       DrawRichText(*rich, r, alpha);
     }
+    cairo_restore(cr_);
+  }
+
+  // An element of the immediate GUI's pass; screenHeight turns its rows (from the top) to
+  // screen pixels.
+  void DrawGui(World& world, const GuiElement& e, float screenHeight) {
+    const Rect r{e.Area.x, screenHeight - e.Area.y - e.Area.height, e.Area.width, e.Area.height};
+    cairo_save(cr_);
+    if (e.What == GuiElement::Kind::Box) {
+      // The default skin's box: dark and see-through, with a lighter edge.
+      Box(r, Color{0.1f, 0.1f, 0.1f, 0.6f}, 1.0f);
+      Outline(r, Color{0.6f, 0.6f, 0.6f, 0.8f}, 1.0f);
+    }
+    if (e.Style.Clipping == TextClipping::Clip) {
+      cairo_rectangle(cr_, X(r.x), Y(r.y + r.height), r.width, r.height);
+      cairo_clip(cr_);
+    }
+    const float size = static_cast<float>(e.Style.FontSize > 0 ? e.Style.FontSize : 14);
+    std::vector<RichTextRun> runs;
+    if (e.Style.RichText) {
+      runs = ParseRichText(e.Text, size, e.Style.TextColor);
+    } else {
+      // Untagged: the text split at its line breaks, each line one run.
+      std::size_t start = 0;
+      int breaks = 0;
+      while (true) {
+        const std::size_t end = e.Text.find('\n', start);
+        RichTextRun run;
+        run.Text = e.Text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        run.Style.Size = size;
+        run.Style.TextColor = e.Style.TextColor;
+        run.LineBreaksBefore = breaks;
+        runs.push_back(std::move(run));
+        if (end == std::string::npos) break;
+        start = end + 1;
+        breaks = 1;
+      }
+    }
+    if (e.Style.Style == FontStyle::Bold) {
+      for (RichTextRun& run : runs) run.Style.Bold = true;
+    }
+    const RichTextLayout layout = LayOutRichText(UiTextGenerator(world), runs, r.Size(), e.Style.Alignment, 1.0f,
+                                                 e.Style.WordWrap ? r.width : 0.0f);
+    DrawRichLayout(layout, r, 1.0f, 1.0f);
     cairo_restore(cr_);
   }
 
@@ -204,6 +257,10 @@ UiPicture DrawUiPicture(World& world, const PictureOptions& options) {
     });
     Painter painter(cr.get(), region);
     for (const Graphic* g : drawn) painter.Draw(*g);
+    // The immediate GUI draws over every canvas.
+    if (const ImmediateGui* gui = world.Statics().Find<ImmediateGui>()) {
+      for (const GuiElement& e : gui->Pass()) painter.DrawGui(world, e, static_cast<float>(screen.Height()));
+    }
   }
   cairo_surface_flush(surface.get());
   UiPicture picture;

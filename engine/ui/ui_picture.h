@@ -8,7 +8,8 @@
 // sprite's name (filled images as the part their fill shows), raw images likewise with their
 // texture's name, texts and rich texts in the real fonts at the places their layouts give,
 // rich texts with their colours, sizes, offsets, underlines and strike-throughs, inline sprites
-// as small labelled boxes. A mask that hides its graphic draws none.
+// as small labelled boxes. A mask that hides its graphic draws none. Over them all, the immediate
+// GUI's last pass (immediate_gui.h): its boxes and labels in their styles.
 //
 // Positions are screen pixels (origin at the bottom left) turned to the picture's rows, top
 // first.

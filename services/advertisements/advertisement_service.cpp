@@ -77,7 +77,7 @@ void AdvertisementManager::Inject(ServicesManager& servicesManager) {
   }
 
   const engine::Application& app = world_->App();
-  if (dynamic_cast<DummyAdvertiseBehaviour*>(behaviour_.get()) != nullptr && !app.IsEditor() && !app.IsDebugBuild()) {
+  if (dynamic_cast<DummyAdvertiseBehaviour*>(behaviour_.get()) != nullptr && !app.IsDeveloperBuild()) {
     // Reporting adverts it never showed would pay rewards for nothing in a release.
     LogError(std::string(log) + " DummyAdvertiseBehaviour runs only in developer builds: no adverts");
     behaviour_.reset();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -75,6 +76,15 @@ TEST_F(SystemHostTest, TheHostMeasuresTheSystemAndLogsWhatItCannotOpen) {
   SystemHost host(folder.Path(), log);
   EXPECT_GT(host.AvailableStorageBytes(), 0);
   EXPECT_GT(host.AvailableMemoryBytes(), 0);
+  // The heap in use grows with what the process allocates.
+  const std::int64_t before = host.AllocatedMemoryBytes();
+  EXPECT_GT(before, 0);
+  const std::vector<char> block(std::size_t{8} << 20, 'x');
+  EXPECT_GE(host.AllocatedMemoryBytes(), before + (std::int64_t{8} << 20));
+  EXPECT_EQ(host.GraphicsDriverMemoryBytes(), 0);
+  // A machine without a battery says it does not know, never a charge it does not have.
+  const float battery = host.BatteryLevel();
+  EXPECT_TRUE(battery == ApplicationHost::kUnknownBatteryLevel || (battery >= 0.0f && battery <= 1.0f)) << battery;
   host.OpenUrl("https://example.com/store");
   const auto lines = log->Lines();
   ASSERT_EQ(lines.size(), 1u);
