@@ -19,8 +19,12 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/rect_transform.h"
 #include "client/core/game_core.h"
+#include "tests/engine/ui/widget_builders.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 
@@ -204,6 +208,30 @@ TEST_F(HudWidgetsTest, TheFirstInstallsBuilderFillsThePlacesOnceForEveryHud) {
     EXPECT_NE(hud.GetTransform().Find("StatBars/HealthBar"), nullptr) << round;
   }
   EXPECT_EQ(built, 1) << "built once into the template; a later install keeps the first builder";
+}
+
+class DropdownCloseTest : public engine::test::EngineTest {};
+
+// Both kinds: a click on the button on their object closes the bound drop-down's open list.
+TEST_F(DropdownCloseTest, AClickOnTheButtonClosesTheOpenList) {
+  engine::Canvas& canvas = engine::ui::CreateCanvas(world);
+  engine::test::DropdownWidget d = engine::test::MakeDropdown(canvas.Rect(), {100, 1000}, {300, 60}, 4);
+  d.Widget->AddOptions(std::vector<std::string>{"one", "two"});
+  const auto check = [&]<class Closer>() {
+    engine::Image& face = engine::test::Box(canvas.Rect(), "Close", {500, 200}, {100, 100}, {1, 1, 1, 1});
+    auto& button = face.GetGameObject().AddComponent<engine::Button>();
+    face.GetGameObject().SetActive(false);
+    face.GetGameObject().AddComponent<Closer>()._dropdown = d.Widget;
+    face.GetGameObject().SetActive(true);
+    d.Widget->Show();
+    ASSERT_TRUE(d.Widget->IsExpanded());
+    button.Press();
+    EXPECT_FALSE(d.Widget->IsExpanded());
+    button.Press();  // nothing open: nothing happens
+    EXPECT_FALSE(d.Widget->IsExpanded());
+  };
+  check.operator()<DropDownHideButton>();
+  check.operator()<HideDropdownButton>();
 }
 
 class HudSceneTest : public testsupport::UiTest {
