@@ -37,6 +37,7 @@ class PlayerDamageLight final : public UiWindow<PlayerDamageLight> {
 
   bool IgnoreAsSibling() const override { return true; }
 
+  // Nothing while the window is hidden: a hidden light has nothing to blink.
   void RunBlinking(float timeInSeconds);
   bool IsBlinking() const { return _blinking.IsRunning(); }
   // A hit that lands with any of the five damages; never a miss.
