@@ -99,7 +99,7 @@ void BuildActions(RectTransform& actions) {
   RectTransform& use = PressButton(actions, "UseButton", {-390, 90}, {200, 200}, kButton, "Using");
   RectTransform& useIcon = Anchored(use, "Icon", {0.5f, 0.5f}, {0, 0}, {130, 130});
   Picture(useIcon, {1, 1, 1, 1});
-  Caption(useIcon, "Use", 40);
+  Caption(useIcon, "Use", 40).SetColor({0.1f, 0.1f, 0.12f, 1});  // dark on the lit icon
   auto& interaction = use.GetGameObject().AddComponent<InteractionButton>();
   interaction._interactionIcon = useIcon.GetGameObject().GetComponent<Image>();
 
