@@ -21,7 +21,11 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/hud/hud_scene_windows.h"
+#include "client/ui/hud/hud_template.h"
+#include "client/ui/hud/hud_widgets.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/window_system.h"
@@ -217,6 +221,8 @@ void HeadlessBootRunner::Update() {
     // saved location (home for a new game), and the session plays there.
     if (!travelling_) {
       travelling_ = true;
+      // The desktop player carries no item pictures: the HUD's buttons show plain ones.
+      ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
       SceneLoader::LoadSceneAsync(world, std::nullopt);
     }
     if (SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene) return Play();
@@ -383,6 +389,9 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   ui::loot_box::InstallLootBoxWindow(game);
   effects::InstallEffectsContent(game);
   InstallWorldMarkerTemplates(game);
+  // The HUD and the damage light over every location scene, shown by the scene loader.
+  ui::InstallHud(game, &ui::AddHudWidgets);
+  ui::UseWindowsForSceneLoader(game);
   CrashHandlerControllers::InstallStartupHook(game.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);

@@ -128,6 +128,16 @@ const std::map<std::string, SpriteRef, std::less<>>& GameItemExtentions::Sprites
   return caches.Sprites;
 }
 
+void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions) {
+  engine::Resources& resources = world.App().Resources();
+  for (const auto& record : definitions.GetAll()) {
+    const auto* item = dynamic_cast<const GameItemDef*>(record.get());
+    if (item == nullptr) continue;
+    const std::string path = std::string(kItemAtlasFolder) + IconNameOf(*item);
+    if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
+  }
+}
+
 SpriteRef GameItemExtentions::LoadIcon(engine::World& world, std::string_view name) {
   const auto& sprites = Sprites(world);
   const auto found = sprites.find(name);

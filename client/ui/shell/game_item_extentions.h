@@ -85,6 +85,9 @@ struct GameItemExtentions {
   // The atlas's pictures by name, read on first use.
   static const std::map<std::string, SpriteRef, std::less<>>& Sprites(engine::World& world);
   static SpriteRef LoadIcon(engine::World& world, std::string_view name);
+  // A plain picture in the atlas for every item of the definitions that has none, for an app
+  // that carries no item pictures (the desktop player, tests); before the first icon is asked.
+  static void AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions);
   // A recipe: its OverrideInventoryIcon, else id + "_icon"; an item with an icon name: that
   // name; any other: id + "_icon"; no item: no picture.
   static SpriteRef LoadIcon(engine::World& world, const GameItemDef* item);

@@ -9,7 +9,7 @@
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
-#include "client/ui/widgets/temporary_effect_handler.h"
+#include "client/character/effects/temporary_effects.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"

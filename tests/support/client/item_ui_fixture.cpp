@@ -54,13 +54,7 @@ void UseItemUiTexts(engine::World& world) {
 }
 
 void AddItemIcons(engine::World& world, const Definitions& definitions) {
-  engine::Resources& resources = world.App().Resources();
-  for (const auto& record : definitions.GetAll()) {
-    const auto* item = dynamic_cast<const GameItemDef*>(record.get());
-    if (item == nullptr) continue;
-    const std::string path = std::string(ui::GameItemExtentions::kItemAtlasFolder) + ui::GameItemExtentions::IconNameOf(*item);
-    if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
-  }
+  ui::GameItemExtentions::AddPlaceholderIcons(world, definitions);
 }
 
 }  // namespace cairn::testsupport

@@ -9,7 +9,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
 #include "client/ui/widgets/developer_views.h"
-#include "client/ui/widgets/temporary_effect_handler.h"
+#include "client/character/effects/temporary_effects.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
@@ -23,6 +23,10 @@ namespace {
 class EffectHandlerDouble final : public engine::Behaviour, public ITemporaryEffectHandler {
  public:
   void AddEffect(const std::string& id) override { Added.push_back(id); }
+  void RemoveEffect(const std::string&) override {}
+  int32_t GetEffectContainerID() const override { return -1; }
+  void GetAttackWithEffects(AttackInfo&) override {}
+  std::vector<ActiveBuff> GetActiveEffects() const override { return {}; }
   std::vector<std::string> Added;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+// The scene loader's windows through the window manager: the loader's "show PlayerDamageLight",
+// "show HUDView" (every location scene but the global map and developer scenes), "hide all" and
+// the global map's destroy reach the real windows, by the names registered in the world's
+// window types. A name nobody registered (a screen not built yet) stays a line of the journal
+// only. Everything else the loader asks stays the recording stand-in's.
+//
+//   InstallHud(world);
+//   UseWindowsForSceneLoader(world);
+//   SceneLoader::LoadSceneByLocationId(world, "driftwood_isle", false);   // ... the HUD shows
+
+#include <string>
+
+#include "client/resources/scene_loader.h"
+
+namespace cairn::ui {
+
+class WindowsSceneLoaderServices : public SceneLoaderServices {
+ public:
+  explicit WindowsSceneLoaderServices(engine::World& world) : world_(&world) {}
+
+  void EnsureWindowManager() override;
+  void HideAllWindows() override;
+  void ShowWindow(const std::string& type) override;
+  void DestroyGlobalMapUi() override;
+
+ private:
+  engine::World* world_;
+};
+
+// Sets the world's loader services to the window form, unless they are that already.
+void UseWindowsForSceneLoader(engine::World& world);
+
+}  // namespace cairn::ui

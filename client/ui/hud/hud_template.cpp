@@ -1,0 +1,243 @@
+#include "client/ui/hud/hud_template.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "client/ui/hud/auto_harvest_ui.h"
+#include "client/ui/hud/hud_buttons.h"
+#include "client/ui/hud/hud_view.h"
+#include "client/ui/hud/player_damage_light.h"
+#include "client/ui/shell/small_components.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_window.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+
+namespace cairn::ui {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr Color kPanel{0.08f, 0.1f, 0.12f, 0.55f};
+constexpr Color kButton{0.16f, 0.2f, 0.24f, 0.85f};
+constexpr Color kAttack{0.62f, 0.2f, 0.16f, 0.9f};
+constexpr Color kRing{0.35f, 0.85f, 0.35f, 1};
+
+Image& Picture(RectTransform& rect, Color color, bool raycast = false) {
+  Image& image = rect.GetGameObject().AddComponent<Image>();
+  image.SetColor(color);
+  image.SetRaycastTarget(raycast);
+  return image;
+}
+
+engine::Text& Caption(RectTransform& parent, const std::string& text, int size) {
+  engine::Text& label = Label(parent, "Caption", size, engine::TextAnchor::MiddleCenter);
+  label.SetText(text);
+  return label;
+}
+
+// A round button face the finger presses: the joystick button of the virtual button name.
+RectTransform& PressButton(RectTransform& parent, const std::string& name, Vector2 at, Vector2 size, Color color,
+                           const std::string& button) {
+  RectTransform& rect = Anchored(parent, name, {1, 0}, at, size);
+  Picture(rect, color, true);
+  rect.GetGameObject().AddComponent<engine::JoystickButton>().SetName(button);
+  return rect;
+}
+
+// A weapon's badge: the rarity background, the durability ring and the icon.
+template <class View>
+View& WeaponBadge(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at) {
+  RectTransform& rect = Anchored(parent, name, anchor, at, {112, 112});
+  Picture(rect, {0.1f, 0.1f, 0.12f, 1});
+  // Its own object: the rarity helper hides it for an item without a rarity.
+  Image& rarity = Picture(Stretched(rect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  Image& ring = Picture(Stretched(rect, "Ring"), kRing);
+  ring.SetType(Image::Type::Filled);
+  ring.SetFillMethod(Image::FillMethod::Radial360);
+  RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 0}, {84, 84});
+  Image& icon = Picture(iconRect, {1, 1, 1, 1});
+  auto& view = rect.GetGameObject().AddComponent<View>();
+  view._rarityImage = &rarity;
+  view._imageCircle = &ring;
+  view._weaponImage = &icon;
+  view.useDurabilityGradient = true;
+  view.durabilityGradient = engine::Gradient({{{0.85f, 0.25f, 0.2f, 1}, 0}, {{0.95f, 0.8f, 0.25f, 1}, 0.5f}, {kRing, 1}},
+                                             {{1, 0}, {1, 1}});
+  return view;
+}
+
+void BuildActions(RectTransform& actions) {
+  // The attack button: its two looks and the main weapon's badge at its top left.
+  RectTransform& attack = PressButton(actions, "AttackButton", {-70, 120}, {280, 280}, kAttack, "Fire3");
+  auto& look = attack.GetGameObject().AddComponent<AttackButtonView>();
+  RectTransform& oneHand = Stretched(attack, "OneHand");
+  Caption(oneHand, "Attack", 48);
+  RectTransform& twoHand = Stretched(attack, "TwoHand");
+  Caption(twoHand, "Attack x2", 44);
+  twoHand.GetGameObject().SetActive(false);
+  look.oneHandButtonViewContainer = &oneHand.GetGameObject();
+  look.twoHandButtonViewContainer = &twoHand.GetGameObject();
+  WeaponBadge<MainWeaponView>(attack, "MainWeapon", {0, 1}, {-20, 20});
+  WeaponBadge<OffhandWeaponView>(attack, "OffhandWeapon", {1, 1}, {20, 20});
+
+  // Use: its icon is the current target's.
+  RectTransform& use = PressButton(actions, "UseButton", {-390, 90}, {200, 200}, kButton, "Using");
+  RectTransform& useIcon = Anchored(use, "Icon", {0.5f, 0.5f}, {0, 0}, {130, 130});
+  Picture(useIcon, {1, 1, 1, 1});
+  Caption(useIcon, "Use", 40).SetColor({0.1f, 0.1f, 0.12f, 1});  // dark on the lit icon
+  auto& interaction = use.GetGameObject().AddComponent<InteractionButton>();
+  interaction._interactionIcon = useIcon.GetGameObject().GetComponent<Image>();
+
+  // Auto-harvest: the body takes the taps; the wheel turns while it is on.
+  RectTransform& autoRect = PressButton(actions, "AutoHarvestButton", {-390, 330}, {170, 170}, kButton, "Auto");
+  auto& toggle = autoRect.GetGameObject().AddComponent<AutoHarvestUI>();
+  toggle.body = autoRect.GetGameObject().GetComponent<Image>();
+  RectTransform& wheel = Anchored(autoRect, "Wheel", {0.5f, 0.5f}, {0, 0}, {120, 120});
+  toggle._rotationImage = &wheel.GetTransform();
+  toggle.arrow = &Picture(wheel, {0.9f, 0.75f, 0.3f, 0.8f});
+  RectTransform& label = Anchored(autoRect, "Label", {0.5f, 0}, {0, -10}, {170, 50});
+  toggle.lable = &Picture(label, {0, 0, 0, 0.6f});
+  Caption(label, "Auto", 32);
+
+  // Switch weapon: invisible and untappable with an empty off hand.
+  RectTransform& switchRect = Anchored(actions, "SwitchWeaponButton", {1, 0}, {-90, 440}, {160, 160});
+  Picture(switchRect, kButton, true);
+  switchRect.GetGameObject().AddComponent<engine::Button>();
+  auto& group = switchRect.GetGameObject().AddComponent<engine::CanvasGroup>();
+  Image& switchRarity = Picture(Stretched(switchRect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  RectTransform& switchIconRect = Anchored(switchRect, "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110});
+  Image& switchIcon = Picture(switchIconRect, {1, 1, 1, 1});
+  Caption(switchIconRect, "Switch", 30);
+  auto& switcher = switchRect.GetGameObject().AddComponent<SwitchWeaponButton>();
+  switcher._canvasGroup = &group;
+  switcher._rarityImage = &switchRarity;
+  switcher._weaponImage = &switchIcon;
+
+  // Quick use: the slot's item, its count and its cooldown.
+  RectTransform& quick = Anchored(actions, "QuickUseButton", {1, 0}, {-390, 560}, {170, 170});
+  Image& quickImage = Picture(quick, kButton, true);
+  auto& quickButton = quick.GetGameObject().AddComponent<engine::Button>();
+  Image& quickRarity = Picture(Stretched(quick, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  RectTransform& quickIconRect = Anchored(quick, "Icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
+  Image& quickIcon = Picture(quickIconRect, {1, 1, 1, 1});
+  RectTransform& countRect = Anchored(quick, "Count", {1, 0}, {-6, 6}, {70, 44});
+  Image& countImage = Picture(countRect, {0, 0, 0, 0.6f});
+  engine::Text& countText = Label(countRect, "Text", 30, engine::TextAnchor::MiddleCenter);
+  RectTransform& cooldownRect = Stretched(quick, "Cooldown");
+  Image& cooldownFill = Picture(cooldownRect, {0, 0, 0, 0.5f});
+  cooldownFill.SetType(Image::Type::Filled);
+  cooldownFill.SetFillMethod(Image::FillMethod::Radial360);
+  auto& seconds = Stretched(cooldownRect, "Seconds").GetGameObject().AddComponent<engine::RichText>();
+  seconds.SetFontSize(56);
+  seconds.SetAlignment(engine::TextAnchor::MiddleCenter);
+  seconds.SetRaycastTarget(false);
+  auto& cooldown = cooldownRect.GetGameObject().AddComponent<CooldownIndicator>();
+  cooldown.SetUp(&cooldownFill, &seconds);
+  cooldownRect.GetGameObject().SetActive(false);
+  auto& fast = quick.GetGameObject().AddComponent<FastUsageButton>();
+  fast._icon = &quickIcon;
+  fast._countImage = &countImage;
+  fast._countText = &countText;
+  fast._button = &quickButton;
+  fast._buttonImg = &quickImage;
+  fast._cooldownIndicator = &cooldown;
+  fast._rarityIcon = &quickRarity;
+}
+
+// A window's root over the whole safe area.
+RectTransform& StretchedRoot(GameObject& root) {
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return rect;
+}
+
+// An empty place, named, for what another part of the HUD puts there.
+RectTransform& Place(RectTransform& root, std::string_view name, Vector2 anchor, Vector2 at, Vector2 size) {
+  return Anchored(root, std::string(name), anchor, at, size);
+}
+
+void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
+  RectTransform& rect = StretchedRoot(root);
+  auto& hud = root.AddComponent<HUDView>();
+
+  RectTransform& stick = Anchored(rect, std::string(kHudJoystick), {0, 0}, {90, 90}, {340, 340});
+  Picture(stick, kPanel, true);
+  RectTransform& handle = Anchored(stick, "Handle", {0.5f, 0.5f}, {0, 0}, {150, 150});
+  Picture(handle, {0.85f, 0.88f, 0.9f, 0.8f});
+  auto& joystick = stick.GetGameObject().AddComponent<engine::Joystick>();
+  joystick.SetHandle(&handle);
+  joystick.SetMovementRange(110);
+
+  RectTransform& actions = Stretched(rect, std::string(kHudActions));
+  BuildActions(actions);
+
+  RectTransform& quests = Place(rect, kHudQuestTracker, {0, 0.5f}, {30, 220}, {420, 320});
+  Place(rect, kHudStatBars, {0, 1}, {30, -30}, {620, 210});
+  Place(rect, kHudLevelIndicator, {0, 1}, {30, -250}, {220, 90});
+  RectTransform& indicators = Place(rect, kHudIndicators, {1, 1}, {-30, -30}, {420, 320});
+  RectTransform& vehicle = Place(rect, kHudVehicleIndicators, {0.5f, 1}, {0, -280}, {720, 170});
+  vehicle.GetGameObject().SetActive(false);
+
+  GameObject* stickObject = &stick.GetGameObject();
+  GameObject* actionsObject = &actions.GetGameObject();
+  GameObject* questsObject = &quests.GetGameObject();
+  hud._buildingState._objectsToHideOnActive = {actionsObject, questsObject};
+  hud._onDialogueState._objectsToHideOnActive = {stickObject, actionsObject, questsObject, &indicators.GetGameObject()};
+  hud._onMotorcycle._objectsToShowOnActive = {&vehicle.GetGameObject()};
+  hud._onMotorcycle._objectsToHideOnActive = {actionsObject, questsObject};
+  hud._hideInputControls._objectsToHideOnActive = {stickObject, actionsObject};
+
+  if (addWidgets) addWidgets(root);
+}
+
+void BuildDamageLight(GameObject& root) {
+  RectTransform& rect = StretchedRoot(root);
+  // Never a ray-cast target: while it blinks in front, taps still reach the HUD.
+  Image& light = Picture(Stretched(rect, "Light"), {0.85f, 0.05f, 0.05f, 0});
+  auto& window = root.AddComponent<PlayerDamageLight>();
+  window._light = &light;
+  window._color = {0.85f, 0.05f, 0.05f, 0};
+}
+
+}  // namespace
+
+void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets) {
+  engine::Resources& resources = world.App().Resources();
+  if (!resources.Contains("UI/HUDView")) {
+    resources.AddTemplate("UI/HUDView", [addWidgets = std::move(addWidgets)](GameObject& root) {
+      BuildHud(root, addWidgets);
+    });
+  }
+  if (!resources.Contains("UI/PlayerDamageLight")) resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
+  WindowTypes::Of(world).Register<HUDView>();
+  WindowTypes::Of(world).Register<PlayerDamageLight>();
+}
+
+RectTransform* HudPlace(GameObject& hudRoot, std::string_view name) {
+  engine::Transform& root = hudRoot.GetTransform();
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+    engine::Transform& child = root.GetChild(i);
+    if (child.GetGameObject().Name() == name) return child.GetGameObject().GetComponent<RectTransform>();
+  }
+  return nullptr;
+}
+
+}  // namespace cairn::ui

@@ -1,0 +1,37 @@
+#include "client/ui/hud/hud_widgets.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "client/ui/hud/hud_indicators_template.h"
+#include "client/ui/hud/hud_template.h"
+#include "client/ui/widgets/hud_widget_builders.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::ui {
+namespace {
+
+engine::RectTransform& Place(engine::GameObject& hudRoot, std::string_view name) {
+  engine::RectTransform* place = HudPlace(hudRoot, name);
+  if (place == nullptr) throw std::logic_error("the HUD has no place " + std::string(name));
+  return *place;
+}
+
+}  // namespace
+
+void AddHudWidgets(engine::GameObject& hudRoot) {
+  // The indicators make the places the template lacks, so the small widgets find all of theirs.
+  hud::AddHudIndicatorsTo(hudRoot);
+  BuildXpBar(Place(hudRoot, kHudLevelIndicator));
+  engine::RectTransform& indicators = Place(hudRoot, kHudIndicators);
+  BuildStatusWarnings(indicators);
+  BuildFuelWarning(indicators);
+  BuildMotorcycleGetOutButton(Place(hudRoot, kHudVehicleIndicators));
+  engine::RectTransform* root = hudRoot.GetComponent<engine::RectTransform>();
+  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
+  BuildDamageFlash(*root);
+}
+
+}  // namespace cairn::ui
