@@ -138,10 +138,7 @@ struct ReadContext {
 
 // The text helpers below run for every member of every record: inline.
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// Nearly every byte tested is printable: one comparison tells it is no white space.
-inline bool IsJsonWhiteSpace(char c) {
-  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
-}
+inline bool IsJsonWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 inline std::string_view TrimJsonWhiteSpace(std::string_view text) {
   while (!text.empty() && IsJsonWhiteSpace(text.front())) text.remove_prefix(1);
@@ -431,63 +428,6 @@ void ReadValue(simdjson::dom::element value, T& out) {
   }
 }
 
-// Walks a JSON array (open '[') or object (open '{') whose items are all plain scalars (texts
-// without escapes, numbers, true, false, null) and whose keys are texts without escapes,
-// calling item(key, text of the item, index) for each (the key empty in an array). False when
-// text is no such value; the items are checked as it goes, so a caller that must not act on a
-// text the parser would refuse walks it once with a no-op first.
-template <class F>
-bool ScanPlainItems(std::string_view text, char open, F&& item) {
-  const char close = open == '[' ? ']' : '}';
-  const size_t n = text.size();
-  size_t i = 0;
-  const auto skipWhiteSpace = [&] {
-    while (i < n && IsJsonWhiteSpace(text[i])) ++i;
-  };
-  // A text without escapes from i, its quotes included; false when there is none.
-  const auto scanText = [&] {
-    if (i >= n || text[i] != '"') return false;
-    for (++i; i < n && text[i] != '"'; ++i) {
-      if (text[i] == '\\' || static_cast<unsigned char>(text[i]) < 0x20) return false;
-    }
-    if (i >= n) return false;
-    ++i;
-    return true;
-  };
-  if (n < 2 || text[0] != open) return false;
-  ++i;
-  skipWhiteSpace();
-  if (i < n && text[i] == close) return i + 1 == n;
-  for (size_t index = 0;; ++index) {
-    skipWhiteSpace();
-    std::string_view key;
-    if (open == '{') {
-      const size_t keyStart = i;
-      if (!scanText()) return false;
-      key = text.substr(keyStart + 1, i - keyStart - 2);
-      skipWhiteSpace();
-      if (i >= n || text[i] != ':') return false;
-      ++i;
-      skipWhiteSpace();
-    }
-    if (i >= n) return false;
-    const size_t start = i;
-    if (text[i] == '"') {
-      if (!scanText()) return false;
-    } else {
-      while (i < n && !IsJsonWhiteSpace(text[i]) && text[i] != ',' && text[i] != close) ++i;
-      const std::string_view token = text.substr(start, i - start);
-      if (!IsJsonNumber(token) && token != "true" && token != "false" && token != "null") return false;
-    }
-    item(key, text.substr(start, i - start), index);
-    skipWhiteSpace();
-    if (i >= n) return false;
-    if (text[i] == close) return i + 1 == n;
-    if (text[i] != ',') return false;
-    ++i;
-  }
-}
-
 // Reads a member text that is a plain scalar (or an empty list or map) without a parser. False
 // when the text is no such value for T (the caller then parses it); a text it accepts is read exactly as the parser
 // would read it.
@@ -566,51 +506,15 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
     if (IsJsonInteger(text)) return TryReadPlainScalar(text, out.Value);
     return false;
   } else if constexpr (IsList<T>) {
-    // Lists and maps of plain scalars, the empty ones the most common of all, need no parser.
-    // The text is checked whole before any item is read: an item's fault must not hide a syntax
-    // fault after it, which the parser reports first. An item the parser must read sends the
-    // whole text to it, which reads it afresh.
-    size_t count = 0;
-    if (!ScanPlainItems(text, '[', [&](std::string_view, std::string_view, size_t) { ++count; })) return false;
+    // The empty list, the most common list member of all, needs no parser.
+    if (text != "[]") return false;
     out.clear();
-    out.reserve(count);
-    bool read = true;
-    ScanPlainItems(text, '[', [&](std::string_view, std::string_view item, size_t index) {
-      if (!read) return;
-      try {
-        read = TryReadPlainScalar(item, out.emplace_back());
-      } catch (ValueError& e) {
-        PrependPath(e, std::to_string(index), false);
-        throw;
-      }
-    });
-    return read;
+    return true;
   } else if constexpr (IsStdMapT<T>::value || IsDictionary<T>) {
-    if (!ScanPlainItems(text, '{', [](std::string_view, std::string_view, size_t) {})) return false;
+    if (text != "{}") return false;
     if constexpr (IsDictionary<T>) out.Clear();
     else out.clear();
-    bool read = true;
-    // Each entry as ReadValue reads it, in the same order of checks.
-    ScanPlainItems(text, '{', [&](std::string_view key, std::string_view item, size_t) {
-      if (!read) return;
-      try {
-        if constexpr (IsDictionary<T>) {
-          typename T::key_type k = ReadKey<typename T::key_type>(key);
-          if (out.ContainsKey(k)) FailDuplicateKey();
-          typename T::mapped_type v{};
-          read = TryReadPlainScalar(item, v);
-          if (read) out.Add(std::move(k), std::move(v));
-        } else {
-          auto [it, added] = out.try_emplace(ReadKey<typename T::key_type>(key));
-          if (!added) FailDuplicateKey();
-          read = TryReadPlainScalar(item, it->second);
-        }
-      } catch (ValueError& e) {
-        PrependPath(e, key, true);
-        throw;
-      }
-    });
-    return read;
+    return true;
   } else {
     return false;
   }
@@ -651,55 +555,6 @@ inline bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The slot a member name starts its search at in a table of mask + 1 slots: from its length and
-// three of its bytes, which tell nearly every pair of a class's names apart, so a name is found
-// with one comparison instead of one per parameter before it (documents seldom list members in
-// parameter order).
-constexpr size_t NameSlot(std::string_view name, size_t mask) {
-  if (name.empty()) return 0;
-  const auto byte = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(name[i])); };
-  return (name.size() * 0x9E37u ^ byte(0) * 0x85EBu ^ byte(name.size() / 2) * 0xC2B3u ^ byte(name.size() - 1) * 0x27D5u) &
-         mask;
-}
-
-// The constructor parameters of a class by name: open addressing over twice as many slots as
-// names, built at compile time.
-template <size_t N>
-struct ParameterNameTable {
-  static constexpr size_t kSlots = [] {
-    size_t slots = 4;
-    while (slots < 2 * N) slots *= 2;
-    return slots;
-  }();
-  static constexpr uint16_t kEmpty = 0xFFFF;
-  static_assert(N < kEmpty, "too many constructor parameters");
-
-  explicit constexpr ParameterNameTable(const std::array<std::string_view, N>& names) : Names(names) {
-    Slots.fill(kEmpty);
-    for (size_t i = 0; i < N; ++i) {
-      size_t s = NameSlot(names[i], kSlots - 1);
-      while (Slots[s] != kEmpty) s = (s + 1) & (kSlots - 1);
-      Slots[s] = static_cast<uint16_t>(i);
-    }
-  }
-
-  // The index of the parameter named name, or N.
-  constexpr size_t Find(std::string_view name) const {
-    for (size_t s = NameSlot(name, kSlots - 1);; s = (s + 1) & (kSlots - 1)) {
-      const uint16_t i = Slots[s];
-      if (i == kEmpty) return N;
-      if (SameName(Names[i], name)) return i;
-    }
-  }
-
-  std::array<std::string_view, N> Names;
-  std::array<uint16_t, kSlots> Slots{};
-};
-
-template <ConstructorRecord T>
-inline constexpr ParameterNameTable<ConstructorInfo<T>::ParameterCount> ParameterNamesOf{
-    ConstructorInfo<T>::ParameterNames};
-
 // Reads a record object into a constructor record: every parameter from the member of its
 // name. With textMembers the members are texts holding JSON (a record of the document),
 // otherwise plain JSON (a nested record). A member that names no parameter fails, unless
@@ -710,8 +565,19 @@ void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* te
   constexpr size_t N = Info::ParameterCount;
   std::array<simdjson::dom::element, N> values{};
   std::array<bool, N> seen{};
+  size_t expected = 0;  // documents are written in parameter order: try the next one first
   for (auto [key, value] : object) {
-    const size_t index = ParameterNamesOf<T>.Find(key);
+    size_t index = N;
+    if (expected < N && SameName(Info::ParameterNames[expected], key)) {
+      index = expected;
+    } else {
+      for (size_t i = 0; i < N; ++i) {
+        if (SameName(Info::ParameterNames[i], key)) {
+          index = i;
+          break;
+        }
+      }
+    }
     if (index == N) {
       if (ignoreUnknownMembers) continue;
       ValueError e("no constructor parameter of " + std::string(Info::Name) + " has this name");
@@ -725,6 +591,7 @@ void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* te
     }
     seen[index] = true;
     values[index] = value;
+    expected = index + 1;
   }
   ForEachConstructorParameter<T>([&](auto I, const auto& parameter) {
     try {

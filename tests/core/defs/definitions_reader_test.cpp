@@ -319,8 +319,8 @@ TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
        kWhere + ", member 'ingredients[0].count': missing"},
       {"nested record extra member", WithMember("ingredients", R"("[{\"item\":\"a\",\"count\":1,\"n\":2}]")"),
        kWhere + ", member 'ingredients[0].n': no constructor parameter of Tests.TestIngredient has this name"},
-      // A list of plain items is read without the parser: the same faults, and a syntax fault
-      // still named before the fault of an item ahead of it.
+      // A list item's fault names its place; a syntax fault in the text is named before the
+      // fault of an item ahead of it, as it must be for any reader of member texts.
       {"list item out of range", WithMember("tools", R"(" [\"axe\" , 99999999999 ] ")"),
        kWhere + ", member 'tools[1]': integer out of range"},
       {"list item fault before a syntax fault", WithMember("tools", R"("[99999999999, axe]")"),
