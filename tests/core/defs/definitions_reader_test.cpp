@@ -319,6 +319,12 @@ TEST(DefinitionsReader, BadDocumentsFailWithOneClearError) {
        kWhere + ", member 'ingredients[0].count': missing"},
       {"nested record extra member", WithMember("ingredients", R"("[{\"item\":\"a\",\"count\":1,\"n\":2}]")"),
        kWhere + ", member 'ingredients[0].n': no constructor parameter of Tests.TestIngredient has this name"},
+      // A list item's fault names its place; a syntax fault in the text is named before the
+      // fault of an item ahead of it, as it must be for any reader of member texts.
+      {"list item out of range", WithMember("tools", R"(" [\"axe\" , 99999999999 ] ")"),
+       kWhere + ", member 'tools[1]': integer out of range"},
+      {"list item fault before a syntax fault", WithMember("tools", R"("[99999999999, axe]")"),
+       kWhere + ", member 'tools': not valid JSON: "},
       {"map value of wrong kind", WithMember("weights", R"("{\"a\":true}")"),
        kWhere + ", member 'weights.a': expected an integer, got a boolean"},
       {"boolean as number", WithMember("hidden", R"("1")"), kWhere + ", member 'hidden': expected true or false, got an integer"},
@@ -466,6 +472,8 @@ TEST(DefinitionsReaderDictionary, DuplicateKeysAndWrongKindsAreRefused) {
       {"nested value of wrong kind", LootWith("extra", R"("{\"a\":[1,true]}")"),
        where + ", member 'extra.a[1]': expected an integer, got a boolean"},
       {"map text not JSON", LootWith("weights", R"("{\"a\":}")"), where + ", member 'weights': not valid JSON: "},
+      {"key fault before a syntax fault", LootWith("byLevel", R"("{\"x\":\"a\",\"1\":}")"),
+       where + ", member 'byLevel': not valid JSON: "},
   };
   for (const BadCase& c : cases) {
     try {
