@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "client/character/components/aiming_target.h"
+#include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
 #include "client/ui/widgets/developer_views.h"
-#include "client/character/effects/temporary_effects.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "logic/survival/buff_defs.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
