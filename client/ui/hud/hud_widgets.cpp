@@ -24,7 +24,6 @@ engine::RectTransform& Place(engine::GameObject& hudRoot, std::string_view name)
 void AddHudWidgets(engine::GameObject& hudRoot) {
   // The indicators make the places the template lacks, so the small widgets find all of theirs.
   hud::AddHudIndicatorsTo(hudRoot);
-  BuildXpBar(Place(hudRoot, kHudLevelIndicator));
   engine::RectTransform& indicators = Place(hudRoot, kHudIndicators);
   BuildStatusWarnings(indicators);
   BuildFuelWarning(indicators);
