@@ -1,4 +1,4 @@
-#include "client/ui/hud/hud_widgets.h"
+#include "client/ui/hud/game_hud.h"
 
 #include <stdexcept>
 #include <string>
