@@ -16,6 +16,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/ui/hud/auto_harvest_ui.h"
+#include "client/ui/hud/game_hud.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/hud_view.h"
@@ -70,7 +71,7 @@ class HudOnIslandTest : public engine::test::EngineTest {
     events.SubscribeTo(BindEventHandler<&HarvestEvents::OnDisabled>(&harvest));
     testsupport::AddItemIcons(world, *isle.Game.Root().GetDefinitions());
     InstallWindowSystem(world);
-    InstallHud(world);
+    InstallHud(world, &AddHudWidgets);
     player = &isle.MakeControlledPlayer(kNearTarget);
     controller = player->GetComponent<PlayerController>();
     // As the scene loader does on a location scene.
