@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "logic/survival/buff_defs.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
