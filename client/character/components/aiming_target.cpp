@@ -58,7 +58,7 @@ void AimingTarget::SetUseType(User::UseID interactionId) {
 
 void AimingTarget::SetOverrideInteractionSpriteName(std::string name) {
   overrideSpriteName_ = std::move(name);
-  if (OnUpdateIcon) OnUpdateIcon(overrideSpriteName_);
+  OnUpdateIcon.Invoke(overrideSpriteName_);
 }
 
 std::string AimingTarget::GetInteractionSpriteName() const {

@@ -18,10 +18,12 @@
 #include <string>
 
 #include "client/character/components/character_components.h"
+#include "client/character/components/world_object_contracts.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/world_statics.h"
+#include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
 class GameObject;
@@ -33,10 +35,6 @@ class World;
 namespace cairn {
 
 class AimingTarget;
-class IBot;
-class IMob;
-class IslandChest;
-class IslandResource;
 
 struct AimingTargets {
   static AimingTargets& Of(engine::World& world);
@@ -124,8 +122,9 @@ class AimingTarget : public engine::Behaviour {
   // or there is none.
   engine::Vector3 GetInteractPoint(engine::Vector3 interactorPosition) const;
 
-  // Raised when the override icon name changes; does nothing until set.
-  std::function<void(const std::string&)> OnUpdateIcon = [](const std::string&) {};
+  // Raised when the override icon name changes. A list, so that a listener that follows the
+  // target only for a while (the HUD's use/attack switch) can leave without dropping the others.
+  engine::UiEvent<const std::string&> OnUpdateIcon;
   // Raised when the selection state changes.
   std::function<void(bool)> OnSetSelected;
 

@@ -137,12 +137,10 @@ void WorldObjectInteractionVisualizer::Awake() {
   AimingTarget* target = GetComponent<AimingTarget>();
   _aimingTarget = target;
   if (target != nullptr) {
-    // Chained: whoever listened before keeps listening.
-    auto previousIcon = std::move(target->OnUpdateIcon);
-    target->OnUpdateIcon = [this, previousIcon, self = engine::Ref<WorldObjectInteractionVisualizer>(this)](const std::string& name) {
-      if (previousIcon) previousIcon(name);
+    target->OnUpdateIcon.AddListener([this, self = engine::Ref<WorldObjectInteractionVisualizer>(this)](const std::string& name) {
       if (self.Get() != nullptr) OnUpdateIcon(name);
-    };
+    });
+    // Chained: whoever listened before keeps listening.
     auto previousSelected = std::move(target->OnSetSelected);
     target->OnSetSelected = [this, previousSelected, self = engine::Ref<WorldObjectInteractionVisualizer>(this)](bool selected) {
       if (previousSelected) previousSelected(selected);

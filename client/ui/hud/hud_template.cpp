@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_buttons.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/player_damage_light.h"
+#include "client/ui/hud/use_attack_button_switcher.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
@@ -157,6 +158,11 @@ void BuildActions(RectTransform& actions) {
   fast._buttonImg = &quickImage;
   fast._cooldownIndicator = &cooldown;
   fast._rarityIcon = &quickRarity;
+
+  // Last, so that it finds the use button's InteractionButton among its children.
+  auto& useOrAttack = actions.GetGameObject().AddComponent<UseAttackButtonSwitcher>();
+  useOrAttack._useButton = &use.GetGameObject();
+  useOrAttack._attackButton = &attack.GetGameObject();
 }
 
 // A window's root over the whole safe area.

@@ -92,7 +92,7 @@ TEST_F(AimingTargetTest, ReachIconAndLiveness) {
   EXPECT_EQ(tree.GetTargetType(), AimingTarget::TargetType::Usable);
   EXPECT_EQ(tree.GetPriority(), 0.5f);
   std::string raised = "none";
-  tree.OnUpdateIcon = [&](const std::string& name) { raised = name; };
+  tree.OnUpdateIcon.AddListener([&](const std::string& name) { raised = name; });
   tree.SetOverrideInteractionSpriteName("chest_icon");
   EXPECT_EQ(raised, "chest_icon");
   EXPECT_EQ(tree.GetInteractionSpriteName(), "chest_icon");

@@ -244,9 +244,9 @@ TEST_F(WorldIconTest, TheIconFollowsTheSelectionAUseRunsTheBarAndAMissingSpriteS
   EXPECT_FALSE(bar.IsFilling());
   EXPECT_EQ(Shown(tree), "chop_icon");
 
-  tree.Aim->OnUpdateIcon("pick_icon");
+  tree.Aim->OnUpdateIcon.Invoke("pick_icon");
   EXPECT_EQ(Shown(tree), "pick_icon");
-  tree.Aim->OnUpdateIcon("no_such_icon");
+  tree.Aim->OnUpdateIcon.Invoke("no_such_icon");
   EXPECT_EQ(Shown(tree), "(hidden)") << "a sprite that does not exist";
   tree.Aim->SetSelected(false);
   EXPECT_EQ(Shown(tree), "(hidden)");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/selector.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -194,16 +196,24 @@ TEST_F(HudButtonsTest, TheSwitchButtonShowsOnlyWithAnOffHandWeaponAndEndsAutoHar
 
 TEST_F(HudButtonsTest, TheUseAndAttackButtonsAreTheVirtualButtonsTheControllerReads) {
   auto& probe = world.CreateObject("Probe").AddComponent<ButtonProbe>();
-  TapOn(Part("Actions/UseButton"));
   TapOn(Part("Actions/AttackButton"));
   Step();
-  EXPECT_EQ(probe.Downs, (std::vector<std::string>{"Using", "Fire3"}));
+  // The use button shows, in the attack button's stead, only with something usable aimed at.
+  InstallSelectorTemplates(world);
+  AimingTarget::Setup usable;
+  usable.Type = AimingTarget::TargetType::Usable;
+  auto& chest = world.CreateObject("Chest").AddComponent<AimingTarget>(usable);
+  game.Root().GameEvents().PushEvent(SetCurrentUseAimingTarget(&chest));
+  TapOn(Part("Actions/UseButton"));
+  Step();
+  EXPECT_EQ(probe.Downs, (std::vector<std::string>{"Fire3", "Using"}));
 
   auto& use = On<InteractionButton>("Actions/UseButton");
-  EXPECT_EQ(use.TargetColor(), use._disabledColor) << "no player in the scene: no target";
+  EXPECT_EQ(use.TargetColor(), use._disabledColor) << "no player in the scene: no target when it shows";
   use.UpdateInteractionSprite(nullptr);
   EXPECT_EQ(use._interactionIcon->GetColor(), use._enabledColor) << "a target's icon is lit at once";
-  game.Root().GameEvents().PushEvent(SetCurrentUseAimingTarget(nullptr));
+  // Told of no target while it still shows (the switch would hide it at once).
+  use.OnSetCurrentUseAimingTarget(SetCurrentUseAimingTarget(nullptr));
   Step();
   const float alpha = use._interactionIcon->GetColor().a;
   EXPECT_LT(alpha, 1.0f) << "without one it fades";
