@@ -96,9 +96,10 @@ void BuildActions(RectTransform& actions) {
   WeaponBadge<MainWeaponView>(attack, "MainWeapon", {0, 1}, {-20, 20});
   WeaponBadge<OffhandWeaponView>(attack, "OffhandWeapon", {1, 1}, {20, 20});
 
-  // Use: its icon is the current target's.
-  RectTransform& use = PressButton(actions, "UseButton", {-390, 90}, {200, 200}, kButton, "Using");
-  RectTransform& useIcon = Anchored(use, "Icon", {0.5f, 0.5f}, {0, 0}, {130, 130});
+  // Use: its icon is the current target's. It takes the attack button's place when something
+  // usable is aimed at (the switcher below shows one of the two).
+  RectTransform& use = PressButton(actions, "UseButton", {-70, 120}, {280, 280}, kButton, "Using");
+  RectTransform& useIcon = Anchored(use, "Icon", {0.5f, 0.5f}, {0, 0}, {180, 180});
   Picture(useIcon, {1, 1, 1, 1});
   Caption(useIcon, "Use", 40).SetColor({0.1f, 0.1f, 0.12f, 1});  // dark on the lit icon
   auto& interaction = use.GetGameObject().AddComponent<InteractionButton>();
