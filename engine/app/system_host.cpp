@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,19 @@
 #include "platform/fs/durable_file.h"
 #include "platform/fs/keep_aside.h"
 #include "platform/fs/read_file.h"
+
+// Under the address and thread sanitizers their own allocator serves every allocation and the C
+// library's counters stay at zero: the heap in use is then the sanitizer's figure.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CAIRN_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CAIRN_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef CAIRN_SANITIZER_ALLOCATOR
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace cairn::engine {
 namespace {
@@ -202,8 +216,12 @@ std::int64_t SystemHost::AvailableMemoryBytes() const {
 }
 
 std::int64_t SystemHost::AllocatedMemoryBytes() const {
+#ifdef CAIRN_SANITIZER_ALLOCATOR
+  return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
   const struct mallinfo2 info = ::mallinfo2();
   return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+#endif
 }
 
 float SystemHost::BatteryLevel() const {
