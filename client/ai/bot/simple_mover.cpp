@@ -22,6 +22,11 @@ void SimpleMover::SetInputs(float moveInput, engine::Vector3 targetPos, float mo
 }
 
 void SimpleMover::UpdateMoveSpeedAddition(float currSpeed) {
+  // A body without a base speed has no ratio to follow: its clips play at their own speed.
+  if (!(_moveStats.MoveSpeed > 0.0f)) {
+    _speedAddition = 0.0f;
+    return;
+  }
   _speedAddition = MoveSpeedAnimAdditionCoeff * (currSpeed / _moveStats.MoveSpeed - 1.0f);
 }
 

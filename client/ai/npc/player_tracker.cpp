@@ -23,7 +23,9 @@ bool BotSenses::IsInVision(engine::Vector3 origin, engine::Vector3 forward, engi
 }
 
 PlayerTracker::PlayerTracker(ISensingBot& botController, engine::Behaviour& routineHost)
-    : _botController(&botController), _routineHost(&routineHost) {}
+    : _self(std::make_shared<PlayerTracker*>(this)), _botController(&botController), _routineHost(&routineHost) {}
+
+PlayerTracker::~PlayerTracker() { *_self = nullptr; }
 
 engine::World& PlayerTracker::World() const { return _botController->Root().GetWorld(); }
 
@@ -79,12 +81,14 @@ void PlayerTracker::Update(float deltaTime) {
 
 namespace {
 
-// Runs on the host: the tracker belongs to the host's NPC and lives as long as its routines.
-async::Task<void> CheckObstacle(engine::Behaviour& host, PlayerTracker& tracker, const bool& checking) {
-  tracker.UpdateObstacleHit();
-  while (checking) {
+// Runs on the host; the tracker may go before it, so it is reached through its handle.
+async::Task<void> CheckObstacle(engine::Behaviour& host, std::shared_ptr<PlayerTracker*> tracker,
+                                bool (PlayerTracker::*checking)() const) {
+  (*tracker)->UpdateObstacleHit();
+  while (*tracker != nullptr && ((*tracker)->*checking)()) {
     co_await host.WaitPhysicsStep();
-    tracker.UpdateObstacleHit();
+    if (*tracker == nullptr) break;
+    (*tracker)->UpdateObstacleHit();
   }
 }
 
@@ -96,7 +100,7 @@ void PlayerTracker::StartCheckingObstacle(engine::LayerMask mask, engine::Vector
   _checkingObstacle = true;
   engine::Behaviour* host = _routineHost.Get();
   if (host == nullptr) return;
-  host->StartRoutine(CheckObstacle(*host, *this, _checkingObstacle));
+  host->StartRoutine(CheckObstacle(*host, _self, &PlayerTracker::CheckingObstacle));
 }
 
 void PlayerTracker::UpdateObstacleHit() {

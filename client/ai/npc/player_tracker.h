@@ -17,6 +17,7 @@
 // Main thread only; the obstacle routine resumes at the physics step.
 
 #include <limits>
+#include <memory>
 
 #include "client/ai/npc/ai_component.h"
 #include "engine/math/vector.h"
@@ -57,6 +58,10 @@ class PlayerTracker final : public AIComponent {
  public:
   // routineHost runs the obstacle routine; the routine ends when the host is disabled.
   PlayerTracker(ISensingBot& botController, engine::Behaviour& routineHost);
+  // Its obstacle routines end at their next step.
+  ~PlayerTracker() override;
+  PlayerTracker(const PlayerTracker&) = delete;
+  PlayerTracker& operator=(const PlayerTracker&) = delete;
 
   void Update(float deltaTime) override;
 
@@ -83,6 +88,10 @@ class PlayerTracker final : public AIComponent {
 
  private:
   engine::World& World() const;
+  bool CheckingObstacle() const { return _checkingObstacle; }
+
+  // What the obstacle routines reach the tracker through; null once the tracker is gone.
+  std::shared_ptr<PlayerTracker*> _self;
 
   ISensingBot* _botController;
   engine::Ref<engine::Behaviour> _routineHost;

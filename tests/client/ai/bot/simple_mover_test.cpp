@@ -97,6 +97,13 @@ TEST_F(SimpleMoverTest, AnimationSpeedFollowsTheAgentSpeed) {
     mover.OnUpdate(kDt);
     EXPECT_NEAR(anim.GetFloat("MoveSpeed"), c.Expected, 1e-6f) << c.AgentSpeed;
   }
+
+  // No base speed in the definition: no ratio, rather than an infinite animation speed.
+  SimpleMover still;
+  still.Init(anim.GetTransform(), anim, Move{7.0f, 60.0f, 0.0f});
+  still.UpdateMoveSpeedAddition(3.0f);
+  still.OnUpdate(kDt);
+  EXPECT_EQ(anim.GetFloat("MoveSpeed"), 1.0f);
 }
 
 TEST_F(SimpleMoverTest, TargetOnTheBodyTurnsItNowhereInParticular) {

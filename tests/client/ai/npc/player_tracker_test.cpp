@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "client/ai/senses/senses_block.h"
 #include "client/character/player_controller.h"
@@ -227,6 +228,12 @@ TEST_F(PlayerTrackerTest, ObstacleRayRunsEachPhysicsStepUntilStopped) {
   EXPECT_TRUE(tracker.HasObstacle());
   tracker.UpdateObstacleHit();
   EXPECT_FALSE(tracker.HasObstacle());
+
+  // A tracker that goes while its routine waits leaves the routine nothing to touch.
+  auto gone = std::make_unique<PlayerTracker>(body, body);
+  gone->StartCheckingObstacle(engine::LayerMask::Everything(), up);
+  gone.reset();
+  StepFrames(3);
 }
 
 }  // namespace
