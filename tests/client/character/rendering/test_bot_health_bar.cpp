@@ -8,16 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/ui/scene_picture.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -189,6 +194,45 @@ TEST_F(BotHealthBarTest, TheFrontBarLightsRedForAggressiveBotsAndYellowForOthers
     StepFrames(1);
     EXPECT_TRUE(bar.Health()->GetColor().Exactly(c.color)) << static_cast<int>(c.type);
   }
+}
+
+// A picture for a person to look at: two crabs (drawn as their boxes) through a camera in
+// front, the left one 0.2 s after a hit of 30 (the back bar still full), the right one 0.8 s
+// after it (the back bar nearly caught up with the front).
+TEST_F(BotHealthBarTest, APictureOfBarsOverBots) {
+  engine::GameObject& cameraObject = world.CreateObject("Camera");
+  engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+  cameraObject.GetTransform().SetPosition({1.5f, 1.5f, -8.0f});
+  cameraObject.GetTransform().LookAt(engine::Vector3(1.5f, 1.2f, 0.0f));
+  StandInBot& early = Bot();
+  StandInBot& late = Bot();
+  for (StandInBot* bot : {&early, &late}) {
+    auto& box = bot->GetGameObject().AddComponent<engine::BoxCollider>();
+    box.SetSize({1.2f, 0.8f, 1.0f});
+    box.SetCenter({0, 0.4f, 0});
+  }
+  late.GetTransform().SetPosition({3, 0, 0});
+  late.Hit(30);
+  StepFrames(36);
+  early.Hit(30);
+  StepFrames(12);
+  engine::ui::ScenePicture picture = engine::ui::ScenePicture::ThroughCamera(world, camera);
+  picture.Colliders();
+  for (StandInBot* bot : {&early, &late}) {
+    SpriteRendererHealthBar& bar = BarOf(*bot);
+    // Each bar as the sprite shader would fill it: its left end plus the filled share.
+    for (FilledSpriteRenderer* fill : {bar.Damage(), bar.Health()}) {
+      const engine::Bounds box = fill->GetComponent<engine::SpriteRenderer>()->WorldBounds();
+      const engine::Vector3 left(box.Min().x, box.center.y, box.center.z);
+      const engine::Color colour = fill == bar.Damage() ? engine::Color::White() : fill->GetColor();
+      picture.Line(left, left + engine::Vector3(box.Size().x * fill->FillAmount(), 0, 0), colour, 14.0f);
+    }
+  }
+  const std::filesystem::path path = testsupport::BuildDir() / "scene_pictures" / "bot_health_bars.png";
+  picture.SavePng(path);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
+  EXPECT_GT(BarOf(early).Damage()->FillAmount(), 0.99f);
+  EXPECT_LT(BarOf(late).Damage()->FillAmount(), 0.8f);
 }
 
 }  // namespace
