@@ -59,6 +59,12 @@ void FilledSpriteRenderer::SetColor(engine::Color color) {
 
 // ---- SpriteRendererHealthBar ----
 
+namespace {
+// A share of a maximum; none of no maximum (a definition of no health), so the bar never holds
+// a NaN that no hide rule would ever pass.
+float Share(float value, float maximum) { return maximum > 0 ? value / maximum : 0.0f; }
+}  // namespace
+
 float SpriteRendererHealthBar::Now() const { return GetWorld().Time().Time(); }
 
 void SpriteRendererHealthBar::ShowPanel(const std::string& name, float normalizedHp, float currentHP, BotType typeOfEnemy) {
@@ -80,11 +86,11 @@ void SpriteRendererHealthBar::SetDamage(const std::string& name, float currentHP
   _currentInfo.NameOfEnemy = name;
   _currentInfo.HealthColor = BotHealthColors::Of(typeOfEnemy);
   _currentInfo.TargetHp = currentHP;
-  _currentInfo.TargetNormalizedHp = currentHP / maxHP;
+  _currentInfo.TargetNormalizedHp = Share(currentHP, maxHP);
   _currentInfo.TimeStartShow = now;
   _currentInfo.TypeOfEnemy = typeOfEnemy;
   _currentInfo.BackgroundHealthDelayStart = now;
-  _damageFillAmount = currentHP / maxHP + damage / maxHP;  // the share before the hit
+  _damageFillAmount = Share(currentHP, maxHP) + Share(damage, maxHP);  // the share before the hit
   if (FilledSpriteRenderer* back = _damage.Get()) back->SetFillAmount(_damageFillAmount);
 }
 
@@ -131,7 +137,7 @@ void BotHealthBarController::Start() {
     if (previous) previous(damage);
     if (BotHealthBarController* controller = self.Get()) controller->OnReceiveDamage(damage);
   });
-  bar.ShowPanel(LocalizedName(), _botController->Heath() / _botController->MaxHealth(), _botController->Heath(),
+  bar.ShowPanel(LocalizedName(), Share(_botController->Heath(), _botController->MaxHealth()), _botController->Heath(),
                 BotType::Aggressive);
 }
 

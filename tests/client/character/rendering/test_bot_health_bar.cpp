@@ -152,6 +152,14 @@ TEST_F(BotHealthBarTest, ADeadBotsBarHidesInTheFirstFrameTheBackBarIsAtOrBelowAT
   StepFrames(240);
   EXPECT_LT(aliveBar.DamageFillAmount(), 0.1f);
   EXPECT_TRUE(Shown(aliveBar));
+
+  // A bot of no maximum health (a definition without any) fills nothing and still hides.
+  StandInBot& empty = Bot();
+  SpriteRendererHealthBar& emptyBar = BarOf(empty);
+  emptyBar.SetDamage("Crab", 0, 0, 0, BotType::Aggressive);
+  EXPECT_FLOAT_EQ(emptyBar.DamageFillAmount(), 0.0f);
+  StepFrames(1);
+  EXPECT_FALSE(Shown(emptyBar));
 }
 
 TEST_F(BotHealthBarTest, ABotDeadAtStartGetsAHiddenBarAndAnUnshownBarIsNeverMade) {
