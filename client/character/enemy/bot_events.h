@@ -1,10 +1,9 @@
 #pragma once
-// What an enemy body tells the views over it: the client events it pushes when its health
-// changes and when it takes a hit, its kind for colours, and its damage notification, raised
-// with the total of every hit taken while alive after its health has been lowered.
+// What an enemy body shares with the views over it: the client events it pushes when its
+// health changes and when it takes a hit, its kind for colours, and the part a slicing blow
+// cuts off.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/events/event.h"
@@ -36,12 +35,11 @@ struct BotDamageEvent {
   CAIRN_EVENT(BotDamageEvent, "");
 };
 
-// Listeners chain: read the notification, set one that calls it and then your own.
-class IDamageReceiver {
+// A part of an enemy's model that a slicing blow cuts off.
+class IDismemberedElement {
  public:
-  virtual ~IDamageReceiver() = default;
-  virtual std::function<void(float)> OnReceiveDamage() const = 0;
-  virtual void SetOnReceiveDamage(std::function<void(float)> onReceiveDamage) = 0;
+  virtual ~IDismemberedElement() = default;
+  virtual void Slice() = 0;
 };
 
 }  // namespace cairn

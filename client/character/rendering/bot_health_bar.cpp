@@ -131,10 +131,8 @@ void BotHealthBarController::Start() {
     bar.HidePanel();
     return;
   }
-  // Chained, so that whoever listened before keeps listening; a bar gone hears nothing.
-  auto previous = _botController->OnReceiveDamage();
-  _botController->SetOnReceiveDamage([previous, self = engine::Ref<BotHealthBarController>(this)](float damage) {
-    if (previous) previous(damage);
+  // A bar gone hears nothing.
+  _botController->ListenToDamage([self = engine::Ref<BotHealthBarController>(this)](float damage) {
     if (BotHealthBarController* controller = self.Get()) controller->OnReceiveDamage(damage);
   });
   bar.ShowPanel(LocalizedName(), Share(_botController->Heath(), _botController->MaxHealth()), _botController->Heath(),

@@ -9,6 +9,7 @@
 //
 // The bar listens to the bot's damage notification only; the body owns health and death.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,12 @@ class World;
 inline constexpr const char* kHealthBarTemplate = "HealthBar";
 
 // What the bar reads of the enemy body on its object.
-class IHealthBarBot : public IDamageReceiver {
+class IHealthBarBot {
  public:
+  virtual ~IHealthBarBot() = default;
+  // Adds a listener to the body's damage notification (raised with the total of every hit
+  // taken while alive, after the health has been lowered), after those already there.
+  virtual void ListenToDamage(std::function<void(float)> listener) = 0;
   virtual bool IsDead() const = 0;
   virtual float Heath() const = 0;
   virtual float MaxHealth() const = 0;

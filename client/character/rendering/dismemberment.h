@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "client/character/enemy/bot_events.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"
@@ -16,12 +17,6 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
-
-class IDismemberedElement {
- public:
-  virtual ~IDismemberedElement() = default;
-  virtual void Slice() = 0;
-};
 
 // One limb: cut once, its copy thrown along the player's facing.
 class DismemberedPart final : public engine::Behaviour, public IDismemberedElement {

@@ -37,8 +37,12 @@ class StandInBot final : public engine::Behaviour, public IHealthBarBot {
   float Heath() const override { return health; }
   float MaxHealth() const override { return maxHealth; }
   std::string EnemyId() const override { return "crab"; }
-  std::function<void(float)> OnReceiveDamage() const override { return onReceiveDamage; }
-  void SetOnReceiveDamage(std::function<void(float)> f) override { onReceiveDamage = std::move(f); }
+  void ListenToDamage(std::function<void(float)> listener) override {
+    onReceiveDamage = [previous = std::move(onReceiveDamage), listener = std::move(listener)](float damage) {
+      if (previous) previous(damage);
+      listener(damage);
+    };
+  }
 
   void Hit(float damage) {
     health = std::max(0.0f, health - damage);
