@@ -185,6 +185,34 @@ TEST_F(BotHealthBarTest, ABotDeadAtStartGetsAHiddenBarAndAnUnshownBarIsNeverMade
   EXPECT_FALSE(Shown(bar));
 }
 
+TEST_F(BotHealthBarTest, ABarOfABotWaitingInHidingIsMadeWhenItIsFirstEnabled) {
+  engine::GameObject& spider = world.CreateObject("Spider");
+  spider.SetActive(false);
+  spider.AddComponent<StandInBot>();
+  auto& controller = spider.AddComponent<BotHealthBarController>();
+  StepFrames(2);
+  EXPECT_EQ(controller.Bar(), nullptr);
+  spider.SetActive(true);
+  StepFrames(1);
+  ASSERT_NE(controller.Bar(), nullptr);
+  EXPECT_TRUE(Shown(*controller.Bar()));
+}
+
+class BotHealthBarWithoutTemplateTest : public engine::test::EngineTest {};
+
+TEST_F(BotHealthBarWithoutTemplateTest, AMissingTemplateIsAContentErrorAndTheBotGoesWithoutABar) {
+  engine::GameObject& o = world.CreateObject("Crab");
+  StandInBot& bot = o.AddComponent<StandInBot>();
+  auto& controller = o.AddComponent<BotHealthBarController>();
+  StepFrames(1);
+  EXPECT_EQ(controller.Bar(), nullptr);
+  const auto errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("HealthBar"), std::string::npos) << errors[0];
+  bot.Hit(10);  // nothing to show, nothing breaks
+  StepFrames(1);
+}
+
 TEST_F(BotHealthBarTest, TheFrontBarLightsRedForAggressiveBotsAndYellowForOthers) {
   struct Case {
     BotType type;
