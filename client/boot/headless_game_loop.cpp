@@ -12,6 +12,7 @@
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/character/components/world_marker_templates.h"
 #include "client/character/effects/effects_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/boot/save_loading.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
@@ -389,6 +390,7 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   ui::loot_box::InstallLootBoxWindow(game);
   effects::InstallEffectsContent(game);
   InstallWorldMarkerTemplates(game);
+  InstallBotHealthBarTemplate(game);  // the bars over enemies
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(game, &ui::AddHudWidgets);
   ui::UseWindowsForSceneLoader(game);

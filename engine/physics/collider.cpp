@@ -9,6 +9,7 @@
 #include "engine/physics/bullet_scene.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -106,6 +107,13 @@ void CapsuleCollider::SetDirection(int axis) {
 
 void MeshCollider::SetPoints(std::vector<Vector3> points) {
   points_ = std::move(points);
+  mesh_ = nullptr;  // the hull is the points' now
+  ShapeChanged();
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
+  points_ = mesh ? mesh->Points() : std::vector<Vector3>{};
+  mesh_ = std::move(mesh);
   ShapeChanged();
 }
 

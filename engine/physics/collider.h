@@ -11,6 +11,7 @@
 // Changes of transforms reach the physics world before every query and every physics step
 // (PhysicsWorld::SyncTransforms); changes of a collider's own values do too.
 
+#include <memory>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -18,6 +19,7 @@
 
 namespace cairn::engine {
 
+class Mesh;
 class Rigidbody;
 class PhysicsWorld;
 
@@ -109,9 +111,13 @@ class MeshCollider final : public Collider {
 
   const std::vector<Vector3>& Points() const { return points_; }
   void SetPoints(std::vector<Vector3> points);
+  // The mesh whose points make the hull (a baked copy of a bent mesh, say); none clears both.
+  const std::shared_ptr<const Mesh>& SharedMesh() const { return mesh_; }
+  void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
 
  private:
   std::vector<Vector3> points_;
+  std::shared_ptr<const Mesh> mesh_;
 };
 
 }  // namespace cairn::engine

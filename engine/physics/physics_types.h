@@ -57,6 +57,10 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags flag) {
 // of momentum at once.
 enum class ForceMode : std::uint8_t { Force, Impulse };
 
+// How a body's drawn pose is smoothed between physics steps: not at all, from the last two
+// steps, or ahead from its velocity. The pose the simulation gives is the same for all three.
+enum class RigidbodyInterpolation : std::uint8_t { None, Interpolate, Extrapolate };
+
 // Implemented by behaviours that want to hear contacts of the colliders on their object (and,
 // for a rigid body, of the colliders it carries). Calls come during the physics step, after
 // the simulation, to behaviours that are enabled on an active object; a trigger pair needs a

@@ -24,6 +24,7 @@ Rigidbody::Rigidbody(const Rigidbody& original)
       detectCollisions_(original.detectCollisions_),
       drag_(original.drag_),
       angularDrag_(original.angularDrag_),
+      interpolation_(original.interpolation_),
       centerOfMassSet_(original.centerOfMassSet_),
       centerOfMass_(original.centerOfMass_),
       inertiaSet_(original.inertiaSet_),

@@ -46,6 +46,8 @@ class Rigidbody final : public Behaviour {
   void SetDrag(float drag);
   float AngularDrag() const { return angularDrag_; }
   void SetAngularDrag(float drag);
+  RigidbodyInterpolation Interpolation() const { return interpolation_; }
+  void SetInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
 
   Vector3 Velocity() const;
   void SetVelocity(Vector3 velocity);
@@ -94,6 +96,7 @@ class Rigidbody final : public Behaviour {
   bool detectCollisions_ = true;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
+  RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   // Set values; the worked-out ones live in the slot.
   bool centerOfMassSet_ = false;
   Vector3 centerOfMass_;

@@ -2,13 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/math/matrix4x4.h"
 #include "engine/render/font_text_metrics.h"
 #include "engine/scene/transform.h"
 
 namespace cairn::engine {
+
+// ---- meshes ----
+
+Mesh::Mesh(std::string name, MeshGeometry geometry)
+    : Asset(std::move(name)), vertices_(static_cast<int>(geometry.points.size())), geometry_(std::move(geometry)) {
+  const std::size_t count = geometry_.points.size();
+  if (geometry_.triangles.size() % 3 != 0) throw std::invalid_argument("mesh \"" + Name() + "\": triangles not in threes");
+  for (int index : geometry_.triangles) {
+    if (index < 0 || static_cast<std::size_t>(index) >= count) {
+      throw std::invalid_argument("mesh \"" + Name() + "\": triangle index " + std::to_string(index) + " outside its points");
+    }
+  }
+  if (!geometry_.boneWeights.empty() && geometry_.boneWeights.size() != count) {
+    throw std::invalid_argument("mesh \"" + Name() + "\": bone weights for some points only");
+  }
+  if (count > 0) {
+    bounds_ = Bounds(geometry_.points.front(), Vector3::Zero());
+    for (const Vector3& p : geometry_.points) bounds_.Encapsulate(p);
+  }
+}
 
 // ---- renderers ----
 
@@ -107,6 +129,38 @@ std::vector<std::string> SkinnedMeshRenderer::BindBones(Transform& root, const s
     bones_.emplace_back(bone);
   }
   return missing;
+}
+
+std::shared_ptr<Mesh> SkinnedMeshRenderer::BakeMesh() const {
+  if (!mesh_) return std::make_shared<Mesh>("", MeshGeometry{});
+  const MeshGeometry& source = mesh_->Geometry();
+  MeshGeometry baked;
+  baked.triangles = source.triangles;
+  baked.points = source.points;
+  if (!source.boneWeights.empty()) {
+    // Each bone's matrix from the mesh as bound to this object as it stands now.
+    const Matrix4x4 toLocal = GetTransform().WorldToLocalMatrix();
+    std::vector<std::optional<Matrix4x4>> skin(bones_.size());
+    for (std::size_t b = 0; b < bones_.size(); ++b) {
+      const Transform* bone = bones_[b].Get();
+      if (bone == nullptr) continue;
+      const Matrix4x4 bind = b < source.bindPoses.size() ? source.bindPoses[b] : Matrix4x4::Identity();
+      skin[b] = toLocal * bone->LocalToWorldMatrix() * bind;
+    }
+    for (std::size_t i = 0; i < baked.points.size(); ++i) {
+      const Vector3 p = source.points[i];
+      const BoneWeight& w = source.boneWeights[i];
+      Vector3 bent;
+      for (int k = 0; k < 4; ++k) {
+        if (w.weight[k] == 0.0f) continue;
+        const int b = w.boneIndex[k];
+        const bool bound = b >= 0 && static_cast<std::size_t>(b) < skin.size() && skin[static_cast<std::size_t>(b)];
+        bent += (bound ? skin[static_cast<std::size_t>(b)]->MultiplyPoint3x4(p) : p) * w.weight[k];
+      }
+      baked.points[i] = bent;
+    }
+  }
+  return std::make_shared<Mesh>(mesh_->Name(), std::move(baked));
 }
 
 // ---- sprites ----

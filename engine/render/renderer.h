@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/matrix4x4.h"
 #include "engine/math/shapes.h"
 #include "engine/math/vector.h"
 #include "engine/render/material.h"
@@ -26,12 +27,38 @@ namespace cairn::engine {
 
 class Transform;
 
-// A mesh: its name, size and local bounds (there is no geometry).
+// Up to four bones that bend one point, by index into the renderer's bones; the weights of a
+// point add up to 1 (a zero weight leaves its slot unused).
+struct BoneWeight {
+  int boneIndex[4] = {0, 0, 0, 0};
+  float weight[4] = {0, 0, 0, 0};
+};
+
+// A mesh's geometry in its own space: points, triangles (three point indices each), and for a
+// skinned mesh a weight per point and a bind pose per bone (the bone's world-to-local matrix
+// at the time the mesh was bound, relative to the mesh).
+struct MeshGeometry {
+  std::vector<Vector3> points;
+  std::vector<int> triangles;
+  std::vector<BoneWeight> boneWeights;
+  std::vector<Matrix4x4> bindPoses;
+};
+
+// A mesh: its name, size and local bounds, and its geometry when it has one (a mesh made from
+// bounds alone has none).
 class Mesh final : public Asset {
  public:
   Mesh(std::string name, Bounds bounds, int vertexCount = 0) : Asset(std::move(name)), bounds_(bounds), vertices_(vertexCount) {}
+  // Bounds and count from the points. Throws std::invalid_argument for a triangle index
+  // outside the points, a triangle list not in threes, or weights for some points only.
+  Mesh(std::string name, MeshGeometry geometry);
   Bounds LocalBounds() const { return bounds_; }
   int VertexCount() const { return vertices_; }
+  const MeshGeometry& Geometry() const { return geometry_; }
+  const std::vector<Vector3>& Points() const { return geometry_.points; }
+  const std::vector<int>& Triangles() const { return geometry_.triangles; }
+  const std::vector<BoneWeight>& BoneWeights() const { return geometry_.boneWeights; }
+  const std::vector<Matrix4x4>& BindPoses() const { return geometry_.bindPoses; }
   // Whether the program may read the mesh's data (static batching merges only such meshes).
   bool IsReadable() const { return readable_; }
   void SetReadable(bool readable) { readable_ = readable; }
@@ -40,6 +67,7 @@ class Mesh final : public Asset {
   Bounds bounds_;
   int vertices_;
   bool readable_ = true;
+  MeshGeometry geometry_;
 };
 
 class Renderer : public Component {
@@ -107,6 +135,11 @@ class SkinnedMeshRenderer : public Renderer {
   Transform* RootBone() const { return rootBone_.Get(); }
   void SetRootBone(Transform* bone) { rootBone_ = bone; }
   Bounds LocalBounds() const override { return mesh_ ? mesh_->LocalBounds() : Bounds{}; }
+  // A new mesh of the shared mesh's points bent by the bones as they stand now, in this
+  // object's space, with the same triangles and no weights (a still copy of the pose). A
+  // point's weight on a missing bone keeps that share where the mesh modelled it. Without a
+  // shared mesh the bake is an empty mesh.
+  std::shared_ptr<Mesh> BakeMesh() const;
 
  private:
   std::shared_ptr<const Mesh> mesh_;
