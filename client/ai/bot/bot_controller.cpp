@@ -8,6 +8,7 @@
 
 #include "client/ai/bot/bot_events.h"
 #include "client/ai/senses/in_fov.h"
+#include "client/ai/senses/in_sense_block.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/combat_indication_events.h"
 #include "client/character/components/aiming_target.h"
@@ -354,6 +355,28 @@ bool BotController::IsInVision(engine::Vector3 target) const {
   if (_enemyConfig == nullptr) return false;
   const engine::Transform& body = GetTransform();
   return InFOV::IsInFOV(body.Position(), body.Forward(), target, _enemyConfig->VisionAnge, _enemyConfig->VisionRadius);
+}
+
+float BotController::GetPlayerDist() const {
+  PlayerController* player = PlayerController::Instance(GetWorld());
+  if (player == nullptr) return std::numeric_limits<float>::max();
+  return engine::Vector3::Distance(GetTransform().Position(), player->GetTransform().Position());
+}
+
+bool BotController::IsPlayerInRange() const { return _enemyConfig != nullptr && GetPlayerDist() <= _enemyConfig->Range; }
+
+bool BotController::IsPlayerHearing() const {
+  PlayerController* player = PlayerController::Instance(GetWorld());
+  if (player == nullptr) return false;
+  const engine::Vector3 target = player->GetTransform().Position();
+  return IsInHearZone(target) && !InSenseBlock::IsInHearingBlock(GetWorld(), GetTransform().Position(), target, 0.0f);
+}
+
+bool BotController::IsPlayerVisible() const {
+  PlayerController* player = PlayerController::Instance(GetWorld());
+  if (player == nullptr) return false;
+  const engine::Vector3 target = player->GetTransform().Position();
+  return IsInVision(target) && !InSenseBlock::IsInSightBlock(GetWorld(), GetTransform().Position(), target, 0.0f);
 }
 
 float BotController::GetStatValue(Stats stat) const {

@@ -108,6 +108,13 @@ class BotController final : public engine::Behaviour, public IDamageable, public
   AimingTarget* GetAimingTarget() const;
   float HearingRadius() const { return _hearingRadius; }
   void OverrideHearingRadius(float aggroDist) { _hearingRadius = aggroDist; }
+  // The player's senses, looked up afresh on every call: without a player nothing is sensed
+  // and the distance is the largest float.
+  float GetPlayerDist() const;
+  bool IsPlayerInRange() const;
+  bool IsPlayerHearing() const;
+  bool IsPlayerVisible() const;
+  bool IsPlayerVisibleOrHearing() const { return IsPlayerVisible() || IsPlayerHearing(); }
   float GetStatValue(Stats stat) const;
 
   // Animation hooks of the enemy's clips.

@@ -19,6 +19,7 @@
 #include "client/ai/bot/bot_controller.h"
 #include "client/ai/bot/bot_events.h"
 #include "client/ai/bot/crab_templates.h"
+#include "client/ai/senses/senses_block.h"
 #include "client/character/combat/combat_indicate_shower.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/text_spawner.h"
@@ -266,6 +267,54 @@ TEST_F(PlayerOnIslandTest, ThePlayersBlowsKillACrabOnceAndItsCorpseTakesNoMoreHi
 
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.CoresAgree());
+  EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+class SenseWall final : public SensesBlock {
+ public:
+  SenseBlockLine Line{};
+  SenseBlockLine GetBlock() const override { return Line; }
+  SenseBlockLine GetReversed() const override { return Line; }
+  bool HasReversed() const override { return false; }
+};
+
+TEST_F(PlayerOnIslandTest, ACrabHearsThePlayerWithinItsRadiusSeesItInItsConeAndNeitherThroughAWall) {
+  InstallCrabTemplates(world);
+  const Vector3 p = At();
+  testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", p);
+  BotController& body = *crab.Body;
+  engine::Transform& t = body.GetTransform();
+  ASSERT_EQ(body.HearingRadius(), 6.0f) << "the bundled crab: hearing 6, vision 8 in a 90 degree cone";
+  const auto standAt = [&](Vector3 offset, bool facing) {
+    t.SetPosition(p + offset);
+    t.LookAt(facing ? p : p + offset * 2.0f);
+  };
+
+  standAt({6, 0, 0}, true);
+  EXPECT_EQ(body.GetPlayerDist(), 6.0f);
+  EXPECT_TRUE(body.IsPlayerHearing()) << "the radius itself is heard";
+  EXPECT_TRUE(body.IsPlayerVisible());
+  standAt({6.5f, 0, 0}, true);
+  EXPECT_FALSE(body.IsPlayerHearing());
+  EXPECT_TRUE(body.IsPlayerVisible());
+  EXPECT_TRUE(body.IsPlayerVisibleOrHearing());
+  standAt({6.5f, 0, 0}, false);
+  EXPECT_FALSE(body.IsPlayerVisible()) << "behind it";
+  EXPECT_FALSE(body.IsPlayerVisibleOrHearing());
+  standAt({8.5f, 0, 0}, true);
+  EXPECT_FALSE(body.IsPlayerVisible()) << "beyond its sight";
+
+  // A wall across the way: it stops what it blocks, each sense apart.
+  standAt({5, 0, 0}, true);
+  engine::GameObject& wallObject = world.CreateObject("Sense wall");
+  SenseWall& wall = wallObject.AddComponent<SenseWall>();
+  wall.Line = {p + Vector3(2.5f, 0, -3), p + Vector3(2.5f, 0, 3)};
+  wall.SetBlocks(/*hearing*/ false, /*sight*/ true, /*aiming*/ false);
+  EXPECT_TRUE(body.IsPlayerHearing());
+  EXPECT_FALSE(body.IsPlayerVisible());
+  wall.SetBlocks(/*hearing*/ true, /*sight*/ false, /*aiming*/ false);
+  EXPECT_FALSE(body.IsPlayerHearing());
+  EXPECT_TRUE(body.IsPlayerVisible());
   EXPECT_TRUE(isle.Game.Failures().empty());
 }
 

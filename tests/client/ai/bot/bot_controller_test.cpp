@@ -280,6 +280,32 @@ TEST_F(BotControllerTest, ABodyWithoutABotAiNeverDrivesItsAttackerAndMover) {
   EXPECT_TRUE(crab.Mover->Updates.empty());
 }
 
+TEST_F(BotControllerTest, WithoutAPlayerNothingIsSensedAndThePlayerIsInfinitelyFar) {
+  Crab crab = MakeCrab("crab");
+  EXPECT_EQ(crab.Body().GetPlayerDist(), std::numeric_limits<float>::max());
+  EXPECT_FALSE(crab.Body().IsPlayerInRange());
+  EXPECT_FALSE(crab.Body().IsPlayerHearing());
+  EXPECT_FALSE(crab.Body().IsPlayerVisibleOrHearing());
+}
+
+TEST_F(BotControllerTest, StunReachesTheAiOnlyWhenItStartsAndADeadFromStartBodyIsSilent) {
+  Crab crab = MakeCrab("crab");
+  crab.Ai->Log.clear();
+  crab.Body().SetStun(true);
+  EXPECT_TRUE(crab.Body().InStun());
+  crab.Body().SetStun(false);
+  EXPECT_FALSE(crab.Body().InStun());
+  EXPECT_EQ(crab.Ai->Log, (std::vector<std::string>{"stun"}));
+
+  crab.Body().SetDeadState(true);
+  EXPECT_TRUE(crab.Body().IsDead());
+  EXPECT_TRUE(crab.Body().IsDeadFromStart());
+  EXPECT_EQ(crab.Ai->Log.size(), 1u) << "the world object tells the AI itself";
+  EXPECT_TRUE(crab.Placed.Mob->Deaths.empty());
+  EXPECT_FALSE(crab.Body().Damage(Hit(5), nullptr));
+  EXPECT_TRUE(heard.Log.empty());
+}
+
 TEST_F(BotControllerTest, AHitKeepsItsOrderAndTheKillingHitDiesOnceBetweenItsEvents) {
   Crab crab = MakeCrab("crab");
   BotController& body = crab.Body();
