@@ -398,6 +398,20 @@ TEST_F(BotControllerTest, AHitsBuffsGoToTheEffectHandler) {
   EXPECT_EQ(active[0].Buff->Id, "haste");
 }
 
+TEST_F(BotControllerTest, StatValuesComeFromTheDefinitionAndOtherStatsAreRefused) {
+  Crab crab = MakeCrab("hermit");
+  BotController& body = crab.Body();
+  EXPECT_TRUE(body.Damage(Hit(5), nullptr));
+  const EnemyConfig& c = *body.GetEnemyConfig();
+  const std::vector<std::pair<Stats, float>> table = {
+      {Stats::Health, static_cast<float>(c.HP) - 5}, {Stats::MaxHealth, static_cast<float>(c.HP)},
+      {Stats::AttackSpeed, c.ApS},                   {Stats::PhysicalDamage, c.PhysD},
+      {Stats::PhysicalDefence, 4.0f},                {Stats::Evasion, static_cast<float>(c.Evasion)},
+      {Stats::CritDamageDefence, c.CritDamageDefence}};
+  for (const auto& [stat, value] : table) EXPECT_EQ(body.GetStatValue(stat), value) << static_cast<int>(stat);
+  EXPECT_THROW(body.GetStatValue(Stats::Stamina), std::logic_error);
+}
+
 TEST_F(BotControllerTest, ABodyWithoutAnEffectHandlerAnswersWithoutBonusesAndSaysSoOnce) {
   engine::GameObject& o = world.CreateObject("Bare crab");
   BotController& body = o.AddComponent<BotController>();
