@@ -400,6 +400,19 @@ float BotController::GetStatValue(Stats stat) const {
   }
 }
 
+bool BotController::AnyOtherBotInRadius(float radius) const {
+  const AimingTarget* own = _aimingTarget.Get();
+  const engine::Vector3 at = GetTransform().Position();
+  bool found = false;
+  AimingTargets::Of(GetWorld()).Enemy.ForEach([&](AimingTarget& target) {
+    if (found || &target == own || target.GetTargetType() != AimingTarget::TargetType::Enemy) return;
+    const auto* other = target.GetComponent<BotController>();
+    if (other == nullptr || other->IsDead()) return;
+    if (engine::Vector3::Distance(at, target.GetTransform().Position()) <= radius) found = true;
+  });
+  return found;
+}
+
 AimingTarget* BotController::GetAimingTarget() const { return _aimingTarget.Get(); }
 
 void BotController::SendEvent() {

@@ -116,6 +116,8 @@ class BotController final : public engine::Behaviour, public IDamageable, public
   bool IsPlayerVisible() const;
   bool IsPlayerVisibleOrHearing() const { return IsPlayerVisible() || IsPlayerHearing(); }
   float GetStatValue(Stats stat) const;
+  // Another living enemy's aiming target within radius (inclusive).
+  bool AnyOtherBotInRadius(float radius) const;
 
   // Animation hooks of the enemy's clips.
   void SendEvent();

@@ -398,6 +398,17 @@ TEST_F(BotControllerTest, AHitsBuffsGoToTheEffectHandler) {
   EXPECT_EQ(active[0].Buff->Id, "haste");
 }
 
+TEST_F(BotControllerTest, AnotherLivingEnemyWithinTheRadiusCounts) {
+  Crab first = MakeCrab("crab");
+  EXPECT_FALSE(first.Body().AnyOtherBotInRadius(100)) << "its own target does not count";
+  Crab second = MakeCrab("crab");
+  second.Placed.Object->GetTransform().SetPosition(first.Body().GetTransform().Position() + Vector3(3, 0, 4));
+  EXPECT_TRUE(first.Body().AnyOtherBotInRadius(5)) << "inclusive";
+  EXPECT_FALSE(first.Body().AnyOtherBotInRadius(4.9f));
+  second.Body().SetDeadState(false);
+  EXPECT_FALSE(first.Body().AnyOtherBotInRadius(5)) << "a dead one does not count";
+}
+
 TEST_F(BotControllerTest, StatValuesComeFromTheDefinitionAndOtherStatsAreRefused) {
   Crab crab = MakeCrab("hermit");
   BotController& body = crab.Body();
