@@ -27,6 +27,12 @@ class IBot {
   virtual ~IBot() = default;
   // Attacks the player only once provoked.
   virtual bool IsNeutral() const = 0;
+  // What the enemy's body tells its AI.
+  virtual void SetStunState() = 0;
+  virtual void SetDeadState(bool isDead) = 0;
+  // The raw ids of the enemy's states variant and spawn behaviour (either may be empty).
+  virtual void OverrideStates(const std::string& statesVariantId) = 0;
+  virtual void OverrideSpawnBehavior(const std::string& spawnBehaviorVariantId) = 0;
 };
 
 // A resource of the island (a tree, a stone, a bush).

@@ -3,7 +3,8 @@
 // from the inventory and puts back, the wood reaches the inventory, and a tap on "Fire3" walks it
 // to the target and strikes it through the logic's attack command. Both cores agree after every
 // command; the trail is saved as a top-down picture for a person to look at. A blow on the
-// target shows its number over it.
+// target shows its number over it. A crab in the target's place loses health to the blows,
+// with its numbers and blood, dies once, and its corpse takes no more hits.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "client/ai/bot/bot_controller.h"
+#include "client/ai/bot/bot_events.h"
+#include "client/ai/bot/crab_templates.h"
+#include "client/ai/senses/senses_block.h"
 #include "client/character/combat/combat_indicate_shower.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/text_spawner.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/events/player_controller_events.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/executors/action.h"
 #include "engine/input/input.h"
@@ -28,7 +36,9 @@
 #include "engine/ui/rich_text_mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "core/events/event_handler.h"
 #include "logic/commands/commands.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -174,6 +184,137 @@ TEST_F(PlayerOnIslandTest, ABlowOnTheTargetShowsItsNumberOverIt) {
   const Vector3 over = isle.Target->GetTransform().Position() + Vector3(0, 2, 0);
   EXPECT_LT(Vector3::Distance(shown->GetTransform().Position(), over), 0.5f + 0.25f + 0.05f);
   EXPECT_TRUE(isle.Game.CoresAgree());
+  EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+// What a crab's hits pushed, for the blows' test.
+struct CrabHits {
+  void OnDamage(const BotDamageEvent& e) { Health.push_back(e.CurrentHP); }
+  void OnReceive(const BotDamageReceiveEvent& e) { (e.Damage.IsMiss ? Misses : Landed) += 1; }
+  int Misses = 0;
+  int Landed = 0;
+  void OnEffect(const EffectsController::SpawnEffectEvent& e) {
+    if (e.Type == EffectsController::EffectType::Blood) ++Blood;
+  }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<float> Health;
+  int Blood = 0;
+  Lifetime lifetime;
+};
+
+TEST_F(PlayerOnIslandTest, ThePlayersBlowsKillACrabOnceAndItsCorpseTakesNoMoreHits) {
+  CombatIndicateShower::Instance(world);
+  InstallCrabTemplates(world);
+  Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
+  Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club"));
+  ASSERT_EQ(MainHand(), "wooden_club");
+  CrabHits hits;
+  InGameEventManager& events = isle.Game.Root().GameEvents();
+  events.SubscribeTo(BindEventHandler<&CrabHits::OnDamage>(&hits));
+  events.SubscribeTo(BindEventHandler<&CrabHits::OnEffect>(&hits));
+  events.SubscribeTo(BindEventHandler<&CrabHits::OnReceive>(&hits));
+  // The crab takes the test target's place.
+  const Vector3 at = isle.Target->GetTransform().Position();
+  world.DestroyImmediate(isle.Target->GetGameObject());
+  testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", at);
+  BotController& body = *crab.Body;
+  body.GetAimingTarget()->SetOverrideReachDistance(CharacterIsland::kTargetReach);
+  const float hp = body.MaxHealth();
+  ASSERT_EQ(hp, 25.0f) << "the bundled crab";
+
+  const Vector3 toCrab = (at - At()).Normalized();
+  ASSERT_TRUE(Walk(toCrab.x, toCrab.z, [&] { return controller->CurrentEnemyTarget() == body.GetAimingTarget(); }));
+  Stick(0, 0);
+  Step();
+
+  // "Fire3" held: the player walks to the crab and strikes blow after blow, each the logic's
+  // attack command, until the crab dies. The bundled numbers make most blows miss and each
+  // landed one take 1, so this takes a few hundred blows.
+  int texts = 0;
+  Input(InputScript().Press(1, "Fire3"));
+  for (int blow = 0; blow < 3000 && !body.IsDead(); ++blow) {
+    const size_t before = hits.Health.size();
+    const int commandsBefore = commands;
+    ASSERT_TRUE(Until([&] { return hits.Health.size() > before; }, 900)) << "blow " << blow << " lands";
+    ASSERT_GT(commands, commandsBefore) << "blow " << blow;
+    ASSERT_EQ(body.Heath(), hits.Health.back()) << "blow " << blow;
+    Step();
+    for (TextSpawner* text : TextSpawner::Numbers(world)) texts += text->IsShowing() ? 1 : 0;
+  }
+  Input(InputScript().Release(1, "Fire3"));
+  ASSERT_TRUE(body.IsDead()) << hits.Landed << " landed, " << hits.Misses << " missed";
+  EXPECT_EQ(body.Heath(), 0.0f);
+  EXPECT_EQ(crab.Mob->Deaths.size(), 1u);
+  // Health falls with every landed blow and never with a miss.
+  int falls = hits.Health.front() < hp ? 1 : 0;
+  for (size_t i = 1; i < hits.Health.size(); ++i) {
+    EXPECT_LE(hits.Health[i], hits.Health[i - 1]);
+    falls += hits.Health[i] < hits.Health[i - 1] ? 1 : 0;
+  }
+  EXPECT_EQ(falls, hits.Landed);
+  EXPECT_EQ(hits.Blood, hits.Landed) << "blood on every blow that landed";
+  EXPECT_GT(texts, 0) << "the blows' numbers over the crab";
+
+  // The corpse: another tap lands nothing on it.
+  const size_t afterDeath = hits.Health.size();
+  Input(InputScript().Press(1, "Fire3").Release(2, "Fire3"));
+  StepFrames(120);
+  EXPECT_EQ(hits.Health.size(), afterDeath);
+  EXPECT_EQ(crab.Mob->Deaths.size(), 1u);
+  Damage late;
+  late.PhysicalDamage = 5;
+  EXPECT_FALSE(body.Damage(late, nullptr));
+
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_TRUE(isle.Game.CoresAgree());
+  EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+class SenseWall final : public SensesBlock {
+ public:
+  SenseBlockLine Line{};
+  SenseBlockLine GetBlock() const override { return Line; }
+  SenseBlockLine GetReversed() const override { return Line; }
+  bool HasReversed() const override { return false; }
+};
+
+TEST_F(PlayerOnIslandTest, ACrabHearsThePlayerWithinItsRadiusSeesItInItsConeAndNeitherThroughAWall) {
+  InstallCrabTemplates(world);
+  const Vector3 p = At();
+  testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", p);
+  BotController& body = *crab.Body;
+  engine::Transform& t = body.GetTransform();
+  ASSERT_EQ(body.HearingRadius(), 6.0f) << "the bundled crab: hearing 6, vision 8 in a 90 degree cone";
+  const auto standAt = [&](Vector3 offset, bool facing) {
+    t.SetPosition(p + offset);
+    t.LookAt(facing ? p : p + offset * 2.0f);
+  };
+
+  standAt({6, 0, 0}, true);
+  EXPECT_EQ(body.GetPlayerDist(), 6.0f);
+  EXPECT_TRUE(body.IsPlayerHearing()) << "the radius itself is heard";
+  EXPECT_TRUE(body.IsPlayerVisible());
+  standAt({6.5f, 0, 0}, true);
+  EXPECT_FALSE(body.IsPlayerHearing());
+  EXPECT_TRUE(body.IsPlayerVisible());
+  EXPECT_TRUE(body.IsPlayerVisibleOrHearing());
+  standAt({6.5f, 0, 0}, false);
+  EXPECT_FALSE(body.IsPlayerVisible()) << "behind it";
+  EXPECT_FALSE(body.IsPlayerVisibleOrHearing());
+  standAt({8.5f, 0, 0}, true);
+  EXPECT_FALSE(body.IsPlayerVisible()) << "beyond its sight";
+
+  // A wall across the way: it stops what it blocks, each sense apart.
+  standAt({5, 0, 0}, true);
+  engine::GameObject& wallObject = world.CreateObject("Sense wall");
+  SenseWall& wall = wallObject.AddComponent<SenseWall>();
+  wall.Line = {p + Vector3(2.5f, 0, -3), p + Vector3(2.5f, 0, 3)};
+  wall.SetBlocks(/*hearing*/ false, /*sight*/ true, /*aiming*/ false);
+  EXPECT_TRUE(body.IsPlayerHearing());
+  EXPECT_FALSE(body.IsPlayerVisible());
+  wall.SetBlocks(/*hearing*/ true, /*sight*/ false, /*aiming*/ false);
+  EXPECT_FALSE(body.IsPlayerHearing());
+  EXPECT_TRUE(body.IsPlayerVisible());
   EXPECT_TRUE(isle.Game.Failures().empty());
 }
 

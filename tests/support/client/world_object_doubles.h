@@ -25,6 +25,10 @@ class TestMob final : public engine::Behaviour, public IMob {
 class TestNeutralBot final : public engine::Behaviour, public IBot {
  public:
   bool IsNeutral() const override { return true; }
+  void SetStunState() override {}
+  void SetDeadState(bool) override {}
+  void OverrideStates(const std::string&) override {}
+  void OverrideSpawnBehavior(const std::string&) override {}
 };
 
 // The use callbacks of a test usable, kept as they are given.

@@ -1,0 +1,89 @@
+#include "client/ai/bot/crab_templates.h"
+
+#include <string>
+
+#include "client/ai/bot/bot_controller.h"
+#include "client/character/combat/combat_indicate_shower_target.h"
+#include "client/character/components/aiming_target.h"
+#include "client/character/effects/temporary_effects.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller_json.h"
+#include "engine/physics/collider.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
+#include "logic/items/item_types.h"
+
+namespace cairn {
+namespace {
+
+using namespace engine;
+
+struct CrabStatics {
+  ControllerPtr Rig;
+  bool MethodsDeclared = false;
+};
+
+// Layer 1 is what the attacker reads: resting in "Stoped" means free to strike; the swing's
+// clip lands its blow through SendEvent.
+constexpr const char* kCrabRig = R"({"name": "CrabRig",
+  "parameters": [{"name": "MoveSpeed", "type": "float"}, {"name": "Vert", "type": "float"},
+                 {"name": "Hor", "type": "float"}, {"name": "Attack", "type": "trigger"},
+                 {"name": "AttackSpeed", "type": "float", "default": 1}, {"name": "IsDead", "type": "bool"}],
+  "clips": [{"name": "Idle", "length": 1.5}, {"name": "Walk", "length": 1}, {"name": "Death", "length": 1},
+            {"name": "Attack", "length": 0.8, "events": [{"time": 0.45, "function": "SendEvent"}]}],
+  "layers": [
+    {"name": "Base",
+     "machine": {"defaultState": "Idle", "states": [
+       {"name": "Idle", "clip": "Idle", "loop": true,
+        "transitions": [{"to": "Walk", "duration": 0.1, "conditions": [{"parameter": "MoveSpeed", "mode": "greater", "threshold": 0.1}]}]},
+       {"name": "Walk", "clip": "Walk", "loop": true,
+        "transitions": [{"to": "Idle", "duration": 0.1, "conditions": [{"parameter": "MoveSpeed", "mode": "less", "threshold": 0.1}]}]},
+       {"name": "Death", "tag": "Dead", "clip": "Death"}]},
+     "anyState": [{"to": "Death", "conditions": [{"parameter": "IsDead", "mode": "if"}]}]},
+    {"name": "Attack",
+     "machine": {"defaultState": "Stoped", "states": [
+       {"name": "Stoped", "tag": "Stoped", "loop": true,
+        "transitions": [{"to": "Attack", "conditions": [{"parameter": "Attack", "mode": "if"}]}]},
+       {"name": "Attack", "tag": "Attack", "clip": "Attack", "speedParameter": "AttackSpeed",
+        "transitions": [{"to": "Stoped", "exitTime": 1}]}]}}]})";
+
+void BuildCrab(GameObject& root) {
+  root.SetTag("Enemy");
+  CapsuleCollider& collider = root.AddComponent<CapsuleCollider>();
+  collider.SetRadius(0.5f);
+  collider.SetHeight(1.0f);
+  collider.SetCenter({0.0f, 0.5f, 0.0f});
+  root.AddComponent<Animator>().SetController(CrabRig(root.GetWorld()));
+  BotController& body = root.AddComponent<BotController>();
+  body._weaponType = ItemType::Hands;
+  body._bloodType = BloodType::Normal;
+  // After the body: the handler finds its bot as it wakes.
+  root.AddComponent<BotTemporaryEffectHandler>();
+  root.AddComponent<CombatIndicateShowerTarget>();
+  root.AddComponent<AimingTarget>(AimingTarget::Setup{});
+}
+
+}  // namespace
+
+ControllerPtr CrabRig(World& world) {
+  CrabStatics& statics = world.Statics().Get<CrabStatics>();
+  if (!statics.Rig) statics.Rig = ReadAnimatorController(kCrabRig, {});
+  return statics.Rig;
+}
+
+void InstallCrabTemplates(World& world) {
+  CrabStatics& statics = world.Statics().Get<CrabStatics>();
+  if (!statics.MethodsDeclared) {
+    statics.MethodsDeclared = true;
+    world.ClipMethods().Declare("SendEvent", &BotController::SendEvent);
+    world.ClipMethods().Declare("AnimationEffect_Sound", &BotController::AnimationEffect_Sound);
+  }
+  Resources& resources = world.App().Resources();
+  for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
+    if (!resources.Contains(path)) resources.AddTemplate(path, BuildCrab);
+  }
+}
+
+}  // namespace cairn

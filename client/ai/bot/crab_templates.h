@@ -1,0 +1,26 @@
+#pragma once
+// The crab's scene templates, "crab_red" and "crab_blue" (the two looks of the bundled "crab"):
+// a body with its temporary-effect handler, combat-text anchor and aiming target, and an
+// animator whose layer 1 strikes: it rests in a state tagged "Stoped" and an "Attack" trigger
+// plays a claw swing whose clip calls SendEvent at the blow. The world object that places a crab
+// adds itself and calls BotController::Setup("crab", ...).
+//
+//   InstallCrabTemplates(world);
+//   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kCrabRedTemplatePath), at, rotation);
+
+#include "engine/animation/animator_controller.h"
+
+namespace cairn {
+namespace engine {
+class World;
+}
+
+inline constexpr const char* kCrabRedTemplatePath = "crab_red";
+inline constexpr const char* kCrabBlueTemplatePath = "crab_blue";
+
+// The crab's animator controller ("CrabRig"), the same one for every call of a world.
+engine::ControllerPtr CrabRig(engine::World& world);
+// Registers both templates once per world, and the body's clip methods.
+void InstallCrabTemplates(engine::World& world);
+
+}  // namespace cairn

@@ -1,0 +1,119 @@
+#pragma once
+// Recording stand-ins around an enemy's body, and the test mob that places one as the island's
+// world objects do: it carries IMob, calls BotController::Setup and keeps every OnDie.
+//
+//   testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", {2, 0, 3});
+//   crab.Body->Damage(hit, nullptr);
+//   EXPECT_EQ(crab.Mob->Deaths.size(), 1u);
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/ai/bot/bot_body_hooks.h"
+#include "client/character/components/pet_controller.h"
+#include "client/character/components/world_object_contracts.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+#include "logic/items/equipment_defs.h"
+#include "logic/items/item_types.h"
+
+namespace cairn {
+class BotController;
+}
+
+namespace cairn::testsupport {
+
+// Keeps the steps in one shared log, so tests can check their order across stand-ins.
+using StepLog = std::vector<std::string>;
+
+class RecordingBotAttacker final : public engine::Behaviour, public IBotAttacker {
+ public:
+  void Init(engine::Animator* animator, const Weapon& weapon, const AttackInfo& attack, BotTemporaryEffectHandler* effects,
+            const std::string& nameKey, engine::Transform& body) override;
+  void OnUpdate() override { ++Updates; }
+  void AttackCurrent() override { ++Attacks; }
+
+  int Inits = 0;
+  int Updates = 0;
+  int Attacks = 0;
+  engine::Animator* InitAnimator = nullptr;
+  std::optional<Weapon> InitWeapon;
+  std::optional<AttackInfo> InitAttack;
+  BotTemporaryEffectHandler* InitEffects = nullptr;
+  std::string InitNameKey;
+  engine::Transform* InitBody = nullptr;
+};
+
+class RecordingBotMover final : public engine::Behaviour, public IBotMover {
+ public:
+  void Init(engine::Transform& body, engine::Animator* animator, const Move& move) override {
+    ++Inits;
+    InitBody = &body;
+    InitAnimator = animator;
+    InitMove = move;
+  }
+  void OnUpdate(float deltaTime) override { Updates.push_back(deltaTime); }
+
+  int Inits = 0;
+  engine::Transform* InitBody = nullptr;
+  engine::Animator* InitAnimator = nullptr;
+  Move InitMove{};
+  std::vector<float> Updates;
+};
+
+// The data-driven AI's state set: keeps the lists it was set up with (none: nullopt).
+class RecordingAiStates final : public engine::Behaviour, public IAIStates {
+ public:
+  void Setup(const std::vector<std::string>* spawnBehaviorVariant, const std::vector<std::string>* statesId) override;
+  int Setups = 0;
+  std::optional<std::vector<std::string>> SpawnStates;
+  std::optional<std::vector<std::string>> States;
+};
+
+class RecordingBotAi final : public engine::Behaviour, public IBot {
+ public:
+  bool IsNeutral() const override { return false; }
+  void SetStunState() override { Log.push_back("stun"); }
+  void SetDeadState(bool isDead) override { Log.push_back(isDead ? "dead" : "alive"); }
+  void OverrideStates(const std::string& id) override { Log.push_back("states:" + id); }
+  void OverrideSpawnBehavior(const std::string& id) override { Log.push_back("spawn:" + id); }
+  StepLog Log;
+};
+
+class RecordingObjectSounds final : public engine::Behaviour, public IObjectSoundController {
+ public:
+  void PlaySound(int32_t soundType) override { Played.push_back(soundType); }
+  void PlaySoundByName(const std::string& type) override { Named.push_back(type); }
+  std::vector<int32_t> Played;
+  std::vector<std::string> Named;
+};
+
+// The world object of a placed enemy.
+class TestBotMob final : public engine::Behaviour, public IMob {
+ public:
+  bool IsDead() const override;
+  engine::Transform& Transform() const override { return GetTransform(); }
+  std::string ConfigId() const override { return ConfigIdValue; }
+
+  std::string ConfigIdValue;
+  std::vector<std::pair<std::optional<std::string>, ItemType>> Deaths;
+};
+
+struct PlacedBot {
+  engine::GameObject* Object = nullptr;
+  BotController* Body = nullptr;
+  TestBotMob* Mob = nullptr;
+};
+
+// The template at a place with its world object, set up with the definition id: the mob joins
+// before the object wakes, so its aiming target lists it among the enemies.
+// prepare runs on the object just before the set-up (to add stand-ins the body takes then).
+PlacedBot PlaceBot(engine::World& world, const std::string& templatePath, const std::string& configId, engine::Vector3 at,
+                   const std::string& spawnBehaviourId = "",
+                   const std::function<void(engine::GameObject&)>& prepare = nullptr);
+
+}  // namespace cairn::testsupport
