@@ -14,7 +14,7 @@ class AimingTarget;
 enum class BotType : int32_t { Neutral = 0, Aggressive = 1 };
 
 struct BotHealthChangedEvent {
-  AimingTarget* Target = nullptr;
+  cairn::AimingTarget* AimingTarget = nullptr;
   std::string MobId;
   float CurrentHP = 0;
   float MaxHP = 0;
@@ -22,7 +22,7 @@ struct BotHealthChangedEvent {
 };
 
 struct BotDamageEvent {
-  AimingTarget* Target = nullptr;
+  cairn::AimingTarget* AimingTarget = nullptr;
   std::string MobId;
   float CurrentHP = 0;
   float MaxHP = 0;

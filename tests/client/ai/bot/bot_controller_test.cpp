@@ -88,7 +88,7 @@ struct Heard {
   }
   void OnReceive(const BotDamageReceiveEvent& e) {
     Log.push_back("texts");
-    Targets.push_back(e.Target);
+    Targets.push_back(e.AimingTarget);
   }
   void OnHit(const OnHitEvent& e) {
     Log.push_back("hit");
@@ -315,7 +315,7 @@ TEST_F(BotControllerTest, AHitKeepsItsOrderAndTheKillingHitDiesOnceBetweenItsEve
   EXPECT_EQ(heard.Log, (std::vector<std::string>{blood, "health 15/25", "receive 10", "damage 10 at 15", "texts", "hit"}));
   ASSERT_EQ(heard.Damages.size(), 1u);
   EXPECT_EQ(heard.Damages[0].MobId, "crab");
-  EXPECT_EQ(heard.Damages[0].Target, body.GetAimingTarget());
+  EXPECT_EQ(heard.Damages[0].AimingTarget, body.GetAimingTarget());
   EXPECT_EQ(heard.Damages[0].TypeOfBot, BotType::Aggressive);
   EXPECT_NE(heard.Targets[0], nullptr) << "the combat-text anchor";
   EXPECT_EQ(heard.HitAt[0], body.GetTransform().Position());
