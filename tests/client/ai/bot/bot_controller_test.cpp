@@ -88,7 +88,7 @@ struct Heard {
   }
   void OnReceive(const BotDamageReceiveEvent& e) {
     Log.push_back("texts");
-    Targets.push_back(e.AimingTarget);
+    Targets.push_back(e.Target);
   }
   void OnHit(const OnHitEvent& e) {
     Log.push_back("hit");
