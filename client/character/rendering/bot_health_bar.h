@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "client/ai/bot/bot_events.h"
+#include "client/ai/body/bot_events.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "client/ai/bot/bot_body_hooks.h"
+#include "client/ai/body/bot_body_hooks.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "client/ai/bot/bot_controller.h"
-#include "client/ai/bot/bot_events.h"
-#include "client/ai/bot/crab_templates.h"
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/body/bot_events.h"
+#include "client/ai/body/crab_templates.h"
 #include "client/ai/senses/senses_block.h"
 #include "client/character/combat/combat_indicate_shower.h"
 #include "client/character/combat/combat_indicate_shower_target.h"

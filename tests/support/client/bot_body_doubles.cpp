@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "client/ai/bot/bot_controller.h"
+#include "client/ai/body/bot_controller.h"
 #include "engine/math/quaternion.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"

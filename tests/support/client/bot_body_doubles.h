@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/ai/bot/bot_body_hooks.h"
+#include "client/ai/body/bot_body_hooks.h"
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_contracts.h"
 #include "engine/math/vector.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "client/ai/bot/bot_controller.h"
-#include "client/ai/bot/bot_events.h"
-#include "client/ai/bot/crab_templates.h"
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/body/bot_events.h"
+#include "client/ai/body/crab_templates.h"
 #include "client/character/combat/combat_indication_events.h"
 #include "client/character/components/selector.h"
 #include "client/character/effects/temporary_effects.h"

@@ -1,7 +1,7 @@
 // The enemies' mover: the damped move floats, the turn towards the target point (and keeping the
 // facing until there is one), and the animation speed that follows the agent's speed.
 
-#include "client/ai/bot/simple_mover.h"
+#include "client/ai/body/simple_mover.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/ai/bot/simple_attacker.h"
+#include "client/ai/body/simple_attacker.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "client/ai/bot/bot_controller.h"
+#include "client/ai/body/bot_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "client/ai/bot/bot_events.h"
+#include "client/ai/body/bot_events.h"
 #include "client/ai/senses/in_fov.h"
 #include "client/ai/senses/in_sense_block.h"
 #include "client/character/combat/combat_indicate_shower_target.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ai/bot/bot_body_hooks.h"
+#include "client/ai/body/bot_body_hooks.h"
 #include "client/character/combat/damageable.h"
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_contracts.h"

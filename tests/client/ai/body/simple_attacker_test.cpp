@@ -2,7 +2,7 @@
 // a swing is fitted to the attack rate (speed-up or pause), that the first swing is not delayed,
 // the spacing of swings, which target a hit reaches, and the random all attackers share.
 
-#include "client/ai/bot/simple_attacker.h"
+#include "client/ai/body/simple_attacker.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/ai/bot/simple_attacker.h"
+#include "client/ai/body/simple_attacker.h"
 #include "client/character/player_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"

@@ -1,4 +1,4 @@
-#include "client/ai/bot/simple_mover.h"
+#include "client/ai/body/simple_mover.h"
 
 #include "engine/animation/animator.h"
 #include "engine/math/quaternion.h"

@@ -1,8 +1,8 @@
-#include "client/ai/bot/crab_templates.h"
+#include "client/ai/body/crab_templates.h"
 
 #include <string>
 
-#include "client/ai/bot/bot_controller.h"
+#include "client/ai/body/bot_controller.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/effects/temporary_effects.h"
