@@ -7,10 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="${CAIRN_JOBS:-$(nproc)}"
-# Compilers run at most one per 3 GB of memory: a test file that sees the whole command facade
-# takes close to 3 GB, and more at once than memory holds gets them killed.
+# Compilers run at most one per 2 GB of memory: the heaviest units (those that see the whole
+# command facade) peak at 1.8 GB with g++ and 1.6 GB with clang's sanitizer build, and more at
+# once than memory holds gets them killed.
 mem_kb="$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)"
-build_jobs=$(( mem_kb / (3072 * 1024) ))
+build_jobs=$(( mem_kb / (2048 * 1024) ))
 if [ "$build_jobs" -lt 1 ]; then build_jobs=1; fi
 if [ "$build_jobs" -gt "$jobs" ]; then build_jobs="$jobs"; fi
 # A fuzz target may grow to its 2 GB limit, so no more run side by side than memory holds.
