@@ -53,7 +53,8 @@ std::unique_ptr<IProcessor> DataProcessorFactory::CreateProcessor(std::type_inde
 
 std::unique_ptr<IProcessor> DataProcessorFactory::GetProcessor(const std::shared_ptr<const IStateData>& data) {
   if (!data) return nullptr;
-  std::unique_ptr<IProcessor> processor = CreateProcessor(std::type_index(typeid(*data)));
+  const IStateData& record = *data;
+  std::unique_ptr<IProcessor> processor = CreateProcessor(std::type_index(typeid(record)));
   if (processor) processor->Setup(data);
   return processor;
 }
@@ -63,7 +64,8 @@ void ConfigProcessorsProvider::Init(const IComplexDataStateConfig& config) {
   for (const std::shared_ptr<const IStateData>& record : config.AllData()) {
     std::unique_ptr<IProcessor> processor = DataProcessorFactory::GetProcessor(record);
     if (!processor || !processor->IsValid()) continue;
-    const std::type_index recordClass(typeid(*record));
+    const IStateData& served = *record;
+    const std::type_index recordClass(typeid(served));
     bool known = false;
     for (const Entry& entry : _processors) known = known || entry.RecordClass == recordClass;
     // One record per class: each class fills one slot interface and each slot has its own.

@@ -163,7 +163,10 @@ TEST(StateConfigs, EvadeEffectIds) {
 
 std::vector<std::type_index> Classes(const std::vector<std::shared_ptr<const IStateData>>& data) {
   std::vector<std::type_index> classes;
-  for (const auto& record : data) classes.emplace_back(typeid(*record));
+  for (const auto& record : data) {
+    const IStateData& r = *record;
+    classes.emplace_back(typeid(r));
+  }
   return classes;
 }
 
@@ -214,14 +217,16 @@ TEST(DataProcessorFactory, OneProcessorClassPerExactRecordClass) {
       {std::make_shared<CooldownData>(), nullptr},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(typeid(*row.record).name());
+    const IStateData& record = *row.record;
+    SCOPED_TRACE(typeid(record).name());
     const std::unique_ptr<IProcessor> processor = DataProcessorFactory::GetProcessor(row.record);
     if (row.processor == nullptr) {
       EXPECT_EQ(processor, nullptr);
       continue;
     }
     ASSERT_NE(processor, nullptr);
-    EXPECT_EQ(std::type_index(typeid(*processor)), std::type_index(*row.processor));
+    const IProcessor& made = *processor;
+    EXPECT_EQ(std::type_index(typeid(made)), std::type_index(*row.processor));
     EXPECT_TRUE(processor->IsValid());
   }
   EXPECT_EQ(DataProcessorFactory::GetProcessor(nullptr), nullptr);
