@@ -123,7 +123,7 @@ class NpcTemplateRegistry {
     Add(std::move(typeTag), std::type_index(typeid(Kind)), [read = std::move(read)](TemplateFields& fields) {
       auto object = std::make_shared<Concrete>();
       read(fields, *object);
-      // The pointer to the Kind part, as ReadObject's callers take it back.
+      // Points at the Kind base object, as ReadObject's callers take it back.
       return std::shared_ptr<void>(std::shared_ptr<Kind>(std::move(object)));
     });
   }

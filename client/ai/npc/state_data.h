@@ -40,7 +40,7 @@ class MoveData : public IMoveData {
   float MoveSpeedMultiplier = 0;
 };
 
-// The ground indicator's common part; only its two shapes fill a slot.
+// What the ground indicator's two shapes share; only the shapes fill a slot.
 class CastAreaConfig {
  public:
   std::string EffectName;
