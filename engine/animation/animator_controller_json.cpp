@@ -1,15 +1,13 @@
 #include "engine/animation/animator_controller_json.h"
 
-#include <cmath>
-#include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <limits>
-#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json/json_document_reader.h"
 
 namespace cairn::engine {
 namespace {
@@ -19,29 +17,14 @@ using Json = nlohmann::json;
 // Each sub-state machine takes two levels (the list and the machine).
 constexpr int kMaxDepth = 48;
 
-std::string KindOf(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::null: return "null";
-    default: return "something else";
-  }
-}
+void ThrowControllerError(const std::string& message) { throw AnimatorControllerError(message); }
 
-class Reader {
+class Reader : public JsonDocumentReader {
  public:
-  explicit Reader(const StateHookCatalog& hooks) : hooks_(hooks) {}
+  explicit Reader(const StateHookCatalog& hooks) : JsonDocumentReader("animator controller document", &ThrowControllerError), hooks_(hooks) {}
 
-  [[noreturn]] static void Fail(const std::string& where, const std::string& what) {
-    throw AnimatorControllerError("animator controller document: " + (where.empty() ? std::string() : where + ": ") + what);
-  }
-
-  AnimatorControllerDefinition Controller(const Json& doc) {
+  AnimatorControllerDefinition Read(std::string_view text) {
+    const Json doc = Parse(text, kMaxAnimatorControllerBytes, kMaxDepth);
     AnimatorControllerDefinition d;
     Members(doc, "", {"name", "parameters", "clips", "layers"});
     d.Name = Text(doc, "", "name", true);
@@ -52,72 +35,6 @@ class Reader {
   }
 
  private:
-  static std::string Join(const std::string& where, const char* member) {
-    return where.empty() ? std::string(member) : where + "." + member;
-  }
-
-  static void Members(const Json& object, const std::string& where, std::initializer_list<const char*> known) {
-    if (!object.is_object()) Fail(where, "expected an object, got " + KindOf(object));
-    for (const auto& [key, value] : object.items()) {
-      bool found = false;
-      for (const char* k : known) found = found || key == k;
-      if (!found) Fail(where, "unknown member \"" + key + "\"");
-    }
-  }
-
-  static const Json* Find(const Json& object, const char* member, const std::string& where, bool required) {
-    const auto it = object.find(member);
-    if (it == object.end()) {
-      if (required) Fail(where, "member \"" + std::string(member) + "\" missing");
-      return nullptr;
-    }
-    return &*it;
-  }
-
-  static std::string Text(const Json& object, const std::string& where, const char* member, bool required) {
-    const Json* v = Find(object, member, where, required);
-    if (v == nullptr) return {};
-    if (!v->is_string()) Fail(Join(where, member), "expected a text, got " + KindOf(*v));
-    return v->get<std::string>();
-  }
-
-  static std::optional<float> Number(const Json& object, const std::string& where, const char* member, bool required) {
-    const Json* v = Find(object, member, where, required);
-    if (v == nullptr) return std::nullopt;
-    if (!v->is_number()) Fail(Join(where, member), "expected a number, got " + KindOf(*v));
-    const double d = v->get<double>();
-    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) Fail(Join(where, member), "the number is out of range");
-    return static_cast<float>(d);
-  }
-
-  static int Integer(const Json& object, const std::string& where, const char* member) {
-    const Json* v = Find(object, member, where, false);
-    if (v == nullptr) return 0;
-    if (!v->is_number_integer()) Fail(Join(where, member), "expected an integer, got " + KindOf(*v));
-    if (v->is_number_unsigned() ? v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                : v->get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                      v->get<std::int64_t>() > std::numeric_limits<int>::max()) {
-      Fail(Join(where, member), "the integer is out of range");
-    }
-    return static_cast<int>(v->get<std::int64_t>());
-  }
-
-  static bool Boolean(const Json& object, const std::string& where, const char* member) {
-    const Json* v = Find(object, member, where, false);
-    if (v == nullptr) return false;
-    if (!v->is_boolean()) Fail(Join(where, member), "expected a boolean, got " + KindOf(*v));
-    return v->get<bool>();
-  }
-
-  static void List(const Json& object, const std::string& where, const char* member,
-                   const std::function<void(const Json&, const std::string&)>& each) {
-    const Json* v = Find(object, member, where, false);
-    if (v == nullptr) return;
-    const std::string at = Join(where, member);
-    if (!v->is_array()) Fail(at, "expected an array, got " + KindOf(*v));
-    for (std::size_t i = 0; i < v->size(); ++i) each((*v)[i], at + "[" + std::to_string(i) + "]");
-  }
-
   AnimatorParameterDefinition Parameter(const Json& p, const std::string& at) {
     Members(p, at, {"name", "type", "default"});
     AnimatorParameterDefinition d;
@@ -247,77 +164,8 @@ class Reader {
 
 }  // namespace
 
-namespace {
-
-// Follows the parse to name the place of a member given twice, which the parsed document would
-// no longer show (the last one would silently win), and bounds the nesting.
-class DuplicateFinder {
- public:
-  bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth > kMaxDepth) Reader::Fail("", "it nests deeper than " + std::to_string(kMaxDepth) + " levels");
-    switch (event) {
-      case Json::parse_event_t::object_start:
-      case Json::parse_event_t::array_start:
-        Element();
-        frames_.push_back({event == Json::parse_event_t::array_start, 0, {}, {}});
-        break;
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        break;
-      case Json::parse_event_t::key: {
-        if (frames_.empty()) break;
-        const std::string key = parsed.get<std::string>();
-        if (!frames_.back().Keys.insert(key).second) Reader::Fail(Path(), "member \"" + key + "\" given twice");
-        frames_.back().Key = key;
-        break;
-      }
-      case Json::parse_event_t::value:
-        Element();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool Array = false;
-    std::size_t Count = 0;
-    std::string Key;
-    std::set<std::string> Keys;
-  };
-  void Element() {
-    if (!frames_.empty() && frames_.back().Array) ++frames_.back().Count;
-  }
-  // The place of the innermost open object.
-  std::string Path() const {
-    std::string path;
-    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
-      const Frame& parent = frames_[i];
-      if (parent.Array) {
-        path += "[" + std::to_string(parent.Count - 1) + "]";
-      } else {
-        path += (path.empty() ? "" : ".") + parent.Key;
-      }
-    }
-    return path;
-  }
-  std::vector<Frame> frames_;
-};
-
-}  // namespace
-
 AnimatorControllerDefinition ReadAnimatorControllerDefinition(std::string_view text, const StateHookCatalog& hooks) {
-  if (text.size() > kMaxAnimatorControllerBytes) {
-    Reader::Fail("", "it is larger than " + std::to_string(kMaxAnimatorControllerBytes) + " bytes");
-  }
-  Json document;
-  try {
-    document = Json::parse(text.begin(), text.end(), DuplicateFinder());
-  } catch (const Json::exception& e) {
-    Reader::Fail("", std::string("it is not JSON: ") + e.what());
-  }
-  return Reader(hooks).Controller(document);
+  return Reader(hooks).Read(text);
 }
 
 ControllerPtr ReadAnimatorController(std::string_view text, const StateHookCatalog& hooks) {

@@ -1,22 +1,91 @@
 #include "platform/json/bounded_json.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace cairn {
 namespace {
 
-template <class Json>
-Json ParseBounded(std::string_view text, std::size_t maxBytes, int maxDepth) {
+template <class Json, class Observe>
+Json ParseBounded(std::string_view text, std::size_t maxBytes, int maxDepth, Observe observe) {
   if (text.size() > maxBytes) throw BoundedJsonError("it is larger than " + std::to_string(maxBytes) + " bytes");
   try {
-    return Json::parse(text.begin(), text.end(), [maxDepth](int depth, typename Json::parse_event_t, Json&) {
-      if (depth > maxDepth) throw BoundedJsonError("it nests deeper than " + std::to_string(maxDepth) + " levels");
-      return true;
-    });
+    return Json::parse(text.begin(), text.end(),
+                       [maxDepth, &observe](int depth, typename Json::parse_event_t event, Json& parsed) {
+                         if (depth > maxDepth) {
+                           throw BoundedJsonError("it nests deeper than " + std::to_string(maxDepth) + " levels");
+                         }
+                         observe(event, parsed);
+                         return true;
+                       });
   } catch (const nlohmann::json::exception& e) {
     throw BoundedJsonError(std::string("it is not JSON: ") + e.what());
   }
 }
+
+template <class Json>
+Json ParseBounded(std::string_view text, std::size_t maxBytes, int maxDepth) {
+  return ParseBounded<Json>(text, maxBytes, maxDepth, [](typename Json::parse_event_t, Json&) {});
+}
+
+// Follows the parse to name the place of a member given twice.
+class DuplicateFinder {
+ public:
+  using Json = nlohmann::json;
+
+  void operator()(Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        Element();
+        frames_.push_back({event == Json::parse_event_t::array_start, 0, {}, {}});
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+      case Json::parse_event_t::key: {
+        if (frames_.empty()) break;
+        const std::string key = parsed.get<std::string>();
+        if (!frames_.back().Keys.insert(key).second) {
+          const std::string path = Path();
+          throw BoundedJsonError((path.empty() ? "" : path + ": ") + "member \"" + key + "\" given twice");
+        }
+        frames_.back().Key = key;
+        break;
+      }
+      case Json::parse_event_t::value:
+        Element();
+        break;
+    }
+  }
+
+ private:
+  struct Frame {
+    bool Array = false;
+    std::size_t Count = 0;
+    std::string Key;
+    std::set<std::string> Keys;
+  };
+  void Element() {
+    if (!frames_.empty() && frames_.back().Array) ++frames_.back().Count;
+  }
+  // The place of the innermost open object.
+  std::string Path() const {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+      const Frame& parent = frames_[i];
+      if (parent.Array) {
+        path += "[" + std::to_string(parent.Count - 1) + "]";
+      } else {
+        path += (path.empty() ? "" : ".") + parent.Key;
+      }
+    }
+    return path;
+  }
+  std::vector<Frame> frames_;
+};
 
 }  // namespace
 
@@ -26,6 +95,10 @@ nlohmann::json ParseBoundedJson(std::string_view text, std::size_t maxBytes, int
 
 nlohmann::ordered_json ParseBoundedOrderedJson(std::string_view text, std::size_t maxBytes, int maxDepth) {
   return ParseBounded<nlohmann::ordered_json>(text, maxBytes, maxDepth);
+}
+
+nlohmann::json ParseBoundedJsonOfUniqueMembers(std::string_view text, std::size_t maxBytes, int maxDepth) {
+  return ParseBounded<nlohmann::json>(text, maxBytes, maxDepth, DuplicateFinder());
 }
 
 }  // namespace cairn

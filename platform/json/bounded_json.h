@@ -23,6 +23,10 @@ class BoundedJsonError : public std::runtime_error {
 nlohmann::json ParseBoundedJson(std::string_view text, std::size_t maxBytes, int maxDepth);
 // The same, keeping the members of every object in the document's order.
 nlohmann::ordered_json ParseBoundedOrderedJson(std::string_view text, std::size_t maxBytes, int maxDepth);
+// The same as ParseBoundedJson, refusing an object that gives a member twice (the parsed
+// document would keep only the last one silently): "<place>: member "m" given twice", the place
+// of that object as "layers[0].machine" (empty for the document itself).
+nlohmann::json ParseBoundedJsonOfUniqueMembers(std::string_view text, std::size_t maxBytes, int maxDepth);
 
 // The member of object a field reads: the one of its exact name, else the first spelled alike
 // without regard to letter case; null when there is none.

@@ -1,0 +1,10 @@
+#include "client/ai/npc/npc_template_types.h"
+
+#include "client/ai/npc/npc_template_registry.h"
+#include "client/ai/npc/state_config_types.h"
+
+namespace cairn {
+
+void RegisterNpcTemplateTypes(NpcTemplateRegistry& registry) { RegisterStateConfigTypes(registry); }
+
+}  // namespace cairn
