@@ -96,6 +96,13 @@ inline std::shared_ptr<bool> Link(IState& from, IState& to, Journal* log = nullp
   return holds;
 }
 
+// The names of a state's targets, in order.
+inline std::vector<std::string> TargetsOf(IState& state) {
+  std::vector<std::string> names;
+  for (const auto& t : state.Transitions()) names.push_back(t->To()->StateName());
+  return names;
+}
+
 // An AI component that writes its updates to the journal.
 class RecordingComponent final : public AIComponent {
  public:

@@ -29,12 +29,6 @@ Names NamesOf(const std::vector<std::shared_ptr<IState>>& states) {
   return names;
 }
 
-Names TargetsOf(IState& state) {
-  Names names;
-  for (const auto& t : state.Transitions()) names.push_back(t->To()->StateName());
-  return names;
-}
-
 class StateControllerTest : public engine::test::EngineTest {
  protected:
   // An NPC whose template authored any, then states, in that order.
