@@ -5,7 +5,7 @@
 //
 // Where two capabilities of one config share a property name (the three DelayBefore, the two
 // Range), or a config keeps a field of the property's own name (CooldownTime, IgnoreEvasion,
-// Chance, EffectType), the property is a plain call of a hook named after its capability, so
+// Chance, EffectType, the obstacle check's mask and offset), the property is a plain call of a hook named after its capability, so
 // that each answers on its own. Readers call the property; configs override the hook.
 //
 // Times are seconds of the NPC's AI clock, distances world units, angles degrees, speeds
@@ -174,11 +174,15 @@ class IDistanceRangeConfig : public virtual IStateConfig {
 class IObstacleCheckingConfig : public virtual IStateConfig {
  public:
   // What counts as an obstacle.
-  virtual engine::LayerMask ObstacleCheckLayerMask() const = 0;
+  engine::LayerMask ObstacleCheckLayerMask() const { return ObstacleCheckingLayerMask(); }
   // Start of the test ray relative to the NPC.
-  virtual engine::Vector3 ObstacleCheckOffset() const = 0;
+  engine::Vector3 ObstacleCheckOffset() const { return ObstacleCheckingOffset(); }
   // Arch height of the tested path; 0 for a straight line.
   virtual float HeightOffset() const = 0;
+
+ protected:
+  virtual engine::LayerMask ObstacleCheckingLayerMask() const = 0;
+  virtual engine::Vector3 ObstacleCheckingOffset() const = 0;
 };
 
 class ITargetOffsetConfig : public virtual IStateConfig {
