@@ -3,15 +3,10 @@
 // is (to the dead or stun state, say). It does nothing itself; it is registered like the others.
 
 #include "client/ai/npc/npc_state.h"
+#include "client/ai/npc/state_configs.h"
 
 namespace cairn {
 
-// A safe state's config without tuning.
-class AnyStateConfig final : public IBaseStateConfig {
- public:
-  bool IsSafe() const override { return true; }
-};
-
-class AnyState final : public NPCState<AnyStateConfig> {};
+class AnyState final : public NPCState<BaseStateConfig> {};
 
 }  // namespace cairn

@@ -24,6 +24,7 @@
 
 namespace cairn {
 
+class ConfigProcessorsProvider;
 class IState;
 class ITransition;
 class StateController;
@@ -85,6 +86,7 @@ class ICastableState : public virtual IState {
 // A state assembled from data processors (its config's records).
 class IComplexState : public virtual IState {
  public:
+  virtual ConfigProcessorsProvider& ConfigProcessors() = 0;
   virtual StateControllerComponents& Components() const = 0;
 };
 
@@ -117,8 +119,12 @@ class NPCStateBase : public NpcFsmState, public virtual IState {
   bool BlockOut() const override { return _blockOut; }
   std::vector<std::unique_ptr<ITransition>>& Transitions() override { return _transitions; }
 
-  // Authoring: the template's config, switches and transitions.
-  void SetConfig(std::shared_ptr<IStateConfig> config) { _config = std::move(config); }
+  // Authoring: the template's config, switches and transitions. False, keeping the config it
+  // had, for a config of a kind the state cannot hold.
+  virtual bool SetConfig(std::shared_ptr<IStateConfig> config) {
+    _config = std::move(config);
+    return true;
+  }
   void SetBlockIn(bool block) { _blockIn = block; }
   void SetBlockOut(bool block) { _blockOut = block; }
   ITransition& AddTransition(std::unique_ptr<ITransition> transition);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/ai/npc/ai_component.h"
+#include "client/ai/npc/complex_npc_state.h"
 #include "client/ai/npc/components_activity_handler.h"
 #include "client/ai/npc/npc_ai_states.h"
 #include "client/ai/npc/npc_transition.h"
@@ -100,6 +101,8 @@ void StateController::Disable() {
   _isActive = false;
   if (_components) _components->SetActive(false);
 }
+
+StateControllerComponents& NpcComponentsOf(const StateController* controller) { return controller->Components(); }
 
 bool NpcComponentsActive(const StateController* controller) {
   return controller != nullptr && controller->HasComponents() && controller->Components().Activity != nullptr &&

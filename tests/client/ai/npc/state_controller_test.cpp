@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "client/ai/npc/any_state.h"
+#include "client/ai/npc/complex_npc_state.h"
+#include "client/ai/npc/state_configs.h"
 #include "core/commands/command_errors.h"
 #include "tests/client/ai/npc/npc_test_states.h"
 #include "tests/support/engine/engine_harness.h"
@@ -333,6 +335,33 @@ TEST_F(StateControllerTest, CastStatesHaveCastRecordsAndAPlainRecordIsNoCastReco
   // The plain state's cast updates do nothing.
   stats.UpdateCastTime(*idle);
   EXPECT_EQ(stats.GetStateInfo(*idle)->LastEnterTime(), 0.0f);
+}
+
+class PatrolingState final : public ComplexNPCState<SimpleActionStateConfig> {
+ public:
+  int Enters = 0;
+  void Enter() override { ++Enters; }
+};
+
+TEST_F(StateControllerTest, AComposedStateMakesItsProcessorsAndMayBeLeftWhileTheNpcIsOff) {
+  auto patrol = std::make_shared<PatrolingState>();
+  auto chase = Make<ChaseState>(log);
+  EXPECT_FALSE(patrol->SetConfig(std::make_shared<PatrolStateConfig>()));
+  EXPECT_TRUE(patrol->SetConfig(std::make_shared<SimpleActionStateConfig>()));
+  auto toChase = Link(*patrol, *chase);
+  Npc npc = MakeNpc(Any(), {chase, patrol});
+  npc.States->Setup(nullptr, nullptr);
+  Step();
+  EXPECT_EQ(npc.Controller->CurrentState(), patrol.get());
+  EXPECT_EQ(patrol->Enters, 1);
+  // The action, effect and enter-effects records of the default config.
+  EXPECT_EQ(patrol->ConfigProcessors().Count(), 3u);
+  EXPECT_EQ(&patrol->Components(), &npc.Controller->Components());
+
+  npc.Controller->Components().SetActive(false);
+  *toChase = true;
+  Step();
+  EXPECT_EQ(npc.Controller->CurrentState(), chase.get());
 }
 
 }  // namespace
