@@ -10,6 +10,7 @@
 //     bool Decide(StateControllerComponents& c, IState&, IState&) override { ... _config ... }
 //   };
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -82,6 +83,69 @@ class ReversibleDecision : public FSMDecision<T> {
         _reversed = true;
       }
     }
+    return this->_config != nullptr;
+  }
+  bool Reversed() const { return _reversed; }
+
+ protected:
+  bool _reversed = false;
+};
+
+// The first record of the composed config's AllData, in order, that is a T.
+template <class T>
+bool TryGetData(const IComplexDataStateConfig& config, std::shared_ptr<const T>& result) {
+  for (const std::shared_ptr<const IStateData>& data : config.AllData()) {
+    if (auto as = std::dynamic_pointer_cast<const T>(data)) {
+      result = std::move(as);
+      return true;
+    }
+  }
+  result = nullptr;
+  return false;
+}
+
+// Reads a data record of class T from the target's composed config; a config that is not
+// composed, or holds no T, leaves the record it had.
+template <class T>
+class DataDecision : public IDecision {
+ public:
+  bool TryInitConfig(const IStateConfig* /*fromConfig*/, const IStateConfig* toConfig) override {
+    Take(toConfig);
+    return _config != nullptr;
+  }
+
+ protected:
+  bool Take(const IStateConfig* config) {
+    const auto* composed = dynamic_cast<const IComplexDataStateConfig*>(config);
+    std::shared_ptr<const T> found;
+    if (composed == nullptr || !TryGetData(*composed, found)) return false;
+    _config = std::move(found);
+    return true;
+  }
+
+  std::shared_ptr<const T> _config;
+};
+
+// As DataDecision, from the source's composed config.
+template <class T>
+class ReverseSideDecision : public DataDecision<T> {
+ public:
+  bool TryInitConfig(const IStateConfig* fromConfig, const IStateConfig* /*toConfig*/) override {
+    this->Take(fromConfig);
+    return this->_config != nullptr;
+  }
+
+ protected:
+  bool _reversed = true;
+};
+
+// As DataDecision from the target's composed config, else from the source's (reversed).
+template <class T>
+class BothSidedDecision : public DataDecision<T> {
+ public:
+  bool TryInitConfig(const IStateConfig* fromConfig, const IStateConfig* toConfig) override {
+    _reversed = false;
+    if (!this->Take(toConfig) && this->Take(fromConfig)) _reversed = true;
     return this->_config != nullptr;
   }
   bool Reversed() const { return _reversed; }

@@ -38,8 +38,9 @@ std::unique_ptr<StateControllerComponents> ComponentsBuilder::Build(StateControl
   engine::GameObject& object = controller.GetGameObject();
   IBotController* body = object.GetComponent<IBotController>();
   engine::NavMeshAgent* agent = object.GetComponent<engine::NavMeshAgent>();
-  // The movement, attack, visuals, NPC tracker and cast indication join the bundle here,
-  // in the order their dependencies ask.
+  // The movement, attack, visuals, NPC tracker and cast indication join the bundle here, in
+  // the order their dependencies ask, with the decisions' inputs over them
+  // (ComponentDecisionInputs).
   if (body != nullptr) {
     ISensingBot& senses = *components->Keep(std::make_unique<BodySenses>(*body));
     components->PlayerTracker = components->Keep(std::make_unique<cairn::PlayerTracker>(senses, controller));

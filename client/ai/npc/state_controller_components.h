@@ -21,6 +21,7 @@ class AttackHandler;
 class CastIndicationHandler;
 class ComponentsActivityHandler;
 class IAIComponent;
+class IDecisionInputs;
 class MovementHandler;
 class NPCVisualHandler;
 class NpcTracker;
@@ -42,6 +43,8 @@ class StateControllerComponents {
   CastIndicationHandler* CastIndication = nullptr;
   NPCVisualHandler* ActionVisuals = nullptr;
   cairn::NpcTracker* NpcTracker = nullptr;
+  // What the decisions read of the NPC tracker, movement, attack and visuals.
+  IDecisionInputs* DecisionInputs = nullptr;
   // Updated every frame in this order.
   std::vector<AIComponent*> AllAIComponents;
   std::vector<IAIComponent*> _additionalComponents;

@@ -114,13 +114,15 @@ class RecordingComponent final : public AIComponent {
   std::string _name;
 };
 
-// The NPC's senses for its player tracker: a point that senses nothing.
+// The NPC's senses for its player tracker: a point that hears or sees anything when told to.
 class NumbBody final : public engine::Behaviour, public ISensingBot {
  public:
   engine::Transform& Root() const override { return GetTransform(); }
-  bool IsInHearZone(engine::Vector3) const override { return false; }
-  bool IsInVision(engine::Vector3) const override { return false; }
+  bool IsInHearZone(engine::Vector3) const override { return Hears; }
+  bool IsInVision(engine::Vector3) const override { return Sees; }
   float Range() const override { return 1.0f; }
+  bool Hears = false;
+  bool Sees = false;
 };
 
 // The bundle of the tests: the real tracker and statistics around three recording stand-ins.
