@@ -92,7 +92,10 @@ bool StateController::ChangeState(IState& state) {
   if (!_fsm) return false;
   std::shared_ptr<NpcFsmState> machineState = std::dynamic_pointer_cast<NpcFsmState>(state.shared_from_this());
   if (!machineState || !_fsm->ChangeState(machineState)) return false;
-  _currentState = &state;
+  // The machine's current state: a change the arriving state asked for while entering ran
+  // inside this one and is the one that holds.
+  auto* current = dynamic_cast<IState*>(_fsm->GetCurrentState());
+  _currentState = current != nullptr ? current : &state;
   _stateEntered.Raise(state);
   return true;
 }

@@ -364,5 +364,103 @@ TEST_F(StateControllerTest, AComposedStateMakesItsProcessorsAndMayBeLeftWhileThe
   EXPECT_EQ(npc.Controller->CurrentState(), chase.get());
 }
 
+// Goes on to its next state as soon as it is entered.
+class PassingState final : public JournalState<> {
+ public:
+  IState* Next = nullptr;
+  StateController* Controller = nullptr;
+  void Enter() override {
+    JournalState<>::Enter();
+    Controller->ChangeState(*Next);
+  }
+};
+
+TEST_F(StateControllerTest, AChangeAskedForWhileEnteringIsTheOneThatHolds) {
+  auto any = Any();
+  auto idle = Make<IdleState>(log);
+  auto passing = Make<PassingState>(log);
+  auto chase = Make<ChaseState>(log);
+  auto toPassing = Link(*idle, *passing, &log);
+  auto chaseToIdle = Link(*chase, *idle, &log);
+  Npc npc = MakeNpc(any, {passing, chase, idle});
+  passing->Next = chase.get();
+  passing->Controller = npc.Controller;
+  npc.States->Setup(nullptr, nullptr);
+  Step();
+  *toPassing = true;
+  EXPECT_EQ(Frame(), (Journal{"update movement", "update attack", "update visuals", "decide Idle>Passing", "exit Idle",
+                              "enter Passing", "exit Passing", "enter Chase", "execute Chase"}));
+  EXPECT_EQ(npc.Controller->CurrentState(), chase.get());
+  // The statistics follow the state that holds; its transitions are the ones checked.
+  const float before = npc.Controller->Components().StateStatistics->GetStateProgressTime(*chase);
+  *toPassing = false;
+  EXPECT_EQ(Frame(), (Journal{"update movement", "update attack", "update visuals", "decide Chase>Idle", "execute Chase"}));
+  EXPECT_FLOAT_EQ(npc.Controller->Components().StateStatistics->GetStateProgressTime(*chase), before + kDt);
+}
+
+TEST_F(StateControllerTest, EveryCopyOfATemplateRunsStatesOfItsOwn) {
+  engine::GameObject& original = world.CreateTemplate("crab_npc");
+  NpcAiStates& authored = original.AddComponent<NpcAiStates>();
+  authored.SetAuthor([this] {
+    auto any = std::make_shared<AnyState>();
+    auto idle = Make<IdleState>(log);
+    auto chase = Make<ChaseState>(log);
+    Link(*idle, *chase);
+    return AuthoredStates{any, {idle, chase}};
+  });
+  original.AddComponent<StateController>().SetComponentsBuilder(RecordingComponents(log));
+  NpcAiStates* first = world.Instantiate(original).GetComponent<NpcAiStates>();
+  NpcAiStates* second = world.Instantiate(original).GetComponent<NpcAiStates>();
+  const Names spawn{"Idle"};
+  for (NpcAiStates* states : {first, second}) states->Setup(&spawn, nullptr);
+  Step();
+  IState* firstIdle = first->DefaultState();
+  IState* secondIdle = second->DefaultState();
+  EXPECT_NE(firstIdle, secondIdle);
+  EXPECT_EQ(firstIdle->Transitions()[0]->To(), first->States()[2].get());
+  EXPECT_EQ(first->GetComponent<StateController>()->CurrentState(), firstIdle);
+  EXPECT_EQ(second->GetComponent<StateController>()->CurrentState(), secondIdle);
+  EXPECT_EQ(dynamic_cast<IdleState*>(firstIdle)->Enters, 1);
+  EXPECT_EQ(dynamic_cast<IdleState*>(secondIdle)->Enters, 1);
+}
+
+// A composed cast state that raises its cast events when told.
+class CastingAreaState final : public ComplexNPCState<SpecialAttackStateConfig>, public ICastState {
+ public:
+  bool CanStartCast() override { return true; }
+  bool CanCompleteCast() override { return true; }
+  void StartCast() override { _start.Raise(*this); }
+  void Cast() override { _cast.Raise(*this); }
+  void CompleteCast() override { _complete.Raise(*this); }
+  StateEvent& StartCastEvent() override { return _start; }
+  StateEvent& CastEvent() override { return _cast; }
+  StateEvent& CompleteCastEvent() override { return _complete; }
+
+ private:
+  StateEvent _start, _cast, _complete;
+};
+
+TEST_F(StateControllerTest, TheStatisticsFollowTheCastEventsOfAComposedCastState) {
+  auto area = std::make_shared<CastingAreaState>();
+  Npc npc = MakeNpc(Any(), {area});
+  npc.States->Setup(nullptr, nullptr);
+  Step(0.1f);
+  const IReadonlyCastStateInfo* info = npc.Controller->Components().StateStatistics->GetCastStateInfo(*area);
+  ASSERT_NE(info, nullptr);
+  area->StartCast();
+  Step(0.1f);
+  area->Cast();
+  area->Cast();
+  Step(0.1f);
+  area->CompleteCast();
+  EXPECT_FLOAT_EQ(info->LastCastStartTime(), 0.1f);
+  EXPECT_FLOAT_EQ(info->LastCastTime(), 0.2f);
+  EXPECT_FLOAT_EQ(info->LastCastFinishTime(), 0.3f);
+  EXPECT_EQ(info->CastTimes(), 2);
+  EXPECT_EQ(info->CastTimesInRow(), 2);
+  area->StartCast();
+  EXPECT_EQ(info->CastTimesInRow(), 0);
+}
+
 }  // namespace
 }  // namespace cairn
