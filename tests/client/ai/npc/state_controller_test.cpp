@@ -90,6 +90,11 @@ TEST_F(StateControllerTest, VariantsPruneTheListAndChooseTheDefault) {
     Step();
     ASSERT_NE(npc.Controller->CurrentState(), nullptr);
     EXPECT_EQ(npc.Controller->CurrentState()->StateName(), c.defaultState);
+    // The body sets the list up once; a second set-up changes nothing.
+    const Names none{};
+    npc.States->Setup(&none, &none);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(NamesOf(npc.States->States()), expected);
   }
 }
 
