@@ -62,17 +62,6 @@ class TunedConfig final : public TestConfig,
   float CooldownTimedCooldownTime() const override { return Cooldown; }
 };
 
-class CastState final : public JournalState<>, public ICastableState {
- public:
-  bool CanStartCast() override { return true; }
-  void StartCast() override {}
-  bool CanCast() override { return true; }
-  void Cast() override {}
-  bool CanFinishCast() override { return true; }
-  void FinishCast() override {}
-  const ICastableConfig* Config() const override { return nullptr; }
-};
-
 class Body final : public IBotController {
  public:
   float Health = 1.0f;

@@ -65,6 +65,18 @@ class ChaseState final : public JournalState<> {};
 class AttackState final : public JournalState<NearConfig> {};
 class DeadState final : public JournalState<> {};
 
+// A simple cast state: the statistics keep a cast record of it.
+class CastState final : public JournalState<>, public ICastableState {
+ public:
+  bool CanStartCast() override { return true; }
+  void StartCast() override {}
+  bool CanCast() override { return true; }
+  void Cast() override {}
+  bool CanFinishCast() override { return true; }
+  void FinishCast() override {}
+  const ICastableConfig* Config() const override { return nullptr; }
+};
+
 // Holds while its switch is on; writes each call to the journal.
 class SwitchDecision final : public Decision {
  public:

@@ -301,21 +301,9 @@ TEST(NpcStateNameTest, ANameEndingInStateLosesEveryState) {
   EXPECT_EQ(AnyState().StateName(), "Any");
 }
 
-// A simple cast state for the statistics.
-class CastingState final : public JournalState<>, public ICastableState {
- public:
-  bool CanStartCast() override { return true; }
-  void StartCast() override {}
-  bool CanCast() override { return true; }
-  void Cast() override {}
-  bool CanFinishCast() override { return true; }
-  void FinishCast() override {}
-  const ICastableConfig* Config() const override { return nullptr; }
-};
-
 TEST_F(StateControllerTest, CastStatesHaveCastRecordsAndAPlainRecordIsNoCastRecord) {
   auto idle = Make<IdleState>(log);
-  auto cast = Make<CastingState>(log);
+  auto cast = Make<CastState>(log);
   Npc npc = MakeNpc(Any(), {cast, idle});
   npc.States->Setup(nullptr, nullptr);
   Step(0.1f);
