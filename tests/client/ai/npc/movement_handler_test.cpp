@@ -17,7 +17,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "tests/client/ai/npc/npc_doubles.h"
+#include "tests/support/client/npc_doubles.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/test_island.h"
 
@@ -26,8 +26,8 @@ namespace {
 
 using engine::Vector3;
 using engine::test::TestIsland;
-using testdoubles::TestAITimer;
-using testdoubles::TestNpcBody;
+using testsupport::TestAITimer;
+using testsupport::TestNpcBody;
 
 constexpr float kDt = engine::test::kFrameSeconds;
 

@@ -16,7 +16,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "tests/client/ai/npc/npc_doubles.h"
+#include "tests/support/client/npc_doubles.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
@@ -50,7 +50,7 @@ TEST_F(MovementIslandTest, ACrabFollowsThePlayerByItsAgentAndStopsWithinItsStopp
       });
   ASSERT_NE(agent, nullptr);
   ASSERT_TRUE(agent->IsOnNavMesh());
-  testdoubles::TestAITimer timer;
+  testsupport::TestAITimer timer;
   NpcTracker tracker(*crab.Body, timer, nullptr, crab.Object->GetComponent<BotTemporaryEffectHandler>());
   ASSERT_GT(tracker.GetMoveSpeed(), 0.0f) << "the bundled crab walks";
   MovementHandler movement(crab.Object->GetTransform(), *agent, tracker);

@@ -11,18 +11,18 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "tests/client/ai/npc/npc_doubles.h"
+#include "tests/support/client/npc_doubles.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
 namespace {
 
-using testdoubles::RecordingEffects;
-using testdoubles::RecordingGroupedMob;
-using testdoubles::RecordingPatrol;
-using testdoubles::TestAITimer;
-using testdoubles::TestMobData;
-using testdoubles::TestNpcBody;
+using testsupport::RecordingEffects;
+using testsupport::RecordingGroupedMob;
+using testsupport::RecordingPatrol;
+using testsupport::TestAITimer;
+using testsupport::TestMobData;
+using testsupport::TestNpcBody;
 
 class NpcTrackerTest : public engine::test::EngineTest {
  protected:

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-ins around an NPC's AI components: a body whose speeds and overrides the test sets, the
-// AI clock, and recording stand-ins of the island's mob group, patrol and temporary effects.
+// Stand-ins around an NPC's AI components, for their tests and benchmarks: a body whose speeds
+// and overrides the test sets, the AI clock, and recording stand-ins of the island's mob group,
+// patrol and temporary effects.
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 #include "logic/pets/pet_defs.h"
 #include "logic/survival/buff_defs.h"
 
-namespace cairn::testdoubles {
+namespace cairn::testsupport {
 
 class TestNpcBody final : public engine::Behaviour, public IBotController, public IBotStats {
  public:
@@ -111,4 +112,4 @@ class RecordingEffects final : public ITemporaryEffectHandler {
   std::vector<ActiveBuff> GetActiveEffects() const override { return {}; }
 };
 
-}  // namespace cairn::testdoubles
+}  // namespace cairn::testsupport
