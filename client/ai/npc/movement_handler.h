@@ -66,8 +66,9 @@ class MovementHandler final : public AIComponent {
   float MovingSpeed() const { return _movingSpeed; }
   // MovingSpeed over the NPC's default speed; 0 when that is not above 0.
   float MovingSpeedRatio() const { return _movingSpeedRatio; }
-  // Set by the state actions; only the visuals read it.
-  bool IsRunningMovement = false;
+  // Set by the state actions (an unsafe state runs); only the visuals read it.
+  bool IsRunningMovement() const { return _isRunningMovement; }
+  void SetRunningMovement(bool running) { _isRunningMovement = running; }
   // Seconds the NPC has covered less than its full speed's distance per frame.
   float StuckTime() const { return _stuckTime; }
   // Where the NPC stood when the handler was made.
@@ -101,6 +102,7 @@ class MovementHandler final : public AIComponent {
   float _movingSpeed = 0.0f;
   float _movingSpeedRatio = 0.0f;
   float _stuckTime = 0.0f;
+  bool _isRunningMovement = false;
   float _moveSpeedMultiplier = 1.0f;
   engine::Vector3 _lastPosition;
 };

@@ -111,6 +111,7 @@ TEST_F(MovementHandlerTest, ANewHandlerAimsOneUnitAheadAndStandsUntilItMayMove) 
   EXPECT_LT(Vector3::Distance(ahead, movement.TargetPosition()), 1e-4f);
   EXPECT_TRUE(movement.IsStopped());
   EXPECT_FALSE(movement.TargetReached());
+  EXPECT_FALSE(movement.IsRunningMovement());
   EXPECT_TRUE(movement.IsNavigationMovement());
   EXPECT_TRUE(npc.Agent->Enabled());
   EXPECT_FLOAT_EQ(0.0f, movement.StuckTime());
