@@ -192,6 +192,36 @@ TEST_F(MovementHandlerTest, AFollowedObjectKeepsBeingFollowedByTheStraightLineAg
   EXPECT_FALSE(movement.TargetReached());
 }
 
+TEST_F(MovementHandlerTest, AJumpCrossesTheWallInAStraightLineAndThePathFindingGoesOnFromWhereItLands) {
+  TestNpc& npc = Npc({-5, 0, 3});
+  npc.Body->MoveSpeed = 10.0f;
+  MovementHandler& movement = *npc.Movement;
+  const Vector3 landing = movement.SpawnPosition + Vector3{0, 0, 4};
+  movement.SetMovingType(false);
+  movement.SetTarget(landing);
+  movement.EnableMove();
+  ASSERT_TRUE(RunUntil([&] {
+    movement.Update(kDt);
+    return movement.TargetReached();
+  }, 60));
+  EXPECT_LE(Vector3::Distance(landing, movement.CurrentPosition()), 0.3f) << "within its offset";
+  EXPECT_GT(movement.CurrentPosition().z, 5.5f) << "through the wall";
+
+  movement.SetMovingType(true);
+  EXPECT_TRUE(npc.Agent->Enabled());
+  EXPECT_TRUE(npc.Agent->IsOnNavMesh());
+  const Vector3 next{-5, 0, 10};
+  movement.SetTarget(next);
+  bool crossedBack = false;
+  ASSERT_TRUE(RunUntil([&] {
+    movement.Update(kDt);
+    crossedBack = crossedBack || movement.CurrentPosition().z < 5.5f;
+    return movement.TargetReached();
+  }, 600));
+  EXPECT_FALSE(crossedBack);
+  EXPECT_LE(FlatDistance(next, movement.CurrentPosition()), 0.3f + 0.05f);
+}
+
 TEST_F(MovementHandlerTest, AFollowedObjectsDestinationIsResetEveryFourthMovingUpdateWhateverTheFrameTime) {
   TestNpc& npc = Npc({-5, 0, -8});
   MovementHandler& movement = *npc.Movement;
