@@ -5,6 +5,7 @@
 
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/navigation.h"
+#include "engine/navigation/navigation_types.h"
 #include "engine/scene/transform.h"
 
 namespace cairn {

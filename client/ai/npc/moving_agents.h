@@ -7,11 +7,8 @@
 // Nothing here allocates per frame; MovingNavigationMeshAgent::CanReach builds a path per call.
 // Main thread only.
 
-#include <cstdint>
-
 #include "client/ai/npc/position_generator.h"
 #include "engine/math/vector.h"
-#include "engine/navigation/navigation_types.h"
 #include "engine/scene/engine_object.h"
 
 namespace cairn {
