@@ -1,6 +1,7 @@
 #include "engine/navigation/navigation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -23,17 +24,19 @@ constexpr int kMaxCorners = 256;
 // An agent this close to the end of its path has arrived, whatever its stopping distance.
 constexpr float kArrivalDistance = 0.01f;
 
-std::vector<Vector3> StraightPath(const dtNavMeshQuery& query, Vector3 start, Vector3 end, const dtPolyRef* polys, int count) {
+// Into corners, over what it held: an agent's path is refreshed every frame, and keeping its
+// vector keeps the frame from allocating.
+void StraightPath(const dtNavMeshQuery& query, Vector3 start, Vector3 end, const dtPolyRef* polys, int count,
+                  std::vector<Vector3>& corners) {
   float points[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef refs[kMaxCorners];
   int n = 0;
-  std::vector<Vector3> corners;
+  corners.clear();
   if (count <= 0 || dtStatusFailed(query.findStraightPath(Dt3(start), Dt3(end), polys, count, points, flags, refs, &n, kMaxCorners))) {
-    return corners;
+    return;
   }
   for (int i = 0; i < n; ++i) corners.push_back(FromDt(points + i * 3));
-  return corners;
 }
 
 float Length(const std::vector<Vector3>& corners) {
@@ -54,7 +57,8 @@ MeshInstance::Point NearestReachable(const MeshInstance& mesh, const dtQueryFilt
   best.Position = FromDt(closest);
   float bestDistance = Vector3::Distance(best.Position, goal);
   constexpr int kMaxAround = 1024;
-  std::vector<dtPolyRef> around(kMaxAround);
+  // On the stack: an agent chasing a point it cannot reach asks for this at every new destination.
+  std::array<dtPolyRef, kMaxAround> around;
   int found = 0;
   mesh.Query->findPolysAroundCircle(from, Dt3(goal), bestDistance + 0.01f, &filter, around.data(), nullptr, nullptr, &found,
                                     kMaxAround);
@@ -312,7 +316,7 @@ void NavigationScene::UpdateAgent(AgentSlot& a, float deltaTime) {
   if (a.Pending()) return;
   const dtPathCorridor& corridor = agent.corridor;
   const Vector3 end = FromDt(corridor.getTarget());
-  path.corners_ = StraightPath(*a.Mesh->Query, position, end, corridor.getPath(), corridor.getPathCount());
+  StraightPath(*a.Mesh->Query, position, end, corridor.getPath(), corridor.getPathCount(), path.corners_);
   const bool partial = agent.partial || Vector3::Distance(end, a.Target) > kArrivalDistance;
   path.status_ = path.corners_.empty() ? NavMeshPathStatus::PathInvalid
                                        : partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
@@ -498,7 +502,7 @@ bool Navigation::CalculatePath(Vector3 source, Vector3 target, const NavMeshQuer
     }
     last = nearest.Position;
   }
-  path.corners_ = detail::StraightPath(*mesh->Query, start->Position, last, polys, count);
+  detail::StraightPath(*mesh->Query, start->Position, last, polys, count, path.corners_);
   if (path.corners_.empty()) return false;
   path.status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   return true;

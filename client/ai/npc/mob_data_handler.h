@@ -1,0 +1,55 @@
+#pragma once
+// What an island mob's template carries for its AI besides the body: its place in a mob group
+// and its patrol route. The island's population gives them; the NPC's tracker only reads them.
+
+#include "engine/math/vector.h"
+
+namespace cairn {
+
+class IPositionGenerator;
+
+// A mob's membership of its group: the group asks members to fight when one of them does.
+class IGroupedMob {
+ public:
+  virtual ~IGroupedMob() = default;
+  // The group has asked this mob to become aggressive.
+  virtual bool NeedAggression() const = 0;
+  // Stores the flag and tells the group.
+  virtual void SetAggressionState(bool state) = 0;
+  // Clears the flag without telling anyone.
+  virtual void ResetAggressionNeed() = 0;
+};
+
+struct PatrolPoint {
+  engine::Vector3 Position;
+  float Delay = 0.0f;  // seconds to wait there
+};
+
+class IPatrolPointsTrajectory {
+ public:
+  virtual ~IPatrolPointsTrajectory() = default;
+  // The pending next point, its position put right by the generator; does not advance.
+  virtual PatrolPoint GetNextPoint(const IPositionGenerator& generator) = 0;
+  virtual void CancelNext() = 0;
+  virtual void Reset() = 0;
+};
+
+class IMobPatrolProcessor {
+ public:
+  virtual ~IMobPatrolProcessor() = default;
+  virtual IPatrolPointsTrajectory& Trajectory() = 0;
+  virtual bool TrajectoryIsEmpty() const = 0;
+  virtual float MoveSpeedCoefficient() const = 0;
+  // Advances to the next point and starts the wait of the point reached.
+  virtual void HandlePointReach() = 0;
+};
+
+class IMobDataHandler {
+ public:
+  virtual ~IMobDataHandler() = default;
+  // None for a mob outside any group, or without a patrol.
+  virtual IGroupedMob* GroupedMob() const = 0;
+  virtual IMobPatrolProcessor* Patrol() const = 0;
+};
+
+}  // namespace cairn
