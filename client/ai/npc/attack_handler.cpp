@@ -130,6 +130,8 @@ void AttackHandler::SetTarget(engine::GameObject* target) {
   _targetEffectHandler = target != nullptr ? target->GetComponent<ITemporaryEffectHandler>() : nullptr;
 }
 
+engine::GameObject* AttackHandler::Target() const { return _target.Get(); }
+
 void AttackHandler::EnterBattle() {
   if (_inBattle) return;
   _inBattle = true;

@@ -105,7 +105,7 @@ class AttackHandler final : public AIComponent {
   void DisableDamage() { _useDamage = false; }
 
   void SetTarget(engine::GameObject* target);
-  engine::GameObject* Target() const { return _target.Get(); }
+  engine::GameObject* Target() const;
 
   // StartAttack and FinishAttack, once per entry and exit.
   void EnterBattle();
