@@ -193,6 +193,9 @@ void AttackHandler::FinishAreaAttack() {
   const std::vector<IAreaIndicator*> queued = std::exchange(_indicatorsToRemove, {});
   for (IAreaIndicator* indicator : queued) indicator->Finish();
   if (_currentCondition == AttackCheckCondition::Area) _currentCondition = AttackCheckCondition::None;
+  // With the queue emptied the attack may be over: a stale flag would have the visuals enter the
+  // attack's action again and again.
+  CheckNowInAttack();
 }
 
 void AttackHandler::StartProjectileAttack(const ProjectileInfo& projectileInfo, engine::GameObject* source) {

@@ -1,7 +1,7 @@
-// An NPC made of the enemy body, the NPC model and the attack handler swings in a loop at the
-// player on the character test island: every blow reaches the player's health through the
-// logic's damage command, and so does a real throw's landing, with both cores agreeing after
-// every hit.
+// An NPC made of the enemy body, the NPC model, the attack handler and the visuals swings in a
+// loop at the player on the character test island: every blow reaches the player's health
+// through the logic's damage command, and so does a real throw's landing, with both cores
+// agreeing after every hit.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "client/ai/npc/anim_event_handler.h"
 #include "client/ai/npc/attack_handler.h"
 #include "client/ai/npc/npc_rig.h"
+#include "client/ai/npc/npc_visual_handler.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
@@ -34,6 +35,15 @@ namespace cairn {
 namespace {
 
 using testsupport::CharacterIsland;
+
+// The NPC stands where it was placed.
+class Standing final : public INpcMovementView {
+ public:
+  engine::Vector3 Velocity() const override { return {}; }
+  bool IsRunningMovement() const override { return false; }
+  float MovingSpeedRatio() const override { return 1.0f; }
+  float RotationAngle() const override { return 0.0f; }
+};
 
 class AttackHandlerIslandTest : public engine::test::EngineTest {};
 
@@ -63,6 +73,10 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
   attack.EnableDamage();
   attack.SetTarget(&playerObject);
   attack.StartLoopAttack(npc.Object);
+  Standing standing;
+  NPCVisualHandler visuals(anim, timer, events, nullptr, standing, attack);
+  visuals.Activate();
+  visuals.SetTriggers("Attack", "");
 
   Commands& commands = isle.Game.Facade();
   const auto health = [&] { return commands.PlayerStatModuleCommands->GetStatValue(Stats::Health); };
@@ -79,9 +93,9 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
     before = now;
     EXPECT_TRUE(isle.Game.CoresAgree()) << blows;
   });
-  for (int frame = 0; frame < 300 && blows < 4; ++frame) {
-    if (!anim.GetBool("AttackInProcces")) anim.SetTrigger("Attack");
+  for (int frame = 0; frame < 400 && blows < 4; ++frame) {
     timer.Now += engine::test::kFrameSeconds;
+    visuals.Update(engine::test::kFrameSeconds);
     Step();
   }
   EXPECT_EQ(blows, 4);
@@ -90,9 +104,13 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
 
   // A real throw: the request carries the hit rule; its landing on the player hurts the same way.
   attack.FinishLoopAttack();
+  RunFor(1.0f);  // the last swing ends
+  visuals.SetTriggers("Throw", "");
   attack.StartProjectileAttack({ProjectileType::Arrow, 10.0f, 1.0f, std::nullopt}, npc.Object);
-  anim.SetTrigger("Throw");
-  RunFor(1.0f);
+  for (int frame = 0; frame < 90; ++frame) {
+    visuals.Update(engine::test::kFrameSeconds);
+    Step();
+  }
   ASSERT_EQ(heard.Runs.size(), 1u);
   ASSERT_NE(heard.Runs[0].Processor, nullptr);
   int landings = 0;

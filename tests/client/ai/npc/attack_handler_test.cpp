@@ -224,6 +224,16 @@ TEST_F(AttackHandlerTest, AnAreaHurtsOnlyWhoStandsInTheOldestFilledIndicator) {
   events->AttackAnimEvent();  // nothing queued
   EXPECT_EQ(receiver->Hits.size(), 1u);
   EXPECT_EQ(handler->AttackCount(), 3);
+
+  // Finished with an indicator still queued: it goes, and so does the attack.
+  RecordingAreaIndicator left;
+  handler->StartAreaAttack(&Npc());
+  handler->ProcessAreaAttack(left);
+  EXPECT_TRUE(handler->NowInAttack());
+  handler->FinishAreaAttack();
+  EXPECT_EQ(left.Finishes, 1);
+  EXPECT_FALSE(handler->NowInAttack());
+  EXPECT_EQ(handler->CurrentCondition(), AttackCheckCondition::None);
 }
 
 TEST_F(AttackHandlerTest, AnAreaStartedInTheMeleeLoopIsFinishedWhenFullAndNeverHurts) {
