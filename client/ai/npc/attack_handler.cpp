@@ -41,6 +41,7 @@ SharedLogicRandom& AttackHandler::SharedRandom(engine::World& world) {
 AttackHandler::AttackHandler(ITemporaryEffectHandler* effectHandler, IAITimer& timer, IVisualEventsHandler& eventHandler,
                              IBotController& botController)
     : AttackActionProceed([] {}),
+      _self(std::make_shared<AttackHandler*>(this)),
       _effectHandler(effectHandler),
       _timer(&timer),
       _eventHandler(&eventHandler),
@@ -52,6 +53,7 @@ AttackHandler::AttackHandler(ITemporaryEffectHandler* effectHandler, IAITimer& t
 }
 
 AttackHandler::~AttackHandler() {
+  *_self = nullptr;
   if (IVisualEventsHandler* events = _eventHandler.Get()) {
     for (const int id : _attackEventIds) events->RemoveAttackEvent(id);
     for (const int id : _throwEventIds) events->RemoveThrowEvent(id);
@@ -81,11 +83,17 @@ void AttackHandler::Activate() {
   AIComponent::Activate();
   IVisualEventsHandler* events = _eventHandler.Get();
   if (events == nullptr) return;
-  _attackEventIds = {events->AddAttackEvent([this] { CountAttack(); }),
-                     events->AddAttackEvent([this] { Guarded("an attack event", [this] { TryProcessAttack(); }); }),
-                     events->AddAttackEvent([this] { Guarded("the one-shot hook", [this] { NotifySource(); }); })};
-  _throwEventIds = {events->AddThrowEvent([this] { Guarded("a throw event", [this] { TryLaunchProjectile(); }); }),
-                    events->AddThrowEvent([this] { Guarded("the one-shot hook", [this] { NotifySource(); }); })};
+  // Each step reaches the handler through its handle: one event's earlier step may end it.
+  const auto step = [self = _self](const char* name, void (AttackHandler::*run)()) {
+    return [self, name, run] {
+      if (AttackHandler* h = *self) h->Guarded(name, [h, run] { (h->*run)(); });
+    };
+  };
+  _attackEventIds = {events->AddAttackEvent(step("the attack count", &AttackHandler::CountAttack)),
+                     events->AddAttackEvent(step("an attack event", &AttackHandler::TryProcessAttack)),
+                     events->AddAttackEvent(step("the one-shot hook", &AttackHandler::NotifySource))};
+  _throwEventIds = {events->AddThrowEvent(step("a throw event", &AttackHandler::TryLaunchProjectile)),
+                    events->AddThrowEvent(step("the one-shot hook", &AttackHandler::NotifySource))};
 }
 
 void AttackHandler::Deactivate() {

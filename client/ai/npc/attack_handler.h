@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,6 +160,8 @@ class AttackHandler final : public AIComponent {
   template <class E>
   void Push(const E& e) const;
 
+  // What the subscriptions reach the handler through; null once the handler is gone.
+  std::shared_ptr<AttackHandler*> _self;
   ITemporaryEffectHandler* _effectHandler;
   IAITimer* _timer;
   engine::Ref<IVisualEventsHandler> _eventHandler;

@@ -83,8 +83,9 @@ void NPCVisualHandler::Activate() {
   if (IsActivated()) return;
   AIComponent::Activate();
   if (IVisualEventsHandler* events = _eventHandler.Get()) {
-    _soundEventId = events->AddSoundEvent(
-        [this](const std::string& effect, SoundEventType eventType) { HandleSoundEffect(effect, eventType); });
+    _soundEventId = events->AddSoundEvent([self = _self](const std::string& effect, SoundEventType eventType) {
+      if (NPCVisualHandler* h = *self) h->HandleSoundEffect(effect, eventType);
+    });
   }
 }
 

@@ -3,6 +3,7 @@
 // they were given, the body as the AI reads it, the AI clock, a ground area indicator, and a
 // listener of the events the attack pushes (throws, battle entry and exit).
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,12 +32,14 @@ class RecordingDamageable final : public engine::Behaviour, public IDamageable {
     if (Throws) throw std::runtime_error("the receiver broke");
     Hits.push_back(damage);
     Attackers.push_back(attacker);
+    if (OnHit) OnHit();
     return true;
   }
   ArmorInfo GetArmorInfo() override { return Armor; }
 
   ArmorInfo Armor;
   bool Throws = false;
+  std::function<void()> OnHit;
   std::vector<cairn::Damage> Hits;
   std::vector<engine::Transform*> Attackers;
 };

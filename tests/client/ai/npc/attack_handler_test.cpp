@@ -403,6 +403,16 @@ TEST_F(AttackHandlerTest, SwitchingOffDropsQueuedAttacksAndStopsHearingTheModel)
   events->CastAnimEvent();
 }
 
+TEST_F(AttackHandlerTest, AHandlerEndedByItsOwnHitRunsNoFurtherStep) {
+  handler->StartLoopAttack(&Npc());
+  int hooks = 0;
+  handler->AttackActionProceed = [&] { ++hooks; };
+  receiver->OnHit = [&] { handler.reset(); };
+  events->AttackAnimEvent();
+  EXPECT_EQ(receiver->Hits.size(), 1u);
+  EXPECT_EQ(hooks, 0);
+}
+
 TEST_F(AttackHandlerTest, AFaultBelowAnEventIsLoggedAndTheEventGoesOn) {
   handler->StartLoopAttack(&Npc());
   receiver->Throws = true;
