@@ -54,10 +54,16 @@ AttackHandler::AttackHandler(ITemporaryEffectHandler* effectHandler, IAITimer& t
 
 AttackHandler::~AttackHandler() {
   *_self = nullptr;
+  Unsubscribe();
+}
+
+void AttackHandler::Unsubscribe() {
   if (IVisualEventsHandler* events = _eventHandler.Get()) {
     for (const int id : _attackEventIds) events->RemoveAttackEvent(id);
     for (const int id : _throwEventIds) events->RemoveThrowEvent(id);
   }
+  _attackEventIds.clear();
+  _throwEventIds.clear();
 }
 
 engine::World& AttackHandler::World() const { return _botController->Transform().GetWorld(); }
@@ -99,12 +105,7 @@ void AttackHandler::Activate() {
 void AttackHandler::Deactivate() {
   if (!IsActivated()) return;
   AIComponent::Deactivate();
-  if (IVisualEventsHandler* events = _eventHandler.Get()) {
-    for (const int id : _attackEventIds) events->RemoveAttackEvent(id);
-    for (const int id : _throwEventIds) events->RemoveThrowEvent(id);
-  }
-  _attackEventIds.clear();
-  _throwEventIds.clear();
+  Unsubscribe();
   _nowInAttack = false;
   _prepareAttack = false;
   FinishAreaAttack();

@@ -146,6 +146,7 @@ class AttackHandler final : public AIComponent {
   void TryProcessAttack();
   void NotifySource();
   void TryLaunchProjectile();
+  void Unsubscribe();
   // Runs an event's step; a fault is logged, never thrown into the model's event.
   void Guarded(const char* step, const std::function<void()>& action);
 
