@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "client/ai/npc/npc_tracker.h"
+#include "client/ai/npc/state_config_capabilities.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/transform.h"

@@ -22,20 +22,12 @@
 
 namespace cairn {
 
+class IObstacleCheckingConfig;
 class NpcTracker;
 namespace engine {
 class NavMeshAgent;
 class Transform;
 }  // namespace engine
-
-// Where a jump's obstacle rays start and how high the arc goes (the jump state's settings).
-class IObstacleCheckingConfig {
- public:
-  virtual ~IObstacleCheckingConfig() = default;
-  virtual engine::LayerMask ObstacleCheckLayerMask() const = 0;
-  virtual engine::Vector3 ObstacleCheckOffset() const = 0;
-  virtual float HeightOffset() const = 0;
-};
 
 class MovementHandler final : public AIComponent {
  public:

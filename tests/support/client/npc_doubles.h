@@ -102,7 +102,7 @@ class TestMobData final : public IMobDataHandler {
   IMobPatrolProcessor* Patrol() const override { return PatrolProcessor; }
 };
 
-class RecordingEffects final : public ITemporaryEffectHandler {
+class RecordingEffectLog final : public ITemporaryEffectHandler {
  public:
   std::vector<std::string> Log;
   void AddEffect(const std::string& id) override { Log.push_back("+" + id); }

@@ -5,6 +5,7 @@
 // reachability on the agent's areas, and the jump's obstacle rays.
 
 #include "client/ai/npc/movement_handler.h"
+#include "client/ai/npc/state_config_capabilities.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,11 @@ class ObstacleConfig final : public IObstacleCheckingConfig {
  public:
   engine::LayerMask Mask;
   float Height = 0.0f;
-  engine::LayerMask ObstacleCheckLayerMask() const override { return Mask; }
-  Vector3 ObstacleCheckOffset() const override { return {0.0f, 0.5f, 0.0f}; }
   float HeightOffset() const override { return Height; }
+
+ protected:
+  engine::LayerMask ObstacleCheckingLayerMask() const override { return Mask; }
+  Vector3 ObstacleCheckingOffset() const override { return {0.0f, 0.5f, 0.0f}; }
 };
 
 class MovementHandlerTest : public engine::test::EngineTest {

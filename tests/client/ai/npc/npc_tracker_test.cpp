@@ -17,7 +17,7 @@
 namespace cairn {
 namespace {
 
-using testsupport::RecordingEffects;
+using testsupport::RecordingEffectLog;
 using testsupport::RecordingGroupedMob;
 using testsupport::RecordingPatrol;
 using testsupport::TestAITimer;
@@ -95,7 +95,7 @@ TEST_F(NpcTrackerTest, PatrolEffectsAndTheLastHitPassThrough) {
   RecordingPatrol patrol;
   TestMobData data;
   data.PatrolProcessor = &patrol;
-  RecordingEffects effects;
+  RecordingEffectLog effects;
   NpcTracker npc(body, timer, &data, &effects);
   EXPECT_EQ(&patrol, npc.Patrol());
   EXPECT_EQ(nullptr, npc.GroupedMob());
