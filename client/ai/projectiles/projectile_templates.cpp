@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/ai/projectiles/bomber_projectile.h"
+#include "client/ai/projectiles/magic_projectile.h"
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/run_projectiles.h"
 #include "client/character/components/cast_indicators.h"
@@ -55,6 +56,15 @@ void BuildBomb(GameObject& root) {
   bomb._castIndicator = AddCircle(root);
 }
 
+void BuildMagic(GameObject& root, ProjectileType type) {
+  AddView(root, 0.25f);
+  MagicProjectile& magic = root.AddComponent<MagicProjectile>();
+  magic._projectileType = type;
+  magic._projectileSpeed = 12.0f;
+  magic._flyOffset = {0.0f, 1.2f, 0.0f};
+  magic.lifeTime = 5.0f;
+}
+
 void BuildShot(GameObject& root, ProjectileType type) {
   FixedHeightProjectile& shot = root.AddComponent<FixedHeightProjectile>();
   shot._projectileType = type;
@@ -82,7 +92,9 @@ struct TemplateEntry {
 void InstallProjectileContent(engine::World& world) {
   InstallCastIndicatorTemplates(world);
   const TemplateEntry entries[] = {
+      {ProjectileType::ShamanMagic, [](GameObject& root) { BuildMagic(root, ProjectileType::ShamanMagic); }},
       {ProjectileType::BomberBomb, BuildBomb},
+      {ProjectileType::PoisonProjectile, [](GameObject& root) { BuildMagic(root, ProjectileType::PoisonProjectile); }},
       {ProjectileType::Arrow, [](GameObject& root) { BuildShot(root, ProjectileType::Arrow); }},
       {ProjectileType::NewArrow, [](GameObject& root) { BuildShot(root, ProjectileType::NewArrow); }},
       {ProjectileType::Remains, [](GameObject& root) { BuildThrow(root, ProjectileType::Remains, true); }},

@@ -3,6 +3,7 @@
 // controller's template listing them (kProjectileControllerTemplate). Every template's root is
 // inactive, so a copy is free until it is started.
 //
+//   ShamanMagic, PoisonProjectile   a magic shot at chest height (MagicProjectile)
 //   BomberBomb                  a bomb (BomberProjectile) with its blast circle
 //   Arrow, NewArrow             a straight shot a little above the ground (FixedHeightProjectile)
 //   Remains, PlayerProjectile   a thrown object on a high arc with its target circle

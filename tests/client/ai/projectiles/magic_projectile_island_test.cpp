@@ -1,0 +1,126 @@
+// The magic shot on the character test island: it ends on the first thing its ray meets and
+// damages it when it can be damaged, and hits a player it passes within 0.33 of in the
+// horizontal plane whatever the height between, through the logic's damage command.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ai/projectiles/magic_projectile.h"
+#include "client/ai/projectiles/projectile_controller.h"
+#include "client/ai/projectiles/projectile_templates.h"
+#include "client/character/combat/damageable.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "logic/commands/commands.h"
+#include "logic/survival/armor_info.h"
+#include "logic/survival/stats.h"
+#include "tests/support/client/character_island.h"
+#include "tests/support/engine/engine_harness.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+using testsupport::CharacterIsland;
+
+class RecordingReceiver final : public engine::Behaviour, public IDamageable {
+ public:
+  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
+    Hits.push_back(damage);
+    Attackers.push_back(attacker);
+    return true;
+  }
+  ArmorInfo GetArmorInfo() override { return {}; }
+  std::vector<cairn::Damage> Hits;
+  std::vector<engine::Transform*> Attackers;
+};
+
+class MagicProjectileIslandTest : public engine::test::EngineTest {
+ protected:
+  MagicProjectileIslandTest() : isle(world) {
+    player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
+    StepFrames(5);
+    InstallProjectileContent(world);
+    controller = &ProjectileController::Instance(world);
+  }
+
+  float Health() const { return isle.Game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+
+  MagicProjectile& Fire(Vector3 from, engine::Transform& target, std::optional<Vector3> offset = std::nullopt) {
+    auto e = std::make_shared<SpawnProjectileEvent>();
+    e->Type = ProjectileType::ShamanMagic;
+    e->SpawnPosition = from;
+    e->Target = &target;
+    e->Attack.PhysD = 20.0f;
+    e->Attack.IgnoreEvasion = true;  // a sure hit
+    e->OwnerNameKey = "shaman_name";
+    e->OverrideProjectileSpawnOffset = offset;
+    isle.Game.Root().GameEvents().PushEvent(*e);
+    for (const auto& p : controller->Pool()) {
+      if (auto* shot = dynamic_cast<MagicProjectile*>(p.Get()); shot != nullptr && shot->GetGameObject().ActiveSelf()) {
+        shot->SetOnFinish([this] { ++hits; });
+        return *shot;
+      }
+    }
+    throw std::logic_error("no shot in flight");
+  }
+
+  CharacterIsland isle;
+  engine::GameObject* player = nullptr;
+  ProjectileController* controller = nullptr;
+  int hits = 0;
+};
+
+TEST_F(MagicProjectileIslandTest, AShotPassingBesideThePlayerHitsWhateverTheHeightBetween) {
+  const Vector3 at = player->GetTransform().Position();
+  engine::GameObject& beyond = world.CreateObject("Beyond");
+  beyond.GetTransform().SetPosition(at + Vector3{-3.0f, 0.0f, 0.3f});
+  const float before = Health();
+  // Two units over the player's head: its ray never meets the player's body.
+  MagicProjectile& shot = Fire(at + Vector3{3.0f, 0.0f, 0.3f}, beyond.GetTransform(), Vector3{0.0f, 3.8f, 0.0f});
+  RunFor(1.0f);
+  EXPECT_EQ(hits, 1);
+  EXPECT_FALSE(shot.GetGameObject().ActiveSelf());
+  EXPECT_LT(Health(), before);
+  EXPECT_TRUE(isle.Game.CoresAgree());
+  EXPECT_TRUE(isle.Game.Failures().empty());
+
+  // 0.4 beside: it flies on past the player.
+  beyond.GetTransform().SetPosition(at + Vector3{-3.0f, 0.0f, 0.4f});
+  const float after = Health();
+  Fire(at + Vector3{3.0f, 0.0f, 0.4f}, beyond.GetTransform(), Vector3{0.0f, 3.8f, 0.0f});
+  RunFor(1.0f);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(Health(), after);
+}
+
+TEST_F(MagicProjectileIslandTest, AShotEndsOnTheFirstThingItsRayMeetsAndDamagesItWhenItCan) {
+  // South of the start, clear of the player: a wall with a damage receiver, then a bare one.
+  engine::GameObject& totem = engine::test::TestIsland::AddBox(world, "Totem", {0.0f, 1.0f, -12.0f}, {1, 2, 1},
+                                                               engine::test::TestIsland::kWallsLayer);
+  RecordingReceiver& receiver = totem.AddComponent<RecordingReceiver>();
+  MagicProjectile& shot = Fire({-6.0f, 0.0f, -12.0f}, totem.GetTransform(), Vector3{0.0f, 0.0f, 0.0f});
+  RunFor(1.0f);
+  EXPECT_EQ(hits, 1);
+  EXPECT_FALSE(shot.GetGameObject().ActiveSelf());
+  ASSERT_EQ(receiver.Hits.size(), 1u);
+  EXPECT_TRUE(receiver.Hits[0].IsRemote);
+  EXPECT_EQ(receiver.Hits[0].Source, std::string("shaman_name"));
+  EXPECT_GT(receiver.Hits[0].PhysicalDamage, 0.0f);
+  EXPECT_EQ(receiver.Attackers[0], &shot.GetTransform()) << "the shot is the attacker";
+
+  engine::GameObject& rock = engine::test::TestIsland::AddBox(world, "Rock", {0.0f, 1.0f, -16.0f}, {1, 2, 1},
+                                                              engine::test::TestIsland::kWallsLayer);
+  Fire({-6.0f, 0.0f, -16.0f}, rock.GetTransform(), Vector3{0.0f, 0.0f, 0.0f});
+  RunFor(1.0f);
+  EXPECT_EQ(hits, 2) << "it ends on what cannot be damaged too";
+  EXPECT_EQ(receiver.Hits.size(), 1u);
+}
+
+}  // namespace
+}  // namespace cairn
