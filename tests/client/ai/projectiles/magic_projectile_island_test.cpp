@@ -11,14 +11,13 @@
 #include "client/ai/projectiles/magic_projectile.h"
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/projectile_templates.h"
-#include "client/character/combat/damageable.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "logic/commands/commands.h"
-#include "logic/survival/armor_info.h"
 #include "logic/survival/stats.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -27,18 +26,6 @@ namespace {
 
 using engine::Vector3;
 using testsupport::CharacterIsland;
-
-class RecordingReceiver final : public engine::Behaviour, public IDamageable {
- public:
-  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
-    Hits.push_back(damage);
-    Attackers.push_back(attacker);
-    return true;
-  }
-  ArmorInfo GetArmorInfo() override { return {}; }
-  std::vector<cairn::Damage> Hits;
-  std::vector<engine::Transform*> Attackers;
-};
 
 class MagicProjectileIslandTest : public engine::test::EngineTest {
  protected:
@@ -103,7 +90,7 @@ TEST_F(MagicProjectileIslandTest, AShotEndsOnTheFirstThingItsRayMeetsAndDamagesI
   // South of the start, clear of the player: a wall with a damage receiver, then a bare one.
   engine::GameObject& totem = engine::test::TestIsland::AddBox(world, "Totem", {0.0f, 1.0f, -12.0f}, {1, 2, 1},
                                                                engine::test::TestIsland::kWallsLayer);
-  RecordingReceiver& receiver = totem.AddComponent<RecordingReceiver>();
+  testsupport::HitTaker& receiver = totem.AddComponent<testsupport::HitTaker>();
   MagicProjectile& shot = Fire({-6.0f, 0.0f, -12.0f}, totem.GetTransform(), Vector3{0.0f, 0.0f, 0.0f});
   RunFor(1.0f);
   EXPECT_EQ(hits, 1);
