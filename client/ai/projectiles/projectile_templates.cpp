@@ -1,11 +1,10 @@
 #include "client/ai/projectiles/projectile_templates.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/ai/projectiles/bomber_projectile.h"
-#include "client/ai/projectiles/magic_projectile.h"
+#include "client/ai/projectiles/shot_projectiles.h"
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/run_projectiles.h"
 #include "client/character/components/cast_indicators.h"
@@ -47,25 +46,26 @@ CastIndicator* AddCircle(GameObject& root) {
   return &copy;
 }
 
-void BuildBomb(GameObject& root) {
+void BuildBomb(GameObject& root, ProjectileType type) {
   AddView(root, 0.4f);
   BomberProjectile& bomb = root.AddComponent<BomberProjectile>();
-  bomb._projectileType = ProjectileType::BomberBomb;
+  bomb._projectileType = type;
   bomb._projectileSpeed = 10.0f;
   bomb._flyOffset = {0.0f, 3.0f, 0.0f};
   bomb._castIndicator = AddCircle(root);
 }
 
-void BuildMagic(GameObject& root, ProjectileType type) {
+template <class Shot>
+void BuildShot(GameObject& root, ProjectileType type, float speed) {
   AddView(root, 0.25f);
-  MagicProjectile& magic = root.AddComponent<MagicProjectile>();
-  magic._projectileType = type;
-  magic._projectileSpeed = 12.0f;
-  magic._flyOffset = {0.0f, 1.2f, 0.0f};
-  magic.lifeTime = 5.0f;
+  Shot& shot = root.AddComponent<Shot>();
+  shot._projectileType = type;
+  shot._projectileSpeed = speed;
+  shot._flyOffset = {0.0f, 1.2f, 0.0f};
+  shot.lifeTime = 5.0f;
 }
 
-void BuildShot(GameObject& root, ProjectileType type) {
+void BuildArrow(GameObject& root, ProjectileType type) {
   FixedHeightProjectile& shot = root.AddComponent<FixedHeightProjectile>();
   shot._projectileType = type;
   shot._projectileTransform = &AddView(root, 0.15f);
@@ -82,41 +82,50 @@ void BuildThrow(GameObject& root, ProjectileType type, bool remains) {
   thrown._effectType = EffectsController::EffectType::Remains;
 }
 
+using Builder = void (*)(GameObject& root, ProjectileType type);
+
 struct TemplateEntry {
   ProjectileType Type;
-  std::function<void(GameObject&)> Build;
+  Builder Build;
+};
+
+void BuildMagic(GameObject& root, ProjectileType type) { BuildShot<MagicProjectile>(root, type, 12.0f); }
+void BuildWeb(GameObject& root, ProjectileType type) { BuildShot<SpecialProjectile>(root, type, 9.0f); }
+void BuildRemains(GameObject& root, ProjectileType type) { BuildThrow(root, type, true); }
+void BuildPlainThrow(GameObject& root, ProjectileType type) { BuildThrow(root, type, false); }
+
+constexpr TemplateEntry kEntries[] = {
+    {ProjectileType::ShamanMagic, BuildMagic},
+    {ProjectileType::BomberBomb, BuildBomb},
+    {ProjectileType::PoisonProjectile, BuildMagic},
+    {ProjectileType::SpecialProjectile, BuildWeb},
+    {ProjectileType::PlayerProjectile, BuildPlainThrow},
+    {ProjectileType::Arrow, BuildArrow},
+    {ProjectileType::Remains, BuildRemains},
+    {ProjectileType::NewArrow, BuildArrow},
 };
 
 }  // namespace
 
 void InstallProjectileContent(engine::World& world) {
   InstallCastIndicatorTemplates(world);
-  const TemplateEntry entries[] = {
-      {ProjectileType::ShamanMagic, [](GameObject& root) { BuildMagic(root, ProjectileType::ShamanMagic); }},
-      {ProjectileType::BomberBomb, BuildBomb},
-      {ProjectileType::PoisonProjectile, [](GameObject& root) { BuildMagic(root, ProjectileType::PoisonProjectile); }},
-      {ProjectileType::Arrow, [](GameObject& root) { BuildShot(root, ProjectileType::Arrow); }},
-      {ProjectileType::NewArrow, [](GameObject& root) { BuildShot(root, ProjectileType::NewArrow); }},
-      {ProjectileType::Remains, [](GameObject& root) { BuildThrow(root, ProjectileType::Remains, true); }},
-      {ProjectileType::PlayerProjectile, [](GameObject& root) { BuildThrow(root, ProjectileType::PlayerProjectile, false); }},
-  };
   engine::Resources& resources = world.App().Resources();
-  for (const TemplateEntry& entry : entries) {
+  for (const TemplateEntry& entry : kEntries) {
     const std::string path = TemplatePath(entry.Type);
     if (resources.Contains(path)) continue;
-    resources.AddTemplate(path, [build = entry.Build](GameObject& root) {
+    resources.AddTemplate(path, [entry](GameObject& root) {
       // Inactive: a copy is free until it is started.
       root.SetActive(false);
-      build(root);
+      entry.Build(root, entry.Type);
     });
   }
   if (resources.Contains(kProjectileControllerTemplate)) return;
-  std::vector<ProjectileType> types;
-  for (const TemplateEntry& entry : entries) types.push_back(entry.Type);
-  resources.AddTemplate(kProjectileControllerTemplate, [types](GameObject& root) {
+  resources.AddTemplate(kProjectileControllerTemplate, [](GameObject& root) {
     engine::Resources& from = root.GetWorld().App().Resources();
     ProjectileController& controller = root.AddComponent<ProjectileController>();
-    for (ProjectileType type : types) controller._projectiles.push_back({type, from.Load<GameObject>(TemplatePath(type))});
+    for (const TemplateEntry& entry : kEntries) {
+      controller._projectiles.push_back({entry.Type, from.Load<GameObject>(TemplatePath(entry.Type))});
+    }
   });
 }
 

@@ -4,6 +4,7 @@
 // inactive, so a copy is free until it is started.
 //
 //   ShamanMagic, PoisonProjectile   a magic shot at chest height (MagicProjectile)
+//   SpecialProjectile           the spider's web shot (SpecialProjectile)
 //   BomberBomb                  a bomb (BomberProjectile) with its blast circle
 //   Arrow, NewArrow             a straight shot a little above the ground (FixedHeightProjectile)
 //   Remains, PlayerProjectile   a thrown object on a high arc with its target circle

@@ -103,6 +103,24 @@ TEST_F(ProjectileControllerTest, BusyProjectilesGrowThePoolAndFreeOnesAreReusedI
   EXPECT_EQ(three[1]->ProjectileTransform().Position(), Vector3(3, 0, 0));
 }
 
+TEST_F(ProjectileControllerTest, EveryTypeHasATemplateThatServesIt) {
+  for (int i = 0; i <= static_cast<int>(ProjectileType::NewArrow); ++i) {
+    const auto type = static_cast<ProjectileType>(i);
+    SCOPED_TRACE(ProjectileTypeName(type));
+    int entries = 0;
+    for (const auto& entry : controller->_projectiles) {
+      if (entry.Type != type) continue;
+      ++entries;
+      ASSERT_NE(entry.ProjectileObject.Get(), nullptr);
+      const IProjectile* projectile = entry.ProjectileObject->GetComponent<IProjectile>();
+      ASSERT_NE(projectile, nullptr);
+      EXPECT_EQ(projectile->ProjectileType(), type);
+      EXPECT_FALSE(entry.ProjectileObject->ActiveSelf()) << "a copy is free until started";
+    }
+    EXPECT_EQ(entries, 1);
+  }
+}
+
 TEST_F(ProjectileControllerTest, ASceneLoadSwitchesEveryProjectileOffAndTheFirstIsTakenAgain) {
   world.RegisterScene("Location_Lagoon", [](engine::World&) {});
   Spawn(ProjectileType::BomberBomb, {0, 0, 0});
