@@ -98,34 +98,39 @@ IProjectile* ProjectileController::CreateProjectile(ProjectileType type) {
   return projectile;
 }
 
+IProjectile* ProjectileController::TakeProjectile(ProjectileType type) {
+  IProjectile* projectile = FreeProjectile(type);
+  return projectile != nullptr ? projectile : CreateProjectile(type);
+}
+
 void ProjectileController::SpawnProjectile(const SpawnProjectileEvent& e) {
-  IProjectile* projectile = FreeProjectile(e.Type);
-  if (projectile == nullptr) projectile = CreateProjectile(e.Type);
-  if (projectile == nullptr) return;
-  projectile->ProjectileTransform().SetPosition(e.SpawnPosition);
+  IProjectile* projectile = nullptr;
   try {
+    projectile = TakeProjectile(e.Type);
+    if (projectile == nullptr) return;
+    projectile->ProjectileTransform().SetPosition(e.SpawnPosition);
     projectile->StartProjectile(e.Target, e.Attack, e.OwnerNameKey, e.OverrideProjectileSpawnOffset);
   } catch (const std::exception& failure) {
-    Fail("spawn", *projectile, failure.what());
+    Fail("spawn", e.Type, projectile, failure.what());
   }
 }
 
 void ProjectileController::RunProjectile(const RunProjectileEvent& e) {
-  IProjectile* projectile = FreeProjectile(e.Type);
-  if (projectile == nullptr) projectile = CreateProjectile(e.Type);
-  if (projectile == nullptr) return;
+  IProjectile* projectile = nullptr;
   try {
+    projectile = TakeProjectile(e.Type);
+    if (projectile == nullptr) return;
     projectile->RunProjectile(e.Speed, e.SpawnPosition, e.TargetPosition, e.Processor, e.OverrideProjectileSpawnOffset);
   } catch (const std::exception& failure) {
-    Fail("run", *projectile, failure.what());
+    Fail("run", e.Type, projectile, failure.what());
   }
 }
 
 // A start that failed leaves its projectile free for the next request.
-void ProjectileController::Fail(const char* start, IProjectile& projectile, const char* what) {
-  projectile.ProjectileTransform().GetGameObject().SetActive(false);
-  GetWorld().Log().LogError(std::string("ProjectileController: the ") + start + " request of type " +
-                            Describe(projectile.ProjectileType()) + " is dropped: " + what);
+void ProjectileController::Fail(const char* start, ProjectileType type, IProjectile* projectile, const char* what) {
+  if (projectile != nullptr) projectile->ProjectileTransform().GetGameObject().SetActive(false);
+  GetWorld().Log().LogError(std::string("ProjectileController: the ") + start + " request of type " + Describe(type) +
+                            " is dropped: " + what);
 }
 
 engine::Transform* ProjectileController::GetPlayerTransform() {

@@ -71,7 +71,9 @@ class ProjectileController final : public SingletonComponent<ProjectileControlle
   void ClearPools();
   IProjectile* FreeProjectile(ProjectileType type) const;
   IProjectile* CreateProjectile(ProjectileType type);
-  void Fail(const char* start, IProjectile& projectile, const char* what);
+  // The first free one of the type, else a new copy of its template; null when it has none.
+  IProjectile* TakeProjectile(ProjectileType type);
+  void Fail(const char* start, ProjectileType type, IProjectile* projectile, const char* what);
 
   std::vector<engine::Ref<IProjectile>> _projectileObjectsPool;
   engine::Ref<engine::Transform> _cachedPlayerTransform;

@@ -201,6 +201,17 @@ TEST_F(ProjectileControllerTest, OnceThePoolHasGrownToTheMostInFlightNothingIsCr
   EXPECT_EQ(world.ObjectCount(), objects) << "no object was made";
 }
 
+TEST_F(ProjectileControllerTest, ThePlayersTransformIsCachedWhileItLives) {
+  EXPECT_EQ(controller->GetPlayerTransform(), nullptr);
+  engine::GameObject& first = world.CreateObject("Player");
+  first.SetTag("Player");
+  EXPECT_EQ(controller->GetPlayerTransform(), &first.GetTransform());
+  world.DestroyImmediate(first);
+  engine::GameObject& second = world.CreateObject("Player");
+  second.SetTag("Player");
+  EXPECT_EQ(controller->GetPlayerTransform(), &second.GetTransform());
+}
+
 TEST(ProjectileControllerStart, AControllerMadeBeforeTheGameCoreIsReadyHearsRequestsOnceItIs) {
   engine::test::EngineHarness h;
   testsupport::LocalGame game(h.world, testsupport::BundledGameDefinitions(), testsupport::CoreStart::Later);
