@@ -10,6 +10,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
+#include "engine/math/quaternion.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -42,6 +43,8 @@ void BomberProjectile::StartProjectile(engine::Transform* target, const AttackIn
     indicator->SetActiveState(false);
     indicator->SetRadius(attack.Range);
     indicator->SetRange(360.0f);
+    // Flat on the ground, whatever the slope of the throw the bomb faces along.
+    indicator->GetTransform().SetRotation(engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
   }
 }
 

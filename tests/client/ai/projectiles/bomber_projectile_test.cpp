@@ -94,7 +94,7 @@ TEST_F(BomberProjectileTest, AFastBombLandsOnItsTargetInsteadOfFlyingPastIt) {
 }
 
 TEST_F(BomberProjectileTest, ItBurnsTwoSecondsFillingItsCircleAndExplodesOnce) {
-  BomberProjectile& bomb = Throw({0, 0, 0}, {0, 0, 4});  // 0.4 s of flight
+  BomberProjectile& bomb = Throw({0, 1.5f, 0}, {0, 0, 4});  // 0.4 s of flight, downward
   CastIndicator* circle = bomb._castIndicator.Get();
   ASSERT_NE(circle, nullptr);
   EXPECT_EQ(&circle->GetTransform().Parent()->GetGameObject(), &bomb.GetGameObject()) << "the copy's own circle";
@@ -104,6 +104,8 @@ TEST_F(BomberProjectileTest, ItBurnsTwoSecondsFillingItsCircleAndExplodesOnce) {
   while (burns == 0 && bomb.GetGameObject().ActiveSelf()) Step(kFixedStep);
   EXPECT_TRUE(bomb.IsBurnStarted());
   EXPECT_TRUE(circle->GetGameObject().ActiveSelf());
+  EXPECT_NEAR(Vector3::Dot(circle->GetTransform().Rotation() * Vector3::Forward(), Vector3::Up()), 1.0f, 1e-4f)
+      << "it lies flat on the ground, its face up";
   for (int i = 0; i < 49; ++i) Step(kFixedStep);
   EXPECT_NEAR(bomb.GetNormalizedProgress(), 0.5f, 0.02f);
   EXPECT_NEAR(circle->Material()->GetFloat(BaseCastIndicator::Progress), 0.5f, 0.02f);
