@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "client/ai/projectiles/bomber_projectile.h"
 #include "client/ai/projectiles/projectile_controller.h"
@@ -11,10 +12,12 @@
 #include "client/character/components/cast_indicators.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "core/events/event_handler.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "tests/client/ai/projectiles/projectile_test_support.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -22,6 +25,7 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
+using testsupport::EffectListener;
 
 constexpr float kFixedStep = 0.02f;
 
@@ -94,6 +98,8 @@ TEST_F(BomberProjectileTest, AFastBombLandsOnItsTargetInsteadOfFlyingPastIt) {
 }
 
 TEST_F(BomberProjectileTest, ItBurnsTwoSecondsFillingItsCircleAndExplodesOnce) {
+  EffectListener blasts;
+  game.Root().GameEvents().SubscribeTo(BindEventHandler<&EffectListener::On>(&blasts));
   BomberProjectile& bomb = Throw({0, 1.5f, 0}, {0, 0, 4});  // 0.4 s of flight, downward
   CastIndicator* circle = bomb._castIndicator.Get();
   ASSERT_NE(circle, nullptr);
@@ -116,8 +122,12 @@ TEST_F(BomberProjectileTest, ItBurnsTwoSecondsFillingItsCircleAndExplodesOnce) {
   EXPECT_GE(bomb.GetNormalizedProgress(), 1.0f);
   EXPECT_EQ(burns, 1);
   EXPECT_EQ(explosions, 1);
+  ASSERT_EQ(blasts.Effects.size(), 1u);
+  EXPECT_EQ(blasts.Effects[0].Type, EffectsController::EffectType::BombBlast);
+  EXPECT_EQ(blasts.Effects[0].SpawnPosition, Vector3(0, 0, 4));
   RunFor(1.0f);
   EXPECT_EQ(explosions, 1) << "an inactive bomb gets no further steps";
+  EXPECT_EQ(blasts.Effects.size(), 1u);
 }
 
 TEST_F(BomberProjectileTest, ABombStillInFlightAfterTenSecondsGoesWithoutExploding) {

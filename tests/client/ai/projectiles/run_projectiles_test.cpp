@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 #include <numbers>
 
 #include "client/ai/projectiles/projectile_controller.h"
@@ -14,6 +15,7 @@
 #include "client/character/components/cast_indicators.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "core/events/event_handler.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -25,6 +27,7 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
+using testsupport::EffectListener;
 using testsupport::RecordingProcessor;
 
 constexpr float kFixedStep = 0.02f;
@@ -112,6 +115,19 @@ TEST_F(RunProjectilesTest, AnAreaThrowLastsAtLeastASecondWithItsCircleAtTheTarge
     EXPECT_NEAR(rule->Landings[0].y, 0.0f, 4.0f * std::sin(step * std::numbers::pi_v<float>) + 1e-4f);
     EXPECT_EQ(finishes, 1);
   }
+}
+
+TEST_F(RunProjectilesTest, RemainsBurstWhereTheyLandAndOtherThrowsShowNothing) {
+  EffectListener bursts;
+  game.Root().GameEvents().SubscribeTo(BindEventHandler<&EffectListener::On>(&bursts));
+  auto rule = std::make_shared<RecordingProcessor>();
+  StepWhileOn(Run<TargetAreaProjectile>(ProjectileType::Remains, 10.0f, {0, 0, 0}, {0, 0, 6}, rule), 200);
+  ASSERT_EQ(bursts.Effects.size(), 1u);
+  EXPECT_EQ(bursts.Effects[0].Type, EffectsController::EffectType::Remains);
+  EXPECT_LT(Vector3::Distance(bursts.Effects[0].SpawnPosition, {0, 0, 6}), 0.125f) << "on the ground, within a step";
+  StepWhileOn(Run<TargetAreaProjectile>(ProjectileType::PlayerProjectile, 10.0f, {0, 0, 0}, {0, 0, 6}, rule), 200);
+  EXPECT_EQ(rule->Landings.size(), 2u);
+  EXPECT_EQ(bursts.Effects.size(), 1u);
 }
 
 TEST_F(RunProjectilesTest, AShowThrowWithoutARuleDrawsNoCircleAndHitsNothing) {
