@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "client/ai/body/bot_body_hooks.h"
+#include "client/character/combat/damageable.h"
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_contracts.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/item_types.h"
+#include "logic/survival/armor_info.h"
+#include "logic/survival/damage_calculator.h"
 
 namespace cairn {
 class BotController;
@@ -90,6 +93,19 @@ class RecordingObjectSounds final : public engine::Behaviour, public IObjectSoun
   void PlaySoundByName(const std::string& type) override { Named.push_back(type); }
   std::vector<int32_t> Played;
   std::vector<std::string> Named;
+};
+
+// Takes every hit, keeping it and its attacker, with no armour.
+class HitTaker final : public engine::Behaviour, public IDamageable {
+ public:
+  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
+    Hits.push_back(damage);
+    Attackers.push_back(attacker);
+    return true;
+  }
+  ArmorInfo GetArmorInfo() override { return {}; }
+  std::vector<cairn::Damage> Hits;
+  std::vector<engine::Transform*> Attackers;
 };
 
 // The world object of a placed enemy.

@@ -17,10 +17,13 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "logic/survival/armor_info.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
 namespace {
+
+using testsupport::HitTaker;
 
 // Base layer idles; layer 1 swings while "isAttack" holds, the swing's speed scaled by "AttackSpeed".
 engine::ControllerPtr SwingRig(float clipLength) {
@@ -37,18 +40,6 @@ engine::ControllerPtr SwingRig(float clipLength) {
          "transitions": [{"to": "Rest", "exitTime": 1}]}]}}]})";
   return engine::ReadAnimatorController(text, {});
 }
-
-class HitTaker final : public engine::Behaviour, public IDamageable {
- public:
-  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
-    Hits.push_back(damage);
-    Attackers.push_back(attacker);
-    return true;
-  }
-  ArmorInfo GetArmorInfo() override { return {}; }
-  std::vector<cairn::Damage> Hits;
-  std::vector<engine::Transform*> Attackers;
-};
 
 Weapon Claw(float attacksPerSecond) {
   Weapon w;
