@@ -1,8 +1,8 @@
 #pragma once
 // The crab's scene templates, "crab_red" and "crab_blue" (the two looks of the bundled "crab"):
-// a body with its temporary-effect handler, combat-text anchor and aiming target, and an
-// animator whose layer 1 strikes: it rests in a state tagged "Stoped" and an "Attack" trigger
-// plays a claw swing whose clip calls SendEvent at the blow. The world object that places a crab
+// a body with its temporary-effect handler, combat-text anchor, aiming target, melee attacker
+// and mover, and an animator whose layer 1 strikes: while the attacker sets "isAttack" it plays
+// a 0.8 s claw swing tagged "Stoped" whose clip calls SendEvent at the blow. The world object that places a crab
 // adds itself and calls BotController::Setup("crab", ...).
 //
 //   InstallCrabTemplates(world);

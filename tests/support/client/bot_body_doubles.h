@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "client/ai/body/bot_body_hooks.h"
+#include "client/character/combat/damageable.h"
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_contracts.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/item_types.h"
+#include "logic/survival/armor_info.h"
+#include "logic/survival/damage_calculator.h"
 
 namespace cairn {
 class BotController;
@@ -63,6 +66,19 @@ class RecordingBotMover final : public engine::Behaviour, public IBotMover {
   engine::Animator* InitAnimator = nullptr;
   Move InitMove{};
   std::vector<float> Updates;
+};
+
+// A target that keeps every hit it is asked to take, and its attacker; it takes them all.
+class RecordingDamageable final : public engine::Behaviour, public IDamageable {
+ public:
+  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
+    Hits.push_back(damage);
+    Attackers.push_back(attacker);
+    return true;
+  }
+  ArmorInfo GetArmorInfo() override { return {}; }
+  std::vector<cairn::Damage> Hits;
+  std::vector<engine::Transform*> Attackers;
 };
 
 // The data-driven AI's state set: keeps the lists it was set up with (none: nullopt).

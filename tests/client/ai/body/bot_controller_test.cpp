@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/crab_templates.h"
@@ -151,6 +152,9 @@ class BotControllerTest : public engine::test::EngineTest {
   // Fills crab's stand-ins before the set-up, so they are there when it throws.
   void Place(Crab& crab, const std::string& id, const std::string& spawn, bool withAi) {
     crab.Placed = PlaceBot(world, kCrabRedTemplatePath, id, {2, 0, 3}, spawn, [&](engine::GameObject& o) {
+      // The template's own attacker and mover give way to the recording ones.
+      world.DestroyImmediate(*o.GetComponent<BotAttacker>());
+      world.DestroyImmediate(*o.GetComponent<BotMover>());
       crab.Attacker = &o.AddComponent<testsupport::RecordingBotAttacker>();
       crab.Mover = &o.AddComponent<testsupport::RecordingBotMover>();
       crab.States = &o.AddComponent<testsupport::RecordingAiStates>();
