@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "client/ai/body/bot_events.h"
 #include "client/ai/senses/in_fov.h"
@@ -139,6 +140,13 @@ void BotController::Setup(const std::string& id, const std::string& overrideSpaw
     _ai->OverrideSpawnBehavior(overrideSpawnBehaviourId);
   }
   _setuped = true;
+}
+
+void BotController::ListenToDamage(std::function<void(float)> listener) {
+  OnReceiveDamage = [previous = std::move(OnReceiveDamage), listener = std::move(listener)](float damage) {
+    if (previous) previous(damage);
+    listener(damage);
+  };
 }
 
 void BotController::Start() {

@@ -24,6 +24,7 @@
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/events/player_controller_events.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -54,7 +55,11 @@ class EnemyBotStats final : public IBotStats {
   const EnemyConfig* config_;
 };
 
-class BotController final : public engine::Behaviour, public IDamageable, public IBotController, public IBuffedBot {
+class BotController final : public engine::Behaviour,
+                            public IDamageable,
+                            public IBotController,
+                            public IBuffedBot,
+                            public IHealthBarBot {
  public:
   using EffectType = EffectsController::EffectType;
 
@@ -101,8 +106,11 @@ class BotController final : public engine::Behaviour, public IDamageable, public
   AttackInfo GetAttackInfo() const override;
 
   float MaxHealth() const override { return _maxHealth; }
-  float Heath() const { return _health; }
+  float Heath() const override { return _health; }
   const std::string& GetEnemyID() const { return _botId; }
+  // IHealthBarBot: the listener joins OnReceiveDamage after whatever is there.
+  std::string EnemyId() const override { return _botId; }
+  void ListenToDamage(std::function<void(float)> listener) override;
   const EnemyConfig* GetEnemyConfig() const { return _enemyConfig; }
   const Weapon& AttackWeapon() const { return _weapon; }
   AimingTarget* GetAimingTarget() const;

@@ -7,6 +7,7 @@
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/physics/collider.h"
@@ -69,6 +70,8 @@ void BuildCrab(GameObject& root) {
   root.AddComponent<AimingTarget>(AimingTarget::Setup{});
   root.AddComponent<BotAttacker>();
   root.AddComponent<BotMover>();
+  // Over the crab's shell.
+  root.AddComponent<BotHealthBarController>().SetBarOffset({0.0f, 1.4f, 0.0f});
 }
 
 }  // namespace
@@ -86,6 +89,7 @@ void InstallCrabTemplates(World& world) {
     world.ClipMethods().Declare("SendEvent", &BotController::SendEvent);
     world.ClipMethods().Declare("AnimationEffect_Sound", &BotController::AnimationEffect_Sound);
   }
+  InstallBotHealthBarTemplate(world);
   Resources& resources = world.App().Resources();
   for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
     if (!resources.Contains(path)) resources.AddTemplate(path, BuildCrab);

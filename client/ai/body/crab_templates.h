@@ -1,7 +1,7 @@
 #pragma once
 // The crab's scene templates, "crab_red" and "crab_blue" (the two looks of the bundled "crab"):
-// a body with its temporary-effect handler, combat-text anchor, aiming target, melee attacker
-// and mover, and an animator whose layer 1 strikes: while the attacker sets "isAttack" it plays
+// a body with its temporary-effect handler, combat-text anchor, aiming target, melee attacker,
+// mover and health bar ("HealthBar", registered with them), and an animator whose layer 1 strikes: while the attacker sets "isAttack" it plays
 // a 0.8 s claw swing tagged "Stoped" whose clip calls SendEvent at the blow. The world object that places a crab
 // adds itself and calls BotController::Setup("crab", ...).
 //

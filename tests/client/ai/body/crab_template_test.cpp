@@ -1,6 +1,7 @@
 // The bundled crab as its template places it: the set-up initialises the template's own attacker
 // and mover, and only a body steered by a bot AI drives them: it swings at its target about once
-// a second (the first swing at once) and turns towards its mover's point.
+// a second (the first swing at once) and turns towards its mover's point. Its health bar shows
+// the body's health.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/combat/damageable.h"
 #include "client/character/components/selector.h"
 #include "engine/animation/animator.h"
@@ -100,6 +102,35 @@ TEST_F(CrabTemplateTest, OnlyABodySteeredByABotAiSwingsAndTurns) {
     world.DestroyImmediate(*crab.Placed.Object);
     Step();
   }
+}
+
+TEST_F(CrabTemplateTest, APlacedCrabsBarShowsItsHealthAndHidesOnceItsCorpsesStripHasRunOut) {
+  Crab crab = Place(false);
+  Step();
+  const auto* controller = crab.Placed.Object->GetComponent<BotHealthBarController>();
+  ASSERT_NE(controller, nullptr);
+  SpriteRendererHealthBar* bar = controller->Bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(&bar->GetTransform().Parent()->GetGameObject(), crab.Placed.Object);
+  EXPECT_FLOAT_EQ(bar->Health()->FillAmount(), 1.0f);
+  BotController& body = *crab.Placed.Body;
+  const float max = body.MaxHealth();
+  cairn::Damage blow;
+  blow.PhysicalDamage = max / 5;
+  body.Damage(blow, nullptr);
+  RunFor(0.3f);
+  EXPECT_FLOAT_EQ(bar->Damage()->FillAmount(), 1.0f);  // the strip holds
+  EXPECT_NEAR(bar->Health()->FillAmount(), 0.8f, 0.05f);
+  RunFor(2.0f);
+  EXPECT_NEAR(bar->Damage()->FillAmount(), 0.8f, 0.01f);
+  EXPECT_TRUE(bar->GetGameObject().ActiveSelf());
+
+  blow.PhysicalDamage = max;
+  body.Damage(blow, nullptr);
+  Step();
+  EXPECT_TRUE(bar->GetGameObject().ActiveSelf());  // while the strip runs down
+  RunFor(2.0f);
+  EXPECT_FALSE(bar->GetGameObject().ActiveSelf());
 }
 
 }  // namespace
