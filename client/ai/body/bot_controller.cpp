@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "client/ai/body/bot_events.h"
-#include "client/ai/senses/in_fov.h"
-#include "client/ai/senses/in_sense_block.h"
+#include "client/ai/senses/bot_senses.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/combat_indication_events.h"
 #include "client/character/components/aiming_target.h"
@@ -356,13 +355,13 @@ std::optional<float> BotController::PatrolDistance() const {
 }
 
 bool BotController::IsInHearZone(engine::Vector3 target) const {
-  return _hearingRadius >= engine::Vector3::Distance(GetTransform().Position(), target);
+  return BotSenses::IsInHearZone(GetTransform().Position(), target, _hearingRadius);
 }
 
 bool BotController::IsInVision(engine::Vector3 target) const {
   if (_enemyConfig == nullptr) return false;
   const engine::Transform& body = GetTransform();
-  return InFOV::IsInFOV(body.Position(), body.Forward(), target, _enemyConfig->VisionAnge, _enemyConfig->VisionRadius);
+  return BotSenses::IsInVision(body.Position(), body.Forward(), target, _enemyConfig->VisionAnge, _enemyConfig->VisionRadius);
 }
 
 float BotController::GetPlayerDist() const {
@@ -376,15 +375,13 @@ bool BotController::IsPlayerInRange() const { return _enemyConfig != nullptr && 
 bool BotController::IsPlayerHearing() const {
   PlayerController* player = PlayerController::Instance(GetWorld());
   if (player == nullptr) return false;
-  const engine::Vector3 target = player->GetTransform().Position();
-  return IsInHearZone(target) && !InSenseBlock::IsInHearingBlock(GetWorld(), GetTransform().Position(), target, 0.0f);
+  return BotSenses::Hears(*this, player->GetTransform().Position());
 }
 
 bool BotController::IsPlayerVisible() const {
   PlayerController* player = PlayerController::Instance(GetWorld());
   if (player == nullptr) return false;
-  const engine::Vector3 target = player->GetTransform().Position();
-  return IsInVision(target) && !InSenseBlock::IsInSightBlock(GetWorld(), GetTransform().Position(), target, 0.0f);
+  return BotSenses::Sees(*this, player->GetTransform().Position());
 }
 
 float BotController::GetStatValue(Stats stat) const {

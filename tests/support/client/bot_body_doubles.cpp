@@ -1,13 +1,23 @@
 #include "tests/support/client/bot_body_doubles.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "client/ai/body/bot_controller.h"
+#include "client/ai/senses/bot_senses.h"
+#include "client/character/rendering/bot_health_bar.h"
+#include "engine/math/color.h"
+#include "engine/math/shapes.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/scene_picture.h"
 #include "engine/math/quaternion.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "tests/support/client/local_game.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::testsupport {
 
@@ -26,6 +36,47 @@ void RecordingAiStates::Setup(const std::vector<std::string>* spawnBehaviorVaria
   ++Setups;
   SpawnStates = spawnBehaviorVariant != nullptr ? std::optional(*spawnBehaviorVariant) : std::nullopt;
   States = statesId != nullptr ? std::optional(*statesId) : std::nullopt;
+}
+
+bool SensingBot::IsInHearZone(engine::Vector3 point) const {
+  return BotSenses::IsInHearZone(GetTransform().Position(), point, HearingRadius);
+}
+
+bool SensingBot::IsInVision(engine::Vector3 point) const {
+  return BotSenses::IsInVision(GetTransform().Position(), GetTransform().Forward(), point, VisionAngle, VisionRadius);
+}
+
+std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::string>>& replacements) {
+  std::ifstream in(BundledDefinitionsPath(), std::ios::binary);
+  const std::string bundled(std::istreambuf_iterator<char>(in), {});
+  const auto start = bundled.find(R"({"id": "\"crab\"", "prefabNames")");
+  if (start == std::string::npos) throw std::runtime_error("the bundled definitions hold no crab");
+  std::string crab = bundled.substr(start, bundled.find('\n', start) - start - 1);  // without its comma
+  for (const auto& [from, to] : replacements) {
+    const auto at = crab.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the crab's record");
+    crab.replace(at, from.size(), to);
+  }
+  return crab;
+}
+
+std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables) {
+  std::ifstream in(BundledDefinitionsPath(), std::ios::binary);
+  const std::string bundled(std::istreambuf_iterator<char>(in), {});
+  std::string extra;
+  for (const std::string& table : tables) extra += ",\n  " + table;
+  const auto end = bundled.rfind(']');
+  return GameDefinitionsFromText(bundled.substr(0, end) + extra + "\n]");
+}
+
+void DrawHealthBar(engine::ui::ScenePicture& picture, const SpriteRendererHealthBar& bar) {
+  for (FilledSpriteRenderer* fill : {bar.Damage(), bar.Health()}) {
+    if (fill == nullptr) continue;
+    const engine::Bounds box = fill->GetComponent<engine::SpriteRenderer>()->WorldBounds();
+    const engine::Vector3 left(box.Min().x, box.center.y, box.center.z);
+    const engine::Color colour = fill == bar.Damage() ? engine::Color::White() : fill->GetColor();
+    picture.Line(left, left + engine::Vector3(box.Size().x * fill->FillAmount(), 0, 0), colour, 14.0f);
+  }
 }
 
 bool TestBotMob::IsDead() const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,7 +27,12 @@
 
 namespace cairn {
 class BotController;
+class Definitions;
+class SpriteRendererHealthBar;
+namespace engine::ui {
+class ScenePicture;
 }
+}  // namespace cairn
 
 namespace cairn::testsupport {
 
@@ -81,6 +87,41 @@ class RecordingDamageable final : public engine::Behaviour, public IDamageable {
   std::vector<engine::Transform*> Attackers;
 };
 
+// A body that only senses, facing its forward: its hearing radius, vision cone and range as set.
+class SensingBot final : public engine::Behaviour, public IBotController {
+ public:
+  // Its stats: only the range says anything.
+  struct RangeStats final : IBotStats {
+    float Range = 2.0f;
+    int32_t Level() const override { return 1; }
+    float PhysDamage() const override { return 0.0f; }
+    float CriticalChance() const override { return 0.0f; }
+    float CriticalMultiplier() const override { return 0.0f; }
+    float AttacksPerSecond() const override { return 1.0f; }
+    float MoveSpeedValue() const override { return 0.0f; }
+    float RangeValue() const override { return Range; }
+  };
+
+  float HearingRadius = 5.0f;
+  float VisionAngle = 90.0f;
+  float VisionRadius = 10.0f;
+  RangeStats Stats;
+
+  bool IsDead() const override { return false; }
+  bool IsDeadFromStart() const override { return false; }
+  bool InStun() const override { return false; }
+  std::optional<float> DisableDistance() const override { return std::nullopt; }
+  std::optional<float> PatrolDistance() const override { return std::nullopt; }
+  engine::Transform& Transform() const override { return GetTransform(); }
+  const IBotStats* BotStats() const override { return &Stats; }
+  float GetMoveSpeed() const override { return 0.0f; }
+  float GetHealthRate() const override { return 1.0f; }
+  bool IsInHearZone(engine::Vector3 point) const override;
+  bool IsInVision(engine::Vector3 point) const override;
+  std::string GetNameKey() const override { return "sensing_bot_key"; }
+  AttackInfo GetAttackInfo() const override { return {}; }
+};
+
 // The data-driven AI's state set: keeps the lists it was set up with (none: nullopt).
 class RecordingAiStates final : public engine::Behaviour, public IAIStates {
  public:
@@ -118,6 +159,16 @@ class TestBotMob final : public engine::Behaviour, public IMob {
   std::string ConfigIdValue;
   std::vector<std::pair<std::optional<std::string>, ItemType>> Deaths;
 };
+
+// The bundled crab's record (one JSON object of its table) with each (from, to) text replaced
+// once; a text it lacks throws.
+std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::string>>& replacements = {});
+// The bundled definitions with more tables after theirs (each a JSON object of the document's
+// list, joined with commas).
+std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables);
+
+// Draws a health bar as the sprite shader fills it: the back bar white, the front in its colour.
+void DrawHealthBar(engine::ui::ScenePicture& picture, const SpriteRendererHealthBar& bar);
 
 struct PlacedBot {
   engine::GameObject* Object = nullptr;

@@ -46,34 +46,21 @@ using testsupport::PlaceBot;
 using testsupport::PlacedBot;
 using SoundType = SoundSettingsObject::SoundType;
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the crab's record");
-  return text.replace(at, from.size(), to);
-}
-
 // The bundled definitions with two more enemies made from the crab's record, a states variant
 // and a spawn behaviour.
 std::shared_ptr<Definitions> TestDefinitions() {
   static const std::shared_ptr<Definitions> defs = [] {
-    std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
-    const std::string bundled(std::istreambuf_iterator<char>(in), {});
-    const auto start = bundled.find(R"({"id": "\"crab\"", "prefabNames")");
-    if (start == std::string::npos) throw std::runtime_error("the bundled definitions hold no crab");
-    const std::string crab = bundled.substr(start, bundled.find('\n', start) - start - 1);  // without its comma
-    const std::string hermit = Replaced(Replaced(Replaced(crab, R"("id": "\"crab\"")", R"("id": "\"hermit\"")"),
-                                                 R"("statesVariant": "\"\"")", R"("statesVariant": "\"hermit_states\"")"),
-                                        R"("physArm": "0")", R"("physArm": "4")");
-    const std::string ghost = Replaced(Replaced(crab, R"("id": "\"crab\"")", R"("id": "\"ghost_crab\"")"),
-                                       R"("statesVariant": "\"\"")", R"("statesVariant": "\"missing_states\"")");
-    const std::string extra = R"(,
-  {"TypeName": "CommonModules.EnemyConfig", "Data": [)" + hermit + ",\n" + ghost + R"(]},
-  {"TypeName": "CommonModules.BotStatesVariant", "Data": [{"id": "\"hermit_states\"", "states": "[\"Idle\", \"Chase\"]"}]},
-  {"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
-    {"id": "\"shore_patrol\"", "availableStates": "[\"Patrol\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]}
-])";
-    const auto end = bundled.rfind(']');
-    return testsupport::GameDefinitionsFromText(bundled.substr(0, end) + extra);
+    using testsupport::BundledCrabRecord;
+    const std::string hermit = BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"hermit\"")"},
+                                                  {R"("statesVariant": "\"\"")", R"("statesVariant": "\"hermit_states\"")"},
+                                                  {R"("physArm": "0")", R"("physArm": "4")"}});
+    const std::string ghost = BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"ghost_crab\"")"},
+                                                 {R"("statesVariant": "\"\"")", R"("statesVariant": "\"missing_states\"")"}});
+    return testsupport::BundledDefinitionsWith({
+        R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + hermit + ",\n" + ghost + "]}",
+        R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [{"id": "\"hermit_states\"", "states": "[\"Idle\", \"Chase\"]"}]})",
+        R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
+    {"id": "\"shore_patrol\"", "availableStates": "[\"Patrol\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]})"});
   }();
   return defs;
 }
