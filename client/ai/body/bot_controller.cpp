@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "client/ai/body/bot_events.h"
+#include "client/ai/body/character_visibility.h"
 #include "client/ai/senses/bot_senses.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/combat_indication_events.h"
@@ -149,7 +150,21 @@ void BotController::ListenToDamage(std::function<void(float)> listener) {
 }
 
 void BotController::Start() {
-  if (!_dissembledElements) _dissembledElements = GetGameObject().GetComponentInChildren<IDismemberedElement>(true);
+  engine::GameObject& object = GetGameObject();
+  if (!_dissembledElements) _dissembledElements = object.GetComponentInChildren<IDismemberedElement>(true);
+  for (VfxPointOverride* point : object.GetComponentsInChildren<VfxPointOverride>(true)) {
+    // Two points for one type are the template's fault: the first stays, and the body still
+    // comes alive.
+    if (!_effectTypeOverrides.emplace(point->EffectType, &point->GetTransform()).second) {
+      GetWorld().Log().LogError("BotController: \"" + object.Name() + "\" has two effect points for the effect type " +
+                                std::to_string(static_cast<int>(point->EffectType)) + "; the first is kept");
+    }
+  }
+  _visibility = GetComponent<CharacterVisibility>();
+}
+
+void BotController::SetVisible(bool isVisible) {
+  if (CharacterVisibility* visibility = _visibility.Get()) visibility->SetVisible(isVisible, false);
 }
 
 void BotController::OnEnable() {
@@ -279,7 +294,8 @@ void BotController::ShowDamageEffect(const cairn::Damage& damage, float total) {
 
 void BotController::PushSpawnEffect(EffectType type, engine::Vector3 fallback, engine::Vector3 rotation) {
   const auto found = _effectTypeOverrides.find(type);
-  const engine::Vector3 at = found != _effectTypeOverrides.end() && found->second != nullptr ? found->second->Position() : fallback;
+  const engine::Transform* point = found != _effectTypeOverrides.end() ? found->second.Get() : nullptr;
+  const engine::Vector3 at = point != nullptr ? point->Position() : fallback;
   Push(GetWorld(), EffectsController::SpawnEffectEvent(type, at, rotation));
 }
 

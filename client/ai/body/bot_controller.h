@@ -35,6 +35,7 @@
 namespace cairn {
 
 class AimingTarget;
+class CharacterVisibility;
 class CombatIndicateShowerTarget;
 
 enum class BloodType : int32_t { Normal = 0, Insectoid = 1, None = 2 };
@@ -74,8 +75,9 @@ class BotController final : public engine::Behaviour,
   // Template values.
   ItemType _weaponType = ItemType::None;
   BloodType _bloodType = BloodType::Normal;
-  // Per effect type, where that effect spawns instead of the body's origin.
-  std::map<EffectType, engine::Transform*> _effectTypeOverrides;
+  // Per effect type, where that effect spawns instead of the body's origin: the VfxPointOverride
+  // points of the children, collected when the body starts.
+  std::map<EffectType, engine::Ref<engine::Transform>> _effectTypeOverrides;
 
   // Throws the definitions' DefinitionNotFoundError for an unknown id, states variant or spawn
   // behaviour id; the body then stays not set up.
@@ -124,6 +126,8 @@ class BotController final : public engine::Behaviour,
   bool IsPlayerVisible() const;
   bool IsPlayerVisibleOrHearing() const { return IsPlayerVisible() || IsPlayerHearing(); }
   float GetStatValue(Stats stat) const;
+  // Hides or shows the model through the object's CharacterVisibility, when it has one.
+  void SetVisible(bool isVisible);
   // Another living enemy's aiming target within radius (inclusive).
   bool AnyOtherBotInRadius(float radius) const;
 
@@ -165,6 +169,7 @@ class BotController final : public engine::Behaviour,
   engine::Ref<IObjectSoundController> _soundController;
   engine::Ref<CombatIndicateShowerTarget> _combatIndicateShowerTarget;
   engine::Ref<IDismemberedElement> _dissembledElements;
+  engine::Ref<CharacterVisibility> _visibility;
   engine::Ref<IBotAttacker> _attacker;
   engine::Ref<IBotMover> _mover;
   int _sliceFramesLeft = 0;  // the slicing routine's frames still to wait

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/senses/bot_senses.h"
@@ -46,23 +47,48 @@ bool SensingBot::IsInVision(engine::Vector3 point) const {
   return BotSenses::IsInVision(GetTransform().Position(), GetTransform().Forward(), point, VisionAngle, VisionRadius);
 }
 
-std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::string>>& replacements) {
+namespace {
+
+std::string BundledText() {
   std::ifstream in(BundledDefinitionsPath(), std::ios::binary);
-  const std::string bundled(std::istreambuf_iterator<char>(in), {});
-  const auto start = bundled.find(R"({"id": "\"crab\"", "prefabNames")");
-  if (start == std::string::npos) throw std::runtime_error("the bundled definitions hold no crab");
-  std::string crab = bundled.substr(start, bundled.find('\n', start) - start - 1);  // without its comma
-  for (const auto& [from, to] : replacements) {
-    const auto at = crab.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the crab's record");
-    crab.replace(at, from.size(), to);
-  }
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where the record of the text that begins with start lies: its first character and its length
+// (without the comma that ends its line).
+std::pair<size_t, size_t> RecordIn(const std::string& text, const std::string& start) {
+  const auto at = text.find(start);
+  if (at == std::string::npos) throw std::runtime_error("the bundled definitions hold no record " + start);
+  size_t end = text.find('\n', at);
+  if (end == std::string::npos) end = text.size();
+  while (end > at && (text[end - 1] == ',' || text[end - 1] == '\r')) --end;
+  return {at, end - at};
+}
+
+void ReplaceOnce(std::string& record, const std::string& from, const std::string& to) {
+  const auto at = record.find(from);
+  if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the record " + record.substr(0, 40));
+  record.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::string>>& replacements) {
+  const std::string bundled = BundledText();
+  const auto [at, length] = RecordIn(bundled, R"({"id": "\"crab\"", "prefabNames")");
+  std::string crab = bundled.substr(at, length);
+  for (const auto& [from, to] : replacements) ReplaceOnce(crab, from, to);
   return crab;
 }
 
-std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables) {
-  std::ifstream in(BundledDefinitionsPath(), std::ios::binary);
-  const std::string bundled(std::istreambuf_iterator<char>(in), {});
+std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables, const std::vector<RecordEdit>& edits) {
+  std::string bundled = BundledText();
+  for (const RecordEdit& edit : edits) {
+    const auto [at, length] = RecordIn(bundled, edit.Start);
+    std::string record = bundled.substr(at, length);
+    ReplaceOnce(record, edit.From, edit.To);
+    bundled.replace(at, length, record);
+  }
   std::string extra;
   for (const std::string& table : tables) extra += ",\n  " + table;
   const auto end = bundled.rfind(']');

@@ -163,9 +163,17 @@ class TestBotMob final : public engine::Behaviour, public IMob {
 // The bundled crab's record (one JSON object of its table) with each (from, to) text replaced
 // once; a text it lacks throws.
 std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::string>>& replacements = {});
-// The bundled definitions with more tables after theirs (each a JSON object of the document's
-// list, joined with commas).
-std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables);
+// A change to one record of the bundled document: in the record (the line) that begins with
+// Start, From becomes To once; a record or text it lacks throws.
+struct RecordEdit {
+  std::string Start;
+  std::string From;
+  std::string To;
+};
+// The bundled definitions with the records edited and more tables after theirs (each a JSON
+// object of the document's list, joined with commas).
+std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables,
+                                                    const std::vector<RecordEdit>& edits = {});
 
 // Draws a health bar as the sprite shader fills it: the back bar white, the front in its colour.
 void DrawHealthBar(engine::ui::ScenePicture& picture, const SpriteRendererHealthBar& bar);
