@@ -60,7 +60,8 @@ class BotController final : public engine::Behaviour,
                             public IDamageable,
                             public IBotController,
                             public IBuffedBot,
-                            public IHealthBarBot {
+                            public IHealthBarBot,
+                            public IDamageReceiver {
  public:
   using EffectType = EffectsController::EffectType;
 
@@ -110,7 +111,7 @@ class BotController final : public engine::Behaviour,
   float MaxHealth() const override { return _maxHealth; }
   float Heath() const override { return _health; }
   const std::string& GetEnemyID() const { return _botId; }
-  // IHealthBarBot: the listener joins OnReceiveDamage after whatever is there.
+  // IHealthBarBot and IDamageReceiver: the listener joins OnReceiveDamage after whatever is there.
   std::string EnemyId() const override { return _botId; }
   void ListenToDamage(std::function<void(float)> listener) override;
   const EnemyConfig* GetEnemyConfig() const { return _enemyConfig; }

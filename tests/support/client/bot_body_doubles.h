@@ -87,7 +87,8 @@ class RecordingDamageable final : public engine::Behaviour, public IDamageable {
   std::vector<engine::Transform*> Attackers;
 };
 
-// A body that only senses, facing its forward: its hearing radius, vision cone and range as set.
+// A body that only senses, facing its forward: its hearing radius, vision cone, range, health
+// rate and distance overrides as set.
 class SensingBot final : public engine::Behaviour, public IBotController {
  public:
   // Its stats: only the range says anything.
@@ -106,16 +107,19 @@ class SensingBot final : public engine::Behaviour, public IBotController {
   float VisionAngle = 90.0f;
   float VisionRadius = 10.0f;
   RangeStats Stats;
+  float HealthRate = 1.0f;
+  std::optional<float> DisableDistanceOverride;
+  std::optional<float> PatrolDistanceOverride;
 
   bool IsDead() const override { return false; }
   bool IsDeadFromStart() const override { return false; }
   bool InStun() const override { return false; }
-  std::optional<float> DisableDistance() const override { return std::nullopt; }
-  std::optional<float> PatrolDistance() const override { return std::nullopt; }
+  std::optional<float> DisableDistance() const override { return DisableDistanceOverride; }
+  std::optional<float> PatrolDistance() const override { return PatrolDistanceOverride; }
   engine::Transform& Transform() const override { return GetTransform(); }
   const IBotStats* BotStats() const override { return &Stats; }
   float GetMoveSpeed() const override { return 0.0f; }
-  float GetHealthRate() const override { return 1.0f; }
+  float GetHealthRate() const override { return HealthRate; }
   bool IsInHearZone(engine::Vector3 point) const override;
   bool IsInVision(engine::Vector3 point) const override;
   std::string GetNameKey() const override { return "sensing_bot_key"; }
