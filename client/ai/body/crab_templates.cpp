@@ -54,7 +54,9 @@ constexpr const char* kCrabRig = R"({"name": "CrabRig",
        {"name": "Attack", "tag": "Stoped", "clip": "Attack", "speedParameter": "AttackSpeed",
         "transitions": [{"to": "Empty", "exitTime": 1}]}]}}]})";
 
-void BuildCrab(GameObject& root) {
+}  // namespace
+
+void BuildCrabTemplate(engine::GameObject& root) {
   root.SetTag("Enemy");
   CapsuleCollider& collider = root.AddComponent<CapsuleCollider>();
   collider.SetRadius(0.5f);
@@ -74,8 +76,6 @@ void BuildCrab(GameObject& root) {
   root.AddComponent<BotHealthBarController>().SetBarOffset({0.0f, 1.4f, 0.0f});
 }
 
-}  // namespace
-
 ControllerPtr CrabRig(World& world) {
   CrabStatics& statics = world.Statics().Get<CrabStatics>();
   if (!statics.Rig) statics.Rig = ReadAnimatorController(kCrabRig, {});
@@ -92,7 +92,7 @@ void InstallCrabTemplates(World& world) {
   InstallBotHealthBarTemplate(world);
   Resources& resources = world.App().Resources();
   for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
-    if (!resources.Contains(path)) resources.AddTemplate(path, BuildCrab);
+    if (!resources.Contains(path)) resources.AddTemplate(path, BuildCrabTemplate);
   }
 }
 

@@ -12,14 +12,17 @@
 
 namespace cairn {
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 inline constexpr const char* kCrabRedTemplatePath = "crab_red";
 inline constexpr const char* kCrabBlueTemplatePath = "crab_blue";
 
 // The crab's animator controller ("CrabRig"), the same one for every call of a world.
 engine::ControllerPtr CrabRig(engine::World& world);
+// Builds a crab on root, as both templates are (for templates of the crab with more on it).
+void BuildCrabTemplate(engine::GameObject& root);
 // Registers both templates once per world, and the body's clip methods.
 void InstallCrabTemplates(engine::World& world);
 
