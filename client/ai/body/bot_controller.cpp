@@ -278,17 +278,15 @@ bool BotController::RollSlice() {
 
 void BotController::ShowDamageEffect(const cairn::Damage& damage, float total) {
   if (damage.IsMiss || _bloodType == BloodType::None) return;
-  const bool insectoid = _bloodType == BloodType::Insectoid;
   PlayerController* player = PlayerController::Instance(GetWorld());
   const engine::Vector3 playerEuler = player != nullptr ? player->GetTransform().EulerAngles() : engine::Vector3{};
   const engine::Vector3 at = GetTransform().Position();
   if (total > 0) {
     const engine::Vector3 jitter = GetWorld().Random().InsideUnitSphere() * 45.0f;
-    PushSpawnEffect(insectoid ? EffectType::InsectoidBlood : EffectType::Blood, at, playerEuler + jitter);
+    PushSpawnEffect(GetBloodEffectType(_bloodType), at, playerEuler + jitter);
   }
   if (damage.IsCritical) {
-    PushSpawnEffect(insectoid ? EffectType::InsectoidCritialHit : EffectType::CritialHit, at + engine::Vector3::Up(),
-                    playerEuler);
+    PushSpawnEffect(GetCritialHitEffectType(_bloodType), at + engine::Vector3::Up(), playerEuler);
   }
 }
 
@@ -419,6 +417,34 @@ float BotController::GetStatValue(Stats stat) const {
     case Stats::BleedingDefence: return static_cast<float>(c.BleedingArm);
     default: throw std::logic_error("BotController: the stat " + std::to_string(static_cast<int>(stat)) + " is not implemented");
   }
+}
+
+const std::map<Stats, float>& BotController::GetStatsValues() {
+  if (_statsCache.empty()) {
+    for (Stats stat : {Stats::Health, Stats::MaxHealth, Stats::AttackSpeed, Stats::PhysicalDamage, Stats::PoisonDamage,
+                       Stats::BleedingDamage, Stats::CritDamageDefence, Stats::Evasion, Stats::PhysicalDefence,
+                       Stats::ElementalDefence, Stats::PierceDefence, Stats::PoisonDefence, Stats::BleedingDefence}) {
+      _statsCache[stat] = 0.0f;
+    }
+  }
+  for (auto& [stat, value] : _statsCache) value = GetStatValue(stat);
+  return _statsCache;
+}
+
+std::string BotController::GetSimpleAttackEffect() const {
+  return _enemyConfig != nullptr ? _enemyConfig->MeleeAttackDebaff : std::string();
+}
+
+float BotController::GetSimpleAttackEffectChance() const {
+  return _enemyConfig != nullptr ? _enemyConfig->MeleeAttackDebaffChance : 0.0f;
+}
+
+BotController::EffectType BotController::GetBloodEffectType(BloodType type) {
+  return type == BloodType::Insectoid ? EffectType::InsectoidBlood : EffectType::Blood;
+}
+
+BotController::EffectType BotController::GetCritialHitEffectType(BloodType type) {
+  return type == BloodType::Insectoid ? EffectType::InsectoidCritialHit : EffectType::CritialHit;
 }
 
 bool BotController::AnyOtherBotInRadius(float radius) const {

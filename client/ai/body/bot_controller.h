@@ -127,6 +127,14 @@ class BotController final : public engine::Behaviour,
   bool IsPlayerVisible() const;
   bool IsPlayerVisibleOrHearing() const { return IsPlayerVisible() || IsPlayerHearing(); }
   float GetStatValue(Stats stat) const;
+  // Every stat GetStatValue answers, read afresh.
+  const std::map<Stats, float>& GetStatsValues();
+  float GetInhHealth() const { return GetHealthRate(); }
+  // The debuff the enemy's plain melee hits may carry, and its chance.
+  std::string GetSimpleAttackEffect() const;
+  float GetSimpleAttackEffectChance() const;
+  static EffectType GetBloodEffectType(BloodType type);
+  static EffectType GetCritialHitEffectType(BloodType type);
   // Hides or shows the model through the object's CharacterVisibility, when it has one.
   void SetVisible(bool isVisible);
   // Another living enemy's aiming target within radius (inclusive).
@@ -171,6 +179,7 @@ class BotController final : public engine::Behaviour,
   engine::Ref<CombatIndicateShowerTarget> _combatIndicateShowerTarget;
   engine::Ref<IDismemberedElement> _dissembledElements;
   engine::Ref<CharacterVisibility> _visibility;
+  std::map<Stats, float> _statsCache;
   engine::Ref<IBotAttacker> _attacker;
   engine::Ref<IBotMover> _mover;
   int _sliceFramesLeft = 0;  // the slicing routine's frames still to wait

@@ -412,6 +412,14 @@ TEST_F(BotControllerTest, StatValuesComeFromTheDefinitionAndOtherStatsAreRefused
       {Stats::CritDamageDefence, c.CritDamageDefence}};
   for (const auto& [stat, value] : table) EXPECT_EQ(body.GetStatValue(stat), value) << static_cast<int>(stat);
   EXPECT_THROW(body.GetStatValue(Stats::Stamina), std::logic_error);
+  // The whole map, read afresh each time.
+  EXPECT_EQ(body.GetStatsValues().size(), 13u);
+  for (const auto& [stat, value] : table) EXPECT_EQ(body.GetStatsValues().at(stat), value) << static_cast<int>(stat);
+  EXPECT_TRUE(body.Damage(Hit(2), nullptr));
+  EXPECT_EQ(body.GetStatsValues().at(Stats::Health), static_cast<float>(c.HP) - 7);
+  EXPECT_FLOAT_EQ(body.GetInhHealth(), body.GetHealthRate());
+  EXPECT_EQ(body.GetSimpleAttackEffect(), c.MeleeAttackDebaff);
+  EXPECT_EQ(body.GetSimpleAttackEffectChance(), c.MeleeAttackDebaffChance);
 }
 
 TEST_F(BotControllerTest, ABodyWithoutAnEffectHandlerAnswersWithoutBonusesAndSaysSoOnce) {
