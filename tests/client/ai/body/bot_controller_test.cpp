@@ -32,6 +32,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "logic/commands/commands.h"
 #include "logic/survival/buff_defs.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
@@ -387,6 +388,28 @@ TEST_F(BotControllerTest, AHitsBuffsGoToTheEffectHandler) {
   const std::vector<ActiveBuff> active = crab.Body().GetComponent<BotTemporaryEffectHandler>()->GetActiveEffects();
   ASSERT_EQ(active.size(), 1u);
   EXPECT_EQ(active[0].Buff->Id, "haste");
+}
+
+// A bot's buffs live in the first core's memory only, outside every hashed state: a live bot
+// container, its buffs and their ticks leave both cores agreeing after every command.
+TEST_F(BotControllerTest, ABotsLiveBuffsLeaveTheCoresAgreeing) {
+  Commands& c = game.Facade();
+  c.BuffsModuleCommands.Tick();
+  ASSERT_TRUE(game.CoresAgree());
+  Crab crab = MakeCrab("crab");
+  Damage hit = Hit(1);
+  hit.Buffs = List<int32_t>{StringHash("poison"), StringHash("haste")};
+  crab.Body().Damage(hit, nullptr);
+  ASSERT_EQ(crab.Body().GetComponent<BotTemporaryEffectHandler>()->GetActiveEffects().size(), 2u);
+  const float afterHit = crab.Body().Heath();
+  for (int i = 0; i < 3; ++i) {
+    RunFor(1.1f);
+    c.BuffsModuleCommands.TickBot();
+    c.BuffsModuleCommands.Tick();
+    EXPECT_TRUE(game.CoresAgree()) << "tick " << i;
+  }
+  EXPECT_LT(crab.Body().Heath(), afterHit) << "the poison ticked on the crab";
+  EXPECT_TRUE(game.Failures().empty());
 }
 
 TEST_F(BotControllerTest, AnotherLivingEnemyWithinTheRadiusCounts) {
