@@ -23,7 +23,7 @@
 namespace cairn {
 namespace {
 
-using testsupport::HitTaker;
+using testsupport::RecordingDamageable;
 
 // Base layer idles; layer 1 swings while "isAttack" holds, the swing's speed scaled by "AttackSpeed".
 engine::ControllerPtr SwingRig(float clipLength) {
@@ -65,7 +65,7 @@ class SimpleAttackerTest : public engine::test::EngineTest {
     attacker.OnUpdate(engine::test::kFrameSeconds);
     StepFrames(1);
   }
-  HitTaker& Target() { return world.CreateObject("Player").AddComponent<HitTaker>(); }
+  testsupport::RecordingDamageable& Target() { return world.CreateObject("Player").AddComponent<testsupport::RecordingDamageable>(); }
 };
 
 TEST_F(SimpleAttackerTest, SwingIsFittedToTheAttackRate) {
@@ -129,7 +129,7 @@ TEST_F(SimpleAttackerTest, HitReachesOnlyTheCurrentLiveTarget) {
   EXPECT_FALSE(attacker.Attack());  // no target yet: counted, nothing hit
   EXPECT_EQ(attacker.AttackCount, 1);
 
-  HitTaker& target = Target();
+  testsupport::RecordingDamageable& target = Target();
   attacker.SetInputs(true, &target);
   EXPECT_TRUE(attacker.Attack());
   ASSERT_EQ(target.Hits.size(), 1u);

@@ -93,7 +93,7 @@ TEST_F(ShotProjectilesIslandTest, AShotEndsOnTheFirstThingItsRayMeetsAndDamagesI
   // South of the start, clear of the player: a wall with a damage receiver, then a bare one.
   engine::GameObject& totem = engine::test::TestIsland::AddBox(world, "Totem", {0.0f, 1.0f, -12.0f}, {1, 2, 1},
                                                                engine::test::TestIsland::kWallsLayer);
-  testsupport::HitTaker& receiver = totem.AddComponent<testsupport::HitTaker>();
+  testsupport::RecordingDamageable& receiver = totem.AddComponent<testsupport::RecordingDamageable>();
   MagicProjectile& shot = Fire({-6.0f, 0.0f, -12.0f}, totem.GetTransform(), Vector3{0.0f, 0.0f, 0.0f});
   RunFor(1.0f);
   EXPECT_EQ(hits, 1);
@@ -119,7 +119,7 @@ TEST_F(ShotProjectilesIslandTest, AWebShotWebsThePlayerAndDamagesWhatItHits) {
   SpecialProjectile::SetWebStun(world, [&](engine::GameObject& object) { webbed.push_back(object.Name()); });
   engine::GameObject& totem = engine::test::TestIsland::AddBox(world, "Totem", {0.0f, 1.0f, -12.0f}, {1, 2, 1},
                                                                engine::test::TestIsland::kWallsLayer);
-  testsupport::HitTaker& receiver = totem.AddComponent<testsupport::HitTaker>();
+  testsupport::RecordingDamageable& receiver = totem.AddComponent<testsupport::RecordingDamageable>();
   engine::GameObject& foot = world.CreateObject("Foot of the totem");
   foot.GetTransform().SetPosition({0.0f, 0.0f, -12.0f});
   SpecialProjectile& web = Fire<SpecialProjectile>({-6.0f, 0.0f, -12.0f}, foot.GetTransform(), Vector3{0.0f, 9.0f, 0.0f},
