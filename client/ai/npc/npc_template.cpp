@@ -1,6 +1,7 @@
 #include "client/ai/npc/npc_template.h"
 
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "client/ai/npc/any_state.h"
@@ -23,7 +24,12 @@ class NpcMachineRecord {
   AuthoredStates Authored;
 };
 
-std::string ClassOf(const NpcStateRecord& record) { return StateClassName(typeid(*record.State)); }
+const std::type_info& TypeOf(const NpcStateRecord& record) {
+  const IState& state = *record.State;
+  return typeid(state);
+}
+
+std::string ClassOf(const NpcStateRecord& record) { return StateClassName(TypeOf(record)); }
 
 void ReadTransition(F& f, NpcTransitionRecord& record) {
   record.Where = f.Where();
@@ -39,7 +45,7 @@ void RefuseDuplicates(F& f, const std::vector<std::shared_ptr<NpcStateRecord>>& 
   std::unordered_map<std::type_index, const NpcStateRecord*> classes;
   std::unordered_map<std::string, const NpcStateRecord*> names;
   for (const auto& record : states) {
-    const auto [cls, newClass] = classes.emplace(std::type_index(typeid(*record->State)), record.get());
+    const auto [cls, newClass] = classes.emplace(std::type_index(TypeOf(*record)), record.get());
     if (!newClass) {
       f.Fail(record->Where, "the state class \"" + ClassOf(*record) + "\" is given twice (first at " +
                                 cls->second->Where + ")");

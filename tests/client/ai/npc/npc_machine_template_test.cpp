@@ -50,7 +50,8 @@ Names NamesOf(const std::vector<std::shared_ptr<IState>>& states) {
 }
 
 std::string DecisionClass(const ITransition& transition) {
-  return StateClassName(typeid(dynamic_cast<const FSMTransition&>(transition).Decision()));
+  const IDecision& decision = dynamic_cast<const FSMTransition&>(transition).Decision();
+  return StateClassName(typeid(decision));
 }
 
 constexpr const char* kCrab = R"({"type": "NpcTemplate",
