@@ -39,11 +39,13 @@ void ReadTransition(F& f, NpcTransitionRecord& record) {
   if (!record.Decision) f.Fail("decision", "a transition needs a decision");
 }
 
+using StatesByName = std::unordered_map<std::string, const NpcStateRecord*>;
+
 // Refuses a state class given twice and two states of one name: the machine keys its states by
 // class, and transitions find their targets by name.
-void RefuseDuplicates(F& f, const std::vector<std::shared_ptr<NpcStateRecord>>& states) {
+StatesByName RefuseDuplicates(F& f, const std::vector<std::shared_ptr<NpcStateRecord>>& states) {
   std::unordered_map<std::type_index, const NpcStateRecord*> classes;
-  std::unordered_map<std::string, const NpcStateRecord*> names;
+  StatesByName names;
   for (const auto& record : states) {
     const auto [cls, newClass] = classes.emplace(std::type_index(TypeOf(*record)), record.get());
     if (!newClass) {
@@ -55,18 +57,17 @@ void RefuseDuplicates(F& f, const std::vector<std::shared_ptr<NpcStateRecord>>& 
       f.Fail(record->Where, "two states are named \"" + name->first + "\" (the other at " + name->second->Where + ")");
     }
   }
+  return names;
 }
 
-void Link(F& f, NpcStateRecord& from, const std::vector<std::shared_ptr<NpcStateRecord>>& states) {
+void Link(F& f, NpcStateRecord& from, const StatesByName& states) {
   for (const auto& transition : from.Transitions) {
-    NPCStateBase* to = nullptr;
-    for (const auto& record : states) {
-      if (record->State->StateName() == transition->To) to = record->State.get();
-    }
-    if (to == nullptr) {
+    const auto to = states.find(transition->To);
+    if (to == states.end()) {
       f.Fail(JsonDocumentReader::Join(transition->Where, "to"), "no state of this template is named \"" + transition->To + "\"");
     }
-    from.State->AddTransition(std::make_unique<FSMTransition>(from.State.get(), to, transition->Decision->Make()));
+    from.State->AddTransition(
+        std::make_unique<FSMTransition>(from.State.get(), to->second->State.get(), transition->Decision->Make()));
   }
 }
 
@@ -83,9 +84,9 @@ void ReadMachine(F& f, NpcMachineRecord& machine) {
       f.Fail(record->Where, "an AnyState stands only in anyState");
     }
   }
-  RefuseDuplicates(f, states);
-  if (any) Link(f, *any, states);
-  for (const auto& record : states) Link(f, *record, states);
+  const StatesByName byName = RefuseDuplicates(f, states);
+  if (any) Link(f, *any, byName);
+  for (const auto& record : states) Link(f, *record, byName);
 
   machine.Authored.AnyState = any ? any->State : nullptr;
   for (const auto& record : states) machine.Authored.States.push_back(record->State);
