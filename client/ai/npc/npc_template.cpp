@@ -130,7 +130,9 @@ void ReadNpcState(TemplateFields& f, NpcStateRecord& record) {
   std::shared_ptr<IStateConfig> config = absent;
   f.Object<IStateConfig>("config", config);
   if (config != absent && !record.State->SetConfig(config)) {
-    f.Fail("config", "a " + ClassOf(record) + " cannot hold " + (config ? "this class of config" : "no config"));
+    if (!config) f.Fail("config", "a " + ClassOf(record) + " needs a config");
+    const IStateConfig& given = *config;
+    f.Fail("config", "a " + ClassOf(record) + " cannot hold the config " + StateClassName(typeid(given)));
   }
   bool blockIn = false;
   bool blockOut = false;
