@@ -21,6 +21,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
 #include "tests/support/client/bot_body_doubles.h"
+#include "tests/support/client/npc_doubles.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/damage_calculator.h"
@@ -38,37 +39,6 @@ class RecordingEffects final : public engine::Behaviour, public ITemporaryEffect
 
   float PhysBonus = 0.0f;
   std::vector<std::string> Added;
-};
-
-class FakeBotBody final : public engine::Behaviour, public IBotController {
- public:
-  bool IsDead() const override { return false; }
-  bool IsDeadFromStart() const override { return false; }
-  bool InStun() const override { return false; }
-  std::optional<float> DisableDistance() const override { return std::nullopt; }
-  std::optional<float> PatrolDistance() const override { return std::nullopt; }
-  engine::Transform& Transform() const override { return GetTransform(); }
-  const IBotStats* BotStats() const override { return nullptr; }
-  float GetMoveSpeed() const override { return 1.0f; }
-  float GetHealthRate() const override { return 1.0f; }
-  bool IsInHearZone(engine::Vector3) const override { return true; }
-  bool IsInVision(engine::Vector3) const override { return true; }
-  std::string GetNameKey() const override { return NameKey; }
-  // As the enemy body answers: its own name as the source.
-  AttackInfo GetAttackInfo() const override {
-    AttackInfo a = Attack;
-    a.AttackSourceNameKey = NameKey;
-    return a;
-  }
-
-  std::string NameKey = "npc_key";
-  AttackInfo Attack;
-};
-
-class FakeAITimer final : public IAITimer {
- public:
-  float CurrentTime() const override { return Now; }
-  float Now = 0.0f;
 };
 
 class RecordingAreaIndicator final : public IAreaIndicator {

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins around an NPC's AI components, for their tests and benchmarks: a body whose speeds
-// and overrides the test sets, the AI clock, and recording stand-ins of the island's mob group,
+// Stand-ins around an NPC's AI components, for their tests and benchmarks: a body whose speeds,
+// overrides, senses and attack the test sets, the AI clock, and recording stand-ins of the island's mob group,
 // patrol and temporary effects.
 
 #include <optional>
@@ -24,6 +24,11 @@ class TestNpcBody final : public engine::Behaviour, public IBotController, publi
   float BaseMoveSpeed = 4.0f;   // the stats'
   float HealthRate = 1.0f;
   bool HasStats = true;
+  // Whatever the point: hears or sees it when told to.
+  bool Hears = false;
+  bool Sees = false;
+  std::string NameKey = "test_npc";
+  AttackInfo Attack;
   std::optional<float> DisableDistanceOverride;
   std::optional<float> PatrolDistanceOverride;
 
@@ -36,10 +41,15 @@ class TestNpcBody final : public engine::Behaviour, public IBotController, publi
   const IBotStats* BotStats() const override { return HasStats ? this : nullptr; }
   float GetMoveSpeed() const override { return MoveSpeed; }
   float GetHealthRate() const override { return HealthRate; }
-  bool IsInHearZone(engine::Vector3) const override { return false; }
-  bool IsInVision(engine::Vector3) const override { return false; }
-  std::string GetNameKey() const override { return "test_npc"; }
-  AttackInfo GetAttackInfo() const override { return {}; }
+  bool IsInHearZone(engine::Vector3) const override { return Hears; }
+  bool IsInVision(engine::Vector3) const override { return Sees; }
+  std::string GetNameKey() const override { return NameKey; }
+  // As the enemy body answers: its own name as the source.
+  AttackInfo GetAttackInfo() const override {
+    AttackInfo a = Attack;
+    a.AttackSourceNameKey = NameKey;
+    return a;
+  }
 
   int32_t Level() const override { return 1; }
   float PhysDamage() const override { return 1.0f; }

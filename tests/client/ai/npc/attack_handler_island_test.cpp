@@ -63,7 +63,7 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
                                                 &npc.Object->GetTransform());
   engine::Animator& anim = *model.GetComponent<engine::Animator>();
   AnimEventHandler& events = *model.GetComponent<AnimEventHandler>();
-  testsupport::FakeAITimer timer;
+  testsupport::TestAITimer timer;
   AttackHandler attack(npc.Object->GetComponent<BotTemporaryEffectHandler>(), timer, events, *npc.Body);
   attack.Activate();
   // The attack state's numbers: the crab's own, aimed well (the crab's accuracy nearly always misses).

@@ -31,8 +31,8 @@ namespace {
 
 using engine::Vector3;
 using testsupport::AttackEventsHeard;
-using testsupport::FakeAITimer;
-using testsupport::FakeBotBody;
+using testsupport::TestAITimer;
+using testsupport::TestNpcBody;
 using testsupport::RecordingAreaIndicator;
 using testsupport::RecordingDamageable;
 using testsupport::RecordingEffects;
@@ -46,7 +46,7 @@ class AttackHandlerTest : public engine::test::EngineTest {
     engine::GameObject& npc = world.CreateObject("Npc");
     npc.GetTransform().SetPosition(kNpcAt);
     npc.GetTransform().SetRotation(engine::Quaternion::Euler(0.0f, 90.0f, 0.0f));  // facing +x
-    body = &npc.AddComponent<FakeBotBody>();
+    body = &npc.AddComponent<TestNpcBody>();
     body->Attack.ItemType = ItemType::All;
     body->Attack.PhysD = 10.0f;
     body->Attack.Accuracy = 1000.0f;
@@ -75,13 +75,13 @@ class AttackHandlerTest : public engine::test::EngineTest {
   engine::GameObject& Npc() const { return body->GetGameObject(); }
 
   testsupport::LocalGame game;
-  FakeBotBody* body = nullptr;
+  TestNpcBody* body = nullptr;
   RecordingEffects* npcEffects = nullptr;
   AnimEventHandler* events = nullptr;
   engine::GameObject* player = nullptr;
   RecordingDamageable* receiver = nullptr;
   RecordingEffects* playerEffects = nullptr;
-  FakeAITimer timer;
+  TestAITimer timer;
   AttackEventsHeard heard;
   std::unique_ptr<AttackHandler> handler;
 };
@@ -109,7 +109,7 @@ TEST_F(AttackHandlerTest, OneAttackEventCountsResolvesOneHitRollsOnceThenRunsThe
   EXPECT_EQ(handler->AttackCount(), 1);
   ASSERT_EQ(receiver->Hits.size(), 1u);
   EXPECT_EQ(receiver->Hits[0].PhysicalDamage, expectedHit.PhysicalDamage);
-  EXPECT_EQ(receiver->Hits[0].Source, "npc_key");
+  EXPECT_EQ(receiver->Hits[0].Source, "test_npc");
   EXPECT_EQ(receiver->Attackers[0], &Npc().GetTransform());
   EXPECT_EQ(handler->RandomDamage().CurrAttackChanceIncrement, expectedRolls.CurrAttackChanceIncrement);
   EXPECT_EQ(handler->RandomDamage().AttackChanceTimesIncrement, expectedRolls.AttackChanceTimesIncrement);
@@ -285,7 +285,7 @@ TEST_F(AttackHandlerTest, AShowThrowFliesAheadHarmlessThenTheRealOneAtThePlayer)
   EXPECT_EQ(processor->Range(), 0.75f);
   EXPECT_TRUE(processor->Attack().IsRemoteAttack);
   EXPECT_EQ(processor->Attack().PhysD, 15.0f);  // with the NPC's own bonus
-  EXPECT_EQ(processor->Attack().AttackSourceNameKey, "npc_key");
+  EXPECT_EQ(processor->Attack().AttackSourceNameKey, "test_npc");
   EXPECT_EQ(handler->AttackCount(), 1);
   EXPECT_FALSE(handler->NowInAttack());
   EXPECT_EQ(hooks, 1);

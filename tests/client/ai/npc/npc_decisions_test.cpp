@@ -135,7 +135,7 @@ class Handler final : public IStatesHandler, public IAITimer {
 class NpcDecisionsTest : public engine::test::EngineTest {
  protected:
   NpcDecisionsTest() {
-    sensing = &world.CreateObject("Crab").AddComponent<NumbBody>();
+    sensing = &world.CreateObject("Crab").AddComponent<testsupport::TestNpcBody>();
     tracker.BodyValue = &body;
     tracker.GroupValue = &group;
     playerTracker = std::make_unique<PlayerTracker>(*sensing, *sensing);
@@ -182,7 +182,7 @@ class NpcDecisionsTest : public engine::test::EngineTest {
   Visuals visuals;
   ComponentDecisionInputs<Tracker, Movement, Attack, Visuals> inputs{tracker, movement, attack, visuals, world.Random()};
   Handler handler;
-  NumbBody* sensing = nullptr;
+  testsupport::TestNpcBody* sensing = nullptr;
   std::unique_ptr<PlayerTracker> playerTracker;
   std::unique_ptr<StatesRuntimeStatistics> stats;
   StateControllerComponents c;

@@ -26,6 +26,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "tests/support/client/npc_doubles.h"
 #include "logic/items/equipment_defs.h"
 
 namespace cairn::npctest {
@@ -129,32 +130,12 @@ class RecordingComponent final : public AIComponent {
   std::string _name;
 };
 
-// The NPC's body as its player tracker asks it: a point that hears or sees anything when told to.
-class NumbBody final : public engine::Behaviour, public IBotController {
- public:
-  bool IsDead() const override { return false; }
-  bool IsDeadFromStart() const override { return false; }
-  bool InStun() const override { return false; }
-  std::optional<float> DisableDistance() const override { return std::nullopt; }
-  std::optional<float> PatrolDistance() const override { return std::nullopt; }
-  engine::Transform& Transform() const override { return GetTransform(); }
-  const IBotStats* BotStats() const override { return nullptr; }
-  float GetMoveSpeed() const override { return 0.0f; }
-  float GetHealthRate() const override { return 1.0f; }
-  bool IsInHearZone(engine::Vector3) const override { return Hears; }
-  bool IsInVision(engine::Vector3) const override { return Sees; }
-  std::string GetNameKey() const override { return "numb_body_key"; }
-  AttackInfo GetAttackInfo() const override { return {}; }
-  bool Hears = false;
-  bool Sees = false;
-};
-
 // The bundle of the tests: the real tracker and statistics around three recording stand-ins.
 inline StateController::BuildComponents RecordingComponents(Journal& log) {
   return [&log](StateController& controller) {
     auto c = std::make_unique<StateControllerComponents>();
-    NumbBody* body = controller.GetComponent<NumbBody>();
-    if (body == nullptr) body = &controller.GetGameObject().AddComponent<NumbBody>();
+    testsupport::TestNpcBody* body = controller.GetComponent<testsupport::TestNpcBody>();
+    if (body == nullptr) body = &controller.GetGameObject().AddComponent<testsupport::TestNpcBody>();
     c->PlayerTracker = c->Keep(std::make_unique<PlayerTracker>(*body, controller));
     c->StateStatistics = c->Keep(std::make_unique<StatesRuntimeStatistics>(controller, controller));
     c->Activity = c->Keep(std::make_unique<ComponentsActivityHandler>());

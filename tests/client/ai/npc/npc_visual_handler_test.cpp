@@ -84,7 +84,7 @@ class NPCVisualHandlerTest : public engine::test::EngineTest {
   NPCVisualHandler& Make(float attacksPerSecond, const char* rig = nullptr) {
     InstallNpcModelTemplate(world);
     engine::GameObject& npc = world.CreateObject("Npc");
-    body = &npc.AddComponent<testsupport::FakeBotBody>();
+    body = &npc.AddComponent<testsupport::TestNpcBody>();
     body->Attack.ApS = attacksPerSecond;
     engine::GameObject& model = world.CreateObject("Model");
     model.GetTransform().SetParent(&npc.GetTransform());
@@ -113,10 +113,10 @@ class NPCVisualHandlerTest : public engine::test::EngineTest {
   }
 
   static constexpr float kDt = engine::test::kFrameSeconds;
-  testsupport::FakeAITimer timer;
+  testsupport::TestAITimer timer;
   ScriptedMovement movement;
   RecordingSounds sounds;
-  testsupport::FakeBotBody* body = nullptr;
+  testsupport::TestNpcBody* body = nullptr;
   engine::Animator* anim = nullptr;
   AnimEventHandler* events = nullptr;
   std::unique_ptr<AttackHandler> attack;
