@@ -17,22 +17,13 @@
 #include "engine/math/quaternion.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 
 namespace cairn {
 namespace {
 
 using engine::Vector3;
-
-class BenchBody final : public engine::Behaviour, public ISensingBot {
- public:
-  engine::Transform& Root() const override { return GetTransform(); }
-  bool IsInHearZone(Vector3 point) const override { return BotSenses::IsInHearZone(Root().Position(), point, 6.0f); }
-  bool IsInVision(Vector3 point) const override {
-    return BotSenses::IsInVision(Root().Position(), Root().Forward(), point, 120.0f, 15.0f);
-  }
-  float Range() const override { return 1.5f; }
-};
 
 class BenchWall final : public SensesBlock {
  public:
@@ -64,7 +55,11 @@ void BM_FiftyBodiesSensingThePlayer(benchmark::State& state) {
     const float r = 3.0f + static_cast<float>(i % 5) * 3.0f;
     object.GetTransform().SetPosition(centre + Vector3{std::sin(a) * r, 0.0f, std::cos(a) * r});
     object.GetTransform().SetRotation(engine::Quaternion::Euler(0.0f, static_cast<float>(i * 47 % 360), 0.0f));
-    BenchBody& body = object.AddComponent<BenchBody>();
+    auto& body = object.AddComponent<testsupport::SensingBot>();
+    body.HearingRadius = 6.0f;
+    body.VisionAngle = 120.0f;
+    body.VisionRadius = 15.0f;
+    body.Stats.Range = 1.5f;
     trackers.push_back(std::make_unique<PlayerTracker>(body, body));
   }
   for (int i = 0; i < 5; ++i) w.Step();

@@ -2,13 +2,15 @@
 // The client's scene-independent singleton components that the final container holds, by the
 // names the rest of the client finds them under. The tick controllers (tick_controllers.h), the
 // advert manager (client/ads/advertisement_manager.h), the combat texts
-// (client/character/combat/combat_indicate_shower.h), the effect pools and home healing are the
-// real ones. Until the window system, the sound, the controllers of the player and of the offers
-// and the rest are written, each other one is an empty component of its name: the final
-// container's order and the loading progress it adds are the game's own already, and the real
-// component takes its stand-in's place.
+// (client/character/combat/combat_indicate_shower.h), the effect pools, the enemy projectiles
+// (client/ai/projectiles/projectile_controller.h) and home healing are the real ones. Until the
+// window system, the sound, the controllers of the player and of the offers and the rest are
+// written, each other one is an empty component of its name: the final container's order and the
+// loading progress it adds are the game's own already, and the real component takes its
+// stand-in's place.
 
 #include "client/ads/advertisement_manager.h"
+#include "client/ai/projectiles/projectile_controller.h"
 #include "client/boot/singleton_component.h"
 #include "client/boot/tick_controllers.h"
 #include "client/character/combat/combat_indicate_shower.h"
@@ -29,7 +31,7 @@ using effects::EffectsController;
 CAIRN_CLIENT_SINGLETON(RateUsController);
 CAIRN_CLIENT_SINGLETON(DailyRewardController);
 CAIRN_CLIENT_SINGLETON(SoundController);
-CAIRN_CLIENT_SINGLETON(ProjectileController);
+using cairn::ProjectileController;
 using effects::VFXPool;
 CAIRN_CLIENT_SINGLETON(SpawnController);
 CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);

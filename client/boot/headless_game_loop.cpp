@@ -11,6 +11,7 @@
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/character/components/world_marker_templates.h"
+#include "client/ai/projectiles/projectile_templates.h"
 #include "client/character/effects/effects_controller.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "client/boot/save_loading.h"
@@ -389,6 +390,7 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   ui::InstallHints(game);
   ui::loot_box::InstallLootBoxWindow(game);
   effects::InstallEffectsContent(game);
+  InstallProjectileContent(game);  // the enemy projectiles' templates
   InstallWorldMarkerTemplates(game);
   InstallBotHealthBarTemplate(game);  // the bars over enemies
   // The HUD and the damage light over every location scene, shown by the scene loader.

@@ -5,6 +5,7 @@
 // dismemberable part); a missing one is simply not driven.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "client/character/components/character_components.h"
@@ -43,6 +44,14 @@ class IDismemberedElement {
  public:
   virtual ~IDismemberedElement() = default;
   virtual void Slice() = 0;
+};
+
+// A body that tells of the damage it takes: each listener hears the total of every hit taken
+// while alive, after the health was lowered, in the order they joined.
+class IDamageReceiver {
+ public:
+  virtual ~IDamageReceiver() = default;
+  virtual void ListenToDamage(std::function<void(float)> listener) = 0;
 };
 
 // The sounds of one object.

@@ -5,14 +5,16 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "client/ai/body/bot_events.h"
-#include "client/ai/senses/in_fov.h"
-#include "client/ai/senses/in_sense_block.h"
+#include "client/ai/body/character_visibility.h"
+#include "client/ai/senses/bot_senses.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/combat_indication_events.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
+#include "client/character/effects/effects_controller.h"
 #include "client/character/player_controller.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/core/game_core.h"
@@ -141,8 +143,30 @@ void BotController::Setup(const std::string& id, const std::string& overrideSpaw
   _setuped = true;
 }
 
+void BotController::ListenToDamage(std::function<void(float)> listener) {
+  OnReceiveDamage = [previous = std::move(OnReceiveDamage), listener = std::move(listener)](float damage) {
+    if (previous) previous(damage);
+    listener(damage);
+  };
+}
+
 void BotController::Start() {
-  if (!_dissembledElements) _dissembledElements = GetGameObject().GetComponentInChildren<IDismemberedElement>(true);
+  engine::GameObject& object = GetGameObject();
+  if (!_dissembledElements) _dissembledElements = object.GetComponentInChildren<IDismemberedElement>(true);
+  for (effects::VfxPointOverride* point : object.GetComponentsInChildren<effects::VfxPointOverride>(true)) {
+    // Two points for one type are the template's fault: the first stays, and the body still
+    // comes alive. A marker without its point stands where it is.
+    engine::Transform* at = point->Point.Get() != nullptr ? point->Point.Get() : &point->GetTransform();
+    if (!_effectTypeOverrides.emplace(point->EffectType, at).second) {
+      GetWorld().Log().LogError("BotController: \"" + object.Name() + "\" has two effect points for the effect type " +
+                                std::to_string(static_cast<int>(point->EffectType)) + "; the first is kept");
+    }
+  }
+  _visibility = GetComponent<CharacterVisibility>();
+}
+
+void BotController::SetVisible(bool isVisible) {
+  if (CharacterVisibility* visibility = _visibility.Get()) visibility->SetVisible(isVisible, false);
 }
 
 void BotController::OnEnable() {
@@ -256,23 +280,22 @@ bool BotController::RollSlice() {
 
 void BotController::ShowDamageEffect(const cairn::Damage& damage, float total) {
   if (damage.IsMiss || _bloodType == BloodType::None) return;
-  const bool insectoid = _bloodType == BloodType::Insectoid;
   PlayerController* player = PlayerController::Instance(GetWorld());
   const engine::Vector3 playerEuler = player != nullptr ? player->GetTransform().EulerAngles() : engine::Vector3{};
   const engine::Vector3 at = GetTransform().Position();
   if (total > 0) {
     const engine::Vector3 jitter = GetWorld().Random().InsideUnitSphere() * 45.0f;
-    PushSpawnEffect(insectoid ? EffectType::InsectoidBlood : EffectType::Blood, at, playerEuler + jitter);
+    PushSpawnEffect(GetBloodEffectType(_bloodType), at, playerEuler + jitter);
   }
   if (damage.IsCritical) {
-    PushSpawnEffect(insectoid ? EffectType::InsectoidCritialHit : EffectType::CritialHit, at + engine::Vector3::Up(),
-                    playerEuler);
+    PushSpawnEffect(GetCritialHitEffectType(_bloodType), at + engine::Vector3::Up(), playerEuler);
   }
 }
 
 void BotController::PushSpawnEffect(EffectType type, engine::Vector3 fallback, engine::Vector3 rotation) {
   const auto found = _effectTypeOverrides.find(type);
-  const engine::Vector3 at = found != _effectTypeOverrides.end() && found->second != nullptr ? found->second->Position() : fallback;
+  const engine::Transform* point = found != _effectTypeOverrides.end() ? found->second.Get() : nullptr;
+  const engine::Vector3 at = point != nullptr ? point->Position() : fallback;
   Push(GetWorld(), EffectsController::SpawnEffectEvent(type, at, rotation));
 }
 
@@ -348,13 +371,13 @@ std::optional<float> BotController::PatrolDistance() const {
 }
 
 bool BotController::IsInHearZone(engine::Vector3 target) const {
-  return _hearingRadius >= engine::Vector3::Distance(GetTransform().Position(), target);
+  return BotSenses::IsInHearZone(GetTransform().Position(), target, _hearingRadius);
 }
 
 bool BotController::IsInVision(engine::Vector3 target) const {
   if (_enemyConfig == nullptr) return false;
   const engine::Transform& body = GetTransform();
-  return InFOV::IsInFOV(body.Position(), body.Forward(), target, _enemyConfig->VisionAnge, _enemyConfig->VisionRadius);
+  return BotSenses::IsInVision(body.Position(), body.Forward(), target, _enemyConfig->VisionAnge, _enemyConfig->VisionRadius);
 }
 
 float BotController::GetPlayerDist() const {
@@ -368,15 +391,13 @@ bool BotController::IsPlayerInRange() const { return _enemyConfig != nullptr && 
 bool BotController::IsPlayerHearing() const {
   PlayerController* player = PlayerController::Instance(GetWorld());
   if (player == nullptr) return false;
-  const engine::Vector3 target = player->GetTransform().Position();
-  return IsInHearZone(target) && !InSenseBlock::IsInHearingBlock(GetWorld(), GetTransform().Position(), target, 0.0f);
+  return BotSenses::Hears(*this, player->GetTransform().Position());
 }
 
 bool BotController::IsPlayerVisible() const {
   PlayerController* player = PlayerController::Instance(GetWorld());
   if (player == nullptr) return false;
-  const engine::Vector3 target = player->GetTransform().Position();
-  return IsInVision(target) && !InSenseBlock::IsInSightBlock(GetWorld(), GetTransform().Position(), target, 0.0f);
+  return BotSenses::Sees(*this, player->GetTransform().Position());
 }
 
 float BotController::GetStatValue(Stats stat) const {
@@ -398,6 +419,34 @@ float BotController::GetStatValue(Stats stat) const {
     case Stats::BleedingDefence: return static_cast<float>(c.BleedingArm);
     default: throw std::logic_error("BotController: the stat " + std::to_string(static_cast<int>(stat)) + " is not implemented");
   }
+}
+
+const std::map<Stats, float>& BotController::GetStatsValues() {
+  if (_statsCache.empty()) {
+    for (Stats stat : {Stats::Health, Stats::MaxHealth, Stats::AttackSpeed, Stats::PhysicalDamage, Stats::PoisonDamage,
+                       Stats::BleedingDamage, Stats::CritDamageDefence, Stats::Evasion, Stats::PhysicalDefence,
+                       Stats::ElementalDefence, Stats::PierceDefence, Stats::PoisonDefence, Stats::BleedingDefence}) {
+      _statsCache[stat] = 0.0f;
+    }
+  }
+  for (auto& [stat, value] : _statsCache) value = GetStatValue(stat);
+  return _statsCache;
+}
+
+std::string BotController::GetSimpleAttackEffect() const {
+  return _enemyConfig != nullptr ? _enemyConfig->MeleeAttackDebaff : std::string();
+}
+
+float BotController::GetSimpleAttackEffectChance() const {
+  return _enemyConfig != nullptr ? _enemyConfig->MeleeAttackDebaffChance : 0.0f;
+}
+
+BotController::EffectType BotController::GetBloodEffectType(BloodType type) {
+  return type == BloodType::Insectoid ? EffectType::InsectoidBlood : EffectType::Blood;
+}
+
+BotController::EffectType BotController::GetCritialHitEffectType(BloodType type) {
+  return type == BloodType::Insectoid ? EffectType::InsectoidCritialHit : EffectType::CritialHit;
 }
 
 bool BotController::AnyOtherBotInRadius(float radius) const {

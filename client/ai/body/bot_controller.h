@@ -24,6 +24,7 @@
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/events/player_controller_events.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -34,6 +35,7 @@
 namespace cairn {
 
 class AimingTarget;
+class CharacterVisibility;
 class CombatIndicateShowerTarget;
 
 enum class BloodType : int32_t { Normal = 0, Insectoid = 1, None = 2 };
@@ -54,7 +56,12 @@ class EnemyBotStats final : public IBotStats {
   const EnemyConfig* config_;
 };
 
-class BotController final : public engine::Behaviour, public IDamageable, public IBotController, public IBuffedBot {
+class BotController final : public engine::Behaviour,
+                            public IDamageable,
+                            public IBotController,
+                            public IBuffedBot,
+                            public IHealthBarBot,
+                            public IDamageReceiver {
  public:
   using EffectType = EffectsController::EffectType;
 
@@ -69,8 +76,9 @@ class BotController final : public engine::Behaviour, public IDamageable, public
   // Template values.
   ItemType _weaponType = ItemType::None;
   BloodType _bloodType = BloodType::Normal;
-  // Per effect type, where that effect spawns instead of the body's origin.
-  std::map<EffectType, engine::Transform*> _effectTypeOverrides;
+  // Per effect type, where that effect spawns instead of the body's origin: the VfxPointOverride
+  // points of the children, collected when the body starts.
+  std::map<EffectType, engine::Ref<engine::Transform>> _effectTypeOverrides;
 
   // Throws the definitions' DefinitionNotFoundError for an unknown id, states variant or spawn
   // behaviour id; the body then stays not set up.
@@ -101,8 +109,11 @@ class BotController final : public engine::Behaviour, public IDamageable, public
   AttackInfo GetAttackInfo() const override;
 
   float MaxHealth() const override { return _maxHealth; }
-  float Heath() const { return _health; }
+  float Heath() const override { return _health; }
   const std::string& GetEnemyID() const { return _botId; }
+  // IHealthBarBot and IDamageReceiver: the listener joins OnReceiveDamage after whatever is there.
+  std::string EnemyId() const override { return _botId; }
+  void ListenToDamage(std::function<void(float)> listener) override;
   const EnemyConfig* GetEnemyConfig() const { return _enemyConfig; }
   const Weapon& AttackWeapon() const { return _weapon; }
   AimingTarget* GetAimingTarget() const;
@@ -116,6 +127,16 @@ class BotController final : public engine::Behaviour, public IDamageable, public
   bool IsPlayerVisible() const;
   bool IsPlayerVisibleOrHearing() const { return IsPlayerVisible() || IsPlayerHearing(); }
   float GetStatValue(Stats stat) const;
+  // Every stat GetStatValue answers, read afresh.
+  const std::map<Stats, float>& GetStatsValues();
+  float GetInhHealth() const { return GetHealthRate(); }
+  // The debuff the enemy's plain melee hits may carry, and its chance.
+  std::string GetSimpleAttackEffect() const;
+  float GetSimpleAttackEffectChance() const;
+  static EffectType GetBloodEffectType(BloodType type);
+  static EffectType GetCritialHitEffectType(BloodType type);
+  // Hides or shows the model through the object's CharacterVisibility, when it has one.
+  void SetVisible(bool isVisible);
   // Another living enemy's aiming target within radius (inclusive).
   bool AnyOtherBotInRadius(float radius) const;
 
@@ -157,6 +178,8 @@ class BotController final : public engine::Behaviour, public IDamageable, public
   engine::Ref<IObjectSoundController> _soundController;
   engine::Ref<CombatIndicateShowerTarget> _combatIndicateShowerTarget;
   engine::Ref<IDismemberedElement> _dissembledElements;
+  engine::Ref<CharacterVisibility> _visibility;
+  std::map<Stats, float> _statsCache;
   engine::Ref<IBotAttacker> _attacker;
   engine::Ref<IBotMover> _mover;
   int _sliceFramesLeft = 0;  // the slicing routine's frames still to wait

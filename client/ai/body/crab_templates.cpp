@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/physics/collider.h"
@@ -25,11 +27,14 @@ struct CrabStatics {
   bool MethodsDeclared = false;
 };
 
-// Layer 1 is what the attacker reads: resting in "Stoped" means free to strike; the swing's
-// clip lands its blow through SendEvent.
+// Layer 1 is what the attacker reads: it rests in "Empty"; while the attacker lets it
+// ("isAttack") it plays the claw swing, tagged "Stoped" as every enemy's attack state is, whose
+// clip lands its blow through SendEvent. The base layer walks on the mover's "Vert".
 constexpr const char* kCrabRig = R"({"name": "CrabRig",
-  "parameters": [{"name": "MoveSpeed", "type": "float"}, {"name": "Vert", "type": "float"},
-                 {"name": "Hor", "type": "float"}, {"name": "Attack", "type": "trigger"},
+  "parameters": [{"name": "MoveSpeed", "type": "float", "default": 1}, {"name": "Vert", "type": "float"},
+                 {"name": "Hor", "type": "float"}, {"name": "State", "type": "float"},
+                 {"name": "isAttack", "type": "bool"}, {"name": "AttackID", "type": "int"},
+                 {"name": "AttackInProcces", "type": "bool"},
                  {"name": "AttackSpeed", "type": "float", "default": 1}, {"name": "IsDead", "type": "bool"}],
   "clips": [{"name": "Idle", "length": 1.5}, {"name": "Walk", "length": 1}, {"name": "Death", "length": 1},
             {"name": "Attack", "length": 0.8, "events": [{"time": 0.45, "function": "SendEvent"}]}],
@@ -37,19 +42,21 @@ constexpr const char* kCrabRig = R"({"name": "CrabRig",
     {"name": "Base",
      "machine": {"defaultState": "Idle", "states": [
        {"name": "Idle", "clip": "Idle", "loop": true,
-        "transitions": [{"to": "Walk", "duration": 0.1, "conditions": [{"parameter": "MoveSpeed", "mode": "greater", "threshold": 0.1}]}]},
-       {"name": "Walk", "clip": "Walk", "loop": true,
-        "transitions": [{"to": "Idle", "duration": 0.1, "conditions": [{"parameter": "MoveSpeed", "mode": "less", "threshold": 0.1}]}]},
+        "transitions": [{"to": "Walk", "duration": 0.1, "conditions": [{"parameter": "Vert", "mode": "greater", "threshold": 0.1}]}]},
+       {"name": "Walk", "clip": "Walk", "loop": true, "speedParameter": "MoveSpeed",
+        "transitions": [{"to": "Idle", "duration": 0.1, "conditions": [{"parameter": "Vert", "mode": "less", "threshold": 0.1}]}]},
        {"name": "Death", "tag": "Dead", "clip": "Death"}]},
      "anyState": [{"to": "Death", "conditions": [{"parameter": "IsDead", "mode": "if"}]}]},
     {"name": "Attack",
-     "machine": {"defaultState": "Stoped", "states": [
-       {"name": "Stoped", "tag": "Stoped", "loop": true,
-        "transitions": [{"to": "Attack", "conditions": [{"parameter": "Attack", "mode": "if"}]}]},
-       {"name": "Attack", "tag": "Attack", "clip": "Attack", "speedParameter": "AttackSpeed",
-        "transitions": [{"to": "Stoped", "exitTime": 1}]}]}}]})";
+     "machine": {"defaultState": "Empty", "states": [
+       {"name": "Empty", "loop": true,
+        "transitions": [{"to": "Attack", "conditions": [{"parameter": "isAttack", "mode": "if"}]}]},
+       {"name": "Attack", "tag": "Stoped", "clip": "Attack", "speedParameter": "AttackSpeed",
+        "transitions": [{"to": "Empty", "exitTime": 1}]}]}}]})";
 
-void BuildCrab(GameObject& root) {
+}  // namespace
+
+void BuildCrabTemplate(engine::GameObject& root) {
   root.SetTag("Enemy");
   CapsuleCollider& collider = root.AddComponent<CapsuleCollider>();
   collider.SetRadius(0.5f);
@@ -63,9 +70,11 @@ void BuildCrab(GameObject& root) {
   root.AddComponent<BotTemporaryEffectHandler>();
   root.AddComponent<CombatIndicateShowerTarget>();
   root.AddComponent<AimingTarget>(AimingTarget::Setup{});
+  root.AddComponent<BotAttacker>();
+  root.AddComponent<BotMover>();
+  // Over the crab's shell.
+  root.AddComponent<BotHealthBarController>().SetBarOffset({0.0f, 1.4f, 0.0f});
 }
-
-}  // namespace
 
 ControllerPtr CrabRig(World& world) {
   CrabStatics& statics = world.Statics().Get<CrabStatics>();
@@ -80,9 +89,10 @@ void InstallCrabTemplates(World& world) {
     world.ClipMethods().Declare("SendEvent", &BotController::SendEvent);
     world.ClipMethods().Declare("AnimationEffect_Sound", &BotController::AnimationEffect_Sound);
   }
+  InstallBotHealthBarTemplate(world);
   Resources& resources = world.App().Resources();
   for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
-    if (!resources.Contains(path)) resources.AddTemplate(path, BuildCrab);
+    if (!resources.Contains(path)) resources.AddTemplate(path, BuildCrabTemplate);
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The crab's scene templates, "crab_red" and "crab_blue" (the two looks of the bundled "crab"):
-// a body with its temporary-effect handler, combat-text anchor and aiming target, and an
-// animator whose layer 1 strikes: it rests in a state tagged "Stoped" and an "Attack" trigger
-// plays a claw swing whose clip calls SendEvent at the blow. The world object that places a crab
+// a body with its temporary-effect handler, combat-text anchor, aiming target, melee attacker,
+// mover and health bar ("HealthBar", registered with them), and an animator whose layer 1 strikes: while the attacker sets "isAttack" it plays
+// a 0.8 s claw swing tagged "Stoped" whose clip calls SendEvent at the blow. The world object that places a crab
 // adds itself and calls BotController::Setup("crab", ...).
 //
 //   InstallCrabTemplates(world);
@@ -12,14 +12,17 @@
 
 namespace cairn {
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 inline constexpr const char* kCrabRedTemplatePath = "crab_red";
 inline constexpr const char* kCrabBlueTemplatePath = "crab_blue";
 
 // The crab's animator controller ("CrabRig"), the same one for every call of a world.
 engine::ControllerPtr CrabRig(engine::World& world);
+// Builds a crab on root, as both templates are (for templates of the crab with more on it).
+void BuildCrabTemplate(engine::GameObject& root);
 // Registers both templates once per world, and the body's clip methods.
 void InstallCrabTemplates(engine::World& world);
 

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "client/character/components/character_components.h"
 #include "engine/math/vector.h"
 #include "engine/scene/engine_object.h"
 
@@ -22,14 +23,6 @@ namespace engine {
 class Animator;
 class Transform;
 }  // namespace engine
-
-// How an enemy moves: the damping of its move floats (their time constant is 1 / AnimSens), its
-// turning slack, and its base speed.
-struct Move {
-  float AnimSens = 0.0f;
-  float RotationLuft = 0.0f;
-  float MoveSpeed = 0.0f;
-};
 
 class SimpleMover {
  public:

@@ -2,6 +2,8 @@
 // What an island mob's template carries for its AI besides the body: its place in a mob group
 // and its patrol route. The island's population gives them; the NPC's tracker only reads them.
 
+#include <string>
+
 #include "engine/math/vector.h"
 
 namespace cairn {
@@ -50,6 +52,15 @@ class IMobDataHandler {
   // None for a mob outside any group, or without a patrol.
   virtual IGroupedMob* GroupedMob() const = 0;
   virtual IMobPatrolProcessor* Patrol() const = 0;
+};
+
+// An additional mob (a summoned add): Init sets up its body with the definition id and registers
+// it among the scene's live adds.
+class IAddMob {
+ public:
+  virtual ~IAddMob() = default;
+  // overrideSpawnBehaviourId: none for the definition's own.
+  virtual void Init(const std::string& configId, int exp, const std::string* overrideSpawnBehaviourId) = 0;
 };
 
 }  // namespace cairn

@@ -1,5 +1,6 @@
 #include "client/ai/npc/npc_tracker.h"
 
+#include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/npc/ai_timer.h"
 #include "client/ai/npc/mob_data_handler.h"
 #include "client/character/components/pet_controller.h"
@@ -10,12 +11,19 @@ namespace cairn {
 
 NpcTracker::NpcTracker(IBotController& npc, const IAITimer& timer, const IMobDataHandler* mobDataHandler,
                        ITemporaryEffectHandler* effectHandler)
-    : _botController(&npc), _timer(&timer), _effectHandler(effectHandler) {
+    : _botController(&npc), _timer(&timer), _effectHandler(effectHandler), _self(std::make_shared<NpcTracker*>(this)) {
   if (mobDataHandler != nullptr) {
     _groupedMob = mobDataHandler->GroupedMob();
     _patrol = mobDataHandler->Patrol();
   }
+  if (auto* receiver = dynamic_cast<IDamageReceiver*>(&npc)) {
+    receiver->ListenToDamage([self = _self](float damage) {
+      if (*self != nullptr) (*self)->OnDamage(damage);
+    });
+  }
 }
+
+NpcTracker::~NpcTracker() { *_self = nullptr; }
 
 engine::Transform& NpcTracker::Npc() const { return _botController->Transform(); }
 

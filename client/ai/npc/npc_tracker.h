@@ -3,11 +3,13 @@
 // its patrol and its temporary effects. It is never updated; it only answers.
 //
 //   NpcTracker npc(body, timer, mobData, effects);   // mobData and effects may be null
-//   body.OnReceiveDamage = [&](float damage) { npc.OnDamage(damage); };
 //   float speed = npc.GetMoveSpeed();
 //
+// A body that tells of its damage (IDamageReceiver) has the tracker listening; the listener
+// reaches the tracker through a handle it clears, so a body that outlives its tracker is safe.
 // Main thread only.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +32,9 @@ class NpcTracker final : public AIComponent {
  public:
   NpcTracker(IBotController& npc, const IAITimer& timer, const IMobDataHandler* mobDataHandler,
              ITemporaryEffectHandler* effectHandler);
+  ~NpcTracker() override;
+  NpcTracker(const NpcTracker&) = delete;
+  NpcTracker& operator=(const NpcTracker&) = delete;
 
   IGroupedMob* GroupedMob() const { return _groupedMob; }
   IMobPatrolProcessor* Patrol() const { return _patrol; }
@@ -65,6 +70,7 @@ class NpcTracker final : public AIComponent {
   IGroupedMob* _groupedMob = nullptr;
   IMobPatrolProcessor* _patrol = nullptr;
   float _lastDamageTime = 0.0f;
+  std::shared_ptr<NpcTracker*> _self;
 };
 
 }  // namespace cairn

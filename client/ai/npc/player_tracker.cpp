@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "client/ai/senses/in_fov.h"
-#include "client/ai/senses/in_sense_block.h"
+#include "client/ai/senses/bot_senses.h"
+#include "client/character/components/pet_controller.h"
 #include "client/character/player_controller.h"
 #include "engine/async/task.h"
 #include "engine/physics/physics_world.h"
@@ -13,21 +13,12 @@
 
 namespace cairn {
 
-bool BotSenses::IsInHearZone(engine::Vector3 origin, engine::Vector3 target, float hearingRadius) {
-  return (target - origin).SqrMagnitude() <= hearingRadius * hearingRadius;
-}
-
-bool BotSenses::IsInVision(engine::Vector3 origin, engine::Vector3 forward, engine::Vector3 target, float visionAngle,
-                           float visionRadius) {
-  return InFOV::IsInFOV(origin, forward, target, visionAngle, visionRadius);
-}
-
-PlayerTracker::PlayerTracker(ISensingBot& botController, engine::Behaviour& routineHost)
+PlayerTracker::PlayerTracker(IBotController& botController, engine::Behaviour& routineHost)
     : _self(std::make_shared<PlayerTracker*>(this)), _botController(&botController), _routineHost(&routineHost) {}
 
 PlayerTracker::~PlayerTracker() { *_self = nullptr; }
 
-engine::World& PlayerTracker::World() const { return _botController->Root().GetWorld(); }
+engine::World& PlayerTracker::World() const { return _botController->Transform().GetWorld(); }
 
 PlayerController* PlayerTracker::Player() const { return PlayerController::Instance(World()); }
 
@@ -38,11 +29,11 @@ engine::Transform* PlayerTracker::PlayerTransform() const {
 
 engine::Vector3 PlayerTracker::PlayerPosition() const {
   const engine::Transform* player = PlayerTransform();
-  return player != nullptr ? player->Position() : _botController->Root().Position();
+  return player != nullptr ? player->Position() : _botController->Transform().Position();
 }
 
 engine::Vector3 PlayerTracker::ToPlayerDirection() const {
-  return PlayerPosition() - _botController->Root().Position();
+  return PlayerPosition() - _botController->Transform().Position();
 }
 
 bool PlayerTracker::IsPlayerAlive() const {
@@ -50,27 +41,26 @@ bool PlayerTracker::IsPlayerAlive() const {
   return player != nullptr && !player->IsDead();
 }
 
-bool PlayerTracker::IsPlayerInRange() const { return _toPlayerDistance <= _botController->Range(); }
+bool PlayerTracker::IsPlayerInRange() const {
+  const IBotStats* stats = _botController->BotStats();
+  return stats != nullptr && _toPlayerDistance <= stats->RangeValue();
+}
 
 bool PlayerTracker::IsPlayerInHearingZone() const {
   const engine::Transform* player = PlayerTransform();
   if (player == nullptr) return false;
-  const engine::Vector3 target = player->Position();
-  return _botController->IsInHearZone(target) &&
-         !InSenseBlock::IsInHearingBlock(World(), _botController->Root().Position(), target, 0.0f);
+  return BotSenses::Hears(*_botController, player->Position());
 }
 
 bool PlayerTracker::IsPlayerInVision() const {
   const engine::Transform* player = PlayerTransform();
   if (player == nullptr) return false;
-  const engine::Vector3 target = player->Position();
-  return _botController->IsInVision(target) &&
-         !InSenseBlock::IsInSightBlock(World(), _botController->Root().Position(), target, 0.0f);
+  return BotSenses::Sees(*_botController, player->Position());
 }
 
 void PlayerTracker::Update(float deltaTime) {
   const engine::Transform* player = PlayerTransform();
-  _toPlayerDistance = player != nullptr ? engine::Vector3::Distance(player->Position(), _botController->Root().Position())
+  _toPlayerDistance = player != nullptr ? engine::Vector3::Distance(player->Position(), _botController->Transform().Position())
                                         : std::numeric_limits<float>::infinity();
   if (IsPlayerInVisionOrHearingZone()) {
     _playerLostTime = 0.0f;
@@ -104,7 +94,7 @@ void PlayerTracker::StartCheckingObstacle(engine::LayerMask mask, engine::Vector
 }
 
 void PlayerTracker::UpdateObstacleHit() {
-  const engine::Vector3 root = _botController->Root().Position();
+  const engine::Vector3 root = _botController->Transform().Position();
   const engine::Vector3 origin = root + _obstacleOffset;
   const engine::Vector3 toPlayer = ToPlayerDirection();
   const float length = toPlayer.Magnitude();

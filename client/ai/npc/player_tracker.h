@@ -5,10 +5,9 @@
 // leaves or is replaced is followed at once: with none, nothing is sensed, the player is not
 // alive, and the distance is +infinity (never the last known one).
 //
-// Hearing: the player within the NPC's hearing radius (3D, the radius itself counts) with no
-// hearing-blocking wall between. Vision: the player inside the NPC's horizontal view cone of its
-// vision angle and radius with no sight-blocking wall between. BotSenses holds the two zone tests
-// the enemy bodies answer ISensingBot with.
+// Hearing and vision are the body's own senses (BotSenses::Hears and Sees, the same ones the
+// body answers its own player queries with): the player within the body's hearing radius, or
+// inside its view cone, with no wall between blocking that sense.
 //
 //   PlayerTracker tracker(body, body);        // the body senses and hosts the obstacle routine
 //   tracker.Update(deltaTime);                // every frame, active or not
@@ -26,6 +25,7 @@
 
 namespace cairn {
 
+class IBotController;
 class PlayerController;
 namespace engine {
 class Behaviour;
@@ -33,31 +33,10 @@ class Transform;
 class World;
 }  // namespace engine
 
-// The zone tests of an enemy's senses.
-struct BotSenses {
-  // Within radius of the origin in 3D; the radius itself counts.
-  static bool IsInHearZone(engine::Vector3 origin, engine::Vector3 target, float hearingRadius);
-  // Inside the horizontal cone of full opening visionAngle degrees about forward and within
-  // visionRadius horizontally (its edges count).
-  static bool IsInVision(engine::Vector3 origin, engine::Vector3 forward, engine::Vector3 target, float visionAngle,
-                         float visionRadius);
-};
-
-// The NPC's body as its senses see it.
-class ISensingBot {
- public:
-  virtual ~ISensingBot() = default;
-  virtual engine::Transform& Root() const = 0;
-  virtual bool IsInHearZone(engine::Vector3 point) const = 0;
-  virtual bool IsInVision(engine::Vector3 point) const = 0;
-  // The reach of the body's attack.
-  virtual float Range() const = 0;
-};
-
 class PlayerTracker final : public AIComponent {
  public:
   // routineHost runs the obstacle routine; the routine ends when the host is disabled.
-  PlayerTracker(ISensingBot& botController, engine::Behaviour& routineHost);
+  PlayerTracker(IBotController& botController, engine::Behaviour& routineHost);
   // Its obstacle routines end at their next step.
   ~PlayerTracker() override;
   PlayerTracker(const PlayerTracker&) = delete;
@@ -76,6 +55,7 @@ class PlayerTracker final : public AIComponent {
   engine::Transform* PlayerTransform() const;
   engine::Vector3 ToPlayerDirection() const;
   bool IsPlayerAlive() const;
+  // Within the range of the body's stats (a body without stats has no range).
   bool IsPlayerInRange() const;
   bool IsPlayerInHearingZone() const;
   bool IsPlayerInVision() const;
@@ -93,7 +73,7 @@ class PlayerTracker final : public AIComponent {
   // What the obstacle routines reach the tracker through; null once the tracker is gone.
   std::shared_ptr<PlayerTracker*> _self;
 
-  ISensingBot* _botController;
+  IBotController* _botController;
   engine::Ref<engine::Behaviour> _routineHost;
   float _toPlayerDistance = std::numeric_limits<float>::infinity();
   float _playerLostTime = 0.0f;

@@ -12,26 +12,6 @@
 
 namespace cairn {
 
-namespace {
-
-// The body's senses as the player tracker asks them.
-class BodySenses final : public ISensingBot {
- public:
-  explicit BodySenses(IBotController& body) : _body(&body) {}
-  engine::Transform& Root() const override { return _body->Transform(); }
-  bool IsInHearZone(engine::Vector3 point) const override { return _body->IsInHearZone(point); }
-  bool IsInVision(engine::Vector3 point) const override { return _body->IsInVision(point); }
-  float Range() const override {
-    const IBotStats* stats = _body->BotStats();
-    return stats != nullptr ? stats->RangeValue() : 0.0f;
-  }
-
- private:
-  IBotController* _body;
-};
-
-}  // namespace
-
 void StateControllerComponents::SetActive(bool isActive) { Activity->ChangeActivity(isActive); }
 
 std::unique_ptr<StateControllerComponents> ComponentsBuilder::Build(StateController& controller) {
@@ -43,8 +23,7 @@ std::unique_ptr<StateControllerComponents> ComponentsBuilder::Build(StateControl
   // the order their dependencies ask, with the decisions' inputs over them
   // (ComponentDecisionInputs).
   if (body != nullptr) {
-    ISensingBot& senses = *components->Keep(std::make_unique<BodySenses>(*body));
-    components->PlayerTracker = components->Keep(std::make_unique<cairn::PlayerTracker>(senses, controller));
+    components->PlayerTracker = components->Keep(std::make_unique<cairn::PlayerTracker>(*body, controller));
   }
   components->CastIndication = components->Keep(std::make_unique<CastIndicationHandler>(object.GetTransform()));
   components->StateStatistics = components->Keep(std::make_unique<StatesRuntimeStatistics>(controller, controller));

@@ -4,7 +4,9 @@
 // to the target and strikes it through the logic's attack command. Both cores agree after every
 // command; the trail is saved as a top-down picture for a person to look at. A blow on the
 // target shows its number over it. A crab in the target's place loses health to the blows,
-// with its numbers and blood, dies once, and its corpse takes no more hits.
+// with its numbers and blood, dies once, and its corpse takes no more hits. And the whole of a
+// crab's life on the island in one test: its senses, its bar, its death and its own blows, which
+// reach the player's health only through the logic's damage command.
 
 #include <gtest/gtest.h>
 
@@ -13,34 +15,45 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/crab_templates.h"
+#include "client/ai/npc/player_tracker.h"
 #include "client/ai/senses/senses_block.h"
 #include "client/character/combat/combat_indicate_shower.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/text_spawner.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/ui/shell/game_localization.h"
 #include "core/executors/action.h"
 #include "engine/input/input.h"
+#include "engine/math/color.h"
 #include "engine/math/scalar.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/rich_text_mesh.h"
+#include "engine/ui/scene_picture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "core/events/event_handler.h"
 #include "logic/commands/commands.h"
+#include "logic/survival/stats.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -49,9 +62,25 @@ using engine::InputScript;
 using engine::Vector3;
 using testsupport::CharacterIsland;
 
+// What a crab's hits pushed, for the blows' test.
+struct CrabHits {
+  void OnDamage(const BotDamageEvent& e) { Health.push_back(e.CurrentHP); }
+  void OnReceive(const BotDamageReceiveEvent& e) { (e.Damage.IsMiss ? Misses : Landed) += 1; }
+  int Misses = 0;
+  int Landed = 0;
+  void OnEffect(const EffectsController::SpawnEffectEvent& e) {
+    if (e.Type == EffectsController::EffectType::Blood) ++Blood;
+  }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<float> Health;
+  int Blood = 0;
+  Lifetime lifetime;
+};
+
 class PlayerOnIslandTest : public engine::test::EngineTest {
  protected:
-  PlayerOnIslandTest() : isle(world) {
+  explicit PlayerOnIslandTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : isle(world, std::move(definitions)) {
     Cmd().OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
@@ -82,6 +111,55 @@ class PlayerOnIslandTest : public engine::test::EngineTest {
   bool Walk(float h, float v, const std::function<bool()>& there) {
     Stick(h, v);
     return Until(there);
+  }
+  // The bundled crab in the test target's place, with the club in the player's hand and the
+  // crab as the player's enemy target; hits hears what its blows push. No body on a failure.
+  testsupport::PlacedBot CrabToStrike(CrabHits& hits) {
+    CombatIndicateShower::Instance(world);
+    InstallCrabTemplates(world);
+    Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
+    Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club"));
+    EXPECT_EQ(MainHand(), "wooden_club");
+    InGameEventManager& events = isle.Game.Root().GameEvents();
+    events.SubscribeTo(BindEventHandler<&CrabHits::OnDamage>(&hits));
+    events.SubscribeTo(BindEventHandler<&CrabHits::OnEffect>(&hits));
+    events.SubscribeTo(BindEventHandler<&CrabHits::OnReceive>(&hits));
+    const Vector3 at = isle.Target->GetTransform().Position();
+    world.DestroyImmediate(isle.Target->GetGameObject());
+    testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", at);
+    BotController& body = *crab.Body;
+    body.GetAimingTarget()->SetOverrideReachDistance(CharacterIsland::kTargetReach);
+    EXPECT_EQ(body.MaxHealth(), 25.0f) << "the bundled crab";
+    const Vector3 toCrab = (at - At()).Normalized();
+    const bool targeted = Walk(toCrab.x, toCrab.z, [&] { return controller->CurrentEnemyTarget() == body.GetAimingTarget(); });
+    Stick(0, 0);
+    Step();
+    if (!targeted) {
+      ADD_FAILURE() << "the crab never became the player's target";
+      crab.Body = nullptr;
+    }
+    return crab;
+  }
+  // "Fire3" held: the player strikes blow after blow, each the logic's attack command, until the
+  // crab dies; afterBlow runs after each one. Returns how many frames showed the blows' numbers.
+  int StrikeUntilDead(BotController& body, CrabHits& hits, const std::function<void(int)>& afterBlow = nullptr) {
+    int texts = 0;
+    Input(InputScript().Press(1, "Fire3"));
+    for (int blow = 0; blow < 3000 && !body.IsDead(); ++blow) {
+      const size_t before = hits.Health.size();
+      const int commandsBefore = commands;
+      if (!Until([&] { return hits.Health.size() > before; }, 900)) {
+        ADD_FAILURE() << "blow " << blow << " does not land";
+        break;
+      }
+      EXPECT_GT(commands, commandsBefore) << "blow " << blow;
+      EXPECT_EQ(body.Heath(), hits.Health.back()) << "blow " << blow;
+      if (afterBlow) afterBlow(blow);
+      Step();
+      for (TextSpawner* text : TextSpawner::Numbers(world)) texts += text->IsShowing() ? 1 : 0;
+    }
+    Input(InputScript().Release(1, "Fire3"));
+    return texts;
   }
 
   CharacterIsland isle;
@@ -187,61 +265,17 @@ TEST_F(PlayerOnIslandTest, ABlowOnTheTargetShowsItsNumberOverIt) {
   EXPECT_TRUE(isle.Game.Failures().empty());
 }
 
-// What a crab's hits pushed, for the blows' test.
-struct CrabHits {
-  void OnDamage(const BotDamageEvent& e) { Health.push_back(e.CurrentHP); }
-  void OnReceive(const BotDamageReceiveEvent& e) { (e.Damage.IsMiss ? Misses : Landed) += 1; }
-  int Misses = 0;
-  int Landed = 0;
-  void OnEffect(const EffectsController::SpawnEffectEvent& e) {
-    if (e.Type == EffectsController::EffectType::Blood) ++Blood;
-  }
-  const Lifetime& GetLifetime() const { return lifetime; }
-  std::vector<float> Health;
-  int Blood = 0;
-  Lifetime lifetime;
-};
-
 TEST_F(PlayerOnIslandTest, ThePlayersBlowsKillACrabOnceAndItsCorpseTakesNoMoreHits) {
-  CombatIndicateShower::Instance(world);
-  InstallCrabTemplates(world);
-  Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club"));
-  ASSERT_EQ(MainHand(), "wooden_club");
   CrabHits hits;
-  InGameEventManager& events = isle.Game.Root().GameEvents();
-  events.SubscribeTo(BindEventHandler<&CrabHits::OnDamage>(&hits));
-  events.SubscribeTo(BindEventHandler<&CrabHits::OnEffect>(&hits));
-  events.SubscribeTo(BindEventHandler<&CrabHits::OnReceive>(&hits));
-  // The crab takes the test target's place.
-  const Vector3 at = isle.Target->GetTransform().Position();
-  world.DestroyImmediate(isle.Target->GetGameObject());
-  testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", at);
+  testsupport::PlacedBot crab = CrabToStrike(hits);
+  ASSERT_NE(crab.Body, nullptr);
   BotController& body = *crab.Body;
-  body.GetAimingTarget()->SetOverrideReachDistance(CharacterIsland::kTargetReach);
   const float hp = body.MaxHealth();
-  ASSERT_EQ(hp, 25.0f) << "the bundled crab";
-
-  const Vector3 toCrab = (at - At()).Normalized();
-  ASSERT_TRUE(Walk(toCrab.x, toCrab.z, [&] { return controller->CurrentEnemyTarget() == body.GetAimingTarget(); }));
-  Stick(0, 0);
-  Step();
 
   // "Fire3" held: the player walks to the crab and strikes blow after blow, each the logic's
   // attack command, until the crab dies. The bundled numbers make most blows miss and each
   // landed one take 1, so this takes a few hundred blows.
-  int texts = 0;
-  Input(InputScript().Press(1, "Fire3"));
-  for (int blow = 0; blow < 3000 && !body.IsDead(); ++blow) {
-    const size_t before = hits.Health.size();
-    const int commandsBefore = commands;
-    ASSERT_TRUE(Until([&] { return hits.Health.size() > before; }, 900)) << "blow " << blow << " lands";
-    ASSERT_GT(commands, commandsBefore) << "blow " << blow;
-    ASSERT_EQ(body.Heath(), hits.Health.back()) << "blow " << blow;
-    Step();
-    for (TextSpawner* text : TextSpawner::Numbers(world)) texts += text->IsShowing() ? 1 : 0;
-  }
-  Input(InputScript().Release(1, "Fire3"));
+  const int texts = StrikeUntilDead(body, hits);
   ASSERT_TRUE(body.IsDead()) << hits.Landed << " landed, " << hits.Misses << " missed";
   EXPECT_EQ(body.Heath(), 0.0f);
   EXPECT_EQ(crab.Mob->Deaths.size(), 1u);
@@ -315,6 +349,125 @@ TEST_F(PlayerOnIslandTest, ACrabHearsThePlayerWithinItsRadiusSeesItInItsConeAndN
   wall.SetBlocks(/*hearing*/ true, /*sight*/ false, /*aiming*/ false);
   EXPECT_FALSE(body.IsPlayerHearing());
   EXPECT_TRUE(body.IsPlayerVisible());
+  EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+// The bundled definitions and a sharp-clawed crab beside the bundled one: its record with an
+// accuracy of 100, so that its swings land.
+std::shared_ptr<Definitions> WithASharpCrab() {
+  static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
+      {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" +
+       testsupport::BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"sharp_crab\"")"},
+                                       {R"("accuracy": "0")", R"("accuracy": "100")"}}) +
+       "]}"});
+  return defs;
+}
+
+class CrabOnIslandTest : public PlayerOnIslandTest {
+ protected:
+  CrabOnIslandTest() : PlayerOnIslandTest(WithASharpCrab()) {}
+};
+
+// A crab set up from the bundled definitions, as the game meets it: it hears and sees the player
+// in its cone but not through a wall; the player's blows (each the logic's attack command) lower
+// its health with its bar, numbers and blood; it dies once and its corpse takes no more hits.
+// A crab steered by a bot AI swings back, and its blows reach the player's health only through
+// the logic's damage command. Both cores agree after every command. A picture of the struck
+// crab under its bar is saved for a person to look at.
+TEST_F(CrabOnIslandTest, ABundledCrabSensesThePlayerIsStruckDownAndACrabsBlowsGoThroughTheDamageCommand) {
+  CrabHits hits;
+  testsupport::PlacedBot crab = CrabToStrike(hits);
+  ASSERT_NE(crab.Body, nullptr);
+  BotController& body = *crab.Body;
+
+  // Its senses, the body's and its tracker's alike: the player is near, in front of it, then
+  // behind a wall that blocks sight, then one that blocks hearing.
+  PlayerTracker tracker(body, body);
+  const auto senses = [&] {
+    tracker.Update(engine::test::kFrameSeconds);
+    EXPECT_EQ(tracker.IsPlayerInHearingZone(), body.IsPlayerHearing());
+    EXPECT_EQ(tracker.IsPlayerInVision(), body.IsPlayerVisible());
+    return std::pair(body.IsPlayerHearing(), body.IsPlayerVisible());
+  };
+  engine::Transform& crabAt = body.GetTransform();
+  crabAt.LookAt(At() + (crabAt.Position() - At()) * 2.0f);
+  EXPECT_EQ(senses(), std::pair(true, false)) << "heard from behind, not seen";
+  crabAt.LookAt(Vector3(At().x, crabAt.Position().y, At().z));
+  EXPECT_EQ(senses(), std::pair(true, true)) << "in its cone";
+  engine::GameObject& wallObject = world.CreateObject("Sense wall");
+  SenseWall& wall = wallObject.AddComponent<SenseWall>();
+  const Vector3 mid = (At() + crabAt.Position()) * 0.5f;
+  const Vector3 across = Vector3::Cross((At() - crabAt.Position()).Normalized(), Vector3::Up()) * 3.0f;
+  wall.Line = {mid - across, mid + across};
+  wall.SetBlocks(/*hearing*/ false, /*sight*/ true, /*aiming*/ false);
+  EXPECT_EQ(senses(), std::pair(true, false)) << "not seen through the wall";
+  wall.SetBlocks(/*hearing*/ true, /*sight*/ true, /*aiming*/ false);
+  EXPECT_EQ(senses(), std::pair(false, false)) << "nor heard through one that blocks hearing";
+  EXPECT_GT(tracker.PlayerLostTime(), 0.0f);
+  world.DestroyImmediate(wallObject);
+  EXPECT_EQ(senses(), std::pair(true, true));
+
+  // The blows, with the bar following the health.
+  SpriteRendererHealthBar* bar = body.GetComponent<BotHealthBarController>()->Bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->Health()->FillAmount(), 1.0f);
+  std::filesystem::path picturePath;
+  const int texts = StrikeUntilDead(body, hits, [&](int blow) {
+    EXPECT_EQ(bar->CurrentInfo().TargetHp, body.Heath()) << "blow " << blow;
+    if (!picturePath.empty() || body.Heath() > 20.0f) return;
+    // Five landed: the front bar slides down, the back one still holds.
+    StepFrames(10);
+    engine::GameObject& cameraObject = world.CreateObject("Camera");
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    // From the side, the player on one hand and the crab (a disc of its shell) on the other.
+    const Vector3 between = (At() + crabAt.Position()) * 0.5f;
+    const Vector3 side = Vector3::Cross((crabAt.Position() - At()).Normalized(), Vector3::Up());
+    cameraObject.GetTransform().SetPosition(between + side * 4.0f + Vector3(0, 1.5f, 0));
+    cameraObject.GetTransform().LookAt(between + Vector3(0, 1.0f, 0));
+    engine::ui::ScenePicture picture = engine::ui::ScenePicture::ThroughCamera(world, camera);
+    picture.Colliders().Characters();
+    picture.Disc(crabAt.Position() + Vector3(0, 0.5f, 0), 0.5f, engine::Color{0.85f, 0.35f, 0.2f, 1.0f});
+    testsupport::DrawHealthBar(picture, *bar);
+    picturePath = testsupport::BuildDir() / "scene_pictures" / "crab_struck_on_island.png";
+    picture.SavePng(picturePath);
+    world.DestroyImmediate(cameraObject);
+  });
+  ASSERT_TRUE(body.IsDead()) << hits.Landed << " landed, " << hits.Misses << " missed";
+  EXPECT_TRUE(std::filesystem::is_regular_file(picturePath));
+  EXPECT_EQ(crab.Mob->Deaths.size(), 1u);
+  EXPECT_GT(hits.Landed, 0);
+  EXPECT_EQ(hits.Blood, hits.Landed) << "blood on every blow that landed";
+  EXPECT_GT(texts, 0) << "the blows' numbers over the crab";
+  const size_t afterDeath = hits.Health.size();
+  Input(InputScript().Press(1, "Fire3").Release(2, "Fire3"));
+  RunFor(2.0f);
+  EXPECT_EQ(hits.Health.size(), afterDeath) << "the corpse takes no more hits";
+  EXPECT_EQ(crab.Mob->Deaths.size(), 1u);
+  EXPECT_FALSE(bar->GetGameObject().ActiveSelf()) << "the dead crab's bar hides once its strip has run out";
+
+  // A sharp crab, steered by a bot AI, swings at the player: the player's health changes only
+  // within the logic's damage commands.
+  testsupport::PlacedBot sharp = testsupport::PlaceBot(world, kCrabBlueTemplatePath, "sharp_crab", At() + Vector3(1, 0, 0), "",
+                                                       [](engine::GameObject& o) { o.AddComponent<testsupport::RecordingBotAi>(); });
+  const auto health = [&] { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); };
+  float lastHealth = health();
+  int lastCommands = commands;
+  int falls = 0;
+  Cmd().OnCommandEnd() += Action<>([&] {
+    if (health() < lastHealth) ++falls;
+    lastHealth = health();
+    lastCommands = commands;
+  });
+  sharp.Object->GetComponent<BotAttacker>()->Attacker.SetInputs(true, controller);
+  for (int frame = 0; frame < 360 && falls < 2; ++frame) {
+    Step();
+    EXPECT_EQ(health(), lastHealth) << "frame " << frame << ": a change of health outside a command";
+  }
+  EXPECT_GE(falls, 2) << "the sharp crab's blows land";
+  EXPECT_GT(lastCommands, 0);
+
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_GT(commands, hits.Landed);
   EXPECT_TRUE(isle.Game.Failures().empty());
 }
 

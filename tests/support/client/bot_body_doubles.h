@@ -8,22 +8,32 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "client/ai/body/bot_body_hooks.h"
+#include "client/character/combat/damageable.h"
 #include "client/character/components/pet_controller.h"
 #include "client/character/components/world_object_contracts.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/item_types.h"
+#include "logic/survival/armor_info.h"
+#include "logic/survival/damage_calculator.h"
 
 namespace cairn {
 class BotController;
+class Definitions;
+class SpriteRendererHealthBar;
+namespace engine::ui {
+class ScenePicture;
 }
+}  // namespace cairn
 
 namespace cairn::testsupport {
 
@@ -65,6 +75,64 @@ class RecordingBotMover final : public engine::Behaviour, public IBotMover {
   std::vector<float> Updates;
 };
 
+// A target that keeps every hit it is asked to take, and its attacker; it takes them all.
+class RecordingDamageable final : public engine::Behaviour, public IDamageable {
+ public:
+  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
+    if (Throws) throw std::runtime_error("the receiver broke");
+    Hits.push_back(damage);
+    Attackers.push_back(attacker);
+    if (OnHit) OnHit();
+    return true;
+  }
+  ArmorInfo GetArmorInfo() override { return Armor; }
+
+  ArmorInfo Armor;
+  bool Throws = false;
+  std::function<void()> OnHit;
+  std::vector<cairn::Damage> Hits;
+  std::vector<engine::Transform*> Attackers;
+};
+
+// A body that only senses, facing its forward: its hearing radius, vision cone, range, health
+// rate and distance overrides as set.
+class SensingBot final : public engine::Behaviour, public IBotController {
+ public:
+  // Its stats: only the range says anything.
+  struct RangeStats final : IBotStats {
+    float Range = 2.0f;
+    int32_t Level() const override { return 1; }
+    float PhysDamage() const override { return 0.0f; }
+    float CriticalChance() const override { return 0.0f; }
+    float CriticalMultiplier() const override { return 0.0f; }
+    float AttacksPerSecond() const override { return 1.0f; }
+    float MoveSpeedValue() const override { return 0.0f; }
+    float RangeValue() const override { return Range; }
+  };
+
+  float HearingRadius = 5.0f;
+  float VisionAngle = 90.0f;
+  float VisionRadius = 10.0f;
+  RangeStats Stats;
+  float HealthRate = 1.0f;
+  std::optional<float> DisableDistanceOverride;
+  std::optional<float> PatrolDistanceOverride;
+
+  bool IsDead() const override { return false; }
+  bool IsDeadFromStart() const override { return false; }
+  bool InStun() const override { return false; }
+  std::optional<float> DisableDistance() const override { return DisableDistanceOverride; }
+  std::optional<float> PatrolDistance() const override { return PatrolDistanceOverride; }
+  engine::Transform& Transform() const override { return GetTransform(); }
+  const IBotStats* BotStats() const override { return &Stats; }
+  float GetMoveSpeed() const override { return 0.0f; }
+  float GetHealthRate() const override { return HealthRate; }
+  bool IsInHearZone(engine::Vector3 point) const override;
+  bool IsInVision(engine::Vector3 point) const override;
+  std::string GetNameKey() const override { return "sensing_bot_key"; }
+  AttackInfo GetAttackInfo() const override { return {}; }
+};
+
 // The data-driven AI's state set: keeps the lists it was set up with (none: nullopt).
 class RecordingAiStates final : public engine::Behaviour, public IAIStates {
  public:
@@ -102,6 +170,24 @@ class TestBotMob final : public engine::Behaviour, public IMob {
   std::string ConfigIdValue;
   std::vector<std::pair<std::optional<std::string>, ItemType>> Deaths;
 };
+
+// The bundled crab's record (one JSON object of its table) with each (from, to) text replaced
+// once; a text it lacks throws.
+std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::string>>& replacements = {});
+// A change to one record of the bundled document: in the record (the line) that begins with
+// Start, From becomes To once; a record or text it lacks throws.
+struct RecordEdit {
+  std::string Start;
+  std::string From;
+  std::string To;
+};
+// The bundled definitions with the records edited and more tables after theirs (each a JSON
+// object of the document's list, joined with commas).
+std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables,
+                                                    const std::vector<RecordEdit>& edits = {});
+
+// Draws a health bar as the sprite shader fills it: the back bar white, the front in its colour.
+void DrawHealthBar(engine::ui::ScenePicture& picture, const SpriteRendererHealthBar& bar);
 
 struct PlacedBot {
   engine::GameObject* Object = nullptr;

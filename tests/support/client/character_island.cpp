@@ -1,6 +1,7 @@
 #include "tests/support/client/character_island.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "client/character/animation/character_rigs.h"
 #include "client/character/cairn_character.h"
@@ -73,7 +74,10 @@ ArmorInfo IslandTarget::GetArmorInfo() { return {}; }
 
 engine::Animator* RigSwitcher::GetAnimator() { return GetComponent<engine::Animator>(); }
 
-CharacterIsland::CharacterIsland(engine::World& w) : world(w), Island(w), Game(w) {
+CharacterIsland::CharacterIsland(engine::World& w) : CharacterIsland(w, BundledGameDefinitions()) {}
+
+CharacterIsland::CharacterIsland(engine::World& w, std::shared_ptr<Definitions> definitions)
+    : world(w), Island(w), Game(w, std::move(definitions)) {
   InstallSelectorTemplates(world);
   Commands& c = Game.Facade();
   c.LocationsGeneratorModuleCommands.EnterLocation(kLocation);

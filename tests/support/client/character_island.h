@@ -36,6 +36,7 @@
 
 namespace cairn {
 class AimingTarget;
+class Definitions;
 class ResourceManager;
 struct CharacterRigs;
 }  // namespace cairn
@@ -101,6 +102,8 @@ class CharacterIsland {
   static constexpr float kTargetReach = 1.2f;
 
   explicit CharacterIsland(engine::World& world);
+  // With other definitions than the bundled ones.
+  CharacterIsland(engine::World& world, std::shared_ptr<Definitions> definitions);
   ~CharacterIsland();
   CharacterIsland(const CharacterIsland&) = delete;
   CharacterIsland& operator=(const CharacterIsland&) = delete;

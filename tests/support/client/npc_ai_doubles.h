@@ -20,29 +20,12 @@
 #include "core/events/lifetime.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/damage_calculator.h"
 
 namespace cairn::testsupport {
-
-class RecordingDamageable final : public engine::Behaviour, public IDamageable {
- public:
-  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
-    if (Throws) throw std::runtime_error("the receiver broke");
-    Hits.push_back(damage);
-    Attackers.push_back(attacker);
-    if (OnHit) OnHit();
-    return true;
-  }
-  ArmorInfo GetArmorInfo() override { return Armor; }
-
-  ArmorInfo Armor;
-  bool Throws = false;
-  std::function<void()> OnHit;
-  std::vector<cairn::Damage> Hits;
-  std::vector<engine::Transform*> Attackers;
-};
 
 // Adds PhysBonus to an attack's physical damage.
 class RecordingEffects final : public engine::Behaviour, public ITemporaryEffectHandler {

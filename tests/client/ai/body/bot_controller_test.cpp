@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/crab_templates.h"
@@ -31,6 +32,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "logic/commands/commands.h"
 #include "logic/survival/buff_defs.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
@@ -45,34 +47,21 @@ using testsupport::PlaceBot;
 using testsupport::PlacedBot;
 using SoundType = SoundSettingsObject::SoundType;
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  if (at == std::string::npos) throw std::runtime_error("no \"" + from + "\" in the crab's record");
-  return text.replace(at, from.size(), to);
-}
-
 // The bundled definitions with two more enemies made from the crab's record, a states variant
 // and a spawn behaviour.
 std::shared_ptr<Definitions> TestDefinitions() {
   static const std::shared_ptr<Definitions> defs = [] {
-    std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
-    const std::string bundled(std::istreambuf_iterator<char>(in), {});
-    const auto start = bundled.find(R"({"id": "\"crab\"", "prefabNames")");
-    if (start == std::string::npos) throw std::runtime_error("the bundled definitions hold no crab");
-    const std::string crab = bundled.substr(start, bundled.find('\n', start) - start - 1);  // without its comma
-    const std::string hermit = Replaced(Replaced(Replaced(crab, R"("id": "\"crab\"")", R"("id": "\"hermit\"")"),
-                                                 R"("statesVariant": "\"\"")", R"("statesVariant": "\"hermit_states\"")"),
-                                        R"("physArm": "0")", R"("physArm": "4")");
-    const std::string ghost = Replaced(Replaced(crab, R"("id": "\"crab\"")", R"("id": "\"ghost_crab\"")"),
-                                       R"("statesVariant": "\"\"")", R"("statesVariant": "\"missing_states\"")");
-    const std::string extra = R"(,
-  {"TypeName": "CommonModules.EnemyConfig", "Data": [)" + hermit + ",\n" + ghost + R"(]},
-  {"TypeName": "CommonModules.BotStatesVariant", "Data": [{"id": "\"hermit_states\"", "states": "[\"Idle\", \"Chase\"]"}]},
-  {"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
-    {"id": "\"shore_patrol\"", "availableStates": "[\"Patrol\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]}
-])";
-    const auto end = bundled.rfind(']');
-    return testsupport::GameDefinitionsFromText(bundled.substr(0, end) + extra);
+    using testsupport::BundledCrabRecord;
+    const std::string hermit = BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"hermit\"")"},
+                                                  {R"("statesVariant": "\"\"")", R"("statesVariant": "\"hermit_states\"")"},
+                                                  {R"("physArm": "0")", R"("physArm": "4")"}});
+    const std::string ghost = BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"ghost_crab\"")"},
+                                                 {R"("statesVariant": "\"\"")", R"("statesVariant": "\"missing_states\"")"}});
+    return testsupport::BundledDefinitionsWith({
+        R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + hermit + ",\n" + ghost + "]}",
+        R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [{"id": "\"hermit_states\"", "states": "[\"Idle\", \"Chase\"]"}]})",
+        R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
+    {"id": "\"shore_patrol\"", "availableStates": "[\"Patrol\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]})"});
   }();
   return defs;
 }
@@ -151,6 +140,9 @@ class BotControllerTest : public engine::test::EngineTest {
   // Fills crab's stand-ins before the set-up, so they are there when it throws.
   void Place(Crab& crab, const std::string& id, const std::string& spawn, bool withAi) {
     crab.Placed = PlaceBot(world, kCrabRedTemplatePath, id, {2, 0, 3}, spawn, [&](engine::GameObject& o) {
+      // The template's own attacker and mover give way to the recording ones.
+      world.DestroyImmediate(*o.GetComponent<BotAttacker>());
+      world.DestroyImmediate(*o.GetComponent<BotMover>());
       crab.Attacker = &o.AddComponent<testsupport::RecordingBotAttacker>();
       crab.Mover = &o.AddComponent<testsupport::RecordingBotMover>();
       crab.States = &o.AddComponent<testsupport::RecordingAiStates>();
@@ -398,6 +390,28 @@ TEST_F(BotControllerTest, AHitsBuffsGoToTheEffectHandler) {
   EXPECT_EQ(active[0].Buff->Id, "haste");
 }
 
+// A bot's buffs live in the first core's memory only, outside every hashed state: a live bot
+// container, its buffs and their ticks leave both cores agreeing after every command.
+TEST_F(BotControllerTest, ABotsLiveBuffsLeaveTheCoresAgreeing) {
+  Commands& c = game.Facade();
+  c.BuffsModuleCommands.Tick();
+  ASSERT_TRUE(game.CoresAgree());
+  Crab crab = MakeCrab("crab");
+  Damage hit = Hit(1);
+  hit.Buffs = List<int32_t>{StringHash("poison"), StringHash("haste")};
+  crab.Body().Damage(hit, nullptr);
+  ASSERT_EQ(crab.Body().GetComponent<BotTemporaryEffectHandler>()->GetActiveEffects().size(), 2u);
+  const float afterHit = crab.Body().Heath();
+  for (int i = 0; i < 3; ++i) {
+    RunFor(1.1f);
+    c.BuffsModuleCommands.TickBot();
+    c.BuffsModuleCommands.Tick();
+    EXPECT_TRUE(game.CoresAgree()) << "tick " << i;
+  }
+  EXPECT_LT(crab.Body().Heath(), afterHit) << "the poison ticked on the crab";
+  EXPECT_TRUE(game.Failures().empty());
+}
+
 TEST_F(BotControllerTest, AnotherLivingEnemyWithinTheRadiusCounts) {
   Crab first = MakeCrab("crab");
   EXPECT_FALSE(first.Body().AnyOtherBotInRadius(100)) << "its own target does not count";
@@ -421,6 +435,14 @@ TEST_F(BotControllerTest, StatValuesComeFromTheDefinitionAndOtherStatsAreRefused
       {Stats::CritDamageDefence, c.CritDamageDefence}};
   for (const auto& [stat, value] : table) EXPECT_EQ(body.GetStatValue(stat), value) << static_cast<int>(stat);
   EXPECT_THROW(body.GetStatValue(Stats::Stamina), std::logic_error);
+  // The whole map, read afresh each time.
+  EXPECT_EQ(body.GetStatsValues().size(), 13u);
+  for (const auto& [stat, value] : table) EXPECT_EQ(body.GetStatsValues().at(stat), value) << static_cast<int>(stat);
+  EXPECT_TRUE(body.Damage(Hit(2), nullptr));
+  EXPECT_EQ(body.GetStatsValues().at(Stats::Health), static_cast<float>(c.HP) - 7);
+  EXPECT_FLOAT_EQ(body.GetInhHealth(), body.GetHealthRate());
+  EXPECT_EQ(body.GetSimpleAttackEffect(), c.MeleeAttackDebaff);
+  EXPECT_EQ(body.GetSimpleAttackEffectChance(), c.MeleeAttackDebaffChance);
 }
 
 TEST_F(BotControllerTest, ABodyWithoutAnEffectHandlerAnswersWithoutBonusesAndSaysSoOnce) {

@@ -17,10 +17,13 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "logic/survival/armor_info.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
 namespace {
+
+using testsupport::RecordingDamageable;
 
 // Base layer idles; layer 1 swings while "isAttack" holds, the swing's speed scaled by "AttackSpeed".
 engine::ControllerPtr SwingRig(float clipLength) {
@@ -37,18 +40,6 @@ engine::ControllerPtr SwingRig(float clipLength) {
          "transitions": [{"to": "Rest", "exitTime": 1}]}]}}]})";
   return engine::ReadAnimatorController(text, {});
 }
-
-class HitTaker final : public engine::Behaviour, public IDamageable {
- public:
-  bool Damage(const cairn::Damage& damage, engine::Transform* attacker) override {
-    Hits.push_back(damage);
-    Attackers.push_back(attacker);
-    return true;
-  }
-  ArmorInfo GetArmorInfo() override { return {}; }
-  std::vector<cairn::Damage> Hits;
-  std::vector<engine::Transform*> Attackers;
-};
 
 Weapon Claw(float attacksPerSecond) {
   Weapon w;
@@ -74,7 +65,7 @@ class SimpleAttackerTest : public engine::test::EngineTest {
     attacker.OnUpdate(engine::test::kFrameSeconds);
     StepFrames(1);
   }
-  HitTaker& Target() { return world.CreateObject("Player").AddComponent<HitTaker>(); }
+  testsupport::RecordingDamageable& Target() { return world.CreateObject("Player").AddComponent<testsupport::RecordingDamageable>(); }
 };
 
 TEST_F(SimpleAttackerTest, SwingIsFittedToTheAttackRate) {
@@ -138,7 +129,7 @@ TEST_F(SimpleAttackerTest, HitReachesOnlyTheCurrentLiveTarget) {
   EXPECT_FALSE(attacker.Attack());  // no target yet: counted, nothing hit
   EXPECT_EQ(attacker.AttackCount, 1);
 
-  HitTaker& target = Target();
+  testsupport::RecordingDamageable& target = Target();
   attacker.SetInputs(true, &target);
   EXPECT_TRUE(attacker.Attack());
   ASSERT_EQ(target.Hits.size(), 1u);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@
 #include "client/ai/npc/state_controller.h"
 #include "client/ai/npc/state_controller_components.h"
 #include "client/ai/npc/states_runtime_statistics.h"
+#include "client/character/components/pet_controller.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "logic/items/equipment_defs.h"
 
 namespace cairn::npctest {
 
@@ -126,13 +129,22 @@ class RecordingComponent final : public AIComponent {
   std::string _name;
 };
 
-// The NPC's senses for its player tracker: a point that hears or sees anything when told to.
-class NumbBody final : public engine::Behaviour, public ISensingBot {
+// The NPC's body as its player tracker asks it: a point that hears or sees anything when told to.
+class NumbBody final : public engine::Behaviour, public IBotController {
  public:
-  engine::Transform& Root() const override { return GetTransform(); }
+  bool IsDead() const override { return false; }
+  bool IsDeadFromStart() const override { return false; }
+  bool InStun() const override { return false; }
+  std::optional<float> DisableDistance() const override { return std::nullopt; }
+  std::optional<float> PatrolDistance() const override { return std::nullopt; }
+  engine::Transform& Transform() const override { return GetTransform(); }
+  const IBotStats* BotStats() const override { return nullptr; }
+  float GetMoveSpeed() const override { return 0.0f; }
+  float GetHealthRate() const override { return 1.0f; }
   bool IsInHearZone(engine::Vector3) const override { return Hears; }
   bool IsInVision(engine::Vector3) const override { return Sees; }
-  float Range() const override { return 1.0f; }
+  std::string GetNameKey() const override { return "numb_body_key"; }
+  AttackInfo GetAttackInfo() const override { return {}; }
   bool Hears = false;
   bool Sees = false;
 };

@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/body/crab_templates.h"
+#include "client/character/components/selector.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "tests/support/client/bot_body_doubles.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/client/npc_doubles.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -111,6 +117,33 @@ TEST_F(NpcTrackerTest, PatrolEffectsAndTheLastHitPassThrough) {
   timer.Now = 12.5f;
   npc.OnDamage(0.0f);
   EXPECT_FLOAT_EQ(12.5f, npc.LastDamageTime()) << "the amount is not looked at";
+}
+
+// A body that tells of its damage has the tracker listening on its own; a tracker gone hears
+// nothing and leaves the body's other listeners alone.
+TEST_F(NpcTrackerTest, TheLastDamageIsTimedOnTheAiClockAndAGoneTrackerHearsNothing) {
+  testsupport::LocalGame game(world);
+  InstallSelectorTemplates(world);
+  InstallCrabTemplates(world);
+  testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", {0, 0, 0});
+  int bodyHeard = 0;
+  crab.Body->ListenToDamage([&](float) { ++bodyHeard; });
+  auto tracker = std::make_unique<NpcTracker>(*crab.Body, timer, nullptr, nullptr);
+  Damage blow;
+  blow.PhysicalDamage = 1;
+  timer.Now = 2.5f;
+  crab.Body->Damage(blow, nullptr);
+  EXPECT_EQ(tracker->LastDamageTime(), 2.5f);
+  timer.Now = 4.0f;
+  blow.IsMiss = true;  // a miss is damage taken too (of 0)
+  crab.Body->Damage(blow, nullptr);
+  EXPECT_EQ(tracker->LastDamageTime(), 4.0f);
+  EXPECT_EQ(tracker->DefaultMoveSpeed(), crab.Body->GetEnemyConfig()->MoveSpeed);
+  EXPECT_EQ(tracker->GetMoveSpeed(), crab.Body->GetMoveSpeed());
+
+  tracker.reset();
+  crab.Body->Damage(blow, nullptr);
+  EXPECT_EQ(bodyHeard, 3) << "the body's other listeners still hear";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -25,24 +26,12 @@ namespace {
 
 using engine::Vector3;
 using testsupport::CharacterIsland;
+using testsupport::SensingBot;
 
 constexpr float kDt = engine::test::kFrameSeconds;
 constexpr float kHearing = 5.0f;
 constexpr float kVisionAngle = 90.0f;
 constexpr float kVisionRadius = 10.0f;
-
-// An enemy body's senses as the bodies answer them, facing +z.
-class SensingBody final : public engine::Behaviour, public ISensingBot {
- public:
-  engine::Transform& Root() const override { return GetTransform(); }
-  bool IsInHearZone(Vector3 point) const override {
-    return BotSenses::IsInHearZone(Root().Position(), point, kHearing);
-  }
-  bool IsInVision(Vector3 point) const override {
-    return BotSenses::IsInVision(Root().Position(), Root().Forward(), point, kVisionAngle, kVisionRadius);
-  }
-  float Range() const override { return 2.0f; }
-};
 
 class Wall final : public SensesBlock {
  public:
@@ -65,10 +54,15 @@ class PlayerTrackerTest : public engine::test::EngineTest {
     StepFrames(2);
     return player.GetTransform().Position();
   }
-  SensingBody& Body(Vector3 at) {
+  // A body facing +z.
+  SensingBot& Body(Vector3 at) {
     engine::GameObject& o = world.CreateObject("Crab");
     o.GetTransform().SetPosition(at);
-    return o.AddComponent<SensingBody>();
+    SensingBot& body = o.AddComponent<SensingBot>();
+    body.HearingRadius = kHearing;
+    body.VisionAngle = kVisionAngle;
+    body.VisionRadius = kVisionRadius;
+    return body;
   }
   // A wall across the line from the body to the player, halfway.
   Wall& WallBetween(Vector3 from, Vector3 to, bool hearing, bool sight) {
@@ -104,7 +98,7 @@ TEST_F(PlayerTrackerTest, HearingAndVisionEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    SensingBody& body = Body(at - c.Offset);
+    SensingBot& body = Body(at - c.Offset);
     PlayerTracker tracker(body, body);
     tracker.Update(kDt);
     EXPECT_EQ(tracker.IsPlayerInHearingZone(), c.Heard);
@@ -136,7 +130,7 @@ TEST_F(PlayerTrackerTest, WallsBlockSightAndHearingApartAndTheLostTimeGrows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const Vector3 from = at - Ahead(0.0f, 3.0f);  // inside both zones
-    SensingBody& body = Body(from);
+    SensingBot& body = Body(from);
     Wall& wall = WallBetween(from, at, c.BlocksHearing, c.BlocksSight);
     PlayerTracker tracker(body, body);
     for (int i = 0; i < 3; ++i) tracker.Update(kDt);
@@ -153,7 +147,7 @@ TEST_F(PlayerTrackerTest, WallsBlockSightAndHearingApartAndTheLostTimeGrows) {
 }
 
 TEST_F(PlayerTrackerTest, WithoutAPlayerNothingIsSensedAndTheDistanceIsInfinite) {
-  SensingBody& body = Body({});
+  SensingBot& body = Body({});
   PlayerTracker tracker(body, body);
   tracker.Activate();
   for (int i = 0; i < 4; ++i) tracker.Update(kDt);
@@ -172,7 +166,7 @@ TEST_F(PlayerTrackerTest, FollowsTheWorldsPlayerWhenItLeavesOrIsReplaced) {
   CharacterIsland isle(world);
   engine::GameObject& first = isle.MakeControlledPlayer(CharacterIsland::kStart);
   StepFrames(2);
-  SensingBody& body = Body(first.GetTransform().Position() - Ahead(0.0f, 3.0f));
+  SensingBot& body = Body(first.GetTransform().Position() - Ahead(0.0f, 3.0f));
   PlayerTracker tracker(body, body);
   tracker.Update(kDt);
   EXPECT_NEAR(tracker.ToPlayerDistance(), 3.0f, 1e-4f);
@@ -204,7 +198,7 @@ TEST_F(PlayerTrackerTest, FollowsTheWorldsPlayerWhenItLeavesOrIsReplaced) {
 TEST_F(PlayerTrackerTest, ObstacleRayRunsEachPhysicsStepUntilStopped) {
   CharacterIsland isle(world);
   const Vector3 at = PlacePlayer(isle);
-  SensingBody& body = Body(at - Vector3{4.0f, 0.0f, 0.0f});
+  SensingBot& body = Body(at - Vector3{4.0f, 0.0f, 0.0f});
   PlayerTracker tracker(body, body);
   tracker.Update(kDt);
   const Vector3 up{0.0f, 1.0f, 0.0f};

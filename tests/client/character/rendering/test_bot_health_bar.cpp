@@ -21,6 +21,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 
@@ -258,16 +259,7 @@ TEST_F(BotHealthBarTest, APictureOfBarsOverBots) {
   StepFrames(12);
   engine::ui::ScenePicture picture = engine::ui::ScenePicture::ThroughCamera(world, camera);
   picture.Colliders();
-  for (StandInBot* bot : {&early, &late}) {
-    SpriteRendererHealthBar& bar = BarOf(*bot);
-    // Each bar as the sprite shader would fill it: its left end plus the filled share.
-    for (FilledSpriteRenderer* fill : {bar.Damage(), bar.Health()}) {
-      const engine::Bounds box = fill->GetComponent<engine::SpriteRenderer>()->WorldBounds();
-      const engine::Vector3 left(box.Min().x, box.center.y, box.center.z);
-      const engine::Color colour = fill == bar.Damage() ? engine::Color::White() : fill->GetColor();
-      picture.Line(left, left + engine::Vector3(box.Size().x * fill->FillAmount(), 0, 0), colour, 14.0f);
-    }
-  }
+  for (StandInBot* bot : {&early, &late}) testsupport::DrawHealthBar(picture, BarOf(*bot));
   const std::filesystem::path path = testsupport::BuildDir() / "scene_pictures" / "bot_health_bars.png";
   picture.SavePng(path);
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
