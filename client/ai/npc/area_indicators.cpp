@@ -84,8 +84,11 @@ void AreaIndicatorBase::SetupIndicator(const AreaProcessingContext& context) {
   }
   _indicator = dynamic_cast<BaseCastIndicator*>(taken);
   InitIndicator(context);
-  _onFinish = [pools, marking = engine::Ref<ICastIndicator>(taken)] {
-    if (ICastIndicator* out = marking.Get()) pools->ReturnIndicator(*out);
+  // The pools may go before the area (the NPC's components before its states).
+  _onFinish = [handle = pools->Handle(), marking = engine::Ref<ICastIndicator>(taken)] {
+    const std::shared_ptr<CastIndicationHandler*> owner = handle.lock();
+    ICastIndicator* out = marking.Get();
+    if (owner && out != nullptr) (*owner)->ReturnIndicator(*out);
   };
 }
 

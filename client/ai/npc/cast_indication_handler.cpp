@@ -14,7 +14,8 @@ namespace {
 constexpr engine::Vector3 kMarkingLocalPosition{0.0f, 0.1f, 0.0f};
 }  // namespace
 
-CastIndicationHandler::CastIndicationHandler(engine::Transform& root) : _root(&root) {}
+CastIndicationHandler::CastIndicationHandler(engine::Transform& root)
+    : _self(std::make_shared<CastIndicationHandler*>(this)), _root(&root) {}
 
 CastIndicationHandler::~CastIndicationHandler() = default;
 

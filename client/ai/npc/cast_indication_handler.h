@@ -45,6 +45,8 @@ class CastIndicationHandler {
 
   // Idle markings of that name (0 for a name never asked for).
   std::size_t IdleCount(std::string_view name) const;
+  // Reads null once the handler is gone: for what hands markings back later.
+  std::weak_ptr<CastIndicationHandler*> Handle() const { return _self; }
 
  private:
   using Pool = engine::ObjectPool<engine::Ref<ICastIndicator>>;
@@ -55,6 +57,7 @@ class CastIndicationHandler {
   static void OnDestroyPoolObject(engine::Ref<ICastIndicator>& indicator);
   const engine::GameObject* FindIndicator(const std::string& name);
 
+  std::shared_ptr<CastIndicationHandler*> _self;
   engine::Ref<engine::Transform> _root;
   std::map<std::string, std::unique_ptr<Pool>, std::less<>> _indicators;
   // Null for a name whose template could not be loaded.

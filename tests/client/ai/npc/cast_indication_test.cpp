@@ -192,6 +192,15 @@ TEST_F(CastIndicationTest, TheBuildersMarkingGoesBackAndTheAreaTakesItsOwnWhichF
   EXPECT_EQ(cast->IdleCount(kRedCastMarking), 1u) << "finished once";
 }
 
+TEST_F(CastIndicationTest, AnAreaFinishedAfterItsNpcsPoolsAreGoneHandsNothingBack) {
+  auto area = SetUp<CircleAreaIndicator>(Circle(3, 90), Context());
+  ASSERT_NE(area->Indicator(), nullptr);
+  cast.reset();
+  area->Finish();
+  area->Reset();
+  EXPECT_FALSE(area->OnFinish());
+}
+
 TEST_F(CastIndicationTest, AMarkingOfTheWrongKindGoesBackAndLeavesTheAreaWithoutOne) {
   auto data = Circle(5, 360, 0.0f);
   data->EffectName = kRedPlaneCastMarking;
