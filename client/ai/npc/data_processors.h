@@ -3,6 +3,7 @@
 // holds its record and nothing more; what it does for its state is added with its own code
 // (CircleAreaIndicator and PlaneAreaIndicator with the area indicators).
 
+#include "client/ai/npc/area_indicators.h"
 #include "client/ai/npc/data_processor.h"
 #include "client/ai/npc/state_data.h"
 
@@ -16,8 +17,6 @@ namespace cairn {
 
 CAIRN_DATA_PROCESSOR(CastDataProcessor, CastData);
 CAIRN_DATA_PROCESSOR(MultipleCastDataProcessor, MultipleCastData);
-CAIRN_DATA_PROCESSOR(CircleAreaIndicator, CastCircleAreaConfig);
-CAIRN_DATA_PROCESSOR(PlaneAreaIndicator, CastPlaneAreaConfig);
 CAIRN_DATA_PROCESSOR(TriggersActionDataProcessor, ActionData);
 CAIRN_DATA_PROCESSOR(FlagActionDataProcessor, FlagData);
 CAIRN_DATA_PROCESSOR(ExtendedTriggersActionDataProcessor, ExtendedTriggerActionData);

@@ -1,6 +1,7 @@
 #include "client/ai/npc/state_controller_components.h"
 
 #include "client/ai/npc/ai_component.h"
+#include "client/ai/npc/cast_indication_handler.h"
 #include "client/ai/npc/components_activity_handler.h"
 #include "client/ai/npc/player_tracker.h"
 #include "client/ai/npc/state_controller.h"
@@ -24,6 +25,7 @@ std::unique_ptr<StateControllerComponents> ComponentsBuilder::Build(StateControl
   if (body != nullptr) {
     components->PlayerTracker = components->Keep(std::make_unique<cairn::PlayerTracker>(*body, controller));
   }
+  components->CastIndication = components->Keep(std::make_unique<CastIndicationHandler>(object.GetTransform()));
   components->StateStatistics = components->Keep(std::make_unique<StatesRuntimeStatistics>(controller, controller));
   components->Activity = components->Keep(std::make_unique<ComponentsActivityHandler>(
       std::initializer_list<engine::Behaviour*>{agent}));

@@ -1,6 +1,7 @@
 #include "client/character/components/cast_indicators.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/math/shapes.h"
@@ -16,16 +17,20 @@ namespace {
 
 // The marker's mesh lies in its own x-y plane; the root turns it flat onto the ground.
 template <class Indicator>
-void AddIndicatorTemplate(engine::Resources& resources, const char* path, const char* shader, float range) {
+void AddIndicatorTemplate(engine::Resources& resources, const std::string& path, const char* shader, float range,
+                          engine::Quaternion rotation = engine::Quaternion::Identity(),
+                          std::optional<engine::Color> tint = std::nullopt) {
   if (resources.Contains(path)) return;
-  resources.AddTemplate(path, [path, shader, range](engine::GameObject& root) {
+  resources.AddTemplate(path, [path, shader, range, rotation, tint](engine::GameObject& root) {
     engine::World& world = root.GetWorld();
+    root.GetTransform().SetLocalRotation(rotation);
     engine::GameObject& view = world.CreateObject("View", &root.GetTransform());
     engine::MeshRenderer& renderer = view.AddComponent<engine::MeshRenderer>();
-    renderer.SetMesh(std::make_shared<engine::Mesh>(std::string(path) + "_quad", engine::Bounds{{0, 0, 0}, {1, 1, 0}}, 4));
+    renderer.SetMesh(std::make_shared<engine::Mesh>(path + "_quad", engine::Bounds{{0, 0, 0}, {1, 1, 0}}, 4));
     auto material = std::make_shared<engine::Material>(shader, shader);
     material->SetFloat(BaseCastIndicator::Progress, 0.0f);
     if (range >= 0) material->SetFloat(CastIndicator::Range, range);
+    if (tint) material->SetColor("_Color", *tint);
     material->SetRenderQueue(3000);
     renderer.SetSharedMaterial(std::move(material));
     root.AddComponent<Indicator>();
@@ -39,6 +44,16 @@ void InstallCastIndicatorTemplates(engine::World& world) {
   AddIndicatorTemplate<CastIndicator>(resources, kSectorCastIndicatorTemplate, "CastIndicatorSector", 0.25f);
   AddIndicatorTemplate<CastIndicator>(resources, kCircleCastIndicatorTemplate, "CastIndicatorSector", 0.0f);
   AddIndicatorTemplate<PlaneCastIndicator>(resources, kPlaneCastIndicatorTemplate, "CastIndicatorPlane", -1.0f);
+}
+
+void AddSectorCastIndicatorTemplate(engine::Resources& resources, const std::string& path, engine::Color tint) {
+  AddIndicatorTemplate<CastIndicator>(resources, path, "CastIndicatorSector", 0.0f, engine::Quaternion::Identity(), tint);
+}
+
+void AddPlaneCastIndicatorTemplate(engine::Resources& resources, const std::string& path, engine::Color tint) {
+  // Flat on the ground with its length (local y) along its parent's forward direction.
+  AddIndicatorTemplate<PlaneCastIndicator>(resources, path, "CastIndicatorPlane", -1.0f,
+                                           engine::Quaternion::Euler(90.0f, 0.0f, 0.0f), tint);
 }
 
 // ---- BaseCastIndicator ----

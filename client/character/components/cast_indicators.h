@@ -8,8 +8,10 @@
 // kCircleTemplate (a whole round, range 360) and kPlaneTemplate. Main thread only.
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -21,6 +23,7 @@ namespace cairn {
 namespace engine {
 class Material;
 class MeshRenderer;
+class Resources;
 class World;
 }  // namespace engine
 
@@ -29,6 +32,10 @@ inline constexpr const char* kCircleCastIndicatorTemplate = "CastIndicators/Circ
 inline constexpr const char* kPlaneCastIndicatorTemplate = "CastIndicators/PlaneCastIndicator";
 
 void InstallCastIndicatorTemplates(engine::World& world);
+// Registers (once) a marking template of another name: a sector, or a rectangle lying flat
+// with its length along its parent's forward direction; drawn in tint.
+void AddSectorCastIndicatorTemplate(engine::Resources& resources, const std::string& path, engine::Color tint);
+void AddPlaneCastIndicatorTemplate(engine::Resources& resources, const std::string& path, engine::Color tint);
 
 class ICastIndicator {
  public:
