@@ -53,7 +53,7 @@ class CyclingState final : public NPCState<CycleConfig>, public ICastableState {
   void FinishCast() override { Write("finish"); }
   const ICastableConfig* Config() const override { return &_configValue; }
 
-  const testsupport::FakeAITimer* Clock = nullptr;
+  const testsupport::TestAITimer* Clock = nullptr;
   std::function<void()> OnCast;
   bool CanCastNow = true;
   std::vector<Happened> Log;
@@ -99,7 +99,7 @@ class CastCycleTest : public ::testing::Test {
   }
 
   FakeStates states;
-  testsupport::FakeAITimer clock;
+  testsupport::TestAITimer clock;
   StatesRuntimeStatistics statistics{states, clock};
   std::shared_ptr<CyclingState> state = std::make_shared<CyclingState>();
 };
@@ -215,7 +215,7 @@ class CastFlowTest : public engine::test::EngineTest {
  protected:
   CastFlowTest() {
     engine::GameObject& npc = world.CreateObject("Npc");
-    body = &npc.AddComponent<testsupport::FakeBotBody>();
+    body = &npc.AddComponent<testsupport::TestNpcBody>();
     engine::GameObject& model = world.CreateObject("Model", &npc.GetTransform());
     events = &model.AddComponent<AnimEventHandler>();
     attack = std::make_unique<AttackHandler>(nullptr, clock, *events, *body);
@@ -249,9 +249,9 @@ class CastFlowTest : public engine::test::EngineTest {
     }
   }
 
-  testsupport::FakeBotBody* body = nullptr;
+  testsupport::TestNpcBody* body = nullptr;
   AnimEventHandler* events = nullptr;
-  testsupport::FakeAITimer clock;
+  testsupport::TestAITimer clock;
   std::unique_ptr<AttackHandler> attack;
   StateControllerComponents components;
   FakeStates states;

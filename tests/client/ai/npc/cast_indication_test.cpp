@@ -412,7 +412,7 @@ TEST_F(CastIndicationTest, AnUnparentedSectorTurnsTowardsTheTargetAndTakesTheOff
 class AreaAttackTest : public CastIndicationTest {
  protected:
   AreaAttackTest() : game(world) {
-    body = &npc->AddComponent<testsupport::FakeBotBody>();
+    body = &npc->AddComponent<testsupport::TestNpcBody>();
     body->Attack.ItemType = ItemType::All;
     body->Attack.PhysD = 10.0f;
     body->Attack.Accuracy = 1000.0f;
@@ -427,11 +427,11 @@ class AreaAttackTest : public CastIndicationTest {
   }
 
   testsupport::LocalGame game;
-  testsupport::FakeBotBody* body = nullptr;
+  testsupport::TestNpcBody* body = nullptr;
   AnimEventHandler* events = nullptr;
   engine::GameObject* player = nullptr;
   testsupport::RecordingDamageable* receiver = nullptr;
-  testsupport::FakeAITimer timer;
+  testsupport::TestAITimer timer;
   std::unique_ptr<AttackHandler> attack;
 };
 

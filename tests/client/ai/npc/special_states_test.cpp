@@ -68,7 +68,7 @@ class SpecialStatesTest : public engine::test::EngineTest {
     camp = &world.CreateObject("Camp");
     npc = &world.CreateObject("Npc", &camp->GetTransform());
     npc->GetTransform().SetPosition(testsupport::CharacterIsland::kStart + Vector3{3.0f, 0.0f, 0.0f});
-    body = &npc->AddComponent<testsupport::FakeBotBody>();
+    body = &npc->AddComponent<testsupport::TestNpcBody>();
     spawner = &npc->AddComponent<AlliesSpawner>();
     tracker = std::make_unique<PlayerTracker>(*body, *body);
     components.PlayerTracker = tracker.get();
@@ -86,7 +86,7 @@ class SpecialStatesTest : public engine::test::EngineTest {
   engine::GameObject* player = nullptr;
   engine::GameObject* camp = nullptr;
   engine::GameObject* npc = nullptr;
-  testsupport::FakeBotBody* body = nullptr;
+  testsupport::TestNpcBody* body = nullptr;
   AlliesSpawner* spawner = nullptr;
   std::unique_ptr<PlayerTracker> tracker;
   StateControllerComponents components;
