@@ -16,6 +16,7 @@
 #include "client/ai/npc/npc_state.h"
 #include "client/ai/npc/state_controller_components.h"
 #include "client/ai/npc/states_runtime_statistics.h"
+#include "tests/client/ai/npc/made_processor.h"
 #include "tests/support/client/npc_doubles.h"
 
 namespace cairn {
@@ -105,11 +106,7 @@ struct CastRig {
 
   template <class P>
   std::unique_ptr<P> Make(std::shared_ptr<const IStateData> record) {
-    std::unique_ptr<IProcessor> made = DataProcessorFactory::GetProcessor(std::move(record));
-    auto* typed = dynamic_cast<P*>(made.get());
-    if (typed == nullptr) return nullptr;
-    made.release();
-    return std::unique_ptr<P>(typed);
+    return npctest::MadeProcessor<P>(std::move(record));
   }
   // The state's entry as the controller makes it: the statistics first, then the state's.
   void Enter(ICastProcessor& processor) {
