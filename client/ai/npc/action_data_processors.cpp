@@ -26,21 +26,30 @@ void ActionProcessorExtensions::ExitAfterTime(IActionVisualsDataProcessor& proce
   if (time < 0.0f) return;
   engine::Animator* animator = visuals.Anim();
   if (animator == nullptr) return;
-  RunAfterGameTime(animator->GetWorld(), time,
-                   [processor = &processor, alive = processorLifetime.Observe(), anim = engine::Ref<engine::Animator>(animator)] {
-                     if (!alive.IsAlive()) return;
-                     AnimatorActions later(anim);
-                     processor->Exit(later);
-                   });
+  auto exit = [processor = &processor, alive = processorLifetime.Observe(),
+               anim = engine::Ref<engine::Animator>(animator)] {
+    if (!alive.IsAlive()) return;
+    AnimatorActions later(anim);
+    processor->Exit(later);
+  };
+  RunAfterGameTime(animator->GetWorld(), time, std::move(exit));
 }
 
-void TriggersActionDataProcessor::OnEnter(IActionHandler& visuals) { VisualsExtensions::Trigger(visuals, _data->TriggerIn); }
+void TriggersActionDataProcessor::OnEnter(IActionHandler& visuals) {
+  VisualsExtensions::Trigger(visuals, _data->TriggerIn);
+}
 
-void TriggersActionDataProcessor::OnExit(IActionHandler& visuals) { VisualsExtensions::Trigger(visuals, _data->TriggerOut); }
+void TriggersActionDataProcessor::OnExit(IActionHandler& visuals) {
+  VisualsExtensions::Trigger(visuals, _data->TriggerOut);
+}
 
-void FlagActionDataProcessor::OnEnter(IActionHandler& visuals) { VisualsExtensions::SetFlag(visuals, _data->Flag, true); }
+void FlagActionDataProcessor::OnEnter(IActionHandler& visuals) {
+  VisualsExtensions::SetFlag(visuals, _data->Flag, true);
+}
 
-void FlagActionDataProcessor::OnExit(IActionHandler& visuals) { VisualsExtensions::SetFlag(visuals, _data->Flag, false); }
+void FlagActionDataProcessor::OnExit(IActionHandler& visuals) {
+  VisualsExtensions::SetFlag(visuals, _data->Flag, false);
+}
 
 void ExtendedTriggersActionDataProcessor::Enter(IActionHandler& visuals) {
   if (!_preEntered) {
@@ -71,6 +80,8 @@ void TimedActionDataProcessor::OnEnter(IActionHandler& visuals) {
   ActionProcessorExtensions::ExitAfterTime(*this, _lifetime, visuals, _data->Duration);
 }
 
-void TimedActionDataProcessor::OnExit(IActionHandler& visuals) { VisualsExtensions::Trigger(visuals, _data->TriggerOut); }
+void TimedActionDataProcessor::OnExit(IActionHandler& visuals) {
+  VisualsExtensions::Trigger(visuals, _data->TriggerOut);
+}
 
 }  // namespace cairn

@@ -226,7 +226,8 @@ TEST(CastProcessors, ARowWaitsForItsStateToCompleteAndEachVisitMakesItsOwnRow) {
   rig.timer.Now = 5.0f;
   rig.Enter(*processor);
   rig.Run(*processor, 6.0f, 0.5f);
-  EXPECT_EQ(rig.state->Log, (std::vector<Happened>{{"start", 5.0f}, {"cast", 5.5f}, {"cast", 5.75f}, {"complete", 5.75f}}));
+  EXPECT_EQ(rig.state->Log,
+            (std::vector<Happened>{{"start", 5.0f}, {"cast", 5.5f}, {"cast", 5.75f}, {"complete", 5.75f}}));
   EXPECT_EQ(rig.Info().CastTimes(), 4);
 }
 

@@ -304,7 +304,8 @@ std::string CounterRig() {
       states += "}";
     }
     if (!layers.empty()) layers += ",";
-    layers += R"({"name": ")" + std::string(trigger) + R"(", "machine": {"defaultState": "n0", "states": [)" + states + "]}}";
+    layers += R"({"name": ")" + std::string(trigger) + R"(", "machine": {"defaultState": "n0", "states": [)" +
+              states + "]}}";
   }
   return R"({"name": "Counter", "parameters": [{"name": "Pre", "type": "trigger"}, {"name": "In", "type": "trigger"},
     {"name": "Out", "type": "trigger"}, {"name": "Flag", "type": "bool"}],
@@ -504,7 +505,9 @@ class EffectProcessorTest : public engine::test::EngineTest {
   std::vector<std::string> played;
 };
 
-void ExpectNear(Vector3 expected, Vector3 actual) { EXPECT_LT(Vector3::Distance(expected, actual), 1e-4f) << actual.x << " " << actual.y << " " << actual.z; }
+void ExpectNear(Vector3 expected, Vector3 actual) {
+  EXPECT_LT(Vector3::Distance(expected, actual), 1e-4f) << actual.x << " " << actual.y << " " << actual.z;
+}
 
 TEST_F(EffectProcessorTest, AnEffectSpawnsAtItsOffsetInTheNpcsFrameAtOnceOrAfterItsDelay) {
   struct Case {
