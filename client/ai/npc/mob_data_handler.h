@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/vector.h"
+#include "engine/scene/signal.h"
 
 namespace cairn {
 
@@ -44,6 +45,8 @@ class IMobPatrolProcessor {
   virtual float MoveSpeedCoefficient() const = 0;
   // Advances to the next point and starts the wait of the point reached.
   virtual void HandlePointReach() = 0;
+  // Raised when the wait at the point reached is over.
+  virtual engine::Signal<>& PointDelayFinishEvent() = 0;
 };
 
 class IMobDataHandler {

@@ -97,11 +97,15 @@ class RecordingPatrol final : public IMobPatrolProcessor {
  public:
   RecordingTrajectory Points;
   float Coefficient = 0.5f;
+  bool Empty = false;
   int Reached = 0;
+  // Raise it to end the wait at a point.
+  engine::Signal<> DelayFinished;
   IPatrolPointsTrajectory& Trajectory() override { return Points; }
-  bool TrajectoryIsEmpty() const override { return false; }
+  bool TrajectoryIsEmpty() const override { return Empty; }
   float MoveSpeedCoefficient() const override { return Coefficient; }
   void HandlePointReach() override { ++Reached; }
+  engine::Signal<>& PointDelayFinishEvent() override { return DelayFinished; }
 };
 
 class TestMobData final : public IMobDataHandler {
