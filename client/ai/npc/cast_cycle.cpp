@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "client/ai/npc/attack_handler.h"
+#include "client/ai/npc/data_processor.h"
+#include "client/ai/npc/processor_interfaces.h"
+#include "client/ai/npc/state_data.h"
 #include "client/ai/npc/state_config_capabilities.h"
 #include "client/ai/npc/state_controller_components.h"
 #include "client/ai/npc/states_runtime_statistics.h"
@@ -132,6 +135,41 @@ void CastableExtensions::UpdateOnNextAttack(const ICastableState& state, StateCo
     if (owned && owner.expired()) return;
     statistics->UpdateCastTime(*recorded, silent);
   };
+}
+
+namespace {
+
+ICastProcessor* CastProcessorOf(ICastState& state) {
+  return dynamic_cast<ICastProcessor*>(state.ConfigProcessors().GetDataProcessor<ICastData>());
+}
+
+}  // namespace
+
+void CastableExtensions::TryCastOnNextAttackProcess(ICastState& state) {
+  AttackHandler* attack = state.Components().AttackHandler;
+  if (attack == nullptr || CastProcessorOf(state) == nullptr) return;
+  // The state (and with it its processor) may be gone by the time the attack lands.
+  ICastState* casting = &state;
+  std::weak_ptr<const IState> owner = state.weak_from_this();
+  const bool owned = !owner.expired();
+  std::function<void()> before = std::move(attack->AttackActionProceed);
+  attack->AttackActionProceed = [before = std::move(before), casting, owner, owned] {
+    if (before) before();
+    if (owned && owner.expired()) return;
+    if (ICastProcessor* processor = CastProcessorOf(*casting)) processor->TryCast();
+  };
+}
+
+void CastableExtensions::HandleCasting(ICastState& state) {
+  if (ICastProcessor* processor = CastProcessorOf(state)) processor->Update();
+}
+
+void CastableExtensions::SetupCast(ICastState& state) {
+  if (ICastProcessor* processor = CastProcessorOf(state)) processor->SetupState(state);
+}
+
+void CastableExtensions::TryCompleteCast(ICastState& state) {
+  if (ICastProcessor* processor = CastProcessorOf(state)) processor->ForceComplete();
 }
 
 }  // namespace cairn

@@ -39,6 +39,14 @@ void HandleCastFlow(ICastableState& state, StatesRuntimeStatistics& statistics);
 // Records a cast of the state at the NPC's next attack or throw event (without counting it when
 // silent); hooks set before run first.
 void UpdateOnNextAttack(const ICastableState& state, StateControllerComponents& components, bool silent = false);
+
+// The cast processor a composed state keeps for its cast record drives its cycle: TryCast at the
+// NPC's next attack or throw event (hooks set before run first), Update every frame, SetupState
+// on entry, ForceComplete on exit. Each does nothing for a state without one.
+void TryCastOnNextAttackProcess(ICastState& state);
+void HandleCasting(ICastState& state);
+void SetupCast(ICastState& state);
+void TryCompleteCast(ICastState& state);
 }  // namespace CastableExtensions
 
 }  // namespace cairn

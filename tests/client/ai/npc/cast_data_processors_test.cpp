@@ -5,19 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "client/ai/npc/anim_event_handler.h"
+#include "client/ai/npc/attack_handler.h"
+#include "client/ai/npc/cast_cycle.h"
 #include "client/ai/npc/data_processor.h"
 #include "client/ai/npc/data_processors.h"
 #include "client/ai/npc/npc_state.h"
 #include "client/ai/npc/state_controller_components.h"
+#include "client/ai/npc/state_configs.h"
 #include "client/ai/npc/states_runtime_statistics.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "tests/client/ai/npc/made_processor.h"
 #include "tests/support/client/npc_doubles.h"
+#include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
 namespace {
@@ -61,12 +69,16 @@ class ScriptedCastState final : public ICastState {
   ConfigProcessorsProvider& ConfigProcessors() override { return _processors; }
   StateControllerComponents& Components() const override { return *_components; }
 
+  // The processors of a config's records, as a composed state keeps them.
+  void KeepProcessorsOf(const IComplexDataStateConfig& config) { _processors.Init(config); }
+
   bool CanStartCast() override { return _timer->Now >= StartAllowedFrom; }
   bool CanCompleteCast() override { return CompleteAllowed; }
   void StartCast() override {
     Write("start");
     HookArmedAt = _timer->Now;
     _start.Raise(*this);
+    if (OnStart) OnStart();
   }
   void Cast() override {
     Write("cast");
@@ -83,6 +95,7 @@ class ScriptedCastState final : public ICastState {
   float StartAllowedFrom = 0.0f;
   bool CompleteAllowed = true;
   float HookArmedAt = -1.0f;  // -1: not armed
+  std::function<void()> OnStart;
   std::vector<Happened> Log;
 
  private:
@@ -305,6 +318,64 @@ TEST(CastDataHelpers, ThePhasesOfAVisit) {
     EXPECT_EQ(CastDataHelpers::IsWaitingCast(info), c.Waiting);
     EXPECT_EQ(CastDataHelpers::IsFinishingCast(info), c.Finishing);
   }
+}
+
+// The state's own cast processor (the one its config's cast record gets) through the cast
+// extensions, as the area attack state drives it: bound on entry, stepped every frame, its cast
+// at the NPC's next attack event after the start, completed on exit; a state without a cast
+// record is left alone.
+class CastExtensionsTest : public engine::test::EngineTest {
+ protected:
+  CastExtensionsTest() {
+    engine::GameObject& npc = world.CreateObject("Npc");
+    body = &npc.AddComponent<testsupport::TestNpcBody>();
+    events = &world.CreateObject("Model", &npc.GetTransform()).AddComponent<AnimEventHandler>();
+    attack = std::make_unique<AttackHandler>(nullptr, rig.timer, *events, *body);
+    attack->Activate();
+    rig.components.AttackHandler = attack.get();
+    rig.state->OnStart = [this] { CastableExtensions::TryCastOnNextAttackProcess(*rig.state); };
+  }
+  void Frames(float until) {
+    for (; rig.timer.Now <= until; rig.timer.Now += kFrame) CastableExtensions::HandleCasting(*rig.state);
+  }
+
+  CastRig rig;
+  testsupport::TestNpcBody* body = nullptr;
+  AnimEventHandler* events = nullptr;
+  std::unique_ptr<AttackHandler> attack;
+};
+
+TEST_F(CastExtensionsTest, TheStatesOwnProcessorCastsAtTheNextAttackAndCompletesOnExit) {
+  SpecialAttackStateConfig config;
+  config._castData = Single(0.5f, 0.25f);
+  rig.state->KeepProcessorsOf(config);
+  rig.states.Current = rig.state.get();
+  rig.states.Enter.Raise(*rig.state);
+  CastableExtensions::SetupCast(*rig.state);
+  Frames(1.0f);
+  ASSERT_EQ(rig.state->Log, (std::vector<Happened>{{"start", 0.5f}})) << "waits for its blow";
+  events->AttackAnimEvent();
+  Frames(2.0f);
+  EXPECT_EQ(rig.state->Log, (std::vector<Happened>{{"start", 0.5f}, {"cast", 1.125f}, {"complete", 1.375f}}));
+
+  // A second visit left mid-cycle: completed on exit, and a late blow casts nothing.
+  rig.state->Log.clear();
+  rig.states.Enter.Raise(*rig.state);
+  CastableExtensions::SetupCast(*rig.state);
+  Frames(3.0f);
+  CastableExtensions::TryCompleteCast(*rig.state);
+  rig.state->ConfigProcessors().ResetAll();
+  events->AttackAnimEvent();
+  EXPECT_EQ(rig.state->Log, (std::vector<Happened>{{"start", 2.625f}, {"complete", 3.125f}}));
+}
+
+TEST_F(CastExtensionsTest, AStateWithoutACastRecordIsLeftAlone) {
+  CastableExtensions::SetupCast(*rig.state);
+  CastableExtensions::TryCastOnNextAttackProcess(*rig.state);
+  Frames(2.0f);
+  CastableExtensions::TryCompleteCast(*rig.state);
+  events->AttackAnimEvent();
+  EXPECT_TRUE(rig.state->Log.empty());
 }
 
 }  // namespace
