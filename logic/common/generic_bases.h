@@ -95,44 +95,4 @@ class BaseTriggerFinder : public ITriggerFinder<TTrigger, TTriggerType> {
   const ITriggersSource<TTrigger, TTriggerType>* _triggersSource;
 };
 
-// An NPC AI state's configuration: typed data it may carry.
-class IStateConfig {
- public:
-  virtual ~IStateConfig() = default;
-  // The element of that type the configuration holds; null when it holds none.
-  virtual std::shared_ptr<const void> TryGetData(std::type_index type) const = 0;
-};
-
-// A decision of the NPC AI with its configuration.
-template <class T>
-class Decision {
- public:
-  virtual ~Decision() = default;
-  virtual bool TryInitConfig(const IStateConfig* from, const IStateConfig* to) = 0;
-
- protected:
-  std::shared_ptr<const T> _config;
-};
-
-// Takes its configuration from the target state, or else from the source state (reversed).
-// With data on neither side the earlier configuration stays.
-template <class T>
-class BothSidedDecision : public Decision<T> {
- public:
-  bool TryInitConfig(const IStateConfig* from, const IStateConfig* to) override {
-    _reversed = false;
-    if (auto data = to != nullptr ? to->TryGetData(typeid(T)) : nullptr) {
-      this->_config = std::static_pointer_cast<const T>(data);
-    } else if (auto back = from != nullptr ? from->TryGetData(typeid(T)) : nullptr) {
-      this->_config = std::static_pointer_cast<const T>(back);
-      _reversed = true;
-    }
-    return this->_config != nullptr;
-  }
-  bool Reversed() const { return _reversed; }
-
- protected:
-  bool _reversed = false;
-};
-
 }  // namespace cairn

@@ -242,41 +242,6 @@ TEST(IslandObjectStates, TheControllerTableFindsEachKindAndRefusesTwins) {
   EXPECT_THROW(IslandObjectControllers{raw}, std::logic_error);
 }
 
-struct Config {
-  int Value;
-};
-class Side final : public IStateConfig {
- public:
-  explicit Side(std::shared_ptr<const Config> c) : c_(std::move(c)) {}
-  std::shared_ptr<const void> TryGetData(std::type_index type) const override {
-    return type == typeid(Config) ? c_ : nullptr;
-  }
-
- private:
-  std::shared_ptr<const Config> c_;
-};
-class Probe final : public BothSidedDecision<Config> {
- public:
-  int Value() const { return _config ? _config->Value : -1; }
-};
-
-TEST(GenericBases, ABothSidedDecisionPrefersTheTargetAndKeepsAnEarlierConfiguration) {
-  const Side from(std::make_shared<Config>(Config{1}));
-  const Side to(std::make_shared<Config>(Config{2}));
-  const Side none(nullptr);
-  Probe d;
-  EXPECT_TRUE(d.TryInitConfig(&from, &to));
-  EXPECT_EQ(d.Value(), 2);
-  EXPECT_FALSE(d.Reversed());
-  EXPECT_TRUE(d.TryInitConfig(&from, &none));
-  EXPECT_EQ(d.Value(), 1);
-  EXPECT_TRUE(d.Reversed());
-  EXPECT_TRUE(d.TryInitConfig(&none, &none));
-  EXPECT_EQ(d.Value(), 1);
-  EXPECT_FALSE(d.Reversed());
-  EXPECT_FALSE(Probe{}.TryInitConfig(&none, nullptr));
-}
-
 struct ResolverEvents {
   explicit ResolverEvents(EventManager& events) {
     events.SubscribeTo(BindEventHandler<static_cast<void (ResolverEvents::*)(const HarvestItemEvent&)>(&ResolverEvents::On)>(this));
