@@ -5,7 +5,6 @@
 // finds the controller of a record by the record's exact class (ControllersByType). Two
 // controllers of one class cannot be listed together.
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
