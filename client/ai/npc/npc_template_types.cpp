@@ -1,10 +1,14 @@
 #include "client/ai/npc/npc_template_types.h"
 
+#include "client/ai/npc/basic_npc_states.h"
 #include "client/ai/npc/npc_template_registry.h"
 #include "client/ai/npc/state_config_types.h"
 
 namespace cairn {
 
-void RegisterNpcTemplateTypes(NpcTemplateRegistry& registry) { RegisterStateConfigTypes(registry); }
+void RegisterNpcTemplateTypes(NpcTemplateRegistry& registry) {
+  RegisterStateConfigTypes(registry);
+  RegisterBasicNpcStateTypes(registry);
+}
 
 }  // namespace cairn
