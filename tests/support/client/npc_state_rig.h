@@ -46,6 +46,21 @@ class MovementHandlerView final : public INpcMovementView {
   const MovementHandler* _movement;
 };
 
+// A model controller for action tests: "Enter" starts the action (from rest or after it was
+// left), each "Exit" moves one state on (Acting, Left, LeftTwice); "Dead" is a flag.
+inline constexpr const char* kActionRigJson = R"({"name": "ActionRig",
+  "parameters": [{"name": "Vert", "type": "float"}, {"name": "Hor", "type": "float"}, {"name": "State", "type": "float"},
+                 {"name": "Rot", "type": "float"}, {"name": "MoveSpeed", "type": "float", "default": 1},
+                 {"name": "AttackSpeed", "type": "float", "default": 1}, {"name": "AttackInProcces", "type": "bool"},
+                 {"name": "Dead", "type": "bool"}, {"name": "Enter", "type": "trigger"}, {"name": "Exit", "type": "trigger"}],
+  "clips": [{"name": "Idle", "length": 1}],
+  "layers": [{"name": "Base", "machine": {"defaultState": "Idle", "states": [
+    {"name": "Idle", "clip": "Idle", "loop": true, "transitions": [{"to": "Acting", "conditions": [{"parameter": "Enter", "mode": "if"}]}]},
+    {"name": "Acting", "clip": "Idle", "loop": true, "transitions": [{"to": "Left", "conditions": [{"parameter": "Exit", "mode": "if"}]}]},
+    {"name": "Left", "clip": "Idle", "loop": true, "transitions": [{"to": "LeftTwice", "conditions": [{"parameter": "Exit", "mode": "if"}]},
+                                                                {"to": "Acting", "conditions": [{"parameter": "Enter", "mode": "if"}]}]},
+    {"name": "LeftTwice", "clip": "Idle", "loop": true}]}}]})";
+
 struct NpcStateRigOptions {
   // None: the NPC model template.
   engine::ControllerPtr ModelController;

@@ -74,18 +74,6 @@ class TimeConfig final : public ITimeLimitedConfig, public ITriggeredConfig {
   std::string TriggerOut() const override { return "Exit"; }
 };
 
-// "Enter" starts the action, "Exit" leaves it.
-constexpr const char* kActionRig = R"({"name": "ActionRig",
-  "parameters": [{"name": "Vert", "type": "float"}, {"name": "Hor", "type": "float"}, {"name": "State", "type": "float"},
-                 {"name": "Rot", "type": "float"}, {"name": "MoveSpeed", "type": "float", "default": 1},
-                 {"name": "AttackSpeed", "type": "float", "default": 1}, {"name": "AttackInProcces", "type": "bool"},
-                 {"name": "Enter", "type": "trigger"}, {"name": "Exit", "type": "trigger"}],
-  "clips": [{"name": "Idle", "length": 1}],
-  "layers": [{"name": "Base", "machine": {"defaultState": "Idle", "states": [
-    {"name": "Idle", "clip": "Idle", "loop": true, "transitions": [{"to": "Acting", "conditions": [{"parameter": "Enter", "mode": "if"}]}]},
-    {"name": "Acting", "clip": "Idle", "loop": true, "transitions": [{"to": "Left", "conditions": [{"parameter": "Exit", "mode": "if"}]}]},
-    {"name": "Left", "clip": "Idle", "loop": true}]}}]})";
-
 class StateActionsTest : public engine::test::EngineTest {
  protected:
   // The player at the start and a crab doing nothing at a place, both settled.
@@ -198,7 +186,7 @@ TEST_F(StateActionsTest, TheAttackInfoIsOverriddenOnlyWhenEvasionIsIgnored) {
 }
 
 TEST_F(StateActionsTest, TheDelayedExitFiresAfterLimitLessOffsetAndNeverWhenThatIsNegative) {
-  Crab({-6.0f, 0.0f, -8.0f}, engine::ReadAnimatorController(kActionRig, {}));
+  Crab({-6.0f, 0.0f, -8.0f}, engine::ReadAnimatorController(testsupport::kActionRigJson, {}));
   NPCVisualHandler& visuals = *C().ActionVisuals;
   engine::Animator& anim = *rig.Model;
   TimeConfig config;  // 4 - 5 < 0
