@@ -64,6 +64,12 @@ class AttackModConfig final : public IAttackConfig {
   bool AttackIgnoreEvasion() const override { return Ignore; }
 };
 
+class LandingConfig final : public ITargetOffsetConfig {
+ public:
+  float Beyond = 2.0f;
+  float Offset() const override { return Beyond; }
+};
+
 class TimeConfig final : public ITimeLimitedConfig, public ITriggeredConfig {
  public:
   float Time = 4.0f;
@@ -202,6 +208,64 @@ TEST_F(StateActionsTest, TheDelayedExitFiresAfterLimitLessOffsetAndNeverWhenThat
   EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Acting"));
   RunFor(0.2f);
   EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Left"));
+}
+
+TEST_F(StateActionsTest, TheNpcStandsWhileAttackingOrWithThePlayerInRangeAndLoopsItsAttackOnlyInRange) {
+  Crab({-6.0f, 0.0f, -8.0f});
+  MovementHandler& movement = *C().MovementHandler;
+  AttackHandler& attack = *C().AttackHandler;
+  const auto standsAfter = [&](Vector3 at) {
+    PutNpc(at);
+    movement.EnableMove();
+    A::CheckNeedToMove(C());
+    return movement.IsStopped();
+  };
+  const Vector3 far = PlayerAt() + Vector3{6.0f, 0.0f, 0.0f};
+  const Vector3 near = PlayerAt() + Vector3{1.0f, 0.0f, 0.0f};
+  EXPECT_FALSE(standsAfter(far));
+  EXPECT_TRUE(standsAfter(near)) << "in range";
+
+  A::HandleAttack(C());
+  EXPECT_TRUE(attack.NowInLoopAttack()) << "in range";
+  EXPECT_TRUE(standsAfter(far)) << "the loop attack still runs";
+  A::HandleAttack(C());
+  EXPECT_FALSE(attack.NowInLoopAttack()) << "paused out of range";
+  EXPECT_FALSE(standsAfter(far));
+  attack.StartAreaAttack(rig.Bot.Object);
+  EXPECT_TRUE(standsAfter(far)) << "an area attack is being prepared";
+}
+
+TEST_F(StateActionsTest, TheJumpLandsBeyondThePlayerOnTheMeshOrElseOnThePlayer) {
+  Crab({-6.0f, 0.0f, -8.0f});
+  PutNpc(PlayerAt() + Vector3{-4.0f, 0.0f, 0.0f});
+  LandingConfig config;
+  A::SetTargetPosition(C(), config);
+  Vector3 target = C().MovementHandler->TargetPosition();
+  EXPECT_NEAR(target.x, PlayerAt().x + 2.0f, 0.05f) << "2 beyond the player, away from the NPC";
+  EXPECT_NEAR(target.z, PlayerAt().z, 0.05f);
+  // Far off the island, further than the NPC is from the player: the player's own position.
+  config.Beyond = 60.0f;
+  A::SetTargetPosition(C(), config);
+  target = C().MovementHandler->TargetPosition();
+  EXPECT_EQ(target, PlayerAt());
+}
+
+TEST_F(StateActionsTest, AWanderStepStaysWithinThePatrolDistanceOfTheSpawnAndNoneWithoutADistance) {
+  Crab({-6.0f, 0.0f, -8.0f});
+  MovementHandler& movement = *C().MovementHandler;
+  const Vector3 spawn = movement.SpawnPosition;
+  MovingConfig config;
+  config.Far = 3.0f;
+  for (int i = 0; i < 20; ++i) {
+    A::StartPatrol(C(), config);
+    const Vector3 to = movement.TargetPosition() - spawn;
+    EXPECT_LE(std::sqrt(to.x * to.x + to.z * to.z), 3.0f + 0.05f) << i;
+    EXPECT_TRUE(movement.CanReach(movement.TargetPosition())) << i;
+  }
+  const Vector3 before = movement.TargetPosition();
+  config.Far = 0.0f;
+  A::StartPatrol(C(), config);
+  EXPECT_EQ(movement.TargetPosition(), before);
 }
 
 }  // namespace
