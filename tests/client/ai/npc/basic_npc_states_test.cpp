@@ -213,6 +213,34 @@ TEST_F(BasicNpcStatesTest, EvadeWithNoEffectIdsAppliesAndRemovesOneEmptyIdAndRun
   EXPECT_EQ(effects.Log, (std::vector<std::string>{"+", "-"}));
 }
 
+TEST_F(BasicNpcStatesTest, IdleStandsLookingAtThePlayerWhenAskedAndStunFiresItsTriggersAtOnce) {
+  Player();
+  auto idleConfig = std::make_shared<IdleStateConfig>();
+  idleConfig->LookAtPlayer = true;
+  auto stunConfig = std::make_shared<NotSafeActionStateConfig>();
+  stunConfig->EnterActionTrigger = "Enter";
+  stunConfig->ExitActionTrigger = "Exit";
+  auto idle = Make<IdleState>(idleConfig);
+  auto stun = Make<StunState>(stunConfig);
+  auto follow = Make<FollowState>(std::make_shared<BaseStateConfig>());
+  Crab(kFarFromStart, {nullptr, {follow, stun, idle}}, {ActionModel()});
+  ASSERT_EQ(Current(), idle.get());
+  MovementHandler& movement = *rig.Components().MovementHandler;
+  EXPECT_TRUE(movement.IsStopped());
+  EXPECT_EQ(movement.TargetPosition(), player->GetTransform().Position()) << "it looks at the player";
+  ASSERT_TRUE(rig.Controller->ChangeState(*follow));
+  EXPECT_FALSE(movement.IsStopped());
+
+  ASSERT_TRUE(rig.Controller->ChangeState(*stun));
+  Step();
+  EXPECT_TRUE(movement.IsStopped());
+  EXPECT_EQ(ModelState(), "Acting");
+  ASSERT_TRUE(rig.Controller->ChangeState(*follow));
+  Step();
+  EXPECT_FALSE(movement.IsStopped());
+  EXPECT_EQ(ModelState(), "Left");
+}
+
 // Any-state: "die" into the dead state, then "any other"; the dead state's own "revive" always
 // holds. Once "die" holds, nothing more is asked, that frame or later.
 TEST_F(BasicNpcStatesTest, OnceADeadStateIsEnteredNoTransitionIsEvaluatedAnyMore) {
