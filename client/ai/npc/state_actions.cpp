@@ -92,7 +92,7 @@ void A::ExitActionAfterTime(StateControllerComponents& components, const ITimeLi
 void A::ExitActionNearTarget(StateControllerComponents& components, const JumpAreaAttackStateConfig& config) {
   const MovementHandler& movement = *components.MovementHandler;
   const float distance = (movement.TargetPosition() - Npc(components).Position()).Magnitude();
-  // Standing still the NPC never arrives: the exit waits for nothing then.
+  // At no speed the NPC would never arrive and its action never end: it ends at once.
   const float speed = movement.MovingSpeed();
   const float time = speed > 0.0f ? distance / speed - config.JumpFinishOffsetTime : 0.0f;
   components.ActionVisuals->ExitActionAfterTime(std::max(time, 0.0f));

@@ -187,7 +187,17 @@ TEST_F(BasicNpcStatesTest, TheRestStatesExitTriggerFiresOnceOnTimeOrWhenLeftEarl
   StepFrames(2);
   EXPECT_EQ(Current(), follow.get());
   EXPECT_EQ(ModelState(), "Left");
-  RunFor(2.5f);
+  RunFor(0.5f);
+
+  // Entered again 1.5 s after the first entry: the exit the first entry scheduled is stale and
+  // must not end the new action; the new one's own exit comes 2.5 s after it.
+  *leave = false;
+  ASSERT_TRUE(rig.Controller->ChangeState(*rest));
+  Step();
+  EXPECT_EQ(ModelState(), "Acting");
+  RunFor(2.0f);
+  EXPECT_EQ(ModelState(), "Acting") << "the first entry's exit is stale";
+  RunFor(0.6f);
   EXPECT_EQ(ModelState(), "Left");
 }
 
