@@ -251,6 +251,21 @@ TEST_F(BasicNpcStatesTest, IdleStandsLookingAtThePlayerWhenAskedAndStunFiresItsT
   EXPECT_EQ(ModelState(), "Left");
 }
 
+TEST_F(BasicNpcStatesTest, AnIdleNpcSwitchesItselfOffBeyondItsDisableDistanceAndOnAgainWithin) {
+  Player();
+  auto config = std::make_shared<IdleStateConfig>();
+  config->DistanceToDisable = 5.0f;
+  auto idle = Make<IdleState>(config);
+  Crab(kFarFromStart, {nullptr, {idle}});
+  ComponentsActivityHandler& activity = *rig.Components().Activity;
+  EXPECT_FALSE(activity.IsActive()) << "switched off on entry, the player being far";
+  StepFrames(10);
+  EXPECT_FALSE(activity.IsActive());
+  rig.Bot.Object->GetTransform().SetPosition(player->GetTransform().Position() + Vector3{3.0f, 0.0f, 0.0f});
+  Step();
+  EXPECT_TRUE(activity.IsActive()) << "every idle frame looks again";
+}
+
 // Any-state: "die" into the dead state, then "any other"; the dead state's own "revive" always
 // holds. Once "die" holds, nothing more is asked, that frame or later.
 TEST_F(BasicNpcStatesTest, OnceADeadStateIsEnteredNoTransitionIsEvaluatedAnyMore) {
