@@ -18,6 +18,7 @@
 #include "client/ai/npc/npc_visual_handler.h"
 #include "client/ai/npc/player_tracker.h"
 #include "client/ai/npc/state_controller.h"
+#include "client/ai/npc/state_configs.h"
 #include "client/ai/npc/state_controller_components.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
@@ -266,6 +267,27 @@ TEST_F(StateActionsTest, AWanderStepStaysWithinThePatrolDistanceOfTheSpawnAndNon
   config.Far = 0.0f;
   A::StartPatrol(C(), config);
   EXPECT_EQ(movement.TargetPosition(), before);
+}
+
+TEST_F(StateActionsTest, TheJumpsExitFiresItsOffsetBeforeTheNpcWouldReachItsTarget) {
+  Crab({-6.0f, 0.0f, -8.0f}, engine::ReadAnimatorController(testsupport::kActionRigJson, {}));
+  MovementHandler& movement = *C().MovementHandler;
+  const float speed = movement.MovingSpeed();
+  ASSERT_GT(speed, 0.0f);
+  const Vector3 at = rig.Bot.Object->GetTransform().Position();
+  movement.SetTarget(at + Vector3{0.0f, 0.0f, speed * 2.0f});  // two seconds away
+  JumpAreaAttackStateConfig config;
+  config.EnterActionTrigger = "Enter";
+  config.ExitActionTrigger = "Exit";
+  config.JumpFinishOffsetTime = 0.5f;
+  A::SetTriggers(C(), config);
+  C().ActionVisuals->EnterAction();
+  A::ExitActionNearTarget(C(), config);
+  engine::Animator& anim = *rig.Model;
+  RunFor(1.4f);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Acting"));
+  RunFor(0.2f);
+  EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Left")) << "1.5 s: 2 s away less 0.5";
 }
 
 }  // namespace
