@@ -101,6 +101,13 @@ void MovementHandler::SetTarget(engine::Transform& target) {
   _movingAgent->RefreshTarget();
 }
 
+void MovementHandler::ClearTarget() {
+  _movingData.Target = nullptr;
+  _movingData.HasTargetPosition = false;
+  // The agent would otherwise walk on to the old destination.
+  if (engine::NavMeshAgent* agent = _agent.Get()) agent->ResetPath();
+}
+
 void MovementHandler::SetSpeedWithMultiplier(float multiplier) {
   _moveSpeedMultiplier = multiplier;
   UpdateMoveSpeed();

@@ -47,6 +47,8 @@ class MovementHandler final : public AIComponent {
   void DisableMove();
   void SetTarget(engine::Vector3 targetPosition);
   void SetTarget(engine::Transform& target);
+  // No point and no followed object: the NPC has nowhere to go until the next target.
+  void ClearTarget();
   void SetSpeedWithMultiplier(float multiplier);
   void ResetMoveSpeed();
   void UpdateMoveSpeed();

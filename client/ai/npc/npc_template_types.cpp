@@ -1,5 +1,6 @@
 #include "client/ai/npc/npc_template_types.h"
 
+#include "client/ai/npc/basic_npc_states.h"
 #include "client/ai/npc/npc_template.h"
 #include "client/ai/npc/npc_template_registry.h"
 #include "client/ai/npc/state_config_types.h"
@@ -9,6 +10,7 @@ namespace cairn {
 void RegisterNpcTemplateTypes(NpcTemplateRegistry& registry) {
   RegisterStateConfigTypes(registry);
   RegisterNpcMachineTypes(registry);
+  RegisterBasicNpcStateTypes(registry);
 }
 
 }  // namespace cairn

@@ -31,9 +31,9 @@ void SetBlend(engine::Animator& animator, std::int32_t parameter, float value, f
 
 // Runs on the animator; the handler may go before it, so it is reached through its handle.
 async::Task<void> ExitAfter(engine::Behaviour& host, std::shared_ptr<NPCVisualHandler*> self, float time,
-                            bool (*pending)(const NPCVisualHandler&)) {
+                            uint32_t exits, bool (*pending)(const NPCVisualHandler&, uint32_t)) {
   co_await host.WaitSeconds(time);
-  if (*self != nullptr && pending(**self)) (*self)->ExitAction();
+  if (*self != nullptr && pending(**self, exits)) (*self)->ExitAction();
 }
 
 }  // namespace
@@ -182,13 +182,18 @@ void NPCVisualHandler::ExitAction() {
     _actionEntered = false;
   }
   _waitingToExit = false;
+  ++_exits;
 }
 
 void NPCVisualHandler::ExitActionAfterTime(float time) {
   _waitingToExit = true;
   engine::Animator* host = _animator.Get();
   if (host == nullptr) return;
-  host->StartRoutine(ExitAfter(*host, _self, time, [](const NPCVisualHandler& h) { return h._waitingToExit; }));
+  // An exit of this action, or a later one, in between makes this one stale: it would end the
+  // action entered after it.
+  host->StartRoutine(ExitAfter(*host, _self, time, _exits, [](const NPCVisualHandler& h, uint32_t exits) {
+    return h._waitingToExit && h._exits == exits;
+  }));
 }
 
 void NPCVisualHandler::Trigger(const std::string& trigger) { VisualsExtensions::Trigger(*this, trigger); }

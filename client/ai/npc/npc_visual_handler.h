@@ -136,6 +136,8 @@ class NPCVisualHandler final : public AIComponent, public IActionHandler {
   int32_t _exitActionTrigger = 0;
   bool _actionEntered = false;
   bool _waitingToExit = false;
+  // Counts the exits: a delayed exit fires only while none has come since it was scheduled.
+  uint32_t _exits = 0;
   bool _attackWasInProcess = false;
   float _timeSinceLastAttack = 0.0f;
   float _attackTimeDiff = 0.0f;

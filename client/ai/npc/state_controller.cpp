@@ -53,7 +53,10 @@ void StateController::LateUpdate() {
     if (component != nullptr) component->Update(deltaTime);
   }
   CheckTransitions(states->AnyState());
+  // A dead state the any-state has just entered stopped the controller: nothing more runs.
+  if (!_isActive) return;
   if (_currentState != nullptr) CheckTransitions(*_currentState);
+  if (!_isActive) return;
   _fsm->Update();
 }
 

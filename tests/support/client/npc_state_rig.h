@@ -1,0 +1,87 @@
+#pragma once
+// A whole data-driven NPC for the tests of its states: a placed enemy body with a navigation
+// agent, a model (the NPC model template, or an animator of a given controller with the model's
+// event handler), its state list and its state controller, whose bundle is the real one: player
+// tracker, NPC tracker, movement, attack, visuals and statistics, with the decisions' inputs
+// over them. The controller starts on the first late frame.
+//
+//   testsupport::NpcStateRig npc = testsupport::PlaceNpcWithStates(world, at, [&] {
+//     return AuthoredStates{nullptr, {idle, follow}};
+//   });
+//   StepFrames(2);
+//   npc.Components().MovementHandler->...
+
+#include <functional>
+
+#include "client/ai/npc/npc_ai_states.h"
+#include "client/ai/npc/npc_visual_handler.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/math/vector.h"
+#include "tests/support/client/bot_body_doubles.h"
+
+namespace cairn {
+class AnimEventHandler;
+class ITemporaryEffectHandler;
+class MovementHandler;
+class StateController;
+class StateControllerComponents;
+namespace engine {
+class Animator;
+class NavMeshAgent;
+}  // namespace engine
+}  // namespace cairn
+
+namespace cairn::testsupport {
+
+// The visuals' view of a movement handler.
+class MovementHandlerView final : public INpcMovementView {
+ public:
+  explicit MovementHandlerView(const MovementHandler& movement) : _movement(&movement) {}
+  engine::Vector3 Velocity() const override;
+  bool IsRunningMovement() const override;
+  float MovingSpeedRatio() const override;
+  float RotationAngle() const override;
+
+ private:
+  const MovementHandler* _movement;
+};
+
+// A model controller for action tests: "Enter" starts the action (from rest or after it was
+// left), each "Exit" moves one state on (Acting, Left, LeftTwice); "Dead" is a flag.
+inline constexpr const char* kActionRigJson = R"({"name": "ActionRig",
+  "parameters": [{"name": "Vert", "type": "float"}, {"name": "Hor", "type": "float"}, {"name": "State", "type": "float"},
+                 {"name": "Rot", "type": "float"}, {"name": "MoveSpeed", "type": "float", "default": 1},
+                 {"name": "AttackSpeed", "type": "float", "default": 1}, {"name": "AttackInProcces", "type": "bool"},
+                 {"name": "Dead", "type": "bool"}, {"name": "Enter", "type": "trigger"}, {"name": "Exit", "type": "trigger"}],
+  "clips": [{"name": "Idle", "length": 1}],
+  "layers": [{"name": "Base", "machine": {"defaultState": "Idle", "states": [
+    {"name": "Idle", "clip": "Idle", "loop": true, "transitions": [{"to": "Acting", "conditions": [{"parameter": "Enter", "mode": "if"}]}]},
+    {"name": "Acting", "clip": "Idle", "loop": true, "transitions": [{"to": "Left", "conditions": [{"parameter": "Exit", "mode": "if"}]}]},
+    {"name": "Left", "clip": "Idle", "loop": true, "transitions": [{"to": "LeftTwice", "conditions": [{"parameter": "Exit", "mode": "if"}]},
+                                                                {"to": "Acting", "conditions": [{"parameter": "Enter", "mode": "if"}]}]},
+    {"name": "LeftTwice", "clip": "Idle", "loop": true}]}}]})";
+
+struct NpcStateRigOptions {
+  // None: the NPC model template.
+  engine::ControllerPtr ModelController;
+  // The NPC tracker's temporary effects; none: the body's own handler.
+  ITemporaryEffectHandler* NpcEffects = nullptr;
+};
+
+struct NpcStateRig {
+  PlacedBot Bot;
+  engine::NavMeshAgent* Agent = nullptr;
+  engine::Animator* Model = nullptr;
+  AnimEventHandler* Events = nullptr;
+  NpcAiStates* States = nullptr;
+  StateController* Controller = nullptr;
+
+  // Once the controller has started.
+  StateControllerComponents& Components() const;
+};
+
+// The bundled red crab ("crab") at a place with the states the author makes.
+NpcStateRig PlaceNpcWithStates(engine::World& world, engine::Vector3 at, NpcAiStates::Author author,
+                               NpcStateRigOptions options = {});
+
+}  // namespace cairn::testsupport
