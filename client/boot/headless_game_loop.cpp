@@ -164,7 +164,7 @@ void HeadlessBootRunner::Start() {
     events.SubscribeTo(BindEventHandler<&HeadlessBootRunner::OnGameCoreInitialize>(this));
     events.SubscribeTo(BindEventHandler<&HeadlessBootRunner::OnGameIncompatible>(this));
   } catch (const std::exception& e) {
-    *err_ << "cairn: the game could not start: " << e.what() << "\n";
+    Say(std::string("the game could not start: ") + e.what());
     End(1);
   }
 }
@@ -178,14 +178,14 @@ void HeadlessBootRunner::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
 }
 
 void HeadlessBootRunner::OnGameIncompatible(const contract::GameIncompatibleWithServerEvent& e) {
-  *err_ << "cairn: the server refused this game: " << EnumName(e.Error).value_or("Unknown") << "\n";
+  Say("the server refused this game: " + std::string(EnumName(e.Error).value_or("Unknown")));
 }
 
 bool HeadlessBootRunner::CheckNetwork() {
   engine::World& world = GetWorld();
   HeadlessSignIn& signIn = HeadlessSignIn::Of(world);
   if (!signIn.Failure.empty()) {
-    *err_ << "cairn: " << signIn.Failure << "\n";
+    Say(signIn.Failure);
     End(1);
     return false;
   }
@@ -205,13 +205,15 @@ bool HeadlessBootRunner::CheckNetwork() {
   if (given && given->Refused()) {
     const auto manager = core->GetService<contract::NetworkManager>();
     const auto reason = manager ? manager->LastRefusal() : std::nullopt;
-    *err_ << "cairn: the game server refused the account's token: "
-          << (reason ? std::string(EnumName(*reason).value_or("unknown")) : std::string("unknown")) << "\n";
+    Say("the game server refused the account's token: " +
+        (reason ? std::string(EnumName(*reason).value_or("unknown")) : std::string("unknown")));
     End(1);
     return false;
   }
   return true;
 }
+
+void HeadlessBootRunner::Say(const std::string& text) { *err_ << ("cairn: " + text + "\n") << std::flush; }
 
 void HeadlessBootRunner::Update() {
   if (ended_) return;
@@ -231,7 +233,7 @@ void HeadlessBootRunner::Update() {
     if (SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene) return Play();
   }
   if (core && !core->StartupFailure().empty()) {
-    *err_ << "cairn: the game could not start: " << core->StartupFailure() << "\n";
+    Say("the game could not start: " + core->StartupFailure());
     return End(1);
   }
   // Nobody here can choose: the dialog is told as it stands, and the run ends.
@@ -242,8 +244,8 @@ void HeadlessBootRunner::Update() {
                                                      : options_.StartupTimeLimit;
     if (std::chrono::steady_clock::now() - startedAt_ < bound) return;
     const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(bound);
-    *err_ << "cairn: the game did not start within " << limit.count() << " ms; the start-up was at: "
-          << (core && !core->StatusMessage().empty() ? core->StatusMessage() : std::string("its first step")) << "\n";
+    Say("the game did not start within " + std::to_string(limit.count()) + " ms; the start-up was at: " +
+        (core && !core->StatusMessage().empty() ? core->StatusMessage() : std::string("its first step")));
     return End(1);
   }
   EndOnDialog();
@@ -258,7 +260,7 @@ void HeadlessBootRunner::EndOnDialog() {
       break;
     }
   }
-  *err_ << "cairn: the game waits for a choice nobody here can make: " << dialog << "\n";
+  Say("the game waits for a choice nobody here can make: " + dialog);
   End(1);
 }
 
@@ -267,18 +269,18 @@ void HeadlessBootRunner::WaitConfirmed() {
   // core shows its dialog.
   if (BootstrapUi::Of(GetWorld()).IsDialogActive()) {
     if (const auto code = online_->SendJobEnded()) {
-      *err_ << "cairn: the game server refused the commands: " << CommandResultCodeName(*code) << "\n";
+      Say("the game server refused the commands: " + std::string(CommandResultCodeName(*code)));
     }
     return EndOnDialog();
   }
   if (const auto code = online_->SendJobEnded()) {
-    *err_ << "cairn: the game server refused the commands: " << CommandResultCodeName(*code) << "\n";
+    Say("the game server refused the commands: " + std::string(CommandResultCodeName(*code)));
     return End(1);
   }
   if (online_->AnyCommandInSendQueue()) {
     if (std::chrono::steady_clock::now() - confirmSince_ < NetworkConfirmLimit) return;
-    *err_ << "cairn: the game server did not confirm every command within " << NetworkConfirmLimit.count()
-          << " s; they stay in commandsQueue.dat for the next run\n";
+    Say("the game server did not confirm every command within " + std::to_string(NetworkConfirmLimit.count()) +
+        " s; they stay in commandsQueue.dat for the next run");
     return End(1);
   }
   *out_ << "cairn: the game server confirmed every command\n";
@@ -338,7 +340,7 @@ void HeadlessBootRunner::Play() {
     // What the start-up kept aside instead of losing: the run says so and ends with exit code 1.
     for (std::string problem : online_->StartUpProblems()) {
       problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
-      *err_ << "cairn: " << problem << "\n";
+      Say(problem);
       keptFromEarlier_.push_back(problem);
     }
     // The store's purchases are the game server's to grant.

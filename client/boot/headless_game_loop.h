@@ -67,6 +67,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
  private:
   void Play();
   void End(int exitCode);
+  // "cairn: " and text as one line, in one write: the engine's threads log to the same stream,
+  // and a line written in pieces came out with a log line inside it.
+  void Say(const std::string& text);
   // Prints the dialog that waits (its keys) and ends with exit code 1.
   void EndOnDialog();
   void OnGameCoreInitialize(const GameCoreInitializeEvent& e);
