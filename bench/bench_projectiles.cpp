@@ -1,9 +1,9 @@
 // Frames with twenty enemy projectiles in flight. While they fly (bombs, straight shots, area
 // throws) a frame allocates nothing beyond the frame loop's own. In the steady state where each
 // one that lands (a bomb after burning and exploding) is relaunched through the event bridge,
-// the pool no longer grows; what a relaunch allocates is shown (the engine gathers the
-// behaviours to wake or put to sleep afresh each time an object is switched on or off, and a
-// spawn request is a reference record its caller makes).
+// the pool no longer grows; what a relaunch allocates is shown (a spawn request is a reference
+// record its caller makes; switching a projectile's object on and off costs the engine nothing
+// once its lists have grown).
 
 #include <benchmark/benchmark.h>
 
@@ -146,8 +146,8 @@ void BM_TwentyProjectilesInFlight(benchmark::State& state) {
     w.Step();
   }
   const std::size_t pooled = controller.Pool().size();
-  // What the engine itself spends to switch a projectile's object on and off again (the
-  // behaviours to wake or put to sleep are gathered afresh each time): every relaunch pays it.
+  // What the engine itself spends to switch a projectile's object on and off again, which every
+  // relaunch pays: nothing once the lists it gathers the behaviours in have grown.
   std::size_t toggleAllocations = 0;
   {
     const engine::GameObject* arrow = w.world.App().Resources().Load<engine::GameObject>("Projectiles/Arrow");
