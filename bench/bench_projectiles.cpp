@@ -1,9 +1,9 @@
 // Frames with twenty enemy projectiles in flight. While they fly (bombs, straight shots, area
 // throws) a frame allocates nothing beyond the frame loop's own. In the steady state where each
 // one that lands (a bomb after burning and exploding) is relaunched through the event bridge,
-// the pool no longer grows; what a relaunch allocates is shown (the engine gathers the
-// behaviours to wake or put to sleep afresh each time an object is switched on or off, and a
-// spawn request is a reference record its caller makes).
+// the pool no longer grows; what a relaunch allocates is shown (a spawn request is a reference
+// record its caller makes; switching a projectile's object on and off costs the engine nothing
+// once its lists have grown).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/engine_bench_world.h"
+#include "bench/projectile_flights.h"
 #include "client/ai/projectiles/projectile.h"
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/projectile_templates.h"
@@ -29,13 +30,6 @@ namespace {
 
 using engine::Vector3;
 
-class CountingProcessor final : public IProjectileProcessor {
- public:
-  void TryProcess(Vector3) override { ++Landings; }
-  float Range() const override { return 1.0f; }
-  std::int64_t Landings = 0;
-};
-
 // A game with the pool and a target standing `ahead` units along z.
 struct ProjectileBench {
   explicit ProjectileBench(float ahead)
@@ -50,7 +44,7 @@ struct ProjectileBench {
   ProjectileController& controller;
   InGameEventManager& events;
   engine::Transform& target;
-  std::shared_ptr<CountingProcessor> processor = std::make_shared<CountingProcessor>();
+  std::shared_ptr<bench::CountingProcessor> processor = std::make_shared<bench::CountingProcessor>();
 };
 
 // Twenty long flights, none of which ends within the measured frames.
@@ -60,7 +54,7 @@ void BM_TwentyProjectilesFlying(benchmark::State& state) {
   ProjectileController& controller = b.controller;
   InGameEventManager& events = b.events;
   engine::Transform& target = b.target;
-  const std::shared_ptr<CountingProcessor>& processor = b.processor;
+  const std::shared_ptr<bench::CountingProcessor>& processor = b.processor;
   for (int i = 0; i < 10; ++i) w.Step();
   const std::size_t baselineBefore = bench::AllocationsOnThisThread();
   for (int i = 0; i < 100; ++i) w.Step();
@@ -95,44 +89,10 @@ void BM_TwentyProjectilesFlying(benchmark::State& state) {
 BENCHMARK(BM_TwentyProjectilesFlying)->Iterations(400);
 
 void BM_TwentyProjectilesInFlight(benchmark::State& state) {
-  constexpr int kBombs = 8;
-  constexpr int kShots = 6;
-  constexpr int kThrows = 6;
   ProjectileBench b(30.0f);
   engine::bench::FramedWorld& w = b.w;
   ProjectileController& controller = b.controller;
-  InGameEventManager& events = b.events;
-  engine::Transform& target = b.target;
-  const std::shared_ptr<CountingProcessor>& processor = b.processor;
-
-  std::int64_t spawnRequests = 0;
-  std::int64_t runRequests = 0;
-  const auto throwBomb = [&](int i) {
-    auto e = std::make_shared<SpawnProjectileEvent>();
-    e->Type = ProjectileType::BomberBomb;
-    e->SpawnPosition = {static_cast<float>(i), 0.0f, 0.0f};
-    e->Target = &target;
-    e->Attack.Range = 1.0f;
-    events.PushEvent(*e);
-    ++spawnRequests;
-  };
-  const auto run = [&](ProjectileType type, int i) {
-    const Vector3 from{static_cast<float>(i), 0.0f, 0.0f};
-    events.PushEvent(RunProjectileEvent{type, 12.0f, from, from + Vector3{0.0f, 0.0f, 20.0f}, processor, std::nullopt});
-    ++runRequests;
-  };
-  // Tops the flights up to twenty: a free projectile of a type is relaunched as its type.
-  const auto topUp = [&] {
-    int flying[3] = {0, 0, 0};
-    for (const auto& pooled : controller.Pool()) {
-      const IProjectile* p = pooled.Get();
-      if (p == nullptr || !p->ProjectileTransform().GetGameObject().ActiveSelf()) continue;
-      ++flying[p->ProjectileType() == ProjectileType::BomberBomb ? 0 : p->ProjectileType() == ProjectileType::Arrow ? 1 : 2];
-    }
-    for (int i = flying[0]; i < kBombs; ++i) throwBomb(i);
-    for (int i = flying[1]; i < kShots; ++i) run(ProjectileType::Arrow, i);
-    for (int i = flying[2]; i < kThrows; ++i) run(ProjectileType::Remains, i);
-  };
+  bench::ProjectileFlights flights(controller, b.events, w.world);
 
   for (int i = 0; i < 10; ++i) w.Step();
   constexpr int kBaselineFrames = 200;
@@ -142,12 +102,12 @@ void BM_TwentyProjectilesInFlight(benchmark::State& state) {
 
   // Long enough for every kind to land and be relaunched: the pool has its most in flight.
   for (int i = 0; i < 300; ++i) {
-    topUp();
+    flights.TopUp();
     w.Step();
   }
   const std::size_t pooled = controller.Pool().size();
-  // What the engine itself spends to switch a projectile's object on and off again (the
-  // behaviours to wake or put to sleep are gathered afresh each time): every relaunch pays it.
+  // What the engine itself spends to switch a projectile's object on and off again, which every
+  // relaunch pays: nothing once the lists it gathers the behaviours in have grown.
   std::size_t toggleAllocations = 0;
   {
     const engine::GameObject* arrow = w.world.App().Resources().Load<engine::GameObject>("Projectiles/Arrow");
@@ -160,21 +120,21 @@ void BM_TwentyProjectilesInFlight(benchmark::State& state) {
     toggleAllocations = bench::AllocationsOnThisThread() - before;
     w.world.DestroyImmediate(copy);
   }
-  spawnRequests = runRequests = 0;
+  flights.SpawnRequests = flights.RunRequests = 0;
   const std::size_t allocationsBefore = bench::AllocationsOnThisThread();
   for (auto _ : state) {
-    topUp();
+    flights.TopUp();
     w.Step();
   }
   const auto frames = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   const double perFrame = static_cast<double>(bench::AllocationsOnThisThread() - allocationsBefore) / frames;
   state.counters["frame_allocations_without_projectiles"] = baseline;
   state.counters["frame_allocations"] = perFrame;
-  state.counters["spawn_requests_per_frame"] = static_cast<double>(spawnRequests) / frames;
-  state.counters["run_requests_per_frame"] = static_cast<double>(runRequests) / frames;
+  state.counters["spawn_requests_per_frame"] = static_cast<double>(flights.SpawnRequests) / frames;
+  state.counters["run_requests_per_frame"] = static_cast<double>(flights.RunRequests) / frames;
   state.counters["pooled"] = static_cast<double>(controller.Pool().size());
-  benchmark::DoNotOptimize(processor->Landings);
-  const double relaunches = static_cast<double>(spawnRequests + runRequests) / frames;
+  benchmark::DoNotOptimize(flights.Processor->Landings);
+  const double relaunches = static_cast<double>(flights.SpawnRequests + flights.RunRequests) / frames;
   state.counters["relaunches_per_frame"] = relaunches;
   state.counters["engine_allocations_per_on_off"] = static_cast<double>(toggleAllocations);
   state.counters["allocations_per_relaunch"] = relaunches > 0 ? (perFrame - baseline) / relaunches : 0.0;

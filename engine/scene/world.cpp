@@ -18,9 +18,24 @@ constexpr int kTeardownRounds = 8;
 
 int OrderOf(const Behaviour* b) { return b->Type().ExecutionOrder; }
 
+// Lists up to this long are put in order by insertion, which takes no buffer.
+constexpr std::size_t kInsertionSortLimit = 32;
+
+// Stable. Most lists are in order already (most behaviours keep the default order) and short,
+// and std::stable_sort takes a buffer on every call, so it is kept for long lists out of order.
 void SortByExecutionOrder(std::vector<Behaviour*>& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Behaviour* a, const Behaviour* b) { return OrderOf(a) < OrderOf(b); });
+  const auto before = [](const Behaviour* a, const Behaviour* b) { return OrderOf(a) < OrderOf(b); };
+  if (std::is_sorted(list.begin(), list.end(), before)) return;
+  if (list.size() > kInsertionSortLimit) {
+    std::stable_sort(list.begin(), list.end(), before);
+    return;
+  }
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    Behaviour* moving = list[i];
+    std::size_t j = i;
+    for (; j > 0 && before(moving, list[j - 1]); --j) list[j] = list[j - 1];
+    list[j] = moving;
+  }
 }
 
 bool RunsBefore(const Behaviour* a, const Behaviour* b) {
@@ -382,7 +397,16 @@ void World::CollectBehaviours(GameObject& root, std::vector<Behaviour*>& out) co
 }
 
 void World::TreeActivityChanged(GameObject& root, bool nowActive) {
+  // A spare list of an earlier change, so switching pooled objects on and off allocates nothing
+  // once the lists have grown; each call holds its own, as a hook may switch other objects.
+  // The spares are empty storage only, so they may outlive worlds; one set per thread, as each
+  // world runs on one.
+  thread_local std::vector<std::vector<Behaviour*>> spareBehaviourLists;
   std::vector<Behaviour*> behaviours;
+  if (!spareBehaviourLists.empty()) {
+    behaviours = std::move(spareBehaviourLists.back());
+    spareBehaviourLists.pop_back();
+  }
   CollectBehaviours(root, behaviours);
   SortByExecutionOrder(behaviours);
   const BusyScope busy(*this);
@@ -397,6 +421,8 @@ void World::TreeActivityChanged(GameObject& root, bool nowActive) {
       Unlive(*b);
     }
   }
+  behaviours.clear();
+  spareBehaviourLists.push_back(std::move(behaviours));
 }
 
 void World::Wake(Behaviour& b) {

@@ -16,6 +16,7 @@
 
 #include "client/ai/npc/ai_component.h"
 #include "client/ai/npc/moving_agents.h"
+#include "client/ai/npc/npc_movement_view.h"
 #include "engine/math/vector.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/layers.h"
@@ -29,7 +30,7 @@ class NavMeshAgent;
 class Transform;
 }  // namespace engine
 
-class MovementHandler final : public AIComponent {
+class MovementHandler final : public AIComponent, public INpcMovementView {
  public:
   // The turn speed given to the shared data.
   static constexpr float SENS = 7.0f;
@@ -59,9 +60,9 @@ class MovementHandler final : public AIComponent {
 
   float MovingSpeed() const { return _movingSpeed; }
   // MovingSpeed over the NPC's default speed; 0 when that is not above 0.
-  float MovingSpeedRatio() const { return _movingSpeedRatio; }
+  float MovingSpeedRatio() const override { return _movingSpeedRatio; }
   // Set by the state actions (an unsafe state runs); only the visuals read it.
-  bool IsRunningMovement() const { return _isRunningMovement; }
+  bool IsRunningMovement() const override { return _isRunningMovement; }
   void SetRunningMovement(bool running) { _isRunningMovement = running; }
   // Seconds the NPC has covered less than its full speed's distance per frame.
   float StuckTime() const { return _stuckTime; }
@@ -70,7 +71,7 @@ class MovementHandler final : public AIComponent {
 
   engine::Vector3 CurrentPosition() const;
   // The agent in use's, in the root's local frame.
-  engine::Vector3 Velocity() const { return _movingAgent->Velocity(); }
+  engine::Vector3 Velocity() const override { return _movingAgent->Velocity(); }
   bool TargetReached() const { return _movingData.TargetReached; }
   engine::Vector3 TargetPosition() const { return _movingData.TargetPosition(); }
   // The navigation agent's, also while moving in a straight line.
@@ -78,7 +79,7 @@ class MovementHandler final : public AIComponent {
   const IPositionGenerator& PositionGenerator() const { return _movingAgent->PositionGenerator(); }
   // Degrees in [-180, 180] from the NPC's forward to the target about its up axis (both seen in
   // the plane across that axis), positive to its right; 0 when either has no length there.
-  float RotationAngle() const;
+  float RotationAngle() const override;
   bool IsStopped() const { return _movingData.IsStopped; }
   bool IsNavigationMovement() const { return _movingAgent == &_navMeshAgent; }
 

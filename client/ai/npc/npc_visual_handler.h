@@ -14,16 +14,16 @@
 //   visuals.SetTriggers("Throw", "");   // the action's triggers
 //   visuals.Update(deltaTime);          // every frame
 //
-// The movement and the sound player are read through the small interfaces below. A delayed exit
-// runs on the animator's routines. Main thread only.
+// The movement (MovementHandler, or a script in tests) and the sound player are read through
+// small interfaces. A delayed exit runs on the animator's routines. Main thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "client/ai/npc/ai_component.h"
+#include "client/ai/npc/npc_movement_view.h"
 #include "client/ai/npc/visual_events.h"
-#include "engine/math/vector.h"
 #include "engine/scene/engine_object.h"
 
 namespace cairn {
@@ -33,18 +33,6 @@ class IAITimer;
 namespace engine {
 class Animator;
 }
-
-// The NPC's movement as its visuals read it.
-class INpcMovementView {
- public:
-  virtual ~INpcMovementView() = default;
-  // In the NPC's own frame: units per second along a path, a unit direction in a straight line.
-  virtual engine::Vector3 Velocity() const = 0;
-  virtual bool IsRunningMovement() const = 0;
-  virtual float MovingSpeedRatio() const = 0;
-  // Degrees; negative turns one way, anything else the other.
-  virtual float RotationAngle() const = 0;
-};
 
 // The NPC's sound player as its visuals use it; the kinds are SoundSettingsObject::SoundType.
 class INpcSoundPlayer {

@@ -32,6 +32,8 @@ class StatesRuntimeStatistics;
 class StateControllerComponents {
  public:
   StateControllerComponents() = default;
+  // The kept components go last made, first gone: each may still reach those made before it.
+  ~StateControllerComponents();
   StateControllerComponents(const StateControllerComponents&) = delete;
   StateControllerComponents& operator=(const StateControllerComponents&) = delete;
 
@@ -71,9 +73,13 @@ class StateControllerComponents {
   std::vector<std::shared_ptr<void>> _kept;
 };
 
-// Builds an NPC's components from its object: the body and senses, the player tracker, the
-// statistics on the controller's events and clock, the activity switch over the navigation
-// agent, the object's own AI components; then switches them on.
+// Builds an NPC's components from its object, each after those it needs: the player tracker and
+// the attack over the body and the model's animation events, the statistics on the controller's
+// events and clock, the NPC tracker over the body, the movement over the navigation agent, the
+// visuals over the model's animator, the movement and the attack, the decisions' inputs over
+// those four and the world's random, the activity switch over the navigation agent, the object's
+// own AI components; then switches them on. A component whose parts the object lacks is left
+// out (null, and not among AllAIComponents).
 class ComponentsBuilder {
  public:
   static std::unique_ptr<StateControllerComponents> Build(StateController& controller);

@@ -244,5 +244,72 @@ TEST(Lifecycle, AHookThatThrowsIsLoggedAndTheOthersStillRun) {
   EXPECT_EQ(h.TakeErrors(), (std::vector<std::string>{"Exception in Recorder.Start on 'Thrower': boom"}));
 }
 
+// Switching a tree on and off again and again keeps the stable execution order of its first
+// activation, also when a hook switches another tree meanwhile, and for a tree longer than the
+// short lists most objects have.
+TEST(Lifecycle, SwitchingATreeAgainKeepsItsOrderAlsoWithASwitchInsideAHook) {
+  Journal j;
+  EngineHarness h;
+  GameObject& other = h.world.CreateObject("other");
+  other.SetActive(false);
+  // As many as the tree below, so a list shared with the outer switch would be overwritten.
+  other.AddComponent<Recorder>(j, "OL", false);
+  other.AddComponent<EarlyRecorder>(j, "OE", false);
+  for (const char* label : {"O1", "O2", "O3", "O4"}) other.AddComponent<Recorder>(j, label, false);
+  GameObject& o = h.world.CreateObject("o");
+  o.SetActive(false);
+  auto& l1 = o.AddComponent<Recorder>(j, "L1", false);
+  o.AddComponent<EarlyRecorder>(j, "E1", false);
+  o.AddComponent<Recorder>(j, "L2", false);
+  o.AddComponent<EarlyRecorder>(j, "E2", false);
+  GameObject& child = h.world.CreateObject("child", &o.GetTransform());
+  child.AddComponent<Recorder>(j, "C", false);
+  child.AddComponent<EarlyRecorder>(j, "CE", false);
+  l1.Action = [&other](Recorder&, const std::string& hook) {
+    if (hook == "OnEnable") other.SetActive(true);
+    if (hook == "OnDisable") other.SetActive(false);
+  };
+  o.SetActive(true);
+  EXPECT_EQ(j.Take(), (std::vector<std::string>{"E1.Awake", "E1.OnEnable", "E2.Awake", "E2.OnEnable", "CE.Awake",
+                                                "CE.OnEnable", "L1.Awake", "L1.OnEnable", "OE.Awake", "OE.OnEnable",
+                                                "OL.Awake", "OL.OnEnable", "O1.Awake", "O1.OnEnable", "O2.Awake",
+                                                "O2.OnEnable", "O3.Awake", "O3.OnEnable", "O4.Awake", "O4.OnEnable",
+                                                "L2.Awake", "L2.OnEnable", "C.Awake",
+                                                "C.OnEnable"}));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    o.SetActive(false);
+    EXPECT_EQ(j.Take(), (std::vector<std::string>{"E1.OnDisable", "E2.OnDisable", "CE.OnDisable", "L1.OnDisable",
+                                                  "OE.OnDisable", "OL.OnDisable", "O1.OnDisable", "O2.OnDisable",
+                                                  "O3.OnDisable", "O4.OnDisable", "L2.OnDisable", "C.OnDisable"}));
+    o.SetActive(true);
+    EXPECT_EQ(j.Take(), (std::vector<std::string>{"E1.OnEnable", "E2.OnEnable", "CE.OnEnable", "L1.OnEnable",
+                                                  "OE.OnEnable", "OL.OnEnable", "O1.OnEnable", "O2.OnEnable",
+                                                  "O3.OnEnable", "O4.OnEnable", "L2.OnEnable", "C.OnEnable"}));
+  }
+
+  GameObject& crowd = h.world.CreateObject("crowd");
+  crowd.SetActive(false);
+  std::vector<std::string> early;
+  std::vector<std::string> late;
+  for (int i = 0; i < 40; ++i) {
+    const std::string label = std::to_string(i);
+    if (i % 3 == 0) {
+      crowd.AddComponent<EarlyRecorder>(j, label, false);
+      early.push_back(label + ".OnEnable");
+    } else {
+      crowd.AddComponent<Recorder>(j, label, false);
+      late.push_back(label + ".OnEnable");
+    }
+  }
+  crowd.SetActive(true);
+  crowd.SetActive(false);
+  j.Take();
+  crowd.SetActive(true);
+  std::vector<std::string> expected = early;
+  expected.insert(expected.end(), late.begin(), late.end());
+  EXPECT_EQ(j.Take(), expected);
+}
+
 }  // namespace
 }  // namespace cairn::engine::test

@@ -24,8 +24,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
-#include "logic/survival/stats.h"
+#include "tests/client/ai/npc/npc_blow_watch.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/npc_ai_doubles.h"
@@ -78,29 +77,18 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
   visuals.Activate();
   visuals.SetTriggers("Attack", "");
 
-  Commands& commands = isle.Game.Facade();
-  const auto health = [&] { return commands.PlayerStatModuleCommands->GetStatValue(Stats::Health); };
-  float before = health();
-  ASSERT_GT(before, 0.0f);
-  int blows = 0;
-  int hurt = 0;
+  npctest::BlowWatch watch(isle.Game);
+  ASSERT_GT(watch.Health, 0.0f);
   // After the handler's own: sees each blow once it has been dealt.
-  events.AddAttackEvent([&] {
-    ++blows;
-    const float now = health();
-    EXPECT_LE(now, before);  // a dodge leaves the health
-    if (now < before) ++hurt;
-    before = now;
-    EXPECT_TRUE(isle.Game.CoresAgree()) << blows;
-  });
-  for (int frame = 0; frame < 400 && blows < 4; ++frame) {
+  events.AddAttackEvent([&] { watch.OnBlow(); });
+  for (int frame = 0; frame < 400 && watch.Blows < 4; ++frame) {
     timer.Now += engine::test::kFrameSeconds;
     visuals.Update(engine::test::kFrameSeconds);
     Step();
   }
-  EXPECT_EQ(blows, 4);
+  EXPECT_EQ(watch.Blows, 4);
   EXPECT_EQ(attack.AttackCount(), 4);
-  EXPECT_GT(hurt, 0);
+  EXPECT_GT(watch.Hurt, 0);
 
   // A real throw: the request carries the hit rule; its landing on the player hurts the same way.
   attack.FinishLoopAttack();
@@ -114,11 +102,11 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
   ASSERT_EQ(heard.Runs.size(), 1u);
   ASSERT_NE(heard.Runs[0].Processor, nullptr);
   int landings = 0;
-  for (; landings < 5 && health() == before; ++landings) {
+  for (; landings < 5 && npctest::PlayerHealth(isle.Game) == watch.Health; ++landings) {
     heard.Runs[0].Processor->TryProcess(playerObject.GetTransform().Position());
     EXPECT_TRUE(isle.Game.CoresAgree()) << landings;
   }
-  EXPECT_LT(health(), before);
+  EXPECT_LT(npctest::PlayerHealth(isle.Game), watch.Health);
   EXPECT_TRUE(isle.Game.Failures().empty());
 }
 
