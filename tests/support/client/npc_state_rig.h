@@ -14,7 +14,6 @@
 #include <functional>
 
 #include "client/ai/npc/npc_ai_states.h"
-#include "client/ai/npc/npc_visual_handler.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/math/vector.h"
 #include "tests/support/client/bot_body_doubles.h"
@@ -32,19 +31,6 @@ class NavMeshAgent;
 }  // namespace cairn
 
 namespace cairn::testsupport {
-
-// The visuals' view of a movement handler.
-class MovementHandlerView final : public INpcMovementView {
- public:
-  explicit MovementHandlerView(const MovementHandler& movement) : _movement(&movement) {}
-  engine::Vector3 Velocity() const override;
-  bool IsRunningMovement() const override;
-  float MovingSpeedRatio() const override;
-  float RotationAngle() const override;
-
- private:
-  const MovementHandler* _movement;
-};
 
 // A model controller for action tests: "Enter" starts the action (from rest or after it was
 // left), each "Exit" moves one state on (Acting, Left, LeftTwice); "Dead" is a flag.
