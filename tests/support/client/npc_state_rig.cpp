@@ -41,7 +41,7 @@ NpcStateRig PlaceNpcWithStates(engine::World& world, engine::Vector3 at, NpcAiSt
                                NpcStateRigOptions options) {
   InstallCrabTemplates(world);
   NpcStateRig rig;
-  rig.Bot = PlaceBot(world, kCrabRedTemplatePath, "crab", at, "", [&](engine::GameObject& o) {
+  rig.Bot = PlaceBot(world, kCrabRedTemplatePath, options.ConfigId, at, "", [&](engine::GameObject& o) {
     rig.Agent = &o.AddComponent<engine::NavMeshAgent>();
     engine::GameObject& model = MakeModel(world, o.GetTransform(), options.ModelController);
     rig.Model = model.GetComponent<engine::Animator>();

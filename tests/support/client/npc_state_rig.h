@@ -12,6 +12,7 @@
 //   npc.Components().MovementHandler->...
 
 #include <functional>
+#include <string>
 
 #include "client/ai/npc/npc_ai_states.h"
 #include "engine/animation/animator_controller.h"
@@ -52,6 +53,8 @@ struct NpcStateRigOptions {
   engine::ControllerPtr ModelController;
   // The NPC tracker's temporary effects; none: the body's own handler.
   ITemporaryEffectHandler* NpcEffects = nullptr;
+  // The enemy definition the body is set up with.
+  std::string ConfigId = "crab";
 };
 
 struct NpcStateRig {

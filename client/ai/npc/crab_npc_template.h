@@ -1,0 +1,23 @@
+#pragma once
+// The crab's data-driven AI as a template document: it idles until it finds the player, strikes
+// it (chasing it as it swings), follows it once lost and strikes again when found, and dies when
+// its body does. A rest once the player is dead is authored too; the definitions' states variant
+// "crab_npc" leaves it out of the bundled crab, and with it the attack's way there.
+//
+//   InstallCrabNpcTemplate(world);
+//   resources.Load<NpcTemplateAsset>(kCrabNpcTemplatePath)->AuthorOn(npcAiStates);
+//
+// Main thread only.
+
+namespace cairn {
+
+namespace engine {
+class World;
+}  // namespace engine
+
+inline constexpr const char* kCrabNpcTemplatePath = "AI/Crab";
+
+// Registers the template unless it is there already.
+void InstallCrabNpcTemplate(engine::World& world);
+
+}  // namespace cairn
