@@ -12,6 +12,7 @@
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/character/components/world_marker_templates.h"
 #include "client/ai/npc/cast_marking_templates.h"
+#include "client/ai/npc/crab_npc_template.h"
 #include "client/ai/projectiles/projectile_templates.h"
 #include "client/character/effects/effects_controller.h"
 #include "client/character/rendering/bot_health_bar.h"
@@ -397,6 +398,7 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   InstallWorldMarkerTemplates(game);
   InstallBotHealthBarTemplate(game);  // the bars over enemies
   InstallCastMarkingTemplates(game);  // the ground markings of enemies' area attacks
+  InstallCrabNpcTemplate(game);  // the crab's data-driven AI
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(game, &ui::AddHudWidgets);
   ui::UseWindowsForSceneLoader(game);
