@@ -236,7 +236,10 @@ void AttackHandler::CheckNowInAttack() {
 
 void AttackHandler::TryProcessAttack() {
   if (!CheckAttackEvent()) return;
+  // The hit may end this handler (its receiver's reaction): then there is no effect to roll.
+  const auto self = _self;
   TryApplyDamage();
+  if (*self == nullptr) return;
   TryApplyEffect();
 }
 

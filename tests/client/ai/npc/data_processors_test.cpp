@@ -241,8 +241,12 @@ TEST_F(PatrolProcessorTest, APatrolWithoutAWayStandsOrGivesUpThePoint) {
     PatrolNpc& npc = Npc(false, -1.0f, true, {-8, 0, z});
     z += 3.0f;
     c.Arrange(npc);
+    // The tracker reads the arranged mob data when made; the movement reads the tracker.
     npc.Tracker = std::make_unique<NpcTracker>(*npc.Body, timer, &npc.MobData, nullptr);
+    npc.Movement = std::make_unique<MovementHandler>(npc.Root(), *npc.Agent, *npc.Tracker);
+    npc.Movement->Activate();
     npc.Components.NpcTracker = npc.Tracker.get();
+    npc.Components.MovementHandler = npc.Movement.get();
     npc.Processor->Setup(npc.Components);
     EXPECT_EQ(c.Moves, !npc.Movement->IsStopped());
     Frame(npc, 3);

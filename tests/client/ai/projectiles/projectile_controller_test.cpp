@@ -134,6 +134,9 @@ TEST_F(ProjectileControllerTest, ASceneLoadSwitchesEveryProjectileOffAndTheFirst
   ASSERT_EQ(Pool(), made) << "the pool and its objects outlive the scene";
   for (IProjectile* p : made) EXPECT_FALSE(Active(p));
 
+  // The old scene's target went with it.
+  target = &world.CreateObject("Target").GetTransform();
+  target->SetPosition({0, 0, 40});
   Spawn(ProjectileType::BomberBomb, {5, 0, 0});
   EXPECT_EQ(Pool(), made);
   EXPECT_TRUE(Active(made[0]));
