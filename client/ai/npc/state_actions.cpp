@@ -19,6 +19,7 @@
 #include "client/ai/npc/state_config_capabilities.h"
 #include "client/ai/npc/state_configs.h"
 #include "client/ai/npc/state_controller_components.h"
+#include "client/character/components/aiming_target.h"
 #include "engine/math/engine_random.h"
 #include "engine/math/quaternion.h"
 #include "engine/navigation/navigation.h"
@@ -75,7 +76,20 @@ ProjectileInfo InfoOf(const IProjectileLaunchingConfig& config) {
   return ProjectileInfo{config.Type(), config.FlightSpeed(), config.Range(), std::nullopt};
 }
 
+// The body out of sight and out of the player's aim, or back; only an enemy body hides.
+void SetBodyVisible(StateControllerComponents& components, bool visible) {
+  if (components.NpcTracker == nullptr) return;
+  auto* body = dynamic_cast<BotController*>(&components.NpcTracker->BotController());
+  if (body == nullptr) return;
+  body->SetVisible(visible);
+  if (AimingTarget* aim = body->GetAimingTarget()) aim->SetEnabled(visible);
+}
+
 }  // namespace
+
+void A::Hide(StateControllerComponents& components) { SetBodyVisible(components, false); }
+
+void A::Show(StateControllerComponents& components) { SetBodyVisible(components, true); }
 
 void A::TriggerIn(StateControllerComponents& components, const ITriggeredConfig& config) {
   components.ActionVisuals->Trigger(config.TriggerIn());

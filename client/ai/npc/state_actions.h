@@ -56,6 +56,11 @@ struct StateActionsExtensions {
   // its current speed (at once when that is already past).
   static void ExitActionNearTarget(StateControllerComponents& components, const JumpAreaAttackStateConfig& config);
 
+  // The NPC's body out of sight and out of the player's aim, and back; nothing for a body that is
+  // no enemy body (a pet's).
+  static void Hide(StateControllerComponents& components);
+  static void Show(StateControllerComponents& components);
+
   // Battle, movement and tracking.
   static void CheckBattle(StateControllerComponents& components, const IBaseStateConfig& config);
   static void SetupRunningMovement(StateControllerComponents& components, const IBaseStateConfig& config);

@@ -46,6 +46,7 @@ NpcStateRig PlaceNpcWithStates(engine::World& world, engine::Vector3 at, NpcAiSt
     engine::GameObject& model = MakeModel(world, o.GetTransform(), options.ModelController);
     rig.Model = model.GetComponent<engine::Animator>();
     rig.Events = model.GetComponent<AnimEventHandler>();
+    if (options.Dress) options.Dress(o);
     rig.States = &o.AddComponent<NpcAiStates>();
     rig.States->SetAuthor(std::move(author));
     rig.Controller = &o.AddComponent<StateController>();

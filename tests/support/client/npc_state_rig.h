@@ -50,11 +50,13 @@ inline constexpr const char* kActionRigJson = R"({"name": "ActionRig",
 
 struct NpcStateRigOptions {
   // None: the NPC model template.
-  engine::ControllerPtr ModelController;
+  engine::ControllerPtr ModelController = nullptr;
   // The NPC tracker's temporary effects; none: the body's own handler.
   ITemporaryEffectHandler* NpcEffects = nullptr;
   // The enemy definition the body is set up with.
   std::string ConfigId = "crab";
+  // More on the enemy's object before it starts (its model's renderers, say).
+  std::function<void(engine::GameObject&)> Dress = nullptr;
 };
 
 struct NpcStateRig {

@@ -169,7 +169,7 @@ TEST_F(BasicNpcStatesTest, TheRestStatesExitTriggerFiresOnceOnTimeOrWhenLeftEarl
   auto follow = Make<FollowState>(std::make_shared<BaseStateConfig>());
   auto rest = Make<RestState>(config);
   const std::shared_ptr<bool> leave = Link(*rest, *follow);
-  Crab(kFarFromStart, {nullptr, {follow, rest}}, {ActionModel()});
+  Crab(kFarFromStart, {nullptr, {follow, rest}}, {.ModelController = ActionModel()});
   ASSERT_EQ(Current(), rest.get());
   EXPECT_EQ(ModelState(), "Acting");
   RunFor(2.3f);
@@ -212,7 +212,7 @@ TEST_F(BasicNpcStatesTest, EvadeWithNoEffectIdsAppliesAndRemovesOneEmptyIdAndRun
   auto evade = Make<EvadeState>(config);
   const std::shared_ptr<bool> back = Link(*evade, *follow);
   testsupport::RecordingEffectLog effects;
-  Crab(kFarFromStart, {nullptr, {follow, evade}}, {nullptr, &effects});
+  Crab(kFarFromStart, {nullptr, {follow, evade}}, {.NpcEffects = &effects});
   ASSERT_EQ(Current(), evade.get());
   EXPECT_EQ(effects.Log, (std::vector<std::string>{"+"}));
   MovementHandler& movement = *rig.Components().MovementHandler;
@@ -235,7 +235,7 @@ TEST_F(BasicNpcStatesTest, IdleStandsLookingAtThePlayerWhenAskedAndStunFiresItsT
   auto idle = Make<IdleState>(idleConfig);
   auto stun = Make<StunState>(stunConfig);
   auto follow = Make<FollowState>(std::make_shared<BaseStateConfig>());
-  Crab(kFarFromStart, {nullptr, {follow, stun, idle}}, {ActionModel()});
+  Crab(kFarFromStart, {nullptr, {follow, stun, idle}}, {.ModelController = ActionModel()});
   ASSERT_EQ(Current(), idle.get());
   MovementHandler& movement = *rig.Components().MovementHandler;
   EXPECT_TRUE(movement.IsStopped());
@@ -282,7 +282,7 @@ TEST_F(BasicNpcStatesTest, OnceADeadStateIsEnteredNoTransitionIsEvaluatedAnyMore
     Link(*any, *follow, &log, "any other");
     *Link(*dead, *follow, &log, "revive") = true;
     Link(*follow, *dead, &log, "follow");
-    Crab(kFarFromStart, {any, {dead, follow}}, {ActionModel()});
+    Crab(kFarFromStart, {any, {dead, follow}}, {.ModelController = ActionModel()});
     ASSERT_EQ(Current(), follow.get());
     EXPECT_EQ(log.back(), "decide follow") << "every transition is asked before";
     *die = true;

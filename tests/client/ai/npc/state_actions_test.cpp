@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/body/character_visibility.h"
 #include "client/ai/npc/attack_handler.h"
 #include "client/ai/npc/basic_npc_states.h"
 #include "client/ai/npc/components_activity_handler.h"
@@ -20,9 +24,11 @@
 #include "client/ai/npc/state_controller.h"
 #include "client/ai/npc/state_configs.h"
 #include "client/ai/npc/state_controller_components.h"
+#include "client/character/components/aiming_target.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/navigation/navigation.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "tests/support/client/character_island.h"
@@ -84,10 +90,14 @@ class TimeConfig final : public ITimeLimitedConfig, public ITriggeredConfig {
 class StateActionsTest : public engine::test::EngineTest {
  protected:
   // The player at the start and a crab doing nothing at a place, both settled.
-  testsupport::NpcStateRig& Crab(Vector3 at, engine::ControllerPtr model = nullptr) {
+  testsupport::NpcStateRig& Crab(Vector3 at, engine::ControllerPtr model = nullptr,
+                                 std::function<void(engine::GameObject&)> dress = nullptr) {
     player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
+    testsupport::NpcStateRigOptions options;
+    options.ModelController = std::move(model);
+    options.Dress = std::move(dress);
     rig = testsupport::PlaceNpcWithStates(
-        world, at, [] { return AuthoredStates{nullptr, {std::make_shared<EmptyAttack>()}}; }, {model});
+        world, at, [] { return AuthoredStates{nullptr, {std::make_shared<EmptyAttack>()}}; }, options);
     StepFrames(2);
     EXPECT_TRUE(rig.Controller->IsInitialized());
     return rig;
@@ -288,6 +298,29 @@ TEST_F(StateActionsTest, TheJumpsExitFiresItsOffsetBeforeTheNpcWouldReachItsTarg
   EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Acting"));
   RunFor(0.2f);
   EXPECT_TRUE(anim.GetCurrentAnimatorStateInfo(0).IsName("Left")) << "1.5 s: 2 s away less 0.5";
+}
+
+// Hiding takes the crab's model out of sight and its aiming target out of the player's aim;
+// showing gives both back, the renderers that were off before staying off.
+TEST_F(StateActionsTest, HidingTakesTheBodyOutOfSightAndAimAndShowingGivesItBack) {
+  engine::SkinnedMeshRenderer* shell = nullptr;
+  engine::SkinnedMeshRenderer* claw = nullptr;
+  Crab({-4, 0, -12}, nullptr, [&](engine::GameObject& crab) {
+    shell = &world.CreateObject("Shell", &crab.GetTransform()).AddComponent<engine::SkinnedMeshRenderer>();
+    claw = &world.CreateObject("Claw", &crab.GetTransform()).AddComponent<engine::SkinnedMeshRenderer>();
+    claw->SetEnabled(false);
+    crab.AddComponent<CharacterVisibility>();
+  });
+  AimingTarget* aim = rig.Bot.Body->GetAimingTarget();
+  ASSERT_NE(aim, nullptr);
+
+  StateActionsExtensions::Hide(C());
+  EXPECT_FALSE(shell->Enabled());
+  EXPECT_FALSE(aim->Enabled());
+  StateActionsExtensions::Show(C());
+  EXPECT_TRUE(shell->Enabled());
+  EXPECT_FALSE(claw->Enabled()) << "off before the hide";
+  EXPECT_TRUE(aim->Enabled());
 }
 
 }  // namespace
