@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "client/ai/body/enemy_armor.h"
 #include "client/boot/save_loading.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
@@ -563,25 +564,6 @@ const EnemyConfig* EnemyOf(const Commands& c) {
   return c.Core().GetRequiredService<IDefinitions>()->TryGetValue(FightEnemy, enemy) ? enemy : nullptr;
 }
 
-// The enemy's side of the damage calculation, from its definition.
-ArmorInfo ArmorOf(const EnemyConfig& enemy) {
-  ArmorInfo armor;
-  armor.PhysArm = static_cast<float>(enemy.PhysArm);
-  armor.ElemArm = static_cast<float>(enemy.ElemArm);
-  armor.PierceArm = static_cast<float>(enemy.PierceArm);
-  armor.PoisonArm = static_cast<float>(enemy.PoisonArm);
-  armor.BleedingArm = static_cast<float>(enemy.BleedingArm);
-  armor.Evasion = static_cast<float>(enemy.Evasion);
-  armor.CritMultDefence = enemy.CritDamageDefence;
-  armor.PhysicalResist = enemy.PhysicalResist;
-  armor.ElementalResist = enemy.ElementalResist;
-  armor.PierceResist = enemy.PierceResist;
-  armor.PoisonResist = enemy.PoisonResist;
-  armor.BleedingResist = enemy.BleedingResist;
-  armor.Tags = enemy.Tags;
-  return armor;
-}
-
 std::string Amount(float value) {
   std::ostringstream text;
   text << value;
@@ -611,7 +593,7 @@ StepPlan AttackEnemy(const Commands& c, std::shared_ptr<LastHit> last) {
   PlannedCommand command;
   command.Text = CommandText("PlayerAttackModule.CreateAttack",
                              {{"enemyArmor", Quoted(FightEnemy) + "'s armour"}, {"isOffHandWeapon", "false"}});
-  command.Send = [armor = ArmorOf(*enemy), last = std::move(last)](Commands& cmd) {
+  command.Send = [armor = EnemyArmor(*enemy), last = std::move(last)](Commands& cmd) {
     last->Value = cmd.PlayerAttackModuleCommands.CreateAttack(armor, false);
     return DamageText(last->Value);
   };

@@ -9,6 +9,7 @@
 
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/character_visibility.h"
+#include "client/ai/body/enemy_armor.h"
 #include "client/ai/senses/bot_senses.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/combat_indication_events.h"
@@ -317,22 +318,8 @@ void BotController::NoteMissingHandler() const {
 }
 
 ArmorInfo BotController::GetArmorInfo() {
-  ArmorInfo armor;
-  if (_enemyConfig == nullptr) return armor;
-  const EnemyConfig& c = *_enemyConfig;
-  armor.PhysArm = static_cast<float>(c.PhysArm);
-  armor.ElemArm = static_cast<float>(c.ElemArm);
-  armor.PierceArm = static_cast<float>(c.PierceArm);
-  armor.PoisonArm = static_cast<float>(c.PoisonArm);
-  armor.BleedingArm = static_cast<float>(c.BleedingArm);
-  armor.Evasion = static_cast<float>(c.Evasion);
-  armor.CritMultDefence = c.CritDamageDefence;
-  armor.PhysicalResist = c.PhysicalResist;
-  armor.ElementalResist = c.ElementalResist;
-  armor.PierceResist = c.PierceResist;
-  armor.PoisonResist = c.PoisonResist;
-  armor.BleedingResist = c.BleedingResist;
-  armor.Tags = c.Tags;
+  if (_enemyConfig == nullptr) return {};
+  ArmorInfo armor = EnemyArmor(*_enemyConfig);
   if (BotTemporaryEffectHandler* handler = EffectHandler()) handler->GetArmorWithEffects(armor);
   return armor;
 }
