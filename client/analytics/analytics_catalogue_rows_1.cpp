@@ -1,0 +1,58 @@
+// A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
+#include "client/analytics/analytics_catalogue_rows.h"
+
+namespace cairn::analytics_rows {
+
+void AppendRows1(std::vector<AnalyticsCatalogueRow>& rows) {
+  using namespace start_scene_ui_events;
+  using auth::ChangeNickNameEvent;
+  using auth::SocialAuthCanceledEvent;
+  using auth::SocialAuthEvent;
+  using auth::SocialAuthFailEvent;
+  using auth::SocialAuthPartialEvent;
+  using auth::SocialSignOutEvent;
+  rows.insert(rows.end(), {
+      // Only a location id.
+      CAIRN_LOCATION_ROW(NewLocationPopUpShowEvent, LocationId, "LOCATION_SHOW_WINDOW"),
+      CAIRN_LOCATION_ROW(SeenLocationEvent, ID, "LOCATION_IS_WATCHED"),
+      CAIRN_LOCATION_ROW(ShowRaidUI, LocationId, "CLICK_ON_CHIP"),
+      CAIRN_LOCATION_ROW(LocationSpawnEvent, LocationId, "LOCATION_SPAWN"),
+      CAIRN_LOCATION_ROW(StartDelayedLocationTimerEvent, LocationId, "DELAYED_LOCATION"),
+      CAIRN_LOCATION_ROW(AllResourcesCollectedEvent, LocationId, "RESOURCES_COLLECTED"),
+      CAIRN_LOCATION_ROW(AllMobsDeadEvent, LocationId, "KILLED_ALL_MOBS"),
+      CAIRN_LOCATION_ROW(FastTravelStarted, TravelToLocationId, "MOVEMENT_ACCELERATION"),
+      CAIRN_LOCATION_ROW(DeactivateEmptyLocationEvent, LocationId, "LOCATION_REMOVED"),
+      CAIRN_ROW(auto_harvest_ui_events::AutoHarvestEnabledEvent, L, "GAMEPLAY_AUTOPLAY_START",
+                Put(p, "LocationID", CurrentLocation(m));),
+      // One id.
+      CAIRN_ID_ROW(inventory_view_abstract_events::DeleteFromInventoryViewEvent, "ItemID", ItemId, "ITEM_DELETE"),
+      CAIRN_ID_ROW(SomethingBrokenEvent, "ItemID", ID, "ITEM_BROKEN"),
+      CAIRN_ID_ROW(ConsumableUseEvent, "ItemID", ConsumableId, "CONSUMABLE_USE"),
+      CAIRN_ID_ROW(BoostExpAddEvent, "ItemID", BoostItemId, "EXP_BOOST_USE"),
+      CAIRN_ID_ROW(ApplyBuildEvent, "BuildID", ItemID, "BUILDING_BUILD"),
+      CAIRN_ID_ROW(UpgrageBuildEvent, "BuildID", ItemID, "BUILDING_UPGRADE"),
+      CAIRN_ID_ROW(RemoveBuildEvent, "BuildID", ItemID, "BUILDING_REMOVE"),
+      CAIRN_ID_ROW(OnCraftInBuildModeEvent, "BuildID", ProductId, "CRAFT_CONSTRUCTION_MODE"),
+      CAIRN_ID_ROW(OnRecipeOpenEvent, "RecipeID", Id, "RECIPE_OPEN"),
+      CAIRN_ID_ROW(InHandCraftModule::CraftCompleteEvent, "RecipeID", RecipeId, "CRAFT_HAND"),
+      CAIRN_ID_ROW(OnAddMobKilledEvent, "EnemyID", Id, "ENEMY_DEAD"),
+      CAIRN_ROW(OnMobDeathRegistrationEvent, L, "ENEMY_DEAD",
+                Put(p, "EnemyID", e.Config != nullptr ? std::optional<std::string>(e.Config->Id) : std::nullopt);),
+      CAIRN_ID_ROW(OnUseSingleFurniture, "FurnitureID", ConfigId, "OPEN_SINGLE_FURNITURE"),
+      CAIRN_ID_ROW(fake_interaction_events::InteractionWithFakeMechanicEvent, "mechanics", InteractionName,
+                   "INTERACTION_WITH_FAKE_MECHANICS"),
+      CAIRN_ID_ROW(OnExitLocationEvent, "SceneName", ID, "LOCATION_EXIT"),
+      CAIRN_ROW(ViewPremiumWindowEvent, L, "VIEW_PREMIUM_WINDOW",
+                Put(p, "PremiumShopItemID", e.PremiumShopResId); Put(p, "Source", e.Source);),
+      CAIRN_ROW(PremiumBoughtFromWindow, L, "PREMIUM_PURCHASE",
+                Put(p, "PremiumShopItemID", e.PremiumShopResId); Put(p, "Source", e.Source);),
+      // No pairs of their own.
+      CAIRN_ROW(FinishDailyQuestsMarathonEvent, L, "QUEST_MARATHON_FINISH", ),
+      CAIRN_ROW(write_developers_pop_up_events::EmailToDevelopersSendEvent, L, "RATE_HATE", ),
+      CAIRN_ROW(CustomizationViewOpen, L, "WINDOW_CUSTOMIZATION_SHOWN", ),
+      CAIRN_ROW(ActivateBuildMode, L, "CONSTRUCTION_MODE", ),
+      CAIRN_ROW(StartLoaderEvent, L, "LOADING_START", ),
+  });
+}
+
+}  // namespace cairn::analytics_rows
