@@ -322,9 +322,12 @@ bool TeleportSplitState::BlockIn() const {
   return info->LastEnterTime() > info->LastCastFinishTime();
 }
 
+// Held only once the split has begun: a visit whose split never starts (the player stays too far)
+// would otherwise hold the NPC in this state for ever.
 bool TeleportSplitState::BlockOut() const {
   const IReadonlyCastStateInfo* info = CastInfoOf(Controller(), *this);
-  return info != nullptr && info->LastEnterTime() > info->LastCastFinishTime();
+  return info != nullptr && info->LastEnterTime() > info->LastCastFinishTime() &&
+         info->LastCastStartTime() >= info->LastEnterTime();
 }
 
 void TeleportSplitState::Enter() {

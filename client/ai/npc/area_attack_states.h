@@ -123,7 +123,8 @@ class MultipleThrowAttackState final : public NPCState<MultipleThrowAttackStateC
 };
 
 // Near the player, vanishes, summons copies and reappears with them on a circle round the
-// player. Refused once StateLimit splits are used up (0: no limit); never left mid-split.
+// player. Refused once StateLimit splits are used up (0: no limit); never left mid-split, but
+// free to go while its split has not begun.
 class TeleportSplitState final : public NPCState<TeleportSplitStateConfig>, public ICastableState {
  public:
   bool BlockIn() const override;

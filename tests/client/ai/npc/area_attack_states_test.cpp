@@ -1,8 +1,8 @@
 // The telegraphed attack states on a whole crab NPC of the character test island: each is named
 // in a template by its class name; the circle cast chases until the player is in range and casts
 // in that very frame; the leap needs the player strictly between its distances; the split is
-// refused once its limit is used up and puts a lone NPC on the circle round the player; the
-// composed attack left mid-cycle completes its cast once.
+// refused once its limit is used up, puts a lone NPC on the circle round the player and holds the
+// NPC only once begun; the composed attack left mid-cycle completes its cast once.
 
 #include "client/ai/npc/area_attack_states.h"
 
@@ -185,6 +185,26 @@ TEST_F(AreaAttackStatesTest, TheSplitIsRefusedOnceItsLimitIsUsedUpAndPutsALoneNp
     }
     world.DestroyImmediate(*rig.Bot.Object);
   }
+}
+
+// Entered with the player beyond its reach, the split never begins: the NPC is free to leave (it
+// would otherwise stay in the state for ever), and it is held once the split has begun.
+TEST_F(AreaAttackStatesTest, ASplitThatNeverBeganDoesNotHoldTheNpc) {
+  auto config = std::make_shared<TeleportSplitStateConfig>();
+  config->DistanceToActivate = 2.0f;
+  config->DelayBeforeHiding = 0.5f;
+  auto split = Make<TeleportSplitState>(config);
+  auto follow = Make<FollowState>(std::make_shared<BaseStateConfig>());
+  Crab(kFarFromStart, {nullptr, {split, follow}});
+  ASSERT_TRUE(rig.Controller->ChangeState(*split));
+  StepFrames(10);
+  EXPECT_LT(CastInfo(*split).LastCastStartTime(), CastInfo(*split).LastEnterTime()) << "too far to begin";
+  EXPECT_FALSE(split->BlockOut());
+
+  config->DistanceToActivate = 100.0f;
+  Step();
+  EXPECT_GE(CastInfo(*split).LastCastStartTime(), CastInfo(*split).LastEnterTime());
+  EXPECT_TRUE(split->BlockOut()) << "begun: held until it has shown again";
 }
 
 TEST_F(AreaAttackStatesTest, TheComposedAttackLeftMidCycleCompletesItsCastOnce) {
