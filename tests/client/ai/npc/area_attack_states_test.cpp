@@ -1,8 +1,10 @@
 // The telegraphed attack states on a whole crab NPC of the character test island: each is named
 // in a template by its class name; the circle cast chases until the player is in range and casts
-// in that very frame; the leap needs the player strictly between its distances; the split is
-// refused once its limit is used up, puts a lone NPC on the circle round the player and holds the
-// NPC only once begun; the composed attack left mid-cycle completes its cast once.
+// in that very frame; the rectangle chases while the line to the player is blocked; the burst
+// spaces its throws from the previous one's release; the leap needs the player strictly between
+// its distances; the split is refused once its limit is used up, puts a lone NPC on the circle
+// round the player and holds the NPC only once begun; the composed attack left mid-cycle completes
+// its cast once.
 
 #include "client/ai/npc/area_attack_states.h"
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "client/ai/npc/allies_spawner.h"
+#include "client/ai/npc/attack_handler.h"
 #include "client/ai/npc/basic_npc_states.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/movement_handler.h"
@@ -185,6 +188,71 @@ TEST_F(AreaAttackStatesTest, TheSplitIsRefusedOnceItsLimitIsUsedUpAndPutsALoneNp
     }
     world.DestroyImmediate(*rig.Bot.Object);
   }
+}
+
+// North of the island's wall, the line to the player is blocked: the crab chases round the wall
+// without casting for as long as the wall is in the way, and casts once the line is clear.
+TEST_F(AreaAttackStatesTest, TheRectangleCastChasesWhileAnObstacleIsInTheWay) {
+  auto config = std::make_shared<PlaneAreaAttackStateConfig>();
+  config->DistanceRange = {0.0f, 100.0f};
+  config->CastEffectName = kRedPlaneCastMarking;
+  config->CastAreaSize = {2.0f, 4.0f};
+  config->CastAreaDuration = 0.5f;
+  config->ObstacleCheckOffset = {0.0f, 0.5f, 0.0f};  // below the wall's top
+  auto plane = Make<PlaneAreaAttackState>(config);
+  Crab({0.0f, 0.0f, 9.0f}, {nullptr, {plane}});
+  const IReadonlyCastStateInfo& info = CastInfo(*plane);
+  const PlayerTracker& tracker = *C().PlayerTracker;
+  const auto cast = [&] { return info.LastCastTime() >= info.LastEnterTime(); };
+  int blocked = 0;
+  for (int frame = 0; frame < 1800 && !cast(); ++frame) {
+    Step();
+    if (cast()) {
+      EXPECT_FALSE(tracker.HasObstacle()) << "cast through the wall at frame " << frame;
+    } else if (tracker.HasObstacle()) {
+      ++blocked;
+      EXPECT_FALSE(C().MovementHandler->IsStopped()) << "it stands behind the wall at frame " << frame;
+    }
+  }
+  EXPECT_GT(blocked, 30) << "the wall was in the way for a while";
+  ASSERT_TRUE(cast()) << "round the wall the line is clear";
+  EXPECT_EQ(rig.Components().AttackHandler->QueuedFakeProjectiles(), 1u) << "the show projectile waits for the throw";
+}
+
+// Three throws, each started no sooner than 0.5 s after the previous one left the hand (its throw
+// event), and nothing more once all three are counted.
+TEST_F(AreaAttackStatesTest, TheBurstThrowsItsCountEachAtLeastItsDelayAfterThePreviousThrow) {
+  auto config = std::make_shared<MultipleThrowAttackStateConfig>();
+  config->ThrowTimes = 3;
+  config->DelayBetweenCast = 0.5f;
+  config->DelayAfterCast = 0.2f;
+  config->EnterActionTrigger = "Throw";
+  config->ThrowingSpeed = 10.0f;
+  auto burst = Make<MultipleThrowAttackState>(config);
+  auto follow = Make<FollowState>(std::make_shared<BaseStateConfig>());
+  Crab(PlayerAt() + Vector3{4.0f, 0.0f, 0.0f}, {nullptr, {burst, follow}});
+  ASSERT_TRUE(rig.Controller->ChangeState(*burst));
+  const IReadonlyCastStateInfo& info = CastInfo(*burst);
+  const AttackHandler& attack = *C().AttackHandler;
+  const auto now = [&] { return C().StateStatistics->GetTimeFrom(0.0f); };
+  std::vector<float> thrown;  // when each throw started
+  std::vector<float> left;    // when each left the hand
+  std::size_t queued = attack.QueuedProjectiles();
+  if (queued > 0) thrown.push_back(now());
+  for (int frame = 0; frame < 600 && info.LastCastFinishTime() < info.LastEnterTime(); ++frame) {
+    const int before = info.CastTimes();
+    Step();
+    if (attack.QueuedProjectiles() > queued) thrown.push_back(now());
+    queued = attack.QueuedProjectiles();
+    if (info.CastTimes() > before) left.push_back(info.LastCastTime());
+  }
+  ASSERT_EQ(thrown.size(), 3u);
+  ASSERT_EQ(left.size(), 3u);
+  for (std::size_t i = 1; i < thrown.size(); ++i) {
+    EXPECT_GE(thrown[i] - left[i - 1], 0.5f - 1e-4f) << "throw " << i;
+    EXPECT_LT(left[i - 1], thrown[i]);
+  }
+  EXPECT_GE(info.LastCastFinishTime(), info.LastEnterTime()) << "the burst is over";
 }
 
 // Entered with the player beyond its reach, the split never begins: the NPC is free to leave (it
