@@ -57,6 +57,19 @@ void FinishLeftCycle(StateControllerComponents& c, const ICastableState& state) 
   if (c.StateStatistics != nullptr) CastStatisticsExtensions::ForceUpdateFinishCastTime(*c.StateStatistics, state);
 }
 
+// Runs, an unsafe config's state, at the config's speed.
+void RunAtConfigSpeed(StateControllerComponents& c, const IBaseStateConfig& state, const IMovingConfig& speed) {
+  A::SetupRunningMovement(c, state);
+  c.MovementHandler->SetSpeedWithMultiplier(speed.MoveSpeedMultiplier());
+}
+
+// The attack aimed at the player, with the config's numbers and its damage on.
+void AimAttack(StateControllerComponents& c, const IAttackConfig& config) {
+  AimAtPlayer(c);
+  A::SetAttackInfoModifiers(c, config);
+  c.AttackHandler->EnableDamage();
+}
+
 void ReleaseAttack(StateControllerComponents& c) {
   c.AttackHandler->SetTarget(nullptr);
   c.AttackHandler->UnsetAttackInfo();
@@ -92,12 +105,9 @@ void CastAreaAttackState::Enter() {
   StateControllerComponents& c = NpcComponentsOf(Controller());
   A::CheckBattle(c, *Data);
   FollowPlayer(c);
-  A::SetupRunningMovement(c, *Data);
-  c.MovementHandler->SetSpeedWithMultiplier(Data->MoveSpeedMultiplier());
+  RunAtConfigSpeed(c, *Data, *Data);
   A::SetTriggers(c, *Data);
-  AimAtPlayer(c);
-  A::SetAttackInfoModifiers(c, *Data);
-  c.AttackHandler->EnableDamage();
+  AimAttack(c, *Data);
 }
 
 void CastAreaAttackState::Execute() {
@@ -144,11 +154,8 @@ void PlaneAreaAttackState::Enter() {
   StateControllerComponents& c = NpcComponentsOf(Controller());
   A::CheckBattle(c, *Data);
   A::SetTriggers(c, *Data);
-  AimAtPlayer(c);
-  A::SetAttackInfoModifiers(c, *Data);
-  c.AttackHandler->EnableDamage();
-  A::SetupRunningMovement(c, *Data);
-  c.MovementHandler->SetSpeedWithMultiplier(Data->MoveSpeedMultiplier());
+  AimAttack(c, *Data);
+  RunAtConfigSpeed(c, *Data, *Data);
 }
 
 void PlaneAreaAttackState::Execute() {
@@ -198,12 +205,9 @@ void JumpAreaAttackState::Enter() {
   if (Data == nullptr) return;
   StateControllerComponents& c = NpcComponentsOf(Controller());
   A::CheckBattle(c, *Data);
-  A::SetupRunningMovement(c, *Data);
-  c.MovementHandler->SetSpeedWithMultiplier(Data->MoveSpeedMultiplier());
+  RunAtConfigSpeed(c, *Data, *Data);
   A::SetTriggers(c, *Data);
-  AimAtPlayer(c);
-  A::SetAttackInfoModifiers(c, *Data);
-  c.AttackHandler->EnableDamage();
+  AimAttack(c, *Data);
 }
 
 void JumpAreaAttackState::Execute() {
@@ -260,12 +264,9 @@ void MultipleThrowAttackState::Enter() {
   StateControllerComponents& c = NpcComponentsOf(Controller());
   A::CheckBattle(c, *Data);
   FollowPlayer(c);
-  A::SetupRunningMovement(c, *Data);
-  c.MovementHandler->SetSpeedWithMultiplier(Data->MoveSpeedMultiplier());
+  RunAtConfigSpeed(c, *Data, *Data);
   A::SetTriggerIn(c, *Data);
-  AimAtPlayer(c);
-  A::SetAttackInfoModifiers(c, *Data);
-  c.AttackHandler->EnableDamage();
+  AimAttack(c, *Data);
 }
 
 void MultipleThrowAttackState::Execute() {

@@ -31,6 +31,7 @@
 #include "client/character/components/cast_indicators.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "tests/client/ai/npc/npc_test_states.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/npc_state_rig.h"
 #include "tests/support/engine/engine_harness.h"
@@ -39,16 +40,10 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
+using npctest::Make;
 using testsupport::CharacterIsland;
 
 constexpr Vector3 kFarFromStart{-6.0f, 0.0f, -12.0f};
-
-template <class S, class C>
-std::shared_ptr<S> Make(std::shared_ptr<C> config) {
-  auto state = std::make_shared<S>();
-  EXPECT_TRUE(state->SetConfig(std::move(config)));
-  return state;
-}
 
 class AreaAttackStatesTest : public engine::test::EngineTest {
  protected:
