@@ -1,5 +1,6 @@
 #include "client/ai/npc/crab_npc_template.h"
 
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/npc_template.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -18,7 +19,14 @@ constexpr const char* kCrabNpcTemplate = R"({"type": "NpcTemplate",
      "config": {"type": "AttackStateConfig", "EnterActionTrigger": "Attack", "MoveSpeedCoeff": 1.5},
      "transitions": [
       {"type": "FSMTransition", "to": "Rest", "decision": {"type": "DeadPlayerDecision"}},
+      {"type": "FSMTransition", "to": "CastAreaAttack", "decision": {"type": "CastCooldownTimeFinished"}},
       {"type": "FSMTransition", "to": "Follow", "decision": {"type": "LosingPlayerDecision"}}]},
+    {"type": "CastAreaAttackState",
+     "config": {"type": "CastAreaAttackStateConfig", "CooldownTime": 3, "CooldownFromStart": true,
+                "DelayAfterCast": 0.5, "EnterActionTrigger": "Attack", "CastEffectName": "[vfx]_castEffect_Red",
+                "CastAreaRange": 2.5, "CastAreaAngle": 360, "CastAreaDuration": 1},
+     "transitions": [
+      {"type": "FSMTransition", "to": "Attack", "decision": {"type": "CastIsFinished"}}]},
     {"type": "FollowState", "transitions": [
       {"type": "FSMTransition", "to": "Attack", "decision": {"type": "FindPlayerDecision"}}]},
     {"type": "RestState", "transitions": [
@@ -30,6 +38,7 @@ constexpr const char* kCrabNpcTemplate = R"({"type": "NpcTemplate",
 }  // namespace
 
 void InstallCrabNpcTemplate(engine::World& world) {
+  InstallCastMarkingTemplates(world);  // the slam's marking
   engine::Resources& resources = world.App().Resources();
   if (resources.Contains(kCrabNpcTemplatePath)) return;
   AddNpcTemplate(resources, kCrabNpcTemplatePath, kCrabNpcTemplate, MakeNpcTemplateRegistry());

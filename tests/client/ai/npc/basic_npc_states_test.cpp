@@ -40,18 +40,12 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
+using npctest::Make;
 using npctest::Journal;
 using npctest::Link;
 using testsupport::CharacterIsland;
 
 constexpr Vector3 kFarFromStart{-6.0f, 0.0f, -12.0f};
-
-template <class S, class C>
-std::shared_ptr<S> Make(std::shared_ptr<C> config) {
-  auto state = std::make_shared<S>();
-  EXPECT_TRUE(state->SetConfig(std::move(config)));
-  return state;
-}
 
 class BasicNpcStatesTest : public engine::test::EngineTest {
  protected:

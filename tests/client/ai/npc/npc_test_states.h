@@ -5,10 +5,13 @@
 // player tracker and statistics with recording stand-ins in the places of movement, attack and
 // visuals.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/ai/npc/ai_component.h"
@@ -152,6 +155,14 @@ template <class S>
 std::shared_ptr<S> Make(Journal& log) {
   auto state = std::make_shared<S>();
   state->Log = &log;
+  return state;
+}
+
+// A state of class S holding config; the test fails when S cannot hold it.
+template <class S, class C>
+std::shared_ptr<S> Make(std::shared_ptr<C> config) {
+  auto state = std::make_shared<S>();
+  EXPECT_TRUE(state->SetConfig(std::move(config)));
   return state;
 }
 
