@@ -1,0 +1,32 @@
+#pragma once
+// The analytics catalogue's cases, one per row: the event pushed and the provider calls it makes.
+// Split over two files because pushing each event type instantiates the event bridge's delivery
+// code, and one file with them all was among the slowest of the build.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/events/in_game_event_manager.h"
+
+namespace cairn::analytics_test {
+
+struct RowCase {
+  std::string_view Event;  // the catalogue name of the event pushed
+  std::function<void(InGameEventManager&)> Push;
+  std::vector<std::string> Expected;
+};
+
+template <class E>
+std::function<void(InGameEventManager&)> Push(E e) {
+  return [e](InGameEventManager& bridge) { bridge.PushEvent(e); };
+}
+
+// Before the logic core exists the level list is ("lvl", null) alone.
+inline constexpr const char* L = " lvl=null";
+
+std::vector<RowCase> RowCases1();
+std::vector<RowCase> RowCases2();
+
+}  // namespace cairn::analytics_test
