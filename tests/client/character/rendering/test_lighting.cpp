@@ -8,11 +8,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "client/character/rendering/lighting_profile.h"
 #include "client/character/rendering/render_manager.h"
 #include "client/character/rendering/scene_lighting.h"
 #include "client/character/rendering/shadow_mapper.h"
+#include "client/resources/scene_loader.h"
 #include "client/ui/shell/settings_controller.h"
 #include "engine/app/application.h"
 #include "engine/render/camera.h"
@@ -24,6 +26,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "logic/locations/time_of_day_module.h"
+#include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -144,6 +147,16 @@ TEST_F(LightingTest, EachTimeOfDayWritesItsOwnValuesAndOnlyNightTurnsOnNightMode
   EXPECT_FLOAT_EQ(globals.GetFloat("_minFogLevel"), 1.0f);
   EXPECT_FLOAT_EQ(globals.GetFloat("_baseTextureAngle"), 0.25f);
   EXPECT_FLOAT_EQ(globals.GetFloat("_groundLevel"), -1.5f);
+}
+
+TEST_F(LightingTest, LoadingASceneShowsItsTimeOfDayOnTheScenesLighting) {
+  SceneLoaderServices& loading = SceneLoaderServices::Of(world);
+  loading.SetupTime(TimeOfDay::Morning);  // a scene without lighting: nothing to show it on
+  renderManager& lighting = Lighting();
+  loading.SetupTime(TimeOfDay::Evening);
+  EXPECT_EQ(lighting.CurrentTimeOfDay(), TimeOfDay::Evening);
+  EXPECT_FLOAT_EQ(globals.GetFloat("_lightPower"), 4.0f);
+  EXPECT_EQ(loading.Journal, (std::vector<std::string>{"lighting Morning", "lighting Evening"}));
 }
 
 TEST_F(LightingTest, ALockedProfileShowsItsTimeWhateverTimeIsAsked) {
@@ -345,6 +358,23 @@ TEST_F(LightingTest, TheDamageVignettePulsesBetweenTheProfilesColours) {
     EXPECT_NEAR(got.r, k, 1e-5f);
     EXPECT_NEAR(got.a, 0.5f + 0.5f * k, 1e-5f);
   }
+}
+
+TEST_F(LightingTest, TheNightLightFollowsThePlayerOnlyAtNight) {
+  testsupport::CharacterIsland isle(world);
+  engine::GameObject& player = isle.MakeControlledPlayer(testsupport::CharacterIsland::kStart);
+  auto profile = TellingProfile();
+  profile->_lightOffset = {0, 3, 0};
+  renderManager& lighting = Lighting(profile);
+  lighting.SetNight();
+  StepFrames(1);
+  const Vector3 at = player.GetTransform().Position();
+  EXPECT_EQ(globals.GetVector("_charPosition"), Vector4(at.x, at.y + 3, at.z, 0));
+
+  lighting.SetMorning();
+  player.GetTransform().SetPosition(at + Vector3(4, 0, 0));
+  StepFrames(1);
+  EXPECT_EQ(globals.GetVector("_charPosition"), Vector4(at.x, at.y + 3, at.z, 0)) << "no longer followed";
 }
 
 TEST_F(LightingTest, TheGamesProfilesAreRegistered) {

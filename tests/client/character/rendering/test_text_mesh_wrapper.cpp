@@ -6,19 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rich_text_mesh.h"
+#include "engine/ui/scene_picture.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -255,6 +259,21 @@ TEST_F(BackgroundFitTest, TheSpeechBubbleWrapsARemarkOnTheFontsAndFitsItsBackgro
   EXPECT_EQ(joined, "I should find some water before the sun goes down. ") << "only line breaks were added";
   EXPECT_EQ(sprite->Size(), Vector2(text->Size().x + fitter->_padding.x, text->Size().y + fitter->_padding.y));
   EXPECT_GT(text->Mesh()->SortingOrder(), sprite->SortingOrder());
+
+  // The bubble as the player's camera sees it: the wrapped lines inside the background's outline.
+  engine::GameObject& eye = world.CreateObject("Camera");
+  const engine::Vector3 centre = sprite->WorldBounds().center;
+  eye.GetTransform().SetPosition(centre + engine::Vector3(0, 0, -7));
+  eye.GetTransform().LookAt(centre);
+  engine::Camera& camera = eye.AddComponent<engine::Camera>();
+  const engine::Vector3 low = sprite->WorldBounds().Min();
+  const engine::Vector3 high = sprite->WorldBounds().Max();
+  const std::filesystem::path path = testsupport::BuildDir() / "scene_pictures" / "speech_bubble.png";
+  engine::ui::ScenePicture::ThroughCamera(world, camera)
+      .Path({low, {high.x, low.y, low.z}, high, {low.x, high.y, low.z}, low}, {0.9f, 0.85f, 0.7f, 1})
+      .Texts()
+      .SavePng(path);
+  EXPECT_TRUE(std::filesystem::is_regular_file(path));
 }
 
 }  // namespace
