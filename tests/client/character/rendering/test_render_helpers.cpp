@@ -17,8 +17,6 @@
 #include "client/character/rendering/shadow_mapper.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -27,10 +25,10 @@
 #include "engine/scene/world.h"
 #include "engine/time/frame_time.h"
 #include "logic/locations/time_of_day_module.h"
+#include "tests/client/character/rendering/trigger_boxes.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/expect_near.h"
-#include "tests/support/engine/test_island.h"
 
 namespace cairn {
 namespace {
@@ -222,23 +220,16 @@ TEST_F(RenderHelpersTest, CustomizationColoursAndTattoosGoOnTheCharactersMateria
   EXPECT_EQ(manager.body_Material->GetColor("_color"), Color(0.9f, 0.7f, 0.6f, 1));
 }
 
-// Kinematic boxes moved by hand across a trigger box; a frame of kStep runs one physics step.
+// Kinematic boxes moved by hand across a trigger box.
 class RenderTriggersTest : public RenderHelpersTest {
  protected:
   static constexpr float kStep = engine::FrameTime::kDefaultFixedDeltaTime;
-  static constexpr Vector3 kInside{0, 1, 0};
-  static constexpr Vector3 kOutside{10, 1, 0};
+  static constexpr Vector3 kInside = testsupport::kInsideTriggerBox;
+  static constexpr Vector3 kOutside = testsupport::kOutsideTriggerBox;
 
-  engine::GameObject& Zone() {
-    engine::GameObject& zone = engine::test::TestIsland::AddBox(world, "Zone", {0, 1, 0}, {4, 2, 4}, 0);
-    zone.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
-    return zone;
-  }
+  engine::GameObject& Zone() { return testsupport::TriggerBox(world); }
   engine::GameObject& Mover(const char* name, const char* tag = nullptr) {
-    engine::GameObject& o = engine::test::TestIsland::AddBox(world, name, kOutside, Vector3::One(), 0);
-    o.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-    if (tag != nullptr) o.SetTag(tag);
-    return o;
+    return testsupport::KinematicMover(world, name, tag);
   }
   void MoveTo(engine::GameObject& o, Vector3 position) {
     o.GetTransform().SetPosition(position);
