@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/boot/installers.h"
+#include "client/character/rendering/render_manager.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -164,6 +165,8 @@ async::Task<void> SceneLoaderServices::LoadAmbientForScene(std::string sceneName
 
 void SceneLoaderServices::SetupTime(TimeOfDay timeOfDay) {
   Journal.push_back("lighting " + std::string(EnumName(timeOfDay).value_or("?")));
+  // A scene that carries a lighting manager shows the time of day on it.
+  if (world_ != nullptr && renderManager::Instance(*world_) != nullptr) TimeOfDayLocationController::SetupTime(*world_, timeOfDay);
 }
 
 void SceneLoaderServices::ShowOnSessionStart() {

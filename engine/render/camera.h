@@ -80,6 +80,8 @@ class Camera : public Behaviour {
   // names to draw as usual.
   void SetReplacementShader(std::string shader, std::string tag);
   void ResetReplacementShader() { SetReplacementShader({}, {}); }
+  const std::string& ReplacementShader() const { return replacementShader_; }
+  const std::string& ReplacementTag() const { return replacementTag_; }
 
   // Pixel size of what it draws: the target texture's, else the screen's.
   int PixelWidth() const;

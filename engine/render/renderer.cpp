@@ -37,6 +37,7 @@ Mesh::Mesh(std::string name, MeshGeometry geometry)
 Renderer::Renderer(const Renderer& original)
     : Component(original),
       enabled_(original.enabled_),
+      sortingOrder_(original.sortingOrder_),
       materials_(original.materials_),
       own_(original.materials_.size(), false) {}
 
@@ -167,11 +168,24 @@ std::shared_ptr<Mesh> SkinnedMeshRenderer::BakeMesh() const {
 
 void SpriteRenderer::SetFillAmount(float amount) { fill_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
+Vector2 SpriteRenderer::SpriteSize() const {
+  if (!sprite_) return Vector2::Zero();
+  const Rect r = sprite_->GetRect();
+  return {r.width / kPixelsPerUnit, r.height / kPixelsPerUnit};
+}
+
+void SpriteRenderer::SetDrawMode(SpriteDrawMode mode) {
+  if (drawMode_ == SpriteDrawMode::Simple && mode != SpriteDrawMode::Simple) size_ = SpriteSize();
+  drawMode_ = mode;
+}
+
+Vector2 SpriteRenderer::Size() const { return drawMode_ == SpriteDrawMode::Simple ? SpriteSize() : size_; }
+
 Bounds SpriteRenderer::LocalBounds() const {
   if (!sprite_) return {};
-  const Rect r = sprite_->GetRect();
+  const Vector2 drawn = Size();
   const Vector2 pivot = sprite_->Pivot();
-  const Vector3 size(r.width / kPixelsPerUnit, r.height / kPixelsPerUnit, 0.0f);
+  const Vector3 size(drawn.x, drawn.y, 0.0f);
   const Vector3 center((0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f);
   return {center, size};
 }

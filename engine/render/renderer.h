@@ -74,6 +74,9 @@ class Renderer : public Component {
  public:
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Draw order among renderers of one sorting layer: higher draws later, over lower ones.
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
 
   // The first shared material (none without materials).
   std::shared_ptr<Material> SharedMaterial() const;
@@ -104,6 +107,7 @@ class Renderer : public Component {
   void Own(std::size_t index);
 
   bool enabled_ = true;
+  int sortingOrder_ = 0;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> own_;  // which slots hold this renderer's own copy
   bool combined_ = false;
@@ -147,10 +151,23 @@ class SkinnedMeshRenderer : public Renderer {
   Ref<Transform> rootBone_;
 };
 
+// How a sprite renderer draws its sprite: at the sprite's own size, or stretched to a drawn size
+// of its own with the borders kept (sliced) or the middle repeated (tiled).
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
 // A sprite in the world, tinted, flipped, and filled to a fraction (a filled gauge's share).
 class SpriteRenderer : public Renderer, public ColorTarget, public FillTarget {
  public:
   static constexpr float kPixelsPerUnit = 100.0f;
+
+  SpriteDrawMode DrawMode() const { return drawMode_; }
+  // Leaving simple drawing starts the drawn size at the sprite's own.
+  void SetDrawMode(SpriteDrawMode mode);
+  // The drawn size in the object's units: the one set when sliced or tiled, else the sprite's
+  // (zero without a sprite).
+  Vector2 Size() const;
+  // Kept in any mode; it shows only while sliced or tiled.
+  void SetSize(Vector2 size) { size_ = size; }
 
   const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
   void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
@@ -163,10 +180,14 @@ class SpriteRenderer : public Renderer, public ColorTarget, public FillTarget {
   void SetFlipX(bool flip) { flipX_ = flip; }
   bool FlipY() const { return flipY_; }
   void SetFlipY(bool flip) { flipY_ = flip; }
-  // The sprite's rectangle at 100 pixels a unit, about its pivot.
+  // The drawn rectangle (the sprite's at 100 pixels a unit, or the drawn size), about its pivot.
   Bounds LocalBounds() const override;
 
  private:
+  Vector2 SpriteSize() const;
+
+  SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
+  Vector2 size_;
   std::shared_ptr<const Sprite> sprite_;
   Color color_ = Color::White();
   float fill_ = 1.0f;

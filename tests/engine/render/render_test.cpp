@@ -8,6 +8,7 @@
 #include "engine/render/mesh_combiner.h"
 #include "engine/render/particles.h"
 #include "engine/render/primitives.h"
+#include "engine/render/render_settings.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
@@ -307,6 +308,33 @@ TEST_F(RenderTest, ABuiltInCubeIsDrawnAndCollides) {
   EXPECT_NEAR(hit->Distance, 2.5f, 1e-4f);
   // Every cube shares the one mesh.
   EXPECT_EQ(CreatePrimitive(world, PrimitiveType::Cube).GetComponent<MeshRenderer>()->GetMesh(), renderer->GetMesh());
+}
+
+TEST_F(RenderTest, ASlicedSpriteIsDrawnAtItsOwnSizeAndRenderersKeepTheirSortingOrder) {
+  GameObject& o = world.CreateObject("Bubble");
+  SpriteRenderer& sprite = o.AddComponent<SpriteRenderer>();
+  sprite.SetSprite(std::make_shared<Sprite>("bubble", nullptr, Rect(0, 0, 64, 32), Vector2(0, 0)));
+  sprite.SetSize({5, 5});
+  EXPECT_TRUE(sprite.Size() == Vector2(0.64f, 0.32f)) << "simple drawing shows the sprite's size";
+  sprite.SetDrawMode(SpriteDrawMode::Sliced);
+  EXPECT_TRUE(sprite.Size() == Vector2(0.64f, 0.32f)) << "slicing starts from the sprite's size";
+  sprite.SetSize({3, 1.5f});
+  EXPECT_TRUE(sprite.WorldBounds().Size() == Vector3(3, 1.5f, 0));
+  EXPECT_TRUE(sprite.WorldBounds().center == Vector3(1.5f, 0.75f, 0));
+  sprite.SetDrawMode(SpriteDrawMode::Tiled);
+  EXPECT_TRUE(sprite.Size() == Vector2(3, 1.5f));
+
+  sprite.SetSortingOrder(12);
+  GameObject& copy = world.Instantiate(o);
+  EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->SortingOrder(), 12);
+  EXPECT_TRUE(copy.GetComponent<SpriteRenderer>()->Size() == Vector2(3, 1.5f));
+}
+
+TEST_F(RenderTest, TheSkyMaterialIsTheWorldsRenderSetting) {
+  EXPECT_EQ(RenderSettings::Of(world).Skybox(), nullptr);
+  auto sky = std::make_shared<Material>("Sky", "Game/Sky");
+  RenderSettings::Of(world).SetSkybox(sky);
+  EXPECT_EQ(RenderSettings::Of(world).Skybox(), sky);
 }
 
 }  // namespace

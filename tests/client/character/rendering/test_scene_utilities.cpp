@@ -18,6 +18,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_time.h"
+#include "tests/client/character/rendering/trigger_boxes.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/expect_near.h"
 #include "tests/support/engine/test_island.h"
@@ -112,24 +113,17 @@ class SceneTriggersTest : public engine::test::EngineTest {
  protected:
   static constexpr float kStep = engine::FrameTime::kDefaultFixedDeltaTime;
 
-  engine::GameObject& Zone() {
-    engine::GameObject& zone = engine::test::TestIsland::AddBox(world, "Zone", {0, 1, 0}, {4, 2, 4}, 0);
-    zone.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
-    return zone;
-  }
+  engine::GameObject& Zone() { return testsupport::TriggerBox(world); }
   engine::GameObject& Mover(const char* name, const char* tag = nullptr) {
-    engine::GameObject& o = engine::test::TestIsland::AddBox(world, name, kOutside, engine::Vector3::One(), 0);
-    o.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-    if (tag != nullptr) o.SetTag(tag);
-    return o;
+    return testsupport::KinematicMover(world, name, tag);
   }
   void MoveTo(engine::GameObject& o, engine::Vector3 position) {
     o.GetTransform().SetPosition(position);
     Step(kStep);
   }
 
-  static constexpr engine::Vector3 kInside{0, 1, 0};
-  static constexpr engine::Vector3 kOutside{10, 1, 0};
+  static constexpr engine::Vector3 kInside = testsupport::kInsideTriggerBox;
+  static constexpr engine::Vector3 kOutside = testsupport::kOutsideTriggerBox;
 };
 
 TEST_F(SceneTriggersTest, AnythingEnteringTheTransferMovesThePlayerToTheEnd) {
