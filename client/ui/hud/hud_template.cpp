@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_buttons.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/player_damage_light.h"
+#include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/hud/use_attack_button_switcher.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
@@ -234,6 +235,8 @@ void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets) {
     });
   }
   if (!resources.Contains("UI/PlayerDamageLight")) resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
+  // Before the HUD is built: its effect row loads them.
+  hud::InstallEffectTemplates(world);
   WindowTypes::Of(world).Register<HUDView>();
   WindowTypes::Of(world).Register<PlayerDamageLight>();
 }
