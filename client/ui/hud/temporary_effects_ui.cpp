@@ -396,25 +396,18 @@ constexpr Color kIconBase{0.08f, 0.1f, 0.12f, 0.85f};
 constexpr Color kPopUpPanel{0.08f, 0.1f, 0.12f, 0.92f};
 constexpr const char* kEffectPicturesFolder = "UI/Effects/Icons/";
 
-Image& Picture(RectTransform& rect, Color color, bool raycast = false) {
-  Image& image = rect.GetGameObject().AddComponent<Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(raycast);
-  return image;
-}
-
 void BuildEffectView(engine::GameObject& root) {
   auto& rect = root.AddComponent<RectTransform>();
   rect.SetSizeDelta({84, 84});
-  Picture(rect, kIconBase, true);
+  FlatImage(rect, kIconBase, true);
   auto& view = root.AddComponent<EffectView>();
-  Image& ring = Picture(Stretched(rect, "Duration"), {0, 1, 0, 1});
+  Image& ring = FlatImage(Stretched(rect, "Duration"), {0, 1, 0, 1});
   ring.SetType(Image::Type::Filled);
   ring.SetFillMethod(Image::FillMethod::Radial360);
   view._backgroundView = &ring;
-  view._icon = &Picture(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 0}, {64, 64}), {1, 1, 1, 1});
+  view._icon = &FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 0}, {64, 64}), {1, 1, 1, 1});
   RectTransform& stack = Anchored(rect, "Stack", {1, 0}, {4, -4}, {38, 32});
-  view._backgroundStack = &Picture(stack, {0, 1, 0, 1});
+  view._backgroundStack = &FlatImage(stack, {0, 1, 0, 1});
   view._stackText = &Label(stack, "Count", 24, engine::TextAnchor::MiddleCenter);
   view._stackText->SetColor({0.05f, 0.05f, 0.05f, 1});
   view._stackView = &stack.GetGameObject();
@@ -426,8 +419,8 @@ void BuildPopUpElement(engine::GameObject& root) {
   auto& rect = root.AddComponent<RectTransform>();
   rect.SetSizeDelta({560, 110});
   auto& row = root.AddComponent<BuffPopUpElement>();
-  row._background = &Picture(Anchored(rect, "Background", {0, 0.5f}, {10, 0}, {92, 92}), {0, 1, 0, 1});
-  row._icon = &Picture(Anchored(rect, "Icon", {0, 0.5f}, {18, 0}, {76, 76}), {1, 1, 1, 1});
+  row._background = &FlatImage(Anchored(rect, "Background", {0, 0.5f}, {10, 0}, {92, 92}), {0, 1, 0, 1});
+  row._icon = &FlatImage(Anchored(rect, "Icon", {0, 0.5f}, {18, 0}, {76, 76}), {1, 1, 1, 1});
   // Clear of the pop-up's close button at the top right.
   RectTransform& description = Anchored(rect, "Description", {0, 1}, {118, -6}, {380, 66});
   row._descriptionText = &Label(description, "Text", 22, engine::TextAnchor::UpperLeft);
@@ -472,7 +465,7 @@ BuffPopUp& AddBuffPopUp(RectTransform& parent, Vector2 at, float width) {
   RectTransform& rect = Anchored(parent, "BuffPopUp", {0, 1}, at, {width, 110});
   // Hidden before its parts are added: it wakes, and wires its close button, when first shown.
   rect.GetGameObject().SetActive(false);
-  Picture(rect, kPopUpPanel, true);
+  FlatImage(rect, kPopUpPanel, true);
   rect.GetGameObject().AddComponent<engine::RectMask2D>();
   RectTransform& content = Anchored(rect, "Content", {0, 1}, {0, 0}, {width, 110});
   auto& layout = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
