@@ -295,8 +295,9 @@ TEST_F(EffectIconsTest, TheInventoryIconCountsPositiveAndNegativeEffects) {
   engine::RectTransform& holder = engine::test::Placed(*root, "InventoryBuffs", {700, 900}, {200, 100});
   holder.GetGameObject().SetActive(false);
   auto& icon = holder.GetGameObject().AddComponent<InventoryBuffIconView>();
-  engine::RectTransform& view = engine::test::Placed(holder, "View", {0, 0}, {200, 100});
+  engine::RectTransform& view = engine::test::Box(holder, "View", {0, 0}, {200, 100}).Rect();
   icon._view = &view.GetGameObject();
+  icon._button = &view.GetGameObject().AddComponent<engine::Button>();
   engine::RectTransform& single = engine::test::Placed(view, "Single", {0, 0}, {200, 100});
   icon._singleVariant = &single.GetGameObject();
   icon._middleCountText = &engine::test::Label(single, "");
@@ -324,7 +325,11 @@ TEST_F(EffectIconsTest, TheInventoryIconCountsPositiveAndNegativeEffects) {
   EXPECT_EQ(popUp->Rows().size(), 3u);
   EXPECT_FALSE(popUp->IsTimerActivated());
 
-  icon.OpenPopUp();
+  TapOn(view);
+  EXPECT_TRUE(popUp->IsShown()) << "the icon's tap opens the list";
+  TapOn(view);
+  EXPECT_FALSE(popUp->IsShown()) << "and the next closes it";
+  TapOn(view);
   holder.GetGameObject().SetActive(false);
   EXPECT_FALSE(popUp->IsShown()) << "closed with the inventory";
 }
