@@ -27,6 +27,13 @@ engine::RectTransform& Stretched(engine::RectTransform& parent, const std::strin
   return rect;
 }
 
+engine::Image& FlatImage(engine::RectTransform& rect, engine::Color color, bool raycast) {
+  engine::Image& image = rect.GetGameObject().AddComponent<engine::Image>();
+  image.SetColor(color);
+  image.SetRaycastTarget(raycast);
+  return image;
+}
+
 engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment) {
   engine::Text& label = Stretched(parent, name).GetGameObject().AddComponent<engine::Text>();
   label.SetFontSize(size);

@@ -14,6 +14,7 @@
 
 namespace cairn::engine {
 class Button;
+class Image;
 class RectTransform;
 class Text;
 }  // namespace cairn::engine
@@ -25,6 +26,8 @@ engine::RectTransform& Anchored(engine::RectTransform& parent, const std::string
                                 engine::Vector2 at, engine::Vector2 size);
 // An element that fills its parent.
 engine::RectTransform& Stretched(engine::RectTransform& parent, const std::string& name);
+// A plain image of one colour on the element, a ray-cast target only when asked.
+engine::Image& FlatImage(engine::RectTransform& rect, engine::Color color, bool raycast = false);
 // A white label filling its parent, not a ray-cast target.
 engine::Text& Label(engine::RectTransform& parent, const std::string& name, int size, engine::TextAnchor alignment);
 // A coloured button with a centred label (given back through label).

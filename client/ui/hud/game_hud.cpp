@@ -6,6 +6,7 @@
 
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -28,6 +29,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   BuildStatusWarnings(indicators);
   BuildFuelWarning(indicators);
   BuildMotorcycleGetOutButton(Place(hudRoot, kHudVehicleIndicators));
+  // The player's effect icons and the pop-up that describes them.
+  hud::AddHudEffects(hudRoot);
   engine::RectTransform* root = hudRoot.GetComponent<engine::RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
   BuildDamageFlash(*root);

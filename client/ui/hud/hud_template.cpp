@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_buttons.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/player_damage_light.h"
+#include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/hud/use_attack_button_switcher.h"
 #include "client/ui/shell/small_components.h"
 #include "client/ui/template_parts.h"
@@ -38,13 +39,6 @@ constexpr Color kButton{0.16f, 0.2f, 0.24f, 0.85f};
 constexpr Color kAttack{0.62f, 0.2f, 0.16f, 0.9f};
 constexpr Color kRing{0.35f, 0.85f, 0.35f, 1};
 
-Image& Picture(RectTransform& rect, Color color, bool raycast = false) {
-  Image& image = rect.GetGameObject().AddComponent<Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(raycast);
-  return image;
-}
-
 engine::Text& Caption(RectTransform& parent, const std::string& text, int size) {
   engine::Text& label = Label(parent, "Caption", size, engine::TextAnchor::MiddleCenter);
   label.SetText(text);
@@ -55,7 +49,7 @@ engine::Text& Caption(RectTransform& parent, const std::string& text, int size) 
 RectTransform& PressButton(RectTransform& parent, const std::string& name, Vector2 at, Vector2 size, Color color,
                            const std::string& button) {
   RectTransform& rect = Anchored(parent, name, {1, 0}, at, size);
-  Picture(rect, color, true);
+  FlatImage(rect, color, true);
   rect.GetGameObject().AddComponent<engine::JoystickButton>().SetName(button);
   return rect;
 }
@@ -64,14 +58,14 @@ RectTransform& PressButton(RectTransform& parent, const std::string& name, Vecto
 template <class View>
 View& WeaponBadge(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at) {
   RectTransform& rect = Anchored(parent, name, anchor, at, {112, 112});
-  Picture(rect, {0.1f, 0.1f, 0.12f, 1});
+  FlatImage(rect, {0.1f, 0.1f, 0.12f, 1});
   // Its own object: the rarity helper hides it for an item without a rarity.
-  Image& rarity = Picture(Stretched(rect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
-  Image& ring = Picture(Stretched(rect, "Ring"), kRing);
+  Image& rarity = FlatImage(Stretched(rect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  Image& ring = FlatImage(Stretched(rect, "Ring"), kRing);
   ring.SetType(Image::Type::Filled);
   ring.SetFillMethod(Image::FillMethod::Radial360);
   RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 0}, {84, 84});
-  Image& icon = Picture(iconRect, {1, 1, 1, 1});
+  Image& icon = FlatImage(iconRect, {1, 1, 1, 1});
   auto& view = rect.GetGameObject().AddComponent<View>();
   view._rarityImage = &rarity;
   view._imageCircle = &ring;
@@ -100,7 +94,7 @@ void BuildActions(RectTransform& actions) {
   // usable is aimed at (the switcher below shows one of the two).
   RectTransform& use = PressButton(actions, "UseButton", {-70, 120}, {280, 280}, kButton, "Using");
   RectTransform& useIcon = Anchored(use, "Icon", {0.5f, 0.5f}, {0, 0}, {180, 180});
-  Picture(useIcon, {1, 1, 1, 1});
+  FlatImage(useIcon, {1, 1, 1, 1});
   Caption(useIcon, "Use", 40).SetColor({0.1f, 0.1f, 0.12f, 1});  // dark on the lit icon
   auto& interaction = use.GetGameObject().AddComponent<InteractionButton>();
   interaction._interactionIcon = useIcon.GetGameObject().GetComponent<Image>();
@@ -111,19 +105,19 @@ void BuildActions(RectTransform& actions) {
   toggle.body = autoRect.GetGameObject().GetComponent<Image>();
   RectTransform& wheel = Anchored(autoRect, "Wheel", {0.5f, 0.5f}, {0, 0}, {120, 120});
   toggle._rotationImage = &wheel.GetTransform();
-  toggle.arrow = &Picture(wheel, {0.9f, 0.75f, 0.3f, 0.8f});
+  toggle.arrow = &FlatImage(wheel, {0.9f, 0.75f, 0.3f, 0.8f});
   RectTransform& label = Anchored(autoRect, "Label", {0.5f, 0}, {0, -10}, {170, 50});
-  toggle.lable = &Picture(label, {0, 0, 0, 0.6f});
+  toggle.lable = &FlatImage(label, {0, 0, 0, 0.6f});
   Caption(label, "Auto", 32);
 
   // Switch weapon: invisible and untappable with an empty off hand.
   RectTransform& switchRect = Anchored(actions, "SwitchWeaponButton", {1, 0}, {-90, 440}, {160, 160});
-  Picture(switchRect, kButton, true);
+  FlatImage(switchRect, kButton, true);
   switchRect.GetGameObject().AddComponent<engine::Button>();
   auto& group = switchRect.GetGameObject().AddComponent<engine::CanvasGroup>();
-  Image& switchRarity = Picture(Stretched(switchRect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  Image& switchRarity = FlatImage(Stretched(switchRect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
   RectTransform& switchIconRect = Anchored(switchRect, "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110});
-  Image& switchIcon = Picture(switchIconRect, {1, 1, 1, 1});
+  Image& switchIcon = FlatImage(switchIconRect, {1, 1, 1, 1});
   Caption(switchIconRect, "Switch", 30);
   auto& switcher = switchRect.GetGameObject().AddComponent<SwitchWeaponButton>();
   switcher._canvasGroup = &group;
@@ -132,16 +126,16 @@ void BuildActions(RectTransform& actions) {
 
   // Quick use: the slot's item, its count and its cooldown.
   RectTransform& quick = Anchored(actions, "QuickUseButton", {1, 0}, {-390, 560}, {170, 170});
-  Image& quickImage = Picture(quick, kButton, true);
+  Image& quickImage = FlatImage(quick, kButton, true);
   auto& quickButton = quick.GetGameObject().AddComponent<engine::Button>();
-  Image& quickRarity = Picture(Stretched(quick, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  Image& quickRarity = FlatImage(Stretched(quick, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
   RectTransform& quickIconRect = Anchored(quick, "Icon", {0.5f, 0.5f}, {0, 0}, {120, 120});
-  Image& quickIcon = Picture(quickIconRect, {1, 1, 1, 1});
+  Image& quickIcon = FlatImage(quickIconRect, {1, 1, 1, 1});
   RectTransform& countRect = Anchored(quick, "Count", {1, 0}, {-6, 6}, {70, 44});
-  Image& countImage = Picture(countRect, {0, 0, 0, 0.6f});
+  Image& countImage = FlatImage(countRect, {0, 0, 0, 0.6f});
   engine::Text& countText = Label(countRect, "Text", 30, engine::TextAnchor::MiddleCenter);
   RectTransform& cooldownRect = Stretched(quick, "Cooldown");
-  Image& cooldownFill = Picture(cooldownRect, {0, 0, 0, 0.5f});
+  Image& cooldownFill = FlatImage(cooldownRect, {0, 0, 0, 0.5f});
   cooldownFill.SetType(Image::Type::Filled);
   cooldownFill.SetFillMethod(Image::FillMethod::Radial360);
   auto& seconds = Stretched(cooldownRect, "Seconds").GetGameObject().AddComponent<engine::RichText>();
@@ -186,9 +180,9 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   auto& hud = root.AddComponent<HUDView>();
 
   RectTransform& stick = Anchored(rect, std::string(kHudJoystick), {0, 0}, {90, 90}, {340, 340});
-  Picture(stick, kPanel, true);
+  FlatImage(stick, kPanel, true);
   RectTransform& handle = Anchored(stick, "Handle", {0.5f, 0.5f}, {0, 0}, {150, 150});
-  Picture(handle, {0.85f, 0.88f, 0.9f, 0.8f});
+  FlatImage(handle, {0.85f, 0.88f, 0.9f, 0.8f});
   auto& joystick = stick.GetGameObject().AddComponent<engine::Joystick>();
   joystick.SetHandle(&handle);
   joystick.SetMovementRange(110);
@@ -218,7 +212,7 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
 void BuildDamageLight(GameObject& root) {
   RectTransform& rect = StretchedRoot(root);
   // Never a ray-cast target: while it blinks in front, taps still reach the HUD.
-  Image& light = Picture(Stretched(rect, "Light"), {0.85f, 0.05f, 0.05f, 0});
+  Image& light = FlatImage(Stretched(rect, "Light"), {0.85f, 0.05f, 0.05f, 0});
   auto& window = root.AddComponent<PlayerDamageLight>();
   window._light = &light;
   window._color = {0.85f, 0.05f, 0.05f, 0};
@@ -234,6 +228,8 @@ void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets) {
     });
   }
   if (!resources.Contains("UI/PlayerDamageLight")) resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
+  // Before the HUD is built: its effect row loads them.
+  hud::InstallEffectTemplates(world);
   WindowTypes::Of(world).Register<HUDView>();
   WindowTypes::Of(world).Register<PlayerDamageLight>();
 }
