@@ -8,8 +8,8 @@
 #include "client/character/animation/animation_switchers.h"
 #include "client/character/effects/effect_objects.h"
 #include "client/character/rendering/armor_set.h"
-#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/hud/hud_reach.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -27,21 +27,6 @@
 
 namespace cairn {
 namespace {
-
-Commands* FacadeOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
-const Definitions* DefinitionsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr ? core->GetDefinitions().get() : nullptr;
-}
 
 std::string SlotName(EquipType key) { return std::to_string(static_cast<int>(key)); }
 
@@ -206,7 +191,7 @@ void ArmorChanger::OnAwake() {
 
 void ArmorChanger::OnEnable() {
   _needChangeEquip = true;
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = ui::hud::Events(GetWorld());
   if (events == nullptr) return;
   events->SubscribeTo(BindEventHandler<&ArmorChanger::OnEquipmentChange>(this));
   events->SubscribeTo(BindEventHandler<&ArmorChanger::OnDeathRegistration>(this));
@@ -217,7 +202,7 @@ void ArmorChanger::OnEnable() {
 void ArmorChanger::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = ui::hud::Events(GetWorld());
   if (events == nullptr) return;
   if (_followsEquipment) events->UnSubscribeTo(BindEventHandler<&ArmorChanger::OnEquipmentChange>(this));
   events->UnSubscribeTo(BindEventHandler<&ArmorChanger::OnDeathRegistration>(this));
@@ -228,14 +213,14 @@ void ArmorChanger::OnDeathRegistration(const OnDeathRegistrationEvent&) {
   // The dead character keeps the armour it died in while the items move into the corpse.
   if (!_followsEquipment) return;
   _followsEquipment = false;
-  if (InGameEventManager* events = EventsOf(GetWorld())) {
+  if (InGameEventManager* events = ui::hud::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&ArmorChanger::OnEquipmentChange>(this));
   }
 }
 
 void ArmorChanger::Update() {
   if (!_needChangeEquip) return;
-  Commands* commands = FacadeOf(GetWorld());
+  Commands* commands = ui::hud::Facade(GetWorld());
   if (commands == nullptr) return;
   _preprocess();
   const List<const ArmorDef*> worn = commands->EquipmentModuleCommands->GetAllEquippedArmor();
@@ -259,7 +244,7 @@ void DeadPlayerArmorChanger::Setup(const std::optional<std::vector<std::int32_t>
   _deadInventoryId = deadInventoryId;
   _equips.clear();
   if (!equips) return;
-  const Definitions* definitions = DefinitionsOf(GetWorld());
+  const IDefinitions* definitions = ui::hud::Definitions(GetWorld());
   for (std::int32_t hash : *equips) {
     const ArmorDef* armor = nullptr;
     if (definitions == nullptr || !definitions->TryGetValue(hash, armor)) {
@@ -273,7 +258,7 @@ void DeadPlayerArmorChanger::Setup(const std::optional<std::vector<std::int32_t>
 
 void DeadPlayerArmorChanger::Update() {
   if (_equips.empty()) return;
-  Commands* commands = FacadeOf(GetWorld());
+  Commands* commands = ui::hud::Facade(GetWorld());
   if (commands == nullptr || !commands->StoragesModuleCommands->Contains(_deadInventoryId)) return;
   for (std::size_t i = _equips.size(); i-- > 0;) {
     const ArmorDef* armor = _equips[i];
@@ -286,7 +271,7 @@ void DeadPlayerArmorChanger::Update() {
 // ---- breaking ----
 
 void ArmorDestroyer::OnEnable() {
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = ui::hud::Events(GetWorld());
   if (events == nullptr) return;
   events->SubscribeTo(BindEventHandler<&ArmorDestroyer::OnSomethingBroken>(this));
   events->SubscribeTo(BindEventHandler<&ArmorDestroyer::OnDeathRegistration>(this));
@@ -297,7 +282,7 @@ void ArmorDestroyer::OnEnable() {
 void ArmorDestroyer::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = ui::hud::Events(GetWorld());
   if (events == nullptr) return;
   if (_followsBreaks) events->UnSubscribeTo(BindEventHandler<&ArmorDestroyer::OnSomethingBroken>(this));
   events->UnSubscribeTo(BindEventHandler<&ArmorDestroyer::OnDeathRegistration>(this));
@@ -307,7 +292,7 @@ void ArmorDestroyer::OnDisable() {
 void ArmorDestroyer::OnDeathRegistration(const OnDeathRegistrationEvent&) {
   if (!_followsBreaks) return;
   _followsBreaks = false;
-  if (InGameEventManager* events = EventsOf(GetWorld())) {
+  if (InGameEventManager* events = ui::hud::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&ArmorDestroyer::OnSomethingBroken>(this));
   }
 }
@@ -321,7 +306,7 @@ void ArmorDestroyer::OnSomethingBroken(const SomethingBrokenEvent& e) {
     case EquipType::Pants: break;
     default: return;
   }
-  const Definitions* definitions = DefinitionsOf(GetWorld());
+  const IDefinitions* definitions = ui::hud::Definitions(GetWorld());
   const ArmorDef* armor = nullptr;
   if (definitions == nullptr || !definitions->TryGetValue(std::string_view(e.ID), armor)) {
     GetWorld().Log().LogError("armour: the broken piece \"" + e.ID + "\" is no armour");
@@ -365,7 +350,7 @@ void ArmorDestroyer::DestroyPart(EquipType type, const std::string& setId) {
   last->Finished.Add([self, type] {
     ArmorDestroyer* destroyer = self.Get();
     if (destroyer == nullptr) return;
-    Commands* commands = FacadeOf(destroyer->GetWorld());
+    Commands* commands = ui::hud::Facade(destroyer->GetWorld());
     if (commands == nullptr) return;
     if (commands->EquipmentModuleCommands->GetEquippedArmorDef(type) == nullptr) {
       commands->EquipmentModuleCommands.TryEquipArmorFromPlayerStorage(type);

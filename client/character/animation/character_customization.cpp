@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "client/character/animation/animation_switchers.h"
-#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/hud/hud_reach.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -27,16 +27,6 @@ namespace cairn {
 namespace {
 
 using Items = ui::GameItemExtentions;
-
-Commands* FacadeOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
-}
-
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
 
 std::string TypeName(CustomizationType type) { return std::to_string(static_cast<int>(type)); }
 
@@ -79,7 +69,7 @@ void BaseCustomizationController::Awake() {
   }
 }
 
-Commands* BaseCustomizationController::Facade() const { return FacadeOf(GetWorld()); }
+Commands* BaseCustomizationController::Facade() const { return ui::hud::Facade(GetWorld()); }
 
 const Customization* BaseCustomizationController::Find(const std::string& id) {
   if (_all.empty()) {
@@ -150,7 +140,7 @@ void BaseCustomizationController::UpdateVisibility() {
 // ---- the player in the world ----
 
 void GameCustomizationController::Subscribe(bool subscribe) {
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = ui::hud::Events(GetWorld());
   if (events == nullptr) return;
   if (subscribe) {
     events->SubscribeTo(BindEventHandler<&GameCustomizationController::OnDeathRegistration>(this));
@@ -210,7 +200,7 @@ void GameCustomizationController::OnDeathRegistration(const OnDeathRegistrationE
   // The living model keeps its look while the equipment moves to the corpse.
   if (!_followsEquipment) return;
   _followsEquipment = false;
-  if (InGameEventManager* events = EventsOf(GetWorld())) {
+  if (InGameEventManager* events = ui::hud::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&GameCustomizationController::OnEquipmentChange>(this));
   }
 }
@@ -218,7 +208,7 @@ void GameCustomizationController::OnDeathRegistration(const OnDeathRegistrationE
 // ---- the previews ----
 
 void ViewCustomizationController::OnEnable() {
-  if (InGameEventManager* events = EventsOf(GetWorld())) {
+  if (InGameEventManager* events = ui::hud::Events(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&ViewCustomizationController::OnSetCustomizationValue>(this));
     _subscribed = true;
   }
@@ -242,7 +232,7 @@ async::Task<void> ViewCustomizationController::StartLater() {
 void ViewCustomizationController::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = EventsOf(GetWorld())) {
+  if (InGameEventManager* events = ui::hud::Events(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&ViewCustomizationController::OnSetCustomizationValue>(this));
   }
 }
@@ -263,8 +253,7 @@ void DeadPlayerCustomizationController::Setup(const std::optional<std::vector<st
   _deadInventoryId = deadInventoryId;
   _equips.clear();
   if (equips) {
-    GameCore* core = GameCore::Instance(GetWorld());
-    const Definitions* definitions = core != nullptr ? core->GetDefinitions().get() : nullptr;
+    const IDefinitions* definitions = ui::hud::Definitions(GetWorld());
     for (std::int32_t hash : *equips) {
       const ArmorDef* armor = nullptr;
       if (definitions != nullptr && definitions->TryGetValue(hash, armor)) {

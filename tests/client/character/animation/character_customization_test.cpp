@@ -247,6 +247,20 @@ TEST_F(CustomizationTest, ATattooWithoutItsFemaleTextureSwitchesTheLayerOffOnThe
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"resources map doesn't contains tattoo_half_female"}));
 }
 
+TEST_F(CustomizationTest, APreviewShowsTheBeardOnlyWhileTheScreenShowsAMan) {
+  LookRig rig = Build("Preview");
+  rig.Root->AddComponent<ViewCustomizationController>();
+  StepFrames(2);
+  EXPECT_EQ(ModelName(*rig.Beard), "beard_stubble_model") << "the logic's choices";
+  EXPECT_EQ(rig.Gender->CurrentGender(), Gender::Female) << "the screens set the preview's gender themselves";
+  EXPECT_FALSE(Shows(*rig.Beard));
+  rig.Gender->SetMale();
+  EXPECT_TRUE(Shows(*rig.Beard));
+  rig.Gender->SetFemale();
+  EXPECT_FALSE(Shows(*rig.Beard));
+  EXPECT_TRUE(Shows(*rig.Hair));
+}
+
 TEST_F(CustomizationTest, AChoiceThatIsNoOptionIsLoggedAndTheSlotKeepsItsLook) {
   LookRig rig = Build("Player");
   rig.Root->AddComponent<GameCustomizationController>();
