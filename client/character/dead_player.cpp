@@ -1,5 +1,12 @@
 #include "client/character/dead_player.h"
 
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/character/animation/character_customization.h"
+#include "client/character/armor_changer.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/player_seams.h"
@@ -8,6 +15,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "logic/commands/commands.h"
+#include "logic/survival/customization_module.h"
 #include "logic/survival/death_module.h"
 
 namespace cairn {
@@ -28,7 +36,21 @@ void DeadPlayer::Setup(int inventoryId) {
     return;
   }
   _inventoryId = inventoryId;
-  _dieTimeStamp = commands->DeathModuleCommands->GetState().LastDeathTimeStamp;
+  const DeathModuleState& death = commands->DeathModuleCommands->GetState();
+  _dieTimeStamp = death.LastDeathTimeStamp;
+
+  // The corpse wears the armour and the looks of the death.
+  std::optional<std::vector<std::int32_t>> equips;
+  if (death.EquippedItems) equips.emplace(death.EquippedItems->begin(), death.EquippedItems->end());
+  std::optional<std::map<CustomizationType, std::string>> looks;
+  if (death.Customization) {
+    looks.emplace();
+    for (const auto& entry : *death.Customization) looks->emplace(entry.Key, entry.Value);
+  }
+  if (auto* armour = GetComponentInChildren<DeadPlayerArmorChanger>(true)) armour->Setup(equips, death.Storage);
+  if (auto* customization = GetComponentInChildren<DeadPlayerCustomizationController>(true)) {
+    customization->Setup(equips, death.Storage, looks);
+  }
 }
 
 void DeadPlayer::Update() {

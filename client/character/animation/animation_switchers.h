@@ -192,6 +192,11 @@ class MotorcycleAnimationSwitcher final : public BaseGameAnimationSwitcher {};
 class BaseDeadPlayerAnimationSwitcher : public engine::Behaviour, public IAnimationSwitcher {
  public:
   static constexpr std::string_view DeathClipName = "Death";
+  BaseDeadPlayerAnimationSwitcher() = default;
+  // A copy (a look model's instance) keeps the death clip and makes its own overrider when
+  // first asked.
+  BaseDeadPlayerAnimationSwitcher(const BaseDeadPlayerAnimationSwitcher& original)
+      : engine::Behaviour(original), IAnimationSwitcher(original), deadAnimationClip_(original.deadAnimationClip_) {}
   void SetDeadAnimationClip(engine::ClipPtr clip) { deadAnimationClip_ = std::move(clip); }
 
   engine::Animator* GetAnimator() override;
@@ -245,6 +250,11 @@ class DependentDeadPlayerAnimationSwitcher final
 
 class BaseInventoryAnimationSwitcher : public engine::Behaviour, public IAnimationSwitcher {
  public:
+  BaseInventoryAnimationSwitcher() = default;
+  // A copy (a look model's instance) keeps the presets and makes its own overrider when first
+  // asked.
+  BaseInventoryAnimationSwitcher(const BaseInventoryAnimationSwitcher& original)
+      : engine::Behaviour(original), IAnimationSwitcher(original), animationPresets_(original.animationPresets_) {}
   void SetPresets(std::shared_ptr<const InventoryAnimationSwitcherConfig> presets) { animationPresets_ = std::move(presets); }
 
   engine::Animator* GetAnimator() override;
