@@ -97,6 +97,9 @@ bool BaseCustomizationController::Customize(CustomizationType type) {
     GetWorld().Log().LogError("customization: the logic holds no choice of slot " + TypeName(type));
     return false;
   }
+  // A new game leaves slots it has no preset for (the tattoo and its colour) empty: nothing
+  // chosen, so the rig keeps its own look there and the later slots still apply.
+  if (id.empty()) return true;
   const Customization* value = Find(id);
   if (value == nullptr) {
     GetWorld().Log().LogError("customization: the choice \"" + id + "\" of slot " + TypeName(type) +
@@ -312,7 +315,7 @@ void DeadPlayerCustomizationController::RefreshVisibility() {
 void DeadPlayerCustomizationController::RefreshCustomization() {
   for (CustomizationType type : CustomizationModule::CustomizationKeys) {
     const auto saved = _customization.find(type);
-    if (saved == _customization.end()) continue;
+    if (saved == _customization.end() || saved->second.empty()) continue;
     const Customization* value = Find(saved->second);
     if (value == nullptr) {
       GetWorld().Log().LogError("corpse looks: the choice \"" + saved->second + "\" of slot " + TypeName(type) +

@@ -275,6 +275,18 @@ TEST_F(CustomizationTest, AChoiceThatIsNoOptionIsLoggedAndTheSlotKeepsItsLook) {
   EXPECT_TRUE(game.Failures().empty()) << "the command that stored it went through";
 }
 
+TEST_F(CustomizationTest, AnEmptySlotIsNothingChosenAndTheLaterSlotsStillApply) {
+  // As a new game of the bundled definitions holds them: no tattoo preset, so no choice.
+  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::TattooColor, "");
+  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Tattoo, "");
+  LookRig rig = Build("Player");
+  rig.Root->AddComponent<GameCustomizationController>();
+  StepFrames(2);
+  EXPECT_EQ(ModelName(*rig.Hair), "hair_short_model");
+  EXPECT_EQ(ModelName(*rig.Beard), "beard_stubble_model");
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(CustomizationTest, ThePreviewsAndTheCorpsesModelsFollowTheirOwnRigs) {
   app.Resources().AddTemplate("Looks/hair_rigged", [](engine::GameObject& root) {
     root.AddComponent<engine::Animator>();
