@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/ui/hud/enemy_target_panels.h"
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/widgets/hud_widget_builders.h"
@@ -30,6 +31,7 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   BuildMotorcycleGetOutButton(Place(hudRoot, kHudVehicleIndicators));
   engine::RectTransform* root = hudRoot.GetComponent<engine::RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
+  hud::AddEnemyTargetPanels(hudRoot);
   BuildDamageFlash(*root);
 }
 
