@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/dialogue_view.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "logic/survival/dialogue_module.h"
 #include "tests/client/ui/hud/enemy_dialogue_content.h"
+#include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui {
@@ -39,6 +42,7 @@ class DialogueViewTest : public testsupport::UiTest {
  protected:
   DialogueViewTest() : UiTest(testsupport::PanelAndDialogueDefinitions()) {
     testsupport::UsePanelAndDialogueTexts(world);
+    testsupport::AddItemIcons(world, *game.Root().GetDefinitions());
     InstallHud(world, &AddHudWidgets);
     InstallDialogueView(world);
     game.Root().GameEvents().SubscribeTo(BindEventHandler<&PhraseLog::OnPhrase>(&phrases));
@@ -51,7 +55,7 @@ class DialogueViewTest : public testsupport::UiTest {
     EXPECT_NE(view, nullptr);
     return *view;
   }
-  engine::RectTransform& SkipButton() { return View()._skipBtn->Rect(); }
+  engine::RectTransform& SkipButton() { return *View()._skipBtn->GetComponent<engine::RectTransform>(); }
   // A chain of its own lines, each shown for its seconds.
   DialogueViewSettings Chain(const std::vector<float>& seconds, int* closes) {
     DialogueViewSettings settings;

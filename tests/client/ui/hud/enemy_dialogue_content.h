@@ -35,9 +35,13 @@ inline std::shared_ptr<Definitions> PanelAndDialogueDefinitions() {
   return defs;
 }
 
-// The app's "Localization/en" with the names and lines above, English chosen; the lines' and the
-// boss's portraits.
+// The app's "Localization/en" with the names and lines above, English chosen (unless the app has
+// its texts already, as on the character test island); the lines' and the boss's portraits.
 inline void UsePanelAndDialogueTexts(engine::World& world) {
+  world.App().Resources().AddPicture("guide_hello_icon", 64, 80);
+  world.App().Resources().AddPicture("guide_bye_icon", 64, 80);
+  world.App().Resources().AddPicture("crab_king_portrait", 64, 64);
+  if (world.App().Resources().Contains("Localization/en")) return;
   std::ifstream in(BundledDataDir() / "Localization" / "en.json", std::ios::binary);
   std::string english(std::istreambuf_iterator<char>(in), {});
   english = english.substr(0, english.rfind('}')) +
@@ -47,9 +51,6 @@ inline void UsePanelAndDialogueTexts(engine::World& world) {
             ",\"guide_bye_description\": \"Mind the crabs.\"}";
   world.App().Resources().AddText("Localization/en", english);
   ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
-  world.App().Resources().AddPicture("guide_hello_icon", 64, 80);
-  world.App().Resources().AddPicture("guide_bye_icon", 64, 80);
-  world.App().Resources().AddPicture("crab_king_portrait", 64, 64);
 }
 
 }  // namespace cairn::testsupport

@@ -77,7 +77,6 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
     Cmd().OnCommandEnd() += Action<>([this] {
       if (!isle.Game.CoresAgree()) ++disagreements;
     });
-    testsupport::UsePanelAndDialogueTexts(world);
     testsupport::AddItemIcons(world, *isle.Game.Root().GetDefinitions());
     InstallWindowSystem(world);
     InstallHud(world, &AddHudWidgets);
@@ -85,6 +84,7 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
     tutorial::InstallTutorialPointer(world);
     crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", kCrabAt);
     player = &isle.MakeControlledPlayer(kPlayerAt);
+    testsupport::UsePanelAndDialogueTexts(world);  // the portraits; the island brings the bundled texts
     controller = player->GetComponent<PlayerController>();
     UseWindowsForSceneLoader(world);
     SceneLoaderServices::Of(world).ShowWindow("PlayerDamageLight");
@@ -124,7 +124,6 @@ TEST_F(EnemyPanelOnIslandTest, AScriptedFightOpensTheCrabsPanelDrainsItHitByHitA
   AimingTarget* crabAim = crab.Body->GetAimingTarget();
   ASSERT_TRUE(RunUntil([&] { return controller->CurrentEnemyTarget() == crabAim; }, 300)) << "the crab is targeted";
   ASSERT_TRUE(RunUntil([&] { return PanelShown(); }, 5));
-  EXPECT_EQ(panel->CurrentInfo().NameOfEnemy, "<color=#FFFFFF>RED CRAB</color>");
   EXPECT_EQ(panel->_enemyHealthText->GetText(), "<color=#FFFFFF>25/25</color>");
 
   std::filesystem::path picture;

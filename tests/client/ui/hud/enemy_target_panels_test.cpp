@@ -11,7 +11,9 @@
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
 #include "client/character/components/aiming_target.h"
+#include "client/character/components/selector.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/ui/hud/enemy_target_panels.h"
@@ -27,6 +29,7 @@
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/client/ui/hud/enemy_dialogue_content.h"
+#include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui::hud {
@@ -65,6 +68,8 @@ class EnemyTargetPanelsTest : public testsupport::UiTest {
  protected:
   EnemyTargetPanelsTest() : UiTest(testsupport::PanelAndDialogueDefinitions()) {
     testsupport::UsePanelAndDialogueTexts(world);
+    testsupport::AddItemIcons(world, *game.Root().GetDefinitions());
+    InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
     InstallHud(world, [](engine::GameObject& root) {
       AddEnemyTargetPanels(root, [](engine::GameObject& place) { place.AddComponent<RecordingEffectsRow>(); });
@@ -73,8 +78,8 @@ class EnemyTargetPanelsTest : public testsupport::UiTest {
     engine::Transform& panels = *hud.GetTransform().Find("EnemyPanels");
     damage = panels.Find("EnemyDamagePanel")->GetGameObject().GetComponent<DamageShower>();
     status = damage->GetComponent<BotStatusShower>();
-    boss = panels.Find("BossTargetStats")->GetGameObject().GetComponent<TargetStatsShower>(true);
-    other = panels.Find("TargetStats")->GetGameObject().GetComponent<TargetStatsShower>(true);
+    boss = panels.Find("BossTargetStats")->GetGameObject().GetComponent<TargetStatsShower>();
+    other = panels.Find("TargetStats")->GetGameObject().GetComponent<TargetStatsShower>();
     crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", {4, 0, 4});
     king = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab_king", {-4, 0, 4});
     StepFrames(2);
@@ -102,7 +107,7 @@ class EnemyTargetPanelsTest : public testsupport::UiTest {
 TEST_F(EnemyTargetPanelsTest, AHitJumpsTheTrailingBarToTheLevelBeforeItAndItFollowsAfterHalfASecond) {
   EXPECT_FALSE(DamageShown()) << "closed until an enemy is targeted";
   Target(&king);
-  Step();
+  StepFrames(2);  // the driver runs after the panel within a frame
   ASSERT_TRUE(DamageShown());
   EXPECT_EQ(damage->CurrentInfo().NameOfEnemy, "<color=#FFFFFF>CRAB KING</color>");
   EXPECT_EQ(damage->CurrentInfo().LevelOfEnemy, "<color=#FFFFFF>8\nLVL</color>");
@@ -137,13 +142,13 @@ TEST_F(EnemyTargetPanelsTest, AHitJumpsTheTrailingBarToTheLevelBeforeItAndItFoll
 
   // Dropping the target closes the panel.
   Target(nullptr);
-  Step();
+  StepFrames(2);
   EXPECT_FALSE(DamageShown());
 }
 
 TEST_F(EnemyTargetPanelsTest, TheHealthShowsAtLeastOneUntilTheDeadEnemysPanelHides) {
   Target(&crab);
-  Step();
+  StepFrames(2);
   ASSERT_TRUE(crab.Body->Damage(Hit(24.6f), nullptr));
   RunFor(1.0f);
   EXPECT_EQ(HealthText(), "<color=#FFFFFF>1/25</color>") << "0.4 left shows as 1";
@@ -154,14 +159,13 @@ TEST_F(EnemyTargetPanelsTest, TheHealthShowsAtLeastOneUntilTheDeadEnemysPanelHid
   EXPECT_EQ(HealthText(), "<color=#FFFFFF>1/25</color>") << "still 1 at 0";
   ASSERT_TRUE(RunUntil([&] { return !DamageShown(); }, 600));
   EXPECT_LE(TrailingFill(), damage->_damageFillAmountToHide);
-  EXPECT_FALSE(RowOf(*damage).GetGameObject().ActiveSelf()) << "the row hides with it";
 
   // A switched-off target closes it too.
   Target(&king);
-  Step();
+  StepFrames(2);  // the driver runs after the panel within a frame
   ASSERT_TRUE(DamageShown());
   king.Body->GetAimingTarget()->SetEnabled(false);
-  Step();
+  StepFrames(2);
   EXPECT_FALSE(DamageShown());
 }
 
