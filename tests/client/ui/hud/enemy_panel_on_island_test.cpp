@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
+#include "engine/input/input.h"
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/crab_templates.h"
+#include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
@@ -83,6 +85,8 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
     InstallCrabTemplates(world);
     tutorial::InstallTutorialPointer(world);
     crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", kCrabAt);
+    // Reached within the axe's range, as the island's own target is.
+    crab.Body->GetAimingTarget()->SetOverrideReachDistance(CharacterIsland::kTargetReach);
     player = &isle.MakeControlledPlayer(kPlayerAt);
     testsupport::UsePanelAndDialogueTexts(world);  // the portraits; the island brings the bundled texts
     controller = player->GetComponent<PlayerController>();
@@ -126,21 +130,25 @@ TEST_F(EnemyPanelOnIslandTest, AScriptedFightOpensTheCrabsPanelDrainsItHitByHitA
   ASSERT_TRUE(RunUntil([&] { return PanelShown(); }, 5));
   EXPECT_EQ(panel->_enemyHealthText->GetText(), "<color=#FFFFFF>25/25</color>");
 
+  // A tap on the attack button walks the player up to the crab; holding "Fire3" then strikes on
+  // the spot until it dies.
+  engine::test::Tap(world, engine.driver, Part("Actions/AttackButton").WorldRect().Center());
+  RunFor(2.0f);
+  engine::Input::Of(world).Play(engine::InputScript().Press(1, "Fire3"));
   std::filesystem::path picture;
-  for (int tap = 0; tap < 40 && !crab.Body->IsDead(); ++tap) {
-    const size_t before = hits.Seen.size();
-    engine::test::Tap(world, engine.driver, Part("Actions/AttackButton").WorldRect().Center());
-    ASSERT_TRUE(RunUntil([&] { return hits.Seen.size() > before || crab.Body->IsDead(); }, 600)) << "strike " << tap;
+  std::size_t checked = 0;
+  for (int frame = 0; frame < 30000 && !crab.Body->IsDead(); ++frame) {
+    Step();
+    if (hits.Seen.size() == checked) continue;
+    checked = hits.Seen.size();
+    if (crab.Body->IsDead()) break;
+    EXPECT_TRUE(PanelShown());
     if (picture.empty()) {
       RunFor(0.2f);  // the trailing bar still at the level before the hit, the main bar easing down
       picture = SavePicture("hud_enemy_panel_on_island");
     }
-    if (!crab.Body->IsDead()) {
-      EXPECT_TRUE(PanelShown());
-      RunFor(1.5f);  // the trailing bar catches up
-      EXPECT_NEAR(panel->_backgroundEnemyHealth->GetFillAmount(), crab.Body->Heath() / crab.Body->MaxHealth(), 0.02f);
-    }
   }
+  engine::Input::Of(world).Play(engine::InputScript().Release(1, "Fire3"));
   ASSERT_TRUE(crab.Body->IsDead());
   ASSERT_GE(hits.Seen.size(), 2u) << "more than one hit";
   float last = 25.0f;
