@@ -392,6 +392,7 @@ constexpr engine::Color kTrailing{0.96f, 0.9f, 0.8f, 1.0f};
 constexpr engine::Color kBossFrame{0.55f, 0.12f, 0.5f, 0.9f};
 constexpr engine::Color kStatsHealth{0.86f, 0.2f, 0.18f, 1.0f};
 constexpr engine::Color kStatsHeal{0.55f, 0.95f, 0.6f, 1.0f};
+constexpr engine::Color kPortraitTint{0.8f, 0.78f, 0.72f, 1.0f};
 
 engine::Text& PanelText(engine::RectTransform& rect, int size, engine::TextAnchor alignment) {
   engine::Text& text = Label(rect, "Text", size, alignment);
@@ -421,14 +422,14 @@ void BuildDamagePanel(engine::GameObject& root, const EnemyEffectsRowBuilder& ad
   rootRect.SetSizeDelta({620, 200});
   engine::RectTransform& container = Stretched(rootRect, "Container");
   container.GetGameObject().AddComponent<engine::Image>().SetColor(kPanelBack);
-  engine::Text& name = PanelText(Anchored(container, "Name", {0.5f, 1}, {0, -8}, {460, 50}), 34, engine::TextAnchor::MiddleCenter);
-  engine::Text& level = PanelText(Anchored(container, "Level", {0, 1}, {10, -10}, {100, 90}), 28, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& bar = Anchored(container, "HealthBar", {0.5f, 1}, {0, -66}, {460, 44});
+  engine::Text& name = PanelText(Anchored(container, "Name", {0.5f, 1}, {20, -8}, {420, 50}), 34, engine::TextAnchor::MiddleCenter);
+  engine::Text& level = PanelText(Anchored(container, "Level", {0, 1}, {10, -10}, {80, 90}), 28, engine::TextAnchor::MiddleCenter);
+  engine::RectTransform& bar = Anchored(container, "HealthBar", {0.5f, 1}, {20, -66}, {420, 44});
   bar.GetGameObject().AddComponent<engine::Image>().SetColor(kBarBack);
   engine::Image& trailing = FilledBar(bar, "Trailing", kTrailing);
   engine::Image& health = FilledBar(bar, "Health", kAggressiveHealthColor);
   engine::Text& healthText = PanelText(Stretched(bar, "Value"), 30, engine::TextAnchor::MiddleCenter);
-  engine::RectTransform& iconRoot = Anchored(container, "SpecialProperty", {1, 1}, {-10, -10}, {80, 80});
+  engine::RectTransform& iconRoot = Anchored(container, "SpecialProperty", {1, 1}, {-8, -10}, {64, 64});
   engine::Image& icon = Stretched(iconRoot, "Icon").GetGameObject().AddComponent<engine::Image>();
   icon.SetRaycastTarget(false);
   ITargetEffectsRow* row = EffectsPlace(rootRect, {0.5f, 0}, {0, 10}, addRow);
@@ -456,6 +457,8 @@ void BuildStatsPanel(engine::GameObject& root, bool isBoss, const EnemyEffectsRo
   back.SetRaycastTarget(false);
   engine::RectTransform& portrait = Anchored(rootRect, "Portrait", {0, 0.5f}, {10, 0}, {120, 120});
   engine::Image& icon = portrait.GetGameObject().AddComponent<engine::Image>();
+  icon.SetColor(kPortraitTint);
+  icon.SetPreserveAspect(true);
   icon.SetRaycastTarget(false);
   engine::Text& name = PanelText(Anchored(rootRect, "Name", {0, 1}, {140, -6}, {isBoss ? 480.0f : 300.0f, 44}), 30,
                                  engine::TextAnchor::MiddleLeft);
@@ -489,7 +492,8 @@ void AddEnemyTargetPanels(engine::GameObject& hudRoot, const EnemyEffectsRowBuil
   engine::World& world = hudRoot.GetWorld();
   engine::RectTransform* rootRect = hudRoot.GetComponent<engine::RectTransform>();
   if (rootRect == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  engine::RectTransform& place = Anchored(*rootRect, "EnemyPanels", {0.5f, 1}, {0, -40}, {760, 420});
+  // Below the player's bars and level, in the middle.
+  engine::RectTransform& place = Anchored(*rootRect, "EnemyPanels", {0.5f, 1}, {60, -360}, {760, 420});
   // Filled while inactive, so the panels wake with their parts set.
   place.GetGameObject().SetActive(false);
   engine::GameObject& boss = world.CreateObject("BossTargetStats", &place.GetTransform());
