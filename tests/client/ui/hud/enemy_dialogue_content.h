@@ -7,14 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "client/ui/shell/game_localization.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
 #include "tests/support/client/bot_body_doubles.h"
-#include "tests/support/source_paths.h"
-
-#include <fstream>
-#include <iterator>
+#include "tests/support/client/item_ui_fixture.h"
 
 namespace cairn::testsupport {
 
@@ -42,15 +38,11 @@ inline void UsePanelAndDialogueTexts(engine::World& world) {
   world.App().Resources().AddPicture("guide_bye_icon", 64, 80);
   world.App().Resources().AddPicture("crab_king_portrait", 64, 64);
   if (world.App().Resources().Contains("Localization/en")) return;
-  std::ifstream in(BundledDataDir() / "Localization" / "en.json", std::ios::binary);
-  std::string english(std::istreambuf_iterator<char>(in), {});
-  english = english.substr(0, english.rfind('}')) +
-            ",\"crab_key\": \"Red crab\", \"crab_king_key\": \"Crab king\""
-            ",\"guide_hello_key\": \"Old fisher\", \"guide_hello_description\": \"Ahoy! The tide brought you here.\""
-            ",\"guide_path_description\": \"Follow the shore to the palms.\""
-            ",\"guide_bye_description\": \"Mind the crabs.\"}";
-  world.App().Resources().AddText("Localization/en", english);
-  ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
+  UseEnglishTextsWith(world,
+                      "\"crab_key\": \"Red crab\", \"crab_king_key\": \"Crab king\""
+                      ",\"guide_hello_key\": \"Old fisher\", \"guide_hello_description\": \"Ahoy! The tide brought you here.\""
+                      ",\"guide_path_description\": \"Follow the shore to the palms.\""
+                      ",\"guide_bye_description\": \"Mind the crabs.\"");
 }
 
 }  // namespace cairn::testsupport
