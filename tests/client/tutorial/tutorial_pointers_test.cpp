@@ -18,6 +18,7 @@
 #include "core/events/lifetime.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -207,6 +208,23 @@ TEST_F(TutorialPointersTest, ARectanglesDataScalesItsCentreOffsetButNotItsHalfSi
   EXPECT_EQ(data.Mode, Mode::Slide);
   EXPECT_TRUE(data.ShowIfOutOfScreen);
   EXPECT_EQ(data.PriorityOrientation, ShowVariant::DownLeft);
+}
+
+TEST_F(TutorialPointersTest, AWorldObjectsDataIsItsScreenPointRaisedByHalfItsOnScreenSize) {
+  engine::GameObject& eye = world.CreateObject("Camera");
+  eye.SetTag("MainCamera");
+  const engine::Camera& camera = eye.AddComponent<engine::Camera>();
+  target->GetTransform().SetPosition({0, 0, 10});
+  const auto data = UIElementPointer::Data::FromTransform(target->GetTransform(), 2.0f, Mode::UpDown, true);
+  // A sphere of 2 at 10 in front of the camera, on a screen 1920 high.
+  const float d = 2.0f * 57.29578f * 1920.0f / (10.0f * camera.FieldOfView());
+  EXPECT_NEAR(data.Position.x, 540.0f, 0.01f);
+  EXPECT_NEAR(data.Position.y, 960.0f + d / 2.0f, 0.05f);
+  EXPECT_NEAR(data.HalfSize.x, d / 2.0f, 0.01f);
+  EXPECT_NEAR(data.HalfSize.y, d / 2.0f, 0.01f);
+  EXPECT_EQ(data.PriorityOrientation, ShowVariant::Left);
+  EXPECT_TRUE(data.ShowIfOutOfScreen);
+  EXPECT_EQ(data.Target.Get(), &target->GetTransform());
 }
 
 struct ZoneLog {
