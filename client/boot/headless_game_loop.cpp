@@ -25,6 +25,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
@@ -402,6 +403,7 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(game, &ui::AddHudWidgets);
   ui::UseWindowsForSceneLoader(game);
+  ui::InstallDialogueView(game);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(game.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);

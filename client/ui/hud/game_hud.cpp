@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/ui/hud/enemy_target_panels.h"
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
@@ -33,6 +34,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   hud::AddHudEffects(hudRoot);
   engine::RectTransform* root = hudRoot.GetComponent<engine::RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
+  // The targeted enemy's panels, each with a row of the enemy's effects.
+  hud::AddEnemyTargetPanels(hudRoot, hud::AddEnemyEffectsRow);
   BuildDamageFlash(*root);
 }
 

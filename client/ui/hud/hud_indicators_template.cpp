@@ -57,7 +57,8 @@ DoubleMaskBar& Layer(RectTransform& bar, const std::string& name, Color color) {
   return layer;
 }
 
-// Back, damage, heal and main layers (drawn in that order) with a number over them.
+}  // namespace
+
 StatIndicatorNew& LayeredBar(RectTransform& parent, const std::string& name, Vector2 at, Vector2 size, Color heal,
                              Color main, Text*& number) {
   RectTransform& bar = Anchored(parent, name, kTopLeft, at, size);
@@ -70,6 +71,8 @@ StatIndicatorNew& LayeredBar(RectTransform& parent, const std::string& name, Vec
   number->SetSupportRichText(true);
   return indicator;
 }
+
+namespace {
 
 StatValuePanel& ValuePanel(RectTransform& parent, const std::string& name, Vector2 at, Stats stat, Color icon) {
   RectTransform& rect = Anchored(parent, name, kTopLeft, at, {150, 70});

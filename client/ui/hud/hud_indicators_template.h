@@ -12,14 +12,18 @@
 // components wake with their pieces set, under a live root as under a template (a place kept
 // inactive, as the vehicle indicators are until the motorcycle mode, wakes them when shown).
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
 namespace cairn::engine {
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
@@ -59,5 +63,10 @@ struct HudIndicators {
 HudIndicators AddHudIndicators(engine::RectTransform& hudRoot);
 // The same for a root given as its object (the HUD template's widgets builder).
 void AddHudIndicatorsTo(engine::GameObject& hudRoot);
+
+// A bar of back, damage, heal and main layers (drawn in that order) placed from its parent's top
+// left, with a number over it (given back through number).
+StatIndicatorNew& LayeredBar(engine::RectTransform& parent, const std::string& name, engine::Vector2 at,
+                             engine::Vector2 size, engine::Color heal, engine::Color main, engine::Text*& number);
 
 }  // namespace cairn::ui::hud

@@ -63,10 +63,14 @@ void TemporaryEffectsUIContainer::OnDisable() {
 }
 
 void TemporaryEffectsUIContainer::UpdateAllBuffView() {
+  RemoveAllBuffViews();
+  for (const ActiveBuff& effect : GetActiveBuffsData()) InstantiateBuffView(effect.Buff->Id, effect);
+}
+
+void TemporaryEffectsUIContainer::RemoveAllBuffViews() {
   std::vector<std::string> ids;
   for (const auto& entry : _buffViews) ids.push_back(entry.first);
   for (const std::string& id : ids) RemoveBuffView(id);
-  for (const ActiveBuff& effect : GetActiveBuffsData()) InstantiateBuffView(effect.Buff->Id, effect);
 }
 
 std::pair<float, float> TemporaryEffectsUIContainer::GetDuration(const ActiveBuff& entry) const {
@@ -528,6 +532,15 @@ void AddHudEffects(engine::GameObject& hudRoot) {
   popUp.GetTransform().SetAsLastSibling();
   auto& feed = row.GetGameObject().AddComponent<PlayerBuffsEffectsUI>();
   feed._temporaryEffectsUI = &row;
+}
+
+void AddEnemyEffectsRow(engine::GameObject& place) {
+  RectTransform* rect = place.GetComponent<RectTransform>();
+  if (rect == nullptr) throw std::logic_error("the enemy's effect place has no rectangle");
+  const Vector2 size = rect->SizeDelta();
+  BuffPopUp& popUp = AddBuffPopUp(*rect, {0, -size.y - 10}, size.x);
+  AddEffectRow<TemporaryEffectsUIContainer>(*rect, {0, 1}, {0, 0}, size, popUp);
+  popUp.GetTransform().SetAsLastSibling();
 }
 
 }  // namespace cairn::ui::hud

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "client/ui/hud/buff_pop_up.h"
+#include "client/ui/hud/target_effects_row.h"
 #include "core/events/lifetime.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -51,7 +52,8 @@ namespace cairn::ui::hud {
 // The hunger and thirst states of the logic (Normal 0 .. OverCritical 3).
 using NeedState = int32_t;
 
-class TemporaryEffectsUIContainer : public engine::Behaviour {
+// The generic row also serves a target panel, for its enemy's effects.
+class TemporaryEffectsUIContainer : public engine::Behaviour, public ITargetEffectsRow {
  public:
   TemporaryEffectsUIContainer() = default;
   TemporaryEffectsUIContainer(const TemporaryEffectsUIContainer& original) = default;
@@ -68,11 +70,14 @@ class TemporaryEffectsUIContainer : public engine::Behaviour {
   void Setup(ITemporaryEffectHandler* handler) { _effectHandler = handler; }
   void SetActive(bool active);
 
-  void UpdateAllBuffView();
-  void AddBuffView(const std::string& buffID);
-  void RemoveBuffView(const std::string& buffID);
-  void AddBuffViewStack(const std::string& buffID);
-  void RemoveBuffViewStack(const std::string& buffID);
+  void UpdateAllBuffView() override;
+  void RemoveAllBuffViews() override;
+  void AddBuffView(const std::string& buffID) override;
+  void RemoveBuffView(const std::string& buffID) override;
+  void AddBuffViewStack(const std::string& buffID) override;
+  void RemoveBuffViewStack(const std::string& buffID) override;
+  void SetEffectHandler(ITemporaryEffectHandler* handler) override { Setup(handler); }
+  void SetRowActive(bool active) override { SetActive(active); }
 
   void InstantiateBuffView(const std::string& id, const ActiveBuff& entry);
   // (seconds left, full seconds) at the logic clock's now; see ActiveBuffDuration.
@@ -183,5 +188,7 @@ Row& AddEffectRow(engine::RectTransform& parent, engine::Vector2 anchor, engine:
                   BuffPopUp& popUp);
 // The player's row ("TemporaryEffects", with its feed) and its pop-up ("BuffPopUp") on the HUD.
 void AddHudEffects(engine::GameObject& hudRoot);
+// An enemy's row and its pop-up under a target panel's place for them.
+void AddEnemyEffectsRow(engine::GameObject& place);
 
 }  // namespace cairn::ui::hud

@@ -40,17 +40,20 @@ std::shared_ptr<Definitions> ItemUiDefinitions() {
   return defs;
 }
 
-void UseItemUiTexts(engine::World& world) {
+void UseEnglishTextsWith(engine::World& world, const std::string& moreEntries) {
   std::string english = ReadFile(BundledDataDir() / "Localization" / "en.json");
-  const auto end = english.rfind('}');
-  english = english.substr(0, end) +
-            ",\"ember_blade_key\": \"Ember blade\", \"ember_blade_description\": \"A blade forged in a volcano's heart.\""
+  english = english.substr(0, english.rfind('}')) + "," + moreEntries + "}";
+  world.App().Resources().AddText("Localization/en", english);
+  ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
+}
+
+void UseItemUiTexts(engine::World& world) {
+  UseEnglishTextsWith(world,
+            "\"ember_blade_key\": \"Ember blade\", \"ember_blade_description\": \"A blade forged in a volcano's heart.\""
             ",\"reed_helm_key\": \"Reed helm\", \"reed_helm_description\": \"Woven reeds, surprisingly tough.\""
             ",\"berry_tonic_key\": \"Berry tonic\", \"berry_tonic_description\": \"Sweet and sour.\""
             ",\"stone_axe_key\": \"Stone axe\", \"stone_axe_description\": \"Chops wood, slowly.\""
-            ",\"wood_key\": \"Wood\", \"wood_description\": \"Logs for building.\"}";
-  world.App().Resources().AddText("Localization/en", english);
-  ui::GameLocalization::Of(world).ChangeLanguage(ui::GameLocalization::LanguageType::en);
+            ",\"wood_key\": \"Wood\", \"wood_description\": \"Logs for building.\"");
 }
 
 void AddItemIcons(engine::World& world, const Definitions& definitions) {

@@ -8,6 +8,7 @@
 // background icon "forge_bg"; and the bundled English texts with their names and descriptions.
 
 #include <memory>
+#include <string>
 
 namespace cairn {
 class Definitions;
@@ -21,6 +22,8 @@ namespace cairn::testsupport {
 std::shared_ptr<Definitions> ItemUiDefinitions();
 // The app's "Localization/en" with the fixture's names, English chosen.
 void UseItemUiTexts(engine::World& world);
+// The bundled English texts with more entries ("\"key\": \"text\", ..."), English chosen.
+void UseEnglishTextsWith(engine::World& world, const std::string& moreEntries);
 // A picture in the item atlas for every item of the definitions (before the first icon is asked).
 void AddItemIcons(engine::World& world, const Definitions& definitions);
 
