@@ -283,7 +283,8 @@ bool BotAi::IsAttackState(AllStates state) const {
 }
 
 void BotAi::ChangeState(AllStates newState) {
-  if (!StateExist(newState)) return;
+  // A refused list runs nothing, not even its fight events.
+  if (_refused || !StateExist(newState)) return;
   const bool newAttack = IsAttackState(newState);
   if (InGameEventManager* events = EventsOf(World())) {
     if (!newAttack && _isCurrentStateAttack) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
@@ -580,8 +581,8 @@ CastIndicator& BotAi::CastIndicatorOf(engine::Ref<CastIndicator>& slot, const ch
   CastIndicator* indicator = copy.GetComponentInChildren<CastIndicator>(true);
   if (indicator == nullptr) throw std::runtime_error(std::string("the template ") + templatePath + " holds no cast indicator");
   indicator->Init();
-  copy.GetTransform().SetLocalPosition({0.0f, 0.1f, 0.0f});
-  copy.SetActive(false);
+  indicator->GetTransform().SetLocalPosition({0.0f, 0.1f, 0.0f});
+  indicator->SetActiveState(false);
   slot = indicator;
   return *indicator;
 }

@@ -93,7 +93,7 @@ void BuildBot(GameObject& root, float height, ItemType weapon, BloodType blood, 
   collider.SetHeight(height);
   collider.SetCenter({0.0f, height / 2.0f, 0.0f});
   NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
-  agent.SetStoppingDistance(1.0f);
+  agent.SetStoppingDistance(0.3f);
   root.AddComponent<Animator>().SetController(BotRig(root.GetWorld()));
   BotController& body = root.AddComponent<BotController>();
   body._weaponType = weapon;
