@@ -199,6 +199,7 @@ void BotPatrolState::Execute() {
                            .CalculatePath(_entity->Position(), _targetPos, config.NavAreaMask(), _path);
     if (found && _path.Status() == engine::NavMeshPathStatus::PathComplete) {
       _pathSetted = true;
+      _destinationAsked = false;
       _lastPosition = _entity->Position();
     } else if (withTrajectory && _canMoveToNextPoint) {
       _entity->PatrolProcessor()->Trajectory().CancelNext();
@@ -208,7 +209,8 @@ void BotPatrolState::Execute() {
   if (!_pathSetted) return;
   engine::NavMeshAgent* agent = _entity->GetNavMesh();
   if (agent == nullptr) return;
-  if (agent->Enabled()) agent->SetDestination(_targetPos);
+  // Asked once per target: every new request leaves the agent's path pending for a frame.
+  if (agent->Enabled() && !_destinationAsked) _destinationAsked = agent->SetDestination(_targetPos);
   const float remaining = std::fabs(agent->RemainingDistance());
   const float moveInput = BotForwardInput(*_entity);
   const engine::Vector3 look = !agent->PathPending() && remaining < config.DistanceToLookAtPathEnd

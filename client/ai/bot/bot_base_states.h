@@ -64,6 +64,7 @@ class BotPatrolState final : public BotAi::State {
   float _stuckTimer = 0;
   float _defaultStopDistance = 0;
   bool _pathSetted = false;
+  bool _destinationAsked = false;
   engine::Vector3 _lastPosition;
   bool _isDefaultAutoBraking = false;
   bool _canMoveToNextPoint = false;

@@ -120,6 +120,9 @@ class BotAiTest : public engine::test::EngineTest {
 
   CharacterIsland isle;
   FightLog fights;
+  // Outlive the bots, which go in TearDown.
+  testsupport::TestPatrolRoute route;
+  testsupport::TestMobGroup group;
 };
 
 TEST(AIStatesAssetTest, RecordsCarryTheirDefaultsAndTheAttackParametersConvert) {
@@ -199,7 +202,6 @@ TEST_F(BotAiVariantsTest, TheVariantReplacesTheListAndTheSpawnBehaviourPrunesIts
   EXPECT_EQ(pruned.Ai->DisableDistance, 20.0f);
 
   // With patrol data its patrol stays.
-  testsupport::TestPatrolRoute route;
   route.Points = {{2, 0, -8}};
   Bot patrolling = Place({0, 0, -14}, std::nullopt,
                          [&](engine::GameObject& o, BotAi&) { o.AddComponent<testsupport::TestMobDataComponent>().Route = &route; },
@@ -331,7 +333,6 @@ TEST_F(BotAiTest, TheChooserTakesTheLastQualifyingEntryStampsEachAndStunCutsTheW
 
 TEST_F(BotAiTest, SpeedDoublesOutsideTheSafeStatesAndTheGroupJoinsTheLeaderOnce) {
   Player(CharacterIsland::kStart);
-  testsupport::TestMobGroup group;
   std::vector<Bot> bots;
   for (int i = 0; i < 3; ++i) {
     testsupport::TestGroupedMob& member = group.Add(/*leader*/ i == 0);
