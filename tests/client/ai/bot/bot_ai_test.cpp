@@ -288,6 +288,19 @@ TEST_F(BotAiTest, FightEventsMarkOnlyTheCrossingsBetweenAttackAndOtherStatesAndD
   EXPECT_EQ(ai.CurrentState(), S::MeleeAttack) << "what the AI names may still change";
 }
 
+TEST_F(BotAiTest, AHitNeutralBotTurnsAggressiveAndWithoutAPlayerABotWaits) {
+  Bot bot = Place({-4, 0, -12}, std::nullopt, [](engine::GameObject&, BotAi& ai) { ai._botType = BotType::Neutral; });
+  StepFrames(2);
+  BotAi& ai = *bot.Ai;
+  EXPECT_TRUE(ai.IsNeutral());
+  EXPECT_TRUE(bot.Body().Damage(OneHit(), nullptr));
+  EXPECT_FALSE(ai.IsNeutral()) << "for good";
+  EXPECT_EQ(ai.GetState(), "MeleeAttack");
+  Step();
+  EXPECT_EQ(ai.GetState(), "Idle") << "no player to chase";
+  EXPECT_EQ(fights.Steps, (std::vector<std::string>{"start", "stop"}));
+}
+
 TEST_F(BotAiTest, TheChooserTakesTheLastQualifyingEntryStampsEachAndStunCutsTheWalkShort) {
   Player(CharacterIsland::kStart);
   const std::vector<S> list{S::Idle, S::WebShotSpider, S::Stun, S::BowmanCloseCombat, S::MeleeAttack, S::Dead};
