@@ -3,15 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/npc/cast_marking_templates.h"
-#include "client/character/combat/combat_indicate_shower_target.h"
-#include "client/character/components/aiming_target.h"
-#include "client/character/effects/temporary_effects.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
@@ -22,7 +18,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/items/item_types.h"
 
 namespace cairn {
 namespace {
@@ -85,26 +80,18 @@ std::shared_ptr<AIStatesAsset> MeleeAsset() {
   return asset;
 }
 
-void BuildBot(GameObject& root, float height, ItemType weapon, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
+void BuildBot(GameObject& root, float height, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
               std::vector<S> states) {
-  root.SetTag("Enemy");
-  CapsuleCollider& collider = root.AddComponent<CapsuleCollider>();
+  // The same body as every enemy of the island: the crab's, in the bot's shape and with its rig.
+  BuildCrabTemplate(root);
+  CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
   collider.SetRadius(0.4f);
   collider.SetHeight(height);
   collider.SetCenter({0.0f, height / 2.0f, 0.0f});
-  NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
-  agent.SetStoppingDistance(0.3f);
-  root.AddComponent<Animator>().SetController(BotRig(root.GetWorld()));
-  BotController& body = root.AddComponent<BotController>();
-  body._weaponType = weapon;
-  body._bloodType = blood;
-  // After the body: the handler finds its bot as it wakes.
-  root.AddComponent<BotTemporaryEffectHandler>();
-  root.AddComponent<CombatIndicateShowerTarget>();
-  root.AddComponent<AimingTarget>(AimingTarget::Setup{});
-  root.AddComponent<BotAttacker>();
-  root.AddComponent<BotMover>();
-  root.AddComponent<BotHealthBarController>().SetBarOffset({0.0f, height + 0.4f, 0.0f});
+  root.GetComponent<Animator>()->SetController(BotRig(root.GetWorld()));
+  root.GetComponent<BotController>()->_bloodType = blood;
+  root.GetComponent<BotHealthBarController>()->SetBarOffset({0.0f, height + 0.4f, 0.0f});
+  root.AddComponent<NavMeshAgent>().SetStoppingDistance(0.3f);
   BotAi& ai = root.AddComponent<BotAi>();
   ai._statesConfig = std::move(config);
   for (S state : states) ai._botStates.push_back({state});
@@ -170,15 +157,15 @@ void InstallBotTemplates(World& world) {
     if (!resources.Contains(path)) resources.AddTemplate(path, build);
   };
   add(kEelTemplatePath, [](GameObject& root) {
-    BuildBot(root, 0.8f, ItemType::Hands, BloodType::Normal, EelStatesAsset(),
+    BuildBot(root, 0.8f, BloodType::Normal, EelStatesAsset(),
              {S::Idle, S::Patrol, S::MeleeAttack, S::Evade, S::Stun, S::Dead});
   });
   add(kWebSpiderTemplatePath, [](GameObject& root) {
-    BuildBot(root, 0.8f, ItemType::Hands, BloodType::Insectoid, WebSpiderStatesAsset(),
+    BuildBot(root, 0.8f, BloodType::Insectoid, WebSpiderStatesAsset(),
              {S::Idle, S::Patrol, S::MeleeAttack, S::WebShotSpider, S::Evade, S::Stun, S::Dead});
   });
   add(kGasBotTemplatePath, [](GameObject& root) {
-    BuildBot(root, 1.0f, ItemType::Hands, BloodType::Insectoid, GasBotStatesAsset(), {S::Gas, S::Dead});
+    BuildBot(root, 1.0f, BloodType::Insectoid, GasBotStatesAsset(), {S::Gas, S::Dead});
   });
 }
 
