@@ -245,7 +245,7 @@ std::shared_ptr<BotAi::State> BotAi::MakeState(AllStates state) const {
 // ---- per frame ----
 
 void BotAi::LateUpdate() {
-  if (!_machine) return;
+  if (!_machine || _halted) return;
   _machine->Update();
   _timer += World().Time().DeltaTime();
   const bool safe = _currentState == S::Idle || _currentState == S::Patrol || _currentState == S::Stun;
@@ -283,8 +283,8 @@ bool BotAi::IsAttackState(AllStates state) const {
 }
 
 void BotAi::ChangeState(AllStates newState) {
-  // A refused list runs nothing, not even its fight events.
-  if (_refused || !StateExist(newState)) return;
+  // A refused or ended AI runs nothing, not even its fight events.
+  if (_refused || _halted || !StateExist(newState)) return;
   const bool newAttack = IsAttackState(newState);
   if (InGameEventManager* events = EventsOf(World())) {
     if (!newAttack && _isCurrentStateAttack) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
@@ -404,6 +404,16 @@ void BotAi::SetStunState() {
 
 void BotAi::SetDeadState(bool isDead) {
   _isDead = isDead;
+  if (isDead && _machine && !StateExist(S::Dead)) {
+    // Nothing to lie dead in: the AI ends here, its fight with it, rather than chase on as a corpse.
+    if (_isCurrentStateAttack) {
+      if (InGameEventManager* events = EventsOf(World())) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
+    }
+    _isCurrentStateAttack = false;
+    _halted = true;
+    if (auto* agent = _navAgent.Get()) agent->SetEnabled(false);
+    return;
+  }
   ChangeState(S::Dead);
 }
 
@@ -585,6 +595,10 @@ CastIndicator& BotAi::CastIndicatorOf(engine::Ref<CastIndicator>& slot, const ch
   indicator->SetActiveState(false);
   slot = indicator;
   return *indicator;
+}
+
+void BotAi::HideCastIndicatorRed() {
+  if (CastIndicator* indicator = _castIndicatorRed.Get()) indicator->SetActiveState(false);
 }
 
 CastIndicator& BotAi::CastIndicatorRed() { return CastIndicatorOf(_castIndicatorRed, kRedCastMarking); }

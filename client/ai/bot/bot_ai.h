@@ -15,8 +15,9 @@
 // The machine is built at the bot's first frame. A list it cannot run (empty, a state listed
 // twice or without a class, a bot dead from the start without Dead) is refused then with an
 // error naming the enemy and its variants: the AI never runs and the body stays a passive
-// target. The player is the world's "Player"-tagged object, one handle for every bot of the
-// world; without one the bots idle. Main thread only.
+// target. A bot that dies without a Dead state stops its AI, and its fight, there. The player
+// is the world's "Player"-tagged object, one handle for every bot of the world; without one the
+// bots idle. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -118,6 +119,8 @@ class BotAi final : public engine::Behaviour, public IBot {
   bool HasStarted() const { return _machine != nullptr; }
   // The list could not run: the AI never will.
   bool IsRefused() const { return _refused; }
+  // Died without a Dead state: the AI has stopped for good.
+  bool IsHalted() const { return _halted; }
   AllStates CurrentState() const { return _currentState; }
   AllStates PreviousState() const { return _previuosState; }
   const std::vector<CurrentStateInfo>& StatesInfos() const { return _statesInfos; }
@@ -167,6 +170,8 @@ class BotAi final : public engine::Behaviour, public IBot {
   bool PreviousStateIsEvadeFromPlayer() const { return _previuosState == AllStates::EvadeFromPlayer; }
 
   CastIndicator& CastIndicatorRed();
+  // Hides the red one when it was ever made.
+  void HideCastIndicatorRed();
   CastIndicator& CastIndicatorGreen();
   CastIndicator& CastIndicatorBlue();
 
@@ -229,6 +234,7 @@ class BotAi final : public engine::Behaviour, public IBot {
   bool _isCurrentStateAttack = false;
   bool _isSpeedByState = false;
   bool _refused = false;
+  bool _halted = false;
   bool _playerDeathSubscribed = false;
   float _timer = 0;
   std::string _statesVariantId;

@@ -338,7 +338,7 @@ void BotDeadState::Enter() {
     anim->SetTrigger("IsDead");
     if (_entity->IsDeadOnStart) anim->Play("Dead", 0, 1.0f);
   }
-  _entity->CastIndicatorRed().SetActiveState(false);
+  _entity->HideCastIndicatorRed();
   if (auto* agent = _entity->GetNavMesh()) agent->SetEnabled(false);
   _entity->BotController().SetEnabled(false);
   if (auto* capsule = _entity->GetCapsuleCollider()) capsule->SetEnabled(false);

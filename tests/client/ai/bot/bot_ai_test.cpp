@@ -14,6 +14,7 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_combat_states.h"
 #include "client/ai/bot/bot_templates.h"
+#include "client/ai/projectiles/projectile_events.h"
 #include "client/character/components/cast_indicators.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -301,6 +302,23 @@ TEST_F(BotAiTest, AHitNeutralBotTurnsAggressiveAndWithoutAPlayerABotWaits) {
   EXPECT_EQ(fights.Steps, (std::vector<std::string>{"start", "stop"}));
 }
 
+TEST_F(BotAiTest, ABotThatDiesWithoutADeadStateEndsItsFightAndStopsChasing) {
+  Player(CharacterIsland::kStart);
+  Bot bot = Place(CharacterIsland::kStart + Vector3(0, 0, -6), std::vector<S>{S::Idle, S::MeleeAttack});
+  StepFrames(2);
+  BotAi& ai = *bot.Ai;
+  ai.ChangeState(S::MeleeAttack);
+  StepFrames(10);
+  bot.Body().ForceDeath();
+  EXPECT_TRUE(ai.IsHalted());
+  EXPECT_EQ(fights.Steps, (std::vector<std::string>{"start", "stop"}));
+  const Vector3 at = ai.Position();
+  StepFrames(60);
+  EXPECT_EQ(ai.Position(), at) << "the corpse stays where it fell";
+  ai.ChangeState(S::Idle);
+  EXPECT_EQ(fights.Steps.size(), 2u);
+}
+
 TEST_F(BotAiTest, TheChooserTakesTheLastQualifyingEntryStampsEachAndStunCutsTheWalkShort) {
   Player(CharacterIsland::kStart);
   const std::vector<S> list{S::Idle, S::WebShotSpider, S::Stun, S::BowmanCloseCombat, S::MeleeAttack, S::Dead};
@@ -501,7 +519,16 @@ TEST_F(BotAiTest, TheGasBotCastsOnlyOnceHurtAndAsOftenAsItsChanceSays) {
   EXPECT_EQ(castsIn(*never.Ai, 3.0f), 0);
 }
 
-TEST_F(BotAiTest, TheWebSpiderWalksWhileAWallStandsBetweenAndCastsOnAClearLine) {
+struct ShotLog {
+  std::vector<SpawnProjectileEvent> Shots;
+  void OnShot(const SpawnProjectileEvent& e) { Shots.push_back(e); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  Lifetime lifetime;
+};
+
+TEST_F(BotAiTest, TheWebSpiderWalksWhileAWallStandsBetweenAndShootsOnAClearLine) {
+  ShotLog shots;
+  isle.Game.Root().GameEvents().SubscribeTo(BindEventHandler<&ShotLog::OnShot>(&shots));
   engine::GameObject& player = Player({-4, 0, -6});
   Bot spider = Place({-4, 0, -12}, std::vector<S>{S::WebShotSpider, S::Dead}, nullptr, "", kWebSpiderTemplatePath, "eel");
   engine::GameObject& wall = engine::test::TestIsland::AddBox(world, "Screen", {-4, 1, -9}, {3, 2, 0.2f},
@@ -514,6 +541,17 @@ TEST_F(BotAiTest, TheWebSpiderWalksWhileAWallStandsBetweenAndCastsOnAClearLine) 
   EXPECT_TRUE(ai.GetAnim()->GetBool("StopCast")) << "within range, but the wall takes the ray";
   world.DestroyImmediate(wall);
   EXPECT_TRUE(RunUntil([&] { return !ai.GetAnim()->GetBool("StopCast"); }, 300)) << "a clear line: it casts";
+
+  // The cast's moment lets the web go at the player, from in front of the spider.
+  ASSERT_TRUE(RunUntil([&] { return shots.Shots.size() == 1; }, 300));
+  const SpawnProjectileEvent& shot = shots.Shots.front();
+  EXPECT_EQ(shot.Type, ProjectileType::SpecialProjectile);
+  EXPECT_EQ(shot.Target, &player.GetTransform());
+  EXPECT_EQ(shot.OwnerNameKey, spider.Body().GetNameKey());
+  EXPECT_EQ(shot.Attack.PhysD, 2.0f);
+  EXPECT_EQ(shot.Attack.AttackSourceNameKey, spider.Body().GetAttackInfo().AttackSourceNameKey);
+  EXPECT_NEAR(Vector3::Distance(shot.SpawnPosition, ai.Position()), 1.5f, 0.01f);
+  EXPECT_EQ(ai.GetState(), "WebShotSpider") << "its only battle state is none: it stays";
 }
 
 }  // namespace
