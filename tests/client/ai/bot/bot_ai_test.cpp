@@ -425,6 +425,18 @@ TEST_F(BotAiTest, AnIdleBotFarFromThePlayerSwitchesItsAnimatorOffAndItsWaitStops
   EXPECT_TRUE(ai.GetAnim()->Enabled());
 }
 
+TEST_F(BotAiTest, APatrolSkipsARoutePointWithoutAPathAndGoesOnFromPointToPoint) {
+  Player(CharacterIsland::kStart);  // near enough for an idle bot to keep its clock going
+  route.Points = {engine::test::TestIsland::kInsidePen, {-6, 0, -12}, {-2, 0, -12}};
+  Bot bot = Place({-4, 0, -12}, std::nullopt, [&](engine::GameObject& o, BotAi& ai) {
+    o.AddComponent<testsupport::TestMobDataComponent>().Route = &route;
+    ai._statesConfig = Settings([](AIStatesAsset& a) { a.IdleStateConfig.WaitTimer = 0.1f; });
+  });
+  ASSERT_TRUE(RunUntil([&] { return route.Reached >= 2; }, 900)) << bot.Ai->GetState();
+  EXPECT_EQ(bot.Ai->GetState(), "Patrol") << "a route goes on from point to point";
+  EXPECT_GE(route.Cancelled, 1) << "the pen's point has no path";
+}
+
 TEST_F(BotAiTest, RunningBackEndsInIdleWithoutAPathOnArrivalOrWhenStuck) {
   // Far above the island: no mesh point near its spawn, six frames of trying.
   Bot lost = Place({-4, 40, -12});
