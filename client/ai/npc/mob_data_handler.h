@@ -21,6 +21,9 @@ class IGroupedMob {
   virtual void SetAggressionState(bool state) = 0;
   // Clears the flag without telling anyone.
   virtual void ResetAggressionNeed() = 0;
+  // Raised by SetAggressionState with this membership and the state set; the bots of the group
+  // listen. None for a membership that tells no one.
+  virtual engine::Signal<IGroupedMob*, bool>* AggressionChanged() { return nullptr; }
 };
 
 struct PatrolPoint {

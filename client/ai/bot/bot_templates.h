@@ -1,0 +1,43 @@
+#pragma once
+// The scene templates of the enemies the hand-written bot AI drives, and their settings:
+// - "eel_green", the bundled eel: a melee bot that idles, patrols, chases and strikes, runs
+//   back, is stunned and dies (Idle, Patrol, MeleeAttack, Evade, Stun, Dead);
+// - "web_spider": walks into a clear line of the player and shoots a web (Idle, Patrol,
+//   MeleeAttack, WebShotSpider, Evade, Stun, Dead);
+// - "gas_bot": stands and, once hurt, breathes gas around itself (Gas, Dead).
+// Each carries the body with its effect handler, combat-text anchor, aiming target, melee
+// attacker, mover and health bar, a navigation agent, an animator playing the bot rig ("BotRig":
+// its layer 1 swings, tagged "Stoped", and calls SendEvent at the blow; its layer 2 casts and
+// calls SendAnimEvent) and the bot AI with its states and settings.
+//
+//   InstallBotTemplates(world);
+//   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kEelTemplatePath), at, rotation);
+
+#include <memory>
+
+#include "engine/animation/animator_controller.h"
+
+namespace cairn {
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+class AIStatesAsset;
+
+inline constexpr const char* kEelTemplatePath = "eel_green";
+inline constexpr const char* kWebSpiderTemplatePath = "web_spider";
+inline constexpr const char* kGasBotTemplatePath = "gas_bot";
+
+// The settings of each kind, the same object for every call.
+std::shared_ptr<const AIStatesAsset> EelStatesAsset();
+std::shared_ptr<const AIStatesAsset> WebSpiderStatesAsset();
+std::shared_ptr<const AIStatesAsset> GasBotStatesAsset();
+
+// The bots' animator controller, the same one for every call of a world.
+engine::ControllerPtr BotRig(engine::World& world);
+// Registers the three templates once per world, with the clip methods of the body and the AI
+// and the cast markings.
+void InstallBotTemplates(engine::World& world);
+
+}  // namespace cairn
