@@ -387,17 +387,15 @@ ScenePicture& ScenePicture::Everything() { return Colliders().NavMesh().Agents()
 ScenePicture& ScenePicture::Ui() {
   Canvas& c = *canvas_;
   if (c.View != nullptr) return *this;
-  PictureOptions clear;
-  clear.Background = Color{0.0f, 0.0f, 0.0f, 0.0f};
-  UiPicture ui = DrawUiPicture(*c.Owner, clear);
-  cairo_surface_t* layer = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(ui.Pixels.data()), CAIRO_FORMAT_ARGB32,
-                                                               ui.Width, ui.Height, ui.Width * 4);
+  const Screen& screen = c.Owner->App().Screen();
+  const Rect whole{0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+  // Straight onto the scene's pixels: a frame's picture at the screen's size copies nothing.
   cairo_save(c.Cr);
-  cairo_scale(c.Cr, static_cast<double>(c.Picture.Width) / ui.Width, static_cast<double>(c.Picture.Height) / ui.Height);
-  cairo_set_source_surface(c.Cr, layer, 0.0, 0.0);
-  cairo_paint(c.Cr);
+  if (screen.Width() != c.Picture.Width || screen.Height() != c.Picture.Height) {
+    cairo_scale(c.Cr, static_cast<double>(c.Picture.Width) / screen.Width(), static_cast<double>(c.Picture.Height) / screen.Height());
+  }
+  PaintUi(*c.Owner, c.Cr, whole);
   cairo_restore(c.Cr);
-  cairo_surface_destroy(layer);
   return *this;
 }
 
@@ -478,6 +476,13 @@ ScenePicture& ScenePicture::Disc(Vector3 centre, float radius, Color colour) {
   return *this;
 }
 
+UiPicture ScenePicture::TakePicture() && {
+  cairo_surface_flush(canvas_->Surface);
+  UiPicture picture = std::move(canvas_->Picture);
+  canvas_.reset();
+  return picture;
+}
+
 const UiPicture& ScenePicture::Picture() {
   cairo_surface_flush(canvas_->Surface);
   return canvas_->Picture;
@@ -499,7 +504,7 @@ Color SceneLayerColour(const World& world, int layer, bool trigger) {
 UiPicture DrawScenePicture(World& world, const SceneView& view) {
   ScenePicture picture = ScenePicture::TopDown(world, view);
   picture.Everything().Ui();
-  return picture.Picture();
+  return std::move(picture).TakePicture();
 }
 
 void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view) {

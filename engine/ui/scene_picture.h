@@ -89,6 +89,8 @@ class ScenePicture {
 
   // The picture as drawn so far.
   const UiPicture& Picture();
+  // The picture as drawn, moved out; nothing more can be drawn.
+  UiPicture TakePicture() &&;
   // Writes a PNG (its folder made when missing); throws std::runtime_error naming the path.
   const ScenePicture& SavePng(const std::filesystem::path& path);
 
