@@ -182,14 +182,18 @@ ScenePicture ScenePicture::TopDown(World& world, Rect groundRegion, float pixels
   const int width = static_cast<int>(std::lround(groundRegion.width * pixelsPerUnit));
   const int height = static_cast<int>(std::lround(groundRegion.height * pixelsPerUnit));
   if (width <= 0 || height <= 0) throw std::invalid_argument("a top-down scene picture needs a region of some size");
+  return OnGround(world, width, height, groundRegion, pixelsPerUnit);
+}
+
+ScenePicture ScenePicture::OnGround(World& world, int width, int height, Rect ground, float scale) {
   UiPicture start;
   start.Width = width;
   start.Height = height;
   start.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kGround);
   auto canvas = std::make_unique<Canvas>(std::move(start), Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
   canvas->Owner = &world;
-  canvas->Ground = groundRegion;
-  canvas->Scale = pixelsPerUnit;
+  canvas->Ground = ground;
+  canvas->Scale = scale;
   return ScenePicture(std::move(canvas));
 }
 
@@ -204,15 +208,7 @@ ScenePicture ScenePicture::TopDown(World& world, const SceneView& view) {
   const Vector2 centre = CentreOf(world, view);
   const float across = static_cast<float>(width) / view.Zoom;
   const float up = static_cast<float>(height) / view.Zoom;
-  UiPicture start;
-  start.Width = width;
-  start.Height = height;
-  start.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kGround);
-  auto canvas = std::make_unique<Canvas>(std::move(start), Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
-  canvas->Owner = &world;
-  canvas->Ground = Rect{centre.x - across / 2.0f, centre.y - up / 2.0f, across, up};
-  canvas->Scale = view.Zoom;
-  return ScenePicture(std::move(canvas));
+  return OnGround(world, width, height, Rect{centre.x - across / 2.0f, centre.y - up / 2.0f, across, up}, view.Zoom);
 }
 
 Vector2 ScenePicture::CentreOf(World& world, const SceneView& view) {

@@ -97,6 +97,8 @@ class ScenePicture {
  private:
   struct Canvas;
   explicit ScenePicture(std::unique_ptr<Canvas> canvas);
+  // A picture of width x height pixels showing the ground region (x, z) at scale pixels a unit.
+  static ScenePicture OnGround(World& world, int width, int height, Rect ground, float scale);
   std::unique_ptr<Canvas> canvas_;
 };
 
