@@ -46,7 +46,7 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/time/wall_time_text.h"
-#include "engine/ui/ui_picture.h"
+#include "engine/ui/scene_picture.h"
 #include "engine/web/web_request.h"
 #include "logic/game_library.h"
 #include "net/auth/identity_provider.h"
@@ -59,11 +59,12 @@
 namespace cairn {
 namespace {
 
-// A picture that cannot be written is told, and changes nothing of the session's result.
+// The UI over the scene top down, about the player. A picture that cannot be written is told,
+// and changes nothing of the session's result.
 void DrawUiPicture(engine::World& world, const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
   if (path.empty()) return;
   try {
-    engine::ui::SaveUiPicture(world, path);
+    engine::ui::SaveScenePicture(world, path);
     out << "UI picture: " << path.string() << "\n";
   } catch (const std::exception& e) {
     err << "cairn: " << e.what() << "\n";

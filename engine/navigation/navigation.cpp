@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -409,6 +410,27 @@ int Navigation::PolygonCount(int agentTypeId) const {
     if (tile != nullptr && tile->header != nullptr) count += tile->header->polyCount;
   }
   return count;
+}
+
+std::vector<std::vector<Vector3>> Navigation::Polygons(int agentTypeId) const {
+  std::vector<std::vector<Vector3>> polygons;
+  const detail::MeshInstance* mesh = scene_->MeshFor(agentTypeId);
+  if (mesh == nullptr) return polygons;
+  const dtNavMesh& nav = *mesh->Mesh;
+  for (int i = 0; i < nav.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = nav.getTile(i);
+    if (tile == nullptr || tile->header == nullptr) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+      std::vector<Vector3>& corners = polygons.emplace_back();
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const float* at = &tile->verts[static_cast<std::size_t>(poly.verts[v]) * 3u];
+        corners.push_back(Vector3{at[0], at[1], at[2]});
+      }
+    }
+  }
+  return polygons;
 }
 
 namespace {

@@ -65,6 +65,9 @@ class Navigation {
   bool HasNavMesh(int agentTypeId) const;
   // The number of polygons of the agent type's mesh as it stands (obstacles carve some away).
   int PolygonCount(int agentTypeId) const;
+  // The outlines of that mesh's polygons as they stand, each its corners in order; none
+  // without a mesh. Links between separate parts of a mesh are no polygons here.
+  std::vector<std::vector<Vector3>> Polygons(int agentTypeId) const;
 
   // ---- queries ----
   // The point of the mesh nearest to position within maxDistance (a sphere), on a polygon of

@@ -13,6 +13,10 @@
 #include "engine/math/color.h"
 #include "engine/math/shapes.h"
 
+namespace cairn::engine {
+class World;
+}  // namespace cairn::engine
+
 namespace cairn::engine::ui {
 
 // The installed faces, opened for cairo: a character takes the first face (in the font set's
@@ -56,5 +60,9 @@ class PicturePainter {
   const PictureFonts& fonts_;
   Rect region_;
 };
+
+// The UI of the frame (ui_picture.h) drawn onto a cairo context, the region of the screen filling
+// the context's pixels from its top left (under any transform the context has).
+void PaintUi(cairn::engine::World& world, cairo_t* cr, Rect region);
 
 }  // namespace cairn::engine::ui

@@ -4,17 +4,24 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <numbers>
 #include <optional>
-#include <string_view>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "engine/app/application.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/font_text_metrics.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/picture_painter.h"
@@ -26,7 +33,42 @@ namespace {
 
 const Color kSolid{0.5f, 0.65f, 0.8f, 1.0f};
 const Color kTrigger{0.85f, 0.55f, 0.9f, 1.0f};
+const Color kZoneLeave{1.0f, 0.45f, 0.1f, 1.0f};
+const Color kSubLocationEnter{0.15f, 0.9f, 0.95f, 1.0f};
 const Color kCharacter{0.25f, 0.88f, 0.25f, 1.0f};
+const Color kAgent{0.95f, 0.75f, 0.2f, 1.0f};
+const Color kNavMesh{0.35f, 0.8f, 0.55f, 1.0f};
+const Color kPlayer{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kName{0.95f, 0.95f, 0.92f, 1.0f};
+const std::uint32_t kGround = 0xFF1F2126u;
+// The other named layers take these by their number.
+const std::array<Color, 6> kLayerHues{{{0.9f, 0.85f, 0.35f, 1.0f},
+                                        {0.95f, 0.5f, 0.6f, 1.0f},
+                                        {0.55f, 0.9f, 0.45f, 1.0f},
+                                        {0.7f, 0.6f, 1.0f, 1.0f},
+                                        {0.95f, 0.7f, 0.45f, 1.0f},
+                                        {0.45f, 0.75f, 0.95f, 1.0f}}};
+
+// The convex hull of points on the ground, counter-clockwise.
+std::vector<Vector2> Hull(std::vector<Vector2> points) {
+  std::sort(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (points.size() < 3) return points;
+  const auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  std::vector<Vector2> hull(points.size() * 2);
+  std::size_t k = 0;
+  for (const Vector2 p : points) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0.0f) --k;
+    hull[k++] = p;
+  }
+  for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
+float Widest(Vector3 scale) { return std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}); }
 
 std::array<Vector3, 8> Corners(const BoxCollider& box) {
   const Transform& t = box.GetTransform();
@@ -81,6 +123,38 @@ struct ScenePicture::Canvas {
     if (pa && pb) Painter->Segment(*pa, *pb, colour, width);
   }
 
+  // A polygon filled with one alpha and edged with another; skipped when a corner is out of view.
+  void Polygon(const std::vector<Vector3>& corners, Color colour, float fill, float edge, float width) {
+    std::vector<Vector2> at;
+    for (const Vector3 p : corners) {
+      const auto q = Project(p);
+      if (!q) return;
+      at.push_back(*q);
+    }
+    Polygon(at, colour, fill, edge, width);
+  }
+  void Polygon(const std::vector<Vector2>& at, Color colour, float fill, float edge, float width) {
+    if (at.size() < 2) return;
+    cairo_new_path(Cr);
+    for (const Vector2 p : at) cairo_line_to(Cr, Painter->X(p.x), Painter->Y(p.y));
+    cairo_close_path(Cr);
+    if (fill > 0.0f) {
+      Painter->SetColor(colour, fill);
+      cairo_fill_preserve(Cr);
+    }
+    Painter->SetColor(colour, edge);
+    cairo_set_line_width(Cr, width);
+    cairo_stroke(Cr);
+  }
+
+  // A disc of a world radius with a tick along a facing, as characters and agents are drawn.
+  void Body(Vector3 feet, Vector3 facing, float radius, Color colour) {
+    const auto at = Project(feet);
+    if (!at) return;
+    Painter->Disc(*at, PixelsAcross(feet, radius), Color{colour.r, colour.g, colour.b, 0.45f}, colour);
+    Segment(feet, feet + facing * (radius * 2.0f), colour, 2.5f);
+  }
+
   float PixelsAcross(Vector3 centre, float radius) const {
     if (View == nullptr) return radius * Scale;
     const auto c = Project(centre);
@@ -108,15 +182,53 @@ ScenePicture ScenePicture::TopDown(World& world, Rect groundRegion, float pixels
   const int width = static_cast<int>(std::lround(groundRegion.width * pixelsPerUnit));
   const int height = static_cast<int>(std::lround(groundRegion.height * pixelsPerUnit));
   if (width <= 0 || height <= 0) throw std::invalid_argument("a top-down scene picture needs a region of some size");
+  return OnGround(world, width, height, groundRegion, pixelsPerUnit);
+}
+
+ScenePicture ScenePicture::OnGround(World& world, int width, int height, Rect ground, float scale) {
   UiPicture start;
   start.Width = width;
   start.Height = height;
-  start.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF1F2126u);
+  start.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kGround);
   auto canvas = std::make_unique<Canvas>(std::move(start), Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
   canvas->Owner = &world;
-  canvas->Ground = groundRegion;
-  canvas->Scale = pixelsPerUnit;
+  canvas->Ground = ground;
+  canvas->Scale = scale;
   return ScenePicture(std::move(canvas));
+}
+
+ScenePicture ScenePicture::TopDown(World& world, const SceneView& view) {
+  const Screen& screen = world.App().Screen();
+  const int width = view.Width > 0 ? view.Width : screen.Width();
+  const int height = view.Height > 0 ? view.Height : screen.Height();
+  if (view.Width < 0 || view.Height < 0 || width <= 0 || height <= 0) {
+    throw std::invalid_argument("a top-down scene picture needs a size of some pixels");
+  }
+  if (!(view.Zoom > 0.0f) || !std::isfinite(view.Zoom)) throw std::invalid_argument("a top-down scene picture needs a positive zoom");
+  const Vector2 centre = CentreOf(world, view);
+  const float across = static_cast<float>(width) / view.Zoom;
+  const float up = static_cast<float>(height) / view.Zoom;
+  return OnGround(world, width, height, Rect{centre.x - across / 2.0f, centre.y - up / 2.0f, across, up}, view.Zoom);
+}
+
+Vector2 ScenePicture::CentreOf(World& world, const SceneView& view) {
+  if (view.Centre) return *view.Centre;
+  if (const GameObject* player = world.FindWithTag("Player"); player != nullptr && player->ActiveInHierarchy()) {
+    const Vector3 at = player->GetTransform().Position();
+    return Vector2{at.x, at.z};
+  }
+  if (const Camera* camera = Camera::Main(world)) {
+    const Transform& t = camera->GetTransform();
+    const Vector3 eye = t.Position();
+    const Vector3 look = t.Forward();
+    // Looking down, the target is where the view meets the ground; level or up, below the eye.
+    if (look.y < -1e-4f && eye.y > 0.0f) {
+      const float along = -eye.y / look.y;
+      return Vector2{eye.x + look.x * along, eye.z + look.z * along};
+    }
+    return Vector2{eye.x, eye.z};
+  }
+  return Vector2{0.0f, 0.0f};
 }
 
 ScenePicture ScenePicture::ThroughCamera(World& world, const Camera& camera) {
@@ -130,46 +242,156 @@ ScenePicture ScenePicture::ThroughCamera(World& world, const Camera& camera) {
 
 ScenePicture& ScenePicture::Colliders() {
   Canvas& c = *canvas_;
+  World& world = *c.Owner;
   std::vector<const BoxCollider*> boxes;
-  for (const BoxCollider* box : c.Owner->FindObjectsOfType<BoxCollider>()) {
+  for (const BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
     if (box->IsActiveAndEnabled()) boxes.push_back(box);
   }
+  const auto colour = [&](const Collider& collider) {
+    return SceneLayerColour(world, collider.GetGameObject().Layer(), collider.IsTrigger());
+  };
   if (c.View != nullptr) {
     for (const BoxCollider* box : boxes) {
       const auto corners = Corners(*box);
       // Corners that differ in one sign share an edge.
       for (std::size_t a = 0; a < 8; ++a) {
         for (const std::size_t bit : {1u, 2u, 4u}) {
-          if ((a & bit) == 0) c.Segment(corners[a], corners[a | bit], box->IsTrigger() ? kTrigger : kSolid, 2.0f);
+          if ((a & bit) == 0) c.Segment(corners[a], corners[a | bit], colour(*box), 2.0f);
         }
       }
     }
-    return *this;
-  }
-  // Top down, the larger boxes first, so that walls stand on the ground rather than under it.
-  const auto area = [](const BoxCollider* b) {
-    const Vector3 s = b->Size();
-    const Vector3 scale = b->GetTransform().LossyScale();
-    return std::fabs(s.x * scale.x * s.z * scale.z);
-  };
-  std::stable_sort(boxes.begin(), boxes.end(), [&](const BoxCollider* a, const BoxCollider* b) { return area(a) > area(b); });
-  for (const BoxCollider* box : boxes) {
-    const auto corners = Corners(*box);
-    // The upper face: the corners with +y, in order round it.
-    const std::array<std::size_t, 4> face{2, 3, 7, 6};
-    const Color edge = box->IsTrigger() ? kTrigger : kSolid;
-    cairo_new_path(c.Cr);
-    for (const std::size_t i : face) {
-      const Vector2 p = *c.Project(corners[i]);
-      cairo_line_to(c.Cr, c.Painter->X(p.x), c.Painter->Y(p.y));
+  } else {
+    // Top down, the larger boxes first, so that walls stand on the ground rather than under it.
+    const auto area = [](const BoxCollider* b) {
+      const Vector3 s = b->Size();
+      const Vector3 scale = b->GetTransform().LossyScale();
+      return std::fabs(s.x * scale.x * s.z * scale.z);
+    };
+    std::stable_sort(boxes.begin(), boxes.end(), [&](const BoxCollider* a, const BoxCollider* b) { return area(a) > area(b); });
+    for (const BoxCollider* box : boxes) {
+      const auto corners = Corners(*box);
+      // The upper face: the corners with +y, in order round it.
+      c.Polygon(std::vector<Vector3>{corners[2], corners[3], corners[7], corners[6]}, colour(*box), box->IsTrigger() ? 0.0f : 0.18f,
+                1.0f, 1.5f);
     }
-    cairo_close_path(c.Cr);
-    c.Painter->SetColor(edge, 0.18f);
-    cairo_fill_preserve(c.Cr);
-    c.Painter->SetColor(edge, 1.0f);
-    cairo_set_line_width(c.Cr, 1.5);
-    cairo_stroke(c.Cr);
+    for (const MeshCollider* mesh : world.FindObjectsOfType<MeshCollider>()) {
+      if (!mesh->IsActiveAndEnabled()) continue;
+      const Transform& t = mesh->GetTransform();
+      std::vector<Vector2> ground;
+      for (const Vector3 p : mesh->Points()) {
+        const Vector3 w = t.TransformPoint(p);
+        ground.push_back(*c.Project(w));
+      }
+      c.Polygon(Hull(std::move(ground)), colour(*mesh), mesh->IsTrigger() ? 0.0f : 0.18f, 1.0f, 1.5f);
+    }
   }
+  for (const CapsuleCollider* capsule : world.FindObjectsOfType<CapsuleCollider>()) {
+    if (!capsule->IsActiveAndEnabled()) continue;
+    const Transform& t = capsule->GetTransform();
+    const Vector3 centre = t.TransformPoint(capsule->Center());
+    const auto at = c.Project(centre);
+    if (!at) continue;
+    const Color edge = colour(*capsule);
+    const float radius = c.PixelsAcross(centre, capsule->Radius() * Widest(t.LossyScale()));
+    c.Painter->Disc(*at, radius, Color{edge.r, edge.g, edge.b, capsule->IsTrigger() ? 0.0f : 0.18f}, edge);
+  }
+  return *this;
+}
+
+ScenePicture& ScenePicture::NavMesh() {
+  Canvas& c = *canvas_;
+  Navigation& navigation = Navigation::Of(*c.Owner);
+  // The default type's mesh, and the meshes the agents walk on.
+  std::set<int> types{0};
+  for (const NavMeshAgent* agent : c.Owner->FindObjectsOfType<NavMeshAgent>()) {
+    if (agent->IsActiveAndEnabled()) types.insert(agent->AgentTypeId());
+  }
+  for (const int type : types) {
+    for (const std::vector<Vector3>& polygon : navigation.Polygons(type)) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
+  }
+  return *this;
+}
+
+ScenePicture& ScenePicture::Agents() {
+  Canvas& c = *canvas_;
+  Navigation& navigation = Navigation::Of(*c.Owner);
+  for (const NavMeshAgent* agent : c.Owner->FindObjectsOfType<NavMeshAgent>()) {
+    if (!agent->IsActiveAndEnabled()) continue;
+    const Transform& t = agent->GetTransform();
+    const Vector3 feet = t.Position();
+    const std::vector<Vector3>& corners = agent->Path().Corners();
+    Vector3 from = feet;
+    for (const Vector3 corner : corners) {
+      c.Segment(from, corner, Color{kAgent.r, kAgent.g, kAgent.b, 0.6f}, 1.5f);
+      if (const auto at = c.Project(corner)) c.Painter->Disc(*at, 3.0f, kAgent, kAgent);
+      from = corner;
+    }
+    float radius = 0.5f;
+    try {
+      radius = navigation.AgentType(agent->AgentTypeId()).Radius;
+    } catch (const std::out_of_range&) {
+      // An agent of a type since removed keeps the default's size.
+    }
+    c.Body(feet, t.Forward(), radius, kAgent);
+  }
+  return *this;
+}
+
+ScenePicture& ScenePicture::Names(LayerMask layers) {
+  Canvas& c = *canvas_;
+  std::set<const GameObject*> named;
+  for (const Collider* collider : c.Owner->FindObjectsOfType<Collider>()) {
+    const GameObject& object = collider->GetGameObject();
+    if (!collider->IsActiveAndEnabled() || !layers.Contains(object.Layer()) || object.Name().empty()) continue;
+    if (!named.insert(&object).second) continue;
+    const auto at = c.Project(object.GetTransform().Position());
+    if (!at) continue;
+    c.Painter->Line(object.Name(), at->x + 4.0f, at->y + 4.0f, 13.0f, false, kName, 1.0f);
+  }
+  return *this;
+}
+
+ScenePicture& ScenePicture::Player() {
+  Canvas& c = *canvas_;
+  const GameObject* player = c.Owner->FindWithTag("Player");
+  if (player == nullptr || !player->ActiveInHierarchy()) return *this;
+  const Transform& t = player->GetTransform();
+  const Vector3 feet = t.Position();
+  const auto at = c.Project(feet);
+  if (!at) return *this;
+  // A ring that reads at any zoom, and an arrow along the facing.
+  const float ring = std::max(c.PixelsAcross(feet, 0.9f), 9.0f);
+  cairo_new_path(c.Cr);
+  cairo_arc(c.Cr, c.Painter->X(at->x), c.Painter->Y(at->y), ring, 0.0, 2.0 * std::numbers::pi);
+  c.Painter->SetColor(kPlayer, 1.0f);
+  cairo_set_line_width(c.Cr, 3.0);
+  cairo_stroke(c.Cr);
+  if (const auto ahead = c.Project(feet + t.Forward() * (ring / std::max(c.PixelsAcross(feet, 1.0f), 1e-3f) * 1.6f))) {
+    c.Painter->Segment(*at, *ahead, kPlayer, 3.0f);
+  }
+  return *this;
+}
+
+ScenePicture& ScenePicture::DebugLines() {
+  Canvas& c = *canvas_;
+  for (const DebugDrawLine& line : DebugDraw::Of(*c.Owner).Record()) c.Segment(line.From, line.To, line.Colour, 2.0f);
+  return *this;
+}
+
+ScenePicture& ScenePicture::Everything() { return Colliders().NavMesh().Agents().Characters().Names().Player().DebugLines(); }
+
+ScenePicture& ScenePicture::Ui() {
+  Canvas& c = *canvas_;
+  if (c.View != nullptr) return *this;
+  const Screen& screen = c.Owner->App().Screen();
+  const Rect whole{0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+  // Straight onto the scene's pixels: a frame's picture at the screen's size copies nothing.
+  cairo_save(c.Cr);
+  if (screen.Width() != c.Picture.Width || screen.Height() != c.Picture.Height) {
+    cairo_scale(c.Cr, static_cast<double>(c.Picture.Width) / screen.Width(), static_cast<double>(c.Picture.Height) / screen.Height());
+  }
+  PaintUi(*c.Owner, c.Cr, whole);
+  cairo_restore(c.Cr);
   return *this;
 }
 
@@ -178,12 +400,7 @@ ScenePicture& ScenePicture::Characters() {
   for (const CharacterController* character : c.Owner->FindObjectsOfType<CharacterController>()) {
     if (!character->IsActiveAndEnabled()) continue;
     const Transform& t = character->GetTransform();
-    const Vector3 feet = t.Position();
-    const auto at = c.Project(feet);
-    if (!at) continue;
-    const float radius = c.PixelsAcross(feet, character->Radius());
-    c.Painter->Disc(*at, radius, Color{kCharacter.r, kCharacter.g, kCharacter.b, 0.45f}, kCharacter);
-    c.Segment(feet, feet + t.Forward() * (character->Radius() * 2.0f), kCharacter, 2.5f);
+    c.Body(t.Position(), t.Forward(), character->Radius(), kCharacter);
   }
   return *this;
 }
@@ -255,6 +472,13 @@ ScenePicture& ScenePicture::Disc(Vector3 centre, float radius, Color colour) {
   return *this;
 }
 
+UiPicture ScenePicture::TakePicture() && {
+  cairo_surface_flush(canvas_->Surface);
+  UiPicture picture = std::move(canvas_->Picture);
+  canvas_.reset();
+  return picture;
+}
+
 const UiPicture& ScenePicture::Picture() {
   cairo_surface_flush(canvas_->Surface);
   return canvas_->Picture;
@@ -263,6 +487,24 @@ const UiPicture& ScenePicture::Picture() {
 const ScenePicture& ScenePicture::SavePng(const std::filesystem::path& path) {
   Picture().SavePng(path);
   return *this;
+}
+
+Color SceneLayerColour(const World& world, int layer, bool trigger) {
+  const std::string_view name = world.Layers().LayerToName(layer);
+  if (name == "ZoneLeave") return kZoneLeave;
+  if (name == "SubLocationEnter") return kSubLocationEnter;
+  if (layer <= 0 || layer >= kLayerCount) return trigger ? kTrigger : kSolid;
+  return kLayerHues[static_cast<std::size_t>(layer) % kLayerHues.size()];
+}
+
+UiPicture DrawScenePicture(World& world, const SceneView& view) {
+  ScenePicture picture = ScenePicture::TopDown(world, view);
+  picture.Everything().Ui();
+  return std::move(picture).TakePicture();
+}
+
+void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view) {
+  DrawScenePicture(world, view).SavePng(path);
 }
 
 }  // namespace cairn::engine::ui

@@ -1,24 +1,34 @@
 #pragma once
-// Pictures of a scene, for a person to look at in tests: what the physics holds, drawn with the
-// UI pictures' painter. Two views:
-//   - top down, north up: a region of the ground plane (x to the right, z up the picture), so a
+// Pictures of a scene, for a person to look at (in tests, and from the game when it saves what
+// it shows): the scene's colliders, navigation, agents, characters and debug lines drawn with
+// the UI pictures' painter, with no window. Two views:
+//   - top down, north up (orthographic: world x to the right, z up the picture), either of a
+//     region of the ground plane or of a picture's size centred on a point with a zoom, so a
 //     trail, walls and the characters read as a map;
 //   - through a camera, over the picture of the UI as it stands, so the scene lines up with the
 //     screen the player sees.
-// Colliders are drawn as boxes (top down their upper faces, filled faintly, triggers in another
-// colour; through a camera their edges), characters (enabled character controllers) as discs of
-// their radius with a tick along their facing, and a test adds lines, paths and discs of its own.
+// Top down, boxes are their upper faces (turned as their objects are), capsules discs, meshes
+// the outline of their hull; solid colliders are filled faintly, triggers only outlined, in a
+// colour of their layer ("ZoneLeave" and "SubLocationEnter" each have one of their own).
+// Through a camera boxes are their edges and capsules discs. Characters (enabled character
+// controllers) and navigation agents are discs of their radius with a tick along their facing,
+// an agent with its path's corners; the navigation mesh's polygons are drawn faintly; the
+// player (the object tagged "Player") is ringed; the frame's debug-draw record is drawn as its
+// lines; a test adds lines, paths and discs of its own; the UI of the frame can come over all.
 //
 //   ui::ScenePicture::TopDown(world, Rect{-20, -20, 40, 40}).Colliders().Characters()
 //       .Path(trail, Color{1, 0.8f, 0.2f, 1}).SavePng(dir / "trail.png");
+//   ui::SaveScenePicture(world, "/tmp/scene.png");  // the screen's size, the player centred
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/shapes.h"
 #include "engine/math/vector.h"
+#include "engine/scene/layers.h"
 #include "engine/ui/ui_picture.h"
 
 namespace cairn::engine {
@@ -28,19 +38,47 @@ class World;
 
 namespace ui {
 
+// A top-down view of a picture's size about a centre.
+struct SceneView {
+  // The picture's size in pixels; the screen's where 0.
+  int Width = 0;
+  int Height = 0;
+  // Pixels per world unit.
+  float Zoom = 20.0f;
+  // The ground point (x, z) at the picture's centre. Unset: the player's (the object tagged
+  // "Player"), else where the main camera's view meets the ground plane (y = 0), else the point
+  // below it, else the origin.
+  std::optional<Vector2> Centre;
+};
+
 class ScenePicture {
  public:
   // groundRegion: x and z of its low corner, its width along x and its height along z. Throws
   // std::invalid_argument for a region of no size or a scale that is not positive.
   static ScenePicture TopDown(World& world, Rect groundRegion, float pixelsPerUnit = 20.0f);
+  // Throws std::invalid_argument for a size or zoom that is not positive (after the screen's).
+  static ScenePicture TopDown(World& world, const SceneView& view);
   static ScenePicture ThroughCamera(World& world, const Camera& camera);
+  // The ground point a view without a centre of its own is centred on.
+  static Vector2 CentreOf(World& world, const SceneView& view);
 
   ScenePicture(ScenePicture&&) noexcept;
   ScenePicture& operator=(ScenePicture&&) noexcept;
   ~ScenePicture();
 
   ScenePicture& Colliders();
+  ScenePicture& NavMesh();
   ScenePicture& Characters();
+  ScenePicture& Agents();
+  // The names of the objects with an enabled collider on the layers of the mask, beside them.
+  ScenePicture& Names(LayerMask layers = LayerMask::Everything());
+  ScenePicture& Player();
+  ScenePicture& DebugLines();
+  // Colliders, the navigation mesh, agents, characters, names, the player and the debug lines.
+  ScenePicture& Everything();
+  // The UI of the frame over what is drawn, scaled to the picture (through a camera it is
+  // there from the start).
+  ScenePicture& Ui();
   // The labels in the scene (text meshes and rich-text labels) as they read facing the view,
   // at their size where they stand; sprites of rich text as named boxes.
   ScenePicture& Texts();
@@ -51,14 +89,26 @@ class ScenePicture {
 
   // The picture as drawn so far.
   const UiPicture& Picture();
+  // The picture as drawn, moved out; nothing more can be drawn.
+  UiPicture TakePicture() &&;
   // Writes a PNG (its folder made when missing); throws std::runtime_error naming the path.
   const ScenePicture& SavePng(const std::filesystem::path& path);
 
  private:
   struct Canvas;
   explicit ScenePicture(std::unique_ptr<Canvas> canvas);
+  // A picture of width x height pixels showing the ground region (x, z) at scale pixels a unit.
+  static ScenePicture OnGround(World& world, int width, int height, Rect ground, float scale);
   std::unique_ptr<Canvas> canvas_;
 };
+
+// The colour a collider of the layer is drawn in.
+Color SceneLayerColour(const World& world, int layer, bool trigger);
+
+// The whole scene top down with the UI of the frame over it.
+UiPicture DrawScenePicture(World& world, const SceneView& view = {});
+// DrawScenePicture, then SavePng.
+void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view = {});
 
 }  // namespace ui
 }  // namespace cairn::engine

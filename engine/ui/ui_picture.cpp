@@ -230,6 +230,25 @@ void UiPicture::SavePng(const std::filesystem::path& path) const {
   }
 }
 
+void PaintUi(World& world, cairo_t* cr, Rect region) {
+  std::vector<const Graphic*> drawn;
+  for (const Graphic* g : world.FindObjectsOfType<Graphic>()) {
+    if (!g->IsActiveAndEnabled()) continue;
+    const Canvas* canvas = g->GetCanvas();
+    if (canvas && canvas->IsActiveAndEnabled()) drawn.push_back(g);
+  }
+  // Back to front: lower sorting orders first, then the hierarchy's order.
+  std::stable_sort(drawn.begin(), drawn.end(), [](const Graphic* a, const Graphic* b) {
+    return a->GetCanvas()->EffectiveSortingOrder() < b->GetCanvas()->EffectiveSortingOrder();
+  });
+  Painter painter(cr, region);
+  for (const Graphic* g : drawn) painter.Draw(*g);
+  // The immediate GUI draws over every canvas.
+  if (const ImmediateGui* gui = world.Statics().Find<ImmediateGui>()) {
+    for (const GuiElement& e : gui->Pass()) painter.DrawGui(world, e, static_cast<float>(world.App().Screen().Height()));
+  }
+}
+
 UiPicture DrawUiPicture(World& world, const PictureOptions& options) {
   const Screen& screen = world.App().Screen();
   const Rect region = options.Region.value_or(Rect{0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
@@ -244,23 +263,7 @@ UiPicture DrawUiPicture(World& world, const PictureOptions& options) {
     const Color bg = options.Background;
     cairo_set_source_rgba(cr.get(), bg.r, bg.g, bg.b, bg.a);
     cairo_paint(cr.get());
-
-    std::vector<const Graphic*> drawn;
-    for (const Graphic* g : world.FindObjectsOfType<Graphic>()) {
-      if (!g->IsActiveAndEnabled()) continue;
-      const Canvas* canvas = g->GetCanvas();
-      if (canvas && canvas->IsActiveAndEnabled()) drawn.push_back(g);
-    }
-    // Back to front: lower sorting orders first, then the hierarchy's order.
-    std::stable_sort(drawn.begin(), drawn.end(), [](const Graphic* a, const Graphic* b) {
-      return a->GetCanvas()->EffectiveSortingOrder() < b->GetCanvas()->EffectiveSortingOrder();
-    });
-    Painter painter(cr.get(), region);
-    for (const Graphic* g : drawn) painter.Draw(*g);
-    // The immediate GUI draws over every canvas.
-    if (const ImmediateGui* gui = world.Statics().Find<ImmediateGui>()) {
-      for (const GuiElement& e : gui->Pass()) painter.DrawGui(world, e, static_cast<float>(screen.Height()));
-    }
+    PaintUi(world, cr.get(), region);
   }
   cairo_surface_flush(surface.get());
   UiPicture picture;

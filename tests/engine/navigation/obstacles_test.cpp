@@ -80,6 +80,24 @@ TEST_F(NavObstacles, AnObstacleCarvesAPathRoundItAndItsRemovalOpensTheWayAgain) 
   EXPECT_EQ(polygons, nav.PolygonCount(0));
 }
 
+TEST_F(NavObstacles, ThePolygonsOutlineTheMeshAsCarvedAndNoneLieUnderAnObstacle) {
+  Obstacle({0, 1, -5}, {4, 2, 4});
+  Step();
+  const std::vector<std::vector<Vector3>> polygons = nav.Polygons(0);
+  ASSERT_EQ(static_cast<int>(polygons.size()), nav.PolygonCount(0));
+  for (const std::vector<Vector3>& corners : polygons) {
+    ASSERT_GE(corners.size(), 3u);
+    Vector3 middle;
+    for (const Vector3 c : corners) {
+      EXPECT_LE(std::fabs(c.x), 20.01f);
+      EXPECT_LE(std::fabs(c.z), 20.01f);
+      middle = middle + c / static_cast<float>(corners.size());
+    }
+    EXPECT_FALSE(std::fabs(middle.x) < 1.9f && std::fabs(middle.z + 5) < 1.9f) << middle.x << ", " << middle.z;
+  }
+  EXPECT_TRUE(nav.Polygons(7).empty());
+}
+
 TEST_F(NavObstacles, ATurnedBoxAndACapsuleCarveWhatTheyCover) {
   // A long thin box turned 90 degrees lies across the way from -5 to 5 in z.
   NavMeshObstacle& bar = Obstacle({0, 1, -5}, {10, 2, 0.5f});

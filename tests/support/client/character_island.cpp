@@ -123,8 +123,7 @@ engine::ControllerPtr CharacterIsland::PlayerRig() {
 std::filesystem::path CharacterIsland::SaveTrail(const std::vector<engine::Vector3>& trail, const std::string& fileName) const {
   const std::filesystem::path path = BuildDir() / "scene_pictures" / fileName;
   engine::ui::ScenePicture::TopDown(world, engine::Rect{-20, -20, 40, 40}, 16.0f)
-      .Colliders()
-      .Characters()
+      .Everything()
       .Path(trail, engine::Color{1.0f, 0.8f, 0.2f, 1.0f})
       .SavePng(path);
   return path;
