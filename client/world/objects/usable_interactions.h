@@ -185,15 +185,15 @@ class IBuildContainerHolder {
   virtual int32_t BuildContainerId() const = 0;
 };
 
-class DecorUpgradeInteraction final : public engine::Behaviour, public User::IUsable {
+class DecorUpgradeInteraction final : public engine::Behaviour, public User::UsableCallbacks {
  public:
-  // Left unset and never raised.
-  const std::function<void(float)>& OnStartUse() const override { return onStartUse_; }
-  void SetOnStartUse(std::function<void(float)> callback) override { onStartUse_ = std::move(callback); }
-  const std::function<void()>& OnUse() const override { return onUse_; }
-  void SetOnUse(std::function<void()> callback) override { onUse_ = std::move(callback); }
-  const std::function<void()>& OnEndUse() const override { return onEndUse_; }
-  void SetOnEndUse(std::function<void()> callback) override { onEndUse_ = std::move(callback); }
+  // Its callbacks are left unset and never raised.
+  DecorUpgradeInteraction() {
+    onStartUse_ = nullptr;
+    onUse_ = nullptr;
+    onEndUse_ = nullptr;
+  }
+  DecorUpgradeInteraction(const DecorUpgradeInteraction&) = default;
 
   // A freshly built decoration gets an aiming target (when it has none) that stays disabled
   // until something enables it.
@@ -205,9 +205,6 @@ class DecorUpgradeInteraction final : public engine::Behaviour, public User::IUs
   void SetProceedTimer(float value) override { _proceedTimer = value; }
 
  private:
-  std::function<void(float)> onStartUse_;
-  std::function<void()> onUse_;
-  std::function<void()> onEndUse_;
   float _proceedTimer = 0.0f;
 };
 

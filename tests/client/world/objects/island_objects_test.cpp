@@ -190,6 +190,24 @@ TEST_F(IslandObjectsTest, ASingleUseChestOpensItsStorageAndGoesInactiveOnceEmpti
   EXPECT_TRUE(isle.Game.CoresAgree());
 }
 
+TEST_F(IslandObjectsTest, ASingleUseChestEmptiedOnAnEarlierVisitGoesInactiveOnItsFirstFrame) {
+  auto& first = SpawnAs<IslandChest>("driftwood_chest", {2, 0, 0});
+  Use(first.GetGameObject());
+  RunFor(0.6f);
+  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(first.GetInventoryId());
+  Windows().Hide<OtherStorageUI>();
+  world.Destroy(first.GetGameObject());
+  StepFrames(1);
+
+  // The location loaded again: the same chest spawned afresh.
+  engine::GameObject& again = Spawn(PointOf("driftwood_chest"), {2, 0, 0});
+  EXPECT_EQ(again.GetComponent<MiniMapReceiver>()->Sprite(), "minimap_chest_openempty_icon");
+  StepFrames(1);
+  EXPECT_FALSE(again.GetComponent<AimingTarget>()->Enabled());
+  EXPECT_FALSE(again.GetComponent<MiniMapReceiver>()->Enabled());
+  EXPECT_FLOAT_EQ(again.GetComponent<ResourceInteraction>()->ProceedTimer(), 0.0f) << "interacted: no wait";
+}
+
 TEST_F(IslandObjectsTest, BehindAnotherWindowTheChestStillOpensButShowsNoStorage) {
   auto& chest = SpawnAs<IslandChest>("driftwood_chest", {2, 0, 0});
   Windows().Show<WorkBenchView>();
