@@ -80,6 +80,27 @@ TEST_F(PalmNeverKicks, NoHitIsAKick) {
   EXPECT_EQ(isle.TreeTarget->InteractionID(), User::UseID::ChopAxe);
 }
 
+class HandPickedRockTest : public IslandObjectsTest {
+ protected:
+  HandPickedRockTest()
+      : IslandObjectsTest(BundledWithEdits("rock", {{"\"toolType\": \"2\"", "\"toolType\": \"0\""},
+                                                    {"\"specialFinishChance\": \"0.0\"", "\"specialFinishChance\": \"1.0\""}})) {}
+};
+
+TEST_F(HandPickedRockTest, AResourceWithoutAToolIsPickedByHandAndNeverKicks) {
+  auto& rock = SpawnAs<IslandResource>("rock", {2, 0, 0});
+  engine::GameObject& object = rock.GetGameObject();
+  EXPECT_EQ(object.GetComponent<AimingTarget>()->InteractionID(), User::UseID::PickUp);
+  // 40 hit points, a bare hand takes 1 a hit.
+  for (int hit = 0; hit < 40 && !rock.IsDead(); ++hit) {
+    EXPECT_FALSE(rock.IsSpecialUse()) << "hit " << hit;
+    Use(object);
+  }
+  EXPECT_TRUE(rock.IsDead());
+  EXPECT_EQ(object.GetComponent<AimingTarget>()->InteractionID(), User::UseID::PickUp);
+  EXPECT_TRUE(isle.Game.CoresAgree());
+}
+
 TEST_F(IslandObjectsTest, APalmFallsPushedThenSinksAndIsHidden) {
   EquipAxe();
   engine::GameObject& palm = isle.Tree->GetGameObject();
