@@ -56,6 +56,10 @@ class IslandObjectsOnIslandTest : public testsupport::WorldObjectsTest {
 TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpensTheChest) {
   Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
   ASSERT_NE(interaction, nullptr);
+  auto& star = SpawnAs<CollectableResource>("sea_star", kPlayerAt + Vector3(1.0f, 0, 1.5f));
+  auto& chest = SpawnAs<IslandChest>("driftwood_chest", kPlayerAt + Vector3(1.5f, 0, -0.5f));
+  // The palm, the sea star and the chest round the player, before any use.
+  isle.SaveTrail({kPlayerAt}, "island_objects_before_use.png");
 
   // The palm: chop after chop, its crown pieces fall away, then the trunk falls and sinks.
   engine::GameObject& palm = isle.Tree->GetGameObject();
@@ -82,13 +86,11 @@ TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpens
   EXPECT_LT(lowest, 0.0f) << "the trunk sank into the ground";
 
   // The sea star.
-  auto& star = SpawnAs<CollectableResource>("sea_star", kPlayerAt + Vector3(1.0f, 0, 1.5f));
   ASSERT_TRUE(UseOnce(*star.GetGameObject().GetComponent<AimingTarget>()));
   EXPECT_FALSE(star.IsAlive());
   EXPECT_FALSE(star._toDisable.front()->ActiveSelf());
 
   // The chest: its storage in the stand-in, the loot into the inventory, then it goes.
-  auto& chest = SpawnAs<IslandChest>("driftwood_chest", kPlayerAt + Vector3(1.5f, 0, -0.5f));
   AimingTarget& chestAim = *chest.GetGameObject().GetComponent<AimingTarget>();
   ASSERT_TRUE(UseOnce(chestAim));
   ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<OtherStorageUI>(); }, 120));
@@ -107,7 +109,6 @@ TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpens
   EXPECT_FALSE(chestAim.Enabled());
   EXPECT_FALSE(chest.GetGameObject().GetComponent<MiniMapReceiver>()->Enabled());
 
-  isle.SaveTrail({kPlayerAt}, "island_objects_used.png");
   EXPECT_GT(commands, 0);
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.Failures().empty());
