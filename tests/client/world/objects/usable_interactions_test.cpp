@@ -199,6 +199,22 @@ TEST_F(UsableInteractionsTest, ADialogueShowsItsChainAndEndsWhenTheWindowCloses)
   EXPECT_EQ(Flags(), "");
 }
 
+TEST_F(UsableInteractionsTest, AFactoryOpensItsBenchAndTellsTheLogicOfTheVisit) {
+  const int32_t bench = Cmd().WorkBenchesModuleCommands.RegisterWorkBench("workbench_1");
+  auto& factory = Make<FabriqueInteraction>();
+  factory.SetFabriqueID(bench);
+  factory.SetConfigId("workbench_1");
+  int commands = 0;
+  Cmd().OnCommandEnd() += Action<>([&] { ++commands; });
+  Use(factory);
+  RunFor(0.1f);
+  EXPECT_EQ(Shown(), (Lines{"bench " + std::to_string(bench)}));
+  EXPECT_EQ(commands, 1) << "the visit";
+  EXPECT_EQ(Take(), (Lines{"start 0", "OnUseFactory workbench_1", "use", "end"}));
+  EXPECT_EQ(Flags(), "");
+  EXPECT_TRUE(isle.Game.CoresAgree());
+}
+
 TEST_F(UsableInteractionsTest, AFactoryWithoutABenchOpensNothingSendsNothingAndStillEnds) {
   auto& factory = Make<FabriqueInteraction>();
   factory.SetFabriqueID(404);
