@@ -52,7 +52,7 @@ void AutoPlay::SearchResources(engine::World& world, engine::Vector3 playerPos, 
   bool noTool = false;
   AimingTargets& targets = AimingTargets::Of(world);
   targets.Resources.ForEach([&](AimingTarget& target) {
-    const IslandResource* resource = target.AsIslandRes();
+    const IIslandResource* resource = target.AsIslandRes();
     if (resource == nullptr || resource->IsDead()) return;
     const User::IUsable* usable = target.GetUsable();
     if (usable == nullptr) return;
@@ -71,7 +71,7 @@ void AutoPlay::SearchResources(engine::World& world, engine::Vector3 playerPos, 
     }
   });
   targets.Chests.ForEach([&](AimingTarget& target) {
-    const IslandChest* chest = target.AsIslandChest();
+    const IIslandChest* chest = target.AsIslandChest();
     if (chest == nullptr) return;
     anyLeft |= !chest->IsInteractedAndEmpty();
     if (chest->CanAutoInteract()) lists.Resources.emplace_back(&target);
@@ -141,7 +141,7 @@ AimingTarget* AutoPlay::FindNearestUsable(engine::World& world, engine::Vector3 
   AimingTargets::Of(world).All.ForEach([&](AimingTarget& item) {
     if (condition && !condition(item)) return;
     if (item.GetTargetType() != AimingTarget::TargetType::Usable) return;
-    const IslandResource* resource = item.AsIslandRes();
+    const IIslandResource* resource = item.AsIslandRes();
     if (resource != nullptr && resource->IsDead()) return;
     if (item.GetPriority() > bestPriority) return;
     const float sq = SqrDistance(item.GetTransform().Position(), position);
@@ -155,7 +155,7 @@ AimingTarget* AutoPlay::FindNearestUsable(engine::World& world, engine::Vector3 
 
 void AutoPlay::SetToUseResource(AimingTarget* target, bool toUse) {
   if (target == nullptr) return;
-  if (IslandChest* chest = target->AsIslandChest()) chest->SetAutoInteraction(toUse);
+  if (IIslandChest* chest = target->AsIslandChest()) chest->SetAutoInteraction(toUse);
 }
 
 }  // namespace cairn

@@ -73,7 +73,7 @@ class ControllerScenePlayer final : public IScenePlayer {
 bool IsZero(Vector2 v) { return (v - Vector2()).SqrMagnitude() < 1e-10f; }
 
 bool IsDeadResource(const AimingTarget* target) {
-  const IslandResource* resource = target != nullptr ? target->AsIslandRes() : nullptr;
+  const IIslandResource* resource = target != nullptr ? target->AsIslandRes() : nullptr;
   return resource != nullptr && resource->IsDead();
 }
 

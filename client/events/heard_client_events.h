@@ -62,9 +62,12 @@ struct InteractionWithFakeMechanicEvent {
   CAIRN_EVENT(InteractionWithFakeMechanicEvent, "Core.Interactions", FakeInteraction);
 };
 }  // namespace fake_interaction_events
+// What a box the player used is: a plain one, or built furniture.
+enum class BoxInteractionType : int32_t { None = 0, Furniture = 1 };
 struct OnUseBox {
   std::string BoxId;
   std::string LocationId;
+  ::cairn::BoxInteractionType BoxInteractionType = ::cairn::BoxInteractionType::None;
   CAIRN_EVENT(OnUseBox, "Core.Interactions");
 };
 struct OnUseFactory {

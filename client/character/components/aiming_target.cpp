@@ -110,7 +110,7 @@ void AimingTarget::OnEnable() {
   AimingTargets& lists = AimingTargets::Of(GetWorld());
   engine::GameObject& object = GetGameObject();
   lists.All.Join(*this);
-  if (auto* resource = object.GetComponent<IslandResource>()) {
+  if (auto* resource = object.GetComponent<IIslandResource>()) {
     asResource_ = resource;
     lists.Resources.Join(*this);
   }
@@ -119,7 +119,7 @@ void AimingTarget::OnEnable() {
     lists.Enemy.Join(*this);
   }
   if (auto* bot = object.GetComponent<IBot>()) asBot_ = bot;
-  if (auto* chest = object.GetComponent<IslandChest>()) {
+  if (auto* chest = object.GetComponent<IIslandChest>()) {
     asChest_ = chest;
     lists.Chests.Join(*this);
   }
@@ -158,7 +158,7 @@ void AimingTarget::SetSelected(bool selected) {
 }
 
 bool AimingTarget::IsAlive() const {
-  const IslandResource* resource = asResource_.Get();
+  const IIslandResource* resource = asResource_.Get();
   return resource == nullptr || !resource->IsDead();
 }
 

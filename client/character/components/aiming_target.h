@@ -101,10 +101,10 @@ class AimingTarget : public engine::Behaviour {
   // The world-object components of the same object, found when it is enabled (settable).
   IMob* AsIMob() const { return asMob_.Get(); }
   void SetAsIMob(IMob* mob) { asMob_ = mob; }
-  IslandResource* AsIslandRes() const { return asResource_.Get(); }
-  void SetAsIslandRes(IslandResource* resource) { asResource_ = resource; }
-  IslandChest* AsIslandChest() const { return asChest_.Get(); }
-  void SetAsIslandChest(IslandChest* chest) { asChest_ = chest; }
+  IIslandResource* AsIslandRes() const { return asResource_.Get(); }
+  void SetAsIslandRes(IIslandResource* resource) { asResource_ = resource; }
+  IIslandChest* AsIslandChest() const { return asChest_.Get(); }
+  void SetAsIslandChest(IIslandChest* chest) { asChest_ = chest; }
 
   // ---- selection and life ----
   void SetSelected(bool selected);
@@ -147,8 +147,8 @@ class AimingTarget : public engine::Behaviour {
   engine::Ref<engine::GameObject> selector_;
   engine::Ref<engine::Transform> interactPosition_;
   engine::Ref<IMob> asMob_;
-  engine::Ref<IslandResource> asResource_;
-  engine::Ref<IslandChest> asChest_;
+  engine::Ref<IIslandResource> asResource_;
+  engine::Ref<IIslandChest> asChest_;
   engine::Ref<IBot> asBot_;
   bool awaked_ = false;
   bool isSelected_ = false;

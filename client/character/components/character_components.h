@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/character/combat/damageable.h"
@@ -218,6 +219,63 @@ class User {
     virtual float ProceedTimer() const = 0;
     virtual void SetProceedTimer(float value) = 0;
   };
+
+  // The shared do-nothing handlers every usable's callbacks start as.
+  static const std::function<void(float)>& NoStartUse() {
+    static const std::function<void(float)> none = [](float) {};
+    return none;
+  }
+  static const std::function<void()>& NoUse() {
+    static const std::function<void()> none = [] {};
+    return none;
+  }
+
+  // The callbacks of a usable, kept as they are given; each starts as the shared do-nothing
+  // handler, so whoever subscribes adds to a chain that is never empty.
+  class UsableCallbacks : public IUsable {
+   public:
+    const std::function<void(float)>& OnStartUse() const override { return onStartUse_; }
+    void SetOnStartUse(std::function<void(float)> callback) override { onStartUse_ = std::move(callback); }
+    const std::function<void()>& OnUse() const override { return onUse_; }
+    void SetOnUse(std::function<void()> callback) override { onUse_ = std::move(callback); }
+    const std::function<void()>& OnEndUse() const override { return onEndUse_; }
+    void SetOnEndUse(std::function<void()> callback) override { onEndUse_ = std::move(callback); }
+
+   protected:
+    void RaiseStartUse(float duration) const {
+      if (onStartUse_) onStartUse_(duration);
+    }
+    void RaiseUse() const {
+      if (onUse_) onUse_();
+    }
+    void RaiseEndUse() const {
+      if (onEndUse_) onEndUse_();
+    }
+
+    std::function<void(float)> onStartUse_ = NoStartUse();
+    std::function<void()> onUse_ = NoUse();
+    std::function<void()> onEndUse_ = NoUse();
+  };
+
+  // Adds a handler after the ones a usable's callback holds already.
+  static void AddOnStartUse(IUsable& usable, std::function<void(float)> handler) {
+    usable.SetOnStartUse([previous = usable.OnStartUse(), handler = std::move(handler)](float duration) {
+      if (previous) previous(duration);
+      handler(duration);
+    });
+  }
+  static void AddOnUse(IUsable& usable, std::function<void()> handler) {
+    usable.SetOnUse(Chained(usable.OnUse(), std::move(handler)));
+  }
+  static void AddOnEndUse(IUsable& usable, std::function<void()> handler) {
+    usable.SetOnEndUse(Chained(usable.OnEndUse(), std::move(handler)));
+  }
+  static std::function<void()> Chained(std::function<void()> previous, std::function<void()> handler) {
+    return [previous = std::move(previous), handler = std::move(handler)] {
+      if (previous) previous();
+      handler();
+    };
+  }
 
   void Init(engine::Animator* anim);
   void SetInputs(bool isUse) { _isUse = isUse; }

@@ -36,18 +36,17 @@ class IBot {
 };
 
 // A resource of the island (a tree, a stone, a bush).
-class IslandResource {
+class IIslandResource {
  public:
-  virtual ~IslandResource() = default;
+  virtual ~IIslandResource() = default;
   // Gathered.
   virtual bool IsDead() const = 0;
 };
 
 // A chest of the island.
-class IslandChest {
+class IIslandChest {
  public:
-  virtual ~IslandChest() = default;
-  virtual int Id() const = 0;
+  virtual ~IIslandChest() = default;
   // Opened before and now empty.
   virtual bool IsInteractedAndEmpty() const = 0;
   // Its interaction is usable and it was never opened, or it still holds something that fits

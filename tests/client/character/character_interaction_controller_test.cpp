@@ -28,7 +28,7 @@ namespace {
 using engine::InputScript;
 
 // A world object that records what the player does to it.
-class RecordingUsable final : public engine::Behaviour, public testsupport::TestUsableCallbacks {
+class RecordingUsable final : public engine::Behaviour, public User::UsableCallbacks {
  public:
   explicit RecordingUsable(std::string id) : id_(std::move(id)) {}
   void Using(AnimatorSyncContext&, bool isUse, User::UseID type) override {

@@ -193,7 +193,10 @@ TEST_F(PlayerOnIslandTest, WalksRoundTheWallChopsTheTreeAndStrikesTheTarget) {
   EXPECT_EQ(MainHand(), "stone_axe");
   EXPECT_EQ(SlotOf("stone_axe"), -1);
   ASSERT_TRUE(Until([&] { return SlotOf("wood") >= 0; }, 3600)) << "the held \"Using\" chops until wood drops";
-  EXPECT_GE(isle.Tree->Chops(), 1);
+  const auto* palm = dynamic_cast<const LocationResourceObjectState*>(
+      Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(CharacterIsland::kScene, isle.TreePoint));
+  ASSERT_NE(palm, nullptr);
+  EXPECT_GE(palm->TimesDropGiven, 1);
   EXPECT_LT(Vector3::Distance(At(), CharacterIsland::kTreeAt), 3.0f);
 
   // Released: the use ends with its cycle and the axe goes back into the inventory.

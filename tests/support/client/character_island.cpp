@@ -12,6 +12,8 @@
 #include "client/character/components/selector.h"
 #include "client/character/player_template.h"
 #include "client/core/game_core.h"
+#include "client/world/objects/island_object_templates.h"
+#include "client/world/objects/island_resources.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/resource_manager.h"
 #include "engine/animation/animator.h"
@@ -46,20 +48,6 @@ int32_t PalmPoint(const Commands& c) {
 
 }  // namespace
 
-void IslandTree::Chop() {
-  Commands& c = game_->Facade();
-  const Weapon* weapon = c.EquipmentModuleCommands->GetMainHandWeapon();
-  c.LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(CharacterIsland::kScene, CharacterIsland::kLocation, point_,
-                                                                    weapon != nullptr ? weapon->Id : std::string(), false);
-  ++chops_;
-  if (onUse_) onUse_();
-}
-
-bool IslandTree::IsDead() const {
-  const LocationObjectState* state = game_->Facade().LocationObjectsModuleCommands->GetIslandObjectInfo(CharacterIsland::kScene, point_);
-  return state == nullptr || !state->IsAlive;
-}
-
 bool IslandTarget::Damage(const cairn::Damage& damage, engine::Transform* attacker) {
   Hits.push_back(damage);
   Attackers.push_back(attacker != nullptr ? attacker->GetGameObject().Name() : std::string());
@@ -83,14 +71,18 @@ CharacterIsland::CharacterIsland(engine::World& w, std::shared_ptr<Definitions> 
   c.LocationsGeneratorModuleCommands.EnterLocation(kLocation);
   c.LocationObjectsModuleCommands.CreateIslandInfo(kLocation);
 
-  engine::GameObject& tree = engine::test::TestIsland::AddBox(world, "Palm tree", kTreeAt + engine::Vector3(0, 1.5f, 0), {1, 3, 1},
-                                                              engine::test::TestIsland::kWallsLayer);
-  Tree = &tree.AddComponent<IslandTree>(Game, PalmPoint(c));
-  AimingTarget::Setup treeSetup;
-  treeSetup.Type = AimingTarget::TargetType::Usable;
-  treeSetup.InteractionID = User::UseID::ChopAxe;
-  treeSetup.Selector = AimingTarget::SelectorType::Collectable;
-  TreeTarget = &tree.AddComponent<AimingTarget>(treeSetup);
+  InstallIslandObjectTemplates(world);
+  engine::GameObject* palm = world.App().Resources().Load<engine::GameObject>("palm_a");
+  if (palm == nullptr) throw std::logic_error("the palm template cannot be built");
+  engine::GameObject& tree = world.Instantiate(*palm, kTreeAt, engine::Quaternion::Identity());
+  // The trunk stands in the navigation mesh as an obstacle, as a palm of the island does.
+  for (engine::Transform* child : tree.GetTransform().Children()) {
+    if (child->GetGameObject().Name() == "Trunk") child->GetGameObject().SetLayer(engine::test::TestIsland::kWallsLayer);
+  }
+  TreePoint = PalmPoint(c);
+  Tree = tree.GetComponent<IslandResource>();
+  Tree->Init(TreePoint, kScene, kLocation, "palm_tree", "");
+  TreeTarget = tree.GetComponent<AimingTarget>();
 
   engine::GameObject& target = world.CreateObject("Target");
   target.GetTransform().SetPosition(kTargetAt);

@@ -1,10 +1,11 @@
 #pragma once
 // The character test island: the engine's test island (tests/support/engine/test_island.h) with
 // its navigation mesh, a game on the double executor with the bundled definitions, on the
-// generated "driftwood_isle", a palm tree standing (north of the wall) for one of the island's
-// palm points, and a target south-east of the start. The tree is a usable world object whose
-// use runs the logic's gather command for its point with the weapon in the main hand; the
-// target is a mob that takes damage and keeps the hits it took, reached within 1.2.
+// generated "driftwood_isle", the bundled palm template standing (north of the wall) for one of
+// the island's palm points, and a target south-east of the start. The palm is the island's own
+// resource object, bound to its point: each use runs the logic's gather command with the weapon
+// in the main hand; the target is a mob that takes damage and keeps the hits it took, reached
+// within 1.2.
 //
 //   engine::test::EngineTest ...;
 //   testsupport::CharacterIsland isle(world);
@@ -37,36 +38,12 @@
 namespace cairn {
 class AimingTarget;
 class Definitions;
+class IslandResource;
 class ResourceManager;
 struct CharacterRigs;
 }  // namespace cairn
 
 namespace cairn::testsupport {
-
-// The palm tree of one island point; a use with isUse true gathers it once.
-class IslandTree final : public engine::Behaviour, public IslandResource, public TestUsableCallbacks {
- public:
-  IslandTree(LocalGame& game, int32_t point) : game_(&game), point_(point) {}
-  int32_t Point() const { return point_; }
-  // Runs the gather command with the main hand's weapon.
-  void Chop();
-  int Chops() const { return chops_; }
-
-  bool IsDead() const override;
-  void Using(AnimatorSyncContext&, bool isUse, User::UseID) override {
-    if (isUse) Chop();
-  }
-  void CancelUsing(AnimatorSyncContext&, User::UseID) override {}
-  std::string GetUsableID() const override { return "palm_tree"; }
-  float ProceedTimer() const override { return proceed_; }
-  void SetProceedTimer(float value) override { proceed_ = value; }
-
- private:
-  LocalGame* game_;
-  int32_t point_;
-  int chops_ = 0;
-  float proceed_ = 0.0f;
-};
 
 // A mob that keeps every hit it takes, with its attacker.
 class IslandTarget final : public engine::Behaviour, public IMob, public IDamageable {
@@ -127,7 +104,8 @@ class CharacterIsland {
   engine::World& world;
   engine::test::TestIsland Island;
   LocalGame Game;
-  IslandTree* Tree = nullptr;
+  IslandResource* Tree = nullptr;
+  int32_t TreePoint = 0;
   AimingTarget* TreeTarget = nullptr;
   IslandTarget* Target = nullptr;
   AimingTarget* TargetAim = nullptr;

@@ -31,24 +31,8 @@ class TestNeutralBot final : public engine::Behaviour, public IBot {
   void OverrideSpawnBehavior(const std::string&) override {}
 };
 
-// The use callbacks of a test usable, kept as they are given.
-class TestUsableCallbacks : public User::IUsable {
- public:
-  const std::function<void(float)>& OnStartUse() const override { return onStart_; }
-  void SetOnStartUse(std::function<void(float)> c) override { onStart_ = std::move(c); }
-  const std::function<void()>& OnUse() const override { return onUse_; }
-  void SetOnUse(std::function<void()> c) override { onUse_ = std::move(c); }
-  const std::function<void()>& OnEndUse() const override { return onEnd_; }
-  void SetOnEndUse(std::function<void()> c) override { onEnd_ = std::move(c); }
-
- protected:
-  std::function<void(float)> onStart_;
-  std::function<void()> onUse_;
-  std::function<void()> onEnd_;
-};
-
 // A resource whose usable id names its definition.
-class TestResource final : public engine::Behaviour, public IslandResource, public TestUsableCallbacks {
+class TestResource final : public engine::Behaviour, public IIslandResource, public User::UsableCallbacks {
  public:
   explicit TestResource(std::string id = "") : id_(std::move(id)) {}
   bool Dead = false;
@@ -63,11 +47,10 @@ class TestResource final : public engine::Behaviour, public IslandResource, publ
   std::string id_;
 };
 
-class TestChest final : public engine::Behaviour, public IslandChest {
+class TestChest final : public engine::Behaviour, public IIslandChest {
  public:
   TestChest(bool interactedAndEmpty = false, bool canAutoInteract = true)
       : Empty(interactedAndEmpty), CanAuto(canAutoInteract) {}
-  int Id() const override { return 1; }
   bool IsInteractedAndEmpty() const override { return Empty; }
   bool CanAutoInteract() const override { return CanAuto; }
   bool AutoInteraction() const override { return Auto; }

@@ -1,0 +1,31 @@
+#include "client/world/objects/island_object.h"
+
+#include "client/core/game_core.h"
+#include "core/defs/definitions.h"
+#include "engine/math/engine_random.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
+
+namespace cairn {
+
+Commands* IslandObjectFacade(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
+}
+
+const Definitions* IslandObjectDefinitions(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr ? core->GetDefinitions().get() : nullptr;
+}
+
+const LocationObjectState* IslandObjectState(engine::World& world, const std::string& islandName, int32_t objectId) {
+  Commands* commands = IslandObjectFacade(world);
+  return commands != nullptr ? commands->LocationObjectsModuleCommands->GetIslandObjectInfo(islandName, objectId) : nullptr;
+}
+
+bool RollFinishingKick(engine::World& world, bool nextHitFinishes, float specialFinishChance) {
+  if (!nextHitFinishes || specialFinishChance <= 0.0f) return false;
+  return world.Random().Value() <= specialFinishChance;
+}
+
+}  // namespace cairn

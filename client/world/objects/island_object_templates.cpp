@@ -1,0 +1,116 @@
+#include "client/world/objects/island_object_templates.h"
+
+#include <string>
+
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/selector.h"
+#include "client/character/components/world_object_indicators.h"
+#include "client/world/objects/island_resources.h"
+#include "client/world/objects/object_visuals.h"
+#include "client/world/objects/usable_interactions.h"
+#include "engine/app/application.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace cairn {
+namespace {
+
+engine::GameObject& Box(engine::GameObject& parent, const char* name, engine::Vector3 at, engine::Vector3 size) {
+  engine::World& world = parent.GetWorld();
+  engine::GameObject& box = world.CreateObject(name, &parent.GetTransform());
+  engine::MeshRenderer& renderer = box.AddComponent<engine::MeshRenderer>();
+  renderer.SetMesh(engine::BuiltinMesh(world, engine::PrimitiveType::Cube));
+  renderer.SetSharedMaterial(engine::DefaultMaterial(world));
+  box.AddComponent<engine::BoxCollider>();
+  box.GetTransform().SetLocalPosition(at);
+  box.GetTransform().SetLocalScale(size);
+  box.SetLayer(kIslandObjectLayer);
+  return box;
+}
+
+AimingTarget& Aim(engine::GameObject& root, User::UseID kind, AimingTarget::SelectorType selector) {
+  AimingTarget::Setup setup;
+  setup.Type = AimingTarget::TargetType::Usable;
+  setup.InteractionID = kind;
+  setup.Selector = selector;
+  return root.AddComponent<AimingTarget>(setup);
+}
+
+void Usable(engine::GameObject& root) {
+  root.SetLayer(kIslandObjectLayer);
+  root.AddComponent<ResourceInteraction>();
+  root.AddComponent<MiniMapReceiver>();
+}
+
+void BuildPalm(engine::GameObject& root) {
+  Usable(root);
+  engine::GameObject& trunk = Box(root, "Trunk", {0, 1.5f, 0}, {0.5f, 3, 0.5f});
+  engine::Rigidbody& body = trunk.AddComponent<engine::Rigidbody>();
+  auto& set = root.AddComponent<ResourceSet>();
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "Crown " + std::to_string(i);
+    set.Visuals.emplace_back(&Box(root, name.c_str(), {0.6f * static_cast<float>(i - 1), 3.2f, 0}, {0.6f, 0.4f, 0.6f}));
+  }
+  set.Visuals.emplace_back(&trunk);
+  auto& destroyer = root.AddComponent<SimpleIslandObjectDestroyerPalm>();
+  destroyer.rb = &body;
+  root.AddComponent<IslandResource>();
+  Aim(root, User::UseID::ChopAxe, AimingTarget::SelectorType::V1);
+}
+
+void BuildRock(engine::GameObject& root) {
+  Usable(root);
+  auto& set = root.AddComponent<ResourceSet>();
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "Stone " + std::to_string(i);
+    const float size = 1.2f - 0.2f * static_cast<float>(i);
+    set.Visuals.emplace_back(&Box(root, name.c_str(), {0, 0.5f * size, 0}, {size, size, size}));
+  }
+  auto& destroyer = root.AddComponent<SimpleIslandObjectDestroyer>();
+  destroyer._destroyOnDie = false;
+  for (const auto& piece : set.Visuals) destroyer._objectsToDeactivate.push_back(piece);
+  root.AddComponent<IslandResource>();
+  Aim(root, User::UseID::ChopPickAxe, AimingTarget::SelectorType::V1);
+}
+
+void BuildChest(engine::GameObject& root) {
+  Usable(root);
+  Box(root, "Box", {0, 0.4f, 0}, {1.0f, 0.8f, 0.7f});
+  root.AddComponent<IslandChest>();
+  Aim(root, User::UseID::PickUp, AimingTarget::SelectorType::V2);
+}
+
+void BuildSeaStar(engine::GameObject& root) {
+  Usable(root);
+  engine::GameObject& star = Box(root, "Star", {0, 0.05f, 0}, {0.5f, 0.1f, 0.5f});
+  auto& collectable = root.AddComponent<CollectableResource>();
+  collectable._toDisable.emplace_back(&star);
+  Aim(root, User::UseID::PickUp, AimingTarget::SelectorType::Collectable);
+}
+
+void Add(engine::Resources& resources, const char* name, void (*build)(engine::GameObject&)) {
+  if (!resources.Contains(name)) resources.AddTemplate(name, build);
+}
+
+}  // namespace
+
+void InstallIslandObjectTemplates(engine::World& world) {
+  if (world.Layers().LayerToName(kIslandObjectLayer).empty()) world.Layers().Define(kIslandObjectLayer, kIslandObjectLayerName);
+  InstallSelectorTemplates(world);
+  // The icon and progress bar an interactable object shows.
+  InstallWorldObjectIndicatorTemplates(world);
+  engine::Resources& resources = world.App().Resources();
+  Add(resources, "palm_a", &BuildPalm);
+  Add(resources, "palm_b", &BuildPalm);
+  Add(resources, "rock_a", &BuildRock);
+  Add(resources, "chest_driftwood", &BuildChest);
+  Add(resources, "sea_star_model", &BuildSeaStar);
+}
+
+}  // namespace cairn

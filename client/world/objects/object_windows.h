@@ -1,0 +1,84 @@
+#pragma once
+// The windows a use of a world object opens, as the world objects see them: the other-storage
+// window of a chest or a corpse, the trade-complete window of a broken factory, the work bench
+// and the parsing table, a decoration's upgrade pop-up and the unlock-for-key window. Each is a
+// window class the window manager finds by class on the template "UI/" + its name; the screens
+// that implement them derive from these classes and register their templates.
+//
+// The dialogue window is reached through DialogueWindowSeam: the HUD's dialogue view plugs its
+// show operation in, so the world objects need no header of the HUD.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "client/ui/ui_window.h"
+
+namespace cairn {
+
+class DialogueChain;
+class IslandSpawnable;
+class IUnlockableObject;
+struct UnlockableObjectDef;
+
+// The item counts a storage window starts from (item id to count).
+using StartItems = std::map<std::string, int>;
+
+class OtherStorageUI : public ui::UiWindow<OtherStorageUI> {
+ public:
+  // config: the chest's or the mob's definition, or none; iconOverride empty for the default icon.
+  virtual void ShowForStorage(int32_t storageId, const IslandSpawnable* config, const StartItems& startItems,
+                              const std::string& iconOverride) = 0;
+};
+
+class TradeCompleteView : public ui::UiWindow<TradeCompleteView> {
+ public:
+  virtual void ShowForTrade(int32_t tradeId, const std::string& configId) = 0;
+};
+
+class WorkBenchView : public ui::UiWindow<WorkBenchView> {
+ public:
+  virtual void ShowFor(int32_t fabriqueId) = 0;
+};
+
+class ParsingWorkBenchUI;
+struct ParsingWorkBenchData {
+  using Window = ParsingWorkBenchUI;
+  int32_t FactoryId = 0;
+};
+class ParsingWorkBenchUI : public ui::UiWindow<ParsingWorkBenchUI>, public ui::ParametrizedWindow<ParsingWorkBenchData> {};
+
+class UpgradePopUp;
+struct UpgradePopUpData {
+  using Window = UpgradePopUp;
+  int32_t BuildContainerId = 0;
+};
+class UpgradePopUp : public ui::UiWindow<UpgradePopUp>, public ui::ParametrizedWindow<UpgradePopUpData> {};
+
+class UnlockForKeyUI;
+struct UnlockForKeyParameters {
+  using Window = UnlockForKeyUI;
+  UnlockForKeyParameters(int32_t objectId, const UnlockableObjectDef* config, IUnlockableObject* unlockable)
+      : ObjectId(objectId), Config(config), Unlockable(unlockable) {}
+  int32_t ObjectId = 0;
+  const UnlockableObjectDef* Config = nullptr;
+  // The window calls its Unlock once the key was spent.
+  IUnlockableObject* Unlockable = nullptr;
+};
+class UnlockForKeyUI : public ui::UiWindow<UnlockForKeyUI>, public ui::ParametrizedWindow<UnlockForKeyParameters> {};
+
+// Where the dialogue window plugs in: its show operation, once per world.
+class DialogueWindowSeam {
+ public:
+  using ShowChain = std::function<void(const DialogueChain& chain, std::function<void()> onClose)>;
+  static DialogueWindowSeam& Of(engine::World& world) { return world.Statics().Get<DialogueWindowSeam>(); }
+  void SetShow(ShowChain show) { show_ = std::move(show); }
+  bool HasShow() const { return static_cast<bool>(show_); }
+  void Show(const DialogueChain& chain, std::function<void()> onClose) const { show_(chain, std::move(onClose)); }
+
+ private:
+  ShowChain show_;
+};
+
+}  // namespace cairn

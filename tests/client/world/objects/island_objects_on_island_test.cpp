@@ -1,0 +1,142 @@
+// On the test island with the bundled definitions, the player (the bundled template, through
+// its controller and the real interaction controller) fells the palm with an axe from its
+// inventory, picks up the sea star and opens the driftwood chest; a chest locked on a key
+// answers with the unlock window and opens once unlocked. Both cores agree after every command.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/character/character_interaction_controller.h"
+#include "client/character/components/aiming_target.h"
+#include "client/events/player_controller_events.h"
+#include "client/world/objects/island_resources.h"
+#include "client/world/objects/object_visuals.h"
+#include "core/executors/action.h"
+#include "engine/physics/rigidbody.h"
+#include "logic/commands/commands.h"
+#include "logic/locations/location_object_states.h"
+#include "tests/client/character/player_model_fixture.h"
+#include "tests/client/world/objects/world_objects_fixture.h"
+
+namespace cairn {
+namespace {
+
+using Lines = std::vector<std::string>;
+using engine::Vector3;
+
+class IslandObjectsOnIslandTest : public testsupport::WorldObjectsTest {
+ protected:
+  explicit IslandObjectsOnIslandTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : WorldObjectsTest(std::move(definitions), false) {
+    player = &isle.MakeControlledPlayer(kPlayerAt);
+    interaction = player->GetComponentInChildren<CharacterInteractionController>();
+    Cmd().OnCommandEnd() += Action<>([this] {
+      ++commands;
+      if (!isle.Game.CoresAgree()) ++disagreements;
+    });
+    StepFrames(3);
+  }
+
+  // One use of the target through the player's controller, waited out.
+  bool UseOnce(AimingTarget& target) {
+    isle.Game.Root().GameEvents().PushEvent(StartUsingUsableObject(&target));
+    if (!RunUntil([&] { return interaction->IsUse(); }, 30)) return false;
+    return RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600);
+  }
+
+  static constexpr Vector3 kPlayerAt{-4.0f, 0.0f, 11.0f};
+  CharacterInteractionController* interaction = nullptr;
+  int commands = 0;
+  int disagreements = 0;
+};
+
+TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpensTheChest) {
+  Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+  ASSERT_NE(interaction, nullptr);
+  auto& star = SpawnAs<CollectableResource>("sea_star", kPlayerAt + Vector3(1.0f, 0, 1.5f));
+  auto& chest = SpawnAs<IslandChest>("driftwood_chest", kPlayerAt + Vector3(1.5f, 0, -0.5f));
+  // The palm, the sea star and the chest round the player, before any use.
+  isle.SaveTrail({kPlayerAt}, "island_objects_before_use.png");
+
+  // The palm: chop after chop, its crown pieces fall away, then the trunk falls and sinks.
+  engine::GameObject& palm = isle.Tree->GetGameObject();
+  const ResourceSet* pieces = palm.GetComponent<ResourceSet>();
+  auto* fall = palm.GetComponent<SimpleIslandObjectDestroyerPalm>();
+  engine::GameObject& trunk = fall->rb->GetGameObject();
+  std::vector<int> piecesShown;
+  for (int chop = 0; chop < 12 && !isle.Tree->IsDead(); ++chop) {
+    ASSERT_TRUE(UseOnce(*isle.TreeTarget)) << "chop " << chop;
+    piecesShown.push_back(static_cast<int>(std::count_if(pieces->Visuals.begin(), pieces->Visuals.end(),
+                                                         [](const auto& p) { return p->ActiveSelf(); })));
+  }
+  ASSERT_TRUE(isle.Tree->IsDead());
+  EXPECT_FALSE(Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, isle.TreePoint)->IsAlive);
+  EXPECT_EQ(piecesShown.front(), 4);
+  EXPECT_TRUE(std::is_sorted(piecesShown.rbegin(), piecesShown.rend())) << "pieces only ever go";
+  EXPECT_EQ(piecesShown.back(), 1) << "the trunk alone is left";
+  EXPECT_GE(Cmd().PlayerInventoryModuleCommands->GetIndexOf("wood"), 0);
+  float lowest = trunk.GetTransform().Position().y;
+  ASSERT_TRUE(RunUntil([&] {
+    lowest = std::min(lowest, trunk.GetTransform().Position().y);
+    return !trunk.ActiveSelf();
+  }, 600));
+  EXPECT_LT(lowest, 0.0f) << "the trunk sank into the ground";
+
+  // The sea star.
+  ASSERT_TRUE(UseOnce(*star.GetGameObject().GetComponent<AimingTarget>()));
+  EXPECT_FALSE(star.IsAlive());
+  EXPECT_FALSE(star._toDisable.front()->ActiveSelf());
+
+  // The chest: its storage in the stand-in, the loot into the inventory, then it goes.
+  AimingTarget& chestAim = *chest.GetGameObject().GetComponent<AimingTarget>();
+  ASSERT_TRUE(UseOnce(chestAim));
+  ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<OtherStorageUI>(); }, 120));
+  const int32_t storage = chest.GetInventoryId();
+  EXPECT_EQ(Shown(), (Lines{"storage " + std::to_string(storage) + " driftwood_chest chest_icon"}));
+  EXPECT_EQ(dynamic_cast<testsupport::RecordingOtherStorageUI&>(*Windows().Get<OtherStorageUI>()).StorageId, storage);
+  const std::size_t itemsBefore = Cmd().StoragesModuleCommands->GetAllElements(storage).size();
+  EXPECT_FALSE(Cmd().StoragesModuleCommands->IsStorageEmpty(storage));
+  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(storage);
+  EXPECT_TRUE(Cmd().StoragesModuleCommands->IsStorageEmpty(storage));
+  EXPECT_GT(itemsBefore, 0u);
+  StepFrames(2);
+  EXPECT_TRUE(chestAim.Enabled()) << "still open in its window";
+  Windows().Hide<OtherStorageUI>();
+  StepFrames(2);
+  EXPECT_FALSE(chestAim.Enabled());
+  EXPECT_FALSE(chest.GetGameObject().GetComponent<MiniMapReceiver>()->Enabled());
+
+  EXPECT_GT(commands, 0);
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+class LockedChestOnIslandTest : public IslandObjectsOnIslandTest {
+ protected:
+  LockedChestOnIslandTest()
+      : IslandObjectsOnIslandTest(testsupport::BundledWithEdits(
+            "driftwood_chest", {{"\"unlockType\": \"\\\"None\\\"\"", "\"unlockType\": \"\\\"NeedKey\\\"\""}})) {}
+};
+
+TEST_F(LockedChestOnIslandTest, ALockedChestAnswersWithTheUnlockWindowAndOpensAfterUnlocking) {
+  auto& chest = SpawnAs<IslandChest>("driftwood_chest", kPlayerAt + Vector3(1.5f, 0, -0.5f));
+  AimingTarget& chestAim = *chest.GetGameObject().GetComponent<AimingTarget>();
+  EXPECT_EQ(chestAim.GetInteractionSpriteName(), "Inventory_Icons_OpenLock_Interaction");
+  ASSERT_TRUE(UseOnce(chestAim));
+  EXPECT_EQ(Shown(), (Lines{"unlock " + std::to_string(chest.ObjectId())}));
+  EXPECT_FALSE(chest.IsInteracted());
+
+  // The key spent: the interaction controller starts the use again and the chest opens.
+  dynamic_cast<testsupport::RecordingUnlockForKeyUI&>(*Windows().Get<UnlockForKeyUI>()).SpendKey();
+  ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<OtherStorageUI>(); }, 300));
+  EXPECT_TRUE(chest.IsInteracted());
+  EXPECT_FALSE(chest.IsLocked() && chestAim.GetInteractionSpriteName() == "Inventory_Icons_OpenLock_Interaction");
+  EXPECT_EQ(Shown().back(), "storage " + std::to_string(chest.GetInventoryId()) + " driftwood_chest chest_icon");
+  EXPECT_EQ(disagreements, 0);
+}
+
+}  // namespace
+}  // namespace cairn
