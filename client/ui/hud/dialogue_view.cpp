@@ -1,5 +1,6 @@
 #include "client/ui/hud/dialogue_view.h"
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/world/objects/object_windows.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -255,6 +257,10 @@ void BuildDialogueView(engine::GameObject& root) {
 void InstallDialogueView(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   if (!resources.Contains(kDialogueViewTemplate)) resources.AddTemplate(kDialogueViewTemplate, BuildDialogueView);
+  // The world's talking objects open their chains through the seam, without the HUD's headers.
+  DialogueWindowSeam::Of(world).SetShow([&world](const DialogueChain& chain, std::function<void()> onClose) {
+    DialogueView::Show(world, chain, std::move(onClose));
+  });
 }
 
 }  // namespace cairn::ui

@@ -10,6 +10,7 @@
 
 #include "client/character/animation/animator_hashes.h"
 #include "client/character/components/aiming_target.h"
+#include "client/ui/hud/dialogue_view.h"
 #include "client/world/objects/usable_interactions.h"
 #include "logic/commands/commands.h"
 #include "core/executors/action.h"
@@ -197,6 +198,23 @@ TEST_F(UsableInteractionsTest, ADialogueShowsItsChainAndEndsWhenTheWindowCloses)
   close();
   EXPECT_EQ(Take(), (Lines{"end"}));
   EXPECT_EQ(Flags(), "");
+}
+
+TEST_F(UsableInteractionsTest, TheGamesDialogueViewPlaysTheChainAndItsEndEndsTheUse) {
+  ui::InstallDialogueView(world);
+  // The bundled chain's portraits, which the game has no art for.
+  for (const char* portrait : {"castaway_hello_icon", "castaway_warning_icon"}) world.App().Resources().AddPicture(portrait, 64, 64);
+  auto& dialogue = Make<DialogueInteraction>();
+  dialogue.Setup("castaway", "castaway_talk");
+  Use(dialogue);
+  EXPECT_TRUE(ui::DialogueView::IsShowing(world));
+  EXPECT_EQ(Flags(), "InDialogue");
+  ui::DialogueView::SkipAll(world);
+  RunFor(0.1f);
+  EXPECT_FALSE(ui::DialogueView::IsShowing(world));
+  EXPECT_EQ(Take(), (Lines{"start 0", "use", "end"}));
+  EXPECT_EQ(Flags(), "");
+  for (const std::string& e : TakeErrors()) ADD_FAILURE() << e;
 }
 
 TEST_F(UsableInteractionsTest, AFactoryOpensItsBenchAndTellsTheLogicOfTheVisit) {
