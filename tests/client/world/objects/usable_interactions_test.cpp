@@ -203,7 +203,9 @@ TEST_F(UsableInteractionsTest, ADialogueShowsItsChainAndEndsWhenTheWindowCloses)
 TEST_F(UsableInteractionsTest, TheGamesDialogueViewPlaysTheChainAndItsEndEndsTheUse) {
   ui::InstallDialogueView(world);
   // The bundled chain's portraits, which the game has no art for.
-  for (const char* portrait : {"castaway_hello_icon", "castaway_warning_icon"}) world.App().Resources().AddPicture(portrait, 64, 64);
+  for (const char* portrait : {"castaway_hello_icon", "castaway_warning_icon"}) {
+    world.App().Resources().AddPicture(portrait, 64, 64);
+  }
   auto& dialogue = Make<DialogueInteraction>();
   dialogue.Setup("castaway", "castaway_talk");
   Use(dialogue);
