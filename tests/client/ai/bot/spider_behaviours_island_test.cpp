@@ -80,6 +80,7 @@ class SpiderIslandTest : public engine::test::EngineTest {
   void Frame() {
     Step();
     ASSERT_EQ(Health(), lastHealth) << "a change of the player's health outside a command";
+    trail.push_back(PlayerAt());
   }
   bool FramesUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
@@ -94,6 +95,7 @@ class SpiderIslandTest : public engine::test::EngineTest {
 
   CharacterIsland isle;
   engine::GameObject* player = nullptr;
+  std::vector<Vector3> trail;
   int disagreements = 0;
   int hitsTaken = 0;
   float lastHealth = 0;
@@ -153,6 +155,7 @@ TEST_F(SpiderIslandTest, AnAmbushSpiderRisesWhenThePlayerComesCloseSpitsAndWebsT
   EXPECT_GT(hitsTaken, 0);
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.Failures().empty());
+  isle.SaveTrail(trail, "ambush_spider_web.png");
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
