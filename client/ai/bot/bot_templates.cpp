@@ -140,6 +140,8 @@ std::shared_ptr<const AIStatesAsset> GasBotStatesAsset() {
   return asset;
 }
 
+AnimatorControllerDefinition BotRigDefinition() { return ReadAnimatorControllerDefinition(kBotRig, {}); }
+
 ControllerPtr BotRig(World& world) {
   BotTemplateStatics& statics = world.Statics().Get<BotTemplateStatics>();
   if (!statics.Rig) statics.Rig = ReadAnimatorController(kBotRig, {});

@@ -38,6 +38,8 @@ std::shared_ptr<const AIStatesAsset> EelStatesAsset();
 std::shared_ptr<const AIStatesAsset> WebSpiderStatesAsset();
 std::shared_ptr<const AIStatesAsset> GasBotStatesAsset();
 
+// The bot rig as data, for rigs that build on it.
+engine::AnimatorControllerDefinition BotRigDefinition();
 // The bots' animator controller, the same one for every call of a world.
 engine::ControllerPtr BotRig(engine::World& world);
 // The body every bot template builds on, with its agent and a bot AI of these settings and states.

@@ -10,7 +10,6 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
-#include "engine/animation/animator_controller_json.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -29,46 +28,33 @@ struct SpiderTemplateStatics {
   bool Installed = false;
 };
 
-// The base layer starts rising and lands the rise through SendEvent at its clip's end, then
-// walks on "Vert" and lies down in "Dead". Layer 1 is the bite (tagged "Attack": the spider
-// stands still while it plays). Layer 2 spits while the AI holds "MagicAttackEnd" and not
-// "StopCast"; its clip lets the spit or the web go through SendAnimEvent.
-constexpr const char* kSpiderRig = R"({"name": "SpiderRig",
-  "parameters": [{"name": "MoveSpeed", "type": "float", "default": 1}, {"name": "Vert", "type": "float"},
-                 {"name": "Hor", "type": "float"}, {"name": "State", "type": "float"}, {"name": "IdleID", "type": "float"},
-                 {"name": "isAttack", "type": "bool"}, {"name": "AttackID", "type": "int"},
-                 {"name": "AttackInProcces", "type": "bool"}, {"name": "AttackSpeed", "type": "float", "default": 1},
-                 {"name": "IsTwoHanded", "type": "bool"}, {"name": "inStun", "type": "bool"},
-                 {"name": "Dead", "type": "bool"}, {"name": "IsDead", "type": "trigger"},
-                 {"name": "StopCast", "type": "bool", "default": true}, {"name": "MagicAttackEnd", "type": "bool"}],
-  "clips": [{"name": "Rise", "length": 1.2, "events": [{"time": 1.2, "function": "SendEvent"}]},
-            {"name": "Idle", "length": 1.5}, {"name": "Walk", "length": 1}, {"name": "Death", "length": 1},
-            {"name": "Bite", "length": 0.8, "events": [{"time": 0.45, "function": "SendEvent"}]},
-            {"name": "Spit", "length": 1, "events": [{"time": 0.6, "function": "SendAnimEvent"}]}],
-  "layers": [
-    {"name": "Base",
-     "machine": {"defaultState": "Rise", "states": [
-       {"name": "Rise", "clip": "Rise", "transitions": [{"to": "Idle", "exitTime": 1}]},
-       {"name": "Idle", "clip": "Idle", "loop": true,
-        "transitions": [{"to": "Walk", "duration": 0.1, "conditions": [{"parameter": "Vert", "mode": "greater", "threshold": 0.1}]}]},
-       {"name": "Walk", "clip": "Walk", "loop": true, "speedParameter": "MoveSpeed",
-        "transitions": [{"to": "Idle", "duration": 0.1, "conditions": [{"parameter": "Vert", "mode": "less", "threshold": 0.1}]}]},
-       {"name": "Dead", "tag": "Dead", "clip": "Death"}]},
-     "anyState": [{"to": "Dead", "conditions": [{"parameter": "IsDead", "mode": "if"}]}]},
-    {"name": "Attack",
-     "machine": {"defaultState": "Empty", "states": [
-       {"name": "Empty", "loop": true,
-        "transitions": [{"to": "Bite", "conditions": [{"parameter": "isAttack", "mode": "if"}]}]},
-       {"name": "Bite", "tag": "Attack", "clip": "Bite", "speedParameter": "AttackSpeed",
-        "transitions": [{"to": "Empty", "exitTime": 1}]}]}},
-    {"name": "Cast",
-     "machine": {"defaultState": "Empty", "states": [
-       {"name": "Empty", "loop": true,
-        "transitions": [{"to": "Spit", "conditions": [{"parameter": "MagicAttackEnd", "mode": "if"},
-                                                      {"parameter": "StopCast", "mode": "ifNot"}]}]},
-       {"name": "Spit", "tag": "Stoped", "clip": "Spit",
-        "transitions": [{"to": "Empty", "conditions": [{"parameter": "StopCast", "mode": "if"}]},
-                        {"to": "Empty", "exitTime": 1}]}]}}]})";
+// The bot rig whose base layer starts rising and lands the rise through SendEvent at the clip's
+// end; its bite on layer 1 is tagged "Attack" (the spider stands still while it plays) and its
+// cast on layer 2 lets the spit or the web go.
+AnimatorControllerDefinition SpiderRigDefinition() {
+  AnimatorControllerDefinition rig = BotRigDefinition();
+  rig.Name = "SpiderRig";
+  AnimationClip rise{"Rise", 1.2f, {}};
+  AnimationClipEvent risen;
+  risen.Time = 1.2f;
+  risen.Event.FunctionName = "SendEvent";
+  rise.Events.push_back(risen);
+  rig.Clips.push_back(rise);
+  AnimatorStateMachineDefinition& base = rig.Layers.at(0).Machine;
+  AnimatorStateDefinition rising;
+  rising.Name = "Rise";
+  rising.Clip = "Rise";
+  AnimatorTransitionDefinition done;
+  done.Destination = base.DefaultState;
+  done.ExitTime = 1.0f;
+  rising.Transitions.push_back(done);
+  base.States.push_back(rising);
+  base.DefaultState = "Rise";
+  for (AnimatorStateDefinition& state : rig.Layers.at(1).Machine.States) {
+    if (state.Name == "Attack") state.Tag = "Attack";
+  }
+  return rig;
+}
 
 void BuildAmbushSpider(GameObject& root) {
   World& world = root.GetWorld();
@@ -115,7 +101,7 @@ std::shared_ptr<const AIStatesAsset> ArenaAddStatesAsset() {
 
 ControllerPtr SpiderRig(World& world) {
   SpiderTemplateStatics& statics = world.Statics().Get<SpiderTemplateStatics>();
-  if (!statics.Rig) statics.Rig = ReadAnimatorController(kSpiderRig, {});
+  if (!statics.Rig) statics.Rig = AnimatorController::Build(SpiderRigDefinition());
   return statics.Rig;
 }
 

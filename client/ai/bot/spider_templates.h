@@ -27,7 +27,8 @@ inline constexpr const char* kArenaAddTemplatePath = "arena_add";
 std::shared_ptr<const AIStatesAsset> AmbushSpiderStatesAsset();
 std::shared_ptr<const AIStatesAsset> ArenaAddStatesAsset();
 
-// The spider rig: the bot rig's layers with a "Rise" state its base layer starts in.
+// The spider rig: the bot rig with a "Rise" state its base layer starts in, and its bite tagged
+// "Attack".
 engine::ControllerPtr SpiderRig(engine::World& world);
 void InstallSpiderTemplates(engine::World& world);
 
