@@ -10,6 +10,8 @@
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_base_states.h"
 #include "client/ai/bot/bot_combat_states.h"
+#include "client/ai/bot/evade_from_player_state.h"
+#include "client/ai/bot/spider_states.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/mob_data_handler.h"
 #include "client/character/combat/damageable.h"
@@ -234,6 +236,9 @@ std::shared_ptr<BotAi::State> BotAi::MakeState(AllStates state) const {
     case S::BowmanCloseCombat: return std::make_shared<BowmanCloseCombatState>();
     case S::WebShotSpider: return std::make_shared<WebShotSpider>();
     case S::Gas: return std::make_shared<BotGasState>();
+    case S::EvadeFromPlayer: return std::make_shared<EvadeFromPlayerBotState>();
+    case S::GoToPoint: return std::make_shared<MoveToPointState>();
+    case S::SpiderRangeAttack: return std::make_shared<SpiderRangeAttack>();
     case S::CastRage:
     case S::GroundAttack: throw std::out_of_range("the state " + BotStateName(state) + " has no class");
     default: break;

@@ -7,6 +7,7 @@
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
+#include "client/ai/bot/spider_templates.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
@@ -99,6 +100,11 @@ void BuildBot(GameObject& root, float height, BloodType blood, std::shared_ptr<c
 
 }  // namespace
 
+void BuildBotTemplate(GameObject& root, float height, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
+                      const std::vector<S>& states) {
+  BuildBot(root, height, blood, std::move(config), states);
+}
+
 std::shared_ptr<const AIStatesAsset> EelStatesAsset() {
   static const std::shared_ptr<const AIStatesAsset> asset = MeleeAsset();
   return asset;
@@ -134,6 +140,8 @@ std::shared_ptr<const AIStatesAsset> GasBotStatesAsset() {
   return asset;
 }
 
+AnimatorControllerDefinition BotRigDefinition() { return ReadAnimatorControllerDefinition(kBotRig, {}); }
+
 ControllerPtr BotRig(World& world) {
   BotTemplateStatics& statics = world.Statics().Get<BotTemplateStatics>();
   if (!statics.Rig) statics.Rig = ReadAnimatorController(kBotRig, {});
@@ -152,6 +160,7 @@ void InstallBotTemplates(World& world) {
   }
   InstallBotHealthBarTemplate(world);
   InstallCastMarkingTemplates(world);
+  InstallSpiderTemplates(world);
   Resources& resources = world.App().Resources();
   const auto add = [&](const char* path, auto build) {
     if (!resources.Contains(path)) resources.AddTemplate(path, build);

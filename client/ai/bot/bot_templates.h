@@ -13,7 +13,9 @@
 //   InstallBotTemplates(world);
 //   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kEelTemplatePath), at, rotation);
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/animation/animator_controller.h"
 
@@ -24,6 +26,8 @@ class World;
 }  // namespace engine
 
 class AIStatesAsset;
+enum class BloodType : int32_t;
+enum class BotAllStates : int32_t;
 
 inline constexpr const char* kEelTemplatePath = "eel_green";
 inline constexpr const char* kWebSpiderTemplatePath = "web_spider";
@@ -34,8 +38,13 @@ std::shared_ptr<const AIStatesAsset> EelStatesAsset();
 std::shared_ptr<const AIStatesAsset> WebSpiderStatesAsset();
 std::shared_ptr<const AIStatesAsset> GasBotStatesAsset();
 
+// The bot rig as data, for rigs that build on it.
+engine::AnimatorControllerDefinition BotRigDefinition();
 // The bots' animator controller, the same one for every call of a world.
 engine::ControllerPtr BotRig(engine::World& world);
+// The body every bot template builds on, with its agent and a bot AI of these settings and states.
+void BuildBotTemplate(engine::GameObject& root, float height, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
+                      const std::vector<BotAllStates>& states);
 // Registers the three templates once per world, with the clip methods of the body and the AI
 // and the cast markings.
 void InstallBotTemplates(engine::World& world);
