@@ -136,6 +136,12 @@ void CannibalTankAI::StartController() {
   const std::string missing = MissingBossStates(_statesPriority, {AIStateType::MeleeAttack, AIStateType::Dead},
                                                 new_ai::AIStateTypeName);
   if (!missing.empty()) throw std::invalid_argument(missing);
+  // Without Idle the controller starts in the last listed state: a living tank would lie dead,
+  // out of reach of every blow.
+  const bool withIdle = std::find(_statesPriority.begin(), _statesPriority.end(), AIStateType::Idle) != _statesPriority.end();
+  if (!withIdle && _statesPriority.back() == AIStateType::Dead && !body->IsDead()) {
+    throw std::invalid_argument("without Idle it would start in its last state, Dead");
+  }
 
   _builder = std::make_unique<cannibal_tank::StatesBuilder>(_statesConfig);
   _fsmController = std::make_unique<new_ai::StateMachineController>(*this, _statesPriority, *_builder);

@@ -10,8 +10,9 @@
 //   tank._statesPriority = {CastRage, GroundAttack, MeleeAttack, Idle, Dead};
 //   body.Setup("cannibal_tank", "");   // a states variant may replace the list, a spawn behaviour drop Idle
 //
-// The controller is built when the tank starts. A list without MeleeAttack or Dead, or one the
-// controller cannot run (a state listed twice, a start state it has no state for), is refused
+// The controller is built when the tank starts. A list without MeleeAttack or Dead, one that
+// would start a living tank in Dead (no Idle, Dead last), or one the controller cannot run (a
+// state listed twice, a start state it has no state for), is refused
 // then with an error naming the enemy and its variants: the AI never runs and the body stays a
 // passive target. A stun request changes nothing: the tank has no stun. The player is the
 // bosses' shared handle (boss_support.h). Main thread only.

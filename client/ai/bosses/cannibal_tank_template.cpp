@@ -77,7 +77,9 @@ void BuildCannibalTank(GameObject& root) {
   root.AddComponent<NavMeshAgent>().SetStoppingDistance(0.3f);
   CannibalTankAI& tank = root.AddComponent<CannibalTankAI>();
   tank._statesConfig = CannibalTankSettings();
-  tank._statesPriority = {T::CastRage, T::GroundAttack, T::MeleeAttack, T::Idle, T::Dead};
+  // Idle after the attacks (its condition holds whenever the tank is not attacking); Dead, which
+  // no scan picks, before MeleeAttack, so a spawn behaviour that drops Idle starts the fight.
+  tank._statesPriority = {T::CastRage, T::GroundAttack, T::Dead, T::MeleeAttack, T::Idle};
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The cannibal tank's scene template, "cannibal_tank", and its settings: the enemy body with its
 // effect handler, combat-text anchor, aiming target, melee attacker, mover and health bar, a
 // navigation agent, the tank's animator ("CannibalTankRig") and CannibalTankAI with its
-// priority list CastRage, GroundAttack, MeleeAttack, Idle, Dead.
+// priority list CastRage, GroundAttack, Dead, MeleeAttack, Idle.
 //
 // The rig: the base layer walks on the mover's "Vert" and lies down in "Dead" (trigger "IsDead";
 // played at its end for a tank dead before it started). Layer 1 swings while the attacker lets
