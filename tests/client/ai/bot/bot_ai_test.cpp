@@ -47,7 +47,7 @@ std::shared_ptr<Definitions> WithVariants() {
       {R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
            {"id": "\"fight_only\"", "availableStates": "[\"MeleeAttack\", \"Dead\", \"Sleep\"]", "patrolDistance": "4", "disableDistance": "20"}]})"},
       {{R"({"id": "\"eel\"")", R"("statesVariant": "\"\"")", R"("statesVariant": "\"crab_npc\"")"},
-       {R"({"id": "\"crab_npc\"")", R"("states": "[\"Idle\", \"Attack\", \"Follow\", \"Death\"]")",
+       {R"({"id": "\"crab_npc\"")", R"("states": "[\"Idle\", \"Attack\", \"CastAreaAttack\", \"Follow\", \"Death\"]")",
         R"("states": "[\"Idle\", \"Nope\", \"MeleeAttack\", \"Evade\", \"Patrol\", \"Dead\"]")"}});
   return defs;
 }
