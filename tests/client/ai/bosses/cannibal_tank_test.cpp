@@ -36,7 +36,9 @@
 #include "logic/commands/commands.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/player_health_module.h"
+#include "client/ai/bosses/boss_support.h"
 #include "tests/support/client/bot_body_doubles.h"
+#include "tests/support/client/bot_group_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -133,6 +135,7 @@ class CannibalTankTest : public engine::test::EngineTest {
 
   CharacterIsland isle;
   FightLog fights;
+  testsupport::TestMobGroup group;  // outlives the tanks, which go in TearDown
 };
 
 TEST_F(CannibalTankTest, TheVariantReplacesTheListAndASpawnBehaviourWithoutIdleStartsTheFight) {
@@ -221,6 +224,36 @@ TEST_F(CannibalTankTest, DamageFromAnUnseenPlayerStartsTheFightAndThePlayersDeat
   EXPECT_EQ(fights.Steps, (std::vector<std::string>{"start", "stop"}));
   StepFrames(10);
   EXPECT_EQ(tank.Ai->GetState(), "Idle");
+  TakeErrors();
+}
+
+TEST_F(CannibalTankTest, TheGroupsAggressionDrawsAnIdleTankInAndItsFightRaisesTheGroup) {
+  isle.MakeControlledPlayer(CharacterIsland::kStart);
+  testsupport::TestGroupedMob& leader = group.Add(/*leader*/ true);
+  testsupport::TestGroupedMob& member = group.Add(/*leader*/ false);
+  // Behind the player's back and deaf, as above.
+  Tank tank = Place(CharacterIsland::kStart + Vector3(0, 0, 4), [&](CannibalTankAI& ai) {
+    ai.GetGameObject().AddComponent<testsupport::TestMobDataComponent>().Group = &member;
+  });
+  tank.Body().OverrideHearingRadius(0);
+  tank.Ai->GetTransform().LookAt(CharacterIsland::kStart + Vector3(0, 0, 10));
+  StepFrames(5);
+  ASSERT_EQ(tank.Ai->GetState(), "Idle");
+  leader.SetAggressionState(true);
+  EXPECT_TRUE(tank.Ai->PlayerDiscovered());
+  Step();
+  EXPECT_EQ(tank.Ai->GetState(), "MeleeAttack");
+  EXPECT_FALSE(member.NeedAggression()) << "joining the fight resets the group's request";
+
+  // The player gone, the handle reads empty and finds the next player body.
+  engine::GameObject* first = world.FindWithTag("Player");
+  ASSERT_EQ(BossPlayerChest(world), &first->GetTransform());
+  world.DestroyImmediate(*first);
+  EXPECT_EQ(BossPlayerChest(world), nullptr);
+  EXPECT_EQ(BossPlayerDamageable(world), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return tank.Ai->GetState() == "Idle"; }, 120)) << "no one to fight";
+  engine::GameObject& second = isle.MakeControlledPlayer(CharacterIsland::kStart);
+  EXPECT_EQ(BossPlayerChest(world), &second.GetTransform());
   TakeErrors();
 }
 
