@@ -32,6 +32,7 @@
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
+#include "tests/client/ai/bosses/tank_fixture.h"
 
 namespace cairn {
 namespace {
@@ -43,36 +44,16 @@ using testsupport::CharacterIsland;
 
 // The tank: its blows land but are light, and the player's club fells it in a few blows.
 std::shared_ptr<Definitions> WithTank() {
-  static const std::shared_ptr<Definitions> defs = [] {
-    const std::string tank = testsupport::BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\"cannibal_tank\"")"},
-                                                             {R"("prefabNames": "{\"crab_red\": 1.0, \"crab_blue\": 2.0}")",
-                                                              R"("prefabNames": "{\"cannibal_tank\": 1.0}")"},
-                                                             {R"("hp": "25")", R"("hp": "4")"},
-                                                             {R"("apS": "1.0")", R"("apS": "0.5")"},
-                                                             {R"("range": "1.5")", R"("range": "2.0")"},
-                                                             {R"("accuracy": "0")", R"("accuracy": "100")"},
-                                                             {R"("physD": "3.0")", R"("physD": "0.5")"},
-                                                             {R"("isBoss": "false")", R"("isBoss": "true")"}});
-    return testsupport::BundledDefinitionsWith({R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank + "]}"});
-  }();
+  static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
+      {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank_test::TankRecord("cannibal_tank", "4", "0.5") + "]}"});
   return defs;
 }
-
-struct FightLog {
-  std::vector<std::string> Steps;
-  void OnStart(const bot_ai_events::BotStartAttackEvent&) { Steps.push_back("start"); }
-  void OnStop(const bot_ai_events::BotStopAttackEvent&) { Steps.push_back("stop"); }
-  const Lifetime& GetLifetime() const { return lifetime; }
-  Lifetime lifetime;
-};
 
 class CannibalTankIslandTest : public engine::test::EngineTest {
  protected:
   CannibalTankIslandTest() : isle(world, WithTank()) {
     InstallCannibalTankTemplate(world);
-    InGameEventManager& events = isle.Game.Root().GameEvents();
-    events.SubscribeTo(BindEventHandler<&FightLog::OnStart>(&fights));
-    events.SubscribeTo(BindEventHandler<&FightLog::OnStop>(&fights));
+    fights.Listen(isle.Game.Root().GameEvents());
     Cmd().OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
@@ -108,17 +89,10 @@ class CannibalTankIslandTest : public engine::test::EngineTest {
     return done();
   }
 
-  struct Tank {
-    testsupport::PlacedBot Placed;
-    CannibalTankAI* Ai = nullptr;
-    BotController& Body() const { return *Placed.Body; }
-    SimpleAttacker& Attacker() const { return Placed.Object->GetComponent<BotAttacker>()->Attacker; }
-  };
-
   CharacterIsland isle;
-  FightLog fights;
+  tank_test::FightLog fights;
   engine::GameObject* player = nullptr;
-  std::unique_ptr<Tank> tank;
+  std::unique_ptr<tank_test::Tank> tank;
   std::vector<Vector3> trail;
   std::vector<Vector3> tankTrail;
   std::vector<Vector3> slams;  // where the tank stood as each slam landed
@@ -140,7 +114,7 @@ TEST_F(CannibalTankIslandTest, TheTankStrikesSlamsOnItsThirdStrikeRagesOnceAndFa
 
   // Ahead of the player, facing it.
   const Vector3 spawn = CharacterIsland::kStart + Vector3(-1, 0, -7);
-  tank = std::make_unique<Tank>();
+  tank = std::make_unique<tank_test::Tank>();
   tank->Placed = testsupport::PlaceBot(world, kCannibalTankTemplatePath, "cannibal_tank", spawn);
   tank->Ai = tank->Placed.Object->GetComponent<CannibalTankAI>();
   tank->Ai->GetTransform().LookAt(CharacterIsland::kStart);

@@ -41,6 +41,7 @@
 #include "tests/support/client/bot_group_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/client/ai/bosses/tank_fixture.h"
 
 namespace cairn {
 namespace {
@@ -50,28 +51,15 @@ using T = new_ai::AIStateType;
 using testsupport::CharacterIsland;
 
 // The tank's enemy (the crab's record as a boss whose blows land), one with a states variant,
-// and two spawn behaviours.
+// and a spawn behaviour without Idle.
 std::shared_ptr<Definitions> TankDefinitions() {
-  static const std::shared_ptr<Definitions> defs = [] {
-    const auto tank = [](const std::string& id, const std::string& variant) {
-      return testsupport::BundledCrabRecord({{R"("id": "\"crab\"")", R"("id": "\")" + id + R"(\"")"},
-                                             {R"("prefabNames": "{\"crab_red\": 1.0, \"crab_blue\": 2.0}")",
-                                              R"("prefabNames": "{\"cannibal_tank\": 1.0}")"},
-                                             {R"("hp": "25")", R"("hp": "40")"},
-                                             {R"("range": "1.5")", R"("range": "2.0")"},
-                                             {R"("accuracy": "0")", R"("accuracy": "100")"},
-                                             {R"("physD": "3.0")", R"("physD": "0.5")"},
-                                             {R"("statesVariant": "\"\"")", R"("statesVariant": "\")" + variant + R"(\"")"},
-                                             {R"("isBoss": "false")", R"("isBoss": "true")"}});
-    };
-    return testsupport::BundledDefinitionsWith({
-        R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank("cannibal_tank", "") + ",\n" +
-            tank("tank_variant", "tank_states") + "]}",
-        R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [
+  static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith({
+      R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank_test::TankRecord("cannibal_tank", "40", "1.0") + ",\n" +
+          tank_test::TankRecord("tank_variant", "40", "1.0", "tank_states") + "]}",
+      R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [
     {"id": "\"tank_states\"", "states": "[\"MeleeAttack\", \"Nope\", \"Idle\", \"Dead\", \"Patrol\"]"}]})",
-        R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
+      R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
     {"id": "\"no_idle\"", "availableStates": "[\"MeleeAttack\", \"Sleep\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]})"});
-  }();
   return defs;
 }
 
@@ -81,31 +69,14 @@ cairn::Damage Hit(float amount) {
   return hit;
 }
 
-struct FightLog {
-  std::vector<std::string> Steps;
-  void OnStart(const bot_ai_events::BotStartAttackEvent&) { Steps.push_back("start"); }
-  void OnStop(const bot_ai_events::BotStopAttackEvent&) { Steps.push_back("stop"); }
-  const Lifetime& GetLifetime() const { return lifetime; }
-  Lifetime lifetime;
-};
-
 class CannibalTankTest : public engine::test::EngineTest {
  protected:
   CannibalTankTest() : isle(world, TankDefinitions()) {
     InstallCannibalTankTemplate(world);
-    InGameEventManager& events = isle.Game.Root().GameEvents();
-    events.SubscribeTo(BindEventHandler<&FightLog::OnStart>(&fights));
-    events.SubscribeTo(BindEventHandler<&FightLog::OnStop>(&fights));
+    fights.Listen(isle.Game.Root().GameEvents());
   }
 
-  struct Tank {
-    testsupport::PlacedBot Placed;
-    CannibalTankAI* Ai = nullptr;
-    testsupport::RecordingObjectSounds* Sounds = nullptr;
-    BotController& Body() const { return *Placed.Body; }
-    new_ai::StateMachineController& Controller() const { return *Ai->FsmController(); }
-    SimpleAttacker& Attacker() const { return Placed.Object->GetComponent<BotAttacker>()->Attacker; }
-  };
+  using Tank = tank_test::Tank;
 
   Tank Place(Vector3 at, const std::function<void(CannibalTankAI&)>& dress = nullptr, const std::string& spawn = "",
              const std::string& configId = "cannibal_tank") {
@@ -134,7 +105,7 @@ class CannibalTankTest : public engine::test::EngineTest {
   float PlayerHealth() { return isle.Game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
 
   CharacterIsland isle;
-  FightLog fights;
+  tank_test::FightLog fights;
   testsupport::TestMobGroup group;  // outlives the tanks, which go in TearDown
 };
 
