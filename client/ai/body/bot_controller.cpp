@@ -387,6 +387,11 @@ bool BotController::IsPlayerVisible() const {
   return BotSenses::Sees(*this, player->GetTransform().Position());
 }
 
+bool BotController::IsPlayerAlive() const {
+  const PlayerController* player = PlayerController::Instance(GetWorld());
+  return player != nullptr && !player->IsDead();
+}
+
 float BotController::GetStatValue(Stats stat) const {
   if (_enemyConfig == nullptr) throw std::logic_error("BotController: not set up");
   const EnemyConfig& c = *_enemyConfig;

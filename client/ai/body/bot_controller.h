@@ -126,6 +126,8 @@ class BotController final : public engine::Behaviour,
   bool IsPlayerHearing() const;
   bool IsPlayerVisible() const;
   bool IsPlayerVisibleOrHearing() const { return IsPlayerVisible() || IsPlayerHearing(); }
+  // A player is there and not dead.
+  bool IsPlayerAlive() const;
   float GetStatValue(Stats stat) const;
   // Every stat GetStatValue answers, read afresh.
   const std::map<Stats, float>& GetStatsValues();

@@ -588,18 +588,9 @@ bool BotAi::HasObstacle(engine::Vector3 direction, engine::Vector3 originOffset,
 
 CastIndicator& BotAi::CastIndicatorOf(engine::Ref<CastIndicator>& slot, const char* templatePath) {
   if (CastIndicator* made = slot.Get()) return *made;
-  engine::Resources& resources = World().App().Resources();
-  InstallCastMarkingTemplates(World());
-  const engine::GameObject* prefab = resources.Load<engine::GameObject>(templatePath);
-  if (prefab == nullptr) throw std::runtime_error(std::string("no cast indicator template ") + templatePath);
-  engine::GameObject& copy = World().Instantiate(*prefab, &GetTransform());
-  CastIndicator* indicator = copy.GetComponentInChildren<CastIndicator>(true);
-  if (indicator == nullptr) throw std::runtime_error(std::string("the template ") + templatePath + " holds no cast indicator");
-  indicator->Init();
-  indicator->GetTransform().SetLocalPosition({0.0f, 0.1f, 0.0f});
-  indicator->SetActiveState(false);
-  slot = indicator;
-  return *indicator;
+  CastIndicator& indicator = InstantiateCastMarking(World(), GetTransform(), templatePath);
+  slot = &indicator;
+  return indicator;
 }
 
 void BotAi::HideCastIndicatorRed() {

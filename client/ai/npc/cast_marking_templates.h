@@ -6,7 +6,9 @@
 //   InstallCastMarkingTemplates(world);   // before the first NPC casts
 
 namespace cairn {
+class CastIndicator;
 namespace engine {
+class Transform;
 class World;
 }  // namespace engine
 
@@ -19,5 +21,8 @@ inline constexpr const char* kBluePlaneCastMarking = "[vfx]_castEffect_Plane_Blu
 
 // Registers each once per world.
 void InstallCastMarkingTemplates(engine::World& world);
+// A copy of the marking as a child of parent, 0.1 above its origin, set up and hidden, as a
+// bot keeps one for its casts. Throws std::runtime_error for a template without an indicator.
+CastIndicator& InstantiateCastMarking(engine::World& world, engine::Transform& parent, const char* templatePath);
 
 }  // namespace cairn
