@@ -1,7 +1,13 @@
 #include "logic/items/items_library.h"
 
-// The command delegates made here read their arguments through the formats.
+#include "logic/items/items_library_parts.h"
+
+// The command delegates made here read their arguments through the formats; the headers are the
+// library's whole list, as a module's registration needs the modules it is given complete.
 #include "core/formats/formats.h"
+#include "logic/items/controlled_drop_provider.h"
+#include "logic/items/drop_module.h"
+#include "logic/items/drop_module_helper.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_abilities_handler.h"
 #include "logic/items/items_abilities_module.h"
@@ -9,13 +15,10 @@
 #include "logic/items/items_init_module.h"
 #include "logic/items/items_using_module.h"
 #include "logic/items/loot_box_module.h"
-#include "logic/items/missing_items_check_module.h"
-#include "logic/items/resources_spend_module.h"
 #include "logic/items/mail_storage_module.h"
-#include "logic/items/controlled_drop_provider.h"
-#include "logic/items/drop_module.h"
-#include "logic/items/drop_module_helper.h"
+#include "logic/items/missing_items_check_module.h"
 #include "logic/items/player_inventory_module.h"
+#include "logic/items/resources_spend_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "logic/items/storages_sorting_module.h"
@@ -28,19 +31,9 @@ void RegisterItemsModules(GameModules modules) {
       .Add<StoragesSortingModule>()
       .Add<PlayerInventoryModule>()
       .Add<EquipmentModule>()
-      .Add<MailStorageModule>()
-      .Add<ItemsAbilitiesModule>()
-      .Add<ItemsAbilitiesHandler>()
-      .Add<ItemsInitModule>()
-      .Add<DropModuleHelper>()
-      .Add<NotControlledDropProvider>()
-      .Add<ControlledDropProvider>()
-      .Add<DropModule>()
-      .Add<ItemsCooldownModule>()
-      .Add<ItemsUsingModule>()
-      .Add<LootBoxModuleSystem>()
-      .Add<ResourcesSpendModule>()
-      .Add<MissingItemsCheckModule>();
+      .Add<MailStorageModule>();
+  AddItemsModulesPart1(modules);
+  AddItemsModulesPart2(modules);
 }
 
 }  // namespace cairn

@@ -1,0 +1,15 @@
+#pragma once
+// The survival modules' registration is split over a few files: every module's Add builds its
+// commands' delegates and its state's binary and JSON forms, and one file with all of them was
+// among the slowest units of the build. survival_library.cpp adds the first modules
+// itself, the parts the rest in order.
+
+#include "logic/game_modules.h"
+
+namespace cairn {
+
+void AddSurvivalModulesPart1(GameModules& modules);
+void AddSurvivalModulesPart2(GameModules& modules);
+void AddSurvivalModulesPart3(GameModules& modules);
+
+}  // namespace cairn
