@@ -1,24 +1,6 @@
 #include "logic/items/items_library.h"
 
-// The command delegates made here read their arguments through the formats.
-#include "core/formats/formats.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/items_abilities_handler.h"
-#include "logic/items/items_abilities_module.h"
-#include "logic/items/items_cooldown_module.h"
-#include "logic/items/items_init_module.h"
-#include "logic/items/items_using_module.h"
-#include "logic/items/loot_box_module.h"
-#include "logic/items/missing_items_check_module.h"
-#include "logic/items/resources_spend_module.h"
-#include "logic/items/mail_storage_module.h"
-#include "logic/items/controlled_drop_provider.h"
-#include "logic/items/drop_module.h"
-#include "logic/items/drop_module_helper.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/items/storages_module.h"
-#include "logic/items/storages_names_module.h"
-#include "logic/items/storages_sorting_module.h"
+#include "logic/items/items_library_parts.h"
 
 namespace cairn {
 
@@ -28,19 +10,9 @@ void RegisterItemsModules(GameModules modules) {
       .Add<StoragesSortingModule>()
       .Add<PlayerInventoryModule>()
       .Add<EquipmentModule>()
-      .Add<MailStorageModule>()
-      .Add<ItemsAbilitiesModule>()
-      .Add<ItemsAbilitiesHandler>()
-      .Add<ItemsInitModule>()
-      .Add<DropModuleHelper>()
-      .Add<NotControlledDropProvider>()
-      .Add<ControlledDropProvider>()
-      .Add<DropModule>()
-      .Add<ItemsCooldownModule>()
-      .Add<ItemsUsingModule>()
-      .Add<LootBoxModuleSystem>()
-      .Add<ResourcesSpendModule>()
-      .Add<MissingItemsCheckModule>();
+      .Add<MailStorageModule>();
+  AddItemsModulesPart1(modules);
+  AddItemsModulesPart2(modules);
 }
 
 }  // namespace cairn

@@ -1,68 +1,20 @@
 #include "logic/progression/progression_library.h"
 
-// The command delegates made here read their arguments through the formats.
-#include "core/formats/formats.h"
-// The modules the statistics are given, complete for the registration.
-#include "logic/crafting/recipes_module.h"
-#include "logic/crafting/work_benches_module.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/locations/island_objects_interaction_resolver_module.h"
-#include "logic/locations/location_objects_module.h"
-#include "logic/locations/locations_generator_module.h"
-#include "logic/survival/energy_module.h"
-#include "logic/survival/experience_module.h"
-#include "logic/survival/player_stats.h"
-#include "logic/commerce/money_module.h"
-#include "logic/items/drop_module.h"
-#include "logic/progression/achievement_module.h"
-#include "logic/progression/add_mob_module.h"
-#include "logic/progression/diary_module.h"
-#include "logic/progression/ads_npc_module.h"
-#include "logic/progression/banners_module.h"
-#include "logic/progression/collectable_items_module.h"
-#include "logic/progression/daily_quests_module.h"
-#include "logic/progression/daily_rewards_module.h"
-#include "logic/commerce/premium_module.h"
-#include "logic/locations/spawn_trigger_module.h"
-#include "logic/progression/fake_interaction_module.h"
-#include "logic/progression/false_random_module.h"
-#include "logic/progression/loader_tips_module.h"
-#include "logic/progression/phrases_module.h"
-#include "logic/progression/premium_rewards_module.h"
-#include "logic/progression/quest_items_module.h"
-#include "logic/progression/rate_us_module.h"
-#include "logic/progression/quest_module.h"
-#include "logic/progression/quest_trader_module.h"
-#include "logic/progression/statistic_module.h"
-#include "logic/progression/system_news_module.h"
-#include "logic/progression/tutorial_quest_module.h"
-#include "logic/progression/weekly_quests_module.h"
+#include "logic/progression/progression_library_parts.h"
 
 namespace cairn {
 
 void RegisterProgressionModules(GameModules modules) {
-  modules.Add<FakeInteractionModule>().Add<FalseRandomModule>().Add<HistoryDataProviderModule>();
-  modules.Add<StatisticModule>()
+  modules.Add<FakeInteractionModule>()
+      .Add<FalseRandomModule>()
+      .Add<HistoryDataProviderModule>()
+      .Add<StatisticModule>()
       .Add<QuestModule>()
       .Add<QuestItemsModule>()
       .Add<TutorialQuestModule>()
-      .Add<WeeklyQuestsModule>()
-      .Add<DailyQuestsModule>()
-      .Add<DailyRewardsModule>()
-      .Add<QuestTraderModule>()
-      .Add<AchievementModule>()
-      .Add<AddMobModule>()
-      .Add<PremiumRewardsModule>()
-      .Add<PhrasesModule>()
-      .Add<RateUsModule>()
-      .Add<LoaderTipsModule>()
-      .Add<DiaryModule>()
-      .Add<WipeCheckModule>()
-      .Add<SystemNewsModule>()
-      .Add<AdsNpcModule>()
-      .Add<BannersModule>()
-      .Add<CollectableItemsModule>();
+      .Add<WeeklyQuestsModule>();
+  AddProgressionModulesPart1(modules);
+  AddProgressionModulesPart2(modules);
 }
 
 }  // namespace cairn

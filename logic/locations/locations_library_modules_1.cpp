@@ -1,0 +1,13 @@
+// A part of the locations modules' registration (locations_library_parts.h says why).
+#include "logic/locations/locations_library_parts.h"
+
+namespace cairn {
+
+void AddLocationsModulesPart1(GameModules& modules) {
+  modules.Add<GlobalMapRegionModule>()
+      .Add<IslandMapsModule>()
+      .Add<LocationsGeneratorModule>()
+      .Add<IslandObjectsInteractionResolverModule>();
+}
+
+}  // namespace cairn

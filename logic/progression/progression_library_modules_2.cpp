@@ -1,0 +1,16 @@
+// A part of the progression modules' registration (progression_library_parts.h says why).
+#include "logic/progression/progression_library_parts.h"
+
+namespace cairn {
+
+void AddProgressionModulesPart2(GameModules& modules) {
+  modules.Add<LoaderTipsModule>()
+      .Add<DiaryModule>()
+      .Add<WipeCheckModule>()
+      .Add<SystemNewsModule>()
+      .Add<AdsNpcModule>()
+      .Add<BannersModule>()
+      .Add<CollectableItemsModule>();
+}
+
+}  // namespace cairn

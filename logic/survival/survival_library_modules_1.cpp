@@ -1,0 +1,15 @@
+// A part of the survival modules' registration (survival_library_parts.h says why).
+#include "logic/survival/survival_library_parts.h"
+
+namespace cairn {
+
+void AddSurvivalModulesPart1(GameModules& modules) {
+  modules.Add<PlayerDamageReceiveModule>()
+      .Add<AttackPreProcessModule>()
+      .Add<AttackPostProcessModule>()
+      .Add<AfterAttackProcessModule>()
+      .Add<PlayerAttackModule>()
+      .Add<EnergyModule>();
+}
+
+}  // namespace cairn
