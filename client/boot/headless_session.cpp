@@ -722,6 +722,9 @@ std::string CommandText(std::string_view call, std::initializer_list<HeadlessArg
   return text + ')';
 }
 
+// The road's steps are this file's own.
+namespace {
+
 std::string InventorySummary(const PlayerInventoryModule& inventory) {
   const auto& slots = inventory.GetAllElements();
   const int32_t walkable = std::min<int32_t>(inventory.GetMaxCapacity(), static_cast<int32_t>(slots.size()));
@@ -2769,6 +2772,8 @@ void AppendQuestItemTrade(std::vector<ScriptStep>& script) {
   };
   for (const ScriptStep& step : road) script.push_back(step);
 }
+
+}  // namespace
 
 std::vector<ScriptStep> DefaultHeadlessScript(bool storePurchases, bool startSession) {
   auto crate = std::make_shared<OpenedDrop>();
