@@ -9,7 +9,9 @@
 #include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_base_states.h"
+#include "client/ai/bot/bot_beast_states.h"
 #include "client/ai/bot/bot_combat_states.h"
+#include "client/ai/bot/bot_shaman_states.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/mob_data_handler.h"
 #include "client/character/combat/damageable.h"
@@ -234,6 +236,20 @@ std::shared_ptr<BotAi::State> BotAi::MakeState(AllStates state) const {
     case S::BowmanCloseCombat: return std::make_shared<BowmanCloseCombatState>();
     case S::WebShotSpider: return std::make_shared<WebShotSpider>();
     case S::Gas: return std::make_shared<BotGasState>();
+    case S::ShamanMagicAttack: return std::make_shared<MagicAttackState>();
+    case S::ThrowBomb: return std::make_shared<ThrowBombState>();
+    case S::ShamanRage: return std::make_shared<RageMagicState>();
+    case S::ShamanFallback: return std::make_shared<FallbackState>();
+    case S::RunAround: return std::make_shared<RunAroundState>();
+    case S::BattelCry: return std::make_shared<BattelCryEffectState>();
+    case S::CastCleave: return std::make_shared<CastCleaveState>();
+    case S::TailStrike: return std::make_shared<CastTailStrike>();
+    case S::GiantPunch: return std::make_shared<CastGiantPunchState>();
+    case S::TailPrick: return std::make_shared<CastTailPrickState>();
+    case S::CastBleeding: return std::make_shared<CastBleedingState>();
+    case S::TigerJump: return std::make_shared<TigerJumpState>();
+    case S::ChargeAndBite: return std::make_shared<CastChargeAndBite>();
+    case S::Bite: return std::make_shared<CastBite>();
     case S::CastRage:
     case S::GroundAttack: throw std::out_of_range("the state " + BotStateName(state) + " has no class");
     default: break;
