@@ -221,6 +221,8 @@ std::shared_ptr<const AIStatesAsset> BeastStatesAsset() {
     tail.CastTime = 0.6f;
     tail.DamageAngle = 360;
     tail.DamageRadius = 2.5f;
+    // Scenery blocks a blow; the player's own body, on a layer of its own, does not.
+    cleave.ObstacleCheckLayerMask = tail.ObstacleCheckLayerMask = LayerMask::Of(0);
     a->ShamanRageStateConfig.MoveSpeedCoefficient = 1.8f;  // the bleeding bite's approach
     a->BleedingsStateConfig.CooldownTime = 7;
     auto& jump = a->TigerJumpStateConfig;

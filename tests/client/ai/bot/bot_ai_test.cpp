@@ -47,7 +47,7 @@ std::shared_ptr<Definitions> WithVariants() {
       {R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
            {"id": "\"fight_only\"", "availableStates": "[\"MeleeAttack\", \"Dead\", \"Sleep\"]", "patrolDistance": "4", "disableDistance": "20"}]})"},
       {{R"({"id": "\"eel\"")", R"("statesVariant": "\"\"")", R"("statesVariant": "\"crab_npc\"")"},
-       {R"({"id": "\"crab_npc\"")", R"("states": "[\"Idle\", \"Attack\", \"Follow\", \"Death\"]")",
+       {R"({"id": "\"crab_npc\"")", R"("states": "[\"Idle\", \"Attack\", \"CastAreaAttack\", \"Follow\", \"Death\"]")",
         R"("states": "[\"Idle\", \"Nope\", \"MeleeAttack\", \"Evade\", \"Patrol\", \"Dead\"]")"}});
   return defs;
 }
@@ -218,7 +218,7 @@ TEST_F(BotAiTest, AListThatCannotRunIsRefusedNamingTheEnemyAndTheBodyStaysAPassi
   const std::vector<std::pair<std::vector<S>, std::string>> cases = {
       {{}, "lists no state"},
       {{S::Idle, S::CastRage, S::Dead}, "CastRage"},
-      {{S::Idle, S::ShamanRage, S::Dead}, "ShamanRage"},
+      {{S::Idle, S::GoToPoint, S::Dead}, "GoToPoint"},
       {{S::Idle, S::MeleeAttack, S::Idle}, "same identifier"},
   };
   for (const auto& [states, reason] : cases) {

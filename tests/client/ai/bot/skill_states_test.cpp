@@ -1,0 +1,291 @@
+// The shaman's and the beast's skill states on the character test island: the bolt's range,
+// cone and line, the rage's allies, the fall-back's end, the strikes' approach, frozen sector
+// and extra effect, the leap's obstacle and agent, and what each does once the player is gone.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/bot/ai_states_asset.h"
+#include "client/ai/bot/bot_ai.h"
+#include "client/ai/bot/bot_beast_states.h"
+#include "client/ai/bot/bot_shaman_states.h"
+#include "client/ai/bot/caster_beast_templates.h"
+#include "client/ai/projectiles/projectile_events.h"
+#include "client/character/combat/combat_indication_events.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "core/events/lifetime.h"
+#include "engine/math/quaternion.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
+#include "tests/support/client/bot_body_doubles.h"
+#include "tests/support/client/character_island.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/test_island.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+using S = BotAllStates;
+using testsupport::CharacterIsland;
+using engine::test::TestIsland;
+
+struct SkillEventLog {
+  std::vector<SpawnProjectileEvent> Shots;
+  std::vector<BotTemporaryEffectAddEvent> BotEffects;
+  void OnShot(const SpawnProjectileEvent& e) { Shots.push_back(e); }
+  void OnBotEffect(const BotTemporaryEffectAddEvent& e) { BotEffects.push_back(e); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  Lifetime lifetime;
+};
+
+class SkillStatesTest : public engine::test::EngineTest {
+ protected:
+  SkillStatesTest() : isle(world) {
+    InstallCasterBeastTemplates(world);
+    InGameEventManager& events = isle.Game.Root().GameEvents();
+    events.SubscribeTo(BindEventHandler<&SkillEventLog::OnShot>(&log));
+    events.SubscribeTo(BindEventHandler<&SkillEventLog::OnBotEffect>(&log));
+  }
+
+  Commands& Cmd() { return isle.Game.Facade(); }
+  float Health() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  bool PlayerHas(const std::string& id) {
+    for (const ActiveBuff& buff : Cmd().BuffsModuleCommands->GetActiveBuffs().Read()) {
+      if (buff.Buff != nullptr && *buff.Buff->GetId() == id) return true;
+    }
+    return false;
+  }
+
+  BotAi& Place(const char* templatePath, Vector3 at, std::vector<S> states,
+               const std::function<void(AIStatesAsset&)>& tune = nullptr) {
+    testsupport::PlacedBot placed = testsupport::PlaceBot(world, templatePath, "eel", at, "", [&](engine::GameObject& o) {
+      BotAi& ai = *o.GetComponent<BotAi>();
+      ai._botStates.clear();
+      for (S s : states) ai._botStates.push_back({s});
+      auto settings = std::make_shared<AIStatesAsset>(*ai._statesConfig);
+      if (tune) tune(*settings);
+      ai._statesConfig = settings;
+    });
+    return *placed.Object->GetComponent<BotAi>();
+  }
+
+  // Holds the bot where it is, facing the point turned by yaw degrees, its AI paused.
+  void Pose(BotAi& bot, Vector3 at, Vector3 facing, float yaw = 0.0f) {
+    bot.SetEnabled(false);
+    bot.GetNavMesh()->Warp(at);
+    bot.GetSelfTrans().SetPosition(at);
+    bot.GetSelfTrans().LookAt({facing.x, at.y, facing.z});
+    bot.GetSelfTrans().Rotate({0.0f, yaw, 0.0f});
+    Step();
+  }
+
+  template <class T>
+  T& StateOf(BotAi& bot) {
+    T* state = dynamic_cast<T*>(bot.CurrentStateObject());
+    if (state == nullptr) throw std::logic_error("the bot is in " + bot.GetState());
+    return *state;
+  }
+
+  CharacterIsland isle;
+  SkillEventLog log;
+};
+
+TEST_F(SkillStatesTest, TheBoltCastsOnlyWithinHalfItsRangeInsideTheNarrowConeOnAClearLine) {
+  engine::GameObject& player = isle.MakePlayer(CharacterIsland::kStart);
+  const Vector3 p = CharacterIsland::kStart;
+  BotAi& shaman = Place(kShamanTemplatePath, p + Vector3(0, 0, -7), {S::ShamanMagicAttack, S::Dead},
+                        [](AIStatesAsset& a) { a.ShamanMagicAttackStateConfig.ProjectileSpawnPositionDist = 3; });
+  StepFrames(3);
+  ASSERT_EQ(shaman.GetState(), "ShamanMagicAttack");
+  auto& bolt = StateOf<MagicAttackState>(shaman);
+  struct Case {
+    float Distance;
+    float Yaw;
+    bool Wall;
+    bool Follows;
+  };
+  const std::vector<Case> cases = {
+      {7.0f, 0.0f, false, true},   // within the range of 10, not within half of it
+      {4.5f, 0.0f, false, false},  // the player's own body ends the line
+      {4.5f, 10.0f, false, true},  // 7.5 degrees to each side
+      {4.5f, 6.0f, false, false},
+      {4.5f, 0.0f, true, true},    // a wall between the bolt's start and the player
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* wall =
+        c.Wall ? &TestIsland::AddBox(world, "Screen", p + Vector3(0, 1, -1), {3, 2, 0.2f}, TestIsland::kWallsLayer) : nullptr;
+    Pose(shaman, p + Vector3(0, 0, -c.Distance), p, c.Yaw);
+    EXPECT_EQ(bolt.NeedToFollow(), c.Follows) << c.Distance << " " << c.Yaw << " " << c.Wall;
+    if (wall != nullptr) world.DestroyImmediate(*wall);
+  }
+
+  // The bolt starts 0.9 of the way to a player nearer than its spawn distance of 3.
+  Pose(shaman, p + Vector3(0, 0, -2), p);
+  EXPECT_NEAR(Vector3::Distance(bolt.GetProjectileSpawnPosition(), shaman.Position()), 1.8f, 0.01f);
+  Pose(shaman, p + Vector3(0, 0, -4.5f), p);
+  shaman.SetEnabled(true);
+  ASSERT_TRUE(RunUntil([&] { return log.Shots.size() == 1; }, 300));
+  EXPECT_EQ(log.Shots[0].Type, ProjectileType::ShamanMagic);
+  EXPECT_EQ(log.Shots[0].Target, &player.GetTransform());
+  EXPECT_FALSE(bolt.CanCast()) << "cleared by the release";
+}
+
+TEST_F(SkillStatesTest, TheRageWalksToTheLaterOfTwoEqualAlliesAndBuffsBothButNeverItself) {
+  isle.MakePlayer(CharacterIsland::kStart);
+  const Vector3 at{-4, 0, -12};
+  BotAi& shaman = Place(kShamanTemplatePath, at, {S::Idle, S::ShamanRage, S::Dead});
+  BotAi& first = Place(kBeastTemplatePath, at + Vector3(-3, 0, 0), {S::Idle, S::Dead});
+  BotAi& second = Place(kBeastTemplatePath, at + Vector3(3, 0, 0), {S::Idle, S::Dead});
+  BotAi& far = Place(kBeastTemplatePath, at + Vector3(0, 0, 12), {S::Idle, S::Dead});
+  StepFrames(3);
+  shaman.ChangeState(S::ShamanRage);
+  auto& rage = StateOf<RageMagicState>(shaman);
+  EXPECT_LT(Vector3::Distance(rage.Destination(), second.Position()), 0.5f);
+  ASSERT_TRUE(RunUntil([&] { return shaman.GetAnim()->GetBool("MagicEndCast"); }, 600)) << shaman.GetState();
+  log.BotEffects.clear();
+  shaman.SendAnimEvent();
+  EXPECT_EQ(shaman.GetState(), "Idle");
+  std::vector<ICombatIndicateTarget*> buffed;
+  for (const auto& e : log.BotEffects) {
+    EXPECT_EQ(e.EffectId, kShamanRageEffect);
+    buffed.push_back(e.Target);
+  }
+  const auto indicator = [](BotAi& b) { return b.GetComponent<ICombatIndicateTarget>(); };
+  EXPECT_EQ(buffed, (std::vector<ICombatIndicateTarget*>{indicator(first), indicator(second)})) << "not the far one, not itself";
+  (void)far;
+
+  // Alone, it has no one to buff.
+  BotAi& lonely = Place(kShamanTemplatePath, {4, 0, -16}, {S::Idle, S::ShamanRage, S::Dead}, [](AIStatesAsset& a) {
+    a.ShamanRageStateConfig.ActivationRange = 1;
+  });
+  StepFrames(3);
+  lonely.ChangeState(S::ShamanRage);
+  EXPECT_EQ(lonely.GetState(), "Idle");
+}
+
+TEST_F(SkillStatesTest, AFallBackThatNeverArrivesReturnsToBattleAfterFiveSeconds) {
+  isle.MakePlayer(CharacterIsland::kStart);
+  BotAi& shaman = Place(kShamanTemplatePath, CharacterIsland::kStart + Vector3(0, 0, -2),
+                        {S::ShamanMagicAttack, S::ShamanFallback, S::Dead});
+  StepFrames(3);
+  shaman.ChangeState(S::ShamanFallback);
+  ASSERT_EQ(shaman.GetState(), "ShamanFallback");
+  float held = 0.0f;
+  while (shaman.GetState() == "ShamanFallback" && held < 8.0f) {
+    shaman.GetNavMesh()->SetIsStopped(true);
+    Step();
+    held += engine::test::kFrameSeconds;
+  }
+  EXPECT_EQ(shaman.GetState(), "ShamanMagicAttack");
+  EXPECT_GT(held, 5.0f);
+  EXPECT_LT(held, 5.2f);
+}
+
+TEST_F(SkillStatesTest, StrikesApproachAsFarAsTheirKindSaysAndHitFromTheSectorFrozenAtTheCastsStart) {
+  isle.MakeControlledPlayer(CharacterIsland::kStart);
+  StepFrames(5);
+  const Vector3 p = CharacterIsland::kStart;
+  BotAi& beast = Place(kBeastTemplatePath, p + Vector3(0, 0, -6),
+                       {S::MeleeAttack, S::CastCleave, S::GiantPunch, S::TailStrike, S::Dead}, [](AIStatesAsset& a) {
+                         for (AIStatesAsset::AreaStrikeState* r : {static_cast<AIStatesAsset::AreaStrikeState*>(&a.CastCleaveStateConfig),
+                                                                   static_cast<AIStatesAsset::AreaStrikeState*>(&a.CastGiantPunchConfig),
+                                                                   static_cast<AIStatesAsset::AreaStrikeState*>(&a.CastTailStrikeStateConfig)}) {
+                           r->CooldownTime = 99;
+                           r->Damage = 4;
+                           r->Accuracy = 100;
+                           r->CastTime = 0.5f;
+                           r->DamageAngle = 90;
+                           r->DamageRadius = 3;
+                         }
+                       });
+  StepFrames(3);
+  const auto enterAt = [&](S strike, float distance) {
+    beast.ChangeState(S::MeleeAttack);
+    Pose(beast, p + Vector3(0, 0, -distance), p);
+    beast.SetEnabled(true);
+    beast.ChangeState(strike);
+    Step();
+    return dynamic_cast<BotAreaStrikeState*>(beast.CurrentStateObject());
+  };
+  EXPECT_TRUE(enterAt(S::CastCleave, 1.9f)->CastStarted()) << "within 2: at once";
+  EXPECT_FALSE(enterAt(S::CastCleave, 2.4f)->CastStarted()) << "beyond 2: it approaches";
+  EXPECT_TRUE(enterAt(S::GiantPunch, 2.4f)->CastStarted()) << "within 2.5: at once";
+
+  // A cleave whose player steps out of the frozen sector before the blow is not hit.
+  BotAreaStrikeState* cleave = enterAt(S::CastCleave, 1.9f);
+  const Vector3 origin = cleave->StartPosition();
+  RunFor(0.6f);
+  engine::Transform& player = *beast.GetPlayerChestTrans();
+  player.SetPosition(p + Vector3(2.5f, 0, -1.9f));  // beside the bot: within 3, outside 45 degrees
+  float health = Health();
+  beast.SendAnimEvent();
+  EXPECT_EQ(Health(), health);
+  EXPECT_TRUE(cleave->IsCastCompleted());
+  EXPECT_EQ(cleave->StartPosition(), origin);
+  player.SetPosition(p);
+
+  // A tail strike that hits: the damage, then the knock-down on the player.
+  BotAreaStrikeState* tail = enterAt(S::TailStrike, 1.9f);
+  RunFor(0.6f);
+  health = Health();
+  beast.SendEvent();
+  EXPECT_LT(Health(), health);
+  EXPECT_TRUE(PlayerHas("stun_knock_down_effect"));
+  EXPECT_TRUE(tail->IsCastCompleted());
+  EXPECT_TRUE(isle.Game.CoresAgree());
+}
+
+TEST_F(SkillStatesTest, ALeapWithAnObstacleInItsPathReturnsToBattleWithItsAgentAsItWas) {
+  isle.MakePlayer(CharacterIsland::kStart);
+  const Vector3 p = CharacterIsland::kStart;
+  BotAi& beast = Place(kBeastTemplatePath, p + Vector3(0, 0, -8), {S::MeleeAttack, S::TigerJump, S::Dead},
+                       [](AIStatesAsset& a) {
+                         a.TigerJumpStateConfig.CooldownTime = 99;
+                         a.TigerJumpStateConfig.JumpCheckLayerMask = engine::LayerMask::Of(TestIsland::kWallsLayer);
+                       });
+  TestIsland::AddBox(world, "High wall", p + Vector3(0, 1.5f, -4), {4, 3, 0.2f}, TestIsland::kWallsLayer);
+  StepFrames(3);
+  const float acceleration = beast.GetNavMesh()->Acceleration();
+  beast.ChangeState(S::TigerJump);
+  EXPECT_EQ(beast.GetState(), "MeleeAttack");
+  EXPECT_EQ(beast.GetNavMesh()->Acceleration(), acceleration);
+  EXPECT_TRUE(beast.GetNavMesh()->Enabled());
+}
+
+TEST_F(SkillStatesTest, WithThePlayerGoneTheSkillsHitNothingAndReadNothingOfThePlayer) {
+  engine::GameObject& player = isle.MakeControlledPlayer(CharacterIsland::kStart);
+  StepFrames(5);
+  const Vector3 p = CharacterIsland::kStart;
+  BotAi& beast = Place(kBeastTemplatePath, p + Vector3(0, 0, -1.5f),
+                       {S::Idle, S::MeleeAttack, S::CastCleave, S::TailStrike, S::CastBleeding, S::TigerJump, S::Dead});
+  BotAi& shaman = Place(kShamanTemplatePath, p + Vector3(3, 0, -3), {S::Idle, S::ShamanMagicAttack, S::ThrowBomb, S::Dead});
+  StepFrames(3);
+  beast.ChangeState(S::TailStrike);
+  shaman.ChangeState(S::ThrowBomb);
+  world.DestroyImmediate(player);
+  beast.SendEvent();  // the tail's blow
+  EXPECT_TRUE(dynamic_cast<BotAreaStrikeState&>(*beast.CurrentStateObject()).IsCastCompleted());
+  beast.ChangeState(S::CastBleeding);
+  beast.SendAnimEvent();  // the bite
+  shaman.SendAnimEvent();  // the bomb
+  EXPECT_TRUE(log.Shots.empty());
+  beast.ChangeState(S::TigerJump);
+  StepFrames(3);
+  EXPECT_EQ(beast.GetState(), "Idle");
+  EXPECT_EQ(shaman.GetState(), "Idle");
+  EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+}  // namespace
+}  // namespace cairn
