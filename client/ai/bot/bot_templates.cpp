@@ -169,4 +169,9 @@ void InstallBotTemplates(World& world) {
   });
 }
 
+void BuildBotTemplate(GameObject& root, float height, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
+                      std::vector<S> states) {
+  BuildBot(root, height, blood, std::move(config), std::move(states));
+}
+
 }  // namespace cairn

@@ -14,6 +14,9 @@
 //   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kEelTemplatePath), at, rotation);
 
 #include <memory>
+#include <vector>
+
+#include <cstdint>
 
 #include "engine/animation/animator_controller.h"
 
@@ -24,6 +27,8 @@ class World;
 }  // namespace engine
 
 class AIStatesAsset;
+enum class BloodType : int32_t;
+enum class BotAllStates : int32_t;
 
 inline constexpr const char* kEelTemplatePath = "eel_green";
 inline constexpr const char* kWebSpiderTemplatePath = "web_spider";
@@ -36,6 +41,10 @@ std::shared_ptr<const AIStatesAsset> GasBotStatesAsset();
 
 // The bots' animator controller, the same one for every call of a world.
 engine::ControllerPtr BotRig(engine::World& world);
+// Builds a bot of the bundled bots' kind on a template's root: the crab's body in the bot's
+// height, its blood, the bot rig, a navigation agent and the AI with its settings and states.
+void BuildBotTemplate(engine::GameObject& root, float height, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
+                      std::vector<BotAllStates> states);
 // Registers the three templates once per world, with the clip methods of the body and the AI
 // and the cast markings.
 void InstallBotTemplates(engine::World& world);
