@@ -242,6 +242,7 @@ std::shared_ptr<BotAi::State> BotAi::MakeState(AllStates state) const {
     case S::ShamanFallback: return std::make_shared<FallbackState>();
     case S::RunAround: return std::make_shared<RunAroundState>();
     case S::BattelCry: return std::make_shared<BattelCryEffectState>();
+    case S::CastSpikes: return std::make_shared<SetTheSpikes>();
     case S::CastCleave: return std::make_shared<CastCleaveState>();
     case S::TailStrike: return std::make_shared<CastTailStrike>();
     case S::GiantPunch: return std::make_shared<CastGiantPunchState>();

@@ -8,6 +8,7 @@
 #include "client/ai/projectiles/projectile_events.h"
 #include "client/ai/senses/in_fov.h"
 #include "client/character/components/aiming_target.h"
+#include "client/character/components/cast_indicators.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/core/game_core.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
 
 namespace cairn {
 namespace {
@@ -461,6 +463,77 @@ void RunAroundState::Execute() {
 }
 
 void RunAroundState::Exit() { SpeedByStateOff(*_entity); }
+
+// ---- the spike cast ----
+
+namespace {
+BotSpikeAuraHooks* AuraHooks(BotAi& bot) {
+  BotSpikeAuraHooks& hooks = bot.GetWorld().Statics().Get<BotSpikeAuraHooks>();
+  if (hooks.HasAura && hooks.EndAura && hooks.AddAura) return &hooks;
+  bot.GetWorld().Log().LogError("the spike cast of \"" + bot.GetConfigId() + "\" has no spike aura to make or end");
+  return nullptr;
+}
+}  // namespace
+
+bool SetTheSpikes::HasAura() const {
+  const BotSpikeAuraHooks& hooks = _entity->GetWorld().Statics().Get<BotSpikeAuraHooks>();
+  return hooks.HasAura && hooks.HasAura(*_entity);
+}
+
+void SetTheSpikes::Enter() {
+  BotAi& bot = *_entity;
+  const auto& config = bot.StatesConfig().CastSpikesStateConfig;
+  _castConnection = bot.AnimationSendAnimEvent.Add([this] { ApplyCastSpikes(); });
+  RunAgent(bot, false);
+  _isCastCompleted = false;
+  _afterCastTimer = 0.0f;
+  SetBool(bot, "MagicCastProceed", true);
+  if (HasAura() && GetBool(bot, "MagicCastProceed")) {
+    SetBool(bot, "MagicCastProceed", false);
+    if (BotSpikeAuraHooks* hooks = AuraHooks(bot)) hooks->EndAura(bot);
+  }
+  CastIndicator& indicator = bot.CastIndicatorRed();
+  indicator.SetRadius(config.Radius);
+  indicator.SetRange(config.Angle);
+  SetBool(bot, "ApplyCleave", true);
+}
+
+void SetTheSpikes::Execute() {
+  BotAi& bot = *_entity;
+  if (!_isCastCompleted) {
+    bot.SetLastCastTime(S::CastSpikes);
+    return;
+  }
+  _afterCastTimer += DeltaTime(bot);
+  if (_afterCastTimer >= bot.StatesConfig().CastSpikesStateConfig.AfterCastWaitTime) bot.ChangeState(bot.CheckNextState());
+}
+
+// Casts alternate: one without an aura makes it, the next ends it and makes none.
+void SetTheSpikes::ApplyCastSpikes() {
+  if (_isCastCompleted) return;
+  BotAi& bot = *_entity;
+  if (!HasAura()) {
+    if (GetBool(bot, "MagicCastProceed")) {
+      CastIndicator& indicator = bot.CastIndicatorRed();
+      indicator.SetActiveState(true);
+      indicator.SetProgress(0.0f);
+      if (auto* effects = bot.GetComponent<BotTemporaryEffectHandler>()) {
+        effects->AddEffect(bot.StatesConfig().CastSpikesStateConfig.SelfEffectId);
+      }
+      if (BotSpikeAuraHooks* hooks = AuraHooks(bot)) hooks->AddAura(bot, bot.GetPlayerChestTrans());
+    } else {
+      bot.HideCastIndicatorRed();
+    }
+  }
+  SetBool(bot, "ApplyCleave", false);
+  _isCastCompleted = true;
+}
+
+void SetTheSpikes::Exit() {
+  RunAgent(*_entity, true);
+  _entity->AnimationSendAnimEvent.Remove(_castConnection);
+  _castConnection = 0;
+}
 
 // ---- the battle cry ----
 

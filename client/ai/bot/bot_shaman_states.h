@@ -2,10 +2,11 @@
 // The skill states of casters and support enemies (the shaman and its kin): the magic bolt
 // (MagicAttackState), the thrown bomb (ThrowBombState), the rage that buffs the allies around
 // (RageMagicState), falling back from the player (FallbackState), running around the player
-// (RunAroundState) and the battle cry (BattelCryEffectState). Each reads its record of the bot's
+// (RunAroundState), the spike cast (SetTheSpikes) and the battle cry (BattelCryEffectState). Each reads its record of the bot's
 // settings; the animator's clip events release the casts. Without a player a state that aims at
 // the player waits (Idle) and its release hits nothing. Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "client/ai/bot/bot_ai.h"
@@ -111,6 +112,36 @@ class RunAroundState final : public BotAi::State {
  private:
   engine::Vector3 _destinationPoint;
   bool _isRunning = false;
+};
+
+// How the spike cast reaches the spike aura, a component of the spiders' behaviours: whoever
+// installs the aura sets these once per world (world statics). Without them a cast makes and
+// ends no aura, and says so in the log.
+struct BotSpikeAuraHooks {
+  std::function<bool(const BotAi&)> HasAura;
+  // Takes the aura off the caster.
+  std::function<void(BotAi&)> EndAura;
+  // Puts an aura on the caster aimed at the player, with the caster's name key, its spike
+  // record, 10 s of activity and its animator.
+  std::function<void(BotAi&, engine::Transform* player)> AddAura;
+};
+
+class SetTheSpikes final : public BotAi::State {
+ public:
+  BotAllStates StateID() const override { return BotAllStates::CastSpikes; }
+  void Enter() override;
+  void Execute() override;
+  void Exit() override;
+  bool IsCastCompleted() const { return _isCastCompleted; }
+
+ private:
+  void ApplyCastSpikes();
+  bool HasAura() const;
+
+  bool _isCastCompleted = false;
+  float _afterCastTimer = 0;
+  float _timer = 0;
+  engine::Signal<>::Connection _castConnection = 0;
 };
 
 class BattelCryEffectState final : public BotAi::State {

@@ -58,7 +58,8 @@ std::string RigText(const char* name, const char* parameters, const char* clips,
 // Layer 1 casts while the AI holds "MagicAttackEnd" and not "StopCast" (the bolt and the bomb;
 // tagged "Attack" while it plays) and lets the shot go through SendAnimEvent. Layer 2 channels
 // the rage from "MagicStartCast", releases it on "MagicEndCast", and lets out the battle cry.
-constexpr const char* kShamanParameters = R"(, {"name": "MagicEndCast", "type": "bool"}, {"name": "BattelCry", "type": "bool"})";
+constexpr const char* kShamanParameters = R"(, {"name": "MagicEndCast", "type": "bool"}, {"name": "BattelCry", "type": "bool"},
+  {"name": "MagicCastProceed", "type": "bool"}, {"name": "ApplyCleave", "type": "bool"})";
 constexpr const char* kShamanClips = R"(,
   {"name": "Cast", "length": 1, "events": [{"time": 0.6, "function": "SendAnimEvent"}]},
   {"name": "Channel", "length": 1},

@@ -26,6 +26,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
 #include "logic/commands/commands.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
@@ -172,6 +173,48 @@ TEST_F(SkillStatesTest, TheRageWalksToTheLaterOfTwoEqualAlliesAndBuffsBothButNev
   StepFrames(3);
   lonely.ChangeState(S::ShamanRage);
   EXPECT_EQ(lonely.GetState(), "Idle");
+}
+
+TEST_F(SkillStatesTest, SpikeCastsAlternateBetweenMakingTheAuraAndEndingItAndEachWaitsAfterItsCast) {
+  engine::GameObject& player = isle.MakePlayer(CharacterIsland::kStart);
+  BotAi& shaman = Place(kShamanTemplatePath, {-4, 0, -12}, {S::Idle, S::CastSpikes, S::Dead}, [](AIStatesAsset& a) {
+    a.CastSpikesStateConfig.SelfEffectId = kShamanRageEffect;
+    a.CastSpikesStateConfig.AfterCastWaitTime = 0.5f;
+    a.CastSpikesStateConfig.CooldownTime = 99;
+  });
+  StepFrames(3);
+  shaman.ChangeState(S::CastSpikes);
+  TakeErrors();
+  shaman.SendAnimEvent();
+  EXPECT_EQ(TakeErrors().size(), 1u) << "no aura to make in a world without one";
+  StepFrames(40);
+  ASSERT_EQ(shaman.GetState(), "Idle");
+
+  bool aura = false;
+  std::vector<std::string> steps;
+  BotSpikeAuraHooks& hooks = world.Statics().Get<BotSpikeAuraHooks>();
+  hooks.HasAura = [&](const BotAi&) { return aura; };
+  hooks.EndAura = [&](BotAi&) {
+    aura = false;
+    steps.push_back("end");
+  };
+  hooks.AddAura = [&](BotAi&, engine::Transform* target) {
+    aura = true;
+    steps.push_back(target == &player.GetTransform() ? "add at the player" : "add");
+  };
+  for (int cast = 0; cast < 2; ++cast) {
+    shaman.ChangeState(S::CastSpikes);
+    log.BotEffects.clear();
+    shaman.SendAnimEvent();
+    shaman.SendAnimEvent();  // a second event of the same cast does nothing
+    EXPECT_EQ(log.BotEffects.size(), cast == 0 ? 1u : 0u) << "its own effect comes with the aura";
+    StepFrames(20);
+    EXPECT_EQ(shaman.GetState(), "CastSpikes") << "waiting after the cast";
+    StepFrames(20);
+    EXPECT_EQ(shaman.GetState(), "Idle");
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"add at the player", "end"}));
+  hooks = {};  // they point into this test
 }
 
 TEST_F(SkillStatesTest, AFallBackThatNeverArrivesReturnsToBattleAfterFiveSeconds) {
