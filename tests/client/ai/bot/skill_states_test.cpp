@@ -306,6 +306,27 @@ TEST_F(SkillStatesTest, ALeapWithAnObstacleInItsPathReturnsToBattleWithItsAgentA
   EXPECT_TRUE(beast.GetNavMesh()->Enabled());
 }
 
+TEST_F(SkillStatesTest, AChargeRunsAtThriceItsSpeedAndNeverBitesThroughAWall) {
+  isle.MakePlayer(CharacterIsland::kStart);
+  const Vector3 p = CharacterIsland::kStart;
+  BotAi& beast = Place(kBeastTemplatePath, p + Vector3(0, 0, -1.2f), {S::MeleeAttack, S::ChargeAndBite, S::Dead},
+                       [](AIStatesAsset& a) {
+                         a.CastChargeAndBiteStateConfig.CooldownTime = 99;
+                         a.CastChargeAndBiteStateConfig.MoveSpeedCoefficient = 1.5f;
+                         a.AttackCheckLayer = engine::LayerMask::Of(TestIsland::kWallsLayer);
+                       });
+  TestIsland::AddBox(world, "Screen", p + Vector3(0, 1, -0.6f), {3, 2, 0.1f}, TestIsland::kWallsLayer);
+  StepFrames(3);
+  beast.ChangeState(S::ChargeAndBite);
+  ASSERT_EQ(beast.GetState(), "ChargeAndBite");
+  EXPECT_FLOAT_EQ(beast.AgentSpeed(), 4.5f * beast.BotController().GetMoveSpeed());
+  for (int i = 0; i < 120; ++i) {
+    Step();
+    ASSERT_FALSE(beast.GetAnim()->GetBool("isAttack")) << i;
+  }
+  EXPECT_EQ(beast.GetState(), "ChargeAndBite");
+}
+
 TEST_F(SkillStatesTest, WithThePlayerGoneTheSkillsHitNothingAndReadNothingOfThePlayer) {
   engine::GameObject& player = isle.MakeControlledPlayer(CharacterIsland::kStart);
   StepFrames(5);
