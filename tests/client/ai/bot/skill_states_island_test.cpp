@@ -158,14 +158,19 @@ TEST_F(SkillStatesIslandTest, ABeastLeapsOntoThePlayerAndBitesThemToBleed) {
     a.CastTailStrikeStateConfig.CooldownTime = 99;
   });
   bool agentOffInFlight = false;
+  const float acceleration = beast.GetNavMesh()->Acceleration();
+  float leapAcceleration = 0.0f;
   ASSERT_TRUE(FramesUntil([&] {
     agentOffInFlight = agentOffInFlight || (beast.GetState() == "TigerJump" && !beast.GetNavMesh()->Enabled());
+    if (beast.GetState() == "TigerJump") leapAcceleration = beast.GetNavMesh()->Acceleration();
     return !hits.empty();
   }, 900)) << beast.GetState() << " at " << beast.GetPlayerDist();
   EXPECT_TRUE(agentOffInFlight) << "the leap moves the body itself";
+  EXPECT_EQ(leapAcceleration, 10.0f * acceleration);
   EXPECT_LT(beast.GetPlayerDist(), 2.0f) << "it landed on the player";
   ASSERT_TRUE(FramesUntil([&] { return Bleeding(); }, 900)) << beast.GetState();
   EXPECT_TRUE(beast.GetNavMesh()->Enabled());
+  EXPECT_EQ(beast.GetNavMesh()->Acceleration(), acceleration) << "back once the leap is over";
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.Failures().empty());
   isle.SaveTrail(trail, "beast_leap_and_bite.png");

@@ -217,6 +217,20 @@ TEST_F(SkillStatesTest, SpikeCastsAlternateBetweenMakingTheAuraAndEndingItAndEac
   hooks = {};  // they point into this test
 }
 
+TEST_F(SkillStatesTest, RunningAroundFromThePlayersOwnPlaceTakesTheMeshPointThere) {
+  isle.MakePlayer(CharacterIsland::kStart);
+  BotAi& shaman = Place(kShamanTemplatePath, CharacterIsland::kStart + Vector3(0, 0, -4), {S::RunAround, S::Dead},
+                        [](AIStatesAsset& a) { a.RunAroundStateConfig.FindRunPointRange = 6; });
+  StepFrames(3);
+  auto& run = StateOf<RunAroundState>(shaman);
+  EXPECT_TRUE(run.IsRunning());
+  Pose(shaman, CharacterIsland::kStart, CharacterIsland::kStart + Vector3(0, 0, 1));
+  shaman.GetSelfTrans().SetPosition(shaman.GetPlayerPosition());  // the bodies pushed each other apart
+  Vector3 point;
+  ASSERT_TRUE(run.TryFindPositionToRun(point));
+  EXPECT_LT(Vector3::Distance(point, CharacterIsland::kStart), 0.3f) << "with no way out of the player, no move is tried";
+}
+
 TEST_F(SkillStatesTest, AFallBackThatNeverArrivesReturnsToBattleAfterFiveSeconds) {
   isle.MakePlayer(CharacterIsland::kStart);
   BotAi& shaman = Place(kShamanTemplatePath, CharacterIsland::kStart + Vector3(0, 0, -2),
