@@ -9,7 +9,9 @@
 #include "client/ai/body/bot_attacker_mover.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_base_states.h"
+#include "client/ai/bot/bot_beast_states.h"
 #include "client/ai/bot/bot_combat_states.h"
+#include "client/ai/bot/bot_shaman_states.h"
 #include "client/ai/bot/evade_from_player_state.h"
 #include "client/ai/bot/spider_states.h"
 #include "client/ai/npc/cast_marking_templates.h"
@@ -239,6 +241,21 @@ std::shared_ptr<BotAi::State> BotAi::MakeState(AllStates state) const {
     case S::EvadeFromPlayer: return std::make_shared<EvadeFromPlayerBotState>();
     case S::GoToPoint: return std::make_shared<MoveToPointState>();
     case S::SpiderRangeAttack: return std::make_shared<SpiderRangeAttack>();
+    case S::ShamanMagicAttack: return std::make_shared<MagicAttackState>();
+    case S::ThrowBomb: return std::make_shared<ThrowBombState>();
+    case S::ShamanRage: return std::make_shared<RageMagicState>();
+    case S::ShamanFallback: return std::make_shared<FallbackState>();
+    case S::RunAround: return std::make_shared<RunAroundState>();
+    case S::BattelCry: return std::make_shared<BattelCryEffectState>();
+    case S::CastSpikes: return std::make_shared<SetTheSpikes>();
+    case S::CastCleave: return std::make_shared<CastCleaveState>();
+    case S::TailStrike: return std::make_shared<CastTailStrike>();
+    case S::GiantPunch: return std::make_shared<CastGiantPunchState>();
+    case S::TailPrick: return std::make_shared<CastTailPrickState>();
+    case S::CastBleeding: return std::make_shared<CastBleedingState>();
+    case S::TigerJump: return std::make_shared<TigerJumpState>();
+    case S::ChargeAndBite: return std::make_shared<CastChargeAndBite>();
+    case S::Bite: return std::make_shared<CastBite>();
     case S::CastRage:
     case S::GroundAttack: throw std::out_of_range("the state " + BotStateName(state) + " has no class");
     default: break;

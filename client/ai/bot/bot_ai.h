@@ -122,6 +122,8 @@ class BotAi final : public engine::Behaviour, public IBot {
   // Died without a Dead state: the AI has stopped for good.
   bool IsHalted() const { return _halted; }
   AllStates CurrentState() const { return _currentState; }
+  // The state object the machine runs; null before the start.
+  State* CurrentStateObject() const { return _machine ? _machine->GetCurrentState() : nullptr; }
   AllStates PreviousState() const { return _previuosState; }
   const std::vector<CurrentStateInfo>& StatesInfos() const { return _statesInfos; }
   float Timer() const { return _timer; }

@@ -8,6 +8,7 @@
 #include "client/ai/body/simple_attacker.h"
 #include "client/ai/body/simple_mover.h"
 #include "client/ai/bot/bot_base_states.h"
+#include "client/ai/bot/bot_skill_steps.h"
 #include "client/ai/projectiles/projectile_events.h"
 #include "client/ai/senses/nav_mesh_utils.h"
 #include "client/character/components/cast_indicators.h"
@@ -57,42 +58,11 @@ void LetMove(BotAi& bot) {
   }
 }
 
-// Turns towards the look rotation of direction (world up) by the frame's share.
-void TurnTowards(BotAi& bot, engine::Vector3 direction) {
-  if (direction.SqrMagnitude() <= 1e-10f) return;
-  engine::Transform& self = bot.GetSelfTrans();
-  const float t = std::min(DeltaTime(bot) * 8.0f, 1.0f);
-  self.SetRotation(engine::Quaternion::Slerp(self.Rotation(), engine::Quaternion::LookRotation(direction), t));
-}
-
-// Faces the point by yaw only, keeping pitch and roll.
-void FaceYaw(BotAi& bot, engine::Vector3 point) {
-  engine::Transform& self = bot.GetSelfTrans();
-  const engine::Vector3 direction = point - self.Position();
-  if (direction.x * direction.x + direction.z * direction.z <= 1e-10f) return;
-  const engine::Vector3 euler = self.EulerAngles();
-  const float yaw = engine::Quaternion::LookRotation(direction).EulerAngles().y;
-  self.SetEulerAngles({euler.x, yaw, euler.z});
-}
-
-// Layer 1 or 2 rests in a state tagged "Stoped" (a swing that holds the feet).
-bool InStoppingState(const BotAi& bot) {
-  const engine::Animator* anim = bot.GetAnim();
-  if (anim == nullptr) return false;
-  for (int layer : {1, 2}) {
-    if (layer < anim->LayerCount() && anim->GetCurrentAnimatorStateInfo(layer).IsTag("Stoped")) return true;
-  }
-  return false;
-}
-
-bool AttackerBusy(const BotAi& bot) {
-  const SimpleAttacker* attacker = bot.Attacker();
-  return attacker != nullptr && attacker->AttackProceed();
-}
-
-void SetAttack(BotAi& bot, bool isAttack) {
-  if (SimpleAttacker* attacker = bot.Attacker()) attacker->SetInputs(isAttack, bot.GetPlayerDamageable());
-}
+using bot_skill::AttackerBusy;
+using bot_skill::FaceYaw;
+using bot_skill::InStoppingState;
+using bot_skill::SetAttack;
+using bot_skill::TurnTowards;
 
 // Without a player there is no one to fight: the bot waits.
 bool NoPlayer(BotAi& bot) {

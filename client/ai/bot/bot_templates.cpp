@@ -7,6 +7,8 @@
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
+#include "client/ai/bot/bot_shaman_states.h"
+#include "client/ai/bot/spider_behaviours.h"
 #include "client/ai/bot/spider_templates.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/rendering/bot_health_bar.h"
@@ -161,6 +163,20 @@ void InstallBotTemplates(World& world) {
   InstallBotHealthBarTemplate(world);
   InstallCastMarkingTemplates(world);
   InstallSpiderTemplates(world);
+  // The shaman's spike cast puts the spiders' spike aura on itself and takes it off again.
+  BotSpikeAuraHooks& spikes = world.Statics().Get<BotSpikeAuraHooks>();
+  spikes.HasAura = [](const BotAi& bot) { return bot.GetGameObject().GetComponent<SkillIsActive>() != nullptr; };
+  spikes.EndAura = [](BotAi& bot) {
+    if (SkillIsActive* aura = bot.GetGameObject().GetComponent<SkillIsActive>()) aura->EndWorkAbility();
+  };
+  spikes.AddAura = [](BotAi& bot, Transform* player) {
+    auto& aura = bot.GetGameObject().AddComponent<SkillIsActive>();
+    aura.gg = player;
+    aura.OwnerNameKey = bot.GetNameKey();
+    aura._stateConfig = bot.StatesConfig().CastSpikesStateConfig;
+    aura.countdownActiveAbility = 10;
+    aura.animatorEnemy = bot.GetAnim();
+  };
   Resources& resources = world.App().Resources();
   const auto add = [&](const char* path, auto build) {
     if (!resources.Contains(path)) resources.AddTemplate(path, build);
