@@ -218,7 +218,7 @@ TEST_F(BotAiTest, AListThatCannotRunIsRefusedNamingTheEnemyAndTheBodyStaysAPassi
   const std::vector<std::pair<std::vector<S>, std::string>> cases = {
       {{}, "lists no state"},
       {{S::Idle, S::CastRage, S::Dead}, "CastRage"},
-      {{S::Idle, S::GoToPoint, S::Dead}, "GoToPoint"},
+      {{S::Idle, S::GroundAttack, S::Dead}, "GroundAttack"},
       {{S::Idle, S::MeleeAttack, S::Idle}, "same identifier"},
   };
   for (const auto& [states, reason] : cases) {
