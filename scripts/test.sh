@@ -35,7 +35,7 @@ cmake --build --preset ci -j "$build_jobs"
 # with the build after the benchmarks unless CAIRN_KEEP_BUILDS=1).
 ctest --preset ci -j "$jobs" --label-exclude display
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
-for picture in build/ci/window_pictures/*.png; do echo "window picture: $root/$picture"; done
+for picture in build/ci/window_pictures/*.png; do if [ -e "$picture" ]; then echo "window picture: $root/$picture"; fi; done
 
 stage "benchmarks (smoke run)"
 build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
