@@ -1,14 +1,17 @@
 // cairn: the game. Until the client exists it runs headless: one scripted session on the saved
 // game (client/boot/headless_session.h), played inside the engine's frame loop
-// (client/boot/headless_game_loop.h).
+// (client/boot/headless_game_loop.h); with --window a person plays it in a desktop window
+// (engine_window/game_window.h).
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_game_loop.h"
+#include "engine_window/game_window.h"
 #include "platform/process/executable_path.h"
 
 int main(int argc, char** argv) {
@@ -31,5 +34,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cairn: %s\n", err.c_str());
     return 1;
   }
-  return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr).ExitCode;
+  if (!s.Window) return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr).ExitCode;
+  // Told before anything starts: without a display there is nothing to play in.
+  if (const std::string why = cairn::engine::GameWindow::Unavailable(); !why.empty()) {
+    std::fprintf(stderr, "cairn: --window: %s; run it on a desktop, or without --window to play headless\n", why.c_str());
+    return 1;
+  }
+  cairn::HeadlessOptions options;
+  options.RunFrames = [](cairn::engine::World& world, cairn::engine::FrameLoop& loop) -> std::string {
+    std::string error;
+    auto window = cairn::engine::GameWindow::Open(world, {}, error);
+    if (!window) return "--window: " + error;
+    window->Run(loop);
+    return {};
+  };
+  return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr, options).ExitCode;
 }

@@ -10,6 +10,7 @@ packages=(
   libenet-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev libssl-dev
   libbullet-dev librecast-dev
   libfreetype-dev libharfbuzz-dev libicu-dev pkg-config libcairo2-dev
+  libsdl2-dev xvfb xauth
   fonts-dejavu-core fonts-droid-fallback fonts-tlwg-loma-ttf fonts-lohit-deva
 )
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build (warnings are errors), the benchmarks
+# Builds and runs every test: the normal build (warnings are errors; the window's tests under a
+# virtual display), the benchmarks
 # compiled and run once as a smoke check, the sanitizer build (clang) with its tests and then its
 # fuzz targets for a short fixed time, and the tests of thread hand-offs under ThreadSanitizer.
 set -euo pipefail
@@ -29,7 +30,12 @@ stage() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 stage "normal build"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$build_jobs"
-ctest --preset ci -j "$jobs"
+# The window's tests (label "display") run once, under a virtual display of their own, so they
+# never skip here; their picture of the window lands in build/ci/window_pictures/ (the folder goes
+# with the build after the benchmarks unless CAIRN_KEEP_BUILDS=1).
+ctest --preset ci -j "$jobs" --label-exclude display
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
+for picture in build/ci/window_pictures/*.png; do if [ -e "$picture" ]; then echo "window picture: $root/$picture"; fi; done
 
 stage "benchmarks (smoke run)"
 build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null

@@ -17,10 +17,10 @@ std::optional<std::string> ProcessEnv(std::string_view name) {
 }
 
 std::string_view AppUsage() {
-  return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE]\n"
+  return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE] [--window]\n"
          "             [--server ADDRESS:PORT (--account TOKEN |\n"
          "              --account-service URL --account-secrets FILE [--identity-service URL])]\n"
-         "Plays one headless session on the saved game.\n"
+         "Plays one headless session on the saved game, or the game in a window.\n"
          "  --data-dir DIR      folder of the save (save.bin) and of unusable saves kept aside\n"
          "                      (save.bin.corrupt-<UTC time>); env CAIRN_DATA_DIR, default\n"
          "                      $XDG_DATA_HOME/cairn or ~/.local/share/cairn\n"
@@ -28,6 +28,8 @@ std::string_view AppUsage() {
          "                      definitions.json bundled with cairn\n"
          "  --ui-picture FILE   write a PNG picture of the UI as the session ends; env\n"
          "                      CAIRN_UI_PICTURE\n"
+         "  --window            plays the game in a desktop window until it is closed\n"
+         "                      (needs a display); env CAIRN_WINDOW=1\n"
          "  --server ADDRESS:PORT  plays against this game server (IPv4) instead of on the\n"
          "                      device alone; env CAIRN_SERVER; needs --account or\n"
          "                      --account-service\n"
@@ -83,6 +85,10 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
   if (auto v = env("CAIRN_DATA_DIR")) s.DataFolder = *v;
   if (auto v = env("CAIRN_DEFINITIONS")) s.DefinitionsPath = *v;
   if (auto v = env("CAIRN_UI_PICTURE"); v && !v->empty()) s.UiPicturePath = *v;
+  if (auto v = env("CAIRN_WINDOW")) {
+    if (*v != "1" && *v != "0") return {std::nullopt, "CAIRN_WINDOW " + Quoted(*v, '\'') + " is neither 1 nor 0"};
+    s.Window = *v == "1";
+  }
   std::optional<std::string> server = env("CAIRN_SERVER");
   std::optional<std::string> account = env("CAIRN_ACCOUNT");
   std::optional<std::string> accountService = env("CAIRN_ACCOUNT_SERVICE");
@@ -93,6 +99,10 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     std::string_view a = args[i];
     if (a == "--help" || a == "-h") {
       s.ShowHelp = true;
+      continue;
+    }
+    if (a == "--window") {
+      s.Window = true;
       continue;
     }
     std::string_view key = a;

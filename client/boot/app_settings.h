@@ -35,6 +35,7 @@ struct AppSettings {
   bool ShowHelp = false;
   std::filesystem::path BundledDataFolder;  // the data bundled with cairn; no setting of its own
   std::filesystem::path UiPicturePath;      // when set, a PNG of the UI as the session ends
+  bool Window = false;                      // played in a desktop window instead of headless
   LoadModes LoadMode = LoadModes::Local;    // Network when a server is given
   std::optional<rpc::IpEndPoint> Server = std::nullopt;  // the game server, IPv4 address and port
   std::string Account{};                    // the account's server token, or empty with AccountService
@@ -68,10 +69,10 @@ struct AppSettingsResult {
 };
 
 // Parses "--data-dir DIR", "--definitions FILE", "--ui-picture FILE", "--server ADDRESS:PORT",
-// "--account TOKEN", "--account-service URL", "--identity-service URL", "--account-secrets FILE"
-// and "--help" (also in "--opt=value" form), with CAIRN_DATA_DIR, CAIRN_DEFINITIONS,
-// CAIRN_UI_PICTURE, CAIRN_SERVER, CAIRN_ACCOUNT, CAIRN_ACCOUNT_SERVICE, CAIRN_IDENTITY_SERVICE and
-// CAIRN_ACCOUNT_SECRETS as fall-backs. A server goes with either an account token or an account
+// "--account TOKEN", "--account-service URL", "--identity-service URL", "--account-secrets FILE",
+// "--window" and "--help" (the valued ones also in "--opt=value" form), with CAIRN_DATA_DIR,
+// CAIRN_DEFINITIONS, CAIRN_UI_PICTURE, CAIRN_SERVER, CAIRN_ACCOUNT, CAIRN_ACCOUNT_SERVICE,
+// CAIRN_IDENTITY_SERVICE, CAIRN_ACCOUNT_SECRETS and CAIRN_WINDOW ("1" or "0") as fall-backs. A server goes with either an account token or an account
 // service with its secrets (the device signs in there), and selects the network mode. Service
 // addresses must be HTTPS, or plain HTTP on this machine's loopback.
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,

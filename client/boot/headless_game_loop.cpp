@@ -349,6 +349,8 @@ void HeadlessBootRunner::Play() {
     // The store's purchases are the game server's to grant.
     if (!options.Script) options.Script = DefaultHeadlessScript(false, false);
   }
+  // A person plays from here on.
+  if (options_.RunFrames) options.Script = std::vector<ScriptStep>{};
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
                                  *err_, options);
   DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);
@@ -367,6 +369,11 @@ void HeadlessBootRunner::Play() {
 void HeadlessBootRunner::End(int exitCode) {
   result_->ExitCode = exitCode;
   ended_ = true;
+  // A person plays on until they close the game; a failure still ends it.
+  if (exitCode == 0 && options_.RunFrames) {
+    *out_ << "cairn: the game is yours to play; close the window to end it\n";
+    return;
+  }
   GetWorld().Quit();
 }
 
@@ -408,7 +415,14 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   CrashHandlerControllers::InstallStartupHook(game.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
-  loop.Run();
+  if (options.RunFrames) {
+    if (const std::string error = options.RunFrames(game, loop); !error.empty()) {
+      err << "cairn: " << error << "\n";
+      result.ExitCode = 1;
+    }
+  } else {
+    loop.Run();
+  }
   // Torn down while the world lives: what its routines still wait on ends first (objects, then
   // the web exchanges), and the loop runs what those ends post; only then does the world go.
   game.DestroyAllObjects();

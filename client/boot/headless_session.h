@@ -37,6 +37,11 @@
 
 namespace cairn {
 
+namespace engine {
+class FrameLoop;
+class World;
+}  // namespace engine
+
 class Commands;
 class Definitions;
 class InGameEventManager;
@@ -88,6 +93,11 @@ struct HeadlessOptions {
   // Local play: how long the start-up may take on the steady clock before the run ends with exit
   // code 1 and the step it was at (a chain that stops without a failure or a dialog).
   std::chrono::milliseconds StartupTimeLimit = std::chrono::minutes(2);
+  // The main job's own driver of the frame loop in place of FrameLoop::Run (a desktop window's:
+  // its events before each frame, its picture after). With one, a person plays: no script runs,
+  // and the game goes on after the session's start until the world quits. It returns why it
+  // could not run (the run then ends with exit code 1), or empty.
+  std::function<std::string(engine::World&, engine::FrameLoop&)> RunFrames;
 };
 
 struct HeadlessRunResult {

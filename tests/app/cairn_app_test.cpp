@@ -218,6 +218,9 @@ TEST_F(CairnApp, SettingsComeFromFlagsThenTheEnvironment) {
       {"no home", {}, {}, 1, "", "cairn: no data folder: neither XDG_DATA_HOME nor HOME is set"},
       {"help", {"--help"}, {}, 0, std::string(AppUsage()), ""},
       {"a bad flag", {"--save"}, {}, 2, "", "cairn: unknown argument '--save'\nusage: cairn"},
+      // Said at once, never a hang or a window nobody sees.
+      {"a window without a display", {"--window"}, {"HOME=" + home.string()}, 1, "",
+       "cairn: --window: no display to open a window on"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

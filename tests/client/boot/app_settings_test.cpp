@@ -44,6 +44,16 @@ TEST(AppSettings, PrecedenceIsArgumentsThenEnvironmentThenDefaults) {
   EXPECT_EQ(Parse({}).Settings->UiPicturePath, "/env/ui.png");
   EXPECT_EQ(Parse({"--ui-picture", "/arg/ui.png"}).Settings->UiPicturePath, "/arg/ui.png");
   g_env.clear();
+
+  // Headless unless asked for a window, by the flag or the environment.
+  EXPECT_FALSE(Parse({}).Settings->Window);
+  EXPECT_TRUE(Parse({"--window"}).Settings->Window);
+  g_env["CAIRN_WINDOW"] = "1";
+  EXPECT_TRUE(Parse({}).Settings->Window);
+  g_env["CAIRN_WINDOW"] = "0";
+  EXPECT_FALSE(Parse({}).Settings->Window);
+  EXPECT_TRUE(Parse({"--window"}).Settings->Window);
+  g_env.clear();
 }
 
 TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
@@ -59,11 +69,15 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
                                          {{huge}, "unknown argument '" + huge.substr(0, MaxQuotedBytes) + "...' (100002 bytes)"},
                                          {{"--data-dir"}, "--data-dir needs a value"},
                                          {{"--ui-picture="}, "--ui-picture needs a non-empty value"},
-                                         {{"--definitions="}, "--definitions needs a non-empty value"}}) {
+                                         {{"--definitions="}, "--definitions needs a non-empty value"},
+                                         {{"--window=yes"}, "unknown argument '--window=yes'"}}) {
     auto r = Parse(c.args);
     EXPECT_FALSE(r.Settings);
     EXPECT_EQ(r.Error, c.error);
   }
+  g_env["CAIRN_WINDOW"] = "yes";
+  EXPECT_EQ(Parse({}).Error, "CAIRN_WINDOW 'yes' is neither 1 nor 0");
+  g_env.clear();
 }
 
 // A server and an account select the network mode, from the flags or the environment; the
