@@ -31,11 +31,17 @@ stage "normal build"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$build_jobs"
 # The window's tests (label "display") run once, under a virtual display of their own, so they
-# never skip here; their picture of the window lands in build/ci/window_pictures/ (the folder goes
-# with the build after the benchmarks unless CAIRN_KEEP_BUILDS=1).
+# never skip here. Their picture of the window is kept in build/window_pictures/, which outlives
+# the build folder removed after the benchmarks.
 ctest --preset ci -j "$jobs" --label-exclude display
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
-for picture in build/ci/window_pictures/*.png; do if [ -e "$picture" ]; then echo "window picture: $root/$picture"; fi; done
+mkdir -p build/window_pictures
+for picture in build/ci/window_pictures/*.png; do
+  if [ -e "$picture" ]; then
+    cp "$picture" build/window_pictures/
+    echo "window picture: $root/build/window_pictures/$(basename "$picture")"
+  fi
+done
 
 stage "benchmarks (smoke run)"
 build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
