@@ -224,6 +224,23 @@ TEST(DefinitionsReader, ShortDecimalsReadAsTheFullParserReadsThem) {
   }
 }
 
+TEST(DefinitionsReader, MemberNamesMatchOnlyByteForByte) {
+  // Names are compared a word at a time: every length from empty to past two words, each with
+  // one byte changed at its start, middle and end, and a name one byte longer.
+  const std::string source = "abcdefghijklmnopqrstu";
+  for (size_t n = 0; n <= source.size(); ++n) {
+    const std::string name = source.substr(0, n);
+    EXPECT_TRUE(defs_reader::SameName(name, std::string(name))) << name;
+    EXPECT_FALSE(defs_reader::SameName(name, name + "x")) << name;
+    for (size_t at : {size_t{0}, n / 2, n == 0 ? 0 : n - 1}) {
+      if (at >= n) continue;
+      std::string other = name;
+      other[at] = 'Z';
+      EXPECT_FALSE(defs_reader::SameName(name, other)) << name << " at " << at;
+    }
+  }
+}
+
 struct BadCase {
   const char* name;
   std::string document;
