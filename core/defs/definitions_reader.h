@@ -13,8 +13,8 @@
 // id text or their number.
 //
 // The document is parsed once with simdjson's DOM parser. A member value is read in place from
-// the parsed text: plain scalars (a number, a quoted text without escapes, true, false) and empty
-// lists and maps directly, anything else through a second, reused simdjson parser. Every error names the collection,
+// the parsed text: plain scalars (a number, a quoted text without escapes, true, false), lists and records of them
+// and empty maps directly, anything else through a second, reused simdjson parser. Every error names the collection,
 // the record (its position and id) and the member, with the path inside nested values.
 //
 // A map member is a JSON object. A Dictionary (insertion-ordered) gets its entries in the order
@@ -28,6 +28,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
@@ -478,6 +479,22 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
     out = static_cast<T>(raw);
     return true;
   } else if constexpr (std::is_floating_point_v<T>) {
+    // An integer text is an integer to the parser, converted once: "-0" is +0, and a long one
+    // is not rounded twice through a double.
+    if (IsJsonInteger(text)) {
+      if (text.front() == '-') {
+        int64_t whole = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), whole);
+        if (r.ec != std::errc()) return false;
+        out = static_cast<T>(whole);
+      } else {
+        uint64_t whole = 0;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), whole);
+        if (r.ec != std::errc()) return false;
+        out = static_cast<T>(whole);
+      }
+      return true;
+    }
     double number = 0;
     if (ReadShortDecimal(text, number)) {
       out = static_cast<T>(number);
@@ -520,6 +537,188 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
   }
 }
 
+// Member names are short: compared in place a word at a time (the last word overlapping the
+// one before), without a call into the library or a branch per byte.
+inline bool SameName(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  const auto word = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  const auto half = [](const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word(x + i) != word(y + i)) return false;
+    return word(x + n - 8) == word(y + n - 8);
+  }
+  if (n >= 4) return half(x) == half(y) && half(x + n - 4) == half(y + n - 4);
+  return n == 0 || (x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1]);
+}
+
+// Member texts holding lists and records of plain values, the most common texts that are no
+// plain scalar, are read without the second parser when they can be: each value of them is read
+// by TryReadPlainScalar, which reads what it accepts exactly as the parser would. Anything else
+// (an escaped text, a map, a fault of any kind) leaves the text to the parser, which then reads
+// it whole again, so its result and its messages are the parser's.
+template <class T>
+inline constexpr bool IsPlainReadable = false;
+
+template <class T>
+  requires(IsInteger<T> || std::is_floating_point_v<T> || std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
+           std::is_same_v<T, DateTime> || ByIdItem<T> || DeclaredEnum<T>)
+inline constexpr bool IsPlainReadable<T> = true;
+
+template <class T>
+  requires IsNullable<T>
+inline constexpr bool IsPlainReadable<T> = IsPlainReadable<typename T::value_type>;
+
+template <class T>
+  requires IsList<T>
+inline constexpr bool IsPlainReadable<T> = IsPlainReadable<typename T::value_type>;
+
+template <ConstructorRecord T>
+inline constexpr bool IsPlainReadable<T> = []<size_t... I>(std::index_sequence<I...>) {
+  using Parameters = std::remove_const_t<decltype(ConstructorInfo<T>::Parameters)>;
+  return (IsPlainReadable<typename std::tuple_element_t<I, Parameters>::MemberType> && ...);
+}(std::make_index_sequence<ConstructorInfo<T>::ParameterCount>{});
+
+// Where the reading of a member text stands.
+struct PlainTextCursor {
+  const char* At;
+  const char* End;
+
+  void SkipWhiteSpace() {
+    while (At != End && IsJsonWhiteSpace(*At)) ++At;
+  }
+  // Skips white space, then c when it comes next.
+  bool Take(char c) {
+    SkipWhiteSpace();
+    if (At == End || *At != c) return false;
+    ++At;
+    return true;
+  }
+  // A quoted text without escapes (with its quotes), or a run of the characters a number or a
+  // literal is made of; empty when neither comes next.
+  std::string_view Token() {
+    SkipWhiteSpace();
+    const char* start = At;
+    if (At == End) return {};
+    if (*At == '"') {
+      // A text ends at its quote; an escape, or a byte beyond ASCII (whose UTF-8 the parser
+      // checks), leaves it to the parser. Eight bytes a step while eight remain.
+      const auto stops = [](unsigned char c) { return c == '"' || c == '\\' || c >= 0x80; };
+      for (++At; End - At >= 8; At += 8) {
+        uint64_t w;
+        std::memcpy(&w, At, sizeof w);
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highs = 0x8080808080808080u;
+        const uint64_t quote = w ^ (ones * '"');
+        const uint64_t slash = w ^ (ones * '\\');
+        if ((((quote - ones) & ~quote) | ((slash - ones) & ~slash) | w) & highs) break;
+      }
+      while (At != End && !stops(static_cast<unsigned char>(*At))) ++At;
+      if (At == End || *At != '"') return {};
+      ++At;
+    } else {
+      const auto ends = [](char c) {
+        return c == ',' || c == ']' || c == '}' || c == ':' || c == '"' || c == '[' || c == '{' || IsJsonWhiteSpace(c);
+      };
+      while (At != End && !ends(*At)) ++At;
+    }
+    return std::string_view(start, static_cast<size_t>(At - start));
+  }
+};
+
+template <class T>
+concept IsNullableStructure =
+    IsNullable<T> && (IsList<typename T::value_type> || ConstructorRecord<typename T::value_type>);
+
+template <class T>
+bool TryReadPlainJson(PlainTextCursor& cursor, T& out);
+
+template <ConstructorRecord T>
+bool TryReadPlainRecord(PlainTextCursor& cursor, T& out) {
+  using Info = ConstructorInfo<T>;
+  constexpr size_t N = Info::ParameterCount;
+  if (!cursor.Take('{')) return false;
+  std::array<bool, N> seen{};
+  size_t expected = 0;
+  if (!cursor.Take('}')) {
+    do {
+      const auto key = PlainJsonString(cursor.Token());
+      if (!key || !cursor.Take(':')) return false;
+      size_t index = N;
+      if (expected < N && SameName(Info::ParameterNames[expected], *key)) {
+        index = expected;
+      } else {
+        for (size_t i = 0; i < N; ++i) {
+          if (SameName(Info::ParameterNames[i], *key)) {
+            index = i;
+            break;
+          }
+        }
+      }
+      if (index == N || seen[index]) return false;
+      seen[index] = true;
+      expected = index + 1;
+      bool read = false;
+      ForEachConstructorParameter<T>([&](auto I, const auto& parameter) {
+        if (I == index) read = TryReadPlainJson(cursor, out.*(parameter.Member));
+      });
+      if (!read) return false;
+    } while (cursor.Take(','));
+    if (!cursor.Take('}')) return false;
+  }
+  for (bool s : seen)
+    if (!s) return false;
+  CallAfterDeserialize(out);
+  return true;
+}
+
+template <class T>
+bool TryReadPlainJson(PlainTextCursor& cursor, T& out) {
+  if constexpr (IsList<T>) {
+    if (!cursor.Take('[')) return false;
+    out.clear();
+    if (cursor.Take(']')) return true;
+    do {
+      if (!TryReadPlainJson(cursor, out.emplace_back())) return false;
+    } while (cursor.Take(','));
+    return cursor.Take(']');
+  } else if constexpr (ConstructorRecord<T>) {
+    return TryReadPlainRecord(cursor, out);
+  } else if constexpr (IsNullableStructure<T>) {
+    cursor.SkipWhiteSpace();
+    if (cursor.At != cursor.End && *cursor.At == 'n') return TryReadPlainScalar(cursor.Token(), out);
+    return TryReadPlainJson(cursor, out.emplace());
+  } else {
+    const std::string_view token = cursor.Token();
+    return !token.empty() && TryReadPlainScalar(token, out);
+  }
+}
+
+// Reads a member text (trimmed) holding a list or a record of plain values; false leaves it to
+// the parser.
+template <class T>
+bool TryReadPlainText(std::string_view text, T& out) {
+  PlainTextCursor cursor{text.data(), text.data() + text.size()};
+  try {
+    if (!TryReadPlainJson(cursor, out)) return false;
+  } catch (...) {
+    return false;  // the parser's reading gives the message
+  }
+  cursor.SkipWhiteSpace();
+  return cursor.At == cursor.End;
+}
+
 // Reads one member of a record object of the document: a text holding the argument's JSON,
 // or the argument written as plain JSON.
 template <class T>
@@ -531,6 +730,9 @@ void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context)
     case element_type::STRING: {
       const std::string_view text = TrimJsonWhiteSpace(value.get_string().value_unsafe());
       if (TryReadPlainScalar(text, out)) return;
+      if constexpr ((IsList<T> || ConstructorRecord<T>) && IsPlainReadable<T>) {
+        if (TryReadPlainText(text, out)) return;
+      }
       // Copied into one reused, padded buffer: the parser would otherwise allocate a padded
       // copy of its own for every text.
       if (context.Padded.size() < text.size() + simdjson::SIMDJSON_PADDING)
@@ -547,13 +749,6 @@ void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context)
   }
 }
 
-// Member names are short: compared in place, without a call into the library per member.
-inline bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
 
 // Reads a record object into a constructor record: every parameter from the member of its
 // name. With textMembers the members are texts holding JSON (a record of the document),

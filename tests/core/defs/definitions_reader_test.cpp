@@ -175,7 +175,7 @@ TEST(DefinitionsReader, PlainAndParsedFormsOfAValueAgree) {
 TEST(DefinitionsReader, RealNumbersReadAsTheParserReadsThem) {
   // Through the plain path and through the parser (raw JSON numbers) the same bits come out.
   for (const char* number :
-       {"0.1", "1e-7", "123456789.123456789", "-0.0", "3.4028235e38", "5e-324", "17", "0.85", "99999.99999"}) {
+       {"0.1", "1e-7", "123456789.123456789", "-0.0", "-0", "3.4028235e38", "5e-324", "17", "0.85", "99999.99999"}) {
     const std::string plain = Recipes([&] {
       std::string r = Recipe("x");
       r.replace(r.find(R"("chance":"0.1")"), 14, std::string(R"("chance":")") + number + "\"");
@@ -186,7 +186,9 @@ TEST(DefinitionsReader, RealNumbersReadAsTheParserReadsThem) {
       r.replace(r.find(R"("chance":"0.1")"), 14, std::string(R"("chance":)") + number);
       return r;
     }());
-    EXPECT_EQ(Load(plain).Get<TestRecipe>("x")->Chance, Load(raw).Get<TestRecipe>("x")->Chance) << number;
+    EXPECT_EQ(std::bit_cast<uint64_t>(Load(plain).Get<TestRecipe>("x")->Chance),
+              std::bit_cast<uint64_t>(Load(raw).Get<TestRecipe>("x")->Chance))
+        << number;
   }
 }
 
@@ -221,6 +223,80 @@ TEST(DefinitionsReader, ShortDecimalsReadAsTheFullParserReadsThem) {
     const std::string_view text = c.text;
     std::from_chars(text.data(), text.data() + text.size(), full);
     EXPECT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(full)) << c.text;
+  }
+}
+
+TEST(DefinitionsReader, MemberNamesMatchOnlyByteForByte) {
+  // Names are compared a word at a time: every length from empty to past two words, each with
+  // one byte changed at its start, middle and end, and a name one byte longer.
+  const std::string source = "abcdefghijklmnopqrstu";
+  for (size_t n = 0; n <= source.size(); ++n) {
+    const std::string name = source.substr(0, n);
+    EXPECT_TRUE(defs_reader::SameName(name, std::string(name))) << name;
+    EXPECT_FALSE(defs_reader::SameName(name, name + "x")) << name;
+    for (size_t at : {size_t{0}, n / 2, n == 0 ? 0 : n - 1}) {
+      if (at >= n) continue;
+      std::string other = name;
+      other[at] = 'Z';
+      EXPECT_FALSE(defs_reader::SameName(name, other)) << name << " at " << at;
+    }
+  }
+}
+
+// A row of plain values of every kind a list of records in a member text holds.
+struct TestPlainRow {
+  GameItemHashName Item;
+  int32_t Count = 0;
+  float Share = 0;
+  RarityType Tier = RarityType::norarity;
+  Nullable<std::string> Note;
+  CAIRN_DEFINITION(TestPlainRow, "Tests.TestPlainRow", (item, Item), (count, Count), (share, Share), (tier, Tier),
+                   (note, Note))
+};
+
+TEST(DefinitionsReader, MemberTextsOfPlainRowsReadAsTheParserReadsThem) {
+  // What the reader takes without the parser it reads to the parser's very values; everything
+  // else (escapes, bytes beyond ASCII, faults of every kind) it leaves to the parser.
+  struct Case {
+    std::string text;
+    bool taken;
+  };
+  const std::string row = R"("count":2,"share":0.25,"tier":"rare","note":null)";
+  for (const Case& c : std::vector<Case>{
+           {"[]", true},
+           {R"( [ {"item":"wood",)" + row + "} ] ", true},
+           {R"([{"note":"x","tier":3,"share":-0,"count":-0,"item":-5},{"item":"a",)" + row + "}]", true},
+           {R"([{"item":"wood","count":7,"share":1.5e3,"tier":0,"note":"b"}])", true},
+           {"[{\"item\":\"w\\u0041\"," + row + "}]", false},
+           {R"([{"item":"an_item_named_past_several_words",)" + row + "}]", true},
+           {"[{\"item\":\"an_item_named_past_several_words\\u0041\"," + row + "}]", false},
+           {"[{\"item\":\"an_item_named_past_several_words\xC3\xA9\"," + row + "}]", false},
+           {"[{\"item\":\"\xC3\xA9\"," + row + "}]", false},
+           {R"([{"item":null,)" + row + "}]", false},
+           {R"([{"item":"wood","count":2.0,"share":0,"tier":0,"note":null}])", false},
+           {R"([{"item":"wood","count":99999999999,"share":0,"tier":0,"note":null}])", false},
+           {R"([{"item":"wood","count":1,"share":0,"tier":"nosuch","note":null}])", false},
+           {R"([{"item":"wood",)" + row + "},]", false},
+           {R"([{"item":"wood",)" + row + R"(,"count":3}])", false},
+           {R"([{"item":"wood",)" + row + R"(,"extra":1}])", false},
+           {R"([{"item":"wood","count":2}])", false},
+           {R"([{"item":"wood",)" + row + "}] x", false},
+           {R"({"item":"wood"})", false},
+           {"[1]", false}}) {
+    List<TestPlainRow> fast;
+    EXPECT_EQ(defs_reader::TryReadPlainText(c.text, fast), c.taken) << c.text;
+    if (!c.taken) continue;
+    simdjson::dom::parser parser;
+    List<TestPlainRow> full;
+    defs_reader::ReadValue(parser.parse(c.text).value(), full);
+    ASSERT_EQ(fast.size(), full.size()) << c.text;
+    for (size_t i = 0; i < fast.size(); ++i) {
+      EXPECT_EQ(fast[i].Item, full[i].Item) << c.text;
+      EXPECT_EQ(fast[i].Count, full[i].Count) << c.text;
+      EXPECT_EQ(std::bit_cast<uint32_t>(fast[i].Share), std::bit_cast<uint32_t>(full[i].Share)) << c.text;
+      EXPECT_EQ(fast[i].Tier, full[i].Tier) << c.text;
+      EXPECT_EQ(fast[i].Note, full[i].Note) << c.text;
+    }
   }
 }
 
