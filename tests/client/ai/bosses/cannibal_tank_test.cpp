@@ -135,7 +135,7 @@ TEST_F(CannibalTankTest, AListItCannotRunIsRefusedNamingTheEnemyAndTheBodyStaysA
       {{T::MeleeAttack, T::Idle, T::MeleeAttack, T::Dead}, "same identifier"},
   };
   for (const auto& [states, reason] : cases) {
-    Tank tank = Place({-4, 0, -12}, [&](CannibalTankAI& ai) { ai._statesPriority = states; });
+    Tank tank = Place({-4, 0, -12}, [&states = states](CannibalTankAI& ai) { ai._statesPriority = states; });
     StepFrames(2);
     const std::vector<std::string> errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u) << reason;
