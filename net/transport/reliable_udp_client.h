@@ -225,15 +225,15 @@ class Client : public rpc::AbstractClient<TRequest, TResponse, std::shared_ptr<E
       connectSource_ = connect;
     }
     async::CancellationRegistration registration = linked.Token().Register([connect] { connect.TrySetCanceled(); });
-    {
-      std::shared_ptr<EnetManager> manager = Manager();
-      if (!manager) throw async::OperationCanceledError();
-      manager->Connect(remote, payload);
-    }
+    // Held across the wait: a cancel by the client's own destruction may resume this after the
+    // client is gone, so nothing past the wait may reach the client itself.
+    const std::shared_ptr<EnetManager> manager = Manager();
+    if (!manager) throw async::OperationCanceledError();
+    manager->Connect(remote, payload);
     try {
       co_await connect.GetTask();
     } catch (const async::OperationCanceledError&) {
-      if (auto manager = Manager()) manager->Stop();
+      manager->Stop();
       throw;
     }
   }
