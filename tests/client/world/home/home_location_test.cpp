@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/ai/senses/in_sense_block.h"
+#include "client/character/player_controller.h"
 #include "client/character/rendering/lighting_profile.h"
 #include "client/character/rendering/render_manager.h"
 #include "client/core/game_core.h"
@@ -14,6 +15,7 @@
 #include "client/world/building/home_location_controls.h"
 #include "client/world/building/sense_blocks.h"
 #include "core/events/client_events.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -21,8 +23,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/support/client/character_island.h"
 #include "tests/support/client/ui_fixture.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/engine/ui/widget_builders.h"
 
 namespace cairn {
@@ -175,6 +180,42 @@ TEST_F(HomeControlsTest, TheAimButtonDoesNothingWithoutAPlayer) {
   Step();
   TapOn(face.Rect());
   EXPECT_EQ(clicks, 1) << "the tap reached the button, and its handler stood it";
+}
+
+class AimOnPlayerTest : public engine::test::EngineTest {
+ protected:
+  AimOnPlayerTest() : isle(world) {}
+  testsupport::CharacterIsland isle;
+};
+
+TEST_F(AimOnPlayerTest, ATapBringsTheDragCameraBackToThePlayer) {
+  engine::GameObject& cameraObject = world.CreateObject("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+  engine::GameObject& player = isle.MakeControlledPlayer(testsupport::CharacterIsland::kStart);
+  PlayerController& controller = *player.GetComponent<PlayerController>();
+  engine::Canvas& canvas = engine::ui::CreateCanvas(world);
+  engine::Image& face = engine::test::Box(canvas.Rect(), "AimOnPlayer", {100, 100}, {200, 200});
+  face.GetGameObject().AddComponent<engine::Button>();
+  face.GetGameObject().AddComponent<AimOnPlayerButton>();
+  StepFrames(2);
+  controller.SetCameraType(PlayerController::CameraType::Drag, false);
+  // The bundled player's drag camera has no room to move; this one has the base's.
+  CharacterObject::DragCameraSettings settings;
+  settings.CamBounds = {/*MinY*/ 5, /*MaxY*/ 20, /*UpZ*/ 30, /*DownZ*/ -30, /*LeftX*/ -30, /*RightX*/ 30};
+  settings.CamOffset = {0.0f, 10.0f, -6.0f};
+  controller.DragCamera().Init(player.GetTransform(), camera, settings);
+  engine::Transform& far = world.CreateObject("Far").GetTransform();
+  far.SetPosition({12.0f, 0.0f, 12.0f});
+
+  // Where the drag camera heads when it starts following the player.
+  controller.DragCamera().StartTrack();
+  const Vector3 onPlayer = controller.DragCamera().NewCamPos();
+  controller.AimOnTransform(far);
+  ASSERT_NE(controller.DragCamera().NewCamPos(), onPlayer) << "the camera was sent away first";
+
+  engine::test::Tap(world, engine.driver, face.Rect().WorldRect().Center());
+  EXPECT_EQ(controller.DragCamera().NewCamPos(), onPlayer);
 }
 
 }  // namespace
