@@ -1,6 +1,5 @@
 #include "client/world/building/factory_motorcycle.h"
 
-#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/world/objects/island_object.h"
 #include "core/defs/definitions.h"
@@ -29,11 +28,6 @@ void MiniMapMain::Awake() {
 
 namespace {
 
-InGameEventManager* SwitcherEvents(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
 // The wreck's pre-build, as the definitions name it; empty without the constants.
 std::string WreckPrebuildId(engine::World& world) {
   const Definitions* definitions = IslandObjectDefinitions(world);
@@ -54,7 +48,7 @@ void FabriqueMotorcycleSwitcher::Awake() {
 }
 
 void FabriqueMotorcycleSwitcher::OnEnable() {
-  if (InGameEventManager* events = SwitcherEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FabriqueMotorcycleSwitcher::OnRecovery>(this));
     subscribed_ = true;
   }
@@ -63,7 +57,7 @@ void FabriqueMotorcycleSwitcher::OnEnable() {
 void FabriqueMotorcycleSwitcher::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = SwitcherEvents(GetWorld()))
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()))
     events->UnSubscribeTo(BindEventHandler<&FabriqueMotorcycleSwitcher::OnRecovery>(this));
 }
 

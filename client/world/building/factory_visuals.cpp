@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/character/components/world_object_indicators.h"
-#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/world/building/factory_motorcycle.h"
@@ -32,11 +31,6 @@ struct PercentlessProductRecipes {
 struct ProgressVisualProductRecipes {
   RecipeCache Recipes;
 };
-
-InGameEventManager* FactoryEvents(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
 
 // The bench's state, or none (no facade yet, or no such bench).
 const WorkBenchStateWrapper* Bench(const Commands* commands, int32_t factoryId) {
@@ -123,7 +117,7 @@ void FactoryCraftProgressPercentVisual::UpdateVisual(bool isForce) {
 }
 
 void FactoryCraftProgressPercentVisual::OnEnable() {
-  if (InGameEventManager* events = FactoryEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressPercentVisual::OnRecovery>(this));
     subscribed_ = true;
   }
@@ -132,7 +126,7 @@ void FactoryCraftProgressPercentVisual::OnEnable() {
 void FactoryCraftProgressPercentVisual::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = FactoryEvents(GetWorld()))
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()))
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressPercentVisual::OnRecovery>(this));
 }
 
@@ -214,7 +208,7 @@ void FactoryProgressVisual::UpdateVisual(bool isForce) {
 }
 
 void FactoryProgressVisual::OnEnable() {
-  if (InGameEventManager* events = FactoryEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryProgressVisual::OnRecovery>(this));
     events->SubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftStart>(this));
     events->SubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftComplete>(this));
@@ -225,7 +219,7 @@ void FactoryProgressVisual::OnEnable() {
 void FactoryProgressVisual::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = FactoryEvents(GetWorld())) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&FactoryProgressVisual::OnRecovery>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftStart>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryProgressVisual::OnCraftComplete>(this));
@@ -270,7 +264,7 @@ void FactoryCraftProgressProductTypeVisual::UpdateVisual(CraftProductType type) 
 }
 
 void FactoryCraftProgressProductTypeVisual::OnEnable() {
-  if (InGameEventManager* events = FactoryEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftStart>(this));
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftComplete>(this));
     events->SubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnTakeResult>(this));
@@ -281,7 +275,7 @@ void FactoryCraftProgressProductTypeVisual::OnEnable() {
 void FactoryCraftProgressProductTypeVisual::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = FactoryEvents(GetWorld())) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftStart>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnCraftComplete>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryCraftProgressProductTypeVisual::OnTakeResult>(this));
@@ -331,7 +325,7 @@ void FactoryMiniMapSpriteSwitcher::UpdateState() {
 }
 
 void FactoryMiniMapSpriteSwitcher::OnEnable() {
-  if (InGameEventManager* events = FactoryEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnRecovery>(this));
     events->SubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftStart>(this));
     events->SubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftComplete>(this));
@@ -344,7 +338,7 @@ void FactoryMiniMapSpriteSwitcher::OnEnable() {
 void FactoryMiniMapSpriteSwitcher::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = FactoryEvents(GetWorld())) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnRecovery>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftStart>(this));
     events->UnSubscribeTo(BindEventHandler<&FactoryMiniMapSpriteSwitcher::OnCraftComplete>(this));
@@ -413,7 +407,7 @@ void FabriqueStateSwitcher::SetState(bool isBroken) {
 }
 
 void FabriqueStateSwitcher::OnEnable() {
-  if (InGameEventManager* events = FactoryEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&FabriqueStateSwitcher::OnRecovery>(this));
     subscribed_ = true;
   }
@@ -422,7 +416,7 @@ void FabriqueStateSwitcher::OnEnable() {
 void FabriqueStateSwitcher::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = FactoryEvents(GetWorld()))
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()))
     events->UnSubscribeTo(BindEventHandler<&FabriqueStateSwitcher::OnRecovery>(this));
 }
 

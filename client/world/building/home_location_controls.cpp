@@ -2,8 +2,8 @@
 
 #include "client/character/player_controller.h"
 #include "client/character/rendering/render_manager.h"
-#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/world/objects/island_object.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/game_object.h"
@@ -12,15 +12,8 @@
 
 namespace cairn {
 
-namespace {
-InGameEventManager* HomeEvents(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-}  // namespace
-
 void ShadowHomeLocationController::OnEnable() {
-  if (InGameEventManager* events = HomeEvents(GetWorld()); events != nullptr && !subscribed_) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld()); events != nullptr && !subscribed_) {
     events->SubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnActivate>(this));
     events->SubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnDeactivate>(this));
     subscribed_ = true;
@@ -30,7 +23,7 @@ void ShadowHomeLocationController::OnEnable() {
 void ShadowHomeLocationController::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (InGameEventManager* events = HomeEvents(GetWorld())) {
+  if (InGameEventManager* events = IslandObjectEvents(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnActivate>(this));
     events->UnSubscribeTo(BindEventHandler<&ShadowHomeLocationController::OnDeactivate>(this));
   }
