@@ -137,6 +137,7 @@ class FactoryProgressVisual final : public engine::Behaviour, public IFactoryCra
   CraftStatus Status() const { return _craftStatus; }
   CraftProductType ProductType() const { return _productType; }
   FactoryProgressVFX* CurrentVfx() const { return _currentVfx.Get(); }
+  bool IsVfxActive() const { return _isVfxActive; }
   const std::vector<engine::Ref<FactoryProgressVFX>>& ProgressVfx() const { return _progressVfx; }
 
  protected:

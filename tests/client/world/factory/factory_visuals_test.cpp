@@ -264,15 +264,19 @@ TEST_F(FactoryProgressTest, ABrokenFactoryShowsNoProgressUntilItsRepairForcesARe
   FactoryProgressVFX& idle = MakeVfx(root, "idle", {CraftStatus::QueueEmpty}, {CraftProductType::None});
   PercentRig percent = MakePercent(root);
   percent.Done->SetActive(false);
-  visual.Setup(Fabrique(kBike));
-  percent.Visual->Setup(Fabrique(kBike));
+  // As the built unit sets its factory up.
+  const std::vector<IFactoryCraftProgressVisual*> visuals = root.GetComponentsInChildren<IFactoryCraftProgressVisual>();
+  ASSERT_EQ(visuals.size(), 2u);
+  for (IFactoryCraftProgressVisual* v : visuals) v->Setup(Fabrique(kBike));
   EXPECT_FALSE(On(idle)) << "a broken factory's effects are switched off";
   EXPECT_EQ(visual.CurrentVfx(), nullptr);
+  EXPECT_FALSE(visual.IsVfxActive());
   EXPECT_TRUE(percent.Idle->ActiveSelf()) << "the percent visual leaves a broken factory's objects alone";
 
   RepairBike();
   EXPECT_TRUE(On(idle)) << "the repair forced the refresh";
   EXPECT_EQ(visual.CurrentVfx(), &idle);
+  EXPECT_TRUE(visual.IsVfxActive());
   EXPECT_TRUE(percent.Idle->ActiveSelf());
   EXPECT_FALSE(percent.Busy->ActiveSelf());
   EXPECT_FLOAT_EQ(Level(*percent.Bar, "_Level"), 0.1f);
