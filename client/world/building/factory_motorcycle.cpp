@@ -82,7 +82,8 @@ void FabriqueMotorcycleSwitcher::Switch() {
   const MotorcycleSettings* settings = nullptr;
   if (definitions == nullptr || !definitions->TryGetValue(id.Value, settings) || settings == nullptr) {
     GetWorld().Log().LogError("the player's motorcycle has no settings");
-  } else if (const engine::GameObject* model = GetWorld().App().Resources().Load<engine::GameObject>(settings->PrefabName)) {
+  } else if (const engine::GameObject* model =
+                 GetWorld().App().Resources().Load<engine::GameObject>(settings->PrefabName)) {
     engine::GameObject& made = GetWorld().Instantiate(*model, GetTransform().Position(), GetTransform().Rotation());
     if (Motorcycle* motorcycle = made.GetComponent<Motorcycle>()) motorcycle->Initialize(settings->Id);
   } else {

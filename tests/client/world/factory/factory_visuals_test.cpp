@@ -54,10 +54,12 @@ std::shared_ptr<Definitions> FireDefinitions() {
   doc.insert(found + at.size(), R"(
       {"id": "\"fry_meat_recipe\"", "rarity": "0", "stackSize": "1", "products": "{\"food_meat_fried\": 1}", "requirements": "{\"clay\": 1}", "needRecipe": "false", "lvl": "0", "timeInSeconds": "60", "overrideInventoryIcon": "\"\"", "exp": "1", "hideRecipe": "false", "isExperimental": "false", "factories": "[\"factory_fire_lvl_1\"]", "craftProductType": "2", "canAccelerationForAdv": "true"},)");
   // The bundled wreck stays in the base once repaired; here it may go, so that its removal shows.
-  const std::string keep = R"("productId": "\"factory_motorbike_lvl_0\"", "icon": "\"\"", "canRemoveAfterRepair": "false")";
+  const std::string keep =
+      R"("productId": "\"factory_motorbike_lvl_0\"", "icon": "\"\"", "canRemoveAfterRepair": "false")";
   const size_t wreck = doc.find(keep);
   if (wreck == std::string::npos) throw std::logic_error("the bundled document lists no motorbike wreck");
-  doc.replace(wreck, keep.size(), R"("productId": "\"factory_motorbike_lvl_0\"", "icon": "\"\"", "canRemoveAfterRepair": "true")");
+  doc.replace(wreck, keep.size(),
+              R"("productId": "\"factory_motorbike_lvl_0\"", "icon": "\"\"", "canRemoveAfterRepair": "true")");
   return testsupport::GameDefinitionsFromText(doc);
 }
 
@@ -113,7 +115,9 @@ class FactoryVisualsTest : public engine::test::EngineTest {
   engine::GameObject& Object(const std::string& name, engine::Transform* parent = nullptr) {
     return world.CreateObject(name, parent);
   }
-  static float Level(engine::Renderer& renderer, const char* property) { return renderer.GetMaterial()->GetFloat(property); }
+  static float Level(engine::Renderer& renderer, const char* property) {
+    return renderer.GetMaterial()->GetFloat(property);
+  }
 
   testsupport::LocalGame game;
 };
@@ -385,7 +389,8 @@ TEST_F(FactoryVisualsTest, TheResultIconShowsTheWaitingItemAndHidesOnceTaken) {
   engine::GameObject& root = Object("fire");
   FactoryResultShower& shower = root.AddComponent<FactoryResultShower>();
   const auto* container = dynamic_cast<const FabriqueContainer*>(
-      &Cmd().BuildingModuleCommands->GetBuildContainer(Cmd().BuildingModuleCommands->GetFactoryContainerId(Fabrique(kFire))));
+      &Cmd().BuildingModuleCommands->GetBuildContainer(
+          Cmd().BuildingModuleCommands->GetFactoryContainerId(Fabrique(kFire))));
   ASSERT_NE(container, nullptr);
   shower.Setup(*container);
   StepFrames(1);
@@ -438,7 +443,8 @@ TEST_F(FactoryVisualsTest, TheBrokenLookGivesWayToTheNormalOneWithASoundOnRepair
 class MotorcycleWreckTest : public FactoryVisualsTest {
  protected:
   MotorcycleWreckTest() {
-    world.App().Resources().AddTemplate("motorbike_model", [](engine::GameObject& root) { root.AddComponent<Motorcycle>(); });
+    world.App().Resources().AddTemplate("motorbike_model",
+                                        [](engine::GameObject& root) { root.AddComponent<Motorcycle>(); });
   }
   engine::GameObject& Wreck() {
     engine::GameObject& wreck = Object("wreck");
