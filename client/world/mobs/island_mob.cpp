@@ -32,6 +32,7 @@ IslandMob::IslandMob(const IslandMob& original)
       _corpceDestroyDelay(original._corpceDestroyDelay),
       _delayBeforeMovingDown(original._delayBeforeMovingDown) {}
 
+IslandMob::IslandMob() = default;
 IslandMob::~IslandMob() = default;
 
 void IslandMob::Start() { CombineMeshes(); }

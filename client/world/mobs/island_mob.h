@@ -45,7 +45,7 @@ class IslandMob final : public engine::Behaviour, public IIslandObject, public I
   static constexpr const char* kDeadMiniMapIcon = "minimap_enemy_dead_icon";
   static constexpr const char* kCombinedMeshName = "Combined Mesh";
 
-  IslandMob() = default;
+  IslandMob();
   // A copy (a template's instance) starts unbound, with the template's delays.
   IslandMob(const IslandMob& original);
   ~IslandMob() override;

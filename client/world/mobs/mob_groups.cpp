@@ -43,13 +43,17 @@ void MobsGroup::CheckGroupBehaviour(IGroupedMob* mob, bool state) {
   const bool mayLead = mob->Role() == MobGroupRole::Leader ||
                        (mob->Role() == MobGroupRole::None && _groupBehaviour == Behaviour::ByAll);
   if (!mayLead) return;
-  _changeStateLock = true;
+  // Cleared on every way out, a listener's failure included.
+  struct Lock {
+    bool& Held;
+    explicit Lock(bool& held) : Held(held) { Held = true; }
+    ~Lock() { Held = false; }
+  } lock(_changeStateLock);
   // A copy: a member's listeners may change the list.
   const std::vector<std::shared_ptr<IGroupedMob>> members = _mobs;
   for (const auto& other : members) {
     if (other.get() != mob && !other->NeedAggression()) other->SetAggressionState(true);
   }
-  _changeStateLock = false;
 }
 
 }  // namespace cairn

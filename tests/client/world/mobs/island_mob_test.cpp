@@ -1,0 +1,309 @@
+// The island's mobs bound to their table entries: the death reported to the logic, the corpse at
+// the stored death position, searched while its storage window is open and sinking only once it
+// is empty and the window closed; a lootless corpse's delay; a mob dead at load; and the group
+// and patrol the map hands over.
+
+#include "client/world/mobs/island_mob.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/body/crab_templates.h"
+#include "client/ai/npc/position_generator.h"
+#include "client/character/components/aiming_target.h"
+#include "client/world/mobs/add_mob.h"
+#include "client/world/mobs/island_mob_templates.h"
+#include "client/world/mobs/mob_groups.h"
+#include "client/world/objects/object_windows.h"
+#include "client/world/objects/usable_interactions.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "logic/commands/commands.h"
+#include "logic/locations/island_maps.h"
+#include "logic/locations/location_object_states.h"
+#include "tests/client/character/player_model_fixture.h"
+#include "tests/client/world/objects/world_objects_fixture.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+using testsupport::CharacterIsland;
+
+const char* const kLootlessCrab = R"("dropId": "[\"driftwood_finds\"]")";
+
+class IslandMobTest : public testsupport::WorldObjectsTest {
+ protected:
+  IslandMobTest() : IslandMobTest(testsupport::BundledGameDefinitions()) {}
+  explicit IslandMobTest(std::shared_ptr<Definitions> definitions) : WorldObjectsTest(std::move(definitions)) {
+    InstallIslandMobTemplates(world);
+  }
+
+  const LocationMobObjectState* State(int32_t point) {
+    return dynamic_cast<const LocationMobObjectState*>(
+        Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(CharacterIsland::kScene, point));
+  }
+  IslandMob& SpawnCrab(Vector3 at = {10, 0, 2}) {
+    point = PointOf("crab");
+    EXPECT_GE(point, 0);
+    Keep(Spawn(point, at));
+    return *object->GetComponent<IslandMob>();
+  }
+  void Keep(engine::GameObject& made) {
+    object = &made;
+    kept = &made;
+  }
+  bool Gone() const { return kept.Get() == nullptr; }
+  void Kill(IslandMob& mob) { mob.GetComponent<BotController>()->ForceDeath(); }
+
+  int32_t point = -1;
+  engine::GameObject* object = nullptr;
+  engine::Ref<engine::GameObject> kept;
+};
+
+TEST_F(IslandMobTest, ALootedCorpseWaitsForTheWindowToCloseThenSinksAndGoes) {
+  IslandMob& mob = SpawnCrab();
+  EXPECT_FALSE(mob.IsDead());
+  EXPECT_EQ(mob.ConfigId(), "crab");
+  EXPECT_TRUE(mob.GetComponent<BotController>()->IsSetUp());
+  mob.GetTransform().SetPosition({11, 0, 3});  // walked off its spawn point
+  Kill(mob);
+
+  const LocationMobObjectState* state = State(point);
+  ASSERT_NE(state, nullptr);
+  EXPECT_FALSE(state->IsAlive);
+  ASSERT_TRUE(state->DieCoords.has_value());
+  EXPECT_EQ(state->DieCoords->X, 11.0f);
+  EXPECT_EQ(state->DieCoords->Z, 3.0f);
+  EXPECT_TRUE(mob.IsDead());
+  ASSERT_GE(state->InventoryId, 0) << "the crab's drop gave loot";
+  EXPECT_EQ(mob.InventoryID(), state->InventoryId);
+  AimingTarget* aiming = mob.GetComponent<AimingTarget>();
+  ASSERT_NE(aiming, nullptr);
+  EXPECT_EQ(aiming->GetTargetType(), AimingTarget::TargetType::Usable);
+  EXPECT_EQ(aiming->InteractionID(), User::UseID::PickUp);
+  EXPECT_EQ(mob.GetComponent<MiniMapReceiver>()->Sprite(), IslandMob::kDeadMiniMapIcon);
+
+  // Searched: the storage window opens; emptied while it is open, the corpse stays.
+  mob.GetComponent<BoxInteraction>()->Using(*anim, true, User::UseID::PickUp);
+  RunFor(1);
+  ASSERT_TRUE(Windows().IsActive<OtherStorageUI>());
+  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(state->InventoryId);
+  RunFor(5);
+  ASSERT_FALSE(Gone());
+  EXPECT_TRUE(mob.DeadActive());
+  EXPECT_TRUE(Cmd().LocationObjectsModuleCommands->NeedRemoveDeadMobContainer(CharacterIsland::kScene, point));
+
+  // Closed: the container goes at once, the sinking after 2 s, the corpse 8 s into it.
+  Windows().Hide<OtherStorageUI>();
+  Step();
+  EXPECT_EQ(State(point)->InventoryId, -1);
+  RunFor(1.9f);
+  EXPECT_TRUE(mob.DeadActive());
+  EXPECT_FLOAT_EQ(mob.GetTransform().Position().y, 0.0f);
+  RunFor(0.3f);
+  EXPECT_FALSE(mob.DeadActive());
+  engine::Renderer* mesh = mob.GetTransform().Find(IslandMob::kCombinedMeshName)->GetGameObject().GetComponent<engine::Renderer>();
+  ASSERT_TRUE(mesh->HasOwnMaterial());
+  EXPECT_FALSE(mesh->GetMaterial()->GetShaderPassEnabled("Always"));
+  EXPECT_EQ(mesh->GetMaterial()->GetInt("_UseGround"), 1);
+  RunFor(5);
+  EXPECT_LT(mob.GetTransform().Position().y, -0.5f) << "sinking";
+  EXPECT_GT(mob.GetTransform().Position().y, -2.0f);
+  RunFor(2.5f);
+  EXPECT_FALSE(Gone()) << "7.8 s into the sinking";
+  RunFor(0.5f);
+  EXPECT_TRUE(Gone());
+  EXPECT_TRUE(isle.Game.CoresAgree());
+}
+
+TEST_F(IslandMobTest, ACorpseWithLootLeftIsShownAgainAtItsDeathPositionStillSearchable) {
+  IslandMob& mob = SpawnCrab();
+  mob.GetTransform().SetPosition({9, 0, -1});
+  Kill(mob);
+  const int32_t inventory = State(point)->InventoryId;
+  ASSERT_GE(inventory, 0);
+  world.DestroyImmediate(*object);
+
+  // The island loaded again.
+  IslandMob& again = *Spawn(point, {10, 0, 2}).GetComponent<IslandMob>();
+  EXPECT_TRUE(again.IsDead());
+  EXPECT_TRUE(again.GetComponent<BotController>()->IsDead());
+  EXPECT_EQ(again.GetTransform().Position(), Vector3(9, 0, -1));
+  EXPECT_EQ(again.InventoryID(), inventory);
+  RunFor(20);
+  EXPECT_TRUE(engine::Ref<IslandMob>(&again).Get() != nullptr) << "loot left: it stays";
+}
+
+TEST_F(IslandMobTest, ACorpseDeadAtLoadWhoseLootWasTakenLosesItsMarkerAndGoesNextFrame) {
+  IslandMob& mob = SpawnCrab();
+  Kill(mob);
+  const int32_t inventory = State(point)->InventoryId;
+  ASSERT_GE(inventory, 0);
+  world.DestroyImmediate(*object);
+  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(inventory);
+
+  Keep(Spawn(point, {10, 0, 2}));
+  EXPECT_EQ(object->GetComponent<BoxInteraction>(), nullptr) << "nothing to search";
+  Step();
+  EXPECT_EQ(object->GetComponent<MiniMapReceiver>(), nullptr) << "marker removed";
+  EXPECT_EQ(State(point)->InventoryId, -1) << "removal started";
+  RunFor(11);
+  EXPECT_TRUE(Gone());
+}
+
+class LootlessCrabTest : public IslandMobTest {
+ protected:
+  LootlessCrabTest() : IslandMobTest(testsupport::BundledWithEdits("crab", {{kLootlessCrab, R"("dropId": "[]")"}})) {}
+};
+
+TEST_F(LootlessCrabTest, ALootlessCorpseGoesAfterItsDelayAtOnceWhenDeadAtLoadAndNeverWhenNegative) {
+  IslandMob& mob = SpawnCrab();
+  Kill(mob);
+  EXPECT_LT(State(point)->InventoryId, 0);
+  EXPECT_EQ(mob.GetComponent<BoxInteraction>(), nullptr);
+  EXPECT_FALSE(mob.GetComponent<MiniMapReceiver>()->Enabled());
+  RunFor(14.8f);
+  EXPECT_FALSE(Gone());
+  RunFor(0.4f);
+  EXPECT_TRUE(Gone());
+
+  // Loaded dead: gone in the first frame.
+  Keep(Spawn(point, {10, 0, 2}));
+  EXPECT_TRUE(object->GetComponent<IslandMob>()->IsDead());
+  Step();
+  EXPECT_TRUE(Gone());
+}
+
+TEST_F(LootlessCrabTest, WithANegativeDelayNoCorpseIsEverRemoved) {
+  engine::GameObject* original = world.App().Resources().Load<engine::GameObject>("crab_red");
+  engine::GameObject* blue = world.App().Resources().Load<engine::GameObject>("crab_blue");
+  original->GetComponent<IslandMob>()->_corpceDestroyDelay = -1;
+  blue->GetComponent<IslandMob>()->_corpceDestroyDelay = -1;
+  IslandMob& mob = SpawnCrab();
+  EXPECT_TRUE(mob.NeedSkipDeadHiding());
+  Kill(mob);
+  RunFor(30);
+  EXPECT_EQ(mob.GetComponent<MiniMapReceiver>(), nullptr) << "marker removed";
+  EXPECT_FALSE(Gone());
+}
+
+TEST_F(IslandMobTest, TheMapsGroupAndPatrolDataBecomeTheMobsMembershipAndRoute) {
+  MobsGroupsCollection<MobsGroup> groups;
+  IslandMob& first = SpawnCrab();
+  EXPECT_EQ(first.GroupedMob(), nullptr);
+  EXPECT_EQ(first.Patrol(), nullptr);
+  first.SetGroupData(nullptr, groups);
+  first.SetPatrolData(nullptr, {});
+  EXPECT_EQ(first.GroupedMob(), nullptr);
+  EXPECT_EQ(first.Patrol(), nullptr);
+
+  const auto groupData = [](int32_t id, MobGroupRole role) {
+    MobGroupData data;
+    data.GroupId = id;
+    data.Role = role;
+    return data;
+  };
+  const MobGroupData leader = groupData(3, MobGroupRole::Leader);
+  first.SetGroupData(&leader, groups);
+  MobPatrolData loop;
+  loop.Type = MobPatrolType::Loop;
+  first.SetPatrolData(&loop, {10, 0, 2});
+  ASSERT_NE(first.GroupedMob(), nullptr);
+  EXPECT_EQ(first.GroupedMob()->Role(), MobGroupRole::Leader);
+  ASSERT_NE(first.Patrol(), nullptr);
+  EXPECT_FALSE(first.Patrol()->TrajectoryIsEmpty());
+
+  IslandMob& second = *world.Instantiate(*world.App().Resources().Load<engine::GameObject>("crab_blue"), Vector3(0, 0, 0),
+                                          engine::Quaternion::Identity())
+                           .GetComponent<IslandMob>();
+  const MobGroupData follower = groupData(3, MobGroupRole::None);
+  second.SetGroupData(&follower, groups);
+  const MobGroupData none = groupData(0, MobGroupRole::None);
+  IslandMob& third = *world.Instantiate(*world.App().Resources().Load<engine::GameObject>("crab_blue"), Vector3(0, 0, 0),
+                                         engine::Quaternion::Identity())
+                          .GetComponent<IslandMob>();
+  third.SetGroupData(&none, groups);
+  ASSERT_NE(third.GroupedMob(), nullptr) << "a membership of no group";
+
+  first.GroupedMob()->SetAggressionState(true);
+  EXPECT_TRUE(second.GroupedMob()->NeedAggression());
+  EXPECT_FALSE(third.GroupedMob()->NeedAggression());
+  EXPECT_EQ(groups.Count(), 1u);
+}
+
+// ---- adds ----
+
+TEST_F(IslandMobTest, AddsAreListedWhileAliveReportTheirKillAndSinkAway) {
+  const auto makeAdd = [&](Vector3 at) -> AddMob& {
+    engine::GameObject& add = world.CreateObject("Add", nullptr);
+    add.GetTransform().SetPosition(at);
+    BuildCrabTemplate(add);
+    return add.AddComponent<AddMob>();
+  };
+  AddMob& plain = makeAdd({3, 0, 3});
+  AddMob& rewarding = makeAdd({4, 0, 3});
+  EXPECT_TRUE(AddMob::AllAddMobs(world).empty());
+  plain.Init("crab", 0, nullptr);
+  rewarding.Init("crab", 7, nullptr);
+  rewarding.Init("crab", 7, nullptr);
+  EXPECT_EQ(AddMob::AllAddMobs(world), (std::vector<AddMob*>{&plain, &rewarding})) << "listed once each";
+  EXPECT_TRUE(plain.GetComponent<BotController>()->IsSetUp());
+
+  const float xp = Cmd().ExperienceModuleCommands->GetXP();
+  plain.GetComponent<BotController>()->ForceDeath();
+  EXPECT_TRUE(plain.IsDead());
+  EXPECT_EQ(AddMob::AllAddMobs(world), std::vector<AddMob*>{&rewarding});
+  EXPECT_EQ(Cmd().ExperienceModuleCommands->GetXP(), xp) << "an add of 0 experience grants none";
+  rewarding.GetComponent<BotController>()->ForceDeath();
+  EXPECT_TRUE(AddMob::AllAddMobs(world).empty()) << "the last add dead: a boss may summon again";
+  EXPECT_GT(Cmd().ExperienceModuleCommands->GetXP(), xp);
+
+  engine::Ref<AddMob> corpse(&plain);
+  RunFor(6.9f);
+  EXPECT_FLOAT_EQ(plain.GetTransform().Position().y, 0.0f) << "5 + 2 s before sinking";
+  RunFor(5.2f);
+  EXPECT_LT(plain.GetTransform().Position().y, -0.5f);
+  RunFor(4.6f);
+  ASSERT_NE(corpse.Get(), nullptr) << "16.7 s after death";
+  RunFor(0.6f);
+  EXPECT_EQ(corpse.Get(), nullptr);
+  EXPECT_TRUE(isle.Game.CoresAgree());
+}
+
+TEST_F(IslandMobTest, TheBundledDriftwoodCrabWalksALoopFromItsSpawnPoint) {
+  const auto* map = isle.Game.Root().GetDefinitions()->Get<LocationObjectsMapDef>(CharacterIsland::kScene);
+  ASSERT_NE(map, nullptr);
+  const LocationMapPointDef* crabPoint = nullptr;
+  for (const auto& [id, p] : map->GetMap().Objects) {
+    for (const std::string& preset : p.PresetIds) {
+      if (preset == "preset_mobs") crabPoint = &p;
+    }
+  }
+  ASSERT_NE(crabPoint, nullptr);
+  const Vector3 spawn(crabPoint->SpawnPosition.X, crabPoint->SpawnPosition.Y, crabPoint->SpawnPosition.Z);
+  IslandMob& mob = SpawnCrab(spawn);
+  mob.SetPatrolData(&crabPoint->MobData.Patrol, spawn);
+  ASSERT_NE(mob.Patrol(), nullptr);
+  ASSERT_FALSE(mob.Patrol()->TrajectoryIsEmpty());
+  EXPECT_LT(mob.Patrol()->MoveSpeedCoefficient(), 1.0f) << "it ambles";
+
+  const EmptyPositionGenerator ground;
+  std::vector<Vector3> route;
+  int waitsOver = 0;
+  mob.Patrol()->PointDelayFinishEvent().Add([&] { ++waitsOver; });
+  for (int i = 0; i < 4; ++i) {
+    route.push_back(mob.Patrol()->Trajectory().GetNextPoint(ground).Position);
+    mob.Patrol()->HandlePointReach();
+    RunFor(2.1f);
+  }
+  EXPECT_EQ(route, (std::vector<Vector3>{spawn, {13, 0, 2}, {11, 0, 6}, spawn}));
+  EXPECT_EQ(waitsOver, 4);
+}
+
+}  // namespace
+}  // namespace cairn
