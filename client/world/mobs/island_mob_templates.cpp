@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
+#include "client/ai/bot/ai_states_asset.h"
+#include "client/ai/bot/bot_templates.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/island_object.h"
 #include "engine/app/application.h"
@@ -40,12 +43,16 @@ void InstallIslandMobTemplates(engine::World& world) {
       continue;
     }
     resources.AddTemplate(path, [](engine::GameObject& root) {
-      BuildCrabTemplate(root);
+      // A melee bot: it waits, walks its patrol, and fights the player it notices or its group
+      // calls it to.
+      BuildBotTemplate(root, 0.6f, BloodType::Normal, EelStatesAsset(),
+                       {BotAllStates::Idle, BotAllStates::Patrol, BotAllStates::MeleeAttack, BotAllStates::Evade,
+                        BotAllStates::Stun, BotAllStates::Dead});
       AddIslandMobParts(root);
     });
   }
-  // The body's clip methods and health bar.
-  InstallCrabTemplates(world);
+  // The clip methods of the body and the AI, and the health bar.
+  InstallBotTemplates(world);
 }
 
 }  // namespace cairn

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
+#include "client/ai/bot/bot_ai.h"
 #include "client/ai/npc/position_generator.h"
 #include "client/character/components/aiming_target.h"
 #include "client/world/mobs/add_mob.h"
@@ -20,6 +22,7 @@
 #include "client/world/mobs/mob_groups.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/objects/usable_interactions.h"
+#include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "logic/commands/commands.h"
@@ -100,11 +103,12 @@ TEST_F(IslandMobTest, ALootedCorpseWaitsForTheWindowToCloseThenSinksAndGoes) {
 
   // Closed: the container goes at once, the sinking after 2 s, the corpse 8 s into it.
   Windows().Hide<OtherStorageUI>();
+  const float ground = mob.GetTransform().Position().y;
   Step();
   EXPECT_EQ(State(point)->InventoryId, -1);
   RunFor(1.9f);
   EXPECT_TRUE(mob.DeadActive());
-  EXPECT_FLOAT_EQ(mob.GetTransform().Position().y, 0.0f);
+  EXPECT_FLOAT_EQ(mob.GetTransform().Position().y, ground);
   RunFor(0.3f);
   EXPECT_FALSE(mob.DeadActive());
   engine::Renderer* mesh = mob.GetTransform().Find(IslandMob::kCombinedMeshName)->GetGameObject().GetComponent<engine::Renderer>();
@@ -112,8 +116,8 @@ TEST_F(IslandMobTest, ALootedCorpseWaitsForTheWindowToCloseThenSinksAndGoes) {
   EXPECT_FALSE(mesh->GetMaterial()->GetShaderPassEnabled("Always"));
   EXPECT_EQ(mesh->GetMaterial()->GetInt("_UseGround"), 1);
   RunFor(5);
-  EXPECT_LT(mob.GetTransform().Position().y, -0.5f) << "sinking";
-  EXPECT_GT(mob.GetTransform().Position().y, -2.0f);
+  EXPECT_LT(mob.GetTransform().Position().y, ground - 0.5f) << "sinking";
+  EXPECT_GT(mob.GetTransform().Position().y, ground - 2.0f);
   RunFor(2.5f);
   EXPECT_FALSE(Gone()) << "7.8 s into the sinking";
   RunFor(0.5f);
@@ -135,8 +139,9 @@ TEST_F(IslandMobTest, ACorpseWithLootLeftIsShownAgainAtItsDeathPositionStillSear
   EXPECT_TRUE(again.GetComponent<BotController>()->IsDead());
   EXPECT_EQ(again.GetTransform().Position(), Vector3(9, 0, -1));
   EXPECT_EQ(again.InventoryID(), inventory);
+  const engine::Ref<IslandMob> kept(&again);
   RunFor(20);
-  EXPECT_TRUE(engine::Ref<IslandMob>(&again).Get() != nullptr) << "loot left: it stays";
+  EXPECT_NE(kept.Get(), nullptr) << "loot left: it stays";
 }
 
 TEST_F(IslandMobTest, ACorpseDeadAtLoadWhoseLootWasTakenLosesItsMarkerAndGoesNextFrame) {
@@ -218,15 +223,11 @@ TEST_F(IslandMobTest, TheMapsGroupAndPatrolDataBecomeTheMobsMembershipAndRoute) 
   ASSERT_NE(first.Patrol(), nullptr);
   EXPECT_FALSE(first.Patrol()->TrajectoryIsEmpty());
 
-  IslandMob& second = *world.Instantiate(*world.App().Resources().Load<engine::GameObject>("crab_blue"), Vector3(0, 0, 0),
-                                          engine::Quaternion::Identity())
-                           .GetComponent<IslandMob>();
+  IslandMob& second = *Spawn(point, {12, 0, 2}).GetComponent<IslandMob>();
   const MobGroupData follower = groupData(3, MobGroupRole::None);
   second.SetGroupData(&follower, groups);
   const MobGroupData none = groupData(0, MobGroupRole::None);
-  IslandMob& third = *world.Instantiate(*world.App().Resources().Load<engine::GameObject>("crab_blue"), Vector3(0, 0, 0),
-                                         engine::Quaternion::Identity())
-                          .GetComponent<IslandMob>();
+  IslandMob& third = *Spawn(point, {14, 0, 2}).GetComponent<IslandMob>();
   third.SetGroupData(&none, groups);
   ASSERT_NE(third.GroupedMob(), nullptr) << "a membership of no group";
 
@@ -234,6 +235,19 @@ TEST_F(IslandMobTest, TheMapsGroupAndPatrolDataBecomeTheMobsMembershipAndRoute) 
   EXPECT_TRUE(second.GroupedMob()->NeedAggression());
   EXPECT_FALSE(third.GroupedMob()->NeedAggression());
   EXPECT_EQ(groups.Count(), 1u);
+}
+
+TEST_F(IslandMobTest, AMobBoundToNoTableEntrySaysSoAndStaysAlive) {
+  engine::GameObject& made = world.Instantiate(*world.App().Resources().Load<engine::GameObject>("crab_red"),
+                                               Vector3(1, 0, 1), engine::Quaternion::Identity());
+  IslandMob& mob = *made.GetComponent<IslandMob>();
+  mob.Init(9999, CharacterIsland::kScene, CharacterIsland::kLocation, "crab", "");
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"island mob \"crab\": no mob object 9999 on island \"" +
+                                                   std::string(CharacterIsland::kScene) + "\""});
+  EXPECT_FALSE(mob.IsDead());
+  const engine::Ref<IslandMob> kept(&mob);
+  RunFor(20);
+  EXPECT_NE(kept.Get(), nullptr);
 }
 
 // ---- adds ----
@@ -297,12 +311,58 @@ TEST_F(IslandMobTest, TheBundledDriftwoodCrabWalksALoopFromItsSpawnPoint) {
   int waitsOver = 0;
   mob.Patrol()->PointDelayFinishEvent().Add([&] { ++waitsOver; });
   for (int i = 0; i < 4; ++i) {
-    route.push_back(mob.Patrol()->Trajectory().GetNextPoint(ground).Position);
+    const Vector3 next = mob.Patrol()->Trajectory().GetNextPoint(ground).Position;
+    route.push_back({next.x, 0, next.z});  // the points as the map gives them, on the ground
     mob.Patrol()->HandlePointReach();
     RunFor(2.1f);
   }
-  EXPECT_EQ(route, (std::vector<Vector3>{spawn, {13, 0, 2}, {11, 0, 6}, spawn}));
+  EXPECT_EQ(route, (std::vector<Vector3>{{spawn.x, 0, spawn.z}, {13, 0, 2}, {11, 0, 6}, {spawn.x, 0, spawn.z}}));
   EXPECT_EQ(waitsOver, 4);
+}
+
+// ---- on the island ----
+
+class IslandCrabPlayTest : public testsupport::WorldObjectsTest {
+ protected:
+  IslandCrabPlayTest() : WorldObjectsTest(testsupport::BundledGameDefinitions(), /*withBody*/ false) {
+    InstallIslandMobTemplates(world);
+  }
+};
+
+TEST_F(IslandCrabPlayTest, TheDriftwoodCrabWalksItsLoopAndTurnsOnThePlayerWhoComesNear) {
+  engine::GameObject& player = isle.MakeControlledPlayer(CharacterIsland::kStart);
+  StepFrames(2);
+  const auto* map = isle.Game.Root().GetDefinitions()->Get<LocationObjectsMapDef>(CharacterIsland::kScene);
+  const LocationMapPointDef& crabPoint = map->GetMap().Objects.At(4);
+  const Vector3 spawn(crabPoint.SpawnPosition.X, crabPoint.SpawnPosition.Y, crabPoint.SpawnPosition.Z);
+  const int32_t point = [&] {
+    const int32_t p = PointOf("crab");
+    EXPECT_EQ(p, crabPoint.Id);
+    return p;
+  }();
+  engine::GameObject& crab = Spawn(point, spawn);
+  IslandMob& mob = *crab.GetComponent<IslandMob>();
+  mob.SetPatrolData(&crabPoint.MobData.Patrol, spawn);
+  BotAi& ai = *crab.GetComponent<BotAi>();
+  int pointsDone = 0;
+  mob.Patrol()->PointDelayFinishEvent().Add([&] { ++pointsDone; });
+
+  // It walks its loop: home, then the first point and on.
+  float farthest = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    farthest = std::max(farthest, (crab.GetTransform().Position() - spawn).Magnitude());
+    return pointsDone >= 3;
+  }, 1800)) << ai.GetState() << " after " << pointsDone << " points";
+  EXPECT_GT(farthest, 2.0f) << "it left home";
+  EXPECT_NE(ai.GetState(), "MeleeAttack");
+
+  // The player walks up to it: it turns on the player.
+  engine::Input::Of(world).Play(engine::InputScript().Axis(1, "Horizontal", 1).Axis(1, "Vertical", 0.3f));
+  const bool turned = RunUntil([&] { return ai.GetState() == "MeleeAttack"; }, 900);
+  engine::Input::Of(world).Play(engine::InputScript().Axis(1, "Horizontal", 0).Axis(1, "Vertical", 0));
+  EXPECT_TRUE(turned) << "the player at (" << player.GetTransform().Position().x << ", "
+                      << player.GetTransform().Position().z << "), the crab " << ai.GetState();
+  EXPECT_TRUE(isle.Game.CoresAgree());
 }
 
 }  // namespace
