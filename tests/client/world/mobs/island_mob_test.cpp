@@ -29,6 +29,7 @@
 #include "logic/locations/island_maps.h"
 #include "logic/locations/location_object_states.h"
 #include "tests/client/character/player_model_fixture.h"
+#include "tests/support/client/bot_body_doubles.h"
 #include "tests/client/world/objects/world_objects_fixture.h"
 
 namespace cairn {
@@ -362,6 +363,90 @@ TEST_F(IslandCrabPlayTest, TheDriftwoodCrabWalksItsLoopAndTurnsOnThePlayerWhoCom
   engine::Input::Of(world).Play(engine::InputScript().Axis(1, "Horizontal", 0).Axis(1, "Vertical", 0));
   EXPECT_TRUE(turned) << "the player at (" << player.GetTransform().Position().x << ", "
                       << player.GetTransform().Position().z << "), the crab " << ai.GetState();
+  EXPECT_TRUE(isle.Game.CoresAgree());
+}
+
+// A cove of three crabs in one group: the leader nearest the player's start, on a yo-yo patrol,
+// and two followers out of the player's sight and hearing.
+// A cove of three crabs in one group: the leader nearest the player's start, on a yo-yo patrol,
+// and two followers out of the player's sight and hearing.
+const char* const kCrabCoveMap = R"({"Name": "crab_cove_scene", "Objects": {
+  "1": {"Id": 1, "SpawnPosition": {"X": 9, "Y": 0, "Z": 1}, POINT,
+        "MobData": {"Group": {"GroupId": 7, "Role": 1},
+                    "Patrol": {"Type": 2, "PatrolPoints": [{"Position": {"X": 11, "Y": 0, "Z": 1}, "Order": 0, "Delay": 0.5}],
+                               "MoveSpeedCoefficient": 0.8, "Delay": 0.5, "Range": 0}}},
+  "2": {"Id": 2, "SpawnPosition": {"X": 17, "Y": 0, "Z": 6}, POINT,
+        "MobData": {"Group": {"GroupId": 7, "Role": 0}, "Patrol": NO_PATROL}},
+  "3": {"Id": 3, "SpawnPosition": {"X": 17, "Y": 0, "Z": -4}, POINT,
+        "MobData": {"Group": {"GroupId": 7, "Role": 0}, "Patrol": NO_PATROL}}},
+  "PlayerSpawnPoints": [], "MotorcycleHomePoints": []})";
+
+// What every point of the cove shares.
+const char* const kCovePoint =
+    R"("SpawnRotation": {"X": 0, "Y": 0, "Z": 0}, "IsFixedRotation": false, "PresetIds": ["preset_mobs"], )"
+    R"("RegenerationType": 0, "SpawnBehaviourVariantId": "", "SpawnScale": {"X": 1, "Y": 1, "Z": 1}, "FogPoints": [], )"
+    R"("LeverPoints": [], "ActivatorPoints": [], "DeactivatorPoints": [], "AutomaticallyOpenOnAllLeaverSwitch": false)";
+const char* const kNoPatrol = R"({"Type": 0, "PatrolPoints": [], "MoveSpeedCoefficient": 1.0, "Delay": 0.0, "Range": 0.0})";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::shared_ptr<Definitions> WithCrabCove() {
+  const std::string document = Replaced(Replaced(kCrabCoveMap, "POINT", kCovePoint), "NO_PATROL", kNoPatrol);
+  std::string map;
+  for (const char c : document) {
+    if (c == '"') map += '\\';
+    if (c != '\n') map += c;
+  }
+  return testsupport::BundledDefinitionsWith(
+      {R"({"TypeName": "CommonModules.LocationObjectsMapDef", "Data": [{"id": "\"crab_cove_scene\"", "mapData": ")" + map +
+       "\"}]}"});
+}
+
+class CrabCoveTest : public testsupport::WorldObjectsTest {
+ protected:
+  CrabCoveTest() : WorldObjectsTest(WithCrabCove(), /*withBody*/ false) { InstallIslandMobTemplates(world); }
+};
+
+TEST_F(CrabCoveTest, TheLeaderNoticesThePlayerAndCallsItsGroupToTheFight) {
+  isle.MakeControlledPlayer(CharacterIsland::kStart);
+  StepFrames(2);
+  const auto* cove = isle.Game.Root().GetDefinitions()->Get<LocationObjectsMapDef>("crab_cove_scene");
+  ASSERT_NE(cove, nullptr);
+  MobsGroupsCollection<MobsGroup> groups;
+  std::vector<BotAi*> crabs;
+  std::vector<std::vector<bool>> asked(3);
+  for (int32_t id = 1; id <= 3; ++id) {
+    const LocationMapPointDef& p = cove->GetMap().Objects.At(id);
+    const Vector3 at(p.SpawnPosition.X, p.SpawnPosition.Y, p.SpawnPosition.Z);
+    engine::GameObject& crab = Spawn(PointOf("crab"), at);
+    IslandMob& mob = *crab.GetComponent<IslandMob>();
+    mob.SetGroupData(&p.MobData.Group, groups);
+    mob.SetPatrolData(&p.MobData.Patrol, at);
+    mob.GroupedMob()->AggressionChanged()->Add([&asked, id](IGroupedMob*, bool state) { asked[id - 1].push_back(state); });
+    crabs.push_back(crab.GetComponent<BotAi>());
+  }
+  EXPECT_EQ(groups.Count(), 1u);
+  EXPECT_FALSE(crabs[0]->GetComponent<IslandMob>()->Patrol()->TrajectoryIsEmpty());
+  EXPECT_TRUE(crabs[1]->GetComponent<IslandMob>()->Patrol()->TrajectoryIsEmpty()) << "no route: it stays";
+  RunFor(3);
+  for (BotAi* crab : crabs) EXPECT_NE(crab->GetState(), "MeleeAttack");
+
+  engine::Input::Of(world).Play(engine::InputScript().Axis(1, "Horizontal", 1).Axis(1, "Vertical", 0.3f));
+  const bool noticed = RunUntil([&] { return crabs[0]->GetState() == "MeleeAttack"; }, 900);
+  engine::Input::Of(world).Play(engine::InputScript().Axis(1, "Horizontal", 0).Axis(1, "Vertical", 0));
+  ASSERT_TRUE(noticed) << crabs[0]->GetState();
+  EXPECT_EQ(asked[0].front(), true) << "the leader turned";
+  EXPECT_TRUE(RunUntil([&] { return crabs[1]->GetState() == "MeleeAttack" && crabs[2]->GetState() == "MeleeAttack"; }, 300))
+      << crabs[1]->GetState() << " " << crabs[2]->GetState();
+  for (int follower : {1, 2}) {
+    ASSERT_FALSE(asked[follower].empty());
+    EXPECT_TRUE(asked[follower].front()) << "called by the group";
+  }
   EXPECT_TRUE(isle.Game.CoresAgree());
 }
 
