@@ -350,10 +350,14 @@ TEST_F(IslandCrabPlayTest, TheDriftwoodCrabWalksItsLoopAndTurnsOnThePlayerWhoCom
 
   // It walks its loop: home, then the first point and on.
   float farthest = 0;
+  std::vector<Vector3> trail;
   ASSERT_TRUE(RunUntil([&] {
+    trail.push_back(crab.GetTransform().Position());
     farthest = std::max(farthest, (crab.GetTransform().Position() - spawn).Magnitude());
     return pointsDone >= 3;
   }, 1800)) << ai.GetState() << " after " << pointsDone << " points";
+  // The crab's walk round its loop, to look at.
+  isle.SaveTrail(trail, "driftwood_crab_patrol.png");
   EXPECT_GT(farthest, 2.0f) << "it left home";
   EXPECT_NE(ai.GetState(), "MeleeAttack");
 
