@@ -10,6 +10,16 @@
 namespace cairn {
 
 class IPositionGenerator;
+class IMobsGroup;
+struct MobGroupData;
+struct MobPatrolData;
+
+// The mob groups of one island scene, by group id (0: no group).
+class IMobsGroupsCollection {
+ public:
+  virtual ~IMobsGroupsCollection() = default;
+  virtual IMobsGroup* GetGroup(int id) = 0;
+};
 
 // A mob's membership of its group: the group asks members to fight when one of them does.
 class IGroupedMob {
@@ -58,6 +68,10 @@ class IMobDataHandler {
   // None for a mob outside any group, or without a patrol.
   virtual IGroupedMob* GroupedMob() const = 0;
   virtual IMobPatrolProcessor* Patrol() const = 0;
+  // The island population hands a mob its point's group and patrol; a handler without groups or
+  // patrols ignores them.
+  virtual void SetGroupData(const MobGroupData& /*data*/, IMobsGroupsCollection& /*groups*/) {}
+  virtual void SetPatrolData(const MobPatrolData& /*data*/, engine::Vector3 /*spawnPosition*/) {}
 };
 
 // An additional mob (a summoned add): Init sets up its body with the definition id and registers
