@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "client/ai/bot/bot_templates.h"
 #include "client/character/dead_player.h"
+#include "client/character/rendering/character_look_content.h"
+#include "client/character/rendering/lighting_profile.h"
+#include "client/character/rendering/text_mesh_wrapper.h"
+#include "engine/render/renderer.h"
+#include "client/core/game_core.h"
+#include "client/world/objects/island_object_templates.h"
+#include "core/defs/definitions.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_build.h"
@@ -62,6 +70,14 @@ void InstallIslandPopulationContent(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   AddOnce(resources, "MainCharacterDead", &BuildCorpse);
   AddOnce(resources, "QuestTrader", &BuildQuestTrader);
+  // What the island's objects, enemies and characters are made of; each keeps what is there.
+  InstallIslandObjectTemplates(world);
+  InstallBotTemplates(world);
+  if (!resources.Contains(renderPostProcessingProfile::kIslandProfilePath)) RegisterLightingProfiles(resources);
+  rendering::RegisterSpeechBubble3DTemplate(resources);
+  if (GameCore* core = GameCore::Instance(world); core != nullptr && core->GetDefinitions()) {
+    InstallCharacterLookContent(world, *core->GetDefinitions());
+  }
 }
 
 void RegisterIslandScenes(engine::World& world) {

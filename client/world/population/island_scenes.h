@@ -3,7 +3,9 @@
 // its navigation mesh and the island map tool, which populates the island from its object map
 // once the game core is ready. The home island plays in "Location_Home" (client_scenes.h adds
 // its stamina refill). The templates the island loader spawns by name come with them: the
-// player's corpse "MainCharacterDead" and the wandering quest trader "QuestTrader".
+// player's corpse "MainCharacterDead" and the wandering quest trader "QuestTrader", with the
+// island objects', the bots', the lighting's, the speech bubble's and the character looks'
+// content.
 
 #include <array>
 
@@ -20,7 +22,7 @@ inline constexpr float kIslandGroundHalfSize = 30.0f;
 
 // The ground, the navigation mesh and the map tool, in the scene being built.
 void BuildIslandScene(engine::World& world);
-// "MainCharacterDead" and "QuestTrader", once per app.
+// The islands' templates (see above); what is registered already stays.
 void InstallIslandPopulationContent(engine::World& world);
 // Every bundled island but home, once per world.
 void RegisterIslandScenes(engine::World& world);
