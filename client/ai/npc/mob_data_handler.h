@@ -2,6 +2,7 @@
 // What an island mob's template carries for its AI besides the body: its place in a mob group
 // and its patrol route. The island's population gives them; the NPC's tracker only reads them.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/vector.h"
@@ -18,7 +19,8 @@ struct MobPatrolData;
 class IMobsGroupsCollection {
  public:
   virtual ~IMobsGroupsCollection() = default;
-  virtual IMobsGroup* GetGroup(int id) = 0;
+  // None for id 0 (no group); otherwise the id's group, made empty on the first request.
+  virtual IMobsGroup* GetGroup(int32_t id) = 0;
 };
 
 // A mob's membership of its group: the group asks members to fight when one of them does.
@@ -68,10 +70,10 @@ class IMobDataHandler {
   // None for a mob outside any group, or without a patrol.
   virtual IGroupedMob* GroupedMob() const = 0;
   virtual IMobPatrolProcessor* Patrol() const = 0;
-  // The island population hands a mob its point's group and patrol; a handler without groups or
-  // patrols ignores them.
-  virtual void SetGroupData(const MobGroupData& /*data*/, IMobsGroupsCollection& /*groups*/) {}
-  virtual void SetPatrolData(const MobPatrolData& /*data*/, engine::Vector3 /*spawnPosition*/) {}
+  // Given by the island's population when the mob's map point has mob data; a handler that
+  // carries neither ignores them. None for a part the point leaves out.
+  virtual void SetGroupData(const MobGroupData* /*groupData*/, IMobsGroupsCollection& /*groups*/) {}
+  virtual void SetPatrolData(const MobPatrolData* /*patrolData*/, engine::Vector3 /*spawnPosition*/) {}
 };
 
 // An additional mob (a summoned add): Init sets up its body with the definition id and registers

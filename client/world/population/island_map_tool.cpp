@@ -75,7 +75,7 @@ engine::Quaternion PointRotation(engine::World& world, const LocationMapPointDef
 // Groups of no kind: what the island gives until the mobs' groups exist.
 class NoMobsGroups final : public IMobsGroupsCollection {
  public:
-  IMobsGroup* GetGroup(int) override { return nullptr; }
+  IMobsGroup* GetGroup(int32_t) override { return nullptr; }
 };
 
 }  // namespace
@@ -279,8 +279,8 @@ IIslandObject* IslandMapTool::SpawnIslandObject(const LocationMapPointDef& data,
 void IslandMapTool::TryInitMobData(const LocationMapPointDef& data, IIslandObject& obj) {
   auto* handler = obj.GetSceneObject().GetComponent<IMobDataHandler>();
   if (handler == nullptr) return;
-  handler->SetGroupData(data.MobData.Group, *_mobsGroups);
-  handler->SetPatrolData(data.MobData.Patrol, ToVector(data.SpawnPosition));
+  handler->SetGroupData(&data.MobData.Group, *_mobsGroups);
+  handler->SetPatrolData(&data.MobData.Patrol, ToVector(data.SpawnPosition));
 }
 
 PlayerSpawnPoint& IslandMapTool::GeneratePlayerSpawnPoint(const PlayerSpawnPointDef& data) {

@@ -63,12 +63,12 @@ class ProbeMobData final : public engine::Behaviour, public IMobDataHandler {
   ProbeMobData(const ProbeMobData& original) : engine::Behaviour(original) {}
   IGroupedMob* GroupedMob() const override { return nullptr; }
   IMobPatrolProcessor* Patrol() const override { return nullptr; }
-  void SetGroupData(const MobGroupData& data, IMobsGroupsCollection& groups) override {
-    GroupIds.push_back(data.GroupId);
+  void SetGroupData(const MobGroupData* data, IMobsGroupsCollection& groups) override {
+    GroupIds.push_back(data != nullptr ? data->GroupId : -1);
     Groups = &groups;
   }
-  void SetPatrolData(const MobPatrolData& data, engine::Vector3 spawnPosition) override {
-    PatrolTypes.push_back(static_cast<int>(data.Type));
+  void SetPatrolData(const MobPatrolData* data, engine::Vector3 spawnPosition) override {
+    PatrolTypes.push_back(data != nullptr ? static_cast<int>(data->Type) : -1);
     PatrolFrom = spawnPosition;
   }
   std::vector<int> GroupIds;
