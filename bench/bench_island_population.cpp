@@ -28,10 +28,24 @@ std::string PointText(int id) {
   const int x = id % 20 * 2 - 20;
   const int z = id / 20 * 2 - 15;
   const char* preset = id % 2 == 0 ? "preset_trees" : "preset_rocks";
-  const std::string q = "\\\"";
-  return q + std::to_string(id) + q + ": {" + q + "Id" + q + ": " + std::to_string(id) + ", " + q + "SpawnPosition" + q +
-         ": {" + q + "X" + q + ": " + std::to_string(x) + ", " + q + "Y" + q + ": 0, " + q + "Z" + q + ": " +
-         std::to_string(z) + "}, " + q + "PresetIds" + q + ": [" + q + preset + q + "]}";
+  std::string point = R"({"ID": {"Id": ID, "SpawnPosition": {"X": PX, "Y": 0, "Z": PZ}, "SpawnRotation": {"X": 0, "Y": 0, "Z": 0},
+ "IsFixedRotation": false, "PresetIds": ["PRESET"], "RegenerationType": 0, "SpawnBehaviourVariantId": "",
+ "SpawnScale": {"X": 1, "Y": 1, "Z": 1}, "FogPoints": [], "LeverPoints": [], "ActivatorPoints": [], "DeactivatorPoints": [],
+ "AutomaticallyOpenOnAllLeaverSwitch": false, "MobData": {"Group": {"GroupId": 0, "Role": 0}, "Patrol": {"Type": 0,
+ "PatrolPoints": [], "MoveSpeedCoefficient": 1.0, "Delay": 0.0, "Range": 0.0}}})";
+  point = point.substr(1);  // the leading brace only opens the raw text
+  const auto replace = [&point](const std::string& from, const std::string& to) {
+    for (std::size_t at = point.find(from); at != std::string::npos; at = point.find(from, at + to.size())) {
+      point.replace(at, from.size(), to);
+    }
+  };
+  replace("\n", " ");
+  replace("ID", std::to_string(id));
+  replace("PX", std::to_string(x));
+  replace("PZ", std::to_string(z));
+  replace("PRESET", preset);
+  replace("\"", "\\\"");  // inside the document's map string
+  return point;
 }
 
 std::shared_ptr<Definitions> GrownIsland() {

@@ -10,6 +10,7 @@
 
 #include "client/character/components/spawn_points.h"
 #include "client/character/dead_player.h"
+#include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/world/population/player_spawner.h"
 #include "engine/math/math_text.h"
@@ -89,6 +90,27 @@ TEST_F(PlayerSpawnerTest, TheCorpseLiesOnTheNavigationMeshNearWhereThePlayerDied
         << engine::ToString(corpses[0]->GetTransform().Position());
     EXPECT_EQ(corpses[0]->InventoryId(), Cmd().DeathModuleCommands->GetState().Storage);
   }
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// The scene loader's whole road: the loading scene, the logic entering the island, the island's
+// scene, its objects, then the player at the map's spawn point.
+TEST_F(PlayerSpawnerTest, TheSceneLoaderOpensTheIslandWithItsObjectsAndThePlayer) {
+  app.Resources().AddText("ResourcesMap", "{}");
+  RegisterClientScenes(world);
+  InstallProbes();
+  SceneLoader::LoadSceneByLocationId(world, kDriftwood, false);
+  ASSERT_TRUE(RunUntil([this] { return Loaded() && !Players().empty(); }, 2000));
+  EXPECT_EQ(world.ActiveScene().Name, kDriftwoodScene);
+  EXPECT_GE(Tool().Spawned().size(), 5u);
+  const SharedVector3& point = Map().PlayerSpawnPoints.front().SpawnPosition;
+  EXPECT_EQ(Players()[0]->GetTransform().Position(), (engine::Vector3{point.X, point.Y, point.Z}));
   EXPECT_TRUE(game.CoresAgree());
 }
 
