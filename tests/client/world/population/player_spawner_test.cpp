@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "client/resources/scene_loader.h"
 #include "client/world/population/player_spawner.h"
 #include "engine/math/math_text.h"
+#include "engine/math/shapes.h"
+#include "engine/ui/scene_picture.h"
+#include "tests/support/source_paths.h"
 #include "tests/client/world/population/population_fixture.h"
 
 namespace cairn {
@@ -112,6 +116,10 @@ TEST_F(PlayerSpawnerTest, TheSceneLoaderOpensTheIslandWithItsObjectsAndThePlayer
   const SharedVector3& point = Map().PlayerSpawnPoints.front().SpawnPosition;
   EXPECT_EQ(Players()[0]->GetTransform().Position(), (engine::Vector3{point.X, point.Y, point.Z}));
   EXPECT_TRUE(game.CoresAgree());
+  // The island as it came up, from above: its objects' names about the player.
+  const std::filesystem::path picture = testsupport::BuildDir() / "scene_pictures" / "driftwood_isle_populated.png";
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-16, -16, 32, 32}, 20.0f).Everything().SavePng(picture);
+  EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
 }
 
 }  // namespace

@@ -101,13 +101,17 @@ class PopulationTest : public engine::test::EngineTest {
     engine::Resources& resources = app.Resources();
     for (const char* name : {"palm_a", "palm_b", "rock_a", "chest_driftwood", "driftwood_gate_model", "sea_star_model"}) {
       if (resources.Contains(name)) continue;
-      resources.AddTemplate(name, [](engine::GameObject& root) { root.AddComponent<ProbeIslandObject>(); });
+      resources.AddTemplate(name, [](engine::GameObject& root) {
+        root.AddComponent<ProbeIslandObject>();
+        root.AddComponent<engine::BoxCollider>();  // something to see from above
+      });
     }
     for (const char* name : {"crab_red", "crab_blue"}) {
       if (resources.Contains(name)) continue;
       resources.AddTemplate(name, [](engine::GameObject& root) {
         root.AddComponent<ProbeIslandObject>();
         root.AddComponent<ProbeMobData>();
+        root.AddComponent<engine::BoxCollider>();
       });
     }
   }
