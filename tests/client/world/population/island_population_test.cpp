@@ -106,6 +106,15 @@ TEST_F(IslandPopulationTest, AConfigIdWithoutARecordLeavesOnlyItsPointEmpty) {
   EXPECT_EQ(IslandSpawnControllerSeam::Of(world).Journal, (std::vector<std::string>{"clear", "location data"}));
 }
 
+TEST_F(IslandPopulationTest, ASceneWithoutAnObjectMapSaysSoAndStaysUnloaded) {
+  world.RegisterScene("Location_Nowhere", &BuildIslandScene);
+  world.LoadScene("Location_Nowhere");
+  StepFrames(6);
+  EXPECT_FALSE(Tool().IsLoaded());
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"island map tool: no object map for the scene \"Location_Nowhere\""}));
+  EXPECT_EQ(IslandSpawnControllerSeam::Of(world).Journal, (std::vector<std::string>{"clear"}));
+}
+
 TEST_F(IslandPopulationTest, PlacementKeepsFixedAnglesOrDrawsAWholeYawAndSharesOneRootPerConfig) {
   app.Resources().AddTemplate("palm_a", [](engine::GameObject& root) {
     root.AddComponent<ProbeIslandObject>();
