@@ -5,6 +5,7 @@
 #include "client/boot/tick_controllers.h"
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_names.h"
+#include "client/world/population/island_scenes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -19,6 +20,7 @@ void RegisterClientScenes(engine::World& world) {
   world.RegisterScene(std::string(SceneNames::HomeScene),
                       [](engine::World& w) { w.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>(); });
   world.RegisterScene(std::string(SceneNames::GlobalMapScene), [](engine::World&) {});
+  RegisterIslandScenes(world);
 }
 
 }  // namespace cairn

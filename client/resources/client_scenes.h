@@ -9,6 +9,8 @@
 //   "Location_Home"  the home island: until the island population builds it, only the home
 //                    stamina refill (StatsTicker on the object "HomeStats").
 //   "GlobalMap2"     the global map, empty until its screens and population exist.
+//   the islands      "driftwood_isle_scene", "reef_isle_scene", "lagoon_isle_scene": ground,
+//                    navigation mesh and the island map tool (island_scenes.h).
 
 namespace cairn {
 

@@ -13,6 +13,7 @@
 #include "client/resources/resource_manager.h"
 #include "client/resources/scene_loading_tasks.h"
 #include "client/resources/scene_names.h"
+#include "client/world/population/island_map_tool.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -161,6 +162,21 @@ async::Task<void> SceneLoaderServices::LoadGroupsOnStart() {
 async::Task<void> SceneLoaderServices::LoadAmbientForScene(std::string sceneName) {
   Journal.push_back("load ambients " + sceneName);
   return world_ != nullptr ? NextFrame(*world_) : async::CompletedTask();
+}
+
+void SceneLoaderServices::SpawnPlayer(bool fromSubLoc) {
+  Journal.push_back(fromSubLoc ? "spawn player from sub-location" : "spawn player");
+  if (world_ != nullptr && IslandMapTool::Get(*world_) != nullptr) IslandMapTool::SpawnPlayer(*world_, fromSubLoc);
+}
+
+void SceneLoaderServices::SpawnPlayerCorpse() {
+  Journal.push_back("spawn corpse");
+  if (world_ != nullptr && IslandMapTool::Get(*world_) != nullptr) IslandMapTool::SpawnPlayerCorpse(*world_);
+}
+
+void SceneLoaderServices::SpawnTrader() {
+  Journal.push_back("spawn trader");
+  if (world_ != nullptr && IslandMapTool::Get(*world_) != nullptr) IslandMapTool::SpawnTrader(*world_);
 }
 
 void SceneLoaderServices::SetupTime(TimeOfDay timeOfDay) {

@@ -69,12 +69,11 @@ class SceneLoaderServices {
   // SoundController.
   virtual async::Task<void> LoadGroupsOnStart();
   virtual async::Task<void> LoadAmbientForScene(std::string sceneName);
-  // IslandMapTool and the lighting.
-  virtual void SpawnPlayer(bool fromSubLoc) {
-    Journal.push_back(fromSubLoc ? "spawn player from sub-location" : "spawn player");
-  }
-  virtual void SpawnPlayerCorpse() { Journal.push_back("spawn corpse"); }
-  virtual void SpawnTrader() { Journal.push_back("spawn trader"); }
+  // IslandMapTool and the lighting. The spawns reach the scene's island map tool when it has
+  // one.
+  virtual void SpawnPlayer(bool fromSubLoc);
+  virtual void SpawnPlayerCorpse();
+  virtual void SpawnTrader();
   virtual void SetupTime(TimeOfDay timeOfDay);
   // The loading scene's news window.
   virtual bool IsNewsOpened() const { return NewsOpened; }

@@ -1,0 +1,126 @@
+// Placing the player when an island has loaded: the first visit of home at its fixed place and
+// nothing else, elsewhere at a spawn point of the island's map (none of the sub-location kind
+// on the driftwood isle: an error), through the scene loader's road; the corpse on the
+// navigation mesh near where the player died, or exactly there far from it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/character/components/spawn_points.h"
+#include "client/character/dead_player.h"
+#include "client/resources/client_scenes.h"
+#include "client/resources/scene_loader.h"
+#include "client/world/population/player_spawner.h"
+#include "engine/math/math_text.h"
+#include "engine/math/shapes.h"
+#include "engine/ui/scene_picture.h"
+#include "tests/support/source_paths.h"
+#include "tests/client/world/population/population_fixture.h"
+
+namespace cairn {
+namespace {
+
+using testsupport::kDriftwood;
+using testsupport::kDriftwoodScene;
+
+class PlayerSpawnerTest : public testsupport::PopulationTest {
+ protected:
+  PlayerSpawnerTest() {
+    app.Resources().AddTemplate(PlayerSpawner::kNewPlayerTemplate, [](engine::GameObject& root) { root.SetTag("Player"); });
+  }
+  std::vector<engine::GameObject*> Players() { return world.FindGameObjectsWithTag("Player"); }
+};
+
+TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceOnly) {
+  Cmd().LocationsGeneratorModuleCommands.EnterLocation("home_location");
+  world.RegisterScene("Location_Home", &BuildIslandScene);
+  world.LoadScene("Location_Home");
+  InstallProbes();
+  StepFrames(2);
+  // The bundled home has no resources variant to draw its objects from.
+  for (const std::string& error : TakeErrors()) EXPECT_EQ(error, "Error Location_Home: has no variants");
+  IslandMapTool::SpawnPlayer(world, false);
+  const std::vector<engine::GameObject*> players = Players();
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(players[0]->GetTransform().Position(), PlayerSpawner::kFirstVisitPosition);
+  EXPECT_EQ(world.FindObjectsOfType<PlayerSpawnPoint>().size(), 0u) << "no spawn point";
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(PlayerSpawnerTest, AwayFromHomeThePlayerStandsAtTheMapsSpawnPointThroughTheSceneLoader) {
+  OpenAndLoad();
+  SceneLoaderServices::Of(world).SpawnPlayer(false);
+  const std::vector<engine::GameObject*> players = Players();
+  ASSERT_EQ(players.size(), 1u);
+  const SharedVector3& point = Map().PlayerSpawnPoints.front().SpawnPosition;
+  EXPECT_EQ(players[0]->GetTransform().Position(), (engine::Vector3{point.X, point.Y, point.Z}));
+  const std::vector<PlayerSpawnPoint*> points = world.FindObjectsOfType<PlayerSpawnPoint>();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0]->GetGameObject().Name(), "[PlayerSpawnPoint]_0");
+  EXPECT_EQ(points[0]->GetTransform().Parent()->GetGameObject().Name(), "PlayerSpawnPoint_parent");
+  EXPECT_TRUE(points[0]->CanSpawnMotorcycle);
+  EXPECT_NE(points[0]->MotorcyclePoint(), nullptr);
+  EXPECT_FALSE(Cmd().MotorcycleModuleCommands->IsPlayerOnMotorcycle());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(PlayerSpawnerTest, ComingBackFromASubLocationWithoutSuchPointsPlacesNobody) {
+  OpenAndLoad();
+  IslandMapTool::SpawnPlayer(world, true);
+  EXPECT_TRUE(Players().empty());
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"No spawn points for player for scene driftwood_isle_scene from subLoc True"}));
+}
+
+TEST_F(PlayerSpawnerTest, TheCorpseLiesOnTheNavigationMeshNearWhereThePlayerDied) {
+  struct Case {
+    engine::Vector3 DiedAt;
+    engine::Vector3 LiesAt;
+  };
+  // The ground's top is at 0; its edge at 30.
+  const std::vector<Case> cases{{{4, 1.5f, 4}, {4, 0, 4}}, {{40, 1.5f, 40}, {40, 1.5f, 40}}};
+  OpenAndLoad();
+  for (const Case& c : cases) {
+    Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+    Cmd().DeathModuleCommands.RegisterDeath("drowned", SharedVector3{c.DiedAt.x, c.DiedAt.y, c.DiedAt.z});
+    Cmd().LocationsGeneratorModuleCommands.EnterLocation(kDriftwood);
+    for (DeadPlayer* old : world.FindObjectsOfType<DeadPlayer>()) world.DestroyImmediate(old->GetGameObject());
+    IslandMapTool::SpawnPlayerCorpse(world);
+    const std::vector<DeadPlayer*> corpses = world.FindObjectsOfType<DeadPlayer>();
+    ASSERT_EQ(corpses.size(), 1u);
+    EXPECT_NEAR(engine::Vector3::Distance(corpses[0]->GetTransform().Position(), c.LiesAt), 0.0f, 0.2f)
+        << engine::ToString(corpses[0]->GetTransform().Position());
+    EXPECT_EQ(corpses[0]->InventoryId(), Cmd().DeathModuleCommands->GetState().Storage);
+  }
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// The scene loader's whole road: the loading scene, the logic entering the island, the island's
+// scene, its objects, then the player at the map's spawn point.
+TEST_F(PlayerSpawnerTest, TheSceneLoaderOpensTheIslandWithItsObjectsAndThePlayer) {
+  app.Resources().AddText("ResourcesMap", "{}");
+  RegisterClientScenes(world);
+  InstallProbes();
+  SceneLoader::LoadSceneByLocationId(world, kDriftwood, false);
+  ASSERT_TRUE(RunUntil([this] { return Loaded() && !Players().empty(); }, 2000));
+  EXPECT_EQ(world.ActiveScene().Name, kDriftwoodScene);
+  EXPECT_GE(Tool().Spawned().size(), 5u);
+  const SharedVector3& point = Map().PlayerSpawnPoints.front().SpawnPosition;
+  EXPECT_EQ(Players()[0]->GetTransform().Position(), (engine::Vector3{point.X, point.Y, point.Z}));
+  EXPECT_TRUE(game.CoresAgree());
+  // The island as it came up, from above: its objects' names about the player.
+  const std::filesystem::path picture = testsupport::BuildDir() / "scene_pictures" / "driftwood_isle_populated.png";
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-16, -16, 32, 32}, 20.0f).Everything().SavePng(picture);
+  EXPECT_TRUE(std::filesystem::exists(picture)) << picture;
+}
+
+}  // namespace
+}  // namespace cairn
