@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "client/ai/body/crab_templates.h"
+#include "client/ai/bot/bot_templates.h"
 #include "client/world/mobs/island_mob_templates.h"
 #include "client/character/dead_player.h"
 #include "client/character/rendering/character_look_content.h"
@@ -72,7 +74,13 @@ void InstallIslandPopulationContent(engine::World& world) {
   AddOnce(resources, "QuestTrader", &BuildQuestTrader);
   // What the island's objects, enemies and characters are made of; each keeps what is there.
   InstallIslandObjectTemplates(world);
-  InstallIslandMobTemplates(world);  // the crabs as island mobs, then the other bots
+  // The crabs as island mobs, then the other bots; crabs installed already (a test's probes)
+  // stay as they are.
+  if (!resources.Contains(kCrabRedTemplatePath) && !resources.Contains(kCrabBlueTemplatePath)) {
+    InstallIslandMobTemplates(world);
+  } else {
+    InstallBotTemplates(world);
+  }
   if (!resources.Contains(renderPostProcessingProfile::kIslandProfilePath)) RegisterLightingProfiles(resources);
   rendering::RegisterSpeechBubble3DTemplate(resources);
   if (GameCore* core = GameCore::Instance(world); core != nullptr && core->GetDefinitions()) {

@@ -71,7 +71,7 @@ TEST_F(IslandPopulationTest, AMobTakesItsPointsGroupAndPatrolAndADeadObjectIsSpa
   ASSERT_EQ(mobs.size(), 1u);
   const int32_t crabPoint = mobs[0]->GetComponent<ProbeIslandObject>()->ObjectId;
   EXPECT_EQ(mobs[0]->GroupIds, (std::vector<int>{0}));
-  EXPECT_EQ(mobs[0]->PatrolTypes, (std::vector<int>{0}));
+  EXPECT_EQ(mobs[0]->PatrolTypes, (std::vector<int>{1}));  // the bundled crab walks a loop
   EXPECT_EQ(mobs[0]->Groups, Tool().MobsGroups());
   const SharedVector3& at = Map().Objects.At(crabPoint).SpawnPosition;
   EXPECT_EQ(mobs[0]->PatrolFrom, (engine::Vector3{at.X, at.Y, at.Z}));
