@@ -1,6 +1,5 @@
 #include "client/world/building/pets_enclosure.h"
 
-#include <algorithm>
 
 #include "client/ai/bot/bot_ai.h"
 #include "client/character/components/aiming_target.h"
@@ -17,8 +16,6 @@
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
 #include "engine/app/application.h"
-#include "engine/physics/collider.h"
-#include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -65,8 +62,8 @@ void PetsEnclosure::Setup() {
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands == nullptr) return;
   const auto& pets = commands->PetsModuleCommands;
-  const List<int32_t> ids =
-      pets->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(List<PetStorageType>{PetStorageType::Main, PetStorageType::Guard});
+  const List<int32_t> ids = pets->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(
+      List<PetStorageType>{PetStorageType::Main, PetStorageType::Guard});
   std::vector<const PetState*> adults;
   std::vector<const PetState*> babies;
   for (int32_t id : ids) {
@@ -76,7 +73,8 @@ void PetsEnclosure::Setup() {
     if (state == nullptr) continue;
     (state->Stage == PetStage::Adult ? adults : babies).push_back(state);
   }
-  const auto fill = [this](const std::vector<engine::Ref<engine::Transform>>& points, const std::vector<const PetState*>& shown) {
+  const auto fill = [this](const std::vector<engine::Ref<engine::Transform>>& points,
+                           const std::vector<const PetState*>& shown) {
     for (size_t i = 0; i < points.size(); ++i) {
       engine::Transform* point = points[i].Get();
       if (point == nullptr) continue;
@@ -135,7 +133,8 @@ std::string PetsEnclosure::GetPrefabName(const PetState& state) const {
     }
   if (found == nullptr)
     for (const PetsTypesSettings* s : all)
-      if (s->Stage == state.Stage && s->Type == state.Type && (s->Gender == state.Gender || s->Gender == PetGender::Any)) {
+      if (s->Stage == state.Stage && s->Type == state.Type &&
+          (s->Gender == state.Gender || s->Gender == PetGender::Any)) {
         found = s;
         break;
       }
@@ -187,7 +186,8 @@ void EnclosureInitializer::Initialize(const std::string& configId, int32_t) {
   const Definitions* definitions = IslandObjectDefinitions(GetWorld());
   const SingleFurnitureDef* config = nullptr;
   if (definitions == nullptr || !definitions->TryGetValue(configId, config) || config == nullptr) {
-    GetWorld().Log().LogError("the pets enclosure " + GetGameObject().Name() + " names no furniture \"" + configId + "\"");
+    GetWorld().Log().LogError("the pets enclosure " + GetGameObject().Name() + " names no furniture \"" + configId +
+                              "\"");
     return;
   }
   _config = config;
@@ -241,18 +241,6 @@ void EnclosureInitializer::SetTargetsEnabled(bool enabled) {
 
 namespace {
 
-engine::GameObject& EnclosureBox(engine::GameObject& parent, const char* name, engine::Vector3 at, engine::Vector3 size) {
-  engine::World& world = parent.GetWorld();
-  engine::GameObject& box = world.CreateObject(name, &parent.GetTransform());
-  engine::MeshRenderer& renderer = box.AddComponent<engine::MeshRenderer>();
-  renderer.SetMesh(engine::BuiltinMesh(world, engine::PrimitiveType::Cube));
-  renderer.SetSharedMaterial(engine::DefaultMaterial(world));
-  box.AddComponent<engine::BoxCollider>();
-  box.GetTransform().SetLocalPosition(at);
-  box.GetTransform().SetLocalScale(size);
-  return box;
-}
-
 // A usable aiming target, off until the enclosure is initialised as built.
 AimingTarget& EnclosureUse(engine::GameObject& object, const std::string& usableId) {
   object.AddComponent<ResourceInteraction>().SetUsableID(usableId);
@@ -268,25 +256,29 @@ void BuildEnclosure(engine::GameObject& root) {
   engine::World& world = root.GetWorld();
   root.SetLayer(kIslandObjectLayer);
   // A size-2 furniture: two cells of 3 a side.
-  EnclosureBox(root, "Fence", {0.0f, 0.5f, 0.0f}, {5.6f, 1.0f, 5.6f});
-  engine::GameObject& feeder = EnclosureBox(root, "Feeder", {2.4f, 0.4f, -2.4f}, {0.8f, 0.8f, 0.8f});
-  feeder.SetLayer(kIslandObjectLayer);
+  IslandObjectBox(root, "Fence", {0.0f, 0.5f, 0.0f}, {5.6f, 1.0f, 5.6f});
+  engine::GameObject& feeder = IslandObjectBox(root, "Feeder", {2.4f, 0.4f, -2.4f}, {0.8f, 0.8f, 0.8f});
   PetsEnclosure& enclosure = root.AddComponent<PetsEnclosure>();
   const auto spot = [&](const std::string& name, engine::Vector3 at) {
     engine::GameObject& point = world.CreateObject(name, &root.GetTransform());
     point.GetTransform().SetLocalPosition(at);
     return engine::Ref<engine::Transform>(point.GetTransform());
   };
-  for (int i = 0; i < 4; ++i)
-    enclosure._adultPetsPoints.push_back(spot("AdultPoint" + std::to_string(i), {-1.5f + (i % 2) * 3.0f, 0.0f, -1.5f + (i / 2) * 3.0f}));
-  for (int i = 0; i < 2; ++i) enclosure._babyPetsPoints.push_back(spot("BabyPoint" + std::to_string(i), {-0.6f + i * 1.2f, 0.0f, 0.0f}));
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vector3 at{-1.5f + static_cast<float>(i % 2) * 3.0f, 0.0f, -1.5f + static_cast<float>(i / 2) * 3.0f};
+    enclosure._adultPetsPoints.push_back(spot("AdultPoint" + std::to_string(i), at));
+  }
+  for (int i = 0; i < 2; ++i) {
+    const engine::Vector3 at{-0.6f + static_cast<float>(i) * 1.2f, 0.0f, 0.0f};
+    enclosure._babyPetsPoints.push_back(spot("BabyPoint" + std::to_string(i), at));
+  }
   EnclosureInitializer& initializer = root.AddComponent<EnclosureInitializer>();
   initializer._mainTarget = EnclosureUse(root, "pet_enclosure");
   initializer._feederTarget = EnclosureUse(feeder, "pet_enclosure_feeder");
 }
 
 void BuildLionFigure(engine::GameObject& root) {
-  EnclosureBox(root, "Body", {0.0f, 0.4f, 0.0f}, {0.5f, 0.5f, 1.0f});
+  IslandObjectBox(root, "Body", {0.0f, 0.4f, 0.0f}, {0.5f, 0.5f, 1.0f});
   root.AddComponent<PetViewController>();
 }
 

@@ -62,13 +62,12 @@ struct HeardFurniture {
 std::shared_ptr<Definitions> NoAdultFigureDefinitions() {
   std::ifstream in(testsupport::BundledDefinitionsPath());
   std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string adult =
-      R"({"type": "1", "stage": "1", "sex": "0", "locationPrefabName": "\"lion_location\"", "idlePrefabName": "\"lion_idle\"", "enclosurePrefabName": "\"lion_enclosure\"")";
-  const size_t at = doc.find(adult);
-  if (at == std::string::npos) throw std::logic_error("the bundled document has no grown lion's settings");
-  std::string without = adult;
-  without.replace(without.find("\"\\\"lion_enclosure\\\"\""), std::string("\"\\\"lion_enclosure\\\"\"").size(), "\"\\\"\\\"\"");
-  doc.replace(at, adult.size(), without);
+  const std::string adult = R"({"type": "1", "stage": "1", "sex": "0", )";
+  const std::string figure = R"("enclosurePrefabName": "\"lion_enclosure\"")";
+  const size_t row = doc.find(adult);
+  const size_t at = row == std::string::npos ? row : doc.find(figure, row);
+  if (at == std::string::npos) throw std::logic_error("the bundled document has no grown lion's figure");
+  doc.replace(at, figure.size(), R"("enclosurePrefabName": "\"\"")");
   return testsupport::GameDefinitionsFromText(doc);
 }
 
@@ -111,7 +110,8 @@ class PetsEnclosureTest : public testsupport::UiTest {
   void Provide() {
     for (const auto& [item, stack] : {std::pair<const char*, int32_t>{"food_meat_fried", 0}, {"food_water", 1}}) {
       Cmd().StoragesModuleCommands.Add(0, item, 5, 0, 1.0f);
-      Cmd().PetsModuleCommands.SetItemForProvision(stack, 0, Cmd().PlayerInventoryModuleCommands.Get().GetIndexOf(item));
+      const int32_t slot = Cmd().PlayerInventoryModuleCommands.Get().GetIndexOf(item);
+      Cmd().PetsModuleCommands.SetItemForProvision(stack, 0, slot);
     }
     Cmd().PetsModuleCommands.FeedPets();
     Cmd().PetsModuleCommands.WaterPets();
@@ -167,7 +167,8 @@ TEST_F(PetsEnclosureTest, TheBundledEnclosuresResolveToTemplatesWithSpotsAndTwoU
   }
   for (const PetsTypesSettings* settings : defs.GetAll<PetsTypesSettings>()) {
     if (settings->EnclosurePrefabName.empty()) continue;
-    EXPECT_NE(app.Resources().Load<engine::GameObject>(settings->EnclosurePrefabName), nullptr) << settings->EnclosurePrefabName;
+    EXPECT_NE(app.Resources().Load<engine::GameObject>(settings->EnclosurePrefabName), nullptr)
+        << settings->EnclosurePrefabName;
   }
 }
 
