@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/ai/bot/bot_ai.h"
+#include "client/character/animation/animator_sync_context.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/pet_controller.h"
 #include "client/core/game_core.h"
@@ -93,6 +94,11 @@ class PetsEnclosureTest : public testsupport::UiTest {
     return *unit->GetComponent<PetsEnclosure>();
   }
   void Initialize() { unit->GetComponent<IFurnitureInitializer>()->Initialize(kEnclosure, containerId); }
+  // The player's use of a target, as the interaction controller starts it.
+  void Use(AimingTarget& target) {
+    if (player == nullptr) player = &world.CreateObject("Player").AddComponent<GameAnimatorSyncContext>();
+    target.GetUsable()->Using(*player, true, target.InteractionID());
+  }
 
   int32_t Catch(const char* pet) {
     const List<int32_t> before = Ids();
@@ -142,6 +148,7 @@ class PetsEnclosureTest : public testsupport::UiTest {
   int32_t containerId = -1;
   engine::GameObject* unit = nullptr;
   RecordingSoundLoops* sounds = nullptr;
+  AnimatorSyncContext* player = nullptr;
 };
 
 const std::string kIdle = std::to_string(static_cast<int32_t>(SoundSettingsObject::SoundType::Idle));
@@ -245,8 +252,8 @@ TEST_F(PetsEnclosureTest, BothUsesOpenTheirWindowAndTellTheFurniture) {
   ASSERT_TRUE(initializer->_mainTarget->Enabled());
   ASSERT_TRUE(initializer->_feederTarget->Enabled());
 
-  initializer->_mainTarget->GetUsable()->OnUse()();
-  initializer->_feederTarget->GetUsable()->OnUse()();
+  Use(*initializer->_mainTarget);
+  Use(*initializer->_feederTarget);
   EXPECT_EQ(EnclosureWindowRequests::Of(world).Unshown, (std::vector<std::string>{"PetsMainUI", "EnclosureFeederUI"}))
       << "no pets screens yet: the requests are noted";
   EXPECT_EQ(heard.Used, (std::vector<std::string>{kEnclosure, kEnclosure}));
@@ -272,7 +279,7 @@ TEST_F(PetsEnclosureTest, ARegisteredPetsWindowIsShown) {
   ui::WindowTypes::Of(world).Register<PetsMainUI>();
   Build();
   Initialize();
-  unit->GetComponent<EnclosureInitializer>()->_mainTarget->GetUsable()->OnUse()();
+  Use(*unit->GetComponent<EnclosureInitializer>()->_mainTarget);
   ASSERT_NE(Windows().Get<PetsMainUI>(), nullptr);
   EXPECT_TRUE(Windows().Get<PetsMainUI>()->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(windowEvents, std::vector<std::string>{"open PetsMainUI"});
