@@ -256,7 +256,11 @@ void BuildEnclosure(engine::GameObject& root) {
   engine::World& world = root.GetWorld();
   root.SetLayer(kIslandObjectLayer);
   // A size-2 furniture: two cells of 3 a side.
-  IslandObjectBox(root, "Fence", {0.0f, 0.5f, 0.0f}, {5.6f, 1.0f, 5.6f});
+  // The pen's four rails round the spots.
+  IslandObjectBox(root, "FenceNorth", {0.0f, 0.5f, 2.8f}, {5.6f, 1.0f, 0.1f});
+  IslandObjectBox(root, "FenceSouth", {0.0f, 0.5f, -2.8f}, {5.6f, 1.0f, 0.1f});
+  IslandObjectBox(root, "FenceEast", {2.8f, 0.5f, 0.0f}, {0.1f, 1.0f, 5.6f});
+  IslandObjectBox(root, "FenceWest", {-2.8f, 0.5f, 0.0f}, {0.1f, 1.0f, 5.6f});
   engine::GameObject& feeder = IslandObjectBox(root, "Feeder", {2.4f, 0.4f, -2.4f}, {0.8f, 0.8f, 0.8f});
   PetsEnclosure& enclosure = root.AddComponent<PetsEnclosure>();
   const auto spot = [&](const std::string& name, engine::Vector3 at) {
@@ -278,7 +282,7 @@ void BuildEnclosure(engine::GameObject& root) {
 }
 
 void BuildLionFigure(engine::GameObject& root) {
-  IslandObjectBox(root, "Body", {0.0f, 0.4f, 0.0f}, {0.5f, 0.5f, 1.0f});
+  IslandObjectBox(root, "Lion", {0.0f, 0.4f, 0.0f}, {0.5f, 0.5f, 1.0f});
   root.AddComponent<PetViewController>();
 }
 

@@ -27,6 +27,7 @@
 #include "core/events/lifetime.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/scene_picture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -215,6 +216,10 @@ TEST_F(PetsEnclosureTest, PetsStandOnTheirSpotsAndFollowTheStoragesAndStages) {
   move(PetStorageType::Rest, PetStorageType::Main);
   EXPECT_EQ(Shown(enclosure._adultPetsPoints), "lion lion - - ");
   EXPECT_EQ(enclosure.Pool("lion_enclosure")->size(), figures) << "figures are kept and reused";
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-4, -4, 9, 8}, 40.0f)
+      .Colliders()
+      .Names()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "pets_enclosure_two_lions.png");
 
   // Disabled, the enclosure no longer follows.
   enclosure.SetEnabled(false);
