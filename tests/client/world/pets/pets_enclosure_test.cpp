@@ -113,7 +113,8 @@ class PetsEnclosureTest : public testsupport::UiTest {
     return Cmd().PetsModuleCommands->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(
         {PetStorageType::Main, PetStorageType::Guard, PetStorageType::Companion, PetStorageType::Rest});
   }
-  // Food and water in the provision, so that grown pets may leave the main storage.
+  // Food and water in the provision, so that grown pets may leave the main storage (pets caught
+  // without it come exhausted).
   void Provide() {
     for (const auto& [item, stack] : {std::pair<const char*, int32_t>{"food_meat_fried", 0}, {"food_water", 1}}) {
       Cmd().StoragesModuleCommands.Add(0, item, 5, 0, 1.0f);
@@ -187,6 +188,7 @@ TEST_F(PetsEnclosureTest, PetsStandOnTheirSpotsAndFollowTheStoragesAndStages) {
   EXPECT_EQ(Shown(enclosure._babyPetsPoints), "- - ");
   ASSERT_EQ(sounds->Calls, std::vector<std::string>{"stop " + kIdle}) << "no pet: the idle sound stops";
 
+  Provide();  // fed pets may go on guard
   const int32_t cub = Catch("lion_cub");
   Catch("lion_adult");
   EXPECT_EQ(Shown(enclosure._adultPetsPoints), "lion - - - ");
@@ -202,16 +204,23 @@ TEST_F(PetsEnclosureTest, PetsStandOnTheirSpotsAndFollowTheStoragesAndStages) {
   ASSERT_NE(enclosure.Pool("lion_enclosure"), nullptr);
   const size_t figures = enclosure.Pool("lion_enclosure")->size();
 
-  // Off to rest: out of the enclosure; back in: on its spot again, on a pooled figure.
-  Provide();
+  // Off to rest: out of the enclosure; on guard: still shown; back in: on its spot again, on a
+  // pooled figure.
   const auto in = [&](PetStorageType storage) {
     return Cmd().PetsModuleCommands->GetPetsStoragesInfoProvider().GetPetsIdsInStorages({storage}).size();
   };
+  // The first filled slot of a storage to another storage.
   const auto move = [&](PetStorageType from, PetStorageType to) {
-    Cmd().PetsModuleCommands.TryTransferPetElement(static_cast<int32_t>(from), 0, static_cast<int32_t>(to));
+    const PetsStorage& storage = *Cmd().PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(from);
+    int32_t slot = 0;
+    while (slot < static_cast<int32_t>(storage.Elements->size()) && (*storage.Elements)[slot].IsEmpty()) ++slot;
+    Cmd().PetsModuleCommands.TryTransferPetElement(static_cast<int32_t>(from), slot, static_cast<int32_t>(to));
   };
   move(PetStorageType::Main, PetStorageType::Rest);
   ASSERT_EQ(in(PetStorageType::Rest), 1u);
+  EXPECT_EQ(Shown(enclosure._adultPetsPoints), "lion - - - ");
+  move(PetStorageType::Main, PetStorageType::Guard);
+  ASSERT_EQ(in(PetStorageType::Guard), 1u);
   EXPECT_EQ(Shown(enclosure._adultPetsPoints), "lion - - - ");
   move(PetStorageType::Rest, PetStorageType::Main);
   EXPECT_EQ(Shown(enclosure._adultPetsPoints), "lion lion - - ");
