@@ -60,7 +60,8 @@ struct HeardFurniture {
   Lifetime lifetime;
 };
 
-// The bundled document with the grown lion's enclosure figure taken away.
+// The bundled document with the grown lion's enclosure figure taken away, and a figure of its
+// own for a grown lioness listed after the row for any gender.
 std::shared_ptr<Definitions> NoAdultFigureDefinitions() {
   std::ifstream in(testsupport::BundledDefinitionsPath());
   std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -70,6 +71,11 @@ std::shared_ptr<Definitions> NoAdultFigureDefinitions() {
   const size_t at = row == std::string::npos ? row : doc.find(figure, row);
   if (at == std::string::npos) throw std::logic_error("the bundled document has no grown lion's figure");
   doc.replace(at, figure.size(), R"("enclosurePrefabName": "\"\"")");
+  const size_t end = doc.find('}', at);
+  doc.insert(end + 1, R"(,
+      {"type": "1", "stage": "1", "sex": "2", "locationPrefabName": "\"\"", "idlePrefabName": "\"\"", )"
+                   R"("enclosurePrefabName": "\"lioness_enclosure\"", "patrolPrefabName": "\"\"", )"
+                   R"("companionPrefabName": "\"\"", "petIcon": "\"\""})");
   return testsupport::GameDefinitionsFromText(doc);
 }
 
@@ -242,15 +248,13 @@ TEST_F(PetsEnclosureTest, OnlyTheFirstPetsOfTheStoragesFillTheSpots) {
   enclosure._adultPetsPoints.resize(1);
   enclosure._babyPetsPoints.resize(1);
   Initialize();
-  const int32_t firstCub = Catch("lion_cub");
-  const int32_t firstAdult = Catch("lion_adult");
+  Catch("lion_cub");
+  Catch("lion_adult");
   Catch("lion_cub");
   Catch("lion_adult");
   EXPECT_EQ(Shown(enclosure._adultPetsPoints), "lion ");
   EXPECT_EQ(Shown(enclosure._babyPetsPoints), "lion ");
   EXPECT_EQ(enclosure.Pool("lion_enclosure")->size(), 2u) << "the later pets were never given figures";
-  (void)firstCub;
-  (void)firstAdult;
   EXPECT_TRUE(game.CoresAgree());
 }
 
@@ -333,6 +337,31 @@ TEST_F(PetsEnclosureWithoutAdultFigureTest, APetWithoutFigureLeavesItsSpotEmpty)
   EXPECT_EQ(sounds->Calls.back(), "play " + kIdle) << "a pet is there, shown or not";
   Catch("lion_cub");
   EXPECT_EQ(Shown(enclosure._babyPetsPoints), "lion - ");
+}
+
+TEST_F(PetsEnclosureWithoutAdultFigureTest, AFigureOfThePetsOwnGenderComesBeforeOneForAnyGender) {
+  PetsEnclosure& enclosure = Build();
+  struct Case {
+    PetStage Stage;
+    PetGender Gender;
+    const char* Figure;
+  };
+  const Case cases[] = {
+      {PetStage::Adult, PetGender::Female, "lioness_enclosure"},  // its own row, listed later
+      {PetStage::Adult, PetGender::Male, ""},                     // the row for any gender names none
+      {PetStage::Baby, PetGender::Female, "lion_enclosure"},      // no row of its own: any gender's
+      {PetStage::Baby, PetGender::Any, "lion_enclosure"},
+  };
+  for (const Case& c : cases) {
+    PetState pet;
+    pet.Type = PetType::Lion;
+    pet.Stage = c.Stage;
+    pet.Gender = c.Gender;
+    EXPECT_EQ(enclosure.GetPrefabName(pet), c.Figure) << static_cast<int>(c.Stage) << " " << static_cast<int>(c.Gender);
+  }
+  PetState manticore;
+  manticore.Type = PetType::Manticore;
+  EXPECT_EQ(enclosure.GetPrefabName(manticore), "") << "a type without settings has no figure";
 }
 
 }  // namespace
