@@ -19,9 +19,9 @@
 #include "engine/scene/world.h"
 
 namespace cairn {
-namespace {
 
-engine::GameObject& Box(engine::GameObject& parent, const char* name, engine::Vector3 at, engine::Vector3 size) {
+engine::GameObject& IslandObjectBox(engine::GameObject& parent, const char* name, engine::Vector3 at,
+                                    engine::Vector3 size) {
   engine::World& world = parent.GetWorld();
   engine::GameObject& box = world.CreateObject(name, &parent.GetTransform());
   engine::MeshRenderer& renderer = box.AddComponent<engine::MeshRenderer>();
@@ -33,6 +33,8 @@ engine::GameObject& Box(engine::GameObject& parent, const char* name, engine::Ve
   box.SetLayer(kIslandObjectLayer);
   return box;
 }
+
+namespace {
 
 AimingTarget& Aim(engine::GameObject& root, User::UseID kind, AimingTarget::SelectorType selector) {
   AimingTarget::Setup setup;
@@ -50,12 +52,13 @@ void Usable(engine::GameObject& root) {
 
 void BuildPalm(engine::GameObject& root) {
   Usable(root);
-  engine::GameObject& trunk = Box(root, "Trunk", {0, 1.5f, 0}, {0.5f, 3, 0.5f});
+  engine::GameObject& trunk = IslandObjectBox(root, "Trunk", {0, 1.5f, 0}, {0.5f, 3, 0.5f});
   engine::Rigidbody& body = trunk.AddComponent<engine::Rigidbody>();
   auto& set = root.AddComponent<ResourceSet>();
   for (int i = 0; i < 3; ++i) {
     const std::string name = "Crown " + std::to_string(i);
-    set.Visuals.emplace_back(&Box(root, name.c_str(), {0.6f * static_cast<float>(i - 1), 3.2f, 0}, {0.6f, 0.4f, 0.6f}));
+    const engine::Vector3 at{0.6f * static_cast<float>(i - 1), 3.2f, 0};
+    set.Visuals.emplace_back(&IslandObjectBox(root, name.c_str(), at, {0.6f, 0.4f, 0.6f}));
   }
   set.Visuals.emplace_back(&trunk);
   auto& destroyer = root.AddComponent<SimpleIslandObjectDestroyerPalm>();
@@ -70,7 +73,7 @@ void BuildRock(engine::GameObject& root) {
   for (int i = 0; i < 4; ++i) {
     const std::string name = "Stone " + std::to_string(i);
     const float size = 1.2f - 0.2f * static_cast<float>(i);
-    set.Visuals.emplace_back(&Box(root, name.c_str(), {0, 0.5f * size, 0}, {size, size, size}));
+    set.Visuals.emplace_back(&IslandObjectBox(root, name.c_str(), {0, 0.5f * size, 0}, {size, size, size}));
   }
   auto& destroyer = root.AddComponent<SimpleIslandObjectDestroyer>();
   destroyer._destroyOnDie = false;
@@ -81,14 +84,14 @@ void BuildRock(engine::GameObject& root) {
 
 void BuildChest(engine::GameObject& root) {
   Usable(root);
-  Box(root, "Box", {0, 0.4f, 0}, {1.0f, 0.8f, 0.7f});
+  IslandObjectBox(root, "Box", {0, 0.4f, 0}, {1.0f, 0.8f, 0.7f});
   root.AddComponent<IslandChest>();
   Aim(root, User::UseID::PickUp, AimingTarget::SelectorType::V2);
 }
 
 void BuildSeaStar(engine::GameObject& root) {
   Usable(root);
-  engine::GameObject& star = Box(root, "Star", {0, 0.05f, 0}, {0.5f, 0.1f, 0.5f});
+  engine::GameObject& star = IslandObjectBox(root, "Star", {0, 0.05f, 0}, {0.5f, 0.1f, 0.5f});
   auto& collectable = root.AddComponent<CollectableResource>();
   collectable._toDisable.emplace_back(&star);
   Aim(root, User::UseID::PickUp, AimingTarget::SelectorType::Collectable);

@@ -6,7 +6,10 @@
 // component, a ResourceInteraction, an aiming target and a minimap marker; the boxes lie on
 // the layer "IslandObject".
 
+#include "engine/math/vector.h"
+
 namespace cairn::engine {
+class GameObject;
 class World;
 }
 
@@ -14,6 +17,11 @@ namespace cairn {
 
 inline constexpr int kIslandObjectLayer = 14;
 inline constexpr const char* kIslandObjectLayerName = "IslandObject";
+
+// A placeholder part of a template: a box of that size at a local position under parent, drawn
+// with the default material, with a collider, on the layer "IslandObject".
+engine::GameObject& IslandObjectBox(engine::GameObject& parent, const char* name, engine::Vector3 at,
+                                    engine::Vector3 size);
 
 // Registers the templates once per app (and the selection markers they show).
 void InstallIslandObjectTemplates(engine::World& world);
