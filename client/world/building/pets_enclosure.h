@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "client/character/rendering/scene_utilities.h"
+#include "client/world/building/furniture_initializer.h"
 #include "core/events/lifetime.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"
@@ -43,13 +44,6 @@ class GameObject;
 class Transform;
 class World;
 }  // namespace engine
-
-// What the building layer calls on a built single furniture.
-class IFurnitureInitializer {
- public:
-  virtual ~IFurnitureInitializer() = default;
-  virtual void Initialize(const std::string& configId, int32_t containerId) = 0;
-};
 
 // The window names the enclosure asked for while no such window was registered, in order.
 struct EnclosureWindowRequests {
