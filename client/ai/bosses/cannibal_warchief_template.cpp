@@ -81,7 +81,7 @@ constexpr const char* kCannibalWarchiefRig = R"({"name": "CannibalWarchiefRig",
 void BuildCannibalWarchief(GameObject& root) {
   BuildCrabTemplate(root);
   CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
-  collider.SetRadius(0.6f);
+  collider.SetRadius(0.7f);
   collider.SetHeight(2.4f);
   collider.SetCenter({0.0f, 1.2f, 0.0f});
   root.GetComponent<Animator>()->SetController(CannibalWarchiefRig(root.GetWorld()));
