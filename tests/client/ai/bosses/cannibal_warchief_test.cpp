@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "logic/commands/commands.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/client/ai/bosses/warchief_fixture.h"
 #include "tests/support/client/boss_arena_stand_ins.h"
@@ -123,6 +125,11 @@ TEST_F(CannibalWarchiefTest, NoSpecialBeforeItsCooldownFromTheStartAndOnlyWithin
   EXPECT_EQ(boss.Ai->GetState(), "Attack") << "the blade storm waits for half health: 21 of 40 is above";
   boss.Body().Damage(Hit(1.0f), nullptr);
   EXPECT_TRUE(RunUntil([&] { return boss.Ai->GetState() == "BladeStorm"; }, 90));
+  std::vector<std::string> choices;
+  for (const auto& line : engine.log->Lines()) {
+    if (line.Text.rfind("Change state to ", 0) == 0) choices.push_back(line.Text);
+  }
+  EXPECT_EQ(choices, (std::vector<std::string>{"Change state to BattleRoar", "Change state to BladeStorm"}));
 }
 
 TEST_F(CannibalWarchiefTest, TheRoarWaitsWhileAnAddLivesOrWaitsAndSummonsOneAddAtEachOfTheFirstPoints) {
@@ -226,6 +233,56 @@ TEST_F(CannibalWarchiefTest, AnIdleWarchiefIgnoresAPlayerItSeesButDoesNotHearAnd
   EXPECT_EQ(hit.Ai->GetState(), "Attack");
   hit.Ai->SetStunState();
   EXPECT_EQ(hit.Ai->GetState(), "Attack") << "a stun request changes nothing";
+}
+
+TEST_F(CannibalWarchiefTest, TheCleaveHitsWithinItsRangeAndTheConeOfItsStartAndOnlyThroughTheLogic) {
+  engine::GameObject& player = isle.MakeControlledPlayer({0, 0, -10.5f});
+  Commands& commands = isle.Game.Facade();
+  const auto health = [&] { return commands.PlayerStatModuleCommands->GetStatValue(Stats::Health); };
+  struct Case {
+    const char* Name;
+    float Ahead;  // along the direction the cast started towards; negative is behind the boss
+    bool Hits;
+  };
+  const Case cases[] = {
+      {"just within the range", 2.9f, true},
+      {"exactly at the range", 3.0f, false},
+      {"behind the boss, where the cast did not look", -2.0f, false},
+  };
+  for (const Case& c : cases) {
+    warchief_test::Warchief boss = Place({0, 0, -12}, [](CannibalWarchiefAI& ai) {
+      ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
+        s._heavyStrike.CastTime = 100;  // the blow comes when the test calls it
+        s._heavyStrike.DamageRange = 3;
+        s._heavyStrike.DamageAngle = 90;
+        s._heavyStrike.AttackStats.PhysD = 2;
+        s._heavyStrike.AttackStats.ItemType = ItemType::None;  // no hit roll: every blow in reach lands
+        s._heavyStrike.EffectToApplyOnEnemyId = "haste";
+      });
+    });
+    player.GetTransform().SetPosition({0, 0, -10.5f});
+    StepFrames(2);
+    boss.Ai->ChangeState(W::Attack);
+    boss.Ai->ChangeState(W::HeavyStrike);
+    StepFrames(3);
+    ASSERT_EQ(boss.Ai->GetState(), "HeavyStrike") << c.Name;
+    const Vector3 at = boss.Ai->GetTransform().Position();
+    player.GetTransform().SetPosition({at.x, at.y, at.z + c.Ahead});
+    const float distance = Vector3::Distance(at, player.GetTransform().Position());
+    ASSERT_NEAR(distance, std::abs(c.Ahead), 1e-5f) << c.Name;
+    if (c.Ahead == 3.0f) {
+      ASSERT_EQ(distance, 3.0f) << "the edge case needs the range to the bit";
+    }
+    const float before = health();
+    boss.Ai->SendAnimEvent();
+    StepFrames(1);  // the damage command has run
+    EXPECT_EQ(health() < before, c.Hits) << c.Name;
+    EXPECT_EQ(boss.Sounds->Played.back(), static_cast<int32_t>(SoundSettingsObject::SoundType::HeavystrikeHit)) << c.Name;
+    EXPECT_NE(boss.Ai->GetState(), "HeavyStrike") << c.Name << ": the blow ends the strike";
+    world.Destroy(*boss.Placed.Object);
+    StepFrames(1);
+  }
+  EXPECT_TRUE(isle.Game.CoresAgree());
 }
 
 }  // namespace
