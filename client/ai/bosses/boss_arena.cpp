@@ -4,6 +4,7 @@
 
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
+#include "client/ai/bosses/boss_support.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/npc/mob_data_handler.h"
 #include "client/character/player_controller.h"
@@ -48,15 +49,6 @@ int LiveAddMobs::Count() {
 
 // ---- the gate ----
 
-namespace {
-
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
-}  // namespace
-
 BossArenaDoor::BossArenaDoor(const BossArenaDoor& original)
     : engine::Behaviour(original),
       _navMeshObstacle(original._navMeshObstacle),
@@ -69,7 +61,7 @@ void BossArenaDoor::Awake() {
 }
 
 void BossArenaDoor::OnEnable() {
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = BossGameEvents(GetWorld());
   if (events == nullptr) {
     GetWorld().Log().LogError("the boss arena's gate has no game events: the warchief's death will not open it");
     return;
@@ -81,7 +73,7 @@ void BossArenaDoor::OnEnable() {
 void BossArenaDoor::OnDisable() {
   if (!_subscribed) return;
   _subscribed = false;
-  if (InGameEventManager* events = EventsOf(GetWorld())) events->UnSubscribeTo(BindEventHandler<&BossArenaDoor::OnWarchiefDie>(this));
+  if (InGameEventManager* events = BossGameEvents(GetWorld())) events->UnSubscribeTo(BindEventHandler<&BossArenaDoor::OnWarchiefDie>(this));
 }
 
 void BossArenaDoor::OnTriggerEnter(engine::Collider& other) {

@@ -65,16 +65,6 @@ namespace {
 
 using cannibal_warchief::WarchiefStates;
 
-const Definitions* DefinitionsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? core->GetDefinitions().get() : nullptr;
-}
-
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
 bool IsSpecial(WarchiefStates state) {
   return state == WarchiefStates::HeavyStrike || state == WarchiefStates::BattleRoar || state == WarchiefStates::BladeStorm;
 }
@@ -115,25 +105,16 @@ std::vector<WarchiefStates> CannibalWarchiefAI::ParseStates(const std::vector<st
 void CannibalWarchiefAI::OverrideStates(const std::string& statesVariantId) {
   if (statesVariantId.empty()) return;
   _statesVariantId = statesVariantId;
-  const Definitions* definitions = DefinitionsOf(GetWorld());
-  const BotStatesVariant* variant = definitions != nullptr ? definitions->Get<BotStatesVariant>(statesVariantId) : nullptr;
-  if (variant == nullptr) {
-    GetWorld().Log().LogError("the bot states variant \"" + statesVariantId + "\" does not exist");
-    return;
-  }
+  const BotStatesVariant* variant = FindBossStatesVariant(GetWorld(), statesVariantId);
+  if (variant == nullptr) return;
   SetSpecialStates(ParseStates(variant->States));
 }
 
 void CannibalWarchiefAI::OverrideSpawnBehavior(const std::string& spawnBehaviorVariantId) {
   if (spawnBehaviorVariantId.empty()) return;
   _spawnBehaviourId = spawnBehaviorVariantId;
-  const Definitions* definitions = DefinitionsOf(GetWorld());
-  const MobSpawnBehaviorVariants* variant =
-      definitions != nullptr ? definitions->Get<MobSpawnBehaviorVariants>(spawnBehaviorVariantId) : nullptr;
-  if (variant == nullptr) {
-    GetWorld().Log().LogError("the spawn behaviour \"" + spawnBehaviorVariantId + "\" does not exist");
-    return;
-  }
+  const MobSpawnBehaviorVariants* variant = FindBossSpawnBehaviour(GetWorld(), spawnBehaviorVariantId);
+  if (variant == nullptr) return;
   _patrolDistance = variant->PatrolDistance;
   const std::vector<WarchiefStates> available = ParseStates(variant->AvailableStates);
   if (std::find(available.begin(), available.end(), WarchiefStates::Idle) == available.end()) {
@@ -242,7 +223,7 @@ void CannibalWarchiefAI::LateUpdate() {
 void CannibalWarchiefAI::ChangeState(WarchiefStates state) {
   const bool newAttack = IsAttackState(state);
   const bool lastAttack = IsAttackState(_currentState);
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = BossGameEvents(GetWorld());
   if (events != nullptr) {
     if (newAttack && !lastAttack) events->PushEvent(bot_ai_events::BotStartAttackEvent{this});
     if (!newAttack && lastAttack) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
@@ -320,7 +301,7 @@ void CannibalWarchiefAI::SetDeadState(bool isDead) {
   _isDead = isDead;
   ChangeState(WarchiefStates::Dead);
   if (isDead) {
-    if (InGameEventManager* events = EventsOf(GetWorld())) events->PushEvent(OnCannibalWarchiefDie{});
+    if (InGameEventManager* events = BossGameEvents(GetWorld())) events->PushEvent(OnCannibalWarchiefDie{});
   }
 }
 
