@@ -285,5 +285,49 @@ TEST_F(CannibalWarchiefTest, TheCleaveHitsWithinItsRangeAndTheConeOfItsStartAndO
   EXPECT_TRUE(isle.Game.CoresAgree());
 }
 
+TEST_F(CannibalWarchiefTest, TheBladeStormWindsUpThenHitsOncePerTickAndEndsAtTheFirstFrameAfterItsTime) {
+  engine::GameObject& player = isle.MakeControlledPlayer({0, 0, -10});
+  Commands& commands = isle.Game.Facade();
+  const auto health = [&] { return commands.PlayerStatModuleCommands->GetStatValue(Stats::Health); };
+  warchief_test::Warchief boss = Place({0, 0, -12}, [](CannibalWarchiefAI& ai) {
+    ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
+      s._bladestorm.CooldownTime = 100;
+      s._bladestorm.HPTreshold = 1;
+      s._bladestorm.CastTime = 1;
+      s._bladestorm.DurationTime = 2;
+      s._bladestorm.DamageTickTime = 0.5f;
+      s._bladestorm.AttackStats.Range = 20;
+      s._bladestorm.AttackStats.PhysD = 1;
+      s._bladestorm.AttackStats.ItemType = ItemType::None;
+    });
+    ai.SetSpecialStates({W::BladeStorm, W::Idle, W::Attack, W::Dead});
+  });
+  StepFrames(2);
+  player.GetTransform().SetPosition({0, 0, -10});
+  boss.Ai->ChangeState(W::Attack);
+  boss.Ai->ChangeState(W::BladeStorm);
+  const float entered = boss.Ai->Timer();
+  std::vector<float> hits;  // seconds in the storm at each frame whose blow the logic took
+  float last = health();
+  float left = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (health() < last) hits.push_back(boss.Ai->Timer() - entered);
+        last = health();
+        if (boss.Ai->GetState() != "BladeStorm") left = boss.Ai->Timer() - entered;
+        return left > 0;
+      },
+      400));
+  // A blow lands in the frame whose tick passed 0.5 s of chasing after the 1 s wind-up.
+  // Thirty frames of 1/60 s make a tick; the last blow comes in the storm's last frame.
+  ASSERT_EQ(hits.size(), 4u) << ::testing::PrintToString(hits);
+  EXPECT_GT(hits[0], 1.5f);
+  EXPECT_LT(hits[0], 1.5f + 2.5f / 60.0f);
+  for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_NEAR(hits[i] - hits[i - 1], 0.5f, 1e-3f) << i;
+  EXPECT_GT(left, 3.0f);
+  EXPECT_LT(left, 3.0f + 1.5f / 60.0f) << "the first frame after wind-up and duration";
+  EXPECT_TRUE(isle.Game.CoresAgree());
+}
+
 }  // namespace
 }  // namespace cairn
