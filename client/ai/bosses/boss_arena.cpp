@@ -55,10 +55,8 @@ BossArenaDoor::BossArenaDoor(const BossArenaDoor& original)
       _triggerBoxCollider(original._triggerBoxCollider),
       _deadPlayerSpawnPoint(original._deadPlayerSpawnPoint) {}
 
-void BossArenaDoor::Awake() {
-  _door = GetComponent<IGateDoor>();
-  _soundController = GetComponent<IObjectSoundController>();
-}
+IGateDoor* BossArenaDoor::Door() const { return GetComponent<IGateDoor>(); }
+IObjectSoundController* BossArenaDoor::Sounds() const { return GetComponent<IObjectSoundController>(); }
 
 void BossArenaDoor::OnEnable() {
   InGameEventManager* events = BossGameEvents(GetWorld());
@@ -81,15 +79,15 @@ void BossArenaDoor::OnTriggerEnter(engine::Collider& other) {
   engine::BoxCollider* trigger = _triggerBoxCollider.Get();
   // The gate reacts once: a second crossing in the same step finds the trigger off.
   if (trigger != nullptr && !trigger->Enabled()) return;
-  if (_soundController != nullptr) _soundController->PlaySound(static_cast<int32_t>(SoundSettingsObject::SoundType::GateClose));
-  if (_door != nullptr) _door->SetState(false, false);
+  if (IObjectSoundController* sounds = Sounds()) sounds->PlaySound(static_cast<int32_t>(SoundSettingsObject::SoundType::GateClose));
+  if (IGateDoor* door = Door()) door->SetState(false, false);
   if (trigger != nullptr) trigger->SetEnabled(false);
   if (engine::NavMeshObstacle* obstacle = _navMeshObstacle.Get()) obstacle->SetEnabled(true);
   _playerEntered = true;
 }
 
 void BossArenaDoor::OnWarchiefDie(const CannibalWarchiefAI::OnCannibalWarchiefDie&) {
-  if (_door != nullptr) _door->SetState(true, false);
+  if (IGateDoor* door = Door()) door->SetState(true, false);
   if (engine::BoxCollider* trigger = _triggerBoxCollider.Get()) trigger->SetEnabled(false);
   if (engine::NavMeshObstacle* obstacle = _navMeshObstacle.Get()) obstacle->SetEnabled(false);
 }

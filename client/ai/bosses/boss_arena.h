@@ -83,14 +83,14 @@ class BossArenaDoor final : public engine::Behaviour, public engine::PhysicsRece
   const Lifetime& GetLifetime() const { return _lifetime; }
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  engine::Ref<engine::Behaviour> _doorBehaviour;
-  IGateDoor* _door = nullptr;
-  IObjectSoundController* _soundController = nullptr;
+  // The door and the sounds on the gate's object, looked up when used.
+  IGateDoor* Door() const;
+  IObjectSoundController* Sounds() const;
+
   bool _playerEntered = false;
   bool _subscribed = false;
   Lifetime _lifetime;
