@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "logic/common/generic_bases.h"
+#include "logic/common/trigger_finders.h"
 #include "logic/progression/action_types.h"
 #include "logic/progression/daily_rewards_module.h"
 
@@ -18,15 +18,6 @@ namespace cairn {
 namespace engine {
 class World;
 }  // namespace engine
-
-// How often the player has done what a trigger of the type (and item) counts: the count half of
-// the trigger finders, as ITriggersSource (logic/common/generic_bases.h) is their trigger half.
-template <class TTriggerType>
-class ICountSource {
- public:
-  virtual ~ICountSource() = default;
-  virtual int32_t GetCount(TTriggerType triggerType, const std::string& itemId) const = 0;
-};
 
 namespace daily_reward {
 

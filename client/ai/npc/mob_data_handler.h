@@ -2,6 +2,8 @@
 // What an island mob's template carries for its AI besides the body: its place in a mob group
 // and its patrol route. The island's population gives them; the NPC's tracker only reads them.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/math/vector.h"
@@ -10,6 +12,9 @@
 namespace cairn {
 
 class IPositionGenerator;
+struct MobGroupData;
+struct MobPatrolData;
+enum class MobGroupRole : int32_t;
 
 // A mob's membership of its group: the group asks members to fight when one of them does.
 class IGroupedMob {
@@ -24,6 +29,25 @@ class IGroupedMob {
   // Raised by SetAggressionState with this membership and the state set; the bots of the group
   // listen. None for a membership that tells no one.
   virtual engine::Signal<IGroupedMob*, bool>* AggressionChanged() { return nullptr; }
+  // The member's role in its group (a leader's aggression spreads); set by the group.
+  virtual MobGroupRole Role() const = 0;
+  virtual void SetRole(MobGroupRole role) = 0;
+};
+
+// The mobs of one group id on a location. It keeps its members alive as long as it lives.
+class IMobsGroup {
+ public:
+  virtual ~IMobsGroup() = default;
+  virtual void RegisterMob(std::shared_ptr<IGroupedMob> mob, MobGroupRole role) = 0;
+  virtual void UnregisterMob(const IGroupedMob& mob) = 0;
+};
+
+// The groups of one location scene, by group id.
+class IMobsGroupsCollection {
+ public:
+  virtual ~IMobsGroupsCollection() = default;
+  // None for id 0 (no group); otherwise the id's group, made empty on the first request.
+  virtual IMobsGroup* GetGroup(int32_t id) = 0;
 };
 
 struct PatrolPoint {
@@ -58,6 +82,10 @@ class IMobDataHandler {
   // None for a mob outside any group, or without a patrol.
   virtual IGroupedMob* GroupedMob() const = 0;
   virtual IMobPatrolProcessor* Patrol() const = 0;
+  // Given by the island's population when the mob's map point has mob data; a handler that
+  // carries neither ignores them. None for a part the point leaves out.
+  virtual void SetGroupData(const MobGroupData* /*groupData*/, IMobsGroupsCollection& /*groups*/) {}
+  virtual void SetPatrolData(const MobPatrolData* /*patrolData*/, engine::Vector3 /*spawnPosition*/) {}
 };
 
 // An additional mob (a summoned add): Init sets up its body with the definition id and registers

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "engine/math/color.h"
@@ -33,14 +34,14 @@ struct ByTimeOfDayParam {
   T Afternoon{};
   T Evening{};
 
-  // std::out_of_range ("timeOfDay") for a value that is no time of day.
+  // std::out_of_range ("timeOfDay" with the value) for a value that is no time of day.
   const T& GetValueFromTimeOfDay(TimeOfDay timeOfDay) const {
     switch (static_cast<int32_t>(timeOfDay)) {
       case 0: return Night;
       case 1: return Morning;
       case 2: return Afternoon;
       case 3: return Evening;
-      default: throw std::out_of_range("timeOfDay");
+      default: throw std::out_of_range("timeOfDay: " + std::to_string(static_cast<int32_t>(timeOfDay)));
     }
   }
 };

@@ -18,6 +18,11 @@ const Definitions* IslandObjectDefinitions(engine::World& world) {
   return core != nullptr ? core->GetDefinitions().get() : nullptr;
 }
 
+InGameEventManager* IslandObjectEvents(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
+}
+
 const LocationObjectState* IslandObjectState(engine::World& world, const std::string& islandName, int32_t objectId) {
   Commands* commands = IslandObjectFacade(world);
   return commands != nullptr ? commands->LocationObjectsModuleCommands->GetIslandObjectInfo(islandName, objectId) : nullptr;

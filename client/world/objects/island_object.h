@@ -19,6 +19,7 @@ namespace cairn {
 
 class Commands;
 class Definitions;
+class InGameEventManager;
 struct LocationObjectState;
 namespace engine {
 class GameObject;
@@ -42,9 +43,20 @@ class MiniMapReceiver final : public engine::Behaviour {
  public:
   void OverrideSprite(const std::string& iconName) { sprite_ = iconName; }
   const std::string& Sprite() const { return sprite_; }
+  // How the minimap draws the icon: turned with the map or not, and its size in map pixels.
+  void SetRotationLocked(bool locked) { rotationLocked_ = locked; }
+  bool RotationLocked() const { return rotationLocked_; }
+  void SetIconSize(engine::Vector2 size) { iconSize_ = size; }
+  engine::Vector2 IconSize() const { return iconSize_; }
+  // Asks the minimap to draw the marker anew; counted until the minimap itself hears it.
+  void Reset() { ++resets_; }
+  int32_t Resets() const { return resets_; }
 
  private:
   std::string sprite_;
+  bool rotationLocked_ = false;
+  engine::Vector2 iconSize_{};
+  int32_t resets_ = 0;
 };
 
 // Plays an object's use sound on every completed use of the usable it is set up with (the
@@ -52,11 +64,15 @@ class MiniMapReceiver final : public engine::Behaviour {
 class UsableSoundController : public engine::Behaviour {
  public:
   virtual void Setup(User::IUsable& usable) = 0;
+  // Plays the use sound once, outside a use (a repaired factory); silent by default.
+  virtual void PlayUseSound() {}
 };
 
 // The logic as the island objects read it. Null before the game core is initialised.
 Commands* IslandObjectFacade(engine::World& world);
 const Definitions* IslandObjectDefinitions(engine::World& world);
+// The client's event hub, once the game core has one; null before.
+InGameEventManager* IslandObjectEvents(engine::World& world);
 // The live state of an object, or none.
 const LocationObjectState* IslandObjectState(engine::World& world, const std::string& islandName, int32_t objectId);
 

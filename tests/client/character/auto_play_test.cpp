@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ai/senses/senses_block.h"
+#include "client/world/building/sense_blocks.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/selector.h"
 #include "client/character/components/world_object_contracts.h"
@@ -35,14 +35,6 @@ using engine::Vector3;
 using testsupport::TestChest;
 using testsupport::TestMob;
 using testsupport::TestResource;
-
-class AimingWall final : public SensesBlock {
- public:
-  SenseBlockLine Line{};
-  SenseBlockLine GetBlock() const override { return Line; }
-  SenseBlockLine GetReversed() const override { return Line; }
-  bool HasReversed() const override { return false; }
-};
 
 class TargetScanTest : public engine::test::EngineTest {
  protected:
@@ -141,8 +133,9 @@ TEST_F(TargetScanTest, TheCurrentTargetHoldsUntilABetterOneComes) {
   AimingTarget& close = Enemy("Close", {0.0f, 0.0f, 2.0f});
   EXPECT_EQ(Find(&current), &close);
   // A wall that stops aiming hides what lies behind it.
-  auto& wall = world.CreateObject("Wall").AddComponent<AimingWall>();
-  wall.Line = {{-1.0f, 0.0f, 3.0f}, {1.0f, 0.0f, 3.0f}};
+  auto& wall = world.CreateObject("Wall").AddComponent<StaticSensesBlock>();
+  wall._blockMin = wall._blockMinRev = {-1.0f, 0.0f, 3.0f};
+  wall._blockMax = wall._blockMaxRev = {1.0f, 0.0f, 3.0f};
   wall.SetBlocks(false, false, true);
   EXPECT_EQ(Find(nullptr), &close);
   close.GetTransform().SetPosition({0.0f, 0.0f, 3.5f});

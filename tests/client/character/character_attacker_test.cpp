@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ai/senses/senses_block.h"
+#include "client/world/building/sense_blocks.h"
 #include "client/character/animation/animator_hashes.h"
 #include "client/character/combat/character_attacker.h"
 #include "client/character/combat/damageable.h"
@@ -78,18 +78,6 @@ class UnhittableMob final : public engine::Behaviour, public IMob {
   bool IsDead() const override { return false; }
   engine::Transform& Transform() const override { return GetTransform(); }
   std::string ConfigId() const override { return "ghost"; }
-};
-
-// A wall the player cannot aim through, along one line.
-class AimingWall final : public SensesBlock {
- public:
-  AimingWall(Vector3 a, Vector3 b) : line_(a, b) { SetBlocks(false, false, true); }
-  SenseBlockLine GetBlock() const override { return line_; }
-  SenseBlockLine GetReversed() const override { return line_; }
-  bool HasReversed() const override { return false; }
-
- private:
-  SenseBlockLine line_;
 };
 
 struct RecordingTutorial final : ui::ITutorialController {
@@ -162,7 +150,11 @@ TEST_F(AttackerTest, EveryEnemyInTheConeIsStruckByItsOwnAttackEvenWhenOneDiesMid
   RecordingEnemy& wide = Enemy("wide", {1.2f, 0, 0.4f});
   RecordingEnemy& walled = Enemy("walled", {-0.6f, 0, 1.2f});
   Enemy<UnhittableMob>("ghost", {0, 0, 0.8f});
-  world.CreateObject("Wall").AddComponent<AimingWall>(Vector3(-0.8f, 0, 0.9f), Vector3(-0.4f, 0, 0.9f));
+  // A wall the player cannot aim through, along one line.
+  auto& wall = world.CreateObject("Wall").AddComponent<StaticSensesBlock>();
+  wall._blockMin = wall._blockMinRev = Vector3(-0.8f, 0, 0.9f);
+  wall._blockMax = wall._blockMaxRev = Vector3(-0.4f, 0, 0.9f);
+  wall.SetBlocks(false, false, true);
   int simpleAttacks = 0;
   attacker->OnSimpleAttack = [&] { ++simpleAttacks; };
   StepFrames(1);

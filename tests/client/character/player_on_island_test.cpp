@@ -25,7 +25,7 @@
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/player_tracker.h"
-#include "client/ai/senses/senses_block.h"
+#include "client/world/building/sense_blocks.h"
 #include "client/character/combat/combat_indicate_shower.h"
 #include "client/character/combat/combat_indicate_shower_target.h"
 #include "client/character/combat/text_spawner.h"
@@ -307,13 +307,11 @@ TEST_F(PlayerOnIslandTest, ThePlayersBlowsKillACrabOnceAndItsCorpseTakesNoMoreHi
   EXPECT_TRUE(isle.Game.Failures().empty());
 }
 
-class SenseWall final : public SensesBlock {
- public:
-  SenseBlockLine Line{};
-  SenseBlockLine GetBlock() const override { return Line; }
-  SenseBlockLine GetReversed() const override { return Line; }
-  bool HasReversed() const override { return false; }
-};
+// A wall along one line.
+void SetLine(StaticSensesBlock& wall, Vector3 from, Vector3 to) {
+  wall._blockMin = wall._blockMinRev = from;
+  wall._blockMax = wall._blockMaxRev = to;
+}
 
 TEST_F(PlayerOnIslandTest, ACrabHearsThePlayerWithinItsRadiusSeesItInItsConeAndNeitherThroughAWall) {
   InstallCrabTemplates(world);
@@ -344,8 +342,8 @@ TEST_F(PlayerOnIslandTest, ACrabHearsThePlayerWithinItsRadiusSeesItInItsConeAndN
   // A wall across the way: it stops what it blocks, each sense apart.
   standAt({5, 0, 0}, true);
   engine::GameObject& wallObject = world.CreateObject("Sense wall");
-  SenseWall& wall = wallObject.AddComponent<SenseWall>();
-  wall.Line = {p + Vector3(2.5f, 0, -3), p + Vector3(2.5f, 0, 3)};
+  StaticSensesBlock& wall = wallObject.AddComponent<StaticSensesBlock>();
+  SetLine(wall, p + Vector3(2.5f, 0, -3), p + Vector3(2.5f, 0, 3));
   wall.SetBlocks(/*hearing*/ false, /*sight*/ true, /*aiming*/ false);
   EXPECT_TRUE(body.IsPlayerHearing());
   EXPECT_FALSE(body.IsPlayerVisible());
@@ -398,10 +396,10 @@ TEST_F(CrabOnIslandTest, ABundledCrabSensesThePlayerIsStruckDownAndACrabsBlowsGo
   crabAt.LookAt(Vector3(At().x, crabAt.Position().y, At().z));
   EXPECT_EQ(senses(), std::pair(true, true)) << "in its cone";
   engine::GameObject& wallObject = world.CreateObject("Sense wall");
-  SenseWall& wall = wallObject.AddComponent<SenseWall>();
+  StaticSensesBlock& wall = wallObject.AddComponent<StaticSensesBlock>();
   const Vector3 mid = (At() + crabAt.Position()) * 0.5f;
   const Vector3 across = Vector3::Cross((At() - crabAt.Position()).Normalized(), Vector3::Up()) * 3.0f;
-  wall.Line = {mid - across, mid + across};
+  SetLine(wall, mid - across, mid + across);
   wall.SetBlocks(/*hearing*/ false, /*sight*/ true, /*aiming*/ false);
   EXPECT_EQ(senses(), std::pair(true, false)) << "not seen through the wall";
   wall.SetBlocks(/*hearing*/ true, /*sight*/ true, /*aiming*/ false);

@@ -1,5 +1,7 @@
 #include "tests/support/client/bot_group_doubles.h"
 
+#include <memory>
+
 #include "client/ai/npc/position_generator.h"
 
 namespace cairn::testsupport {
@@ -11,19 +13,11 @@ void TestGroupedMob::SetAggressionState(bool state) {
 }
 
 TestGroupedMob& TestMobGroup::Add(bool leader) {
-  TestGroupedMob& member = _members.emplace_back(leader);
-  member.Changed.Add([this, &member](IGroupedMob*, bool state) { OnAggression(member, state); });
+  TestGroupedMob& member = _members.emplace_back();
+  // The deque owns the member; the group only lists it.
+  _group.RegisterMob(std::shared_ptr<IGroupedMob>(&member, [](IGroupedMob*) {}),
+                     leader ? MobGroupRole::Leader : MobGroupRole::None);
   return member;
-}
-
-void TestMobGroup::OnAggression(TestGroupedMob& member, bool state) {
-  if (!state) return;
-  bool anyRole = false;
-  for (const TestGroupedMob& m : _members) anyRole = anyRole || m.IsLeader;
-  if (anyRole && !member.IsLeader) return;
-  for (TestGroupedMob& other : _members) {
-    if (&other != &member && !other.NeedAggression()) other.SetAggressionState(true);
-  }
 }
 
 void TestPatrolRoute::HandlePointReach() {

@@ -1,11 +1,11 @@
 #pragma once
-// Stand-ins for what an island gives a bot besides its body, until the island's population
-// does: a mob group with its memberships, a patrol route, and the component that hands both to
-// the AI (IMobDataHandler).
+// What an island gives a bot besides its body, for the AI's tests: a real mob group
+// (MobsGroup) over recording memberships, a recording patrol route, and the component that
+// hands both to the AI (IMobDataHandler).
 //
-// The group's contract: a membership's SetAggressionState stores the flag and raises its
-// AggressionChanged; when a member raises true and it is the leader (or no member has a role),
-// the group calls SetAggressionState(true) on every other member whose NeedAggression is false.
+// A membership stores its flag and raises AggressionChanged like the real one, and keeps every
+// state it raised; the group is the island's own, so a leader's (or, with no roles, anyone's)
+// aggression reaches the others.
 //
 //   testsupport::TestMobGroup group;
 //   testsupport::TestGroupedMob& leader = group.Add(/*leader*/ true);
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "client/ai/npc/mob_data_handler.h"
+#include "client/world/mobs/mob_groups.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
@@ -28,17 +29,18 @@ namespace cairn::testsupport {
 
 class TestGroupedMob final : public IGroupedMob {
  public:
-  explicit TestGroupedMob(bool leader) : IsLeader(leader) {}
   bool NeedAggression() const override { return Need; }
   void SetAggressionState(bool state) override;
   void ResetAggressionNeed() override { Need = false; }
   engine::Signal<IGroupedMob*, bool>* AggressionChanged() override { return &Changed; }
+  MobGroupRole Role() const override { return GroupRole; }
+  void SetRole(MobGroupRole role) override { GroupRole = role; }
 
   bool Need = false;
   engine::Signal<IGroupedMob*, bool> Changed;
   // Every state this membership raised, in order.
   std::vector<bool> Raised;
-  bool IsLeader;
+  MobGroupRole GroupRole = MobGroupRole::None;
 };
 
 class TestMobGroup {
@@ -47,12 +49,14 @@ class TestMobGroup {
   TestMobGroup(const TestMobGroup&) = delete;
   TestMobGroup& operator=(const TestMobGroup&) = delete;
 
+  // A member registered with the group, as the leader or without a role.
   TestGroupedMob& Add(bool leader);
-  void OnAggression(TestGroupedMob& member, bool state);
   std::deque<TestGroupedMob>& Members() { return _members; }
 
  private:
   std::deque<TestGroupedMob> _members;
+  // Goes first: its members are the deque's.
+  MobsGroup _group;
 };
 
 class TestPatrolRoute final : public IMobPatrolProcessor, public IPatrolPointsTrajectory {

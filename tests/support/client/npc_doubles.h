@@ -79,6 +79,11 @@ class RecordingGroupedMob final : public IGroupedMob {
     Need = false;
     Log.push_back("reset");
   }
+  MobGroupRole Role() const override { return role_; }
+  void SetRole(MobGroupRole role) override { role_ = role; }
+
+ private:
+  MobGroupRole role_{};
 };
 
 class RecordingTrajectory final : public IPatrolPointsTrajectory {

@@ -14,7 +14,7 @@
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_templates.h"
-#include "client/ai/senses/senses_block.h"
+#include "client/world/building/sense_blocks.h"
 #include "client/character/combat/ai_in_battle_tracker.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
@@ -50,14 +50,6 @@ std::shared_ptr<Definitions> WithSharpEels() {
            {R"({"id": "\"eel\"")", R"("apS": "1.0")", R"("apS": "0.25")"}});
   return defs;
 }
-
-// The island's wall, as the eels' senses meet it: it stops hearing and sight.
-class IslandWallSense final : public SensesBlock {
- public:
-  SenseBlockLine GetBlock() const override { return {{-10.0f, 1.0f, 5.0f}, {10.0f, 1.0f, 5.0f}}; }
-  SenseBlockLine GetReversed() const override { return GetBlock(); }
-  bool HasReversed() const override { return false; }
-};
 
 struct FightLog {
   std::vector<std::pair<const IBot*, std::string>> Steps;
@@ -134,7 +126,11 @@ class BotGroupIslandTest : public engine::test::EngineTest {
 TEST_F(BotGroupIslandTest, AGroupOfEelsPatrolsFightsLosesThePlayerBehindTheWallRunsBackAndFalls) {
   player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
   PlayerController* controller = player->GetComponent<PlayerController>();
-  world.CreateObject("Wall senses").AddComponent<IslandWallSense>();
+  // The island's wall, as the eels' senses meet it.
+  StaticSensesBlock& wall = world.CreateObject("Wall senses").AddComponent<StaticSensesBlock>();
+  wall._blockMin = wall._blockMinRev = {-10.0f, 1.0f, 5.0f};
+  wall._blockMax = wall._blockMaxRev = {10.0f, 1.0f, 5.0f};
+  wall.SetBlocks(/*hearing*/ true, /*sight*/ true, /*aiming*/ false);
   AIInBattleTracker& tracker = world.CreateObject("Battle tracker").AddComponent<AIInBattleTracker>();
   Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
   Cmd().EquipmentModuleCommands.EquipWeapon(0, Cmd().PlayerInventoryModuleCommands->GetIndexOf("wooden_club"));

@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 
-#include "client/ai/senses/senses_block.h"
+#include "client/world/building/sense_blocks.h"
 #include "client/character/player_controller.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
@@ -32,14 +32,6 @@ constexpr float kDt = engine::test::kFrameSeconds;
 constexpr float kHearing = 5.0f;
 constexpr float kVisionAngle = 90.0f;
 constexpr float kVisionRadius = 10.0f;
-
-class Wall final : public SensesBlock {
- public:
-  SenseBlockLine Line{};
-  SenseBlockLine GetBlock() const override { return Line; }
-  SenseBlockLine GetReversed() const override { return Line; }
-  bool HasReversed() const override { return false; }
-};
 
 Vector3 Ahead(float degrees, float distance, float height = 0.0f) {
   const float r = degrees * 3.14159265f / 180.0f;
@@ -65,13 +57,14 @@ class PlayerTrackerTest : public engine::test::EngineTest {
     return body;
   }
   // A wall across the line from the body to the player, halfway.
-  Wall& WallBetween(Vector3 from, Vector3 to, bool hearing, bool sight) {
+  StaticSensesBlock& WallBetween(Vector3 from, Vector3 to, bool hearing, bool sight) {
     const Vector3 mid = (from + to) * 0.5f;
     Vector3 across = Vector3::Cross((to - from).Normalized(), Vector3::Up());
     engine::GameObject& o = world.CreateObject("Wall");
     o.GetTransform().SetPosition(mid);
-    Wall& w = o.AddComponent<Wall>();
-    w.Line = {mid - across * 2.0f, mid + across * 2.0f};
+    StaticSensesBlock& w = o.AddComponent<StaticSensesBlock>();
+    w._blockMin = w._blockMinRev = mid - across * 2.0f;
+    w._blockMax = w._blockMaxRev = mid + across * 2.0f;
     w.SetBlocks(hearing, sight, false);
     return w;
   }
@@ -131,7 +124,7 @@ TEST_F(PlayerTrackerTest, WallsBlockSightAndHearingApartAndTheLostTimeGrows) {
     SCOPED_TRACE(c.Name);
     const Vector3 from = at - Ahead(0.0f, 3.0f);  // inside both zones
     SensingBot& body = Body(from);
-    Wall& wall = WallBetween(from, at, c.BlocksHearing, c.BlocksSight);
+    StaticSensesBlock& wall = WallBetween(from, at, c.BlocksHearing, c.BlocksSight);
     PlayerTracker tracker(body, body);
     for (int i = 0; i < 3; ++i) tracker.Update(kDt);
     EXPECT_EQ(tracker.IsPlayerInHearingZone(), c.Heard);

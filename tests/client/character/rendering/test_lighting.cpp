@@ -192,6 +192,12 @@ TEST_F(LightingTest, AValueThatIsNoTimeOfDayIsRefusedAndChangesNothing) {
   EXPECT_FLOAT_EQ(globals.GetFloat("_lightPower"), 2.0f);
   EXPECT_THROW(static_cast<void>(TellingProfile()->_lightPower.GetValueFromTimeOfDay(static_cast<TimeOfDay>(-1))),
                std::out_of_range);
+  try {
+    static_cast<void>(TellingProfile()->_lightPower.GetValueFromTimeOfDay(static_cast<TimeOfDay>(4)));
+    ADD_FAILURE() << "no error";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "timeOfDay: 4") << "names the parameter and the value";
+  }
 }
 
 TEST_F(LightingTest, WithoutALightingManagerOrProfileTheTimeIsNotShownAndTheFaultIsLogged) {

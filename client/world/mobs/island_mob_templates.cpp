@@ -1,0 +1,58 @@
+#include "client/world/mobs/island_mob_templates.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/body/crab_templates.h"
+#include "client/ai/bot/ai_states_asset.h"
+#include "client/ai/bot/bot_templates.h"
+#include "client/world/mobs/island_mob.h"
+#include "client/world/objects/island_object.h"
+#include "engine/app/application.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_combiner.h"
+#include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace cairn {
+
+void AddIslandMobParts(engine::GameObject& root) {
+  engine::World& world = root.GetWorld();
+  engine::GameObject& mesh = world.CreateObject(IslandMob::kCombinedMeshName, &root.GetTransform());
+  mesh.AddComponent<engine::SkinnedMeshRenderer>().SetSharedMaterial(std::make_shared<engine::Material>("Crab_mtl"));
+  // Combined when the template was made, as an island's mobs come.
+  root.AddComponent<engine::SkinnedMeshCombiner>().CombineMeshes();
+  root.AddComponent<MiniMapReceiver>();
+  root.AddComponent<IslandMob>();
+}
+
+void InstallIslandMobTemplates(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
+    if (resources.Contains(path)) {
+      const engine::GameObject* made = resources.Load<engine::GameObject>(path);
+      if (made == nullptr || made->GetComponent<IslandMob>() == nullptr) {
+        throw std::logic_error(std::string("the island's mob template \"") + path +
+                               "\" was installed before, without its island mob");
+      }
+      continue;
+    }
+    resources.AddTemplate(path, [](engine::GameObject& root) {
+      // A melee bot: it waits, walks its patrol, and fights the player it notices or its group
+      // calls it to.
+      BuildBotTemplate(root, 0.6f, BloodType::Normal, EelStatesAsset(),
+                       {BotAllStates::Idle, BotAllStates::Patrol, BotAllStates::MeleeAttack, BotAllStates::Evade,
+                        BotAllStates::Stun, BotAllStates::Dead});
+      AddIslandMobParts(root);
+    });
+  }
+  // The clip methods of the body and the AI, and the health bar.
+  InstallBotTemplates(world);
+}
+
+}  // namespace cairn
