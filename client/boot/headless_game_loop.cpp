@@ -11,6 +11,8 @@
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/character/components/world_marker_templates.h"
+#include "client/ai/bosses/cannibal_tank_template.h"
+#include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/crab_npc_template.h"
 #include "client/ai/projectiles/projectile_templates.h"
@@ -407,6 +409,8 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   InstallWorldMarkerTemplates(game);
   InstallBotHealthBarTemplate(game);  // the bars over enemies
   InstallCastMarkingTemplates(game);  // the ground markings of enemies' area attacks
+  InstallCannibalTankTemplate(game);  // the bosses and the warchief's adds
+  InstallCannibalWarchiefTemplate(game);
   InstallCrabNpcTemplate(game);  // the crab's data-driven AI
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(game, &ui::AddHudWidgets);

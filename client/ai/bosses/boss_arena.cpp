@@ -1,7 +1,5 @@
 #include "client/ai/bosses/boss_arena.h"
 
-#include <algorithm>
-
 #include "client/ai/body/bot_body_hooks.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bosses/boss_support.h"
@@ -23,29 +21,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "engine/scene/world_statics.h"
 
 namespace cairn {
-
-// ---- live adds ----
-
-LiveAddMobs& LiveAddMobs::Of(engine::World& world) { return world.Statics().Get<LiveAddMobs>(); }
-
-void LiveAddMobs::Join(engine::GameObject& add) {
-  for (const engine::Ref<engine::GameObject>& known : _adds) {
-    if (known.Get() == &add) return;
-  }
-  _adds.emplace_back(&add);
-}
-
-void LiveAddMobs::Leave(engine::GameObject& add) {
-  std::erase_if(_adds, [&](const engine::Ref<engine::GameObject>& known) { return known.Get() == &add; });
-}
-
-int LiveAddMobs::Count() {
-  std::erase_if(_adds, [](const engine::Ref<engine::GameObject>& known) { return known.Get() == nullptr; });
-  return static_cast<int>(_adds.size());
-}
 
 // ---- the gate ----
 

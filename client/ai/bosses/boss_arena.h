@@ -9,7 +9,7 @@
 // - BossAdsSpawnPoint, on each "BossAdSpawnPoint"-tagged object: queues the adds the roar
 //   summons and releases them one at a time, the first at once and the rest _spawnDelayTimer
 //   seconds apart; each stands at the spawn point and walks to the gathering point.
-// The scene's live adds are kept in LiveAddMobs by the adds' own world objects.
+// The scene's live adds are the add mobs' own list (AddMob::AllAddMobs).
 //
 //   door._triggerBoxCollider = &trigger; door._navMeshObstacle = &obstacle; door._deadPlayerSpawnPoint = &corpse;
 //   point.SpawnEnemy(kCannibalWarchiefAddTemplatePath, "cannibal_shaman");
@@ -18,7 +18,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/character/player_seams.h"
@@ -46,20 +45,6 @@ class IGateDoor {
   virtual ~IGateDoor() = default;
   // immediately: at once instead of swinging.
   virtual void SetState(bool isOpen, bool immediately) = 0;
-};
-
-// The scene's live adds: an add joins when its world object sets it up, and leaves when it dies
-// or goes.
-class LiveAddMobs {
- public:
-  static LiveAddMobs& Of(engine::World& world);
-  void Join(engine::GameObject& add);
-  void Leave(engine::GameObject& add);
-  // The adds that still exist.
-  int Count();
-
- private:
-  std::vector<engine::Ref<engine::GameObject>> _adds;
 };
 
 class BossArenaDoor final : public engine::Behaviour, public engine::PhysicsReceiver, public IArenaCorpsePoint {

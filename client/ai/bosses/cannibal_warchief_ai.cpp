@@ -21,6 +21,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/sound_events.h"
+#include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -267,7 +268,7 @@ bool CannibalWarchiefAI::SwitchNextState() {
     const WarchiefStates state = entry.SpecialWarchiefState;
     if (!IsSpecial(state)) continue;
     if (entry.LastCastTime + SpecialCooldown(state) > _timer) continue;
-    if (state == WarchiefStates::BattleRoar && (GetAddsSpawnCounter() > 0 || LiveAddMobs::Of(GetWorld()).Count() > 0)) continue;
+    if (state == WarchiefStates::BattleRoar && (GetAddsSpawnCounter() > 0 || !AddMob::AllAddMobs(GetWorld()).empty())) continue;
     if (health > SpecialHpThreshold(state)) continue;
     entry.LastCastTime = _timer;
     GetWorld().Log().Log("Change state to " + cannibal_warchief::WarchiefStateName(state));

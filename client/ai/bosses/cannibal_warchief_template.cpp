@@ -9,6 +9,7 @@
 #include "client/ai/bot/spider_templates.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/rendering/bot_health_bar.h"
+#include "client/world/mobs/add_mob.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/app/application.h"
@@ -92,6 +93,13 @@ void BuildCannibalWarchief(GameObject& root) {
   boss.SetSpecialStates({W::HeavyStrike, W::BattleRoar, W::BladeStorm, W::Idle, W::Attack, W::Dead});
 }
 
+void BuildCannibalWarchiefAdd(GameObject& root) {
+  BuildBotTemplate(root, 0.8f, BloodType::Normal, ArenaAddStatesAsset(),
+                   {BotAllStates::GoToPoint, BotAllStates::MeleeAttack, BotAllStates::Stun, BotAllStates::Dead});
+  // The add's world object: it joins the scene's live adds, which hold the next roar back.
+  root.AddComponent<AddMob>();
+}
+
 }  // namespace
 
 std::shared_ptr<const CannibalWarchiefAIStates> CannibalWarchiefSettings() {
@@ -142,11 +150,6 @@ ControllerPtr CannibalWarchiefRig(World& world) {
   CannibalWarchiefTemplateStatics& statics = world.Statics().Get<CannibalWarchiefTemplateStatics>();
   if (!statics.Rig) statics.Rig = ReadAnimatorController(kCannibalWarchiefRig, AnimatorHookCatalog());
   return statics.Rig;
-}
-
-void BuildCannibalWarchiefAdd(GameObject& root) {
-  BuildBotTemplate(root, 0.8f, BloodType::Normal, ArenaAddStatesAsset(),
-                   {BotAllStates::GoToPoint, BotAllStates::MeleeAttack, BotAllStates::Stun, BotAllStates::Dead});
 }
 
 void InstallCannibalWarchiefTemplate(World& world) {

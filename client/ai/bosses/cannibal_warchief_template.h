@@ -13,7 +13,7 @@
 // their moment; the blade storm spins while "MagicCastProceed" holds.
 //
 // The add walks to its gathering point, then fights in melee (GoToPoint, MeleeAttack, Stun,
-// Dead); its island world object (the add mob) is added where adds are populated.
+// Dead); its world object is the add mob, which its spawn point sets up.
 //
 //   InstallCannibalWarchiefTemplate(world);
 //   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kCannibalWarchiefTemplatePath), at, rotation);
@@ -36,8 +36,6 @@ inline constexpr const char* kCannibalWarchiefAddTemplatePath = "cannibal_warchi
 std::shared_ptr<const CannibalWarchiefAIStates> CannibalWarchiefSettings();
 // The warchief's animator controller, the same one for every call of a world.
 engine::ControllerPtr CannibalWarchiefRig(engine::World& world);
-// The add's body and bot AI, for the template of whoever gives it its world object.
-void BuildCannibalWarchiefAdd(engine::GameObject& root);
 // Registers both templates once per world (a path registered already is kept), with the clip
 // methods of the body, the bot AI and the warchief, and the cast markings.
 void InstallCannibalWarchiefTemplate(engine::World& world);

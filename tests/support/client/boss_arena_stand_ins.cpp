@@ -1,12 +1,10 @@
 #include "tests/support/client/boss_arena_stand_ins.h"
 
-#include "client/ai/body/bot_controller.h"
-#include "client/ai/bosses/cannibal_warchief_template.h"
-#include "engine/app/application.h"
+#include <string>
+
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
-#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -22,29 +20,6 @@ void StandInGateDoor::SetState(bool isOpen, bool immediately) {
   if (self.ChildCount() > 0) {
     if (auto* panel = self.GetChild(0).GetGameObject().GetComponent<engine::BoxCollider>()) panel->SetEnabled(!isOpen);
   }
-}
-
-void StandInAddMob::Init(const std::string& configId, int exp, const std::string* overrideSpawnBehaviourId) {
-  ConfigId = configId;
-  Exp = exp;
-  if (BotController* body = GetComponent<BotController>()) body->Setup(configId, overrideSpawnBehaviourId ? *overrideSpawnBehaviourId : "");
-  LiveAddMobs::Of(GetWorld()).Join(GetGameObject());
-}
-
-void StandInAddMob::Update() {
-  const BotController* body = GetComponent<BotController>();
-  if (body != nullptr && body->IsDead()) LiveAddMobs::Of(GetWorld()).Leave(GetGameObject());
-}
-
-void StandInAddMob::OnDestroy() { LiveAddMobs::Of(GetWorld()).Leave(GetGameObject()); }
-
-void InstallStandInAddTemplate(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kCannibalWarchiefAddTemplatePath)) return;
-  resources.AddTemplate(kCannibalWarchiefAddTemplatePath, [](engine::GameObject& root) {
-    BuildCannibalWarchiefAdd(root);
-    root.AddComponent<StandInAddMob>();
-  });
 }
 
 BossArena::BossArena(engine::World& world) {

@@ -3,8 +3,6 @@
 // test island:
 // - StandInGateDoor: the gate's door; it keeps every SetState and blocks the gap with a solid
 //   panel (its first child) while shut;
-// - StandInAddMob: the add's island world object; Init sets up the body with the config id and
-//   joins the scene's live adds, which it leaves when the body dies or the object goes;
 // - BossArena: north of the island's wall, entered through the gap between wall and fence (x
 //   10..11.5, z 5). The gate object there carries the trigger the player crosses (just inside
 //   the gap), the obstacle over the gap, the door, the sounds and BossArenaDoor; a corpse point
@@ -12,21 +10,15 @@
 //
 //   testsupport::BossArena arena(world);
 //   arena.Door->PlayerEntered();
-//
-// The add template with the stand-in: InstallStandInAddTemplate before the warchief's installer.
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "client/ai/bosses/boss_arena.h"
-#include "client/ai/npc/mob_data_handler.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"
 
 namespace cairn {
-class BotController;
 namespace engine {
 class GameObject;
 class World;
@@ -51,20 +43,6 @@ class StandInGateDoor final : public engine::Behaviour, public IGateDoor {
  private:
   bool _open = true;
 };
-
-class StandInAddMob final : public engine::Behaviour, public IAddMob {
- public:
-  void Init(const std::string& configId, int exp, const std::string* overrideSpawnBehaviourId) override;
-  std::string ConfigId;
-  int Exp = -1;
-
- protected:
-  void Update() override;
-  void OnDestroy() override;
-};
-
-// Registers the add template at kCannibalWarchiefAddTemplatePath with the stand-in world object.
-void InstallStandInAddTemplate(engine::World& world);
 
 struct BossArena {
   static constexpr engine::Vector3 kGateAt{10.75f, 0.0f, 5.0f};

@@ -22,6 +22,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
 #include "client/character/rendering/scene_utilities.h"
+#include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
@@ -77,7 +78,6 @@ std::shared_ptr<const CannibalWarchiefAIStates> ArenaSettings() {
 class BossArenaIslandTest : public engine::test::EngineTest {
  protected:
   BossArenaIslandTest() : isle(world, ArenaDefinitions()) {
-    testsupport::InstallStandInAddTemplate(world);
     InstallCannibalWarchiefTemplate(world);
     InstallCannibalTankTemplate(world);
     Cmd().OnCommandEnd() += Action<>([this] {
@@ -139,7 +139,7 @@ class BossArenaIslandTest : public engine::test::EngineTest {
   }
   std::vector<engine::GameObject*> Adds() {
     std::vector<engine::GameObject*> adds;
-    for (auto* add : world.FindObjectsOfType<testsupport::StandInAddMob>()) adds.push_back(&add->GetGameObject());
+    for (auto* add : world.FindObjectsOfType<AddMob>()) adds.push_back(&add->GetGameObject());
     return adds;
   }
   SimpleAttacker& TankAttacker() { return tank.Placed.Object->GetComponent<BotAttacker>()->Attacker; }
@@ -194,7 +194,7 @@ TEST_F(BossArenaIslandTest, ThePlayerWalksInTheGateShutsTheWarchiefRoarsAddsCome
                          Vector3::Distance(start, arena.SpawnPoints[1]->GetTransform().Position()) < 1.0f;
     EXPECT_TRUE(atPoint) << start.x << ", " << start.z;
   }
-  EXPECT_EQ(LiveAddMobs::Of(world).Count(), 2);
+  EXPECT_EQ(AddMob::AllAddMobs(world).size(), 2u);
 
   // The tank's third strike is its slam.
   ASSERT_TRUE(FramesUntil([&] { return tankStrikes.size() >= 3; }, 1800)) << tank.Ai->GetState();
@@ -213,8 +213,18 @@ TEST_F(BossArenaIslandTest, ThePlayerWalksInTheGateShutsTheWarchiefRoarsAddsCome
   engine::Input::Of(world).Play(InputScript().Axis(1, "Horizontal", 0).Axis(1, "Vertical", 0).Press(1, "Fire3"));
   ASSERT_TRUE(FramesUntil(
       [&] {
-        // A fresh press now and then, as a player taps again when a blow is lost.
+        // A fresh press now and then, as a player taps again when a blow is lost; the player
+        // closes in on whichever enemy it has in aim (an add, as often as not).
         if (trail.size() % 90 == 0) engine::Input::Of(world).Play(InputScript().Release(1, "Fire3").Press(2, "Fire3"));
+        if (const AimingTarget* aim = player->GetComponent<PlayerController>()->CurrentEnemyTarget()) {
+          const Vector3 offset = aim->GetTransform().Position() - player->GetTransform().Position();
+          const float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+          if (distance > 0.8f) {
+            Stick(offset.x / distance, offset.z / distance);
+          } else {
+            Stick(0, 0);
+          }
+        }
         return boss.Body().IsDead();
       },
       5400))

@@ -15,6 +15,7 @@
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/character/rendering/scene_utilities.h"
+#include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
@@ -49,11 +50,10 @@ std::shared_ptr<Definitions> ArenaPartsDefinitions() {
 class BossArenaTest : public engine::test::EngineTest {
  protected:
   BossArenaTest() : isle(world, ArenaPartsDefinitions()), arena(world) {
-    testsupport::InstallStandInAddTemplate(world);
     InstallCannibalWarchiefTemplate(world);
   }
 
-  std::vector<testsupport::StandInAddMob*> Adds() { return world.FindObjectsOfType<testsupport::StandInAddMob>(); }
+  std::vector<AddMob*> Adds() { return world.FindObjectsOfType<AddMob>(); }
 
   CharacterIsland isle;
   BossArena arena;
@@ -69,15 +69,15 @@ TEST_F(BossArenaTest, EachCallReleasesItsAddBeforeItReturnsAndTheAddWalksToTheGa
   }
   EXPECT_EQ(point.ConfigId(), "cannibal_brute");
   std::vector<std::string> ids;
-  for (testsupport::StandInAddMob* add : Adds()) {
-    ids.push_back(add->ConfigId);
-    EXPECT_EQ(add->Exp, 0);
+  for (AddMob* add : Adds()) {
+    ids.push_back(add->ConfigId());
+    EXPECT_EQ(add->Exp(), 0);
     // Placed at the point (its agent stands it on the mesh, a little above the ground).
     const Vector3 at = add->GetTransform().Position() - point.GetTransform().Position();
     EXPECT_LT(std::abs(at.x) + std::abs(at.z), 0.01f);
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"cannibal_shaman", "cannibal_shaman", "cannibal_brute"}));
-  EXPECT_EQ(LiveAddMobs::Of(world).Count(), 3);
+  EXPECT_EQ(AddMob::AllAddMobs(world).size(), 3u);
 
   // Each walks to its gathering point.
   BotAi* first = Adds().front()->GetComponent<BotAi>();
@@ -97,7 +97,7 @@ TEST_F(BossArenaTest, EachCallReleasesItsAddBeforeItReturnsAndTheAddWalksToTheGa
     return hit;
   }(), nullptr);
   StepFrames(2);
-  EXPECT_EQ(LiveAddMobs::Of(world).Count(), 2);
+  EXPECT_EQ(AddMob::AllAddMobs(world).size(), 2u);
 }
 
 TEST_F(BossArenaTest, OnlyThePlayerShutsTheGateOnceAndTheCorpseGoesToTheArenaWhileTheWarchiefLives) {

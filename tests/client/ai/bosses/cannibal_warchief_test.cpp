@@ -16,6 +16,7 @@
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/character/rendering/scene_utilities.h"
+#include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
@@ -57,7 +58,6 @@ cairn::Damage Hit(float amount) {
 class CannibalWarchiefTest : public engine::test::EngineTest {
  protected:
   CannibalWarchiefTest() : isle(world, WarchiefDefinitions()) {
-    testsupport::InstallStandInAddTemplate(world);
     InstallCannibalWarchiefTemplate(world);
   }
 
@@ -153,7 +153,7 @@ TEST_F(CannibalWarchiefTest, TheRoarWaitsWhileAnAddLivesOrWaitsAndSummonsOneAddA
   ASSERT_EQ(boss.Ai->GetSpawnPoints().size(), 3u);
 
   engine::GameObject& other = world.CreateObject("SomeoneElsesAdd");
-  LiveAddMobs::Of(world).Join(other);
+  other.AddComponent<AddMob>().Init("cannibal_shaman", 0, nullptr);
   boss.Ai->ChangeState(W::Attack);  // the attack state runs the choice every frame
   StepFrames(240);
   EXPECT_EQ(boss.Ai->GetState(), "Attack") << "an add of any boss lives";
@@ -162,18 +162,28 @@ TEST_F(CannibalWarchiefTest, TheRoarWaitsWhileAnAddLivesOrWaitsAndSummonsOneAddA
   // The roar clip's buff ends the roar, which summons as it ends.
   ASSERT_TRUE(RunUntil([&] { return boss.Ai->GetState() == "Attack"; }, 300));
   std::vector<Vector3> adds;
-  for (auto* add : world.FindObjectsOfType<testsupport::StandInAddMob>()) {
+  for (auto* add : world.FindObjectsOfType<AddMob>()) {
     adds.push_back(add->GetTransform().Position());
-    EXPECT_EQ(add->ConfigId, "cannibal_shaman");
-    EXPECT_EQ(add->Exp, 0);
+    EXPECT_EQ(add->ConfigId(), "cannibal_shaman");
+    EXPECT_EQ(add->Exp(), 0);
   }
   ASSERT_EQ(adds.size(), 2u) << "one add at each of the first two points";
   // Released this frame: at most a step from their points.
   EXPECT_LT(Vector3::Distance(adds[0], arena.SpawnPoints[0]->GetTransform().Position()), 0.5f);
   EXPECT_LT(Vector3::Distance(adds[1], arena.SpawnPoints[1]->GetTransform().Position()), 0.5f);
   EXPECT_EQ(boss.Ai->GetAddsSpawnCounter(), 0) << "both released at once";
-  EXPECT_EQ(LiveAddMobs::Of(world).Count(), 2);
+  EXPECT_EQ(AddMob::AllAddMobs(world).size(), 2u);
   EXPECT_FALSE(boss.Ai->SwitchNextState()) << "the adds live";
+
+  // One add down still holds the roar back; with both down it comes again.
+  std::vector<AddMob*> live = AddMob::AllAddMobs(world);
+  ASSERT_EQ(live.size(), 2u);
+  live[0]->GetComponent<BotController>()->ForceDeath();
+  StepFrames(240);
+  EXPECT_EQ(boss.Ai->GetState(), "Attack") << "an add still lives";
+  live[1]->GetComponent<BotController>()->ForceDeath();
+  EXPECT_TRUE(AddMob::AllAddMobs(world).empty());
+  ASSERT_TRUE(RunUntil([&] { return boss.Ai->GetState() == "BattleRoar"; }, 90));
 }
 
 TEST_F(CannibalWarchiefTest, AListWithoutIdleAttackOrDeadIsRefusedAndTheBodyStaysAPassiveTargetWhoseDeathStillOpensTheGate) {
