@@ -1,7 +1,9 @@
 #include "tests/support/client/boss_arena_stand_ins.h"
 
 #include <string>
+#include <utility>
 
+#include "client/world/building/sense_blocks.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
@@ -49,6 +51,16 @@ BossArena::BossArena(engine::World& world) {
   Door->_navMeshObstacle = &obstacle;
   Door->_deadPlayerSpawnPoint = &corpse.GetTransform();
   Gate->SetActive(true);
+
+  // The island's wall and fence stop hearing and sight into the arena; the gap stays open.
+  for (const auto& [from, to] : {std::pair{Vector3{-10.0f, 1.0f, 5.0f}, Vector3{10.0f, 1.0f, 5.0f}},
+                                 std::pair{Vector3{11.5f, 1.0f, 5.0f}, Vector3{20.0f, 1.0f, 5.0f}}}) {
+    engine::GameObject& line = world.CreateObject("ArenaWallSenses");
+    auto& block = line.AddComponent<StaticSensesBlock>();
+    block._blockMin = block._blockMinRev = from;
+    block._blockMax = block._blockMaxRev = to;
+    block.SetBlocks(/*hearing*/ true, /*sight*/ true, /*aiming*/ false);
+  }
 
   const Vector3 spawns[] = {{1.0f, 0.0f, 18.0f}, {8.0f, 0.0f, 18.0f}};
   const Vector3 gathers[] = {{3.0f, 0.0f, 11.0f}, {7.0f, 0.0f, 11.0f}};

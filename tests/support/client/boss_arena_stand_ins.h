@@ -6,7 +6,8 @@
 // - BossArena: north of the island's wall, entered through the gap between wall and fence (x
 //   10..11.5, z 5). The gate object there carries the trigger the player crosses (just inside
 //   the gap), the obstacle over the gap, the door, the sounds and BossArenaDoor; a corpse point
-//   inside; two "BossAdSpawnPoint" points in the north with their gathering points.
+//   inside; two "BossAdSpawnPoint" points in the north with their gathering points; the wall
+//   and the fence stop hearing and sight (the gap does not).
 //
 //   testsupport::BossArena arena(world);
 //   arena.Door->PlayerEntered();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,10 @@ class BossArenaIslandTest : public engine::test::EngineTest {
       if (body != nullptr && body->IsDead() && body->GetAimingTarget()->Enabled()) body->GetAimingTarget()->SetEnabled(false);
     }
     trail.push_back(player->GetTransform().Position());
-    bossTrail.push_back(boss.Ai->GetTransform().Position());
-    if (boss.Ai->GetState() != (bossStates.empty() ? "" : bossStates.back())) bossStates.push_back(boss.Ai->GetState());
+    if (boss.Ai != nullptr) {
+      bossTrail.push_back(boss.Ai->GetTransform().Position());
+      if (boss.Ai->GetState() != (bossStates.empty() ? "" : bossStates.back())) bossStates.push_back(boss.Ai->GetState());
+    }
     if (tank.Placed.Object != nullptr) {
       for (int s = strikesBefore; s < TankAttacker().AttackCount; ++s) tankStrikes.push_back(tankBefore);
     }
@@ -248,6 +251,44 @@ TEST_F(BossArenaIslandTest, ThePlayerWalksInTheGateShutsTheWarchiefRoarsAddsCome
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.Failures().empty());
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// The tank knows of the player only by sight (or a blow, or its group): a tank deep in the arena
+// that faces away from the gate never notices the player walking in, one facing the gate does,
+// once the player is through the gap and no longer behind the fence.
+TEST_F(BossArenaIslandTest, ATankDeepInTheArenaSeesThePlayerWalkInOnlyWhenItFacesTheGate) {
+  BossArena arena(world);
+  player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
+  lastHealth = Health();
+  const auto placeTank = [&](Vector3 at, std::optional<Vector3> facing) {
+    tank_test::Tank placed;
+    // Turned as the scene places it, before its body is set up: the body keeps the facing it
+    // was set up with.
+    placed.Placed = testsupport::PlaceBot(world, kCannibalTankTemplatePath, "cannibal_tank", at, "", [&](engine::GameObject& o) {
+      if (facing) o.GetTransform().LookAt(*facing);
+    });
+    placed.Ai = placed.Placed.Object->GetComponent<CannibalTankAI>();
+    return placed;
+  };
+  const tank_test::Tank away = placeTank({5.0f, 0.0f, 9.5f}, std::nullopt);  // faces north, as placed
+  const tank_test::Tank watching = placeTank({16.0f, 0.0f, 10.0f}, Vector3{BossArena::kGateAt.x, 0.0f, 6.5f});
+  StepFrames(2);
+  ASSERT_TRUE(away.Ai->HasStarted() && watching.Ai->HasStarted());
+
+  // Before the fence, in the watching tank's cone and reach: the fence hides the player.
+  ASSERT_TRUE(WalkTo({12.5f, 0.0f, 3.6f}, 900));
+  EXPECT_TRUE(watching.Body().IsInVision(player->GetTransform().Position()));
+  EXPECT_FALSE(watching.Body().IsPlayerVisible());
+  FramesUntil([] { return false; }, 30);
+  EXPECT_EQ(watching.Ai->GetState(), "Idle");
+  ASSERT_TRUE(WalkTo({10.75f, 0.0f, 3.0f}, 900));
+  ASSERT_TRUE(WalkTo(BossArena::kInside, 600));
+  ASSERT_TRUE(arena.Door->PlayerEntered());
+  EXPECT_TRUE(FramesUntil([&] { return watching.Ai->GetState() == "MeleeAttack"; }, 60));
+  FramesUntil([] { return false; }, 120);
+  EXPECT_EQ(away.Ai->GetState(), "Idle") << "the player stood behind it, within its hearing";
+  EXPECT_LT(Vector3::Distance(away.Ai->GetTransform().Position(), player->GetTransform().Position()), 6.0f);
+  EXPECT_EQ(disagreements, 0);
 }
 
 }  // namespace
