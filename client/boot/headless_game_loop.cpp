@@ -36,6 +36,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/window_system.h"
+#include "client/world/mobs/island_mob_templates.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
@@ -409,6 +410,9 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   InstallWorldMarkerTemplates(game);
   InstallBotHealthBarTemplate(game);  // the bars over enemies
   InstallCastMarkingTemplates(game);  // the ground markings of enemies' area attacks
+  // The island's mobs before the bosses: the bosses' installers would otherwise leave the bare
+  // crab bodies at the mobs' paths.
+  InstallIslandMobTemplates(game);
   InstallCannibalTankTemplate(game);  // the bosses and the warchief's adds
   InstallCannibalWarchiefTemplate(game);
   InstallCrabNpcTemplate(game);  // the crab's data-driven AI
