@@ -11,6 +11,8 @@
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/character/components/world_marker_templates.h"
+#include "client/ai/bosses/cannibal_tank_template.h"
+#include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/crab_npc_template.h"
 #include "client/ai/projectiles/projectile_templates.h"
@@ -34,6 +36,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/window_system.h"
+#include "client/world/mobs/island_mob_templates.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
@@ -407,6 +410,11 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   InstallWorldMarkerTemplates(game);
   InstallBotHealthBarTemplate(game);  // the bars over enemies
   InstallCastMarkingTemplates(game);  // the ground markings of enemies' area attacks
+  // The island's mobs before the bosses: the bosses' installers would otherwise leave the bare
+  // crab bodies at the mobs' paths.
+  InstallIslandMobTemplates(game);
+  InstallCannibalTankTemplate(game);  // the bosses and the warchief's adds
+  InstallCannibalWarchiefTemplate(game);
   InstallCrabNpcTemplate(game);  // the crab's data-driven AI
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(game, &ui::AddHudWidgets);

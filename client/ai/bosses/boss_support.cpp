@@ -1,6 +1,10 @@
 #include "client/ai/bosses/boss_support.h"
 
 #include "client/character/combat/damageable.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "core/defs/definitions.h"
+#include "logic/locations/island_object_defs.h"
 #include "engine/scene/engine_object.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -27,6 +31,32 @@ engine::Transform* BossPlayerChest(engine::World& world) {
 IDamageable* BossPlayerDamageable(engine::World& world) {
   engine::Transform* chest = BossPlayerChest(world);
   return chest != nullptr ? chest->GetGameObject().GetComponentInParent<IDamageable>() : nullptr;
+}
+
+InGameEventManager* BossGameEvents(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
+}
+
+namespace {
+
+template <class Record>
+const Record* FindBossRecord(engine::World& world, const std::string& id, const char* kind) {
+  GameCore* core = GameCore::Instance(world);
+  const Definitions* definitions = core != nullptr && core->IsInitialized() ? core->GetDefinitions().get() : nullptr;
+  const Record* record = definitions != nullptr ? definitions->Get<Record>(id) : nullptr;
+  if (record == nullptr) world.Log().LogError(std::string("the ") + kind + " \"" + id + "\" does not exist");
+  return record;
+}
+
+}  // namespace
+
+const BotStatesVariant* FindBossStatesVariant(engine::World& world, const std::string& id) {
+  return FindBossRecord<BotStatesVariant>(world, id, "bot states variant");
+}
+
+const MobSpawnBehaviorVariants* FindBossSpawnBehaviour(engine::World& world, const std::string& id) {
+  return FindBossRecord<MobSpawnBehaviorVariants>(world, id, "spawn behaviour");
 }
 
 std::string BossRefusalMessage(const std::string& bossName, const std::string& configId, const std::string& statesVariantId,

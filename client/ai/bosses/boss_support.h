@@ -16,7 +16,10 @@
 
 namespace cairn {
 
+class BotStatesVariant;
 class IDamageable;
+class InGameEventManager;
+class MobSpawnBehaviorVariants;
 namespace engine {
 class Transform;
 class World;
@@ -25,6 +28,13 @@ class World;
 engine::Transform* BossPlayerChest(engine::World& world);
 // The player's damage receiver, on the chest's object or above it; none without a player.
 IDamageable* BossPlayerDamageable(engine::World& world);
+
+// The game's events; none before the game core has them.
+InGameEventManager* BossGameEvents(engine::World& world);
+// The records of a boss's states variant and spawn behaviour; none, with the error logged, for an
+// id the definitions lack or before they are loaded.
+const BotStatesVariant* FindBossStatesVariant(engine::World& world, const std::string& id);
+const MobSpawnBehaviorVariants* FindBossSpawnBehaviour(engine::World& world, const std::string& id);
 
 // "it lists no Dead state" (or "no Attack or Dead state") for the needed states the list lacks;
 // empty when it lists them all.

@@ -39,16 +39,6 @@ bool IsAttackType(AIStateType type) {
   return type == AIStateType::MeleeAttack || type == AIStateType::CastRage || type == AIStateType::GroundAttack;
 }
 
-const Definitions* DefinitionsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->IsInitialized() ? core->GetDefinitions().get() : nullptr;
-}
-
-InGameEventManager* EventsOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
-}
-
 }  // namespace
 
 CannibalTankAI::CannibalTankAI() = default;
@@ -77,12 +67,8 @@ std::vector<AIStateType> CannibalTankAI::ParseStates(const std::vector<std::stri
 void CannibalTankAI::OverrideStates(const std::string& statesVariantId) {
   if (statesVariantId.empty()) return;
   _statesVariantId = statesVariantId;
-  const Definitions* definitions = DefinitionsOf(GetWorld());
-  const BotStatesVariant* variant = definitions != nullptr ? definitions->Get<BotStatesVariant>(statesVariantId) : nullptr;
-  if (variant == nullptr) {
-    GetWorld().Log().LogError("the bot states variant \"" + statesVariantId + "\" does not exist");
-    return;
-  }
+  const BotStatesVariant* variant = FindBossStatesVariant(GetWorld(), statesVariantId);
+  if (variant == nullptr) return;
   const std::vector<AIStateType> named = ParseStates(variant->States);
   for (AIStateType state : named) {
     if (std::find(_statesPriority.begin(), _statesPriority.end(), state) == _statesPriority.end()) {
@@ -96,13 +82,8 @@ void CannibalTankAI::OverrideStates(const std::string& statesVariantId) {
 void CannibalTankAI::OverrideSpawnBehavior(const std::string& spawnBehaviorVariantId) {
   if (spawnBehaviorVariantId.empty()) return;
   _spawnBehaviourId = spawnBehaviorVariantId;
-  const Definitions* definitions = DefinitionsOf(GetWorld());
-  const MobSpawnBehaviorVariants* variant =
-      definitions != nullptr ? definitions->Get<MobSpawnBehaviorVariants>(spawnBehaviorVariantId) : nullptr;
-  if (variant == nullptr) {
-    GetWorld().Log().LogError("the spawn behaviour \"" + spawnBehaviorVariantId + "\" does not exist");
-    return;
-  }
+  const MobSpawnBehaviorVariants* variant = FindBossSpawnBehaviour(GetWorld(), spawnBehaviorVariantId);
+  if (variant == nullptr) return;
   const std::vector<AIStateType> available = ParseStates(variant->AvailableStates);
   if (std::find(available.begin(), available.end(), AIStateType::Idle) == available.end()) {
     std::erase(_statesPriority, AIStateType::Idle);
@@ -196,7 +177,7 @@ void CannibalTankAI::LateUpdate() {
 void CannibalTankAI::CheckAttackState(AIStateType oldState, AIStateType newState) {
   const bool wasAttack = IsAttackType(oldState);
   const bool isAttack = IsAttackType(newState);
-  InGameEventManager* events = EventsOf(GetWorld());
+  InGameEventManager* events = BossGameEvents(GetWorld());
   if (wasAttack && !isAttack) {
     if (events != nullptr) events->PushEvent(bot_ai_events::BotStopAttackEvent{this});
     HandleGroupAggression(false, true);
