@@ -19,6 +19,7 @@
 #include "client/cloud/cloud_save.h"
 #include "client/cloud/cloud_save_pusher.h"
 #include "client/core/bootstrap_ui.h"
+#include "client/core/game_core_logic.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/notifications/push_notification_manager.h"
 #include "client/play/game_stats_reporter.h"
@@ -34,7 +35,6 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "logic/commands/command_facade.h"
-#include "logic/commands/commands.h"
 #include "net/contract/network_contract.h"
 #include "net/contract/network_manager.h"
 #include "platform/errors/error_text.h"
@@ -42,7 +42,6 @@
 namespace cairn {
 namespace {
 
-using Chain = InitializeGameTask<StartupTypes>;
 using GameDataOf = StartupTypes::GameData;
 
 constexpr std::string_view kGameCoreTemplate = "~GameCore";
@@ -77,7 +76,7 @@ struct GameCore::Boot {
   // The chain and the steps it runs, which it does not own.
   std::shared_ptr<AuthTask> Auth;
   std::shared_ptr<LoadGameVersionsTask> Versions;
-  std::shared_ptr<Chain> LoadTask;
+  std::shared_ptr<GameCoreStartupTask> LoadTask;
   std::shared_ptr<GameDataOf> Data;
   std::shared_ptr<ICloudSave> CloudSave;
   std::shared_ptr<contract::NetworkManager> Network;
@@ -211,7 +210,7 @@ async::Task<void> GameCore::Setup() {
     parts.InitializeNetworkTask = startup.GetRequiredService<GameTask<std::shared_ptr<contract::NetworkManager>>>().get();
     parts.InitializeResourceManager = startup.GetRequiredService<GameTask<std::shared_ptr<ResourceManager>>>().get();
     parts.InitCommandsTask = startup.GetRequiredService<InitializeCommandsAndLogicTask>().get();
-    boot_->LoadTask = std::make_shared<Chain>(world, *this, std::move(parts));
+    boot_->LoadTask = MakeGameCoreStartupChain(world, *this, std::move(parts));
     StartRoutine(StartInitialTask());
     // Notifications are a convenience: a provider that fails (the iPhone's is not written) must
     // not stop the start-up.
@@ -250,14 +249,14 @@ async::Task<void> GameCore::StartInitialTask() {
     boot_->Network = data->NetworkClient;
     GameCoreRuntime runtime;
     runtime.SharedLogicCommands = data->LogicCommands.get();
-    runtime.Facade = data->LogicCommands.get();
+    runtime.Facade = GameCoreFacadeBase(data->LogicCommands.get());
     runtime.Definitions = data->Defs;
     runtime.LogicEvents = data->SharedLogic->GetRequiredService<EventManager>();
     runtime.Keep = data;
     identity_ = data->IdentityManager;
     WireLogic(std::move(runtime));
     boot_->LoadTask.reset();
-    di::ServiceCollection collection = data->GetAllInCollection();
+    di::ServiceCollection collection = GameCoreDataCollection(*data);
     statusMessage_ = "Initializing game services...";
     co_await AfterInitializeServiceInstaller::SetupGameServices(collection, *config_, *this);
     log.Log("Building service provider start");
@@ -274,7 +273,7 @@ async::Task<void> GameCore::StartInitialTask() {
   LogManager::UpdateLogEnabled(world);
   log.Log("Register Session start");
   try {
-    runtime_.SharedLogicCommands->SessionStartSystemModuleCommands.RegisterSessionStart();
+    GameCoreRegisterSessionStart(*runtime_.SharedLogicCommands);
   } catch (const CommandExecutionError&) {
     co_return;  // the failure's dialog is up
   } catch (...) {

@@ -130,23 +130,27 @@ constexpr bool IsDeclaredCommand() {
   }
 }
 
+// The position of command Method in a module's list (the last, should it be listed twice).
+template <auto Method, class Tuple>
+struct CommandIndex;
+template <auto Method, class... E>
+struct CommandIndex<Method, std::tuple<E...>> {
+  static constexpr std::size_t value = [] {
+    constexpr bool hits[] = {std::is_same_v<E, CommandEntry<Method>>...};
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < sizeof...(E); ++i)
+      if (hits[i]) found = i;
+    return found;
+  }();
+};
+
 // The id the core registers the command under: the declared explicit id, else the hash of
-// "{module}.{method}".
+// "{module}.{method}". The entry is found by its type, so that a command's id instantiates one
+// function, not one per command of its module.
 template <class M, auto Method>
 int32_t ComputeCommandId() {
-  int32_t id = 0;
-  std::apply(
-      [&](const auto&... entry) {
-        (
-            [&](const auto& e) {
-              if constexpr (std::is_same_v<std::remove_cvref_t<decltype(e)>, CommandEntry<Method>>) {
-                id = e.ExplicitHash != 0 ? e.ExplicitHash : HashHelper::ComputeMethodHash(M::CairnTypeName, e.Name);
-              }
-            }(entry),
-            ...);
-      },
-      M::CairnCommands());
-  return id;
+  const auto entry = std::get<CommandIndex<Method, DeclaredCommands<M>>::value>(M::CairnCommands());
+  return entry.ExplicitHash != 0 ? entry.ExplicitHash : HashHelper::ComputeMethodHash(M::CairnTypeName, entry.Name);
 }
 
 template <class P, class A>

@@ -75,6 +75,8 @@ const Catalogue& TheCatalogue() {
     AddSlots2(c.Slots, c.Members);
     AddSlots3(c.Slots, c.Members);
     AddSlots4(c.Slots, c.Members);
+    AddSlots5(c.Slots, c.Members);
+    AddSlots6(c.Slots, c.Members);
     for (size_t i = 0; i < c.Slots.size(); ++i) {
       if (c.Slots[i].Name == "CommonModules.TickModulesAggregator.Tick") c.TickSlot = i;
       if (c.Slots[i].Name == "CommonModules.SessionStartSystemModule.RegisterSessionStart") c.SessionStartSlot = i;

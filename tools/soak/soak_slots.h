@@ -1,7 +1,7 @@
 #pragma once
 // The bot's command slots: one per command of every facade member it plays. The members are
-// made into slots in four files (soak_slots_1.cpp to soak_slots_4.cpp), a quarter of the
-// facade each, so that no one file instantiates the arguments and the sending of every command.
+// made into slots in six files (soak_slots_1.cpp to soak_slots_6.cpp), parts of about as many
+// commands each, so that no one file instantiates the arguments and the sending of every command.
 
 #include <cstddef>
 #include <functional>
@@ -20,43 +20,46 @@
 
 namespace cairn::soak {
 
-// The facade members the bot plays, one a line, in the facade's order, in four parts that follow
+// The facade members the bot plays, one a line, in the facade's order, in six parts that follow
 // one another: a new member of the facade joins here (the soak test fails, naming it, until it
 // does).
-#define CAIRN_SOAK_MEMBERS_1(X) \
-  X(StatisticModule) X(ItemsTradeModule) X(ResourcesSpendModule) X(BannersModule)                              \
-  X(NoTemporaryStatsResolver) X(PlayerAttackModule) X(RevivalTraderModule) X(SpecialOfferTriggersModule)       \
-  X(LocationResourcesModule) X(ItemsInitModule) X(CollectableItemsModule) X(QuestModule)                       \
-  X(TutorialQuestModule) X(PlayerDamageReceiveModule) X(ItemsUsingModule) X(MoneyModule) X(RecipesModule)      \
-  X(NotControlledDropProvider) X(MotorcycleModule) X(LocationObjectsModule) X(WeeklyQuestsModule)              \
-  X(PlayerHealthModule) X(PlayerStatModule) X(IslandObjectsInteractionResolverModule)                          \
-  X(StoragesSortingModule) X(GlobalMapRegionModule) X(StatBonusModule)
+#define CAIRN_SOAK_MEMBERS_1(X)                                                                                 \
+  X(StatisticModule) X(ItemsTradeModule) X(ResourcesSpendModule) X(BannersModule) X(NoTemporaryStatsResolver)   \
+  X(PlayerAttackModule) X(RevivalTraderModule) X(SpecialOfferTriggersModule) X(LocationResourcesModule)         \
+  X(ItemsInitModule) X(CollectableItemsModule) X(QuestModule) X(TutorialQuestModule)                            \
+  X(PlayerDamageReceiveModule) X(ItemsUsingModule) X(MoneyModule) X(RecipesModule) X(NotControlledDropProvider)
 
-#define CAIRN_SOAK_MEMBERS_2(X) \
-  X(ResourcesTraderModule) X(DropModule) X(ShopRotationModule) X(ExpBoostModule) X(UniqueTradeModule)          \
-  X(IslandMapsModule) X(TickModulesAggregator) X(PlayerStaminaModule) X(DefaultStatsModule)                    \
-  X(CommandsHistoryModule) X(PremiumRewardsModule) X(BuildingModule) X(MissingItemsCheckModule)                \
-  X(WipeCheckModule) X(ExternalOfferModule) X(DailyQuestsModule) X(StoragesNamesModule)                        \
-  X(RewardForOnlineModule) X(MailStorageModule) X(StatsTickModule) X(DailyRewardsModule)                       \
-  X(TemporaryStatsResolver) X(AfterAttackProcessModule) X(PlayerInventoryModule)                               \
-  X(DamagePostProcessorModule) X(DecorAbilitiesModuleBuffHandler) X(TimeOfDayModule)
+#define CAIRN_SOAK_MEMBERS_2(X)                                                                                \
+  X(MotorcycleModule) X(LocationObjectsModule) X(WeeklyQuestsModule) X(PlayerHealthModule) X(PlayerStatModule) \
+  X(IslandObjectsInteractionResolverModule) X(StoragesSortingModule) X(GlobalMapRegionModule)                  \
+  X(StatBonusModule) X(ResourcesTraderModule) X(DropModule)
 
-#define CAIRN_SOAK_MEMBERS_3(X) \
-  X(LootBoxModuleSystem) X(SystemNewsModule) X(PetsAbilitiesModifiersModule) X(LoaderTipsModule)               \
-  X(BuffsModule) X(StoragesModule) X(RateUsModule) X(DropModuleHelper) X(HistoryDataProviderModule)            \
-  X(TriggerCheckModule) X(ControlledDropProvider) X(InHandCraftModule) X(ItemsAbilitiesHandler)                \
-  X(LevelUpModule) X(PetsModule) X(PermanentBuffsContainer) X(ItemsCooldownModule)                             \
-  X(AttackPreProcessModule) X(QuestTraderModule) X(RecipeCategoriesModule) X(HungerAndThirstModule)            \
-  X(LocationsGeneratorModule) X(PeriodBuffContainer) X(SpawnTriggerModule) X(RewardCollectModule)              \
-  X(FakeInteractionModule) X(EnergyModule)
+#define CAIRN_SOAK_MEMBERS_3(X)                                                                                 \
+  X(ShopRotationModule) X(ExpBoostModule) X(UniqueTradeModule) X(IslandMapsModule) X(TickModulesAggregator)     \
+  X(PlayerStaminaModule) X(DefaultStatsModule) X(CommandsHistoryModule) X(PremiumRewardsModule)                 \
+  X(BuildingModule) X(MissingItemsCheckModule) X(WipeCheckModule) X(ExternalOfferModule) X(DailyQuestsModule)   \
+  X(StoragesNamesModule) X(RewardForOnlineModule) X(MailStorageModule) X(StatsTickModule) X(DailyRewardsModule) \
+  X(TemporaryStatsResolver) X(AfterAttackProcessModule)
 
-#define CAIRN_SOAK_MEMBERS_4(X) \
-  X(AchievementModule) X(AddMobModule) X(ShopModule) X(AdsNpcModule) X(FirstPurchaseRewardModule)              \
-  X(DeathTradeInvitationModule) X(PhrasesModule) X(SessionStartSystemModule) X(ItemsAbilitiesModule)           \
-  X(PremiumModule) X(WorkBenchesModule) X(DiaryModule) X(FalseRandomModule) X(ExperienceModule)                \
-  X(GlobalMapTravelModule) X(CustomizationModule) X(QuestItemsModule) X(EquipmentModule) X(DialogueModule)     \
-  X(DamagePreProcessorModule) X(BrokenFactoriesModule) X(AttackPostProcessModule) X(DecorAbilitiesModule)      \
-  X(DefinitionsChangesHandlerModule) X(PlayerPermanentBuffsStatsTrackerModule) X(SpecialOfferModule)           \
+#define CAIRN_SOAK_MEMBERS_4(X)                                                                                 \
+  X(PlayerInventoryModule) X(DamagePostProcessorModule) X(DecorAbilitiesModuleBuffHandler) X(TimeOfDayModule)   \
+  X(LootBoxModuleSystem) X(SystemNewsModule) X(PetsAbilitiesModifiersModule) X(LoaderTipsModule) X(BuffsModule) \
+  X(StoragesModule) X(RateUsModule) X(DropModuleHelper) X(HistoryDataProviderModule) X(TriggerCheckModule)      \
+  X(ControlledDropProvider) X(InHandCraftModule) X(ItemsAbilitiesHandler) X(LevelUpModule) X(PetsModule)        \
+  X(PermanentBuffsContainer) X(ItemsCooldownModule)
+
+#define CAIRN_SOAK_MEMBERS_5(X)                                                                               \
+  X(AttackPreProcessModule) X(QuestTraderModule) X(RecipeCategoriesModule) X(HungerAndThirstModule)           \
+  X(LocationsGeneratorModule) X(PeriodBuffContainer) X(SpawnTriggerModule) X(RewardCollectModule)             \
+  X(FakeInteractionModule) X(EnergyModule) X(AchievementModule) X(AddMobModule) X(ShopModule) X(AdsNpcModule) \
+  X(FirstPurchaseRewardModule) X(DeathTradeInvitationModule) X(PhrasesModule) X(SessionStartSystemModule)     \
+  X(ItemsAbilitiesModule) X(PremiumModule)
+
+#define CAIRN_SOAK_MEMBERS_6(X)                                                                               \
+  X(WorkBenchesModule) X(DiaryModule) X(FalseRandomModule) X(ExperienceModule) X(GlobalMapTravelModule)       \
+  X(CustomizationModule) X(QuestItemsModule) X(EquipmentModule) X(DialogueModule) X(DamagePreProcessorModule) \
+  X(BrokenFactoriesModule) X(AttackPostProcessModule) X(DecorAbilitiesModule)                                 \
+  X(DefinitionsChangesHandlerModule) X(PlayerPermanentBuffsStatsTrackerModule) X(SpecialOfferModule)          \
   X(DeathModule) X(MotorBikeTradeFixerModule)
 
 template <class Tuple>
@@ -122,10 +125,12 @@ void AddMember(std::vector<Slot>& out, std::vector<std::string>& names, Cmd Comm
   }
 }
 
-// The slots and names of the members of part 1 to 4 of CAIRN_SOAK_MEMBERS, appended in order.
+// The slots and names of the members of part 1 to 6 of CAIRN_SOAK_MEMBERS, appended in order.
 void AddSlots1(std::vector<Slot>& out, std::vector<std::string>& names);
 void AddSlots2(std::vector<Slot>& out, std::vector<std::string>& names);
 void AddSlots3(std::vector<Slot>& out, std::vector<std::string>& names);
 void AddSlots4(std::vector<Slot>& out, std::vector<std::string>& names);
+void AddSlots5(std::vector<Slot>& out, std::vector<std::string>& names);
+void AddSlots6(std::vector<Slot>& out, std::vector<std::string>& names);
 
 }  // namespace cairn::soak

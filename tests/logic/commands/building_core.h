@@ -15,20 +15,10 @@
 #include "core/logic/modules_changes_tracker.h"
 #include "logic/building/building_module.h"
 #include "logic/commands/commands.h"
+#include "tests/logic/commands/building_defs.h"
 #include "tests/support/source_paths.h"
-#include "logic/crafting/crafting_core.h"  // the crafting tests' experience stand-in, in tests/
 
 namespace cairn::building_test {
-
-std::string KilnRecord(const std::string& id);
-
-std::string BuildingDocument();
-
-const DefinitionCatalogue& GameCatalogue();
-
-std::shared_ptr<Definitions> BuildingDefs();
-
-const CodeLibrary& BuildingLibrary();
 
 // A core of a new game, with the facade on the double executor.
 struct BuildingGame {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "building_core.h"
+#include "building_defs.h"
 #include "core/di/service_collection_extensions.h"
+#include "logic/building/building_module.h"
 
 namespace cairn::building_test {
 namespace {
