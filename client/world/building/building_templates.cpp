@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "client/character/components/aiming_target.h"
+#include "client/world/building/box_capacity_shower.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/foundation_region.h"
@@ -79,6 +81,7 @@ SubAnchorPlace PlaceOf(BuildingAnchorType type, int sideIndex, float half) {
 struct BuildUnitShape {
   int32_t Size = 1;
   bool Wall = false;
+  bool Usable = false;  // furniture: the player aims at it and uses it
   std::vector<std::pair<std::string, BuildingAnchorType>> SubAnchors;
 };
 
@@ -105,6 +108,12 @@ void BuildUnitTemplate(engine::GameObject& root, const BuildUnitShape& def) {
   volume.SetCenter(centre);
   volume.SetSize(size);
   unit._checkVolumeCollider = &volume;
+  if (def.Usable) {
+    AimingTarget::Setup setup;
+    setup.Type = AimingTarget::TargetType::Usable;
+    setup.InteractionID = User::UseID::PickUp;
+    root.AddComponent<AimingTarget>(setup);
+  }
   int side = 0;
   for (const auto& [anchorId, type] : def.SubAnchors) {
     engine::GameObject& child = root.GetWorld().CreateObject(anchorId, &root.GetTransform());
@@ -134,12 +143,13 @@ void InstallBuildingTemplates(engine::World& world, const IDefinitions& definiti
     resources.AddAsset(std::string(kBuildNotAllowedMaterial),
                        [] { return Tinted("Build_NotAllowed_mtl", {0.95f, 0.25f, 0.2f, 0.45f}); });
   }
+  RegisterBoxCapacityShowerTemplate(resources);
   if (!resources.Contains(kFoundationCellTemplate)) resources.AddTemplate(std::string(kFoundationCellTemplate), &BuildCell);
   for (std::string_view id : definitions.GetAllGameItemDefNames()) {
     const BuildableObject* def = nullptr;
     if (!definitions.TryGetValue<BuildableObject>(id, def) || def->PrefabName.empty()) continue;
     if (resources.Contains(def->PrefabName)) continue;
-    BuildUnitShape shape{def->Size, BuildableObjectExtensions::IsWall(*def), {}};
+    BuildUnitShape shape{def->Size, BuildableObjectExtensions::IsWall(*def), BuildableObjectExtensions::IsFurn(def), {}};
     for (const auto& [anchorId, type] : def->SubAnchors) shape.SubAnchors.emplace_back(anchorId, type);
     resources.AddTemplate(def->PrefabName, [shape](engine::GameObject& root) { BuildUnitTemplate(root, shape); });
   }

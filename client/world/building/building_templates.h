@@ -3,7 +3,8 @@
 // tap collider, a highlight quad with the allowed and not-allowed materials, the cell's
 // foundation anchor), the highlight materials "Build_Allowed_mtl" and "Build_NotAllowed_mtl",
 // and a unit template for every buildable definition under its PrefabName, carrying the
-// sub-anchors the definition names.
+// sub-anchors the definition names (furniture with a usable aiming target), and the storage
+// boxes' capacity label "BoxCapacityShower".
 //
 //   InstallBuildingTemplates(world, definitions);
 //   region._cellTemplate = world.App().Resources().Load<FoundationCell>(kFoundationCellTemplate);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/character/components/selector.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/world/building/build_unit.h"
@@ -59,6 +60,7 @@ class BuildingTest : public engine::test::EngineTest {
       ++commands;
       if (!game.CoresAgree()) ++disagreements;
     });
+    InstallSelectorTemplates(world);
     InstallBuildingTemplates(world, Defs());
     InGameEventManager& events = game.Root().GameEvents();
     BuildingJournal* j = journal.get();
