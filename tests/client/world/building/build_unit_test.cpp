@@ -9,6 +9,8 @@
 #include <string>
 
 #include "tests/client/world/building/building_fixture.h"
+#include "engine/math/shapes.h"
+#include "engine/ui/scene_picture.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {
@@ -57,6 +59,14 @@ TEST_F(BuildUnitTest, AFloorBuildsOnACellAndAWallOnItsSideThroughTheLogic) {
   EXPECT_EQ(Side(floor, "anchor_1_Wall").CompareCorrectAnchor(Preview("building_tier2_wall")), CanBuildResult::NotEmpty);
   EXPECT_EQ(Building::SubAnchor::GetSubAnchor(world, floor.BuildContainerId(), "anchor_2_Wall"), &Side(floor, "anchor_2_Wall"));
   EXPECT_EQ(commands, 2);
+
+  // Top down: the region's cells, the floor with its wall and a second floor with two.
+  BuildUnit& next = Built("building_tier2_base", CellAnchor(2, 1));
+  Built("building_tier2_wall", Side(next, "anchor_2_Wall"));
+  Built("building_tier2_wall_window", Side(next, "anchor_3_Wall"));
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{99, 99, 14, 10}, 40.0f)
+      .Colliders()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "home_region_floors_and_walls.png");
 }
 
 TEST_F(BuildUnitTest, APreviewAsksAboutASideWithoutAContainerZeroAndGetsTheSidesEmptiness) {
