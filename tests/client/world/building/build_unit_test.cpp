@@ -10,6 +10,8 @@
 
 #include "tests/client/world/building/building_fixture.h"
 #include "engine/math/shapes.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/scene_picture.h"
 #include "tests/support/source_paths.h"
 
@@ -199,6 +201,43 @@ TEST_F(BuildUnitTest, APreviewGoesToTheNearestSuitableAnchorOrSaysThereIsNone) {
   StepFrames(3);
   EXPECT_FALSE(wall);
   EXPECT_EQ(journal->Lines.back(), "CanNotAutoFindPrebuildAnchor");
+}
+
+TEST_F(BuildUnitTest, ABuildTheLogicCannotPayForLeavesAPreviewAndLooksFollowTheUnitsState) {
+  Cmd().StoragesModuleCommands.Remove(0, "wood", 40);
+  BuildUnit& floor = Preview("building_tier2_base");
+  floor.SetBuild(false);
+  floor.GoToAnchor(&CellAnchor(1, 1));
+  const auto shown = [&floor] {
+    std::string on;
+    for (const char* name : {"Built", "Marked", "CanBuild", "CantBuild"}) {
+      if (floor.GetTransform().Find(name)->GetGameObject().ActiveSelf()) on += on.empty() ? name : std::string(" ") + name;
+    }
+    return on;
+  };
+  EXPECT_EQ(shown(), "CanBuild") << "the cell is free: the logic pays only on building";
+  EXPECT_FALSE(floor.TryBuild());
+  EXPECT_FALSE(floor.IsBuilt());
+  EXPECT_TRUE(CellEmpty(1, 1));
+
+  Cmd().StoragesModuleCommands.Add(0, "wood", 4, 0, 1.0f);
+  ASSERT_TRUE(floor.TryBuild());
+  EXPECT_EQ(shown(), "Built");
+  floor.SetMarked(true);
+  EXPECT_EQ(shown(), "Marked");
+  floor.SetMarked(false);
+
+  // The translucent look takes the given material and hides the meshes to hide; normal restores.
+  auto glass = std::make_shared<engine::Material>("Glass");
+  floor._meshBuildings.emplace_back(floor.GetTransform().Find("Marked")->GetGameObject().GetComponent<engine::MeshRenderer>());
+  auto* body = floor.GetTransform().Find("Built/Body")->GetGameObject().GetComponent<engine::MeshRenderer>();
+  const auto before = body->SharedMaterial();
+  floor.SetVisibleMode(BuildUnit::VisibleMode::Translucent, glass);
+  EXPECT_EQ(body->SharedMaterial(), glass);
+  EXPECT_FALSE(floor._meshBuildings.front()->Enabled());
+  floor.SetVisibleMode(BuildUnit::VisibleMode::Normal, glass);
+  EXPECT_EQ(body->SharedMaterial(), before);
+  EXPECT_TRUE(floor._meshBuildings.front()->Enabled());
 }
 
 TEST(BuildUnitGeometry, ALargerObjectIsCentredOnTheBlockItStartsAt) {
