@@ -50,6 +50,8 @@ void BuildCell(engine::GameObject& root) {
   auto notAllowed = resources.Load<engine::Material>(kBuildNotAllowedMaterial);
   engine::BoxCollider& collider = root.AddComponent<engine::BoxCollider>();
   collider.SetIsTrigger(true);
+  // Lifted off the ground, so that the anchor's free-volume box (90 % of it) clears the ground.
+  collider.SetCenter({0, 0.3f, 0});
   FoundationCell& cell = root.AddComponent<FoundationCell>();
   // A unit quad lying on the ground; SetSize scales it to the cell.
   engine::GameObject& highlight = Piece(root, "Highlight", {0, 0.01f, 0}, {1.0f, 0.02f, 1.0f}, allowed);

@@ -71,6 +71,38 @@ TEST_F(BuildUnitTest, AFloorBuildsOnACellAndAWallOnItsSideThroughTheLogic) {
       .SavePng(testsupport::BuildDir() / "scene_pictures" / "home_region_floors_and_walls.png");
 }
 
+TEST_F(BuildUnitTest, ASidesTapVerdictNamesTheFirstFailingStep) {
+  BuildUnit& floor = Built("building_tier2_base", CellAnchor(1, 1));
+  BuildUnit& standing = Built("building_tier2_wall", Side(floor, "anchor_1_Wall"));
+  BuildUnit& other = Built("building_tier2_base", CellAnchor(5, 1));
+  BuildUnit& otherWall = Built("building_tier2_wall", Side(other, "anchor_1_Wall"));
+  BuildUnit& wall = Preview("building_tier2_wall");
+  BuildUnit& box = Preview("furniture_box_copper_old");
+  struct Case {
+    const char* What;
+    BuildUnit* Unit;
+    const char* Side;
+    CanBuildResult Expected;
+  };
+  const Case cases[] = {
+      {"a box on a wall's side", &box, "anchor_2_Wall", CanBuildResult::NotCorrectAnchorType},
+      {"a preview on a taken side", &wall, "anchor_1_Wall", CanBuildResult::NotEmpty},
+      {"a preview on a free side", &wall, "anchor_2_Wall", CanBuildResult::CanBuild},
+      {"the wall back on its own side", &standing, "anchor_1_Wall", CanBuildResult::CanBuild},
+      {"another built wall onto a taken side", &otherWall, "anchor_1_Wall", CanBuildResult::NotEmpty},
+      {"another built wall onto a free side", &otherWall, "anchor_3_Wall", CanBuildResult::CanBuild},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Side(floor, c.Side).CompareCorrectAnchor(*c.Unit), c.Expected) << c.What;
+  }
+}
+
+TEST_F(BuildingTest, AWallWhoseRecordListsNoSideTypesIsRefusedOnATapOfASide) {
+  BuildUnit& floor = Built("building_tier2_base", CellAnchor(1, 1));
+  EXPECT_EQ(floor.GetAnchor("anchor_1_Wall")->CompareCorrectAnchor(Preview("building_tier2_wall")),
+            CanBuildResult::NotCorrectSubAnchorType);
+}
+
 TEST_F(BuildUnitTest, APreviewAsksAboutASideWithoutAContainerZeroAndGetsTheSidesEmptiness) {
   BuildUnit& floor = Built("building_tier2_base", CellAnchor(1, 1));
   Built("building_tier2_wall", Side(floor, "anchor_1_Wall"));

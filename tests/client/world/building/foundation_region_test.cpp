@@ -91,6 +91,13 @@ TEST_F(BuildingTest, FoundationVerdictsFollowTheLogicFirstFailingStepFirst) {
   // A wall stands on sides only.
   EXPECT_EQ(CellAnchor(0, 0).CompareCorrectAnchor(wall), CanBuildResult::NotCorrectAnchorType);
   EXPECT_FALSE(CellAnchor(0, 0).IsCorrectAnchor(wall));
+  // The ground under the region blocks nothing.
+  engine::GameObject& ground = world.CreateObject("Ground");
+  ground.AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
+  ground.GetTransform().SetPosition({100, -0.5f, 100});
+  EXPECT_EQ(CellAnchor(2, 2).CanBuildOnAnchor(floor), CanBuildResult::CanBuild);
+  floor.GoToAnchor(&CellAnchor(2, 2));
+  EXPECT_EQ(floor.CanBuildOnCurrentAnchor(), CanBuildResult::CanBuild);
   // A blocked volume comes before the logic's answer.
   engine::GameObject& rock = world.CreateObject("Rock");
   rock.AddComponent<engine::BoxCollider>();
