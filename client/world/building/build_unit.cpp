@@ -10,6 +10,7 @@
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
+#include "client/world/building/build_manager.h"
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/building_events.h"
 #include "client/world/building/foundation_region.h"
@@ -350,6 +351,7 @@ void BuildUnit::SaveAnchor() {
 }
 
 Anchor* BuildUnit::GetAnchorForBuilt() const {
+  if (const BuildManager* manager = BuildManager::Instance(GetWorld())) return manager->GetAnchorForBuilt(buildContainerId_);
   Commands* c = BuildingFacade(GetWorld());
   if (c == nullptr || !c->BuildingModuleCommands->IsBuildContainerExists(buildContainerId_)) return nullptr;
   const MultitypeBuildContainer& container = c->BuildingModuleCommands->GetBuildContainer(buildContainerId_);
@@ -546,7 +548,7 @@ void BuildHelper::ConfigureToBuiltState(BuildUnit& unit, int32_t containerID) {
     use.SetBuildContainerID(containerID);
     use.SetConfigId(unit.GetConfigId());
     unit.TrySetAimingTargetEnabled(true);
-    if (const auto& hook = world.Statics().Get<BuiltFactoryLooksHook>().Configure) hook(unit, containerID);
+    ConfigureBuiltFactoryLooks(unit, *factory);
   } else if (dynamic_cast<const SingleFurnitureContainer*>(&container) != nullptr) {
     for (IFurnitureInitializer* init : object.GetComponents<IFurnitureInitializer>()) {
       init->Initialize(container.ItemConfigID, containerID);

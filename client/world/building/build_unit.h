@@ -10,7 +10,6 @@
 //   if (unit.CanBuildOnCurrentAnchor() == CanBuildResult::CanBuild) unit.TryBuild();
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +40,7 @@ namespace Building {
 class SubAnchor;
 }
 enum class CanBuildResult : int32_t;
+struct FabriqueContainer;
 struct ActivateBuildMode;
 struct DeactivateBuildMode;
 
@@ -183,11 +183,10 @@ bool IsWall(const BuildableObject& item);
 bool IsFurn(const BuildableObject* item);
 }  // namespace BuildableObjectExtensions
 
-// What a built factory's looks need once its container is known (the craft progress visuals,
-// the result shower, the state switcher). Installed by the factory visuals; without it a built
-// factory is configured without them.
-struct BuiltFactoryLooksHook {
-  std::function<void(BuildUnit& unit, int32_t containerId)> Configure;
-};
+// What a built factory shows once its container is known: a result shower set up with it, the
+// minimap icon switcher (added when missing) given its bench, the broken/repaired switcher (when
+// present) started on the bench and playing the unit's build effect when it turns repaired, and
+// Setup on every progress visual below the unit.
+void ConfigureBuiltFactoryLooks(BuildUnit& unit, const FabriqueContainer& container);
 
 }  // namespace cairn

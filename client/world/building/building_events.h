@@ -1,6 +1,8 @@
 #pragma once
-// The client events of base building that the anchors and the build units push; the building
-// window and the notifications turn them into messages.
+// The client events of base building with fields, pushed by the build manager, the anchors and
+// the build units; the building window and the notifications turn them into messages. The
+// events without fields (ActivateBuildMode, RemovePrebuildEvent, ...) are in
+// core/events/client_events.h.
 
 #include <cstdint>
 
@@ -9,6 +11,7 @@
 namespace cairn {
 
 class BuildableObject;
+class BuildUnit;
 enum class CanBuildResult : int32_t;
 enum class BuildObjectUpgradeState : int32_t;
 
@@ -35,6 +38,37 @@ struct CanNotAutoFindPrebuildAnchor {
 struct CanNotUpgradeBuildEvent {
   ::cairn::BuildObjectUpgradeState BuildObjectUpgradeState{};
   CAIRN_EVENT(CanNotUpgradeBuildEvent, "Core.Building");
+};
+
+// A new preview was created.
+struct GenerateNewPrebuildEvent {
+  ::cairn::BuildUnit* ActualPreBuild = nullptr;
+  CAIRN_EVENT(GenerateNewPrebuildEvent, "Core.Building");
+};
+
+// A built unit became selected.
+struct OnSelectNewActualBuild {
+  ::cairn::BuildUnit* ActualBuild = nullptr;
+  CAIRN_EVENT(OnSelectNewActualBuild, "Core.Building");
+};
+
+// A tap on an anchor of the wrong kind.
+struct WrongAnchorClickEvent {
+  const ::cairn::BuildableObject* Item = nullptr;
+  CAIRN_EVENT(WrongAnchorClickEvent, "Core.Building");
+};
+
+// The logic refused a removal.
+struct CantRemoveBuildEvent {
+  const ::cairn::BuildableObject* Item = nullptr;
+  bool IsFactoryPrebuild = false;
+  CAIRN_EVENT(CantRemoveBuildEvent, "Core.Building");
+};
+
+// The logic refused moving.
+struct CanNotOnMoveBuildModeEvent {
+  const ::cairn::BuildableObject* Item = nullptr;
+  CAIRN_EVENT(CanNotOnMoveBuildModeEvent, "Core.Building");
 };
 
 }  // namespace cairn

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/character/components/aiming_target.h"
+#include "client/character/components/world_object_indicators.h"
 #include "client/world/building/box_capacity_shower.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
@@ -146,6 +147,7 @@ void InstallBuildingTemplates(engine::World& world, const IDefinitions& definiti
                        [] { return Tinted("Build_NotAllowed_mtl", {0.95f, 0.25f, 0.2f, 0.45f}); });
   }
   RegisterBoxCapacityShowerTemplate(resources);
+  InstallWorldObjectIndicatorTemplates(world);  // a built factory's result icon
   if (!resources.Contains(kFoundationCellTemplate)) resources.AddTemplate(std::string(kFoundationCellTemplate), &BuildCell);
   for (std::string_view id : definitions.GetAllGameItemDefNames()) {
     const BuildableObject* def = nullptr;

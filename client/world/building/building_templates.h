@@ -4,7 +4,7 @@
 // foundation anchor), the highlight materials "Build_Allowed_mtl" and "Build_NotAllowed_mtl",
 // and a unit template for every buildable definition under its PrefabName, carrying the
 // sub-anchors the definition names (furniture with a usable aiming target), and the storage
-// boxes' capacity label "BoxCapacityShower".
+// boxes' capacity label "BoxCapacityShower" (and the world object icons a built factory shows).
 //
 //   InstallBuildingTemplates(world, definitions);
 //   region._cellTemplate = world.App().Resources().Load<FoundationCell>(kFoundationCellTemplate);

@@ -13,6 +13,7 @@
 #include "client/character/components/selector.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/building_events.h"
@@ -62,6 +63,7 @@ class BuildingTest : public engine::test::EngineTest {
     });
     InstallSelectorTemplates(world);
     InstallBuildingTemplates(world, Defs());
+    ui::GameItemExtentions::AddPlaceholderIcons(world, Defs());  // a built factory's result icon
     InGameEventManager& events = game.Root().GameEvents();
     BuildingJournal* j = journal.get();
     events.SubscribeTo(BindEventHandler<&BuildingJournal::OnRefused>(j));

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "client/character/components/aiming_target.h"
+#include "client/character/components/world_object_indicators.h"
 #include "client/events/heard_client_events.h"
 #include "client/world/building/box_capacity_shower.h"
+#include "client/world/building/factory_visuals.h"
 #include "engine/scene/world_statics.h"
 #include "engine/ui/rich_text_mesh.h"
 #include "logic/building/building_state.h"
@@ -52,9 +54,7 @@ TEST_F(BuildingTest, ABuiltBoxOpensItsStorageAndShowsHowFullItIsWhileSelected) {
   EXPECT_FALSE(label->GetGameObject().ActiveSelf());
 }
 
-TEST_F(BuildingTest, ABuiltFactoryKnowsItsBenchAndHandsItselfToTheFactoryLooks) {
-  std::vector<int32_t> configured;
-  world.Statics().Get<BuiltFactoryLooksHook>().Configure = [&configured](BuildUnit&, int32_t id) { configured.push_back(id); };
+TEST_F(BuildingTest, ABuiltFactoryKnowsItsBenchAndHandsItToTheFactoryLooks) {
   Cmd().StoragesModuleCommands.Add(0, "workbench_1", 1, 0, 1.0f);
   BuildUnit& bench = Built("workbench_1", CellAnchor(2, 2));
   const auto& container = dynamic_cast<const FabriqueContainer&>(Cmd().BuildingModuleCommands->GetBuildContainer(bench.BuildContainerId()));
@@ -63,7 +63,10 @@ TEST_F(BuildingTest, ABuiltFactoryKnowsItsBenchAndHandsItselfToTheFactoryLooks) 
   EXPECT_EQ(use->FabriqueID(), container.FabriqueID);
   EXPECT_EQ(use->BuildContainerID(), bench.BuildContainerId());
   EXPECT_EQ(use->ConfigId(), "workbench_1");
-  EXPECT_EQ(configured, std::vector<int32_t>{bench.BuildContainerId()});
+  auto* icon = bench.GetComponent<FactoryMiniMapSpriteSwitcher>();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->_factoryId, container.FabriqueID);
+  EXPECT_NE(bench.GetComponent<FactoryResultShower>(), nullptr);
 }
 
 TEST_F(BuildingTest, TheDefaultBaseLoadsOntoItsAnchorsFloorsFirstThenWhatStandsOnThem) {
