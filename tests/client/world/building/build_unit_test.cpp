@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,13 +23,13 @@ namespace {
 using engine::Vector3;
 using testsupport::BuildingTest;
 
-// The bundled walls accept Side sub-anchors in these tests (the bundled records list none).
-std::shared_ptr<Definitions> WallsOnSides() {
+// The bundled walls with a record that lists no sub-anchor types, as an older document had them.
+std::shared_ptr<Definitions> WallsListingNoSideTypes() {
   static const std::shared_ptr<Definitions> defs = [] {
     std::ifstream in(testsupport::BundledDefinitionsPath(), std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
-    const std::string from = R"("buildingAnchorTypes": "[1]", "subAnchorTypes": "[]")";
-    const std::string to = R"("buildingAnchorTypes": "[1]", "subAnchorTypes": "[0]")";
+    const std::string from = R"("buildingAnchorTypes": "[1]", "subAnchorTypes": "[0]")";
+    const std::string to = R"("buildingAnchorTypes": "[1]", "subAnchorTypes": "[]")";
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
       text.replace(at, from.size(), to);
     }
@@ -38,7 +40,7 @@ std::shared_ptr<Definitions> WallsOnSides() {
 
 class BuildUnitTest : public BuildingTest {
  protected:
-  BuildUnitTest() : BuildingTest(WallsOnSides()) {}
+  BuildUnitTest() = default;
   Building::SubAnchor& Side(BuildUnit& floor, const std::string& id) {
     Building::SubAnchor* anchor = floor.GetAnchor(id);
     EXPECT_NE(anchor, nullptr) << id;
@@ -97,10 +99,35 @@ TEST_F(BuildUnitTest, ASidesTapVerdictNamesTheFirstFailingStep) {
   }
 }
 
-TEST_F(BuildingTest, AWallWhoseRecordListsNoSideTypesIsRefusedOnATapOfASide) {
+class OldWallsTest : public BuildingTest {
+ protected:
+  OldWallsTest() : BuildingTest(WallsListingNoSideTypes()) {}
+};
+
+TEST_F(OldWallsTest, AWallWhoseRecordListsNoSideTypesIsRefusedOnATapOfASide) {
   BuildUnit& floor = Built("building_tier2_base", CellAnchor(1, 1));
   EXPECT_EQ(floor.GetAnchor("anchor_1_Wall")->CompareCorrectAnchor(Preview("building_tier2_wall")),
             CanBuildResult::NotCorrectSubAnchorType);
+}
+
+// Whatever stands on a floor's side says it takes sides, whatever stands on its centre says it
+// takes centres: else a tap there is refused and a wall never steps round its floor.
+TEST_F(BuildingTest, EveryBundledThingThatStandsOnAFloorNamesTheFloorAnchorItTakes) {
+  int checked = 0;
+  for (std::string_view id : Defs().GetAllGameItemDefNames()) {
+    const BuildableObject* def = nullptr;
+    if (!Defs().TryGetValue<BuildableObject>(id, def)) continue;
+    const auto takes = [&](BuildingAnchorType anchor) {
+      return std::find(def->BuildingAnchorTypes.begin(), def->BuildingAnchorTypes.end(), anchor) != def->BuildingAnchorTypes.end();
+    };
+    const auto lists = [&](SubAnchorType type) {
+      return std::find(def->SubAnchorTypes.begin(), def->SubAnchorTypes.end(), type) != def->SubAnchorTypes.end();
+    };
+    EXPECT_TRUE(!takes(BuildingAnchorType::Wall) || lists(SubAnchorType::Side)) << id;
+    EXPECT_TRUE(!takes(BuildingAnchorType::FloorStuff) || lists(SubAnchorType::Center)) << id;
+    checked += takes(BuildingAnchorType::Wall) || takes(BuildingAnchorType::FloorStuff);
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(BuildUnitTest, APreviewAsksAboutASideWithoutAContainerZeroAndGetsTheSidesEmptiness) {
