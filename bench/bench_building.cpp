@@ -1,6 +1,7 @@
-// The home base in build mode: both bundled regions laid out (232 cells, each anchor setting its
-// cell's highlight every frame) with a few dozen built units (floors, each with a wall), then
-//   - a frame of the world, and
+// The home base in build mode, as the home scene installs it: the build manager with both
+// bundled regions (232 cells, each anchor setting its cell's highlight every frame), the default
+// base it loads from the logic and a few dozen more built units (floors, each with a wall), then
+//   - a frame of the world with build mode on (the manager marks the cells creatures stand on), and
 //   - the automatic anchor choice of a new wall preview over every anchor, the heaviest thing a
 //     build-mode frame may do (each candidate asks the logic and tests a free volume).
 // Aim: a frame under 1 ms.
@@ -9,12 +10,12 @@
 #include <string>
 
 #include "bench/engine_bench_world.h"
-#include "client/character/components/selector.h"
 #include "client/core/game_core.h"
+#include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
-#include "client/world/building/building_templates.h"
 #include "client/world/building/foundation_region.h"
+#include "client/world/building/home_building.h"
 #include "client/world/objects/build_helper.h"
 #include "core/defs/definitions.h"
 #include "engine/app/application.h"
@@ -23,6 +24,7 @@
 #include "engine/scene/transform.h"
 #include "logic/building/building_defs.h"
 #include "logic/commands/commands.h"
+#include "logic/locations/locations_generator_module.h"
 #include "tests/support/client/local_game.h"
 
 namespace cairn {
@@ -34,22 +36,13 @@ struct BuildingBenchBase {
 
   BuildingBenchBase() {
     engine::World& world = w.world;
-    const Definitions& defs = *GameCore::Instance(world)->GetDefinitions();
-    InstallSelectorTemplates(world);
-    InstallBuildingTemplates(world, defs);
     Commands& c = game.Facade();
+    c.LocationsGeneratorModuleCommands.EnterLocation("home_location");
     c.StoragesModuleCommands.Add(0, "wood", 400, 0, 1.0f);
-    FoundationRegion* home = nullptr;
-    float x = 0.0f;
-    for (const char* id : {"location_home_opened_region", "location_home_shore_region"}) {
-      engine::GameObject& object = world.CreateObject(id);
-      object.GetTransform().SetPosition({x, 0, 0});
-      x += 60.0f;
-      auto& region = object.AddComponent<FoundationRegion>();
-      region._cellTemplate = world.App().Resources().Load<FoundationCell>(kFoundationCellTemplate);
-      region.Setup(*defs.Get<FoundationRegionDef>(id));
-      if (home == nullptr) home = &region;
-    }
+    InstallHomeBuilding(world);
+    w.Step();
+    BuildManager* manager = BuildManager::Instance(world);
+    FoundationRegion* home = manager->Regions().front();
     // Floors on the free cells of the first rows, each with a wall on a side.
     int built = 0;
     for (int row = 0; row < 3 && built < 30; ++row) {
@@ -66,6 +59,7 @@ struct BuildingBenchBase {
         built += 2;
       }
     }
+    manager->Activate(BuildMode::Home);
     for (int i = 0; i < 5; ++i) w.Step();
   }
 };
