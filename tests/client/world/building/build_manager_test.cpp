@@ -338,5 +338,40 @@ TEST_F(BuildManagerTest, AWallPreviewTappedOntoACellIsTheWrongAnchorAndOntoAFloo
   EXPECT_FALSE(Cmd().BuildingModuleCommands->IsAnchorEmpty(kHome, floor.BuildContainerId(), "anchor_2_Wall"));
 }
 
+TEST_F(BuildManagerTest, ATapKeepsTheFirstVerdictOverALaterWrongKindAndABlockedAnchorKeepsThePreview) {
+  Manager().Activate(BuildMode::Home);
+  const auto [x, y] = FreeCell();
+  BuildUnit& floor = Built("building_tier2_base", CellAnchor(x, y));
+  Built("building_tier2_wall", *floor.GetAnchor("anchor_2_Wall"));
+  Step();
+  Manager().GenerateNewPrebuild("building_tier2_wall");
+  Settle();
+  BuildUnit* wall = Manager().ActualPreBuild();
+  ASSERT_NE(wall, nullptr);
+  Anchor* before = wall->CurrentAnchor();
+  // Down through the taken side (not empty), then the cell below (the wrong kind for a wall):
+  // the first verdict stands, and a taken side is no wrong kind.
+  Lines().clear();
+  TapOn(floor.GetAnchor("anchor_2_Wall")->GetTransform().Position());
+  EXPECT_TRUE(Lines().empty()) << Lines().front();
+  EXPECT_EQ(wall->CurrentAnchor(), before);
+
+  // A floor preview and a crate on a free cell: the cell suits the floor, its volume does not.
+  Manager().GenerateNewPrebuild("building_tier2_base");
+  Settle();
+  BuildUnit* preview = Manager().ActualPreBuild();
+  ASSERT_NE(preview, nullptr);
+  before = preview->CurrentAnchor();
+  const auto [cx, cy] = FreeCell(x + 1);
+  engine::GameObject& crate = world.CreateObject("Crate");
+  crate.GetTransform().SetPosition(CellCentre(cx, cy));
+  crate.AddComponent<engine::BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+  Step();
+  Lines().clear();
+  TapOn(CellCentre(cx, cy) + Vector3(1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"CanNotBuildOnCurrentAnchorEvent 1"});
+  EXPECT_EQ(preview->CurrentAnchor(), before) << "the preview stays where it was";
+}
+
 }  // namespace
 }  // namespace cairn
