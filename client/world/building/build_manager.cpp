@@ -399,7 +399,8 @@ void BuildManager::TryUpgrade() {
 
 bool BuildManager::TryUpgrade(int32_t containerId) {
   for (BuildUnit* unit : BuildUnit::BuildUnits(GetWorld())) {
-    if (unit->BuildContainerId() != containerId) continue;
+    // A preview's id is 0 too, and 0 names a real container: only built units answer.
+    if (!unit->IsBuilt() || unit->BuildContainerId() != containerId) continue;
     if (!unit->TryUpgrade()) return false;
     BuildHelper::ActivateBuildEffects(*unit);
     return true;

@@ -373,5 +373,36 @@ TEST_F(BuildManagerTest, ATapKeepsTheFirstVerdictOverALaterWrongKindAndABlockedA
   EXPECT_EQ(preview->CurrentAnchor(), before) << "the preview stays where it was";
 }
 
+TEST_F(BuildManagerTest, AnUpgradeByContainerIdReachesTheBuiltUnitNotAPreviewOfTheSameId) {
+  ASSERT_TRUE(Cmd().BuildingModuleCommands->IsBuildContainerExists(0));
+  BuildUnit* built = nullptr;
+  for (BuildUnit* unit : BuildUnit::BuildUnits(world)) {
+    if (unit->IsBuilt() && unit->BuildContainerId() == 0) built = unit;
+  }
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(built->GetConfigId(), "building_tier2_base");
+  const Anchor* on = built->CurrentAnchor();
+  Manager().Activate(BuildMode::Home);
+  Manager().GenerateNewPrebuild("building_tier2_base");  // a preview: container id 0 as well
+  Settle();
+  BuildUnit* preview = Manager().ActualPreBuild();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->BuildContainerId(), 0);
+  // The floor's unit made again after the preview, so that the preview comes first in the registry.
+  Anchor* anchor = built->CurrentAnchor();
+  world.DestroyImmediate(built->GetGameObject());
+  ASSERT_NE(BuildHelper::TryInstantiateLoadedBuildUnit(world, Cmd().BuildingModuleCommands->GetBuildContainer(0), anchor),
+            nullptr);
+  Step();
+  EXPECT_TRUE(Manager().TryUpgrade(0));
+  Step();
+  EXPECT_EQ(Cmd().BuildingModuleCommands->GetBuildContainer(0).ItemConfigID, "building_tier3_base");
+  EXPECT_EQ(Manager().ActualPreBuild(), preview) << "the preview is untouched";
+  const auto* cell = dynamic_cast<const FoundationAnchor*>(on);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->CurrentUnit(), nullptr);
+  EXPECT_EQ(cell->CurrentUnit()->GetConfigId(), "building_tier3_base") << "the upgraded floor stands where the old one stood";
+}
+
 }  // namespace
 }  // namespace cairn

@@ -22,7 +22,6 @@
 namespace cairn {
 namespace {
 
-using engine::Vector2;
 using engine::Vector3;
 
 constexpr const char* kHomeScene = "Location_Home_Building";
@@ -50,7 +49,7 @@ class HomeBaseRoadTest : public testsupport::BuildingTest {
     StepFrames(3);
     region = BuildManager::Instance(world)->Regions().front();
     ASSERT_EQ(region->RegionId(), kHome);
-    TakeErrors();  // the shore region's place lies outside this test's camera; nothing else is expected
+    for (const std::string& e : TakeErrors()) ADD_FAILURE() << e;
   }
   BuildManager& Manager() { return *BuildManager::Instance(world); }
   void TapOn(Vector3 at) {
@@ -83,7 +82,10 @@ TEST_F(HomeBaseRoadTest, AFloorIsBuiltTurnedMovedWalledUpgradedAndLoadedAgain) {
   int x = 0;
   int y = 0;
   while (!(Free(x, y) && Free(x, y + 2))) {
-    if (++y > 10) y = 0, ++x;
+    if (++y > 10) {
+      y = 0;
+      ++x;
+    }
     ASSERT_LT(x, 12) << "no two free cells";
   }
   Manager().Activate(BuildMode::Home);
