@@ -154,6 +154,10 @@ TEST_F(HomeBaseRoadTest, AFloorIsBuiltTurnedMovedWalledUpgradedAndLoadedAgain) {
   Step();
   EXPECT_EQ(Cmd().StoragesModuleCommands->Count(0, "building_tier2_wall"), wallsBefore + 1);
   EXPECT_TRUE(Cmd().BuildingModuleCommands->IsAnchorEmpty(kHome, floorId, "anchor_2_Wall"));
+  // Top down over the yard in build mode: the cells, the default base and the upgraded floor.
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-18, -21, 36, 42}, 20.0f)
+      .Colliders()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "home_base_road.png");
   Manager().Deactivate();
   EXPECT_FALSE(Manager().IsActive());
   const std::vector<std::string> shown = SceneBase();
@@ -162,10 +166,6 @@ TEST_F(HomeBaseRoadTest, AFloorIsBuiltTurnedMovedWalledUpgradedAndLoadedAgain) {
             shown.end());
   EXPECT_GT(commands, 6);
 
-  // Top down over the yard: the default base and the upgraded floor where it was carried.
-  engine::ui::ScenePicture::TopDown(world, engine::Rect{-18, -21, 36, 42}, 20.0f)
-      .Colliders()
-      .SavePng(testsupport::BuildDir() / "scene_pictures" / "home_base_road.png");
 
   LoadHome();
   EXPECT_EQ(SceneBase(), shown) << "the home scene loaded again shows the same base";
