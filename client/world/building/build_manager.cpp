@@ -265,6 +265,9 @@ void BuildManager::SelectBuiltObject(BuildUnit* unit) {
   Push(OnSelectNewActualBuild{unit});
 }
 
+BuildUnit* BuildManager::ActualPreBuild() const { return _actualPreBuild.Get(); }
+BuildUnit* BuildManager::ActualBuild() const { return _actualBuild.Get(); }
+
 BuildUnit* BuildManager::GetCurrentSelected() const {
   if (BuildUnit* selected = ActualBuild()) return selected;
   return ActualPreBuild();

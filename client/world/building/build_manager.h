@@ -105,8 +105,8 @@ class BuildManager final : public engine::Behaviour {
   void SelectBuiltObject(BuildUnit* unit);
   // The selected built unit if any, else the preview (possibly none).
   BuildUnit* GetCurrentSelected() const;
-  BuildUnit* ActualPreBuild() const { return _actualPreBuild.Get(); }
-  BuildUnit* ActualBuild() const { return _actualBuild.Get(); }
+  BuildUnit* ActualPreBuild() const;
+  BuildUnit* ActualBuild() const;
   const std::optional<std::string>& LastPrebuildId() const { return _lastPrebuildId; }
 
   // The anchor the logic holds the container on; null when the scene has none.
