@@ -104,6 +104,12 @@ class BuildManagerTest : public testsupport::BuildingTest {
   Vector3 CellCentre(int x, int y) { return CellAnchor(x, y).GetTransform().Position() + Vector3(0.0f, 0.3f, 0.0f); }
   // A new preview starts a frame after it is made and looks for its anchor the frame after.
   void Settle() { StepFrames(3); }
+  // The window's choice of an object: the manager's preview of it, once it has found an anchor.
+  BuildUnit* NewPreview(const std::string& id) {
+    Manager().GenerateNewPrebuild(id);
+    Settle();
+    return Manager().ActualPreBuild();
+  }
   void TapOn(Vector3 at) { engine::test::Tap(world, engine.driver, Screen(at)); }
   // A free cell of the region, the first from the given row.
   std::pair<int, int> FreeCell(int fromRow = 0) {
@@ -198,9 +204,7 @@ TEST_F(BuildManagerTest, OnlyAStillReleaseOffTheUiIsATap) {
 
 TEST_F(BuildManagerTest, ABuildIsFollowedByAFreshPreviewWhileResourcesLast) {
   Manager().Activate(BuildMode::Home);
-  Manager().GenerateNewPrebuild("building_tier2_base");
-  Settle();
-  BuildUnit* preview = Manager().ActualPreBuild();
+  BuildUnit* preview = NewPreview("building_tier2_base");
   ASSERT_NE(preview, nullptr);
   ASSERT_NE(preview->CurrentAnchor(), nullptr);
   const auto [x, y] = FreeCell();
@@ -317,9 +321,7 @@ TEST_F(BuildManagerTest, AWallPreviewTappedOntoACellIsTheWrongAnchorAndOntoAFloo
   BuildUnit& floor = Built("building_tier2_base", CellAnchor(x, y));
   Step();
   const auto [fx, fy] = FreeCell(x + 1);
-  Manager().GenerateNewPrebuild("building_tier2_wall");
-  Settle();
-  BuildUnit* wall = Manager().ActualPreBuild();
+  BuildUnit* wall = NewPreview("building_tier2_wall");
   ASSERT_NE(wall, nullptr);
   Anchor* before = wall->CurrentAnchor();
   Lines().clear();
@@ -344,9 +346,7 @@ TEST_F(BuildManagerTest, ATapKeepsTheFirstVerdictOverALaterWrongKindAndABlockedA
   BuildUnit& floor = Built("building_tier2_base", CellAnchor(x, y));
   Built("building_tier2_wall", *floor.GetAnchor("anchor_2_Wall"));
   Step();
-  Manager().GenerateNewPrebuild("building_tier2_wall");
-  Settle();
-  BuildUnit* wall = Manager().ActualPreBuild();
+  BuildUnit* wall = NewPreview("building_tier2_wall");
   ASSERT_NE(wall, nullptr);
   Anchor* before = wall->CurrentAnchor();
   // Down through the taken side (not empty), then the cell below (the wrong kind for a wall):
@@ -357,9 +357,7 @@ TEST_F(BuildManagerTest, ATapKeepsTheFirstVerdictOverALaterWrongKindAndABlockedA
   EXPECT_EQ(wall->CurrentAnchor(), before);
 
   // A floor preview and a crate on a free cell: the cell suits the floor, its volume does not.
-  Manager().GenerateNewPrebuild("building_tier2_base");
-  Settle();
-  BuildUnit* preview = Manager().ActualPreBuild();
+  BuildUnit* preview = NewPreview("building_tier2_base");
   ASSERT_NE(preview, nullptr);
   before = preview->CurrentAnchor();
   const auto [cx, cy] = FreeCell(x + 1);
