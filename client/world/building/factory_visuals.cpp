@@ -5,7 +5,11 @@
 #include "client/character/components/world_object_indicators.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/world/building/build_unit.h"
+#include "client/world/building/building_anchors.h"
 #include "client/world/building/factory_motorcycle.h"
+#include "client/world/building/foundation_region.h"
+#include "client/world/objects/build_helper.h"
 #include "client/world/objects/island_object.h"
 #include "core/events/event_handler.h"
 #include "engine/render/material.h"
@@ -424,6 +428,28 @@ void FabriqueStateSwitcher::OnRecovery(const FactoryRecoveryEvent& e) {
   if (e.FabriqueID != _fabriqueID) return;
   if (UsableSoundController* sound = _soundController.Get()) sound->PlayUseSound();
   SetState(false);
+}
+
+}  // namespace cairn
+
+namespace cairn {
+
+void ConfigureBuiltFactoryLooks(BuildUnit& unit, const FabriqueContainer& container) {
+  engine::GameObject& object = unit.GetGameObject();
+  const int32_t fabriqueId = container.FabriqueID;
+  object.AddComponent<FactoryResultShower>().Setup(container);
+  object.GetOrAddComponent<FactoryMiniMapSpriteSwitcher>().Setup(fabriqueId);
+  if (FabriqueStateSwitcher* looks = object.GetComponent<FabriqueStateSwitcher>()) {
+    looks->InitWithID(fabriqueId);
+    looks->SetEnabled(true);
+    // Extended after the first state, so that loading a repaired factory plays no effect.
+    engine::Ref<BuildUnit> owner = unit;
+    looks->OnSwitch = [before = looks->OnSwitch, owner](bool isBroken, int32_t id) {
+      before(isBroken, id);
+      if (BuildUnit* u = owner.Get(); u != nullptr && !isBroken) BuildHelper::ActivateBuildEffects(*u);
+    };
+  }
+  for (IFactoryCraftProgressVisual* visual : object.GetComponentsInChildren<IFactoryCraftProgressVisual>()) visual->Setup(fabriqueId);
 }
 
 }  // namespace cairn

@@ -12,10 +12,10 @@
 // - FactoryResultShower: the finished item's icon above the factory while results wait.
 // - FabriqueStateSwitcher: the broken and the repaired look.
 //
-// The built unit calls Setup(factoryID) on each progress visual when it is configured as built:
+// A built factory's unit hands its container to all of them at once when it is configured as
+// built (ConfigureBuiltFactoryLooks, declared with the unit in build_unit.h):
 //
-//   for (IFactoryCraftProgressVisual* v : unit.GetComponentsInChildren<IFactoryCraftProgressVisual>())
-//     v->Setup(factoryId);
+//   ConfigureBuiltFactoryLooks(unit, container);   // result shower, minimap icon, looks, visuals
 //
 // Before Setup (factory id -1) and while the factory is broken, the progress visuals do nothing.
 

@@ -15,6 +15,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/world/building/box_capacity_shower.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "engine/engine_log.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/world.h"
 #include "logic/building/building_defs.h"
 #include "logic/commands/commands.h"
+#include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/survival/dialogue_module.h"
 
@@ -108,6 +110,33 @@ void BoxInteraction::ProcessUse(AnimatorSyncContext& anim) {
   if (commands != nullptr) locationId = commands->LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
   if (mob != nullptr) Push(OnUseBox{mob->ConfigId(), locationId, _boxInteractionType});
   RaiseEndUse();
+}
+
+BoxCapacityShower* BoxInteraction::CapacityShower() const { return capacityShower_.Get(); }
+
+void BoxInteraction::Awake() {
+  if (GetComponent<IBuildContainerHolder>() == nullptr) return;
+  BoxCapacityShower* shower = BoxCapacityShower::Create(GetTransform());
+  if (shower == nullptr) return;
+  shower->GetGameObject().SetActive(false);
+  capacityShower_ = shower;
+  if (AimingTarget* target = GetComponent<AimingTarget>()) {
+    engine::Ref<BoxCapacityShower> label(shower);
+    std::function<void(bool)> previous = target->OnSetSelected;
+    target->OnSetSelected = [previous = std::move(previous), label](bool selected) {
+      if (previous) previous(selected);
+      if (BoxCapacityShower* s = label.Get()) s->GetGameObject().SetActive(selected);
+    };
+  }
+}
+
+void BoxInteraction::Update() {
+  BoxCapacityShower* shower = capacityShower_.Get();
+  if (shower == nullptr || !shower->GetGameObject().ActiveSelf()) return;
+  Commands* commands = Facade();
+  if (commands == nullptr || !commands->StoragesModuleCommands->Contains(_inventoryId)) return;
+  shower->UpdateCapacity(commands->StoragesModuleCommands->GetFreeStacksCount(_inventoryId),
+                         static_cast<int32_t>(commands->StoragesModuleCommands->GetAllElements(_inventoryId).size()));
 }
 
 // ---- factory ----

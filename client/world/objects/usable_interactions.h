@@ -30,6 +30,7 @@
 namespace cairn {
 
 class AnimatorSyncContext;
+class BoxCapacityShower;
 class Commands;
 enum class BoxInteractionType : int32_t;
 
@@ -79,11 +80,18 @@ class BoxInteraction final : public TimedUseInteraction {
   void Using(AnimatorSyncContext& anim, bool isUse, User::UseID type) override;
   void CancelUsing(AnimatorSyncContext& anim, User::UseID type) override;
   std::string GetUsableID() const override { return _usableId; }
+  // The capacity label of a built box (shown while the box is selected); null otherwise.
+  BoxCapacityShower* CapacityShower() const;
 
  protected:
   void ProcessUse(AnimatorSyncContext& anim) override;
+  // On a built box: the capacity label, hidden until the box is selected.
+  void Awake() override;
+  // Keeps a shown label up to date.
+  void Update() override;
 
  private:
+  engine::Ref<BoxCapacityShower> capacityShower_;
   int32_t _inventoryId = -1;
   StartItems _startItems;
   ::cairn::BoxInteractionType _boxInteractionType{};  // None
