@@ -142,6 +142,12 @@ class DriftwoodRoadTest : public engine::test::EngineTest {
     }
     return shown;
   }
+  // The units of every item in a storage.
+  int32_t Units(int32_t storage) {
+    int32_t units = 0;
+    for (const auto& item : Cmd().StoragesModuleCommands->GetStorageItems(storage)) units += item.Value;
+    return units;
+  }
   std::vector<IslandMob*> Mobs() {
     std::vector<IslandMob*> mobs;
     for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
@@ -242,7 +248,11 @@ TEST_F(DriftwoodRoadTest, TheCrabIsKilledLootedAndSinksAndTheIslandComesBackAsIt
   Input(InputScript().Press(1, "Using").Release(2, "Using"));
   ASSERT_TRUE(Until([&] { return Windows().IsActive<OtherStorageUI>(); }, 600));
   EXPECT_EQ(testsupport::ObjectWindowShows::Of(world).Lines.back(), "storage " + std::to_string(loot) + " crab");
+  const int32_t carried = Units(StoragesModule::PlayerInventoryId);
+  const int32_t found = Units(loot);
   Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(loot);
+  EXPECT_EQ(Units(StoragesModule::PlayerInventoryId), carried + found) << "the loot in the inventory";
+  EXPECT_TRUE(Cmd().StoragesModuleCommands->IsEmpty(loot));
   RunFor(3);
   EXPECT_NE(kept.Get(), nullptr) << "the window is still open";
   Windows().Hide<OtherStorageUI>();
@@ -262,6 +272,7 @@ TEST_F(DriftwoodRoadTest, TheCrabIsKilledLootedAndSinksAndTheIslandComesBackAsIt
   expected.erase(crabPoint);
   EXPECT_EQ(Shown(), expected);
   EXPECT_EQ(State(crabPoint)->IsAlive, false);
+  EXPECT_EQ(Units(StoragesModule::PlayerInventoryId), carried + found) << "the loot still carried";
 
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
