@@ -28,6 +28,8 @@ using testsupport::kDriftwood;
 using testsupport::kDriftwoodScene;
 using testsupport::ProbeIslandObject;
 
+class IslandWithoutPlayerTest : public testsupport::PopulationTest {};
+
 class PlayerSpawnerTest : public testsupport::PopulationTest {
  protected:
   PlayerSpawnerTest() {
@@ -93,6 +95,14 @@ TEST_F(PlayerSpawnerTest, AMotorcycleLeftOnTheIslandStandsBesideTheArrivingPlaye
   ASSERT_NE(points[0]->SpawnedMotorcycle(), nullptr);
   EXPECT_NE(points[0]->SpawnedMotorcycle()->GetComponent<RecordingMotorcycle>(), nullptr);
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// Without the player's template the spawn point places nobody, and says so.
+TEST_F(IslandWithoutPlayerTest, ASpawnPointWithoutThePlayersTemplateSaysSo) {
+  OpenAndLoad();
+  IslandMapTool::SpawnPlayer(world, false);
+  EXPECT_TRUE(world.FindGameObjectsWithTag("Player").empty());
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"prefab MainCharacterNew not exists"}));
 }
 
 TEST_F(PlayerSpawnerTest, ComingBackFromASubLocationWithoutSuchPointsPlacesNobody) {
