@@ -394,6 +394,7 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   engine::World game(std::move(world));
   AddBundledResources(game.App().Resources(), settings);
   RegisterHeadlessStartScene(game);
+  RegisterHeadlessPlayerBody(game);
   RegisterClientScenes(game);
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");

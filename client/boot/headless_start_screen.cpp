@@ -1,8 +1,12 @@
 #include "client/boot/headless_start_screen.h"
 
+#include "client/character/player_template.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_names.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "net/auth/identity_provider.h"
@@ -56,6 +60,12 @@ void RegisterHeadlessStartScene(engine::World& world) {
   world.RegisterScene(std::string(SceneNames::StartScene), [](engine::World& w) {
     w.CreateObject(kStartScreenObject).AddComponent<HeadlessStartScreen>();
   });
+}
+
+void RegisterHeadlessPlayerBody(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  if (resources.Contains(kPlayerTemplatePath)) return;
+  resources.AddTemplate(kPlayerTemplatePath, [](engine::GameObject& root) { root.SetTag("Player"); });
 }
 
 }  // namespace cairn

@@ -37,5 +37,9 @@ class HeadlessStartScreen final : public engine::Behaviour {
 
 // "StartScene" with the stand-in on it (replacing the client's own registration).
 void RegisterHeadlessStartScene(engine::World& world);
+// The headless game plays its script on the facade, with no body to steer: the player template
+// the islands' spawns place ("MainCharacterNew") is a bare "Player"-tagged root. A registered
+// template stays.
+void RegisterHeadlessPlayerBody(engine::World& world);
 
 }  // namespace cairn

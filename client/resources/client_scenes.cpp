@@ -11,14 +11,20 @@
 
 namespace cairn {
 
+void BuildHomeScene(engine::World& world) {
+  world.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>();
+  BuildIslandScene(world);
+  // ---- the home's building part ----
+  // Its installer (the build manager and what it places on home's regions) is called here.
+}
+
 void RegisterClientScenes(engine::World& world) {
   // The headless game registers a start screen that signs in by itself (headless_start_screen.h).
   if (!world.HasScene(SceneNames::StartScene)) {
     world.RegisterScene(std::string(SceneNames::StartScene), [](engine::World& w) { w.CreateObject(kStartScreenObject); });
   }
   RegisterLoadingScene(world);
-  world.RegisterScene(std::string(SceneNames::HomeScene),
-                      [](engine::World& w) { w.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>(); });
+  world.RegisterScene(std::string(SceneNames::HomeScene), &BuildHomeScene);
   world.RegisterScene(std::string(SceneNames::GlobalMapScene), [](engine::World&) {});
   RegisterIslandScenes(world);
 }

@@ -5,6 +5,7 @@
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/bot/bot_templates.h"
 #include "client/world/mobs/island_mob_templates.h"
+#include "client/character/components/spawn_points.h"
 #include "client/character/dead_player.h"
 #include "client/character/rendering/character_look_content.h"
 #include "client/character/rendering/lighting_profile.h"
@@ -85,6 +86,8 @@ void InstallIslandPopulationContent(engine::World& world) {
   rendering::RegisterSpeechBubble3DTemplate(resources);
   if (GameCore* core = GameCore::Instance(world); core != nullptr && core->GetDefinitions()) {
     InstallCharacterLookContent(world, *core->GetDefinitions());
+    // The motorcycle a player spawn point parks beside the player.
+    InstallMotorcycleStandIns(world, *core->GetDefinitions());
   }
 }
 

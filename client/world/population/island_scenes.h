@@ -3,9 +3,9 @@
 // its navigation mesh and the island map tool, which populates the island from its object map
 // once the game core is ready. The home island plays in "Location_Home" (client_scenes.h adds
 // its stamina refill). The templates the island loader spawns by name come with them: the
-// player's corpse "MainCharacterDead" and the wandering quest trader "QuestTrader", with the
-// island objects', the bots', the lighting's, the speech bubble's and the character looks'
-// content.
+// player's corpse "MainCharacterDead", the wandering quest trader "QuestTrader" and the
+// motorcycles' stand-ins (spawn_points.h), with the island objects', the bots', the
+// lighting's, the speech bubble's and the character looks' content.
 
 #include <array>
 

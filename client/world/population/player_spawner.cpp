@@ -75,7 +75,10 @@ void PlayerSpawner::PlayerSpawn(const LocationObjectsMapVariant& map, IslandMapT
                                 bool isMotorcycleOnLocation) {
   engine::World& world = islandMapTool.GetWorld();
   if (const auto point = GetRandomPlayerSpawnPoint(world, map, fromSubLoc)) {
-    islandMapTool.GeneratePlayerSpawnPoint(*point).Spawn(isMotorcycleOnLocation);
+    // The point places nobody without the template; say so, as the first visit of home does.
+    if (islandMapTool.GeneratePlayerSpawnPoint(*point).Spawn(isMotorcycleOnLocation) == nullptr) {
+      world.Log().LogError("prefab " + std::string(kNewPlayerTemplate) + " not exists");
+    }
   } else {
     world.Log().LogError("No spawn points for player for scene " + _sceneName + " from subLoc " + FlagText(fromSubLoc));
   }

@@ -15,6 +15,7 @@
 
 #include "client/boot/config.h"
 #include "client/boot/definitions_loading.h"
+#include "client/boot/headless_start_screen.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
@@ -62,6 +63,7 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
   AddBundledResources(engine.world.App().Resources(), settings);
   RegisterGameCoreResources(engine.world);
+  RegisterHeadlessPlayerBody(engine.world);
   RegisterClientScenes(engine.world);
   engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
   engine.world.KeepAcrossSceneLoads(bootstrap);

@@ -827,9 +827,9 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
 
   auto core = CoreOnSave();
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 20);
-  // The client's own three (the core's session start, the loading screen's tip, the loading
-  // scene's way home), then the gather.
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 4);
+  // The client's own four (the core's session start, the loading screen's tip, the loading
+  // scene's way home, home's island states its map tool made), then the gather.
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 5);
 }
 
 // The engine log of the game on a terminal: its lines land in the stream the run prints on.

@@ -30,6 +30,9 @@ class TickControllersTest : public engine::test::EngineTest {
     game.Facade().OnCommandStart() += Action<>([this] { ++commands; });
     PlayerOnScene::Of(world).Player = player;
   }
+  // Home's island states made ahead: its map tool then has nothing to create, and every
+  // command counted at home is the ticker's.
+  void MakeHomeStates() { game.Facade().LocationObjectsModuleCommands.CreateIslandInfo("home_location"); }
   void Enter(const std::string& scene) {
     world.LoadScene(scene);
     Step();
@@ -107,6 +110,7 @@ TEST_F(TickControllersTest, HomeStaminaRisesByAQuarterOfTheMaximumEachSecondStri
   RunFor(3.0f, 0.25f);
   EXPECT_EQ(Stat(Stats::Stamina), 0) << "away from home the ticker does nothing";
 
+  MakeHomeStates();
   Enter("Location_Home");  // carries its own ticker
   commands = 0;
   // 0.25 s frames: the timer reaches exactly 1 after four of them, which is not yet enough.
@@ -158,6 +162,7 @@ TEST_F(TickControllersTest, ConsumablesTickOnlyOnAGameSceneWhileThePlayerLives) 
 TEST_F(TickControllersTest, ADeadPlayerGetsNoStaminaAtHome) {
   game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Stamina, -1000.0f);
   game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Health, -100000.0f);
+  MakeHomeStates();
   Enter("Location_Home");
   commands = 0;
   RunFor(3.0f, 0.25f);

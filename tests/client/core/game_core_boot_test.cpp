@@ -18,6 +18,7 @@
 
 #include "client/boot/app_settings.h"
 #include "client/boot/client_singletons.h"
+#include "client/boot/headless_start_screen.h"
 #include "client/boot/injectable_component.h"
 #include "client/boot/installers.h"
 #include "client/core/bootstrap_ui.h"
@@ -103,6 +104,7 @@ class GameCoreBootTest : public EngineTest {
 };
 
 TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome) {
+  RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
   RegisterClientScenes(world);
   GameCore& core = Create();
   SceneLoader::LoadScene(world, std::nullopt, false);
@@ -155,6 +157,7 @@ TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesH
     std::ofstream out(app.PersistentDataPath() / "save.bin", std::ios::binary);
     out << old;
   }
+  RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
   RegisterClientScenes(world);
   GameCore& core = Boot();
   ASSERT_TRUE(core.IsSessionStarted()) << core.StartupFailure();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/boot/headless_start_screen.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -62,6 +63,7 @@ class SceneLoaderTest : public testsupport::UiTest {
  protected:
   SceneLoaderTest() {
     app.Resources().AddText("ResourcesMap", "{}");
+    RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
     RegisterClientScenes(world);
     world.RegisterScene("[DEV]Sandbox", [](engine::World&) {});
     ui::GameLocalization::Of(world).SetTexts(
@@ -259,6 +261,7 @@ TEST(SceneLoaderWithoutTips, DefinitionsWithoutTipsShowNoTipAndHoldForNoTime) {
   engine::World& world = engine.world;
   testsupport::LocalGame game(world, testsupport::GameDefinitionsFromText(document));
   world.App().Resources().AddText("ResourcesMap", "{}");
+  RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
   RegisterClientScenes(world);
   const double begin = world.Time().TimeAsDouble();
   SceneLoader::LoadScene(world, std::string(SceneNames::HomeScene), false);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/boot/headless_start_screen.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
@@ -241,6 +242,7 @@ class HudSceneTest : public testsupport::UiTest {
     InstallHud(world);
     UseWindowsForSceneLoader(world);
     app.Resources().AddText("ResourcesMap", "{}");
+    RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
     RegisterClientScenes(world);
     world.LoadScene(SceneNames::StartScene);
     Step();

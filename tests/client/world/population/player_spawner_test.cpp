@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ namespace {
 
 using testsupport::kDriftwood;
 using testsupport::kDriftwoodScene;
+using testsupport::ProbeIslandObject;
+
+class IslandWithoutPlayerTest : public testsupport::PopulationTest {};
 
 class PlayerSpawnerTest : public testsupport::PopulationTest {
  protected:
@@ -34,14 +38,25 @@ class PlayerSpawnerTest : public testsupport::PopulationTest {
   std::vector<engine::GameObject*> Players() { return world.FindGameObjectsWithTag("Player"); }
 };
 
-TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceOnly) {
+TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmAndRock) {
   Cmd().LocationsGeneratorModuleCommands.EnterLocation("home_location");
-  world.RegisterScene("Location_Home", &BuildIslandScene);
-  world.LoadScene("Location_Home");
+  world.RegisterScene("Location_Home", &BuildHomeScene);
   InstallProbes();
-  StepFrames(2);
-  // The bundled home has no resources variant to draw its objects from.
-  for (const std::string& error : TakeErrors()) EXPECT_EQ(error, "Error Location_Home: has no variants");
+  world.LoadScene("Location_Home");
+  ASSERT_TRUE(RunUntil([this] { return Loaded(); }, 10));
+  EXPECT_NE(world.Find(kHomeStatsObject), nullptr) << "home's stamina refill";
+  // Home's palm and rock stand at their points; its pet point has nothing to show.
+  const LocationObjectsMapVariant& home = game.Root().GetDefinitions()->Get<LocationObjectsMapDef>("Location_Home")->GetMap();
+  std::vector<std::string> shown;
+  for (ProbeIslandObject* probe : world.FindObjectsOfType<ProbeIslandObject>()) {
+    const SharedVector3& at = home.Objects.At(probe->ObjectId).SpawnPosition;
+    EXPECT_EQ(probe->Position(), (engine::Vector3{at.X, at.Y, at.Z}));
+    const LocationObjectState* state = Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo("Location_Home", probe->ObjectId);
+    shown.push_back(state->ConfigID.value_or(""));
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"palm_tree", "rock"}));
+
   IslandMapTool::SpawnPlayer(world, false);
   const std::vector<engine::GameObject*> players = Players();
   ASSERT_EQ(players.size(), 1u);
@@ -65,6 +80,29 @@ TEST_F(PlayerSpawnerTest, AwayFromHomeThePlayerStandsAtTheMapsSpawnPointThroughT
   EXPECT_NE(points[0]->MotorcyclePoint(), nullptr);
   EXPECT_FALSE(Cmd().MotorcycleModuleCommands->IsPlayerOnMotorcycle());
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// The island's content brings the motorcycle's template, so a bike left on the island stands
+// at the spawn point's bike place when the player arrives.
+TEST_F(PlayerSpawnerTest, AMotorcycleLeftOnTheIslandStandsBesideTheArrivingPlayer) {
+  Cmd().MotorcycleModuleCommands.CreatePlayerMotorcycle();
+  Cmd().MotorcycleModuleCommands.SetPlayerMotorcycleLocation(kDriftwood);
+  OpenAndLoad();
+  SceneLoaderServices::Of(world).SpawnPlayer(false);
+  ASSERT_EQ(Players().size(), 1u);
+  const std::vector<PlayerSpawnPoint*> points = world.FindObjectsOfType<PlayerSpawnPoint>();
+  ASSERT_EQ(points.size(), 1u);
+  ASSERT_NE(points[0]->SpawnedMotorcycle(), nullptr);
+  EXPECT_NE(points[0]->SpawnedMotorcycle()->GetComponent<RecordingMotorcycle>(), nullptr);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// Without the player's template the spawn point places nobody, and says so.
+TEST_F(IslandWithoutPlayerTest, ASpawnPointWithoutThePlayersTemplateSaysSo) {
+  OpenAndLoad();
+  IslandMapTool::SpawnPlayer(world, false);
+  EXPECT_TRUE(world.FindGameObjectsWithTag("Player").empty());
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"prefab MainCharacterNew not exists"}));
 }
 
 TEST_F(PlayerSpawnerTest, ComingBackFromASubLocationWithoutSuchPointsPlacesNobody) {
