@@ -5,6 +5,8 @@
 #include "client/boot/tick_controllers.h"
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_names.h"
+#include "client/world/building/home_building.h"
+#include "client/world/objects/island_object.h"
 #include "client/world/population/island_scenes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -14,8 +16,8 @@ namespace cairn {
 void BuildHomeScene(engine::World& world) {
   world.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>();
   BuildIslandScene(world);
-  // ---- the home's building part ----
-  // Its installer (the build manager and what it places on home's regions) is called here.
+  // A scene change tested without the game's core has no base to build; the game always has one.
+  if (IslandObjectDefinitions(world) != nullptr) InstallHomeBuilding(world);
 }
 
 void RegisterClientScenes(engine::World& world) {

@@ -14,6 +14,7 @@
 #include "client/character/dead_player.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
+#include "client/world/building/build_manager.h"
 #include "client/world/population/player_spawner.h"
 #include "engine/math/math_text.h"
 #include "engine/math/shapes.h"
@@ -45,6 +46,10 @@ TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongH
   world.LoadScene("Location_Home");
   ASSERT_TRUE(RunUntil([this] { return Loaded(); }, 10));
   EXPECT_NE(world.Find(kHomeStatsObject), nullptr) << "home's stamina refill";
+  // Home's yard and shore strip stand ready for building.
+  const BuildManager* builder = BuildManager::Instance(world);
+  ASSERT_NE(builder, nullptr) << "home's build manager";
+  EXPECT_EQ(builder->Regions().size(), 2u);
   // Home's palm and rock stand at their points; its pet point has nothing to show.
   const LocationObjectsMapVariant& home = game.Root().GetDefinitions()->Get<LocationObjectsMapDef>("Location_Home")->GetMap();
   std::vector<std::string> shown;
