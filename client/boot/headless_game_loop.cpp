@@ -393,6 +393,8 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   world.App = ApplicationSettingsFor(settings, log);
   engine::World game(std::move(world));
   AddBundledResources(game.App().Resources(), settings);
+  // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
+  ui::GameItemExtentions::AddPlaceholderInteractionIcons(game.App().Resources());
   RegisterHeadlessStartScene(game);
   RegisterClientScenes(game);
   engine::FrameLoop loop(game, mainLoop);
