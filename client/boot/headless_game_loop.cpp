@@ -10,7 +10,9 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
+#include "client/character/animation/character_rigs.h"
 #include "client/character/components/world_marker_templates.h"
+#include "client/character/player_template.h"
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/npc/cast_marking_templates.h"
@@ -24,6 +26,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/notifications/push_notification_manager.h"
 #include "client/resources/client_scenes.h"
+#include "client/resources/resource_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/hints/hint_view.h"
@@ -234,6 +237,10 @@ void HeadlessBootRunner::Update() {
       travelling_ = true;
       // The desktop player carries no item pictures: the HUD's buttons show plain ones.
       ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
+      // The player the islands' spawn points put down, as the game's content has it.
+      if (const auto resources = core->GetService<ResourceManager>()) {
+        InstallPlayerTemplate(world, LoadCharacterRigs(*resources), *core->GetDefinitions());
+      }
       SceneLoader::LoadSceneAsync(world, std::nullopt);
     }
     if (SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene) return Play();
@@ -393,6 +400,8 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   world.App = ApplicationSettingsFor(settings, log);
   engine::World game(std::move(world));
   AddBundledResources(game.App().Resources(), settings);
+  // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
+  ui::GameItemExtentions::AddPlaceholderInteractionIcons(game.App().Resources());
   RegisterHeadlessStartScene(game);
   RegisterHeadlessPlayerBody(game);
   RegisterClientScenes(game);

@@ -1,7 +1,11 @@
-// The desktop window over the character test island with the HUD, played with SDL input as a
-// person would: keys walk the player, a click on the HUD's switch button swaps the hands through
-// the logic (both cores agree), the wheel and the zoom keys reach the input and the view. The
-// window's pixels are read back into build/<preset>/window_pictures/ for a person to look at.
+// The desktop window over a bundled island, opened as the game opens it: the scene loader takes
+// the player to the driftwood isle, whose map puts its palms, rock, chest and crab about the
+// player's spawn point, with the HUD over it. Played with SDL input as a person would: keys walk
+// the player, the mouse drags the on-screen joystick until the player's aiming selects the palm,
+// the use key chops it and its wood reaches the inventory through the logic (both cores
+// agreeing), a click on the HUD's switch button swaps the hands; the wheel and the zoom keys
+// reach the input and the view. The window's pixels are read back into
+// build/<preset>/window_pictures/ for a person to look at.
 // Needs a display: the test command runs it under Xvfb; elsewhere it skips, saying why.
 
 #include <SDL.h>
@@ -10,20 +14,33 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "client/character/animation/character_rigs.h"
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/selector.h"
 #include "client/character/player_controller.h"
+#include "client/character/player_template.h"
 #include "client/core/game_core.h"
+#include "client/resources/client_scenes.h"
+#include "client/resources/resource_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/ui/hud/game_hud.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/hud_view.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
+#include "client/world/objects/island_resources.h"
+#include "client/world/population/island_map_tool.h"
+#include "core/executors/action.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -31,17 +48,18 @@
 #include "engine_window/game_window.h"
 #include "logic/commands/commands.h"
 #include "tests/client/ui/hud/hud_test_items.h"
-#include "tests/support/client/character_island.h"
 #include "tests/support/client/item_ui_fixture.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn::engine {
 namespace {
 
-using testsupport::CharacterIsland;
-
 constexpr float kZoom = 40.0f;
+constexpr const char* kIsland = "driftwood_isle";
+// The view stays on the island's spawn point, so the player's marker moves across it.
+constexpr Vector2 kViewCentre{0.0f, 0.0f};
 
 class GameWindowTest : public test::EngineTest {
  protected:
@@ -49,19 +67,43 @@ class GameWindowTest : public test::EngineTest {
     if (const std::string why = GameWindow::Unavailable(); !why.empty()) {
       GTEST_SKIP() << "the window needs a display: " << why << " (the test command runs this under xvfb-run)";
     }
-    isle = std::make_unique<CharacterIsland>(world);
-    testsupport::AddItemIcons(world, *isle->Game.Root().GetDefinitions());
+    game = std::make_unique<testsupport::LocalGame>(world);
+    const Definitions& definitions = *game->Root().GetDefinitions();
+    // What the game's start installs: the player as the spawn points make it, the selection
+    // marker, the HUD and the windows the scene loader shows.
+    Resources& resources = app.Resources();
+    resources.AddTextFolder(testsupport::BundledDataDir());
+    cairn::ui::GameItemExtentions::AddPlaceholderInteractionIcons(resources);
+    if (!resources.Contains("ResourcesMap")) resources.AddResourceMapDocument();
+    rigResources = std::make_unique<ResourceManager>(world, nullptr);
+    InstallPlayerTemplate(world, LoadCharacterRigs(*rigResources), definitions);
+    InstallSelectorTemplates(world);
+    testsupport::AddItemIcons(world, definitions);
     cairn::ui::InstallWindowSystem(world);
     cairn::ui::InstallHud(world, &cairn::ui::AddHudWidgets);
-    player = &isle->MakeControlledPlayer(CharacterIsland::kStart);
     cairn::ui::UseWindowsForSceneLoader(world);
-    SceneLoaderServices::Of(world).ShowWindow("HUDView");
+    RegisterClientScenes(world);
+    Cmd().OnCommandEnd() += Action<>([this] {
+      ++commands;
+      if (!game->CoresAgree()) ++disagreements;
+    });
+
+    // The scene loader's road: the loading scene, the island's scene, its objects, the player.
+    SceneLoader::LoadSceneByLocationId(world, kIsland, false);
+    ASSERT_TRUE(RunUntil([this] { return Loaded() && !world.FindGameObjectsWithTag("Player").empty(); }, 2000))
+        << "the island and its player";
+    // The island's gate has no scene object of ours yet: its map point stays empty, told.
+    for (const std::string& error : TakeErrors()) EXPECT_EQ(error, "prefab driftwood_gate_model not exists");
+    player = world.FindGameObjectsWithTag("Player").front();
+    controller = player->GetComponent<PlayerController>();
+    ASSERT_NE(controller, nullptr) << "the bundled player";
     hud = cairn::ui::UiWindowsManager::Instance(world).Get<cairn::ui::HUDView>();
+    ASSERT_NE(hud, nullptr);
     StepFrames(2);
+
     GameWindowSettings settings;
     settings.Zoom = kZoom;
-    // A fixed view, so the player's marker moves across it.
-    settings.Centre = Vector2{CharacterIsland::kStart.x, CharacterIsland::kStart.z};
+    settings.Centre = kViewCentre;
     std::string error;
     window = GameWindow::Open(world, settings, error);
     ASSERT_NE(window, nullptr) << error;
@@ -69,6 +111,21 @@ class GameWindowTest : public test::EngineTest {
   void TearDown() override {
     window.reset();
     test::EngineTest::TearDown();
+  }
+
+  Commands& Cmd() { return game->Facade(); }
+  bool Loaded() {
+    IslandMapTool* tool = IslandMapTool::Get(world);
+    return tool != nullptr && tool->IsLoaded();
+  }
+  Vector3 At() const { return player->GetTransform().Position(); }
+  int32_t SlotOf(const char* item) { return Cmd().PlayerInventoryModuleCommands->GetIndexOf(item); }
+  // The island's own resource of a kind, as its map spawned it.
+  IslandResource* Resource(const std::string& configId) {
+    for (IslandResource* r : world.FindObjectsOfType<IslandResource>()) {
+      if (r->GetConfigId() == configId) return r;
+    }
+    return nullptr;
   }
 
   // A frame as the main job runs it: the window's events, the frame, the picture.
@@ -79,6 +136,14 @@ class GameWindowTest : public test::EngineTest {
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
+  }
+  // Frames until there() holds, within a limit.
+  bool FramesUntil(const std::function<bool()>& there, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (there()) return true;
+      Frame();
+    }
+    return there();
   }
   void PushKey(SDL_Keycode key, bool down) {
     SDL_Event e{};
@@ -101,11 +166,20 @@ class GameWindowTest : public test::EngineTest {
     e.button.y = static_cast<int>(at.y);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
+  void PushMotion(Vector2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window->WindowId();
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<int>(at.x);
+    e.motion.y = static_cast<int>(at.y);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
   // The window pixel where a ground point shows in the fixed view.
   Vector2 WindowPointOfGround(Vector3 at) const {
     const Screen& screen = app.Screen();
-    const Vector2 screenPoint{static_cast<float>(screen.Width()) / 2.0f + (at.x - CharacterIsland::kStart.x) * window->Zoom(),
-                              static_cast<float>(screen.Height()) / 2.0f + (at.z - CharacterIsland::kStart.z) * window->Zoom()};
+    const Vector2 screenPoint{static_cast<float>(screen.Width()) / 2.0f + (at.x - kViewCentre.x) * window->Zoom(),
+                              static_cast<float>(screen.Height()) / 2.0f + (at.z - kViewCentre.y) * window->Zoom()};
     return window->WindowPointOf(screenPoint);
   }
   // Near-white pixels of the player's ring about a window point.
@@ -119,75 +193,106 @@ class GameWindowTest : public test::EngineTest {
     }
     return count;
   }
-  Vector2 HudButtonInWindow(const char* path) {
+  Rect HudRect(const char* path) {
     Transform* t = hud->GetTransform().Find(path);
     EXPECT_NE(t, nullptr) << path;
-    const Rect r = t->GetGameObject().GetComponent<RectTransform>()->WorldRect();
-    return window->WindowPointOf(r.Center());
+    return t->GetGameObject().GetComponent<RectTransform>()->WorldRect();
   }
+  Vector2 HudButtonInWindow(const char* path) { return window->WindowPointOf(HudRect(path).Center()); }
 
-  std::unique_ptr<CharacterIsland> isle;
+  std::unique_ptr<testsupport::LocalGame> game;
+  std::unique_ptr<ResourceManager> rigResources;
   GameObject* player = nullptr;
+  PlayerController* controller = nullptr;
   cairn::ui::HUDView* hud = nullptr;
   std::unique_ptr<GameWindow> window;
+  int commands = 0;
+  int disagreements = 0;
 };
 
-TEST_F(GameWindowTest, KeysWalkThePlayerAClickPressesAHudButtonAndTheWindowShowsBoth) {
+TEST_F(GameWindowTest, OnTheIslandKeysWalkTheMouseSteersToThePalmAndTheUseKeyGathersIt) {
   ASSERT_NE(hud, nullptr);
-  Commands& cmd = isle->Game.Facade();
-  cmd.EquipmentModuleCommands.EquipWeapon(0, cairn::ui::test::Give(cmd, "stone_axe"));
-  cmd.EquipmentModuleCommands.EquipOffHandWeapon(0, cairn::ui::test::Give(cmd, "wooden_club"));
+  IslandResource* palm = Resource("palm_tree");
+  ASSERT_NE(palm, nullptr) << "the island's map has a palm";
+  AimingTarget* palmAim = palm->GetComponent<AimingTarget>();
+  ASSERT_NE(palmAim, nullptr);
+  EXPECT_NE(Resource("rock"), nullptr) << "and a rock";
+  const Vector3 palmAt = palm->GetTransform().Position();
+  cairn::ui::test::Give(Cmd(), "stone_axe");
+  Cmd().EquipmentModuleCommands.EquipOffHandWeapon(0, cairn::ui::test::Give(Cmd(), "wooden_club"));
   Frames(2);
-  const Vector3 start = player->GetTransform().Position();
+  const Vector3 start = At();
   const int reach = static_cast<int>(kZoom * 1.2f);  // the ring's radius of 0.9 units, at the window's scale and more
   const ui::UiPicture before = window->ReadPixels();
   const Vector2 startInWindow = WindowPointOfGround(start);
   ASSERT_GT(MarkerPixelsNear(before, startInWindow, reach), 10) << "the player's ring where it stands";
 
-  // D and W held: the axes go right and up; the player walks north-east on the island.
-  PushKey(SDLK_d, true);
-  PushKey(SDLK_w, true);
+  // S held: the axis goes down; the player walks south, away from the palm.
+  PushKey(SDLK_s, true);
   Frames(3);
-  EXPECT_EQ(Input::Of(world).GetAxis("Horizontal"), 1.0f);
-  EXPECT_EQ(Input::Of(world).GetAxis("Vertical"), 1.0f);
-  Frames(40);
-  PushKey(SDLK_d, false);
-  PushKey(SDLK_w, false);
+  EXPECT_EQ(Input::Of(world).GetAxis("Vertical"), -1.0f);
+  Frames(30);
+  PushKey(SDLK_s, false);
   Frames(3);
-  EXPECT_EQ(Input::Of(world).GetAxis("Horizontal"), 0.0f);
-  const Vector3 moved = player->GetTransform().Position();
-  EXPECT_GT(moved.x - start.x, 1.0f);
-  EXPECT_GT(moved.z - start.z, 1.0f);
+  EXPECT_EQ(Input::Of(world).GetAxis("Vertical"), 0.0f);
+  const Vector3 walked = At();
+  EXPECT_LT(walked.z - start.z, -1.0f) << "south";
+
+  // The mouse holds the on-screen joystick toward the palm: the player walks there until its
+  // aiming selects the palm (its marker shows).
+  const Vector2 stick = HudButtonInWindow("Joystick");
+  const Vector3 toPalm = (palmAt - walked).Normalized();
+  PushClick(stick, true);
+  Frame();
+  // Window y grows downward, the ground's z upward.
+  const float scale = window->WindowPointOf({1, 0}).x - window->WindowPointOf({0, 0}).x;
+  PushMotion(stick + Vector2{toPalm.x, -toPalm.z} * (100.0f * scale));
+  ASSERT_TRUE(FramesUntil([&] { return controller->GetCurrentUsableTarget() == palmAim; }, 600))
+      << "the palm becomes the usable target";
+  PushClick(stick, false);
+  Frames(2);
+  EXPECT_TRUE(palmAim->IsSelected());
+
+  // The use key held: the player walks to the palm and chops it with the axe from the inventory;
+  // the wood reaches the inventory through the logic's commands.
+  const int commandsBefore = commands;
+  PushKey(SDLK_e, true);
+  ASSERT_TRUE(FramesUntil([&] { return SlotOf("wood") >= 0; }, 3600)) << "the held use key chops until wood drops";
+  PushKey(SDLK_e, false);
+  ASSERT_TRUE(FramesUntil([&] { return !controller->IsUsing(); }, 600));
+  EXPECT_GT(commands, commandsBefore);
+  EXPECT_LT(Vector3::Distance(At(), palmAt), 3.0f);
 
   // A click on the switch button: the hands swap through the logic.
   PushClick(HudButtonInWindow("Actions/SwitchWeaponButton"), true);
   Frame();
   PushClick(HudButtonInWindow("Actions/SwitchWeaponButton"), false);
   Frames(3);
-  EXPECT_EQ(cairn::ui::test::Equipped(cmd, EquipType::MainWeapon), "wooden_club");
-  EXPECT_EQ(cairn::ui::test::Equipped(cmd, EquipType::OffhandWeapon), "stone_axe");
-  EXPECT_TRUE(isle->Game.CoresAgree());
+  EXPECT_EQ(cairn::ui::test::Equipped(Cmd(), EquipType::MainWeapon), "wooden_club");
+  EXPECT_EQ(disagreements, 0);
+  EXPECT_TRUE(game->CoresAgree());
+  EXPECT_TRUE(game->Failures().empty());
 
   const ui::UiPicture shown = window->ReadPixels();
   const std::filesystem::path path = testsupport::BuildDir() / "window_pictures" / "game_window_island.png";
   shown.SavePng(path);
   std::printf("the window as shown: %s\n", path.string().c_str());
-  const Vector2 movedInWindow = WindowPointOfGround(moved);
+  const Vector2 movedInWindow = WindowPointOfGround(At());
   EXPECT_GT(MarkerPixelsNear(shown, movedInWindow, reach), 10) << "the ring went with the player";
   EXPECT_GT(Vector2::Distance(movedInWindow, startInWindow), static_cast<float>(reach));
-  // The HUD is drawn over the scene: where the switch button is, the window shows other colours
+  // The HUD is drawn over the scene: where the joystick is, the window shows other colours
   // than the scene alone does.
-  const Rect buttonRect = hud->GetTransform().Find("Actions/SwitchWeaponButton")->GetGameObject().GetComponent<RectTransform>()->WorldRect();
+  const Rect buttonRect = HudRect("Joystick");
   ui::SceneView view;
   view.Zoom = window->Zoom();
-  view.Centre = Vector2{CharacterIsland::kStart.x, CharacterIsland::kStart.z};
+  view.Centre = kViewCentre;
   ui::ScenePicture scene = ui::ScenePicture::TopDown(world, view);
   const ui::UiPicture& sceneAlone = scene.Everything().Picture();
   const Vector2 inScene{buttonRect.Center().x, static_cast<float>(app.Screen().Height()) - buttonRect.Center().y};
   const Vector2 inWindow = window->WindowPointOf(buttonRect.Center());
   const Color a = shown.At(static_cast<int>(inWindow.x), static_cast<int>(inWindow.y));
   const Color b = sceneAlone.At(static_cast<int>(inScene.x), static_cast<int>(inScene.y));
-  EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.05f) << "the button shows";
+  EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.05f) << "the joystick shows";
 }
 
 TEST_F(GameWindowTest, TheWheelScrollsZoomKeysZoomMinimisingPausesAndClosingQuits) {

@@ -10,6 +10,7 @@
 #include "client/core/game_core.h"
 #include "client/resources/resource_manager.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/world/objects/unlockable_object.h"
 #include "core/defs/definitions.h"
 #include "core/records/enum.h"
 #include "core/records/poly.h"
@@ -135,6 +136,15 @@ void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefini
     if (item == nullptr) continue;
     const std::string path = std::string(kItemAtlasFolder) + IconNameOf(*item);
     if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
+  }
+}
+
+void GameItemExtentions::AddPlaceholderInteractionIcons(engine::Resources& resources) {
+  // The use kinds by name, as an aiming target names its icon: kind + "_interaction_icon".
+  for (const char* name : {"ChopAxe_interaction_icon", "ChopPickAxe_interaction_icon", "PickUp_interaction_icon",
+                           "LongPickUp_interaction_icon", "Dialogue_interaction_icon", "Kick_interaction_icon",
+                           "Factory_interaction_icon", IUnlockableObject::InteractionIconIfLocked}) {
+    if (!resources.Contains(name)) resources.AddPicture(name, 64, 64);
   }
 }
 

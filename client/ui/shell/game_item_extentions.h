@@ -64,6 +64,7 @@ enum class Stats : uint8_t;
 namespace engine {
 class GameObject;
 class Image;
+class Resources;
 class SkinnedMeshCombiner;
 class Sprite;
 class Texture2D;
@@ -88,6 +89,10 @@ struct GameItemExtentions {
   // A plain picture in the atlas for every item of the definitions that has none, for an app
   // that carries no item pictures (the desktop player, tests); before the first icon is asked.
   static void AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions);
+  // A plain picture under each name an aiming target shows as its interaction icon (each use
+  // kind's, the factory's, the locked one's), for an app that carries no pictures; before the
+  // resources map is first read, since the map is read once.
+  static void AddPlaceholderInteractionIcons(engine::Resources& resources);
   // A recipe: its OverrideInventoryIcon, else id + "_icon"; an item with an icon name: that
   // name; any other: id + "_icon"; no item: no picture.
   static SpriteRef LoadIcon(engine::World& world, const GameItemDef* item);

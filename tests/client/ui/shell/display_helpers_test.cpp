@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "client/character/components/aiming_target.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/world/objects/unlockable_object.h"
 #include "engine/resources/asset.h"
 #include "engine/resources/resources.h"
 #include "core/defs/definitions.h"
@@ -217,6 +219,23 @@ TEST_F(DisplayHelpersTest, ItemIconsComeFromTheAtlasOnceTheFirstOfTwoAlikeStaysA
   EXPECT_EQ(G::LoadIcon(world, "axe_recipe_icon"), nullptr);
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"sprite with name axe_recipe_icon is null",
                                                     "sprite with name axe_recipe_icon is null"}));
+}
+
+// The desktop player carries no pictures: with its placeholders every icon an aiming target can
+// show loads, named as the target names it, and nothing is missing.
+TEST_F(DisplayHelpersTest, ThePlaceholderInteractionIconsCoverEveryIconATargetShows) {
+  G::AddPlaceholderInteractionIcons(app.Resources());
+  AimingTarget& target = world.CreateObject("Target").AddComponent<AimingTarget>(AimingTarget::Setup{});
+  for (const User::UseID kind : {User::UseID::ChopAxe, User::UseID::ChopPickAxe, User::UseID::PickUp,
+                                 User::UseID::LongPickUp, User::UseID::Dialogue, User::UseID::Kick}) {
+    target.SetUseType(kind);
+    EXPECT_NE(target.GetInteractionSprite(), nullptr) << target.GetInteractionSpriteName();
+  }
+  for (const char* shown : {"Factory_interaction_icon", IUnlockableObject::InteractionIconIfLocked}) {
+    target.SetOverrideInteractionSpriteName(shown);
+    EXPECT_NE(target.GetInteractionSprite(), nullptr) << shown;
+  }
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(DisplayHelpersTest, AnInteractionIconIsAskedForOnceEvenWhenMissing) {
