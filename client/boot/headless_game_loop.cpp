@@ -403,7 +403,6 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(game.App().Resources());
   RegisterHeadlessStartScene(game);
-  RegisterHeadlessPlayerBody(game);
   RegisterClientScenes(game);
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
