@@ -237,9 +237,14 @@ void HeadlessBootRunner::Update() {
       travelling_ = true;
       // The desktop player carries no item pictures: the HUD's buttons show plain ones.
       ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
-      // The player the islands' spawn points put down, as the game's content has it.
-      if (const auto resources = core->GetService<ResourceManager>()) {
+      // The player the islands' spawn points put down: for a person, the game's full player;
+      // the script steers no body, so its spawns put a bare one down.
+      if (!options_.RunFrames) {
+        RegisterHeadlessPlayerBody(world);
+      } else if (const auto resources = core->GetService<ResourceManager>()) {
         InstallPlayerTemplate(world, LoadCharacterRigs(*resources), *core->GetDefinitions());
+        // The weapon models it installs join the resources map read at start-up.
+        resources->Mapped() = MappedResourcesManager(world);
       }
       SceneLoader::LoadSceneAsync(world, std::nullopt);
     }

@@ -37,9 +37,9 @@ class HeadlessStartScreen final : public engine::Behaviour {
 
 // "StartScene" with the stand-in on it (replacing the client's own registration).
 void RegisterHeadlessStartScene(engine::World& world);
-// For a run that steers no body (scene changes, the start-up chain): the player template the
-// islands' spawns place ("MainCharacterNew") as a bare "Player"-tagged root. The game itself
-// installs the full player at its start. A registered template stays.
+// For a run that steers no body (the scripted game, tests of scene changes): the player template
+// the islands' spawns place ("MainCharacterNew") as a bare "Player"-tagged root. A person
+// playing gets the full player instead. A registered template stays.
 void RegisterHeadlessPlayerBody(engine::World& world);
 
 }  // namespace cairn

@@ -376,6 +376,7 @@ void FactoryResultShower::Setup(const FabriqueContainer& container) {
   _spriteRenderer = icon;
   _fabriqueId = container.FabriqueID;
   _isSetUp = true;
+  shownItem_ = nullptr;
 }
 
 void FactoryResultShower::Update() {
@@ -386,9 +387,12 @@ void FactoryResultShower::Update() {
   const GameItemsStack* first = bench != nullptr ? &bench->Results().GetAt(0) : nullptr;
   if (first == nullptr || first->IsEmpty()) {
     icon->GetGameObject().SetActive(false);
+    shownItem_ = nullptr;
     return;
   }
   icon->GetGameObject().SetActive(true);
+  if (first->Item() == shownItem_) return;
+  shownItem_ = first->Item();
   ui::GameItemExtentions::SpriteRef sprite = ui::GameItemExtentions::LoadIcon(GetWorld(), first->Item());
   const bool shown = sprite != nullptr;
   icon->Show(std::move(sprite));

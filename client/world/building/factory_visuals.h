@@ -32,6 +32,7 @@
 namespace cairn {
 
 class Commands;
+class GameItemDef;
 class MiniMapReceiver;
 class RecipeDef;
 class UsableSoundController;
@@ -238,6 +239,8 @@ class FactoryResultShower final : public engine::Behaviour {
   // The bench's id: its state is read through the facade each frame.
   int32_t _fabriqueId = -1;
   bool _isSetUp = false;
+  // The product whose icon shows: looked up again only when it changes.
+  const GameItemDef* shownItem_ = nullptr;
 };
 
 class FabriqueStateSwitcher final : public engine::Behaviour {

@@ -8,6 +8,8 @@
 
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_names.h"
+#include "client/core/game_core.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "core/executors/action.h"
 #include "logic/commands/commands.h"
 #include "logic/survival/module_drivers.h"
@@ -26,6 +28,8 @@ class TickControllersTest : public engine::test::EngineTest {
  protected:
   TickControllersTest() {
     RegisterClientScenes(world);
+    // Home's built fire shows its waiting product's icon.
+    ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     world.RegisterScene("Location_Isle", [](engine::World&) {});
     game.Facade().OnCommandStart() += Action<>([this] { ++commands; });
     PlayerOnScene::Of(world).Player = player;

@@ -21,6 +21,7 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "core/events/client_events.h"
@@ -65,6 +66,8 @@ class SceneLoaderTest : public testsupport::UiTest {
     app.Resources().AddText("ResourcesMap", "{}");
     RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
     RegisterClientScenes(world);
+    // Home's built fire shows its waiting product's icon.
+    ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     world.RegisterScene("[DEV]Sandbox", [](engine::World&) {});
     ui::GameLocalization::Of(world).SetTexts(
         ui::GameLocalization::LanguageType::en, {{"home_location_key", "Home island"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/character/components/aiming_target.h"
+#include "client/character/components/selector.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/world/objects/unlockable_object.h"
 #include "engine/resources/asset.h"
@@ -225,6 +226,7 @@ TEST_F(DisplayHelpersTest, ItemIconsComeFromTheAtlasOnceTheFirstOfTwoAlikeStaysA
 // show loads, named as the target names it, and nothing is missing.
 TEST_F(DisplayHelpersTest, ThePlaceholderInteractionIconsCoverEveryIconATargetShows) {
   G::AddPlaceholderInteractionIcons(app.Resources());
+  InstallSelectorTemplates(world);  // a target's selection marker
   AimingTarget& target = world.CreateObject("Target").AddComponent<AimingTarget>(AimingTarget::Setup{});
   for (const User::UseID kind : {User::UseID::ChopAxe, User::UseID::ChopPickAxe, User::UseID::PickUp,
                                  User::UseID::LongPickUp, User::UseID::Dialogue, User::UseID::Kick}) {
@@ -235,7 +237,7 @@ TEST_F(DisplayHelpersTest, ThePlaceholderInteractionIconsCoverEveryIconATargetSh
     target.SetOverrideInteractionSpriteName(shown);
     EXPECT_NE(target.GetInteractionSprite(), nullptr) << shown;
   }
-  EXPECT_TRUE(TakeErrors().empty());
+  for (auto& e : TakeErrors()) ADD_FAILURE() << e;
 }
 
 TEST_F(DisplayHelpersTest, AnInteractionIconIsAskedForOnceEvenWhenMissing) {

@@ -79,6 +79,10 @@ class FactoryVisualsTest : public engine::test::EngineTest {
 
   Commands& Cmd() { return game.Facade(); }
   int32_t Fabrique(const std::string& id) { return Cmd().BuildingModuleCommands->GetFabriqueId(id); }
+  const FabriqueContainer* FireContainer() {
+    return dynamic_cast<const FabriqueContainer*>(&Cmd().BuildingModuleCommands->GetBuildContainer(
+        Cmd().BuildingModuleCommands->GetFactoryContainerId(Fabrique(kFire))));
+  }
   const WorkBenchStateWrapper& Bench(int32_t id) { return *Cmd().WorkBenchesModuleCommands->GetInfo(id); }
 
   // Clay into the campfire's first slot: the frying starts at once, beside the meat waiting.
@@ -388,9 +392,7 @@ TEST_F(FactoryVisualsTest, TheResultIconShowsTheWaitingItemAndHidesOnceTaken) {
   ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
   engine::GameObject& root = Object("fire");
   FactoryResultShower& shower = root.AddComponent<FactoryResultShower>();
-  const auto* container = dynamic_cast<const FabriqueContainer*>(
-      &Cmd().BuildingModuleCommands->GetBuildContainer(
-          Cmd().BuildingModuleCommands->GetFactoryContainerId(Fabrique(kFire))));
+  const FabriqueContainer* container = FireContainer();
   ASSERT_NE(container, nullptr);
   shower.Setup(*container);
   StepFrames(1);
@@ -409,6 +411,20 @@ TEST_F(FactoryVisualsTest, TheResultIconShowsTheWaitingItemAndHidesOnceTaken) {
   StepFrames(1);
   EXPECT_NE(shower.Icon(), icon);
   EXPECT_EQ(root.GetComponentsInChildren<WordObjectInteractionIcon>(true).size(), 1u);
+}
+
+// The product's icon is looked up when the product changes, not each frame: a missing picture
+// is told once and its renderer stays off.
+TEST_F(FactoryVisualsTest, AMissingResultIconIsToldOnceWhileTheSameProductWaits) {
+  FactoryResultShower& shower = Object("fire").AddComponent<FactoryResultShower>();
+  const FabriqueContainer* container = FireContainer();
+  ASSERT_NE(container, nullptr);
+  shower.Setup(*container);
+  StepFrames(5);
+  EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"sprite with name food_meat_fried_icon is null"}));
+  ASSERT_NE(shower.Icon(), nullptr);
+  EXPECT_TRUE(shower.Icon()->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(shower.Icon()->Icon()->GetGameObject().ActiveSelf());
 }
 
 // ---- the broken look ----

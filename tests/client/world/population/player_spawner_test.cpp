@@ -16,6 +16,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/population/player_spawner.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "engine/math/math_text.h"
 #include "engine/math/shapes.h"
 #include "engine/ui/scene_picture.h"
@@ -42,6 +43,8 @@ class PlayerSpawnerTest : public testsupport::PopulationTest {
 TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmAndRock) {
   Cmd().LocationsGeneratorModuleCommands.EnterLocation("home_location");
   world.RegisterScene("Location_Home", &BuildHomeScene);
+  // Home's built fire shows its waiting product's icon.
+  ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
   InstallProbes();
   world.LoadScene("Location_Home");
   ASSERT_TRUE(RunUntil([this] { return Loaded(); }, 10));
