@@ -32,6 +32,7 @@
 namespace cairn {
 
 class AimingTarget;
+class IDefinitions;
 class IObjectSoundLoops;
 class SingleFurnitureDef;
 struct ActivateBuildMode;
@@ -125,8 +126,11 @@ class EnclosureInitializer final : public engine::Behaviour, public IFurnitureIn
 };
 
 // Placeholder templates of the bundled enclosures ("pet_enclosure_lvl_1_model",
-// "pet_enclosure_lvl_2_model": four adult and two baby spots, the feeder beside them) and of
-// the lion's enclosure figure ("lion_enclosure"). Once per app.
-void InstallPetsEnclosureTemplates(engine::World& world);
+// "pet_enclosure_lvl_2_model") and of the lion's enclosure figure ("lion_enclosure"). An
+// enclosure is the build unit of the buildable naming it, its pen (fences and feeder as its
+// built look, four adult and two baby spots) added; the unit's own aiming target on the root
+// is the enclosure's main one. A name no buildable names gets no template. Registers what is
+// not registered yet.
+void InstallPetsEnclosureTemplates(engine::World& world, const IDefinitions& definitions);
 
 }  // namespace cairn
