@@ -268,6 +268,19 @@ TEST_F(HomeBaseRoadTest, APetsEnclosureBuiltOnTheYardIsUsableAndLoadedAgain) {
   BuildUnit* again = CellAnchor(x, y).CurrentUnit();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(EnclosureParts(*again), "4+2 spots, 1 pets, main on (the root's one), feeder on, set up");
+
+  // Upgraded while the base is edited: the new enclosure is usable once build mode ends.
+  Manager().Activate(BuildMode::Home);
+  Manager().SelectBuiltObject(again);
+  Manager().TryUpgrade();
+  Step();
+  BuildUnit* upgraded = CellAnchor(x, y).CurrentUnit();
+  ASSERT_NE(upgraded, nullptr);
+  ASSERT_EQ(upgraded->GetConfigId(), "pet_enclosure_lvl_2") << (journal->Lines.empty() ? "" : journal->Lines.back());
+  EXPECT_EQ(EnclosureParts(*upgraded), "4+2 spots, 1 pets, main off (the root's one), feeder off, set up");
+  Manager().Deactivate();
+  EXPECT_EQ(EnclosureParts(*upgraded), "4+2 spots, 1 pets, main on (the root's one), feeder on, set up");
+  for (const std::string& e : TakeErrors()) ADD_FAILURE() << e;
 }
 
 }  // namespace
