@@ -10,8 +10,9 @@
 //
 // EnclosureInitializer then wires the two aiming targets' uses and sets the enclosure up;
 // while build mode is on both targets are off (one built or upgraded then comes on when it
-// ends; an enclosure never set up stays off after it too), and the unit leaves them to it. PetsEnclosure reads the pets through the facade each time and redraws on every storage
-// or stage change while enabled. Pet figures come from their templates ("EnclosurePrefabName"
+// ends; an enclosure never set up stays off after it too), and the unit leaves them to it.
+// PetsEnclosure reads the pets through the facade each time and redraws on every storage or
+// stage change while enabled. Pet figures come from their templates ("EnclosurePrefabName"
 // of the pet's type settings) and are kept in a pool: a figure taken off its spot is
 // deactivated, never destroyed.
 //
