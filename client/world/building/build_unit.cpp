@@ -199,6 +199,9 @@ Building::SubAnchor* BuildUnit::GetAnchor(const std::string& anchorId) const {
 }
 
 void BuildUnit::TrySetAimingTargetEnabled(bool enabled) {
+  // A furniture with an initializer switches its own targets, and only once it is set up: an
+  // enclosure whose uses were never wired must not become aimable.
+  if (GetComponent<IFurnitureInitializer>() != nullptr) return;
   if (AimingTarget* target = GetComponent<AimingTarget>()) target->SetEnabled(enabled);
 }
 

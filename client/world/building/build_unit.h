@@ -115,6 +115,7 @@ class BuildUnit final : public engine::Behaviour, public IBuildContainerHolder {
 
   Building::SubAnchor* GetAnchor(const std::string& anchorId) const;
   std::vector<Building::SubAnchor*> SubAnchors() const;
+  // Leaves the targets of a furniture with an initializer to that initializer.
   void TrySetAimingTargetEnabled(bool enabled);
 
   bool IsBuilt() const { return isBuilt_; }

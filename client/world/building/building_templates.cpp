@@ -11,6 +11,7 @@
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/foundation_region.h"
+#include "client/world/building/pets_enclosure.h"
 #include "core/defs/definitions.h"
 #include "engine/app/application.h"
 #include "engine/math/color.h"
@@ -137,6 +138,12 @@ void BuildUnitTemplate(engine::GameObject& root, const BuildUnitShape& def) {
 
 }  // namespace
 
+std::function<void(engine::GameObject&)> BuildUnitPartsOf(const BuildableObject& def) {
+  BuildUnitShape shape{def.Size, BuildableObjectExtensions::IsWall(def), BuildableObjectExtensions::IsFurn(&def), {}};
+  for (const auto& [anchorId, type] : def.SubAnchors) shape.SubAnchors.emplace_back(anchorId, type);
+  return [shape](engine::GameObject& root) { BuildUnitTemplate(root, shape); };
+}
+
 void InstallBuildingTemplates(engine::World& world, const IDefinitions& definitions) {
   engine::Resources& resources = world.App().Resources();
   if (!resources.Contains(kBuildAllowedMaterial)) {
@@ -146,6 +153,7 @@ void InstallBuildingTemplates(engine::World& world, const IDefinitions& definiti
     resources.AddAsset(std::string(kBuildNotAllowedMaterial),
                        [] { return Tinted("Build_NotAllowed_mtl", {0.95f, 0.25f, 0.2f, 0.45f}); });
   }
+  InstallPetsEnclosureTemplates(world, definitions);
   RegisterBoxCapacityShowerTemplate(resources);
   InstallWorldObjectIndicatorTemplates(world);  // a built factory's result icon
   if (!resources.Contains(kFoundationCellTemplate)) resources.AddTemplate(std::string(kFoundationCellTemplate), &BuildCell);
@@ -153,9 +161,7 @@ void InstallBuildingTemplates(engine::World& world, const IDefinitions& definiti
     const BuildableObject* def = nullptr;
     if (!definitions.TryGetValue<BuildableObject>(id, def) || def->PrefabName.empty()) continue;
     if (resources.Contains(def->PrefabName)) continue;
-    BuildUnitShape shape{def->Size, BuildableObjectExtensions::IsWall(*def), BuildableObjectExtensions::IsFurn(def), {}};
-    for (const auto& [anchorId, type] : def->SubAnchors) shape.SubAnchors.emplace_back(anchorId, type);
-    resources.AddTemplate(def->PrefabName, [shape](engine::GameObject& root) { BuildUnitTemplate(root, shape); });
+    resources.AddTemplate(def->PrefabName, BuildUnitPartsOf(*def));
   }
 }
 

@@ -5,18 +5,23 @@
 // and a unit template for every buildable definition under its PrefabName, carrying the
 // sub-anchors the definition names (furniture with a usable aiming target), and the storage
 // boxes' capacity label "BoxCapacityShower" (and the world object icons a built factory shows).
+// The pets enclosures' templates (the unit plus the pen) are installed first, so that their
+// names never get a plain unit.
 //
 //   InstallBuildingTemplates(world, definitions);
 //   region._cellTemplate = world.App().Resources().Load<FoundationCell>(kFoundationCellTemplate);
 
+#include <functional>
 #include <string_view>
 
 namespace cairn {
 
+class BuildableObject;
 class IDefinitions;
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 inline constexpr std::string_view kFoundationCellTemplate = "Building/FoundationCell";
 inline constexpr std::string_view kBuildAllowedMaterial = "Build_Allowed_mtl";
@@ -24,5 +29,10 @@ inline constexpr std::string_view kBuildNotAllowedMaterial = "Build_NotAllowed_m
 
 // Registers what is not registered yet, so it may run once per world and definitions change.
 void InstallBuildingTemplates(engine::World& world, const IDefinitions& definitions);
+
+// The unit's own parts for that buildable (looks, free-volume box, sub-anchors; furniture gets
+// a usable aiming target on the root), for a template that adds its own parts to them. The
+// builder keeps a copy of what it needs of the definition.
+std::function<void(engine::GameObject&)> BuildUnitPartsOf(const BuildableObject& def);
 
 }  // namespace cairn

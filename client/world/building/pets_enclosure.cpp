@@ -1,5 +1,6 @@
 #include "client/world/building/pets_enclosure.h"
 
+#include <string_view>
 
 #include "client/ai/bot/bot_ai.h"
 #include "client/character/components/aiming_target.h"
@@ -8,6 +9,11 @@
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/world/building/build_manager.h"
+#include "client/world/building/build_unit.h"
+#include "client/world/building/building_anchors.h"
+#include "client/world/building/building_templates.h"
+#include "client/world/building/foundation_region.h"
 #include "client/world/objects/island_object.h"
 #include "client/world/objects/island_object_templates.h"
 #include "client/world/objects/usable_interactions.h"
@@ -193,6 +199,9 @@ void EnclosureInitializer::Initialize(const std::string& configId, int32_t) {
   _config = config;
   WireUse(_mainTarget.Get(), kPetsWindow, configId);
   WireUse(_feederTarget.Get(), kFeederWindow, configId);
+  // Built (or upgraded) while the player edits the base: usable once build mode ends.
+  if (const BuildManager* manager = BuildManager::Instance(GetWorld()); manager != nullptr && manager->IsActive())
+    SetTargetsEnabled(false);
   _enclosure = GetComponent<PetsEnclosure>();
   if (PetsEnclosure* enclosure = _enclosure.Get()) enclosure->Setup();
 }
@@ -241,27 +250,38 @@ void EnclosureInitializer::SetTargetsEnabled(bool enabled) {
 
 namespace {
 
-// A usable aiming target, off until the enclosure is initialised as built.
+// A usable aiming target, off until the enclosure is initialised as built. On the unit's root
+// it is the target the furniture unit already carries: one object, one target to aim at.
 AimingTarget& EnclosureUse(engine::GameObject& object, const std::string& usableId) {
   object.AddComponent<ResourceInteraction>().SetUsableID(usableId);
-  AimingTarget::Setup setup;
-  setup.Type = AimingTarget::TargetType::Usable;
-  setup.InteractionID = User::UseID::PickUp;
-  AimingTarget& target = object.AddComponent<AimingTarget>(setup);
-  target.SetEnabled(false);
-  return target;
+  AimingTarget* target = object.GetComponent<AimingTarget>();
+  if (target == nullptr) {
+    AimingTarget::Setup setup;
+    setup.Type = AimingTarget::TargetType::Usable;
+    setup.InteractionID = User::UseID::PickUp;
+    target = &object.AddComponent<AimingTarget>(setup);
+  } else {
+    target->SetupSettings(AimingTarget::TargetType::Usable, target->GetPriority(), target->GetTargetOffset(),
+                          User::UseID::PickUp);
+  }
+  target->SetEnabled(false);
+  return *target;
 }
 
-void BuildEnclosure(engine::GameObject& root) {
+// The pen on a unit of size 2 (two cells of 3 a side): its fences and feeder are the unit's
+// built look, so that a preview shows only whether it could stand there.
+void BuildPen(engine::GameObject& root) {
   engine::World& world = root.GetWorld();
   root.SetLayer(kIslandObjectLayer);
-  // A size-2 furniture: two cells of 3 a side.
+  engine::GameObject* look = &root;
+  if (BuildUnit* unit = root.GetComponent<BuildUnit>(); unit != nullptr && unit->_buildedStates.DefaultObj() != nullptr)
+    look = unit->_buildedStates.DefaultObj();
   // The pen's four rails round the spots.
-  IslandObjectBox(root, "FenceNorth", {0.0f, 0.5f, 2.8f}, {5.6f, 1.0f, 0.1f});
-  IslandObjectBox(root, "FenceSouth", {0.0f, 0.5f, -2.8f}, {5.6f, 1.0f, 0.1f});
-  IslandObjectBox(root, "FenceEast", {2.8f, 0.5f, 0.0f}, {0.1f, 1.0f, 5.6f});
-  IslandObjectBox(root, "FenceWest", {-2.8f, 0.5f, 0.0f}, {0.1f, 1.0f, 5.6f});
-  engine::GameObject& feeder = IslandObjectBox(root, "Feeder", {2.4f, 0.4f, -2.4f}, {0.8f, 0.8f, 0.8f});
+  IslandObjectBox(*look, "FenceNorth", {0.0f, 0.5f, 2.8f}, {5.6f, 1.0f, 0.1f});
+  IslandObjectBox(*look, "FenceSouth", {0.0f, 0.5f, -2.8f}, {5.6f, 1.0f, 0.1f});
+  IslandObjectBox(*look, "FenceEast", {2.8f, 0.5f, 0.0f}, {0.1f, 1.0f, 5.6f});
+  IslandObjectBox(*look, "FenceWest", {-2.8f, 0.5f, 0.0f}, {0.1f, 1.0f, 5.6f});
+  engine::GameObject& feeder = IslandObjectBox(*look, "Feeder", {2.4f, 0.4f, -2.4f}, {0.8f, 0.8f, 0.8f});
   PetsEnclosure& enclosure = root.AddComponent<PetsEnclosure>();
   const auto spot = [&](const std::string& name, engine::Vector3 at) {
     engine::GameObject& point = world.CreateObject(name, &root.GetTransform());
@@ -288,11 +308,19 @@ void BuildLionFigure(engine::GameObject& root) {
 
 }  // namespace
 
-void InstallPetsEnclosureTemplates(engine::World& world) {
+void InstallPetsEnclosureTemplates(engine::World& world, const IDefinitions& definitions) {
   InstallSelectorTemplates(world);
   engine::Resources& resources = world.App().Resources();
-  for (const char* name : {"pet_enclosure_lvl_1_model", "pet_enclosure_lvl_2_model"})
-    if (!resources.Contains(name)) resources.AddTemplate(name, &BuildEnclosure);
+  for (std::string_view id : definitions.GetAllGameItemDefNames()) {
+    const BuildableObject* def = nullptr;
+    if (!definitions.TryGetValue<BuildableObject>(id, def)) continue;
+    const std::string& name = def->PrefabName;
+    if ((name != "pet_enclosure_lvl_1_model" && name != "pet_enclosure_lvl_2_model") || resources.Contains(name)) continue;
+    resources.AddTemplate(name, [unitParts = BuildUnitPartsOf(*def)](engine::GameObject& root) {
+      unitParts(root);
+      BuildPen(root);
+    });
+  }
   if (!resources.Contains("lion_enclosure")) resources.AddTemplate("lion_enclosure", &BuildLionFigure);
 }
 

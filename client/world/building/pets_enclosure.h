@@ -9,9 +9,10 @@
 //     furniture->Initialize(itemId, containerId);
 //
 // EnclosureInitializer then wires the two aiming targets' uses and sets the enclosure up;
-// while build mode is on both targets are off (an enclosure never set up stays off after it
-// too). PetsEnclosure reads the pets through the facade each time and redraws on every storage
-// or stage change while enabled. Pet figures come from their templates ("EnclosurePrefabName"
+// while build mode is on both targets are off (one built or upgraded then comes on when it
+// ends; an enclosure never set up stays off after it too), and the unit leaves them to it.
+// PetsEnclosure reads the pets through the facade each time and redraws on every storage or
+// stage change while enabled. Pet figures come from their templates ("EnclosurePrefabName"
 // of the pet's type settings) and are kept in a pool: a figure taken off its spot is
 // deactivated, never destroyed.
 //
@@ -32,6 +33,7 @@
 namespace cairn {
 
 class AimingTarget;
+class IDefinitions;
 class IObjectSoundLoops;
 class SingleFurnitureDef;
 struct ActivateBuildMode;
@@ -125,8 +127,11 @@ class EnclosureInitializer final : public engine::Behaviour, public IFurnitureIn
 };
 
 // Placeholder templates of the bundled enclosures ("pet_enclosure_lvl_1_model",
-// "pet_enclosure_lvl_2_model": four adult and two baby spots, the feeder beside them) and of
-// the lion's enclosure figure ("lion_enclosure"). Once per app.
-void InstallPetsEnclosureTemplates(engine::World& world);
+// "pet_enclosure_lvl_2_model") and of the lion's enclosure figure ("lion_enclosure"). An
+// enclosure is the build unit of the buildable naming it, its pen (fences and feeder as its
+// built look, four adult and two baby spots) added; the unit's own aiming target on the root
+// is the enclosure's main one. A name no buildable names gets no template. Registers what is
+// not registered yet.
+void InstallPetsEnclosureTemplates(engine::World& world, const IDefinitions& definitions);
 
 }  // namespace cairn

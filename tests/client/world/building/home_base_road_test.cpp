@@ -1,8 +1,9 @@
 // The home base played the way a player builds: the home scene's building part installed, build
 // mode entered, a cell tapped through the real input, a floor built, turned and carried
 // elsewhere, a wall put on its side, the floor upgraded (the wall follows), the wall taken back into the
-// inventory, build mode left; the scene loaded again shows the same base. The fixture checks both
-// cores after every command.
+// inventory, build mode left; the scene loaded again shows the same base. A pets enclosure built
+// on the yard the same way, used, and shown again. The fixture checks both cores after every
+// command.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "client/character/animation/animator_sync_context.h"
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/pet_controller.h"
+#include "client/events/heard_client_events.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/building/home_building.h"
+#include "client/world/building/pets_enclosure.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/scene_picture.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/pets/pets_module.h"
 #include "tests/client/world/building/building_fixture.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
@@ -169,6 +177,110 @@ TEST_F(HomeBaseRoadTest, AFloorIsBuiltTurnedMovedWalledUpgradedAndLoadedAgain) {
 
   LoadHome();
   EXPECT_EQ(SceneBase(), shown) << "the home scene loaded again shows the same base";
+}
+
+struct HeardFurniture {
+  void OnUse(const OnUseSingleFurniture& e) { Used.push_back(e.ConfigId); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<std::string> Used;
+  Lifetime lifetime;
+};
+
+// What a player finds on a built enclosure: its spots, pets standing on them, and its two
+// targets, each on or off, the main one the root's only target.
+std::string EnclosureParts(BuildUnit& unit) {
+  engine::GameObject& object = unit.GetGameObject();
+  const PetsEnclosure* enclosure = object.GetComponent<PetsEnclosure>();
+  const EnclosureInitializer* initializer = object.GetComponent<EnclosureInitializer>();
+  if (enclosure == nullptr || initializer == nullptr) return "no pen";
+  int pets = 0;
+  for (const auto* points : {&enclosure->_adultPetsPoints, &enclosure->_babyPetsPoints}) {
+    for (const engine::Ref<engine::Transform>& point : *points) {
+      for (size_t i = 0; i < point->ChildCount(); ++i) {
+        const engine::GameObject& child = point->GetChild(i).GetGameObject();
+        if (child.ActiveInHierarchy() && child.GetComponent<PetViewController>() != nullptr) ++pets;
+      }
+    }
+  }
+  const AimingTarget* main = initializer->_mainTarget.Get();
+  const AimingTarget* feeder = initializer->_feederTarget.Get();
+  const auto state = [](const AimingTarget* t) { return t == nullptr ? "none" : t->Enabled() ? "on" : "off"; };
+  const std::vector<AimingTarget*> onRoot = object.GetComponents<AimingTarget>();
+  const bool mainOnRoot = onRoot.size() == 1 && onRoot.front() == main;
+  return std::to_string(enclosure->_adultPetsPoints.size()) + "+" + std::to_string(enclosure->_babyPetsPoints.size()) +
+         " spots, " + std::to_string(pets) + " pets, main " + state(main) + (mainOnRoot ? " (the root's one)" : " (not alone)") +
+         ", feeder " + state(feeder) + (initializer->Config() != nullptr ? ", set up" : ", not set up");
+}
+
+TEST_F(HomeBaseRoadTest, APetsEnclosureBuiltOnTheYardIsUsableAndLoadedAgain) {
+  // Two by two free cells for the size-2 enclosure.
+  int x = 0;
+  int y = 0;
+  while (!(Free(x, y) && Free(x + 1, y) && Free(x, y + 1) && Free(x + 1, y + 1))) {
+    if (++y > 12) {
+      y = 0;
+      ++x;
+    }
+    ASSERT_LT(x, 11) << "no free square of cells";
+  }
+  Cmd().StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // built from the inventory
+  Manager().Activate(BuildMode::Home);
+  Manager().GenerateNewPrebuild("pet_enclosure_lvl_1");
+  StepFrames(3);
+  BuildUnit* pen = Manager().ActualPreBuild();
+  ASSERT_NE(pen, nullptr);
+  EXPECT_EQ(EnclosureParts(*pen), "4+2 spots, 0 pets, main off (the root's one), feeder off, not set up");
+  TapOn(CellCentre(x, y));
+  ASSERT_EQ(pen->CurrentAnchor(), &CellAnchor(x, y));
+  Manager().Build();
+  ASSERT_TRUE(pen->IsBuilt()) << (journal->Lines.empty() ? "" : journal->Lines.back());
+  EXPECT_FALSE(CellEmpty(x + 1, y + 1)) << "the enclosure holds its four cells";
+  EXPECT_EQ(EnclosureParts(*pen), "4+2 spots, 0 pets, main off (the root's one), feeder off, set up")
+      << "built while the base is edited: not usable yet";
+  Manager().CancelBuild();
+  Manager().Deactivate();
+  EXPECT_EQ(EnclosureParts(*pen), "4+2 spots, 0 pets, main on (the root's one), feeder on, set up");
+
+  // A lion caught stands in it; both uses open their window and tell the furniture.
+  ASSERT_TRUE(Cmd().PetsModuleCommands.CreatePet(GameItemHashName("lion_adult")));
+  EXPECT_EQ(EnclosureParts(*pen), "4+2 spots, 1 pets, main on (the root's one), feeder on, set up");
+  HeardFurniture heard;
+  game.Root().GameEvents().SubscribeTo(BindEventHandler<&HeardFurniture::OnUse>(&heard));
+  auto& player = world.CreateObject("Player").AddComponent<GameAnimatorSyncContext>();
+  const EnclosureInitializer& initializer = *pen->GetGameObject().GetComponent<EnclosureInitializer>();
+  for (AimingTarget* target : {initializer._mainTarget.Get(), initializer._feederTarget.Get()})
+    target->GetUsable()->Using(player, true, target->InteractionID());
+  EXPECT_EQ(EnclosureWindowRequests::Of(world).Unshown, (std::vector<std::string>{"PetsMainUI", "EnclosureFeederUI"}));
+  EXPECT_EQ(heard.Used, (std::vector<std::string>{"pet_enclosure_lvl_1", "pet_enclosure_lvl_1"}));
+  game.Root().GameEvents().UnSubscribeTo(BindEventHandler<&HeardFurniture::OnUse>(&heard));
+  for (const std::string& e : TakeErrors()) ADD_FAILURE() << e;
+  EXPECT_TRUE(game.CoresAgree());
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-20, -23, 40, 46}, 20.0f)
+      .Colliders()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "home_pets_enclosure.png");
+
+  const std::vector<std::string> shown = SceneBase();
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      "pet_enclosure_lvl_1 on cell " + std::to_string(x) + "," + std::to_string(y) + " turned 0"),
+            shown.end());
+  LoadHome();
+  EXPECT_EQ(SceneBase(), shown);
+  BuildUnit* again = CellAnchor(x, y).CurrentUnit();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(EnclosureParts(*again), "4+2 spots, 1 pets, main on (the root's one), feeder on, set up");
+
+  // Upgraded while the base is edited: the new enclosure is usable once build mode ends.
+  Manager().Activate(BuildMode::Home);
+  Manager().SelectBuiltObject(again);
+  Manager().TryUpgrade();
+  Step();
+  BuildUnit* upgraded = CellAnchor(x, y).CurrentUnit();
+  ASSERT_NE(upgraded, nullptr);
+  ASSERT_EQ(upgraded->GetConfigId(), "pet_enclosure_lvl_2") << (journal->Lines.empty() ? "" : journal->Lines.back());
+  EXPECT_EQ(EnclosureParts(*upgraded), "4+2 spots, 1 pets, main off (the root's one), feeder off, set up");
+  Manager().Deactivate();
+  EXPECT_EQ(EnclosureParts(*upgraded), "4+2 spots, 1 pets, main on (the root's one), feeder on, set up");
+  for (const std::string& e : TakeErrors()) ADD_FAILURE() << e;
 }
 
 }  // namespace

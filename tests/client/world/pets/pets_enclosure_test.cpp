@@ -20,7 +20,11 @@
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/world/building/build_unit.h"
+#include "client/world/building/building_anchors.h"
+#include "client/world/building/foundation_region.h"
 #include "client/world/building/pets_enclosure.h"
+#include "client/world/objects/build_helper.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -83,24 +87,24 @@ class PetsEnclosureTest : public testsupport::UiTest {
  protected:
   explicit PetsEnclosureTest(std::shared_ptr<Definitions> defs = testsupport::BundledGameDefinitions())
       : testsupport::UiTest(std::move(defs)) {
-    InstallPetsEnclosureTemplates(world);
+    InstallPetsEnclosureTemplates(world, *game.Root().GetDefinitions());
   }
 
   Commands& Cmd() { return game.Facade(); }
 
-  // The enclosure built in the home region and its scene object, as the building layer makes it.
+  // The enclosure built in the home region and its build unit, not set up yet.
   PetsEnclosure& Build(bool withSound = true) {
     Cmd().StoragesModuleCommands.Add(0, kEnclosure, 1, 0, 1.0f);
     containerId = Cmd().BuildingModuleCommands.SpendAndApplyOnFoundationBuild(kHome, kEnclosure, 0, 10, 8);
     EXPECT_GE(containerId, 0) << (game.Failures().empty() ? "" : game.Failures().back());
-    const SingleFurnitureDef* def = game.Root().GetDefinitions()->Get<SingleFurnitureDef>(kEnclosure);
-    engine::GameObject* prefab = app.Resources().Load<engine::GameObject>(def->PrefabName);
-    EXPECT_NE(prefab, nullptr);
-    unit = &world.Instantiate(*prefab);
+    buildUnit = BuildHelper::InstantiateBuildUnit(world, kEnclosure);
+    EXPECT_NE(buildUnit, nullptr);
+    unit = &buildUnit->GetGameObject();
     if (withSound) sounds = &unit->AddComponent<RecordingSoundLoops>();
     return *unit->GetComponent<PetsEnclosure>();
   }
-  void Initialize() { unit->GetComponent<IFurnitureInitializer>()->Initialize(kEnclosure, containerId); }
+  // Set up as the building layer sets up a built unit from its container.
+  void Initialize() { buildUnit->SetupAfterLoad(nullptr, containerId, 0); }
   // The player's use of a target, as the interaction controller starts it.
   void Use(AimingTarget& target) {
     if (player == nullptr) player = &world.CreateObject("Player").AddComponent<GameAnimatorSyncContext>();
@@ -154,6 +158,7 @@ class PetsEnclosureTest : public testsupport::UiTest {
   }
 
   int32_t containerId = -1;
+  BuildUnit* buildUnit = nullptr;
   engine::GameObject* unit = nullptr;
   RecordingSoundLoops* sounds = nullptr;
   AnimatorSyncContext* player = nullptr;
@@ -179,6 +184,9 @@ TEST_F(PetsEnclosureTest, TheBundledEnclosuresResolveToTemplatesWithSpotsAndTwoU
       EXPECT_FALSE(target->Enabled()) << "off until built: " << id;
     }
     EXPECT_NE(initializer->_mainTarget.Get(), initializer->_feederTarget.Get());
+    // A build unit whose one aiming target on the root is the enclosure's own.
+    EXPECT_NE(prefab->GetComponent<BuildUnit>(), nullptr) << id;
+    EXPECT_EQ(prefab->GetComponents<AimingTarget>(), std::vector<AimingTarget*>{initializer->_mainTarget.Get()}) << id;
   }
   for (const PetsTypesSettings* settings : defs.GetAll<PetsTypesSettings>()) {
     if (settings->EnclosurePrefabName.empty()) continue;
