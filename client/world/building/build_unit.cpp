@@ -198,6 +198,8 @@ Building::SubAnchor* BuildUnit::GetAnchor(const std::string& anchorId) const {
   return nullptr;
 }
 
+Anchor* BuildUnit::CurrentAnchor() const { return currentAnchor_.Get(); }
+
 void BuildUnit::TrySetAimingTargetEnabled(bool enabled) {
   // A furniture with an initializer switches its own targets, and only once it is set up: an
   // enclosure whose uses were never wired must not become aimable.

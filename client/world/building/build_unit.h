@@ -119,7 +119,7 @@ class BuildUnit final : public engine::Behaviour, public IBuildContainerHolder {
   void TrySetAimingTargetEnabled(bool enabled);
 
   bool IsBuilt() const { return isBuilt_; }
-  Anchor* CurrentAnchor() const { return currentAnchor_.Get(); }
+  Anchor* CurrentAnchor() const;
   int32_t Rotation() const { return rotation_; }
   int32_t BuildContainerId() const override { return buildContainerId_; }
   bool IsMoving() const { return _isMoving; }
