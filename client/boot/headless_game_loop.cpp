@@ -241,6 +241,10 @@ void HeadlessBootRunner::Update() {
       // The player the islands' spawn points put down, as the game's content has it.
       if (const auto resources = core->GetService<ResourceManager>()) {
         InstallPlayerTemplate(world, LoadCharacterRigs(*resources), *core->GetDefinitions());
+        // The weapons' models come with it, after the start-up read the resources map: the map
+        // is written anew and read again, or a weapon taken in hand would find no model.
+        world.App().Resources().ReleaseUnused();
+        resources->Mapped().ReadAgain();
       }
       SceneLoader::LoadSceneAsync(world, std::nullopt);
     }
