@@ -11,6 +11,7 @@
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/character/animation/character_rigs.h"
+#include "client/character/components/selector.h"
 #include "client/character/components/world_marker_templates.h"
 #include "client/character/player_template.h"
 #include "client/ai/bosses/cannibal_tank_template.h"
@@ -243,8 +244,10 @@ void HeadlessBootRunner::Update() {
         RegisterHeadlessPlayerBody(world);
       } else if (const auto resources = core->GetService<ResourceManager>()) {
         InstallPlayerTemplate(world, LoadCharacterRigs(*resources), *core->GetDefinitions());
-        // The weapon models it installs join the resources map read at start-up.
-        resources->Mapped() = MappedResourcesManager(world);
+        // The weapons' models come with it, after the start-up read the resources map: the map
+        // is written anew and read again, or a weapon taken in hand would find no model.
+        world.App().Resources().ReleaseUnused();
+        resources->Mapped().ReadAgain();
       }
       SceneLoader::LoadSceneAsync(world, std::nullopt);
     }
@@ -392,6 +395,39 @@ void HeadlessBootRunner::End(int exitCode) {
   GetWorld().Quit();
 }
 
+void InstallGameContent(engine::World& world, const AppSettings& settings) {
+  AddBundledResources(world.App().Resources(), settings);
+  // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
+  ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
+  RegisterHeadlessStartScene(world);
+  RegisterClientScenes(world);
+  RegisterGameCoreResources(world);
+  // The client's dialogs, texts, item hints, loot-box window, effects, world markers, crash
+  // reporting and game-stats transport, as the game's start has them.
+  ui::InstallWindowSystem(world);
+  ui::InstallShell(world);
+  ui::InstallHints(world);
+  ui::loot_box::InstallLootBoxWindow(world);
+  effects::InstallEffectsContent(world);
+  InstallProjectileContent(world);  // the enemy projectiles' templates
+  InstallWorldMarkerTemplates(world);
+  InstallSelectorTemplates(world);  // the markers under what the player's aiming selects
+  InstallBotHealthBarTemplate(world);  // the bars over enemies
+  InstallCastMarkingTemplates(world);  // the ground markings of enemies' area attacks
+  // The island's mobs before the bosses: the bosses' installers would otherwise leave the bare
+  // crab bodies at the mobs' paths.
+  InstallIslandMobTemplates(world);
+  InstallCannibalTankTemplate(world);  // the bosses and the warchief's adds
+  InstallCannibalWarchiefTemplate(world);
+  InstallCrabNpcTemplate(world);  // the crab's data-driven AI
+  // The HUD and the damage light over every location scene, shown by the scene loader.
+  ui::InstallHud(world, &ui::AddHudWidgets);
+  ui::UseWindowsForSceneLoader(world);
+  ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
+  CrashHandlerControllers::InstallStartupHook(world.App());
+  GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
+}
+
 HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostream& out, std::ostream& err,
                                         const HeadlessOptions& options) {
   HeadlessRunResult result;
@@ -404,38 +440,10 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   world.RandomSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   world.App = ApplicationSettingsFor(settings, log);
   engine::World game(std::move(world));
-  AddBundledResources(game.App().Resources(), settings);
-  // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
-  ui::GameItemExtentions::AddPlaceholderInteractionIcons(game.App().Resources());
-  RegisterHeadlessStartScene(game);
-  RegisterClientScenes(game);
+  InstallGameContent(game, settings);
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);
-  RegisterGameCoreResources(game);
-  // The client's dialogs, texts, item hints, loot-box window, effects, world markers, crash
-  // reporting and game-stats transport, as the game's start has them.
-  ui::InstallWindowSystem(game);
-  ui::InstallShell(game);
-  ui::InstallHints(game);
-  ui::loot_box::InstallLootBoxWindow(game);
-  effects::InstallEffectsContent(game);
-  InstallProjectileContent(game);  // the enemy projectiles' templates
-  InstallWorldMarkerTemplates(game);
-  InstallBotHealthBarTemplate(game);  // the bars over enemies
-  InstallCastMarkingTemplates(game);  // the ground markings of enemies' area attacks
-  // The island's mobs before the bosses: the bosses' installers would otherwise leave the bare
-  // crab bodies at the mobs' paths.
-  InstallIslandMobTemplates(game);
-  InstallCannibalTankTemplate(game);  // the bosses and the warchief's adds
-  InstallCannibalWarchiefTemplate(game);
-  InstallCrabNpcTemplate(game);  // the crab's data-driven AI
-  // The HUD and the damage light over every location scene, shown by the scene loader.
-  ui::InstallHud(game, &ui::AddHudWidgets);
-  ui::UseWindowsForSceneLoader(game);
-  ui::InstallDialogueView(game);  // the speech panel the NPCs' dialogue chains open over the HUD
-  CrashHandlerControllers::InstallStartupHook(game.App());
-  GooglePlayGameStatsBootstrap::InstallStartupHook(game.App());
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   if (options.RunFrames) {
     if (const std::string error = options.RunFrames(game, loop); !error.empty()) {

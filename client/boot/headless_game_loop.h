@@ -103,6 +103,11 @@ class HeadlessBootRunner final : public engine::Behaviour {
   Lifetime lifetime_;
 };
 
+// What the main job puts in the game's world before its first frame: the bundled resources, the
+// start screen's stand-in, the scenes, the game core's resources and the client's templates,
+// windows and start-up hooks. The main job then adds the HeadlessBootRunner, which starts it.
+void InstallGameContent(engine::World& world, const AppSettings& settings);
+
 // The main job: the session in a frame loop on the system's steady clock, at the application's
 // target frame rate.
 HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostream& out, std::ostream& err,

@@ -43,6 +43,8 @@ ResourcesMap ResourcesMap::Load(engine::World& world) {
 MappedResourcesManager::MappedResourcesManager(engine::World& world)
     : world_(&world), map_(ResourcesMap::Load(world)) {}
 
+void MappedResourcesManager::ReadAgain() { map_ = ResourcesMap::Load(*world_); }
+
 engine::Resources& MappedResourcesManager::Resources() const { return world_->App().Resources(); }
 
 void MappedResourcesManager::LogMissing(std::string_view key) const {

@@ -115,6 +115,10 @@ class MappedResourcesManager {
   }
   // Whether the map has exactly this key (no reduction).
   bool Contains(std::string_view name) const { return map_.Contains(name); }
+  // Reads the map document again, for resources registered since it was read. The document
+  // lists what was registered when it was loaded: one loaded before and still kept by the app's
+  // resources reads as it was, so the caller releases it first (Resources::ReleaseUnused).
+  void ReadAgain();
 
  private:
   engine::Resources& Resources() const;

@@ -46,6 +46,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
 #include "engine_window/game_window.h"
+#include "tests/engine_window/window_events.h"
 #include "logic/commands/commands.h"
 #include "tests/client/ui/hud/hud_test_items.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -145,36 +146,6 @@ class GameWindowTest : public test::EngineTest {
     }
     return there();
   }
-  void PushKey(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = window->WindowId();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
-  void PushClick(Vector2 at, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = window->WindowId();
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    // Mouse events are in the window's coordinates: the same as its pixels at 1:1.
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
-  void PushMotion(Vector2 at) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = window->WindowId();
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = static_cast<int>(at.x);
-    e.motion.y = static_cast<int>(at.y);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  }
   // The window pixel where a ground point shows in the fixed view.
   Vector2 WindowPointOfGround(Vector3 at) const {
     const Screen& screen = app.Screen();
@@ -228,11 +199,11 @@ TEST_F(GameWindowTest, OnTheIslandKeysWalkTheMouseSteersToThePalmAndTheUseKeyGat
   ASSERT_GT(MarkerPixelsNear(before, startInWindow, reach), 10) << "the player's ring where it stands";
 
   // S held: the axis goes down; the player walks south, away from the palm.
-  PushKey(SDLK_s, true);
+  test::PushKey(*window, SDLK_s, true);
   Frames(3);
   EXPECT_EQ(Input::Of(world).GetAxis("Vertical"), -1.0f);
   Frames(30);
-  PushKey(SDLK_s, false);
+  test::PushKey(*window, SDLK_s, false);
   Frames(3);
   EXPECT_EQ(Input::Of(world).GetAxis("Vertical"), 0.0f);
   const Vector3 walked = At();
@@ -242,31 +213,30 @@ TEST_F(GameWindowTest, OnTheIslandKeysWalkTheMouseSteersToThePalmAndTheUseKeyGat
   // aiming selects the palm (its marker shows).
   const Vector2 stick = HudButtonInWindow("Joystick");
   const Vector3 toPalm = (palmAt - walked).Normalized();
-  PushClick(stick, true);
+  test::PushClick(*window, stick, true);
   Frame();
   // Window y grows downward, the ground's z upward.
-  const float scale = window->WindowPointOf({1, 0}).x - window->WindowPointOf({0, 0}).x;
-  PushMotion(stick + Vector2{toPalm.x, -toPalm.z} * (100.0f * scale));
+  test::PushDrag(*window, stick + Vector2{toPalm.x, -toPalm.z} * (100.0f * test::WindowScale(*window)));
   ASSERT_TRUE(FramesUntil([&] { return controller->GetCurrentUsableTarget() == palmAim; }, 600))
       << "the palm becomes the usable target";
-  PushClick(stick, false);
+  test::PushClick(*window, stick, false);
   Frames(2);
   EXPECT_TRUE(palmAim->IsSelected());
 
   // The use key held: the player walks to the palm and chops it with the axe from the inventory;
   // the wood reaches the inventory through the logic's commands.
   const int commandsBefore = commands;
-  PushKey(SDLK_e, true);
+  test::PushKey(*window, SDLK_e, true);
   ASSERT_TRUE(FramesUntil([&] { return SlotOf("wood") >= 0; }, 3600)) << "the held use key chops until wood drops";
-  PushKey(SDLK_e, false);
+  test::PushKey(*window, SDLK_e, false);
   ASSERT_TRUE(FramesUntil([&] { return !controller->IsUsing(); }, 600));
   EXPECT_GT(commands, commandsBefore);
   EXPECT_LT(Vector3::Distance(At(), palmAt), 3.0f);
 
   // A click on the switch button: the hands swap through the logic.
-  PushClick(HudButtonInWindow("Actions/SwitchWeaponButton"), true);
+  test::PushClick(*window, HudButtonInWindow("Actions/SwitchWeaponButton"), true);
   Frame();
-  PushClick(HudButtonInWindow("Actions/SwitchWeaponButton"), false);
+  test::PushClick(*window, HudButtonInWindow("Actions/SwitchWeaponButton"), false);
   Frames(3);
   EXPECT_EQ(cairn::ui::test::Equipped(Cmd(), EquipType::MainWeapon), "wooden_club");
   EXPECT_EQ(disagreements, 0);
@@ -312,14 +282,14 @@ TEST_F(GameWindowTest, TheWheelScrollsZoomKeysZoomMinimisingPausesAndClosingQuit
   EXPECT_EQ(Input::Of(world).GetAxis("Mouse ScrollWheel"), 0.0f);
 
   // + and - zoom; a button key and the back key reach the input.
-  PushKey(SDLK_EQUALS, true);
-  PushKey(SDLK_EQUALS, false);
+  test::PushKey(*window, SDLK_EQUALS, true);
+  test::PushKey(*window, SDLK_EQUALS, false);
   Frame();
   EXPECT_FLOAT_EQ(window->Zoom(), kZoom * 1.25f);
-  PushKey(SDLK_MINUS, true);
-  PushKey(SDLK_MINUS, false);
-  PushKey(SDLK_e, true);
-  PushKey(SDLK_ESCAPE, true);
+  test::PushKey(*window, SDLK_MINUS, true);
+  test::PushKey(*window, SDLK_MINUS, false);
+  test::PushKey(*window, SDLK_e, true);
+  test::PushKey(*window, SDLK_ESCAPE, true);
   Frame();
   EXPECT_FLOAT_EQ(window->Zoom(), kZoom);
   EXPECT_TRUE(Input::Of(world).GetButtonDown("Using"));

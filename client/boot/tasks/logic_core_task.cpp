@@ -41,8 +41,10 @@ LocalExecutorsFactory::LocalExecutorsFactory(std::shared_ptr<Config> config, Sys
     : _config(std::move(config)), _timer(&timer), _log(std::move(log)) {}
 
 std::shared_ptr<CommandExecutorBase> LocalExecutorsFactory::Create(SharedLogicCore& core) {
-  return std::make_shared<LocalJsonDoubleLogicCommandExecutor>(core, *_timer, SavePath(_config->LocalSavePath()),
-                                                               DoubleLogicOptions{.Log = _log});
+  auto made = std::make_shared<LocalJsonDoubleLogicCommandExecutor>(core, *_timer, SavePath(_config->LocalSavePath()),
+                                                                    DoubleLogicOptions{.Log = _log});
+  _made = made;
+  return made;
 }
 
 NetworkCommandExecutorFactory::NetworkCommandExecutorFactory(std::shared_ptr<contract::NetworkManager> networkManager,

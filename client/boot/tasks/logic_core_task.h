@@ -33,6 +33,7 @@ namespace cairn {
 class Commands;
 class CommandExecutorBase;
 class Definitions;
+class DoubleLogicCommandExecutorBase;
 class InGameEventManager;
 class SharedLogicCore;
 class SystemTimer;
@@ -57,8 +58,11 @@ class LocalExecutorsFactory final : public ICommandExecutorFactory {
   // timer is the logic clock (the client's SharedTime); log hears the executor's reports.
   LocalExecutorsFactory(std::shared_ptr<Config> config, SystemTimer& timer, std::shared_ptr<EngineLog> log);
   std::shared_ptr<CommandExecutorBase> Create(SharedLogicCore& core) override;
+  // The executor Create made last, while it lives: a test compares its two cores.
+  std::shared_ptr<DoubleLogicCommandExecutorBase> LastMade() const { return _made.lock(); }
 
  private:
+  std::weak_ptr<DoubleLogicCommandExecutorBase> _made;
   std::shared_ptr<Config> _config;
   SystemTimer* _timer;
   std::shared_ptr<EngineLog> _log;

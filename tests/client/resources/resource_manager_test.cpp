@@ -1,7 +1,7 @@
 // The resource manager over the app's resources (through the resources map the engine writes)
 // and a bundle manager: the two name reductions, the error line for a missing name, sub-image
 // entries, the bundle asked first, the synchronous scene load opening its bundle, the release
-// between scenes, and a manager without a bundle manager.
+// between scenes, a manager without a bundle manager, and the map read again.
 
 #include "client/resources/resource_manager.h"
 
@@ -99,6 +99,17 @@ TEST_F(ResourceManagerTest, AMissingNameIsLoggedOnTheLoadingRoadsOnlyAndTheMapIs
   EXPECT_TRUE(map.Contains("wood_icon"));
   EXPECT_FALSE(map.Contains("Atlasses/GameItems/wood_icon")) << "Contains reduces nothing";
   EXPECT_FALSE(map.Contains("wood_icon.png"));
+}
+
+TEST_F(ResourceManagerTest, ATemplateAddedAfterTheMapWasReadIsFoundOnceTheMapIsWrittenAndReadAgain) {
+  resources.AddResourceMapDocument();
+  ResourceManager manager(world, EmptyBundles());
+  resources.AddTemplate("Models/stone_axe_R", [](engine::GameObject&) {});
+  EXPECT_EQ(manager.TryLoad<engine::GameObject>("stone_axe_R"), nullptr) << "the map as it was read";
+  resources.ReleaseUnused();
+  manager.Mapped().ReadAgain();
+  EXPECT_NE(manager.Load<engine::GameObject>("stone_axe_R"), nullptr);
+  EXPECT_NE(manager.Load<engine::Sprite>("wood_icon"), nullptr) << "and what it had";
 }
 
 TEST_F(ResourceManagerTest, ASubImageTheSheetLacksLoadsNullWhileItsAsynchronousLoadGivesTheSheetsFirst) {
