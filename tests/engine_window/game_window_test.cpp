@@ -62,7 +62,7 @@ constexpr const char* kIsland = "driftwood_isle";
 // The view stays on the island's spawn point, so the player's marker moves across it.
 constexpr Vector2 kViewCentre{0.0f, 0.0f};
 
-class GameWindowTest : public test::EngineTest {
+class GameWindowTest : public test::WindowTest {
  protected:
   void SetUp() override {
     if (const std::string why = GameWindow::Unavailable(); !why.empty()) {
@@ -129,23 +129,6 @@ class GameWindowTest : public test::EngineTest {
     return nullptr;
   }
 
-  // A frame as the main job runs it: the window's events, the frame, the picture.
-  void Frame() {
-    window->PumpEvents();
-    Step();
-    window->Present();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
-  // Frames until there() holds, within a limit.
-  bool FramesUntil(const std::function<bool()>& there, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (there()) return true;
-      Frame();
-    }
-    return there();
-  }
   // The window pixel where a ground point shows in the fixed view.
   Vector2 WindowPointOfGround(Vector3 at) const {
     const Screen& screen = app.Screen();
@@ -176,7 +159,6 @@ class GameWindowTest : public test::EngineTest {
   GameObject* player = nullptr;
   PlayerController* controller = nullptr;
   cairn::ui::HUDView* hud = nullptr;
-  std::unique_ptr<GameWindow> window;
   int commands = 0;
   int disagreements = 0;
 };

@@ -65,7 +65,7 @@ struct NoToolTold {
   Lifetime lifetime;
 };
 
-class HomeWindowTest : public test::EngineTest {
+class HomeWindowTest : public test::WindowTest {
  protected:
   void SetUp() override {
     if (const std::string why = GameWindow::Unavailable(); !why.empty()) {
@@ -151,22 +151,6 @@ class HomeWindowTest : public test::EngineTest {
     return window->WindowPointOf(HudPart(path).GetComponent<RectTransform>()->WorldRect().Center());
   }
 
-  // A frame as the main job runs it: the window's events, the frame, the picture.
-  void Frame() {
-    window->PumpEvents();
-    Step();
-    window->Present();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
-  bool FramesUntil(const std::function<bool()>& there, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (there()) return true;
-      Frame();
-    }
-    return there();
-  }
   // Holds a key until there() holds (within a limit), then lets it go.
   bool HoldKeyUntil(SDL_Keycode key, const std::function<bool()>& there, int limit) {
     test::PushKey(*window, key, true);
@@ -216,7 +200,6 @@ class HomeWindowTest : public test::EngineTest {
   GameObject* player = nullptr;
   PlayerController* controller = nullptr;
   cairn::ui::HUDView* hud = nullptr;
-  std::unique_ptr<GameWindow> window;
   NoToolTold noTool;
   int commands = 0;
   int disagreements = 0;

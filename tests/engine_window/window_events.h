@@ -5,8 +5,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/math/vector.h"
 #include "engine_window/game_window.h"
+#include "tests/support/engine/engine_harness.h"
 
 namespace cairn::engine::test {
 
@@ -48,5 +52,29 @@ inline void PushDrag(const GameWindow& window, Vector2 at) {
 inline float WindowScale(const GameWindow& window) {
   return window.WindowPointOf({1, 0}).x - window.WindowPointOf({0, 0}).x;
 }
+
+// A test of the game in its window, stepping frames as the main job runs them.
+class WindowTest : public EngineTest {
+ protected:
+  // A frame: the window's events, the frame, the picture.
+  void Frame() {
+    window->PumpEvents();
+    Step();
+    window->Present();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  // Frames until there() holds, within a limit.
+  bool FramesUntil(const std::function<bool()>& there, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (there()) return true;
+      Frame();
+    }
+    return there();
+  }
+
+  std::unique_ptr<GameWindow> window;
+};
 
 }  // namespace cairn::engine::test
