@@ -34,7 +34,7 @@ class BuildableObject;
 class BuildUnit;
 class FoundationCell;
 class FoundationRegion;
-class MultitypeBuildContainer;
+struct MultitypeBuildContainer;
 enum class BuildMode : int32_t;
 enum class CanBuildResult : int32_t;
 
