@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
@@ -38,18 +40,61 @@ FoundationAnchor& HomeBaseRoad::CellAnchor(int x, int y) const {
   return *Yard()->GetCell(x, y)->GetComponent<FoundationAnchor>();
 }
 
-bool HomeBaseRoad::CellEmpty(int x, int y) const { return commands_.BuildingModuleCommands->IsRegionCellEmpty(kYard, x, y); }
+bool HomeBaseRoad::CellEmpty(int x, int y) const {
+  return commands_.BuildingModuleCommands->IsRegionCellEmpty(kYard, x, y);
+}
 
-bool HomeBaseRoad::Free(int x, int y) const { return CellEmpty(x, y) && CellAnchor(x, y).CurrentUnit() == nullptr; }
+bool HomeBaseRoad::Free(int x, int y) const {
+  return CellEmpty(x, y) && CellAnchor(x, y).CurrentUnit() == nullptr && Yard()->IsSectorEmpty(x, y, 1);
+}
 
 Vector3 HomeBaseRoad::CellCentre(int x, int y) const {
   return CellAnchor(x, y).GetTransform().Position() + Vector3(0.0f, 0.3f, 0.0f);
 }
 
-void HomeBaseRoad::TapOn(Vector3 at) const {
+bool HomeBaseRoad::OnScreen(Vector3 at) const {
   const engine::Camera* camera = engine::Camera::Main(world_);
-  ASSERT_NE(camera, nullptr) << "a tap needs the main camera";
+  if (camera == nullptr) return false;
   const Vector3 s = camera->WorldToScreenPoint(at);
+  const float marginX = 0.1f * static_cast<float>(camera->PixelWidth());
+  const float marginY = 0.1f * static_cast<float>(camera->PixelHeight());
+  return s.z > 0.0f && s.x >= marginX && s.x <= static_cast<float>(camera->PixelWidth()) - marginX && s.y >= marginY &&
+         s.y <= static_cast<float>(camera->PixelHeight()) - marginY;
+}
+
+bool HomeBaseRoad::FindFreeCells(std::initializer_list<std::pair<int, int>> shape, int& x, int& y) const {
+  const engine::Camera* camera = engine::Camera::Main(world_);
+  const FoundationRegion* yard = Yard();
+  if (camera == nullptr || yard == nullptr) return false;
+  // Where the middle of the screen meets the yard's ground.
+  const engine::Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+  const float ground = yard->GetTransform().Position().y;
+  if (std::fabs(ray.direction.y) < 1e-4f) return false;
+  const Vector3 looked = ray.GetPoint((ground - ray.origin.y) / ray.direction.y);
+  float best = std::numeric_limits<float>::max();
+  for (int cx = 0; cx < yard->Rows(); ++cx) {
+    for (int cy = 0; cy < yard->Columns(); ++cy) {
+      bool fits = true;
+      for (const auto& [dx, dy] : shape) {
+        const int px = cx + dx;
+        const int py = cy + dy;
+        fits = px < yard->Rows() && py < yard->Columns() && Free(px, py) && OnScreen(CellCentre(px, py));
+        if (!fits) break;
+      }
+      const float distance = (CellCentre(cx, cy) - looked).Magnitude();
+      if (fits && distance < best) {
+        best = distance;
+        x = cx;
+        y = cy;
+      }
+    }
+  }
+  return best < std::numeric_limits<float>::max();
+}
+
+void HomeBaseRoad::TapOn(Vector3 at) const {
+  ASSERT_TRUE(OnScreen(at)) << "a tap lands on the screen, where a person can see what they tap";
+  const Vector3 s = engine::Camera::Main(world_)->WorldToScreenPoint(at);
   engine::test::Tap(world_, driver_, {s.x, s.y});
 }
 
@@ -70,21 +115,18 @@ std::vector<std::string> HomeBaseRoad::SceneBase() const {
   return out;
 }
 
-void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::string>& shown) const {
+void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::string>& shown,
+                        const std::function<void()>& inBuildMode) const {
   ASSERT_NE(Manager(), nullptr) << "the home scene runs a build manager";
   ASSERT_NE(Yard(), nullptr) << "the home scene lays out the yard";
   BuildManager& manager = *Manager();
-  // Two free cells side by side in the yard, away from the default base.
+  manager.Activate(BuildMode::Home);
+  if (inBuildMode) inBuildMode();
+  driver_.Step();  // the camera where build mode puts it
+  // Two free cells in the yard, a cell between them, in sight and away from the default base.
   int x = 0;
   int y = 0;
-  while (!(Free(x, y) && Free(x, y + 2))) {
-    if (++y > 10) {
-      y = 0;
-      ++x;
-    }
-    ASSERT_LT(x, 12) << "no two free cells";
-  }
-  manager.Activate(BuildMode::Home);
+  ASSERT_TRUE(FindFreeCells({{0, 0}, {0, 2}}, x, y)) << "no two free cells in sight";
 
   // A floor: chosen in the window, carried to the tapped cell, built.
   manager.GenerateNewPrebuild("building_tier2_base");
@@ -99,12 +141,12 @@ void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::s
   manager.CancelBuild();  // the fresh preview that followed
 
   // The floor selected by a tap, turned and carried two cells on.
-  TapOn(CellCentre(x, y) + Vector3(-0.9f, 0.0f, -0.9f));  // off the centre anchor
+  ASSERT_NO_FATAL_FAILURE(TapOn(CellCentre(x, y) + Vector3(-0.9f, 0.0f, -0.9f)));  // off the centre anchor
   ASSERT_EQ(manager.ActualBuild(), floor);
   manager.SetMoveMode();
   ASSERT_TRUE(floor->IsMoving());
   manager.NextBuildRotation();
-  TapOn(CellCentre(x, y + 2));
+  ASSERT_NO_FATAL_FAILURE(TapOn(CellCentre(x, y + 2)));
   ASSERT_EQ(floor->CurrentAnchor(), &CellAnchor(x, y + 2));
   manager.SaveMoved();
   EXPECT_TRUE(CellEmpty(x, y));
@@ -121,7 +163,7 @@ void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::s
   ASSERT_NE(wall, nullptr);
   Building::SubAnchor* side = floor->GetAnchor("anchor_2_Wall");
   ASSERT_NE(side, nullptr);
-  TapOn(side->GetTransform().Position());
+  ASSERT_NO_FATAL_FAILURE(TapOn(side->GetTransform().Position()));
   ASSERT_EQ(wall->CurrentAnchor(), side);
   manager.Build();
   ASSERT_TRUE(wall->IsBuilt());
@@ -144,7 +186,7 @@ void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::s
   // The wall back into the inventory.
   const int32_t wallsBefore = commands_.StoragesModuleCommands->Count(0, "building_tier2_wall");
   const Vector3 wallAt = wall->GetTransform().Position();
-  TapOn(wallAt + Vector3(0.0f, 2.0f, 0.0f));
+  ASSERT_NO_FATAL_FAILURE(TapOn(wallAt + Vector3(0.0f, 2.0f, 0.0f)));
   ASSERT_EQ(manager.ActualBuild(), wall);
   manager.Remove();
   driver_.Step();
@@ -152,7 +194,9 @@ void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::s
   EXPECT_TRUE(commands_.BuildingModuleCommands->IsAnchorEmpty(kYard, floorId, "anchor_2_Wall"));
   // Top down over the yard in build mode: the cells, the default base and the upgraded floor.
   const Vector3 corner = Yard()->GetTransform().Position();
-  engine::ui::ScenePicture::TopDown(world_, engine::Rect{corner.x, corner.z, 36, 42}, 20.0f).Colliders().SavePng(picture);
+  const engine::Rect yard{corner.x, corner.z, FoundationRegion::CellSize * static_cast<float>(Yard()->Rows()),
+                          FoundationRegion::CellSize * static_cast<float>(Yard()->Columns())};
+  engine::ui::ScenePicture::TopDown(world_, yard, 20.0f).Colliders().SavePng(picture);
   manager.Deactivate();
   EXPECT_FALSE(manager.IsActive());
   shown = SceneBase();

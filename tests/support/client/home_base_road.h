@@ -13,7 +13,10 @@
 //   EXPECT_EQ(road.SceneBase(), shown);
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/vector.h"
@@ -47,19 +50,27 @@ class HomeBaseRoad {
   // Of the yard, which must be there.
   FoundationAnchor& CellAnchor(int x, int y) const;
   bool CellEmpty(int x, int y) const;
-  // Empty in the logic and in the scene.
+  // Empty in the logic and in the scene, no one standing on it.
   bool Free(int x, int y) const;
   engine::Vector3 CellCentre(int x, int y) const;
-  // A tap (down, then up a frame later) at the screen point the main camera sees at.
+  // The point lies well inside the main camera's screen (a tenth of it from each edge).
+  bool OnScreen(engine::Vector3 at) const;
+  // The cell (x, y) nearest the middle of the screen such that every cell of the shape, as
+  // offsets from it, lies in the yard, free and on the screen; false when there is none.
+  bool FindFreeCells(std::initializer_list<std::pair<int, int>> shape, int& x, int& y) const;
+  // A tap (down, then up a frame later) at the screen point the main camera sees at, which must
+  // lie on the screen.
   void TapOn(engine::Vector3 at) const;
   // What the scene shows, one line a built unit, sorted: its definition, the cell or sub-anchor
   // it stands on, its rotation.
   std::vector<std::string> SceneBase() const;
 
-  // The road, on the first two free cells side by side of the yard; fails the test at the first
-  // step that goes wrong. The yard from above in build mode goes to picture, and shown gets what
-  // the scene shows once build mode is left.
-  void Play(const std::filesystem::path& picture, std::vector<std::string>& shown) const;
+  // The road, on two free cells of the yard in sight; fails the test at the first
+  // step that goes wrong. inBuildMode runs as build mode has come on (a test's camera set for
+  // it, say). The yard from above in build mode goes to picture, and shown gets what the scene
+  // shows once build mode is left.
+  void Play(const std::filesystem::path& picture, std::vector<std::string>& shown,
+            const std::function<void()>& inBuildMode = {}) const;
 
  private:
   engine::World& world_;

@@ -60,7 +60,6 @@ class HomeBaseRoadTest : public testsupport::BuildingTest {
   BuildManager& Manager() { return *BuildManager::Instance(world); }
   void TapOn(Vector3 at) { road.TapOn(at); }
   Vector3 CellCentre(int x, int y) { return road.CellCentre(x, y); }
-  bool Free(int x, int y) { return road.Free(x, y); }
   std::vector<std::string> SceneBase() { return road.SceneBase(); }
 
   testsupport::HomeBaseRoad road{world, engine.driver, Cmd()};
@@ -109,16 +108,10 @@ std::string EnclosureParts(BuildUnit& unit) {
 }
 
 TEST_F(HomeBaseRoadTest, APetsEnclosureBuiltOnTheYardIsUsableAndLoadedAgain) {
-  // Two by two free cells for the size-2 enclosure.
+  // Two by two free cells in sight for the size-2 enclosure.
   int x = 0;
   int y = 0;
-  while (!(Free(x, y) && Free(x + 1, y) && Free(x, y + 1) && Free(x + 1, y + 1))) {
-    if (++y > 12) {
-      y = 0;
-      ++x;
-    }
-    ASSERT_LT(x, 11) << "no free square of cells";
-  }
+  ASSERT_TRUE(road.FindFreeCells({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, x, y)) << "no free square of cells in sight";
   Cmd().StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // built from the inventory
   Manager().Activate(BuildMode::Home);
   Manager().GenerateNewPrebuild("pet_enclosure_lvl_1");
