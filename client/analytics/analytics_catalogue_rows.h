@@ -30,13 +30,15 @@
 #include "core/events/logic_events.h"
 #include "core/events/unpushed_logic_events.h"
 #include "core/records/enum.h"
-#include "logic/commands/commands.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/progression/action_types.h"
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
 
+namespace cairn {
+struct PetState;
+}  // namespace cairn
 
 namespace cairn::analytics_rows {
 
@@ -76,6 +78,14 @@ std::optional<std::string> WorkBenchDefId(const AnalyticsManager& m, int32_t fac
 const PetState* Pet(const AnalyticsManager& m, int32_t petId);
 std::optional<std::string> PetSex(const AnalyticsManager& m, int32_t petId);
 std::optional<std::string> RecipeId(const RecipeDef* recipe);
+// The facade's reads some rows send, kept here so that the rows' files need not see the facade.
+// The shared logic's start time, null without a facade.
+std::optional<std::int64_t> SharedLogicStartTime(const AnalyticsManager& m);
+// ("IsTravel", "FromLocationID", "ToLocationID") of the player's travel, nulls without a facade.
+void PutTravel(const AnalyticsManager& m, AnalyticsParams& p);
+// ("prebuildID", "info") of a broken factory's trade; false (nothing put) without a facade or
+// such a trade.
+bool PutTradeChange(const AnalyticsManager& m, int32_t tradeId, AnalyticsParams& p);
 
 template <class Drop>
 void DropPairs(const Drop& drop, AnalyticsParams& p) {

@@ -1,5 +1,14 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "logic/building/building_state.h"
+#include "logic/crafting/in_hand_craft_module.h"
+#include "logic/items/equipment_events.h"
+#include "logic/locations/location_objects_module.h"
+#include "logic/locations/locations_generator_module.h"
+#include "logic/locations/travel_events.h"
+#include "logic/progression/add_mob_module.h"
+#include "logic/survival/exp_boost_module.h"
+#include "logic/survival/heard_events.h"
 
 namespace cairn::analytics_rows {
 

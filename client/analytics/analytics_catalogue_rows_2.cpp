@@ -1,5 +1,10 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "logic/commerce/resources_trader_module.h"
+#include "logic/commerce/reward_for_online_module.h"
+#include "logic/crafting/recipe_categories_module.h"
+#include "logic/progression/achievement_module.h"
+#include "logic/progression/daily_quests_module.h"
 
 namespace cairn::analytics_rows {
 
@@ -55,15 +60,9 @@ void AppendRows2(std::vector<AnalyticsCatalogueRow>& rows) {
                 Put(p, "CategoryID", e.RecipeCategory != nullptr ? std::optional<std::string>(e.RecipeCategory->Id) : std::nullopt);
                 Put(p, "CategoryLVL", Text(e.NewLevel));),
       CAIRN_ROW(RegisterSessionStartEvent, F, "PlayerHistoryData",
-                Commands* facade = m.Facade();
-                if (facade == nullptr) {
-                  Put(p, "IsOddId", std::nullopt);
-                  Put(p, "StartTime", std::nullopt);
-                } else {
-                  const std::int64_t start = facade->HistoryDataProviderModuleCommands->GetData().SharedLogicStartTime;
-                  Put(p, "IsOddId", Flag(start % 2 != 0));
-                  Put(p, "StartTime", Text(start));
-                }),
+                const std::optional<std::int64_t> start = SharedLogicStartTime(m);
+                Put(p, "IsOddId", start ? Flag(*start % 2 != 0) : std::nullopt);
+                Put(p, "StartTime", start ? Text(*start) : std::nullopt);),
       CAIRN_ROW(CrossLocationTriggerEvent, L, "COLLIDER_CROSSED", if (!e.SendAnalytics) return false;
                 Put(p, "ColliderID", e.TriggerId); Put(p, "LocationID", e.LocationId);),
       CAIRN_ROW(AchievementRewardTakeEvent, L, "ACHIEVMENT_REWARD_TAKE",

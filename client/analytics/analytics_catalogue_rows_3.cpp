@@ -1,5 +1,13 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "logic/crafting/work_benches_module.h"
+#include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "logic/locations/travel_events.h"
+#include "logic/pets/pets_state.h"
+#include "logic/progression/ads_npc_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/rate_us_module.h"
+#include "logic/survival/energy_module.h"
 
 namespace cairn::analytics_rows {
 
@@ -43,11 +51,7 @@ void AppendRows3(std::vector<AnalyticsCatalogueRow>& rows) {
       CAIRN_ROW(ViewShopItemEvent, L, "VIEW_SHOP_ITEM", Put(p, "ShopItemID", e.ShopItemID); Put(p, "IsOffer", Flag(e.IsByOffer));),
       CAIRN_ROW(CustomizationViewClosed, L, "WINDOW_CUSTOMIZATION_CLOSED", Put(p, "IsSaved", Flag(e.IsSaved));),
       CAIRN_ROW(EnergyRecoveryByImperialsEvent, L, "ENERGY_BUY_IMPERIALS",
-                Commands* facade = m.Facade();
-                const GlobalMapTravelModule* travel = facade != nullptr ? facade->GlobalMapTravelModuleCommands.operator->() : nullptr;
-                Put(p, "IsTravel", travel ? Flag(travel->GetIsTravel()) : std::nullopt);
-                Put(p, "FromLocationID", travel ? std::optional<std::string>(travel->GetFromTravel()) : std::nullopt);
-                Put(p, "ToLocationID", travel ? std::optional<std::string>(travel->GetToTravel()) : std::nullopt);
+                PutTravel(m, p);
                 Put(p, "Cost", Text(e.Cost));),
       CAIRN_ROW(WorkBenchesModule::SpeedUpCraftEvent, L, "CRAFT_SPEED_UP",
                 Put(p, "RecipeID", RecipeId(e.Recipe));

@@ -1,5 +1,14 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/locations/locations_generator_module.h"
+#include "logic/pets/pets_state.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/survival/death_events.h"
+#include "logic/survival/experience_module.h"
 
 namespace cairn::analytics_rows {
 
@@ -35,21 +44,7 @@ void AppendRows4(std::vector<AnalyticsCatalogueRow>& rows) {
                   m.Provider().PushEvent("BUY_RESOURCE_RESULT", AnalyticsParams{{"resource_id", e.PremiumResource.Id}});
                   m.Provider().ProcessInAppPurchase(e.PremiumResource, e.PremiumResource.IsFree() ? PurchaseType::Free : PurchaseType::Real,
                                                     m.Level());),
-      CAIRN_ROW(ItemsTradeChangeEvent, L, "PREBUILD_CHANGE", Commands* facade = m.Facade();
-                if (facade == nullptr || !facade->BrokenFactoriesModuleCommands->TradeExist(e.TradeID)) return false;
-                Put(p, "prebuildID", WorkBenchDefId(m, facade->BrokenFactoriesModuleCommands->GetFabriqueIdBytTradeId(e.TradeID)));
-                std::string info;
-                if (const TradeNeeds* needs = facade->ItemsTradeModuleCommands->GetInfo(e.TradeID)) {
-                  for (const auto& need : *needs) {
-                    std::optional<std::string_view> id;
-                    if (m.Defs() == nullptr || !m.Defs()->TryGetStringFromHash(need.Key.Value, id)) id.reset();
-                    if (!info.empty()) info += ",";
-                    // An id the definitions lack is written as nothing, as a null is formatted.
-                    info += std::string(id.value_or(std::string_view())) + " (" + std::to_string(need.Value.Added) + "/" +
-                            std::to_string(need.Value.Needed) + ")";
-                  }
-                }
-                Put(p, "info", info);),
+      CAIRN_ROW(ItemsTradeChangeEvent, L, "PREBUILD_CHANGE", if (!PutTradeChange(m, e.TradeID, p)) return false;),
       CAIRN_ROW(FactoryRecoveryEvent, L, "PREBUILD_COMPLETE", Put(p, "prebuildID", WorkBenchDefId(m, e.FabriqueID));),
       CAIRN_ROW(ui::SettingsController::SettingsChangeEvent, L, "SETTINGS_CHANGE",
                 Put(p, "SettingName", Name(e.Type));
