@@ -140,6 +140,10 @@ std::span<const AnalyticsCatalogueRow> AnalyticsCatalogue() {
     analytics_rows::AppendRows2(all);
     analytics_rows::AppendRows3(all);
     analytics_rows::AppendRows4(all);
+    analytics_rows::AppendRows5(all);
+    analytics_rows::AppendRows6(all);
+    analytics_rows::AppendRows7(all);
+    analytics_rows::AppendRows8(all);
     return all;
   }();
   return rows;

@@ -1,9 +1,10 @@
 #pragma once
 // What the files of the analytics catalogue share: the row templates, the pair helpers and each
-// part's entry point. The rows are split over a few files because every event type a row hears
-// instantiates the event manager's subscription and delivery code, and one file with all of them
-// took minutes and close to 3 GB to compile. Only the catalogue's own files include this header
-// (it sees the command facade).
+// part's entry point. The rows are split over files of about sixteen rows each because every
+// event type a row hears instantiates the event manager's subscription and delivery code (about
+// half a second of compiling a row). Only the catalogue's own files include this header. It does
+// not see the command facade: the rows' few reads of it are out of line in
+// analytics_catalogue.cpp, and each rows file includes the modules whose events it hears.
 
 #include <algorithm>
 #include <charconv>
@@ -159,5 +160,9 @@ void AppendRows1(std::vector<AnalyticsCatalogueRow>& rows);
 void AppendRows2(std::vector<AnalyticsCatalogueRow>& rows);
 void AppendRows3(std::vector<AnalyticsCatalogueRow>& rows);
 void AppendRows4(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows5(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows6(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows7(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows8(std::vector<AnalyticsCatalogueRow>& rows);
 
 }  // namespace cairn::analytics_rows
