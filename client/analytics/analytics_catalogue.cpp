@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "logic/commands/commands.h"
 
 namespace cairn {
 namespace analytics_rows {
@@ -97,6 +98,39 @@ std::optional<std::string> RecipeId(const RecipeDef* recipe) {
   return recipe != nullptr ? std::optional<std::string>(recipe->Id) : std::nullopt;
 }
 
+std::optional<std::int64_t> SharedLogicStartTime(const AnalyticsManager& m) {
+  Commands* facade = m.Facade();
+  if (facade == nullptr) return std::nullopt;
+  return facade->HistoryDataProviderModuleCommands->GetData().SharedLogicStartTime;
+}
+
+void PutTravel(const AnalyticsManager& m, AnalyticsParams& p) {
+  Commands* facade = m.Facade();
+  const GlobalMapTravelModule* travel = facade != nullptr ? facade->GlobalMapTravelModuleCommands.operator->() : nullptr;
+  Put(p, "IsTravel", travel ? Flag(travel->GetIsTravel()) : std::nullopt);
+  Put(p, "FromLocationID", travel ? std::optional<std::string>(travel->GetFromTravel()) : std::nullopt);
+  Put(p, "ToLocationID", travel ? std::optional<std::string>(travel->GetToTravel()) : std::nullopt);
+}
+
+bool PutTradeChange(const AnalyticsManager& m, int32_t tradeId, AnalyticsParams& p) {
+  Commands* facade = m.Facade();
+  if (facade == nullptr || !facade->BrokenFactoriesModuleCommands->TradeExist(tradeId)) return false;
+  Put(p, "prebuildID", WorkBenchDefId(m, facade->BrokenFactoriesModuleCommands->GetFabriqueIdBytTradeId(tradeId)));
+  std::string info;
+  if (const TradeNeeds* needs = facade->ItemsTradeModuleCommands->GetInfo(tradeId)) {
+    for (const auto& need : *needs) {
+      std::optional<std::string_view> id;
+      if (m.Defs() == nullptr || !m.Defs()->TryGetStringFromHash(need.Key.Value, id)) id.reset();
+      if (!info.empty()) info += ",";
+      // An id the definitions lack is written as nothing, as a null is formatted.
+      info += std::string(id.value_or(std::string_view())) + " (" + std::to_string(need.Value.Added) + "/" +
+              std::to_string(need.Value.Needed) + ")";
+    }
+  }
+  Put(p, "info", info);
+  return true;
+}
+
 }  // namespace analytics_rows
 
 std::span<const AnalyticsCatalogueRow> AnalyticsCatalogue() {
@@ -106,6 +140,10 @@ std::span<const AnalyticsCatalogueRow> AnalyticsCatalogue() {
     analytics_rows::AppendRows2(all);
     analytics_rows::AppendRows3(all);
     analytics_rows::AppendRows4(all);
+    analytics_rows::AppendRows5(all);
+    analytics_rows::AppendRows6(all);
+    analytics_rows::AppendRows7(all);
+    analytics_rows::AppendRows8(all);
     return all;
   }();
   return rows;

@@ -1,9 +1,10 @@
 #pragma once
 // What the files of the analytics catalogue share: the row templates, the pair helpers and each
-// part's entry point. The rows are split over a few files because every event type a row hears
-// instantiates the event manager's subscription and delivery code, and one file with all of them
-// took minutes and close to 3 GB to compile. Only the catalogue's own files include this header
-// (it sees the command facade).
+// part's entry point. The rows are split over files of about sixteen rows each because every
+// event type a row hears instantiates the event manager's subscription and delivery code (about
+// half a second of compiling a row). Only the catalogue's own files include this header. It does
+// not see the command facade: the rows' few reads of it are out of line in
+// analytics_catalogue.cpp, and each rows file includes the modules whose events it hears.
 
 #include <algorithm>
 #include <charconv>
@@ -30,13 +31,15 @@
 #include "core/events/logic_events.h"
 #include "core/events/unpushed_logic_events.h"
 #include "core/records/enum.h"
-#include "logic/commands/commands.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/progression/action_types.h"
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
 
+namespace cairn {
+struct PetState;
+}  // namespace cairn
 
 namespace cairn::analytics_rows {
 
@@ -76,6 +79,14 @@ std::optional<std::string> WorkBenchDefId(const AnalyticsManager& m, int32_t fac
 const PetState* Pet(const AnalyticsManager& m, int32_t petId);
 std::optional<std::string> PetSex(const AnalyticsManager& m, int32_t petId);
 std::optional<std::string> RecipeId(const RecipeDef* recipe);
+// The facade's reads some rows send, kept here so that the rows' files need not see the facade.
+// The shared logic's start time, null without a facade.
+std::optional<std::int64_t> SharedLogicStartTime(const AnalyticsManager& m);
+// ("IsTravel", "FromLocationID", "ToLocationID") of the player's travel, nulls without a facade.
+void PutTravel(const AnalyticsManager& m, AnalyticsParams& p);
+// ("prebuildID", "info") of a broken factory's trade; false (nothing put) without a facade or
+// such a trade.
+bool PutTradeChange(const AnalyticsManager& m, int32_t tradeId, AnalyticsParams& p);
 
 template <class Drop>
 void DropPairs(const Drop& drop, AnalyticsParams& p) {
@@ -149,5 +160,9 @@ void AppendRows1(std::vector<AnalyticsCatalogueRow>& rows);
 void AppendRows2(std::vector<AnalyticsCatalogueRow>& rows);
 void AppendRows3(std::vector<AnalyticsCatalogueRow>& rows);
 void AppendRows4(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows5(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows6(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows7(std::vector<AnalyticsCatalogueRow>& rows);
+void AppendRows8(std::vector<AnalyticsCatalogueRow>& rows);
 
 }  // namespace cairn::analytics_rows

@@ -1,5 +1,7 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "logic/commerce/resources_trader_module.h"
+#include "logic/commerce/reward_for_online_module.h"
 
 namespace cairn::analytics_rows {
 
@@ -12,99 +14,43 @@ void AppendRows3(std::vector<AnalyticsCatalogueRow>& rows) {
   using auth::SocialAuthPartialEvent;
   using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
-      CAIRN_ROW(CollectQuestRewardEvent, L, "QUEST_TAKEN_REWARD",
-                Put(p, "QuestID", e.QuestId);
-                Put(p, "Result", Flag(e.IsSuccess));
-                Put(p, "ErrorType", Name(e.ErrorType));
-                Put(p, "QuestType", Name(e.QuestType));),
-      CAIRN_CALLS(ParameterQuestUpdatedEvent, "QUEST_COMPLETE / QUEST_TAKEN",
-                  if (!e.StateValue) return;
-                  const char* name = e.QuestParameterType == QuestParameterType::IsCompleted ? "QUEST_COMPLETE"
-                                     : e.QuestParameterType == QuestParameterType::IsTaken   ? "QUEST_TAKEN"
-                                                                                             : nullptr;
-                  if (name == nullptr) return;
-                  AnalyticsParams& list = m.GetDefaultWithLvlParamList();
-                  Put(list, "QuestID", e.QuestID);
-                  Put(list, "QuestType", Name(e.QuestType));
-                  m.Provider().PushEvent(name, list);),
-      CAIRN_ROW(global_map_ui_helper_events::FailTravelWithTransportEvent, L, "NOT_ENOUGH_TRANSPORT",
-                Put(p, "FromLocationID", e.FromLocationId); Put(p, "ToLocationID", e.ToLocationId);),
-      CAIRN_ROW(GameCoreErrorEvent, L, "GAME_LOGIC_ERROR", Put(p, "ErrorType", Name(e.ResultCode));),
-      CAIRN_ROW(auto_harvest_ui_events::AutoHarvestDisableEvent, L, "GAMEPLAY_AUTOPLAY_FINISH",
-                Put(p, "LocationID", CurrentLocation(m)); Put(p, "Source", Name(e.Reason));),
-      CAIRN_ROW(RateUsEvent, L, "RATE_US", Put(p, "action", e.Action); Put(p, "rating", Text(e.Value));),
-      CAIRN_ROW(AuthFailEvent, F, "AuthFailEvent", Put(p, "Reason", Name(e.ReasonOfFail));),
-      CAIRN_ROW(ClickAuthEvent, F, "AuthStartEvent", Put(p, "IsAuto", Flag(e.IsAuto));),
-      CAIRN_ROW(FirstTimeAuth, F, "System_Сonnection_Social_Networks", Put(p, "social", Name(e.SocialType));),
-      CAIRN_ROW(TermsOfServiceDeclineEvent, F, "System_License_Agreement", Put(p, "decision", std::string("0"));),
-      CAIRN_CALLS(TermsOfServiceAcceptedEvent, "System_License_Agreement, System_Сonnection_Social_Networks_Shown",
-                  m.Provider().PushEvent("System_License_Agreement", AnalyticsParams{{"decision", std::string("1")}});
-                  m.Provider().PushEvent("System_Сonnection_Social_Networks_Shown", AnalyticsManager::EmptyParams);),
-      CAIRN_ROW(ViewShopItemEvent, L, "VIEW_SHOP_ITEM", Put(p, "ShopItemID", e.ShopItemID); Put(p, "IsOffer", Flag(e.IsByOffer));),
-      CAIRN_ROW(CustomizationViewClosed, L, "WINDOW_CUSTOMIZATION_CLOSED", Put(p, "IsSaved", Flag(e.IsSaved));),
-      CAIRN_ROW(EnergyRecoveryByImperialsEvent, L, "ENERGY_BUY_IMPERIALS",
-                Commands* facade = m.Facade();
-                const GlobalMapTravelModule* travel = facade != nullptr ? facade->GlobalMapTravelModuleCommands.operator->() : nullptr;
-                Put(p, "IsTravel", travel ? Flag(travel->GetIsTravel()) : std::nullopt);
-                Put(p, "FromLocationID", travel ? std::optional<std::string>(travel->GetFromTravel()) : std::nullopt);
-                Put(p, "ToLocationID", travel ? std::optional<std::string>(travel->GetToTravel()) : std::nullopt);
-                Put(p, "Cost", Text(e.Cost));),
-      CAIRN_ROW(WorkBenchesModule::SpeedUpCraftEvent, L, "CRAFT_SPEED_UP",
-                Put(p, "RecipeID", RecipeId(e.Recipe));
-                Put(p, "FactoryID", e.FactoryId);
-                Put(p, "Price", Text(e.Price));
-                Put(p, "PriceType", std::string("GOLD"));
-                Put(p, "Result", std::string(e.IsSuccess ? "1" : "0"));
-                Put(p, "CategoryID", Category(m, e.Recipe));),
-      CAIRN_ROW(WorkBenchesModule::CraftStartEvent, L, "CRAFT_WORK_BENCH_START",
-                Put(p, "RecipeID", RecipeId(e.Recipe));
-                Put(p, "FactoryID", e.FactoryName);
-                Put(p, "CategoryID", Category(m, e.Recipe));),
-      CAIRN_ROW(WorkBenchesModule::CraftCompleteEvent, L, "CRAFT_COMPLETE",
-                Put(p, "RecipeID", RecipeId(e.Recipe));
-                Put(p, "FactoryID", e.FactoryId);
-                Put(p, "CategoryID", Category(m, e.Recipe));),
-      CAIRN_ROW(AdvertiserInteractionEvent, L, "ADS_DIDAVU_WINDOW_SHOWN",
-                Put(p, "DidavuIsSleeping", std::string(e.IsAdsAvailable ? "no" : "yes"));),
-      CAIRN_ROW(FinishInteractEvent, L, "TAKE_RESOURCE",
-                Put(p, "SourceId", e.ID);
-                Put(p, "LocationID", e.LocationID);
-                Put(p, "VariantId", e.VariantId);
-                DropPairs(e.Drop, p);),
-      CAIRN_CALLS(AdsNpcWatchedEvent, "ADS_NPC_USED, AdWatched",
-                  AnalyticsParams& list = m.GetDefaultWithLvlParamList();
-                  DropPairs(e.Drop, list);
-                  m.Provider().PushEvent("ADS_NPC_USED", list);
+      CAIRN_ROW(EndLoaderEvent, L, "LOADING_END", ),
+      CAIRN_ROW(ShowSpendMoneyFalseDialogueEvent, L, "GO_TO_SHOP_WINDOW", ),
+      CAIRN_ROW(TutorialAnalyticsFullCompletedEvent, L, "TUTORIAL_FULL_COMPLETE", ),
+      CAIRN_CALLS(AddEnergyByAd, "ADS_GOT_ENERDGY",
+                  m.Provider().PushEvent("ADS_GOT_ENERDGY", m.GetDefaultWithLvlParamList());
                   m.Provider().AdWatched();),
-      CAIRN_ROW(ShowNotEnoughEnergyDialogueEvent, L, "NOT_ENOUGH_ENERGY",
-                Put(p, "FromLocationID", e.FromLocationID);
-                Put(p, "ToLocationID", e.ToLocationID);
-                Put(p, "EnergyPlayer", Text(e.EnergyPlayer));
-                Put(p, "EnergyNeed", Text(e.EnergyNeed));),
-      CAIRN_ROW(StartTravelEvent, L, "MOVEMENT_FROM_TO",
-                Put(p, "FromLocationID", e.From);
-                Put(p, "ToLocationID", e.To);
-                Put(p, "IsFastTravel", YesNo(e.IsRun()));),
-      CAIRN_ROW(SpecialOfferShownEvent, L, "OFFER_SHOWN", Put(p, "OfferID", e.OfferId); Put(p, "inAppId", e.InappId);),
-      CAIRN_ROW(ExternalOfferCheckEvent, L, "EXTERNAL_OFFER_CHECK",
-                Put(p, "OfferId", e.OfferId);
-                Put(p, "Result", std::string(e.Result ? "1" : "0"));
-                Put(p, "Reason", e.Reason.value_or(std::string()));),
-      CAIRN_ROW(ExternalOfferShownEvent, L, "EXTERNAL_OFFER_SHOWN",
-                Put(p, "OfferId", e.OfferId); Put(p, "PriceType", e.PriceType);),
-      CAIRN_ROW(ExternalOfferClaimClickEvent, L, "EXTERNAL_OFFER_CLAIM_CLICK",
-                Put(p, "OfferId", e.OfferId); Put(p, "PriceType", e.PriceType);),
-      CAIRN_ROW(ExternalOfferReceivedEvent, L, "EXTERNAL_OFFER_RECEIVED",
-                Put(p, "OfferId", e.OfferId); Put(p, "Rewards", e.Rewards);),
-      CAIRN_ROW(OpenShopEvent, L, "STORE_OPEN", Put(p, "ShopType", Name(e.ShopType));),
-      CAIRN_ROW(ClickGlobalMapLocationOfferButtonEvent, L, "STORE_OPEN", Put(p, "ShopType", std::string("GlobalMapLocationOffer"));),
-      CAIRN_ROW(FinishInteractWithPetEvent, L, "GET_PET_FROM_LOCATION",
-                Put(p, "result", std::string(e.IsSuccessful ? "success" : "fail"));
-                Put(p, "location", e.LocationId);
-                Put(p, "template", e.PetTemplateId);),
-      CAIRN_ROW(NewPetEvent, L, "PET_TRY_USE", Put(p, "result", std::string("success"));),
-      CAIRN_ROW(TakePetFailEvent, L, "PET_TRY_USE", Put(p, "result", std::string("fail"));),
-      CAIRN_ROW(PetStageChanged, L, "PET_GROW_UP", Put(p, "sex", PetSex(m, e.PetId));),
+      CAIRN_CALLS(GameCorePauseEvent, "HIDE_APP / OPEN_APP",
+                  m.Provider().PushEvent(e.IsPause ? "HIDE_APP" : "OPEN_APP", m.GetDefaultWithLvlParamList());),
+      // The empty list.
+      CAIRN_ROW(LongShowingWaitView, E, "WAITVIEW_NR", ),
+      CAIRN_ROW(AuthSuccessEvent, E, "AuthSuccessEvent", ),
+      CAIRN_ROW(terms_of_service_accept_window_events::TermsOfServiceAcceptWindowShowEvent, E,
+                "System_License_Agreement_Shown", ),
+      // Others.
+      CAIRN_ROW(OnUseTargetWithProgressBar, L, "RESOURCE_PROGRESSBAR_USING",
+                Put(p, "BoxID", e.BoxId); Put(p, "LocationID", e.LocationId);),
+      CAIRN_ROW(OnUseBox, L, "OPEN_CHEST", Put(p, "BoxID", e.BoxId); Put(p, "LocationID", e.LocationId);),
+      CAIRN_ROW(OnUseFactory, L, "OPEN_FACTORY", Put(p, "FactoryID", e.ConfigId); Put(p, "IsBroken", YesNo(e.IsBroken));),
+      CAIRN_ROW(ResourcesTraderDealSuccessEvent, L, "RESOURCES_TRADER_DEAL_SUCCESS",
+                Put(p, "ResourcesTraderID", e.ResourcesTraderID);
+                Put(p, "RewardResourceID", e.RewardResourceID);
+                Put(p, "RewardResourceCount", Text(e.RewardResourceCount));
+                Put(p, "RewardResourceNumber", Text(e.RewardResourceNumber));
+                Put(p, "ReputationLevel", Text(e.ReputationLevel));
+                nlohmann::json pay = nlohmann::json::object();
+                for (const auto& [id, count] : e.PayResources) pay[id] = count;
+                Put(p, "PayResources", pay.dump());),
+      CAIRN_ROW(InitializeProgressEvent, F, "InitializeProgress", Put(p, "Step", e.Step);),
+      CAIRN_ROW(SendConnectionInfoEvent, F, "ConnectionInfo", Put(p, "Info", e.ConnectionInfo);),
+      CAIRN_CALLS(ShowAdsCompleteEvent, "af_watched, AdWatched",
+                  m.Provider().PushEvent("af_watched", AnalyticsManager::EmptyParams);
+                  AnalyticsParams& list = m.GetDefaultWithLvlParamList();
+                  Put(list, "Source", e.Source);
+                  Put(list, "Result", std::string(e.ShowResult ? "1" : "0"));
+                  m.Provider().PushEvent("AdWatched", list);),
+      CAIRN_ROW(TakeRewardForOnlineEvent, L, "REWARD_FOR_ONLINE_TAKEN",
+                Put(p, "RewardNumber", e.Reward != nullptr ? Text(e.Reward->SlotOrder) : std::nullopt);),
   });
 }
 

@@ -1,5 +1,8 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "logic/crafting/recipe_categories_module.h"
+#include "logic/progression/achievement_module.h"
+#include "logic/progression/daily_quests_module.h"
 
 namespace cairn::analytics_rows {
 
@@ -12,91 +15,56 @@ void AppendRows4(std::vector<AnalyticsCatalogueRow>& rows) {
   using auth::SocialAuthPartialEvent;
   using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
-      CAIRN_ROW(PetLevelChangeEvent, L, "PET_LVL_UP", const PetState* pet = Pet(m, e.PetId);
-                if (pet == nullptr || pet->Level == 0) return false;
-                Put(p, "pet_lvl", Text(pet->Level)); Put(p, "sex", Name(pet->Gender));),
-      CAIRN_ROW(ReleasePetEvent, L, "PET_DELETE", Put(p, "pet_lvl", Text(e.Level)); Put(p, "sex", Name(e.Sex));),
-      CAIRN_ROW(PetStorageElementsMoveEvent, L, "PET_MOVE_FROM_TO",
-                Put(p, "sex", PetSex(m, e.PetId)); Put(p, "from", Name(e.From)); Put(p, "to", Name(e.To));),
-      CAIRN_ROW(PetGrowthSpeedUpEvent, L, "PET_GROWTH_SPEED_UP", Put(p, "result", std::string(e.Result ? "success" : "fail"));),
-      CAIRN_ROW(quest_item_events::QuestItemFound, L, "QUEST_ITEM_RECEIVED",
-                Put(p, "ItemID", e.ItemId); Put(p, "LocationID", CurrentLocation(m));),
-      CAIRN_ROW(ShowRewardedEnergy, L, "VIEWING_ADS_ENERGY",
-                Put(p, "IsTravel", YesNo(e.IsTravel));
-                Put(p, "FromLocationID", e.FromLocationID);
-                Put(p, "ToLocationID", e.ToLocationID);),
-      CAIRN_ROW(OnPhraseCompleted, L, "DIALOGUE_PHRASE", Put(p, "PhraseID", e.PhraseId); Put(p, "Skipped", YesNo(e.IsSkipped));),
-      CAIRN_CALLS(PurchaseElementEvent, "BUY_RESOURCE_RESULT, ProcessInAppPurchase",
-                  AnalyticsParams pairs{{"resource_id", e.Resource.Id}};
-                  for (const auto& [id, count] : e.Items) Put(pairs, id, std::to_string(count));
-                  m.Provider().PushEvent("BUY_RESOURCE_RESULT", pairs);
-                  m.Provider().ProcessInAppPurchase(e.Resource, e.Type, m.Level());),
-      CAIRN_CALLS(PremiumPurchaseEvent, "BUY_RESOURCE_RESULT, ProcessInAppPurchase",
-                  m.Provider().PushEvent("BUY_RESOURCE_RESULT", AnalyticsParams{{"resource_id", e.PremiumResource.Id}});
-                  m.Provider().ProcessInAppPurchase(e.PremiumResource, e.PremiumResource.IsFree() ? PurchaseType::Free : PurchaseType::Real,
-                                                    m.Level());),
-      CAIRN_ROW(ItemsTradeChangeEvent, L, "PREBUILD_CHANGE", Commands* facade = m.Facade();
-                if (facade == nullptr || !facade->BrokenFactoriesModuleCommands->TradeExist(e.TradeID)) return false;
-                Put(p, "prebuildID", WorkBenchDefId(m, facade->BrokenFactoriesModuleCommands->GetFabriqueIdBytTradeId(e.TradeID)));
-                std::string info;
-                if (const TradeNeeds* needs = facade->ItemsTradeModuleCommands->GetInfo(e.TradeID)) {
-                  for (const auto& need : *needs) {
-                    std::optional<std::string_view> id;
-                    if (m.Defs() == nullptr || !m.Defs()->TryGetStringFromHash(need.Key.Value, id)) id.reset();
-                    if (!info.empty()) info += ",";
-                    // An id the definitions lack is written as nothing, as a null is formatted.
-                    info += std::string(id.value_or(std::string_view())) + " (" + std::to_string(need.Value.Added) + "/" +
-                            std::to_string(need.Value.Needed) + ")";
-                  }
-                }
-                Put(p, "info", info);),
-      CAIRN_ROW(FactoryRecoveryEvent, L, "PREBUILD_COMPLETE", Put(p, "prebuildID", WorkBenchDefId(m, e.FabriqueID));),
-      CAIRN_ROW(ui::SettingsController::SettingsChangeEvent, L, "SETTINGS_CHANGE",
-                Put(p, "SettingName", Name(e.Type));
-                Put(p, "Before", FloatText(e.Before));
-                Put(p, "After", FloatText(e.After));),
-      CAIRN_ROW(OnDeathRegistrationEvent, L, "PLAYER_DEATH", Put(p, "reason", e.DeathReason); Put(p, "LocationID", e.LocationID);),
-      CAIRN_ROW(SocialSignOutEvent, F, "AUTH_EXIT", Put(p, "SocialType", Name(e.SocialType));),
-      CAIRN_ROW(SocialAuthFailEvent, F, "AUTH_ENTER_FAIL", Put(p, "SocialType", Name(e.SocialType));),
-      CAIRN_ROW(SocialAuthCanceledEvent, F, "AUTH_ENTER_CANCELED", Put(p, "SocialType", Name(e.SocialType));),
-      CAIRN_ROW(SocialAuthPartialEvent, F, "AUTH_ENTER_PARTIAL", Put(p, "SocialType", Name(e.SocialType));),
-      CAIRN_ROW(SocialAuthEvent, F, "AUTH_ENTER",
-                Put(p, "SocialType", e.SocialClient ? Name(e.SocialClient->SocialNetworkName()) : std::nullopt);),
-      CAIRN_ROW(TutorialAnalyticsCompletedEvent, L, "TUTORIAL_COMPLETE",
-                Put(p, "TutorialID", e.TutorialId); Put(p, "CompleteType", Name(e.TutorialCompletedType));),
-      CAIRN_ROW(OnEnterLocationEvent, L, "LOCATION_ENTER",
-                Put(p, "SceneName", e.ID);
-                Put(p, "MainWeapon", e.MainWeaponId);
-                Put(p, "SecondWeapon ", e.OffHandWeaponId);
-                Put(p, "GearScore ", Text(e.GearScore));),
-      CAIRN_ROW(PushNotificationOpenEvent, L, "PUSH_OPENED", Put(p, "PushID", e.Id); Put(p, "Push_time", e.PushTime);),
-      CAIRN_ROW(PushNotificationSendEvent, L, "PUSH_SENT", Put(p, "PushID", e.Id); Put(p, "Push_time", e.PushTime);),
-      CAIRN_ROW(PushNotificationWorksEvent, L, "PUSH_WORKS", Put(p, "PushID", e.Id); Put(p, "Push_time", e.PushTime);),
-      CAIRN_ROW(PushNotificationShownEvent, L, "PUSH_SHOWN", Put(p, "PushID", e.Id); Put(p, "Push_time", e.PushTime);),
-      CAIRN_ROW(PushNotificationDisableEvent, L, "PUSH_DISABLE", Put(p, "PushID", e.Id); Put(p, "Push_time", e.PushTime);),
-      CAIRN_ROW(OnLootItemEvent, L, "TAKE_ITEM",
-                Put(p, "ItemId", e.ItemId);
-                Put(p, "SourceType", Name(e.SourceType));
-                Put(p, "SourceId", e.SourceId);
-                Put(p, "Count", Text(e.Count));),
-      // Calls other than an event.
-      CAIRN_CALLS(LevelUpEvent, "LevelUp, LVL_UP_3 / LVL_UP_6 / LVL_UP_10",
-                  m.Provider().LevelUp(e.Level);
-                  if (e.Level == 3 || e.Level == 6 || e.Level == 10)
-                      m.Provider().PushEvent("LVL_UP_" + std::to_string(e.Level), AnalyticsManager::EmptyParams);),
-      CAIRN_CALLS(DeleteUserEvent, "ProcessDeleteUser", m.Provider().ProcessDeleteUser(m.Level());),
-      CAIRN_CALLS(GameCoreDestroyEvent, "OnSessionEnd", m.Provider().OnSessionEnd();),
-      CAIRN_CALLS(ChangeNickNameEvent, "SetParam NickName", m.Provider().SetParam("NickName", e.NewNickName);),
-      CAIRN_CALLS(GameCoreInitializeEvent, "System_Start_Game, ConfigsLoaded",
-                  m.SetGameCorrect(true);
-                  m.Provider().PushEvent("System_Start_Game", AnalyticsManager::EmptyParams);
-                  AnalyticsParams loaded;
-                  const auto& info = m.GetConfig() ? m.GetConfig()->GameVersionInfo() : nullptr;
-                  Put(loaded, "DefinitionVersion", info ? Text(info->DefinitionsVersion) : std::nullopt);
-                  Put(loaded, "BundlesVersion", info ? info->BundleManifest : std::nullopt);
-                  m.Provider().PushEvent("ConfigsLoaded", loaded);),
-      CAIRN_CALLS(contract::GameIncompatibleWithServerEvent, "SetGameCorrect(false)",
-                  if (e.Error == contract::GameIncompatibleReason::BrokenClient) m.SetGameCorrect(false);),
+      CAIRN_ROW(CategoryRerollEvent, L, "CATEGORY_REROLL",
+                Put(p, "CategoryID", e.RerolledCategory); Put(p, "Cost", Text(e.Cost));),
+      CAIRN_ROW(RecipeItemCategoryLevelUp, L, "CATEGORY_LVL_UP",
+                Put(p, "CategoryID", e.RecipeCategory != nullptr ? std::optional<std::string>(e.RecipeCategory->Id) : std::nullopt);
+                Put(p, "CategoryLVL", Text(e.NewLevel));),
+      CAIRN_ROW(RegisterSessionStartEvent, F, "PlayerHistoryData",
+                const std::optional<std::int64_t> start = SharedLogicStartTime(m);
+                Put(p, "IsOddId", start ? Flag(*start % 2 != 0) : std::nullopt);
+                Put(p, "StartTime", start ? Text(*start) : std::nullopt);),
+      CAIRN_ROW(CrossLocationTriggerEvent, L, "COLLIDER_CROSSED", if (!e.SendAnalytics) return false;
+                Put(p, "ColliderID", e.TriggerId); Put(p, "LocationID", e.LocationId);),
+      CAIRN_ROW(AchievementRewardTakeEvent, L, "ACHIEVMENT_REWARD_TAKE",
+                Put(p, "AchievementId", e.AchievementId); Put(p, "StageId", Text(e.StageId));),
+      CAIRN_ROW(AchievementCompleteEvent, L, "ACHIEVEMENT_COMPLETE",
+                Put(p, "AchievementId", e.AchievementId); Put(p, "StageId", Text(e.StageId));),
+      CAIRN_ROW(NewLocationPopUpClosedEvent, L, "LOCATION_SHOW_WINDOW_DECISION",
+                Put(p, "LocationID", e.LocationId); Put(p, "Decision", std::string(e.IsAgree ? "show" : "close"));),
+      CAIRN_ROW(PushesOnPopUpShow, L, "PUSH_ON_WINDOW",
+                Put(p, "Count", Text(e.ShownCount));
+                Put(p, "Event_ID", Name(e.TriggerId));
+                Put(p, "ItemId", e.ItemId);),
+      CAIRN_ROW(PushesOnPopUpClose, L, "PUSH_ON_DECISION",
+                Put(p, "Count", Text(e.ShownCount));
+                Put(p, "Decision", std::string(e.IsAgree ? "argee" : "disagree"));
+                Put(p, "Event_ID", Name(e.TriggerId));
+                Put(p, "ItemId", e.ItemId);),
+      CAIRN_ROW(UpdateAppPopUpShowEvent, L, "UPDATE_GAME_WINDOW",
+                Put(p, "CanBeClosed", std::string(e.IsForceUpdate ? "no" : "yes"));
+                Put(p, "Version", e.LastAvailableGameVersion);),
+      CAIRN_ROW(UpdateAppPopUpCloseEvent, L, "UPDATE_GAME_DECISION",
+                Put(p, "CanBeClosed", std::string(e.IsForceUpdate ? "no" : "yes"));
+                Put(p, "Version", e.LastAvailableGameVersion);
+                Put(p, "Decision", std::string(e.IsAgree ? "argee" : "disargee"));),
+      CAIRN_ROW(DailyQuestMarathonRewardTakeEvent, L, "QUEST_MARATHON_REWARD_TAKE",
+                if (e.DailyQuestsReward == nullptr) return false;
+                Put(p, "Rewards", RewardText(e.DailyQuestsReward->Reward));
+                Put(p, "RewardLvl", Text(e.DailyQuestsReward->MarathonProgressPoints));),
+      CAIRN_ROW(DailyQuestMarathonRewardAchievedEvent, L, "QUEST_MARATHON_REWARD_GET",
+                if (e.DailyQuestsReward == nullptr) return false;
+                Put(p, "Rewards", RewardText(e.DailyQuestsReward->Reward));
+                Put(p, "RewardLvl", Text(e.DailyQuestsReward->MarathonProgressPoints));),
+      CAIRN_ROW(SetDailyMarathonPointsEvent, L, "QUEST_MARATHON_POINTS",
+                Put(p, "Premium", std::string(e.IsPremium ? "Premium" : "Normal"));
+                Put(p, "PointsGet", Text(e.PointsGet));
+                Put(p, "QuestID", e.QuestID);
+                Put(p, "PointsAll", Text(e.PointsAll));),
+      CAIRN_ROW(HowCompleteQuestBtnClickedEvent, L, "QUEST_HOW_TO",
+                Put(p, "QuestID", e.QuestId); Put(p, "QuestType", e.QuestType);),
+      CAIRN_ROW(ResetDailyQuestEvent, L, "QUEST_RESET", if (e.QuestConfig == nullptr) return false;
+                Put(p, "QuestID", e.QuestConfig->Id); Put(p, "QuestType", Name(e.QuestConfig->QuestType));),
   });
 }
 
