@@ -433,22 +433,11 @@ void ReadValue(simdjson::dom::element value, T& out) {
     const simdjson::dom::object object = value.get_object().value_unsafe();
     for (auto [key, item] : object) {
       try {
-        // Document order is the walk order.
-        using K = typename T::key_type;
-        if constexpr (std::is_trivially_copyable_v<K>) {
-          // Read in place: an entry moved in whole after its reading is copied a second time.
-          const size_t before = out.size();
-          typename T::mapped_type& v = out[ReadKey<K>(key)];
-          if (out.size() == before) FailDuplicateKey();
-          ReadValue(item, v);
-        } else {
-          // Placing the entry first would copy the key (a text) once more.
-          K k = ReadKey<K>(key);
-          if (out.ContainsKey(k)) FailDuplicateKey();
-          typename T::mapped_type v{};
-          ReadValue(item, v);
-          out.Add(std::move(k), std::move(v));
-        }
+        typename T::key_type k = ReadKey<typename T::key_type>(key);
+        if (out.ContainsKey(k)) FailDuplicateKey();
+        typename T::mapped_type v{};
+        ReadValue(item, v);
+        out.Add(std::move(k), std::move(v));  // document order is the walk order
       } catch (ValueError& e) {
         PrependPath(e, key, true);
         throw;
