@@ -137,18 +137,21 @@ struct ReadContext {
   std::shared_ptr<RecordArena> Arena;  // the records of the load
 };
 
-// The text helpers below run for every member of every record: inline.
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsJsonWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The text helpers below run for every member of every record: always inlined, since in a
+// shared library an inline function left out of line is called through the PLT.
+#define CAIRN_DEFS_HOT [[gnu::always_inline]] inline
 
-inline std::string_view TrimJsonWhiteSpace(std::string_view text) {
+CAIRN_DEFS_HOT bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+CAIRN_DEFS_HOT bool IsJsonWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+CAIRN_DEFS_HOT std::string_view TrimJsonWhiteSpace(std::string_view text) {
   while (!text.empty() && IsJsonWhiteSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsJsonWhiteSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
 // Length of the JSON integer part at the start of text (sign included), 0 when there is none.
-inline size_t IntegerPartLength(std::string_view text) {
+CAIRN_DEFS_HOT size_t IntegerPartLength(std::string_view text) {
   size_t i = 0;
   if (i < text.size() && text[i] == '-') ++i;
   if (i >= text.size() || !IsDigit(text[i])) return 0;
@@ -158,7 +161,7 @@ inline size_t IntegerPartLength(std::string_view text) {
 }
 
 // True when text is a JSON integer (-?(0|[1-9][0-9]*)).
-inline bool IsJsonInteger(std::string_view text) {
+CAIRN_DEFS_HOT bool IsJsonInteger(std::string_view text) {
   const size_t n = IntegerPartLength(text);
   return n != 0 && n == text.size();
 }
@@ -181,11 +184,31 @@ inline bool IsJsonNumber(std::string_view text) {
   return i == text.size();
 }
 
-// The content of a quoted JSON text without escapes ("wood" -> wood), or nullopt.
-inline std::optional<std::string_view> PlainJsonString(std::string_view text) {
+// True when none of the eight bytes of w is a quote, a backslash or a control character.
+CAIRN_DEFS_HOT bool WordIsPlainText(uint64_t w) {
+  constexpr uint64_t ones = 0x0101010101010101u;
+  constexpr uint64_t highs = 0x8080808080808080u;
+  const uint64_t quote = w ^ (ones * '"');
+  const uint64_t slash = w ^ (ones * '\\');
+  // A byte below 0x20 borrows when 0x20 is taken from it, unless its own high bit is set.
+  const uint64_t control = (w - ones * 0x20) & ~w;
+  return ((((quote - ones) & ~quote) | ((slash - ones) & ~slash) | control) & highs) == 0;
+}
+
+// The content of a quoted JSON text without escapes ("wood" -> wood), or nullopt. Eight bytes
+// a step: texts are the most common members of all.
+CAIRN_DEFS_HOT std::optional<std::string_view> PlainJsonString(std::string_view text) {
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
   const std::string_view content = text.substr(1, text.size() - 2);
-  for (char c : content) {
+  const char* p = content.data();
+  size_t left = content.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if (!WordIsPlainText(w)) return std::nullopt;
+  }
+  for (; left != 0; ++p, --left) {
+    const char c = *p;
     if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
   }
   return content;
@@ -539,7 +562,7 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
 
 // Member names are short: compared in place a word at a time (the last word overlapping the
 // one before), without a call into the library or a branch per byte.
-inline bool SameName(std::string_view a, std::string_view b) {
+CAIRN_DEFS_HOT bool SameName(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   const char* x = a.data();
@@ -812,3 +835,5 @@ void ReadConstructorRecord(simdjson::dom::object object, T& out, ReadContext* te
 
 }  // namespace defs_reader
 }  // namespace cairn
+
+#undef CAIRN_DEFS_HOT

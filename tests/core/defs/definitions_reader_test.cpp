@@ -254,6 +254,26 @@ struct TestPlainRow {
                    (note, Note))
 };
 
+TEST(DefinitionsReader, PlainTextsRefuseQuotesEscapesAndControlBytesAtAnyPlace) {
+  // Texts are scanned a word at a time: every length and place around the words' edges, and the
+  // bytes on either side of each refused range.
+  for (size_t length = 0; length <= 25; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const int c : {0x22 /* " */, 0x5c /* \\ */, 0x00, 0x01, 0x1f, 0x20, 0x21, 0x5b, 0x5d, 0x7f, 0x80, 0xa2, 0xdc, 0xff}) {
+        std::string content(length, 'a');
+        content[at] = static_cast<char>(c);
+        const bool plain = c != '"' && c != '\\' && c >= 0x20;
+        const std::string quoted = '"' + content + '"';
+        const auto read = defs_reader::PlainJsonString(quoted);
+        ASSERT_EQ(read.has_value(), plain) << length << " " << at << " " << c;
+        if (plain) {
+          EXPECT_EQ(*read, content);
+        }
+      }
+    }
+  }
+}
+
 TEST(DefinitionsReader, MemberTextsOfPlainRowsReadAsTheParserReadsThem) {
   // What the reader takes without the parser it reads to the parser's very values; everything
   // else (escapes, bytes beyond ASCII, faults of every kind) it leaves to the parser.
@@ -531,6 +551,8 @@ TEST(DefinitionsReaderDictionary, DuplicateKeysAndWrongKindsAreRefused) {
        where + ", member 'items.0': " + twice},
       {"enum by name and by number", LootWith("byRarity", R"("{\"rare\":1,\"2\":2}")"),
        where + ", member 'byRarity.2': " + twice},
+      {"a repeated key is refused before its value is read", LootWith("byLevel", R"("{\"1\":\"a\",\"1\":5}")"),
+       where + ", member 'byLevel.1': " + twice},
       {"duplicate in a plain object", LootWith("weights", R"({"a":1,"a":1})"), where + ", member 'weights.a': " + twice},
       {"array for a map", LootWith("weights", R"("[1,2]")"), where + ", member 'weights': expected an object, got an array"},
       {"number for a map", LootWith("byLevel", R"("5")"), where + ", member 'byLevel': expected an object, got an integer"},
