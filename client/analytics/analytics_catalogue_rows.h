@@ -155,6 +155,15 @@ AnalyticsCatalogueRow CallsRow(Handle) {
 #define CAIRN_LOCATION_ROW(E, FIELD, NAME) CAIRN_ROW(E, L, NAME, Put(p, "LocationID", e.FIELD);)
 #define CAIRN_ID_ROW(E, KEY, FIELD, NAME) CAIRN_ROW(E, L, NAME, Put(p, KEY, e.FIELD);)
 
+// The event names every part's rows use unqualified.
+using namespace start_scene_ui_events;
+using auth::ChangeNickNameEvent;
+using auth::SocialAuthCanceledEvent;
+using auth::SocialAuthEvent;
+using auth::SocialAuthFailEvent;
+using auth::SocialAuthPartialEvent;
+using auth::SocialSignOutEvent;
+
 // The parts, appended in this order.
 void AppendRows1(std::vector<AnalyticsCatalogueRow>& rows);
 void AppendRows2(std::vector<AnalyticsCatalogueRow>& rows);

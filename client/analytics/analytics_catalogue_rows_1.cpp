@@ -11,13 +11,6 @@
 namespace cairn::analytics_rows {
 
 void AppendRows1(std::vector<AnalyticsCatalogueRow>& rows) {
-  using namespace start_scene_ui_events;
-  using auth::ChangeNickNameEvent;
-  using auth::SocialAuthCanceledEvent;
-  using auth::SocialAuthEvent;
-  using auth::SocialAuthFailEvent;
-  using auth::SocialAuthPartialEvent;
-  using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
       // Only a location id.
       CAIRN_LOCATION_ROW(NewLocationPopUpShowEvent, LocationId, "LOCATION_SHOW_WINDOW"),

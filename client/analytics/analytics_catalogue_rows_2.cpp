@@ -8,13 +8,6 @@
 namespace cairn::analytics_rows {
 
 void AppendRows2(std::vector<AnalyticsCatalogueRow>& rows) {
-  using namespace start_scene_ui_events;
-  using auth::ChangeNickNameEvent;
-  using auth::SocialAuthCanceledEvent;
-  using auth::SocialAuthEvent;
-  using auth::SocialAuthFailEvent;
-  using auth::SocialAuthPartialEvent;
-  using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
       CAIRN_ID_ROW(RemoveBuildEvent, "BuildID", ItemID, "BUILDING_REMOVE"),
       CAIRN_ID_ROW(OnCraftInBuildModeEvent, "BuildID", ProductId, "CRAFT_CONSTRUCTION_MODE"),

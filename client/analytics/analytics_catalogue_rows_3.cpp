@@ -6,13 +6,6 @@
 namespace cairn::analytics_rows {
 
 void AppendRows3(std::vector<AnalyticsCatalogueRow>& rows) {
-  using namespace start_scene_ui_events;
-  using auth::ChangeNickNameEvent;
-  using auth::SocialAuthCanceledEvent;
-  using auth::SocialAuthEvent;
-  using auth::SocialAuthFailEvent;
-  using auth::SocialAuthPartialEvent;
-  using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
       CAIRN_ROW(EndLoaderEvent, L, "LOADING_END", ),
       CAIRN_ROW(ShowSpendMoneyFalseDialogueEvent, L, "GO_TO_SHOP_WINDOW", ),

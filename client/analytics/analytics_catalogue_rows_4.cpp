@@ -7,13 +7,6 @@
 namespace cairn::analytics_rows {
 
 void AppendRows4(std::vector<AnalyticsCatalogueRow>& rows) {
-  using namespace start_scene_ui_events;
-  using auth::ChangeNickNameEvent;
-  using auth::SocialAuthCanceledEvent;
-  using auth::SocialAuthEvent;
-  using auth::SocialAuthFailEvent;
-  using auth::SocialAuthPartialEvent;
-  using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
       CAIRN_ROW(CategoryRerollEvent, L, "CATEGORY_REROLL",
                 Put(p, "CategoryID", e.RerolledCategory); Put(p, "Cost", Text(e.Cost));),

@@ -9,13 +9,6 @@
 namespace cairn::analytics_rows {
 
 void AppendRows6(std::vector<AnalyticsCatalogueRow>& rows) {
-  using namespace start_scene_ui_events;
-  using auth::ChangeNickNameEvent;
-  using auth::SocialAuthCanceledEvent;
-  using auth::SocialAuthEvent;
-  using auth::SocialAuthFailEvent;
-  using auth::SocialAuthPartialEvent;
-  using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
       CAIRN_ROW(WorkBenchesModule::CraftCompleteEvent, L, "CRAFT_COMPLETE",
                 Put(p, "RecipeID", RecipeId(e.Recipe));

@@ -11,13 +11,6 @@
 namespace cairn::analytics_rows {
 
 void AppendRows7(std::vector<AnalyticsCatalogueRow>& rows) {
-  using namespace start_scene_ui_events;
-  using auth::ChangeNickNameEvent;
-  using auth::SocialAuthCanceledEvent;
-  using auth::SocialAuthEvent;
-  using auth::SocialAuthFailEvent;
-  using auth::SocialAuthPartialEvent;
-  using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
       CAIRN_ROW(PetLevelChangeEvent, L, "PET_LVL_UP", const PetState* pet = Pet(m, e.PetId);
                 if (pet == nullptr || pet->Level == 0) return false;

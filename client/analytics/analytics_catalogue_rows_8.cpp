@@ -6,13 +6,6 @@
 namespace cairn::analytics_rows {
 
 void AppendRows8(std::vector<AnalyticsCatalogueRow>& rows) {
-  using namespace start_scene_ui_events;
-  using auth::ChangeNickNameEvent;
-  using auth::SocialAuthCanceledEvent;
-  using auth::SocialAuthEvent;
-  using auth::SocialAuthFailEvent;
-  using auth::SocialAuthPartialEvent;
-  using auth::SocialSignOutEvent;
   rows.insert(rows.end(), {
       CAIRN_ROW(SocialAuthPartialEvent, F, "AUTH_ENTER_PARTIAL", Put(p, "SocialType", Name(e.SocialType));),
       CAIRN_ROW(SocialAuthEvent, F, "AUTH_ENTER",
