@@ -48,7 +48,7 @@
 #include "engine_window/game_window.h"
 #include "tests/engine_window/window_events.h"
 #include "logic/commands/commands.h"
-#include "tests/client/ui/hud/hud_test_items.h"
+#include "tests/support/client/hud_test_items.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"

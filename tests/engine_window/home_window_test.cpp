@@ -40,6 +40,7 @@
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "engine/input/input.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics.h"

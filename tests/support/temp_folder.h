@@ -3,31 +3,15 @@
 // The name joins a tag, the process id and a per-process counter, so tests running in
 // parallel (several test binaries, or ctest -j) never share a folder.
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
-#include <string>
 #include <string_view>
-#include <system_error>
 
 namespace cairn::test {
 
 class TempFolder {
  public:
-  explicit TempFolder(std::string_view tag) {
-    static std::atomic<unsigned> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("cairn-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    // A test may have taken the write right away to provoke a failure.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
+  explicit TempFolder(std::string_view tag);
+  ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 

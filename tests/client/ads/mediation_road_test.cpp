@@ -21,6 +21,7 @@
 #include "core/events/lifetime.h"
 #include "core/logic/shared_logic_core.h"
 #include "engine/app/application.h"
+#include "engine/async/main_loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "framework/architecture/balance.h"

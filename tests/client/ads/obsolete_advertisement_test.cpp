@@ -11,6 +11,7 @@
 #include "client/ads/obsolete_advertisement.h"
 #include "client/analytics/analytics_manager.h"
 #include "engine/app/application.h"
+#include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_mediation_sdk.h"
 #include "services/firebase/service_sdks.h"

@@ -26,14 +26,15 @@
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
+#include "engine/loop/frame_loop.h"
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/logic_core/core_kit.h"
 #include "tests/support/net/content_network_double.h"
 #include "tests/support/net/game_server_double.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {

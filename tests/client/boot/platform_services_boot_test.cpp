@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/boot/architecture_manager.h"
+#include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "engine/time/wall_time_text.h"
 #include "engine/web/curl_web_transport.h"

@@ -12,14 +12,21 @@
 
 #include "client/ai/bosses/animator_state_hooks.h"
 #include "client/character/animation/animator_hashes.h"
+#include "client/character/animation/animator_sync_context.h"
 #include "client/character/character_interaction_controller.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
+#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/client_events.h"
+#include "engine/animation/animator.h"
 #include "engine/input/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
 #include "logic/survival/damage_calculator.h"
-#include "tests/client/character/player_model_fixture.h"
+#include "tests/support/client/player_model_fixture.h"
 #include "tests/support/client/world_object_doubles.h"
 
 namespace cairn {

@@ -6,13 +6,21 @@
 
 #include <string>
 
+#include "client/character/combat/character_attacker.h"
 #include "client/character/combat/scene_weapons.h"
 #include "client/character/combat/weapon_in_hand.h"
+#include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/use_events.h"
+#include "core/defs/definitions.h"
 #include "core/events/client_events.h"
+#include "engine/app/application.h"
 #include "engine/resources/resources.h"
-#include "tests/client/character/player_model_fixture.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
+#include "tests/support/client/player_model_fixture.h"
 
 namespace cairn {
 namespace {

@@ -18,6 +18,7 @@
 #include "client/play/google_play_achievement_system.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
+#include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "framework/services/service_controllers.h"
 #include "logic/commands/commands.h"

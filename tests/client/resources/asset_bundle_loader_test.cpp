@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "engine/resources/asset_bundle.h"
+#include "engine/web/web_request.h"
 #include "platform/fs/read_file.h"
 #include "tests/client/resources/bundle_test_support.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {

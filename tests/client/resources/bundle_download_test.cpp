@@ -17,6 +17,7 @@
 #include "support/net/content_network_double.h"
 #include "tests/client/resources/bundle_test_support.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {

@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/resources/asset_bundle.h"
+#include "engine/web/web_request.h"
 #include "tests/client/resources/bundle_test_support.h"
 #include "tests/support/engine/engine_harness.h"
 

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
+#include "engine/web/web_request.h"
 #include "platform/fs/read_file.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "client/resources/mapping_tools_helper.h"
 #include "engine/resources/asset_bundle.h"
+#include "engine/web/web_request.h"
 #include "tests/client/resources/bundle_test_support.h"
 #include "tests/support/engine/engine_harness.h"
 

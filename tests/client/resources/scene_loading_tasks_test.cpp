@@ -16,6 +16,7 @@
 #include "client/resources/resource_manager.h"
 #include "core/defs/definitions.h"
 #include "engine/resources/asset_bundle.h"
+#include "engine/web/web_request.h"
 #include "logic/locations/location_defs.h"
 #include "tests/client/resources/bundle_test_support.h"
 #include "tests/client/resources/scene_test_content.h"

@@ -16,6 +16,7 @@
 #include "client/util/log_manager.h"
 #include "engine/time/time_zone.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "engine/async/task.h"
+#include "engine/loop/frame_loop.h"
 #include "engine/prefs/player_prefs.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::engine::test {
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
+#include "engine/loop/frame_loop.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"
 

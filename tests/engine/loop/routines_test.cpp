@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/async/cancellation.h"
+#include "engine/async/main_loop.h"
 #include "engine/async/task.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"

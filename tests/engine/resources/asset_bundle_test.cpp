@@ -17,6 +17,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "platform/compression/crc32.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::engine::test {
 namespace {

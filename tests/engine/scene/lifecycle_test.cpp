@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/frame_loop.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"
 

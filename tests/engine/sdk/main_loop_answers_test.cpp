@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "engine/time/wall_time_text.h"
 #include "platform/sdk/fake_games_platform.h"
 #include "tests/support/engine/engine_harness.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/async/main_loop.h"
 #include "platform/compression/gzip.h"
 #include "platform/crypto/sha256.h"
 #include "support/net/content_network_double.h"

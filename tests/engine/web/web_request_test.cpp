@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "engine/web/web_request.h"
-#include "tests/support/engine/engine_harness.h"
 #include "tests/engine/web/recording_download.h"
+#include "tests/support/engine/engine_harness.h"
 
 namespace cairn::engine {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "engine/math/engine_random.h"
 #include "framework/services/dummy_task_result.h"
 #include "tests/support/engine/engine_harness.h"

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "engine/scene/world.h"
+#include "engine/web/web_request.h"
 #include "framework/services/development_component.h"
 #include "framework/services/engine_path_extension.h"
 #include "framework/services/smart_path.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "tests/framework/architecture/test_architecture.h"

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "framework/services/dummy_delays.h"
 #include "framework/services/outside_class_names.h"
 #include "framework/services/type_extension.h"

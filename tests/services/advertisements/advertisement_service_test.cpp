@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/async/main_loop.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/button.h"
 #include "engine/sdk/main_loop_answers.h"
+#include "engine/ui/button.h"
 #include "platform/sdk/fake_service_sdks.h"
 #include "services/advertisements/advertisement_behaviours.h"
 #include "services/advertisements/advertisement_service.h"

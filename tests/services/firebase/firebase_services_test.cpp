@@ -11,16 +11,17 @@
 
 #include "engine/app/application.h"
 #include "engine/async/cancellation.h"
+#include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_service_sdks.h"
 #include "services/analytics/analytics_back_ends.h"
 #include "services/analytics/analytics_service.h"
 #include "services/checks/internet_service.h"
-#include "services/play/time_service.h"
 #include "services/crash/crash_handler_controllers.h"
 #include "services/firebase/firebase_remote_config_service.h"
 #include "services/firebase/firebase_service.h"
 #include "services/firebase/service_sdks.h"
+#include "services/play/time_service.h"
 #include "tests/support/platform/sdk_fakes.h"
 #include "tests/support/services/services_fixture.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_engine_services.h"
 #include "services/firebase/service_sdks.h"

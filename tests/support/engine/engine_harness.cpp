@@ -1,9 +1,13 @@
 #include "tests/support/engine/engine_harness.h"
 
-#include <thread>
-#include "tests/support/source_paths.h"
-
 #include <chrono>
+#include <thread>
+
+#include "engine/async/main_loop.h"
+#include "engine/loop/frame_loop.h"
+#include "engine/web/web_request.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn::engine::test {
 namespace {
@@ -84,8 +88,14 @@ bool LoopDriver::RunUntilServed(const std::function<bool()>& condition, std::chr
 
 EngineHarness::EngineHarness(const std::function<void(ApplicationSettings&)>& adjust)
     : log(std::make_shared<CapturingEngineLog>()),
+      dataFolder_(std::make_unique<cairn::test::TempFolder>("engine-data")),
+      dataFolder(*dataFolder_),
+      web(std::make_shared<ScriptedWebTransport>()),
+      mainLoop_(std::make_unique<async::MainLoop>(clock)),
+      mainLoop(*mainLoop_),
       world(TestSettings(log, TestApplicationSettings(dataFolder.Path(), host), wallClock, web, adjust)),
-      loop(world, mainLoop),
+      loop_(std::make_unique<FrameLoop>(world, mainLoop)),
+      loop(*loop_),
       driver(clock, loop) {}
 
 EngineHarness::ErrorCheck::~ErrorCheck() {

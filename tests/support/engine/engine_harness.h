@@ -28,14 +28,23 @@
 #include <vector>
 
 #include "engine/app/application.h"
-#include "engine/async/main_loop.h"
 #include "engine/engine_log.h"
-#include "engine/loop/frame_loop.h"
+#include "engine/math/shapes.h"
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/time/wall_clock.h"
-#include "engine/web/web_request.h"
-#include "tests/support/temp_folder.h"
+
+// The harness owns these; a test that uses one includes its header.
+namespace cairn::async {
+class MainLoop;
+}
+namespace cairn::engine {
+class FrameLoop;
+class ScriptedWebTransport;
+}
+namespace cairn::test {
+class TempFolder;
+}
 
 namespace cairn::engine::test {
 
@@ -92,14 +101,30 @@ struct EngineHarness {
     std::shared_ptr<CapturingEngineLog> log;
     ~ErrorCheck();
   } check{log};
-  cairn::test::TempFolder dataFolder{"engine-data"};
+
+ private:
+  // Owned through pointers, so that only the tests using them compile their headers.
+  std::unique_ptr<cairn::test::TempFolder> dataFolder_;
+
+ public:
+  cairn::test::TempFolder& dataFolder;
   std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
   FakeClock clock{kClockStart};
   std::shared_ptr<FakeWallClock> wallClock = std::make_shared<FakeWallClock>(kWallClockStart, &clock);
-  std::shared_ptr<ScriptedWebTransport> web = std::make_shared<ScriptedWebTransport>();
-  async::MainLoop mainLoop{clock};
+  std::shared_ptr<ScriptedWebTransport> web;
+
+ private:
+  std::unique_ptr<async::MainLoop> mainLoop_;
+
+ public:
+  async::MainLoop& mainLoop;
   World world;
-  FrameLoop loop;
+
+ private:
+  std::unique_ptr<FrameLoop> loop_;
+
+ public:
+  FrameLoop& loop;
   LoopDriver driver;
 
   // Torn down as the main job tears down, while the world lives: the objects, then the web

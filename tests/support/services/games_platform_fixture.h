@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_games_platform.h"
 #include "services/play/authentication_service.h"

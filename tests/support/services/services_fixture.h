@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/main_loop.h"
+#include "engine/web/web_request.h"
 #include "framework/services/services_manager.h"
 #include "services/services_types.h"
 #include "tests/support/engine/engine_harness.h"

@@ -17,6 +17,7 @@
 #include "core/events/event_errors.h"
 #include "engine/resources/asset_bundle.h"
 #include "engine/resources/asset_bundle_format.h"
+#include "engine/web/web_request.h"
 #include "platform/compression/gzip.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/temp_folder.h"

@@ -22,6 +22,7 @@
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
 #include "engine/async/thread_synchronizer.h"
+#include "engine/web/web_request.h"
 #include "logic/items/equipment_defs.h"
 #include "platform/compression/gzip.h"
 #include "tests/support/engine/engine_harness.h"

@@ -13,6 +13,7 @@
 
 #include "client/boot/initialize_game_task.h"
 #include "core/events/lifetime.h"
+#include "engine/web/web_request.h"
 #include "net/contract/network_manager.h"
 #include "tests/support/engine/engine_harness.h"
 

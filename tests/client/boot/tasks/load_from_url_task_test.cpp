@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/canceled.h"
+#include "engine/web/web_request.h"
 #include "platform/compression/gzip.h"
 #include "tests/support/engine/engine_harness.h"
 

@@ -17,6 +17,7 @@
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"
 #include "engine/animation/animator.h"
+#include "engine/app/application.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_combiner.h"
 #include "engine/render/renderer.h"
@@ -28,8 +29,8 @@
 #include "logic/items/item_types.h"
 #include "logic/survival/customization_module.h"
 #include "logic/survival/death_module.h"
-#include "tests/client/character/player_model_fixture.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/player_model_fixture.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {

@@ -39,7 +39,7 @@
 #include "logic/survival/damage_events.h"
 #include "logic/survival/death_events.h"
 #include "logic/survival/hunger_and_thirst_module.h"
-#include "tests/client/ui/hud/hud_test_items.h"
+#include "tests/support/client/hud_test_items.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 

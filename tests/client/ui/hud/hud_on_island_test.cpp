@@ -33,7 +33,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands.h"
-#include "tests/client/ui/hud/hud_test_items.h"
+#include "tests/support/client/hud_test_items.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/engine/engine_harness.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/web/web_request.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn::ui::test {

@@ -10,11 +10,22 @@
 #include <iterator>
 #include <string>
 
-#include "tests/client/world/building/building_fixture.h"
+#include "client/world/building/build_unit.h"
+#include "client/world/building/building_anchors.h"
+#include "client/world/building/building_events.h"
+#include "client/world/building/foundation_region.h"
+#include "client/world/objects/build_helper.h"
+#include "core/defs/definitions.h"
 #include "engine/math/shapes.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
+#include "logic/building/building_defs.h"
+#include "logic/commands/commands.h"
+#include "tests/client/world/building/building_fixture.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {

@@ -10,10 +10,17 @@
 #include "client/character/components/world_object_indicators.h"
 #include "client/events/heard_client_events.h"
 #include "client/world/building/box_capacity_shower.h"
+#include "client/world/building/build_unit.h"
+#include "client/world/building/building_anchors.h"
 #include "client/world/building/factory_visuals.h"
+#include "client/world/building/foundation_region.h"
+#include "client/world/objects/build_helper.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "engine/ui/rich_text_mesh.h"
 #include "logic/building/building_state.h"
+#include "logic/commands/commands.h"
 #include "tests/client/world/building/building_fixture.h"
 
 namespace cairn {

@@ -5,9 +5,19 @@
 
 #include <string>
 
+#include "client/world/building/build_unit.h"
+#include "client/world/building/building_anchors.h"
+#include "client/world/building/building_templates.h"
+#include "client/world/building/foundation_region.h"
+#include "core/defs/definitions.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/building/building_defs.h"
+#include "logic/building/building_state.h"
 #include "tests/client/world/building/building_fixture.h"
 
 namespace cairn {

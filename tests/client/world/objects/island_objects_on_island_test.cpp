@@ -11,15 +11,24 @@
 
 #include "client/character/character_interaction_controller.h"
 #include "client/character/components/aiming_target.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/object_visuals.h"
+#include "client/world/objects/object_windows.h"
+#include "client/world/objects/usable_interactions.h"
+#include "core/defs/definitions.h"
 #include "core/executors/action.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "logic/commands/commands.h"
 #include "logic/locations/location_object_states.h"
-#include "tests/client/character/player_model_fixture.h"
-#include "tests/client/world/objects/world_objects_fixture.h"
+#include "tests/support/client/object_window_doubles.h"
+#include "tests/support/client/player_model_fixture.h"
+#include "tests/support/client/world_objects_fixture.h"
 
 namespace cairn {
 namespace {

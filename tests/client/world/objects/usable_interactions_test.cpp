@@ -9,14 +9,24 @@
 #include <vector>
 
 #include "client/character/animation/animator_hashes.h"
+#include "client/character/animation/animator_sync_context.h"
 #include "client/character/components/aiming_target.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/use_events.h"
 #include "client/ui/hud/dialogue_view.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/world/objects/island_resources.h"
 #include "client/world/objects/usable_interactions.h"
-#include "logic/commands/commands.h"
+#include "core/events/client_events.h"
 #include "core/executors/action.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
 #include "logic/survival/dialogue_module.h"
-#include "tests/client/world/objects/world_objects_fixture.h"
 #include "tests/support/client/world_object_doubles.h"
+#include "tests/support/client/world_objects_fixture.h"
 
 namespace cairn {
 namespace {

@@ -17,7 +17,12 @@
 #include "core/events/lifetime.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/debug_draw.h"
-#include "tests/client/world/population/population_fixture.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
+#include "logic/locations/island_maps.h"
+#include "tests/support/client/population_fixture.h"
 
 namespace cairn {
 namespace {

@@ -10,8 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "client/core/game_core.h"
+#include "client/world/population/island_map_tool.h"
+#include "client/world/population/island_scenes.h"
+#include "core/defs/definitions.h"
+#include "engine/app/application.h"
 #include "engine/math/quaternion.h"
-#include "tests/client/world/population/population_fixture.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "logic/commands/commands.h"
+#include "logic/locations/island_maps.h"
+#include "tests/support/client/population_fixture.h"
 
 namespace cairn {
 namespace {

@@ -6,10 +6,16 @@
 
 #include <string>
 
+#include "client/core/game_core.h"
+#include "client/world/population/island_map_tool.h"
 #include "client/world/population/location_map_point.h"
 #include "core/containers/dictionary.h"
+#include "core/defs/definitions.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "tests/client/world/population/population_fixture.h"
+#include "engine/scene/world.h"
+#include "logic/locations/island_maps.h"
+#include "tests/support/client/population_fixture.h"
 
 namespace cairn {
 namespace {

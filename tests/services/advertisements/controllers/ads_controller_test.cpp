@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "tests/services/advertisements/controllers/ads_controllers_fixture.h"
 
 namespace cairn::test {

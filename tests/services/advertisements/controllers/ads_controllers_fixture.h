@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "services/advertisements/controllers/ads_preloaded_controller.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/services/scripted_ads_provider.h"

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "services/advertisements/advertisement_common.h"
 #include "services/advertisements/controllers/ads_preloader.h"
 #include "tests/services/advertisements/controllers/ads_controllers_fixture.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "tests/services/advertisements/controllers/ads_controllers_fixture.h"
 
 namespace cairn::test {

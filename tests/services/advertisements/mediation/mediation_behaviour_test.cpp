@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "platform/sdk/fake_mediation_sdk.h"
 #include "services/advertisements/advertisement_service.h"
