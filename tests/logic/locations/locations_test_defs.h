@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "tests/logic/items/drop_test_defs.h"
+#include "tests/logic/items/items_test_defs.h"
 #include "tests/support/logic/crafting_records.h"
 #include "tests/support/logic/location_record.h"
 
