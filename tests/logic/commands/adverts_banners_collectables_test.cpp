@@ -14,6 +14,7 @@
 #include "core/events/logic_events.h"
 #include "double_game.h"
 #include "logic/commerce/money_module.h"
+#include "logic/game_library.h"
 #include "logic/items/drop_test_defs.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/progression/ads_npc_module.h"
@@ -23,7 +24,9 @@
 #include "logic/survival/experience_module.h"
 #include "logic/survival/player_health_module.h"
 #include "tests/core/formats/format_test_util.h"
+#include "tests/logic/items/items_test_defs.h"
 #include "tests/support/logic/banner_record.h"
+#include "tests/support/logic/survival_records.h"
 
 namespace cairn {
 namespace {

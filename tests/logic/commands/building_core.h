@@ -16,6 +16,7 @@
 #include "logic/building/building_module.h"
 #include "logic/commands/commands.h"
 #include "tests/logic/commands/building_defs.h"
+#include "tests/logic/items/items_core.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn::building_test {

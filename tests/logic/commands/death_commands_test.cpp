@@ -9,14 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/random/argument_errors.h"
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
 #include "logic/survival/customization_module.h"
 #include "logic/survival/death_module.h"
 #include "logic/survival/death_trade_invitation_module.h"
 #include "logic/survival/dialogue_module.h"
 #include "tests/logic/commands/double_game.h"
+#include "tests/logic/items/items_test_defs.h"
 #include "tests/logic/locations/locations_test_defs.h"
 
 namespace cairn::death_test {

@@ -11,6 +11,7 @@
 
 #include "building_core.h"
 #include "core/events/event_handler.h"
+#include "logic/game_library.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/energy_module.h"

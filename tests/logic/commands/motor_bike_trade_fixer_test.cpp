@@ -9,6 +9,7 @@
 
 #include "building_core.h"
 #include "logic/commerce/items_trade_module.h"
+#include "logic/game_library.h"
 #include "logic/items/drop_test_defs.h"  // the items tests' drop rows, in tests/
 #include "logic/items/mail_storage_module.h"
 #include "logic/locations/motor_bike_trade_fixer_module.h"

@@ -11,6 +11,7 @@
 #include "core/random/argument_errors.h"
 #include "logic/commands/building_core.h"  // the home base tests' core, in tests/
 #include "logic/game_library.h"
+#include "logic/game_modules.h"
 #include "logic/pets/pets_abilities_modifiers_module.h"
 #include "logic/pets/pets_module.h"
 #include "serialization/json/json_save_file_utility.h"

@@ -9,6 +9,9 @@
 #include "building_defs.h"
 #include "core/di/service_collection_extensions.h"
 #include "logic/building/building_module.h"
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
+#include "tests/logic/items/items_core.h"
 
 namespace cairn::building_test {
 namespace {

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/game_library.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/survival/death_module.h"

@@ -4,25 +4,26 @@
 // (from the items tests) and an owner of item trades whose contracts the test sets.
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/di/inject.h"
-#include "core/events/event_handler.h"
-#include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
-#include "core/random/shared_logic_random.h"
-#include "logic/commerce/commerce_definition_types.h"
-#include "logic/commerce/items_trade_module.h"
-#include "logic/commerce/money_module.h"
-#include "logic/items/drop_module.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
-#include "logic/progression/fake_interaction_module.h"
-#include "logic/progression/progression_definition_types.h"
+
+namespace cairn {
+class ItemsTradeModule;
+class MoneyModule;
+struct DropUpdated;
+struct ItemsTradeChangeEvent;
+struct ItemsTradeCompleteEvent;
+struct MoneyChangeEvent;
+struct OnFakeInteractionEvent;
+struct SpendMoneyFalseEvent;
+}  // namespace cairn
 
 namespace cairn::commerce_test {
 
@@ -39,30 +40,6 @@ std::string DropCollections();
 struct StandInLog {
   std::set<int32_t> OpenContracts;  // the trades the owner's open contracts hold
   std::vector<int32_t> Unregistered;
-};
-
-class StandInLogInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<StandInLog>(); }
-};
-
-// Holds trades by contract, as unique trades and repair contracts do, and lets go of a trade
-// when it is unregistered.
-class FakeTradeOwner final : public ISharedModule, public IItemsTradeOwner {
- public:
-  CAIRN_MODULE(FakeTradeOwner, "Tests.Commerce.FakeTradeOwner");
-  using CairnInterfaces = di::Interfaces<IItemsTradeOwner>;
-  using CairnInject = di::Inject<StandInLog&>;
-  explicit FakeTradeOwner(StandInLog& log) : log_(&log) {}
-
-  bool HoldsOpenTrade(int32_t tradeId) const override { return log_->OpenContracts.contains(tradeId); }
-  void OnTradeUnregistered(int32_t tradeId) override {
-    log_->Unregistered.push_back(tradeId);
-    log_->OpenContracts.erase(tradeId);
-  }
-
- private:
-  StandInLog* log_;
 };
 
 const CodeLibrary& Library();
@@ -84,14 +61,12 @@ class CommerceEvents {
   std::vector<std::string> Rolled;  // the drops rolled, in order
 
  private:
-  void OnDrop(const DropUpdated& e) { Rolled.push_back(e.DropId); }
-  void OnMoney(const MoneyChangeEvent& e) { Names.push_back("MoneyChange " + std::to_string(e.NewAmount)); }
-  void OnSpendFalse(const SpendMoneyFalseEvent& e) { Names.push_back("SpendMoneyFalse " + std::to_string(e.NeededMoney)); }
-  void OnTradeChange(const ItemsTradeChangeEvent& e) { Names.push_back("TradeChange " + std::to_string(e.TradeID)); }
-  void OnTradeComplete(const ItemsTradeCompleteEvent& e) {
-    Names.push_back("TradeComplete " + std::to_string(e.IndxOfTrade));
-  }
-  void OnFake(const OnFakeInteractionEvent& e) { Names.push_back("FakeInteraction '" + e.FakeInteractionName + "'"); }
+  void OnDrop(const DropUpdated& e);
+  void OnMoney(const MoneyChangeEvent& e);
+  void OnSpendFalse(const SpendMoneyFalseEvent& e);
+  void OnTradeChange(const ItemsTradeChangeEvent& e);
+  void OnTradeComplete(const ItemsTradeCompleteEvent& e);
+  void OnFake(const OnFakeInteractionEvent& e);
 
   Lifetime lifetime_;
 };
@@ -100,9 +75,9 @@ class CommerceEvents {
 struct CommerceCore {
   explicit CommerceCore(std::optional<ModuleStateList> save = std::nullopt);
 
-  StandInLog& StandIns() const { return *c.Core->Get<StandInLog>(); }
-  ItemsTradeModule& Trades() const { return *c.Core->Get<ItemsTradeModule>(); }
-  MoneyModule& Money() const { return *c.Core->Get<MoneyModule>(); }
+  StandInLog& StandIns() const;
+  ItemsTradeModule& Trades() const;
+  MoneyModule& Money() const;
 
   ItemsCore c;
   CommerceEvents Events;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/commerce/external_offer_module.h"
+#include "serialization/json/json_save_file_utility.h"
 #include "shop_core.h"
 #include "tests/core/formats/format_test_util.h"
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "commerce_core.h"
+#include "core/defs/hashed_id.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/items/storages_module.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "tests/core/formats/format_test_util.h"
 

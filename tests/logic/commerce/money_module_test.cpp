@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "commerce_core.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/commerce/money_module.h"
 #include "tests/core/formats/format_test_util.h"
 
 namespace cairn::commerce_test {

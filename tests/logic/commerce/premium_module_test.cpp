@@ -7,6 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "logic/commerce/money_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/shop_defs.h"
+#include "logic/survival/abs_pct_modificator.h"
+#include "logic/survival/player_stats.h"
+#include "logic/survival/stats.h"
 #include "shop_core.h"
 #include "tests/core/formats/format_test_util.h"
 

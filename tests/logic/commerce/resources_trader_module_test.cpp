@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/logic_events.h"
 #include "logic/commerce/premium_status.h"
 #include "logic/commerce/resources_trader_module.h"

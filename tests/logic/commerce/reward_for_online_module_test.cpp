@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "logic/commerce/reward_for_online_module.h"
+#include "logic/survival/driver_modules.h"
 #include "tests/core/formats/format_test_util.h"
 #include "trader_core.h"
 

@@ -4,24 +4,38 @@
 // definitions, and a fake of the player level, whose answer the test sets.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "commerce_core.h"
-#include "core/logic/modules_changes_tracker.h"
-#include "logic/survival/driver_modules.h"
-#include "serialization/json/json_save_file_utility.h"
-#include "logic/commerce/premium_module.h"
-#include "logic/commerce/purchase_module.h"
-#include "logic/commerce/shop_module.h"
-#include "logic/commerce/shop_rotation_module.h"
-#include "logic/commerce/special_offer_module.h"
-#include "logic/survival/experience_access.h"
-#include "tests/support/logic/banner_record.h"
+#include "core/events/lifetime.h"
+#include "logic/items/items_test_defs.h"  // the items tests' records, in tests/
+
+namespace cairn {
+class MailStorageModule;
+class MoneyModule;
+class PremiumModule;
+class ShopModule;
+class ShopRotationModule;
+class SpecialOfferModule;
+struct AllShopElements;
+struct AnySpecialOfferSeenEvent;
+struct PremiumActivateEvent;
+struct PremiumDeactivateEvent;
+struct PremiumModuleState;
+struct PremiumPurchaseEvent;
+struct PurchaseElementEvent;
+struct PurchaseEvent;
+struct ShopElement;
+struct SpecialOfferPurchaseEvent;
+struct SpecialOfferStartEvent;
+struct SpecialOfferStopEvent;
+struct SpendMoneyFalseEvent;
+}  // namespace cairn
 
 namespace cairn::shop_test {
 
@@ -31,24 +45,6 @@ using items_test::Quoted;
 // What the fakes answer and what they heard.
 struct ShopWorld {
   int32_t Level = 5;
-};
-
-class ShopWorldInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<ShopWorld>(); }
-};
-
-class FakeShopSources final : public ISharedModule, public IExperienceModule {
- public:
-  CAIRN_MODULE(FakeShopSources, "Tests.Shop.FakeShopSources");
-  using CairnInterfaces = di::Interfaces<IExperienceModule>;
-  using CairnInject = di::Inject<ShopWorld&>;
-  explicit FakeShopSources(ShopWorld& w) : w_(&w) {}
-
-  int32_t GetLvl() const override { return w_->Level; }
-
- private:
-  ShopWorld* w_;
 };
 
 const CodeLibrary& Library();
@@ -84,22 +80,16 @@ class ShopEvents {
   std::vector<std::string> Names;
 
  private:
-  void OnPurchase(const PurchaseEvent& e) { Names.push_back("Purchase " + e.InappId); }
-  void OnElement(const PurchaseElementEvent& e) {
-    std::string items;
-    for (const auto& pair : e.Items) items += " " + pair.Key + "x" + std::to_string(pair.Value);
-    Names.push_back("PurchaseElement " + e.Resource.Id + " " + std::to_string(static_cast<int>(e.Type)) + items);
-  }
-  void OnPremiumPurchase(const PremiumPurchaseEvent& e) { Names.push_back("PremiumPurchase " + e.PremiumResource.Id); }
-  void OnActivate(const PremiumActivateEvent& e) {
-    Names.push_back("PremiumActivate " + e.PremiumTypeId + (e.StateChanged ? " changed" : " extended"));
-  }
-  void OnDeactivate(const PremiumDeactivateEvent&) { Names.push_back("PremiumDeactivate"); }
-  void OnOfferStart(const SpecialOfferStartEvent& e) { Names.push_back("OfferStart " + e.Id); }
-  void OnOfferStop(const SpecialOfferStopEvent& e) { Names.push_back("OfferStop " + e.Id); }
-  void OnOfferPurchase(const SpecialOfferPurchaseEvent& e) { Names.push_back("OfferPurchase " + e.Id); }
-  void OnSeen(const AnySpecialOfferSeenEvent&) { Names.push_back("AnyOfferSeen"); }
-  void OnSpendFalse(const SpendMoneyFalseEvent& e) { Names.push_back("SpendMoneyFalse " + std::to_string(e.NeededMoney)); }
+  void OnPurchase(const PurchaseEvent& e);
+  void OnElement(const PurchaseElementEvent& e);
+  void OnPremiumPurchase(const PremiumPurchaseEvent& e);
+  void OnActivate(const PremiumActivateEvent& e);
+  void OnDeactivate(const PremiumDeactivateEvent&);
+  void OnOfferStart(const SpecialOfferStartEvent& e);
+  void OnOfferStop(const SpecialOfferStopEvent& e);
+  void OnOfferPurchase(const SpecialOfferPurchaseEvent& e);
+  void OnSeen(const AnySpecialOfferSeenEvent&);
+  void OnSpendFalse(const SpendMoneyFalseEvent& e);
 
   Lifetime lifetime_;
 };
@@ -108,17 +98,17 @@ class ShopEvents {
 struct ShopCore {
   explicit ShopCore(std::optional<ModuleStateList> save = std::nullopt);
 
-  ShopWorld& World() const { return *c.Core->Get<ShopWorld>(); }
-  std::vector<std::string> Banners() const { return testsupport::BannerFlags(*c.Get<BannersModule>(), *c.Core->Get<IDefinitions>()); }
-  ShopModule& Shop() const { return *c.Core->Get<ShopModule>(); }
-  PremiumModule& Premium() const { return *c.Core->Get<PremiumModule>(); }
-  SpecialOfferModule& Offers() const { return *c.Core->Get<SpecialOfferModule>(); }
-  ShopRotationModule& Rotation() const { return *c.Core->Get<ShopRotationModule>(); }
-  MoneyModule& Money() const { return *c.Core->Get<MoneyModule>(); }
-  MailStorageModule& Mail() const { return *c.Core->Get<MailStorageModule>(); }
-  AllShopElements& ShopState() const { return static_cast<AllShopElements&>(Shop().ModuleState()); }
-  PremiumModuleState& PremiumState() const { return static_cast<PremiumModuleState&>(Premium().ModuleState()); }
-  const ShopElement& Record(const std::string& id) const { return *Shop().GetShopResourceData(id); }
+  ShopWorld& World() const;
+  std::vector<std::string> Banners() const;
+  ShopModule& Shop() const;
+  PremiumModule& Premium() const;
+  SpecialOfferModule& Offers() const;
+  ShopRotationModule& Rotation() const;
+  MoneyModule& Money() const;
+  MailStorageModule& Mail() const;
+  AllShopElements& ShopState() const;
+  PremiumModuleState& PremiumState() const;
+  const ShopElement& Record(const std::string& id) const;
   // Runs a command; the direct reads after it see its time.
   template <class TRet = TVoid, class... A>
   CommandResult<TRet> Run(std::string_view module, std::string_view method, const A&... args) {
@@ -143,11 +133,7 @@ struct ShopCore {
   int64_t Now() const { return c.Timer->Now; }
   void StartSession() { Run("CommonModules.SessionStartSystemModule", "RegisterSessionStart"); }
   // One tick of every tickable that asks for one.
-  void Tick() {
-    auto& aggregator = *c.Core->Get<TickModulesAggregator>();
-    const List<int32_t> due = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
-    Run("CommonModules.TickModulesAggregator", "Tick", due);
-  }
+  void Tick();
 
   items_test::ItemsCore c;
   ShopEvents Events;

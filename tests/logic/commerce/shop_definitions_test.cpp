@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/defs/definition_catalogue.h"
 #include "logic/game_library.h"
 #include "shop_core.h"
 

@@ -9,6 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/hashed_id.h"
+#include "logic/commerce/money_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/shop_defs.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/special_offer_module.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/progression/action_types.h"
+#include "logic/progression/hashed_ids.h"
+#include "serialization/json/json_save_file_utility.h"
 #include "shop_core.h"
 #include "tests/core/formats/format_test_util.h"
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "logic/commerce/shop_rotation_module.h"
 #include "shop_core.h"
 #include "tests/core/formats/format_test_util.h"
 

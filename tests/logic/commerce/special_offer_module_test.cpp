@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "logic/commerce/shop_defs.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/special_offer_module.h"
 #include "logic/progression/statistic_module.h"
 #include "shop_core.h"
 

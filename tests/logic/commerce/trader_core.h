@@ -5,44 +5,16 @@
 // banner, and a fake of the death module that records what it was asked.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commerce_core.h"
-#include "logic/survival/death_events.h"
-#include "logic/commerce/trader_defs.h"
-#include "tests/support/logic/banner_record.h"
-#include "logic/items/mail_storage_module.h"
-#include "tests/support/logic/location_record.h"
 
 namespace cairn::commerce_test {
 
 struct DeathLog {
   std::vector<std::string> Calls;
-};
-
-// Registered through the installer, after the game's own death module, so it answers instead.
-class FakeDeathModule final : public IDeathCorpse {
- public:
-  using CairnInterfaces = di::Interfaces<IDeathCorpse>;
-  using CairnInject = di::Inject<DeathLog&>;
-  explicit FakeDeathModule(DeathLog& log) : log_(&log) {}
-
-  void UnregisterDeadPlayer() override { log_->Calls.push_back("UnregisterCorpse"); }
-  void TryRemoveItem(const std::pair<std::string, int32_t>& item) override {
-    log_->Calls.push_back("RemoveItem " + item.first + " " + std::to_string(item.second));
-  }
-
- private:
-  DeathLog* log_;
-};
-
-class DeathLogInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override {
-    services.AddSingleton<DeathLog>();
-    di::AddSingletonWithInterfaces<FakeDeathModule>(services);
-  }
 };
 
 const CodeLibrary& TraderLibrary();
@@ -59,10 +31,10 @@ std::string LevelCondition(const std::string& reward, int compareType, int level
 std::string Text(const std::string& text);
 
 std::string TraderRecord(const std::string& id, int minLvl, int maxLvl, long long lifeTime,
-                                long long lifeTimePremium);
+                         long long lifeTimePremium);
 
 std::string GoodsRecord(const std::string& id, const std::string& trader, const std::string& variants,
-                               const std::string& prices, int reputation, int stageRequired);
+                        const std::string& prices, int reputation, int stageRequired);
 
 // The resources traders' records. The type fisher takes stone (3 a unit), fiber (1) and sand
 // (2^31: two units pass the 32-bit range), lists rope without a rate, and has the stages
@@ -92,8 +64,8 @@ std::shared_ptr<Definitions> TraderDefs();
 
 struct TraderCore {
   explicit TraderCore(std::optional<ModuleStateList> save = std::nullopt);
-  DeathLog& Death() const { return *c.Core->Get<DeathLog>(); }
-  std::vector<std::string> Banners() const { return testsupport::BannerFlags(*c.Get<BannersModule>(), *c.Core->Get<IDefinitions>()); }
+  DeathLog& Death() const;
+  std::vector<std::string> Banners() const;
 
   items_test::ItemsCore c;
   CommerceEvents Events;

@@ -19,15 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "core/di/service_collection_extensions.h"
-#include "core/di/inject.h"
 #include "core/modules/module_declaration.h"
-#include "logic/game_library.h"
-#include "logic/game_modules.h"
-#include "logic/items/drop_test_defs.h"  // the items tests' drop rows, in tests/
-#include "logic/items/items_core.h"     // the items tests' core, in tests/
-#include "logic/survival/experience_access.h"
+#include "logic/items/items_test_defs.h"  // the items tests' records, in tests/
 #include "tests/support/logic/crafting_records.h"
+
+namespace cairn {
+class DefinitionCatalogue;
+class Definitions;
+}  // namespace cairn
+
+namespace cairn::items_test {
+struct ItemsCore;
+}  // namespace cairn::items_test
 
 namespace cairn::crafting_test {
 
@@ -39,25 +42,11 @@ struct ExperienceLog {
   std::vector<int32_t> Gains;  // every AddExp, in order
 };
 
+// The log, and a stand-in of the experience module over it (registered after the game's own
+// experience access, so it answers the crafting modules in its place).
 class ExperienceLogInstaller final : public IServiceInstaller {
  public:
   void InstallServices(di::ServiceCollection& services) override;
-};
-
-// Registered after the game's own experience access, so it answers the crafting modules in its
-// place.
-class FakeExperience final : public IExperienceModule, public IExperienceGain {
- public:
-  using CairnInterfaces = di::Interfaces<IExperienceModule, IExperienceGain>;
-  using CairnInject = di::Inject<ExperienceLog&>;
-  explicit FakeExperience(ExperienceLog& log) : log_(&log) {}
-  int32_t GetLvl() const override { return log_->Level; }
-  void AddExp(int32_t amount, XPReason reason) override {
-    if (reason == XPReason::Craft) log_->Gains.push_back(amount);
-  }
-
- private:
-  ExperienceLog* log_;
 };
 
 std::string Coll(const std::string& type, const std::vector<std::string>& rows);

@@ -18,6 +18,7 @@
 #include "logic/crafting/recipe_categories_module.h"
 #include "logic/crafting/recipes_module.h"
 #include "logic/crafting/work_benches_module.h"
+#include "tests/logic/items/items_core.h"
 
 namespace cairn::crafting_test {
 namespace {

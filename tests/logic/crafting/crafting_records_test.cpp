@@ -11,6 +11,7 @@
 #include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/recipe_categories_module.h"
 #include "logic/crafting/work_benches_module.h"
+#include "logic/game_library.h"
 
 namespace cairn::crafting_test {
 namespace {

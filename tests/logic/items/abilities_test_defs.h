@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/defs/definition_catalogue.h"
 #include "items_core.h"
 #include "items_test_defs.h"
 #include "logic/game_library.h"

@@ -4,11 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
 #include "core/events/event_errors.h"
 #include "items_test_defs.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/survival/game_constants_def.h"
+#include "tests/support/logic/location_record.h"
 
 namespace cairn::items_test {
 namespace {

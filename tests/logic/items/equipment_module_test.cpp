@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/random/argument_errors.h"
 #include "equipment_test_support.h"
 #include "items_core.h"
 #include "logic/items/equipment_module.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::items_test {
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "abilities_test_defs.h"
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/random/shared_logic_random.h"

@@ -8,18 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
 #include "drop_test_defs.h"
 #include "items_core.h"
 #include "logic/commerce/premium_status.h"
 #include "logic/building/building_counts.h"
+#include "logic/game_modules.h"
 #include "logic/items/items_cooldown_module.h"
 #include "logic/items/items_using_module.h"
 #include "logic/items/loot_box_module.h"
 #include "logic/items/missing_items_check_module.h"
 #include "logic/items/pet_items.h"
 #include "logic/items/resources_spend_module.h"
+#include "tests/logic/items/items_test_defs.h"
 #include "tests/support/logic/crafting_records.h"
 
 namespace cairn::items_test {

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/formats/formats.h"
 #include "item_use_support.h"
+#include "logic/game_library.h"
+#include "tests/logic/items/items_test_defs.h"
+#include "tests/support/hex_bytes.h"
 
 namespace cairn::items_test {
 namespace {

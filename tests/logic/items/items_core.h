@@ -3,44 +3,36 @@
 // with the logic serializer; events are recorded by name.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/commands/command_data.h"
-#include "core/defs/definitions.h"
-#include "core/di/inject.h"
-#include "core/di/service_collection_extensions.h"
-#include "core/events/event_handler.h"
-#include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
 #include "core/formats/shared_logic_serializer.h"
 #include "core/hash_helper.h"
 #include "core/logic/shared_logic_core.h"
-#include "core/logic/shared_logic_settings.h"
-#include "core/modules/module_declaration.h"
-#include "core/modules/shared_logic_hash_maps.h"
 #include "core/time/system_timer.h"
-#include "items_test_defs.h"
-#include "logic/items/equipment_events.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/game_item_storage.h"
-#include "logic/game_library.h"
-#include "logic/game_modules.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/items/storage.h"
-#include "logic/items/storage_events.h"
-#include "logic/items/storage_module_base.h"
-#include "logic/items/storages_module.h"
-#include "logic/items/storages_names_module.h"
-#include "logic/items/storages_sorting_module.h"
-#include "logic/survival/driver_modules.h"
-#include "logic/survival/globals.h"
-#include "logic/survival/module_drivers.h"
+
+namespace cairn {
+class EquipmentModule;
+class EventManager;
+class PlayerInventoryModule;
+class StoragesModule;
+struct EquipmentChangeEvent;
+struct FastUsageSlotChangeEvent;
+struct OnAddToPlayerInventoryEvent;
+struct OnGetItemEvent;
+struct PlayerInventoryItemAddEvent;
+struct PlayerInventoryItemRemovedEvent;
+struct PlayerStorageChangedEvent;
+struct RegisterSessionStartEvent;
+struct RenameStorageEvent;
+struct StorageChangeEvent;
+struct StorageRemoveEvent;
+}  // namespace cairn
 
 namespace cairn::testsupport {
 std::shared_ptr<ILoggerFactory> MakeCapturingLoggerFactory(std::shared_ptr<std::vector<std::string>> entries);
@@ -68,23 +60,17 @@ class EventRecorder {
   std::vector<std::string> Names;
 
  private:
-  void On(const StorageChangeEvent& e) { Names.push_back("StorageChange " + std::to_string(e.InventoryId)); }
-  void On(const OnGetItemEvent& e) {
-    Names.push_back("OnGetItem " + e.ItemId + " " + std::to_string(e.Count) + " " + std::to_string(e.StorageId));
-  }
-  void On(const PlayerInventoryItemAddEvent& e) { Names.push_back("ItemAdd " + e.ID + " " + std::to_string(e.Count)); }
-  void On(const PlayerInventoryItemRemovedEvent& e) {
-    Names.push_back("ItemRemoved " + e.ID.value_or("<none>") + " " + std::to_string(e.Count));
-  }
-  void On(const PlayerStorageChangedEvent&) { Names.push_back("PlayerStorageChanged"); }
-  void On(const OnAddToPlayerInventoryEvent& e) {
-    Names.push_back("OnAddToPlayerInventory " + e.ItemId + " " + std::to_string(e.AddedCount));
-  }
-  void On(const StorageRemoveEvent& e) { Names.push_back("StorageRemove " + std::to_string(e.StorageId)); }
-  void On(const RenameStorageEvent& e) { Names.push_back("RenameStorage " + std::to_string(e.StorageId) + " " + e.Name); }
-  void On(const EquipmentChangeEvent&) { Names.push_back("EquipmentChange"); }
-  void On(const FastUsageSlotChangeEvent&) { Names.push_back("FastUsageSlotChange"); }
-  void On(const RegisterSessionStartEvent&) { Names.push_back("RegisterSessionStart"); }
+  void On(const StorageChangeEvent& e);
+  void On(const OnGetItemEvent& e);
+  void On(const PlayerInventoryItemAddEvent& e);
+  void On(const PlayerInventoryItemRemovedEvent& e);
+  void On(const PlayerStorageChangedEvent&);
+  void On(const OnAddToPlayerInventoryEvent& e);
+  void On(const StorageRemoveEvent& e);
+  void On(const RenameStorageEvent& e);
+  void On(const EquipmentChangeEvent&);
+  void On(const FastUsageSlotChangeEvent&);
+  void On(const RegisterSessionStartEvent&);
 
   Lifetime lifetime_;
 };
@@ -116,10 +102,10 @@ struct ItemsCore {
   std::shared_ptr<T> Get() const {
     return Core->Get<T>();
   }
-  StoragesModule& Storages() const { return *Core->Get<StoragesModule>(); }
-  PlayerInventoryModule& Inventory() const { return *Core->Get<PlayerInventoryModule>(); }
-  EquipmentModule& Equipment() const { return *Core->Get<EquipmentModule>(); }
-  EventManager& Events() const { return *Core->Get<EventManager>(); }
+  StoragesModule& Storages() const;
+  PlayerInventoryModule& Inventory() const;
+  EquipmentModule& Equipment() const;
+  EventManager& Events() const;
 
   std::shared_ptr<SharedLogicHashMaps> HashMaps;
   std::shared_ptr<SharedLogicSerializer> Serializer;

@@ -8,6 +8,7 @@
 #include "core/logic/modules_changes_tracker.h"
 #include "items_core.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/items/storages_names_module.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 

@@ -3,8 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/hashed_id.h"
+#include "core/events/event_manager.h"
 #include "core/random/argument_errors.h"
 #include "items_core.h"
+#include "logic/items/equipment_events.h"
+#include "logic/items/game_items_stack.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storages_module.h"
 
 namespace cairn::items_test {
 namespace {

@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/hashed_id.h"
 #include "core/hashing/deep_equality_comparer.h"
 #include "items_core.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/game_items_stack.h"
+#include "logic/items/item_properties.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storage.h"
+#include "logic/items/storages_module.h"
 
 namespace cairn::items_test {
 namespace {

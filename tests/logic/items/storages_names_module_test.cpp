@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "items_core.h"
+#include "logic/items/storages_names_module.h"
 
 namespace cairn::items_test {
 namespace {

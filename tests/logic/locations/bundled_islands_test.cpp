@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/defs/definition_catalogue.h"
+#include "logic/game_library.h"
 #include "logic/locations/global_map_region_module.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/island_object_defs.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/hashing/deep_equality_comparer.h"
 #include "core/hashing/string_hash.h"
@@ -19,6 +20,7 @@
 #include "logic/locations/locations_generator_module.h"
 #include "locations_test_defs.h"
 #include "tests/logic/items/items_core.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::locations_test {
 namespace {

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/spawn_trigger_module.h"
 #include "logic/progression/statistic_module.h"
 #include "locations_fakes.h"
 #include "locations_test_defs.h"
 #include "tests/logic/items/items_core.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::locations_test {
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/formats/formats.h"
@@ -16,6 +17,7 @@
 #include "logic/locations/locations_generator_module.h"
 #include "logic/locations/motorcycle_module.h"
 #include "logic/locations/time_of_day_module.h"
+#include "tests/logic/items/items_test_defs.h"
 #include "travel_test_defs.h"
 #include "tests/logic/items/items_core.h"
 #include "tests/support/hex_bytes.h"

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "locations_test_defs.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::locations_test {
 

@@ -21,6 +21,7 @@
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/travel_events.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
 #include "tests/core/formats/format_test_util.h"
 

@@ -16,6 +16,8 @@
 #include "core/events/event_handler.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/progression/diary_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/statistic_module.h"
 #include "quests_core.h"
 
 namespace cairn::diary_test {

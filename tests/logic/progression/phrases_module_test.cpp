@@ -7,6 +7,7 @@
 
 #include "core/events/event_handler.h"
 #include "logic/progression/phrases_module.h"
+#include "logic/progression/statistic_module.h"
 #include "quests_core.h"
 #include "tests/core/formats/format_test_util.h"
 

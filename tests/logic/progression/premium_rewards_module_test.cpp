@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
+#include "logic/commerce/premium_module.h"
 #include "logic/commerce/shop_core.h"  // the shop tests' core, in tests/
 #include "logic/items/mail_storage_module.h"
 #include "logic/progression/premium_rewards_module.h"

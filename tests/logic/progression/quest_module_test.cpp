@@ -10,6 +10,11 @@
 #include "core/defs/definitions.h"
 #include "logic/game_library.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/progression/action_types.h"
+#include "logic/progression/quest_defs.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/quest_state.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
 #include "quests_core.h"
 

@@ -4,26 +4,31 @@
 // modules not built yet (built counts, travel, experience).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/di/inject.h"
-#include "core/events/event_handler.h"
-#include "core/events/event_manager.h"
+#include <gtest/gtest.h>
+
 #include "core/events/lifetime.h"
-#include "logic/commerce/money_module.h"
-#include "core/hashing/string_hash.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
-#include "logic/progression/daily_quests_module.h"
-#include "logic/progression/progression_definition_types.h"
-#include "logic/building/building_counts.h"
-#include "logic/progression/quest_items_module.h"
-#include "logic/progression/quest_module.h"
-#include "logic/progression/statistic_module.h"
-#include "logic/progression/tutorial_quest_module.h"
-#include "logic/progression/weekly_quests_module.h"
-#include "logic/survival/experience_access.h"
+
+namespace cairn {
+class QuestModule;
+class StatisticModule;
+struct CollectQuestRewardEvent;
+struct ParameterQuestUpdatedEvent;
+struct QuestCompletedEvent;
+struct QuestRewardTakenEvent;
+namespace quest_item_events {
+struct QuestItemFound;
+}  // namespace quest_item_events
+namespace statistic_events {
+struct StatsChangedEvent;
+}  // namespace statistic_events
+}  // namespace cairn
 
 namespace cairn::quests_test {
 
@@ -33,45 +38,6 @@ using items_test::ItemsCore;
 struct FakeWorldLog {
   int32_t Built = 0;  // the built count of every building kind
   std::vector<int32_t> Exp;  // experience given, in order
-};
-
-// Registered by an installer, after the game's own experience access, so it records the gains in
-// its place.
-class FakeExperienceGain final : public IExperienceGain {
- public:
-  using CairnInterfaces = di::Interfaces<IExperienceGain>;
-  using CairnInject = di::Inject<FakeWorldLog&>;
-  explicit FakeExperienceGain(FakeWorldLog& log) : log_(&log) {}
-  void AddExp(int32_t amount, XPReason) override { log_->Exp.push_back(amount); }
-
- private:
-  FakeWorldLog* log_;
-};
-
-// Registered by an installer, after the building module's own answers, so the built count is
-// the log's.
-class FakeBuildingCounts final : public IBuildingCounts {
- public:
-  using CairnInterfaces = di::Interfaces<IBuildingCounts>;
-  using CairnInject = di::Inject<FakeWorldLog&>;
-  explicit FakeBuildingCounts(FakeWorldLog& log) : log_(&log) {}
-  List<int32_t> GetAllBoxContainersOnCurrentLocation() const override { return {}; }
-  List<int32_t> GetAllBoxContainersOnHomeLocation() const override { return {}; }
-  int32_t GetOwnLimit(const std::string&) const override { return -1; }
-  int32_t GetBuiltCount(const std::string&, bool, bool) const override { return log_->Built; }
-  List<std::string> GetFactoryGrades(const std::string&) const override { return {}; }
-
- private:
-  FakeWorldLog* log_;
-};
-
-class FakeWorldLogInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override {
-    services.AddSingleton<FakeWorldLog>();
-    di::AddSingletonWithInterfaces<FakeExperienceGain>(services);
-    di::AddSingletonWithInterfaces<FakeBuildingCounts>(services);
-  }
 };
 
 std::string Text(const std::string& text);
@@ -96,10 +62,10 @@ struct QuestRow {
 std::string QuestRecord(const QuestRow& q);
 
 std::string ConditionRecord(const std::string& quest, int action, const std::vector<std::string>& ids,
-                                   int counter, int comparer = 0);
+                            int counter, int comparer = 0);
 
 std::string RequireRecord(const std::string& quest, int type, int compare, const std::string& requirement,
-                                 int count, int comparer = 0);
+                          int count, int comparer = 0);
 
 std::string Collection(const std::string& type, const std::vector<std::string>& records);
 
@@ -116,13 +82,13 @@ constexpr int kGet = 4, kKill = 7, kQuestCompleted = 17, kPlayerEnergy = 12;
 // - quest_running_gigant_1 and _2: tutorial quests, never taken automatically;
 // - premium: 50 premium exp instead of 10.
 std::string QuestCollections(const std::vector<std::string>& extraRequires = {},
-                                    const std::vector<std::string>& extraConditions = {},
-                                    const std::vector<std::string>& extraQuests = {});
+                             const std::vector<std::string>& extraConditions = {},
+                             const std::vector<std::string>& extraQuests = {});
 
 // The test document, with extra requirement, condition and quest records after the test quests' own.
 std::string Document(const std::vector<std::string>& extraRequires = {},
-                            const std::vector<std::string>& extraConditions = {},
-                            const std::vector<std::string>& extraQuests = {});
+                     const std::vector<std::string>& extraConditions = {},
+                     const std::vector<std::string>& extraQuests = {});
 
 DefinitionCatalogue MakeCatalogue();
 
@@ -141,21 +107,12 @@ class QuestEvents {
   std::vector<std::string> Names;
 
  private:
-  void OnStats(const statistic_events::StatsChangedEvent& e) {
-    Names.push_back("Stats " + std::to_string(static_cast<int>(e.actionType)) + " " + e.statsId + " " +
-                    std::to_string(e.stateValue));
-  }
-  void OnParameter(const ParameterQuestUpdatedEvent& e) {
-    Names.push_back("Parameter " + std::to_string(static_cast<int>(e.QuestParameterType)) + " " + e.QuestID + " " +
-                    (e.StateValue ? "true" : "false"));
-  }
-  void OnCompleted(const QuestCompletedEvent& e) { Names.push_back("Completed " + e.Quest->Id); }
-  void OnRewardTaken(const QuestRewardTakenEvent& e) { Names.push_back("RewardTaken " + e.Quest->Id); }
-  void OnCollect(const CollectQuestRewardEvent& e) {
-    Names.push_back("Collect " + e.QuestId + " " + (e.IsSuccess ? "ok" : "refused") + " " +
-                    std::to_string(static_cast<int>(e.ErrorType)));
-  }
-  void OnFound(const quest_item_events::QuestItemFound& e) { Names.push_back("Found " + e.ItemId); }
+  void OnStats(const statistic_events::StatsChangedEvent& e);
+  void OnParameter(const ParameterQuestUpdatedEvent& e);
+  void OnCompleted(const QuestCompletedEvent& e);
+  void OnRewardTaken(const QuestRewardTakenEvent& e);
+  void OnCollect(const CollectQuestRewardEvent& e);
+  void OnFound(const quest_item_events::QuestItemFound& e);
 
   Lifetime lifetime_;
 };
@@ -163,10 +120,10 @@ class QuestEvents {
 struct QuestsCore {
   explicit QuestsCore(std::optional<ModuleStateList> save = std::nullopt, std::shared_ptr<Definitions> defs = SharedDefs());
 
-  StatisticModule& Stats() const { return *c.Get<StatisticModule>(); }
-  QuestModule& Quests() const { return *c.Get<QuestModule>(); }
-  FakeWorldLog& World() const { return *c.Get<FakeWorldLog>(); }
-  int64_t Money() const { return c.Get<MoneyModule>()->GetMoneyAmount(); }
+  StatisticModule& Stats() const;
+  QuestModule& Quests() const;
+  FakeWorldLog& World() const;
+  int64_t Money() const;
 
   // Runs a command of a module and expects it to succeed.
   template <class TRet = TVoid, class... A>

@@ -8,7 +8,9 @@
 
 #include "core/events/event_handler.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/progression/action_types.h"
 #include "logic/progression/rate_us_module.h"
+#include "logic/progression/statistic_module.h"
 #include "quests_core.h"
 #include "tests/core/formats/format_test_util.h"
 

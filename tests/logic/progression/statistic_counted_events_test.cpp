@@ -16,6 +16,7 @@
 #include "logic/commerce/special_offer_module.h"
 #include "logic/items/items_using_module.h"
 #include "logic/progression/rate_us_module.h"
+#include "logic/progression/statistic_module.h"
 #include "quests_core.h"
 
 namespace cairn::quests_test {

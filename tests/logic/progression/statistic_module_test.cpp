@@ -16,9 +16,12 @@
 #include "logic/items/storage_events.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/energy_module.h"
 #include "quests_core.h"
 #include "tests/core/formats/format_test_util.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::quests_test {
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "logic/items/items_test_defs.h"  // in tests/
 #include "logic/survival/exp_boost_module.h"

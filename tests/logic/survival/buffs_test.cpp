@@ -8,7 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/hashed_id.h"
 #include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
+#include "logic/locations/locations_generator_module.h"
+#include "logic/survival/buff_defs.h"
+#include "logic/survival/buffs_module.h"
+#include "logic/survival/death_events.h"
+#include "logic/survival/heard_events.h"
+#include "logic/survival/period_buff_container.h"
+#include "logic/survival/permanent_buffs.h"
+#include "logic/survival/player_stats.h"
+#include "logic/survival/stats.h"
 #include "survival_core.h"
 
 namespace cairn::survival_test {

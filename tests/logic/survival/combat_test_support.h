@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/logic/command_processor.h"
 #include "core/random/shared_logic_random.h"
+#include "logic/game_modules.h"
 #include "logic/items/items_core.h"  // in tests/
 #include "logic/survival/boost_test_defs.h"
 #include "logic/survival/experience_module.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/random/argument_errors.h"
 #include "logic/game_library.h"
 #include "logic/survival/combat_test_support.h"

@@ -9,6 +9,7 @@
 #include "logic/items/items_library.h"
 #include "logic/survival/driver_modules.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
+#include "logic/survival/globals.h"
 
 namespace cairn::items_test {
 namespace {

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
+#include "logic/game_modules.h"
+#include "logic/items/equipment_module.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
 #include "core/events/event_handler.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/survival/experience_module.h"
 #include "logic/survival/player_stats.h"
+#include "tests/logic/items/items_test_defs.h"
+#include "tests/support/logic/survival_records.h"
 
 namespace cairn::items_test {
 namespace {

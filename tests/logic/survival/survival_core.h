@@ -4,24 +4,18 @@
 // the premium status, the player level and the consumable modifiers of equipped items. The
 // definitions are the items tests' with a few buffs and a herb that removes and adds buffs.
 
+#include <cstdint>
 #include <memory>
-#include <stdexcept>
-#include <utility>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "core/di/service_collection_extensions.h"
-#include "logic/commerce/premium_status.h"
+#include "core/modules/module_declaration.h"
+#include "core/records/value_types.h"
 #include "logic/items/item_ability_sources.h"
-#include "logic/items/items_core.h"  // the items tests' core, in tests/
-#include "logic/survival/buffs_module.h"
-#include "logic/survival/energy_module.h"
-#include "logic/survival/experience_access.h"
-#include "logic/survival/hunger_and_thirst_module.h"
-#include "logic/survival/period_buff_container.h"
-#include "logic/survival/permanent_buffs.h"
-#include "logic/survival/player_health_access.h"
-#include "logic/survival/stamina_and_stat_ticks.h"
+#include "logic/items/items_core.h"        // the items tests' core, in tests/
+#include "logic/items/items_test_defs.h"  // the items tests' records, in tests/
 
 namespace cairn::survival_test {
 
@@ -38,45 +32,11 @@ struct World {
   List<ByTagsModifier> HealthValues;
 };
 
+// The world, and the fakes over it: the player's health as the survival modules see it, and the
+// premium status, level and consumable modifiers.
 class WorldInstaller final : public IServiceInstaller {
  public:
   void InstallServices(di::ServiceCollection& services) override;
-};
-
-// The health as the survival modules see it: registered after the game's own, so it answers
-// them in its place (the game's health module still owns the Health stat).
-class FakeHealth final : public IPlayerHealth {
- public:
-  using CairnInterfaces = di::Interfaces<IPlayerHealth>;
-  using CairnInject = di::Inject<World&>;
-  explicit FakeHealth(World& w) : w_(&w) {}
-  float GetHealth() const override { return w_->Health; }
-  void ProceedCrystalDamage(float damage, const std::string& key) override {
-    w_->Hits.push_back(key + " " + std::to_string(static_cast<int>(damage)));
-  }
-
- private:
-  World* w_;
-};
-
-class FakeWorldSources final : public ISharedModule,
-                               public IPremiumStatus,
-                               public IExperienceModule,
-                               public IConsumablesModifier {
- public:
-  CAIRN_MODULE(FakeWorldSources, "Tests.Survival.FakeWorldSources");
-  using CairnInterfaces = di::Interfaces<IPremiumStatus,
-                                         IExperienceModule, IConsumablesModifier>;
-  using CairnInject = di::Inject<World&>;
-  explicit FakeWorldSources(World& w) : w_(&w) {}
-  bool IsActive() const override { return w_->Premium; }
-  int32_t GetLvl() const override { return w_->Level; }
-  AbsPctModificator CooldownModifier() const override { return {}; }
-  const List<ByTagsModifier>& BuffsDurationModifiers() const override { return w_->BuffDurations; }
-  const List<ByTagsModifier>& HealthValueModifiers() const override { return w_->HealthValues; }
-
- private:
-  World* w_;
 };
 
 const CodeLibrary& SurvivalLibrary();

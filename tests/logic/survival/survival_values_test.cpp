@@ -13,6 +13,13 @@
 #include "core/events/event_handler.h"
 #include "core/random/argument_errors.h"
 #include "logic/locations/global_map_travel_module.h"
+#include "logic/survival/consumables.h"
+#include "logic/survival/driver_modules.h"
+#include "logic/survival/experience_module.h"
+#include "logic/survival/hunger_and_thirst_module.h"
+#include "logic/survival/player_health_module.h"
+#include "logic/survival/player_stats.h"
+#include "logic/survival/stamina_and_stat_ticks.h"
 #include "survival_core.h"
 
 namespace cairn::survival_test {

@@ -1,3 +1,5 @@
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
 #include "tests/logic/commands/building_core.h"
 
 namespace cairn::building_test {

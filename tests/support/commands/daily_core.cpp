@@ -1,5 +1,11 @@
 #include "tests/logic/commands/daily_core.h"
 
+#include "core/defs/definition_catalogue.h"
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
+#include "tests/logic/commerce/commerce_stand_ins.h"
+#include "tests/logic/commerce/shop_stand_ins.h"
+
 namespace cairn::daily_test {
 
 std::string MarathonReward(int points, bool premium, int level, const std::string& reward) {

@@ -1,4 +1,5 @@
 #include "tests/logic/commands/game_core.h"
+#include "tests/support/logic/location_record.h"
 
 namespace cairn::exectest {
 

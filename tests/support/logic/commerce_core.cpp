@@ -1,5 +1,21 @@
 #include "tests/logic/commerce/commerce_core.h"
 
+#include <memory>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/commerce/money_module.h"
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
+#include "logic/items/drop_module.h"
+#include "logic/progression/fake_interaction_module.h"
+#include "logic/progression/progression_definition_types.h"
+#include "tests/logic/commerce/commerce_stand_ins.h"
+#include "tests/logic/items/items_test_defs.h"
+
 namespace cairn::commerce_test {
 
 const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>>& Drops() {
@@ -70,6 +86,22 @@ std::shared_ptr<Definitions> SharedDefs() {
   return defs;
 }
 
+void CommerceEvents::OnDrop(const DropUpdated& e) { Rolled.push_back(e.DropId); }
+void CommerceEvents::OnMoney(const MoneyChangeEvent& e) {
+  Names.push_back("MoneyChange " + std::to_string(e.NewAmount));
+}
+void CommerceEvents::OnSpendFalse(const SpendMoneyFalseEvent& e) {
+  Names.push_back("SpendMoneyFalse " + std::to_string(e.NeededMoney));
+}
+void CommerceEvents::OnTradeChange(const ItemsTradeChangeEvent& e) {
+  Names.push_back("TradeChange " + std::to_string(e.TradeID));
+}
+void CommerceEvents::OnTradeComplete(const ItemsTradeCompleteEvent& e) {
+  Names.push_back("TradeComplete " + std::to_string(e.IndxOfTrade));
+}
+void CommerceEvents::OnFake(const OnFakeInteractionEvent& e) {
+  Names.push_back("FakeInteraction '" + e.FakeInteractionName + "'");
+}
 
 CommerceEvents::CommerceEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&CommerceEvents::OnMoney>(this));
@@ -79,6 +111,10 @@ CommerceEvents::CommerceEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&CommerceEvents::OnFake>(this));
   events.SubscribeTo(BindEventHandler<&CommerceEvents::OnDrop>(this));
 }
+
+StandInLog& CommerceCore::StandIns() const { return *c.Core->Get<StandInLog>(); }
+ItemsTradeModule& CommerceCore::Trades() const { return *c.Core->Get<ItemsTradeModule>(); }
+MoneyModule& CommerceCore::Money() const { return *c.Core->Get<MoneyModule>(); }
 
 CommerceCore::CommerceCore(std::optional<ModuleStateList> save)
     : c(Library(), SharedDefs(), std::move(save)), Events(c.Events()) {}

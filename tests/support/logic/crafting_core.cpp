@@ -1,6 +1,34 @@
 #include "tests/logic/crafting/crafting_core.h"
 
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/di/inject.h"
+#include "core/di/service_collection_extensions.h"
+#include "logic/game_library.h"
+#include "logic/game_modules.h"
+#include "logic/survival/experience_access.h"
+#include "tests/logic/items/drop_test_defs.h"
+#include "tests/logic/items/items_core.h"
+
 namespace cairn::crafting_test {
+
+namespace {
+
+class FakeExperience final : public IExperienceModule, public IExperienceGain {
+ public:
+  using CairnInterfaces = di::Interfaces<IExperienceModule, IExperienceGain>;
+  using CairnInject = di::Inject<ExperienceLog&>;
+  explicit FakeExperience(ExperienceLog& log) : log_(&log) {}
+  int32_t GetLvl() const override { return log_->Level; }
+  void AddExp(int32_t amount, XPReason reason) override {
+    if (reason == XPReason::Craft) log_->Gains.push_back(amount);
+  }
+
+ private:
+  ExperienceLog* log_;
+};
+
+}  // namespace
 
 void ExperienceLogInstaller::InstallServices(di::ServiceCollection& services) {
   services.AddSingleton<ExperienceLog>();

@@ -3,6 +3,20 @@
 #include "tests/logic/items/items_core.h"
 
 #include <chrono>
+#include <utility>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
+#include "core/logic/shared_logic_settings.h"
+#include "logic/game_library.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storage_events.h"
+#include "logic/items/storages_module.h"
+#include "logic/items/storages_names_module.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::items_test {
 
@@ -60,10 +74,37 @@ EventRecorder::EventRecorder(EventManager& events) {
           this));
 }
 
+void EventRecorder::On(const StorageChangeEvent& e) { Names.push_back("StorageChange " + std::to_string(e.InventoryId)); }
+void EventRecorder::On(const OnGetItemEvent& e) {
+  Names.push_back("OnGetItem " + e.ItemId + " " + std::to_string(e.Count) + " " + std::to_string(e.StorageId));
+}
+void EventRecorder::On(const PlayerInventoryItemAddEvent& e) {
+  Names.push_back("ItemAdd " + e.ID + " " + std::to_string(e.Count));
+}
+void EventRecorder::On(const PlayerInventoryItemRemovedEvent& e) {
+  Names.push_back("ItemRemoved " + e.ID.value_or("<none>") + " " + std::to_string(e.Count));
+}
+void EventRecorder::On(const PlayerStorageChangedEvent&) { Names.push_back("PlayerStorageChanged"); }
+void EventRecorder::On(const OnAddToPlayerInventoryEvent& e) {
+  Names.push_back("OnAddToPlayerInventory " + e.ItemId + " " + std::to_string(e.AddedCount));
+}
+void EventRecorder::On(const StorageRemoveEvent& e) { Names.push_back("StorageRemove " + std::to_string(e.StorageId)); }
+void EventRecorder::On(const RenameStorageEvent& e) {
+  Names.push_back("RenameStorage " + std::to_string(e.StorageId) + " " + e.Name);
+}
+void EventRecorder::On(const EquipmentChangeEvent&) { Names.push_back("EquipmentChange"); }
+void EventRecorder::On(const FastUsageSlotChangeEvent&) { Names.push_back("FastUsageSlotChange"); }
+void EventRecorder::On(const RegisterSessionStartEvent&) { Names.push_back("RegisterSessionStart"); }
+
 const CodeLibrary& ItemsLibrary() {
   static const CodeLibrary library = MakeLibrary();
   return library;
 }
+
+StoragesModule& ItemsCore::Storages() const { return *Core->Get<StoragesModule>(); }
+PlayerInventoryModule& ItemsCore::Inventory() const { return *Core->Get<PlayerInventoryModule>(); }
+EquipmentModule& ItemsCore::Equipment() const { return *Core->Get<EquipmentModule>(); }
+EventManager& ItemsCore::Events() const { return *Core->Get<EventManager>(); }
 
 ItemsCore::ItemsCore(std::optional<ModuleStateList> save) : ItemsCore(ItemsLibrary(), SharedDefs(), std::move(save)) {}
 

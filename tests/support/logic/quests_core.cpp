@@ -1,6 +1,66 @@
 #include "tests/logic/progression/quests_core.h"
 
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/di/inject.h"
+#include "core/di/service_collection_extensions.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "logic/building/building_counts.h"
+#include "logic/commerce/money_module.h"
+#include "logic/game_modules.h"
+#include "logic/progression/progression_definition_types.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/statistic_module.h"
+#include "logic/survival/experience_access.h"
+#include "tests/logic/items/items_test_defs.h"
+
 namespace cairn::quests_test {
+
+namespace {
+
+// Registered by an installer, after the game's own experience access, so it records the gains in
+// its place.
+class FakeExperienceGain final : public IExperienceGain {
+ public:
+  using CairnInterfaces = di::Interfaces<IExperienceGain>;
+  using CairnInject = di::Inject<FakeWorldLog&>;
+  explicit FakeExperienceGain(FakeWorldLog& log) : log_(&log) {}
+  void AddExp(int32_t amount, XPReason) override { log_->Exp.push_back(amount); }
+
+ private:
+  FakeWorldLog* log_;
+};
+
+// Registered by an installer, after the building module's own answers, so the built count is
+// the log's.
+class FakeBuildingCounts final : public IBuildingCounts {
+ public:
+  using CairnInterfaces = di::Interfaces<IBuildingCounts>;
+  using CairnInject = di::Inject<FakeWorldLog&>;
+  explicit FakeBuildingCounts(FakeWorldLog& log) : log_(&log) {}
+  List<int32_t> GetAllBoxContainersOnCurrentLocation() const override { return {}; }
+  List<int32_t> GetAllBoxContainersOnHomeLocation() const override { return {}; }
+  int32_t GetOwnLimit(const std::string&) const override { return -1; }
+  int32_t GetBuiltCount(const std::string&, bool, bool) const override { return log_->Built; }
+  List<std::string> GetFactoryGrades(const std::string&) const override { return {}; }
+
+ private:
+  FakeWorldLog* log_;
+};
+
+class FakeWorldLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<FakeWorldLog>();
+    di::AddSingletonWithInterfaces<FakeExperienceGain>(services);
+    di::AddSingletonWithInterfaces<FakeBuildingCounts>(services);
+  }
+};
+
+}  // namespace
+
 
 std::string Text(const std::string& text) { return "\"\\\"" + text + "\\\"\""; }
 
@@ -128,6 +188,21 @@ const CodeLibrary& Library() {
   return library;
 }
 
+void QuestEvents::OnStats(const statistic_events::StatsChangedEvent& e) {
+  Names.push_back("Stats " + std::to_string(static_cast<int>(e.actionType)) + " " + e.statsId + " " +
+                  std::to_string(e.stateValue));
+}
+void QuestEvents::OnParameter(const ParameterQuestUpdatedEvent& e) {
+  Names.push_back("Parameter " + std::to_string(static_cast<int>(e.QuestParameterType)) + " " + e.QuestID + " " +
+                  (e.StateValue ? "true" : "false"));
+}
+void QuestEvents::OnCompleted(const QuestCompletedEvent& e) { Names.push_back("Completed " + e.Quest->Id); }
+void QuestEvents::OnRewardTaken(const QuestRewardTakenEvent& e) { Names.push_back("RewardTaken " + e.Quest->Id); }
+void QuestEvents::OnCollect(const CollectQuestRewardEvent& e) {
+  Names.push_back("Collect " + e.QuestId + " " + (e.IsSuccess ? "ok" : "refused") + " " +
+                  std::to_string(static_cast<int>(e.ErrorType)));
+}
+void QuestEvents::OnFound(const quest_item_events::QuestItemFound& e) { Names.push_back("Found " + e.ItemId); }
 
 QuestEvents::QuestEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&QuestEvents::OnStats>(this));
@@ -137,6 +212,11 @@ QuestEvents::QuestEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&QuestEvents::OnRewardTaken>(this));
   events.SubscribeTo(BindEventHandler<&QuestEvents::OnFound>(this));
 }
+
+StatisticModule& QuestsCore::Stats() const { return *c.Get<StatisticModule>(); }
+QuestModule& QuestsCore::Quests() const { return *c.Get<QuestModule>(); }
+FakeWorldLog& QuestsCore::World() const { return *c.Get<FakeWorldLog>(); }
+int64_t QuestsCore::Money() const { return c.Get<MoneyModule>()->GetMoneyAmount(); }
 
 QuestsCore::QuestsCore(std::optional<ModuleStateList> save, std::shared_ptr<Definitions> defs)
     : c(Library(), std::move(defs), std::move(save)), Events(c.Events()) {}

@@ -1,5 +1,25 @@
 #include "tests/logic/commerce/shop_core.h"
 
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/logic_events.h"
+#include "logic/commerce/money_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/premium_status.h"
+#include "logic/commerce/purchase_module.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/shop_rotation_module.h"
+#include "logic/commerce/special_offer_module.h"
+#include "logic/game_modules.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/progression/banners_module.h"
+#include "logic/survival/driver_modules.h"
+#include "tests/logic/commerce/commerce_stand_ins.h"
+#include "tests/logic/commerce/shop_stand_ins.h"
+#include "tests/support/logic/banner_record.h"
+
 namespace cairn::shop_test {
 
 const CodeLibrary& Library() {
@@ -133,6 +153,27 @@ std::shared_ptr<Definitions> SharedDefs() {
 }
 
 
+void ShopEvents::OnPurchase(const PurchaseEvent& e) { Names.push_back("Purchase " + e.InappId); }
+void ShopEvents::OnElement(const PurchaseElementEvent& e) {
+  std::string items;
+  for (const auto& pair : e.Items) items += " " + pair.Key + "x" + std::to_string(pair.Value);
+  Names.push_back("PurchaseElement " + e.Resource.Id + " " + std::to_string(static_cast<int>(e.Type)) + items);
+}
+void ShopEvents::OnPremiumPurchase(const PremiumPurchaseEvent& e) {
+  Names.push_back("PremiumPurchase " + e.PremiumResource.Id);
+}
+void ShopEvents::OnActivate(const PremiumActivateEvent& e) {
+  Names.push_back("PremiumActivate " + e.PremiumTypeId + (e.StateChanged ? " changed" : " extended"));
+}
+void ShopEvents::OnDeactivate(const PremiumDeactivateEvent&) { Names.push_back("PremiumDeactivate"); }
+void ShopEvents::OnOfferStart(const SpecialOfferStartEvent& e) { Names.push_back("OfferStart " + e.Id); }
+void ShopEvents::OnOfferStop(const SpecialOfferStopEvent& e) { Names.push_back("OfferStop " + e.Id); }
+void ShopEvents::OnOfferPurchase(const SpecialOfferPurchaseEvent& e) { Names.push_back("OfferPurchase " + e.Id); }
+void ShopEvents::OnSeen(const AnySpecialOfferSeenEvent&) { Names.push_back("AnyOfferSeen"); }
+void ShopEvents::OnSpendFalse(const SpendMoneyFalseEvent& e) {
+  Names.push_back("SpendMoneyFalse " + std::to_string(e.NeededMoney));
+}
+
 ShopEvents::ShopEvents(EventManager& events) {
   events.SubscribeTo(BindEventHandler<&ShopEvents::OnPurchase>(this));
   events.SubscribeTo(BindEventHandler<&ShopEvents::OnElement>(this));
@@ -148,5 +189,27 @@ ShopEvents::ShopEvents(EventManager& events) {
 
 ShopCore::ShopCore(std::optional<ModuleStateList> save)
     : c(Library(), SharedDefs(), std::move(save)), Events(c.Events()) {}
+
+ShopWorld& ShopCore::World() const { return *c.Core->Get<ShopWorld>(); }
+std::vector<std::string> ShopCore::Banners() const {
+  return testsupport::BannerFlags(*c.Get<BannersModule>(), *c.Core->Get<IDefinitions>());
+}
+ShopModule& ShopCore::Shop() const { return *c.Core->Get<ShopModule>(); }
+PremiumModule& ShopCore::Premium() const { return *c.Core->Get<PremiumModule>(); }
+SpecialOfferModule& ShopCore::Offers() const { return *c.Core->Get<SpecialOfferModule>(); }
+ShopRotationModule& ShopCore::Rotation() const { return *c.Core->Get<ShopRotationModule>(); }
+MoneyModule& ShopCore::Money() const { return *c.Core->Get<MoneyModule>(); }
+MailStorageModule& ShopCore::Mail() const { return *c.Core->Get<MailStorageModule>(); }
+AllShopElements& ShopCore::ShopState() const { return static_cast<AllShopElements&>(Shop().ModuleState()); }
+PremiumModuleState& ShopCore::PremiumState() const {
+  return static_cast<PremiumModuleState&>(Premium().ModuleState());
+}
+const ShopElement& ShopCore::Record(const std::string& id) const { return *Shop().GetShopResourceData(id); }
+
+void ShopCore::Tick() {
+  auto& aggregator = *c.Core->Get<TickModulesAggregator>();
+  const List<int32_t> due = aggregator.NeedTick([](TickMode) { return true; }, [] { return true; });
+  Run("CommonModules.TickModulesAggregator", "Tick", due);
+}
 
 }  // namespace cairn::shop_test

@@ -1,6 +1,55 @@
 #include "tests/logic/survival/survival_core.h"
 
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/di/inject.h"
+#include "core/di/service_collection_extensions.h"
+#include "logic/commerce/premium_status.h"
+#include "logic/game_modules.h"
+#include "logic/survival/experience_access.h"
+#include "logic/survival/player_health_access.h"
+
 namespace cairn::survival_test {
+
+namespace {
+
+// The health as the survival modules see it: registered after the game's own, so it answers
+// them in its place (the game's health module still owns the Health stat).
+class FakeHealth final : public IPlayerHealth {
+ public:
+  using CairnInterfaces = di::Interfaces<IPlayerHealth>;
+  using CairnInject = di::Inject<World&>;
+  explicit FakeHealth(World& w) : w_(&w) {}
+  float GetHealth() const override { return w_->Health; }
+  void ProceedCrystalDamage(float damage, const std::string& key) override {
+    w_->Hits.push_back(key + " " + std::to_string(static_cast<int>(damage)));
+  }
+
+ private:
+  World* w_;
+};
+
+class FakeWorldSources final : public ISharedModule,
+                               public IPremiumStatus,
+                               public IExperienceModule,
+                               public IConsumablesModifier {
+ public:
+  CAIRN_MODULE(FakeWorldSources, "Tests.Survival.FakeWorldSources");
+  using CairnInterfaces = di::Interfaces<IPremiumStatus,
+                                         IExperienceModule, IConsumablesModifier>;
+  using CairnInject = di::Inject<World&>;
+  explicit FakeWorldSources(World& w) : w_(&w) {}
+  bool IsActive() const override { return w_->Premium; }
+  int32_t GetLvl() const override { return w_->Level; }
+  AbsPctModificator CooldownModifier() const override { return {}; }
+  const List<ByTagsModifier>& BuffsDurationModifiers() const override { return w_->BuffDurations; }
+  const List<ByTagsModifier>& HealthValueModifiers() const override { return w_->HealthValues; }
+
+ private:
+  World* w_;
+};
+
+}  // namespace
 
 void WorldInstaller::InstallServices(di::ServiceCollection& services) {
   services.AddSingleton<World>();

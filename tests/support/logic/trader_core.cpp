@@ -1,6 +1,46 @@
 #include "tests/logic/commerce/trader_core.h"
 
+#include "core/defs/definition_catalogue.h"
+#include "core/defs/definitions.h"
+#include "core/di/inject.h"
+#include "core/di/service_collection_extensions.h"
+#include "logic/game_modules.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/progression/banners_module.h"
+#include "logic/survival/death_events.h"
+#include "tests/logic/items/items_test_defs.h"
+#include "tests/support/logic/banner_record.h"
+#include "tests/support/logic/location_record.h"
+
 namespace cairn::commerce_test {
+
+namespace {
+
+// Registered through the installer, after the game's own death module, so it answers instead.
+class FakeDeathModule final : public IDeathCorpse {
+ public:
+  using CairnInterfaces = di::Interfaces<IDeathCorpse>;
+  using CairnInject = di::Inject<DeathLog&>;
+  explicit FakeDeathModule(DeathLog& log) : log_(&log) {}
+
+  void UnregisterDeadPlayer() override { log_->Calls.push_back("UnregisterCorpse"); }
+  void TryRemoveItem(const std::pair<std::string, int32_t>& item) override {
+    log_->Calls.push_back("RemoveItem " + item.first + " " + std::to_string(item.second));
+  }
+
+ private:
+  DeathLog* log_;
+};
+
+class DeathLogInstaller final : public IServiceInstaller {
+ public:
+  void InstallServices(di::ServiceCollection& services) override {
+    services.AddSingleton<DeathLog>();
+    di::AddSingletonWithInterfaces<FakeDeathModule>(services);
+  }
+};
+
+}  // namespace
 
 const CodeLibrary& TraderLibrary() {
   static const CodeLibrary library = [] {
@@ -133,6 +173,11 @@ std::vector<std::string> Mails(const TraderCore& core) {
   return mails;
 }
 
+
+DeathLog& TraderCore::Death() const { return *c.Core->Get<DeathLog>(); }
+std::vector<std::string> TraderCore::Banners() const {
+  return testsupport::BannerFlags(*c.Get<BannersModule>(), *c.Core->Get<IDefinitions>());
+}
 
 TraderCore::TraderCore(std::optional<ModuleStateList> save)
     : c(TraderLibrary(), TraderDefs(), std::move(save)), Events(c.Events()) {}
