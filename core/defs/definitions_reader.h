@@ -25,6 +25,7 @@
 // A date and time is a JSON string in the ISO 8601 form core/time/date_time.h reads.
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -201,15 +202,29 @@ CAIRN_DEFS_HOT std::optional<std::string_view> PlainJsonString(std::string_view 
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
   const std::string_view content = text.substr(1, text.size() - 2);
   const char* p = content.data();
-  size_t left = content.size();
-  for (; left >= 8; p += 8, left -= 8) {
+  const size_t n = content.size();
+  if (n >= 8) {
+    // Whole words, then the last eight bytes, which overlap the word before.
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      if (!WordIsPlainText(w)) return std::nullopt;
+    }
     uint64_t w;
-    std::memcpy(&w, p, sizeof w);
+    std::memcpy(&w, p + n - 8, sizeof w);
     if (!WordIsPlainText(w)) return std::nullopt;
-  }
-  for (; left != 0; ++p, --left) {
-    const char c = *p;
-    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  } else if (n >= 4) {
+    // The first and the last four bytes, overlapping, checked as one word.
+    uint32_t lo;
+    uint32_t hi;
+    std::memcpy(&lo, p, sizeof lo);
+    std::memcpy(&hi, p + n - 4, sizeof hi);
+    if (!WordIsPlainText(lo | (uint64_t{hi} << 32))) return std::nullopt;
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = p[i];
+      if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+    }
   }
   return content;
 }
@@ -228,7 +243,7 @@ CAIRN_DEFS_HOT void SetText(std::string& out, std::string_view text) {
 // (-?(0|[1-9][0-9]*)(.[0-9]+)?), the form nearly every real of a document takes, as the double
 // nearest to it: the digits and the power of ten are both exact doubles, so one division
 // rounds correctly, as the full parser does. False for any other text.
-inline bool ReadShortDecimal(std::string_view text, double& out) {
+CAIRN_DEFS_HOT bool ReadShortDecimal(std::string_view text, double& out) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const size_t integer = IntegerPartLength(text);
@@ -282,7 +297,7 @@ struct RawOf<T> {
 };
 
 template <class T>
-void SetInteger(int64_t value, bool isUnsignedBig, uint64_t bigValue, T& out) {
+CAIRN_DEFS_HOT void SetInteger(int64_t value, bool isUnsignedBig, uint64_t bigValue, T& out) {
   if (isUnsignedBig) {
     if (bigValue > static_cast<uint64_t>(std::numeric_limits<T>::max())) Fail("integer out of range");
     out = static_cast<T>(bigValue);
@@ -466,7 +481,7 @@ void ReadValue(simdjson::dom::element value, T& out) {
 // when the text is no such value for T (the caller then parses it); a text it accepts is read exactly as the parser
 // would read it.
 template <class T>
-bool TryReadPlainScalar(std::string_view text, T& out) {
+CAIRN_DEFS_HOT bool TryReadPlainScalar(std::string_view text, T& out) {
   if constexpr (IsNullable<T>) {
     if (text == "null") {
       out.reset();
@@ -655,11 +670,11 @@ struct PlainTextCursor {
   const char* At;
   const char* End;
 
-  void SkipWhiteSpace() {
+  CAIRN_DEFS_HOT void SkipWhiteSpace() {
     while (At != End && IsJsonWhiteSpace(*At)) ++At;
   }
   // Skips white space, then c when it comes next.
-  bool Take(char c) {
+  CAIRN_DEFS_HOT bool Take(char c) {
     SkipWhiteSpace();
     if (At == End || *At != c) return false;
     ++At;
@@ -667,7 +682,7 @@ struct PlainTextCursor {
   }
   // A quoted text without escapes (with its quotes), or a run of the characters a number or a
   // literal is made of; empty when neither comes next.
-  std::string_view Token() {
+  CAIRN_DEFS_HOT std::string_view Token() {
     SkipWhiteSpace();
     const char* start = At;
     if (At == End) return {};
@@ -682,7 +697,12 @@ struct PlainTextCursor {
         constexpr uint64_t highs = 0x8080808080808080u;
         const uint64_t quote = w ^ (ones * '"');
         const uint64_t slash = w ^ (ones * '\\');
-        if ((((quote - ones) & ~quote) | ((slash - ones) & ~slash) | w) & highs) break;
+        // The lowest byte marked is the first stop: a false mark lies only above a true one.
+        const uint64_t stops = (((quote - ones) & ~quote) | ((slash - ones) & ~slash) | w) & highs;
+        if (stops != 0) {
+          if constexpr (std::endian::native == std::endian::little) At += std::countr_zero(stops) / 8;
+          break;
+        }
       }
       while (At != End && !stops(static_cast<unsigned char>(*At))) ++At;
       if (At == End || *At != '"') return {};
@@ -794,10 +814,25 @@ bool TryReadPlainText(std::string_view text, T& out) {
   return cursor.At == cursor.End;
 }
 
+// Reads a member text that no plain reading takes through the second parser, out of line: the
+// plain readings before it are inlined into every record's reading.
+template <class T>
+[[gnu::noinline]] void ReadMemberTextByParser(std::string_view text, T& out, ReadContext& context) {
+  // Copied into one reused, padded buffer: the parser would otherwise allocate a padded copy of
+  // its own for every text.
+  if (context.Padded.size() < text.size() + simdjson::SIMDJSON_PADDING)
+    context.Padded.resize(text.size() + simdjson::SIMDJSON_PADDING);
+  std::char_traits<char>::copy(context.Padded.data(), text.data(), text.size());
+  simdjson::dom::element inner;
+  const auto error = context.Inner.parse(context.Padded.data(), text.size(), false).get(inner);
+  if (error) Fail(std::string("not valid JSON: ") + simdjson::error_message(error));
+  ReadValue(inner, out);
+}
+
 // Reads one member of a record object of the document: a text holding the argument's JSON,
 // or the argument written as plain JSON.
 template <class T>
-void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context) {
+CAIRN_DEFS_HOT void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context) {
   using simdjson::dom::element_type;
   switch (value.type()) {
     case element_type::NULL_VALUE:
@@ -808,22 +843,13 @@ void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context)
       if constexpr ((IsList<T> || ConstructorRecord<T> || IsDictionary<T>) && IsPlainReadable<T>) {
         if (TryReadPlainText(text, out)) return;
       }
-      // Copied into one reused, padded buffer: the parser would otherwise allocate a padded
-      // copy of its own for every text.
-      if (context.Padded.size() < text.size() + simdjson::SIMDJSON_PADDING)
-        context.Padded.resize(text.size() + simdjson::SIMDJSON_PADDING);
-      std::char_traits<char>::copy(context.Padded.data(), text.data(), text.size());
-      simdjson::dom::element inner;
-      const auto error = context.Inner.parse(context.Padded.data(), text.size(), false).get(inner);
-      if (error) Fail(std::string("not valid JSON: ") + simdjson::error_message(error));
-      ReadValue(inner, out);
+      ReadMemberTextByParser(text, out, context);
       return;
     }
     default:
       ReadValue(value, out);
   }
 }
-
 
 // Reads a record object into a constructor record: every parameter from the member of its
 // name. With textMembers the members are texts holding JSON (a record of the document),
