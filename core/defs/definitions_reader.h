@@ -243,7 +243,7 @@ CAIRN_DEFS_HOT void SetText(std::string& out, std::string_view text) {
 // (-?(0|[1-9][0-9]*)(.[0-9]+)?), the form nearly every real of a document takes, as the double
 // nearest to it: the digits and the power of ten are both exact doubles, so one division
 // rounds correctly, as the full parser does. False for any other text.
-CAIRN_DEFS_HOT bool ReadShortDecimal(std::string_view text, double& out) {
+inline bool ReadShortDecimal(std::string_view text, double& out) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const size_t integer = IntegerPartLength(text);
@@ -297,7 +297,7 @@ struct RawOf<T> {
 };
 
 template <class T>
-CAIRN_DEFS_HOT void SetInteger(int64_t value, bool isUnsignedBig, uint64_t bigValue, T& out) {
+void SetInteger(int64_t value, bool isUnsignedBig, uint64_t bigValue, T& out) {
   if (isUnsignedBig) {
     if (bigValue > static_cast<uint64_t>(std::numeric_limits<T>::max())) Fail("integer out of range");
     out = static_cast<T>(bigValue);
@@ -481,7 +481,7 @@ void ReadValue(simdjson::dom::element value, T& out) {
 // when the text is no such value for T (the caller then parses it); a text it accepts is read exactly as the parser
 // would read it.
 template <class T>
-CAIRN_DEFS_HOT bool TryReadPlainScalar(std::string_view text, T& out) {
+bool TryReadPlainScalar(std::string_view text, T& out) {
   if constexpr (IsNullable<T>) {
     if (text == "null") {
       out.reset();
@@ -670,11 +670,11 @@ struct PlainTextCursor {
   const char* At;
   const char* End;
 
-  CAIRN_DEFS_HOT void SkipWhiteSpace() {
+  void SkipWhiteSpace() {
     while (At != End && IsJsonWhiteSpace(*At)) ++At;
   }
   // Skips white space, then c when it comes next.
-  CAIRN_DEFS_HOT bool Take(char c) {
+  bool Take(char c) {
     SkipWhiteSpace();
     if (At == End || *At != c) return false;
     ++At;
@@ -682,7 +682,7 @@ struct PlainTextCursor {
   }
   // A quoted text without escapes (with its quotes), or a run of the characters a number or a
   // literal is made of; empty when neither comes next.
-  CAIRN_DEFS_HOT std::string_view Token() {
+  std::string_view Token() {
     SkipWhiteSpace();
     const char* start = At;
     if (At == End) return {};
@@ -814,25 +814,10 @@ bool TryReadPlainText(std::string_view text, T& out) {
   return cursor.At == cursor.End;
 }
 
-// Reads a member text that no plain reading takes through the second parser, out of line: the
-// plain readings before it are inlined into every record's reading.
-template <class T>
-[[gnu::noinline]] void ReadMemberTextByParser(std::string_view text, T& out, ReadContext& context) {
-  // Copied into one reused, padded buffer: the parser would otherwise allocate a padded copy of
-  // its own for every text.
-  if (context.Padded.size() < text.size() + simdjson::SIMDJSON_PADDING)
-    context.Padded.resize(text.size() + simdjson::SIMDJSON_PADDING);
-  std::char_traits<char>::copy(context.Padded.data(), text.data(), text.size());
-  simdjson::dom::element inner;
-  const auto error = context.Inner.parse(context.Padded.data(), text.size(), false).get(inner);
-  if (error) Fail(std::string("not valid JSON: ") + simdjson::error_message(error));
-  ReadValue(inner, out);
-}
-
 // Reads one member of a record object of the document: a text holding the argument's JSON,
 // or the argument written as plain JSON.
 template <class T>
-CAIRN_DEFS_HOT void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context) {
+void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context) {
   using simdjson::dom::element_type;
   switch (value.type()) {
     case element_type::NULL_VALUE:
@@ -843,13 +828,22 @@ CAIRN_DEFS_HOT void ReadMemberValue(simdjson::dom::element value, T& out, ReadCo
       if constexpr ((IsList<T> || ConstructorRecord<T> || IsDictionary<T>) && IsPlainReadable<T>) {
         if (TryReadPlainText(text, out)) return;
       }
-      ReadMemberTextByParser(text, out, context);
+      // Copied into one reused, padded buffer: the parser would otherwise allocate a padded
+      // copy of its own for every text.
+      if (context.Padded.size() < text.size() + simdjson::SIMDJSON_PADDING)
+        context.Padded.resize(text.size() + simdjson::SIMDJSON_PADDING);
+      std::char_traits<char>::copy(context.Padded.data(), text.data(), text.size());
+      simdjson::dom::element inner;
+      const auto error = context.Inner.parse(context.Padded.data(), text.size(), false).get(inner);
+      if (error) Fail(std::string("not valid JSON: ") + simdjson::error_message(error));
+      ReadValue(inner, out);
       return;
     }
     default:
       ReadValue(value, out);
   }
 }
+
 
 // Reads a record object into a constructor record: every parameter from the member of its
 // name. With textMembers the members are texts holding JSON (a record of the document),
