@@ -14,7 +14,7 @@
 //
 // The document is parsed once with simdjson's DOM parser. A member value is read in place from
 // the parsed text: plain scalars (a number, a quoted text without escapes, true, false), lists and records of them
-// and empty maps directly, anything else through a second, reused simdjson parser. Every error names the collection,
+// and maps of them directly, anything else through a second, reused simdjson parser. Every error names the collection,
 // the record (its position and id) and the member, with the path inside nested values.
 //
 // A map member is a JSON object. A Dictionary (insertion-ordered) gets its entries in the order
@@ -25,6 +25,7 @@
 // A date and time is a JSON string in the ISO 8601 form core/time/date_time.h reads.
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -201,17 +202,41 @@ CAIRN_DEFS_HOT std::optional<std::string_view> PlainJsonString(std::string_view 
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
   const std::string_view content = text.substr(1, text.size() - 2);
   const char* p = content.data();
-  size_t left = content.size();
-  for (; left >= 8; p += 8, left -= 8) {
+  const size_t n = content.size();
+  if (n >= 8) {
+    // Whole words, then the last eight bytes, which overlap the word before.
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      if (!WordIsPlainText(w)) return std::nullopt;
+    }
     uint64_t w;
-    std::memcpy(&w, p, sizeof w);
+    std::memcpy(&w, p + n - 8, sizeof w);
     if (!WordIsPlainText(w)) return std::nullopt;
-  }
-  for (; left != 0; ++p, --left) {
-    const char c = *p;
-    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  } else if (n >= 4) {
+    // The first and the last four bytes, overlapping, checked as one word.
+    uint32_t lo;
+    uint32_t hi;
+    std::memcpy(&lo, p, sizeof lo);
+    std::memcpy(&hi, p + n - 4, sizeof hi);
+    if (!WordIsPlainText(lo | (uint64_t{hi} << 32))) return std::nullopt;
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = p[i];
+      if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+    }
   }
   return content;
+}
+
+// Sets a text member. A record's texts start empty: the text is then made at its size in one step
+// and moved in, without the general assignment's checks for overlap and growth.
+CAIRN_DEFS_HOT void SetText(std::string& out, std::string_view text) {
+  if (out.empty()) {
+    out = std::string(text);
+  } else {
+    out.assign(text);
+  }
 }
 
 // A decimal without exponent of at most 15 significant digits and 22 decimals
@@ -376,7 +401,7 @@ void ReadValue(simdjson::dom::element value, T& out) {
     }
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (value.type() != element_type::STRING) FailKind("a text", value);
-    out.assign(value.get_string().value_unsafe());
+    SetText(out, value.get_string().value_unsafe());
   } else if constexpr (std::is_same_v<T, DateTime>) {
     if (value.type() != element_type::STRING) FailKind("a date text", value);
     ReadDateTime(value.get_string().value_unsafe(), out);
@@ -473,6 +498,23 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
     }
     return false;
   } else if constexpr (IsInteger<T> || DeclaredEnum<T>) {
+    typename RawOf<T>::type raw{};
+    if (text.size() - 1 < 18 && (text.front() != '0' || text.size() == 1)) {
+      // The common form, digits without a sign or a leading zero, checked while summed: up to 18
+      // digits cannot overflow.
+      uint64_t number = 0;
+      bool digits = true;
+      for (char c : text) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+        digits &= d <= 9;
+        number = number * 10 + d;
+      }
+      if (digits) {
+        SetInteger(0, true, number, raw);
+        out = static_cast<T>(raw);
+        return true;
+      }
+    }
     if (!IsJsonInteger(text)) {
       if constexpr (DeclaredEnum<T>) {
         if (auto name = PlainJsonString(text)) {
@@ -482,7 +524,6 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
       }
       return false;
     }
-    typename RawOf<T>::type raw{};
     if (text.size() <= 18 && text.front() != '-') {
       // Up to 18 digits cannot overflow: no range check needed while summing.
       uint64_t number = 0;
@@ -531,7 +572,7 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     auto content = PlainJsonString(text);
     if (!content) return false;
-    out.assign(*content);
+    SetText(out, *content);
     return true;
   } else if constexpr (std::is_same_v<T, DateTime>) {
     auto content = PlainJsonString(text);
@@ -607,6 +648,17 @@ template <class T>
   requires IsList<T>
 inline constexpr bool IsPlainReadable<T> = IsPlainReadable<typename T::value_type>;
 
+// A map whose values are single plain values (a text, a number, ...): small maps of counts, the
+// most common map members, cost the parser more to set up than to read. Maps of lists or records
+// stay with the parser.
+template <class T>
+  requires IsDictionary<T>
+inline constexpr bool IsPlainReadable<T> =
+    IsPlainReadable<typename T::mapped_type> && !IsList<typename T::mapped_type> &&
+    !ConstructorRecord<typename T::mapped_type> && !IsNullable<typename T::mapped_type> &&
+    (std::is_same_v<typename T::key_type, std::string> || ByIdItem<typename T::key_type> ||
+     IsInteger<typename T::key_type> || DeclaredEnum<typename T::key_type>);
+
 template <ConstructorRecord T>
 inline constexpr bool IsPlainReadable<T> = []<size_t... I>(std::index_sequence<I...>) {
   using Parameters = std::remove_const_t<decltype(ConstructorInfo<T>::Parameters)>;
@@ -645,7 +697,12 @@ struct PlainTextCursor {
         constexpr uint64_t highs = 0x8080808080808080u;
         const uint64_t quote = w ^ (ones * '"');
         const uint64_t slash = w ^ (ones * '\\');
-        if ((((quote - ones) & ~quote) | ((slash - ones) & ~slash) | w) & highs) break;
+        // The lowest byte marked is the first stop: a false mark lies only above a true one.
+        const uint64_t stops = (((quote - ones) & ~quote) | ((slash - ones) & ~slash) | w) & highs;
+        if (stops != 0) {
+          if constexpr (std::endian::native == std::endian::little) At += std::countr_zero(stops) / 8;
+          break;
+        }
       }
       while (At != End && !stops(static_cast<unsigned char>(*At))) ++At;
       if (At == End || *At != '"') return {};
@@ -718,6 +775,21 @@ bool TryReadPlainJson(PlainTextCursor& cursor, T& out) {
     return cursor.Take(']');
   } else if constexpr (ConstructorRecord<T>) {
     return TryReadPlainRecord(cursor, out);
+  } else if constexpr (IsDictionary<T>) {
+    // Keys are read as the parser's reading reads them; a key given twice is left to it.
+    if (!cursor.Take('{')) return false;
+    out.Clear();
+    if (cursor.Take('}')) return true;
+    do {
+      const auto key = PlainJsonString(cursor.Token());
+      if (!key || !cursor.Take(':')) return false;
+      typename T::key_type k = ReadKey<typename T::key_type>(*key);
+      if (out.ContainsKey(k)) return false;
+      typename T::mapped_type v{};
+      if (!TryReadPlainJson(cursor, v)) return false;
+      out.Add(std::move(k), std::move(v));
+    } while (cursor.Take(','));
+    return cursor.Take('}');
   } else if constexpr (IsNullableStructure<T>) {
     cursor.SkipWhiteSpace();
     if (cursor.At != cursor.End && *cursor.At == 'n') return TryReadPlainScalar(cursor.Token(), out);
@@ -753,7 +825,7 @@ void ReadMemberValue(simdjson::dom::element value, T& out, ReadContext& context)
     case element_type::STRING: {
       const std::string_view text = TrimJsonWhiteSpace(value.get_string().value_unsafe());
       if (TryReadPlainScalar(text, out)) return;
-      if constexpr ((IsList<T> || ConstructorRecord<T>) && IsPlainReadable<T>) {
+      if constexpr ((IsList<T> || ConstructorRecord<T> || IsDictionary<T>) && IsPlainReadable<T>) {
         if (TryReadPlainText(text, out)) return;
       }
       // Copied into one reused, padded buffer: the parser would otherwise allocate a padded

@@ -588,6 +588,43 @@ TEST(DefinitionsReaderDictionary, DuplicateKeysAndWrongKindsAreRefused) {
   }
 }
 
+TEST(DefinitionsReaderDictionary, MapTextsOfPlainValuesReadAsTheParserReadsThem) {
+  // Maps of single values are read without the parser where they can be, to the parser's very
+  // entries in its order; a repeated key, an escape or a fault of any kind is left to the parser.
+  struct Case {
+    std::string text;
+    bool taken;
+  };
+  const auto check = [](const auto& cases, auto map) {
+    for (const Case& c : cases) {
+      decltype(map) fast;
+      EXPECT_EQ(defs_reader::TryReadPlainText(c.text, fast), c.taken) << c.text;
+      if (!c.taken) continue;
+      simdjson::dom::parser parser;
+      decltype(map) full;
+      defs_reader::ReadValue(parser.parse(c.text).value(), full);
+      EXPECT_EQ(Entries(fast), Entries(full)) << c.text;
+    }
+  };
+  check(std::vector<Case>{{R"( { "zeta" : 1.5 , "alpha":2,"mid":-0.25e1 } )", true},
+                          {R"({"a":1,"a":2})", false},
+                          {R"({"a\u0041":1})", false},
+                          {R"({"a":"1"})", false},
+                          {R"({"a":1,})", false},
+                          {R"({"a":1} x)", false}},
+        Dictionary<std::string, float>{});
+  check(std::vector<Case>{{R"({"10":"ten","-2":"minus two","0":"zero"})", true},
+                          {R"({"07":"a"})", false},
+                          {R"({"2147483648":"a"})", false},
+                          {R"({"1":"a","01":"b"})", false},
+                          {R"({"1":"\u00e9"})", false}},
+        Dictionary<int32_t, std::string>{});
+  check(std::vector<Case>{{R"({"rare":1,"0":2,"mythical":3})", true}, {R"({"rare":1,"2":2})", false}},
+        Dictionary<RarityType, float>{});
+  check(std::vector<Case>{{R"({"wood":3,"-7":1,"none":2})", true}, {R"({"7":1,"07":2})", false}},
+        Dictionary<GameItemHashName, int32_t>{});
+}
+
 // Mended: a syntax fault gave only the parser's reason, so a fault in a document of thousands
 // of records could not be found. It names its byte, line and column, and the collection and
 // record it lies in.
