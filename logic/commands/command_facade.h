@@ -14,7 +14,10 @@
 //
 // which makes the nested class StoragesModuleCmd with the wrappers Swap(...) and Sort() and the
 // member StoragesModuleCommands, listed in Wrappers() under its class (so that the client's
-// container can hand each member out by its own type). The names are checked against the
+// container can hand each member out by its own type). The game's facade makes each member's
+// class at namespace scope in a header of its own (CAIRN_FACADE_COMMANDS, logic/commands/
+// members/) and holds it with CAIRN_FACADE_HOLD, so that a file using a few members includes
+// only their headers and finds them with Member<StoragesModuleCmd>(). The names are checked against the
 // module's declaration at compile time: each must be a declared command, and together they must
 // be all of them, so the facade and the core cannot drift apart. Direct reads go through the member's arrow, which
 // gives the module read-only: commands.StoragesModuleCommands->GetStorage(id). A member that
@@ -92,14 +95,37 @@ class CommandFacadeBase {
   }
 
   void AddMember(MemberInfo info) { _members.push_back(info); }
-  void AddWrapper(WrapperInfo info) { _wrappers.push_back(info); }
+  void AddWrapper(WrapperInfo info, std::size_t slot);
+
+  // The member of class W (a <Module>Cmd), found by the class's slot; fails when this facade
+  // holds none.
+  template <class W>
+  W& Member() {
+    return *static_cast<W*>(MemberAt(MemberSlot<W>(), typeid(W)));
+  }
+  template <class W>
+  const W& Member() const {
+    return *static_cast<const W*>(MemberAt(MemberSlot<W>(), typeid(W)));
+  }
+
+  // Each member class's slot, handed out once per process on first use: a lookup by it is one
+  // index, where a search of Wrappers() would compare type names.
+  template <class W>
+  static std::size_t MemberSlot() {
+    static const std::size_t slot = NextMemberSlot();
+    return slot;
+  }
 
  private:
+  static std::size_t NextMemberSlot() noexcept;
+  void* MemberAt(std::size_t slot, const std::type_info& type) const;
+
   di::IServiceProvider* _core;
   std::shared_ptr<SerializerBase> _serializer;
   CommandExecutorBase* _commandsExecutor;
   std::vector<MemberInfo> _members;
   std::vector<WrapperInfo> _wrappers;
+  std::vector<void*> _bySlot;
 };
 
 namespace facade_detail {
@@ -179,7 +205,7 @@ CommandParams::value_type EncodeArguments(const SerializerBase& serializer, std:
 struct WrapperEntry {
   template <class W>
   WrapperEntry(CommandFacadeBase& facade, W& wrapper) {
-    facade.AddWrapper({&typeid(W), &wrapper});
+    facade.AddWrapper({&typeid(W), &wrapper}, CommandFacadeBase::MemberSlot<W>());
   }
 };
 
@@ -269,9 +295,10 @@ class ModuleCommands {
     return this->template Command<&Module::Method>(std::forward<A>(arguments)...);                 \
   }
 
-// Opens the nested member class ModuleCmd over Module with the wrappers of the listed commands;
-// direct calls of the member's own may follow before CAIRN_FACADE_MEMBER_END(Module).
-#define CAIRN_FACADE_MEMBER_BEGIN(M, ...)                                                           \
+// Opens the member class ModuleCmd over Module with the wrappers of the listed commands; direct
+// calls of the member's own may follow before CAIRN_FACADE_COMMANDS_END(Module). At namespace
+// scope, or nested in a facade class through CAIRN_FACADE_MEMBER_BEGIN.
+#define CAIRN_FACADE_COMMANDS_BEGIN(M, ...)                                                         \
   class M##Cmd : public ::cairn::ModuleCommands<M> {                                                \
    public:                                                                                          \
     using ::cairn::ModuleCommands<M>::ModuleCommands;                                               \
@@ -280,6 +307,24 @@ class ModuleCommands {
                   "a facade member names every declared command of its module");                  \
     CAIRN_FACADE_FOR_EACH(CAIRN_FACADE_WRAPPER, __VA_ARGS__)
 
+#define CAIRN_FACADE_COMMANDS_END(M) }
+
+#define CAIRN_FACADE_COMMANDS(M, ...)                           \
+  CAIRN_FACADE_COMMANDS_BEGIN(M __VA_OPT__(, ) __VA_ARGS__) \
+  CAIRN_FACADE_COMMANDS_END(M)
+
+// In a facade class body: the member M##Commands of the class M##Cmd made before (the facade's
+// M##Cmd names it too), noted with the facade.
+#define CAIRN_FACADE_HOLD(M)                                                \
+  using M##Cmd = ::cairn::M##Cmd;                                           \
+  M##Cmd M##Commands{*this};                                                \
+  [[no_unique_address]] ::cairn::facade_detail::WrapperEntry M##Wrapper_ { \
+    *this, M##Commands                                                      \
+  }
+
+// A member whose class is nested in the facade class: CAIRN_FACADE_MEMBER_BEGIN(M, ...), direct
+// calls, CAIRN_FACADE_MEMBER_END(M); or CAIRN_FACADE_MEMBER(M, ...) alone.
+#define CAIRN_FACADE_MEMBER_BEGIN(M, ...) CAIRN_FACADE_COMMANDS_BEGIN(M __VA_OPT__(, ) __VA_ARGS__)
 #define CAIRN_FACADE_MEMBER_END(M)                                          \
   }                                                                         \
   ;                                                                         \

@@ -6,96 +6,116 @@
 // A direct call never changes saved state: it runs on the facade's core only, so the second core
 // (or the server) would not see the change.
 
-#include "core/logic/commands_history_module.h"
-#include "core/logic/definitions_changes_handler_module.h"
 #include "logic/commands/command_facade.h"
-#include "logic/building/building_module.h"
-#include "logic/commerce/external_offer_module.h"
-#include "logic/commerce/first_purchase_reward_module.h"
-#include "logic/commerce/items_trade_module.h"
-#include "logic/commerce/money_module.h"
-#include "logic/commerce/premium_module.h"
-#include "logic/commerce/shop_module.h"
-#include "logic/commerce/shop_rotation_module.h"
-#include "logic/commerce/special_offer_module.h"
-#include "logic/commerce/unique_trade_module.h"
-#include "logic/commerce/resources_trader_module.h"
-#include "logic/commerce/reward_collect_module.h"
-#include "logic/commerce/reward_for_online_module.h"
-#include "logic/commerce/revival_trader_module.h"
-#include "logic/crafting/broken_factories_module.h"
-#include "logic/crafting/in_hand_craft_module.h"
-#include "logic/crafting/recipe_categories_module.h"
-#include "logic/crafting/recipes_module.h"
-#include "logic/crafting/work_benches_module.h"
-#include "logic/items/controlled_drop_provider.h"
-#include "logic/items/drop_module.h"
-#include "logic/items/drop_module_helper.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/items_abilities_handler.h"
-#include "logic/items/items_abilities_module.h"
-#include "logic/items/items_cooldown_module.h"
-#include "logic/items/items_init_module.h"
-#include "logic/items/items_using_module.h"
-#include "logic/items/loot_box_module.h"
-#include "logic/items/mail_storage_module.h"
-#include "logic/items/missing_items_check_module.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/items/resources_spend_module.h"
-#include "logic/items/storages_module.h"
-#include "logic/items/storages_names_module.h"
-#include "logic/items/storages_sorting_module.h"
-#include "logic/locations/global_map_region_module.h"
-#include "logic/locations/global_map_travel_module.h"
-#include "logic/locations/island_maps.h"
-#include "logic/locations/island_objects_interaction_resolver_module.h"
-#include "logic/locations/location_objects_module.h"
-#include "logic/locations/location_resources_module.h"
-#include "logic/locations/locations_generator_module.h"
-#include "logic/locations/motor_bike_trade_fixer_module.h"
-#include "logic/locations/motorcycle_module.h"
-#include "logic/locations/spawn_trigger_module.h"
-#include "logic/locations/time_of_day_module.h"
-#include "logic/progression/achievement_module.h"
-#include "logic/progression/add_mob_module.h"
-#include "logic/progression/diary_module.h"
-#include "logic/progression/ads_npc_module.h"
-#include "logic/progression/banners_module.h"
-#include "logic/progression/collectable_items_module.h"
-#include "logic/pets/pets_abilities_modifiers_module.h"
-#include "logic/progression/daily_quests_module.h"
-#include "logic/progression/daily_rewards_module.h"
-#include "logic/pets/pets_module.h"
-#include "logic/progression/fake_interaction_module.h"
-#include "logic/progression/false_random_module.h"
-#include "logic/progression/loader_tips_module.h"
-#include "logic/progression/phrases_module.h"
-#include "logic/progression/premium_rewards_module.h"
-#include "logic/progression/quest_items_module.h"
-#include "logic/progression/rate_us_module.h"
-#include "logic/progression/quest_module.h"
-#include "logic/progression/quest_trader_module.h"
-#include "logic/progression/statistic_module.h"
-#include "logic/progression/system_news_module.h"
-#include "logic/progression/tutorial_quest_module.h"
-#include "logic/progression/weekly_quests_module.h"
-#include "logic/survival/buffs_module.h"
-#include "logic/survival/decor_abilities_module.h"
-#include "logic/survival/customization_module.h"
-#include "logic/survival/death_module.h"
-#include "logic/survival/death_trade_invitation_module.h"
-#include "logic/survival/dialogue_module.h"
-#include "logic/survival/driver_modules.h"
-#include "logic/survival/energy_module.h"
-#include "logic/survival/exp_boost_module.h"
-#include "logic/survival/hunger_and_thirst_module.h"
-#include "logic/survival/period_buff_container.h"
-#include "logic/survival/permanent_buffs.h"
-#include "logic/survival/experience_module.h"
-#include "logic/survival/player_attack_module.h"
-#include "logic/survival/player_health_module.h"
-#include "logic/survival/player_stats.h"
-#include "logic/survival/stamina_and_stat_ticks.h"
+#include "logic/commands/members/achievement_module_cmd.h"
+#include "logic/commands/members/add_mob_module_cmd.h"
+#include "logic/commands/members/ads_npc_module_cmd.h"
+#include "logic/commands/members/after_attack_process_module_cmd.h"
+#include "logic/commands/members/attack_post_process_module_cmd.h"
+#include "logic/commands/members/attack_pre_process_module_cmd.h"
+#include "logic/commands/members/banners_module_cmd.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/collectable_items_module_cmd.h"
+#include "logic/commands/members/commands_history_module_cmd.h"
+#include "logic/commands/members/controlled_drop_provider_cmd.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/daily_quests_module_cmd.h"
+#include "logic/commands/members/daily_rewards_module_cmd.h"
+#include "logic/commands/members/damage_post_processor_module_cmd.h"
+#include "logic/commands/members/damage_pre_processor_module_cmd.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/death_trade_invitation_module_cmd.h"
+#include "logic/commands/members/decor_abilities_module_buff_handler_cmd.h"
+#include "logic/commands/members/decor_abilities_module_cmd.h"
+#include "logic/commands/members/default_stats_module_cmd.h"
+#include "logic/commands/members/definitions_changes_handler_module_cmd.h"
+#include "logic/commands/members/dialogue_module_cmd.h"
+#include "logic/commands/members/diary_module_cmd.h"
+#include "logic/commands/members/drop_module_cmd.h"
+#include "logic/commands/members/drop_module_helper_cmd.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/external_offer_module_cmd.h"
+#include "logic/commands/members/fake_interaction_module_cmd.h"
+#include "logic/commands/members/false_random_module_cmd.h"
+#include "logic/commands/members/first_purchase_reward_module_cmd.h"
+#include "logic/commands/members/global_map_region_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/history_data_provider_module_cmd.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
+#include "logic/commands/members/in_hand_craft_module_cmd.h"
+#include "logic/commands/members/island_maps_module_cmd.h"
+#include "logic/commands/members/island_objects_interaction_resolver_module_cmd.h"
+#include "logic/commands/members/items_abilities_handler_cmd.h"
+#include "logic/commands/members/items_abilities_module_cmd.h"
+#include "logic/commands/members/items_cooldown_module_cmd.h"
+#include "logic/commands/members/items_init_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/level_up_module_cmd.h"
+#include "logic/commands/members/loader_tips_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/location_resources_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/loot_box_module_system_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/missing_items_check_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/motor_bike_trade_fixer_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/no_temporary_stats_resolver_cmd.h"
+#include "logic/commands/members/not_controlled_drop_provider_cmd.h"
+#include "logic/commands/members/period_buff_container_cmd.h"
+#include "logic/commands/members/permanent_buffs_container_cmd.h"
+#include "logic/commands/members/pets_abilities_modifiers_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/phrases_module_cmd.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/player_permanent_buffs_stats_tracker_module_cmd.h"
+#include "logic/commands/members/player_stamina_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
+#include "logic/commands/members/premium_rewards_module_cmd.h"
+#include "logic/commands/members/quest_items_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/commands/members/rate_us_module_cmd.h"
+#include "logic/commands/members/recipe_categories_module_cmd.h"
+#include "logic/commands/members/recipes_module_cmd.h"
+#include "logic/commands/members/resources_spend_module_cmd.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/reward_collect_module_cmd.h"
+#include "logic/commands/members/reward_for_online_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
+#include "logic/commands/members/shop_rotation_module_cmd.h"
+#include "logic/commands/members/spawn_trigger_module_cmd.h"
+#include "logic/commands/members/special_offer_module_cmd.h"
+#include "logic/commands/members/special_offer_triggers_module_cmd.h"
+#include "logic/commands/members/stat_bonus_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commands/members/stats_tick_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/storages_names_module_cmd.h"
+#include "logic/commands/members/storages_sorting_module_cmd.h"
+#include "logic/commands/members/system_news_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
+#include "logic/commands/members/time_of_day_module_cmd.h"
+#include "logic/commands/members/trigger_check_module_cmd.h"
+#include "logic/commands/members/tutorial_quest_module_cmd.h"
+#include "logic/commands/members/unique_trade_module_cmd.h"
+#include "logic/commands/members/weekly_quests_module_cmd.h"
+#include "logic/commands/members/wipe_check_module_cmd.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
 
 namespace cairn {
 
@@ -108,474 +128,389 @@ class Commands final : public CommandFacadeBase {
 
   // CommonModules.StatisticModule, type hash 2126752420: GetTempStats and GetStatisticCount
   // through the arrow.
-  CAIRN_FACADE_MEMBER(StatisticModule, StoreStatitic, StoreTempStats);
+  CAIRN_FACADE_HOLD(StatisticModule);
 
   // CommonModules.ItemsTradeModule, type hash 2106242340.
-  CAIRN_FACADE_MEMBER(ItemsTradeModule, UnRegisterTrade, CompleteTrade, AddItemsFromStorage, RegisterTrade);
+  CAIRN_FACADE_HOLD(ItemsTradeModule);
 
   // CommonModules.ResourcesSpendModule, type hash 2088018069: GetCountInPlayerStorages through the
   // arrow; it spends inside other modules' commands only.
-  CAIRN_FACADE_MEMBER(ResourcesSpendModule);
+  CAIRN_FACADE_HOLD(ResourcesSpendModule);
 
   // CommonModules.BannersModule, type hash 1971451063: GetAvailableBanners through the arrow; the
   // flags are set inside other modules' commands.
-  CAIRN_FACADE_MEMBER(BannersModule);
+  CAIRN_FACADE_HOLD(BannersModule);
 
   // CommonModules.NoTemporaryStatsResolver, type hash 1914951355: the computed stats, read through
   // the arrow.
-  CAIRN_FACADE_MEMBER(NoTemporaryStatsResolver);
+  CAIRN_FACADE_HOLD(NoTemporaryStatsResolver);
 
   // CommonModules.PlayerAttackModule, type hash 1894063019: the attack records, the summed damage
   // and CanReverseAttack through the arrow. The attack commands draw on and update the saved
   // streaks.
-  CAIRN_FACADE_MEMBER(PlayerAttackModule, CreateAttackForAttackInfo, ApplyAfterAttackEffect, CreateAttack,
-                      CreateReverseAttack);
+  CAIRN_FACADE_HOLD(PlayerAttackModule);
 
   // CommonModules.RevivalTraderModule, type hash 1863872151: the offer's reads through the arrow.
-  CAIRN_FACADE_MEMBER(RevivalTraderModule, ProcessShowFirstDialogue, ProcessAdsUse, ProcessUse);
+  CAIRN_FACADE_HOLD(RevivalTraderModule);
 
   // CommonModules.SpecialOfferTriggersModule, type hash 1830904016.
-  CAIRN_FACADE_MEMBER(SpecialOfferTriggersModule, ProcessTrigger);
+  CAIRN_FACADE_HOLD(SpecialOfferTriggersModule);
 
   // CommonModules.LocationResourcesModule, type hash 1800043338: GetLocationIdWithResource through
   // the arrow.
-  CAIRN_FACADE_MEMBER(LocationResourcesModule);
+  CAIRN_FACADE_HOLD(LocationResourcesModule);
 
   // CommonModules.ItemsInitModule, type hash 1778400604: it is called inside other modules'
   // commands only.
-  CAIRN_FACADE_MEMBER(ItemsInitModule);
+  CAIRN_FACADE_HOLD(ItemsInitModule);
 
   // CommonModules.CollectableItemsModule, type hash 1777177440: GetCount through the arrow; the
   // island objects count inside their interaction command.
-  CAIRN_FACADE_MEMBER(CollectableItemsModule);
+  CAIRN_FACADE_HOLD(CollectableItemsModule);
 
   // CommonModules.QuestModule, type hash 1761128276: the quest reads through the arrow.
-  CAIRN_FACADE_MEMBER_BEGIN(QuestModule, CheckQuestsTakeRequirements, CollectReward, TakeQuest, SetQuestState,
-                            CheckActiveQuestsComplete, RenewQuest, SetCompleted)
-  // The module's one list, refilled by every call: a list obtained earlier changes with it. It
-  // holds no saved state.
-  const std::vector<const QuestConfig*>& GetActiveQuests() const { return MutableModule().GetActiveQuests(); }
-  CAIRN_FACADE_MEMBER_END(QuestModule);
+  CAIRN_FACADE_HOLD(QuestModule);
 
   // CommonModules.TutorialQuestModule, type hash 1727402770: IsRunningGiantQuestsTaken through the
   // arrow.
-  CAIRN_FACADE_MEMBER(TutorialQuestModule);
+  CAIRN_FACADE_HOLD(TutorialQuestModule);
 
   // CommonModules.PlayerDamageReceiveModule, type hash 1700403767.
-  CAIRN_FACADE_MEMBER(PlayerDamageReceiveModule, ProceedCrystalDamage, ProceedDamage);
+  CAIRN_FACADE_HOLD(PlayerDamageReceiveModule);
 
   // CommonModules.ItemsUsingModule, type hash 1677341102: CanUse and CanUseConsumables through the
   // arrow.
-  CAIRN_FACADE_MEMBER(ItemsUsingModule, UseItem, UseFastUsageSlot, TutorialFastSlotUse);
+  CAIRN_FACADE_HOLD(ItemsUsingModule);
 
   // CommonModules.MoneyModule, type hash 1632640426.
-  CAIRN_FACADE_MEMBER(MoneyModule, AddMoney, SpendMoney);
+  CAIRN_FACADE_HOLD(MoneyModule);
 
   // CommonModules.RecipesModule, type hash 1569505251: the recipe lists and checks through the arrow.
-  CAIRN_FACADE_MEMBER(RecipesModule, MarkAsWatched);
+  CAIRN_FACADE_HOLD(RecipesModule);
 
   // CommonModules.NotControlledDropProvider, type hash 1555517153.
-  CAIRN_FACADE_MEMBER(NotControlledDropProvider);
+  CAIRN_FACADE_HOLD(NotControlledDropProvider);
 
   // CommonModules.MotorcycleModule, type hash 1544966739: the charge, health and storages through
   // the arrow. TryGetFuelStack changes nothing but is a command: it is numbered and replayed.
-  CAIRN_FACADE_MEMBER(MotorcycleModule, TryChargeWithUnitFuel, SpendCharge, SetFullCharge, TrySeparateBagElementStack,
-                      TryDischargeWithUnitFuel, SetLowCharge, SetPlayerOnMotorcycleState, ApplyDamage,
-                      SetPlayerMotorcycleLocation, CreatePlayerMotorcycle,
-                      TryMoveFuelStorageElementToInventoryFirstFreeSlot, MoveFuelStorageElementToBagStorage,
-                      MoveFuelStorageElementToInventory, SwapBagStorageElements,
-                      TryMoveInventoryElementToBagStorageFirstFreeSlot,
-                      TryMoveBagStorageElementToInventoryFirstFreeSlot, SetFullDischarge,
-                      MoveInventoryElementToFuelStorage, MoveInventoryElementToBagStorage,
-                      MoveBagStorageElementToInventory, SwapFuelStorageElements,
-                      TryMoveInventoryElementToFuelStorageFirstFreeSlot, DeleteBagElement,
-                      ResetTransportPositionOnGlobalMap, MoveBagStorageElementToFuelStorage, TryGetFuelStack);
+  CAIRN_FACADE_HOLD(MotorcycleModule);
 
   // CommonModules.LocationObjectsModule, type hash 1523184879: the reads of islands and objects
   // through the arrow.
-  CAIRN_FACADE_MEMBER_BEGIN(LocationObjectsModule, RemoveDeadMobContainer, CheckProcessDeactivator,
-                            ProcessBoxInteraction, ProcessIslandSpawnableInteraction, TryDecreaseObjectAdsCount,
-                            ProcessStartBoxInteraction, ProcessDoorInteraction, OpenLocationUnlockable,
-                            RemoveIslandObjectsInfo, CheckProcessActivator, ProcessDeathForMob, ProcessPetInteraction,
-                            ProcessArmInteraction, CreateIslandInfo)
-  // Whether the player could start gathering the resource now. It changes no state; unless
-  // silent it also pushes the refusal's message, outside the command path (one core's bus).
-  LocationObjectsModule::CanCollectCheckCase CheckCanStartCollectResource(const std::string& islandPrefab,
-                                                                          bool silence) const {
-    return MutableModule().CheckCanStartCollectResource(islandPrefab, silence);
-  }
-  // Whether the player has the tool the door asks for; the same kind of check as above.
-  bool CanStartDoorInteraction(const std::string& doorName, bool silently) const {
-    return MutableModule().CanStartDoorInteraction(doorName, silently);
-  }
-  CAIRN_FACADE_MEMBER_END(LocationObjectsModule);
+  CAIRN_FACADE_HOLD(LocationObjectsModule);
 
   // CommonModules.WeeklyQuestsModule, type hash 1509997826: the renew times through the arrow.
-  CAIRN_FACADE_MEMBER(WeeklyQuestsModule, ValidateTemporaryQuests);
+  CAIRN_FACADE_HOLD(WeeklyQuestsModule);
 
   // CommonModules.PlayerHealthModule, type hash 1486993091: GetHealth and GetNormalizedHealth
   // through the arrow.
-  CAIRN_FACADE_MEMBER(PlayerHealthModule);
+  CAIRN_FACADE_HOLD(PlayerHealthModule);
 
   // CommonModules.PlayerStatModule, type hash 1434764145: the player's stats through the arrow.
-  CAIRN_FACADE_MEMBER(PlayerStatModule);
+  CAIRN_FACADE_HOLD(PlayerStatModule);
 
   // CommonModules.IslandObjectsInteractionResolverModule, type hash 1381412371.
-  CAIRN_FACADE_MEMBER(IslandObjectsInteractionResolverModule, ProcessInteractWithNpc, ProcessInteractWithFactory);
+  CAIRN_FACADE_HOLD(IslandObjectsInteractionResolverModule);
 
   // CommonModules.StoragesSortingModule, type hash 1378357180.
-  CAIRN_FACADE_MEMBER(StoragesSortingModule, Sort);
+  CAIRN_FACADE_HOLD(StoragesSortingModule);
 
   // CommonModules.GlobalMapRegionModule, type hash 1352784399: IsRegionActive through the arrow (it
   // raises KeyNotFoundError for a name no region has).
-  CAIRN_FACADE_MEMBER(GlobalMapRegionModule, ActivateDeactivateRegion, SetRegion);
+  CAIRN_FACADE_HOLD(GlobalMapRegionModule);
 
   // CommonModules.StatBonusModule, type hash 1321726627: GetTotalBonus through the arrow.
-  CAIRN_FACADE_MEMBER(StatBonusModule);
+  CAIRN_FACADE_HOLD(StatBonusModule);
 
   // CommonModules.ResourcesTraderModule, type hash 1311597661: the traders' states, prices, purchase
   // checks and reputation through the arrow. CanReceive pushes its event outside the command path.
-  CAIRN_FACADE_MEMBER(ResourcesTraderModule, SwapFromStorage, Swap, MoveToStorage, Separate, ProcessPurchase,
-                      TryRefreshTrader, SetTutorialComplete);
+  CAIRN_FACADE_HOLD(ResourcesTraderModule);
 
   // CommonModules.DropModule, type hash 1208910837: GetAllPossibleDrop and
   // GetAllPossibleDropWithLimitChecks through the arrow (the first fills the module's cache of
   // possible drops, which is no saved state).
-  CAIRN_FACADE_MEMBER(DropModule, GetDrop);
+  CAIRN_FACADE_HOLD(DropModule);
 
   // CommonModules.ShopRotationModule, type hash 972896260: CanShowItem through the arrow.
-  CAIRN_FACADE_MEMBER(ShopRotationModule, UpdateRotations);
+  CAIRN_FACADE_HOLD(ShopRotationModule);
 
   // CommonModules.ExpBoostModule, type hash 944170492: GetCurrentBoostId, GetStackCount,
   // IsActive, GetNormalizedTimeToEnd, TimeToEnd and Duration through the arrow.
-  CAIRN_FACADE_MEMBER(ExpBoostModule, InitCurrentState, ResetExpBoostData, Activate, TickLogic, SetCurrentBoost,
-                      OnDefsChanged);
+  CAIRN_FACADE_HOLD(ExpBoostModule);
 
   // CommonModules.UniqueTradeModule, type hash 891173865: IsCompleted through the arrow.
-  CAIRN_FACADE_MEMBER(UniqueTradeModule);
+  CAIRN_FACADE_HOLD(UniqueTradeModule);
 
   // CommonModules.IslandMapsModule, type hash 846704944: GetPointDef through the arrow.
-  CAIRN_FACADE_MEMBER(IslandMapsModule);
+  CAIRN_FACADE_HOLD(IslandMapsModule);
 
   // CommonModules.TickModulesAggregator, type hash 755948335.
-  CAIRN_FACADE_MEMBER_BEGIN(TickModulesAggregator, Tick)
-  // Which tickables want a tick now, as the list Tick takes; changes no saved state (the list is
-  // the module's own, overwritten by the next call).
-  const List<int32_t>& NeedTick(const std::function<bool(cairn::TickMode)>& modeChecker,
-                                const std::function<bool()>& isPlayerAliveOnScene) const {
-    return MutableModule().NeedTick(modeChecker, isPlayerAliveOnScene);
-  }
-  CAIRN_FACADE_MEMBER_END(TickModulesAggregator);
+  CAIRN_FACADE_HOLD(TickModulesAggregator);
 
   // CommonModules.PlayerStaminaModule, type hash 727742884: GetNormalizedStamina through the arrow.
-  CAIRN_FACADE_MEMBER(PlayerStaminaModule);
+  CAIRN_FACADE_HOLD(PlayerStaminaModule);
 
   // CommonModules.DefaultStatsModule, type hash 717363290: GetDefaultValue through the arrow.
-  CAIRN_FACADE_MEMBER(DefaultStatsModule);
+  CAIRN_FACADE_HOLD(DefaultStatsModule);
 
   // SharedLogic.CommandsHistoryModule, type hash 691995873.
-  CAIRN_FACADE_MEMBER_BEGIN(CommandsHistoryModule)
-  // The definitions version the saved state was last adapted to; no command runs.
-  int32_t GetDefinitionsVersion() const { return Get().GetDefinitionsVersion(); }
-  CAIRN_FACADE_MEMBER_END(CommandsHistoryModule);
+  CAIRN_FACADE_HOLD(CommandsHistoryModule);
 
   // CommonModules.PremiumRewardsModule.PremiumRewardsModule, type hash 682425610: no command, no
   // direct call; it pays inside the premium commands and the tick.
-  CAIRN_FACADE_MEMBER(PremiumRewardsModule);
+  CAIRN_FACADE_HOLD(PremiumRewardsModule);
 
   // CommonModules.BuildingModule, type hash 646388390: the placement rules, limits and counts through the
   // arrow.
-  CAIRN_FACADE_MEMBER(BuildingModule, OpenRegion, SpendAndApplyBuildOnSubAnchor, SpendAndApplyOnFoundationBuild,
-                      MoveToFoundationAnchor, ChangeSubAnchor, SpendForUpgrade, ProcessBoxContainerInteraction,
-                      MoveToSubAnchor, RemoveBuild, SetRotation, Upgrade);
+  CAIRN_FACADE_HOLD(BuildingModule);
   // CommonModules.MissingItemsCheckModule, type hash 643085466: HasNewAddedItems and
   // GetLastGetItems through the arrow.
-  CAIRN_FACADE_MEMBER(MissingItemsCheckModule, ProcessSeenChanges);
+  CAIRN_FACADE_HOLD(MissingItemsCheckModule);
   // CommonModules.WipeCheckModule, type hash 589838185: wraps nothing.
-  CAIRN_FACADE_MEMBER(WipeCheckModule);
+  CAIRN_FACADE_HOLD(WipeCheckModule);
 
   // CommonModules.ExternalOfferModule, type hash 513623161: IsOfferClaimed, IsOfferPending and
   // GetPendingOfferIds through the arrow.
-  CAIRN_FACADE_MEMBER(ExternalOfferModule, MarkPurchased, RegisterOfferShopResource, ClaimOffer,
-                      ClearOfferShopResources);
+  CAIRN_FACADE_HOLD(ExternalOfferModule);
 
   // CommonModules.DailyQuestsModule, type hash 417144380: the marathon, the active quests and the
   // 3-point slot through the arrow.
-  CAIRN_FACADE_MEMBER(DailyQuestsModule, ClearAdsMark, CompleteQuest, ResetSkipPoints, Validate, TryTakeRewards,
-                      TryResetQuest, FullReset);
+  CAIRN_FACADE_HOLD(DailyQuestsModule);
 
   // CommonModules.StoragesNamesModule, type hash 416634684. Its session-start sweep changes saved
   // state, so it is no direct call: it runs inside SessionStartSystemModule's RegisterSessionStart.
-  CAIRN_FACADE_MEMBER(StoragesNamesModule, SetNameToStorage);
+  CAIRN_FACADE_HOLD(StoragesNamesModule);
 
   // CommonModules.RewardForOnlineModule, type hash 381501159: the current set and the renew time
   // through the arrow.
-  CAIRN_FACADE_MEMBER(RewardForOnlineModule, SaveOnlineTime, TryTakeRewards);
+  CAIRN_FACADE_HOLD(RewardForOnlineModule);
 
   // CommonModules.MailStorageModule, type hash 371276838.
-  CAIRN_FACADE_MEMBER(MailStorageModule, CheckAllItems, SetAsSeen, AddItem, RemoveMailItem, TakeMailItem, SetIsSeen,
-                      AddItemForceNewStack);
+  CAIRN_FACADE_HOLD(MailStorageModule);
 
   // CommonModules.StatsTickModule, type hash 350548736: NeedTick through the arrow.
-  CAIRN_FACADE_MEMBER(StatsTickModule, ProcessTicks);
+  CAIRN_FACADE_HOLD(StatsTickModule);
 
   // CommonModules.DailyRewardsModule, type hash 323229865: the calendar's reads and triggers through
   // the arrow.
-  CAIRN_FACADE_MEMBER(DailyRewardsModule, ApplyRewardForCurrentDay);
+  CAIRN_FACADE_HOLD(DailyRewardsModule);
 
   // CommonModules.TemporaryStatsResolver, type hash 316760734.
-  CAIRN_FACADE_MEMBER(TemporaryStatsResolver, ChangeTemporaryStat);
+  CAIRN_FACADE_HOLD(TemporaryStatsResolver);
 
   // CommonModules.AfterAttackProcessModule, type hash 296897491.
-  CAIRN_FACADE_MEMBER(AfterAttackProcessModule);
+  CAIRN_FACADE_HOLD(AfterAttackProcessModule);
 
   // CommonModules.PlayerInventoryModule, type hash 291388465.
-  CAIRN_FACADE_MEMBER(PlayerInventoryModule, Remove);
+  CAIRN_FACADE_HOLD(PlayerInventoryModule);
 
   // CommonModules.DamagePostProcessorModule, type hash 231224833.
-  CAIRN_FACADE_MEMBER(DamagePostProcessorModule);
+  CAIRN_FACADE_HOLD(DamagePostProcessorModule);
 
   // CommonModules.DecorAbilitiesModuleBuffHandler, type hash 149095514: its modifiers are read by the
   // energy, the hunger and thirst and the building limits.
-  CAIRN_FACADE_MEMBER(DecorAbilitiesModuleBuffHandler);
+  CAIRN_FACADE_HOLD(DecorAbilitiesModuleBuffHandler);
 
   // CommonModules.TimeOfDayModule, type hash 96433492: GetTime and GetTimeOfDay through the arrow.
-  CAIRN_FACADE_MEMBER(TimeOfDayModule);
+  CAIRN_FACADE_HOLD(TimeOfDayModule);
   // CommonModules.LootBoxModuleSystem, type hash -51106736.
-  CAIRN_FACADE_MEMBER(LootBoxModuleSystem, OpenFromMail, OpenFromStorage);
+  CAIRN_FACADE_HOLD(LootBoxModuleSystem);
   // CommonModules.SystemNewsModule, type hash -58762720: GetActiveSortedNews, GetActiveNews,
   // HasAnyNewsToShow and IsRead through the arrow.
-  CAIRN_FACADE_MEMBER(SystemNewsModule, Read, ReadAll);
+  CAIRN_FACADE_HOLD(SystemNewsModule);
 
   // CommonModules.PetsAbilitiesModifiersModule, type hash -58828728: the active pet abilities as
   // the modifiers their readers apply.
-  CAIRN_FACADE_MEMBER(PetsAbilitiesModifiersModule);
+  CAIRN_FACADE_HOLD(PetsAbilitiesModifiersModule);
 
   // CommonModules.LoaderTipsModule, type hash -153440401.
-  CAIRN_FACADE_MEMBER(LoaderTipsModule, GetRandomTip);
+  CAIRN_FACADE_HOLD(LoaderTipsModule);
 
   // CommonModules.BuffsModule, type hash -180942560: NeedTick, GetActiveBuffs and the bots' reads
   // through the arrow. The bots' calls change the bots' in-memory buffs only: they are neither
   // recorded nor replayed, and nothing of them is saved.
-  CAIRN_FACADE_MEMBER_BEGIN(BuffsModule, AddBuffForPlayer, RemoveBuffForPlayer, Tick)
-  int32_t CreateContainerForBot() const { return MutableModule().CreateContainerForBot(); }
-  void RemoveContainerForBot(int32_t containerId) const { MutableModule().RemoveContainerForBot(containerId); }
-  bool AddBuffForBot(WithIdItemHashName buffId, int32_t containerId) const {
-    return MutableModule().AddBuffForBot(buffId, containerId);
-  }
-  void RemoveBuffForBot(WithIdItemHashName buffId, int32_t containerId) const {
-    MutableModule().RemoveBuffForBot(buffId, containerId);
-  }
-  void TickBot() const { MutableModule().TickBot(); }
-  CAIRN_FACADE_MEMBER_END(BuffsModule);
+  CAIRN_FACADE_HOLD(BuffsModule);
 
   // CommonModules.StoragesModule, type hash -252434952.
-  CAIRN_FACADE_MEMBER(StoragesModule, Remove, TakeAllFromConcreteStackToPlayerInventory, Resize,
-                      TakeAllFromToPlayerInventory, RemoveOneAt, RemoveAt, TakeAllFromStorageToStorage, Swap, AddFrom,
-                      Add, UnRegisterStorage, Separate, PutAllFromPlayerInventory, GetAllElementsWithTutorialItem,
-                      RegisterStorage);
+  CAIRN_FACADE_HOLD(StoragesModule);
 
   // CommonModules.RateUsModule, type hash -279703852: the triggers, requirements and times
   // through the arrow.
-  CAIRN_FACADE_MEMBER(RateUsModule, DontShowAgain, Reward, ShowLater, Rate, RegisterShow);
+  CAIRN_FACADE_HOLD(RateUsModule);
 
   // CommonModules.DropModuleHelper, type hash -365798649.
-  CAIRN_FACADE_MEMBER(DropModuleHelper);
+  CAIRN_FACADE_HOLD(DropModuleHelper);
 
   // CommonModules.HistoryDataProviderModule, type hash -598445209: GetData through the arrow.
-  CAIRN_FACADE_MEMBER(HistoryDataProviderModule);
+  CAIRN_FACADE_HOLD(HistoryDataProviderModule);
 
   // CommonModules.TriggerCheckModule, type hash -618383210: used by other modules only.
-  CAIRN_FACADE_MEMBER(TriggerCheckModule);
+  CAIRN_FACADE_HOLD(TriggerCheckModule);
 
   // CommonModules.ControlledDropProvider, type hash -702908768: its counts change only inside
   // DropModule's GetDrop and the session start.
-  CAIRN_FACADE_MEMBER(ControlledDropProvider);
+  CAIRN_FACADE_HOLD(ControlledDropProvider);
 
   // CommonModules.InHandCraftModule, type hash -725284322.
-  CAIRN_FACADE_MEMBER(InHandCraftModule, Craft);
+  CAIRN_FACADE_HOLD(InHandCraftModule);
 
   // CommonModules.ItemsAbilitiesHandler, type hash -744600212: its modifiers are read by the
   // modules that apply them.
-  CAIRN_FACADE_MEMBER(ItemsAbilitiesHandler);
+  CAIRN_FACADE_HOLD(ItemsAbilitiesHandler);
 
   // CommonModules.LevelUpModule, type hash -771071309: NeedSeeLvlUp and GetLastLvlUpSeenLvl through
   // the arrow.
-  CAIRN_FACADE_MEMBER(LevelUpModule, ProcessLvlUpSeen);
+  CAIRN_FACADE_HOLD(LevelUpModule);
 
   // CommonModules.PetsModule, type hash -838299096: the pets, storages, levels and enclosure
   // through the arrow.
-  CAIRN_FACADE_MEMBER(PetsModule, CreatePet, RemovePet, RaisePetStage, ChangePetName, FeedPets, WaterPets,
-                      SetItemForProvision, SwapProvision, SwapPetsElements, TryTransferPetElement, SpeedUpPetGrowth,
-                      MarkPetAbilitiesAsSeen);
+  CAIRN_FACADE_HOLD(PetsModule);
 
   // CommonModules.PermanentBuffsContainer, type hash -844147917: driven by the buffs module only.
-  CAIRN_FACADE_MEMBER(PermanentBuffsContainer);
+  CAIRN_FACADE_HOLD(PermanentBuffsContainer);
 
   // CommonModules.ItemsCooldownModule, type hash -875423081: GetLeftTime through the arrow.
-  CAIRN_FACADE_MEMBER(ItemsCooldownModule, StoreTimeStamp);
+  CAIRN_FACADE_HOLD(ItemsCooldownModule);
 
   // CommonModules.AttackPreProcessModule, type hash -917456544.
-  CAIRN_FACADE_MEMBER(AttackPreProcessModule);
+  CAIRN_FACADE_HOLD(AttackPreProcessModule);
 
   // CommonModules.QuestTraderModule, type hash -920863104: the trader's state, quests and spawn
   // points through the arrow.
-  CAIRN_FACADE_MEMBER(QuestTraderModule, TryTakeQuest, ProcessSeenLeaveLocationNotification, CheckTraderReset,
-                      SetTraderPosition);
+  CAIRN_FACADE_HOLD(QuestTraderModule);
 
   // CommonModules.RecipeCategoriesModule, type hash -952229524: levels, boosts and drop chances
   // through the arrow.
-  CAIRN_FACADE_MEMBER(RecipeCategoriesModule, TryChangeCategory);
+  CAIRN_FACADE_HOLD(RecipeCategoriesModule);
 
   // CommonModules.HungerAndThirstModule, type hash -1023193034: the values and alerts through the
   // arrow; they change in the tick and through the temporary stats.
-  CAIRN_FACADE_MEMBER(HungerAndThirstModule);
+  CAIRN_FACADE_HOLD(HungerAndThirstModule);
 
   // CommonModules.LocationsGeneratorModule, type hash -1056086083: the reads of location data,
   // definitions and the shop offer through the arrow.
-  CAIRN_FACADE_MEMBER(LocationsGeneratorModule, ExitLocation, ExitCurrentLocation, SpawnDelayedLocations, SetWatched,
-                      CloseLocation, SetCurrentLocation, EnterGlobalMap, EnterLocation, UpdateLocationShopResource,
-                      OpenLocation);
+  CAIRN_FACADE_HOLD(LocationsGeneratorModule);
 
   // CommonModules.PeriodBuffContainer, type hash -1141920017: driven by the buffs module only.
-  CAIRN_FACADE_MEMBER(PeriodBuffContainer);
+  CAIRN_FACADE_HOLD(PeriodBuffContainer);
 
   // CommonModules.SpawnTriggerModule, type hash -1160314909: the firing and wave checks and the
   // surviving enemies through the arrow.
-  CAIRN_FACADE_MEMBER(SpawnTriggerModule, EnemyDied, Trigger, SpawnEnemies, ResetLastWaveTime);
+  CAIRN_FACADE_HOLD(SpawnTriggerModule);
 
   // CommonModules.RewardCollectModule, type hash -1190646891: CanCollect through the arrow.
-  CAIRN_FACADE_MEMBER(RewardCollectModule);
+  CAIRN_FACADE_HOLD(RewardCollectModule);
 
   // CommonModules.FakeInteractionModule, type hash -1196143789.
-  CAIRN_FACADE_MEMBER(FakeInteractionModule, ProcessFakeInteraction);
+  CAIRN_FACADE_HOLD(FakeInteractionModule);
 
   // CommonModules.EnergyModule, type hash -1243629062: the energy and its timers through the
   // arrow (they compute the regained energy and store nothing).
-  CAIRN_FACADE_MEMBER(EnergyModule, TryRecoverToMaximum, SpendEnergy, AddEnergy, CheckAndRefreshAdRecoveryPoints,
-                      AddEnergyByAd);
+  CAIRN_FACADE_HOLD(EnergyModule);
 
   // CommonModules.AchievementModule, type hash -1253249473: GetData through the arrow.
-  CAIRN_FACADE_MEMBER(AchievementModule, CompleteCurrent, GetReward);
+  CAIRN_FACADE_HOLD(AchievementModule);
 
   // CommonModules.AddMobModule, type hash -1294555975.
-  CAIRN_FACADE_MEMBER(AddMobModule, OnKillAddMob);
+  CAIRN_FACADE_HOLD(AddMobModule);
 
   // CommonModules.ShopModule, type hash -1318970650: the limits, availability, time left and
   // cumulative boxes through the arrow.
-  CAIRN_FACADE_MEMBER(ShopModule, PurchaseForInternal, PurchaseFree, PurchaseForAds, RefreshElementsActive,
-                      ProcessShopResourceFromMail, ProcessShowCumulativePopUp);
+  CAIRN_FACADE_HOLD(ShopModule);
 
   // CommonModules.AdsNpcModule, type hash -1353251397: CanWatch and GetAvailableWatches through
   // the arrow.
-  CAIRN_FACADE_MEMBER(AdsNpcModule, ProcessDidavuOpen, ProceedAdsWatched);
+  CAIRN_FACADE_HOLD(AdsNpcModule);
 
   // CommonModules.FirstPurchaseRewardModule, type hash -1475448308: RewardClaimed, CanGetReward and
   // CanShowUiSplashScreen through the arrow.
-  CAIRN_FACADE_MEMBER(FirstPurchaseRewardModule, ProcessShowOnStart, ClaimReward);
+  CAIRN_FACADE_HOLD(FirstPurchaseRewardModule);
 
   // CommonModules.DeathTradeInvitationModule, type hash -1477144577: CanShowInvitation,
   // GetAvailableWindow and GetShopResource through the arrow.
-  CAIRN_FACADE_MEMBER(DeathTradeInvitationModule, TakeGifts, ProcessWindow);
+  CAIRN_FACADE_HOLD(DeathTradeInvitationModule);
 
   // CommonModules.PhrasesModule, type hash -1479887388: IsRequirementCorrect and IsPhraseSeen
   // through the arrow.
-  CAIRN_FACADE_MEMBER(PhrasesModule, SetPhraseSeen);
+  CAIRN_FACADE_HOLD(PhrasesModule);
 
   // CommonModules.SessionStartSystemModule, type hash -1530729685.
-  CAIRN_FACADE_MEMBER(SessionStartSystemModule, RegisterSessionStart);
+  CAIRN_FACADE_HOLD(SessionStartSystemModule);
 
   // CommonModules.ItemsAbilitiesModule, type hash -1569871632: GetPossibleAbilitiesCount through
   // the arrow.
-  CAIRN_FACADE_MEMBER(ItemsAbilitiesModule);
+  CAIRN_FACADE_HOLD(ItemsAbilitiesModule);
 
   // CommonModules.PremiumModule, type hash -1570354449: IsActive, WasActive, CanShowWindow and
   // GetTimeToDeactivate through the arrow.
-  CAIRN_FACADE_MEMBER(PremiumModule, RegisterShow, PurchaseInternal);
+  CAIRN_FACADE_HOLD(PremiumModule);
 
   // CommonModules.WorkBenchesModule, type hash -1574036831: GetInfo, the speed-up prices and the
   // advert limit through the arrow. GetFabriqueId is a command: it is numbered and replayed.
-  CAIRN_FACADE_MEMBER(WorkBenchesModule, TakeCraftResultToStorageStack, RegisterWorkBench, TakeCraftResult,
-                      SwapInWorkbench, SpeedUpByCoins, SwapFromStorage, GetFabriqueId, SwapToStorage, SpeedUpByAds);
+  CAIRN_FACADE_HOLD(WorkBenchesModule);
 
   // CommonModules.DiaryModule, type hash -1629891345: the progress, availability and waiting
   // rewards through the arrow.
-  CAIRN_FACADE_MEMBER(DiaryModule, RegisterChapterShow, TakeAvailableRewards, RegisterChapterUnlockShow);
+  CAIRN_FACADE_HOLD(DiaryModule);
 
   // CommonModules.Modules.FalseRandomModule, type hash -1633728515.
-  CAIRN_FACADE_MEMBER_BEGIN(FalseRandomModule)
-  // One roll of the named random. It draws from the logic random generator and changes the
-  // module's memory, neither of which is saved, hashed or replayed; the processor reseeds the
-  // generator at every command, so nothing a later command computes changes.
-  bool GetRandomTemporary(const std::string& randomId, float startValue) const {
-    return MutableModule().GetRandomTemporary(randomId, startValue);
-  }
-  CAIRN_FACADE_MEMBER_END(FalseRandomModule);
+  CAIRN_FACADE_HOLD(FalseRandomModule);
 
   // CommonModules.ExperienceModule, type hash -1674569010: the level and experience reads through
   // the arrow (XpForLevel raises ArgumentOutOfRangeError for a level the table lacks).
-  CAIRN_FACADE_MEMBER(ExperienceModule, AddExp);
+  CAIRN_FACADE_HOLD(ExperienceModule);
 
   // CommonModules.GlobalMapTravelModule, type hash -1681069161: the position, prices, times and
   // checks through the arrow; those that read the logic time answer for the timer's time
   // between commands.
-  CAIRN_FACADE_MEMBER(GlobalMapTravelModule, EndTravel, StartTravelTo, ContinueTravelWithRun);
+  CAIRN_FACADE_HOLD(GlobalMapTravelModule);
   // CommonModules.CustomizationModule, type hash -1689440371: the looks, the options (GetAll is
   // the module's own catalogue), the gender flags and the visibility under armour through the
   // arrow.
-  CAIRN_FACADE_MEMBER(CustomizationModule, SetAsSeenGenderForOld, SetAsSeenOnStart, SetDefault, SetCustomization,
-                      ChangeGender);
+  CAIRN_FACADE_HOLD(CustomizationModule);
 
   // CommonModules.QuestItemsModule, type hash -1703785052: ItemFound through the arrow.
-  CAIRN_FACADE_MEMBER(QuestItemsModule);
+  CAIRN_FACADE_HOLD(QuestItemsModule);
 
   // CommonModules.EquipmentModule, type hash -1723142438.
-  CAIRN_FACADE_MEMBER_BEGIN(EquipmentModule, ProceedInteract, SwitchWeapon, EquipArmor, TryEquipArmorFromPlayerStorage,
-                            EquipAllFromInventory, DeleteSlotItem, EquipBag, EquipMainWeaponOnUse, EquipWeapon,
-                            ProccedAttack, EquipOffHandWeapon, UnEquipSlot, EquipFirstCompatibleFastUsageSlot,
-                            EquipFastUsageSlot, SwapFastUsageSlot, SwitchWeaponSlot)
-  // The armour in each slot: the module's own map, cleared and refilled at each call, so an
-  // earlier result changes with every later call; no saved state changes.
-  const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped() const { return MutableModule().GetAllEquipped(); }
-  CAIRN_FACADE_MEMBER_END(EquipmentModule);
+  CAIRN_FACADE_HOLD(EquipmentModule);
 
   // CommonModules.DialogueModule, type hash -1752286744: GetChain through the arrow (it raises
   // KeyNotFoundError for a chain no line has).
-  CAIRN_FACADE_MEMBER(DialogueModule);
+  CAIRN_FACADE_HOLD(DialogueModule);
 
   // CommonModules.DamagePreProcessorModule, type hash -1765344392.
-  CAIRN_FACADE_MEMBER(DamagePreProcessorModule);
+  CAIRN_FACADE_HOLD(DamagePreProcessorModule);
 
   // CommonModules.BrokenFactoriesModule, type hash -1769155715: the repair contracts through the arrow.
-  CAIRN_FACADE_MEMBER(BrokenFactoriesModule);
+  CAIRN_FACADE_HOLD(BrokenFactoriesModule);
 
   // CommonModules.AttackPostProcessModule, type hash -1800861709.
-  CAIRN_FACADE_MEMBER(AttackPostProcessModule);
+  CAIRN_FACADE_HOLD(AttackPostProcessModule);
 
   // CommonModules.DecorAbilitiesModule, type hash -1819757365: GetAllAbilities (the live set) through the
   // arrow.
-  CAIRN_FACADE_MEMBER(DecorAbilitiesModule);
+  CAIRN_FACADE_HOLD(DecorAbilitiesModule);
 
   // SharedLogic.Core.Modules.DefinitionsChangesHandlerModule, type hash -1999830320: does all its
   // work when the core creates it; the member only holds it.
-  CAIRN_FACADE_MEMBER(DefinitionsChangesHandlerModule);
+  CAIRN_FACADE_HOLD(DefinitionsChangesHandlerModule);
 
   // CommonModules.PlayerPermanentBuffsStatsTrackerModule, type hash -2023890794: a stat bonus
   // source, read by the stats.
-  CAIRN_FACADE_MEMBER(PlayerPermanentBuffsStatsTrackerModule);
+  CAIRN_FACADE_HOLD(PlayerPermanentBuffsStatsTrackerModule);
 
   // CommonModules.SpecialOfferModule, type hash -2027823763: the offers' records, timers and seen
   // marks through the arrow.
-  CAIRN_FACADE_MEMBER(SpecialOfferModule, StartOffer, CheckOffersEnd, FirstShowOffer, ProcessNonDisposableOffersAsSeen,
-                      ProcessAllNonDisposableOffersAsSeen, StopOffer, BuyOffer);
+  CAIRN_FACADE_HOLD(SpecialOfferModule);
 
   // CommonModules.DeathModule, type hash -2048812644: GetState (the module's own state),
   // IsDeadPlayerOnLocation, IsDeadPlayerOnLocationOrSubLocation and GetGameDuration through the
   // arrow.
-  CAIRN_FACADE_MEMBER(DeathModule, UnregisterDeadPlayer, RegisterDeath);
+  CAIRN_FACADE_HOLD(DeathModule);
 
   // CommonModules.MotorBikeTradeFixerModule, type hash -2094350536: works only when the definitions change.
-  CAIRN_FACADE_MEMBER(MotorBikeTradeFixerModule);
+  CAIRN_FACADE_HOLD(MotorBikeTradeFixerModule);
 };
 
 }  // namespace cairn

@@ -7,12 +7,14 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/defs/definition_catalogue.h"
 #include "core/executors/local_command_executor.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
 #include "logic/game_library.h"
 #include "tests/core/executors/executor_fakes.h"
 #include "tests/logic/commands/game_core.h"
@@ -186,6 +188,22 @@ TEST_F(FacadeTest, EachMembersWrapperIsListedUnderItsOwnClassInDeclarationOrder)
   EXPECT_EQ(wrappers[2].Object, &commands.WalletModuleCommands);
 }
 
+TEST_F(FacadeTest, AMemberIsFoundByItsClassAndAClassTheFacadeLacksFails) {
+  EXPECT_EQ(&commands.Member<FakeCommands::TallyModuleCmd>(), &commands.TallyModuleCommands);
+  EXPECT_EQ(&commands.Member<FakeCommands::WalletModuleCmd>(), &commands.WalletModuleCommands);
+  const FakeCommands& readOnly = commands;
+  EXPECT_EQ(&readOnly.Member<FakeCommands::MarkModuleCmd>(), &commands.MarkModuleCommands);
+  commands.Member<FakeCommands::TallyModuleCmd>().Add(3);
+  EXPECT_EQ(commands.TallyModuleCommands->Peek(), 3) << "the found member runs commands";
+
+  // A second facade finds its own members, not the first one's.
+  FakeCommands other{*core, exec};
+  EXPECT_EQ(&other.Member<FakeCommands::TallyModuleCmd>(), &other.TallyModuleCommands);
+
+  // The game's facade has members this one lacks.
+  EXPECT_THROW(commands.Member<Commands::BuildingModuleCmd>(), std::logic_error);
+}
+
 // The whole game's index against the facade: a module with commands that has no member, or a
 // member out of the core's module order, fails here.
 TEST(GameCommands, EveryGameModuleWithCommandsHasAMemberInTheCoresModuleOrder) {
@@ -225,6 +243,10 @@ TEST(GameCommands, FrontsTheCoresOwnModulesInDescendingHashOrder) {
   for (size_t i = 1; i < members.size(); ++i) {
     EXPECT_GT(members[i - 1].ModuleHash, members[i].ModuleHash) << members[i].ModuleName;
   }
+  // Files that do not see the whole facade reach the same members.
+  EXPECT_EQ(&MemberOf<BuildingModuleCmd>(commands), &commands.BuildingModuleCommands);
+  EXPECT_EQ(&MemberOf<StoragesModuleCmd>(std::as_const(commands)), &commands.StoragesModuleCommands);
+  EXPECT_EQ(&MemberOf<MotorBikeTradeFixerModuleCmd>(commands), &commands.MotorBikeTradeFixerModuleCommands);
 }
 
 }  // namespace

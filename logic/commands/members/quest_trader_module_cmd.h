@@ -1,0 +1,13 @@
+#pragma once
+// The command facade's member for QuestTraderModule, held by logic/commands/commands.h; a file that
+// uses a few members reaches them through logic/commands/commands_member.h instead.
+
+#include "logic/commands/command_facade.h"
+#include "logic/progression/quest_trader_module.h"
+
+namespace cairn {
+
+CAIRN_FACADE_COMMANDS(QuestTraderModule, TryTakeQuest, ProcessSeenLeaveLocationNotification, CheckTraderReset,
+                      SetTraderPosition);
+
+}  // namespace cairn

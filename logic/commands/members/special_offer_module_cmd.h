@@ -1,0 +1,13 @@
+#pragma once
+// The command facade's member for SpecialOfferModule, held by logic/commands/commands.h; a file
+// that uses a few members reaches them through logic/commands/commands_member.h instead.
+
+#include "logic/commands/command_facade.h"
+#include "logic/commerce/special_offer_module.h"
+
+namespace cairn {
+
+CAIRN_FACADE_COMMANDS(SpecialOfferModule, StartOffer, CheckOffersEnd, FirstShowOffer, ProcessNonDisposableOffersAsSeen,
+                      ProcessAllNonDisposableOffersAsSeen, StopOffer, BuyOffer);
+
+}  // namespace cairn

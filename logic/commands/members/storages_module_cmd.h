@@ -1,0 +1,15 @@
+#pragma once
+// The command facade's member for StoragesModule, held by logic/commands/commands.h; a file that
+// uses a few members reaches them through logic/commands/commands_member.h instead.
+
+#include "logic/commands/command_facade.h"
+#include "logic/items/storages_module.h"
+
+namespace cairn {
+
+CAIRN_FACADE_COMMANDS(StoragesModule, Remove, TakeAllFromConcreteStackToPlayerInventory, Resize,
+                      TakeAllFromToPlayerInventory, RemoveOneAt, RemoveAt, TakeAllFromStorageToStorage, Swap, AddFrom,
+                      Add, UnRegisterStorage, Separate, PutAllFromPlayerInventory, GetAllElementsWithTutorialItem,
+                      RegisterStorage);
+
+}  // namespace cairn
