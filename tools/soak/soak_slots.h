@@ -1,7 +1,8 @@
 #pragma once
 // The bot's command slots: one per command of every facade member it plays. The members are
 // made into slots in six files (soak_slots_1.cpp to soak_slots_6.cpp), parts of about as many
-// commands each, so that no one file instantiates the arguments and the sending of every command.
+// commands each, so that no one file instantiates the arguments and the sending of every command;
+// each includes only its members' headers and reaches them in the facade with MemberOf.
 
 #include <cstddef>
 #include <functional>
@@ -13,7 +14,8 @@
 
 #include "core/commands/command_delegates.h"
 #include "core/modules/module_declaration.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
 #include "serialization/json/json_value_writer.h"
 #include "tools/soak/arbitrary.h"
 #include "tools/soak/hints.h"
@@ -84,7 +86,7 @@ struct Slot {
 };
 
 template <class M, class Cmd, auto Method>
-void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntry<Method>& entry) {
+void AddCommand(std::vector<Slot>& out, const CommandEntry<Method>& entry) {
   using Params = typename delegates_detail::MethodTraits<decltype(Method)>::Params;
   std::string name = std::string(M::CairnTypeName) + "." + std::string(entry.Name);
   std::vector<const ParameterHint*> hints;
@@ -92,13 +94,13 @@ void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntr
     if (InScope(hint.Scope, name)) hints.push_back(&hint);
   }
   out.push_back({std::move(name),
-                 [member, hints](Commands& facade, HintContext& context, std::string& describe) {
+                 [hints](Commands& facade, HintContext& context, std::string& describe) {
                    ArgumentSource& source = context.Source;
                    Params args;
                    if constexpr (std::is_same_v<CommandEntry<Method>, CommandEntry<&TickModulesAggregator::Tick>>) {
                      // Mostly what the game's loop sends: the tickables that want a tick now.
                      if (source.Chance(0.9)) {
-                       std::get<0>(args) = facade.TickModulesAggregatorCommands.NeedTick(
+                       std::get<0>(args) = MemberOf<TickModulesAggregatorCmd>(facade).NeedTick(
                            [](TickMode) { return true; }, [] { return true; });
                      } else {
                        args = Arbitrary<Params>(source);
@@ -108,7 +110,7 @@ void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntr
                      ApplyHints(args, hints, context);
                    }
                    try {
-                     std::apply([&](const auto&... a) { (facade.*member).template Command<Method>(a...); }, args);
+                     std::apply([&](const auto&... a) { MemberOf<Cmd>(facade).template Command<Method>(a...); }, args);
                    } catch (...) {
                      describe = Describe(args);
                      throw;
@@ -118,10 +120,10 @@ void AddCommand(std::vector<Slot>& out, Cmd Commands::*member, const CommandEntr
 }
 
 template <class M, class Cmd>
-void AddMember(std::vector<Slot>& out, std::vector<std::string>& names, Cmd Commands::*member) {
+void AddMember(std::vector<Slot>& out, std::vector<std::string>& names) {
   names.emplace_back(M::CairnTypeName);
   if constexpr (module_decl_detail::HasCommands<M>) {
-    std::apply([&](const auto&... entry) { (AddCommand<M>(out, member, entry), ...); }, M::CairnCommands());
+    std::apply([&](const auto&... entry) { (AddCommand<M, Cmd>(out, entry), ...); }, M::CairnCommands());
   }
 }
 

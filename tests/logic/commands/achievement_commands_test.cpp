@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/achievement_module_cmd.h"
+#include "logic/commands/members/add_mob_module_cmd.h"
 #include "logic/progression/achievements_core.h"  // the achievement tests' core, in tests/
+#include "logic/progression/statistic_module.h"
 
 namespace cairn::achievements_test {
 namespace {
@@ -20,16 +24,17 @@ TEST(AchievementCommands, EveryCommandGivesTheSameStateOnBothCores) {
                               TaskRecord({.Id = "more", .Type = 10, .Count = 3, .Param1 = {"imp"}})}));
   DoubleGame game(core.c);
   Commands& f = game.Facade;
-  f.AddMobModuleCommands.OnKillAddMob("imp", "", ItemType::None);
-  f.AchievementModuleCommands.GetReward("hunter", 0);
-  f.AchievementModuleCommands.GetReward("hunter", 0);
-  f.AchievementModuleCommands.CompleteCurrent("hunter");
-  f.AchievementModuleCommands.GetReward("hunter", 1);
-  f.AchievementModuleCommands.CompleteCurrent("nobody");
+  MemberOf<AddMobModuleCmd>(f).OnKillAddMob("imp", "", ItemType::None);
+  auto& achievement = MemberOf<AchievementModuleCmd>(f);
+  achievement.GetReward("hunter", 0);
+  achievement.GetReward("hunter", 0);
+  achievement.CompleteCurrent("hunter");
+  achievement.GetReward("hunter", 1);
+  achievement.CompleteCurrent("nobody");
   std::shared_ptr<AchievementDataStateWrapper> hunter;
-  ASSERT_TRUE(f.AchievementModuleCommands->GetData().TryGetValue("hunter", hunter));
+  ASSERT_TRUE(achievement->GetData().TryGetValue("hunter", hunter));
   EXPECT_TRUE(hunter->IsCompleted());
-  EXPECT_EQ(&f.AchievementModuleCommands->GetData(), &core.Module().GetData()) << "the module's own map";
+  EXPECT_EQ(&achievement->GetData(), &core.Module().GetData()) << "the module's own map";
   for (SharedLogicCore* c : {&game.Exec.FirstCore(), &game.Exec.SecondCore()}) {
     EXPECT_EQ(c->Get<MailStorageModule>()->Count(GameItemHashName("stone")), 2) << "paid once on both cores";
     EXPECT_EQ(c->Get<StatisticModule>()->GetStatisticCount(ActionType::Kill, "imp"), 1);

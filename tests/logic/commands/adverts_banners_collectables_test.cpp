@@ -13,6 +13,12 @@
 #include "core/events/lifetime.h"
 #include "core/events/logic_events.h"
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/ads_npc_module_cmd.h"
+#include "logic/commands/members/banners_module_cmd.h"
+#include "logic/commands/members/collectable_items_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
 #include "logic/commerce/money_module.h"
 #include "logic/game_library.h"
 #include "logic/items/drop_test_defs.h"
@@ -126,7 +132,8 @@ struct Game {
 TEST(AdsNpc, WatchesComeBackOnePerFullPeriodFromTheLastWatchUpToTheMaximum) {
   Game game;
   EXPECT_EQ(game.Ads().GetAvailableWatches(), 3u) << "a new game holds the maximum";
-  for (int i = 0; i < 3; ++i) game.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  auto& adsNpc = MemberOf<AdsNpcModuleCmd>(game.F());
+  for (int i = 0; i < 3; ++i) adsNpc.ProceedAdsWatched();
   EXPECT_FALSE(game.Ads().CanWatch());
   struct Case {
     int64_t at;
@@ -137,13 +144,13 @@ TEST(AdsNpc, WatchesComeBackOnePerFullPeriodFromTheLastWatchUpToTheMaximum) {
     EXPECT_EQ(game.Ads().GetAvailableWatches(), c.want) << c.at;
   }
   game.At(kPeriod - 1);
-  game.F().AdsNpcModuleCommands.ProceedAdsWatched();  // none available: nothing changes
+  adsNpc.ProceedAdsWatched();  // none available: nothing changes
   game.At(2 * kPeriod);
-  game.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  adsNpc.ProceedAdsWatched();
   // One stored and 1.5 periods on: 2 before the watch, 1 after it, the half period lost.
   game.At(2 * kPeriod + kPeriod * 3 / 2);
   EXPECT_EQ(game.Ads().GetAvailableWatches(), 2u);
-  game.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  adsNpc.ProceedAdsWatched();
   EXPECT_EQ(game.Ads().GetAvailableWatches(), 1u);
   game.At(2 * kPeriod + kPeriod * 5 / 2 - 1);
   EXPECT_EQ(game.Ads().GetAvailableWatches(), 1u) << "the next watch comes a full period after the last";
@@ -154,21 +161,22 @@ TEST(AdsNpc, WatchesComeBackOnePerFullPeriodFromTheLastWatchUpToTheMaximum) {
 
 TEST(AdsNpc, AWatchPaysTheCoinsMailsTheRestFillsTheHealthAndAnnouncesTheDrop) {
   Game game;
-  game.F().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Health, -60.0f);
+  MemberOf<TemporaryStatsResolverCmd>(game.F()).ChangeTemporaryStat(Stats::Health, -60.0f);
   const int64_t money = game.g.c.Get<MoneyModule>()->GetMoneyAmount();
-  game.F().AdsNpcModuleCommands.ProcessDidavuOpen();
-  game.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  auto& adsNpc = MemberOf<AdsNpcModuleCmd>(game.F());
+  adsNpc.ProcessDidavuOpen();
+  adsNpc.ProceedAdsWatched();
   EXPECT_EQ(game.g.c.Get<MoneyModule>()->GetMoneyAmount(), money + 50);
   EXPECT_EQ(game.g.c.Get<MailStorageModule>()->Count(GameItemHashName("sword")), 1);
   EXPECT_EQ(game.g.c.Get<MailStorageModule>()->Count(GameItemHashName("coins")), 0);
   EXPECT_FLOAT_EQ(game.g.c.Get<PlayerHealthModule>()->GetHealth(), 100.0f);
   EXPECT_EQ(game.heard.Names, (std::vector<std::string>{"open", "watched coins 50 sword 1"}));
   // With no watch left the NPC still opens, and a watch changes nothing.
-  game.F().AdsNpcModuleCommands.ProceedAdsWatched();
-  game.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  adsNpc.ProceedAdsWatched();
+  adsNpc.ProceedAdsWatched();
   game.heard.Names.clear();
-  game.F().AdsNpcModuleCommands.ProcessDidavuOpen();
-  game.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  adsNpc.ProcessDidavuOpen();
+  adsNpc.ProceedAdsWatched();
   EXPECT_EQ(game.heard.Names, (std::vector<std::string>{"open"}));
   EXPECT_EQ(game.g.c.Get<MoneyModule>()->GetMoneyAmount(), money + 150);
   game.Agree();
@@ -178,13 +186,13 @@ TEST(AdsNpc, AWatchPaysTheCoinsMailsTheRestFillsTheHealthAndAnnouncesTheDrop) {
 // turns into an undefined conversion of a NaN or negative count.
 TEST(AdsNpc, AZeroPeriodRefillsAtOnceAndAClockSetBackCountsNoTime) {
   Game zero(Defs(AdsSettings(2, 0, "ads_drop")));
-  zero.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  MemberOf<AdsNpcModuleCmd>(zero.F()).ProceedAdsWatched();
   EXPECT_EQ(zero.Ads().GetAvailableWatches(), 2u);
   zero.Agree();
 
   Game back;
   back.At(10 * kPeriod);
-  back.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  MemberOf<AdsNpcModuleCmd>(back.F()).ProceedAdsWatched();
   back.At(0);
   EXPECT_EQ(back.Ads().GetAvailableWatches(), 2u);
 }
@@ -198,7 +206,7 @@ TEST(AdsNpc, SettingsWhoseDropNamesNoTableAreRefusedAndAGameWithoutSettingsHasNo
   }
   Game none(Defs(""));
   EXPECT_FALSE(none.Ads().CanWatch());
-  none.F().AdsNpcModuleCommands.ProceedAdsWatched();
+  MemberOf<AdsNpcModuleCmd>(none.F()).ProceedAdsWatched();
   none.Agree();
 }
 
@@ -220,15 +228,15 @@ TEST(Banners, TheListFollowsTheFlagsAndTheLevelFromTheFirstRefreshOn) {
             (std::vector<std::string>{"always on", "veteran on", "hidden on"}));
   const auto ids = [&] {
     std::vector<std::string> out;
-    for (const BannerDef* banner : game.F().BannersModuleCommands->GetAvailableBanners()) out.push_back(banner->Id);
+    for (const BannerDef* banner : MemberOf<BannersModuleCmd>(game.F())->GetAvailableBanners()) out.push_back(banner->Id);
     return out;
   };
   // A new game's definitions are a change of definitions, whose handling refreshed the list.
   EXPECT_EQ(ids(), (std::vector<std::string>{"always", "hidden"}));
   // Each level-up refreshes; level 5 brings the veteran banner in.
-  game.F().ExperienceModuleCommands.AddExp(10, ExperienceModule::XPReason::Quest);
+  MemberOf<ExperienceModuleCmd>(game.F()).AddExp(10, ExperienceModule::XPReason::Quest);
   EXPECT_EQ(ids(), (std::vector<std::string>{"always", "hidden"}));
-  game.F().ExperienceModuleCommands.AddExp(30, ExperienceModule::XPReason::Quest);
+  MemberOf<ExperienceModuleCmd>(game.F()).AddExp(30, ExperienceModule::XPReason::Quest);
   EXPECT_EQ(ids(), (std::vector<std::string>{"always", "veteran", "hidden"}));
   EXPECT_EQ(game.heard.Names.back(), "refresh");
   game.Agree();
@@ -284,7 +292,7 @@ TEST(CollectableItems, TotalsGrowInPlaceInTheOrderOfFirstPickUp) {
   items.IncreaseCounter(shell, 1);
   items.IncreaseCounter(star, 1);
   items.IncreaseCounter(shell, 1);
-  EXPECT_EQ(game.F().CollectableItemsModuleCommands->GetCount("shell"), 2);
+  EXPECT_EQ(MemberOf<CollectableItemsModuleCmd>(game.F())->GetCount("shell"), 2);
   EXPECT_EQ(items.GetCount("never"), 0);
   EXPECT_EQ(game.heard.Names, (std::vector<std::string>{"collect shell 1", "collect star 1", "collect shell 1"}));
   // (shell, 2) stays first, replaced in place.

@@ -9,8 +9,15 @@
 #include <vector>
 
 #include "double_game.h"
-#include "tests/support/logic/bundled_definitions.h"
 #include "logic/building/building_module.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/level_up_module_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/rate_us_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/premium_status.h"
 #include "logic/commerce/revival_trader_module.h"
@@ -29,6 +36,7 @@
 #include "logic/survival/experience_module.h"
 #include "logic/survival/player_health_module.h"
 #include "tests/logic/commands/game_core.h"
+#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
 namespace {
@@ -103,13 +111,13 @@ struct BundledGame {
 
 TEST(GameSeams, ALevelUpThatOpensARecipeWaitsToBeSeen) {
   BundledGame g;
-  g.game.Facade.SessionStartSystemModuleCommands.RegisterSessionStart();
-  g.game.Facade.ExperienceModuleCommands.AddExp(5, ExperienceModule::XPReason::Quest);
+  MemberOf<SessionStartSystemModuleCmd>(g.game.Facade).RegisterSessionStart();
+  MemberOf<ExperienceModuleCmd>(g.game.Facade).AddExp(5, ExperienceModule::XPReason::Quest);
   for (LevelUpModule* levels : g.Both<LevelUpModule>()) {
     EXPECT_EQ(g.core.Get<ExperienceModule>()->GetLvl(), 2);
     EXPECT_TRUE(levels->NeedSeeLvlUp()) << "level 2 opens the rope recipe";
   }
-  g.game.Facade.LevelUpModuleCommands.ProcessLvlUpSeen();
+  MemberOf<LevelUpModuleCmd>(g.game.Facade).ProcessLvlUpSeen();
   for (LevelUpModule* levels : g.Both<LevelUpModule>()) EXPECT_FALSE(levels->NeedSeeLvlUp());
   EXPECT_TRUE(g.game.Failures.empty()) << g.game.Failures.front();
   EXPECT_TRUE(g.game.CoresAgree());
@@ -118,12 +126,12 @@ TEST(GameSeams, ALevelUpThatOpensARecipeWaitsToBeSeen) {
 TEST(GameSeams, TheRateUsPromptCountsTheTimeSinceTheLastDeath) {
   BundledGame g;
   Commands& f = g.game.Facade;
-  f.SessionStartSystemModuleCommands.RegisterSessionStart();
+  MemberOf<SessionStartSystemModuleCmd>(f).RegisterSessionStart();
   g.core.Timer->Now += 60'000;
-  f.SessionStartSystemModuleCommands.RegisterSessionStart();
-  EXPECT_EQ(f.RateUsModuleCommands->GetTimeAfterDeath(), f.RateUsModuleCommands->GetInGameTime())
+  MemberOf<SessionStartSystemModuleCmd>(f).RegisterSessionStart();
+  EXPECT_EQ(MemberOf<RateUsModuleCmd>(f)->GetTimeAfterDeath(), MemberOf<RateUsModuleCmd>(f)->GetInGameTime())
       << "before the first death, since the game began";
-  f.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(100000, "HUNGER");
+  MemberOf<PlayerDamageReceiveModuleCmd>(f).ProceedCrystalDamage(100000, "HUNGER");
   for (RateUsModule* rate : g.Both<RateUsModule>()) {
     EXPECT_GE(rate->GetInGameTime(), 60'000);
     EXPECT_LT(rate->GetTimeAfterDeath(), 60'000) << "since the death, not since the game began";
@@ -142,8 +150,8 @@ TEST(GameSeams, TheMailActivatesPremiumAndKeepsShopResourcesAndLootBoxes) {
   for (const Case& k : {Case{"premium_week", false, true}, Case{"shop_driftwood_crate", true, false},
                         Case{"driftwood_box", true, false}}) {
     BundledGame g;
-    auto& mail = g.game.Facade.MailStorageModuleCommands;
-    g.game.Facade.SessionStartSystemModuleCommands.RegisterSessionStart();
+    auto& mail = MemberOf<MailStorageModuleCmd>(g.game.Facade);
+    MemberOf<SessionStartSystemModuleCmd>(g.game.Facade).RegisterSessionStart();
     mail.AddItem(MailItemRequest{k.Id, 1}, "test", false, -1, false);
     ASSERT_EQ(mail->GetAllItems().size(), 1u) << k.Id;
     mail.TakeMailItem(0);
@@ -203,9 +211,10 @@ TEST(GameSeams, ACurrentIslandRequirementReadsWhereThePlayerIs) {
                {}, {QuestRecord({.Id = "at_home"}), QuestRecord({.Id = "on_isle"})});
   ItemsCore core(Library(), std::make_shared<Definitions>(Definitions::FromDocument(document, Catalogue(), 1)));
   commerce_test::DoubleGame game(core);
-  game.Facade.QuestModuleCommands.CheckQuestsTakeRequirements();
-  EXPECT_TRUE(game.Facade.QuestModuleCommands->GetQuestState(QuestParameterType::IsTaken, std::string("at_home")));
-  EXPECT_FALSE(game.Facade.QuestModuleCommands->GetQuestState(QuestParameterType::IsTaken, std::string("on_isle")));
+  auto& quest = MemberOf<QuestModuleCmd>(game.Facade);
+  quest.CheckQuestsTakeRequirements();
+  EXPECT_TRUE(quest->GetQuestState(QuestParameterType::IsTaken, std::string("at_home")));
+  EXPECT_FALSE(quest->GetQuestState(QuestParameterType::IsTaken, std::string("on_isle")));
   EXPECT_TRUE(game.Failures.empty()) << game.Failures.front();
   EXPECT_TRUE(game.CoresAgree());
 }

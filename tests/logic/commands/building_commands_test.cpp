@@ -9,8 +9,11 @@
 #include "building_core.h"
 #include "core/events/event_handler.h"
 #include "core/formats/formats.h"
-#include "serialization/json/json_save_file_utility.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/game_library.h"
+#include "serialization/json/json_save_file_utility.h"
 #include "tests/core/formats/format_test_util.h"
 
 namespace cairn::building_test {
@@ -208,27 +211,28 @@ TEST(BuildingCommands, BuildMoveUpgradeRemoveAndOpenOnBothCores) {
   BuildingGame g;
   g.Give("wood", 6);
   g.Give("stone", 5);
-  const int32_t tile = g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 10, 2);
+  auto& building = MemberOf<BuildingModuleCmd>(g.Facade);
+  const int32_t tile = building.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 10, 2);
   ASSERT_GE(tile, 0);
   EXPECT_EQ(g.Held("wood"), 2) << "paid with the tile's resources";
-  const int32_t wall = g.Facade.BuildingModuleCommands.SpendAndApplyBuildOnSubAnchor(Home, "building_tier2_wall", 0, tile,
+  const int32_t wall = building.SpendAndApplyBuildOnSubAnchor(Home, "building_tier2_wall", 0, tile,
                                                                                   "anchor_1_Wall");
   ASSERT_GE(wall, 0);
   EXPECT_EQ(g.Building().GetBuildContainer(tile).SubContainers.At("anchor_1_Wall"), wall);
-  EXPECT_FALSE(g.Facade.BuildingModuleCommands.MoveToFoundationAnchor(Home, 10, 3, tile)) << "a wall stands on it";
-  g.Facade.BuildingModuleCommands.RemoveBuild(Home, wall, true);
+  EXPECT_FALSE(building.MoveToFoundationAnchor(Home, 10, 3, tile)) << "a wall stands on it";
+  building.RemoveBuild(Home, wall, true);
   EXPECT_EQ(g.Held("building_tier2_wall"), 1) << "the item itself comes back";
-  EXPECT_TRUE(g.Facade.BuildingModuleCommands.MoveToFoundationAnchor(Home, 10, 3, tile));
-  EXPECT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  EXPECT_TRUE(building.MoveToFoundationAnchor(Home, 10, 3, tile));
+  EXPECT_TRUE(building.SpendForUpgrade(tile));
+  building.Upgrade(tile);
   EXPECT_EQ(g.Building().GetBuildContainer(tile).ItemConfigID, "building_tier3_base");
   EXPECT_EQ(g.Held("stone"), 2);
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  building.Upgrade(tile);
   EXPECT_EQ(g.Building().GetBuildContainer(tile).ItemConfigID, "building_tier3_base") << "the last grade stays";
-  g.Facade.BuildingModuleCommands.RemoveBuild(Home, tile, true);
+  building.RemoveBuild(Home, tile, true);
   EXPECT_FALSE(g.Building().IsBuildContainerExists(tile));
   EXPECT_EQ(g.Held("building_tier3_base"), 1);
-  g.Facade.BuildingModuleCommands.OpenRegion(Shore);
+  building.OpenRegion(Shore);
   EXPECT_TRUE(g.Building().IsRegionOpened(Shore));
   EXPECT_EQ(g.Held("stone"), 0);
   EXPECT_TRUE(g.Failures.empty());
@@ -251,23 +255,24 @@ struct UpgradeEvents {
 TEST(BuildingCommands, AnUpgradeTakesOnlyAContainerWhosePriceWasPaid) {
   BuildingGame g;
   g.Give("wood", 4);
-  const int32_t tile = g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 10, 2);
+  auto& building = MemberOf<BuildingModuleCmd>(g.Facade);
+  const int32_t tile = building.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 10, 2);
   ASSERT_GE(tile, 0);
   g.Give("stone", 3);
   UpgradeEvents events(g.core.Events());
   const auto config = [&] { return g.Building().GetBuildContainer(tile).ItemConfigID; };
 
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  building.Upgrade(tile);
   EXPECT_EQ(config(), "building_tier2_base") << "never paid for";
   EXPECT_EQ(g.Held("stone"), 3);
-  EXPECT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
+  EXPECT_TRUE(building.SpendForUpgrade(tile));
   EXPECT_EQ(g.Held("stone"), 0);
   g.Give("stone", 3);
-  EXPECT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile)) << "paid already";
+  EXPECT_TRUE(building.SpendForUpgrade(tile)) << "paid already";
   EXPECT_EQ(g.Held("stone"), 3) << "the price is not taken twice";
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  building.Upgrade(tile);
   EXPECT_EQ(config(), "building_tier3_base");
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  building.Upgrade(tile);
   EXPECT_EQ(config(), "building_tier3_base") << "the payment went with the upgrade";
   EXPECT_EQ(events.Seen, (std::vector<std::string>{"building_tier2_base not paid", "building_tier2_base paid",
                                                    "building_tier2_base paid", "upgraded to building_tier3_base",
@@ -284,39 +289,39 @@ TEST(BuildingCommands, CommandsRefuseWhatTheRulesForbidBeforeAnythingIsPaid) {
   };
   const std::vector<Case> cases = {
       {"a build in a closed region",
-       [](BuildingGame& g) { EXPECT_EQ(g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Shore, "building_tier2_base", 0, 1, 1), -1); }},
+       [](BuildingGame& g) { EXPECT_EQ(MemberOf<BuildingModuleCmd>(g.Facade).SpendAndApplyOnFoundationBuild(Shore, "building_tier2_base", 0, 1, 1), -1); }},
       {"a build on taken cells",
-       [](BuildingGame& g) { EXPECT_EQ(g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 4, 6), -1); }},
+       [](BuildingGame& g) { EXPECT_EQ(MemberOf<BuildingModuleCmd>(g.Facade).SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 4, 6), -1); }},
       {"a build below the grid",
-       [](BuildingGame& g) { EXPECT_EQ(g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, -1, 0), -1); }},
+       [](BuildingGame& g) { EXPECT_EQ(MemberOf<BuildingModuleCmd>(g.Facade).SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, -1, 0), -1); }},
       {"a build on a taken anchor",
-       [](BuildingGame& g) { EXPECT_EQ(g.Facade.BuildingModuleCommands.SpendAndApplyBuildOnSubAnchor(Home, "building_tier2_wall", 0, 0, "anchor_1_Wall"), -1); }},
+       [](BuildingGame& g) { EXPECT_EQ(MemberOf<BuildingModuleCmd>(g.Facade).SpendAndApplyBuildOnSubAnchor(Home, "building_tier2_wall", 0, 0, "anchor_1_Wall"), -1); }},
       {"a build over the family's limit",
        [](BuildingGame& g) {
-         ASSERT_GE(g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "kiln_lvl_1", 0, 0, 0), 0);
+         ASSERT_GE(MemberOf<BuildingModuleCmd>(g.Facade).SpendAndApplyOnFoundationBuild(Home, "kiln_lvl_1", 0, 0, 0), 0);
          EXPECT_TRUE(g.Building().IsBuildLimitReached("kiln_lvl_2")) << "the whole family counts";
-         EXPECT_EQ(g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "kiln_lvl_2", 0, 1, 1), -1);
+         EXPECT_EQ(MemberOf<BuildingModuleCmd>(g.Facade).SpendAndApplyOnFoundationBuild(Home, "kiln_lvl_2", 0, 1, 1), -1);
        }},
       {"a move onto a taken cell",
-       [](BuildingGame& g) { EXPECT_FALSE(g.Facade.BuildingModuleCommands.MoveToFoundationAnchor(Home, 5, 7, 12)); }},
+       [](BuildingGame& g) { EXPECT_FALSE(MemberOf<BuildingModuleCmd>(g.Facade).MoveToFoundationAnchor(Home, 5, 7, 12)); }},
       {"a move into another region",
-       [](BuildingGame& g) { EXPECT_FALSE(g.Facade.BuildingModuleCommands.MoveToFoundationAnchor(Shore, 1, 1, 13)); }},
+       [](BuildingGame& g) { EXPECT_FALSE(MemberOf<BuildingModuleCmd>(g.Facade).MoveToFoundationAnchor(Shore, 1, 1, 13)); }},
       {"opening a region without its stone",
        [](BuildingGame& g) {
-         g.Facade.PlayerInventoryModuleCommands.Remove("stone", g.Held("stone") - 1);
-         g.Facade.BuildingModuleCommands.OpenRegion(Shore);
+         MemberOf<PlayerInventoryModuleCmd>(g.Facade).Remove("stone", g.Held("stone") - 1);
+         MemberOf<BuildingModuleCmd>(g.Facade).OpenRegion(Shore);
          EXPECT_FALSE(g.Building().IsRegionOpened(Shore));
        }},
-      {"opening the open start region", [](BuildingGame& g) { g.Facade.BuildingModuleCommands.OpenRegion(Home); }},
-      {"a removal naming another region", [](BuildingGame& g) { g.Facade.BuildingModuleCommands.RemoveBuild(Shore, 6, true); }},
+      {"opening the open start region", [](BuildingGame& g) { MemberOf<BuildingModuleCmd>(g.Facade).OpenRegion(Home); }},
+      {"a removal naming another region", [](BuildingGame& g) { MemberOf<BuildingModuleCmd>(g.Facade).RemoveBuild(Shore, 6, true); }},
       {"removing the box that holds the starting items",
-       [](BuildingGame& g) { g.Facade.BuildingModuleCommands.RemoveBuild(Home, g.Building().GetAllBoxContainersOnHomeLocation()[0]->ContainerID, true); }},
+       [](BuildingGame& g) { MemberOf<BuildingModuleCmd>(g.Facade).RemoveBuild(Home, g.Building().GetAllBoxContainersOnHomeLocation()[0]->ContainerID, true); }},
       {"removing the broken well",
        [](BuildingGame& g) {
          const int32_t well = g.Building().GetFactoryContainerId(g.Building().GetFabriqueId(std::string(C::_furnitureWellId)));
-         g.Facade.BuildingModuleCommands.RemoveBuild(Home, well, true);
+         MemberOf<BuildingModuleCmd>(g.Facade).RemoveBuild(Home, well, true);
        }},
-      {"removing a floor tile under a wall", [](BuildingGame& g) { g.Facade.BuildingModuleCommands.RemoveBuild(Home, 0, true); }},
+      {"removing a floor tile under a wall", [](BuildingGame& g) { MemberOf<BuildingModuleCmd>(g.Facade).RemoveBuild(Home, 0, true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -344,12 +349,13 @@ TEST(BuildingCommands, CommandsRefuseWhatTheRulesForbidBeforeAnythingIsPaid) {
 TEST(BuildingCommands, ARemovalWhoseRefundDoesNotFitIsRefused) {
   BuildingGame g;
   g.Give("wood", 4);
-  const int32_t tile = g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 11, 0);
+  auto& building = MemberOf<BuildingModuleCmd>(g.Facade);
+  const int32_t tile = building.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 11, 0);
   ASSERT_GE(tile, 0);
   while (g.core.Inventory().GetFreeStackIndex() != -1) g.Give("stone_axe", 1);
-  g.Facade.BuildingModuleCommands.RemoveBuild(Home, tile, true);
+  building.RemoveBuild(Home, tile, true);
   EXPECT_TRUE(g.Building().IsBuildContainerExists(tile)) << "the refund would be lost";
-  g.Facade.BuildingModuleCommands.RemoveBuild(Home, tile, false);
+  building.RemoveBuild(Home, tile, false);
   EXPECT_FALSE(g.Building().IsBuildContainerExists(tile)) << "without a refund nothing is lost";
   EXPECT_TRUE(g.CoresAgree());
 }

@@ -2,7 +2,8 @@
 // A logic core over the game's modules and the bundled definitions for the home base tests, so
 // that every new game holds the default layout; a few records are added for the rules the
 // layout does not show: the kiln family (grades lvl_1 and lvl_2, one of the family owned). The
-// facade runs on the double executor, as the game plays.
+// facade runs on the double executor, as the game plays; it is made in the test-support library,
+// so a test that calls a few members includes only theirs (logic/commands/commands_member.h).
 
 #include <fstream>
 #include <memory>
@@ -14,16 +15,20 @@
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "logic/building/building_module.h"
-#include "logic/commands/commands.h"
 #include "tests/logic/commands/building_defs.h"
 #include "tests/logic/items/items_core.h"
 #include "tests/support/source_paths.h"
+
+namespace cairn {
+class Commands;
+}  // namespace cairn
 
 namespace cairn::building_test {
 
 // A core of a new game, with the facade on the double executor.
 struct BuildingGame {
   explicit BuildingGame(std::shared_ptr<Definitions> defs = BuildingDefs());
+  ~BuildingGame();
 
   bool CoresAgree() const {
     return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
@@ -32,20 +37,20 @@ struct BuildingGame {
   }
   BuildingModule& Building() const { return *core.Get<BuildingModule>(); }
   int32_t Held(const std::string& item) const { return core.Inventory().Count(item); }
-  void Give(const std::string& item, int32_t count) { Facade.StoragesModuleCommands.Add(0, item, count, 0, 1.0f); }
+  void Give(const std::string& item, int32_t count);
   crafting_test::ExperienceLog& Level() const { return *core.Get<crafting_test::ExperienceLog>(); }
 
   items_test::ItemsCore core;
   LocalDoubleLogicCommandExecutor Exec;
   std::vector<std::string> Failures;
-  Commands Facade;
 
  private:
-  SharedLogicCore& KeepFailures(SharedLogicCore& c) {
-    Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
-        [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
-    return c;
-  }
+  SharedLogicCore& KeepFailures(SharedLogicCore& c);
+
+  std::unique_ptr<Commands> _facade;
+
+ public:
+  Commands& Facade;
 };
 
 }  // namespace cairn::building_test

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "building_core.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
 #include "logic/items/resources_spend_module.h"
 #include "logic/progression/statistic_module.h"
 
@@ -18,8 +20,8 @@ TEST(BuildingDefinitionsChange, ARemovedRegionGoesWithItsBuildingsAndANewOneArri
   BuildingGame g;
   g.Give("stone", 2);
   g.Give("wood", 4);
-  g.Facade.BuildingModuleCommands.OpenRegion(Shore);
-  const int32_t tile = g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Shore, "building_tier2_base", 0, 1, 1);
+  MemberOf<BuildingModuleCmd>(g.Facade).OpenRegion(Shore);
+  const int32_t tile = MemberOf<BuildingModuleCmd>(g.Facade).SpendAndApplyOnFoundationBuild(Shore, "building_tier2_base", 0, 1, 1);
   ASSERT_GE(tile, 0);
   ASSERT_TRUE(g.Failures.empty());
   const size_t before = g.Building().Controller().All().size();

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "core/random/argument_errors.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
 #include "logic/commands/double_game.h"  // in tests/
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/survival/combat_test_support.h"  // in tests/
 
 namespace cairn::combat_test {
@@ -22,9 +26,9 @@ struct DoubleCombatGame : DoubleItemsGame {
 
 TEST(CombatCommands, AFightGivesTheSameStateOnBothCores) {
   DoubleCombatGame game;
-  auto& attack = game.commands.PlayerAttackModuleCommands;
-  auto& receive = game.commands.PlayerDamageReceiveModuleCommands;
-  auto& xp = game.commands.ExperienceModuleCommands;
+  auto& attack = MemberOf<PlayerAttackModuleCmd>(game.commands);
+  auto& receive = MemberOf<PlayerDamageReceiveModuleCmd>(game.commands);
+  auto& xp = MemberOf<ExperienceModuleCmd>(game.commands);
   ArmorInfo crab;
   crab.PhysArm = 1;
   crab.PhysicalResist = 1;
@@ -58,12 +62,12 @@ TEST(CombatCommands, AFightGivesTheSameStateOnBothCores) {
   EXPECT_EQ(attack.CreateReverseAttack(bite).PhysicalDamage, 0.0f);
   game.Tick();
   receive.ProceedCrystalDamage(-10, "HomeRegen");
-  EXPECT_EQ(game.commands.PlayerHealthModuleCommands->GetHealth(), 80.0f);
+  EXPECT_EQ(MemberOf<PlayerHealthModuleCmd>(game.commands)->GetHealth(), 80.0f);
   game.Tick();
   xp.AddExp(120, ExperienceModule::XPReason::Kill);
   EXPECT_EQ(xp->GetLvl(), 2);
   EXPECT_EQ(xp->GetLvl(300.0f), 3);
-  EXPECT_EQ(game.commands.PlayerHealthModuleCommands->GetHealth(), 120.0f) << "the level-up refilled it";
+  EXPECT_EQ(MemberOf<PlayerHealthModuleCmd>(game.commands)->GetHealth(), 120.0f) << "the level-up refilled it";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_THROW(xp->XpForLevel(9), ArgumentOutOfRangeError) << "straight to the caller";
   EXPECT_FALSE(attack->CanReverseAttack());

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 
 namespace cairn::commerce_test {
 namespace {
@@ -15,7 +19,7 @@ namespace {
 TEST(MoneyCommands, BothCommandsRunOnBothCoresAndARefusedSpendIsRecorded) {
   CommerceCore core;
   DoubleGame game(core);
-  auto& money = game.Facade.MoneyModuleCommands;
+  auto& money = MemberOf<MoneyModuleCmd>(game.Facade);
   money.AddMoney(50u);
   EXPECT_TRUE(money.SpendMoney(120u));
   EXPECT_FALSE(money.SpendMoney(81u));
@@ -31,8 +35,8 @@ TEST(MoneyCommands, BothCommandsRunOnBothCoresAndARefusedSpendIsRecorded) {
 TEST(ItemsTradeCommands, EveryCommandGivesTheSameStateOnBothCores) {
   CommerceCore core;
   DoubleGame game(core);
-  auto& trades = game.Facade.ItemsTradeModuleCommands;
-  auto& storages = game.Facade.StoragesModuleCommands;
+  auto& trades = MemberOf<ItemsTradeModuleCmd>(game.Facade);
+  auto& storages = MemberOf<StoragesModuleCmd>(game.Facade);
   const int32_t box = storages.RegisterStorage(3);
   storages.Add(box, "stone", 5, 0, 1.0f);
   storages.Add(box, "fiber", 10, 0, 1.0f);

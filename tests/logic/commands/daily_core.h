@@ -12,9 +12,12 @@
 
 #include "core/events/event_handler.h"
 #include "double_game.h"
+#include "logic/commerce/money_module.h"
 #include "logic/commerce/shop_core.h"    // the shop tests' core, in tests/
+#include "logic/items/mail_storage_module.h"
 #include "logic/progression/daily_quests_module.h"
 #include "logic/progression/daily_rewards_module.h"
+#include "logic/progression/quest_module.h"
 #include "logic/progression/quests_core.h"  // the quest records, in tests/
 
 namespace cairn::daily_test {
@@ -112,7 +115,7 @@ struct DailyGame {
     for (const QuestConfig* q : Quests().GetActiveQuests()) ids.push_back(q->Id);
     return ids;
   }
-  void Complete(const std::string& id) { Facade().QuestModuleCommands.SetCompleted(id); }
+  void Complete(const std::string& id);
   // Every command so far ran on both cores without failure, and they agree.
   void ExpectAgreed() const {
     EXPECT_TRUE(game.Failures.empty()) << game.Failures.front();

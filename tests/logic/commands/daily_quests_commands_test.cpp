@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "logic/commerce/premium_module.h"
-#include "logic/survival/exp_boost_module.h"
 #include "daily_core.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/daily_quests_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/progression/weekly_quests_module.h"
+#include "logic/survival/exp_boost_module.h"
 
 namespace cairn::daily_test {
 namespace {
@@ -44,7 +49,7 @@ TEST(DailyQuests, TheGridIsAnchoredAtTheLatestOneOClockStrictlyBeforeTheFirstRen
 
 TEST(DailyQuests, RenewalsFallOnTheGridAlsoAfterDaysAway) {
   DailyGame g(Document(), kMidnight + 30 * 60'000);
-  auto& daily = g.Facade().DailyQuestsModuleCommands;
+  auto& daily = MemberOf<DailyQuestsModuleCmd>(g.Facade());
   EXPECT_TRUE(daily->NeedRenew());
   daily.Validate();
   EXPECT_EQ(g.QuestsState().StartMarathonTimeStamp, kMidnight + kHour - kDay);
@@ -74,7 +79,7 @@ TEST(DailyQuests, RenewalsFallOnTheGridAlsoAfterDaysAway) {
 TEST(DailyQuests, BelowTheMinimumLevelNothingRenews) {
   DailyGame g;
   SetLevel(g, 0);
-  auto& daily = g.Facade().DailyQuestsModuleCommands;
+  auto& daily = MemberOf<DailyQuestsModuleCmd>(g.Facade());
   EXPECT_FALSE(daily->NeedRenew());
   EXPECT_FALSE(daily->IsMarathonActive()) << "no quest active, no points held";
   daily.Validate();
@@ -91,7 +96,7 @@ TEST(DailyQuests, BelowTheMinimumLevelNothingRenews) {
 // one per call, and the end of the marathon.
 TEST(DailyQuests, ADayOfClaimsFillsTheMarathonThresholdByThreshold) {
   DailyGame g;
-  auto& daily = g.Facade().DailyQuestsModuleCommands;
+  auto& daily = MemberOf<DailyQuestsModuleCmd>(g.Facade());
   daily.Validate();
   EXPECT_EQ(g.Events.Take(), (Names{"Taken", "Taken", "Renew"}));
   Names active = g.Active();
@@ -180,7 +185,7 @@ TEST(DailyQuests, TheThresholdsRewardVariantFollowsThePlayerLevel) {
       static_cast<DailyQuestsModuleState&>(core->Get<DailyQuestsModule>()->ModuleState()).CurrentMarathonPoints = 3;
     SetLevel(g, c.Level);
     const int64_t money = g.Money();
-    g.Facade().DailyQuestsModuleCommands.TryTakeRewards();
+    MemberOf<DailyQuestsModuleCmd>(g.Facade()).TryTakeRewards();
     EXPECT_EQ(g.Money() - money, c.Paid) << "level " << c.Level;
     g.ExpectAgreed();
   }
@@ -191,10 +196,10 @@ TEST(DailyQuests, TheThresholdsRewardVariantFollowsThePlayerLevel) {
 TEST(DailyQuests, ResetsAndClaimsActOnlyOnActiveDailyQuests) {
   DailyGame g;
   Commands& f = g.Facade();
-  auto& daily = f.DailyQuestsModuleCommands;
+  auto& daily = MemberOf<DailyQuestsModuleCmd>(f);
   daily.Validate();
   g.Complete("main");
-  f.QuestModuleCommands.CollectReward("main", false);
+  MemberOf<QuestModuleCmd>(f).CollectReward("main", false);
   ASSERT_TRUE(g.QuestFlags().GetQuestState(QuestParameterType::IsRewardTaken, std::string("main")));
   g.Events.Take();
 
@@ -216,7 +221,7 @@ TEST(DailyQuests, ResetsAndClaimsActOnlyOnActiveDailyQuests) {
   EXPECT_EQ(g.Active(), (Names{other, "two"})) << "no reset point left";
 
   g.Complete("two");
-  f.QuestModuleCommands.RenewQuest("main");
+  MemberOf<QuestModuleCmd>(f).RenewQuest("main");
   g.Complete("main");
   const int64_t money = g.Money();
   daily.CompleteQuest("main");
@@ -230,23 +235,24 @@ TEST(DailyQuests, ResetsAndClaimsActOnlyOnActiveDailyQuests) {
 TEST(DailyQuests, PremiumRaisesTheResetPointsAndTheNextRenewalGrantsThePremiumCount) {
   DailyGame g;
   Commands& f = g.Facade();
-  f.DailyQuestsModuleCommands.Validate();
+  auto& dailyQuests = MemberOf<DailyQuestsModuleCmd>(f);
+  dailyQuests.Validate();
   g.Events.Take();
-  f.PremiumModuleCommands.PurchaseInternal("premium_coins");
-  EXPECT_EQ(f.DailyQuestsModuleCommands->GetCurrentResetPoints(), 3u) << "1 + (3 - 1)";
+  MemberOf<PremiumModuleCmd>(f).PurchaseInternal("premium_coins");
+  EXPECT_EQ(dailyQuests->GetCurrentResetPoints(), 3u) << "1 + (3 - 1)";
   EXPECT_EQ(g.Events.Take().back(), "RemoveMark");
-  EXPECT_FALSE(f.DailyQuestsModuleCommands->HasLock(4)) << "premium opens the premium track";
-  f.DailyQuestsModuleCommands.FullReset();
-  f.DailyQuestsModuleCommands.Validate();
-  EXPECT_EQ(f.DailyQuestsModuleCommands->GetCurrentResetPoints(), 3u);
-  f.DailyQuestsModuleCommands.ResetSkipPoints();
-  EXPECT_EQ(f.DailyQuestsModuleCommands->GetCurrentResetPoints(), 3u);
+  EXPECT_FALSE(dailyQuests->HasLock(4)) << "premium opens the premium track";
+  dailyQuests.FullReset();
+  dailyQuests.Validate();
+  EXPECT_EQ(dailyQuests->GetCurrentResetPoints(), 3u);
+  dailyQuests.ResetSkipPoints();
+  EXPECT_EQ(dailyQuests->GetCurrentResetPoints(), 3u);
   g.ExpectAgreed();
 }
 
 TEST(DailyQuests, TheWeeklyQuestsReadTheDailyRenewTime) {
   DailyGame g;
-  g.Facade().DailyQuestsModuleCommands.Validate();
+  MemberOf<DailyQuestsModuleCmd>(g.Facade()).Validate();
   EXPECT_EQ(g.c.Get<WeeklyQuestsModule>()->GetRenewTime(QuestType::Daily).Value, kMidnight + kHour + kDay);
 }
 

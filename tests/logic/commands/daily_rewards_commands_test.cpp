@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "logic/survival/exp_boost_module.h"
 #include "daily_core.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/daily_rewards_module_cmd.h"
+#include "logic/survival/exp_boost_module.h"
 
 namespace cairn::daily_test {
 namespace {
@@ -32,7 +34,7 @@ TEST(DailyRewards, TheNextMidnightIsStrictlyAfterTheClaim) {
 // pays nothing; the last day restarts the calendar with one circle more.
 TEST(DailyRewards, OneClaimPerUtcDayUntilTheCalendarStartsAgain) {
   DailyGame g;
-  auto& rewards = g.Facade().DailyRewardsModuleCommands;
+  auto& rewards = MemberOf<DailyRewardsModuleCmd>(g.Facade());
   EXPECT_TRUE(rewards->CanGetReward());
   EXPECT_EQ(rewards->GetActualDay(), 1);
   EXPECT_TRUE(rewards->IsFirstCircle());
@@ -76,7 +78,7 @@ TEST(DailyRewards, OneClaimPerUtcDayUntilTheCalendarStartsAgain) {
 TEST(DailyRewards, TheLastRecordNotTheLargestDayEndsTheCalendar) {
   DailyGame g(Document({}, {CalendarDay("d1", 1, "{\"coins\":1}"), CalendarDay("d7", 7, "{\"coins\":7}"),
                             CalendarDay("d2", 2, "{\"coins\":2}")}));
-  auto& rewards = g.Facade().DailyRewardsModuleCommands;
+  auto& rewards = MemberOf<DailyRewardsModuleCmd>(g.Facade());
   for (int day = 0; day < 3; ++day) {
     g.At(kMidnight + day * kDay + 1);
     rewards.ApplyRewardForCurrentDay();
@@ -111,7 +113,7 @@ TEST(DailyRewards, TheLoadRefusesACalendarWithAGapNamingTheMissingDay) {
 
 TEST(DailyRewards, TriggersAreGroupedByTypeAndFilteredByItem) {
   DailyGame g;
-  auto& rewards = g.Facade().DailyRewardsModuleCommands;
+  auto& rewards = MemberOf<DailyRewardsModuleCmd>(g.Facade());
   const auto isle = rewards->GetTriggers(DailyRewardTriggerType::ExitLocation, "isle");
   ASSERT_TRUE(isle.has_value());
   ASSERT_EQ(isle->size(), 2u);

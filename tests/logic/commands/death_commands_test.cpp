@@ -13,6 +13,20 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/random/argument_errors.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/death_trade_invitation_module_cmd.h"
+#include "logic/commands/members/dialogue_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
 #include "logic/survival/customization_module.h"
@@ -121,25 +135,25 @@ struct DeathGame : DoubleItemsGame {
   }
   // Three stacks carried, a helm and an axe worn.
   void Carry() {
-    auto& storages = commands.StoragesModuleCommands;
+    auto& storages = MemberOf<StoragesModuleCmd>(commands);
     for (const char* item : {"stone", "fiber", "rope"}) storages.Add(0, item, 2, 0, 1.0f);
     for (const char* item : {"helm", "axe"}) storages.Add(0, item, 1, 0, 1.0f);
-    commands.EquipmentModuleCommands.EquipArmor(0, 3, EquipType::Helm);
-    commands.EquipmentModuleCommands.EquipWeapon(0, 4);
+    MemberOf<EquipmentModuleCmd>(commands).EquipArmor(0, 3, EquipType::Helm);
+    MemberOf<EquipmentModuleCmd>(commands).EquipWeapon(0, 4);
   }
   void Die(const std::string& cause, const std::string& where) {
-    if (!where.empty()) commands.LocationsGeneratorModuleCommands.EnterLocation(where);
-    commands.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(100000, cause);
-    commands.DeathModuleCommands.RegisterDeath(cause, SharedVector3{1, 2, 3});
+    if (!where.empty()) MemberOf<LocationsGeneratorModuleCmd>(commands).EnterLocation(where);
+    MemberOf<PlayerDamageReceiveModuleCmd>(commands).ProceedCrystalDamage(100000, cause);
+    MemberOf<DeathModuleCmd>(commands).RegisterDeath(cause, SharedVector3{1, 2, 3});
   }
-  const DeathModuleState& Death() { return commands.DeathModuleCommands->GetState(); }
+  const DeathModuleState& Death() { return MemberOf<DeathModuleCmd>(commands)->GetState(); }
   Heard heard;
 };
 
 TEST(DeathCommands, ADeathOnALootKeepingIslandLaysTheCorpseAndSendsThePlayerHomeRefilled) {
   DeathGame g;
   g.Carry();
-  const float fullHealth = g.cmd().PlayerHealthModuleCommands->GetHealth();
+  const float fullHealth = MemberOf<PlayerHealthModuleCmd>(g.cmd())->GetHealth();
   g.c.Timer->Now += 60'000;
   g.Die("HUNGER", "isle_a");
   const DeathModuleState& death = g.Death();
@@ -151,17 +165,17 @@ TEST(DeathCommands, ADeathOnALootKeepingIslandLaysTheCorpseAndSendsThePlayerHome
   EXPECT_EQ(*death.EquippedItems, List<GameItemHashName>{GameItemHashName("helm")}) << "armour only, no weapon";
   ASSERT_TRUE(death.Customization);
   EXPECT_EQ(death.Customization->At(CustomizationType::SkinColor), "skin_light");
-  auto& storages = g.cmd().StoragesModuleCommands;
+  auto& storages = MemberOf<StoragesModuleCmd>(g.cmd());
   EXPECT_EQ(storages->GetAllElements(death.Storage).size(), 5u);
   EXPECT_EQ(storages->GetFreeStacksCount(death.Storage), 0);
   EXPECT_TRUE(storages->GetStorageItems(0).empty());
   EXPECT_TRUE(storages->GetStorageItems(1).empty());
   EXPECT_EQ(death.LastGameDuration.Value, 60'000) << "the life lasted from the game's start to the killing hit";
-  EXPECT_EQ(g.cmd().PlayerHealthModuleCommands->GetHealth(), fullHealth);
-  EXPECT_EQ(g.cmd().GlobalMapTravelModuleCommands->GetToTravel(), "home_location");
-  EXPECT_TRUE(g.cmd().MotorcycleModuleCommands->IsPlayerMotorcycleOnLocation("home_location"));
-  EXPECT_TRUE(g.cmd().DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName("isle_a")));
-  EXPECT_FALSE(g.cmd().DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName("isle_b")));
+  EXPECT_EQ(MemberOf<PlayerHealthModuleCmd>(g.cmd())->GetHealth(), fullHealth);
+  EXPECT_EQ(MemberOf<GlobalMapTravelModuleCmd>(g.cmd())->GetToTravel(), "home_location");
+  EXPECT_TRUE(MemberOf<MotorcycleModuleCmd>(g.cmd())->IsPlayerMotorcycleOnLocation("home_location"));
+  EXPECT_TRUE(MemberOf<DeathModuleCmd>(g.cmd())->IsDeadPlayerOnLocation(LocationItemHashName("isle_a")));
+  EXPECT_FALSE(MemberOf<DeathModuleCmd>(g.cmd())->IsDeadPlayerOnLocation(LocationItemHashName("isle_b")));
   EXPECT_EQ(g.heard.Names, (std::vector<std::string>{"Death HUNGER isle_a", "Unregister 0"}))
       << "announced, then the previous corpse (none) goes";
   EXPECT_TRUE(g.CoresAgree());
@@ -173,16 +187,17 @@ TEST(DeathCommands, TheNextDeathReplacesTheCorpseAndALocationWithoutLootKeepsIt)
   g.Carry();
   g.Die("crab_key", "isle_a");
   const int32_t first = g.Death().Storage;
-  g.cmd().StoragesModuleCommands.Add(0, "shell", 1, 0, 1.0f);
+  auto& storages = MemberOf<StoragesModuleCmd>(g.cmd());
+  storages.Add(0, "shell", 1, 0, 1.0f);
   g.Die("crab_key", "isle_b");
   EXPECT_EQ(g.Death().Storage, first) << "no loot kept on isle_b: the corpse on isle_a stays";
-  EXPECT_EQ(g.cmd().StoragesModuleCommands->GetStorageItems(0).size(), 1u) << "the shell stays with the player";
-  EXPECT_EQ(g.cmd().PlayerHealthModuleCommands->GetNormalizedHealth(), 1.0f) << "the stats reset all the same";
+  EXPECT_EQ(storages->GetStorageItems(0).size(), 1u) << "the shell stays with the player";
+  EXPECT_EQ(MemberOf<PlayerHealthModuleCmd>(g.cmd())->GetNormalizedHealth(), 1.0f) << "the stats reset all the same";
   g.Die("crab_key", "isle_a_cave");
-  EXPECT_TRUE(g.cmd().StoragesModuleCommands->Contains(g.Death().Storage));
-  EXPECT_EQ(g.cmd().StoragesModuleCommands->GetAllElements(g.Death().Storage).size(), 1u) << "the shell alone";
-  EXPECT_TRUE(g.cmd().DeathModuleCommands->IsDeadPlayerOnLocationOrSubLocation(LocationItemHashName("isle_a")));
-  EXPECT_FALSE(g.cmd().DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName("isle_a")));
+  EXPECT_TRUE(storages->Contains(g.Death().Storage));
+  EXPECT_EQ(storages->GetAllElements(g.Death().Storage).size(), 1u) << "the shell alone";
+  EXPECT_TRUE(MemberOf<DeathModuleCmd>(g.cmd())->IsDeadPlayerOnLocationOrSubLocation(LocationItemHashName("isle_a")));
+  EXPECT_FALSE(MemberOf<DeathModuleCmd>(g.cmd())->IsDeadPlayerOnLocation(LocationItemHashName("isle_a")));
   ASSERT_GE(g.heard.Names.size(), 2u);
   EXPECT_EQ(g.heard.Names[g.heard.Names.size() - 2], "Death crab_key isle_a_cave");
   EXPECT_EQ(g.heard.Names.back(), "Unregister " + std::to_string(LocationItemHashName("isle_a").Value))
@@ -200,10 +215,11 @@ TEST(DeathCommands, TheCorpseGoesWhenEmptiedGivenBackOrItsLocationResets) {
     g.OnBothCores([&](SharedLogicCore& core) { core.Get<DeathModule>()->TryRemoveItem({item, count}); });
   };
   giveBack("stone", 1);
-  EXPECT_EQ(g.cmd().StoragesModuleCommands->GetAllElements(storage).size(), 5u) << "no slot holds exactly one stone";
+  auto& storages = MemberOf<StoragesModuleCmd>(g.cmd());
+  EXPECT_EQ(storages->GetAllElements(storage).size(), 5u) << "no slot holds exactly one stone";
   giveBack("fiber", 2);
-  const ItemCountList left = g.cmd().StoragesModuleCommands->GetStorageItems(storage);
-  EXPECT_EQ(g.cmd().StoragesModuleCommands->GetAllElements(storage).size(), 4u) << "shrunk to the busy slots";
+  const ItemCountList left = storages->GetStorageItems(storage);
+  EXPECT_EQ(storages->GetAllElements(storage).size(), 4u) << "shrunk to the busy slots";
   EXPECT_EQ(left.size(), 4u);
   for (const auto& [item, count] : std::vector<std::pair<std::string, int32_t>>{{"stone", 2}, {"rope", 2}, {"helm", 1}, {"axe", 1}})
     giveBack(item, count);
@@ -211,7 +227,7 @@ TEST(DeathCommands, TheCorpseGoesWhenEmptiedGivenBackOrItsLocationResets) {
   EXPECT_FALSE(g.Death().Position);
   EXPECT_EQ(g.heard.Names.back(), "Unregister " + std::to_string(LocationItemHashName("isle_a").Value));
 
-  g.cmd().StoragesModuleCommands.Add(0, "shell", 1, 0, 1.0f);
+  storages.Add(0, "shell", 1, 0, 1.0f);
   g.Die("HUNGER", "isle_a");
   ASSERT_NE(g.Death().Storage, 0);
   auto reset = [&g](const std::string& id) {
@@ -221,7 +237,7 @@ TEST(DeathCommands, TheCorpseGoesWhenEmptiedGivenBackOrItsLocationResets) {
   EXPECT_NE(g.Death().Storage, 0) << "another location's reset leaves it";
   reset("isle_a");
   EXPECT_EQ(g.Death().Storage, 0);
-  g.cmd().DeathModuleCommands.UnregisterDeadPlayer();
+  MemberOf<DeathModuleCmd>(g.cmd()).UnregisterDeadPlayer();
   EXPECT_EQ(g.heard.Names.back(), "Unregister 0") << "announced also with no corpse";
   EXPECT_TRUE(g.CoresAgree());
   EXPECT_TRUE(g.failures.empty()) << g.failures.front();
@@ -230,17 +246,18 @@ TEST(DeathCommands, TheCorpseGoesWhenEmptiedGivenBackOrItsLocationResets) {
 TEST(DeathCommands, TheLocationWhereThePlayerDiedIsLeftAtTheNextGlobalMapEntry) {
   DeathGame g;
   g.Die("HUNGER", "isle_a_cave");
-  EXPECT_TRUE(g.cmd().LocationsGeneratorModuleCommands->GetState(LocationItemHashName("isle_a")).ProceedLocationLeaveAfterDeath)
+  auto& locationsGenerator = MemberOf<LocationsGeneratorModuleCmd>(g.cmd());
+  EXPECT_TRUE(locationsGenerator->GetState(LocationItemHashName("isle_a")).ProceedLocationLeaveAfterDeath)
       << "a sub-location's death marks its island";
-  g.cmd().LocationsGeneratorModuleCommands.EnterGlobalMap();
-  EXPECT_FALSE(g.cmd().LocationsGeneratorModuleCommands->GetState(LocationItemHashName("isle_a")).ProceedLocationLeaveAfterDeath);
+  locationsGenerator.EnterGlobalMap();
+  EXPECT_FALSE(locationsGenerator->GetState(LocationItemHashName("isle_a")).ProceedLocationLeaveAfterDeath);
   EXPECT_TRUE(g.CoresAgree());
   EXPECT_TRUE(g.failures.empty()) << g.failures.front();
 }
 
 TEST(DeathOffers, DeathsAreCountedByReasonAndShowTheirWindows) {
   DeathGame g;
-  auto& offers = g.cmd().DeathTradeInvitationModuleCommands;
+  auto& offers = MemberOf<DeathTradeInvitationModuleCmd>(g.cmd());
   struct Case {
     const char* Key;
     DeathReason Reason;
@@ -275,8 +292,8 @@ TEST(DeathOffers, DeathsAreCountedByReasonAndShowTheirWindows) {
 
 TEST(DeathOffers, TheGiftsOfTheWindowOnOfferComeOnce) {
   DeathGame g;
-  auto& offers = g.cmd().DeathTradeInvitationModuleCommands;
-  auto mails = [&g] { return g.cmd().MailStorageModuleCommands->GetAllItems().size(); };
+  auto& offers = MemberOf<DeathTradeInvitationModuleCmd>(g.cmd());
+  auto mails = [&g] { return MemberOf<MailStorageModuleCmd>(g.cmd())->GetAllItems().size(); };
   offers.TakeGifts("first_mob");
   EXPECT_EQ(mails(), 0u) << "no death yet: nothing is on offer";
   g.Die("crab_key", "");
@@ -312,15 +329,15 @@ TEST(DeathOffers, ADeathTheRevivalTraderProcessesIsNotCounted) {
     return lib;
   }();
   DoubleItemsGame g(Defs(), library);
-  g.commands.DeathModuleCommands.RegisterDeath("crab_key", SharedVector3{});
+  MemberOf<DeathModuleCmd>(g.commands).RegisterDeath("crab_key", SharedVector3{});
   EXPECT_EQ(MobDeaths(*g.c.Core), 0);
-  EXPECT_FALSE(g.commands.DeathTradeInvitationModuleCommands->CanShowInvitation());
+  EXPECT_FALSE(MemberOf<DeathTradeInvitationModuleCmd>(g.commands)->CanShowInvitation());
   EXPECT_TRUE(g.failures.empty()) << g.failures.front();
 }
 
 TEST(Customization, ANewGameTakesThePresetsAndTheGenderCostsAfterTheFirstChoice) {
   DeathGame g;
-  auto& looks = g.cmd().CustomizationModuleCommands;
+  auto& looks = MemberOf<CustomizationModuleCmd>(g.cmd());
   EXPECT_EQ(looks->GetCustomization(CustomizationType::SkinColor), "skin_light");
   const std::string hair = looks->GetCustomization(CustomizationType::Hair);
   EXPECT_TRUE(hair == "hair_long" || hair == "hair_short") << hair;
@@ -333,7 +350,8 @@ TEST(Customization, ANewGameTakesThePresetsAndTheGenderCostsAfterTheFirstChoice)
   EXPECT_EQ(looks->GetAll().begin()->Key, "hair_long") << "prefabs first";
   EXPECT_EQ(looks->GetByType(CustomizationType::Hair).size(), 2u);
 
-  const int64_t coins = g.cmd().MoneyModuleCommands->GetMoneyAmount();
+  auto& money = MemberOf<MoneyModuleCmd>(g.cmd());
+  const int64_t coins = money->GetMoneyAmount();
   // 150 coins to start with, a change costs 100.
   struct Step {
     uint32_t TopUp;
@@ -345,10 +363,10 @@ TEST(Customization, ANewGameTakesThePresetsAndTheGenderCostsAfterTheFirstChoice)
   for (const Step s : {Step{0, 3, false, 0}, Step{0, 1, true, 0}, Step{0, 2, true, 100}, Step{0, 1, false, 100},
                        Step{100, 2, true, 200} /* the gender it has: paid all the same */,
                        Step{0, 0, false, 200}}) {
-    if (s.TopUp > 0) g.cmd().MoneyModuleCommands.AddMoney(s.TopUp);
+    if (s.TopUp > 0) money.AddMoney(s.TopUp);
     toppedUp += s.TopUp;
     EXPECT_EQ(looks.ChangeGender(s.Value), s.Accepted) << s.Value;
-    EXPECT_EQ(coins + toppedUp - g.cmd().MoneyModuleCommands->GetMoneyAmount(), s.Paid) << s.Value;
+    EXPECT_EQ(coins + toppedUp - money->GetMoneyAmount(), s.Paid) << s.Value;
   }
   EXPECT_EQ(looks->GetGender(), 2);
 
@@ -361,8 +379,8 @@ TEST(Customization, ANewGameTakesThePresetsAndTheGenderCostsAfterTheFirstChoice)
   EXPECT_EQ(looks->GetCustomization(CustomizationType::Tattoo), "no_such_tattoo") << "no preset names the slot";
 
   EXPECT_TRUE(looks->IsHairVisible());
-  g.cmd().StoragesModuleCommands.Add(0, "helm", 1, 0, 1.0f);
-  g.cmd().EquipmentModuleCommands.EquipArmor(0, 0, EquipType::Helm);
+  MemberOf<StoragesModuleCmd>(g.cmd()).Add(0, "helm", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(g.cmd()).EquipArmor(0, 0, EquipType::Helm);
   EXPECT_FALSE(looks->IsHairVisible()) << "the helm hides the hair";
   EXPECT_TRUE(looks->IsBeardVisible());
   EXPECT_TRUE(g.CoresAgree());
@@ -371,7 +389,7 @@ TEST(Customization, ANewGameTakesThePresetsAndTheGenderCostsAfterTheFirstChoice)
 
 TEST(Customization, ALoadedGameThatRanCommandsStartsWithoutTheScreenAndRefreshKeepsHeldSlots) {
   DeathGame g;
-  g.cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Beard, "gone");
+  MemberOf<CustomizationModuleCmd>(g.cmd()).SetCustomization(CustomizationType::Beard, "gone");
   CustomizationModule& looks = *g.c.Get<CustomizationModule>();
   StateOf<CustomizationModuleState>(looks).CustomizationStates =
       Dictionary<CustomizationType, std::string>{{CustomizationType::Beard, "gone"}};
@@ -391,7 +409,7 @@ TEST(Customization, ALoadedGameThatRanCommandsStartsWithoutTheScreenAndRefreshKe
 
 TEST(Dialogues, LinesGroupIntoChainsInDocumentOrder) {
   DeathGame g;
-  auto& dialogues = g.cmd().DialogueModuleCommands;
+  auto& dialogues = MemberOf<DialogueModuleCmd>(g.cmd());
   const DialogueChain& a = dialogues->GetChain("a");
   const DialogueChain& b = dialogues->GetChain("b");
   ASSERT_EQ(a.Dialogues.size(), 2u);

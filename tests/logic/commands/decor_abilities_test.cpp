@@ -11,6 +11,11 @@
 
 #include "building_core.h"
 #include "core/events/event_handler.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/decor_abilities_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
 #include "logic/game_library.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/survival/decor_abilities_module.h"
@@ -81,11 +86,11 @@ struct DecorGame : BuildingGame {
   // Places a piece at (x, 2) of the home region and answers its container id.
   int32_t Place(const std::string& id, int32_t x) {
     Give(id, 1);
-    return Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, id, 0, x, 2);
+    return MemberOf<BuildingModuleCmd>(Facade).SpendAndApplyOnFoundationBuild(Home, id, 0, x, 2);
   }
   std::vector<std::string> Abilities() const {
     std::vector<std::string> ids;
-    for (const DecorAbilitiesDef* def : Facade.DecorAbilitiesModuleCommands->GetAllAbilities()) ids.push_back(def->Id);
+    for (const DecorAbilitiesDef* def : MemberOf<DecorAbilitiesModuleCmd>(Facade)->GetAllAbilities()) ids.push_back(def->Id);
     return ids;
   }
   const DecorAbilitiesModuleBuffHandler& Sums() const { return *core.Get<DecorAbilitiesModuleBuffHandler>(); }
@@ -181,7 +186,7 @@ TEST(DecorAbilities, ACrowdedOutAbilityComesBackWhenItsRivalGoes) {
   ASSERT_GE(strong, 0);
   EXPECT_EQ(g.Abilities(), (std::vector<std::string>{"strong"})) << "crowded out whatever the order";
   EXPECT_EQ(g.Sums().MaxEnergyModifier(), 10);
-  g.Facade.BuildingModuleCommands.RemoveBuild(Home, strong, true);
+  MemberOf<BuildingModuleCmd>(g.Facade).RemoveBuild(Home, strong, true);
   EXPECT_EQ(g.Abilities(), (std::vector<std::string>{"weak"}));
   EXPECT_EQ(g.Sums().MaxEnergyModifier(), 1);
   EXPECT_TRUE(g.Failures.empty());
@@ -210,13 +215,13 @@ TEST(DecorAbilities, ARegeneratingPieceHealsTheTimeAwayOnlyAtHome) {
     DecorGame g;
     ASSERT_GE(g.Place("bed", 10), 0);
     const float max = g.core.Get<PlayerHealthModule>()->MaxHealthValue();
-    g.Facade.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(max / 2, "TEST");
+    MemberOf<PlayerDamageReceiveModuleCmd>(g.Facade).ProceedCrystalDamage(max / 2, "TEST");
     for (SharedLogicCore* c : {&g.Exec.FirstCore(), &g.Exec.SecondCore()}) {
       auto& travel = dynamic_cast<GlobalMapTravelModuleState&>(c->Get<GlobalMapTravelModule>()->ModuleState());
       travel.From = travel.To = std::string(at);
     }
     g.core.Timer->Now += 15 * 60000;
-    g.Facade.SessionStartSystemModuleCommands.RegisterSessionStart();
+    MemberOf<SessionStartSystemModuleCmd>(g.Facade).RegisterSessionStart();
     const bool home = std::string(at) == "home_location";
     const float expected = home ? max / 2 + 15 * PlayerHealthModule::RegenPerMinute * max : max / 2;
     for (SharedLogicCore* c : {&g.Exec.FirstCore(), &g.Exec.SecondCore()})
@@ -241,11 +246,12 @@ TEST(DecorAbilities, AnyUpgradeRecollectsTheSet) {
   ASSERT_GE(g.Place("lamp", 11), 0);
   g.Give("wood", 4);
   g.Give("stone", 3);
-  const int32_t tile = g.Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 10, 2);
+  auto& building = MemberOf<BuildingModuleCmd>(g.Facade);
+  const int32_t tile = building.SpendAndApplyOnFoundationBuild(Home, "building_tier2_base", 0, 10, 2);
   ASSERT_GE(tile, 0);
   ChangeCount changes(g.core.Events());
-  ASSERT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  ASSERT_TRUE(building.SpendForUpgrade(tile));
+  building.Upgrade(tile);
   EXPECT_EQ(changes.Heard, 1);
   EXPECT_EQ(g.Abilities(), (std::vector<std::string>{"energy"}));
   EXPECT_TRUE(g.CoresAgree());

@@ -9,8 +9,10 @@
 
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
 #include "logic/commands/double_game.h"  // in tests/
+#include "logic/commands/members/drop_module_cmd.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
 #include "logic/items/drop_test_defs.h"  // in tests/
 #include "logic/items/items_core.h"      // the items tests' core, in tests/
 #include "logic/survival/boost_test_defs.h"
@@ -24,7 +26,7 @@ constexpr int64_t t0 = 1'000'000'000;
 // Plain and controlled rolls give both cores the same items and the same saved counts.
 TEST(DropCommands, RollsAgreeOnBothCoresAndTheListsAreDirectReads) {
   DoubleItemsGame game(DropDefs());
-  auto& drops = game.commands.DropModuleCommands;
+  auto& drops = MemberOf<DropModuleCmd>(game.commands);
   for (int i = 0; i < 4; ++i) {
     game.c.Timer->Now = t0 + i * 1000;
     EXPECT_EQ(drops.GetDrop("ctl").Items.size(), 1u);
@@ -40,7 +42,7 @@ TEST(DropCommands, RollsAgreeOnBothCoresAndTheListsAreDirectReads) {
 
 TEST(ExpBoostCommands, EveryCommandGivesTheSameStateOnBothCores) {
   DoubleItemsGame game(BoostDefs());
-  auto& boosts = game.commands.ExpBoostModuleCommands;
+  auto& boosts = MemberOf<ExpBoostModuleCmd>(game.commands);
   const auto* boost30 = game.c.Core->Get<IDefinitions>()->Get<ExpBoostItem>("boost30");
   ASSERT_NE(boost30, nullptr);
   game.c.Timer->Now = t0;

@@ -9,8 +9,14 @@
 
 #include "core/executors/double_logic_command_executor.h"
 #include "core/hash_helper.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/stat_bonus_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
+#include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::items_test {
 namespace {
@@ -19,20 +25,21 @@ struct DoubleItems {
   ItemsCore c;
   LocalDoubleLogicCommandExecutor exec{*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}};
   std::vector<std::string> failures;
-  Commands commands = [this] {
+  testsupport::OwnedFacade facade = [this] {
     exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
         [this](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
-    return Commands(*c.Core, exec);
+    return testsupport::OwnedFacade(*c.Core, exec);
   }();
+  Commands& commands = *facade;
 
   bool CoresAgree() const { return exec.FirstCore().SerializedState() == exec.SecondCore().SerializedState(); }
 };
 
 TEST(EquipmentMailCommands, EveryCommandGivesTheSameStateOnBothCores) {
   DoubleItems d;
-  auto& storages = d.commands.StoragesModuleCommands;
-  auto& equipment = d.commands.EquipmentModuleCommands;
-  auto& mail = d.commands.MailStorageModuleCommands;
+  auto& storages = MemberOf<StoragesModuleCmd>(d.commands);
+  auto& equipment = MemberOf<EquipmentModuleCmd>(d.commands);
+  auto& mail = MemberOf<MailStorageModuleCmd>(d.commands);
   for (const char* item : {"sword", "axe", "helm", "bag4", "plate"}) storages.Add(0, item, 1, 0, 1.0f);
   equipment.EquipWeapon(0, 0);
   equipment.EquipOffHandWeapon(0, 1);
@@ -51,7 +58,7 @@ TEST(EquipmentMailCommands, EveryCommandGivesTheSameStateOnBothCores) {
   mail.TakeMailItem(0);
   mail.CheckAllItems();
   mail.RemoveMailItem(0);
-  d.commands.TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Movespeed, 1.0f);
+  MemberOf<TemporaryStatsResolverCmd>(d.commands).ChangeTemporaryStat(Stats::Movespeed, 1.0f);
 
   EXPECT_TRUE(d.failures.empty()) << d.failures.front();
   EXPECT_TRUE(d.CoresAgree());
@@ -66,18 +73,18 @@ TEST(EquipmentMailCommands, EveryCommandGivesTheSameStateOnBothCores) {
 
 TEST(EquipmentMailCommands, CommandsHaveTheirModulesIdsAndDirectReadsAnswerFromTheModules) {
   DoubleItems d;
-  EXPECT_EQ(Commands::EquipmentModuleCmd::CommandId<&EquipmentModule::EquipArmor>(),
+  EXPECT_EQ(EquipmentModuleCmd::CommandId<&EquipmentModule::EquipArmor>(),
             HashHelper::ComputeMethodHash("CommonModules.EquipmentModule", "EquipArmor"));
-  EXPECT_EQ(Commands::MailStorageModuleCmd::CommandId<&MailStorageModule::TakeMailItem>(),
+  EXPECT_EQ(MailStorageModuleCmd::CommandId<&MailStorageModule::TakeMailItem>(),
             HashHelper::ComputeMethodHash("CommonModules.MailStorageModule", "TakeMailItem"));
-  EXPECT_EQ(Commands::TemporaryStatsResolverCmd::CommandId<&TemporaryStatsResolver::ChangeTemporaryStat>(),
+  EXPECT_EQ(TemporaryStatsResolverCmd::CommandId<&TemporaryStatsResolver::ChangeTemporaryStat>(),
             HashHelper::ComputeMethodHash("CommonModules.TemporaryStatsResolver", "ChangeTemporaryStat"));
-  const auto& equipment = d.commands.EquipmentModuleCommands;
+  const auto& equipment = MemberOf<EquipmentModuleCmd>(d.commands);
   EXPECT_EQ(&equipment->GetInfo(), &d.c.Equipment().GetInfo());
   EXPECT_EQ(&equipment.GetAllEquipped(), &equipment.GetAllEquipped()) << "the module's own map";
   EXPECT_TRUE(equipment->IsUnarmed());
-  EXPECT_EQ(&d.commands.MailStorageModuleCommands->GetAllItems(), &d.c.Get<MailStorageModule>()->GetAllItems());
-  EXPECT_EQ(d.commands.StatBonusModuleCommands->GetTotalBonus(Stats::PhysicalDefence).Abs, 0.0f);
+  EXPECT_EQ(&MemberOf<MailStorageModuleCmd>(d.commands)->GetAllItems(), &d.c.Get<MailStorageModule>()->GetAllItems());
+  EXPECT_EQ(MemberOf<StatBonusModuleCmd>(d.commands)->GetTotalBonus(Stats::PhysicalDefence).Abs, 0.0f);
   // A direct read never issues a command.
   EXPECT_EQ(d.c.Core->Get<CommandsHistoryModule>()->Data().LastCommandId, 0);
 }

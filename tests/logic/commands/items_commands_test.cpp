@@ -9,8 +9,14 @@
 #include "core/executors/local_command_executor.h"
 #include "core/hash_helper.h"
 #include "core/logic/modules_changes_tracker.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/storages_names_module_cmd.h"
+#include "logic/commands/members/storages_sorting_module_cmd.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
+#include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::items_test {
 namespace {
@@ -18,7 +24,8 @@ namespace {
 struct FacadeCore {
   ItemsCore c;
   LocalCommandExecutor exec{*c.Core, *c.Timer, std::nullopt};
-  Commands commands{*c.Core, exec};
+  testsupport::OwnedFacade commandsOwner{*c.Core, exec};
+  Commands& commands = *commandsOwner;
 
   // The number of the last command the core stored.
   int32_t LastCommandNumber() const { return c.Core->Get<CommandsHistoryModule>()->Data().LastCommandId; }
@@ -26,11 +33,11 @@ struct FacadeCore {
 
 TEST(ItemsCommands, StorageCommandsRunThroughTheCoreAndReturnTheirValues) {
   FacadeCore f;
-  auto& storages = f.commands.StoragesModuleCommands;
+  auto& storages = MemberOf<StoragesModuleCmd>(f.commands);
   const int32_t box = storages.RegisterStorage(3);
   EXPECT_EQ(box, 3) << "2 is the pets' provision storage of a new game";
   EXPECT_EQ(f.LastCommandNumber(), 1);
-  EXPECT_EQ(Commands::StoragesModuleCmd::CommandId<&StoragesModule::RegisterStorage>(),
+  EXPECT_EQ(StoragesModuleCmd::CommandId<&StoragesModule::RegisterStorage>(),
             HashHelper::ComputeMethodHash("CommonModules.StoragesModule", "RegisterStorage"));
   EXPECT_EQ(storages.Add(box, "stone", 7, 0, 1.0f), 7);
   const List<GameItemsStack> slots = storages.GetAllElementsWithTutorialItem(box, "sword");
@@ -40,19 +47,19 @@ TEST(ItemsCommands, StorageCommandsRunThroughTheCoreAndReturnTheirValues) {
   EXPECT_EQ(f.c.Inventory().Count("stone"), 7);
   storages.Separate(0, 0);
   storages.Swap(0, box, 1, 0);
-  f.commands.StoragesSortingModuleCommands.Sort(box);
-  f.commands.StoragesNamesModuleCommands.SetNameToStorage(box, "Box");
-  EXPECT_EQ(f.commands.StoragesNamesModuleCommands->GetName(box), std::optional<std::string>("Box"));
+  MemberOf<StoragesSortingModuleCmd>(f.commands).Sort(box);
+  MemberOf<StoragesNamesModuleCmd>(f.commands).SetNameToStorage(box, "Box");
+  EXPECT_EQ(MemberOf<StoragesNamesModuleCmd>(f.commands)->GetName(box), std::optional<std::string>("Box"));
   EXPECT_EQ(f.c.Inventory().Count("stone"), 5);  // two went back into the box
-  f.commands.PlayerInventoryModuleCommands.Remove("stone", 1);
+  MemberOf<PlayerInventoryModuleCmd>(f.commands).Remove("stone", 1);
   EXPECT_EQ(f.c.Inventory().Count("stone"), 4);
   storages.UnRegisterStorage(box);
-  EXPECT_FALSE(f.commands.StoragesModuleCommands->Contains(box));
+  EXPECT_FALSE(MemberOf<StoragesModuleCmd>(f.commands)->Contains(box));
 }
 
 TEST(ItemsCommands, TheTwoRemoveCommandsHaveTheirModulesIds) {
-  const int32_t storages = Commands::StoragesModuleCmd::CommandId<&StoragesModule::Remove>();
-  const int32_t inventory = Commands::PlayerInventoryModuleCmd::CommandId<&PlayerInventoryModule::Remove>();
+  const int32_t storages = StoragesModuleCmd::CommandId<&StoragesModule::Remove>();
+  const int32_t inventory = PlayerInventoryModuleCmd::CommandId<&PlayerInventoryModule::Remove>();
   EXPECT_NE(storages, inventory);
   EXPECT_EQ(storages, HashHelper::ComputeMethodHash("CommonModules.StoragesModule", "Remove"));
   EXPECT_EQ(inventory, HashHelper::ComputeMethodHash("CommonModules.PlayerInventoryModule", "Remove"));
@@ -61,19 +68,19 @@ TEST(ItemsCommands, TheTwoRemoveCommandsHaveTheirModulesIds) {
 TEST(ItemsCommands, AFailingCommandRaisesAndReturnsNothing) {
   FacadeCore f;
   try {
-    f.commands.StoragesModuleCommands.Remove(9, "stone", 1);
+    MemberOf<StoragesModuleCmd>(f.commands).Remove(9, "stone", 1);
     FAIL() << "a command on a storage that does not exist succeeded";
   } catch (const CommandExecutionError& e) {
     EXPECT_EQ(e.ResultCode(), CommandResultCode::FatalInLogicException);
   }
-  EXPECT_THROW(f.commands.StoragesModuleCommands.RegisterStorage(1), CommandExecutionError);
+  EXPECT_THROW(MemberOf<StoragesModuleCmd>(f.commands).RegisterStorage(1), CommandExecutionError);
 }
 
 TEST(ItemsCommands, DirectReadsAnswerFromTheModulesThemselves) {
   FacadeCore f;
   f.c.Inventory().Add("stone", 3, 0, 1.0f);
-  const auto& storages = f.commands.StoragesModuleCommands;
-  const auto& inventory = f.commands.PlayerInventoryModuleCommands;
+  const auto& storages = MemberOf<StoragesModuleCmd>(f.commands);
+  const auto& inventory = MemberOf<PlayerInventoryModuleCmd>(f.commands);
   EXPECT_EQ(&storages->GetAllElements(0), &f.c.Inventory().GetAllElements());
   EXPECT_EQ(&inventory->GetAt(0), &f.c.Inventory().GetAt(0));
   EXPECT_EQ(inventory->GetPocketElements().size(), 10u);
@@ -81,7 +88,7 @@ TEST(ItemsCommands, DirectReadsAnswerFromTheModulesThemselves) {
   EXPECT_EQ(inventory->GetItemCountCanBeStoraged(GameItemHashName("stone").Value), 47);
   EXPECT_EQ(storages->Count(0, "stone"), 3);
   EXPECT_TRUE(storages->IsEmpty(0));
-  EXPECT_EQ(f.commands.StoragesNamesModuleCommands->IsNameValid(""), NameValidResult::IncorrectLength);
+  EXPECT_EQ(MemberOf<StoragesNamesModuleCmd>(f.commands)->IsNameValid(""), NameValidResult::IncorrectLength);
   EXPECT_EQ(f.LastCommandNumber(), 0) << "no command ran";
 }
 
@@ -89,23 +96,25 @@ TEST(ItemsCommands, DirectReadsAnswerFromTheModulesThemselves) {
 // session-start command: run on the double executor, both cores sweep and stay equal.
 template <class Member>
 concept OffersHandleSessionStart = requires(Member& m) { m.HandleSessionStart(); };
-static_assert(!OffersHandleSessionStart<Commands::StoragesNamesModuleCmd>);
+static_assert(!OffersHandleSessionStart<StoragesNamesModuleCmd>);
 
 TEST(ItemsCommands, TheNamesSweepRunsOnBothCoresInsideTheSessionStartCommand) {
   ItemsCore c;
   LocalCommandExecutor local(*c.Core, *c.Timer, std::nullopt);
-  Commands setup(*c.Core, local);
-  const int32_t box = setup.StoragesModuleCommands.RegisterStorage(1);
-  setup.StoragesNamesModuleCommands.SetNameToStorage(box, "Box");
+  testsupport::OwnedFacade setupOwner(*c.Core, local);
+  Commands& setup = *setupOwner;
+  const int32_t box = MemberOf<StoragesModuleCmd>(setup).RegisterStorage(1);
+  MemberOf<StoragesNamesModuleCmd>(setup).SetNameToStorage(box, "Box");
   // A name whose storage went while the names module did not hear of it.
   static_cast<StoragesNamesModuleState&>(c.Get<StoragesNamesModule>()->ModuleState()).Names.Add(7, "Gone");
 
   DoubleLogicOptions options;
   options.CompareSerializedStates = true;
   LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt, options);
-  Commands commands(*c.Core, exec);
+  testsupport::OwnedFacade commandsOwner(*c.Core, exec);
+  Commands& commands = *commandsOwner;
   const int32_t last = c.Core->Get<CommandsHistoryModule>()->Data().LastCommandId;
-  commands.SessionStartSystemModuleCommands.RegisterSessionStart();
+  MemberOf<SessionStartSystemModuleCmd>(commands).RegisterSessionStart();
   for (SharedLogicCore* core : {&exec.FirstCore(), &exec.SecondCore()}) {
     EXPECT_FALSE(core->Get<StoragesNamesModule>()->GetName(7).has_value());
     EXPECT_EQ(core->Get<StoragesNamesModule>()->GetName(box), std::optional<std::string>("Box"));
@@ -122,8 +131,9 @@ TEST(ItemsCommands, EveryCommandGivesTheSameStateOnBothCoresOfTheDoubleExecutor)
   std::vector<std::string> failures;
   exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
       [&](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
-  Commands commands(*c.Core, exec);
-  auto& storages = commands.StoragesModuleCommands;
+  testsupport::OwnedFacade commandsOwner(*c.Core, exec);
+  Commands& commands = *commandsOwner;
+  auto& storages = MemberOf<StoragesModuleCmd>(commands);
 
   const int32_t box = storages.RegisterStorage(6);
   const int32_t other = storages.RegisterStorage(2);
@@ -141,9 +151,9 @@ TEST(ItemsCommands, EveryCommandGivesTheSameStateOnBothCoresOfTheDoubleExecutor)
   storages.RemoveAt(0, 1, false);
   storages.Remove(0, "stone", 1);
   storages.Resize(other, 6);
-  commands.StoragesSortingModuleCommands.Sort(0);
-  commands.StoragesNamesModuleCommands.SetNameToStorage(other, "Chest");
-  commands.PlayerInventoryModuleCommands.Remove("stone", 1);
+  MemberOf<StoragesSortingModuleCmd>(commands).Sort(0);
+  MemberOf<StoragesNamesModuleCmd>(commands).SetNameToStorage(other, "Chest");
+  MemberOf<PlayerInventoryModuleCmd>(commands).Remove("stone", 1);
   storages.UnRegisterStorage(box);
 
   EXPECT_TRUE(failures.empty()) << failures.front();
@@ -169,9 +179,10 @@ TEST(ItemsCommands, BothCoresStartFromTheSameBytesAfterARemovalBeforeTheExecutor
   c.Timer->Now = c.time + 1000;
 
   LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr});
-  Commands commands(*c.Core, exec);
-  const int32_t added = commands.StoragesModuleCommands.RegisterStorage(4);
-  commands.StoragesModuleCommands.Add(added, "stone", 2, 0, 1.0f);
+  testsupport::OwnedFacade commandsOwner(*c.Core, exec);
+  Commands& commands = *commandsOwner;
+  const int32_t added = MemberOf<StoragesModuleCmd>(commands).RegisterStorage(4);
+  MemberOf<StoragesModuleCmd>(commands).Add(added, "stone", 2, 0, 1.0f);
   EXPECT_EQ(exec.FirstCore().SerializedState(), exec.SecondCore().SerializedState());
   std::vector<int32_t> order;
   for (const auto& [id, storage] : static_cast<StoragesModuleState&>(c.Get<StoragesModule>()->ModuleState()).Storages)
@@ -184,13 +195,14 @@ TEST(ItemsCommands, BothCoresStartFromTheSameBytesAfterARemovalBeforeTheExecutor
 TEST(ItemsCommands, AMalformedNameIsStoredWellFormedAndBothCoresAgree) {
   ItemsCore c;
   LocalDoubleLogicCommandExecutor exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr});
-  Commands commands(*c.Core, exec);
-  const int32_t box = commands.StoragesModuleCommands.RegisterStorage(2);
-  ASSERT_NO_THROW(commands.StoragesNamesModuleCommands.SetNameToStorage(box, "Ch\xE2\x82st"));
+  testsupport::OwnedFacade commandsOwner(*c.Core, exec);
+  Commands& commands = *commandsOwner;
+  const int32_t box = MemberOf<StoragesModuleCmd>(commands).RegisterStorage(2);
+  ASSERT_NO_THROW(MemberOf<StoragesNamesModuleCmd>(commands).SetNameToStorage(box, "Ch\xE2\x82st"));
   for (SharedLogicCore* core : {&exec.FirstCore(), &exec.SecondCore()}) {
     EXPECT_EQ(core->Get<StoragesNamesModule>()->GetName(box), std::optional<std::string>("Ch\xEF\xBF\xBDst"));
   }
-  EXPECT_NO_THROW(commands.StoragesModuleCommands.RegisterStorage(1)) << "the core takes the next command";
+  EXPECT_NO_THROW(MemberOf<StoragesModuleCmd>(commands).RegisterStorage(1)) << "the core takes the next command";
 }
 
 }  // namespace

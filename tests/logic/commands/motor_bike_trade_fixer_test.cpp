@@ -8,12 +8,27 @@
 #include <vector>
 
 #include "building_core.h"
+#include "logic/building/building_module.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
 #include "logic/commerce/items_trade_module.h"
+#include "logic/commerce/shop_module.h"
+#include "logic/commerce/shop_rotation_module.h"
+#include "logic/commerce/special_offer_module.h"
+#include "logic/crafting/recipe_categories_module.h"
+#include "logic/crafting/recipes_module.h"
 #include "logic/game_library.h"
 #include "logic/items/drop_test_defs.h"  // the items tests' drop rows, in tests/
+#include "logic/items/equipment_module.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/locations/global_map_travel_module.h"
+#include "logic/locations/location_objects_module.h"
+#include "logic/locations/locations_generator_module.h"
 #include "logic/locations/motor_bike_trade_fixer_module.h"
+#include "logic/locations/motorcycle_module.h"
+#include "logic/progression/quest_module.h"
 #include "logic/progression/system_news_module.h"
+#include "logic/survival/exp_boost_module.h"
 
 namespace cairn::building_test {
 namespace {
@@ -81,8 +96,8 @@ TEST(MotorBikeTradeFixer, AChangedRepairDropResetsTheTradeAndMailsBackWhatWasHan
     const int32_t trade = g.core.Get<BrokenFactoriesModule>()->GetTradeIdByFabrique(fabrique);
     g.Give("stone", 3);
     g.Give("rope", 1);
-    g.Facade.ItemsTradeModuleCommands.AddItemsFromStorage(trade, 0, StackIndex(g.core, "stone"));
-    g.Facade.ItemsTradeModuleCommands.AddItemsFromStorage(trade, 0, StackIndex(g.core, "rope"));
+    MemberOf<ItemsTradeModuleCmd>(g.Facade).AddItemsFromStorage(trade, 0, StackIndex(g.core, "stone"));
+    MemberOf<ItemsTradeModuleCmd>(g.Facade).AddItemsFromStorage(trade, 0, StackIndex(g.core, "rope"));
     ASSERT_EQ(Needs(g.core, trade), (std::vector<Need>{{"stone", 5, 3}, {"rope", 2, 1}}));
     ASSERT_TRUE(g.Failures.empty());
     const auto save = g.core.Serializer->Deserialize<ModuleStateList>(g.Exec.FirstCore().SerializedState());

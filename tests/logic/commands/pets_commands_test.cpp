@@ -10,11 +10,19 @@
 #include "core/events/logic_events.h"
 #include "core/random/argument_errors.h"
 #include "logic/commands/building_core.h"  // the home base tests' core, in tests/
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
 #include "logic/pets/pets_abilities_modifiers_module.h"
 #include "logic/pets/pets_module.h"
 #include "serialization/json/json_save_file_utility.h"
+#include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::pets_test {
 namespace {
@@ -142,7 +150,8 @@ struct PetsGame {
   explicit PetsGame(const std::function<std::string(std::string)>& edit = nullptr)
       : core(PetsLibrary(), Defs(edit ? edit(BuildingDocument()) : BuildingDocument())),
         Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        Facade(*core.Core, Exec),
+        FacadeOwner(*core.Core, Exec),
+        Facade(*FacadeOwner),
         Events(core.Events()) {}
 
   bool CoresAgree() const {
@@ -162,13 +171,13 @@ struct PetsGame {
   int64_t& Now() { return core.Timer->Now; }
 
   int32_t BuildEnclosure() {
-    Facade.StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
+    MemberOf<StoragesModuleCmd>(Facade).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
     const int32_t tile =
-        Facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(Home, "pet_enclosure_lvl_1", 0, 10, 8);
+        MemberOf<BuildingModuleCmd>(Facade).SpendAndApplyOnFoundationBuild(Home, "pet_enclosure_lvl_1", 0, 10, 8);
     if (tile < 0 && !core.Log->empty()) ADD_FAILURE() << core.Log->back();
     return tile;
   }
-  bool Create(const std::string& id) { return Facade.PetsModuleCommands.CreatePet(GameItemHashName(id)); }
+  bool Create(const std::string& id) { return MemberOf<PetsModuleCmd>(Facade).CreatePet(GameItemHashName(id)); }
   // Food and water on both cores alike, as the provision would give them; the next tick ends the
   // exhaustion.
   void SetSupplies(int32_t value) {
@@ -195,11 +204,11 @@ struct PetsGame {
   }
   // Count units of an item into the inventory and on into a provision slot.
   void Stock(const std::string& item, int32_t count, int32_t slot) {
-    Facade.StoragesModuleCommands.Add(0, item, count, 0, 1.0f);
+    MemberOf<StoragesModuleCmd>(Facade).Add(0, item, count, 0, 1.0f);
     const List<GameItemsStack>& inventory = ItemStorages().GetAllElements(0);
     for (size_t i = 0; i < inventory.size(); ++i)
       if (!inventory[i].IsEmpty() && *inventory[i].ItemId() == item) {
-        Facade.PetsModuleCommands.SetItemForProvision(slot, 0, static_cast<int32_t>(i));
+        MemberOf<PetsModuleCmd>(Facade).SetItemForProvision(slot, 0, static_cast<int32_t>(i));
         return;
       }
     ADD_FAILURE() << item << " not in the inventory";
@@ -209,7 +218,7 @@ struct PetsGame {
     const auto& tickables = core.Core->Get<TickModulesAggregator>()->Tickables();
     for (size_t i = 0; i < tickables.size(); ++i)
       if (tickables[i].TypeName == "CommonModules.PetsModule")
-        Facade.TickModulesAggregatorCommands.Tick(List<int32_t>{static_cast<int32_t>(i)});
+        MemberOf<TickModulesAggregatorCmd>(Facade).Tick(List<int32_t>{static_cast<int32_t>(i)});
   }
   int64_t GuardLast(int32_t petId) const {
     for (const auto& entry : *State().PetsGuardTicks)
@@ -229,7 +238,8 @@ struct PetsGame {
 
   items_test::ItemsCore core;
   LocalDoubleLogicCommandExecutor Exec;
-  Commands Facade;
+  testsupport::OwnedFacade FacadeOwner;
+  Commands& Facade;
   PetEvents Events;
 };
 
@@ -262,7 +272,7 @@ TEST(PetsCommands, CreatingPetsNeedsHomeAnEnclosureAndRoomInTheMainStorage) {
   EXPECT_FALSE(g.Create("lion_cub"));
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TakeFail 0"});
 
-  g.Facade.LocationsGeneratorModuleCommands.SetCurrentLocation(std::string("driftwood_isle"));
+  MemberOf<LocationsGeneratorModuleCmd>(g.Facade).SetCurrentLocation(std::string("driftwood_isle"));
   EXPECT_FALSE(g.Create("lion_cub"));
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TakeFail 1"}) << "away from home, even when full";
   EXPECT_FALSE(g.Pets().CanRemove()) << "the enclosure stays while pets exist";
@@ -273,40 +283,40 @@ TEST(PetsCommands, TransfersFollowThePlacementRules) {
   PetsGame g;
   g.ThreePets();
   // A baby may not guard: the checked move names the reason, the swap itself refuses silently.
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 2, kGuard);
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 2, kGuard);
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TransferFail 2 1 0"});
-  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 2, kGuard, 0);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kMain, 2, kGuard, 0);
   EXPECT_TRUE(g.Events.Take().empty());
 
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 0, kGuard);
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Move 1 0>1", "StorageChanged", "AbilitiesChanged"}));
   EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{1, 0}));
   EXPECT_EQ(g.GuardLast(1), g.Now());
   EXPECT_TRUE(g.Pets().IsGettingExperience(1));
 
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 1, kCompanion);
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 1, kCompanion);
   EXPECT_TRUE(g.Events.Take().empty()) << "the companion storage has no slot";
 
   // Inside one storage a swap is always allowed and moves nobody between storages.
-  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 0, kGuard, 1);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kGuard, 0, kGuard, 1);
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"StorageChanged", "AbilitiesChanged"}));
   EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{0, 1}));
 
-  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kGuard, 0);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kMain, 1, kGuard, 0);
   EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{2, 1}));
   // Into a full guard storage: a swap with its slot 0; the displaced pet takes the source slot.
-  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 0, kMain, 1);
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kRest);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kGuard, 0, kMain, 1);
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 0, kRest);
   EXPECT_EQ(g.Slots(PetStorageType::Rest), (List<int32_t>{0, 0})) << "main slot 0 is empty";
-  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kMain, 0);
-  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 0, kGuard, 0);  // guard is 2, 1 again
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kMain, 1, kMain, 0);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kMain, 0, kGuard, 0);  // guard is 2, 1 again
   EXPECT_EQ(g.Slots(PetStorageType::Guard), (List<int32_t>{2, 1}));
   g.Events.Take();
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 2, kGuard);
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 2, kGuard);
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"TransferFail 2 1 0"}) << "the baby still may not";
 
   // Leaving the guard ends the entry; the experience earned stays.
-  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 1, kRest, 0);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kGuard, 1, kRest, 0);
   EXPECT_EQ(g.GuardLast(1), -1);
   EXPECT_EQ(g.Slots(PetStorageType::Rest), (List<int32_t>{1, 0}));
 
@@ -316,16 +326,16 @@ TEST(PetsCommands, TransfersFollowThePlacementRules) {
   g.Tick();
   g.Events.Take();
   EXPECT_TRUE(g.Pets().CheckMovePetElement(PetStorageType::Guard, 0, PetStorageType::Rest, true));
-  g.Facade.PetsModuleCommands.SwapPetsElements(kGuard, 0, kRest, 1);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kGuard, 0, kRest, 1);
   EXPECT_EQ(g.Slots(PetStorageType::Rest), (List<int32_t>{1, 0}));
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kRest, 0, kMain);
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kRest, 0, kMain);
   EXPECT_EQ(g.Slots(PetStorageType::Main), (List<int32_t>{1, 0, 3, 0}));
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Move 1 3>0", "StorageChanged"})) << "back to main is allowed";
 
   for (const auto& [from, index, to] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
            {kMain, -1, kGuard}, {kMain, 4, kGuard}, {7, 0, kMain}, {kMain, 0, 7}, {kCompanion, 0, kMain}}) {
-    g.Facade.PetsModuleCommands.TryTransferPetElement(from, index, to);
-    g.Facade.PetsModuleCommands.SwapPetsElements(from, index, to, 0);
+    MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(from, index, to);
+    MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(from, index, to, 0);
   }
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{}) << "no such slot or storage";
   EXPECT_TRUE(g.CoresAgree());
@@ -335,7 +345,7 @@ TEST(PetsCommands, GuardsEarnPerWholePeriodAndPauseWithoutProvision) {
   PetsGame g;
   g.ThreePets();
   const int64_t t0 = g.Now();
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 1, kGuard);  // pet 2, level 3
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 1, kGuard);  // pet 2, level 3
   struct Step {
     int64_t At;
     bool Need;
@@ -380,7 +390,7 @@ TEST(PetsCommands, GuardsEarnPerWholePeriodAndPauseWithoutProvision) {
   EXPECT_EQ(g.Pets().GetProgressInfoProvider().GetLevelProgress(g.Pet(2)), 1.0f) << "at the top";
 
   // A stint of 30 days: the periods and the new last time are counted in 64 bits.
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);  // pet 1
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 0, kGuard);  // pet 1
   const int64_t start = g.Now();
   g.Now() = start + 2'592'000'000;
   g.Tick();
@@ -404,7 +414,7 @@ TEST(PetsCommands, AGuardPeriodOfNothingGrantsNothingAndHugeExperienceSaturates)
     return Replaced(doc, "\"guardStaminaReductionTimer\": \"60.0\"", "\"guardStaminaReductionTimer\": \"0.0\"");
   });
   none.ThreePets();
-  none.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  MemberOf<PetsModuleCmd>(none.Facade).TryTransferPetElement(kMain, 0, kGuard);
   none.Now() += 10 * kPeriod;
   EXPECT_FALSE(none.NeedTick());
   EXPECT_FALSE(none.NeedTick());
@@ -419,7 +429,7 @@ TEST(PetsCommands, AGuardPeriodOfNothingGrantsNothingAndHugeExperienceSaturates)
     return Replaced(doc, "\"expPerOneStamina\": \"10\"", "\"expPerOneStamina\": \"2000000000\"");
   });
   huge.ThreePets();
-  huge.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  MemberOf<PetsModuleCmd>(huge.Facade).TryTransferPetElement(kMain, 0, kGuard);
   huge.Now() += 2 * kPeriod;
   huge.Tick();
   EXPECT_EQ(huge.Pet(1).Level, 5);
@@ -441,11 +451,12 @@ TEST(PetsCommands, GradesResizeTheStoragesAndASmallerGradeLosesNoPet) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(g.Create("lion_adult"));
   g.SetSupplies(10);
   g.Tick();
-  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 0, kGuard, 1);  // pet 1 in guard slot 1
-  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kRest, 1);   // pet 2 in rest slot 1
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kMain, 0, kGuard, 1);  // pet 1 in guard slot 1
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kMain, 1, kRest, 1);   // pet 2 in rest slot 1
   g.Events.Take();
-  ASSERT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  auto& building = MemberOf<BuildingModuleCmd>(g.Facade);
+  ASSERT_TRUE(building.SpendForUpgrade(tile));
+  building.Upgrade(tile);
   EXPECT_EQ(g.Pets().GetCurrentEnclosureLevel(), 2);
   // Each storage keeps its pets in the slots that stay; the rest pet finds no slot there and
   // stays in the main storage, which grows past its capacity for it.
@@ -454,7 +465,7 @@ TEST(PetsCommands, GradesResizeTheStoragesAndASmallerGradeLosesNoPet) {
   EXPECT_TRUE(g.Slots(PetStorageType::Rest).empty());
   EXPECT_EQ(g.GuardLast(1), g.Now()) << "still guarding";
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"StorageChanged"}));
-  EXPECT_FALSE(g.Facade.BuildingModuleCommands->CanRemove(tile)) << "pets live there";
+  EXPECT_FALSE(building->CanRemove(tile)) << "pets live there";
   EXPECT_TRUE(g.CoresAgree());
 }
 
@@ -464,8 +475,8 @@ TEST(PetsCommands, TheEnclosureFollowsItsBuildingEvents) {
   ASSERT_GE(tile, 0);
   ASSERT_TRUE(g.Create("lion_adult"));
   g.Events.Take();
-  ASSERT_TRUE(g.Facade.BuildingModuleCommands.SpendForUpgrade(tile));
-  g.Facade.BuildingModuleCommands.Upgrade(tile);
+  ASSERT_TRUE(MemberOf<BuildingModuleCmd>(g.Facade).SpendForUpgrade(tile));
+  MemberOf<BuildingModuleCmd>(g.Facade).Upgrade(tile);
   EXPECT_EQ(g.Pets().GetCurrentEnclosureLevel(), 2);
   EXPECT_EQ(g.Slots(PetStorageType::Main), (List<int32_t>{1, 0, 0, 0, 0, 0})) << "new slots at the end";
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"StorageChanged"});
@@ -533,7 +544,7 @@ TEST(PetsCommands, StorageLocksStatsAndLevelsReadTheirRows) {
   EXPECT_EQ(levels.GetFutureLevelWithAbilities(g.Pet(1), 3), -1);
   // A baby earns nothing, whatever the source.
   const int32_t before = g.Pet(2).CurrentExp;
-  g.Facade.PetsModuleCommands.SwapPetsElements(kMain, 1, kGuard, 0);
+  MemberOf<PetsModuleCmd>(g.Facade).SwapPetsElements(kMain, 1, kGuard, 0);
   EXPECT_EQ(g.Pet(2).CurrentExp, before);
 }
 
@@ -654,7 +665,7 @@ TEST(PetsProvision, FeedingAndWateringFromTheProvisionStorage) {
 
   // Slots that would take the other type's item, or are no slots, refuse the swap.
   for (const auto& [from, to] : std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}, {0, 2}, {-1, 0}}) {
-    g.Facade.PetsModuleCommands.SwapProvision(from, to);
+    MemberOf<PetsModuleCmd>(g.Facade).SwapProvision(from, to);
     EXPECT_EQ(g.ProvisionSlot(0).second, 3) << from << ">" << to;
     EXPECT_EQ(g.ProvisionSlot(1).second, 4) << from << ">" << to;
   }
@@ -662,16 +673,16 @@ TEST(PetsProvision, FeedingAndWateringFromTheProvisionStorage) {
   const int64_t t0 = g.Now();
   g.SetProvision(8, 0, t0, t0);
   g.Events.Take();
-  g.Facade.PetsModuleCommands.FeedPets();  // one item: 13, held to the capacity of 10
+  MemberOf<PetsModuleCmd>(g.Facade).FeedPets();  // one item: 13, held to the capacity of 10
   EXPECT_EQ(g.Provision().FoodSupply, 10);
   EXPECT_EQ(g.ProvisionSlot(0).second, 2);
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"Food"});
-  g.Facade.PetsModuleCommands.FeedPets();
+  MemberOf<PetsModuleCmd>(g.Facade).FeedPets();
   EXPECT_EQ(g.ProvisionSlot(0).second, 2) << "a full supply takes no item";
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"Food"}) << "but still reports";
 
   g.Now() = t0 + 5'000;
-  g.Facade.PetsModuleCommands.WaterPets();  // from 0: two items, and a new period
+  MemberOf<PetsModuleCmd>(g.Facade).WaterPets();  // from 0: two items, and a new period
   EXPECT_EQ(g.Provision().WaterSupply, 10);
   EXPECT_EQ(g.Provision().LastWaterUpdateTime, t0 + 5'000);
   EXPECT_EQ(g.ProvisionSlot(1).second, 2);
@@ -679,11 +690,11 @@ TEST(PetsProvision, FeedingAndWateringFromTheProvisionStorage) {
   EXPECT_EQ(g.Pet(1).ExhaustionStartTime, NO_EXHAUSTION);
 
   // An empty inventory slot may always be sent: it takes the provision back.
-  g.Facade.PetsModuleCommands.SetItemForProvision(1, 0, g.ItemStorages().GetFreeStackIndex(0));
+  MemberOf<PetsModuleCmd>(g.Facade).SetItemForProvision(1, 0, g.ItemStorages().GetFreeStackIndex(0));
   EXPECT_EQ(g.ProvisionSlot(1), (std::pair<std::string, int32_t>{"", 0}));
-  g.Facade.PetsModuleCommands.WaterPets();
+  MemberOf<PetsModuleCmd>(g.Facade).WaterPets();
   EXPECT_TRUE(g.Events.Take().empty()) << "an empty slot waters nothing";
-  g.Facade.PetsModuleCommands.SwapProvision(0, 1);  // the water slot is empty, but food may not go there
+  MemberOf<PetsModuleCmd>(g.Facade).SwapProvision(0, 1);  // the water slot is empty, but food may not go there
   EXPECT_EQ(g.ProvisionSlot(0).second, 2);
   EXPECT_TRUE(g.CoresAgree());
 }
@@ -721,11 +732,12 @@ TEST(PetsGrowth, ABabyGrowsPausesWithoutProvisionAndMayBeBoughtOut) {
 
   g.Events.Take();
   g.Now() = t1 + 4'199'999;
-  g.Facade.PetsModuleCommands.RaisePetStage(1);
+  auto& pets = MemberOf<PetsModuleCmd>(g.Facade);
+  pets.RaisePetStage(1);
   EXPECT_TRUE(g.Events.Take().empty()) << "still growing";
   g.Now() = t1 + 4'200'000;
   g.SetProvision(10, 10, g.Now(), g.Now());
-  g.Facade.PetsModuleCommands.RaisePetStage(1);
+  pets.RaisePetStage(1);
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Level 1", "Stage 1", "StateChanged 1"}));
   EXPECT_TRUE(g.Pet(1).IsAdult());
   EXPECT_EQ(g.Pet(1).Level, 1);
@@ -733,14 +745,14 @@ TEST(PetsGrowth, ABabyGrowsPausesWithoutProvisionAndMayBeBoughtOut) {
 
   ASSERT_TRUE(g.Create("lion_cub"));
   MoneyModule& money = *g.Exec.FirstCore().Get<MoneyModule>();
-  g.Facade.MoneyModuleCommands.SpendMoney(static_cast<uint32_t>(money.GetMoneyAmount()));
+  MemberOf<MoneyModuleCmd>(g.Facade).SpendMoney(static_cast<uint32_t>(money.GetMoneyAmount()));
   g.Events.Take();
-  g.Facade.PetsModuleCommands.SpeedUpPetGrowth(2);
-  g.Facade.PetsModuleCommands.SpeedUpPetGrowth(1);
+  pets.SpeedUpPetGrowth(2);
+  pets.SpeedUpPetGrowth(1);
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"SpeedUp 2 refused", "SpeedUp 1 refused"}))
       << "no coins; an adult has no growth";
-  g.Facade.MoneyModuleCommands.AddMoney(100u);
-  g.Facade.PetsModuleCommands.SpeedUpPetGrowth(2);
+  MemberOf<MoneyModuleCmd>(g.Facade).AddMoney(100u);
+  pets.SpeedUpPetGrowth(2);
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"SpeedUp 2 paid"});
   EXPECT_EQ(money.GetMoneyAmount(), 90);
   EXPECT_TRUE(growth.CanRaisePetStage(2));
@@ -776,7 +788,7 @@ TEST(PetsAbilities, LevelsRollAbilitiesThatTheActiveStoragesTurnIntoModifiers) {
   EXPECT_EQ(abilities.GetMaxAbilities(g.Pet(1)), 2);
   EXPECT_EQ(abilities.GetPetLevelForAbility(g.Pet(1), 1), 4);
   EXPECT_EQ(abilities.GetPetLevelForAbility(g.Pet(1), 2), -1);
-  g.Facade.PetsModuleCommands.MarkPetAbilitiesAsSeen(1);
+  MemberOf<PetsModuleCmd>(g.Facade).MarkPetAbilitiesAsSeen(1);
   EXPECT_EQ(abilities.GetPetWithUnseenAbilities(), nullptr);
 
   const auto& modifiers = *g.Exec.FirstCore().Get<PetsAbilitiesModifiersModule>();
@@ -787,7 +799,7 @@ TEST(PetsAbilities, LevelsRollAbilitiesThatTheActiveStoragesTurnIntoModifiers) {
   g.Tick();
   EXPECT_EQ(effect(), 0.0f) << "a pet in the main storage gives nothing";
   g.Events.Take();
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  MemberOf<PetsModuleCmd>(g.Facade).TryTransferPetElement(kMain, 0, kGuard);
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Move 1 0>1", "StorageChanged", "AbilitiesChanged"}));
   const float first = g.Pet(1).Abilities->front().Power;
   EXPECT_EQ(effect(), first);
@@ -840,22 +852,23 @@ TEST(PetsCommands, NamingReleasingAndNicknames) {
   g.ThreePets();
   EXPECT_EQ(g.Pets().GenerateRandomName(1), "pet_name_rex");
   EXPECT_EQ(g.Pets().GenerateRandomName(9), "");
-  g.Facade.PetsModuleCommands.ChangePetName(1, "Rex");
-  g.Facade.PetsModuleCommands.ChangePetName(1, "Rex");
-  g.Facade.PetsModuleCommands.ChangePetName(9, "Rex");
+  auto& pets = MemberOf<PetsModuleCmd>(g.Facade);
+  pets.ChangePetName(1, "Rex");
+  pets.ChangePetName(1, "Rex");
+  pets.ChangePetName(9, "Rex");
   EXPECT_EQ(g.Events.Take(), std::vector<std::string>{"StateChanged 1"}) << "the same name again pushes nothing";
   EXPECT_EQ(*g.Pet(1).Name, "Rex");
 
-  g.Facade.PetsModuleCommands.TryTransferPetElement(kMain, 0, kGuard);
+  pets.TryTransferPetElement(kMain, 0, kGuard);
   g.Events.Take();
-  g.Facade.PetsModuleCommands.RemovePet(1);
-  g.Facade.PetsModuleCommands.RemovePet(1);
+  pets.RemovePet(1);
+  pets.RemovePet(1);
   EXPECT_EQ(g.Events.Take(), (std::vector<std::string>{"Release 1 level 3", "StorageChanged", "AbilitiesChanged"}));
   EXPECT_EQ(g.GuardLast(1), -1);
-  g.Facade.PetsModuleCommands.RemovePet(3);  // the baby: its growth goes too
+  pets.RemovePet(3);  // the baby: its growth goes too
   EXPECT_TRUE(g.State().PetsGrowth->empty());
   EXPECT_FALSE(g.Pets().CanRemove());
-  g.Facade.PetsModuleCommands.RemovePet(2);
+  pets.RemovePet(2);
   EXPECT_TRUE(g.Pets().CanRemove()) << "no pet left";
   EXPECT_TRUE(g.CoresAgree());
 }

@@ -9,6 +9,13 @@
 
 #include "core/executors/local_command_executor.h"
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/fake_interaction_module_cmd.h"
+#include "logic/commands/members/false_random_module_cmd.h"
+#include "logic/commands/members/history_data_provider_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::commerce_test {
 namespace {
@@ -17,8 +24,8 @@ TEST(ProgressionCommands, AFakeInteractionPushesOneEventWithItsNameOnBothCores) 
   CommerceCore core;
   DoubleGame game(core);
   CommerceEvents second(*game.Exec.SecondCore().GetRequiredService<EventManager>());
-  game.Facade.FakeInteractionModuleCommands.ProcessFakeInteraction("lever");
-  game.Facade.FakeInteractionModuleCommands.ProcessFakeInteraction("");
+  MemberOf<FakeInteractionModuleCmd>(game.Facade).ProcessFakeInteraction("lever");
+  MemberOf<FakeInteractionModuleCmd>(game.Facade).ProcessFakeInteraction("");
   const std::vector<std::string> want = {"FakeInteraction 'lever'", "FakeInteraction ''"};
   EXPECT_EQ(core.Events.Names, want);
   EXPECT_EQ(second.Names, want);
@@ -29,12 +36,13 @@ TEST(ProgressionCommands, AFakeInteractionPushesOneEventWithItsNameOnBothCores) 
 TEST(ProgressionCommands, TheHistoryDataIsTheLiveDataOfTheCommandHistory) {
   CommerceCore core;
   LocalCommandExecutor exec(*core.c.Core, *core.c.Timer, std::nullopt);
-  Commands commands(*core.c.Core, exec);
-  const CommandsHistoryData& before = commands.HistoryDataProviderModuleCommands->GetData();
+  testsupport::OwnedFacade commandsOwner(*core.c.Core, exec);
+  Commands& commands = *commandsOwner;
+  const CommandsHistoryData& before = MemberOf<HistoryDataProviderModuleCmd>(commands)->GetData();
   EXPECT_EQ(before.LastCommandId, 0);
   core.c.Timer->Now += 5'000;
-  commands.MoneyModuleCommands.AddMoney(1u);
-  const CommandsHistoryData& after = commands.HistoryDataProviderModuleCommands->GetData();
+  MemberOf<MoneyModuleCmd>(commands).AddMoney(1u);
+  const CommandsHistoryData& after = MemberOf<HistoryDataProviderModuleCmd>(commands)->GetData();
   EXPECT_EQ(&after, &before) << "one object, not a copy";
   EXPECT_EQ(after.LastCommandId, 1);
   EXPECT_EQ(after.LastCommandTimeStamp, core.c.Timer->Now);
@@ -54,9 +62,9 @@ TEST(ProgressionCommands, FalseRandomRollsBetweenCommandsLeaveBothCoresAgreeing)
 
   int successes = 0;
   for (int round = 0; round < 5; ++round) {
-    for (int i = 0; i < 7; ++i) successes += commands.FalseRandomModuleCommands.GetRandomTemporary("chest", 0.3f);
+    for (int i = 0; i < 7; ++i) successes += MemberOf<FalseRandomModuleCmd>(commands).GetRandomTemporary("chest", 0.3f);
     core.c.Timer->Now += 1'000;
-    const int32_t trade = commands.ItemsTradeModuleCommands.RegisterTrade("random");
+    const int32_t trade = MemberOf<ItemsTradeModuleCmd>(commands).RegisterTrade("random");
     const TradeNeeds& onFirst = *first.Get<ItemsTradeModule>()->GetInfo(trade);
     const TradeNeeds& onSecond = *second.Get<ItemsTradeModule>()->GetInfo(trade);
     EXPECT_EQ(onFirst.At(GameItemHashName("stone")).Needed, onSecond.At(GameItemHashName("stone")).Needed);
@@ -75,11 +83,12 @@ TEST(ProgressionCommands, FalseRandomRollsBetweenCommandsLeaveBothCoresAgreeing)
 TEST(ProgressionCommands, TwoRollsWithoutACommandBetweenThemTakeSuccessiveDraws) {
   CommerceCore core;
   LocalCommandExecutor exec(*core.c.Core, *core.c.Timer, std::nullopt);
-  Commands commands(*core.c.Core, exec);
+  testsupport::OwnedFacade commandsOwner(*core.c.Core, exec);
+  Commands& commands = *commandsOwner;
   SharedLogicRandom& random = *core.c.Core->Get<SharedLogicRandom>();
   random.ResetBySeed(41);
-  commands.FalseRandomModuleCommands.GetRandomTemporary("a", 0.5f);
-  commands.FalseRandomModuleCommands.GetRandomTemporary("b", 0.5f);
+  MemberOf<FalseRandomModuleCmd>(commands).GetRandomTemporary("a", 0.5f);
+  MemberOf<FalseRandomModuleCmd>(commands).GetRandomTemporary("b", 0.5f);
   SharedLogicRandom same;
   same.ResetBySeed(41);
   same.NextDouble();

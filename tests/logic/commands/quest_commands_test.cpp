@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/quest_items_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commands/members/tutorial_quest_module_cmd.h"
+#include "logic/commands/members/weekly_quests_module_cmd.h"
 #include "logic/progression/quests_core.h"  // the quest tests' core, in tests/
 
 namespace cairn::quests_test {
@@ -18,23 +24,25 @@ TEST(QuestCommands, EveryCommandGivesTheSameStateOnBothCores) {
   QuestsCore core;
   DoubleGame game(core.c);
   Commands& f = game.Facade;
-  f.StatisticModuleCommands.StoreStatitic(ActionType::Get, "stone", 3);
-  f.StatisticModuleCommands.StoreTempStats(TemporaryStats::LastIsland, "isle");
-  EXPECT_TRUE(f.QuestModuleCommands->GetQuestState(QuestParameterType::IsCompleted, std::string("gather")));
-  f.QuestModuleCommands.CollectReward("gather", false);
-  f.QuestModuleCommands.CollectReward("gather", false);
-  f.QuestModuleCommands.SetQuestState(QuestParameterType::IsTracked, "hunt", true);
-  f.QuestModuleCommands.TakeQuest("quest_running_gigant_1");
-  f.QuestModuleCommands.SetCompleted("hunt");
-  f.QuestModuleCommands.RenewQuest("hunt");
-  f.QuestModuleCommands.CheckQuestsTakeRequirements();
-  f.QuestModuleCommands.CheckActiveQuestsComplete();
-  f.WeeklyQuestsModuleCommands.ValidateTemporaryQuests();
-  EXPECT_TRUE(f.TutorialQuestModuleCommands->IsRunningGiantQuestsTaken());
-  EXPECT_FALSE(f.QuestItemsModuleCommands->ItemFound("tooth"));
-  EXPECT_EQ(f.StatisticModuleCommands->GetStatisticCount(ActionType::Get, "stone"), 5) << "3 stored, 2 paid";
-  const auto& active = f.QuestModuleCommands.GetActiveQuests();
-  EXPECT_EQ(&active, &f.QuestModuleCommands.GetActiveQuests()) << "the module's one list";
+  auto& statistic = MemberOf<StatisticModuleCmd>(f);
+  statistic.StoreStatitic(ActionType::Get, "stone", 3);
+  statistic.StoreTempStats(TemporaryStats::LastIsland, "isle");
+  auto& quest = MemberOf<QuestModuleCmd>(f);
+  EXPECT_TRUE(quest->GetQuestState(QuestParameterType::IsCompleted, std::string("gather")));
+  quest.CollectReward("gather", false);
+  quest.CollectReward("gather", false);
+  quest.SetQuestState(QuestParameterType::IsTracked, "hunt", true);
+  quest.TakeQuest("quest_running_gigant_1");
+  quest.SetCompleted("hunt");
+  quest.RenewQuest("hunt");
+  quest.CheckQuestsTakeRequirements();
+  quest.CheckActiveQuestsComplete();
+  MemberOf<WeeklyQuestsModuleCmd>(f).ValidateTemporaryQuests();
+  EXPECT_TRUE(MemberOf<TutorialQuestModuleCmd>(f)->IsRunningGiantQuestsTaken());
+  EXPECT_FALSE(MemberOf<QuestItemsModuleCmd>(f)->ItemFound("tooth"));
+  EXPECT_EQ(statistic->GetStatisticCount(ActionType::Get, "stone"), 5) << "3 stored, 2 paid";
+  const auto& active = quest.GetActiveQuests();
+  EXPECT_EQ(&active, &quest.GetActiveQuests()) << "the module's one list";
   for (SharedLogicCore* c : {&game.Exec.FirstCore(), &game.Exec.SecondCore()}) {
     EXPECT_EQ(c->Get<MoneyModule>()->GetMoneyAmount(), core.Money()) << "paid once on both cores";
   }

@@ -7,6 +7,14 @@
 #include <vector>
 
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
+#include "logic/commands/members/shop_rotation_module_cmd.h"
+#include "logic/commands/members/special_offer_module_cmd.h"
+#include "logic/commands/members/special_offer_triggers_module_cmd.h"
 #include "logic/commerce/shop_core.h"  // the shop tests' core, in tests/
 
 namespace cairn::shop_test {
@@ -17,14 +25,14 @@ using commerce_test::DoubleGame;
 TEST(ShopCommands, EveryCommandAndAStorePurchaseGiveTheSameStateOnBothCores) {
   ShopCore core;
   DoubleGame game(core.c);
-  game.Facade.SessionStartSystemModuleCommands.RegisterSessionStart();
-  auto& shop = game.Facade.ShopModuleCommands;
+  MemberOf<SessionStartSystemModuleCmd>(game.Facade).RegisterSessionStart();
+  auto& shop = MemberOf<ShopModuleCmd>(game.Facade);
   EXPECT_TRUE(shop.PurchaseForInternal("crate"));
   EXPECT_FALSE(shop.PurchaseFree("crate")) << "a refusal is a recorded command too";
   EXPECT_TRUE(shop.PurchaseForAds("ad_box"));
   EXPECT_FALSE(shop.PurchaseForAds("ad_box")) << "in its refresh time";
   EXPECT_TRUE(shop.PurchaseFree("pair"));
-  const auto& mails = game.Facade.MailStorageModuleCommands->GetAllItems();
+  const auto& mails = MemberOf<MailStorageModuleCmd>(game.Facade)->GetAllItems();
   int32_t pair = 0;
   while (mails[static_cast<size_t>(pair)].Items.front().Key != GameItemHashName("pair")) ++pair;
   EXPECT_EQ(shop.ProcessShopResourceFromMail(pair).size(), 2u) << "the pair's roll of stone and rope";
@@ -33,13 +41,13 @@ TEST(ShopCommands, EveryCommandAndAStorePurchaseGiveTheSameStateOnBothCores) {
   EXPECT_TRUE(game.Exec.ProcessPurchase("com.premium", core.c.time));
   EXPECT_TRUE(game.Exec.ProcessPurchase("com.coins", core.c.time));
 
-  auto& premium = game.Facade.PremiumModuleCommands;
+  auto& premium = MemberOf<PremiumModuleCmd>(game.Facade);
   premium.RegisterShow();
   premium.PurchaseInternal("premium_coins");
   EXPECT_TRUE(premium->IsActive());
 
-  auto& offers = game.Facade.SpecialOfferModuleCommands;
-  game.Facade.SpecialOfferTriggersModuleCommands.ProcessTrigger("on_enter");
+  auto& offers = MemberOf<SpecialOfferModuleCmd>(game.Facade);
+  MemberOf<SpecialOfferTriggersModuleCmd>(game.Facade).ProcessTrigger("on_enter");
   offers.FirstShowOffer("offer");
   offers.ProcessNonDisposableOffersAsSeen(ShopType::Special);
   offers.ProcessAllNonDisposableOffersAsSeen();
@@ -47,7 +55,7 @@ TEST(ShopCommands, EveryCommandAndAStorePurchaseGiveTheSameStateOnBothCores) {
   offers.StartOffer("offer");
   offers.StopOffer("offer");
   offers.CheckOffersEnd();
-  game.Facade.ShopRotationModuleCommands.UpdateRotations();
+  MemberOf<ShopRotationModuleCmd>(game.Facade).UpdateRotations();
 
   EXPECT_TRUE(game.Failures.empty()) << game.Failures.front();
   EXPECT_TRUE(game.CoresAgree());

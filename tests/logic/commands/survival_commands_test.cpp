@@ -9,8 +9,16 @@
 
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
+#include "logic/commands/members/player_stamina_module_cmd.h"
+#include "logic/commands/members/stats_tick_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
 #include "logic/survival/survival_core.h"  // in tests/
+#include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::survival_test {
 namespace {
@@ -18,7 +26,8 @@ namespace {
 struct DoubleSurvivalGame {
   DoubleSurvivalGame()
       : exec(*s.c.Core, *s.c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        commands((KeepFailures(), *s.c.Core), exec) {}
+        commandsOwner((KeepFailures(), *s.c.Core), exec),
+        commands(*commandsOwner) {}
 
   bool CoresAgree() const {
     return exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
@@ -30,7 +39,8 @@ struct DoubleSurvivalGame {
   SurvivalCore s;
   LocalDoubleLogicCommandExecutor exec;
   std::vector<std::string> failures;
-  Commands commands;
+  testsupport::OwnedFacade commandsOwner;
+  Commands& commands;
 
  private:
   void KeepFailures() {
@@ -41,7 +51,7 @@ struct DoubleSurvivalGame {
 
 TEST(SurvivalCommands, EveryChangeRunsOnBothCoresThroughLogicTime) {
   DoubleSurvivalGame g;
-  auto& energy = g.commands.EnergyModuleCommands;
+  auto& energy = MemberOf<EnergyModuleCmd>(g.commands);
   EXPECT_TRUE(energy.SpendEnergy(4));
   EXPECT_TRUE(g.CoresAgree());
   g.Later(60'000);
@@ -52,18 +62,18 @@ TEST(SurvivalCommands, EveryChangeRunsOnBothCoresThroughLogicTime) {
   EXPECT_TRUE(energy.TryRecoverToMaximum());
   EXPECT_TRUE(g.CoresAgree());
 
-  auto& stats = g.commands.TemporaryStatsResolverCommands;
+  auto& stats = MemberOf<TemporaryStatsResolverCmd>(g.commands);
   stats.ChangeTemporaryStat(Stats::Hunger, -35);
   stats.ChangeTemporaryStat(Stats::Stamina, -20);
-  EXPECT_EQ(g.commands.HungerAndThirstModuleCommands->GetStateData().Hunger, 65);
-  EXPECT_FLOAT_EQ(g.commands.PlayerStaminaModuleCommands->GetNormalizedStamina(), 0.8f);
+  EXPECT_EQ(MemberOf<HungerAndThirstModuleCmd>(g.commands)->GetStateData().Hunger, 65);
+  EXPECT_FLOAT_EQ(MemberOf<PlayerStaminaModuleCmd>(g.commands)->GetNormalizedStamina(), 0.8f);
   const auto onIsland = [](TickMode m) { return m != TickMode::OnlyGlobalMap; };
-  const List<int32_t> due = g.commands.TickModulesAggregatorCommands.NeedTick(onIsland, [] { return true; });
-  g.commands.TickModulesAggregatorCommands.Tick(due);
-  EXPECT_EQ(g.commands.HungerAndThirstModuleCommands->GetStateData().Hunger, 60);
+  const List<int32_t> due = MemberOf<TickModulesAggregatorCmd>(g.commands).NeedTick(onIsland, [] { return true; });
+  MemberOf<TickModulesAggregatorCmd>(g.commands).Tick(due);
+  EXPECT_EQ(MemberOf<HungerAndThirstModuleCmd>(g.commands)->GetStateData().Hunger, 60);
   EXPECT_TRUE(g.CoresAgree());
 
-  auto& buffs = g.commands.BuffsModuleCommands;
+  auto& buffs = MemberOf<BuffsModuleCmd>(g.commands);
   EXPECT_TRUE(buffs.AddBuffForPlayer(WithIdItemHashName("poison")));
   EXPECT_TRUE(buffs.AddBuffForPlayer(WithIdItemHashName("evasion")));
   ASSERT_TRUE(buffs->NeedTick());
@@ -80,7 +90,7 @@ TEST(SurvivalCommands, EveryChangeRunsOnBothCoresThroughLogicTime) {
 
 TEST(SurvivalCommands, BotCallsAndReadsRecordNoCommand) {
   DoubleSurvivalGame g;
-  auto& buffs = g.commands.BuffsModuleCommands;
+  auto& buffs = MemberOf<BuffsModuleCmd>(g.commands);
   EXPECT_TRUE(buffs.AddBuffForPlayer(WithIdItemHashName("evasion")));
   ASSERT_TRUE(g.CoresAgree());
   const auto& history = g.s.c.Core->Get<CommandsHistoryModule>()->Data();
@@ -91,7 +101,7 @@ TEST(SurvivalCommands, BotCallsAndReadsRecordNoCommand) {
   buffs.RemoveBuffForBot(WithIdItemHashName("poison"), bot);
   buffs.RemoveContainerForBot(bot);
   EXPECT_EQ(buffs->GetActiveBuffs().Read().size(), 1u);
-  EXPECT_FALSE(g.commands.StatsTickModuleCommands->NeedTick());
+  EXPECT_FALSE(MemberOf<StatsTickModuleCmd>(g.commands)->NeedTick());
   EXPECT_EQ(history.LastCommandId, before);
   EXPECT_TRUE(g.CoresAgree());
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/system_news_module_cmd.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/progression/quests_core.h"  // the quest tests' core, in tests/
 #include "logic/progression/system_news_module.h"
@@ -73,7 +75,7 @@ ModuleStateList SaveWithoutWipeCheck(const std::vector<std::string>& mailed) {
 TEST(SystemNews, APlayerNotWipedSeesTheOtherNewsNewestFirstAfterTheFirstDay) {
   DoubleItemsGame game(NewsDefs(kNews), quests_test::Library());
   Commands& commands = game.commands;
-  auto& news = commands.SystemNewsModuleCommands;
+  auto& news = MemberOf<SystemNewsModuleCmd>(commands);
   EXPECT_EQ(Ids(news->GetActiveNews()), (std::vector<std::string>{"old", "new", "same"}));
   EXPECT_EQ(Ids(news->GetActiveSortedNews()), (std::vector<std::string>{"new", "same", "old"}))
       << "equal dates keep the document's order";

@@ -6,6 +6,12 @@
 #include <string>
 
 #include "double_game.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/first_purchase_reward_module_cmd.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/reward_for_online_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/purchase_module.h"
 #include "logic/commerce/trader_core.h"  // the traders' tests' core, in tests/
 #include "logic/survival/heard_events.h"
@@ -18,9 +24,9 @@ const WithIdItemHashName kFisher("fisher");
 TEST(RevivalTraderCommands, EveryCommandGivesTheSameStateOnBothCores) {
   TraderCore core;
   DoubleGame game(core.c);
-  auto& trader = game.Facade.RevivalTraderModuleCommands;
-  game.Facade.StoragesModuleCommands.Add(0, "stone", 3, 0, 1.0f);
-  game.Facade.StoragesModuleCommands.Add(0, "rope", 2, 0, 1.0f);
+  auto& trader = MemberOf<RevivalTraderModuleCmd>(game.Facade);
+  MemberOf<StoragesModuleCmd>(game.Facade).Add(0, "stone", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(game.Facade).Add(0, "rope", 2, 0, 1.0f);
   // The death module is not built yet: its event reaches both cores alike.
   for (SharedLogicCore* c : {&game.Exec.FirstCore(), &game.Exec.SecondCore()})
     c->Get<EventManager>()->PushEvent(OnDeathRegistrationEvent{"HUNGER", "wreck_isle"});
@@ -38,7 +44,7 @@ TEST(RewardForOnlineCommands, BothCommandsGiveTheSameStateOnBothCores) {
   DoubleGame game(core.c);
   for (SharedLogicCore* c : {&game.Exec.FirstCore(), &game.Exec.SecondCore()})
     c->Get<RewardForOnlineModule>()->HandleSessionStart();
-  auto& online = game.Facade.RewardForOnlineModuleCommands;
+  auto& online = MemberOf<RewardForOnlineModuleCmd>(game.Facade);
   online.SaveOnlineTime(61.0f);
   online.TryTakeRewards(61.0f);
   EXPECT_TRUE(online->IsRewardTaken("online_a"));
@@ -50,8 +56,8 @@ TEST(RewardForOnlineCommands, BothCommandsGiveTheSameStateOnBothCores) {
 TEST(ResourcesTraderCommands, EveryCommandGivesTheSameStateOnBothCores) {
   TraderCore core;
   DoubleGame game(core.c);
-  auto& traders = game.Facade.ResourcesTraderModuleCommands;
-  auto& storages = game.Facade.StoragesModuleCommands;
+  auto& traders = MemberOf<ResourcesTraderModuleCmd>(game.Facade);
+  auto& storages = MemberOf<StoragesModuleCmd>(game.Facade);
   traders.TryRefreshTrader("fisher");
   storages.Add(0, "stone", 5, 0, 1.0f);
   storages.Add(0, "fiber", 8, 0, 1.0f);
@@ -72,7 +78,7 @@ TEST(ResourcesTraderCommands, EveryCommandGivesTheSameStateOnBothCores) {
 TEST(FirstPurchaseGiftCommands, BothCommandsGiveTheSameStateOnBothCores) {
   TraderCore core;
   DoubleGame game(core.c);
-  auto& gift = game.Facade.FirstPurchaseRewardModuleCommands;
+  auto& gift = MemberOf<FirstPurchaseRewardModuleCmd>(game.Facade);
   gift.ProcessShowOnStart();
   for (SharedLogicCore* c : {&game.Exec.FirstCore(), &game.Exec.SecondCore()})
     c->Get<EventManager>()->PushEvent(PurchaseEvent{"pack_1"});

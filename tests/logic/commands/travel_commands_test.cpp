@@ -9,7 +9,11 @@
 
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/time_of_day_module_cmd.h"
+#include "tests/logic/commands/owned_facade.h"
 #include "tests/logic/items/items_core.h"
 #include "tests/logic/locations/travel_test_defs.h"
 
@@ -27,14 +31,15 @@ TEST(TravelCommands, EveryChangeRunsOnBothCores) {
   std::vector<std::string> failures;
   exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
       [&failures](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
-  Commands commands(*c.Core, exec);
+  testsupport::OwnedFacade commandsOwner(*c.Core, exec);
+  Commands& commands = *commandsOwner;
   auto agree = [&exec] {
     return exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
                exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
            exec.FirstCore().SerializedState() == exec.SecondCore().SerializedState();
   };
-  auto& bike = commands.MotorcycleModuleCommands;
-  auto& travel = commands.GlobalMapTravelModuleCommands;
+  auto& bike = MemberOf<MotorcycleModuleCmd>(commands);
+  auto& travel = MemberOf<GlobalMapTravelModuleCmd>(commands);
   bike.CreatePlayerMotorcycle();
   EXPECT_TRUE(bike.SpendCharge(kBikeId, 15));
   bike.MoveInventoryElementToFuelStorage(0, 0, kBikeId, 0);
@@ -51,7 +56,7 @@ TEST(TravelCommands, EveryChangeRunsOnBothCores) {
   travel.ContinueTravelWithRun();
   travel.EndTravel();
   EXPECT_EQ(travel->GetToTravel(), "home_location");
-  EXPECT_EQ(commands.TimeOfDayModuleCommands->GetTime().Minutes, 7u);
+  EXPECT_EQ(MemberOf<TimeOfDayModuleCmd>(commands)->GetTime().Minutes, 7u);
   EXPECT_TRUE(agree());
   EXPECT_TRUE(failures.empty()) << failures.front();
 }

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "core/executors/double_logic_command_executor.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/abilities_test_defs.h"  // the items tests' core, in tests/
+#include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::items_test {
 namespace {
@@ -20,10 +23,11 @@ TEST(WearCommands, AToolWornOutOnBothCoresIsReplacedAlike) {
   std::vector<std::string> failures;
   exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
       [&](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
-  Commands commands(*c->Core, exec);
-  auto& equipment = commands.EquipmentModuleCommands;
-  commands.StoragesModuleCommands.Add(0, "pick", 2, 0, 1.0f);
-  commands.StoragesModuleCommands.Add(0, "cap", 1, 0, 1.0f);
+  testsupport::OwnedFacade commandsOwner(*c->Core, exec);
+  Commands& commands = *commandsOwner;
+  auto& equipment = MemberOf<EquipmentModuleCmd>(commands);
+  MemberOf<StoragesModuleCmd>(commands).Add(0, "pick", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(commands).Add(0, "cap", 1, 0, 1.0f);
   equipment.EquipWeapon(0, 0);
   equipment.ProceedInteract(2);
   EXPECT_EQ(equipment->GetMainWeaponDurabilityNormalized(), 1.0f / 3.0f);

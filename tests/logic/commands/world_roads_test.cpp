@@ -18,6 +18,21 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/death_trade_invitation_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/game_library.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_objects_module.h"
@@ -82,35 +97,35 @@ struct Road : DoubleItemsGame {
     EXPECT_TRUE(failures.empty()) << step << ": " << failures.front();
   }
   int32_t SlotOf(const std::string& item) {
-    const auto& slots = commands.StoragesModuleCommands->GetAllElements(0);
+    const auto& slots = MemberOf<StoragesModuleCmd>(commands)->GetAllElements(0);
     for (size_t i = 0; i < slots.size(); ++i)
       if (slots[i].ItemId() == item) return static_cast<int32_t>(i);
     return -1;
   }
   void Hold(const std::string& weapon) {
-    commands.StoragesModuleCommands.Add(0, weapon, 1, 0, 1.0f);
-    commands.EquipmentModuleCommands.EquipWeapon(0, SlotOf(weapon));
+    MemberOf<StoragesModuleCmd>(commands).Add(0, weapon, 1, 0, 1.0f);
+    MemberOf<EquipmentModuleCmd>(commands).EquipWeapon(0, SlotOf(weapon));
     Agree("take the weapon in hand");
   }
   // An axe in hand and a cap on.
   void Arm() {
     Hold("stone_axe");
-    commands.StoragesModuleCommands.Add(0, "leather_cap", 1, 0, 1.0f);
-    commands.EquipmentModuleCommands.EquipArmor(0, SlotOf("leather_cap"), EquipType::Helm);
+    MemberOf<StoragesModuleCmd>(commands).Add(0, "leather_cap", 1, 0, 1.0f);
+    MemberOf<EquipmentModuleCmd>(commands).EquipArmor(0, SlotOf("leather_cap"), EquipType::Helm);
     Agree("put on the cap");
   }
   void TravelToTheIsland() {
-    ASSERT_TRUE(commands.GlobalMapTravelModuleCommands.StartTravelTo(kIsland, 1, TravelType::Walk));
+    ASSERT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(commands).StartTravelTo(kIsland, 1, TravelType::Walk));
     c.Timer->Now += 600'000;
-    commands.GlobalMapTravelModuleCommands.EndTravel();
-    EXPECT_TRUE(commands.GlobalMapTravelModuleCommands->IsOnLocationIgnoreSubLocations(kIsland));
-    commands.LocationsGeneratorModuleCommands.EnterLocation(kIsland);
-    commands.LocationObjectsModuleCommands.CreateIslandInfo(kIsland);
-    ASSERT_NE(commands.LocationObjectsModuleCommands->GetIslandInfo(kScene), nullptr);
+    MemberOf<GlobalMapTravelModuleCmd>(commands).EndTravel();
+    EXPECT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(commands)->IsOnLocationIgnoreSubLocations(kIsland));
+    MemberOf<LocationsGeneratorModuleCmd>(commands).EnterLocation(kIsland);
+    MemberOf<LocationObjectsModuleCmd>(commands).CreateIslandInfo(kIsland);
+    ASSERT_NE(MemberOf<LocationObjectsModuleCmd>(commands)->GetIslandInfo(kScene), nullptr);
     Agree("travel, enter and generate");
   }
   std::optional<int32_t> PointOf(const std::string& config, bool aliveOnly = true) {
-    const LocationState* island = commands.LocationObjectsModuleCommands->GetIslandInfo(kScene);
+    const LocationState* island = MemberOf<LocationObjectsModuleCmd>(commands)->GetIslandInfo(kScene);
     if (island == nullptr || !island->Objects) return std::nullopt;
     for (auto [id, object] : *island->Objects)
       if (object.HasValue() && object->ConfigID == config && (object->IsAlive || !aliveOnly)) return id;
@@ -127,21 +142,21 @@ TEST(WorldRoads, GatheringFellsAPalmWithAnAxeForExperienceWearAndWood) {
   r.TravelToTheIsland();
   const std::optional<int32_t> palm = r.PointOf("palm_tree");
   ASSERT_TRUE(palm);
-  const float xp = r.cmd().ExperienceModuleCommands->GetXP();
-  const int32_t durability = r.cmd().EquipmentModuleCommands->GetEquip(EquipType::MainWeapon).DurabilityValue;
-  const int32_t wood = r.cmd().PlayerInventoryModuleCommands->Count("wood");
+  const float xp = MemberOf<ExperienceModuleCmd>(r.cmd())->GetXP();
+  const int32_t durability = MemberOf<EquipmentModuleCmd>(r.cmd())->GetEquip(EquipType::MainWeapon).DurabilityValue;
+  const int32_t wood = MemberOf<PlayerInventoryModuleCmd>(r.cmd())->Count("wood");
   int hits = 0;
   while (r.PointOf("palm_tree") && hits < 100) {
-    r.cmd().LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(kScene, kIsland, *palm, "stone_axe", false);
+    MemberOf<LocationObjectsModuleCmd>(r.cmd()).ProcessIslandSpawnableInteraction(kScene, kIsland, *palm, "stone_axe", false);
     r.Agree("hit the palm");
     ++hits;
   }
   EXPECT_FALSE(r.PointOf("palm_tree")) << "felled";
   EXPECT_GT(hits, 1);
-  EXPECT_GT(r.cmd().ExperienceModuleCommands->GetXP(), xp);
-  EXPECT_LT(r.cmd().EquipmentModuleCommands->GetEquip(EquipType::MainWeapon).DurabilityValue, durability)
+  EXPECT_GT(MemberOf<ExperienceModuleCmd>(r.cmd())->GetXP(), xp);
+  EXPECT_LT(MemberOf<EquipmentModuleCmd>(r.cmd())->GetEquip(EquipType::MainWeapon).DurabilityValue, durability)
       << "the axe wears on each hit";
-  EXPECT_GT(r.cmd().PlayerInventoryModuleCommands->Count("wood"), wood);
+  EXPECT_GT(MemberOf<PlayerInventoryModuleCmd>(r.cmd())->Count("wood"), wood);
   EXPECT_TRUE(r.heard.Has("Collect palm_tree")) << "the collect is announced";
   EXPECT_TRUE(r.heard.Has("Get wood"));
 }
@@ -158,63 +173,66 @@ TEST(WorldRoads, FightingKillsAndLootsACrabThenDeathLaysTheCorpseAndTheRevivalTr
   armour.Evasion = static_cast<float>(r.Crab().Evasion);
   armour.PhysicalResist = r.Crab().PhysicalResist;
   armour.Tags = r.Crab().Tags;
-  const Damage blow = r.cmd().PlayerAttackModuleCommands.CreateAttack(armour, false);
+  const Damage blow = MemberOf<PlayerAttackModuleCmd>(r.cmd()).CreateAttack(armour, false);
   r.Agree("attack the crab through its armour");
   EXPECT_TRUE(blow.IsMiss || blow.PhysicalDamage > 0);
-  r.cmd().LocationObjectsModuleCommands.ProcessDeathForMob(kScene, *crab, "stone_axe", ItemType::Axes,
+  auto& locationObjects = MemberOf<LocationObjectsModuleCmd>(r.cmd());
+  locationObjects.ProcessDeathForMob(kScene, *crab, "stone_axe", ItemType::Axes,
                                                            SharedVector3{10, 0, 2});
   r.Agree("kill the crab");
   EXPECT_TRUE(r.heard.Has("MobDeath crab"));
-  const LocationObjectState* dead = r.cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(kScene, *crab);
+  const LocationObjectState* dead = locationObjects->GetIslandObjectInfo(kScene, *crab);
   ASSERT_NE(dead, nullptr);
   const int32_t loot = dead->InventoryId;
   ASSERT_GE(loot, StoragesModule::FirstStorageId);
-  r.cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(loot);
-  EXPECT_TRUE(r.cmd().StoragesModuleCommands->IsEmpty(loot));
-  ASSERT_TRUE(r.cmd().LocationObjectsModuleCommands->NeedRemoveDeadMobContainer(kScene, *crab));
-  r.cmd().LocationObjectsModuleCommands.RemoveDeadMobContainer(kScene, *crab);
-  EXPECT_FALSE(r.cmd().StoragesModuleCommands->Contains(loot)) << "the emptied loot is gone";
+  auto& storages = MemberOf<StoragesModuleCmd>(r.cmd());
+  storages.TakeAllFromToPlayerInventory(loot);
+  EXPECT_TRUE(storages->IsEmpty(loot));
+  ASSERT_TRUE(locationObjects->NeedRemoveDeadMobContainer(kScene, *crab));
+  locationObjects.RemoveDeadMobContainer(kScene, *crab);
+  EXPECT_FALSE(storages->Contains(loot)) << "the emptied loot is gone";
   r.Agree("loot and clear the crab");
 
-  const int32_t cap = r.cmd().EquipmentModuleCommands->GetEquip(EquipType::Helm).DurabilityValue;
+  const int32_t cap = MemberOf<EquipmentModuleCmd>(r.cmd())->GetEquip(EquipType::Helm).DurabilityValue;
   Damage bite;
   bite.PhysicalDamage = 40;
   bite.ItemType = ItemType::None;
   bite.Source = "crab_key";
   bite.EquipDamage = 1;
   int bites = 0;
-  while (r.cmd().PlayerHealthModuleCommands->GetHealth() > 0 && bites < 100) {
-    r.cmd().PlayerDamageReceiveModuleCommands.ProceedDamage(bite, false);
+  while (MemberOf<PlayerHealthModuleCmd>(r.cmd())->GetHealth() > 0 && bites < 100) {
+    MemberOf<PlayerDamageReceiveModuleCmd>(r.cmd()).ProceedDamage(bite, false);
     r.Agree("bitten");
     ++bites;
   }
   EXPECT_TRUE(r.heard.Has("Die crab_key"));
-  EXPECT_LT(r.cmd().EquipmentModuleCommands->GetEquip(EquipType::Helm).DurabilityValue, cap) << "the cap wears";
-  const size_t carried = r.cmd().StoragesModuleCommands->GetStorageItems(0).size() +
-                         r.cmd().StoragesModuleCommands->GetStorageItems(1).size();
-  r.cmd().DeathModuleCommands.RegisterDeath("crab_key", SharedVector3{4, 0, 1});
+  EXPECT_LT(MemberOf<EquipmentModuleCmd>(r.cmd())->GetEquip(EquipType::Helm).DurabilityValue, cap) << "the cap wears";
+  const size_t carried = storages->GetStorageItems(0).size() +
+                         storages->GetStorageItems(1).size();
+  MemberOf<DeathModuleCmd>(r.cmd()).RegisterDeath("crab_key", SharedVector3{4, 0, 1});
   r.Agree("register the death");
   EXPECT_TRUE(r.heard.Has("Death crab_key " + kIsland));
-  const DeathModuleState& death = r.cmd().DeathModuleCommands->GetState();
+  const DeathModuleState& death = MemberOf<DeathModuleCmd>(r.cmd())->GetState();
   ASSERT_NE(death.Storage, 0);
-  EXPECT_EQ(r.cmd().StoragesModuleCommands->GetAllElements(death.Storage).size(), carried);
+  EXPECT_EQ(storages->GetAllElements(death.Storage).size(), carried);
   ASSERT_TRUE(death.EquippedItems);
   EXPECT_EQ(*death.EquippedItems, List<GameItemHashName>{GameItemHashName("leather_cap")});
-  EXPECT_TRUE(r.cmd().DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName(kIsland)));
-  EXPECT_EQ(r.cmd().PlayerHealthModuleCommands->GetNormalizedHealth(), 1.0f);
-  EXPECT_EQ(r.cmd().GlobalMapTravelModuleCommands->GetToTravel(), "home_location");
+  EXPECT_TRUE(MemberOf<DeathModuleCmd>(r.cmd())->IsDeadPlayerOnLocation(LocationItemHashName(kIsland)));
+  EXPECT_EQ(MemberOf<PlayerHealthModuleCmd>(r.cmd())->GetNormalizedHealth(), 1.0f);
+  EXPECT_EQ(MemberOf<GlobalMapTravelModuleCmd>(r.cmd())->GetToTravel(), "home_location");
   // The revival trader takes the first death away from home: it offers back every stack carried,
   // and the death offers stay quiet while it does.
-  EXPECT_TRUE(r.cmd().RevivalTraderModuleCommands->CanTakeAnyItem());
-  EXPECT_EQ(r.cmd().RevivalTraderModuleCommands->GetItems().size(), carried);
-  EXPECT_FALSE(r.cmd().DeathTradeInvitationModuleCommands->CanShowInvitation());
+  auto& revivalTrader = MemberOf<RevivalTraderModuleCmd>(r.cmd());
+  EXPECT_TRUE(revivalTrader->CanTakeAnyItem());
+  EXPECT_EQ(revivalTrader->GetItems().size(), carried);
+  EXPECT_FALSE(MemberOf<DeathTradeInvitationModuleCmd>(r.cmd())->CanShowInvitation());
   // The game's one free buy-back mails it all back, and the corpse goes.
-  ASSERT_TRUE(r.cmd().RevivalTraderModuleCommands->CanFreeUse());
-  EXPECT_TRUE(r.cmd().RevivalTraderModuleCommands.ProcessUse());
+  ASSERT_TRUE(revivalTrader->CanFreeUse());
+  EXPECT_TRUE(revivalTrader.ProcessUse());
   r.Agree("buy back what the death took");
-  EXPECT_FALSE(r.cmd().RevivalTraderModuleCommands->CanTakeAnyItem());
-  EXPECT_EQ(r.cmd().DeathModuleCommands->GetState().Storage, 0) << "the corpse is gone";
-  EXPECT_FALSE(r.cmd().DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName(kIsland)));
+  EXPECT_FALSE(revivalTrader->CanTakeAnyItem());
+  EXPECT_EQ(MemberOf<DeathModuleCmd>(r.cmd())->GetState().Storage, 0) << "the corpse is gone";
+  EXPECT_FALSE(MemberOf<DeathModuleCmd>(r.cmd())->IsDeadPlayerOnLocation(LocationItemHashName(kIsland)));
 }
 
 int32_t ModulesHash(SharedLogicCore& core) { return core.Get<IModulesChangesTracker>()->ModulesHash(); }
@@ -241,25 +259,27 @@ TEST(WorldRoads, EveryStateSavesAsJsonAndAsMessagePackToTheSameHash) {
   r.TravelToTheIsland();
   const std::optional<int32_t> palm = r.PointOf("palm_tree");
   ASSERT_TRUE(palm);
-  r.cmd().LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(kScene, kIsland, *palm, "stone_axe", false);
+  auto& locationObjects = MemberOf<LocationObjectsModuleCmd>(r.cmd());
+  locationObjects.ProcessIslandSpawnableInteraction(kScene, kIsland, *palm, "stone_axe", false);
   const std::optional<int32_t> crab = r.PointOf("crab");
   ASSERT_TRUE(crab);
-  r.cmd().LocationObjectsModuleCommands.ProcessDeathForMob(kScene, *crab, "stone_axe", ItemType::Axes,
+  locationObjects.ProcessDeathForMob(kScene, *crab, "stone_axe", ItemType::Axes,
                                                            SharedVector3{1, 0, 1});
-  r.cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Tattoo, "tattoo_wave");
+  MemberOf<CustomizationModuleCmd>(r.cmd()).SetCustomization(CustomizationType::Tattoo, "tattoo_wave");
   r.Agree("play the island");
   ExpectBothFormsLoadBack(r, "an island with a dead crab's loot and a hit palm");
-  r.cmd().PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(100000, "HUNGER");
-  r.cmd().DeathModuleCommands.RegisterDeath("HUNGER", SharedVector3{2, 0, 2});
+  MemberOf<PlayerDamageReceiveModuleCmd>(r.cmd()).ProceedCrystalDamage(100000, "HUNGER");
+  auto& death = MemberOf<DeathModuleCmd>(r.cmd());
+  death.RegisterDeath("HUNGER", SharedVector3{2, 0, 2});
   r.Agree("die");
-  ASSERT_NE(r.cmd().DeathModuleCommands->GetState().Storage, 0);
+  ASSERT_NE(death->GetState().Storage, 0);
   ExpectBothFormsLoadBack(r, "a corpse on the island");
-  r.cmd().LocationsGeneratorModuleCommands.EnterGlobalMap();
-  r.cmd().LocationObjectsModuleCommands.RemoveIslandObjectsInfo(kScene, true);
-  r.cmd().DeathModuleCommands.UnregisterDeadPlayer();
+  MemberOf<LocationsGeneratorModuleCmd>(r.cmd()).EnterGlobalMap();
+  locationObjects.RemoveIslandObjectsInfo(kScene, true);
+  death.UnregisterDeadPlayer();
   r.Agree("leave and clear");
-  EXPECT_FALSE(r.cmd().DeathModuleCommands->GetState().Position);
-  EXPECT_EQ(r.cmd().LocationObjectsModuleCommands->GetIslandInfo(kScene), nullptr);
+  EXPECT_FALSE(death->GetState().Position);
+  EXPECT_EQ(locationObjects->GetIslandInfo(kScene), nullptr);
   ExpectBothFormsLoadBack(r, "no corpse, no island entry");
 }
 

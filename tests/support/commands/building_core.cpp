@@ -1,6 +1,8 @@
+#include "tests/logic/commands/building_core.h"
+
+#include "logic/commands/commands.h"
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
-#include "tests/logic/commands/building_core.h"
 
 namespace cairn::building_test {
 
@@ -47,10 +49,22 @@ const CodeLibrary& BuildingLibrary() {
   return library;
 }
 
-
 BuildingGame::BuildingGame(std::shared_ptr<Definitions> defs)
     : core(BuildingLibrary(), std::move(defs)),
       Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-      Facade(KeepFailures(*core.Core), Exec) {}
+      _facade(std::make_unique<Commands>(KeepFailures(*core.Core), Exec)),
+      Facade(*_facade) {}
+
+BuildingGame::~BuildingGame() = default;
+
+SharedLogicCore& BuildingGame::KeepFailures(SharedLogicCore& c) {
+  Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
+      [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
+  return c;
+}
+
+void BuildingGame::Give(const std::string& item, int32_t count) {
+  Facade.StoragesModuleCommands.Add(0, item, count, 0, 1.0f);
+}
 
 }  // namespace cairn::building_test

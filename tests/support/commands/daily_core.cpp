@@ -1,6 +1,8 @@
 #include "tests/logic/commands/daily_core.h"
 
 #include "core/defs/definition_catalogue.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/quest_module_cmd.h"
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
 #include "tests/logic/commerce/commerce_stand_ins.h"
@@ -96,5 +98,7 @@ DailyEvents::DailyEvents(EventManager& events) {
 DailyGame::DailyGame(const std::string& doc, int64_t now) : c(Library(), Defs(doc)), game(c), Events(c.Events()) {
   c.Timer->Now = now;
 }
+
+void DailyGame::Complete(const std::string& id) { MemberOf<QuestModuleCmd>(Facade()).SetCompleted(id); }
 
 }  // namespace cairn::daily_test

@@ -1,5 +1,7 @@
 #include "tests/logic/commands/double_game.h"
 
+#include "logic/commands/commands.h"
+
 namespace cairn::commerce_test {
 
 bool DoubleGame::CoresAgree() const {
@@ -8,11 +10,20 @@ bool DoubleGame::CoresAgree() const {
          Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
 }
 
+SharedLogicCore& DoubleGame::KeepFailures(SharedLogicCore& core) {
+  Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
+      [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
+  return core;
+}
+
 DoubleGame::DoubleGame(CommerceCore& core) : DoubleGame(core.c) {}
 
 DoubleGame::DoubleGame(items_test::ItemsCore& c)
     : Exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-      Facade(KeepFailures(*c.Core), Exec) {}
+      _facade(std::make_unique<Commands>(KeepFailures(*c.Core), Exec)),
+      Facade(*_facade) {}
+
+DoubleGame::~DoubleGame() = default;
 
 }  // namespace cairn::commerce_test
 
@@ -24,9 +35,17 @@ bool DoubleItemsGame::CoresAgree() const {
          exec.FirstCore().SerializedState() == exec.SecondCore().SerializedState();
 }
 
+void DoubleItemsGame::KeepFailures() {
+  exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
+      [this](ExecutionFailReason reason) { failures.push_back(reason.ToString()); }));
+}
+
 DoubleItemsGame::DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library)
     : c(library, std::move(defs)),
       exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-      commands((KeepFailures(), *c.Core), exec) {}
+      _commands(std::make_unique<Commands>((KeepFailures(), *c.Core), exec)),
+      commands(*_commands) {}
+
+DoubleItemsGame::~DoubleItemsGame() = default;
 
 }  // namespace cairn::items_test
