@@ -23,7 +23,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/building/building_state.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/locations_generator_module.h"
 #include "tests/support/client/local_game.h"
 
@@ -37,8 +40,8 @@ struct BuildingBenchBase {
   BuildingBenchBase() {
     engine::World& world = w.world;
     Commands& c = game.Facade();
-    c.LocationsGeneratorModuleCommands.EnterLocation("home_location");
-    c.StoragesModuleCommands.Add(0, "wood", 400, 0, 1.0f);
+    MemberOf<LocationsGeneratorModuleCmd>(c).EnterLocation("home_location");
+    MemberOf<StoragesModuleCmd>(c).Add(0, "wood", 400, 0, 1.0f);
     InstallHomeBuilding(world);
     w.Step();
     BuildManager* manager = BuildManager::Instance(world);

@@ -14,7 +14,9 @@
 #include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/logic/bundled_definitions.h"
 
@@ -77,8 +79,8 @@ void BM_IslandPopulationFirstFrame(benchmark::State& state) {
     state.PauseTiming();
     engine::bench::FramedWorld w;
     testsupport::LocalGame game(w.world, defs);
-    game.Facade().LocationsGeneratorModuleCommands.EnterLocation("driftwood_isle");
-    game.Facade().LocationObjectsModuleCommands.CreateIslandInfo("driftwood_isle");
+    MemberOf<LocationsGeneratorModuleCmd>(game.Facade()).EnterLocation("driftwood_isle");
+    MemberOf<LocationObjectsModuleCmd>(game.Facade()).CreateIslandInfo("driftwood_isle");
     w.world.RegisterScene("driftwood_isle_scene", &BuildIslandScene);
     w.world.LoadScene("driftwood_isle_scene");
     w.Step();  // the scene activates; its tool starts in the next frame

@@ -47,7 +47,9 @@
 #include "engine/ui/scene_picture.h"
 #include "engine_window/game_window.h"
 #include "tests/engine_window/window_events.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "tests/support/client/hud_test_items.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/local_game.h"
@@ -84,7 +86,7 @@ class GameWindowTest : public test::WindowTest {
     cairn::ui::InstallHud(world, &cairn::ui::AddHudWidgets);
     cairn::ui::UseWindowsForSceneLoader(world);
     RegisterClientScenes(world);
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!game->CoresAgree()) ++disagreements;
     });
@@ -120,7 +122,7 @@ class GameWindowTest : public test::WindowTest {
     return tool != nullptr && tool->IsLoaded();
   }
   Vector3 At() const { return player->GetTransform().Position(); }
-  int32_t SlotOf(const char* item) { return Cmd().PlayerInventoryModuleCommands->GetIndexOf(item); }
+  int32_t SlotOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf(item); }
   // The island's own resource of a kind, as its map spawned it.
   IslandResource* Resource(const std::string& configId) {
     for (IslandResource* r : world.FindObjectsOfType<IslandResource>()) {
@@ -172,7 +174,7 @@ TEST_F(GameWindowTest, OnTheIslandKeysWalkTheMouseSteersToThePalmAndTheUseKeyGat
   EXPECT_NE(Resource("rock"), nullptr) << "and a rock";
   const Vector3 palmAt = palm->GetTransform().Position();
   cairn::ui::test::Give(Cmd(), "stone_axe");
-  Cmd().EquipmentModuleCommands.EquipOffHandWeapon(0, cairn::ui::test::Give(Cmd(), "wooden_club"));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipOffHandWeapon(0, cairn::ui::test::Give(Cmd(), "wooden_club"));
   Frames(2);
   const Vector3 start = At();
   const int reach = static_cast<int>(kZoom * 1.2f);  // the ring's radius of 0.9 units, at the window's scale and more

@@ -46,7 +46,9 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine_window/game_window.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/location_objects_module.h"
 #include "tests/engine_window/window_events.h"
 #include "tests/support/engine/engine_harness.h"
@@ -106,7 +108,7 @@ class HomeWindowTest : public test::WindowTest {
     ASSERT_NE(factory, nullptr) << "a local game";
     executor = factory->LastMade();
     ASSERT_NE(executor, nullptr) << "a local game plays on two cores";
-    cmd->OnCommandEnd() += Action<>([this] {
+    FacadeBase(*cmd).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!CoresAgree()) ++disagreements;
     });
@@ -136,7 +138,7 @@ class HomeWindowTest : public test::WindowTest {
            a.SerializedState() == b.SerializedState();
   }
   Vector3 At() const { return player->GetTransform().Position(); }
-  int32_t CountOf(const char* item) { return cmd->PlayerInventoryModuleCommands->Count(item); }
+  int32_t CountOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(*cmd)->Count(item); }
   IslandResource* Resource(const std::string& configId) {
     for (IslandResource* r : world.FindObjectsOfType<IslandResource>()) {
       if (r->GetConfigId() == configId) return r;
@@ -239,7 +241,7 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
 
   // With a stone axe (the driftwood isle's chest holds one), E held: the player walks to the
   // palm and chops it with the axe from the inventory; the wood reaches the inventory.
-  cmd->StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(*cmd).Add(0, "stone_axe", 1, 0, 1.0f);
   ASSERT_EQ(CountOf("stone_axe"), 1);
   const int commandsBefore = commands;
   ASSERT_TRUE(HoldKeyUntil(SDLK_e, [&] { return CountOf("wood") > 0; }, 3600))

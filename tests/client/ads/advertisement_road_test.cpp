@@ -24,7 +24,9 @@
 #include "engine/scene/game_object.h"
 #include "framework/architecture/balance.h"
 #include "framework/services/service_controllers.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commerce/shop_defs.h"
 #include "logic/survival/energy_module.h"
 #include "services/advertisements/advertisement_service.h"
 #include "services/advertisements/bundled_placements.h"
@@ -126,12 +128,12 @@ class AdvertisementRoadTest : public testsupport::UiTest {
 TEST_F(AdvertisementRoadTest, AWatchedEnergyAdvertAddsEnergyOnBothCoresAndTooSoonOrSkippedGrantsNothing) {
   StartServices();
   HookUp();
-  Commands& facade = game.Facade();
-  ASSERT_TRUE(facade.EnergyModuleCommands.SpendEnergy(30));
-  ASSERT_TRUE(facade.EnergyModuleCommands->HasAdRecoveryPoints());
-  const std::uint32_t before = facade.EnergyModuleCommands->GetCurrentEnergy();
-  const std::int32_t points = facade.EnergyModuleCommands->GetAdRecoveryPoints();
-  ASSERT_GT(facade.EnergyModuleCommands->GetAdEnergyAmount(), 0u);
+  auto& energy = MemberOf<EnergyModuleCmd>(game.Facade());
+  ASSERT_TRUE(energy.SpendEnergy(30));
+  ASSERT_TRUE(energy->HasAdRecoveryPoints());
+  const std::uint32_t before = energy->GetCurrentEnergy();
+  const std::int32_t points = energy->GetAdRecoveryPoints();
+  ASSERT_GT(energy->GetAdEnergyAmount(), 0u);
 
   behaviour->Answer("Energy", AdsResult::Finished, 1.0);
   TapEnergyAdvert();
@@ -143,7 +145,7 @@ TEST_F(AdvertisementRoadTest, AWatchedEnergyAdvertAddsEnergyOnBothCoresAndTooSoo
                                            "post first done", "post second Rewarded DefaultPlacement", "post second done"}));
   EXPECT_EQ(behaviour->Calls.back(), "Preload Energy");
   EXPECT_EQ(AdPointsOnBothCores(), (std::vector<std::int32_t>{points - 1, points - 1}));
-  const std::uint32_t rewarded = facade.EnergyModuleCommands->GetCurrentEnergy();
+  const std::uint32_t rewarded = energy->GetCurrentEnergy();
   EXPECT_GT(rewarded, before);
   EXPECT_TRUE(game.CoresAgree());
 
@@ -169,16 +171,16 @@ TEST_F(AdvertisementRoadTest, AWatchedEnergyAdvertAddsEnergyOnBothCoresAndTooSoo
 
 TEST_F(AdvertisementRoadTest, AWatchedEnergyAdvertWithoutRecoveryPointsLeftGrantsNothingYetReportsTheReward) {
   StartServices();
-  Commands& facade = game.Facade();
-  ASSERT_TRUE(facade.EnergyModuleCommands.SpendEnergy(30));
-  while (facade.EnergyModuleCommands->HasAdRecoveryPoints()) facade.EnergyModuleCommands.AddEnergyByAd();
-  ASSERT_TRUE(facade.EnergyModuleCommands.SpendEnergy(30));
-  const std::uint32_t before = facade.EnergyModuleCommands->GetCurrentEnergy();
+  auto& energy = MemberOf<EnergyModuleCmd>(game.Facade());
+  ASSERT_TRUE(energy.SpendEnergy(30));
+  while (energy->HasAdRecoveryPoints()) energy.AddEnergyByAd();
+  ASSERT_TRUE(energy.SpendEnergy(30));
+  const std::uint32_t before = energy->GetCurrentEnergy();
   behaviour->Answer("Energy", AdsResult::Finished);
   adverts->ShowRewarded(VideoReward::Energy, "DefaultPlacement");
   ASSERT_TRUE(RunUntilCompletes(1));
   EXPECT_EQ(log, (std::vector<std::string>{"complete Energy rewarded"}));
-  EXPECT_EQ(facade.EnergyModuleCommands->GetCurrentEnergy(), before);
+  EXPECT_EQ(energy->GetCurrentEnergy(), before);
   EXPECT_TRUE(game.CoresAgree());
 }
 
@@ -186,7 +188,7 @@ TEST_F(AdvertisementRoadTest, WithNoBehaviourConfiguredNothingIsGrantedAndTheEve
   static const ads::AdvertisementBehaviourRegistry none;
   StartServices(std::make_shared<ads::AdvertisementManager>(nullptr, &none));
   Commands& facade = game.Facade();
-  ASSERT_TRUE(facade.EnergyModuleCommands.SpendEnergy(30));
+  ASSERT_TRUE(MemberOf<EnergyModuleCmd>(facade).SpendEnergy(30));
   const std::vector<std::int32_t> before = AdPointsOnBothCores();
   TapEnergyAdvert();
   ASSERT_TRUE(RunUntilCompletes(1));

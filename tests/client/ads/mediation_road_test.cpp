@@ -26,7 +26,8 @@
 #include "engine/sdk/main_loop_answers.h"
 #include "framework/architecture/balance.h"
 #include "framework/services/service_controllers.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
 #include "logic/survival/energy_module.h"
 #include "platform/sdk/fake_mediation_sdk.h"
 #include "platform/sdk/fake_service_sdks.h"
@@ -152,16 +153,16 @@ TEST_F(MediationRoadTest, TheServiceStartsTheSdkAndItsRewardedInterstitialAndBan
   for (const std::string& error : engine.TakeErrors()) EXPECT_NE(error.find("Already loading"), std::string::npos) << error;
 
   // The energy dialog's advert: shown, rewarded and granted on both cores; its impression paid.
-  Commands& facade = game.Facade();
-  ASSERT_TRUE(facade.EnergyModuleCommands.SpendEnergy(30));
-  const std::uint32_t before = facade.EnergyModuleCommands->GetCurrentEnergy();
-  const std::int32_t points = facade.EnergyModuleCommands->GetAdRecoveryPoints();
+  auto& energy = MemberOf<EnergyModuleCmd>(game.Facade());
+  ASSERT_TRUE(energy.SpendEnergy(30));
+  const std::uint32_t before = energy->GetCurrentEnergy();
+  const std::int32_t points = energy->GetAdRecoveryPoints();
   TapEnergyAdvert();
   ASSERT_TRUE(engine.driver.RunUntil([&] { return !completions.Lines.empty(); }, 600));
   EXPECT_EQ(completions.Lines, (std::vector<std::string>{"Energy rewarded"}));
   EXPECT_EQ(mediation->CallCount("ShowRewarded"), 1u);
   EXPECT_EQ(AdPointsOnBothCores(), (std::vector<std::int32_t>{points - 1, points - 1}));
-  EXPECT_GT(facade.EnergyModuleCommands->GetCurrentEnergy(), before);
+  EXPECT_GT(energy->GetCurrentEnergy(), before);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(game.Failures().empty());
   ASSERT_EQ(analytics->Events.size(), 1u);
@@ -207,7 +208,7 @@ TEST_F(DesktopMediationRoadTest, WithoutAnSdkOrASettingsEntryTheServiceFailsAndN
   EXPECT_EQ(refused.Error(), ads::MediationAdsBehaviour::kNotInitialized);
 
   const std::vector<std::int32_t> points = AdPointsOnBothCores();
-  ASSERT_TRUE(game.Facade().EnergyModuleCommands.SpendEnergy(30));
+  ASSERT_TRUE(MemberOf<EnergyModuleCmd>(game.Facade()).SpendEnergy(30));
   TapEnergyAdvert();
   ASSERT_TRUE(engine.driver.RunUntil([&] { return !completions.Lines.empty(); }, 600));
   EXPECT_EQ(completions.Lines, (std::vector<std::string>{"Energy not rewarded"}));

@@ -35,7 +35,15 @@
 #include "engine/app/application.h"
 #include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/commands_history_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/history_data_provider_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/commerce/shop_module.h"
@@ -43,6 +51,7 @@
 #include "logic/locations/locations_generator_module.h"
 #include "logic/pets/pets_module.h"
 #include "logic/progression/action_types.h"
+#include "logic/progression/add_mob_module.h"
 #include "logic/survival/experience_module.h"
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"
@@ -142,7 +151,7 @@ TEST_F(AnalyticsTest, RowsThatReadTheFacadeTakeTheGamesValues) {
   };
 
   events->PushEvent(RegisterSessionStartEvent{});
-  const std::int64_t start = facade.HistoryDataProviderModuleCommands->GetData().SharedLogicStartTime;
+  const std::int64_t start = MemberOf<HistoryDataProviderModuleCmd>(facade)->GetData().SharedLogicStartTime;
   EXPECT_NE(start, 0);
   EXPECT_EQ(provider->Take(), (std::vector<std::string>{"PlayerHistoryData IsOddId=" + std::string(start % 2 != 0 ? "True" : "False") +
                                                         " StartTime=" + std::to_string(start)}));
@@ -150,10 +159,10 @@ TEST_F(AnalyticsTest, RowsThatReadTheFacadeTakeTheGamesValues) {
   events->PushEvent(EnergyRecoveryByImperialsEvent{7});
   auto calls = provider->Take();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_TRUE(calls[0].starts_with("ENERGY_BUY_IMPERIALS lvl=" + std::to_string(facade.ExperienceModuleCommands->GetLvl()) + " DefVer="))
+  EXPECT_TRUE(calls[0].starts_with("ENERGY_BUY_IMPERIALS lvl=" + std::to_string(MemberOf<ExperienceModuleCmd>(facade)->GetLvl()) + " DefVer="))
       << calls[0];
-  EXPECT_TRUE(endsWith(calls[0], " IsTravel=False FromLocationID=" + facade.GlobalMapTravelModuleCommands->GetFromTravel() +
-                                     " ToLocationID=" + facade.GlobalMapTravelModuleCommands->GetToTravel() + " Cost=7"))
+  EXPECT_TRUE(endsWith(calls[0], " IsTravel=False FromLocationID=" + MemberOf<GlobalMapTravelModuleCmd>(facade)->GetFromTravel() +
+                                     " ToLocationID=" + MemberOf<GlobalMapTravelModuleCmd>(facade)->GetToTravel() + " Cost=7"))
       << calls[0];
 
   events->PushEvent(PetStageChanged{404});  // no such pet: no gender to name
@@ -173,17 +182,17 @@ TEST_F(AnalyticsTest, PetFactoryAndTradeRowsNameWhatTheGameHolds) {
   testsupport::LocalGame game(engine.world, defs);
   Commands& facade = game.Facade();
   const std::string home = "location_home_opened_region";
-  facade.StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
-  ASSERT_GE(facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(home, "pet_enclosure_lvl_1", 0, 10, 8), 0)
+  MemberOf<StoragesModuleCmd>(facade).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(facade).SpendAndApplyOnFoundationBuild(home, "pet_enclosure_lvl_1", 0, 10, 8), 0)
       << (game.Failures().empty() ? "" : game.Failures().back());
-  ASSERT_TRUE(facade.PetsModuleCommands.CreatePet(GameItemHashName("lion_cub")));
-  ASSERT_TRUE(facade.PetsModuleCommands.CreatePet(GameItemHashName("lion_adult")));
+  ASSERT_TRUE(MemberOf<PetsModuleCmd>(facade).CreatePet(GameItemHashName("lion_cub")));
+  ASSERT_TRUE(MemberOf<PetsModuleCmd>(facade).CreatePet(GameItemHashName("lion_adult")));
   // A new game's home holds broken factories of its own; the forge's contract is the new one.
   auto& broken = static_cast<BrokenFactoriesState&>(game.FirstCore().Get<BrokenFactoriesModule>()->ModuleState());
   std::set<int32_t> before;
   for (const auto& contract : broken.Contracts) before.insert(contract.Key);
-  facade.StoragesModuleCommands.Add(0, "broken_forge", 1, 0, 1.0f);
-  ASSERT_GE(facade.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(home, "broken_forge", 0, 4, 4), 0)
+  MemberOf<StoragesModuleCmd>(facade).Add(0, "broken_forge", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(facade).SpendAndApplyOnFoundationBuild(home, "broken_forge", 0, 4, 4), 0)
       << (game.Failures().empty() ? "" : game.Failures().back());
   ASSERT_TRUE(game.CoresAgree());
 
@@ -192,7 +201,7 @@ TEST_F(AnalyticsTest, PetFactoryAndTradeRowsNameWhatTheGameHolds) {
   for (const auto& contract : broken.Contracts)
     if (!before.count(contract.Key)) std::tie(forge, trade) = std::pair(contract.Key, contract.Value);
   ASSERT_EQ(broken.Contracts.size(), before.size() + 1);
-  const TradeNeeds* needs = facade.ItemsTradeModuleCommands->GetInfo(trade);
+  const TradeNeeds* needs = MemberOf<ItemsTradeModuleCmd>(facade)->GetInfo(trade);
   ASSERT_NE(needs, nullptr);
   ASSERT_FALSE(needs->Empty());
   std::string info;
@@ -204,7 +213,7 @@ TEST_F(AnalyticsTest, PetFactoryAndTradeRowsNameWhatTheGameHolds) {
 
   std::vector<const PetState*> held;
   for (int32_t id = 0; id < 16; ++id)
-    if (const PetState* pet = facade.PetsModuleCommands->GetPetState(id)) held.push_back(pet);
+    if (const PetState* pet = MemberOf<PetsModuleCmd>(facade)->GetPetState(id)) held.push_back(pet);
   ASSERT_EQ(held.size(), 2u);
   const PetState& cub = held[0]->IsAdult() ? *held[1] : *held[0];
   const PetState& adult = held[0]->IsAdult() ? *held[0] : *held[1];
@@ -216,8 +225,8 @@ TEST_F(AnalyticsTest, PetFactoryAndTradeRowsNameWhatTheGameHolds) {
   AnalyticsManager playing(engine.world, provider);
   playing.SetupAnalytics(*events, [defs] { return static_cast<const Definitions*>(defs.get()); }, [&facade] { return &facade; },
                          [] { return std::shared_ptr<auth::IdentityProviderBase>(); }, nullptr);
-  const std::string l = " lvl=" + std::to_string(facade.ExperienceModuleCommands->GetLvl()) + " DefVer=" +
-                        std::to_string(facade.CommandsHistoryModuleCommands.GetDefinitionsVersion());
+  const std::string l = " lvl=" + std::to_string(MemberOf<ExperienceModuleCmd>(facade)->GetLvl()) + " DefVer=" +
+                        std::to_string(MemberOf<CommandsHistoryModuleCmd>(facade).GetDefinitionsVersion());
 
   events->PushEvent(PetStageChanged{adult.PetId});
   events->PushEvent(PetLevelChangeEvent{adult.PetId});

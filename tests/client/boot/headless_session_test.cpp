@@ -28,8 +28,21 @@
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commerce/money_module.h"
+#include "logic/commerce/revival_trader_module.h"
 #include "logic/game_library.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/progression/daily_quests_module.h"
+#include "logic/progression/daily_rewards_module.h"
+#include "logic/progression/premium_rewards_module.h"
+#include "logic/progression/quest_items_module.h"
+#include "logic/progression/quest_module.h"
+#include "logic/progression/quest_state.h"
+#include "logic/progression/quest_trader_module.h"
+#include "logic/survival/death_module.h"
 #include "platform/fs/folder_lock.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -804,7 +817,7 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
                       return StepPlan{PlannedCommand{CommandText("StoragesModule.Separate",
                                                                  {{"storage", "0"}, {"slot", "9"}}),
                                                      [](Commands& c) {
-                                                       c.StoragesModuleCommands.Separate(0, 9);
+                                                       MemberOf<StoragesModuleCmd>(c).Separate(0, 9);
                                                        return std::string();
                                                      }},
                                       {}};

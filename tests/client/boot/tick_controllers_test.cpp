@@ -11,7 +11,14 @@
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "core/executors/action.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/stats_tick_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
 #include "logic/survival/module_drivers.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -31,18 +38,18 @@ class TickControllersTest : public engine::test::EngineTest {
     // Home's built fire shows its waiting product's icon.
     ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     world.RegisterScene("Location_Isle", [](engine::World&) {});
-    game.Facade().OnCommandStart() += Action<>([this] { ++commands; });
+    FacadeBase(game.Facade()).OnCommandStart() += Action<>([this] { ++commands; });
     PlayerOnScene::Of(world).Player = player;
   }
   // Home's island states made ahead: its map tool then has nothing to create, and every
   // command counted at home is the ticker's.
-  void MakeHomeStates() { game.Facade().LocationObjectsModuleCommands.CreateIslandInfo("home_location"); }
+  void MakeHomeStates() { MemberOf<LocationObjectsModuleCmd>(game.Facade()).CreateIslandInfo("home_location"); }
   void Enter(const std::string& scene) {
     world.LoadScene(scene);
     Step();
     ASSERT_EQ(SceneNames::Of(world).CurrentSceneName(), scene);
   }
-  float Stat(Stats stat) { return game.Facade().PlayerStatModuleCommands->GetStatValue(stat); }
+  float Stat(Stats stat) { return MemberOf<PlayerStatModuleCmd>(game.Facade())->GetStatValue(stat); }
 
   testsupport::LocalGame game{world};
   std::shared_ptr<ScriptedPlayer> player = std::make_shared<ScriptedPlayer>();
@@ -81,8 +88,8 @@ TEST_F(TickControllersTest, TicksComeOnceASecondOfGameTimeAndNeverAtTimeScaleZer
   SingletonComponents::Create<client::TickController>(world);
   // Whatever is due: the modules answer from the logic time, which follows the clock.
   const auto due = [&] {
-    return !game.Facade()
-                .TickModulesAggregatorCommands.NeedTick([](TickMode) { return true; }, [] { return true; })
+    return !MemberOf<TickModulesAggregatorCmd>(game.Facade())
+                .NeedTick([](TickMode) { return true; }, [] { return true; })
                 .empty();
   };
   RunFor(0.9f, 0.1f);
@@ -105,7 +112,7 @@ TEST_F(TickControllersTest, TicksComeOnceASecondOfGameTimeAndNeverAtTimeScaleZer
 }
 
 TEST_F(TickControllersTest, HomeStaminaRisesByAQuarterOfTheMaximumEachSecondStrictly) {
-  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Stamina, -1000.0f);
+  MemberOf<TemporaryStatsResolverCmd>(game.Facade()).ChangeTemporaryStat(Stats::Stamina, -1000.0f);
   const float max = Stat(Stats::MaxStamina);
   ASSERT_GT(max, 0);
   ASSERT_EQ(Stat(Stats::Stamina), 0);
@@ -136,9 +143,9 @@ TEST_F(TickControllersTest, ConsumablesTickOnlyOnAGameSceneWhileThePlayerLives) 
   EXPECT_TRUE(consumables.IsInitialized()) << "set up at once when the game core is up";
   Enter("StartScene");
   // A coconut heals over three rounds.
-  game.Facade().StoragesModuleCommands.Add(0, "coconut", 1, 0, 1.0f);
-  ASSERT_TRUE(game.Facade().ItemsUsingModuleCommands.UseItem(0, 0));
-  ASSERT_TRUE(game.Facade().StatsTickModuleCommands->NeedTick());
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "coconut", 1, 0, 1.0f);
+  ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(game.Facade()).UseItem(0, 0));
+  ASSERT_TRUE(MemberOf<StatsTickModuleCmd>(game.Facade())->NeedTick());
   commands = 0;
   EXPECT_FALSE(consumables.NeedTick()) << "not on a game scene";
   RunFor(3.0f, 0.25f);
@@ -153,9 +160,9 @@ TEST_F(TickControllersTest, ConsumablesTickOnlyOnAGameSceneWhileThePlayerLives) 
   RunFor(0.2f, 0.1f);
   EXPECT_EQ(commands, 2) << "then one round per second";
 
-  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Health, -100000.0f);
+  MemberOf<TemporaryStatsResolverCmd>(game.Facade()).ChangeTemporaryStat(Stats::Health, -100000.0f);
   ASSERT_LE(Stat(Stats::Health), 0);
-  ASSERT_TRUE(game.Facade().StatsTickModuleCommands->NeedTick());
+  ASSERT_TRUE(MemberOf<StatsTickModuleCmd>(game.Facade())->NeedTick());
   commands = 0;
   RunFor(3.0f, 0.25f);
   EXPECT_EQ(commands, 0) << "a dead player's rounds wait";
@@ -164,8 +171,8 @@ TEST_F(TickControllersTest, ConsumablesTickOnlyOnAGameSceneWhileThePlayerLives) 
 }
 
 TEST_F(TickControllersTest, ADeadPlayerGetsNoStaminaAtHome) {
-  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Stamina, -1000.0f);
-  game.Facade().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Health, -100000.0f);
+  MemberOf<TemporaryStatsResolverCmd>(game.Facade()).ChangeTemporaryStat(Stats::Stamina, -1000.0f);
+  MemberOf<TemporaryStatsResolverCmd>(game.Facade()).ChangeTemporaryStat(Stats::Health, -100000.0f);
   MakeHomeStates();
   Enter("Location_Home");
   commands = 0;

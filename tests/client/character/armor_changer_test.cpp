@@ -27,7 +27,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/item_types.h"
@@ -86,9 +91,9 @@ class ArmorChangerTest : public engine::test::EngineTest {
     return slot.GetGameObject().ActiveSelf() && slot.Enabled();
   }
   int32_t Wear(const std::string& item, EquipType slot) {
-    Cmd().StoragesModuleCommands.Add(0, item, 1, 0, 1.0f);
-    const int32_t from = Cmd().PlayerInventoryModuleCommands->GetIndexOf(item);
-    Cmd().EquipmentModuleCommands.EquipArmor(0, from, slot);
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(0, item, 1, 0, 1.0f);
+    const int32_t from = MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf(item);
+    MemberOf<EquipmentModuleCmd>(Cmd()).EquipArmor(0, from, slot);
     return from;
   }
   // The bone each point of the slot's mesh is bound to, by name (its first weight).
@@ -256,16 +261,17 @@ TEST_F(ArmorChangerTest, AMissingSetOrBoneIsLoggedAndTheSlotKeepsItsMeshWhileThe
 TEST_F(ArmorChangerTest, TheDeadCharacterKeepsItsArmourAndTheCorpseHidesEachPieceTakenFromIt) {
   ArmorChanger& living = BuildModel<ArmorChanger>("Player");
   Wear("leather_cap", EquipType::Helm);
-  Cmd().StoragesModuleCommands.Add(0, "leather_cap", 1, 0, 1.0f);  // a second, carried
-  Cmd().StoragesModuleCommands.Add(0, "wood", 1, 0, 1.0f);  // the corpse is not emptied by the caps
+  auto& storages = MemberOf<StoragesModuleCmd>(Cmd());
+  storages.Add(0, "leather_cap", 1, 0, 1.0f);  // a second, carried
+  storages.Add(0, "wood", 1, 0, 1.0f);  // the corpse is not emptied by the caps
   StepFrames(1);
-  Cmd().LocationsGeneratorModuleCommands.EnterLocation("driftwood_isle");
-  Cmd().DeathModuleCommands.RegisterDeath("crab_key", SharedVector3{});
+  MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("driftwood_isle");
+  MemberOf<DeathModuleCmd>(Cmd()).RegisterDeath("crab_key", SharedVector3{});
   StepFrames(1);
   EXPECT_TRUE(Shown(*living.SlotRenderer(EquipType::Helm))) << "the equipment moved, the dead body keeps its look";
-  EXPECT_EQ(Cmd().EquipmentModuleCommands->GetEquippedArmorDef(EquipType::Helm), nullptr);
+  EXPECT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetEquippedArmorDef(EquipType::Helm), nullptr);
 
-  const int storage = Cmd().DeathModuleCommands->GetState().Storage;
+  const int storage = MemberOf<DeathModuleCmd>(Cmd())->GetState().Storage;
   DeadPlayerArmorChanger& corpse = BuildModel<DeadPlayerArmorChanger>("Corpse", false);
   model->AddComponent<DeadPlayer>().Setup(storage);
   engine::SkinnedMeshRenderer& helmet = *corpse.SlotRenderer(EquipType::Helm);
@@ -273,10 +279,10 @@ TEST_F(ArmorChangerTest, TheDeadCharacterKeepsItsArmourAndTheCorpseHidesEachPiec
   EXPECT_EQ(MeshName(helmet), "leather_helmet_male");
   ASSERT_EQ(corpse.Equips().size(), 1u);
 
-  Cmd().StoragesModuleCommands.Remove(storage, "leather_cap", 1);
+  storages.Remove(storage, "leather_cap", 1);
   StepFrames(1);
   EXPECT_TRUE(Shown(helmet)) << "one of two alike pieces is still in the corpse";
-  Cmd().StoragesModuleCommands.Remove(storage, "leather_cap", 1);
+  storages.Remove(storage, "leather_cap", 1);
   StepFrames(1);
   EXPECT_FALSE(Shown(helmet));
   EXPECT_TRUE(corpse.Equips().empty());
@@ -318,7 +324,8 @@ TEST_F(ArmorChangerTest, ABrokenHelmetPlaysAnEffectAtEachHelmetBoneThenPutsOnThe
   destroyer._effects = {iron, leather};
 
   const int32_t from = Wear("leather_cap", EquipType::Helm);
-  Cmd().EquipmentModuleCommands.UnEquipSlot(0, from, EquipType::Helm);  // as the break leaves it
+  auto& equipment = MemberOf<EquipmentModuleCmd>(Cmd());
+  equipment.UnEquipSlot(0, from, EquipType::Helm);  // as the break leaves it
   const auto copies = [&] {
     int n = 0;
     for (auto* e : world.FindObjectsOfType<effects::DestroyableEffect>()) n += e != &effect ? 1 : 0;
@@ -330,12 +337,12 @@ TEST_F(ArmorChangerTest, ABrokenHelmetPlaysAnEffectAtEachHelmetBoneThenPutsOnThe
   EXPECT_EQ(copies(), 0) << "no armour slot";
   destroyer.OnSomethingBroken(SomethingBrokenEvent{EquipType::Helm, "leather_cap"});
   EXPECT_EQ(copies(), 2);
-  EXPECT_EQ(Cmd().EquipmentModuleCommands->GetEquippedArmorDef(EquipType::Helm), nullptr) << "not before it ends";
+  EXPECT_EQ(equipment->GetEquippedArmorDef(EquipType::Helm), nullptr) << "not before it ends";
   StepFrames(2);
-  EXPECT_EQ(Cmd().EquipmentModuleCommands->GetEquippedArmorDef(EquipType::Helm), nullptr);
+  EXPECT_EQ(equipment->GetEquippedArmorDef(EquipType::Helm), nullptr);
   for (int i = 0; i < 300 && copies() > 0; ++i) StepFrames(1);
   EXPECT_EQ(copies(), 0);
-  const ArmorDef* worn = Cmd().EquipmentModuleCommands->GetEquippedArmorDef(EquipType::Helm);
+  const ArmorDef* worn = equipment->GetEquippedArmorDef(EquipType::Helm);
   ASSERT_NE(worn, nullptr) << "the replacement from the player's storage";
   EXPECT_EQ(worn->Id, "leather_cap");
   EXPECT_TRUE(game.CoresAgree());

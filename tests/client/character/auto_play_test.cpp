@@ -23,7 +23,8 @@
 #include "core/events/logic_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/world_object_doubles.h"
 #include "tests/support/engine/engine_harness.h"
@@ -203,7 +204,7 @@ class SearchResourcesTest : public TargetScanTest {
   void Search() { AutoPlay::SearchResources(world, Vector3::Zero(), 5.0f); }
   // The checks asked one core only: the next command still finds both in step.
   bool CoresAgreeAfterACommand() {
-    game.Facade().TickModulesAggregatorCommands.Tick(List<int32_t>{});
+    MemberOf<TickModulesAggregatorCmd>(game.Facade()).Tick(List<int32_t>{});
     return game.Failures().empty() && game.CoresAgree();
   }
 

@@ -31,7 +31,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/player_model_fixture.h"
@@ -112,7 +114,7 @@ class AttackerTest : public testsupport::PlayerModelTest {
 
   void Equip(const std::string& item) {
     Give(item);
-    Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf(item));
+    MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf(item));
     StepFrames(1);
   }
   template <class Mob = RecordingEnemy>
@@ -127,7 +129,7 @@ class AttackerTest : public testsupport::PlayerModelTest {
 
 TEST_F(AttackerTest, TheAttackClipIsPacedByTheWeaponsAttackSpeed) {
   Equip("wooden_club");
-  const float speed = Cmd().PlayerAttackModuleCommands->GetMainHandAttackInfoWithSkills().ApS;
+  const float speed = MemberOf<PlayerAttackModuleCmd>(Cmd())->GetMainHandAttackInfoWithSkills().ApS;
   ASSERT_GT(speed, 0.0f);
   EXPECT_FLOAT_EQ(attacker->AttackSpeed(), speed);
   const engine::ClipPtr clip = switcher->GetAttackAnimationClip();

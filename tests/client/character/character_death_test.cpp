@@ -25,7 +25,10 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
 #include "logic/survival/death_module.h"
 #include "logic/survival/player_health_module.h"
@@ -44,7 +47,7 @@ using testsupport::CharacterIsland;
 struct DyingPlayer {
   explicit DyingPlayer(engine::test::EngineHarness& h, engine::ControllerPtr rig = nullptr)
       : harness(h), isle(h.world), fakes(h.world) {
-    isle.Game.Facade().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+    MemberOf<StoragesModuleCmd>(isle.Game.Facade()).Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
     player = &isle.MakePlayer(CharacterIsland::kStart, rig);
     die = &player->AddComponent<CharacterDieController>();
     die->OnDie = [this] { ++dies; };
@@ -55,9 +58,9 @@ struct DyingPlayer {
     Damage blow;
     blow.PhysicalDamage = 1e6f;
     blow.Source = "crab";
-    isle.Game.Facade().PlayerDamageReceiveModuleCommands.ProceedDamage(blow, false);
+    MemberOf<PlayerDamageReceiveModuleCmd>(isle.Game.Facade()).ProceedDamage(blow, false);
   }
-  const DeathModuleState& Death() const { return isle.Game.Facade().DeathModuleCommands->GetState(); }
+  const DeathModuleState& Death() const { return MemberOf<DeathModuleCmd>(isle.Game.Facade())->GetState(); }
   engine::Animator& Anim() {
     return *player->GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Animator>();
   }
@@ -226,8 +229,8 @@ TEST(CharacterDeath, TheCorpseGoesWhenEmptiedAndClosedOrWhenANewerDeathReplacedI
     } else {
       // Looted with the window open: kept; the window closed: gone at the next frame.
       p.fakes.OtherStorage->Open = true;
-      p.isle.Game.Facade().StoragesModuleCommands.TakeAllFromToPlayerInventory(storage);
-      ASSERT_TRUE(p.isle.Game.Facade().StoragesModuleCommands->IsEmpty(storage));
+      MemberOf<StoragesModuleCmd>(p.isle.Game.Facade()).TakeAllFromToPlayerInventory(storage);
+      ASSERT_TRUE(MemberOf<StoragesModuleCmd>(p.isle.Game.Facade())->IsEmpty(storage));
       h.driver.StepFrames(3);
       ASSERT_NE(alive.Get(), nullptr);
       p.fakes.OtherStorage->Open = false;

@@ -24,7 +24,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/player_model_fixture.h"
 #include "tests/support/client/world_object_doubles.h"
@@ -117,9 +119,9 @@ TEST_F(InteractionTest, AnAxeFromTheInventoryChopsAndGoesBackToItsSlot) {
 
 TEST_F(InteractionTest, AToolInTheOffHandIsSwappedInAndBackOnEndAndOnCancel) {
   Give("wooden_club");
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club"));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("wooden_club"));
   Give("stone_axe");
-  Cmd().EquipmentModuleCommands.EquipOffHandWeapon(0, SlotOf("stone_axe"));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipOffHandWeapon(0, SlotOf("stone_axe"));
   ASSERT_EQ(MainHand(), "wooden_club");
   ASSERT_EQ(OffHand(), "stone_axe");
   AimingTarget& tree = Usable("palm_tree", User::UseID::ChopAxe, {0, 0, 1.5f});
@@ -149,7 +151,7 @@ TEST_F(InteractionTest, AToolInTheOffHandIsSwappedInAndBackOnEndAndOnCancel) {
 
 TEST_F(InteractionTest, TheToolAlreadyInHandIsUsedAsItIs) {
   Give("stone_axe");
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("stone_axe"));
   AimingTarget& tree = Usable("palm_tree", User::UseID::ChopAxe, {0, 0, 1.5f});
   interaction->SetUsable(&tree);
   const int before = commands;
@@ -211,11 +213,11 @@ TEST_F(InteractionTest, DamageDeathAndOtherWeaponChangesCancel) {
   Damage bite;
   bite.PhysicalDamage = 1.0f;
   const std::vector<Case> cases = {
-      {"a buff through the damage channel", [&] { Cmd().PlayerDamageReceiveModuleCommands.ProceedDamage(bite, true); },
+      {"a buff through the damage channel", [&] { MemberOf<PlayerDamageReceiveModuleCmd>(Cmd()).ProceedDamage(bite, true); },
        false},
-      {"real damage", [&] { Cmd().PlayerDamageReceiveModuleCommands.ProceedDamage(bite, false); }, true},
+      {"real damage", [&] { MemberOf<PlayerDamageReceiveModuleCmd>(Cmd()).ProceedDamage(bite, false); }, true},
       {"a weapon change of another cause",
-       [&] { Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club")); }, true},
+       [&] { MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("wooden_club")); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

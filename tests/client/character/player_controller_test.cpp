@@ -28,7 +28,11 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/world_object_doubles.h"
@@ -73,7 +77,7 @@ struct ControlledPlayer {
     blow.PhysicalDamage = 1.0f;
     return controller->Damage(blow, nullptr);
   }
-  void Give(const char* item) { isle.Game.Facade().StoragesModuleCommands.Add(0, item, 1, 0, 1.0f); }
+  void Give(const char* item) { MemberOf<StoragesModuleCmd>(isle.Game.Facade()).Add(0, item, 1, 0, 1.0f); }
   Vector3 Position() const { return player->GetTransform().Position(); }
 
   engine::test::EngineHarness& harness;
@@ -125,7 +129,7 @@ TEST(PlayerController, DamageIsRefusedWhileIgnoredOrDeadAndMissesKeepTheAggro) {
   // Dead: refused.
   Damage blow;
   blow.PhysicalDamage = 1e6f;
-  p.isle.Game.Facade().PlayerDamageReceiveModuleCommands.ProceedDamage(blow, false);
+  MemberOf<PlayerDamageReceiveModuleCmd>(p.isle.Game.Facade()).ProceedDamage(blow, false);
   EXPECT_TRUE(p.controller->IsDead());
   const std::size_t effects = p.heard.Effects.size();
   EXPECT_FALSE(p.Hit());
@@ -299,7 +303,7 @@ TEST(PlayerTemplate, TheBundledPlayerHoldsAModelOfEachWeaponItsItemTypeAsksFor) 
   Commands& c = p.isle.Game.Facade();
   const auto equip = [&](const char* item) {
     p.Give(item);
-    c.EquipmentModuleCommands.EquipWeapon(0, c.PlayerInventoryModuleCommands->GetIndexOf(item));
+    MemberOf<EquipmentModuleCmd>(c).EquipWeapon(0, MemberOf<PlayerInventoryModuleCmd>(c)->GetIndexOf(item));
     p.Step();
   };
   equip("wooden_club");

@@ -47,7 +47,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "core/events/event_handler.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/survival/stats.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
@@ -81,7 +86,7 @@ class PlayerOnIslandTest : public engine::test::EngineTest {
  protected:
   explicit PlayerOnIslandTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
       : isle(world, std::move(definitions)) {
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
     });
@@ -92,9 +97,9 @@ class PlayerOnIslandTest : public engine::test::EngineTest {
 
   Commands& Cmd() { return isle.Game.Facade(); }
   Vector3 At() const { return player->GetTransform().Position(); }
-  int32_t SlotOf(const char* item) { return Cmd().PlayerInventoryModuleCommands->GetIndexOf(item); }
+  int32_t SlotOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf(item); }
   std::string MainHand() {
-    const Weapon* w = Cmd().EquipmentModuleCommands->GetMainHandWeapon();
+    const Weapon* w = MemberOf<EquipmentModuleCmd>(Cmd())->GetMainHandWeapon();
     return w != nullptr ? w->Id : "(none)";
   }
   void Input(const InputScript& script) { engine::Input::Of(world).Play(script); }
@@ -117,8 +122,8 @@ class PlayerOnIslandTest : public engine::test::EngineTest {
   testsupport::PlacedBot CrabToStrike(CrabHits& hits) {
     CombatIndicateShower::Instance(world);
     InstallCrabTemplates(world);
-    Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-    Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club"));
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
+    MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("wooden_club"));
     EXPECT_EQ(MainHand(), "wooden_club");
     InGameEventManager& events = isle.Game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&CrabHits::OnDamage>(&hits));
@@ -171,7 +176,7 @@ class PlayerOnIslandTest : public engine::test::EngineTest {
 };
 
 TEST_F(PlayerOnIslandTest, WalksRoundTheWallChopsTheTreeAndStrikesTheTarget) {
-  Cmd().StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone_axe", 1, 0, 1.0f);
   const int32_t axeSlot = SlotOf("stone_axe");
   ASSERT_GE(axeSlot, 0);
   const std::string handBefore = MainHand();
@@ -194,7 +199,7 @@ TEST_F(PlayerOnIslandTest, WalksRoundTheWallChopsTheTreeAndStrikesTheTarget) {
   EXPECT_EQ(SlotOf("stone_axe"), -1);
   ASSERT_TRUE(Until([&] { return SlotOf("wood") >= 0; }, 3600)) << "the held \"Using\" chops until wood drops";
   const auto* palm = dynamic_cast<const LocationResourceObjectState*>(
-      Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(CharacterIsland::kScene, isle.TreePoint));
+      MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(CharacterIsland::kScene, isle.TreePoint));
   ASSERT_NE(palm, nullptr);
   EXPECT_GE(palm->TimesDropGiven, 1);
   EXPECT_LT(Vector3::Distance(At(), CharacterIsland::kTreeAt), 3.0f);
@@ -450,11 +455,11 @@ TEST_F(CrabOnIslandTest, ABundledCrabSensesThePlayerIsStruckDownAndACrabsBlowsGo
   // within the logic's damage commands.
   testsupport::PlacedBot sharp = testsupport::PlaceBot(world, kCrabBlueTemplatePath, "sharp_crab", At() + Vector3(1, 0, 0), "",
                                                        [](engine::GameObject& o) { o.AddComponent<testsupport::RecordingBotAi>(); });
-  const auto health = [&] { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); };
+  const auto health = [&] { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Health); };
   float lastHealth = health();
   int lastCommands = commands;
   int falls = 0;
-  Cmd().OnCommandEnd() += Action<>([&] {
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([&] {
     if (health() < lastHealth) ++falls;
     lastHealth = health();
     lastCommands = commands;

@@ -23,7 +23,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "logic/building/building_module.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -41,7 +46,7 @@ class SpawnHealAndWayOnIslandTest : public engine::test::EngineTest {
     world.LoadScene(SceneNames::HomeScene);
     Step();
     isle = std::make_unique<CharacterIsland>(world);
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle->Game.CoresAgree()) ++disagreements;
     });
@@ -49,8 +54,8 @@ class SpawnHealAndWayOnIslandTest : public engine::test::EngineTest {
     InstallWorldMarkerTemplates(world);
   }
   Commands& Cmd() { return isle->Game.Facade(); }
-  float Health() { return Cmd().PlayerHealthModuleCommands->GetHealth(); }
-  float MaxHealth() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::MaxHealth); }
+  float Health() { return MemberOf<PlayerHealthModuleCmd>(Cmd())->GetHealth(); }
+  float MaxHealth() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::MaxHealth); }
 
   std::unique_ptr<CharacterIsland> isle;
   int commands = 0;
@@ -77,12 +82,12 @@ TEST_F(SpawnHealAndWayOnIslandTest, ThePlayerSpawnsHomeHealsWholePointsAndAWayLe
   // A lantern at home: its regeneration (2 every 5 s) heals the hurt player.
   HomeRegenManager& regen = SingletonComponents::Create<HomeRegenManager>(world);
   Step();
-  Cmd().StoragesModuleCommands.Add(0, "decor_lantern", 1, 0, 1.0f);
-  ASSERT_GE(Cmd().BuildingModuleCommands.SpendAndApplyOnFoundationBuild(std::string(BuildModuleStateController::StartRegionId),
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "decor_lantern", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(Cmd()).SpendAndApplyOnFoundationBuild(std::string(BuildModuleStateController::StartRegionId),
                                                                         "decor_lantern", 0, 11, 2),
             0);
   ASSERT_TRUE(regen.Data().has_value()) << "the placed lantern's ability reached the manager";
-  Cmd().PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(7.5f, "test");
+  MemberOf<PlayerDamageReceiveModuleCmd>(Cmd()).ProceedCrystalDamage(7.5f, "test");
   ASSERT_FLOAT_EQ(Health(), MaxHealth() - 7.5f);
   std::vector<float> heals;
   for (int i = 0; i < 5; ++i) {

@@ -19,7 +19,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "tests/support/client/player_model_fixture.h"
 
 namespace cairn {
@@ -45,7 +47,7 @@ class WeaponInHandTest : public testsupport::PlayerModelTest {
   }
   void Equip(const std::string& item) {
     Give(item);
-    Cmd().EquipmentModuleCommands.EquipWeapon(0, SlotOf(item));
+    MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf(item));
     StepFrames(1);
   }
   static std::string ParentOf(const engine::GameObject* model) {
@@ -87,7 +89,7 @@ TEST_F(WeaponInHandTest, LongUsesAndTheMotorcycleHideTheModels) {
   events.PushEvent(StartUseEvent{User::UseID::ChopAxe});
   EXPECT_TRUE(club->ActiveSelf());
 
-  Cmd().MotorcycleModuleCommands.SetPlayerOnMotorcycleState(true);
+  MemberOf<MotorcycleModuleCmd>(Cmd()).SetPlayerOnMotorcycleState(true);
   events.PushEvent(CharacterChangeTransportStateEvent{true});
   EXPECT_FALSE(club->ActiveSelf());
   hands->_ignoreHidingWeapon = true;

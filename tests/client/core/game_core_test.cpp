@@ -10,7 +10,8 @@
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/player_inventory_module.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -41,7 +42,7 @@ TEST_F(GameCoreTest, AGameCoresLogicEventsReachClientViewsAfterEachCommandOnBoth
 
   Listener listener;
   root->GameEvents().SubscribeTo(BindEventHandler<&Listener::OnAdd>(&listener));
-  game.Facade().StoragesModuleCommands.Add(0, "wood", 5, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "wood", 5, 0, 1.0f);
   EXPECT_EQ(listener.heard, (std::vector<std::string>{"+5 wood"}));
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(game.Failures().empty());

@@ -27,7 +27,9 @@
 #include "engine/scene/world.h"
 #include "engine/time/time_zone.h"
 #include "engine/time/wall_time_text.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/locations/travel_events.h"
 #include "platform/sdk/fake_local_notifications.h"
@@ -94,7 +96,7 @@ struct AppRun {
     for (const char* scene : {"GlobalMap2", "Location_Home"}) world.RegisterScene(scene, [](engine::World&) {});
     game = std::make_unique<testsupport::LocalGame>(world);
     // As the game core does on every start: the daily renewals run.
-    game->Facade().SessionStartSystemModuleCommands.RegisterSessionStart();
+    MemberOf<SessionStartSystemModuleCmd>(game->Facade()).RegisterSessionStart();
     recorder.Listen(game->Root().GameEvents());
     config = std::make_shared<Config>(ConfigDocument{}, ConfigSettings{}, world.App());
     PushNotificationManager& manager = PushNotificationManager::Instance(world);
@@ -181,7 +183,7 @@ TEST(PushNotificationManagerTest, AScriptedDayOnAnAndroidPhone) {
     // is no moment for the dialog; its end is a notification.
     const std::int64_t walkStart =
         duration_cast<seconds>(run.world.App().WallClock().LocalNow().Local.time_since_epoch()).count();
-    ASSERT_TRUE(run.game->Facade().GlobalMapTravelModuleCommands.StartTravelTo("driftwood_isle", 3600, TravelType::Walk));
+    ASSERT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(run.game->Facade()).StartTravelTo("driftwood_isle", 3600, TravelType::Walk));
     run.engine.driver.StepFrames(2);
     EXPECT_FALSE(ui.OpenDialog().has_value());
 

@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/statistic_module_cmd.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -23,9 +24,9 @@ class DailyRewardSourcesTest : public engine::test::EngineTest {
 };
 
 TEST_F(DailyRewardSourcesTest, CountsReadTheStatisticsOfTheMatchingAction) {
-  game.Facade().StatisticModuleCommands.StoreStatitic(ActionType::EnterGlobalMap, std::string("global map"), 3);
-  game.Facade().StatisticModuleCommands.StoreStatitic(ActionType::ExitLocation, std::string("driftwood_isle"), 2);
-  game.Facade().StatisticModuleCommands.StoreStatitic(ActionType::ExitLocation, std::string(""), 5);
+  MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::EnterGlobalMap, std::string("global map"), 3);
+  MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::ExitLocation, std::string("driftwood_isle"), 2);
+  MemberOf<StatisticModuleCmd>(game.Facade()).StoreStatitic(ActionType::ExitLocation, std::string(""), 5);
   ASSERT_TRUE(game.Failures().empty());
   const daily_reward::StatisticCountSource counts(world);
   struct Case { int type; const char* item; int count; };

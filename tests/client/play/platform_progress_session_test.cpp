@@ -21,7 +21,12 @@
 #include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "framework/services/service_controllers.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/achievement_module_cmd.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/in_hand_craft_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/progression/achievement_module.h"
@@ -152,9 +157,9 @@ TEST_F(PlatformProgressSessionTest, ProgressReachesThePlatformOnceAndWhatWasRefu
 
   // The stage completes in the save; its event runs the backfill, which applies it, and the
   // stage is not applied a second time.
-  game.Facade().AchievementModuleCommands.CompleteCurrent("Hunting");
+  MemberOf<AchievementModuleCmd>(game.Facade()).CompleteCurrent("Hunting");
   Events().PushEvent(AchievementCompleteEvent{"Hunting_1", 1});
-  game.Facade().ExperienceModuleCommands.AddExp(10, ExperienceModule::XPReason::Kill);
+  MemberOf<ExperienceModuleCmd>(game.Facade()).AddExp(10, ExperienceModule::XPReason::Kill);
   for (int i = 0; i < 3; ++i) Events().PushEvent(OnMobDeathRegistrationEvent{});
   Events().PushEvent(HarvestItemEvent{"wood", 7});
   Events().PushEvent(HarvestItemEvent{"rope", 2});  // no basic resource
@@ -289,8 +294,8 @@ const char* const kMappedNames[] = {"achievementHuntingTime", "achievementMeleeW
 
 // A floor tile on the free cells at the east edge of the home region, one cell per attempt.
 int32_t BuildTile(Commands& c, int attempt) {
-  c.StoragesModuleCommands.Add(0, "wood", 4, 0, 1.0f);
-  return c.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(kHome, "building_tier2_base", 0, 10 + attempt % 2,
+  MemberOf<StoragesModuleCmd>(c).Add(0, "wood", 4, 0, 1.0f);
+  return MemberOf<BuildingModuleCmd>(c).SpendAndApplyOnFoundationBuild(kHome, "building_tier2_base", 0, 10 + attempt % 2,
                                                                  2 + attempt / 2);
 }
 
@@ -298,7 +303,7 @@ class PlayedStageTest : public PlatformProgressSessionTest, public ::testing::Wi
  protected:
   bool StageComplete() const {
     std::shared_ptr<AchievementDataStateWrapper> wrapper;
-    if (!game.Facade().AchievementModuleCommands->GetData().TryGetValue(GetParam().Achievement, wrapper)) return false;
+    if (!MemberOf<AchievementModuleCmd>(game.Facade())->GetData().TryGetValue(GetParam().Achievement, wrapper)) return false;
     return wrapper->GetCompletedCount() >= 1;
   }
 };
@@ -331,29 +336,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlayedStage{"CraftMeleeWeapons", "achievementMeleeWarrior", 0,
                     [](Commands& c, int) {
-                      c.StoragesModuleCommands.Add(0, "wood", 3, 0, 1.0f);
-                      return c.InHandCraftModuleCommands.Craft("wooden_club_craft");
+                      MemberOf<StoragesModuleCmd>(c).Add(0, "wood", 3, 0, 1.0f);
+                      return MemberOf<InHandCraftModuleCmd>(c).Craft("wooden_club_craft");
                     }},
         PlayedStage{"CraftRangeWeapons", "achievementRangeWarrior", 0,
                     [](Commands& c, int) {
-                      c.StoragesModuleCommands.Add(0, "wood", 2, 0, 1.0f);
-                      c.StoragesModuleCommands.Add(0, "rope", 1, 0, 1.0f);
-                      return c.InHandCraftModuleCommands.Craft("wooden_bow_craft");
+                      MemberOf<StoragesModuleCmd>(c).Add(0, "wood", 2, 0, 1.0f);
+                      MemberOf<StoragesModuleCmd>(c).Add(0, "rope", 1, 0, 1.0f);
+                      return MemberOf<InHandCraftModuleCmd>(c).Craft("wooden_bow_craft");
                     }},
         PlayedStage{"UpgradeChests", "achievementMoreSpace", 2,
                     [](Commands& c, int) {
-                      const List<const BoxContainer*> boxes = c.BuildingModuleCommands->GetAllBoxContainersOnHomeLocation();
+                      const List<const BoxContainer*> boxes = MemberOf<BuildingModuleCmd>(c)->GetAllBoxContainersOnHomeLocation();
                       if (boxes.empty()) return false;
-                      c.StoragesModuleCommands.Add(0, "wood", 5, 0, 1.0f);
+                      MemberOf<StoragesModuleCmd>(c).Add(0, "wood", 5, 0, 1.0f);
                       const int32_t box = boxes[0]->ContainerID;
-                      if (!c.BuildingModuleCommands.SpendForUpgrade(box)) return false;
-                      c.BuildingModuleCommands.Upgrade(box);
+                      if (!MemberOf<BuildingModuleCmd>(c).SpendForUpgrade(box)) return false;
+                      MemberOf<BuildingModuleCmd>(c).Upgrade(box);
                       return true;
                     }},
         PlayedStage{"HomeManufacturies", "achievementHomeFactory", 2,
                     [](Commands& c, int attempt) {
-                      c.StoragesModuleCommands.Add(0, "workbench_1", 1, 0, 1.0f);  // furniture is built from its item
-                      return c.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(kHome, "workbench_1", 0,
+                      MemberOf<StoragesModuleCmd>(c).Add(0, "workbench_1", 1, 0, 1.0f);  // furniture is built from its item
+                      return MemberOf<BuildingModuleCmd>(c).SpendAndApplyOnFoundationBuild(kHome, "workbench_1", 0,
                                                                                      10 + attempt, 2) >= 0;
                     }},
         PlayedStage{"HouseBuilding", "achievementMyHomeIsMyCastle", 30,
@@ -362,9 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Commands& c, int attempt) {
                       const int32_t tile = BuildTile(c, attempt);
                       if (tile < 0) return false;
-                      c.StoragesModuleCommands.Add(0, "stone", 3, 0, 1.0f);
-                      if (!c.BuildingModuleCommands.SpendForUpgrade(tile)) return false;
-                      c.BuildingModuleCommands.Upgrade(tile);
+                      MemberOf<StoragesModuleCmd>(c).Add(0, "stone", 3, 0, 1.0f);
+                      if (!MemberOf<BuildingModuleCmd>(c).SpendForUpgrade(tile)) return false;
+                      MemberOf<BuildingModuleCmd>(c).Upgrade(tile);
                       return true;
                     }}),
     [](const ::testing::TestParamInfo<PlayedStage>& info) { return std::string(info.param.Achievement); });

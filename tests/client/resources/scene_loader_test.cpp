@@ -32,7 +32,8 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/locations/time_of_day_module.h"
 #include "logic/progression/loader_tips_module.h"
 #include "core/logic/shared_logic_core.h"
@@ -94,7 +95,7 @@ class SceneLoaderTest : public testsupport::UiTest {
     return static_cast<int>(std::count(Services().Journal.begin(), Services().Journal.end(), line));
   }
   std::string CurrentLocation() {
-    return game.Facade().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
+    return MemberOf<LocationsGeneratorModuleCmd>(game.Facade())->GetCurrentLocationId().value_or("");
   }
 
   // The loader's progress and status line, each change once, from the loading scene's first

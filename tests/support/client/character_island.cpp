@@ -27,7 +27,9 @@
 #include "engine/math/color.h"
 #include "engine/math/shapes.h"
 #include "engine/ui/scene_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/survival/armor_info.h"
 #include "tests/support/source_paths.h"
 
@@ -37,7 +39,7 @@ namespace {
 
 // The first standing palm tree of the generated island.
 int32_t PalmPoint(const Commands& c) {
-  const LocationState* island = c.LocationObjectsModuleCommands->GetIslandInfo(CharacterIsland::kScene);
+  const LocationState* island = MemberOf<LocationObjectsModuleCmd>(c)->GetIslandInfo(CharacterIsland::kScene);
   if (island != nullptr && island->Objects) {
     for (auto [id, object] : *island->Objects) {
       if (object.HasValue() && object->ConfigID == "palm_tree" && object->IsAlive) return id;
@@ -68,8 +70,8 @@ CharacterIsland::CharacterIsland(engine::World& w, std::shared_ptr<Definitions> 
     : world(w), Island(w), Game(w, std::move(definitions)) {
   InstallSelectorTemplates(world);
   Commands& c = Game.Facade();
-  c.LocationsGeneratorModuleCommands.EnterLocation(kLocation);
-  c.LocationObjectsModuleCommands.CreateIslandInfo(kLocation);
+  MemberOf<LocationsGeneratorModuleCmd>(c).EnterLocation(kLocation);
+  MemberOf<LocationObjectsModuleCmd>(c).CreateIslandInfo(kLocation);
 
   InstallIslandObjectTemplates(world);
   engine::GameObject* palm = world.App().Resources().Load<engine::GameObject>("palm_a");

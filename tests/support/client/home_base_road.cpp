@@ -17,7 +17,9 @@
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 
@@ -41,7 +43,7 @@ FoundationAnchor& HomeBaseRoad::CellAnchor(int x, int y) const {
 }
 
 bool HomeBaseRoad::CellEmpty(int x, int y) const {
-  return commands_.BuildingModuleCommands->IsRegionCellEmpty(kYard, x, y);
+  return MemberOf<BuildingModuleCmd>(commands_)->IsRegionCellEmpty(kYard, x, y);
 }
 
 bool HomeBaseRoad::Free(int x, int y) const {
@@ -152,7 +154,7 @@ void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::s
   EXPECT_TRUE(CellEmpty(x, y));
   EXPECT_FALSE(CellEmpty(x, y + 2));
   const int32_t floorId = floor->BuildContainerId();
-  EXPECT_EQ(commands_.BuildingModuleCommands->GetBuildContainer(floorId).LocalRotationY, 90);
+  EXPECT_EQ(MemberOf<BuildingModuleCmd>(commands_)->GetBuildContainer(floorId).LocalRotationY, 90);
   manager.SelectBuiltObject(floor);  // tapped again: unselected
   ASSERT_EQ(manager.ActualBuild(), nullptr);
 
@@ -184,14 +186,14 @@ void HomeBaseRoad::Play(const std::filesystem::path& picture, std::vector<std::s
   EXPECT_EQ(manager.ActualBuild(), nullptr) << "the old unit went, and the selection with it";
 
   // The wall back into the inventory.
-  const int32_t wallsBefore = commands_.StoragesModuleCommands->Count(0, "building_tier2_wall");
+  const int32_t wallsBefore = MemberOf<StoragesModuleCmd>(commands_)->Count(0, "building_tier2_wall");
   const Vector3 wallAt = wall->GetTransform().Position();
   ASSERT_NO_FATAL_FAILURE(TapOn(wallAt + Vector3(0.0f, 2.0f, 0.0f)));
   ASSERT_EQ(manager.ActualBuild(), wall);
   manager.Remove();
   driver_.Step();
-  EXPECT_EQ(commands_.StoragesModuleCommands->Count(0, "building_tier2_wall"), wallsBefore + 1);
-  EXPECT_TRUE(commands_.BuildingModuleCommands->IsAnchorEmpty(kYard, floorId, "anchor_2_Wall"));
+  EXPECT_EQ(MemberOf<StoragesModuleCmd>(commands_)->Count(0, "building_tier2_wall"), wallsBefore + 1);
+  EXPECT_TRUE(MemberOf<BuildingModuleCmd>(commands_)->IsAnchorEmpty(kYard, floorId, "anchor_2_Wall"));
   // Top down over the yard in build mode: the cells, the default base and the upgraded floor.
   const Vector3 corner = Yard()->GetTransform().Position();
   const engine::Rect yard{corner.x, corner.z, FoundationRegion::CellSize * static_cast<float>(Yard()->Rows()),

@@ -9,11 +9,12 @@
 //
 //   engine::test::EngineHarness engine;
 //   testsupport::LocalGame game(engine.world);
-//   game.Facade().StoragesModuleCommands.Swap(...);   // one command on both cores
+//   MemberOf<StoragesModuleCmd>(game.Facade()).Swap(...);   // one command on both cores
 //   EXPECT_TRUE(game.CoresAgree());
 //
-// Only this file's .cpp sees the facade's and the cores' headers: a test that names a facade
-// member includes logic/commands/commands.h itself.
+// Only this file's .cpp sees the facade's and the cores' headers: a test that calls a few facade
+// members includes logic/commands/commands_member.h and those members' headers
+// (logic/commands/members/) itself.
 
 #include <memory>
 #include <string>

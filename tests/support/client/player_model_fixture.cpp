@@ -16,7 +16,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/logic/bundled_definitions.h"
 #include "tests/support/source_paths.h"
 
@@ -41,7 +44,7 @@ PlayerModelTest::PlayerModelTest(std::shared_ptr<Definitions> definitions) : gam
   rigs = LoadCharacterRigs(*resources);
   InstallSelectorTemplates(world);  // the targets' selection markers
   // Every command the facade runs, counted.
-  game.Facade().OnCommandEnd() += Action<>([this] { ++commands; });
+  FacadeBase(game.Facade()).OnCommandEnd() += Action<>([this] { ++commands; });
 }
 
 PlayerModelTest::~PlayerModelTest() = default;
@@ -62,17 +65,17 @@ void PlayerModelTest::BuildModel() {
   StepFrames(2);
 }
 
-int32_t PlayerModelTest::SlotOf(const std::string& item) { return Cmd().PlayerInventoryModuleCommands->GetIndexOf(item); }
+int32_t PlayerModelTest::SlotOf(const std::string& item) { return MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf(item); }
 
-void PlayerModelTest::Give(const std::string& item) { Cmd().StoragesModuleCommands.Add(0, item, 1, 0, 1.0f); }
+void PlayerModelTest::Give(const std::string& item) { MemberOf<StoragesModuleCmd>(Cmd()).Add(0, item, 1, 0, 1.0f); }
 
 std::string PlayerModelTest::MainHand() {
-  const Weapon* w = Cmd().EquipmentModuleCommands->GetMainHandWeapon();
+  const Weapon* w = MemberOf<EquipmentModuleCmd>(Cmd())->GetMainHandWeapon();
   return w != nullptr ? w->Id : "(none)";
 }
 
 std::string PlayerModelTest::OffHand() {
-  const Weapon* w = Cmd().EquipmentModuleCommands->GetOffhandWeapon();
+  const Weapon* w = MemberOf<EquipmentModuleCmd>(Cmd())->GetOffhandWeapon();
   return w != nullptr ? w->Id : "(none)";
 }
 

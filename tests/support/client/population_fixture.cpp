@@ -15,7 +15,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/location_objects_module.h"
 #include "tests/support/logic/bundled_definitions.h"
@@ -56,7 +57,7 @@ std::shared_ptr<Definitions> DefinitionsWithFogAndTrigger() {
 }
 
 PopulationTest::PopulationTest() : game(world, DefinitionsWithFogAndTrigger()) {
-  Cmd().LocationsGeneratorModuleCommands.EnterLocation(kDriftwood);
+  MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation(kDriftwood);
 }
 
 PopulationTest::~PopulationTest() = default;

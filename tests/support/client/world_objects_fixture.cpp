@@ -22,7 +22,11 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_object_defs.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/object_window_doubles.h"
@@ -113,7 +117,7 @@ std::string WorldObjectsTest::Flags() {
 }
 
 int32_t WorldObjectsTest::PointOf(const std::string& configId, bool alive) {
-  const LocationState* island = Cmd().LocationObjectsModuleCommands->GetIslandInfo(CharacterIsland::kScene);
+  const LocationState* island = MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandInfo(CharacterIsland::kScene);
   if (island == nullptr || !island->Objects) return -1;
   for (auto [id, object] : *island->Objects) {
     if (object.HasValue() && object->ConfigID == configId && object->IsAlive == alive && id != isle.TreePoint) return id;
@@ -122,7 +126,7 @@ int32_t WorldObjectsTest::PointOf(const std::string& configId, bool alive) {
 }
 
 engine::GameObject& WorldObjectsTest::Spawn(int32_t objectId, engine::Vector3 at) {
-  const auto& objects = Cmd().LocationObjectsModuleCommands;
+  const auto& objects = MemberOf<LocationObjectsModuleCmd>(Cmd());
   const LocationObjectState* state = objects->GetIslandObjectInfo(CharacterIsland::kScene, objectId);
   if (state == nullptr) throw std::logic_error("no object " + std::to_string(objectId));
   const std::string name = state->PrefabName ? *state->PrefabName : objects->GetPrefabName(*state).value_or("");
@@ -139,9 +143,9 @@ engine::GameObject& WorldObjectsTest::Spawn(int32_t objectId, engine::Vector3 at
 }
 
 void WorldObjectsTest::EquipAxe() {
-  Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
-  Cmd().EquipmentModuleCommands.EquipWeapon(StoragesModule::PlayerInventoryId,
-                                            Cmd().PlayerInventoryModuleCommands->GetIndexOf("stone_axe"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(StoragesModule::PlayerInventoryId,
+                                            MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf("stone_axe"));
 }
 
 }  // namespace cairn::testsupport

@@ -32,7 +32,8 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
@@ -394,7 +395,7 @@ TEST_F(BotControllerTest, AHitsBuffsGoToTheEffectHandler) {
 // container, its buffs and their ticks leave both cores agreeing after every command.
 TEST_F(BotControllerTest, ABotsLiveBuffsLeaveTheCoresAgreeing) {
   Commands& c = game.Facade();
-  c.BuffsModuleCommands.Tick();
+  MemberOf<BuffsModuleCmd>(c).Tick();
   ASSERT_TRUE(game.CoresAgree());
   Crab crab = MakeCrab("crab");
   Damage hit = Hit(1);
@@ -404,8 +405,8 @@ TEST_F(BotControllerTest, ABotsLiveBuffsLeaveTheCoresAgreeing) {
   const float afterHit = crab.Body().Heath();
   for (int i = 0; i < 3; ++i) {
     RunFor(1.1f);
-    c.BuffsModuleCommands.TickBot();
-    c.BuffsModuleCommands.Tick();
+    MemberOf<BuffsModuleCmd>(c).TickBot();
+    MemberOf<BuffsModuleCmd>(c).Tick();
     EXPECT_TRUE(game.CoresAgree()) << "tick " << i;
   }
   EXPECT_LT(crab.Body().Heath(), afterHit) << "the poison ticked on the crab";

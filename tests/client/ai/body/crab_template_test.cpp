@@ -28,7 +28,10 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -229,10 +232,10 @@ class CrabSlicingTest : public engine::test::EngineTest {
 
 TEST_F(CrabSlicingTest, AChoppingKillSplitsTheModelThenCutsItsPartOnce) {
   Commands& c = game.Facade();
-  c.StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-  c.EquipmentModuleCommands.EquipWeapon(0, c.PlayerInventoryModuleCommands->GetIndexOf("wooden_club"));
-  ASSERT_NE(c.EquipmentModuleCommands->GetCurrentWeapon(), nullptr);
-  ASSERT_EQ(c.EquipmentModuleCommands->GetCurrentWeapon()->ChanceToChop, 1.0f);
+  MemberOf<StoragesModuleCmd>(c).Add(0, "wooden_club", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(c).EquipWeapon(0, MemberOf<PlayerInventoryModuleCmd>(c)->GetIndexOf("wooden_club"));
+  ASSERT_NE(MemberOf<EquipmentModuleCmd>(c)->GetCurrentWeapon(), nullptr);
+  ASSERT_EQ(MemberOf<EquipmentModuleCmd>(c)->GetCurrentWeapon()->ChanceToChop, 1.0f);
   Pushed pushed;
   game.Root().GameEvents().SubscribeTo(BindEventHandler<&Pushed::OnReceive>(&pushed));
   engine::SkinnedMeshCombiner* combiner = nullptr;

@@ -9,7 +9,8 @@
 #include "engine/animation/animator_controller_json.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/stats.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
@@ -45,7 +46,7 @@ TEST_F(SimpleAttackerIslandTest, HitsLowerThePlayersHealthThroughTheDamageComman
   attacker.SetInputs(true, player);
 
   Commands& commands = isle.Game.Facade();
-  const auto health = [&] { return commands.PlayerStatModuleCommands->GetStatValue(Stats::Health); };
+  const auto health = [&] { return MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(Stats::Health); };
   float before = health();
   ASSERT_GT(before, 0.0f);
   int hits = 0;

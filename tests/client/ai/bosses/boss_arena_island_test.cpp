@@ -33,7 +33,11 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/client/ai/bosses/tank_fixture.h"
 #include "tests/client/ai/bosses/warchief_fixture.h"
 #include "tests/support/client/boss_arena_stand_ins.h"
@@ -81,7 +85,7 @@ class BossArenaIslandTest : public engine::test::EngineTest {
   BossArenaIslandTest() : isle(world, ArenaDefinitions()) {
     InstallCannibalWarchiefTemplate(world);
     InstallCannibalTankTemplate(world);
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
       lastHealth = Health();
@@ -89,7 +93,7 @@ class BossArenaIslandTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }
-  float Health() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Health); }
   void Stick(float h, float v) { engine::Input::Of(world).Play(InputScript().Axis(1, "Horizontal", h).Axis(1, "Vertical", v)); }
 
   void Frame() {
@@ -165,8 +169,8 @@ class BossArenaIslandTest : public engine::test::EngineTest {
 TEST_F(BossArenaIslandTest, ThePlayerWalksInTheGateShutsTheWarchiefRoarsAddsComeTheTankSlamsAndTheWarchiefFalls) {
   BossArena arena(world);
   player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
-  Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, Cmd().PlayerInventoryModuleCommands->GetIndexOf("wooden_club"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf("wooden_club"));
   lastHealth = Health();
   boss.Placed = testsupport::PlaceBot(world, kCannibalWarchiefTemplatePath, "cannibal_warchief", {7.0f, 0.0f, 12.5f}, "",
                                       [&](engine::GameObject& o) {

@@ -27,7 +27,11 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
@@ -54,7 +58,7 @@ class CannibalTankIslandTest : public engine::test::EngineTest {
   CannibalTankIslandTest() : isle(world, WithTank()) {
     InstallCannibalTankTemplate(world);
     fights.Listen(isle.Game.Root().GameEvents());
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
       const float now = Health();
@@ -64,7 +68,7 @@ class CannibalTankIslandTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }
-  float Health() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Health); }
   void Frame() {
     const std::string before = tank != nullptr && tank->Ai->HasStarted() ? tank->Ai->GetState() : std::string();
     Step();
@@ -107,8 +111,8 @@ class CannibalTankIslandTest : public engine::test::EngineTest {
 TEST_F(CannibalTankIslandTest, TheTankStrikesSlamsOnItsThirdStrikeRagesOnceAndFallsToThePlayersBlows) {
   player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
   PlayerController* controller = player->GetComponent<PlayerController>();
-  Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, Cmd().PlayerInventoryModuleCommands->GetIndexOf("wooden_club"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf("wooden_club"));
   lastHealth = Health();
   StepFrames(2);
 

@@ -33,7 +33,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/player_health_module.h"
 #include "client/ai/bosses/boss_support.h"
@@ -102,7 +103,7 @@ class CannibalTankTest : public engine::test::EngineTest {
     return listed;
   }
 
-  float PlayerHealth() { return isle.Game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float PlayerHealth() { return MemberOf<PlayerStatModuleCmd>(isle.Game.Facade())->GetStatValue(Stats::Health); }
 
   CharacterIsland isle;
   tank_test::FightLog fights;

@@ -23,7 +23,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/client/ai/bosses/warchief_fixture.h"
 #include "tests/support/client/boss_arena_stand_ins.h"
@@ -248,7 +249,7 @@ TEST_F(CannibalWarchiefTest, AnIdleWarchiefIgnoresAPlayerItSeesButDoesNotHearAnd
 TEST_F(CannibalWarchiefTest, TheCleaveHitsWithinItsRangeAndTheConeOfItsStartAndOnlyThroughTheLogic) {
   engine::GameObject& player = isle.MakeControlledPlayer({0, 0, -10.5f});
   Commands& commands = isle.Game.Facade();
-  const auto health = [&] { return commands.PlayerStatModuleCommands->GetStatValue(Stats::Health); };
+  const auto health = [&] { return MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(Stats::Health); };
   struct Case {
     const char* Name;
     float Ahead;  // along the direction the cast started towards; negative is behind the boss
@@ -298,7 +299,7 @@ TEST_F(CannibalWarchiefTest, TheCleaveHitsWithinItsRangeAndTheConeOfItsStartAndO
 TEST_F(CannibalWarchiefTest, TheBladeStormWindsUpThenHitsOncePerTickAndEndsAtTheFirstFrameAfterItsTime) {
   engine::GameObject& player = isle.MakeControlledPlayer({0, 0, -10});
   Commands& commands = isle.Game.Facade();
-  const auto health = [&] { return commands.PlayerStatModuleCommands->GetStatValue(Stats::Health); };
+  const auto health = [&] { return MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(Stats::Health); };
   warchief_test::Warchief boss = Place({0, 0, -12}, [](CannibalWarchiefAI& ai) {
     ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
       s._bladestorm.CooldownTime = 100;

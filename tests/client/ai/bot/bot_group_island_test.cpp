@@ -27,7 +27,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/bot_group_doubles.h"
 #include "tests/support/client/character_island.h"
@@ -73,7 +77,7 @@ class BotGroupIslandTest : public engine::test::EngineTest {
     InGameEventManager& events = isle.Game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&FightLog::OnStart>(&fights));
     events.SubscribeTo(BindEventHandler<&FightLog::OnStop>(&fights));
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
       const float now = Health();
@@ -83,7 +87,7 @@ class BotGroupIslandTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }
-  float Health() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Health); }
   void Input(const InputScript& script) { engine::Input::Of(world).Play(script); }
   // A frame, checking the player's health changes only within a command.
   void Frame() {
@@ -132,8 +136,8 @@ TEST_F(BotGroupIslandTest, AGroupOfEelsPatrolsFightsLosesThePlayerBehindTheWallR
   wall._blockMax = wall._blockMaxRev = {10.0f, 1.0f, 5.0f};
   wall.SetBlocks(/*hearing*/ true, /*sight*/ true, /*aiming*/ false);
   AIInBattleTracker& tracker = world.CreateObject("Battle tracker").AddComponent<AIInBattleTracker>();
-  Cmd().StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, Cmd().PlayerInventoryModuleCommands->GetIndexOf("wooden_club"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf("wooden_club"));
   lastHealth = Health();
   StepFrames(2);
 

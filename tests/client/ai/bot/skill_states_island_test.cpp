@@ -24,7 +24,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
@@ -54,7 +56,7 @@ class SkillStatesIslandTest : public engine::test::EngineTest {
     InstallCasterBeastTemplates(world);
     ProjectileController::Instance(world);  // as the island's scene holds it
     isle.Game.Root().GameEvents().SubscribeTo(BindEventHandler<&SkillShotLog::OnShot>(&shots));
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       if (!isle.Game.CoresAgree()) ++disagreements;
       const float now = Health();
       if (now < lastHealth) hits.push_back(lastHealth - now);
@@ -66,9 +68,9 @@ class SkillStatesIslandTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }
-  float Health() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Health); }
   bool Bleeding() {
-    for (const ActiveBuff& buff : Cmd().BuffsModuleCommands->GetActiveBuffs().Read()) {
+    for (const ActiveBuff& buff : MemberOf<BuffsModuleCmd>(Cmd())->GetActiveBuffs().Read()) {
       if (buff.Buff != nullptr && *buff.Buff->GetId() == "bleeding_effect") return true;
     }
     return false;

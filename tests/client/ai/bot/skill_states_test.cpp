@@ -28,7 +28,9 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
@@ -61,9 +63,9 @@ class SkillStatesTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }
-  float Health() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Health); }
   bool PlayerHas(const std::string& id) {
-    for (const ActiveBuff& buff : Cmd().BuffsModuleCommands->GetActiveBuffs().Read()) {
+    for (const ActiveBuff& buff : MemberOf<BuffsModuleCmd>(Cmd())->GetActiveBuffs().Read()) {
       if (buff.Buff != nullptr && *buff.Buff->GetId() == id) return true;
     }
     return false;

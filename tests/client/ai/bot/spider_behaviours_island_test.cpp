@@ -33,7 +33,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/stats.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
@@ -59,7 +60,7 @@ class SpiderIslandTest : public engine::test::EngineTest {
  protected:
   SpiderIslandTest() : isle(world) {
     InstallBotTemplates(world);
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       if (!isle.Game.CoresAgree()) ++disagreements;
       const float now = Health();
       if (now < lastHealth) ++hitsTaken;
@@ -68,7 +69,7 @@ class SpiderIslandTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }
-  float Health() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::Health); }
   void Input(const InputScript& script) { engine::Input::Of(world).Play(script); }
   void Walk(float vertical) { Input(InputScript().Axis(1, "Horizontal", 0).Axis(1, "Vertical", vertical)); }
   engine::GameObject& MakePlayer(Vector3 at) {

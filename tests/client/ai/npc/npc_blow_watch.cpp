@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/stats.h"
 #include "tests/support/client/local_game.h"
 
 namespace cairn::npctest {
 
 float PlayerHealth(const testsupport::LocalGame& game) {
-  return game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health);
+  return MemberOf<PlayerStatModuleCmd>(game.Facade())->GetStatValue(Stats::Health);
 }
 
 BlowWatch::BlowWatch(const testsupport::LocalGame& game) : Health(PlayerHealth(game)), _game(&game) {}

@@ -14,7 +14,8 @@
 #include "client/events/in_game_event_manager.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/stats.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
@@ -36,7 +37,7 @@ class BomberIslandTest : public engine::test::EngineTest {
     controller = &ProjectileController::Instance(world);
   }
 
-  float Health() const { return isle.Game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() const { return MemberOf<PlayerStatModuleCmd>(isle.Game.Facade())->GetStatValue(Stats::Health); }
 
   // A bomb of 30 physical damage that never misses, thrown from 6.15 units away at target: its
   // last step of 0.2 ends on the target, so the landing point is the target's very point.

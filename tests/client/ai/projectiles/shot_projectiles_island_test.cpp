@@ -16,7 +16,8 @@
 #include "client/events/in_game_event_manager.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/stats.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/character_island.h"
@@ -37,7 +38,7 @@ class ShotProjectilesIslandTest : public engine::test::EngineTest {
     controller = &ProjectileController::Instance(world);
   }
 
-  float Health() const { return isle.Game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
+  float Health() const { return MemberOf<PlayerStatModuleCmd>(isle.Game.Facade())->GetStatValue(Stats::Health); }
 
   template <class Shot = MagicProjectile>
   Shot& Fire(Vector3 from, engine::Transform& target, std::optional<Vector3> offset = std::nullopt,

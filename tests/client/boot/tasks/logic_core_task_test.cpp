@@ -17,7 +17,8 @@
 #include "client/events/in_game_event_manager.h"
 #include "core/logic/shared_logic_core.h"
 #include "engine/prefs/player_prefs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "engine/scene/world_statics.h"
 #include "net/executors/with_server_command_executor.h"
 #include "net/time/shared_time.h"
@@ -130,7 +131,7 @@ TEST(LogicCoreRoadTest, ASecondWorldContinuesFromTheSaveTheFirstWrote) {
   Boot firstBoot(first);
   LoadSaveLocal firstSave(first.world, firstBoot.config);
   const CommandAndLogicTaskResult played = firstBoot.Run(firstSave);
-  EXPECT_EQ(played.Commands->StoragesModuleCommands.Add(0, "wood", 5, 0, 1.0f), 5);  // saved as it returns
+  EXPECT_EQ(MemberOf<StoragesModuleCmd>(*played.Commands).Add(0, "wood", 5, 0, 1.0f), 5);  // saved as it returns
 
   engine::test::EngineHarness second;
   Boot secondBoot(second);
@@ -160,7 +161,7 @@ TEST(LogicCoreRoadTest, ASecondDeviceTakesTheFirstsSaveAndTutorialAndASignedOutO
   auto phoneEvents = std::make_shared<InGameEventManager>(phone.world.MainThread(), phone.log);
   LoadSaveFromProvider phoneSave(phone.world, phoneBoot.config, phoneDevice.store);
   const CommandAndLogicTaskResult phoneGame = phoneBoot.Run(phoneSave);
-  EXPECT_EQ(phoneGame.Commands->StoragesModuleCommands.Add(0, "wood", 5, 0, 1.0f), 5);
+  EXPECT_EQ(MemberOf<StoragesModuleCmd>(*phoneGame.Commands).Add(0, "wood", 5, 0, 1.0f), 5);
   phone.world.App().Prefs().SetInt("TutorialCompleted", 1);
   CloudSavePusher pusher(phone.world, phoneBoot.config->LocalSavePath(), phoneEvents, phoneDevice.store);
   CloudPrefsSync prefsSync(phone.world, phoneEvents, phoneDevice.store);
@@ -180,7 +181,7 @@ TEST(LogicCoreRoadTest, ASecondDeviceTakesTheFirstsSaveAndTutorialAndASignedOutO
   auto signedOutEvents = std::make_shared<InGameEventManager>(signedOut.world.MainThread(), signedOut.log);
   LoadSaveFromProvider signedOutSave(signedOut.world, signedOutBoot.config, signedOutDevice.store);
   const CommandAndLogicTaskResult fresh = signedOutBoot.Run(signedOutSave);
-  EXPECT_EQ(fresh.Commands->StoragesModuleCommands.Add(0, "stone", 2, 0, 1.0f), 2);
+  EXPECT_EQ(MemberOf<StoragesModuleCmd>(*fresh.Commands).Add(0, "stone", 2, 0, 1.0f), 2);
   signedOut.world.App().Prefs().SetInt("weaponSpawned", 1);
   CloudSavePusher signedOutPusher(signedOut.world, signedOutBoot.config->LocalSavePath(), signedOutEvents,
                                   signedOutDevice.store);

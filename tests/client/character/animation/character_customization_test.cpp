@@ -25,7 +25,13 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/item_types.h"
 #include "logic/survival/customization_module.h"
 #include "logic/survival/death_module.h"
@@ -66,9 +72,9 @@ class CustomizationTest : public engine::test::EngineTest {
     InstallCharacterLookContent(world, *game.Root().GetDefinitions());
     if (!app.Resources().Contains("ResourcesMap")) app.Resources().AddResourceMapDocument();
     // Every slot chosen, so an update runs through all six.
-    Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::SkinColor, "skin_tan");
-    Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::TattooColor, "ink_blue");
-    Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Tattoo, "tattoo_wave");
+    MemberOf<CustomizationModuleCmd>(Cmd()).SetCustomization(CustomizationType::SkinColor, "skin_tan");
+    MemberOf<CustomizationModuleCmd>(Cmd()).SetCustomization(CustomizationType::TattooColor, "ink_blue");
+    MemberOf<CustomizationModuleCmd>(Cmd()).SetCustomization(CustomizationType::Tattoo, "tattoo_wave");
   }
 
   Commands& Cmd() { return game.Facade(); }
@@ -112,9 +118,9 @@ class CustomizationTest : public engine::test::EngineTest {
 
   // The inventory slot it came from, empty now.
   int32_t Wear(const std::string& item, EquipType slot) {
-    Cmd().StoragesModuleCommands.Add(0, item, 1, 0, 1.0f);
-    const int32_t from = Cmd().PlayerInventoryModuleCommands->GetIndexOf(item);
-    Cmd().EquipmentModuleCommands.EquipArmor(0, from, slot);
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(0, item, 1, 0, 1.0f);
+    const int32_t from = MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf(item);
+    MemberOf<EquipmentModuleCmd>(Cmd()).EquipArmor(0, from, slot);
     return from;
   }
 
@@ -148,17 +154,18 @@ TEST_F(CustomizationTest, ThePlayersRigWearsTheLogicsLooksOnItsOwnMaterialsAndFo
   EXPECT_TRUE(rig.Combiner->IsIgnored(*hairMesh));
 
   // A colour event recolours hair and beard alike.
-  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::HairBeardColor, "skin_light");
+  auto& customization = MemberOf<CustomizationModuleCmd>(Cmd());
+  customization.SetCustomization(CustomizationType::HairBeardColor, "skin_light");
   EXPECT_EQ(rig.Hair->CurrentMaterial()->GetColor("_color"), Html("#F1C27D"));
   EXPECT_EQ(rig.Beard->CurrentMaterial()->GetColor("_color"), Html("#F1C27D"));
 
   // Hair A, B, A: the first model of A comes back; no third is made.
   engine::GameObject* shortHair = rig.Hair->Current();
-  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Hair, "hair_long");
+  customization.SetCustomization(CustomizationType::Hair, "hair_long");
   EXPECT_EQ(ModelName(*rig.Hair), "hair_long_model");
   EXPECT_FALSE(shortHair->ActiveSelf());
   EXPECT_EQ(rig.Hair->CurrentMaterial()->GetColor("_color"), Html("#F1C27D")) << "the shared colour follows";
-  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Hair, "hair_short");
+  customization.SetCustomization(CustomizationType::Hair, "hair_short");
   EXPECT_EQ(rig.Hair->Current(), shortHair);
   EXPECT_EQ(rig.Hair->Cache().size(), 2u);
   EXPECT_EQ(rig.HairRoot->ChildCount(), 3u) << "one hair model each and the beard";
@@ -167,12 +174,12 @@ TEST_F(CustomizationTest, ThePlayersRigWearsTheLogicsLooksOnItsOwnMaterialsAndFo
   const int32_t from = Wear("leather_vest", EquipType::Plate);
   EXPECT_FALSE(Shows(*rig.Hair));
   EXPECT_FALSE(Shows(*rig.Beard));
-  Cmd().EquipmentModuleCommands.UnEquipSlot(0, from, EquipType::Plate);
+  MemberOf<EquipmentModuleCmd>(Cmd()).UnEquipSlot(0, from, EquipType::Plate);
   EXPECT_TRUE(Shows(*rig.Hair));
   EXPECT_TRUE(Shows(*rig.Beard));
 
   // A woman: her body shows, her beard never, whatever she wears.
-  ASSERT_TRUE(Cmd().CustomizationModuleCommands.ChangeGender(2));
+  ASSERT_TRUE(customization.ChangeGender(2));
   EXPECT_EQ(rig.Gender->CurrentGender(), Gender::Female);
   EXPECT_TRUE(rig.FemaleBody->GetGameObject().ActiveInHierarchy());
   EXPECT_FALSE(rig.MaleBody->GetGameObject().ActiveInHierarchy());
@@ -268,7 +275,7 @@ TEST_F(CustomizationTest, AChoiceThatIsNoOptionIsLoggedAndTheSlotKeepsItsLook) {
   StepFrames(2);
   engine::GameObject* hair = rig.Hair->Current();
   ASSERT_NE(hair, nullptr);
-  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Hair, "hair_gone");
+  MemberOf<CustomizationModuleCmd>(Cmd()).SetCustomization(CustomizationType::Hair, "hair_gone");
   EXPECT_EQ(rig.Hair->Current(), hair);
   EXPECT_TRUE(Shows(*rig.Hair));
   EXPECT_EQ(TakeErrors(),
@@ -278,8 +285,8 @@ TEST_F(CustomizationTest, AChoiceThatIsNoOptionIsLoggedAndTheSlotKeepsItsLook) {
 
 TEST_F(CustomizationTest, AnEmptySlotIsNothingChosenAndTheLaterSlotsStillApply) {
   // As a new game of the bundled definitions holds them: no tattoo preset, so no choice.
-  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::TattooColor, "");
-  Cmd().CustomizationModuleCommands.SetCustomization(CustomizationType::Tattoo, "");
+  MemberOf<CustomizationModuleCmd>(Cmd()).SetCustomization(CustomizationType::TattooColor, "");
+  MemberOf<CustomizationModuleCmd>(Cmd()).SetCustomization(CustomizationType::Tattoo, "");
   LookRig rig = Build("Player");
   rig.Root->AddComponent<GameCustomizationController>();
   StepFrames(2);
@@ -325,9 +332,9 @@ class CorpseLooksTest : public CustomizationTest {
   // a rig with the corpse's customizers, set up from the death.
   LookRig Die(const std::vector<std::pair<std::string, EquipType>>& worn) {
     for (const auto& [item, slot] : worn) Wear(item, slot);
-    Cmd().LocationsGeneratorModuleCommands.EnterLocation("driftwood_isle");
-    Cmd().DeathModuleCommands.RegisterDeath("crab_key", SharedVector3{});
-    storage = Cmd().DeathModuleCommands->GetState().Storage;
+    MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("driftwood_isle");
+    MemberOf<DeathModuleCmd>(Cmd()).RegisterDeath("crab_key", SharedVector3{});
+    storage = MemberOf<DeathModuleCmd>(Cmd())->GetState().Storage;
     EXPECT_NE(storage, 0);
     LookRig rig = Build<DeadPlayerHairCustomizer, DeadPlayerBeardCustomizer>("Corpse");
     rig.Gender->SetMale();  // the man who died
@@ -359,7 +366,7 @@ TEST_F(CorpseLooksTest, ACorpseWithAHelmetShowsNoHairNorBeardUntilTheHelmetIsTak
     StepFrames(2);
     EXPECT_FALSE(Shows(*rig.Hair)) << "the cap hides nothing itself, yet a helmet covers both";
 
-    Cmd().StoragesModuleCommands.Remove(storage, "leather_cap", 1);
+    MemberOf<StoragesModuleCmd>(Cmd()).Remove(storage, "leather_cap", 1);
     EXPECT_FALSE(Shows(*rig.Hair)) << "until the next frame";
     StepFrames(1);
     EXPECT_EQ(Shows(*rig.Hair), c.ShownAfterCap);

@@ -20,7 +20,10 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/equipment_module.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -107,7 +110,7 @@ class PlayerRigTest : public engine::test::EngineTest {
   std::string Override(BaseGameAnimationSwitcher& s, std::string_view name) { return Clip(s.GetOverrider().Get(name)); }
 
   int32_t SlotOf(const std::string& item) {
-    const auto& slots = game.Facade().StoragesModuleCommands->GetAllElements(0);
+    const auto& slots = MemberOf<StoragesModuleCmd>(game.Facade())->GetAllElements(0);
     for (size_t i = 0; i < slots.size(); ++i) {
       if (slots[i].ItemId() == item) return static_cast<int32_t>(i);
     }
@@ -146,10 +149,10 @@ TEST_F(PlayerRigTest, WeaponsThroughTheFacadeDriveTheClipsOfEveryModel) {
   EXPECT_TRUE(context->ExecuteForMainGetBool(AnimatorHashes::IsMain));
 
   Commands& cmd = game.Facade();
-  cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
-  cmd.StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
-  cmd.EquipmentModuleCommands.EquipOffHandWeapon(0, SlotOf("wooden_club"));
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "wooden_club", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(cmd).EquipWeapon(0, SlotOf("stone_axe"));
+  MemberOf<EquipmentModuleCmd>(cmd).EquipOffHandWeapon(0, SlotOf("wooden_club"));
   body->UpdateAnimsByPreset();
   EXPECT_EQ(body->WeaponType(), ItemType::OnehandedAxe);
   EXPECT_EQ(Override(*body, "Attack").rfind("OneHanded_Attack", 0), 0u) << Override(*body, "Attack");
@@ -163,7 +166,7 @@ TEST_F(PlayerRigTest, WeaponsThroughTheFacadeDriveTheClipsOfEveryModel) {
   EXPECT_FALSE(hair->GetAnimator()->GetBool(AnimatorHashes::IsMain));
 
   // A weapon-slot switch rebuilds the clips for the club, on both models.
-  cmd.EquipmentModuleCommands.SwitchWeaponSlot();
+  MemberOf<EquipmentModuleCmd>(cmd).SwitchWeaponSlot();
   StepFrames(1);
   EXPECT_EQ(body->WeaponType(), ItemType::OnehandedClub);
   EXPECT_EQ(Override(*body, "Attack").rfind("Club_Attack", 0), 0u) << Override(*body, "Attack");
@@ -205,8 +208,8 @@ class PlayerRigBeforeTheCoreTest : public PlayerRigTest {
 TEST_F(PlayerRigBeforeTheCoreTest, TheRigsAreBuiltFromTheLogicWhenTheCoreInitialises) {
   // The logic already holds an equipped axe, but nothing reaches the client yet.
   Commands& cmd = game.Facade();
-  cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
-  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(cmd).EquipWeapon(0, SlotOf("stone_axe"));
   BuildPlayer();
   MainInventoryCharacterAnimationSwitcher& preview = BuildPreview();
   EXPECT_EQ(Override(*body, "Attack"), "(none)");
@@ -220,8 +223,8 @@ TEST_F(PlayerRigBeforeTheCoreTest, TheRigsAreBuiltFromTheLogicWhenTheCoreInitial
   EXPECT_EQ(Override(*body, "RunForward"), "OneHanded_Run_F");
   EXPECT_TRUE(context->ExecuteForMainGetBool(AnimatorHashes::IsMain)) << "set again after the rebuild";
   // From then on it follows the logic's weapon events.
-  cmd.StoragesModuleCommands.Add(0, "wooden_club", 1, 0, 1.0f);
-  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("wooden_club"));
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "wooden_club", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(cmd).EquipWeapon(0, SlotOf("wooden_club"));
   StepFrames(1);
   EXPECT_EQ(body->WeaponType(), ItemType::OnehandedClub);
   EXPECT_EQ(Override(*body, "Attack").rfind("Club_Attack", 0), 0u) << Override(*body, "Attack");
@@ -231,18 +234,18 @@ TEST_F(PlayerRigBeforeTheCoreTest, TheRigsAreBuiltFromTheLogicWhenTheCoreInitial
 TEST_F(PlayerRigTest, RidingTheMotorcycleHoldsTheClipsUntilTheRebuild) {
   BuildPlayer();
   Commands& cmd = game.Facade();
-  cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
-  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(cmd).EquipWeapon(0, SlotOf("stone_axe"));
   EXPECT_EQ(body->WeaponType(), ItemType::OnehandedAxe);
-  cmd.MotorcycleModuleCommands.SetPlayerOnMotorcycleState(true);
+  MemberOf<MotorcycleModuleCmd>(cmd).SetPlayerOnMotorcycleState(true);
   EXPECT_TRUE(body->NeedRebuildAnimation());
-  cmd.EquipmentModuleCommands.SwitchWeaponSlot();  // the axe goes to the other hand: no rebuild
+  MemberOf<EquipmentModuleCmd>(cmd).SwitchWeaponSlot();  // the axe goes to the other hand: no rebuild
   EXPECT_EQ(body->WeaponType(), ItemType::OnehandedAxe);
   // Forced, or once off the motorcycle, the rig is rebuilt.
   body->SetNeedForceAnimationRebuild(true);
   EXPECT_FALSE(body->NeedRebuildAnimation());
   body->SetNeedForceAnimationRebuild(false);
-  cmd.MotorcycleModuleCommands.SetPlayerOnMotorcycleState(false);
+  MemberOf<MotorcycleModuleCmd>(cmd).SetPlayerOnMotorcycleState(false);
   body->UpdateAnimsByPreset();
   EXPECT_NE(body->WeaponType(), ItemType::OnehandedAxe);
   EXPECT_TRUE(game.Failures().empty());
@@ -304,8 +307,8 @@ TEST_F(PlayerRigTest, ThePreviewFollowsEveryWeaponEvent) {
   MainInventoryCharacterAnimationSwitcher& preview = BuildPreview();
   EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "Preview_Hands_Idle");
   Commands& cmd = game.Facade();
-  cmd.StoragesModuleCommands.Add(0, "stone_axe", 1, 0, 1.0f);
-  cmd.EquipmentModuleCommands.EquipWeapon(0, SlotOf("stone_axe"));
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(cmd).EquipWeapon(0, SlotOf("stone_axe"));
   StepFrames(1);
   // No entry for the axe among the one-handed idles: the first entry.
   EXPECT_EQ(Clip(preview.GetOverrider().Get("Idle")), "Preview_OneHanded_Idle");

@@ -20,7 +20,8 @@
 #include "engine/scene/transform.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/damage_calculator.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 
@@ -291,7 +292,7 @@ TEST_F(PlayerStatsTest, DamageRunsTheLogicsCommandAndHealthFollowsWithinItsRange
       world.Instantiate(*app.Resources().Load<engine::GameObject>(kComponentCharacterScenePath));
   auto& controller = *character.GetComponent<MainCharacterController>();
   PlayerStats& stats = *controller.GetStats();
-  const float logicHealth = game.Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health);
+  const float logicHealth = MemberOf<PlayerStatModuleCmd>(game.Facade())->GetStatValue(Stats::Health);
   Damage hit;
   hit.PhysicalDamage = 10.0f;
   ASSERT_TRUE(controller.Damage(hit, &character.GetTransform()));

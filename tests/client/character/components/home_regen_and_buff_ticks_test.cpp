@@ -19,7 +19,11 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/executors/action.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/buffs_module.h"
 #include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/period_buff_container.h"
@@ -57,7 +61,7 @@ class HomeRegenTest : public engine::test::EngineTest {
     for (std::string_view name : {SceneNames::StartScene, SceneNames::HomeScene, SceneNames::GlobalMapScene, std::string_view("Location_Isle")}) {
       world.RegisterScene(std::string(name), [](engine::World&) {});
     }
-    game.Facade().OnCommandStart() += Action<>([this] { ++commands; });
+    FacadeBase(game.Facade()).OnCommandStart() += Action<>([this] { ++commands; });
   }
   void Enter(const std::string& scene) {
     world.LoadScene(scene);
@@ -65,9 +69,9 @@ class HomeRegenTest : public engine::test::EngineTest {
     ASSERT_EQ(SceneNames::Of(world).CurrentSceneName(), scene);
   }
   Commands& Cmd() { return game.Facade(); }
-  float Health() { return Cmd().PlayerHealthModuleCommands->GetHealth(); }
-  float MaxHealth() { return Cmd().PlayerStatModuleCommands->GetStatValue(Stats::MaxHealth); }
-  void SetHealth(float health) { Cmd().PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(Health() - health, "test"); }
+  float Health() { return MemberOf<PlayerHealthModuleCmd>(Cmd())->GetHealth(); }
+  float MaxHealth() { return MemberOf<PlayerStatModuleCmd>(Cmd())->GetStatValue(Stats::MaxHealth); }
+  void SetHealth(float health) { MemberOf<PlayerDamageReceiveModuleCmd>(Cmd()).ProceedCrystalDamage(Health() - health, "test"); }
 
   testsupport::LocalGame game{world};
   int commands = 0;
@@ -167,9 +171,9 @@ TEST_F(HomeRegenTest, BuffsTickOnGameScenesAndTheBotsNotOnTheGlobalMap) {
   SingletonComponents::Create<BuffsTickController>(world);
   Heard heard;
   game.Root().GameEvents().SubscribeTo(BindEventHandler<&Heard::OnTick>(&heard));
-  const int32_t bot = Cmd().BuffsModuleCommands.CreateContainerForBot();
-  ASSERT_TRUE(Cmd().BuffsModuleCommands.AddBuffForPlayer(WithIdItemHashName("poison")));
-  ASSERT_TRUE(Cmd().BuffsModuleCommands.AddBuffForBot(WithIdItemHashName("poison"), bot));
+  const int32_t bot = MemberOf<BuffsModuleCmd>(Cmd()).CreateContainerForBot();
+  ASSERT_TRUE(MemberOf<BuffsModuleCmd>(Cmd()).AddBuffForPlayer(WithIdItemHashName("poison")));
+  ASSERT_TRUE(MemberOf<BuffsModuleCmd>(Cmd()).AddBuffForBot(WithIdItemHashName("poison"), bot));
   const auto ticked = [&](int32_t container) { return std::count(heard.ticks.begin(), heard.ticks.end(), container); };
 
   Enter(std::string(SceneNames::StartScene));

@@ -15,7 +15,8 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/expect_near.h"
@@ -42,21 +43,21 @@ class SpawnPointsTest : public engine::test::EngineTest {
     point.CanSpawnMotorcycle = canSpawnMotorcycle;
     return point;
   }
-  bool OnMotorcycle() { return Cmd().MotorcycleModuleCommands->IsPlayerOnMotorcycle(); }
+  bool OnMotorcycle() { return MemberOf<MotorcycleModuleCmd>(Cmd())->IsPlayerOnMotorcycle(); }
 
   engine::test::TestIsland island{world};
   testsupport::LocalGame game{world};
 };
 
 TEST_F(SpawnPointsTest, WithoutAMotorcycleOnTheLocationOrThePointThePlayerWalksAndIsNotOnOne) {
-  Cmd().MotorcycleModuleCommands.CreatePlayerMotorcycle();
+  MemberOf<MotorcycleModuleCmd>(Cmd()).CreatePlayerMotorcycle();
   const struct {
     const char* name;
     bool onLocation, pointAllows;
   } cases[] = {{"none on the location", false, true}, {"the point allows none", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Cmd().MotorcycleModuleCommands.SetPlayerOnMotorcycleState(true);
+    MemberOf<MotorcycleModuleCmd>(Cmd()).SetPlayerOnMotorcycleState(true);
     PlayerSpawnPoint& point = Point({3, 0, -3}, 90, c.pointAllows);
     engine::GameObject* player = point.Spawn(c.onLocation);
     ASSERT_NE(player, nullptr);
@@ -70,11 +71,11 @@ TEST_F(SpawnPointsTest, WithoutAMotorcycleOnTheLocationOrThePointThePlayerWalksA
 }
 
 TEST_F(SpawnPointsTest, TheMotorcycleStandsOnItsChildPointOrCarriesThePlayerFromThePoint) {
-  Cmd().MotorcycleModuleCommands.CreatePlayerMotorcycle();
-  const int32_t id = Cmd().MotorcycleModuleCommands->GetPlayerMotorcycleID().Value;
+  MemberOf<MotorcycleModuleCmd>(Cmd()).CreatePlayerMotorcycle();
+  const int32_t id = MemberOf<MotorcycleModuleCmd>(Cmd())->GetPlayerMotorcycleID().Value;
 
   // With a child point: the motorcycle stands there, the player beside it on foot.
-  Cmd().MotorcycleModuleCommands.SetPlayerOnMotorcycleState(true);
+  MemberOf<MotorcycleModuleCmd>(Cmd()).SetPlayerOnMotorcycleState(true);
   PlayerSpawnPoint& withPoint = Point({3, 0, -3}, 0, true);
   withPoint.CreateMotorcyclePoint({6, 0, -3}, {0, 45, 0});
   withPoint.CreateMotorcyclePoint({9, 0, 9}, {0, 0, 0});  // one exists: unchanged
@@ -118,7 +119,7 @@ TEST_F(SpawnPointsTest, AMotorcycleSpawnWithoutThePlayersMotorcycleFailsSayingSo
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("no motorcycle"), std::string::npos) << e.what();
   }
-  Cmd().MotorcycleModuleCommands.CreatePlayerMotorcycle();
+  MemberOf<MotorcycleModuleCmd>(Cmd()).CreatePlayerMotorcycle();
   EXPECT_NO_THROW(home.Spawn());
 }
 

@@ -16,7 +16,9 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/character_island.h"
@@ -33,7 +35,7 @@ using Type = cairn::EffectsController::EffectType;
 class EffectsOnIslandTest : public engine::test::EngineTest {
  protected:
   EffectsOnIslandTest() : isle(world) {
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
     });
@@ -46,7 +48,7 @@ class EffectsOnIslandTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return isle.Game.Facade(); }
-  float Health() { return Cmd().PlayerHealthModuleCommands->GetHealth(); }
+  float Health() { return MemberOf<PlayerHealthModuleCmd>(Cmd())->GetHealth(); }
   bool Has(const char* buff) {
     for (const ActiveBuff& active : handler->GetActiveEffects()) {
       if (active.Buff != nullptr && active.Buff->Id == buff) return true;
@@ -57,8 +59,8 @@ class EffectsOnIslandTest : public engine::test::EngineTest {
   // ticking does every frame.
   void TickAfter(float seconds) {
     RunFor(seconds);
-    ASSERT_TRUE(Cmd().BuffsModuleCommands->NeedTick());
-    Cmd().BuffsModuleCommands.Tick();
+    ASSERT_TRUE(MemberOf<BuffsModuleCmd>(Cmd())->NeedTick());
+    MemberOf<BuffsModuleCmd>(Cmd()).Tick();
   }
 
   CharacterIsland isle;
@@ -99,7 +101,7 @@ TEST_F(EffectsOnIslandTest, AHitShowsBloodFromThePoolAndABuffTicksDamageAndHeali
   handler->AddEffect("regeneration");
   EXPECT_FALSE(Has("poison"));
   const float healing = Health();
-  const float max = Cmd().PlayerHealthModuleCommands->MaxHealthValue();
+  const float max = MemberOf<PlayerHealthModuleCmd>(Cmd())->MaxHealthValue();
   TickAfter(1.05f);
   EXPECT_FLOAT_EQ(Health(), std::min(max, healing + 0.02f * max));
 

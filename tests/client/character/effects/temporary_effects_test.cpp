@@ -18,7 +18,10 @@
 #include "core/events/event_handler.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/locations/shared_vector3.h"
 #include "logic/survival/armor_info.h"
@@ -248,9 +251,9 @@ class PlayerTicksTest : public TemporaryEffectsTest {
     handler = &player.AddComponent<PlayerTemporaryEffectsHandler>();
     Step();
   }
-  float Health() { return Cmd().PlayerHealthModuleCommands->GetHealth(); }
-  float MaxHealth() { return Cmd().PlayerHealthModuleCommands->MaxHealthValue(); }
-  void SetHealth(float value) { Cmd().PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(Health() - value, "test"); }
+  float Health() { return MemberOf<PlayerHealthModuleCmd>(Cmd())->GetHealth(); }
+  float MaxHealth() { return MemberOf<PlayerHealthModuleCmd>(Cmd())->MaxHealthValue(); }
+  void SetHealth(float value) { MemberOf<PlayerDamageReceiveModuleCmd>(Cmd()).ProceedCrystalDamage(Health() - value, "test"); }
   void Load(const char* scene) {
     world.LoadScene(scene);
     Step();
@@ -308,7 +311,7 @@ TEST_F(PlayerTicksTest, AKillingTickNamesItsBuffAndTheDeathEndsTheHandlersWork) 
   Tick("sting", 1);
   EXPECT_EQ(Health(), 0.0f);
   EXPECT_EQ(heard.Deaths, (std::vector<std::string>{"sting_key"}));
-  Cmd().DeathModuleCommands.RegisterDeath("sting_key", SharedVector3{});
+  MemberOf<DeathModuleCmd>(Cmd()).RegisterDeath("sting_key", SharedVector3{});
   EXPECT_FALSE(handler->IsActive());
 
   const float health = Health();

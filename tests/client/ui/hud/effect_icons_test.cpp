@@ -26,7 +26,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -45,7 +48,7 @@ class LogicEffects final : public ITemporaryEffectHandler {
   void RemoveEffect(const std::string&) override {}
   int32_t GetEffectContainerID() const override { return 1; }
   void GetAttackWithEffects(AttackInfo&) override {}
-  std::vector<ActiveBuff> GetActiveEffects() const override { return facade_.BuffsModuleCommands->GetActiveBuffs().Read(); }
+  std::vector<ActiveBuff> GetActiveEffects() const override { return MemberOf<BuffsModuleCmd>(facade_)->GetActiveBuffs().Read(); }
 
  private:
   Commands& facade_;
@@ -67,10 +70,10 @@ class EffectIconsTest : public testsupport::UiTest {
   }
 
   Commands& Cmd() { return game.Facade(); }
-  bool AddBuff(const char* id) { return Cmd().BuffsModuleCommands.AddBuffForPlayer(WithIdItemHashName(id)); }
-  void RemoveBuff(const char* id) { Cmd().BuffsModuleCommands.RemoveBuffForPlayer(WithIdItemHashName(id)); }
+  bool AddBuff(const char* id) { return MemberOf<BuffsModuleCmd>(Cmd()).AddBuffForPlayer(WithIdItemHashName(id)); }
+  void RemoveBuff(const char* id) { MemberOf<BuffsModuleCmd>(Cmd()).RemoveBuffForPlayer(WithIdItemHashName(id)); }
   void ChangeHunger(float amount) {
-    Cmd().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Hunger, amount);
+    MemberOf<TemporaryStatsResolverCmd>(Cmd()).ChangeTemporaryStat(Stats::Hunger, amount);
     Step();
   }
   void TapIcon(const std::string& id) {
@@ -211,7 +214,7 @@ TEST_F(EffectIconsTest, HungerOverCriticalShowsOneIconAndBelowItNone) {
 }
 
 TEST_F(EffectIconsTest, TheBoostIconStartsOneStackAboveTheModuleThenFollowsIt) {
-  Cmd().ExpBoostModuleCommands.Activate(ExpBoostItemRef(std::string_view("xp_boost_30")));
+  MemberOf<ExpBoostModuleCmd>(Cmd()).Activate(ExpBoostItemRef(std::string_view("xp_boost_30")));
   EffectView* boost = row->View("XPBoost_buff");
   ASSERT_NE(boost, nullptr);
   EXPECT_EQ(boost->StackCount(), 2) << "one more than the module's 1";

@@ -37,7 +37,8 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
 #include "tests/client/ui/hud/enemy_dialogue_content.h"
 #include "tests/support/client/hud_test_items.h"
 #include "tests/support/client/character_island.h"
@@ -76,7 +77,7 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
   };
 
   EnemyPanelOnIslandTest() : isle(world, testsupport::PanelAndDialogueDefinitions()) {
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       if (!isle.Game.CoresAgree()) ++disagreements;
     });
     testsupport::AddItemIcons(world, *isle.Game.Root().GetDefinitions());
@@ -124,7 +125,7 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
 };
 
 TEST_F(EnemyPanelOnIslandTest, AScriptedFightOpensTheCrabsPanelDrainsItHitByHitAndHidesItAfterTheDeath) {
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, test::Give(Cmd(), "stone_axe", 1));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, test::Give(Cmd(), "stone_axe", 1));
   AimingTarget* crabAim = crab.Body->GetAimingTarget();
   ASSERT_TRUE(RunUntil([&] { return controller->CurrentEnemyTarget() == crabAim; }, 300)) << "the crab is targeted";
   ASSERT_TRUE(RunUntil([&] { return PanelShown(); }, 5));

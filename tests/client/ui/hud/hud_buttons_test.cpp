@@ -34,7 +34,9 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/items_cooldown_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/survival/damage_events.h"
 #include "logic/survival/death_events.h"
@@ -136,13 +138,13 @@ TEST_F(HudButtonsTest, TheQuickUseSlotUsesItsItemAndCountsTheCooldown) {
   TapOn(Part("Actions/QuickUseButton"));
   EXPECT_TRUE(game.Failures().empty()) << "nor can it be used";
 
-  Cmd().EquipmentModuleCommands.EquipFastUsageSlot(EquipType::Fastslot, 0, Give("potion_regeneration", 3));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipFastUsageSlot(EquipType::Fastslot, 0, Give("potion_regeneration", 3));
   Step();
   EXPECT_TRUE(icon.ActiveSelf());
   EXPECT_EQ(fast._countText->GetText(), "3");
   TapOn(Part("Actions/QuickUseButton"));
   Step();
-  EXPECT_EQ(Cmd().EquipmentModuleCommands->GetEquip(EquipType::Fastslot).Count, 2);
+  EXPECT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(EquipType::Fastslot).Count, 2);
   EXPECT_EQ(fast._countText->GetText(), "2");
   ASSERT_TRUE(cooldown.ActiveSelf());
   auto& seconds = On<engine::RichText>("Actions/QuickUseButton/Cooldown/Seconds");
@@ -152,8 +154,8 @@ TEST_F(HudButtonsTest, TheQuickUseSlotUsesItsItemAndCountsTheCooldown) {
   EXPECT_FLOAT_EQ(fast._icon->GetColor().a, 0.5f);
 
   const auto leftNow = [&] {
-    const GameItemDef* potion = Cmd().EquipmentModuleCommands->GetItem(EquipType::Fastslot);
-    return Cmd().ItemsCooldownModuleCommands->GetLeftTime(*potion);
+    const GameItemDef* potion = MemberOf<EquipmentModuleCmd>(Cmd())->GetItem(EquipType::Fastslot);
+    return MemberOf<ItemsCooldownModuleCmd>(Cmd())->GetLeftTime(*potion);
   };
   struct Case {
     double left;
@@ -171,7 +173,7 @@ TEST_F(HudButtonsTest, TheQuickUseSlotUsesItsItemAndCountsTheCooldown) {
 }
 
 TEST_F(HudButtonsTest, TheSwitchButtonShowsOnlyWithAnOffHandWeaponAndEndsAutoHarvest) {
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, Give("stone_axe"));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, Give("stone_axe"));
   Step();
   auto& group = On<engine::CanvasGroup>("Actions/SwitchWeaponButton");
   EXPECT_EQ(group.GetAlpha(), 0.0f);
@@ -179,7 +181,7 @@ TEST_F(HudButtonsTest, TheSwitchButtonShowsOnlyWithAnOffHandWeaponAndEndsAutoHar
   TapOn(Part("Actions/SwitchWeaponButton"));
   EXPECT_EQ(Hand(EquipType::MainWeapon), "stone_axe") << "an invisible button switches nothing";
 
-  Cmd().EquipmentModuleCommands.EquipOffHandWeapon(0, Give("wooden_club"));
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipOffHandWeapon(0, Give("wooden_club"));
   Step();
   EXPECT_EQ(group.GetAlpha(), 1.0f);
   EXPECT_TRUE(group.Interactable());

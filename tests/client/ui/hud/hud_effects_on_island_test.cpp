@@ -27,7 +27,9 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
 #include "logic/survival/stats.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -43,7 +45,7 @@ using testsupport::CharacterIsland;
 class HudEffectsOnIslandTest : public engine::test::EngineTest {
  protected:
   HudEffectsOnIslandTest() : isle(world) {
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       if (!isle.Game.CoresAgree()) ++disagreements;
     });
     testsupport::AddItemIcons(world, *isle.Game.Root().GetDefinitions());
@@ -79,7 +81,7 @@ TEST_F(HudEffectsOnIslandTest, ABuffDrainsOnTheHudItsTapOpensThePopUpAndStarving
   ASSERT_NE(popUp, nullptr);
   EXPECT_TRUE(row->ShownIds().empty());
 
-  ASSERT_TRUE(Cmd().BuffsModuleCommands.AddBuffForPlayer(WithIdItemHashName("poison")));
+  ASSERT_TRUE(MemberOf<BuffsModuleCmd>(Cmd()).AddBuffForPlayer(WithIdItemHashName("poison")));
   Step();
   ASSERT_EQ(row->ShownIds(), std::vector<std::string>{"poison"});
   hud::EffectView& poison = *row->View("poison");
@@ -93,7 +95,7 @@ TEST_F(HudEffectsOnIslandTest, ABuffDrainsOnTheHudItsTapOpensThePopUpAndStarving
   ASSERT_EQ(popUp->Rows().size(), 1u);
   EXPECT_EQ(popUp->Rows()[0]->_descriptionText->GetText(), "Poison: loses health every few seconds");
 
-  Cmd().TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Hunger, -97.0f);
+  MemberOf<TemporaryStatsResolverCmd>(Cmd()).ChangeTemporaryStat(Stats::Hunger, -97.0f);
   Step();
   EXPECT_EQ(row->ShownIds(), (std::vector<std::string>{"poison", "Hunger_buff"}));
   EXPECT_TRUE(popUp->IsShown()) << "another effect leaves the open description alone";

@@ -33,7 +33,12 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/experience_module.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "tests/engine/ui/widget_builders.h"
@@ -62,8 +67,8 @@ class HudIndicatorsTest : public testsupport::UiTest {
     return parts;
   }
   Commands& Facade() { return game.Facade(); }
-  float Health() { return Facade().PlayerStatModuleCommands->GetStatValue(Stats::Health); }
-  void Hit(float damage) { Facade().PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(damage, "test"); }
+  float Health() { return MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::Health); }
+  void Hit(float damage) { MemberOf<PlayerDamageReceiveModuleCmd>(Facade()).ProceedCrystalDamage(damage, "test"); }
   static float Layer(BarAbstract* bar) { return bar->GetValue(); }
   static const std::string& TextOf(const engine::Ref<engine::Text>& text) { return text->GetText(); }
 
@@ -72,13 +77,13 @@ class HudIndicatorsTest : public testsupport::UiTest {
 
 TEST_F(HudIndicatorsTest, TheBarsShowTheStatsAndAHitAnimatesTheHealthBarsLayers) {
   const HudIndicators hud = Build();
-  const float max = Facade().PlayerStatModuleCommands->GetStatValue(Stats::MaxHealth);
+  const float max = MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::MaxHealth);
   ASSERT_GT(max, 40.0f);
   ASSERT_FLOAT_EQ(Health(), max) << "a new game starts whole";
   const std::string whole = std::to_string(static_cast<int>(std::ceil(max)));
   EXPECT_EQ(TextOf(hud.Health->_valuesText), whole + "/" + whole);
   EXPECT_EQ(TextOf(hud.Stamina->_valuesText),
-            std::to_string(static_cast<int>(std::ceil(Facade().PlayerStatModuleCommands->GetStatValue(Stats::Stamina)))))
+            std::to_string(static_cast<int>(std::ceil(MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::Stamina)))))
       << "no maximum on the stamina bar";
   EXPECT_EQ(TextOf(hud.Level->GetComponent<engine::Text>()), "1\nLVL");
   StatIndicatorNew& bar = *hud.Health->_statIndicator;
@@ -159,7 +164,7 @@ class OldStatIndicatorTest : public HudIndicatorsTest {
 };
 
 TEST_F(OldStatIndicatorTest, TheLabelNeverShowsBelowOneAndCountersRunTheirColourToTheEnd) {
-  const float max = Facade().PlayerStatModuleCommands->GetStatValue(Stats::MaxHealth);
+  const float max = MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::MaxHealth);
   const std::string whole = std::to_string(static_cast<int>(max));
   EXPECT_EQ(indicator->_statValueLabel->GetText(), "<color=#E3DEC1>" + whole + "</color>/" + whole);
 
@@ -214,7 +219,7 @@ TEST_F(HudIndicatorsTest, TheStatPanelsRoundTheSliderUpAndTheValueDownAndWarnOfH
   value._criticalSprite = std::make_shared<engine::Sprite>("critical", nullptr, engine::Rect{0, 0, 8, 8});
   other.GetGameObject().SetActive(true);
 
-  const float max = Facade().PlayerStatModuleCommands->GetStatValue(Stats::MaxHealth);
+  const float max = MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::MaxHealth);
   Hit(max - 12.2f);
   Step();
   EXPECT_EQ(TextOf(slider._valueText), "13");
@@ -246,7 +251,7 @@ TEST_F(HudIndicatorsTest, TheStatPanelsRoundTheSliderUpAndTheValueDownAndWarnOfH
   EXPECT_EQ(hunger._statIcon->OverrideSprite(), nullptr);
   EXPECT_EQ(hunger._valueText->GetColor().g, normal.g);
   EXPECT_EQ(TextOf(hud.Thirst->_valueText), std::to_string(static_cast<int>(
-                                                 Facade().PlayerStatModuleCommands->GetStatValue(Stats::Thirst))));
+                                                 MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::Thirst))));
   EXPECT_TRUE(game.CoresAgree());
 }
 
@@ -261,7 +266,7 @@ TEST_F(HudIndicatorsTest, ExperienceGainsShowOneToastEachAndTheBoostColoursThem)
       if (toast.IsShowing() && (shown.empty() || shown.back() != text)) shown.push_back(text);
     }
   };
-  auto& experience = Facade().ExperienceModuleCommands;
+  auto& experience = MemberOf<ExperienceModuleCmd>(Facade());
   experience.AddExp(25, ExperienceModule::XPReason::Kill);
   experience.AddExp(10, ExperienceModule::XPReason::Craft);
   experience.AddExp(5, ExperienceModule::XPReason::Quest);
@@ -289,15 +294,15 @@ TEST_F(HudIndicatorsTest, ExperienceGainsShowOneToastEachAndTheBoostColoursThem)
   plain.GetGameObject().SetActive(true);
   badgeRect.GetGameObject().SetActive(true);
   Step();
-  const int level = Facade().ExperienceModuleCommands->GetLvl();
+  const int level = MemberOf<ExperienceModuleCmd>(Facade())->GetLvl();
   EXPECT_EQ(badge._playerLvlText->GetText(),
             "<color=#FDFDFD><size=60>" + std::to_string(level) + "</size></color>\nlvl");
   EXPECT_EQ(plain.GetText(), std::to_string(level));
   EXPECT_EQ(line.GetColor().r, 0.5f) << "no boost: the line keeps its colour";
   EXPECT_EQ(badge._playerLvlText->GetColor().r, 1.0f);
 
-  Facade().ExpBoostModuleCommands.Activate(ExpBoostItemRef(std::string_view("xp_boost_30")));
-  ASSERT_TRUE(Facade().ExpBoostModuleCommands->IsActive());
+  MemberOf<ExpBoostModuleCmd>(Facade()).Activate(ExpBoostItemRef(std::string_view("xp_boost_30")));
+  ASSERT_TRUE(MemberOf<ExpBoostModuleCmd>(Facade())->IsActive());
   shown.clear();
   game.Root().GameEvents().PushEvent(XPUpdateEvent{25, false});
   watch(0.2f);
@@ -350,8 +355,8 @@ TEST_F(MotorcycleIndicatorsTest, ThePercentageTruncatesTheMotorcycleIsTakenAtCre
   EXPECT_EQ(without.ChargePercentage->MotorcycleId().Value, 0);
   EXPECT_EQ(TextOf(without.ChargePercentage->_fuelText), "") << "never written";
 
-  Facade().MotorcycleModuleCommands.CreatePlayerMotorcycle();
-  ASSERT_TRUE(Facade().MotorcycleModuleCommands->PlayerHasMotorcycle());
+  MemberOf<MotorcycleModuleCmd>(Facade()).CreatePlayerMotorcycle();
+  ASSERT_TRUE(MemberOf<MotorcycleModuleCmd>(Facade())->PlayerHasMotorcycle());
   Step();
   EXPECT_EQ(without.ChargePercentage->MotorcycleId().Value, 0) << "kept from its creation";
   EXPECT_EQ(TextOf(without.ChargePercentage->_fuelText), "");
@@ -365,8 +370,8 @@ TEST_F(MotorcycleIndicatorsTest, ThePercentageTruncatesTheMotorcycleIsTakenAtCre
   EXPECT_EQ(TextOf(hud.ChargeBar->_valuesText), "37/120");
   EXPECT_FLOAT_EQ(hud.ChargeBar->_statIndicator->_mainBar->GetValue(), 37.0f / 120.0f);
 
-  const WithIdItemHashName bike = Facade().MotorcycleModuleCommands->GetPlayerMotorcycleID();
-  Facade().MotorcycleModuleCommands.SpendCharge(bike, 12);
+  const WithIdItemHashName bike = MemberOf<MotorcycleModuleCmd>(Facade())->GetPlayerMotorcycleID();
+  MemberOf<MotorcycleModuleCmd>(Facade()).SpendCharge(bike, 12);
   Step();
   EXPECT_EQ(TextOf(hud.ChargePercentage->_fuelText), "20%");
   EXPECT_EQ(TextOf(hud.ChargeBar->_valuesText), "25/120");
@@ -411,7 +416,7 @@ TEST_F(MotorcycleIndicatorsTest, TheIndicatorsFillTheHudsOwnPlacesAndWakeWhenAPl
   for (engine::GameObject* place : {hud.Places[0], hud.Places[1], hud.Places[2]}) EXPECT_TRUE(place->ActiveSelf());
   EXPECT_EQ(&hud.Health->GetTransform().Parent()->GetGameObject(), hud.Places[0]);
 
-  Facade().MotorcycleModuleCommands.CreatePlayerMotorcycle();
+  MemberOf<MotorcycleModuleCmd>(Facade()).CreatePlayerMotorcycle();
   vehicle.SetActive(true);
   Step();
   EXPECT_NE(hud.ChargePercentage->MotorcycleId().Value, 0) << "made when first shown, after the motorcycle";

@@ -32,7 +32,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/ui_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
 #include "tests/support/client/hud_test_items.h"
 #include "tests/support/client/character_island.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -62,7 +63,7 @@ class HudOnIslandTest : public engine::test::EngineTest {
   static constexpr Vector3 kNearTarget{6.0f, 0.0f, -4.0f};
 
   HudOnIslandTest() : isle(world) {
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
     });
@@ -112,9 +113,10 @@ class HudOnIslandTest : public engine::test::EngineTest {
 TEST_F(HudOnIslandTest, TheButtonsDriveThePlayerAndTheGameAndTheModesSwitchTheHud) {
   ASSERT_NE(hud, nullptr);
   ASSERT_TRUE(UiWindowsManager::Instance(world).IsActive<PlayerDamageLight>());
-  Cmd().EquipmentModuleCommands.EquipWeapon(0, Give("stone_axe"));
-  Cmd().EquipmentModuleCommands.EquipOffHandWeapon(0, Give("wooden_club"));
-  Cmd().EquipmentModuleCommands.EquipFastUsageSlot(EquipType::Fastslot, 0, Give("potion_regeneration", 2));
+  auto& equipment = MemberOf<EquipmentModuleCmd>(Cmd());
+  equipment.EquipWeapon(0, Give("stone_axe"));
+  equipment.EquipOffHandWeapon(0, Give("wooden_club"));
+  equipment.EquipFastUsageSlot(EquipType::Fastslot, 0, Give("potion_regeneration", 2));
   ASSERT_TRUE(RunUntil([&] { return controller->CurrentEnemyTarget() == isle.TargetAim; }, 300))
       << "the target is the enemy target from here";
 
@@ -129,7 +131,7 @@ TEST_F(HudOnIslandTest, TheButtonsDriveThePlayerAndTheGameAndTheModesSwitchTheHu
 
   // Quick use: one potion drunk, the cooldown counted on the button.
   TapOn("Actions/QuickUseButton");
-  EXPECT_EQ(Cmd().EquipmentModuleCommands->GetEquip(EquipType::Fastslot).Count, 1);
+  EXPECT_EQ(equipment->GetEquip(EquipType::Fastslot).Count, 1);
   EXPECT_TRUE(Part("Actions/QuickUseButton/Cooldown").GetGameObject().ActiveSelf());
   EXPECT_EQ(Part("Actions/QuickUseButton/Cooldown/Seconds").GetGameObject().GetComponent<engine::RichText>()->GetText(),
             "30");

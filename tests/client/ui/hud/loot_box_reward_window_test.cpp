@@ -23,7 +23,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/loot_box_module_system_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/loot_box_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/items/storages_module.h"
@@ -79,11 +81,11 @@ Items SomeItems(int n) {
 
 TEST_F(LootBoxRewardWindowTest, ABoxFromTheInventoryPlaysToItsEndAndReportsTheMailOnce) {
   Commands& facade = game.Facade();
-  for (int slot = 0; slot < static_cast<int>(facade.StoragesModuleCommands->GetAllElements(0).size()); ++slot) {
-    facade.StoragesModuleCommands.RemoveAt(0, slot, true);
+  for (int slot = 0; slot < static_cast<int>(MemberOf<StoragesModuleCmd>(facade)->GetAllElements(0).size()); ++slot) {
+    MemberOf<StoragesModuleCmd>(facade).RemoveAt(0, slot, true);
   }
-  facade.StoragesModuleCommands.Add(0, "driftwood_box", 1, 1, 1.0f);
-  const Nullable<LootBoxResult> won = facade.LootBoxModuleSystemCommands.OpenFromStorage(0, 0);
+  MemberOf<StoragesModuleCmd>(facade).Add(0, "driftwood_box", 1, 1, 1.0f);
+  const Nullable<LootBoxResult> won = MemberOf<LootBoxModuleSystemCmd>(facade).OpenFromStorage(0, 0);
   ASSERT_TRUE(won.has_value());
   ASSERT_FALSE(won->empty());
   EXPECT_TRUE(game.CoresAgree());

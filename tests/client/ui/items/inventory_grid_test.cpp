@@ -20,7 +20,8 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/storages_module.h"
 #include "tests/client/ui/items/item_cells_support.h"
 #include "tests/engine/ui/widget_builders.h"
@@ -69,7 +70,7 @@ class InventoryGridTest : public testsupport::UiTest {
   }
 
   Commands& Facade() { return game.Facade(); }
-  const List<GameItemsStack>& Inventory() { return Facade().StoragesModuleCommands->GetAllElements(0); }
+  const List<GameItemsStack>& Inventory() { return MemberOf<StoragesModuleCmd>(Facade())->GetAllElements(0); }
   test::BagCell& Cell(int index) { return *dynamic_cast<test::BagCell*>(grid->PooledCells().at(static_cast<std::size_t>(index))); }
   Vector2 CenterOfCell(int index) { return CenterOf(*Cell(index).GetComponent<engine::RectTransform>()); }
   std::string Slot(int index) {
@@ -85,10 +86,11 @@ class InventoryGridTest : public testsupport::UiTest {
 };
 
 TEST_F(InventoryGridTest, DraggingAStackOntoAnotherCellMovesOrMergesItWithBothCoresAgreeing) {
-  for (int slot = 0; slot < static_cast<int>(Inventory().size()); ++slot) Facade().StoragesModuleCommands.RemoveAt(0, slot, true);
-  Facade().StoragesModuleCommands.Add(0, "wood", 10, 10, 1.0f);
-  Facade().StoragesModuleCommands.Add(0, "stone", 4, 4, 1.0f);
-  Facade().StoragesModuleCommands.Add(0, "wood", 45, 45, 1.0f);  // fills the first stack of 50, then a new one
+  auto& storages = MemberOf<StoragesModuleCmd>(Facade());
+  for (int slot = 0; slot < static_cast<int>(Inventory().size()); ++slot) storages.RemoveAt(0, slot, true);
+  storages.Add(0, "wood", 10, 10, 1.0f);
+  storages.Add(0, "stone", 4, 4, 1.0f);
+  storages.Add(0, "wood", 45, 45, 1.0f);  // fills the first stack of 50, then a new one
   auto storage = std::make_shared<test::PlayerInventoryStorage>(world);
   grid->Init(storage, screen, -1, 1.0f);
   StepFrames(2);
@@ -112,7 +114,7 @@ TEST_F(InventoryGridTest, DraggingAStackOntoAnotherCellMovesOrMergesItWithBothCo
   EXPECT_EQ(Cell(3).Shown->Id, "stone") << "the grid redrew from the storage";
 
   // The small wood stack onto one with room: merged.
-  Facade().StoragesModuleCommands.RemoveOneAt(0, 0);
+  storages.RemoveOneAt(0, 0);
   StepFrames(1);
   storage->OnUpdate().Raise();
   ASSERT_EQ(Slot(0), "wood x49");
@@ -128,7 +130,7 @@ TEST_F(InventoryGridTest, DraggingAStackOntoAnotherCellMovesOrMergesItWithBothCo
 }
 
 TEST_F(InventoryGridTest, AVerticalSwipeScrollsTheListInstead) {
-  Facade().StoragesModuleCommands.Add(0, "stone", 4, 4, 1.0f);
+  MemberOf<StoragesModuleCmd>(Facade()).Add(0, "stone", 4, 4, 1.0f);
   auto storage = std::make_shared<test::PlayerInventoryStorage>(world);
   grid->Init(storage, screen, 40, 1.0f);
   StepFrames(2);
@@ -182,7 +184,7 @@ TEST_F(InventoryGridTest, AShrinkingStorageKeepsItsSurplusCellsPooledAndPlacehol
 }
 
 TEST_F(InventoryGridTest, ATapSelectsASecondTapDeselectsAndAThirdSelectsAgain) {
-  Facade().StoragesModuleCommands.Add(0, "stone", 4, 4, 1.0f);
+  MemberOf<StoragesModuleCmd>(Facade()).Add(0, "stone", 4, 4, 1.0f);
   grid->Init(std::make_shared<test::PlayerInventoryStorage>(world), screen, -1, 1.0f);
   StepFrames(2);
   engine.driver.RunFor(0.5f);  // new cells count their creation as a press

@@ -6,7 +6,8 @@
 #include "engine/scene/world.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/storages_module.h"
 #include "tests/engine/ui/widget_builders.h"
 
@@ -31,7 +32,7 @@ bool BagCell::CanReceive(IGameItemReciever& sender) {
 
 void BagCell::ReceiveGameItem(IGameItemReciever& sender) {
   auto& from = dynamic_cast<BagCell&>(sender);
-  GameCore::Instance(GetWorld())->SharedLogicCommands().StoragesModuleCommands.Swap(0, 0, from.Index, Index);
+  MemberOf<StoragesModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands()).Swap(0, 0, from.Index, Index);
   if (Storage != nullptr) Storage->OnUpdate().Raise();
 }
 
@@ -61,11 +62,11 @@ engine::GameObject& MakeBagCellTemplate(engine::World& world) {
 }
 
 int PlayerInventoryStorage::GetStorageStacksCount() const {
-  return static_cast<int>(GameCore::Instance(world_)->SharedLogicCommands().StoragesModuleCommands->GetAllElements(0).size());
+  return static_cast<int>(MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands())->GetAllElements(0).size());
 }
 
 List<GameItemsStack> PlayerInventoryStorage::GetAllStorageStacksItems() const {
-  return GameCore::Instance(world_)->SharedLogicCommands().StoragesModuleCommands->GetAllElements(0);
+  return MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands())->GetAllElements(0);
 }
 
 int IndexOf(IGameItemReciever* cell) {

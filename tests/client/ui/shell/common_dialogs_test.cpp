@@ -28,7 +28,11 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commerce/shop_defs.h"
 #include "tests/client/ui/shell/shell_test_support.h"
 #include "tests/client/ui/test_windows.h"
 #include "tests/support/client/ui_fixture.h"
@@ -112,6 +116,7 @@ class CommonDialogsTest : public testsupport::UiTest {
     return *all.back();
   }
   Commands& Facade() { return game.Facade(); }
+  EnergyModuleCmd& Energy() { return MemberOf<EnergyModuleCmd>(Facade()); }
 
   std::shared_ptr<RecordingAdverts> adverts = std::make_shared<RecordingAdverts>();
   EnergyEvents events;
@@ -158,9 +163,9 @@ TEST_F(CommonDialogsTest, NeedsAConnectionHasOneOkAndIsDroppedWhileAQuestionIsOp
 }
 
 TEST_F(CommonDialogsTest, TheEnergyOfferWithAdvertPointsRefillsForCoinsOrWatchesAnAdvert) {
-  ASSERT_TRUE(Facade().EnergyModuleCommands->HasAdRecoveryPoints()) << "a new game has advert points";
-  Facade().EnergyModuleCommands.SpendEnergy(5);
-  const std::uint32_t energy = Facade().EnergyModuleCommands->GetCurrentEnergy();
+  ASSERT_TRUE(Energy()->HasAdRecoveryPoints()) << "a new game has advert points";
+  Energy().SpendEnergy(5);
+  const std::uint32_t energy = Energy()->GetCurrentEnergy();
   YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(world, 12, "island_2");
 
   RecordingEnergyDialog& dialog = EnergyDialog();
@@ -169,38 +174,38 @@ TEST_F(CommonDialogsTest, TheEnergyOfferWithAdvertPointsRefillsForCoinsOrWatches
   EXPECT_EQ(dialog.Description, "Refill your energy to keep going.");
   EXPECT_EQ(dialog.TitleIcon, "uikit_Energy_Square_icon");
   EXPECT_EQ(dialog.Yes.LeftPart, "Refill");
-  EXPECT_EQ(dialog.Yes.RightPart, std::to_string(Facade().EnergyModuleCommands->GetFullRecoveryCost()));
+  EXPECT_EQ(dialog.Yes.RightPart, std::to_string(Energy()->GetFullRecoveryCost()));
   EXPECT_EQ(dialog.Yes.Icon, "uikit_IconCoin");
   EXPECT_EQ(dialog.No.LeftPart, "Watch");
-  EXPECT_EQ(dialog.No.RightPart, std::to_string(Facade().EnergyModuleCommands->GetAdEnergyAmount()));
+  EXPECT_EQ(dialog.No.RightPart, std::to_string(Energy()->GetAdEnergyAmount()));
   EXPECT_EQ(dialog.No.Icon, "uikit_Energy_Square_icon");
   EXPECT_EQ(events.Lines, (std::vector<std::string>{"shown travel=0 from=" +
-                                                    Facade().GlobalMapTravelModuleCommands->GetFromTravel() +
+                                                    MemberOf<GlobalMapTravelModuleCmd>(Facade())->GetFromTravel() +
                                                     " to=island_2 energy=" + std::to_string(energy) + " need=12"}));
 
   dialog.No.Click();
-  EXPECT_EQ(events.Lines.back(), "rewarded travel=0 from=" + Facade().GlobalMapTravelModuleCommands->GetFromTravel() +
+  EXPECT_EQ(events.Lines.back(), "rewarded travel=0 from=" + MemberOf<GlobalMapTravelModuleCmd>(Facade())->GetFromTravel() +
                                      " to=island_2");
   EXPECT_EQ(adverts->Shown, (std::vector<std::string>{"0 DefaultPlacement"}));
 
-  Facade().MoneyModuleCommands.AddMoney(Facade().EnergyModuleCommands->GetFullRecoveryCost());
-  const std::int64_t coins = Facade().MoneyModuleCommands->GetMoneyAmount();
+  MemberOf<MoneyModuleCmd>(Facade()).AddMoney(Energy()->GetFullRecoveryCost());
+  const std::int64_t coins = MemberOf<MoneyModuleCmd>(Facade())->GetMoneyAmount();
   dialog.Yes.Click();
-  EXPECT_EQ(Facade().EnergyModuleCommands->GetCurrentEnergy(), Facade().EnergyModuleCommands->GetMaxEnergy());
-  EXPECT_EQ(Facade().MoneyModuleCommands->GetMoneyAmount(), coins - Facade().EnergyModuleCommands->GetFullRecoveryCost());
+  EXPECT_EQ(Energy()->GetCurrentEnergy(), Energy()->GetMaxEnergy());
+  EXPECT_EQ(MemberOf<MoneyModuleCmd>(Facade())->GetMoneyAmount(), coins - Energy()->GetFullRecoveryCost());
   EXPECT_TRUE(game.CoresAgree());
 }
 
 TEST_F(CommonDialogsTest, WithoutAdvertPointsTheNoButtonShowsTheWaitAndOnlyCloses) {
-  for (int i = 0; i < 100 && Facade().EnergyModuleCommands->HasAdRecoveryPoints(); ++i) {
-    Facade().EnergyModuleCommands.AddEnergyByAd();
+  for (int i = 0; i < 100 && Energy()->HasAdRecoveryPoints(); ++i) {
+    Energy().AddEnergyByAd();
   }
-  ASSERT_FALSE(Facade().EnergyModuleCommands->HasAdRecoveryPoints());
+  ASSERT_FALSE(Energy()->HasAdRecoveryPoints());
   YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(world, 3);
   RecordingEnergyDialog& dialog = EnergyDialog();
   EXPECT_EQ(dialog.No.LeftPart, "");
   const std::string wait = GameItemExtentions::GetTimerTextFromMsWithFormat(
-      world, Facade().EnergyModuleCommands->GetTimeToRefreshAdRecoveryPoint());
+      world, Energy()->GetTimeToRefreshAdRecoveryPoint());
   EXPECT_EQ(dialog.No.RightPart, "<color=#FF9E6D>" + wait + "</color>");
   EXPECT_EQ(dialog.No.Icon, "Inventory_Icons_WhiteTimer");
   ASSERT_EQ(events.Lines.size(), 1u);

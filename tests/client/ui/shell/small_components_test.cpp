@@ -8,7 +8,8 @@
 #include "client/core/game_core.h"
 #include "core/defs/definitions.h"
 #include "engine/input/input.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
 #include "logic/commerce/trader_defs.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -169,7 +170,7 @@ TEST_F(SmallComponentsTest, TheGoodsTimerShowsTheTitleWhileARefreshIsDueThenTheT
   EXPECT_EQ(label.GetText(), "New goods!");
   EXPECT_EQ(ended, 2) << "raised in every frame while the refresh is due";
 
-  game.Facade().ResourcesTraderModuleCommands.TryRefreshTrader("beach_trader");
+  MemberOf<ResourcesTraderModuleCmd>(game.Facade()).TryRefreshTrader("beach_trader");
   Step();
   EXPECT_EQ(ended, 2);
   EXPECT_EQ(label.GetText().rfind("New goods in ", 0), 0u) << label.GetText();

@@ -20,7 +20,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/ui_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/buffs_module.h"
 #include "tests/engine/ui/widget_builders.h"
@@ -132,7 +133,7 @@ class DeveloperToolsTest : public BuildWorld, public ::testing::WithParamInterfa
   bool Developer() const { return GetParam(); }
   std::vector<std::string> PlayerBuffs() const {
     std::vector<std::string> ids;
-    for (const ActiveBuff& b : game.Facade().BuffsModuleCommands->GetActiveBuffs().Read()) ids.push_back(b.Buff->Id);
+    for (const ActiveBuff& b : MemberOf<BuffsModuleCmd>(game.Facade())->GetActiveBuffs().Read()) ids.push_back(b.Buff->Id);
     std::sort(ids.begin(), ids.end());
     return ids;
   }

@@ -30,7 +30,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/experience_module_cmd.h"
 #include "logic/survival/experience_module.h"
 #include "tests/engine/ui/widget_builders.h"
 #include "tests/support/client/ui_fixture.h"
@@ -60,7 +61,7 @@ class HudWidgetsTest : public testsupport::UiTest {
 };
 
 TEST_F(HudWidgetsTest, TheExperienceBarShowsTheLevelAndFillsTowardsTheNextOverASecond) {
-  auto& experience = game.Facade().ExperienceModuleCommands;
+  auto& experience = MemberOf<ExperienceModuleCmd>(game.Facade());
   const int levelStart = experience->XpForLevel(1);
   const int needed = experience->ExpToNextLvl() - levelStart;
   ASSERT_GT(needed, 4);
@@ -353,7 +354,7 @@ TEST_F(HudWidgetsTest, TheBuiltWidgetsWorkInTheirPlaces) {
   ShowDamageUI& flash = BuildDamageFlash(Root());
 
   engine.host->Battery = 0.05f;
-  game.Facade().ExperienceModuleCommands.AddExp(2, ExperienceModule::XPReason::Kill);
+  MemberOf<ExperienceModuleCmd>(game.Facade()).AddExp(2, ExperienceModule::XPReason::Kill);
   game.Root().GameEvents().PushEvent(NeedFuelEvent{});
   StepFrames(20);
   EXPECT_EQ(bar._levelLabel->GetText(), "LVL 1");

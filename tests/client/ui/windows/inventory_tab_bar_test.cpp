@@ -17,7 +17,8 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/recipes_module_cmd.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/recipes_module.h"
 #include "tests/client/ui/test_windows.h"
@@ -180,7 +181,7 @@ TEST_F(CraftRecipeTest, AnOpenRecipeIsNewUntilWatchedAndSelectsThroughItsToggle)
   EXPECT_FLOAT_EQ(cell._itemImage->GetColor().a, 1.0f);
   EXPECT_TRUE(cell._recipeRareIcon->Enabled());
   EXPECT_TRUE(cell.IsNewMarkerActive());
-  game.Facade().RecipesModuleCommands.MarkAsWatched("reed_helm_craft");
+  MemberOf<RecipesModuleCmd>(game.Facade()).MarkAsWatched("reed_helm_craft");
   cell.RedrawMarker();
   EXPECT_FALSE(cell.IsNewMarkerActive());
 

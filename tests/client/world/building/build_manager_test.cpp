@@ -29,7 +29,10 @@
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/locations_generator_module.h"
 #include "tests/client/world/building/building_fixture.h"
 #include "tests/engine/ui/widget_builders.h"
@@ -74,8 +77,8 @@ class JournalWindow final : public IBuildModeWindow {
 class BuildManagerTest : public testsupport::BuildingTest {
  protected:
   BuildManagerTest() {
-    if (Cmd().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("") != "home_location") {
-      Cmd().LocationsGeneratorModuleCommands.EnterLocation("home_location");
+    if (MemberOf<LocationsGeneratorModuleCmd>(Cmd())->GetCurrentLocationId().value_or("") != "home_location") {
+      MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("home_location");
     }
     InGameEventManager& events = game.Root().GameEvents();
     manager.Lines = &journal->Lines;
@@ -141,8 +144,8 @@ class BuildManagerTest : public testsupport::BuildingTest {
 };
 
 TEST_F(BuildManagerTest, TheSceneShowsTheBaseTheLogicHoldsWithAnchorsHiddenUntilBuildMode) {
-  const std::size_t containers = Cmd().BuildingModuleCommands->GetOnFoundContainers(kHome).size() +
-                                 Cmd().BuildingModuleCommands->GetSubContainers(kHome).size();
+  const std::size_t containers = MemberOf<BuildingModuleCmd>(Cmd())->GetOnFoundContainers(kHome).size() +
+                                 MemberOf<BuildingModuleCmd>(Cmd())->GetSubContainers(kHome).size();
   ASSERT_GT(containers, 6u);
   const auto units = BuildUnit::BuildUnits(world);
   EXPECT_EQ(units.size(), containers);
@@ -233,8 +236,8 @@ TEST_F(BuildManagerTest, ABuildIsFollowedByAFreshPreviewWhileResourcesLast) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"RemovePrebuildEvent", "GenerateNewPrebuildEvent building_tier2_base"}));
 
   // Down to the price of one more: that one is built, and no preview follows.
-  const int32_t wood = Cmd().StoragesModuleCommands->Count(0, "wood");
-  Cmd().StoragesModuleCommands.Remove(0, "wood", wood - 4);
+  const int32_t wood = MemberOf<StoragesModuleCmd>(Cmd())->Count(0, "wood");
+  MemberOf<StoragesModuleCmd>(Cmd()).Remove(0, "wood", wood - 4);
   Step();
   const auto [x2, y2] = FreeCell();
   TapOn(CellCentre(x2, y2));
@@ -246,14 +249,14 @@ TEST_F(BuildManagerTest, ABuildIsFollowedByAFreshPreviewWhileResourcesLast) {
 
 TEST_F(BuildManagerTest, ABuildPastTheLimitRemovesThePreviewAndSaysWhy) {
   Manager().Activate(BuildMode::Home);
-  Cmd().StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "pet_enclosure_lvl_1", 2, 0, 1.0f);
   Manager().GenerateNewPrebuild("pet_enclosure_lvl_1");
   Settle();
-  if (!Cmd().BuildingModuleCommands->IsBuildLimitReached("pet_enclosure_lvl_1")) {
+  if (!MemberOf<BuildingModuleCmd>(Cmd())->IsBuildLimitReached("pet_enclosure_lvl_1")) {
     const auto [x, y] = FreeCell();
     TapOn(CellCentre(x, y));
     Manager().Build();
-    ASSERT_TRUE(Cmd().BuildingModuleCommands->IsBuildLimitReached("pet_enclosure_lvl_1")) << "one enclosure only";
+    ASSERT_TRUE(MemberOf<BuildingModuleCmd>(Cmd())->IsBuildLimitReached("pet_enclosure_lvl_1")) << "one enclosure only";
     Settle();
   }
   ASSERT_NE(Manager().ActualPreBuild(), nullptr);
@@ -271,10 +274,10 @@ TEST_F(BuildManagerTest, RemovingIntoAFullInventoryIsRefusedWithoutACommand) {
   const auto [x, y] = FreeCell();
   BuildUnit& floor = Built("building_tier2_base", CellAnchor(x, y));
   Manager().SelectBuiltObject(&floor);
-  for (int i = 0; i < 200 && Cmd().StoragesModuleCommands->GetItemCountCanBeStoraged(0, "building_tier2_base") > 0; ++i) {
-    Cmd().StoragesModuleCommands.Add(0, "stone", 50, 0, 1.0f);
+  for (int i = 0; i < 200 && MemberOf<StoragesModuleCmd>(Cmd())->GetItemCountCanBeStoraged(0, "building_tier2_base") > 0; ++i) {
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone", 50, 0, 1.0f);
   }
-  ASSERT_EQ(Cmd().StoragesModuleCommands->GetItemCountCanBeStoraged(0, "building_tier2_base"), 0);
+  ASSERT_EQ(MemberOf<StoragesModuleCmd>(Cmd())->GetItemCountCanBeStoraged(0, "building_tier2_base"), 0);
   Lines().clear();
   const int before = commands;
   Manager().Remove();
@@ -350,7 +353,7 @@ TEST_F(BuildManagerTest, AWallPreviewTappedOntoACellIsTheWrongAnchorAndOntoAFloo
   EXPECT_TRUE(Lines().empty());
   Manager().Build();
   EXPECT_TRUE(wall->IsBuilt());
-  EXPECT_FALSE(Cmd().BuildingModuleCommands->IsAnchorEmpty(kHome, floor.BuildContainerId(), "anchor_2_Wall"));
+  EXPECT_FALSE(MemberOf<BuildingModuleCmd>(Cmd())->IsAnchorEmpty(kHome, floor.BuildContainerId(), "anchor_2_Wall"));
 }
 
 TEST_F(BuildManagerTest, ATapKeepsTheFirstVerdictOverALaterWrongKindAndABlockedAnchorKeepsThePreview) {
@@ -385,7 +388,7 @@ TEST_F(BuildManagerTest, ATapKeepsTheFirstVerdictOverALaterWrongKindAndABlockedA
 }
 
 TEST_F(BuildManagerTest, AnUpgradeByContainerIdReachesTheBuiltUnitNotAPreviewOfTheSameId) {
-  ASSERT_TRUE(Cmd().BuildingModuleCommands->IsBuildContainerExists(0));
+  ASSERT_TRUE(MemberOf<BuildingModuleCmd>(Cmd())->IsBuildContainerExists(0));
   BuildUnit* built = nullptr;
   for (BuildUnit* unit : BuildUnit::BuildUnits(world)) {
     if (unit->IsBuilt() && unit->BuildContainerId() == 0) built = unit;
@@ -402,12 +405,12 @@ TEST_F(BuildManagerTest, AnUpgradeByContainerIdReachesTheBuiltUnitNotAPreviewOfT
   // The floor's unit made again after the preview, so that the preview comes first in the registry.
   Anchor* anchor = built->CurrentAnchor();
   world.DestroyImmediate(built->GetGameObject());
-  ASSERT_NE(BuildHelper::TryInstantiateLoadedBuildUnit(world, Cmd().BuildingModuleCommands->GetBuildContainer(0), anchor),
+  ASSERT_NE(BuildHelper::TryInstantiateLoadedBuildUnit(world, MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(0), anchor),
             nullptr);
   Step();
   EXPECT_TRUE(Manager().TryUpgrade(0));
   Step();
-  EXPECT_EQ(Cmd().BuildingModuleCommands->GetBuildContainer(0).ItemConfigID, "building_tier3_base");
+  EXPECT_EQ(MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(0).ItemConfigID, "building_tier3_base");
   EXPECT_EQ(Manager().ActualPreBuild(), preview) << "the preview is untouched";
   const auto* cell = dynamic_cast<const FoundationAnchor*>(on);
   ASSERT_NE(cell, nullptr);

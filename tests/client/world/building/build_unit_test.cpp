@@ -24,7 +24,9 @@
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/client/world/building/building_fixture.h"
 #include "tests/support/source_paths.h"
 
@@ -70,7 +72,7 @@ TEST_F(BuildUnitTest, AFloorBuildsOnACellAndAWallOnItsSideThroughTheLogic) {
 
   BuildUnit& wall = Built("building_tier2_wall", Side(floor, "anchor_1_Wall"));
   EXPECT_EQ(wall.GetTransform().Parent(), &floor.GetTransform()) << "it moves with the floor";
-  EXPECT_FALSE(Cmd().BuildingModuleCommands->IsAnchorEmpty(kHome, floor.BuildContainerId(), "anchor_1_Wall"));
+  EXPECT_FALSE(MemberOf<BuildingModuleCmd>(Cmd())->IsAnchorEmpty(kHome, floor.BuildContainerId(), "anchor_1_Wall"));
   EXPECT_EQ(Side(floor, "anchor_1_Wall").CompareCorrectAnchor(Preview("building_tier2_wall")), CanBuildResult::NotEmpty);
   EXPECT_EQ(Building::SubAnchor::GetSubAnchor(world, floor.BuildContainerId(), "anchor_2_Wall"), &Side(floor, "anchor_2_Wall"));
   EXPECT_EQ(commands, 2);
@@ -145,14 +147,15 @@ TEST_F(BuildUnitTest, APreviewAsksAboutASideWithoutAContainerZeroAndGetsTheSides
   BuildUnit& floor = Built("building_tier2_base", CellAnchor(1, 1));
   Built("building_tier2_wall", Side(floor, "anchor_1_Wall"));
   // The default base's first floor is container 0; take it and what stands on it away.
-  ASSERT_TRUE(Cmd().BuildingModuleCommands->IsBuildContainerExists(0));
-  for (const auto& [id, container] : Cmd().BuildingModuleCommands->GetSubContainers(kHome)) {
+  auto& building = MemberOf<BuildingModuleCmd>(Cmd());
+  ASSERT_TRUE(building->IsBuildContainerExists(0));
+  for (const auto& [id, container] : building->GetSubContainers(kHome)) {
     if (container->SectorSubAnchor && container->SectorSubAnchor->MainAnchor.ContainerID == 0) {
-      Cmd().BuildingModuleCommands.RemoveBuild(kHome, id, false);
+      building.RemoveBuild(kHome, id, false);
     }
   }
-  Cmd().BuildingModuleCommands.RemoveBuild(kHome, 0, false);
-  ASSERT_FALSE(Cmd().BuildingModuleCommands->IsBuildContainerExists(0));
+  building.RemoveBuild(kHome, 0, false);
+  ASSERT_FALSE(building->IsBuildContainerExists(0));
 
   BuildUnit& wall = Preview("building_tier2_wall");
   const int before = commands;
@@ -201,7 +204,7 @@ TEST_F(BuildUnitTest, AMoveTheLogicAcceptsIsCommittedWithItsRotation) {
   floor.SetIsMoving(false);
   EXPECT_TRUE(CellEmpty(1, 1));
   EXPECT_FALSE(CellEmpty(2, 1));
-  EXPECT_EQ(Cmd().BuildingModuleCommands->GetBuildContainer(floor.BuildContainerId()).LocalRotationY, 90);
+  EXPECT_EQ(MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(floor.BuildContainerId()).LocalRotationY, 90);
   EXPECT_EQ(floor.GetAnchorForBuilt(), &CellAnchor(2, 1));
   EXPECT_EQ(journal->Lines, (std::vector<std::string>{"OnSetMoveMode true", "OnSetMoveMode false"}));
 }
@@ -217,7 +220,7 @@ TEST_F(BuildUnitTest, AMoveTheLogicRefusesKeepsTheRotationAndPutsTheUnitBackWher
   floor.SaveAnchor();
   EXPECT_EQ(floor.CurrentAnchor(), &CellAnchor(1, 1)) << "back on the stored anchor";
   EXPECT_EQ(floor.GetTransform().Position(), CellAnchor(1, 1).GetTransform().Position());
-  EXPECT_EQ(Cmd().BuildingModuleCommands->GetBuildContainer(floor.BuildContainerId()).LocalRotationY, 180);
+  EXPECT_EQ(MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(floor.BuildContainerId()).LocalRotationY, 180);
   EXPECT_FALSE(CellEmpty(1, 1));
   EXPECT_EQ(journal->Lines,
             (std::vector<std::string>{"OnSetMoveMode true",
@@ -229,7 +232,7 @@ TEST_F(BuildUnitTest, AMoveTheLogicRefusesKeepsTheRotationAndPutsTheUnitBackWher
   floor.SetRotation(270);
   floor.SaveRotation();
   floor.SaveAnchor();
-  EXPECT_EQ(Cmd().BuildingModuleCommands->GetBuildContainer(floor.BuildContainerId()).LocalRotationY, 270);
+  EXPECT_EQ(MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(floor.BuildContainerId()).LocalRotationY, 270);
   EXPECT_EQ(floor.CurrentAnchor(), &CellAnchor(1, 1));
   EXPECT_TRUE(journal->Lines.empty());
 }
@@ -246,7 +249,7 @@ TEST_F(BuildUnitTest, AnUpgradeReplacesTheUnitAndMovesWhatStoodOnItToTheSameName
   ASSERT_NE(side, nullptr);
   BuildUnit* upgraded = side->OwnerUnit();
   EXPECT_EQ(upgraded->GetConfigId(), "building_tier3_base");
-  EXPECT_EQ(Cmd().BuildingModuleCommands->GetBuildContainer(id).ItemConfigID, "building_tier3_base");
+  EXPECT_EQ(MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(id).ItemConfigID, "building_tier3_base");
   EXPECT_EQ(wall.CurrentAnchor(), side);
   EXPECT_EQ(wall.GetTransform().Parent(), &upgraded->GetTransform());
 
@@ -274,7 +277,7 @@ TEST_F(BuildUnitTest, APreviewGoesToTheNearestSuitableAnchorOrSaysThereIsNone) {
 }
 
 TEST_F(BuildUnitTest, ABuildTheLogicCannotPayForLeavesAPreviewAndLooksFollowTheUnitsState) {
-  Cmd().StoragesModuleCommands.Remove(0, "wood", 40);
+  MemberOf<StoragesModuleCmd>(Cmd()).Remove(0, "wood", 40);
   BuildUnit& floor = Preview("building_tier2_base");
   floor.SetBuild(false);
   floor.GoToAnchor(&CellAnchor(1, 1));
@@ -290,7 +293,7 @@ TEST_F(BuildUnitTest, ABuildTheLogicCannotPayForLeavesAPreviewAndLooksFollowTheU
   EXPECT_FALSE(floor.IsBuilt());
   EXPECT_TRUE(CellEmpty(1, 1));
 
-  Cmd().StoragesModuleCommands.Add(0, "wood", 4, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wood", 4, 0, 1.0f);
   ASSERT_TRUE(floor.TryBuild());
   EXPECT_EQ(shown(), "Built");
   floor.SetMarked(true);

@@ -22,7 +22,9 @@
 #include "engine/scene/world.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_module.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 
 namespace cairn::testsupport {
 
@@ -39,7 +41,7 @@ void BuildingJournal::OnMove(const OnSetMoveMode& e) {
 
 BuildingTest::BuildingTest(std::shared_ptr<Definitions> definitions)
     : game(world, std::move(definitions)), journal(std::make_unique<BuildingJournal>()) {
-  Cmd().OnCommandEnd() += Action<>([this] {
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
     ++commands;
     if (!game.CoresAgree()) ++disagreements;
   });
@@ -58,8 +60,8 @@ BuildingTest::BuildingTest(std::shared_ptr<Definitions> definitions)
   region->_cellTemplate = world.App().Resources().Load<FoundationCell>(kFoundationCellTemplate);
   region->Setup(*Defs().Get<FoundationRegionDef>(kHome));
   // Enough for a few floors and walls and an upgrade.
-  Cmd().StoragesModuleCommands.Add(0, "wood", 40, 0, 1.0f);
-  Cmd().StoragesModuleCommands.Add(0, "stone", 10, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wood", 40, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone", 10, 0, 1.0f);
   Step();
   commands = 0;
 }
@@ -87,6 +89,6 @@ BuildUnit& BuildingTest::Built(const std::string& id, Anchor& anchor) {
   return unit;
 }
 
-bool BuildingTest::CellEmpty(int x, int y) { return Cmd().BuildingModuleCommands->IsRegionCellEmpty(kHome, x, y); }
+bool BuildingTest::CellEmpty(int x, int y) { return MemberOf<BuildingModuleCmd>(Cmd())->IsRegionCellEmpty(kHome, x, y); }
 
 }  // namespace cairn::testsupport

@@ -20,7 +20,9 @@
 #include "engine/scene/world_statics.h"
 #include "engine/ui/rich_text_mesh.h"
 #include "logic/building/building_state.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "tests/client/world/building/building_fixture.h"
 
 namespace cairn {
@@ -30,9 +32,9 @@ using testsupport::BuildingTest;
 
 TEST_F(BuildingTest, ABuiltBoxOpensItsStorageAndShowsHowFullItIsWhileSelected) {
   BuildUnit& floor = Built("building_tier2_base", CellAnchor(1, 1));
-  Cmd().StoragesModuleCommands.Add(0, "furniture_box_copper_old", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "furniture_box_copper_old", 1, 0, 1.0f);
   BuildUnit& box = Built("furniture_box_copper_old", *floor.GetAnchor("anchor_0_FloorStuff"));
-  const auto& container = dynamic_cast<const BoxContainer&>(Cmd().BuildingModuleCommands->GetBuildContainer(box.BuildContainerId()));
+  const auto& container = dynamic_cast<const BoxContainer&>(MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(box.BuildContainerId()));
 
   auto* use = box.GetComponent<BoxInteraction>();
   ASSERT_NE(use, nullptr);
@@ -43,7 +45,7 @@ TEST_F(BuildingTest, ABuiltBoxOpensItsStorageAndShowsHowFullItIsWhileSelected) {
   BoxCapacityShower* label = use->CapacityShower();
   ASSERT_NE(label, nullptr);
   EXPECT_FALSE(label->GetGameObject().ActiveSelf()) << "hidden until selected";
-  const int slots = static_cast<int>(Cmd().StoragesModuleCommands->GetAllElements(container.StorageId).size());
+  const int slots = static_cast<int>(MemberOf<StoragesModuleCmd>(Cmd())->GetAllElements(container.StorageId).size());
   ASSERT_GT(slots, 0);
 
   AimingTarget* target = box.GetComponent<AimingTarget>();
@@ -52,7 +54,7 @@ TEST_F(BuildingTest, ABuiltBoxOpensItsStorageAndShowsHowFullItIsWhileSelected) {
   Step();
   EXPECT_TRUE(label->GetGameObject().ActiveSelf());
   EXPECT_EQ(label->_text->GetText(), "0/" + std::to_string(slots));
-  Cmd().StoragesModuleCommands.Add(container.StorageId, "wood", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(container.StorageId, "wood", 3, 0, 1.0f);
   Step();
   EXPECT_EQ(label->_text->GetText(), "1/" + std::to_string(slots));
 
@@ -62,9 +64,9 @@ TEST_F(BuildingTest, ABuiltBoxOpensItsStorageAndShowsHowFullItIsWhileSelected) {
 }
 
 TEST_F(BuildingTest, ABuiltFactoryKnowsItsBenchAndHandsItToTheFactoryLooks) {
-  Cmd().StoragesModuleCommands.Add(0, "workbench_1", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "workbench_1", 1, 0, 1.0f);
   BuildUnit& bench = Built("workbench_1", CellAnchor(2, 2));
-  const auto& container = dynamic_cast<const FabriqueContainer&>(Cmd().BuildingModuleCommands->GetBuildContainer(bench.BuildContainerId()));
+  const auto& container = dynamic_cast<const FabriqueContainer&>(MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(bench.BuildContainerId()));
   auto* use = bench.GetComponent<FabriqueInteraction>();
   ASSERT_NE(use, nullptr);
   EXPECT_EQ(use->FabriqueID(), container.FabriqueID);
@@ -78,13 +80,13 @@ TEST_F(BuildingTest, ABuiltFactoryKnowsItsBenchAndHandsItToTheFactoryLooks) {
 
 TEST_F(BuildingTest, TheDefaultBaseLoadsOntoItsAnchorsFloorsFirstThenWhatStandsOnThem) {
   std::size_t containers = 0;
-  for (const auto& [id, container] : Cmd().BuildingModuleCommands->GetOnFoundContainers(kHome)) {
+  for (const auto& [id, container] : MemberOf<BuildingModuleCmd>(Cmd())->GetOnFoundContainers(kHome)) {
     const Vector2Int& at = container->SectorVector2->MainAnchor;
     ASSERT_NE(BuildHelper::TryInstantiateLoadedBuildUnit(world, *container, &CellAnchor(at.X, at.Y)), nullptr) << id;
     ++containers;
   }
   // In the same frame, before the floors have started: their sides already know their owner.
-  for (const auto& [id, container] : Cmd().BuildingModuleCommands->GetSubContainers(kHome)) {
+  for (const auto& [id, container] : MemberOf<BuildingModuleCmd>(Cmd())->GetSubContainers(kHome)) {
     const SubAnchor& on = container->SectorSubAnchor->MainAnchor;
     Building::SubAnchor* anchor = Building::SubAnchor::GetSubAnchor(world, on.ContainerID, on.AnchorID);
     ASSERT_NE(anchor, nullptr) << id << " on " << on.ContainerID << " " << on.AnchorID;
@@ -98,7 +100,7 @@ TEST_F(BuildingTest, TheDefaultBaseLoadsOntoItsAnchorsFloorsFirstThenWhatStandsO
   for (BuildUnit* unit : units) {
     EXPECT_TRUE(unit->IsBuilt());
     EXPECT_EQ(unit->GetAnchorForBuilt(), unit->CurrentAnchor()) << unit->GetConfigId();
-    EXPECT_EQ(unit->Rotation(), Cmd().BuildingModuleCommands->GetBuildContainer(unit->BuildContainerId()).LocalRotationY);
+    EXPECT_EQ(unit->Rotation(), MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(unit->BuildContainerId()).LocalRotationY);
   }
   EXPECT_EQ(commands, 0) << "loading only reads";
 }

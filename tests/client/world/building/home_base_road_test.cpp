@@ -28,7 +28,10 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/pets/pets_module.h"
 #include "tests/client/world/building/building_fixture.h"
@@ -45,8 +48,8 @@ constexpr const char* kHomeScene = "Location_Home_Building";
 class HomeBaseRoadTest : public testsupport::BuildingTest {
  protected:
   HomeBaseRoadTest() {
-    if (Cmd().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("") != "home_location") {
-      Cmd().LocationsGeneratorModuleCommands.EnterLocation("home_location");
+    if (MemberOf<LocationsGeneratorModuleCmd>(Cmd())->GetCurrentLocationId().value_or("") != "home_location") {
+      MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("home_location");
     }
     world.RegisterScene(kHomeScene, [](engine::World& w) {
       engine::GameObject& eye = w.CreateObject("Main Camera");
@@ -122,7 +125,7 @@ TEST_F(HomeBaseRoadTest, APetsEnclosureBuiltOnTheYardIsUsableAndLoadedAgain) {
   int x = 0;
   int y = 0;
   ASSERT_TRUE(road.FindFreeCells({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, x, y)) << "no free square of cells in sight";
-  Cmd().StoragesModuleCommands.Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // built from the inventory
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // built from the inventory
   Manager().Activate(BuildMode::Home);
   Manager().GenerateNewPrebuild("pet_enclosure_lvl_1");
   StepFrames(3);
@@ -141,7 +144,7 @@ TEST_F(HomeBaseRoadTest, APetsEnclosureBuiltOnTheYardIsUsableAndLoadedAgain) {
   EXPECT_EQ(EnclosureParts(*pen), "4+2 spots, 0 pets, main on (the root's one), feeder on, set up");
 
   // A lion caught stands in it; both uses open their window and tell the furniture.
-  ASSERT_TRUE(Cmd().PetsModuleCommands.CreatePet(GameItemHashName("lion_adult")));
+  ASSERT_TRUE(MemberOf<PetsModuleCmd>(Cmd()).CreatePet(GameItemHashName("lion_adult")));
   EXPECT_EQ(EnclosureParts(*pen), "4+2 spots, 1 pets, main on (the root's one), feeder on, set up");
   HeardFurniture heard;
   game.Root().GameEvents().SubscribeTo(BindEventHandler<&HeardFurniture::OnUse>(&heard));

@@ -30,7 +30,13 @@
 #include "engine/scene/world.h"
 #include "logic/building/building_module.h"
 #include "logic/building/building_state.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/crafting/crafting_defs.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -78,42 +84,43 @@ class FactoryVisualsTest : public engine::test::EngineTest {
   }
 
   Commands& Cmd() { return game.Facade(); }
-  int32_t Fabrique(const std::string& id) { return Cmd().BuildingModuleCommands->GetFabriqueId(id); }
+  StoragesModuleCmd& Storages() { return MemberOf<StoragesModuleCmd>(Cmd()); }
+  int32_t Fabrique(const std::string& id) { return MemberOf<BuildingModuleCmd>(Cmd())->GetFabriqueId(id); }
   const FabriqueContainer* FireContainer() {
-    return dynamic_cast<const FabriqueContainer*>(&Cmd().BuildingModuleCommands->GetBuildContainer(
-        Cmd().BuildingModuleCommands->GetFactoryContainerId(Fabrique(kFire))));
+    return dynamic_cast<const FabriqueContainer*>(&MemberOf<BuildingModuleCmd>(Cmd())->GetBuildContainer(
+        MemberOf<BuildingModuleCmd>(Cmd())->GetFactoryContainerId(Fabrique(kFire))));
   }
-  const WorkBenchStateWrapper& Bench(int32_t id) { return *Cmd().WorkBenchesModuleCommands->GetInfo(id); }
+  const WorkBenchStateWrapper& Bench(int32_t id) { return *MemberOf<WorkBenchesModuleCmd>(Cmd())->GetInfo(id); }
 
   // Clay into the campfire's first slot: the frying starts at once, beside the meat waiting.
   void StartFrying() {
-    Cmd().StoragesModuleCommands.Add(0, "clay", 3, 0, 1.0f);
+    Storages().Add(0, "clay", 3, 0, 1.0f);
     int32_t stack = 0;
-    while (Cmd().StoragesModuleCommands->GetAt(0, stack).ItemHash != GameItemHashName("clay")) ++stack;
-    Cmd().WorkBenchesModuleCommands.SwapFromStorage(0, stack, Fabrique(kFire), 0);
+    while (Storages()->GetAt(0, stack).ItemHash != GameItemHashName("clay")) ++stack;
+    MemberOf<WorkBenchesModuleCmd>(Cmd()).SwapFromStorage(0, stack, Fabrique(kFire), 0);
     ASSERT_NE(static_cast<int32_t>(Bench(Fabrique(kFire)).RecipeInProcess()), 0) << "the frying did not start";
   }
   // Takes the waiting meat into the inventory.
   void TakeResults() {
-    Cmd().WorkBenchesModuleCommands.TakeCraftResult(Fabrique(kFire), 0, 0);
+    MemberOf<WorkBenchesModuleCmd>(Cmd()).TakeCraftResult(Fabrique(kFire), 0, 0);
     ASSERT_EQ(Bench(Fabrique(kFire)).ResourcesCompleted(), 0);
   }
   // Hands in what the motorbike's repair asks (five stones, two ropes) and completes it.
   void RepairBike() {
-    const int32_t trade = Cmd().BrokenFactoriesModuleCommands->GetTradeIdByFabrique(Fabrique(kBike));
+    const int32_t trade = MemberOf<BrokenFactoriesModuleCmd>(Cmd())->GetTradeIdByFabrique(Fabrique(kBike));
     for (const char* item : {"stone", "rope"}) {
-      Cmd().StoragesModuleCommands.Add(0, item, 5, 0, 1.0f);
+      Storages().Add(0, item, 5, 0, 1.0f);
       int32_t stack = 0;
-      while (Cmd().StoragesModuleCommands->GetAt(0, stack).ItemHash != GameItemHashName(item)) ++stack;
-      Cmd().ItemsTradeModuleCommands.AddItemsFromStorage(trade, 0, stack);
+      while (Storages()->GetAt(0, stack).ItemHash != GameItemHashName(item)) ++stack;
+      MemberOf<ItemsTradeModuleCmd>(Cmd()).AddItemsFromStorage(trade, 0, stack);
     }
-    ASSERT_TRUE(Cmd().ItemsTradeModuleCommands.CompleteTrade(trade));
-    ASSERT_FALSE(Cmd().BrokenFactoriesModuleCommands->IsFabriqueBroken(Fabrique(kBike)));
+    ASSERT_TRUE(MemberOf<ItemsTradeModuleCmd>(Cmd()).CompleteTrade(trade));
+    ASSERT_FALSE(MemberOf<BrokenFactoriesModuleCmd>(Cmd())->IsFabriqueBroken(Fabrique(kBike)));
   }
 
   int32_t FreeSlot() {
     int32_t stack = 0;
-    while (!Cmd().StoragesModuleCommands->GetAt(0, stack).IsEmpty()) ++stack;
+    while (!Storages()->GetAt(0, stack).IsEmpty()) ++stack;
     return stack;
   }
   engine::GameObject& Object(const std::string& name, engine::Transform* parent = nullptr) {
@@ -205,7 +212,8 @@ TEST_F(FactoryProgressTest, ThePercentVisualFollowsTheBenchThroughWaitingBusyAnd
   EXPECT_GT(Level(*rig.Bar, "_Level"), 0.2f) << "the share grows with the craft's time";
 
   // Written over by hand: an unchanged status is not set again unless forced.
-  Cmd().WorkBenchesModuleCommands.SwapToStorage(0, FreeSlot(), Fabrique(kFire), 0);
+  auto& benches = MemberOf<WorkBenchesModuleCmd>(Cmd());
+  benches.SwapToStorage(0, FreeSlot(), Fabrique(kFire), 0);
   TakeResults();
   StepFrames(1);
   EXPECT_EQ(rig.Visual->Status(), CraftStatus::QueueEmpty);
@@ -258,7 +266,7 @@ TEST_F(FactoryProgressTest, EffectSetsMatchStatusAndProductAndShowWaitingResults
   RunFor(30.0f, 1.0f);
   EXPECT_FLOAT_EQ(Level(*frying._renderers.front().Get(), "_level"), Bench(Fabrique(kFire)).NormalizedTimeToEnd());
 
-  Cmd().WorkBenchesModuleCommands.SwapToStorage(0, FreeSlot(), Fabrique(kFire), 0);
+  MemberOf<WorkBenchesModuleCmd>(Cmd()).SwapToStorage(0, FreeSlot(), Fabrique(kFire), 0);
   StepFrames(1);
   EXPECT_EQ(visual.Status(), CraftStatus::QueueEmpty);
   EXPECT_TRUE(On(empty));
@@ -487,13 +495,13 @@ TEST_F(MotorcycleWreckTest, TheRepairedWreckBecomesThePlayersMotorcycle) {
   EXPECT_EQ(wreck.GetComponent<CountingSoundController>()->Played, 1);
   EXPECT_EQ(BikeContainers(), 0) << "the wreck's container goes";
   for (const std::string& f : game.Failures()) ADD_FAILURE() << f;
-  EXPECT_EQ(Cmd().StoragesModuleCommands->Count(0, kBike), 0) << "no refund";
+  EXPECT_EQ(Storages()->Count(0, kBike), 0) << "no refund";
   ASSERT_EQ(Motorcycles().size(), 1u);
   Motorcycle& bike = *Motorcycles().front();
   EXPECT_EQ(bike.MotorcycleId(), "motorbike");
   EXPECT_EQ(bike.Initializations(), 1);
   EXPECT_EQ(bike.GetTransform().Position(), (engine::Vector3{3.0f, 0.0f, 7.0f}));
-  EXPECT_NE(static_cast<int32_t>(Cmd().MotorcycleModuleCommands->GetPlayerMotorcycleID()), 0);
+  EXPECT_NE(static_cast<int32_t>(MemberOf<MotorcycleModuleCmd>(Cmd())->GetPlayerMotorcycleID()), 0);
   StepFrames(1);
   EXPECT_EQ(world.Find("wreck"), nullptr) << "the wreck's object is gone";
   EXPECT_TRUE(game.CoresAgree());

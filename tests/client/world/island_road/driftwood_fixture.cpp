@@ -34,7 +34,11 @@
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/location_object_states.h"
 #include "logic/survival/stats.h"
@@ -45,7 +49,7 @@
 namespace cairn::testsupport {
 
 DriftwoodIsleTest::DriftwoodIsleTest() : game(world, BundledGameDefinitions()) {
-  Cmd().OnCommandEnd() += Action<>([this] {
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
     ++commands;
     if (!game.CoresAgree()) ++disagreements;
   });
@@ -114,7 +118,7 @@ const LocationObjectsMapVariant& DriftwoodIsleTest::Map() {
 }
 
 const LocationObjectState* DriftwoodIsleTest::State(int32_t point) {
-  return Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(kScene, point);
+  return MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(kScene, point);
 }
 
 std::map<int32_t, std::string> DriftwoodIsleTest::Shown() {
@@ -128,7 +132,7 @@ std::map<int32_t, std::string> DriftwoodIsleTest::Shown() {
 
 int32_t DriftwoodIsleTest::Units(int32_t storage) {
   int32_t units = 0;
-  for (const auto& item : Cmd().StoragesModuleCommands->GetStorageItems(storage)) units += item.Value;
+  for (const auto& item : MemberOf<StoragesModuleCmd>(Cmd())->GetStorageItems(storage)) units += item.Value;
   return units;
 }
 
@@ -148,9 +152,9 @@ void DriftwoodIsleTest::PlayTheDriftwoodIsle(const std::filesystem::path& pictur
   // map's spawn point.
   const std::map<int32_t, std::string> first = Shown();
   for (const auto& [id, def] : Map().Objects) {
-    if (!Cmd().LocationObjectsModuleCommands->IsObjectRegistered(kScene, def.Id)) continue;
+    if (!MemberOf<LocationObjectsModuleCmd>(Cmd())->IsObjectRegistered(kScene, def.Id)) continue;
     const LocationObjectState* state = State(def.Id);
-    if (state == nullptr || !Cmd().LocationObjectsModuleCommands->GetPrefabName(*state).has_value()) continue;
+    if (state == nullptr || !MemberOf<LocationObjectsModuleCmd>(Cmd())->GetPrefabName(*state).has_value()) continue;
     EXPECT_EQ(first.count(def.Id), 1u) << "point " << def.Id;
   }
   EXPECT_GE(first.size(), 5u);
@@ -183,10 +187,11 @@ void DriftwoodIsleTest::PlayTheDriftwoodIsle(const std::filesystem::path& pictur
   EXPECT_NE(ai.GetState(), "MeleeAttack");
 
   // The stone axe from the inventory into the main hand.
-  Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
-  Cmd().EquipmentModuleCommands.EquipWeapon(StoragesModule::PlayerInventoryId,
-                                            Cmd().PlayerInventoryModuleCommands->GetIndexOf("stone_axe"));
-  ASSERT_EQ(Cmd().EquipmentModuleCommands->GetMainHandWeapon()->Id, "stone_axe");
+  auto& storages = MemberOf<StoragesModuleCmd>(Cmd());
+  storages.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(StoragesModule::PlayerInventoryId,
+                                            MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf("stone_axe"));
+  ASSERT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetMainHandWeapon()->Id, "stone_axe");
 
   // The player walks toward it: it turns on the player, who then has it as the enemy target.
   PlayerController& controller = *Player()->GetComponent<PlayerController>();
@@ -208,7 +213,7 @@ void DriftwoodIsleTest::PlayTheDriftwoodIsle(const std::filesystem::path& pictur
   EXPECT_FALSE(dead->IsAlive);
   const int32_t loot = dead->InventoryId;
   ASSERT_GE(loot, 0) << "the crab's drop gave loot";
-  ASSERT_FALSE(Cmd().StoragesModuleCommands->IsEmpty(loot));
+  ASSERT_FALSE(storages->IsEmpty(loot));
 
   // The island from above as the crab died, with the player's and the crab's trails.
   engine::ui::ScenePicture::TopDown(world, engine::Rect{-16, -16, 32, 32}, 20.0f)
@@ -226,9 +231,9 @@ void DriftwoodIsleTest::PlayTheDriftwoodIsle(const std::filesystem::path& pictur
   EXPECT_EQ(ObjectWindowShows::Of(world).Lines.back(), "storage " + std::to_string(loot) + " crab");
   const int32_t carried = Units(StoragesModule::PlayerInventoryId);
   const int32_t found = Units(loot);
-  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(loot);
+  storages.TakeAllFromToPlayerInventory(loot);
   EXPECT_EQ(Units(StoragesModule::PlayerInventoryId), carried + found) << "the loot in the inventory";
-  EXPECT_TRUE(Cmd().StoragesModuleCommands->IsEmpty(loot));
+  EXPECT_TRUE(storages->IsEmpty(loot));
   RunFor(3);
   EXPECT_NE(kept.Get(), nullptr) << "the window is still open";
   Windows().Hide<OtherStorageUI>();

@@ -25,7 +25,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/motorcycle_module.h"
 #include "tests/client/world/island_road/driftwood_fixture.h"
 #include "tests/support/client/home_base_road.h"
@@ -67,12 +69,12 @@ class IslandMilestoneTest : public testsupport::DriftwoodIsleTest {
     Player()->GetComponent<PlayerController>()->DragCamera().Init(Player()->GetTransform(), camera, settings);
   }
   int32_t Count(const char* item) {
-    return Cmd().StoragesModuleCommands->Count(StoragesModule::PlayerInventoryId, item);
+    return MemberOf<StoragesModuleCmd>(Cmd())->Count(StoragesModule::PlayerInventoryId, item);
   }
   // What the inventory lacks of the units, given through the storage.
   void TopUp(const char* item, int32_t units) {
     const int32_t lacking = units - Count(item);
-    if (lacking > 0) Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, item, lacking, 0, 1.0f);
+    if (lacking > 0) MemberOf<StoragesModuleCmd>(Cmd()).Add(StoragesModule::PlayerInventoryId, item, lacking, 0, 1.0f);
     ASSERT_EQ(Count(item), units);
   }
 };
@@ -85,9 +87,9 @@ TEST_F(IslandMilestoneTest, TheIsleIsPlayedThenTheBaseIsBuiltAtHomeAndLoadedAgai
   // Off the island to the global map, and home from there.
   SceneLoader::LoadSceneByLocationId(world, std::string(SceneNames::GlobalMapScene), false);
   ASSERT_TRUE(RunUntil([&] { return world.ActiveScene().Name == SceneNames::GlobalMapScene; }, 2000));
-  EXPECT_FALSE(Cmd().LocationsGeneratorModuleCommands->GetCurrentLocationId().has_value()) << "the island was left";
+  EXPECT_FALSE(MemberOf<LocationsGeneratorModuleCmd>(Cmd())->GetCurrentLocationId().has_value()) << "the island was left";
   ASSERT_NO_FATAL_FAILURE(GoHome());
-  EXPECT_EQ(Cmd().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""), kHomeLocationName);
+  EXPECT_EQ(MemberOf<LocationsGeneratorModuleCmd>(Cmd())->GetCurrentLocationId().value_or(""), kHomeLocationName);
   ASSERT_NO_FATAL_FAILURE(OpenTheEye());
 
   // A new game holds no wood or stone and the isle's crab leaves none: what the base costs (a

@@ -33,7 +33,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/location_object_states.h"
 #include "tests/support/client/bot_body_doubles.h"
@@ -57,7 +60,7 @@ class IslandMobTest : public testsupport::WorldObjectsTest {
 
   const LocationMobObjectState* State(int32_t point) {
     return dynamic_cast<const LocationMobObjectState*>(
-        Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(CharacterIsland::kScene, point));
+        MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(CharacterIsland::kScene, point));
   }
   IslandMob& SpawnCrab(Vector3 at = {10, 0, 2}) {
     point = PointOf("crab");
@@ -104,11 +107,11 @@ TEST_F(IslandMobTest, ALootedCorpseWaitsForTheWindowToCloseThenSinksAndGoes) {
   mob.GetComponent<BoxInteraction>()->Using(*anim, true, User::UseID::PickUp);
   RunFor(1);
   ASSERT_TRUE(Windows().IsActive<OtherStorageUI>());
-  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(state->InventoryId);
+  MemberOf<StoragesModuleCmd>(Cmd()).TakeAllFromToPlayerInventory(state->InventoryId);
   RunFor(5);
   ASSERT_FALSE(Gone());
   EXPECT_TRUE(mob.DeadActive());
-  EXPECT_TRUE(Cmd().LocationObjectsModuleCommands->NeedRemoveDeadMobContainer(CharacterIsland::kScene, point));
+  EXPECT_TRUE(MemberOf<LocationObjectsModuleCmd>(Cmd())->NeedRemoveDeadMobContainer(CharacterIsland::kScene, point));
 
   // Closed: the container goes at once, the sinking after 2 s, the corpse 8 s into it.
   Windows().Hide<OtherStorageUI>();
@@ -159,7 +162,7 @@ TEST_F(IslandMobTest, ACorpseDeadAtLoadWhoseLootWasTakenLosesItsMarkerAndGoesNex
   const int32_t inventory = State(point)->InventoryId;
   ASSERT_GE(inventory, 0);
   world.DestroyImmediate(*object);
-  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(inventory);
+  MemberOf<StoragesModuleCmd>(Cmd()).TakeAllFromToPlayerInventory(inventory);
 
   Keep(Spawn(point, {10, 0, 2}));
   EXPECT_EQ(object->GetComponent<BoxInteraction>(), nullptr) << "nothing to search";
@@ -277,14 +280,14 @@ TEST_F(IslandMobTest, AddsAreListedWhileAliveReportTheirKillAndSinkAway) {
   EXPECT_EQ(AddMob::AllAddMobs(world), (std::vector<AddMob*>{&plain, &rewarding})) << "listed once each";
   EXPECT_TRUE(plain.GetComponent<BotController>()->IsSetUp());
 
-  const float xp = Cmd().ExperienceModuleCommands->GetXP();
+  const float xp = MemberOf<ExperienceModuleCmd>(Cmd())->GetXP();
   plain.GetComponent<BotController>()->ForceDeath();
   EXPECT_TRUE(plain.IsDead());
   EXPECT_EQ(AddMob::AllAddMobs(world), std::vector<AddMob*>{&rewarding});
-  EXPECT_EQ(Cmd().ExperienceModuleCommands->GetXP(), xp) << "an add of 0 experience grants none";
+  EXPECT_EQ(MemberOf<ExperienceModuleCmd>(Cmd())->GetXP(), xp) << "an add of 0 experience grants none";
   rewarding.GetComponent<BotController>()->ForceDeath();
   EXPECT_TRUE(AddMob::AllAddMobs(world).empty()) << "the last add dead: a boss may summon again";
-  EXPECT_GT(Cmd().ExperienceModuleCommands->GetXP(), xp);
+  EXPECT_GT(MemberOf<ExperienceModuleCmd>(Cmd())->GetXP(), xp);
 
   engine::Ref<AddMob> corpse(&plain);
   RunFor(6.9f);

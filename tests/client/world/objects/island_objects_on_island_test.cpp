@@ -24,7 +24,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/location_object_states.h"
 #include "tests/support/client/object_window_doubles.h"
 #include "tests/support/client/player_model_fixture.h"
@@ -42,7 +45,7 @@ class IslandObjectsOnIslandTest : public testsupport::WorldObjectsTest {
       : WorldObjectsTest(std::move(definitions), false) {
     player = &isle.MakeControlledPlayer(kPlayerAt);
     interaction = player->GetComponentInChildren<CharacterInteractionController>();
-    Cmd().OnCommandEnd() += Action<>([this] {
+    FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
     });
@@ -63,7 +66,8 @@ class IslandObjectsOnIslandTest : public testsupport::WorldObjectsTest {
 };
 
 TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpensTheChest) {
-  Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+  auto& storages = MemberOf<StoragesModuleCmd>(Cmd());
+  storages.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
   ASSERT_NE(interaction, nullptr);
   auto& star = SpawnAs<CollectableResource>("sea_star", kPlayerAt + Vector3(1.0f, 0, 1.5f));
   auto& chest = SpawnAs<IslandChest>("driftwood_chest", kPlayerAt + Vector3(1.5f, 0, -0.5f));
@@ -82,11 +86,11 @@ TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpens
                                                          [](const auto& p) { return p->ActiveSelf(); })));
   }
   ASSERT_TRUE(isle.Tree->IsDead());
-  EXPECT_FALSE(Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, isle.TreePoint)->IsAlive);
+  EXPECT_FALSE(MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, isle.TreePoint)->IsAlive);
   EXPECT_EQ(piecesShown.front(), 4);
   EXPECT_TRUE(std::is_sorted(piecesShown.rbegin(), piecesShown.rend())) << "pieces only ever go";
   EXPECT_EQ(piecesShown.back(), 1) << "the trunk alone is left";
-  EXPECT_GE(Cmd().PlayerInventoryModuleCommands->GetIndexOf("wood"), 0);
+  EXPECT_GE(MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf("wood"), 0);
   float lowest = trunk.GetTransform().Position().y;
   ASSERT_TRUE(RunUntil([&] {
     lowest = std::min(lowest, trunk.GetTransform().Position().y);
@@ -106,10 +110,10 @@ TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpens
   const int32_t storage = chest.GetInventoryId();
   EXPECT_EQ(Shown(), (Lines{"storage " + std::to_string(storage) + " driftwood_chest chest_icon"}));
   EXPECT_EQ(dynamic_cast<testsupport::RecordingOtherStorageUI&>(*Windows().Get<OtherStorageUI>()).StorageId, storage);
-  const std::size_t itemsBefore = Cmd().StoragesModuleCommands->GetAllElements(storage).size();
-  EXPECT_FALSE(Cmd().StoragesModuleCommands->IsStorageEmpty(storage));
-  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(storage);
-  EXPECT_TRUE(Cmd().StoragesModuleCommands->IsStorageEmpty(storage));
+  const std::size_t itemsBefore = storages->GetAllElements(storage).size();
+  EXPECT_FALSE(storages->IsStorageEmpty(storage));
+  storages.TakeAllFromToPlayerInventory(storage);
+  EXPECT_TRUE(storages->IsStorageEmpty(storage));
   EXPECT_GT(itemsBefore, 0u);
   StepFrames(2);
   EXPECT_TRUE(chestAim.Enabled()) << "still open in its window";

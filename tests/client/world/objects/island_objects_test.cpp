@@ -29,7 +29,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/location_object_states.h"
 #include "tests/support/client/object_window_doubles.h"
 #include "tests/support/client/player_model_fixture.h"
@@ -47,7 +50,7 @@ class IslandObjectsTest : public testsupport::WorldObjectsTest {
   explicit IslandObjectsTest(std::shared_ptr<Definitions> definitions) : WorldObjectsTest(std::move(definitions)) {}
 
   const LocationObjectState* State(int32_t point) {
-    return Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, point);
+    return MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, point);
   }
   void Use(engine::GameObject& object) {
     object.GetComponent<ResourceInteraction>()->Using(*anim, true, User::UseID::PickUp);
@@ -209,7 +212,7 @@ TEST_F(IslandObjectsTest, ASingleUseChestOpensItsStorageAndGoesInactiveOnceEmpti
                             "end", "EndLongUseEvent"}));
 
   // Emptied while the window is open: the chest keeps its aiming and marker until it closes.
-  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(storage);
+  MemberOf<StoragesModuleCmd>(Cmd()).TakeAllFromToPlayerInventory(storage);
   StepFrames(2);
   EXPECT_TRUE(aiming->Enabled());
   EXPECT_TRUE(marker->Enabled());
@@ -228,7 +231,7 @@ TEST_F(IslandObjectsTest, ASingleUseChestEmptiedOnAnEarlierVisitGoesInactiveOnIt
   auto& first = SpawnAs<IslandChest>("driftwood_chest", {2, 0, 0});
   Use(first.GetGameObject());
   RunFor(0.6f);
-  Cmd().StoragesModuleCommands.TakeAllFromToPlayerInventory(first.GetInventoryId());
+  MemberOf<StoragesModuleCmd>(Cmd()).TakeAllFromToPlayerInventory(first.GetInventoryId());
   Windows().Hide<OtherStorageUI>();
   world.Destroy(first.GetGameObject());
   StepFrames(1);
@@ -265,7 +268,7 @@ TEST_F(IslandObjectsTest, AnAutomaticOpenTakesEverythingWithoutTheWindow) {
   EXPECT_EQ(Heard().back(), "EndLongUseEvent");
   EXPECT_NE(std::find(Heard().begin(), Heard().end(), "OnTakeAllLootFromOtherStorage " + std::to_string(chest.GetInventoryId())),
             Heard().end());
-  EXPECT_GE(Cmd().PlayerInventoryModuleCommands->GetAllElements().size(), 1u);
+  EXPECT_GE(MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetAllElements().size(), 1u);
   EXPECT_TRUE(isle.Game.CoresAgree());
 }
 
@@ -285,7 +288,7 @@ TEST_F(LockedChestTest, AUseOpensTheUnlockWindowAndTheUnlockRestoresTheIconBefor
   EXPECT_EQ(aiming->GetInteractionSpriteName(), "Inventory_Icons_OpenLock_Interaction");
 
   int commands = 0;
-  Cmd().OnCommandEnd() += Action<>([&] { ++commands; });
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([&] { ++commands; });
   Use(object);
   RunFor(0.6f);
   EXPECT_EQ(Heard(), (Lines{"try", "fail"}));
@@ -295,7 +298,7 @@ TEST_F(LockedChestTest, AUseOpensTheUnlockWindowAndTheUnlockRestoresTheIconBefor
   // The key spent: the icon first, then the logic's open, then the event.
   Lines order;
   aiming->OnUpdateIcon.AddListener([&](const std::string& icon) { order.push_back("icon " + icon); });
-  Cmd().OnCommandEnd() += Action<>([&] { order.push_back("command"); });
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([&] { order.push_back("command"); });
   Heard().clear();
   dynamic_cast<testsupport::RecordingUnlockForKeyUI&>(*Windows().Get<UnlockForKeyUI>()).SpendKey();
   EXPECT_EQ(order, (Lines{"icon chest_open_icon", "command"}));
@@ -323,7 +326,7 @@ TEST_F(IslandObjectsTest, AnObjectNamingARecordOfAnotherClassStaysInert) {
     EXPECT_NE(errors[0].find(named), std::string::npos) << errors[0];
   }
   int commands = 0;
-  Cmd().OnCommandEnd() += Action<>([&] { ++commands; });
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([&] { ++commands; });
   Use(object);
   RunFor(0.6f);
   StepFrames(2);

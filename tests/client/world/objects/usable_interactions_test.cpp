@@ -23,7 +23,8 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/survival/dialogue_module.h"
 #include "tests/support/client/world_object_doubles.h"
 #include "tests/support/client/world_objects_fixture.h"
@@ -230,12 +231,12 @@ TEST_F(UsableInteractionsTest, TheGamesDialogueViewPlaysTheChainAndItsEndEndsThe
 }
 
 TEST_F(UsableInteractionsTest, AFactoryOpensItsBenchAndTellsTheLogicOfTheVisit) {
-  const int32_t bench = Cmd().WorkBenchesModuleCommands.RegisterWorkBench("workbench_1");
+  const int32_t bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_1");
   auto& factory = Make<FabriqueInteraction>();
   factory.SetFabriqueID(bench);
   factory.SetConfigId("workbench_1");
   int commands = 0;
-  Cmd().OnCommandEnd() += Action<>([&] { ++commands; });
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([&] { ++commands; });
   Use(factory);
   RunFor(0.1f);
   EXPECT_EQ(Shown(), (Lines{"bench " + std::to_string(bench)}));
@@ -251,7 +252,7 @@ TEST_F(UsableInteractionsTest, AFactoryWithoutABenchOpensNothingSendsNothingAndS
   factory.SetConfigId("workbench_1");
   factory.SetProceedTimer(0.5f);
   int commands = 0;
-  Cmd().OnCommandEnd() += Action<>([&] { ++commands; });
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([&] { ++commands; });
   Use(factory);
   EXPECT_EQ(Take(), (Lines{"start 0.5"}));
   EXPECT_EQ(Flags(), "UseInProcces");

@@ -36,7 +36,12 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/pets/pets_module.h"
 #include "logic/pets/pets_state.h"
@@ -91,11 +96,12 @@ class PetsEnclosureTest : public testsupport::UiTest {
   }
 
   Commands& Cmd() { return game.Facade(); }
+  PetsModuleCmd& Pets() { return MemberOf<PetsModuleCmd>(Cmd()); }
 
   // The enclosure built in the home region and its build unit, not set up yet.
   PetsEnclosure& Build(bool withSound = true) {
-    Cmd().StoragesModuleCommands.Add(0, kEnclosure, 1, 0, 1.0f);
-    containerId = Cmd().BuildingModuleCommands.SpendAndApplyOnFoundationBuild(kHome, kEnclosure, 0, 10, 8);
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(0, kEnclosure, 1, 0, 1.0f);
+    containerId = MemberOf<BuildingModuleCmd>(Cmd()).SpendAndApplyOnFoundationBuild(kHome, kEnclosure, 0, 10, 8);
     EXPECT_GE(containerId, 0) << (game.Failures().empty() ? "" : game.Failures().back());
     buildUnit = BuildHelper::InstantiateBuildUnit(world, kEnclosure);
     EXPECT_NE(buildUnit, nullptr);
@@ -113,33 +119,33 @@ class PetsEnclosureTest : public testsupport::UiTest {
 
   int32_t Catch(const char* pet) {
     const List<int32_t> before = Ids();
-    EXPECT_TRUE(Cmd().PetsModuleCommands.CreatePet(GameItemHashName(pet)));
+    EXPECT_TRUE(Pets().CreatePet(GameItemHashName(pet)));
     for (int32_t id : Ids())
       if (std::find(before.begin(), before.end(), id) == before.end()) return id;
     ADD_FAILURE() << "no new pet";
     return 0;
   }
   List<int32_t> Ids() {
-    return Cmd().PetsModuleCommands->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(
+    return Pets()->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(
         {PetStorageType::Main, PetStorageType::Guard, PetStorageType::Companion, PetStorageType::Rest});
   }
   // Food and water in the provision, so that grown pets may leave the main storage (pets caught
   // without it come exhausted).
   void Provide() {
     for (const auto& [item, stack] : {std::pair<const char*, int32_t>{"food_meat_fried", 0}, {"food_water", 1}}) {
-      Cmd().StoragesModuleCommands.Add(0, item, 5, 0, 1.0f);
-      const int32_t slot = Cmd().PlayerInventoryModuleCommands.Get().GetIndexOf(item);
-      Cmd().PetsModuleCommands.SetItemForProvision(stack, 0, slot);
+      MemberOf<StoragesModuleCmd>(Cmd()).Add(0, item, 5, 0, 1.0f);
+      const int32_t slot = MemberOf<PlayerInventoryModuleCmd>(Cmd()).Get().GetIndexOf(item);
+      Pets().SetItemForProvision(stack, 0, slot);
     }
-    Cmd().PetsModuleCommands.FeedPets();
-    Cmd().PetsModuleCommands.WaterPets();
-    ASSERT_FALSE(Cmd().PetsModuleCommands->HasLackOfProvision());
+    Pets().FeedPets();
+    Pets().WaterPets();
+    ASSERT_FALSE(Pets()->HasLackOfProvision());
   }
   void GrowUp(int32_t pet) {
-    Cmd().MoneyModuleCommands.AddMoney(1000);
-    Cmd().PetsModuleCommands.SpeedUpPetGrowth(pet);
-    Cmd().PetsModuleCommands.RaisePetStage(pet);
-    ASSERT_TRUE(Cmd().PetsModuleCommands->GetPetState(pet)->IsAdult());
+    MemberOf<MoneyModuleCmd>(Cmd()).AddMoney(1000);
+    Pets().SpeedUpPetGrowth(pet);
+    Pets().RaisePetStage(pet);
+    ASSERT_TRUE(Pets()->GetPetState(pet)->IsAdult());
   }
 
   // Each spot's shown figures: "lion" for an active lion figure, "-" for an empty spot.
@@ -221,14 +227,14 @@ TEST_F(PetsEnclosureTest, PetsStandOnTheirSpotsAndFollowTheStoragesAndStages) {
   // Off to rest: out of the enclosure; on guard: still shown; back in: on its spot again, on a
   // pooled figure.
   const auto in = [&](PetStorageType storage) {
-    return Cmd().PetsModuleCommands->GetPetsStoragesInfoProvider().GetPetsIdsInStorages({storage}).size();
+    return Pets()->GetPetsStoragesInfoProvider().GetPetsIdsInStorages({storage}).size();
   };
   // The first filled slot of a storage to another storage.
   const auto move = [&](PetStorageType from, PetStorageType to) {
-    const PetsStorage& storage = *Cmd().PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(from);
+    const PetsStorage& storage = *Pets()->GetPetsStoragesInfoProvider().GetStorage(from);
     int32_t slot = 0;
     while (slot < static_cast<int32_t>(storage.Elements->size()) && (*storage.Elements)[slot].IsEmpty()) ++slot;
-    Cmd().PetsModuleCommands.TryTransferPetElement(static_cast<int32_t>(from), slot, static_cast<int32_t>(to));
+    Pets().TryTransferPetElement(static_cast<int32_t>(from), slot, static_cast<int32_t>(to));
   };
   move(PetStorageType::Main, PetStorageType::Rest);
   ASSERT_EQ(in(PetStorageType::Rest), 1u);

@@ -20,7 +20,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "tests/support/client/population_fixture.h"
 
@@ -33,9 +34,9 @@ using testsupport::kDriftwoodScene;
 class FogTest : public testsupport::PopulationTest {
  protected:
   FogTest() {
-    Cmd().LocationObjectsModuleCommands.CreateIslandInfo(kDriftwood);
+    MemberOf<LocationObjectsModuleCmd>(Cmd()).CreateIslandInfo(kDriftwood);
     for (const auto& [id, def] : Map().Objects) {
-      const LocationObjectState* s = Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(kDriftwoodScene, def.Id);
+      const LocationObjectState* s = MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(kDriftwoodScene, def.Id);
       if (s != nullptr && s->ConfigID == "palm_tree") palm = def.Id;
       if (s != nullptr && s->ConfigID == "rock") rock = def.Id;
     }

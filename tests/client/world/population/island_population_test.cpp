@@ -20,7 +20,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "tests/support/client/population_fixture.h"
 
@@ -37,7 +38,7 @@ class IslandPopulationTest : public testsupport::PopulationTest {
   // The points the logic registered that have a template to show, in the map's order.
   std::vector<int32_t> ShownPoints() {
     std::vector<int32_t> points;
-    const auto& objects = Cmd().LocationObjectsModuleCommands;
+    const auto& objects = MemberOf<LocationObjectsModuleCmd>(Cmd());
     for (const auto& [id, def] : Map().Objects) {
       if (!objects->IsObjectRegistered(kDriftwoodScene, def.Id)) continue;
       const LocationObjectState* state = objects->GetIslandObjectInfo(kDriftwoodScene, def.Id);
@@ -48,17 +49,18 @@ class IslandPopulationTest : public testsupport::PopulationTest {
 };
 
 TEST_F(IslandPopulationTest, EveryRegisteredPointBecomesItsObjectAfterTheIslandIsCreated) {
-  ASSERT_EQ(Cmd().LocationObjectsModuleCommands->GetIslandInfo(kDriftwoodScene), nullptr);
+  auto& objects = MemberOf<LocationObjectsModuleCmd>(Cmd());
+  ASSERT_EQ(objects->GetIslandInfo(kDriftwoodScene), nullptr);
   Open();
   Step();  // the tool's first frame: the island's states and every object, not yet loaded
-  ASSERT_NE(Cmd().LocationObjectsModuleCommands->GetIslandInfo(kDriftwoodScene), nullptr) << "states made when missing";
+  ASSERT_NE(objects->GetIslandInfo(kDriftwoodScene), nullptr) << "states made when missing";
   EXPECT_FALSE(Tool().IsLoaded());
   const std::vector<int32_t> points = ShownPoints();
   ASSERT_GE(points.size(), 5u);
   for (int32_t point : points) {
     const std::vector<ProbeIslandObject*> made = Probes(point);
     ASSERT_EQ(made.size(), 1u) << "point " << point;
-    const LocationObjectState* state = Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(kDriftwoodScene, point);
+    const LocationObjectState* state = objects->GetIslandObjectInfo(kDriftwoodScene, point);
     const std::string config = state->ConfigID.value_or("");
     EXPECT_EQ(made[0]->Inits, (std::vector<std::string>{std::to_string(point) + " " + kDriftwoodScene + " " + kDriftwood +
                                                         " " + config + " []"}));
@@ -97,7 +99,7 @@ TEST_F(IslandPopulationTest, AMobTakesItsPointsGroupAndPatrolAndADeadObjectIsSpa
 
 // A saved island may name a record the definitions no longer have.
 TEST_F(IslandPopulationTest, AConfigIdWithoutARecordLeavesOnlyItsPointEmpty) {
-  Cmd().LocationObjectsModuleCommands.CreateIslandInfo(kDriftwood);
+  MemberOf<LocationObjectsModuleCmd>(Cmd()).CreateIslandInfo(kDriftwood);
   const std::vector<int32_t> points = ShownPoints();
   const int32_t lost = points.front();
   EditIsland([lost](auto& objects) { objects[lost]->ConfigID = "washed_away"; });
@@ -142,7 +144,7 @@ TEST_F(IslandPopulationTest, PlacementKeepsFixedAnglesOrDrawsAWholeYawAndSharesO
     if (state != nullptr && state->ConfigID == "palm_tree") palmPoint = spawned->Def.Id;
   }
   ASSERT_GE(palmPoint, 0);
-  const LocationObjectState& state = *Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo(kDriftwoodScene, palmPoint);
+  const LocationObjectState& state = *MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(kDriftwoodScene, palmPoint);
 
   LocationMapPointDef fixed = Map().Objects.At(palmPoint);
   fixed.IsFixedRotation = true;

@@ -28,7 +28,12 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/scene_picture.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "tests/support/client/population_fixture.h"
 #include "tests/support/source_paths.h"
@@ -51,7 +56,7 @@ class PlayerSpawnerTest : public testsupport::PopulationTest {
 };
 
 TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmAndRock) {
-  Cmd().LocationsGeneratorModuleCommands.EnterLocation("home_location");
+  MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("home_location");
   world.RegisterScene("Location_Home", &BuildHomeScene);
   // Home's built fire shows its waiting product's icon.
   ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
@@ -69,7 +74,7 @@ TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongH
   for (ProbeIslandObject* probe : world.FindObjectsOfType<ProbeIslandObject>()) {
     const SharedVector3& at = home.Objects.At(probe->ObjectId).SpawnPosition;
     EXPECT_EQ(probe->Position(), (engine::Vector3{at.X, at.Y, at.Z}));
-    const LocationObjectState* state = Cmd().LocationObjectsModuleCommands->GetIslandObjectInfo("Location_Home", probe->ObjectId);
+    const LocationObjectState* state = MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo("Location_Home", probe->ObjectId);
     shown.push_back(state->ConfigID.value_or(""));
   }
   std::sort(shown.begin(), shown.end());
@@ -96,15 +101,15 @@ TEST_F(PlayerSpawnerTest, AwayFromHomeThePlayerStandsAtTheMapsSpawnPointThroughT
   EXPECT_EQ(points[0]->GetTransform().Parent()->GetGameObject().Name(), "PlayerSpawnPoint_parent");
   EXPECT_TRUE(points[0]->CanSpawnMotorcycle);
   EXPECT_NE(points[0]->MotorcyclePoint(), nullptr);
-  EXPECT_FALSE(Cmd().MotorcycleModuleCommands->IsPlayerOnMotorcycle());
+  EXPECT_FALSE(MemberOf<MotorcycleModuleCmd>(Cmd())->IsPlayerOnMotorcycle());
   EXPECT_TRUE(game.CoresAgree());
 }
 
 // The island's content brings the motorcycle's template, so a bike left on the island stands
 // at the spawn point's bike place when the player arrives.
 TEST_F(PlayerSpawnerTest, AMotorcycleLeftOnTheIslandStandsBesideTheArrivingPlayer) {
-  Cmd().MotorcycleModuleCommands.CreatePlayerMotorcycle();
-  Cmd().MotorcycleModuleCommands.SetPlayerMotorcycleLocation(kDriftwood);
+  MemberOf<MotorcycleModuleCmd>(Cmd()).CreatePlayerMotorcycle();
+  MemberOf<MotorcycleModuleCmd>(Cmd()).SetPlayerMotorcycleLocation(kDriftwood);
   OpenAndLoad();
   SceneLoaderServices::Of(world).SpawnPlayer(false);
   ASSERT_EQ(Players().size(), 1u);
@@ -139,16 +144,16 @@ TEST_F(PlayerSpawnerTest, TheCorpseLiesOnTheNavigationMeshNearWhereThePlayerDied
   const std::vector<Case> cases{{{4, 1.5f, 4}, {4, 0, 4}}, {{40, 1.5f, 40}, {40, 1.5f, 40}}};
   OpenAndLoad();
   for (const Case& c : cases) {
-    Cmd().StoragesModuleCommands.Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
-    Cmd().DeathModuleCommands.RegisterDeath("drowned", SharedVector3{c.DiedAt.x, c.DiedAt.y, c.DiedAt.z});
-    Cmd().LocationsGeneratorModuleCommands.EnterLocation(kDriftwood);
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+    MemberOf<DeathModuleCmd>(Cmd()).RegisterDeath("drowned", SharedVector3{c.DiedAt.x, c.DiedAt.y, c.DiedAt.z});
+    MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation(kDriftwood);
     for (DeadPlayer* old : world.FindObjectsOfType<DeadPlayer>()) world.DestroyImmediate(old->GetGameObject());
     IslandMapTool::SpawnPlayerCorpse(world);
     const std::vector<DeadPlayer*> corpses = world.FindObjectsOfType<DeadPlayer>();
     ASSERT_EQ(corpses.size(), 1u);
     EXPECT_NEAR(engine::Vector3::Distance(corpses[0]->GetTransform().Position(), c.LiesAt), 0.0f, 0.2f)
         << engine::ToString(corpses[0]->GetTransform().Position());
-    EXPECT_EQ(corpses[0]->InventoryId(), Cmd().DeathModuleCommands->GetState().Storage);
+    EXPECT_EQ(corpses[0]->InventoryId(), MemberOf<DeathModuleCmd>(Cmd())->GetState().Storage);
   }
   EXPECT_TRUE(game.CoresAgree());
 }
