@@ -11,8 +11,11 @@
 #include "client/offers/external_offer_config.h"
 #include "engine/engine_log.h"
 #include "fake_remote_config.h"
+#include "logic/commands/commands_member.h"
 #include "logic/commands/double_game.h"  // the commands tests' double executor, in tests/
-#include "logic/commerce/shop_core.h"    // the shop tests' core, in tests/
+#include "logic/commands/members/external_offer_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
+#include "logic/commerce/shop_core.h"  // the shop tests' core, in tests/
 
 namespace cairn {
 namespace {
@@ -34,8 +37,8 @@ TEST(ExternalOfferRoad, AConfiguredOfferIsRegisteredBoughtInTheStoreAndClaimedOn
 
   shop_test::ShopCore core;
   DoubleGame game(core.c);
-  game.Facade.SessionStartSystemModuleCommands.RegisterSessionStart();
-  auto& offers = game.Facade.ExternalOfferModuleCommands;
+  MemberOf<SessionStartSystemModuleCmd>(game.Facade).RegisterSessionStart();
+  auto& offers = MemberOf<ExternalOfferModuleCmd>(game.Facade);
 
   // Applying the configuration: the map anew, one entry per offer paid in the store.
   offers.ClearOfferShopResources();
