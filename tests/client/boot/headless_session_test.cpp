@@ -23,6 +23,7 @@
 #include "client/boot/headless_game_loop.h"
 #include "client/boot/save_loading.h"
 #include "client/boot/tasks/definitions_load_task.h"
+#include "core/executors/save_file.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
@@ -918,11 +919,16 @@ TEST_F(HeadlessSessionTest, AFailedSaveIsReportedOnceOnALineOfItsOwn) {
     ASSERT_EQ(reports.size(), 1u) << text;
     EXPECT_EQ(reports[0], "Error could not save " + SavePath().string() + ": write failed: " + std::strerror(EFBIG) +
                               "; the previous save is kept");
-    // The session's last words, just before the game quits (the log file's own report aside).
+    // The session's last words, just before the game quits. The log file's own report aside, and
+    // the flusher's: it reports from its own thread when its delayed flush fails, which on a slow
+    // machine may be the closing flush, after the last words.
     std::string session;
     std::istringstream told(text);
     for (std::string line; std::getline(told, line);) {
-      if (line.find("LogManager: the log file") == std::string::npos) session += line + "\n";
+      if (line.find("LogManager: the log file") == std::string::npos &&
+          line.find(FlushedSavePath(SavePath()).string() + ":") == std::string::npos) {
+        session += line + "\n";
+      }
     }
     EXPECT_NE(session.find(c.LastWords + std::string("Information Game Quit\n")), std::string::npos) << text;
     ASSERT_FALSE(before.empty()) << "the session's start saved the game";
