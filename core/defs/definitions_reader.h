@@ -543,8 +543,17 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
     out = static_cast<T>(raw);
     return true;
   } else if constexpr (std::is_floating_point_v<T>) {
-    // An integer text is an integer to the parser, converted once: "-0" is +0, and a long one
-    // is not rounded twice through a double.
+    // A short decimal, the form nearly every real takes, in one pass. An integer among them has
+    // at most 15 digits, exact as a double, so it is rounded once as the parser's integer is;
+    // but "-0" is the integer 0 to the parser, so +0.
+    double number = 0;
+    if (ReadShortDecimal(text, number)) {
+      if (number == 0 && text.find('.') == std::string_view::npos) number = 0;
+      out = static_cast<T>(number);
+      return true;
+    }
+    // An integer text is an integer to the parser, converted once: a long one is not rounded
+    // twice through a double.
     if (IsJsonInteger(text)) {
       if (text.front() == '-') {
         int64_t whole = 0;
@@ -557,11 +566,6 @@ bool TryReadPlainScalar(std::string_view text, T& out) {
         if (r.ec != std::errc()) return false;
         out = static_cast<T>(whole);
       }
-      return true;
-    }
-    double number = 0;
-    if (ReadShortDecimal(text, number)) {
-      out = static_cast<T>(number);
       return true;
     }
     if (!IsJsonNumber(text)) return false;
@@ -648,14 +652,13 @@ template <class T>
   requires IsList<T>
 inline constexpr bool IsPlainReadable<T> = IsPlainReadable<typename T::value_type>;
 
-// A map whose values are single plain values (a text, a number, ...): small maps of counts, the
-// most common map members, cost the parser more to set up than to read. Maps of lists or records
-// stay with the parser.
+// A map of plain values, lists or records of them: small maps of counts, the most common map
+// members, cost the parser more to set up than to read, and the large maps of records (an
+// island's points) are read once through instead of parsed and then walked.
 template <class T>
   requires IsDictionary<T>
 inline constexpr bool IsPlainReadable<T> =
-    IsPlainReadable<typename T::mapped_type> && !IsList<typename T::mapped_type> &&
-    !ConstructorRecord<typename T::mapped_type> && !IsNullable<typename T::mapped_type> &&
+    IsPlainReadable<typename T::mapped_type> &&
     (std::is_same_v<typename T::key_type, std::string> || ByIdItem<typename T::key_type> ||
      IsInteger<typename T::key_type> || DeclaredEnum<typename T::key_type>);
 
@@ -665,16 +668,24 @@ inline constexpr bool IsPlainReadable<T> = []<size_t... I>(std::index_sequence<I
   return (IsPlainReadable<typename std::tuple_element_t<I, Parameters>::MemberType> && ...);
 }(std::make_index_sequence<ConstructorInfo<T>::ParameterCount>{});
 
-// Where the reading of a member text stands.
-struct PlainTextCursor {
+// The bytes that end a number or a literal: one look-up a byte instead of a test for each.
+inline constexpr std::array<bool, 256> kTokenEnds = [] {
+  std::array<bool, 256> ends{};
+  for (unsigned char c : std::string_view(",]}:\"[{ \t\n\r")) ends[c] = true;
+  return ends;
+}();
+
+// Where the reading of a member text stands. Hidden: each library that reads records calls its
+// own copy straight, not through the PLT.
+struct [[gnu::visibility("hidden")]] PlainTextCursor {
   const char* At;
   const char* End;
 
-  void SkipWhiteSpace() {
+  CAIRN_DEFS_HOT void SkipWhiteSpace() {
     while (At != End && IsJsonWhiteSpace(*At)) ++At;
   }
   // Skips white space, then c when it comes next.
-  bool Take(char c) {
+  CAIRN_DEFS_HOT bool Take(char c) {
     SkipWhiteSpace();
     if (At == End || *At != c) return false;
     ++At;
@@ -689,7 +700,9 @@ struct PlainTextCursor {
     if (*At == '"') {
       // A text ends at its quote; an escape, or a byte beyond ASCII (whose UTF-8 the parser
       // checks), leaves it to the parser. Eight bytes a step while eight remain.
-      const auto stops = [](unsigned char c) { return c == '"' || c == '\\' || c >= 0x80; };
+      // A control character, which the parser refuses inside a text, stops it too: a text
+      // taken here is then a plain one as it stands.
+      const auto stops = [](unsigned char c) { return c == '"' || c == '\\' || c >= 0x80 || c < 0x20; };
       for (++At; End - At >= 8; At += 8) {
         uint64_t w;
         std::memcpy(&w, At, sizeof w);
@@ -698,7 +711,8 @@ struct PlainTextCursor {
         const uint64_t quote = w ^ (ones * '"');
         const uint64_t slash = w ^ (ones * '\\');
         // The lowest byte marked is the first stop: a false mark lies only above a true one.
-        const uint64_t stops = (((quote - ones) & ~quote) | ((slash - ones) & ~slash) | w) & highs;
+        const uint64_t control = (w - ones * 0x20) & ~w;
+        const uint64_t stops = (((quote - ones) & ~quote) | ((slash - ones) & ~slash) | control | w) & highs;
         if (stops != 0) {
           if constexpr (std::endian::native == std::endian::little) At += std::countr_zero(stops) / 8;
           break;
@@ -708,21 +722,48 @@ struct PlainTextCursor {
       if (At == End || *At != '"') return {};
       ++At;
     } else {
-      const auto ends = [](char c) {
-        return c == ',' || c == ']' || c == '}' || c == ':' || c == '"' || c == '[' || c == '{' || IsJsonWhiteSpace(c);
-      };
-      while (At != End && !ends(*At)) ++At;
+      while (At != End && !kTokenEnds[static_cast<unsigned char>(*At)]) ++At;
     }
     return std::string_view(start, static_cast<size_t>(At - start));
+  }
+  // Skips white space, then name in quotes when it comes next. Names are plain: a match is a
+  // plain key, read without a scan of its own.
+  CAIRN_DEFS_HOT bool TakeName(std::string_view name) {
+    SkipWhiteSpace();
+    const size_t n = name.size();
+    if (static_cast<size_t>(End - At) < n + 2 || At[0] != '"' || At[n + 1] != '"') return false;
+    if (!SameName(std::string_view(At + 1, n), name)) return false;
+    At += n + 2;
+    return true;
+  }
+  // The content of a quoted text without escapes that comes next (a key), or nullopt.
+  std::optional<std::string_view> Text() {
+    const std::string_view token = Token();
+    if (token.size() < 2 || token.front() != '"') return std::nullopt;
+    return token.substr(1, token.size() - 2);
   }
 };
 
 template <class T>
 concept IsNullableStructure =
-    IsNullable<T> && (IsList<typename T::value_type> || ConstructorRecord<typename T::value_type>);
+    IsNullable<T> && (IsList<typename T::value_type> || ConstructorRecord<typename T::value_type> ||
+                      IsDictionary<typename T::value_type>);
 
 template <class T>
 bool TryReadPlainJson(PlainTextCursor& cursor, T& out);
+
+// The reader of each member of a record by its index: one indirect call a member, not a test
+// against every index before it.
+template <ConstructorRecord T>
+struct PlainMemberReaders {
+  using Reader = bool (*)(PlainTextCursor&, T&);
+  static constexpr std::array<Reader, ConstructorInfo<T>::ParameterCount> Table =
+      []<size_t... I>(std::index_sequence<I...>) {
+        return std::array<Reader, sizeof...(I)>{+[](PlainTextCursor& cursor, T& out) {
+          return TryReadPlainJson(cursor, out.*(std::get<I>(ConstructorInfo<T>::Parameters).Member));
+        }...};
+      }(std::make_index_sequence<ConstructorInfo<T>::ParameterCount>{});
+};
 
 template <ConstructorRecord T>
 bool TryReadPlainRecord(PlainTextCursor& cursor, T& out) {
@@ -733,12 +774,13 @@ bool TryReadPlainRecord(PlainTextCursor& cursor, T& out) {
   size_t expected = 0;
   if (!cursor.Take('}')) {
     do {
-      const auto key = PlainJsonString(cursor.Token());
-      if (!key || !cursor.Take(':')) return false;
+      // Members mostly come in parameter order: the next name is tried in place first.
       size_t index = N;
-      if (expected < N && SameName(Info::ParameterNames[expected], *key)) {
+      if (expected < N && cursor.TakeName(Info::ParameterNames[expected])) {
         index = expected;
       } else {
+        const auto key = cursor.Text();
+        if (!key) return false;
         for (size_t i = 0; i < N; ++i) {
           if (SameName(Info::ParameterNames[i], *key)) {
             index = i;
@@ -746,14 +788,10 @@ bool TryReadPlainRecord(PlainTextCursor& cursor, T& out) {
           }
         }
       }
-      if (index == N || seen[index]) return false;
+      if (index == N || seen[index] || !cursor.Take(':')) return false;
       seen[index] = true;
       expected = index + 1;
-      bool read = false;
-      ForEachConstructorParameter<T>([&](auto I, const auto& parameter) {
-        if (I == index) read = TryReadPlainJson(cursor, out.*(parameter.Member));
-      });
-      if (!read) return false;
+      if (!PlainMemberReaders<T>::Table[index](cursor, out)) return false;
     } while (cursor.Take(','));
     if (!cursor.Take('}')) return false;
   }
@@ -781,7 +819,7 @@ bool TryReadPlainJson(PlainTextCursor& cursor, T& out) {
     out.Clear();
     if (cursor.Take('}')) return true;
     do {
-      const auto key = PlainJsonString(cursor.Token());
+      const auto key = cursor.Text();
       if (!key || !cursor.Take(':')) return false;
       typename T::key_type k = ReadKey<typename T::key_type>(*key);
       if (out.ContainsKey(k)) return false;
@@ -796,6 +834,13 @@ bool TryReadPlainJson(PlainTextCursor& cursor, T& out) {
     return TryReadPlainJson(cursor, out.emplace());
   } else {
     const std::string_view token = cursor.Token();
+    if constexpr (std::is_same_v<T, std::string>) {
+      // A quoted token is a plain text already checked: no second look at its bytes.
+      if (token.size() >= 2 && token.front() == '"') {
+        SetText(out, token.substr(1, token.size() - 2));
+        return true;
+      }
+    }
     return !token.empty() && TryReadPlainScalar(token, out);
   }
 }

@@ -287,6 +287,10 @@ TEST(DefinitionsReader, MemberTextsOfPlainRowsReadAsTheParserReadsThem) {
            {R"( [ {"item":"wood",)" + row + "} ] ", true},
            {R"([{"note":"x","tier":3,"share":-0,"count":-0,"item":-5},{"item":"a",)" + row + "}]", true},
            {R"([{"item":"wood","count":7,"share":1.5e3,"tier":0,"note":"b"}])", true},
+           {R"([{"item":"a","count":1,"share":16777217,"tier":0,"note":null},)"
+            R"({"item":"b","count":1,"share":-0.0,"tier":0,"note":null},)"
+            R"({"item":"c","count":1,"share":0.1000000000000000055511151231257827,"tier":0,"note":null}])",
+            true},
            {"[{\"item\":\"w\\u0041\"," + row + "}]", false},
            {R"([{"item":"an_item_named_past_several_words",)" + row + "}]", true},
            {"[{\"item\":\"an_item_named_past_several_words\\u0041\"," + row + "}]", false},
@@ -300,6 +304,8 @@ TEST(DefinitionsReader, MemberTextsOfPlainRowsReadAsTheParserReadsThem) {
            {R"([{"item":"wood",)" + row + R"(,"count":3}])", false},
            {R"([{"item":"wood",)" + row + R"(,"extra":1}])", false},
            {R"([{"item":"wood","count":2}])", false},
+           {R"([{"item":"wood","coun":2,"share":0,"tier":0,"note":null}])", false},
+           {R"([{"item":"wood","counts":2,"share":0,"tier":0,"note":null}])", false},
            {R"([{"item":"wood",)" + row + "}] x", false},
            {R"({"item":"wood"})", false},
            {"[1]", false}}) {
@@ -623,6 +629,45 @@ TEST(DefinitionsReaderDictionary, MapTextsOfPlainValuesReadAsTheParserReadsThem)
         Dictionary<RarityType, float>{});
   check(std::vector<Case>{{R"({"wood":3,"-7":1,"none":2})", true}, {R"({"7":1,"07":2})", false}},
         Dictionary<GameItemHashName, int32_t>{});
+}
+
+TEST(DefinitionsReaderDictionary, MapTextsOfRecordsReadAsTheParserReadsThem) {
+  // Maps of records and of lists of records (an island's points) are read without the parser
+  // where they can be, to the parser's very entries; a fault anywhere inside leaves the whole
+  // text to the parser.
+  const std::string row = R"("count":2,"share":0.25,"tier":"rare","note":null)";
+  const auto same = [](const TestPlainRow& a, const TestPlainRow& b) {
+    return a.Item == b.Item && a.Count == b.Count && std::bit_cast<uint32_t>(a.Share) == std::bit_cast<uint32_t>(b.Share) &&
+           a.Tier == b.Tier && a.Note == b.Note;
+  };
+  struct Case {
+    std::string text;
+    bool taken;
+  };
+  for (const Case& c : std::vector<Case>{
+           {R"({"7": [{"item":"wood",)" + row + R"(}, {"item":"rock",)" + row + R"(}], "-1": [], "3": null})", true},
+           {R"({"7":[{"item":"wood",)" + row + R"(}],"7":[]})", false},
+           {R"({"7":[{"item":"wood",)" + row + R"(,"extra":1}]})", false},
+           {"{\"7\":[{\"item\":\"w\\u0041\"," + row + "}]}", false},
+           {R"({"7":[{"item":"wood",)" + row + R"(}],})", false}}) {
+    Dictionary<int32_t, Nullable<List<TestPlainRow>>> fast;
+    EXPECT_EQ(defs_reader::TryReadPlainText(c.text, fast), c.taken) << c.text;
+    if (!c.taken) continue;
+    simdjson::dom::parser parser;
+    Dictionary<int32_t, Nullable<List<TestPlainRow>>> full;
+    defs_reader::ReadValue(parser.parse(c.text).value(), full);
+    ASSERT_EQ(fast.Count(), full.Count()) << c.text;
+    auto f = fast.begin();
+    for (const auto& entry : full) {
+      EXPECT_EQ((*f).Key, entry.Key) << c.text;
+      ASSERT_EQ((*f).Value.has_value(), entry.Value.has_value()) << c.text;
+      if (entry.Value) {
+        ASSERT_EQ((*f).Value->size(), entry.Value->size()) << c.text;
+        for (size_t i = 0; i < entry.Value->size(); ++i) EXPECT_TRUE(same((*(*f).Value)[i], (*entry.Value)[i])) << c.text;
+      }
+      ++f;
+    }
+  }
 }
 
 // Mended: a syntax fault gave only the parser's reason, so a fault in a document of thousands
