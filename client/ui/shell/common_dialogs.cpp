@@ -35,10 +35,11 @@ struct TravelFacts {
 };
 
 TravelFacts ReadTravel(Commands& commands, const std::string& locationToId) {
+  const GlobalMapTravelModuleCmd& travel = MemberOf<GlobalMapTravelModuleCmd>(commands);
   TravelFacts facts;
-  facts.IsTravel = MemberOf<GlobalMapTravelModuleCmd>(commands)->GetIsTravel();
-  facts.From = MemberOf<GlobalMapTravelModuleCmd>(commands)->GetFromTravel();
-  facts.To = facts.IsTravel ? MemberOf<GlobalMapTravelModuleCmd>(commands)->GetToTravel() : locationToId;
+  facts.IsTravel = travel->GetIsTravel();
+  facts.From = travel->GetFromTravel();
+  facts.To = facts.IsTravel ? travel->GetToTravel() : locationToId;
   return facts;
 }
 
