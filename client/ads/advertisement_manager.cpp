@@ -11,7 +11,11 @@
 #include "engine/async/main_loop.h"
 #include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/ads_npc_module_cmd.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
 
 namespace cairn::client {
 
@@ -55,18 +59,20 @@ void RewardContext::OnComplete(engine::World&, bool) {}
 
 void EnergyRewardContext::GrantReward(engine::World& world) {
   Commands& commands = FacadeOf(world);
-  if (commands.EnergyModuleCommands->HasAdRecoveryPoints()) commands.EnergyModuleCommands.AddEnergyByAd();
+  if (MemberOf<EnergyModuleCmd>(commands)->HasAdRecoveryPoints()) MemberOf<EnergyModuleCmd>(commands).AddEnergyByAd();
 }
 
 void AdsNpcRewardContext::GrantReward(engine::World& world) {
   Commands& commands = FacadeOf(world);
-  if (commands.AdsNpcModuleCommands->CanWatch()) commands.AdsNpcModuleCommands.ProceedAdsWatched();
+  if (MemberOf<AdsNpcModuleCmd>(commands)->CanWatch()) MemberOf<AdsNpcModuleCmd>(commands).ProceedAdsWatched();
 }
 
-void RevivalTraderRewardContext::GrantReward(engine::World& world) { FacadeOf(world).RevivalTraderModuleCommands.ProcessAdsUse(); }
+void RevivalTraderRewardContext::GrantReward(engine::World& world) {
+  MemberOf<RevivalTraderModuleCmd>(FacadeOf(world)).ProcessAdsUse();
+}
 
 void ShopResourceRewardContext::GrantReward(engine::World& world) {
-  (void)FacadeOf(world).ShopModuleCommands.PurchaseForAds(_shopResource->Id);
+  (void)MemberOf<ShopModuleCmd>(FacadeOf(world)).PurchaseForAds(_shopResource->Id);
 }
 
 void ShopResourceRewardContext::OnComplete(engine::World& world, bool isSuccess) {

@@ -9,7 +9,14 @@
 #include <vector>
 
 #include "client/analytics/analytics_catalogue_rows.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/history_data_provider_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
 
 namespace cairn {
 namespace analytics_rows {
@@ -61,7 +68,7 @@ std::optional<std::string> FloatText(float value) {
 
 std::optional<std::string> CurrentLocation(const AnalyticsManager& m) {
   if (Commands* facade = m.Facade()) {
-    const Nullable<std::string> id = facade->LocationsGeneratorModuleCommands->GetCurrentLocationId();
+    const Nullable<std::string> id = MemberOf<LocationsGeneratorModuleCmd>(*facade)->GetCurrentLocationId();
     if (id) return *id;
   }
   return std::nullopt;
@@ -80,14 +87,14 @@ std::optional<std::string> Category(const AnalyticsManager& m, const RecipeDef* 
 std::optional<std::string> WorkBenchDefId(const AnalyticsManager& m, int32_t factoryId) {
   Commands* facade = m.Facade();
   if (facade == nullptr) return std::nullopt;
-  const WorkBenchStateWrapper* bench = facade->WorkBenchesModuleCommands->GetInfo(factoryId);
+  const WorkBenchStateWrapper* bench = MemberOf<WorkBenchesModuleCmd>(*facade)->GetInfo(factoryId);
   if (bench == nullptr || bench->Def() == nullptr) return std::nullopt;
   return bench->Def()->Id;
 }
 
 const PetState* Pet(const AnalyticsManager& m, int32_t petId) {
   Commands* facade = m.Facade();
-  return facade != nullptr ? facade->PetsModuleCommands->GetPetState(petId) : nullptr;
+  return facade != nullptr ? MemberOf<PetsModuleCmd>(*facade)->GetPetState(petId) : nullptr;
 }
 std::optional<std::string> PetSex(const AnalyticsManager& m, int32_t petId) {
   const PetState* pet = Pet(m, petId);
@@ -101,12 +108,13 @@ std::optional<std::string> RecipeId(const RecipeDef* recipe) {
 std::optional<std::int64_t> SharedLogicStartTime(const AnalyticsManager& m) {
   Commands* facade = m.Facade();
   if (facade == nullptr) return std::nullopt;
-  return facade->HistoryDataProviderModuleCommands->GetData().SharedLogicStartTime;
+  return MemberOf<HistoryDataProviderModuleCmd>(*facade)->GetData().SharedLogicStartTime;
 }
 
 void PutTravel(const AnalyticsManager& m, AnalyticsParams& p) {
   Commands* facade = m.Facade();
-  const GlobalMapTravelModule* travel = facade != nullptr ? facade->GlobalMapTravelModuleCommands.operator->() : nullptr;
+  const GlobalMapTravelModule* travel =
+      facade != nullptr ? MemberOf<GlobalMapTravelModuleCmd>(*facade).operator->() : nullptr;
   Put(p, "IsTravel", travel ? Flag(travel->GetIsTravel()) : std::nullopt);
   Put(p, "FromLocationID", travel ? std::optional<std::string>(travel->GetFromTravel()) : std::nullopt);
   Put(p, "ToLocationID", travel ? std::optional<std::string>(travel->GetToTravel()) : std::nullopt);
@@ -114,10 +122,11 @@ void PutTravel(const AnalyticsManager& m, AnalyticsParams& p) {
 
 bool PutTradeChange(const AnalyticsManager& m, int32_t tradeId, AnalyticsParams& p) {
   Commands* facade = m.Facade();
-  if (facade == nullptr || !facade->BrokenFactoriesModuleCommands->TradeExist(tradeId)) return false;
-  Put(p, "prebuildID", WorkBenchDefId(m, facade->BrokenFactoriesModuleCommands->GetFabriqueIdBytTradeId(tradeId)));
+  if (facade == nullptr || !MemberOf<BrokenFactoriesModuleCmd>(*facade)->TradeExist(tradeId)) return false;
+  Put(p, "prebuildID",
+      WorkBenchDefId(m, MemberOf<BrokenFactoriesModuleCmd>(*facade)->GetFabriqueIdBytTradeId(tradeId)));
   std::string info;
-  if (const TradeNeeds* needs = facade->ItemsTradeModuleCommands->GetInfo(tradeId)) {
+  if (const TradeNeeds* needs = MemberOf<ItemsTradeModuleCmd>(*facade)->GetInfo(tradeId)) {
     for (const auto& need : *needs) {
       std::optional<std::string_view> id;
       if (m.Defs() == nullptr || !m.Defs()->TryGetStringFromHash(need.Key.Value, id)) id.reset();

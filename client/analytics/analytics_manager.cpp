@@ -11,7 +11,9 @@
 #include "engine/async/task.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/commands_history_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
 #include "net/auth/identity_provider.h"
 
 namespace cairn {
@@ -97,7 +99,7 @@ void AnalyticsManager::SetupAnalytics(InGameEventManager& eventManager, Definiti
 
 int AnalyticsManager::Level() const {
   Commands* facade = Facade();
-  return facade != nullptr ? facade->ExperienceModuleCommands->GetLvl() : 0;
+  return facade != nullptr ? MemberOf<ExperienceModuleCmd>(*facade)->GetLvl() : 0;
 }
 
 std::optional<std::string> AnalyticsManager::IdOf(std::int32_t hash) const {
@@ -112,7 +114,8 @@ AnalyticsParams& AnalyticsManager::GetDefaultWithLvlParamList() {
   Commands* facade = Facade();
   defaultData_.emplace_back("lvl", facade != nullptr ? std::optional<std::string>(std::to_string(Level())) : std::nullopt);
   if (facade != nullptr)
-    defaultData_.emplace_back("DefVer", std::to_string(facade->CommandsHistoryModuleCommands.GetDefinitionsVersion()));
+    defaultData_.emplace_back("DefVer",
+                              std::to_string(MemberOf<CommandsHistoryModuleCmd>(*facade).GetDefinitionsVersion()));
   return defaultData_;
 }
 

@@ -12,7 +12,20 @@
 
 #include "client/ai/body/enemy_armor.h"
 #include "client/boot/headless_roads.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/drop_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/global_map_region_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_object_defs.h"
 
 namespace cairn::headless_roads {
@@ -43,7 +56,7 @@ StepPlan SplitFullest(const Commands& c, std::string_view item) {
   PlannedCommand command;
   command.Text = CommandText("StoragesModule.Separate", {StorageArgument(Inventory), Number("slot", fullest)});
   command.Send = [fullest](Commands& cmd) {
-    cmd.StoragesModuleCommands.Separate(Inventory, fullest);
+    MemberOf<StoragesModuleCmd>(cmd).Separate(Inventory, fullest);
     return std::string();
   };
   return {std::move(command), {}};
@@ -58,7 +71,7 @@ StepPlan MoveToFreeSlot(const Commands& c, std::string_view item) {
   PlannedCommand command;
   command.Text = SwapText(from, free);
   command.Send = [from, free](Commands& cmd) {
-    cmd.StoragesModuleCommands.Swap(Inventory, Inventory, from, free);
+    MemberOf<StoragesModuleCmd>(cmd).Swap(Inventory, Inventory, from, free);
     return std::string();
   };
   return {std::move(command), {}};
@@ -77,7 +90,7 @@ StepPlan MergeSmallest(const Commands& c, std::string_view item) {
   PlannedCommand command;
   command.Text = SwapText(from, to);
   command.Send = [from, to](Commands& cmd) {
-    cmd.StoragesModuleCommands.Swap(Inventory, Inventory, from, to);
+    MemberOf<StoragesModuleCmd>(cmd).Swap(Inventory, Inventory, from, to);
     return std::string();
   };
   return {std::move(command), {}};
@@ -91,9 +104,9 @@ StepPlan BuyWithCoins() {
   PlannedCommand command;
   command.Text = CommandText("MoneyModule.SpendMoney", {{"amount", std::to_string(OfferPrice)}});
   command.Send = [](Commands& cmd) {
-    const bool spent = cmd.MoneyModuleCommands.SpendMoney(OfferPrice);
+    const bool spent = MemberOf<MoneyModuleCmd>(cmd).SpendMoney(OfferPrice);
     return std::string(spent ? "spent" : "too few coins") + "; " +
-           std::to_string(cmd.MoneyModuleCommands->GetMoneyAmount()) + " coins left";
+           std::to_string(MemberOf<MoneyModuleCmd>(cmd)->GetMoneyAmount()) + " coins left";
   };
   return {std::move(command), {}};
 }
@@ -105,7 +118,7 @@ StepPlan EquipWeaponFromInventory(const Commands& c, std::string_view weapon) {
   PlannedCommand command;
   command.Text = CommandText("EquipmentModule.EquipWeapon", {StorageArgument(Inventory), Number("slot", slot)});
   command.Send = [slot](Commands& cmd) {
-    cmd.EquipmentModuleCommands.EquipWeapon(Inventory, slot);
+    MemberOf<EquipmentModuleCmd>(cmd).EquipWeapon(Inventory, slot);
     return EquipmentSlotText(cmd, EquipType::MainWeapon, "main hand");
   };
   return {std::move(command), {}};
@@ -116,8 +129,8 @@ StepPlan LookAtIsland(std::string locationId) {
   PlannedCommand command;
   command.Text = CommandText("LocationsGeneratorModule.SetWatched", {{"location", Quoted(locationId)}});
   command.Send = [locationId](Commands& cmd) {
-    cmd.LocationsGeneratorModuleCommands.SetWatched(LocationItemHashName(locationId));
-    return "seen; " + std::to_string(cmd.LocationsGeneratorModuleCommands->GetLocationsToWatch().size()) +
+    MemberOf<LocationsGeneratorModuleCmd>(cmd).SetWatched(LocationItemHashName(locationId));
+    return "seen; " + std::to_string(MemberOf<LocationsGeneratorModuleCmd>(cmd)->GetLocationsToWatch().size()) +
            " more to look at";
   };
   return {std::move(command), {}};
@@ -128,8 +141,8 @@ StepPlan OpenRegion(std::string region) {
   command.Text = CommandText("GlobalMapRegionModule.ActivateDeactivateRegion",
                              {{"region", Quoted(region)}, {"active", "true"}});
   command.Send = [region](Commands& cmd) {
-    cmd.GlobalMapRegionModuleCommands.ActivateDeactivateRegion(region, true);
-    return region + (cmd.GlobalMapRegionModuleCommands->IsRegionActive(region) ? " is open" : " is closed");
+    MemberOf<GlobalMapRegionModuleCmd>(cmd).ActivateDeactivateRegion(region, true);
+    return region + (MemberOf<GlobalMapRegionModuleCmd>(cmd)->IsRegionActive(region) ? " is open" : " is closed");
   };
   return {std::move(command), {}};
 }
@@ -150,7 +163,7 @@ StepPlan OpenDrop(std::string dropId, std::shared_ptr<OpenedDrop> opened) {
   PlannedCommand command;
   command.Text = CommandText("DropModule.GetDrop", {{"dropId", Quoted(dropId)}});
   command.Send = [dropId = std::move(dropId), opened = std::move(opened)](Commands& cmd) {
-    opened->Items = cmd.DropModuleCommands.GetDrop(dropId).Items;
+    opened->Items = MemberOf<DropModuleCmd>(cmd).GetDrop(dropId).Items;
     std::string text = "gave ";
     for (size_t i = 0; i < opened->Items.size(); ++i) text += (i == 0 ? "" : ", ") + DropItemText(opened->Items[i]);
     return opened->Items.empty() ? std::string("gave nothing") : text;
@@ -166,7 +179,7 @@ StepPlan PutOnArmor(const Commands& c, std::string_view armor, EquipType type, s
   command.Text = CommandText("EquipmentModule.EquipArmor", {StorageArgument(Inventory), Number("slot", slot),
                                                            {"type", std::string(EnumName(type).value_or("?"))}});
   command.Send = [slot, type, slotName = std::string(slotName)](Commands& cmd) {
-    cmd.EquipmentModuleCommands.EquipArmor(Inventory, slot, type);
+    MemberOf<EquipmentModuleCmd>(cmd).EquipArmor(Inventory, slot, type);
     return EquipmentSlotText(cmd, type, slotName);
   };
   return {std::move(command), {}};
@@ -181,7 +194,8 @@ StepPlan TakeDropItem(const std::shared_ptr<OpenedDrop>& opened, size_t index) {
                                                     Number("count", item.Count), Number("collectedCount", 0),
                                                     {"durabilityMult", DiceWeightText(item.DurabilityMult)}});
   command.Send = [item](Commands& c) {
-    return "added " + std::to_string(c.StoragesModuleCommands.Add(Inventory, item.ID, item.Count, 0, item.DurabilityMult));
+    return "added " +
+           std::to_string(MemberOf<StoragesModuleCmd>(c).Add(Inventory, item.ID, item.Count, 0, item.DurabilityMult));
   };
   return {std::move(command), {}};
 }
@@ -192,12 +206,12 @@ constexpr const char* GiftItem = "leather_vest";
 StepPlan ReceiveGift() { return ReceiveByMail(GiftItem); }
 
 StepPlan TakeFirstMail(const Commands& c) {
-  if (c.MailStorageModuleCommands->GetAllItems().empty()) return Skip("no mail");
-  if (!c.MailStorageModuleCommands->CanTakeMailItem(0)) return Skip("the first mail finds no place");
+  if (MemberOf<MailStorageModuleCmd>(c)->GetAllItems().empty()) return Skip("no mail");
+  if (!MemberOf<MailStorageModuleCmd>(c)->CanTakeMailItem(0)) return Skip("the first mail finds no place");
   PlannedCommand command;
   command.Text = CommandText("MailStorageModule.TakeMailItem", {Number("objIndex", 0)});
   command.Send = [](Commands& cmd) {
-    cmd.MailStorageModuleCommands.TakeMailItem(0);
+    MemberOf<MailStorageModuleCmd>(cmd).TakeMailItem(0);
     return EquipmentSlotText(cmd, EquipType::Plate, "plate") + "; " + MailCount(cmd);
   };
   return {std::move(command), {}};
@@ -218,7 +232,7 @@ constexpr const char* WearWeapon = "wooden_club";
 constexpr int32_t WearWeaponDurability = 3;
 
 std::string MainHandWear(const Commands& c) {
-  const GameItemsStack& hand = c.EquipmentModuleCommands->GetEquip(EquipType::MainWeapon);
+  const GameItemsStack& hand = MemberOf<EquipmentModuleCmd>(c)->GetEquip(EquipType::MainWeapon);
   const auto id = hand.ItemId();
   if (hand.IsEmpty() || !id) return "main hand: empty";
   return "main hand: " + std::string(*id) + " at durability " + std::to_string(hand.Durability()) + ", " +
@@ -229,10 +243,10 @@ StepPlan AttackWithMainHand() {
   PlannedCommand command;
   command.Text = CommandText("EquipmentModule.ProccedAttack", {{"isOffHandWeapon", "false"}});
   command.Send = [](Commands& cmd) {
-    const auto before = cmd.EquipmentModuleCommands->GetEquip(EquipType::MainWeapon).Durability();
-    cmd.EquipmentModuleCommands.ProccedAttack(false);
-    const auto after = cmd.EquipmentModuleCommands->GetEquip(EquipType::MainWeapon).Durability();
-    const bool bare = cmd.EquipmentModuleCommands->IsEmpty(EquipType::MainWeapon);
+    const auto before = MemberOf<EquipmentModuleCmd>(cmd)->GetEquip(EquipType::MainWeapon).Durability();
+    MemberOf<EquipmentModuleCmd>(cmd).ProccedAttack(false);
+    const auto after = MemberOf<EquipmentModuleCmd>(cmd)->GetEquip(EquipType::MainWeapon).Durability();
+    const bool bare = MemberOf<EquipmentModuleCmd>(cmd)->IsEmpty(EquipType::MainWeapon);
     return std::string(bare ? "broke; " : after > before ? "broke and was replaced; " : "worn; ") + MainHandWear(cmd);
   };
   return {std::move(command), {}};
@@ -257,7 +271,7 @@ std::vector<ScriptStep> AttackWithWearSteps() {
 // --- the island road ---------------------------------------------------------------------------
 
 std::string MainHandId(const Commands& c) {
-  const Weapon* weapon = c.EquipmentModuleCommands->GetMainHandWeapon();
+  const Weapon* weapon = MemberOf<EquipmentModuleCmd>(c)->GetMainHandWeapon();
   return weapon != nullptr ? weapon->Id : std::string();
 }
 
@@ -270,9 +284,10 @@ StepPlan HitTree(const Commands& c) {
                              {Text("island", RoadScene), Text("location", RoadIsland), Number("point", *point),
                               Text("weapon", weapon), {"byKick", "false"}});
   command.Send = [point = *point, weapon](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(RoadScene, RoadIsland, point, weapon, false);
+    MemberOf<LocationObjectsModuleCmd>(cmd).ProcessIslandSpawnableInteraction(RoadScene, RoadIsland, point, weapon,
+                                                                              false);
     const auto* tree = dynamic_cast<const LocationResourceObjectState*>(
-        cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point));
+        MemberOf<LocationObjectsModuleCmd>(cmd)->GetIslandObjectInfo(RoadScene, point));
     if (tree == nullptr) return std::string("gone");
     return tree->IsAlive ? std::to_string(tree->CurrentHp) + " hit points left" : std::string("felled");
   };
@@ -283,28 +298,28 @@ StepPlan HitTree(const Commands& c) {
 StepPlan TakeContents(const Commands& c, std::string_view configId) {
   const std::optional<int32_t> point = PointOf(c, configId, false);
   const LocationObjectState* object =
-      point ? c.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, *point) : nullptr;
+      point ? MemberOf<LocationObjectsModuleCmd>(c)->GetIslandObjectInfo(RoadScene, *point) : nullptr;
   if (object == nullptr || object->InventoryId < StoragesModule::FirstStorageId)
     return Skip("the " + std::string(configId) + " holds nothing");
   const int32_t storage = object->InventoryId;
   PlannedCommand command;
   command.Text = CommandText("StoragesModule.TakeAllFromToPlayerInventory", {StorageArgument(storage)});
   command.Send = [storage](Commands& cmd) {
-    cmd.StoragesModuleCommands.TakeAllFromToPlayerInventory(storage);
-    return cmd.StoragesModuleCommands->IsEmpty(storage) ? std::string("all taken") : std::string("some left");
+    MemberOf<StoragesModuleCmd>(cmd).TakeAllFromToPlayerInventory(storage);
+    return MemberOf<StoragesModuleCmd>(cmd)->IsEmpty(storage) ? std::string("all taken") : std::string("some left");
   };
   return {std::move(command), {}};
 }
 
 StepPlan RemoveMobContainer(const Commands& c) {
   const std::optional<int32_t> point = PointOf(c, "crab", false);
-  if (!point || !c.LocationObjectsModuleCommands->NeedRemoveDeadMobContainer(RoadScene, *point))
+  if (!point || !MemberOf<LocationObjectsModuleCmd>(c)->NeedRemoveDeadMobContainer(RoadScene, *point))
     return Skip("no emptied loot to clear");
   PlannedCommand command;
   command.Text = CommandText("LocationObjectsModule.RemoveDeadMobContainer",
                              {Text("island", RoadScene), Number("point", *point)});
   command.Send = [point = *point](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.RemoveDeadMobContainer(RoadScene, point);
+    MemberOf<LocationObjectsModuleCmd>(cmd).RemoveDeadMobContainer(RoadScene, point);
     return std::string();
   };
   return {std::move(command), {}};
@@ -317,7 +332,7 @@ StepPlan StartOpeningChest(const Commands& c) {
   command.Text = CommandText("LocationObjectsModule.ProcessStartBoxInteraction",
                              {Text("island", RoadScene), Number("point", *point)});
   command.Send = [point = *point](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.ProcessStartBoxInteraction(RoadScene, point);
+    MemberOf<LocationObjectsModuleCmd>(cmd).ProcessStartBoxInteraction(RoadScene, point);
     return std::string();
   };
   return {std::move(command), {}};
@@ -330,8 +345,8 @@ StepPlan OpenChest(const Commands& c) {
   command.Text = CommandText("LocationObjectsModule.ProcessBoxInteraction",
                              {Text("island", RoadScene), Text("location", RoadIsland), Number("point", *point)});
   command.Send = [point = *point](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.ProcessBoxInteraction(RoadScene, RoadIsland, point);
-    const LocationObjectState* chest = cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point);
+    MemberOf<LocationObjectsModuleCmd>(cmd).ProcessBoxInteraction(RoadScene, RoadIsland, point);
+    const LocationObjectState* chest = MemberOf<LocationObjectsModuleCmd>(cmd)->GetIslandObjectInfo(RoadScene, point);
     return chest != nullptr ? "its contents lie in storage " + std::to_string(chest->InventoryId) : std::string();
   };
   return {std::move(command), {}};
@@ -344,9 +359,9 @@ StepPlan OpenGate(const Commands& c) {
   command.Text = CommandText("LocationObjectsModule.ProcessDoorInteraction",
                              {Text("island", RoadScene), Number("point", *point), {"byKick", "false"}});
   command.Send = [point = *point](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.ProcessDoorInteraction(RoadScene, point, false);
+    MemberOf<LocationObjectsModuleCmd>(cmd).ProcessDoorInteraction(RoadScene, point, false);
     const auto* gate = dynamic_cast<const LocationDoorObjectState*>(
-        cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(RoadScene, point));
+        MemberOf<LocationObjectsModuleCmd>(cmd)->GetIslandObjectInfo(RoadScene, point));
     return gate != nullptr && gate->IsOpen ? std::string("open") : std::string("shut");
   };
   return {std::move(command), {}};
@@ -380,7 +395,7 @@ void AddIslandRoad(std::vector<ScriptStep>& script) {
 
 const EnemyConfig* EnemyOf(const Commands& c) {
   const EnemyConfig* enemy = nullptr;
-  return c.Core().GetRequiredService<IDefinitions>()->TryGetValue(FightEnemy, enemy) ? enemy : nullptr;
+  return FacadeBase(c).Core().GetRequiredService<IDefinitions>()->TryGetValue(FightEnemy, enemy) ? enemy : nullptr;
 }
 
 std::string DamageText(const Damage& d) {
@@ -401,7 +416,7 @@ StepPlan AttackEnemy(const Commands& c, std::shared_ptr<LastHit> last) {
   command.Text = CommandText("PlayerAttackModule.CreateAttack",
                              {{"enemyArmor", Quoted(FightEnemy) + "'s armour"}, {"isOffHandWeapon", "false"}});
   command.Send = [armor = EnemyArmor(*enemy), last = std::move(last)](Commands& cmd) {
-    last->Value = cmd.PlayerAttackModuleCommands.CreateAttack(armor, false);
+    last->Value = MemberOf<PlayerAttackModuleCmd>(cmd).CreateAttack(armor, false);
     return DamageText(last->Value);
   };
   return {std::move(command), {}};
@@ -411,7 +426,7 @@ StepPlan AfterAttack(std::shared_ptr<LastHit> last) {
   PlannedCommand command;
   command.Text = CommandText("PlayerAttackModule.ApplyAfterAttackEffect", {{"damage", "the last hit"}});
   command.Send = [last = std::move(last)](Commands& cmd) {
-    cmd.PlayerAttackModuleCommands.ApplyAfterAttackEffect(last->Value);
+    MemberOf<PlayerAttackModuleCmd>(cmd).ApplyAfterAttackEffect(last->Value);
     return HealthText(cmd);
   };
   return {std::move(command), {}};
@@ -430,7 +445,7 @@ StepPlan TakeEnemyHit(const Commands& c) {
                              {{"damageResult", Quoted(FightEnemy) + "'s bite of " + Amount(bite.PhysicalDamage)},
                               {"isBuff", "false"}});
   command.Send = [bite](Commands& cmd) {
-    const bool landed = cmd.PlayerDamageReceiveModuleCommands.ProceedDamage(bite, false);
+    const bool landed = MemberOf<PlayerDamageReceiveModuleCmd>(cmd).ProceedDamage(bite, false);
     return std::string(landed ? "bitten" : "missed") + "; " + HealthText(cmd);
   };
   return {std::move(command), {}};
@@ -445,7 +460,7 @@ StepPlan RestAtHome(const Commands& c) {
   command.Text = CommandText("PlayerDamageReceiveModule.ProceedCrystalDamage",
                              {{"damage", Amount(amount)}, {"damageSourceNameKey", Quoted("HomeRegen")}});
   command.Send = [amount](Commands& cmd) {
-    cmd.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(amount, "HomeRegen");
+    MemberOf<PlayerDamageReceiveModuleCmd>(cmd).ProceedCrystalDamage(amount, "HomeRegen");
     return HealthText(cmd);
   };
   return {std::move(command), {}};
@@ -458,11 +473,11 @@ StepPlan GainKillExperience(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("ExperienceModule.AddExp", {Number("counter", exp), {"reason", "Kill"}});
   command.Send = [exp](Commands& cmd) {
-    const int32_t before = cmd.ExperienceModuleCommands->GetLvl();
-    cmd.ExperienceModuleCommands.AddExp(exp, ExperienceModule::XPReason::Kill);
-    const int32_t level = cmd.ExperienceModuleCommands->GetLvl();
+    const int32_t before = MemberOf<ExperienceModuleCmd>(cmd)->GetLvl();
+    MemberOf<ExperienceModuleCmd>(cmd).AddExp(exp, ExperienceModule::XPReason::Kill);
+    const int32_t level = MemberOf<ExperienceModuleCmd>(cmd)->GetLvl();
     return "level " + std::to_string(level) + (level > before ? " (up)" : "") + ", " +
-           Amount(cmd.ExperienceModuleCommands->GetXP()) + " experience; " + HealthText(cmd);
+           Amount(MemberOf<ExperienceModuleCmd>(cmd)->GetXP()) + " experience; " + HealthText(cmd);
   };
   return {std::move(command), {}};
 }
@@ -481,7 +496,7 @@ void AppendFight(std::vector<ScriptStep>& steps) {
 
 }  // namespace
 
-const PlayerInventoryModule& InventoryOf(const Commands& c) { return c.PlayerInventoryModuleCommands.Get(); }
+const PlayerInventoryModule& InventoryOf(const Commands& c) { return MemberOf<PlayerInventoryModuleCmd>(c).Get(); }
 
 // The inventory slots that hold item, in slot order.
 std::vector<int32_t> SlotsOf(const Commands& c, std::string_view item) {
@@ -513,7 +528,7 @@ StepPlan Gather(std::string item, int32_t count) {
                                                     Number("count", count), Number("collectedCount", 0),
                                                     {"durabilityMult", "1"}});
   command.Send = [item = std::move(item), count](Commands& c) {
-    return "added " + std::to_string(c.StoragesModuleCommands.Add(Inventory, item, count, 0, 1.0f));
+    return "added " + std::to_string(MemberOf<StoragesModuleCmd>(c).Add(Inventory, item, count, 0, 1.0f));
   };
   return {std::move(command), {}};
 }
@@ -525,7 +540,7 @@ StepPlan UseUpBeyond(const Commands& c, std::string item, int32_t stock) {
   PlannedCommand command;
   command.Text = CommandText("PlayerInventoryModule.Remove", {{"id", Quoted(item)}, Number("count", excess)});
   command.Send = [item = std::move(item), excess](Commands& cmd) {
-    cmd.PlayerInventoryModuleCommands.Remove(item, excess);
+    MemberOf<PlayerInventoryModuleCmd>(cmd).Remove(item, excess);
     return std::string();
   };
   return {std::move(command), {}};
@@ -533,12 +548,12 @@ StepPlan UseUpBeyond(const Commands& c, std::string item, int32_t stock) {
 
 // What a slot of the equipment holds, for the step results ("main hand: stone_axe").
 std::string EquipmentSlotText(const Commands& c, EquipType slot, std::string_view name) {
-  const auto id = c.EquipmentModuleCommands->GetEquip(slot).ItemId();
+  const auto id = MemberOf<EquipmentModuleCmd>(c)->GetEquip(slot).ItemId();
   return std::string(name) + ": " + (id ? std::string(*id) : std::string("empty"));
 }
 
 std::string MailCount(const Commands& c) {
-  const size_t mails = c.MailStorageModuleCommands->GetAllItems().size();
+  const size_t mails = MemberOf<MailStorageModuleCmd>(c)->GetAllItems().size();
   return std::to_string(mails) + (mails == 1 ? " mail" : " mails") + " waiting";
 }
 
@@ -548,7 +563,8 @@ StepPlan ReceiveByMail(std::string item) {
                              {{"item", "(" + Quoted(item) + ", 1)"}, {"source", Quoted("gift")},
                               {"isFromShop", "false"}, {"lifeTime", "-1"}, {"silence", "false"}});
   command.Send = [item = std::move(item)](Commands& cmd) {
-    cmd.MailStorageModuleCommands.AddItem(MailItemRequest{item, 1}, "gift", false, MailStorageModule::Unlimited, false);
+    MemberOf<MailStorageModuleCmd>(cmd).AddItem(MailItemRequest{item, 1}, "gift", false, MailStorageModule::Unlimited,
+                                                false);
     return MailCount(cmd);
   };
   return {std::move(command), {}};
@@ -561,7 +577,7 @@ const std::string RoadScene = "driftwood_isle_scene";
 // The point of the island that holds the object, when it is there and alive (with aliveOnly
 // false, whatever its state).
 std::optional<int32_t> PointOf(const Commands& c, std::string_view configId, bool aliveOnly, const std::string& scene) {
-  const LocationState* island = c.LocationObjectsModuleCommands->GetIslandInfo(scene);
+  const LocationState* island = MemberOf<LocationObjectsModuleCmd>(c)->GetIslandInfo(scene);
   if (island == nullptr || !island->Objects) return std::nullopt;
   for (auto [id, object] : *island->Objects) {
     if (object.HasValue() && object->ConfigID == configId && (object->IsAlive || !aliveOnly)) return id;
@@ -575,8 +591,8 @@ StepPlan EnterIsland(const std::string& location) {
   PlannedCommand command;
   command.Text = CommandText("LocationsGeneratorModule.EnterLocation", {Text("location", location)});
   command.Send = [location](Commands& cmd) {
-    cmd.LocationsGeneratorModuleCommands.EnterLocation(location);
-    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
+    MemberOf<LocationsGeneratorModuleCmd>(cmd).EnterLocation(location);
+    return "on " + MemberOf<LocationsGeneratorModuleCmd>(cmd)->GetCurrentLocationId().value_or("no location");
   };
   return {std::move(command), {}};
 }
@@ -585,8 +601,8 @@ StepPlan GenerateIsland(const std::string& location, const std::string& scene) {
   PlannedCommand command;
   command.Text = CommandText("LocationObjectsModule.CreateIslandInfo", {Text("location", location)});
   command.Send = [location, scene](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.CreateIslandInfo(location);
-    const LocationState* island = cmd.LocationObjectsModuleCommands->GetIslandInfo(scene);
+    MemberOf<LocationObjectsModuleCmd>(cmd).CreateIslandInfo(location);
+    const LocationState* island = MemberOf<LocationObjectsModuleCmd>(cmd)->GetIslandInfo(scene);
     if (island == nullptr || !island->Objects) return std::string("no objects");
     std::string placed;
     for (auto [id, object] : *island->Objects)
@@ -605,9 +621,9 @@ StepPlan KillMob(const Commands& c, const std::string& mobId, const std::string&
                              {Text("island", scene), Number("point", *point), Text("item", weapon),
                               {"itemType", "Axes"}, {"diePos", "(10, 0, 2)"}});
   command.Send = [point = *point, weapon, scene](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.ProcessDeathForMob(scene, point, weapon, ItemType::Axes,
-                                                         SharedVector3{10, 0, 2});
-    const LocationObjectState* mob = cmd.LocationObjectsModuleCommands->GetIslandObjectInfo(scene, point);
+    MemberOf<LocationObjectsModuleCmd>(cmd).ProcessDeathForMob(scene, point, weapon, ItemType::Axes,
+                                                               SharedVector3{10, 0, 2});
+    const LocationObjectState* mob = MemberOf<LocationObjectsModuleCmd>(cmd)->GetIslandObjectInfo(scene, point);
     return mob != nullptr && mob->InventoryId >= StoragesModule::FirstStorageId
                ? "its loot lies in storage " + std::to_string(mob->InventoryId)
                : std::string("no loot");
@@ -619,8 +635,8 @@ StepPlan LeaveIsland(const std::string& location) {
   PlannedCommand command;
   command.Text = CommandText("LocationsGeneratorModule.ExitLocation", {Text("location", location)});
   command.Send = [location](Commands& cmd) {
-    cmd.LocationsGeneratorModuleCommands.ExitLocation(location);
-    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
+    MemberOf<LocationsGeneratorModuleCmd>(cmd).ExitLocation(location);
+    return "on " + MemberOf<LocationsGeneratorModuleCmd>(cmd)->GetCurrentLocationId().value_or("no location");
   };
   return {std::move(command), {}};
 }
@@ -629,8 +645,8 @@ StepPlan LeaveForTheGlobalMap() {
   PlannedCommand command;
   command.Text = CommandText("LocationsGeneratorModule.EnterGlobalMap", {});
   command.Send = [](Commands& cmd) {
-    cmd.LocationsGeneratorModuleCommands.EnterGlobalMap();
-    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("the global map");
+    MemberOf<LocationsGeneratorModuleCmd>(cmd).EnterGlobalMap();
+    return "on " + MemberOf<LocationsGeneratorModuleCmd>(cmd)->GetCurrentLocationId().value_or("the global map");
   };
   return {std::move(command), {}};
 }
@@ -640,9 +656,9 @@ StepPlan ResetIsland(const std::string& scene) {
   command.Text =
       CommandText("LocationObjectsModule.RemoveIslandObjectsInfo", {Text("scene", scene), {"force", "true"}});
   command.Send = [scene](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.RemoveIslandObjectsInfo(scene, true);
-    return cmd.LocationObjectsModuleCommands->GetIslandInfo(scene) == nullptr ? std::string("no objects left")
-                                                                               : std::string("objects kept");
+    MemberOf<LocationObjectsModuleCmd>(cmd).RemoveIslandObjectsInfo(scene, true);
+    return MemberOf<LocationObjectsModuleCmd>(cmd)->GetIslandInfo(scene) == nullptr ? std::string("no objects left")
+                                                                                    : std::string("objects kept");
   };
   return {std::move(command), {}};
 }
@@ -654,8 +670,8 @@ std::string Amount(float value) {
 }
 
 std::string HealthText(const Commands& c) {
-  const float health = c.PlayerHealthModuleCommands->GetHealth();
-  const float normalized = c.PlayerHealthModuleCommands->GetNormalizedHealth();
+  const float health = MemberOf<PlayerHealthModuleCmd>(c)->GetHealth();
+  const float normalized = MemberOf<PlayerHealthModuleCmd>(c)->GetNormalizedHealth();
   return "health " + Amount(health) + " (" + Amount(std::round(normalized * 100.0f)) + "%)";
 }
 

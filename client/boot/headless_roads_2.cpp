@@ -10,7 +10,20 @@
 #include <vector>
 
 #include "client/boot/headless_roads.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/decor_abilities_module_cmd.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
+#include "logic/commands/members/in_hand_craft_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
 
 namespace cairn::headless_roads {
 namespace {
@@ -19,14 +32,14 @@ namespace {
 
 // "energy 90/100, hunger 95, thirst 100, stamina 70/100; buffs: poison x1 (5), haste x1"
 std::string SurvivalSummary(const Commands& c) {
-  const EnergyModule& energy = c.EnergyModuleCommands.Get();
-  const HungerAndThirstModule& needs = c.HungerAndThirstModuleCommands.Get();
-  const PlayerStatModule& stats = c.PlayerStatModuleCommands.Get();
+  const EnergyModule& energy = MemberOf<EnergyModuleCmd>(c).Get();
+  const HungerAndThirstModule& needs = MemberOf<HungerAndThirstModuleCmd>(c).Get();
+  const PlayerStatModule& stats = MemberOf<PlayerStatModuleCmd>(c).Get();
   std::ostringstream text;
   text << "energy " << energy.GetCurrentEnergy() << "/" << energy.GetMaxEnergy() << ", hunger "
        << needs.GetStateData().Hunger << ", thirst " << needs.GetStateData().Thirst << ", stamina "
        << stats.GetStatValue(Stats::Stamina) << "/" << stats.GetStatValue(Stats::MaxStamina) << "; buffs:";
-  const std::vector<ActiveBuff> active = c.BuffsModuleCommands->GetActiveBuffs().Read();
+  const std::vector<ActiveBuff> active = MemberOf<BuffsModuleCmd>(c)->GetActiveBuffs().Read();
   if (active.empty()) text << " none";
   for (size_t i = 0; i < active.size(); ++i) text << (i == 0 ? " " : ", ") << active[i].Buff->Id << " x" << active[i].Count;
   return text.str();
@@ -36,19 +49,19 @@ StepPlan SpendEnergy(uint32_t amount) {
   PlannedCommand command;
   command.Text = CommandText("EnergyModule.SpendEnergy", {{"energy", std::to_string(amount)}});
   command.Send = [amount](Commands& cmd) {
-    const bool spent = cmd.EnergyModuleCommands.SpendEnergy(amount);
+    const bool spent = MemberOf<EnergyModuleCmd>(cmd).SpendEnergy(amount);
     return std::string(spent ? "spent" : "too little energy") + "; " + SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan EnergyByAdvert(const Commands& c) {
-  if (!c.EnergyModuleCommands->HasAdRecoveryPoints()) return Skip("no advert point left");
+  if (!MemberOf<EnergyModuleCmd>(c)->HasAdRecoveryPoints()) return Skip("no advert point left");
   PlannedCommand command;
   command.Text = CommandText("EnergyModule.AddEnergyByAd", {});
   command.Send = [](Commands& cmd) {
-    cmd.EnergyModuleCommands.AddEnergyByAd();
-    return std::to_string(cmd.EnergyModuleCommands->GetAdRecoveryPoints()) + " advert points left; " +
+    MemberOf<EnergyModuleCmd>(cmd).AddEnergyByAd();
+    return std::to_string(MemberOf<EnergyModuleCmd>(cmd)->GetAdRecoveryPoints()) + " advert points left; " +
            SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
@@ -60,17 +73,17 @@ StepPlan TickIn(const Commands& c, bool onIsland) {
     return mode == TickMode::All || mode == TickMode::GlobalMapAndLocations ||
            mode == (onIsland ? TickMode::OnlyLocations : TickMode::OnlyGlobalMap);
   };
-  const List<int32_t> due = c.TickModulesAggregatorCommands.NeedTick(scene, [] { return true; });
+  const List<int32_t> due = MemberOf<TickModulesAggregatorCmd>(c).NeedTick(scene, [] { return true; });
   if (due.empty()) return Skip("nothing wants a tick");
   std::string names;
   for (int32_t i : due) {
-    const std::string_view name = c.TickModulesAggregatorCommands->Tickables()[static_cast<size_t>(i)].TypeName;
+    const std::string_view name = MemberOf<TickModulesAggregatorCmd>(c)->Tickables()[static_cast<size_t>(i)].TypeName;
     names += (names.empty() ? "" : ", ") + std::string(name.substr(name.rfind('.') + 1));
   }
   PlannedCommand command;
   command.Text = CommandText("TickModulesAggregator.Tick", {{"toTick", names}});
   command.Send = [due](Commands& cmd) {
-    cmd.TickModulesAggregatorCommands.Tick(due);
+    MemberOf<TickModulesAggregatorCmd>(cmd).Tick(due);
     return SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
@@ -81,7 +94,7 @@ StepPlan ChangeStat(Stats stat, float amount) {
   command.Text = CommandText("TemporaryStatsResolver.ChangeTemporaryStat",
                              {{"stat", std::string(EnumName(stat).value_or("?"))}, {"amount", std::to_string(static_cast<int>(amount))}});
   command.Send = [stat, amount](Commands& cmd) {
-    cmd.TemporaryStatsResolverCommands.ChangeTemporaryStat(stat, amount);
+    MemberOf<TemporaryStatsResolverCmd>(cmd).ChangeTemporaryStat(stat, amount);
     return SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
@@ -91,7 +104,7 @@ StepPlan AddBuff(std::string buff) {
   PlannedCommand command;
   command.Text = CommandText("BuffsModule.AddBuffForPlayer", {{"buff", Quoted(buff)}});
   command.Send = [buff](Commands& cmd) {
-    const bool added = cmd.BuffsModuleCommands.AddBuffForPlayer(WithIdItemHashName(buff));
+    const bool added = MemberOf<BuffsModuleCmd>(cmd).AddBuffForPlayer(WithIdItemHashName(buff));
     return std::string(added ? "added" : "crowded out") + "; " + SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
@@ -101,18 +114,18 @@ StepPlan RemoveBuff(std::string buff) {
   PlannedCommand command;
   command.Text = CommandText("BuffsModule.RemoveBuffForPlayer", {{"buff", Quoted(buff)}});
   command.Send = [buff](Commands& cmd) {
-    const bool removed = cmd.BuffsModuleCommands.RemoveBuffForPlayer(WithIdItemHashName(buff));
+    const bool removed = MemberOf<BuffsModuleCmd>(cmd).RemoveBuffForPlayer(WithIdItemHashName(buff));
     return std::string(removed ? "removed" : "was not active") + "; " + SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan TickBuffs(const Commands& c) {
-  if (!c.BuffsModuleCommands->NeedTick()) return Skip("no buff is due");
+  if (!MemberOf<BuffsModuleCmd>(c)->NeedTick()) return Skip("no buff is due");
   PlannedCommand command;
   command.Text = CommandText("BuffsModule.Tick", {});
   command.Send = [](Commands& cmd) {
-    cmd.BuffsModuleCommands.Tick();
+    MemberOf<BuffsModuleCmd>(cmd).Tick();
     return SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
@@ -128,7 +141,7 @@ struct RoadBenches {
 };
 
 std::string BenchText(const Commands& c, int32_t bench) {
-  const WorkBenchStateWrapper* info = c.WorkBenchesModuleCommands->GetInfo(bench);
+  const WorkBenchStateWrapper* info = MemberOf<WorkBenchesModuleCmd>(c)->GetInfo(bench);
   if (info == nullptr) return "no bench " + std::to_string(bench);
   const RecipeDef* recipe = info->RecipeDef();
   std::string text = recipe == nullptr ? std::string("idle")
@@ -142,7 +155,7 @@ StepPlan FindBench(std::string factory, int32_t RoadBenches::*found, std::shared
   PlannedCommand command;
   command.Text = CommandText("WorkBenchesModule.GetFabriqueId", {{"id", Quoted(factory)}});
   command.Send = [factory, found, benches](Commands& cmd) {
-    (*benches).*found = cmd.WorkBenchesModuleCommands.GetFabriqueId(factory);
+    (*benches).*found = MemberOf<WorkBenchesModuleCmd>(cmd).GetFabriqueId(factory);
     return (*benches).*found == -1 ? std::string("none") : "bench " + std::to_string((*benches).*found);
   };
   return {std::move(command), {}};
@@ -153,7 +166,7 @@ StepPlan SetUpBench(std::string factory, int32_t RoadBenches::*found, std::share
   PlannedCommand command;
   command.Text = CommandText("WorkBenchesModule.RegisterWorkBench", {{"workBenchName", Quoted(factory)}});
   command.Send = [factory, found, benches](Commands& cmd) {
-    (*benches).*found = cmd.WorkBenchesModuleCommands.RegisterWorkBench(factory);
+    (*benches).*found = MemberOf<WorkBenchesModuleCmd>(cmd).RegisterWorkBench(factory);
     return "bench " + std::to_string((*benches).*found);
   };
   return {std::move(command), {}};
@@ -167,7 +180,7 @@ StepPlan PutOnBench(const Commands& c, std::string_view item, int32_t bench, int
   command.Text = CommandText("WorkBenchesModule.SwapFromStorage", {StorageArgument(Inventory), Number("stackStorage", from),
                                                                    Number("workBench", bench), Number("stackWorkBench", slot)});
   command.Send = [from, bench, slot](Commands& cmd) {
-    cmd.WorkBenchesModuleCommands.SwapFromStorage(Inventory, from, bench, slot);
+    MemberOf<WorkBenchesModuleCmd>(cmd).SwapFromStorage(Inventory, from, bench, slot);
     return BenchText(cmd, bench);
   };
   return {std::move(command), {}};
@@ -180,7 +193,7 @@ StepPlan TakeBenchSlotBack(const Commands& c, int32_t bench, int32_t slot) {
   command.Text = CommandText("WorkBenchesModule.SwapToStorage", {StorageArgument(Inventory), Number("stackStorage", to),
                                                                  Number("workBench", bench), Number("stackWorkBench", slot)});
   command.Send = [to, bench, slot](Commands& cmd) {
-    cmd.WorkBenchesModuleCommands.SwapToStorage(Inventory, to, bench, slot);
+    MemberOf<WorkBenchesModuleCmd>(cmd).SwapToStorage(Inventory, to, bench, slot);
     return BenchText(cmd, bench);
   };
   return {std::move(command), {}};
@@ -190,7 +203,7 @@ StepPlan SpeedUpWithCoins(int32_t bench) {
   PlannedCommand command;
   command.Text = CommandText("WorkBenchesModule.SpeedUpByCoins", {Number("factoryId", bench)});
   command.Send = [bench](Commands& cmd) {
-    cmd.WorkBenchesModuleCommands.SpeedUpByCoins(bench);
+    MemberOf<WorkBenchesModuleCmd>(cmd).SpeedUpByCoins(bench);
     return BenchText(cmd, bench);
   };
   return {std::move(command), {}};
@@ -201,7 +214,8 @@ StepPlan TakeBenchResult(int32_t bench) {
   command.Text = CommandText("WorkBenchesModule.TakeCraftResult",
                              {Number("factoryId", bench), StorageArgument(Inventory), Number("craftResultIndex", 0)});
   command.Send = [bench](Commands& cmd) {
-    return std::string(cmd.WorkBenchesModuleCommands.TakeCraftResult(bench, Inventory, 0) ? "taken" : "nothing taken");
+    return std::string(MemberOf<WorkBenchesModuleCmd>(cmd).TakeCraftResult(bench, Inventory, 0) ? "taken"
+                                                                                                : "nothing taken");
   };
   return {std::move(command), {}};
 }
@@ -210,7 +224,7 @@ StepPlan CraftInHand(std::string recipe) {
   PlannedCommand command;
   command.Text = CommandText("InHandCraftModule.Craft", {{"recipeId", Quoted(recipe)}});
   command.Send = [recipe](Commands& cmd) {
-    return std::string(cmd.InHandCraftModuleCommands.Craft(recipe) ? "crafted" : "not crafted");
+    return std::string(MemberOf<InHandCraftModuleCmd>(cmd).Craft(recipe) ? "crafted" : "not crafted");
   };
   return {std::move(command), {}};
 }
@@ -218,14 +232,14 @@ StepPlan CraftInHand(std::string recipe) {
 // The tick the client sends: every tickable that wants one now, as on an island.
 StepPlan TickNow(const Commands& c) {
   const List<int32_t> due =
-      c.TickModulesAggregatorCommands.NeedTick([](TickMode) { return true; }, [] { return true; });
+      MemberOf<TickModulesAggregatorCmd>(c).NeedTick([](TickMode) { return true; }, [] { return true; });
   if (due.empty()) return Skip("nothing wants a tick");
   std::string list;
   for (size_t i = 0; i < due.size(); ++i) list += (i == 0 ? "" : ", ") + std::to_string(due[i]);
   PlannedCommand command;
   command.Text = CommandText("TickModulesAggregator.Tick", {{"toTick", "[" + list + "]"}});
   command.Send = [due](Commands& cmd) {
-    cmd.TickModulesAggregatorCommands.Tick(due);
+    MemberOf<TickModulesAggregatorCmd>(cmd).Tick(due);
     return std::string("ticked");
   };
   return {std::move(command), {}};
@@ -234,19 +248,20 @@ StepPlan TickNow(const Commands& c) {
 // One step of a broken bench's repair: hands in one stack the trade still wants, or completes
 // the trade once it has everything.
 StepPlan RepairBench(const Commands& c, int32_t bench, const std::string& what) {
-  if (bench == -1 || !c.BrokenFactoriesModuleCommands->IsFabriqueBroken(bench))
+  if (bench == -1 || !MemberOf<BrokenFactoriesModuleCmd>(c)->IsFabriqueBroken(bench))
     return Skip("no broken " + what + " stands in this game");
-  const int32_t trade = c.BrokenFactoriesModuleCommands->GetTradeIdByFabrique(bench);
+  const int32_t trade = MemberOf<BrokenFactoriesModuleCmd>(c)->GetTradeIdByFabrique(bench);
   PlannedCommand command;
-  if (c.ItemsTradeModuleCommands->IsCompleted(trade)) {
+  if (MemberOf<ItemsTradeModuleCmd>(c)->IsCompleted(trade)) {
     command.Text = CommandText("ItemsTradeModule.CompleteTrade", {Number("tradeIndx", trade)});
     command.Send = [trade, bench](Commands& cmd) {
-      cmd.ItemsTradeModuleCommands.CompleteTrade(trade);
-      return std::string(cmd.BrokenFactoriesModuleCommands->WasFabriqueBroken(bench) ? "repaired" : "still broken");
+      MemberOf<ItemsTradeModuleCmd>(cmd).CompleteTrade(trade);
+      return std::string(MemberOf<BrokenFactoriesModuleCmd>(cmd)->WasFabriqueBroken(bench) ? "repaired"
+                                                                                           : "still broken");
     };
     return {std::move(command), {}};
   }
-  for (const auto& [item, need] : *c.ItemsTradeModuleCommands->GetInfo(trade)) {
+  for (const auto& [item, need] : *MemberOf<ItemsTradeModuleCmd>(c)->GetInfo(trade)) {
     if (need.Added >= need.Needed) continue;
     for (int32_t slot = 0; slot < InventoryOf(c).GetMaxCapacity(); ++slot) {
       const GameItemsStack& stack = InventoryOf(c).GetAt(slot);
@@ -254,7 +269,7 @@ StepPlan RepairBench(const Commands& c, int32_t bench, const std::string& what) 
       command.Text = CommandText("ItemsTradeModule.AddItemsFromStorage",
                                  {Number("tradeId", trade), StorageArgument(Inventory), Number("stackIndex", slot)});
       command.Send = [trade, slot](Commands& cmd) {
-        cmd.ItemsTradeModuleCommands.AddItemsFromStorage(trade, Inventory, slot);
+        MemberOf<ItemsTradeModuleCmd>(cmd).AddItemsFromStorage(trade, Inventory, slot);
         return std::string("handed in");
       };
       return {std::move(command), {}};
@@ -278,14 +293,15 @@ constexpr int32_t RoadCellX = 10;
 constexpr int32_t RoadCellY = 2;
 
 StepPlan BuildFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
-  if (!c.BuildingModuleCommands->IsSectorEmpty(HomeRegion, RoadCellX, RoadCellY, 1))
+  if (!MemberOf<BuildingModuleCmd>(c)->IsSectorEmpty(HomeRegion, RoadCellX, RoadCellY, 1))
     return Skip("the cell is taken");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.SpendAndApplyOnFoundationBuild",
                              {{"region", Quoted(HomeRegion)}, {"config", Quoted(RoadFloor)}, Number("rotation", 0),
                               Number("x", RoadCellX), Number("y", RoadCellY)});
   command.Send = [placed](Commands& cmd) {
-    *placed = cmd.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(HomeRegion, RoadFloor, 0, RoadCellX, RoadCellY);
+    *placed =
+        MemberOf<BuildingModuleCmd>(cmd).SpendAndApplyOnFoundationBuild(HomeRegion, RoadFloor, 0, RoadCellX, RoadCellY);
     return *placed < 0 ? std::string("refused") : ContainerText(cmd, *placed);
   };
   return {std::move(command), {}};
@@ -293,14 +309,15 @@ StepPlan BuildFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
 
 StepPlan MoveFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
   if (*placed < 0) return Skip("no floor tile was built");
-  if (!c.BuildingModuleCommands->IsRegionCellEmptyOrContainsBuild(HomeRegion, RoadCellX, RoadCellY + 1, *placed))
+  if (!MemberOf<BuildingModuleCmd>(c)->IsRegionCellEmptyOrContainsBuild(HomeRegion, RoadCellX, RoadCellY + 1, *placed))
     return Skip("the next cell is taken");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.MoveToFoundationAnchor",
                              {{"region", Quoted(HomeRegion)}, Number("x", RoadCellX), Number("y", RoadCellY + 1),
                               Number("container", *placed)});
   command.Send = [placed](Commands& cmd) {
-    const bool moved = cmd.BuildingModuleCommands.MoveToFoundationAnchor(HomeRegion, RoadCellX, RoadCellY + 1, *placed);
+    const bool moved =
+        MemberOf<BuildingModuleCmd>(cmd).MoveToFoundationAnchor(HomeRegion, RoadCellX, RoadCellY + 1, *placed);
     return std::string(moved ? "moved; " : "not moved; ") + ContainerText(cmd, *placed);
   };
   return {std::move(command), {}};
@@ -308,23 +325,23 @@ StepPlan MoveFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
 
 StepPlan PayForUpgrade(const Commands& c, std::shared_ptr<int32_t> placed) {
   if (*placed < 0) return Skip("no floor tile was built");
-  if (c.BuildingModuleCommands->GetUpgradeState(*placed) != BuildObjectUpgradeState::CanUpgrade)
+  if (MemberOf<BuildingModuleCmd>(c)->GetUpgradeState(*placed) != BuildObjectUpgradeState::CanUpgrade)
     return Skip("the floor tile cannot be upgraded now");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.SpendForUpgrade", {Number("container", *placed)});
   command.Send = [placed](Commands& cmd) {
-    return std::string(cmd.BuildingModuleCommands.SpendForUpgrade(*placed) ? "paid" : "not paid");
+    return std::string(MemberOf<BuildingModuleCmd>(cmd).SpendForUpgrade(*placed) ? "paid" : "not paid");
   };
   return {std::move(command), {}};
 }
 
 StepPlan UpgradeFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
   if (*placed < 0) return Skip("no floor tile was built");
-  if (!c.BuildingModuleCommands->IsUpgradePaid(*placed)) return Skip("the floor tile's upgrade was not paid for");
+  if (!MemberOf<BuildingModuleCmd>(c)->IsUpgradePaid(*placed)) return Skip("the floor tile's upgrade was not paid for");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.Upgrade", {Number("container", *placed)});
   command.Send = [placed](Commands& cmd) {
-    cmd.BuildingModuleCommands.Upgrade(*placed);
+    MemberOf<BuildingModuleCmd>(cmd).Upgrade(*placed);
     return ContainerText(cmd, *placed);
   };
   return {std::move(command), {}};
@@ -334,31 +351,32 @@ StepPlan UpgradeFloorTile(const Commands& c, std::shared_ptr<int32_t> placed) {
 StepPlan TakeBack(const Commands& c, std::shared_ptr<int32_t> placed, const std::string& what,
                   std::string (*after)(const Commands&)) {
   if (*placed < 0) return Skip("no " + what + " was placed");
-  if (!c.BuildingModuleCommands->CanRemove(*placed) || !c.BuildingModuleCommands->CanPlaceToInventory(*placed))
+  if (!MemberOf<BuildingModuleCmd>(c)->CanRemove(*placed) ||
+      !MemberOf<BuildingModuleCmd>(c)->CanPlaceToInventory(*placed))
     return Skip("the " + what + " cannot be taken back");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.RemoveBuild",
                              {{"region", Quoted(HomeRegion)}, Number("container", *placed), {"needReward", "true"}});
   command.Send = [placed, after](Commands& cmd) {
-    cmd.BuildingModuleCommands.RemoveBuild(HomeRegion, *placed, true);
+    MemberOf<BuildingModuleCmd>(cmd).RemoveBuild(HomeRegion, *placed, true);
     return ContainerText(cmd, *placed) + (after == nullptr ? std::string() : "; " + after(cmd));
   };
   return {std::move(command), {}};
 }
 
 StepPlan GatherForShore(const Commands& c) {
-  if (c.BuildingModuleCommands->IsRegionOpened(ShoreRegion)) return Skip("the shore region is open already");
+  if (MemberOf<BuildingModuleCmd>(c)->IsRegionOpened(ShoreRegion)) return Skip("the shore region is open already");
   return Gather("stone", 2);
 }
 
 StepPlan OpenShoreRegion(const Commands& c) {
-  if (c.BuildingModuleCommands->IsRegionOpened(ShoreRegion)) return Skip("the shore region is open already");
-  if (!c.BuildingModuleCommands->CanOpen(ShoreRegion)) return Skip("the shore region's conditions are not met");
+  if (MemberOf<BuildingModuleCmd>(c)->IsRegionOpened(ShoreRegion)) return Skip("the shore region is open already");
+  if (!MemberOf<BuildingModuleCmd>(c)->CanOpen(ShoreRegion)) return Skip("the shore region's conditions are not met");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.OpenRegion", {{"region", Quoted(ShoreRegion)}});
   command.Send = [](Commands& cmd) {
-    cmd.BuildingModuleCommands.OpenRegion(ShoreRegion);
-    return std::string(cmd.BuildingModuleCommands->IsRegionOpened(ShoreRegion) ? "opened" : "still closed");
+    MemberOf<BuildingModuleCmd>(cmd).OpenRegion(ShoreRegion);
+    return std::string(MemberOf<BuildingModuleCmd>(cmd)->IsRegionOpened(ShoreRegion) ? "opened" : "still closed");
   };
   return {std::move(command), {}};
 }
@@ -367,11 +385,13 @@ StepPlan OpenShoreRegion(const Commands& c) {
 
 const std::string RoadBrokenFactory(BuildModuleStateController::_furnitureWellId);
 
-int32_t BrokenFactoryBench(const Commands& c) { return c.BuildingModuleCommands->GetFabriqueId(RoadBrokenFactory); }
+int32_t BrokenFactoryBench(const Commands& c) {
+  return MemberOf<BuildingModuleCmd>(c)->GetFabriqueId(RoadBrokenFactory);
+}
 
 StepPlan GatherForRepair(const Commands& c, std::string item, int32_t count) {
   const int32_t bench = BrokenFactoryBench(c);
-  if (bench == -1 || !c.BrokenFactoriesModuleCommands->IsFabriqueBroken(bench)) return Skip("the well is whole");
+  if (bench == -1 || !MemberOf<BrokenFactoriesModuleCmd>(c)->IsFabriqueBroken(bench)) return Skip("the well is whole");
   return Gather(std::move(item), count);
 }
 
@@ -383,19 +403,21 @@ constexpr int32_t DecorCellY = 2;
 
 std::string AbilitiesText(const Commands& c) {
   std::string text;
-  for (const DecorAbilitiesDef* ability : c.DecorAbilitiesModuleCommands->GetAllAbilities())
+  for (const DecorAbilitiesDef* ability : MemberOf<DecorAbilitiesModuleCmd>(c)->GetAllAbilities())
     text += (text.empty() ? "" : ", ") + ability->Id;
   return "abilities: " + (text.empty() ? std::string("none") : text);
 }
 
 StepPlan PlaceDecor(const Commands& c, std::shared_ptr<int32_t> placed) {
-  if (!c.BuildingModuleCommands->IsSectorEmpty(HomeRegion, DecorCellX, DecorCellY, 1)) return Skip("the cell is taken");
+  if (!MemberOf<BuildingModuleCmd>(c)->IsSectorEmpty(HomeRegion, DecorCellX, DecorCellY, 1))
+    return Skip("the cell is taken");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.SpendAndApplyOnFoundationBuild",
                              {{"region", Quoted(HomeRegion)}, {"config", Quoted(RoadDecor)}, Number("rotation", 0),
                               Number("x", DecorCellX), Number("y", DecorCellY)});
   command.Send = [placed](Commands& cmd) {
-    *placed = cmd.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(HomeRegion, RoadDecor, 0, DecorCellX, DecorCellY);
+    *placed = MemberOf<BuildingModuleCmd>(cmd).SpendAndApplyOnFoundationBuild(HomeRegion, RoadDecor, 0, DecorCellX,
+                                                                              DecorCellY);
     return (*placed < 0 ? std::string("refused") : ContainerText(cmd, *placed)) + "; " + AbilitiesText(cmd);
   };
   return {std::move(command), {}};
@@ -407,7 +429,7 @@ StepPlan StartSession() {
   PlannedCommand command;
   command.Text = CommandText("SessionStartSystemModule.RegisterSessionStart", {});
   command.Send = [](Commands& cmd) {
-    cmd.SessionStartSystemModuleCommands.RegisterSessionStart();
+    MemberOf<SessionStartSystemModuleCmd>(cmd).RegisterSessionStart();
     return SurvivalSummary(cmd);
   };
   return {std::move(command), {}};
@@ -471,8 +493,8 @@ std::vector<ScriptStep> CraftingRoad() {
 const std::string HomeRegion(BuildModuleStateController::StartRegionId);
 
 std::string ContainerText(const Commands& c, int32_t id) {
-  if (!c.BuildingModuleCommands->IsBuildContainerExists(id)) return "container " + std::to_string(id) + " gone";
-  const MultitypeBuildContainer& built = c.BuildingModuleCommands->GetBuildContainer(id);
+  if (!MemberOf<BuildingModuleCmd>(c)->IsBuildContainerExists(id)) return "container " + std::to_string(id) + " gone";
+  const MultitypeBuildContainer& built = MemberOf<BuildingModuleCmd>(c)->GetBuildContainer(id);
   std::string text = "container " + std::to_string(id) + ": " + built.ItemConfigID;
   if (built.SectorVector2) {
     const Vector2Int& cell = built.SectorVector2->MainAnchor;

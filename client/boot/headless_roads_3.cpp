@@ -10,7 +10,27 @@
 #include <vector>
 
 #include "client/boot/headless_roads.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/achievement_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/in_hand_craft_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/loot_box_module_system_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/premium_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/resources_spend_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
+#include "logic/commands/members/shop_rotation_module_cmd.h"
+#include "logic/commands/members/spawn_trigger_module_cmd.h"
+#include "logic/commands/members/special_offer_module_cmd.h"
+#include "logic/commands/members/special_offer_triggers_module_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
+#include "logic/commands/members/time_of_day_module_cmd.h"
+#include "logic/progression/premium_rewards_module.h"
 
 namespace cairn::headless_roads {
 namespace {
@@ -21,35 +41,36 @@ const std::string HuntQuest = "quest_crab_hunt";
 
 // A quest run before renews it, so that every run of the session hunts again.
 StepPlan RenewHuntQuest(const Commands& c) {
-  if (c.QuestModuleCommands->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
-  if (!c.QuestModuleCommands->GetQuestState(QuestParameterType::IsTaken, HuntQuest)) return Skip("never taken");
+  if (MemberOf<QuestModuleCmd>(c)->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
+  if (!MemberOf<QuestModuleCmd>(c)->GetQuestState(QuestParameterType::IsTaken, HuntQuest)) return Skip("never taken");
   PlannedCommand command;
   command.Text = CommandText("QuestModule.RenewQuest", {Text("questId", HuntQuest)});
   command.Send = [](Commands& cmd) {
-    cmd.QuestModuleCommands.RenewQuest(HuntQuest);
+    MemberOf<QuestModuleCmd>(cmd).RenewQuest(HuntQuest);
     return QuestProgress(cmd, HuntQuest);
   };
   return {std::move(command), {}};
 }
 
 StepPlan TakeHuntQuest(const Commands& c) {
-  if (c.QuestModuleCommands->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
+  if (MemberOf<QuestModuleCmd>(c)->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
   PlannedCommand command;
   command.Text = CommandText("QuestModule.TakeQuest", {Text("questID", HuntQuest)});
   command.Send = [](Commands& cmd) {
-    cmd.QuestModuleCommands.TakeQuest(HuntQuest);
+    MemberOf<QuestModuleCmd>(cmd).TakeQuest(HuntQuest);
     return QuestProgress(cmd, HuntQuest);
   };
   return {std::move(command), {}};
 }
 
 StepPlan CollectHuntReward(const Commands& c) {
-  if (c.QuestModuleCommands->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
-  if (!c.QuestModuleCommands->CanCollectReward(HuntQuest)) return Skip("the crab hunt is " + QuestProgress(c, HuntQuest));
+  if (MemberOf<QuestModuleCmd>(c)->GetQuestByID(HuntQuest) == nullptr) return Skip("the game has no crab hunt");
+  if (!MemberOf<QuestModuleCmd>(c)->CanCollectReward(HuntQuest))
+    return Skip("the crab hunt is " + QuestProgress(c, HuntQuest));
   PlannedCommand command;
   command.Text = CommandText("QuestModule.CollectReward", {Text("questId", HuntQuest), {"collectAllToMail", "false"}});
   command.Send = [](Commands& cmd) {
-    cmd.QuestModuleCommands.CollectReward(HuntQuest, false);
+    MemberOf<QuestModuleCmd>(cmd).CollectReward(HuntQuest, false);
     return QuestProgress(cmd, HuntQuest);
   };
   return {std::move(command), {}};
@@ -64,21 +85,21 @@ StepPlan ShowHuntProgress(const Commands& c, std::string what) {
 constexpr const char* BikeFuel = "fuel_can";
 
 std::string TravelText(const Commands& c) {
-  const auto& travel = c.GlobalMapTravelModuleCommands;
-  const TimeOfDayModuleState& clock = c.TimeOfDayModuleCommands->GetTime();
+  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(c);
+  const TimeOfDayModuleState& clock = MemberOf<TimeOfDayModuleCmd>(c)->GetTime();
   std::string minutes = std::to_string(clock.Minutes);
   if (minutes.size() < 2) minutes = "0" + minutes;
   return travel->GetFromTravel() + " > " + travel->GetToTravel() + ", " + std::to_string(clock.Hours) + ":" + minutes;
 }
 
 StepPlan OwnMotorcycle(const Commands& c) {
-  if (c.MotorcycleModuleCommands->PlayerHasMotorcycle()) return Skip("the motorcycle is the player's already");
+  if (MemberOf<MotorcycleModuleCmd>(c)->PlayerHasMotorcycle()) return Skip("the motorcycle is the player's already");
   PlannedCommand command;
   command.Text = CommandText("MotorcycleModule.CreatePlayerMotorcycle", {});
   command.Send = [](Commands& cmd) {
-    cmd.MotorcycleModuleCommands.CreatePlayerMotorcycle();
-    return std::string("charge ") +
-           std::to_string(cmd.MotorcycleModuleCommands->GetChargeValue(cmd.MotorcycleModuleCommands->GetPlayerMotorcycleID()));
+    MemberOf<MotorcycleModuleCmd>(cmd).CreatePlayerMotorcycle();
+    return std::string("charge ") + std::to_string(MemberOf<MotorcycleModuleCmd>(cmd)->GetChargeValue(
+                                        MemberOf<MotorcycleModuleCmd>(cmd)->GetPlayerMotorcycleID()));
   };
   return {std::move(command), {}};
 }
@@ -86,29 +107,30 @@ StepPlan OwnMotorcycle(const Commands& c) {
 StepPlan FuelMotorcycle(const Commands& c) {
   const std::vector<int32_t> slots = SlotsOf(c, BikeFuel);
   if (slots.empty()) return Skip("the inventory holds no fuel");
-  if (!c.MotorcycleModuleCommands->PlayerHasMotorcycle()) return Skip("the player has no motorcycle");
-  const WithIdItemHashName bike = c.MotorcycleModuleCommands->GetPlayerMotorcycleID();
+  if (!MemberOf<MotorcycleModuleCmd>(c)->PlayerHasMotorcycle()) return Skip("the player has no motorcycle");
+  const WithIdItemHashName bike = MemberOf<MotorcycleModuleCmd>(c)->GetPlayerMotorcycleID();
   const int32_t slot = slots.front();
   PlannedCommand command;
   command.Text = CommandText("MotorcycleModule.TryMoveInventoryElementToFuelStorageFirstFreeSlot",
                              {StorageArgument(Inventory), Number("slot", slot), Number("motorcycle", bike.Value)});
   command.Send = [slot, bike](Commands& cmd) {
-    return std::string(cmd.MotorcycleModuleCommands.TryMoveInventoryElementToFuelStorageFirstFreeSlot(Inventory, slot, bike)
-                           ? "in the fuel slot"
-                           : "no free fuel slot");
+    return std::string(
+        MemberOf<MotorcycleModuleCmd>(cmd).TryMoveInventoryElementToFuelStorageFirstFreeSlot(Inventory, slot, bike)
+            ? "in the fuel slot"
+            : "no free fuel slot");
   };
   return {std::move(command), {}};
 }
 
 StepPlan ChargeMotorcycle(const Commands& c) {
-  if (!c.MotorcycleModuleCommands->PlayerHasMotorcycle()) return Skip("the player has no motorcycle");
-  const WithIdItemHashName bike = c.MotorcycleModuleCommands->GetPlayerMotorcycleID();
+  if (!MemberOf<MotorcycleModuleCmd>(c)->PlayerHasMotorcycle()) return Skip("the player has no motorcycle");
+  const WithIdItemHashName bike = MemberOf<MotorcycleModuleCmd>(c)->GetPlayerMotorcycleID();
   PlannedCommand command;
   command.Text = CommandText("MotorcycleModule.TryChargeWithUnitFuel", {Number("motorcycle", bike.Value)});
   command.Send = [bike](Commands& cmd) {
-    const bool charged = cmd.MotorcycleModuleCommands.TryChargeWithUnitFuel(bike);
+    const bool charged = MemberOf<MotorcycleModuleCmd>(cmd).TryChargeWithUnitFuel(bike);
     return std::string(charged ? "charged" : "not charged") + ", charge " +
-           std::to_string(cmd.MotorcycleModuleCommands->GetChargeValue(bike));
+           std::to_string(MemberOf<MotorcycleModuleCmd>(cmd)->GetChargeValue(bike));
   };
   return {std::move(command), {}};
 }
@@ -116,45 +138,45 @@ StepPlan ChargeMotorcycle(const Commands& c) {
 const std::string RoadTrigger = "driftwood_crabs";
 
 StepPlan FireSpawnTrigger(const Commands& c) {
-  const auto& spawn = c.SpawnTriggerModuleCommands;
+  const auto& spawn = MemberOf<SpawnTriggerModuleCmd>(c);
   if (!spawn->CanTrigger(RoadTrigger) &&
       !(spawn->CanProcessTriggerByCount(RoadTrigger) && spawn->CanProcessTriggerByCd(RoadTrigger)))
     return Skip("the trigger may not fire again yet");
   PlannedCommand command;
   command.Text = CommandText("SpawnTriggerModule.Trigger", {Text("trigger", RoadTrigger)});
   command.Send = [](Commands& cmd) {
-    cmd.SpawnTriggerModuleCommands.Trigger(RoadTrigger);
-    return "next wave " + std::to_string(cmd.SpawnTriggerModuleCommands->GetNextWaveIndex(RoadTrigger));
+    MemberOf<SpawnTriggerModuleCmd>(cmd).Trigger(RoadTrigger);
+    return "next wave " + std::to_string(MemberOf<SpawnTriggerModuleCmd>(cmd)->GetNextWaveIndex(RoadTrigger));
   };
   return {std::move(command), {}};
 }
 
 std::string RemainingCrabs(const Commands& c) {
-  const Dictionary<std::string, int32_t> left = c.SpawnTriggerModuleCommands->GetRemainingEnemies(RoadIsland);
+  const Dictionary<std::string, int32_t> left = MemberOf<SpawnTriggerModuleCmd>(c)->GetRemainingEnemies(RoadIsland);
   const int32_t* crabs = left.Find("crab");
   return std::to_string(crabs != nullptr ? *crabs : 0) + " crabs about";
 }
 
 StepPlan SendWave(const Commands& c) {
-  const auto& spawn = c.SpawnTriggerModuleCommands;
+  const auto& spawn = MemberOf<SpawnTriggerModuleCmd>(c);
   if (!spawn->CanSpawnNextWave(RoadTrigger)) return Skip("no wave is due");
   PlannedCommand command;
   command.Text = CommandText("SpawnTriggerModule.SpawnEnemies", {Text("trigger", RoadTrigger), Text("wave", "crab_wave")});
   command.Send = [](Commands& cmd) {
-    cmd.SpawnTriggerModuleCommands.SpawnEnemies(RoadTrigger, "crab_wave");
+    MemberOf<SpawnTriggerModuleCmd>(cmd).SpawnEnemies(RoadTrigger, "crab_wave");
     return RemainingCrabs(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan KillWaveCrab(const Commands& c) {
-  const Dictionary<std::string, int32_t> left = c.SpawnTriggerModuleCommands->GetRemainingEnemies(RoadIsland);
+  const Dictionary<std::string, int32_t> left = MemberOf<SpawnTriggerModuleCmd>(c)->GetRemainingEnemies(RoadIsland);
   const int32_t* crabs = left.Find("crab");
   if (crabs == nullptr || *crabs < 1) return Skip("no crab of a wave is about");
   PlannedCommand command;
   command.Text = CommandText("SpawnTriggerModule.EnemyDied", {Text("location", RoadIsland), Text("enemy", "crab")});
   command.Send = [](Commands& cmd) {
-    cmd.SpawnTriggerModuleCommands.EnemyDied(RoadIsland, "crab");
+    MemberOf<SpawnTriggerModuleCmd>(cmd).EnemyDied(RoadIsland, "crab");
     return RemainingCrabs(cmd);
   };
   return {std::move(command), {}};
@@ -166,7 +188,7 @@ StepPlan KillWaveCrab(const Commands& c) {
 // Runs while the energy pays for it, else walks: a refused run would leave the player on the
 // island, away from the motorcycle, for every later run.
 StepPlan RunOrWalk(const Commands& c, const std::string& from, const std::string& to, uint32_t seconds) {
-  const auto& travel = c.GlobalMapTravelModuleCommands;
+  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(c);
   if (travel->IsNotEnoughEnergy(seconds)) return Travel(c, from, to, 1, TravelType::Walk);
   return Travel(c, from, to, seconds, TravelType::Run);
 }
@@ -187,19 +209,20 @@ StepPlan OpenShop() {
   PlannedCommand command;
   command.Text = CommandText("ShopModule.RefreshElementsActive", {});
   command.Send = [](Commands& cmd) {
-    cmd.ShopModuleCommands.RefreshElementsActive();
-    cmd.ShopRotationModuleCommands.UpdateRotations();
-    return std::string("crate ") + (cmd.ShopRotationModuleCommands->CanShowItem(ShopCrate) ? "on sale" : "rotated out");
+    MemberOf<ShopModuleCmd>(cmd).RefreshElementsActive();
+    MemberOf<ShopRotationModuleCmd>(cmd).UpdateRotations();
+    return std::string("crate ") +
+           (MemberOf<ShopRotationModuleCmd>(cmd)->CanShowItem(ShopCrate) ? "on sale" : "rotated out");
   };
   return {std::move(command), {}};
 }
 
 StepPlan BuyInShop(const Commands& c, const char* entry) {
-  if (!c.ShopModuleCommands->IsAvailable(entry)) return Skip(std::string(entry) + " is not available now");
+  if (!MemberOf<ShopModuleCmd>(c)->IsAvailable(entry)) return Skip(std::string(entry) + " is not available now");
   PlannedCommand command;
   command.Text = CommandText("ShopModule.PurchaseForInternal", {Text("id", entry)});
   command.Send = [entry](Commands& cmd) {
-    const bool granted = cmd.ShopModuleCommands.PurchaseForInternal(entry);
+    const bool granted = MemberOf<ShopModuleCmd>(cmd).PurchaseForInternal(entry);
     return std::string(granted ? "granted" : "refused") + "; " + CoinsText(cmd) + "; " + MailCount(cmd);
   };
   return {std::move(command), {}};
@@ -208,21 +231,21 @@ StepPlan BuyInShop(const Commands& c, const char* entry) {
 StepPlan ReceiveStorePurchase(const Commands& c, const char* product) {
   // A purchase is applied at the time it is handed in, never before the game's last command; a
   // clock far behind that (a minute or more) would grant it in the game's past.
-  const int64_t last = c.Core().GetRequiredService<CommandsHistoryModule>()->Data().LastCommandTimeStamp;
-  const int64_t now = c.Core().GetRequiredService<SharedLogicTime>()->GetTimeStamp();
+  const int64_t last = FacadeBase(c).Core().GetRequiredService<CommandsHistoryModule>()->Data().LastCommandTimeStamp;
+  const int64_t now = FacadeBase(c).Core().GetRequiredService<SharedLogicTime>()->GetTimeStamp();
   if (now + 60'000 < last) return Skip("the clock is behind the game's last command");
   PlannedCommand command;
   command.Text = "purchase " + Quoted(product);
   command.Send = [product, at = std::max(now, last)](Commands& cmd) {
-    const bool granted = cmd.ProcessPurchase(product, at);
+    const bool granted = FacadeBase(cmd).ProcessPurchase(product, at);
     return std::string(granted ? "granted" : "not granted") + "; premium " +
-           (cmd.PremiumModuleCommands->IsActive() ? "active" : "inactive") + "; " + CoinsText(cmd);
+           (MemberOf<PremiumModuleCmd>(cmd)->IsActive() ? "active" : "inactive") + "; " + CoinsText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan TakeRunningOffer(const Commands& c) {
-  if (!c.SpecialOfferModuleCommands->IsOfferActive(StarterOffer)) return Skip("the offer is not running");
+  if (!MemberOf<SpecialOfferModuleCmd>(c)->IsOfferActive(StarterOffer)) return Skip("the offer is not running");
   return BuyInShop(c, OfferEntry);
 }
 
@@ -230,22 +253,22 @@ StepPlan FireOfferTrigger() {
   PlannedCommand command;
   command.Text = CommandText("SpecialOfferTriggersModule.ProcessTrigger", {Text("triggerId", OfferTrigger)});
   command.Send = [](Commands& cmd) {
-    cmd.SpecialOfferTriggersModuleCommands.ProcessTrigger(OfferTrigger);
-    return std::to_string(cmd.SpecialOfferModuleCommands->GetActiveOffersCount()) + " offers running";
+    MemberOf<SpecialOfferTriggersModuleCmd>(cmd).ProcessTrigger(OfferTrigger);
+    return std::to_string(MemberOf<SpecialOfferModuleCmd>(cmd)->GetActiveOffersCount()) + " offers running";
   };
   return {std::move(command), {}};
 }
 
 StepPlan SeeOffer(const Commands& c) {
   const SpecialOfferConfig* offer =
-      c.SpecialOfferModuleCommands->GetFirstNotShowedActiveOffer(SpecialOfferTriggers::EnterToLocation);
+      MemberOf<SpecialOfferModuleCmd>(c)->GetFirstNotShowedActiveOffer(SpecialOfferTriggers::EnterToLocation);
   if (offer == nullptr) return Skip("no offer to show");
   const std::string id = offer->Id;
   PlannedCommand command;
   command.Text = CommandText("SpecialOfferModule.FirstShowOffer", {Text("offerId", id)});
   command.Send = [id](Commands& cmd) {
-    cmd.SpecialOfferModuleCommands.FirstShowOffer(id);
-    return id + " shown, " + std::to_string(cmd.SpecialOfferModuleCommands->GetShowTimeLeft(id)) + " s left";
+    MemberOf<SpecialOfferModuleCmd>(cmd).FirstShowOffer(id);
+    return id + " shown, " + std::to_string(MemberOf<SpecialOfferModuleCmd>(cmd)->GetShowTimeLeft(id)) + " s left";
   };
   return {std::move(command), {}};
 }
@@ -253,7 +276,7 @@ StepPlan SeeOffer(const Commands& c) {
 // --- using things ------------------------------------------------------------------------------
 
 std::string FastSlotText(const Commands& c) {
-  const GameItemsStack& stack = c.EquipmentModuleCommands->GetEquip(EquipType::Fastslot);
+  const GameItemsStack& stack = MemberOf<EquipmentModuleCmd>(c)->GetEquip(EquipType::Fastslot);
   const auto id = stack.ItemId();
   return "quick slot: " + (stack.IsEmpty() || !id ? std::string("empty") : std::string(*id) + " " + std::to_string(stack.Count));
 }
@@ -266,32 +289,32 @@ StepPlan PutInQuickSlot(const Commands& c, std::string_view item) {
   command.Text = CommandText("EquipmentModule.EquipFirstCompatibleFastUsageSlot",
                              {StorageArgument(Inventory), Number("slotIndex", slot)});
   command.Send = [slot](Commands& cmd) {
-    cmd.EquipmentModuleCommands.EquipFirstCompatibleFastUsageSlot(Inventory, slot);
+    MemberOf<EquipmentModuleCmd>(cmd).EquipFirstCompatibleFastUsageSlot(Inventory, slot);
     return FastSlotText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan UseQuickSlot(const Commands& c) {
-  if (c.EquipmentModuleCommands->IsEmpty(EquipType::Fastslot)) return Skip("the quick slot is empty");
+  if (MemberOf<EquipmentModuleCmd>(c)->IsEmpty(EquipType::Fastslot)) return Skip("the quick slot is empty");
   PlannedCommand command;
   command.Text = CommandText("ItemsUsingModule.UseFastUsageSlot", {{"type", "Fastslot"}});
   command.Send = [](Commands& cmd) {
-    cmd.ItemsUsingModuleCommands.UseFastUsageSlot(EquipType::Fastslot);
+    MemberOf<ItemsUsingModuleCmd>(cmd).UseFastUsageSlot(EquipType::Fastslot);
     return FastSlotText(cmd) + "; shells: " + std::to_string(InventoryOf(cmd).Count("shell"));
   };
   return {std::move(command), {}};
 }
 
 StepPlan EmptyQuickSlot(const Commands& c) {
-  if (c.EquipmentModuleCommands->IsEmpty(EquipType::Fastslot)) return Skip("the quick slot is empty");
+  if (MemberOf<EquipmentModuleCmd>(c)->IsEmpty(EquipType::Fastslot)) return Skip("the quick slot is empty");
   const int32_t to = InventoryOf(c).GetFreeStackIndex();
   if (to < 0) return Skip("no free inventory slot");
   PlannedCommand command;
   command.Text = CommandText("EquipmentModule.SwapFastUsageSlot",
                              {{"type", "Fastslot"}, StorageArgument(Inventory), Number("slotIndex", to)});
   command.Send = [to](Commands& cmd) {
-    cmd.EquipmentModuleCommands.SwapFastUsageSlot(EquipType::Fastslot, Inventory, to);
+    MemberOf<EquipmentModuleCmd>(cmd).SwapFastUsageSlot(EquipType::Fastslot, Inventory, to);
     return FastSlotText(cmd);
   };
   return {std::move(command), {}};
@@ -301,7 +324,7 @@ constexpr const char* BoxItem = "driftwood_box";
 
 // The index of the newest mail holding the item, or -1.
 int32_t NewestMailWith(const Commands& c, std::string_view item) {
-  const List<MailObject>& mails = c.MailStorageModuleCommands->GetAllItems();
+  const List<MailObject>& mails = MemberOf<MailStorageModuleCmd>(c)->GetAllItems();
   for (size_t i = mails.size(); i-- > 0;)
     for (const MailItem& pair : mails[i].Items)
       if (pair.Key == GameItemHashName(std::string(item))) return static_cast<int32_t>(i);
@@ -314,7 +337,7 @@ StepPlan OpenBoxFromMail(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("LootBoxModuleSystem.OpenFromMail", {Number("index", index)});
   command.Send = [index](Commands& cmd) {
-    const auto found = cmd.LootBoxModuleSystemCommands.OpenFromMail(index);
+    const auto found = MemberOf<LootBoxModuleSystemCmd>(cmd).OpenFromMail(index);
     if (!found) return std::string("no box opened");
     std::string text = "found";
     for (const auto& [id, count] : *found) text += " " + id + " x" + std::to_string(count);
@@ -327,9 +350,9 @@ StepPlan CraftFromPlayerStorages(std::string recipe, std::string resource) {
   PlannedCommand command;
   command.Text = CommandText("InHandCraftModule.Craft", {{"recipeId", Quoted(recipe)}});
   command.Send = [recipe, resource](Commands& cmd) {
-    const int32_t before = cmd.ResourcesSpendModuleCommands->GetCountInPlayerStorages(resource);
-    const bool crafted = cmd.InHandCraftModuleCommands.Craft(recipe);
-    const int32_t after = cmd.ResourcesSpendModuleCommands->GetCountInPlayerStorages(resource);
+    const int32_t before = MemberOf<ResourcesSpendModuleCmd>(cmd)->GetCountInPlayerStorages(resource);
+    const bool crafted = MemberOf<InHandCraftModuleCmd>(cmd).Craft(recipe);
+    const int32_t after = MemberOf<ResourcesSpendModuleCmd>(cmd)->GetCountInPlayerStorages(resource);
     return std::string(crafted ? "crafted" : "not crafted") + "; " + resource + " in the player's storages " +
            std::to_string(before) + " -> " + std::to_string(after);
   };
@@ -347,7 +370,7 @@ constexpr const char* RoadAchievement = "achievement_hunter";
 
 StepPlan CollectAchievementStage(const Commands& c) {
   std::shared_ptr<AchievementDataStateWrapper> wrapper;
-  if (!c.AchievementModuleCommands->GetData().TryGetValue(RoadAchievement, wrapper)) {
+  if (!MemberOf<AchievementModuleCmd>(c)->GetData().TryGetValue(RoadAchievement, wrapper)) {
     return Skip("the game has no hunter's achievement");
   }
   int32_t stage = -1;
@@ -358,14 +381,14 @@ StepPlan CollectAchievementStage(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("AchievementModule.GetReward", {Text("achievement", RoadAchievement), Number("stage", stage)});
   command.Send = [stage](Commands& cmd) {
-    cmd.AchievementModuleCommands.GetReward(RoadAchievement, stage);
+    MemberOf<AchievementModuleCmd>(cmd).GetReward(RoadAchievement, stage);
     return "stage " + std::to_string(stage + 1) + " collected; " + MailCount(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan TakePremiumRewards(const Commands& c) {
-  const auto& tickables = c.TickModulesAggregatorCommands->Tickables();
+  const auto& tickables = MemberOf<TickModulesAggregatorCmd>(c)->Tickables();
   for (size_t i = 0; i < tickables.size(); ++i) {
     if (tickables[i].TypeName != PremiumRewardsModule::CairnTypeName) continue;
     if (!tickables[i].Target->NeedTick()) return Skip("no premium reward is due");
@@ -373,7 +396,7 @@ StepPlan TakePremiumRewards(const Commands& c) {
     PlannedCommand command;
     command.Text = CommandText("TickModulesAggregator.Tick", {{"toTick", "PremiumRewardsModule"}});
     command.Send = [due](Commands& cmd) {
-      cmd.TickModulesAggregatorCommands.Tick(due);
+      MemberOf<TickModulesAggregatorCmd>(cmd).Tick(due);
       return MailCount(cmd);
     };
     return {std::move(command), {}};
@@ -384,7 +407,7 @@ StepPlan TakePremiumRewards(const Commands& c) {
 }  // namespace
 
 std::string QuestProgress(const Commands& c, const std::string& id) {
-  const QuestModule& quests = c.QuestModuleCommands.Get();
+  const QuestModule& quests = MemberOf<QuestModuleCmd>(c).Get();
   if (quests.GetQuestState(QuestParameterType::IsRewardTaken, id)) return "rewarded";
   if (quests.GetQuestState(QuestParameterType::IsCompleted, id)) return "completed";
   if (!quests.GetQuestState(QuestParameterType::IsTaken, id)) return "not taken";
@@ -419,26 +442,26 @@ const std::string HomeLocation = "home_location";
 // A trip of seconds base seconds from one place to the other; the bundled coefficients make each
 // one short enough to end at once.
 StepPlan Travel(const Commands& c, const std::string& from, const std::string& to, uint32_t seconds, TravelType type) {
-  const auto& travel = c.GlobalMapTravelModuleCommands;
+  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(c);
   if (!travel->IsOnLocationIgnoreSubLocations(from)) return Skip("the player rests elsewhere than " + from);
   PlannedCommand command;
   command.Text = CommandText("GlobalMapTravelModule.StartTravelTo",
                              {Text("location", to), Number("seconds", static_cast<int32_t>(seconds)),
                               {"type", std::string(*EnumName(type))}});
   command.Send = [to, seconds, type](Commands& cmd) {
-    const bool started = cmd.GlobalMapTravelModuleCommands.StartTravelTo(to, seconds, type);
+    const bool started = MemberOf<GlobalMapTravelModuleCmd>(cmd).StartTravelTo(to, seconds, type);
     return std::string(started ? "started, " : "refused, ") + TravelText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan EndTrip(const Commands& c) {
-  const auto& travel = c.GlobalMapTravelModuleCommands;
+  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(c);
   if (travel->GetFromTravel() == travel->GetToTravel()) return Skip("no trip to end");
   PlannedCommand command;
   command.Text = CommandText("GlobalMapTravelModule.EndTravel", {});
   command.Send = [](Commands& cmd) {
-    cmd.GlobalMapTravelModuleCommands.EndTravel();
+    MemberOf<GlobalMapTravelModuleCmd>(cmd).EndTravel();
     return "on " + TravelText(cmd);
   };
   return {std::move(command), {}};
@@ -466,7 +489,9 @@ std::vector<ScriptStep> TravelRoad() {
   };
 }
 
-std::string CoinsText(const Commands& c) { return std::to_string(c.MoneyModuleCommands->GetMoneyAmount()) + " coins"; }
+std::string CoinsText(const Commands& c) {
+  return std::to_string(MemberOf<MoneyModuleCmd>(c)->GetMoneyAmount()) + " coins";
+}
 
 // storePurchases: false for a game on a game server, which learns of the store's purchases from the
 // store itself; granted here only, they would part the client's game from the server's.
@@ -489,11 +514,11 @@ std::vector<ScriptStep> ShopRoad(bool storePurchases) {
 StepPlan TakeMailWith(const Commands& c, std::string item) {
   const int32_t index = NewestMailWith(c, item);
   if (index < 0) return Skip("no " + item + " in the mail");
-  if (!c.MailStorageModuleCommands->CanTakeMailItem(index)) return Skip("the mail finds no place");
+  if (!MemberOf<MailStorageModuleCmd>(c)->CanTakeMailItem(index)) return Skip("the mail finds no place");
   PlannedCommand command;
   command.Text = CommandText("MailStorageModule.TakeMailItem", {Number("objIndex", index)});
   command.Send = [index](Commands& cmd) {
-    cmd.MailStorageModuleCommands.TakeMailItem(index);
+    MemberOf<MailStorageModuleCmd>(cmd).TakeMailItem(index);
     return MailCount(cmd);
   };
   return {std::move(command), {}};

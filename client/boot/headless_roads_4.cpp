@@ -10,7 +10,15 @@
 #include <vector>
 
 #include "client/boot/headless_roads.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/reward_for_online_module_cmd.h"
 
 namespace cairn::headless_roads {
 namespace {
@@ -20,23 +28,23 @@ constexpr int32_t EnclosureCellX = 10;
 constexpr int32_t EnclosureCellY = 8;
 
 std::string PetsText(const Commands& cmd) {
-  const PetsStoragesController& storages = cmd.PetsModuleCommands->GetPetsStoragesInfoProvider();
+  const PetsStoragesController& storages = MemberOf<PetsModuleCmd>(cmd)->GetPetsStoragesInfoProvider();
   const PetsStorage& main = *storages.GetStorage(PetStorageType::Main);
-  return "enclosure grade " + std::to_string(cmd.PetsModuleCommands->GetCurrentEnclosureLevel()) + ", " +
+  return "enclosure grade " + std::to_string(MemberOf<PetsModuleCmd>(cmd)->GetCurrentEnclosureLevel()) + ", " +
          std::to_string(main.GetFilledCount()) + " of " + std::to_string(main.Capacity) + " main slots taken";
 }
 
 StepPlan BuildEnclosure(const Commands& c) {
-  if (c.PetsModuleCommands->EnclosureIsActive()) return Skip("the enclosure stands");
-  if (!c.BuildingModuleCommands->IsSectorEmpty(HomeRegion, EnclosureCellX, EnclosureCellY, 2))
+  if (MemberOf<PetsModuleCmd>(c)->EnclosureIsActive()) return Skip("the enclosure stands");
+  if (!MemberOf<BuildingModuleCmd>(c)->IsSectorEmpty(HomeRegion, EnclosureCellX, EnclosureCellY, 2))
     return Skip("the cells are taken");
   PlannedCommand command;
   command.Text = CommandText("BuildingModule.SpendAndApplyOnFoundationBuild",
                              {{"region", Quoted(HomeRegion)}, {"config", Quoted(Enclosure)}, Number("rotation", 0),
                               Number("x", EnclosureCellX), Number("y", EnclosureCellY)});
   command.Send = [](Commands& cmd) {
-    const int32_t placed =
-        cmd.BuildingModuleCommands.SpendAndApplyOnFoundationBuild(HomeRegion, Enclosure, 0, EnclosureCellX, EnclosureCellY);
+    const int32_t placed = MemberOf<BuildingModuleCmd>(cmd).SpendAndApplyOnFoundationBuild(
+        HomeRegion, Enclosure, 0, EnclosureCellX, EnclosureCellY);
     return placed < 0 ? std::string("refused") : ContainerText(cmd, placed) + "; " + PetsText(cmd);
   };
   return {std::move(command), {}};
@@ -48,43 +56,43 @@ StepPlan TakeInPet(const Commands& c, std::string item) {
   PlannedCommand command;
   command.Text = CommandText("ItemsUsingModule.UseItem", {Number("storage", 0), Number("slot", slot)});
   command.Send = [slot](Commands& cmd) {
-    const bool used = cmd.ItemsUsingModuleCommands.UseItem(0, slot);
-    const std::string where = cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("the global map");
+    const bool used = MemberOf<ItemsUsingModuleCmd>(cmd).UseItem(0, slot);
+    const std::string where =
+        MemberOf<LocationsGeneratorModuleCmd>(cmd)->GetCurrentLocationId().value_or("the global map");
     return std::string(used ? "a new pet" : "refused") + " on " + where + "; " + PetsText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan SwapFirstPets(const Commands& c) {
-  const PetsStorage& main = *c.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
+  const PetsStorage& main = *MemberOf<PetsModuleCmd>(c)->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
   if (main.Capacity < 2) return Skip("no enclosure slots");
   PlannedCommand command;
   command.Text = CommandText("PetsModule.SwapPetsElements", {Number("storageFrom", 0), Number("indexFrom", 0),
                                                              Number("storageTo", 0), Number("indexTo", 1)});
   command.Send = [](Commands& cmd) {
-    cmd.PetsModuleCommands.SwapPetsElements(0, 0, 0, 1);
+    MemberOf<PetsModuleCmd>(cmd).SwapPetsElements(0, 0, 0, 1);
     return PetsText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan GuardFirstPet(const Commands& c) {
-  if (!c.PetsModuleCommands->EnclosureIsActive()) return Skip("no enclosure");
+  if (!MemberOf<PetsModuleCmd>(c)->EnclosureIsActive()) return Skip("no enclosure");
   PlannedCommand command;
   command.Text = CommandText("PetsModule.TryTransferPetElement",
                              {Number("storageFrom", 0), Number("indexFrom", 0), Number("storageTo", 1)});
   command.Send = [](Commands& cmd) {
-    cmd.PetsModuleCommands.TryTransferPetElement(0, 0, 1);
-    const int32_t guarding = cmd.PetsModuleCommands->GetPetsStoragesInfoProvider()
-                                 .GetStorage(PetStorageType::Guard)
-                                 ->GetFilledCount();
+    MemberOf<PetsModuleCmd>(cmd).TryTransferPetElement(0, 0, 1);
+    const int32_t guarding =
+        MemberOf<PetsModuleCmd>(cmd)->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->GetFilledCount();
     return std::to_string(guarding) + " on guard (without food and water none may go)";
   };
   return {std::move(command), {}};
 }
 
 std::string ProvisionText(const Commands& cmd) {
-  const PetsProvisionController& p = cmd.PetsModuleCommands->GetProvisionInfoProvider();
+  const PetsProvisionController& p = MemberOf<PetsModuleCmd>(cmd)->GetProvisionInfoProvider();
   return "food " + std::to_string(p.GetSupply(PetsProvisionType::Food)) + " of " +
          std::to_string(p.GetCapacity(PetsProvisionType::Food)) + ", water " +
          std::to_string(p.GetSupply(PetsProvisionType::Water)) + " of " +
@@ -93,16 +101,16 @@ std::string ProvisionText(const Commands& cmd) {
 
 // The first baby of the main storage (every baby grows until it is raised); 0 when there is none.
 int32_t GrowingPet(const Commands& c) {
-  const PetsStorage& main = *c.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
+  const PetsStorage& main = *MemberOf<PetsModuleCmd>(c)->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
   for (const PetStorageElement& element : *main.Elements)
-    if (const PetState* pet = c.PetsModuleCommands->GetPetState(element.PetId); pet != nullptr && !pet->IsAdult())
+    if (const PetState* pet = MemberOf<PetsModuleCmd>(c)->GetPetState(element.PetId); pet != nullptr && !pet->IsAdult())
       return element.PetId;
   return 0;
 }
 
 // Only into an empty provision slot, so what the pets leave never piles up in the inventory.
 StepPlan GatherProvision(const Commands& c, std::string item, int32_t slot) {
-  const PetsProvisionStorageController& provision = c.PetsModuleCommands->GetProvisionStorageInfoProvider();
+  const PetsProvisionStorageController& provision = MemberOf<PetsModuleCmd>(c)->GetProvisionStorageInfoProvider();
   const GameItemsStack* held = (slot == 0 ? provision.GetFoodStack() : provision.GetWaterStack()).second;
   if (held != nullptr && !held->IsEmpty()) return Skip("provision slot " + std::to_string(slot) + " is stocked");
   return Gather(std::move(item), 3);
@@ -115,9 +123,10 @@ StepPlan StockProvision(const Commands& c, std::string item, int32_t slot) {
   command.Text = CommandText("PetsModule.SetItemForProvision",
                              {Number("stackIndex", slot), StorageArgument(Inventory), Number("fromStackIndex", from)});
   command.Send = [slot, from](Commands& cmd) {
-    cmd.PetsModuleCommands.SetItemForProvision(slot, Inventory, from);
-    const auto [index, stack] = slot == 0 ? cmd.PetsModuleCommands->GetProvisionStorageInfoProvider().GetFoodStack()
-                                          : cmd.PetsModuleCommands->GetProvisionStorageInfoProvider().GetWaterStack();
+    MemberOf<PetsModuleCmd>(cmd).SetItemForProvision(slot, Inventory, from);
+    const auto [index, stack] = slot == 0
+                                    ? MemberOf<PetsModuleCmd>(cmd)->GetProvisionStorageInfoProvider().GetFoodStack()
+                                    : MemberOf<PetsModuleCmd>(cmd)->GetProvisionStorageInfoProvider().GetWaterStack();
     return "provision slot " + std::to_string(index) + " holds " + std::to_string(stack == nullptr ? 0 : stack->Count);
   };
   return {std::move(command), {}};
@@ -127,8 +136,10 @@ StepPlan FeedOrWater(bool food) {
   PlannedCommand command;
   command.Text = CommandText(food ? "PetsModule.FeedPets" : "PetsModule.WaterPets", {});
   command.Send = [food](Commands& cmd) {
-    if (food) cmd.PetsModuleCommands.FeedPets();
-    else cmd.PetsModuleCommands.WaterPets();
+    if (food)
+      MemberOf<PetsModuleCmd>(cmd).FeedPets();
+    else
+      MemberOf<PetsModuleCmd>(cmd).WaterPets();
     return ProvisionText(cmd);
   };
   return {std::move(command), {}};
@@ -140,9 +151,9 @@ StepPlan SpeedUpGrowth(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("PetsModule.SpeedUpPetGrowth", {Number("petId", pet)});
   command.Send = [pet](Commands& cmd) {
-    const int32_t cost = cmd.PetsModuleCommands->GetGrowthInfoProvider().GetGrowthSpeedUpCost(pet);
-    cmd.PetsModuleCommands.SpeedUpPetGrowth(pet);
-    const bool done = cmd.PetsModuleCommands->GetGrowthInfoProvider().CanRaisePetStage(pet);
+    const int32_t cost = MemberOf<PetsModuleCmd>(cmd)->GetGrowthInfoProvider().GetGrowthSpeedUpCost(pet);
+    MemberOf<PetsModuleCmd>(cmd).SpeedUpPetGrowth(pet);
+    const bool done = MemberOf<PetsModuleCmd>(cmd)->GetGrowthInfoProvider().CanRaisePetStage(pet);
     return std::string(done ? "grown for " : "not paid: ") + std::to_string(cost) + " coins; " + CoinsText(cmd);
   };
   return {std::move(command), {}};
@@ -152,12 +163,12 @@ StepPlan SpeedUpGrowth(const Commands& c) {
 StepPlan EarnGrowthCoins(const Commands& c) {
   const int32_t pet = GrowingPet(c);
   if (pet == 0) return Skip("no pet grows");
-  const int32_t cost = c.PetsModuleCommands->GetGrowthInfoProvider().GetGrowthSpeedUpCost(pet);
+  const int32_t cost = MemberOf<PetsModuleCmd>(c)->GetGrowthInfoProvider().GetGrowthSpeedUpCost(pet);
   if (cost <= 0) return Skip("the growth costs nothing");
   PlannedCommand command;
   command.Text = CommandText("MoneyModule.AddMoney", {Number("amount", cost)});
   command.Send = [cost](Commands& cmd) {
-    cmd.MoneyModuleCommands.AddMoney(static_cast<uint32_t>(cost));
+    MemberOf<MoneyModuleCmd>(cmd).AddMoney(static_cast<uint32_t>(cost));
     return CoinsText(cmd);
   };
   return {std::move(command), {}};
@@ -165,7 +176,7 @@ StepPlan EarnGrowthCoins(const Commands& c) {
 
 // Lets every pet go, so each session starts the road with an empty enclosure.
 StepPlan ReleaseFirstPet(const Commands& c) {
-  const PetsStoragesController& storages = c.PetsModuleCommands->GetPetsStoragesInfoProvider();
+  const PetsStoragesController& storages = MemberOf<PetsModuleCmd>(c)->GetPetsStoragesInfoProvider();
   int32_t pet = 0;
   for (PetStorageType type : PetsStoragesController::GetStorageTypes())
     for (const PetStorageElement& element : *storages.GetStorage(type)->Elements)
@@ -174,7 +185,7 @@ StepPlan ReleaseFirstPet(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("PetsModule.RemovePet", {Number("petId", pet)});
   command.Send = [pet](Commands& cmd) {
-    cmd.PetsModuleCommands.RemovePet(pet);
+    MemberOf<PetsModuleCmd>(cmd).RemovePet(pet);
     return PetsText(cmd);
   };
   return {std::move(command), {}};
@@ -187,8 +198,8 @@ StepPlan RaiseGrownPet(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("PetsModule.RaisePetStage", {Number("petId", pet)});
   command.Send = [pet](Commands& cmd) {
-    cmd.PetsModuleCommands.RaisePetStage(pet);
-    const PetState* state = cmd.PetsModuleCommands->GetPetState(pet);
+    MemberOf<PetsModuleCmd>(cmd).RaisePetStage(pet);
+    const PetState* state = MemberOf<PetsModuleCmd>(cmd)->GetPetState(pet);
     return std::string(state != nullptr && state->IsAdult() ? "an adult" : "still a baby") + " of level " +
            std::to_string(state == nullptr ? 0 : state->Level);
   };
@@ -196,10 +207,10 @@ StepPlan RaiseGrownPet(const Commands& c) {
 }
 
 StepPlan GuardAnAdult(const Commands& c) {
-  const PetsStorage& main = *c.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
+  const PetsStorage& main = *MemberOf<PetsModuleCmd>(c)->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main);
   int32_t index = -1;
   for (int32_t i = 0; i < static_cast<int32_t>(main.Elements->size()) && index < 0; ++i) {
-    const PetState* pet = c.PetsModuleCommands->GetPetState((*main.Elements)[static_cast<size_t>(i)].PetId);
+    const PetState* pet = MemberOf<PetsModuleCmd>(c)->GetPetState((*main.Elements)[static_cast<size_t>(i)].PetId);
     if (pet != nullptr && pet->IsAdult() && pet->Abilities && !pet->Abilities->empty()) index = i;
   }
   if (index < 0) return Skip("no adult with an ability in the main storage");
@@ -207,24 +218,24 @@ StepPlan GuardAnAdult(const Commands& c) {
   command.Text = CommandText("PetsModule.TryTransferPetElement",
                              {Number("storageFrom", 0), Number("indexFrom", index), Number("storageTo", 1)});
   command.Send = [index](Commands& cmd) {
-    cmd.PetsModuleCommands.TryTransferPetElement(0, index, 1);
+    MemberOf<PetsModuleCmd>(cmd).TryTransferPetElement(0, index, 1);
     const int32_t guarding =
-        cmd.PetsModuleCommands->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->GetFilledCount();
-    const size_t active = cmd.PetsModuleCommands->GetAbilitiesInfoProvider().GetActivePetsAbilities().size();
+        MemberOf<PetsModuleCmd>(cmd)->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->GetFilledCount();
+    const size_t active = MemberOf<PetsModuleCmd>(cmd)->GetAbilitiesInfoProvider().GetActivePetsAbilities().size();
     return std::to_string(guarding) + " on guard, " + std::to_string(active) + " abilities active";
   };
   return {std::move(command), {}};
 }
 
 StepPlan SeeAbilities(const Commands& c) {
-  const PetState* pet = c.PetsModuleCommands->GetAbilitiesInfoProvider().GetPetWithUnseenAbilities();
+  const PetState* pet = MemberOf<PetsModuleCmd>(c)->GetAbilitiesInfoProvider().GetPetWithUnseenAbilities();
   if (pet == nullptr) return Skip("no ability unseen");
   const int32_t id = pet->PetId;
   PlannedCommand command;
   command.Text = CommandText("PetsModule.MarkPetAbilitiesAsSeen", {Number("petId", id)});
   command.Send = [id](Commands& cmd) {
-    const size_t count = cmd.PetsModuleCommands->GetPetState(id)->Abilities->size();
-    cmd.PetsModuleCommands.MarkPetAbilitiesAsSeen(id);
+    const size_t count = MemberOf<PetsModuleCmd>(cmd)->GetPetState(id)->Abilities->size();
+    MemberOf<PetsModuleCmd>(cmd).MarkPetAbilitiesAsSeen(id);
     return "pet " + std::to_string(id) + " shows " + std::to_string(count) + " abilities";
   };
   return {std::move(command), {}};
@@ -239,23 +250,24 @@ StepPlan TalkToResourcesTrader() {
   PlannedCommand command;
   command.Text = CommandText("ResourcesTraderModule.TryRefreshTrader", {{"traderType", Quoted(BeachTrader)}});
   command.Send = [](Commands& cmd) {
-    cmd.ResourcesTraderModuleCommands.TryRefreshTrader(BeachTrader);
-    const ResourcesTraderTypeState& state = cmd.ResourcesTraderModuleCommands->GetTraderTypeState(BeachTrader);
+    MemberOf<ResourcesTraderModuleCmd>(cmd).TryRefreshTrader(BeachTrader);
+    const ResourcesTraderTypeState& state = MemberOf<ResourcesTraderModuleCmd>(cmd)->GetTraderTypeState(BeachTrader);
     return std::string(state.IsActive() ? "a trader is there" : "no trader") + "; reputation " +
-           std::to_string(cmd.ResourcesTraderModuleCommands->GetCurrentReputationPoints(BeachTrader));
+           std::to_string(MemberOf<ResourcesTraderModuleCmd>(cmd)->GetCurrentReputationPoints(BeachTrader));
   };
   return {std::move(command), {}};
 }
 
 // The cheapest good not bought yet that the reputation allows; null when none.
 const ResourcesTraderResourcesTraderGoodsState* AffordableGood(const Commands& c, std::string& goodsId) {
-  const ResourcesTraderTypeState& state = c.ResourcesTraderModuleCommands->GetTraderTypeState(BeachTrader);
+  const ResourcesTraderTypeState& state = MemberOf<ResourcesTraderModuleCmd>(c)->GetTraderTypeState(BeachTrader);
   if (!state.IsActive()) return nullptr;
   const ResourcesTraderResourcesTraderGoodsState* best = nullptr;
-  for (const ResourcesTradersGoods* goods : c.ResourcesTraderModuleCommands->GetGoods(state.TraderId)) {
+  for (const ResourcesTradersGoods* goods : MemberOf<ResourcesTraderModuleCmd>(c)->GetGoods(state.TraderId)) {
     const auto* good = state.Goods.Find(WithIdItemHashName(goods->Id));
     if (good == nullptr || good->IsPurchased) continue;
-    if (goods->ReputationStageRequired > c.ResourcesTraderModuleCommands->GetReputationLevel(state.TraderType)) continue;
+    if (goods->ReputationStageRequired > MemberOf<ResourcesTraderModuleCmd>(c)->GetReputationLevel(state.TraderType))
+      continue;
     if (best == nullptr || good->Price < best->Price) {
       best = good;
       goodsId = goods->Id;
@@ -275,9 +287,9 @@ StepPlan OfferFiberToTrader(const Commands& c) {
                              {StorageArgument(Inventory), Number("stackStorage", slot),
                               {"traderType", Quoted(BeachTrader)}, Number("elementIndex", 0)});
   command.Send = [slot](Commands& cmd) {
-    cmd.ResourcesTraderModuleCommands.SwapFromStorage(Inventory, slot, WithIdItemHashName(BeachTrader), 0);
-    const auto& state = cmd.ResourcesTraderModuleCommands->GetTraderTypeState(BeachTrader);
-    return "offered value " + std::to_string(cmd.ResourcesTraderModuleCommands->GetOfferedValue(state));
+    MemberOf<ResourcesTraderModuleCmd>(cmd).SwapFromStorage(Inventory, slot, WithIdItemHashName(BeachTrader), 0);
+    const auto& state = MemberOf<ResourcesTraderModuleCmd>(cmd)->GetTraderTypeState(BeachTrader);
+    return "offered value " + std::to_string(MemberOf<ResourcesTraderModuleCmd>(cmd)->GetOfferedValue(state));
   };
   return {std::move(command), {}};
 }
@@ -290,9 +302,9 @@ StepPlan BuyFromResourcesTrader(const Commands& c) {
                              {{"traderType", Quoted(BeachTrader)}, {"goodsId", Quoted(goodsId)},
                               Number("goodsNumber", 0), StorageArgument(Inventory)});
   command.Send = [goodsId](Commands& cmd) {
-    const bool bought = cmd.ResourcesTraderModuleCommands.ProcessPurchase(BeachTrader, goodsId, 0, Inventory);
+    const bool bought = MemberOf<ResourcesTraderModuleCmd>(cmd).ProcessPurchase(BeachTrader, goodsId, 0, Inventory);
     return std::string(bought ? "bought " : "not bought ") + goodsId + "; reputation " +
-           std::to_string(cmd.ResourcesTraderModuleCommands->GetCurrentReputationPoints(BeachTrader));
+           std::to_string(MemberOf<ResourcesTraderModuleCmd>(cmd)->GetCurrentReputationPoints(BeachTrader));
   };
   return {std::move(command), {}};
 }
@@ -301,8 +313,8 @@ StepPlan StoreOnlineTime() {
   PlannedCommand command;
   command.Text = CommandText("RewardForOnlineModule.SaveOnlineTime", {{"onlineTime", "600"}});
   command.Send = [](Commands& cmd) {
-    cmd.RewardForOnlineModuleCommands.SaveOnlineTime(OnlineSeconds);
-    return std::string(cmd.RewardForOnlineModuleCommands->HasAnyNotTakenAvailableReward(OnlineSeconds)
+    MemberOf<RewardForOnlineModuleCmd>(cmd).SaveOnlineTime(OnlineSeconds);
+    return std::string(MemberOf<RewardForOnlineModuleCmd>(cmd)->HasAnyNotTakenAvailableReward(OnlineSeconds)
                            ? "a reward is waiting"
                            : "no reward waiting");
   };
@@ -310,12 +322,12 @@ StepPlan StoreOnlineTime() {
 }
 
 StepPlan CollectOnlineRewards(const Commands& c) {
-  if (!c.RewardForOnlineModuleCommands->HasAnyNotTakenAvailableReward(OnlineSeconds))
+  if (!MemberOf<RewardForOnlineModuleCmd>(c)->HasAnyNotTakenAvailableReward(OnlineSeconds))
     return Skip("no reward for online time unlocked");
   PlannedCommand command;
   command.Text = CommandText("RewardForOnlineModule.TryTakeRewards", {{"onlineTime", "600"}});
   command.Send = [](Commands& cmd) {
-    cmd.RewardForOnlineModuleCommands.TryTakeRewards(OnlineSeconds);
+    MemberOf<RewardForOnlineModuleCmd>(cmd).TryTakeRewards(OnlineSeconds);
     return MailCount(cmd);
   };
   return {std::move(command), {}};
@@ -324,13 +336,13 @@ StepPlan CollectOnlineRewards(const Commands& c) {
 }  // namespace
 
 StepPlan GoHome(const Commands& c) {
-  const std::string home = c.LocationsGeneratorModuleCommands->GetHomeLocationDef().Id;
-  if (c.LocationsGeneratorModuleCommands->GetCurrentLocationId() == home) return Skip("at home already");
+  const std::string home = MemberOf<LocationsGeneratorModuleCmd>(c)->GetHomeLocationDef().Id;
+  if (MemberOf<LocationsGeneratorModuleCmd>(c)->GetCurrentLocationId() == home) return Skip("at home already");
   PlannedCommand command;
   command.Text = CommandText("LocationsGeneratorModule.EnterLocation", {Text("location", home)});
   command.Send = [home](Commands& cmd) {
-    cmd.LocationsGeneratorModuleCommands.EnterLocation(home);
-    return "on " + cmd.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("no location");
+    MemberOf<LocationsGeneratorModuleCmd>(cmd).EnterLocation(home);
+    return "on " + MemberOf<LocationsGeneratorModuleCmd>(cmd)->GetCurrentLocationId().value_or("no location");
   };
   return {std::move(command), {}};
 }
@@ -340,8 +352,9 @@ StepPlan GoHome(const Commands& c) {
 // guard, which the enclosure without provision refuses.
 void AppendPets(std::vector<ScriptStep>& script) {
   const std::vector<ScriptStep> road = {
-      {"gather the enclosure's kit", [](const Commands& c) {
-         return c.PetsModuleCommands->EnclosureIsActive() ? Skip("the enclosure stands") : Gather(Enclosure, 1);
+      {"gather the enclosure's kit",
+       [](const Commands& c) {
+         return MemberOf<PetsModuleCmd>(c)->EnclosureIsActive() ? Skip("the enclosure stands") : Gather(Enclosure, 1);
        }},
       {"build the pet enclosure", [](const Commands& c) { return BuildEnclosure(c); }},
       {"catch a lion cub", [](const Commands&) { return Gather("lion_cub", 1); }},
@@ -380,13 +393,13 @@ void AppendPetsCare(std::vector<ScriptStep>& script) {
 }
 
 StepPlan BuyBackFromRevivalTrader(const Commands& c) {
-  if (!c.RevivalTraderModuleCommands->CanTakeAnyItem()) return Skip("no death to buy back from");
+  if (!MemberOf<RevivalTraderModuleCmd>(c)->CanTakeAnyItem()) return Skip("no death to buy back from");
   PlannedCommand command;
   command.Text = CommandText("RevivalTraderModule.ProcessUse", {});
   command.Send = [](Commands& cmd) {
-    const uint32_t price = cmd.RevivalTraderModuleCommands->GetCoinsUsePrice();
-    const bool free = cmd.RevivalTraderModuleCommands->CanFreeUse();
-    const bool used = cmd.RevivalTraderModuleCommands.ProcessUse();
+    const uint32_t price = MemberOf<RevivalTraderModuleCmd>(cmd)->GetCoinsUsePrice();
+    const bool free = MemberOf<RevivalTraderModuleCmd>(cmd)->CanFreeUse();
+    const bool used = MemberOf<RevivalTraderModuleCmd>(cmd).ProcessUse();
     return std::string(used ? "bought back" : "too few coins") + (free ? " for free" : " for " + std::to_string(price)) +
            "; " + MailCount(cmd);
   };

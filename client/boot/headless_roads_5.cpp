@@ -11,7 +11,30 @@
 #include <vector>
 
 #include "client/boot/headless_roads.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/ads_npc_module_cmd.h"
+#include "logic/commands/members/collectable_items_module_cmd.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/daily_quests_module_cmd.h"
+#include "logic/commands/members/daily_rewards_module_cmd.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/death_trade_invitation_module_cmd.h"
+#include "logic/commands/members/dialogue_module_cmd.h"
+#include "logic/commands/members/diary_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/quest_items_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/system_news_module_cmd.h"
 
 namespace cairn::headless_roads {
 namespace {
@@ -22,50 +45,50 @@ StepPlan ChooseTattoo() {
   PlannedCommand command;
   command.Text = CommandText("CustomizationModule.SetCustomization", {{"type", "Tattoo"}, Text("id", "tattoo_wave")});
   command.Send = [](Commands& cmd) {
-    cmd.CustomizationModuleCommands.SetCustomization(CustomizationType::Tattoo, "tattoo_wave");
-    const auto& looks = cmd.CustomizationModuleCommands;
+    MemberOf<CustomizationModuleCmd>(cmd).SetCustomization(CustomizationType::Tattoo, "tattoo_wave");
+    const auto& looks = MemberOf<CustomizationModuleCmd>(cmd);
     return "skin " + looks->GetCustomization(CustomizationType::SkinColor) + ", hair " +
            looks->GetCustomization(CustomizationType::Hair) + (looks->IsHairVisible() ? " (shown)" : " (hidden)") +
            ", tattoo " + looks->GetCustomization(CustomizationType::Tattoo) + "; the castaway has " +
-           std::to_string(cmd.DialogueModuleCommands->GetChain("castaway").Dialogues.size()) + " lines";
+           std::to_string(MemberOf<DialogueModuleCmd>(cmd)->GetChain("castaway").Dialogues.size()) + " lines";
   };
   return {std::move(command), {}};
 }
 
 StepPlan Starve(const Commands& c) {
-  const float health = c.PlayerHealthModuleCommands->GetHealth();
+  const float health = MemberOf<PlayerHealthModuleCmd>(c)->GetHealth();
   if (health <= 0) return Skip("the player is dead already");
   PlannedCommand command;
   command.Text = CommandText("PlayerDamageReceiveModule.ProceedCrystalDamage",
                              {{"damage", Amount(health)}, {"damageSourceNameKey", Quoted("HUNGER")}});
   command.Send = [health](Commands& cmd) {
-    cmd.PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(health, "HUNGER");
+    MemberOf<PlayerDamageReceiveModuleCmd>(cmd).ProceedCrystalDamage(health, "HUNGER");
     return HealthText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan RegisterStarvation(const Commands& c) {
-  if (c.PlayerHealthModuleCommands->GetHealth() > 0) return Skip("the player lives");
+  if (MemberOf<PlayerHealthModuleCmd>(c)->GetHealth() > 0) return Skip("the player lives");
   PlannedCommand command;
   command.Text = CommandText("DeathModule.RegisterDeath", {{"deathCauseKey", Quoted("HUNGER")}, {"position", "(0, 0, 0)"}});
   command.Send = [](Commands& cmd) {
-    cmd.DeathModuleCommands.RegisterDeath("HUNGER", SharedVector3{});
-    const DeathWindow* window = cmd.DeathTradeInvitationModuleCommands->GetAvailableWindow();
-    return std::string(cmd.DeathModuleCommands->GetState().Storage != 0 ? "a corpse lies" : "no corpse") + "; " +
-           HealthText(cmd) + "; on " + cmd.GlobalMapTravelModuleCommands->GetToTravel() + "; offer " +
+    MemberOf<DeathModuleCmd>(cmd).RegisterDeath("HUNGER", SharedVector3{});
+    const DeathWindow* window = MemberOf<DeathTradeInvitationModuleCmd>(cmd)->GetAvailableWindow();
+    return std::string(MemberOf<DeathModuleCmd>(cmd)->GetState().Storage != 0 ? "a corpse lies" : "no corpse") + "; " +
+           HealthText(cmd) + "; on " + MemberOf<GlobalMapTravelModuleCmd>(cmd)->GetToTravel() + "; offer " +
            (window != nullptr ? window->DeathWindowId : std::string("none"));
   };
   return {std::move(command), {}};
 }
 
 StepPlan TakeDeathGift(const Commands& c) {
-  const DeathWindow* window = c.DeathTradeInvitationModuleCommands->GetAvailableWindow();
+  const DeathWindow* window = MemberOf<DeathTradeInvitationModuleCmd>(c)->GetAvailableWindow();
   if (window == nullptr) return Skip("no offer after the death");
   PlannedCommand command;
   command.Text = CommandText("DeathTradeInvitationModule.TakeGifts", {Text("windowId", window->DeathWindowId)});
   command.Send = [id = window->DeathWindowId](Commands& cmd) {
-    cmd.DeathTradeInvitationModuleCommands.TakeGifts(id);
+    MemberOf<DeathTradeInvitationModuleCmd>(cmd).TakeGifts(id);
     return MailCount(cmd);
   };
   return {std::move(command), {}};
@@ -74,13 +97,13 @@ StepPlan TakeDeathGift(const Commands& c) {
 // The diary's road: the first chapter with rewards waiting pays them (its quest is the bundled
 // one of gathering wood, which the session's own gathering completes).
 StepPlan TakeDiaryChapterReward(const Commands& c) {
-  for (const DiaryChapter* chapter : c.DiaryModuleCommands->GetActiveChapters()) {
-    if (!c.DiaryModuleCommands->HasAvailableRewards(chapter->Id)) continue;
+  for (const DiaryChapter* chapter : MemberOf<DiaryModuleCmd>(c)->GetActiveChapters()) {
+    if (!MemberOf<DiaryModuleCmd>(c)->HasAvailableRewards(chapter->Id)) continue;
     const std::string id = chapter->Id;
     PlannedCommand command;
     command.Text = CommandText("DiaryModule.TakeAvailableRewards", {Text("id", id)});
     command.Send = [id](Commands& cmd) {
-      cmd.DiaryModuleCommands.TakeAvailableRewards(id);
+      MemberOf<DiaryModuleCmd>(cmd).TakeAvailableRewards(id);
       return "chapter " + id + " paid; " + MailCount(cmd);
     };
     return {std::move(command), {}};
@@ -92,15 +115,16 @@ StepPlan TakeDiaryChapterReward(const Commands& c) {
 
 // Opens the newest unread news item, as the news window does once the game is a day old.
 StepPlan ReadNewestNews(const Commands& c) {
-  const auto& news = c.SystemNewsModuleCommands;
+  const auto& news = MemberOf<SystemNewsModuleCmd>(c);
   if (!news->HasAnyNewsToShow()) return Skip("no news to show (the game is a day old before any)");
   for (const SystemNews* item : news->GetActiveSortedNews()) {
     if (news->IsRead(item->Id)) continue;
     PlannedCommand command;
     command.Text = CommandText("SystemNewsModule.Read", {Text("newsID", item->Id)});
     command.Send = [id = item->Id](Commands& cmd) {
-      cmd.SystemNewsModuleCommands.Read(id);
-      return std::string(cmd.SystemNewsModuleCommands->HasAnyNewsToShow() ? "more news to read" : "all news read");
+      MemberOf<SystemNewsModuleCmd>(cmd).Read(id);
+      return std::string(MemberOf<SystemNewsModuleCmd>(cmd)->HasAnyNewsToShow() ? "more news to read"
+                                                                                : "all news read");
     };
     return {std::move(command), {}};
   }
@@ -110,26 +134,26 @@ StepPlan ReadNewestNews(const Commands& c) {
 // --- the advert NPC and a collectable -------------------------------------------------------------
 
 std::string WatchesText(const Commands& c) {
-  return std::to_string(c.AdsNpcModuleCommands->GetAvailableWatches()) + " watches left, " +
-         std::to_string(c.MoneyModuleCommands->GetMoneyAmount()) + " coins, " + MailCount(c);
+  return std::to_string(MemberOf<AdsNpcModuleCmd>(c)->GetAvailableWatches()) + " watches left, " +
+         std::to_string(MemberOf<MoneyModuleCmd>(c)->GetMoneyAmount()) + " coins, " + MailCount(c);
 }
 
 StepPlan OpenAdvertNpc() {
   PlannedCommand command;
   command.Text = CommandText("AdsNpcModule.ProcessDidavuOpen", {});
   command.Send = [](Commands& cmd) {
-    cmd.AdsNpcModuleCommands.ProcessDidavuOpen();
+    MemberOf<AdsNpcModuleCmd>(cmd).ProcessDidavuOpen();
     return WatchesText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan WatchAdvert(const Commands& c) {
-  if (!c.AdsNpcModuleCommands->CanWatch()) return Skip("the advert NPC sleeps");
+  if (!MemberOf<AdsNpcModuleCmd>(c)->CanWatch()) return Skip("the advert NPC sleeps");
   PlannedCommand command;
   command.Text = CommandText("AdsNpcModule.ProceedAdsWatched", {});
   command.Send = [](Commands& cmd) {
-    cmd.AdsNpcModuleCommands.ProceedAdsWatched();
+    MemberOf<AdsNpcModuleCmd>(cmd).ProceedAdsWatched();
     return WatchesText(cmd);
   };
   return {std::move(command), {}};
@@ -143,8 +167,8 @@ StepPlan PickUpCollectable(const Commands& c, std::string configId) {
                              {Text("island", RoadScene), Text("location", RoadIsland), Number("point", *point),
                               Text("weapon", ""), {"byKick", "false"}});
   command.Send = [point = *point, configId](Commands& cmd) {
-    cmd.LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(RoadScene, RoadIsland, point, "", false);
-    return std::to_string(cmd.CollectableItemsModuleCommands->GetCount(configId)) + " " + configId + " collected";
+    MemberOf<LocationObjectsModuleCmd>(cmd).ProcessIslandSpawnableInteraction(RoadScene, RoadIsland, point, "", false);
+    return std::to_string(MemberOf<CollectableItemsModuleCmd>(cmd)->GetCount(configId)) + " " + configId + " collected";
   };
   return {std::move(command), {}};
 }
@@ -152,18 +176,18 @@ StepPlan PickUpCollectable(const Commands& c, std::string configId) {
 // --- the daily road ------------------------------------------------------------------------------
 
 std::string MarathonText(const Commands& c) {
-  const auto& daily = c.DailyQuestsModuleCommands;
+  const auto& daily = MemberOf<DailyQuestsModuleCmd>(c);
   return "marathon " + std::to_string(daily->GetCurrentMarathonPoints()) + "/" +
          std::to_string(daily->GetMaxDailyMarathonProgress()) + ", " + std::to_string(daily->GetActiveQuests().size()) +
          " active";
 }
 
 StepPlan RenewDailyQuests(const Commands& c) {
-  if (!c.DailyQuestsModuleCommands->NeedRenew()) return Skip("the daily quests are fresh: " + MarathonText(c));
+  if (!MemberOf<DailyQuestsModuleCmd>(c)->NeedRenew()) return Skip("the daily quests are fresh: " + MarathonText(c));
   PlannedCommand command;
   command.Text = CommandText("DailyQuestsModule.Validate", {});
   command.Send = [](Commands& cmd) {
-    cmd.DailyQuestsModuleCommands.Validate();
+    MemberOf<DailyQuestsModuleCmd>(cmd).Validate();
     return MarathonText(cmd);
   };
   return {std::move(command), {}};
@@ -171,8 +195,8 @@ StepPlan RenewDailyQuests(const Commands& c) {
 
 // The first active daily quest that is done and not yet claimed.
 const QuestConfig* ClaimableDailyQuest(const Commands& c) {
-  for (const QuestConfig* quest : c.DailyQuestsModuleCommands->GetActiveQuests())
-    if (c.QuestModuleCommands->CanCollectReward(quest->Id)) return quest;
+  for (const QuestConfig* quest : MemberOf<DailyQuestsModuleCmd>(c)->GetActiveQuests())
+    if (MemberOf<QuestModuleCmd>(c)->CanCollectReward(quest->Id)) return quest;
   return nullptr;
 }
 
@@ -183,14 +207,14 @@ StepPlan ClaimDailyQuest(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("DailyQuestsModule.CompleteQuest", {Text("questId", id)});
   command.Send = [id](Commands& cmd) {
-    cmd.DailyQuestsModuleCommands.CompleteQuest(id);
+    MemberOf<DailyQuestsModuleCmd>(cmd).CompleteQuest(id);
     return MarathonText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan TakeMarathonReward(const Commands& c) {
-  const auto& daily = c.DailyQuestsModuleCommands;
+  const auto& daily = MemberOf<DailyQuestsModuleCmd>(c);
   bool due = false;
   for (const auto& entry : daily->GetDailyQuestsRewards())
     if (entry.Key <= daily->GetCurrentMarathonPoints() && daily->CanTakeReward(entry.Key)) due = true;
@@ -198,15 +222,15 @@ StepPlan TakeMarathonReward(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("DailyQuestsModule.TryTakeRewards", {});
   command.Send = [](Commands& cmd) {
-    cmd.DailyQuestsModuleCommands.TryTakeRewards();
-    return "threshold " + std::to_string(cmd.DailyQuestsModuleCommands->GetLastTakenRewardPoints()) + " taken; " +
+    MemberOf<DailyQuestsModuleCmd>(cmd).TryTakeRewards();
+    return "threshold " + std::to_string(MemberOf<DailyQuestsModuleCmd>(cmd)->GetLastTakenRewardPoints()) + " taken; " +
            MailCount(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan TakeDailyReward(const Commands& c) {
-  const auto& rewards = c.DailyRewardsModuleCommands;
+  const auto& rewards = MemberOf<DailyRewardsModuleCmd>(c);
   if (!rewards->CanGetReward()) {
     return Skip("day " + std::to_string(rewards->GetLastRewardDay()) + " was taken; the next in " +
                 std::to_string(static_cast<int64_t>(rewards->GetTimeToRenew()) / 1000) + " s");
@@ -215,7 +239,7 @@ StepPlan TakeDailyReward(const Commands& c) {
   command.Text = CommandText("DailyRewardsModule.ApplyRewardForCurrentDay", {});
   const int32_t day = rewards->GetNextRewardDay();
   command.Send = [day](Commands& cmd) {
-    cmd.DailyRewardsModuleCommands.ApplyRewardForCurrentDay();
+    MemberOf<DailyRewardsModuleCmd>(cmd).ApplyRewardForCurrentDay();
     return "day " + std::to_string(day) + " taken; " + MailCount(cmd);
   };
   return {std::move(command), {}};
@@ -238,7 +262,7 @@ constexpr int RevivalMailTakes = 13;
 const std::string KillingEnemyKey = std::string(FightEnemy) + "_key";
 
 std::string RevivalText(const Commands& c) {
-  const auto& trader = c.RevivalTraderModuleCommands;
+  const auto& trader = MemberOf<RevivalTraderModuleCmd>(c);
   if (!trader->CanTakeAnyItem()) return "the ferryman offers nothing";
   return "the ferryman offers " + Plural(trader->GetItems().size(), "stack", "stacks") + " back" +
          (trader->CanFreeUse() ? " for free" : " for " + std::to_string(trader->GetCoinsUsePrice()) + " coins");
@@ -251,8 +275,9 @@ std::string WornText(const Commands& c) {
 
 // The crab's bite of the player's whole health, on the island.
 StepPlan TakeKillingBite(const Commands& c) {
-  if (c.LocationsGeneratorModuleCommands->GetCurrentLocationId() != RoadIsland) return Skip("the player is not on the island");
-  const float health = c.PlayerHealthModuleCommands->GetHealth();
+  if (MemberOf<LocationsGeneratorModuleCmd>(c)->GetCurrentLocationId() != RoadIsland)
+    return Skip("the player is not on the island");
+  const float health = MemberOf<PlayerHealthModuleCmd>(c)->GetHealth();
   if (health <= 0) return Skip("the player is dead already");
   Damage bite;
   bite.PhysicalDamage = health;
@@ -262,26 +287,26 @@ StepPlan TakeKillingBite(const Commands& c) {
   command.Text = CommandText("PlayerDamageReceiveModule.ProceedDamage",
                              {{"damageResult", Quoted(FightEnemy) + "'s bite of " + Amount(health)}, {"isBuff", "false"}});
   command.Send = [bite](Commands& cmd) {
-    cmd.PlayerDamageReceiveModuleCommands.ProceedDamage(bite, false);
+    MemberOf<PlayerDamageReceiveModuleCmd>(cmd).ProceedDamage(bite, false);
     return HealthText(cmd);
   };
   return {std::move(command), {}};
 }
 
 StepPlan RegisterDeathOnIsland(const Commands& c, std::shared_ptr<RevivalRecord> record) {
-  if (c.PlayerHealthModuleCommands->GetHealth() > 0) return Skip("the player lives");
+  if (MemberOf<PlayerHealthModuleCmd>(c)->GetHealth() > 0) return Skip("the player lives");
   std::vector<std::string> worn;
-  for (const GameItemsStack& stack : c.StoragesModuleCommands->GetAllElements(StoragesModule::EquipmentId))
+  for (const GameItemsStack& stack : MemberOf<StoragesModuleCmd>(c)->GetAllElements(StoragesModule::EquipmentId))
     if (const auto id = stack.ItemId(); !stack.IsEmpty() && id) worn.emplace_back(*id);
   PlannedCommand command;
   command.Text = CommandText("DeathModule.RegisterDeath",
                              {{"deathCauseKey", Quoted(KillingEnemyKey)}, {"position", "(4, 0, 1)"}});
   command.Send = [record = std::move(record), worn = std::move(worn)](Commands& cmd) {
-    cmd.DeathModuleCommands.RegisterDeath(KillingEnemyKey, SharedVector3{4, 0, 1});
+    MemberOf<DeathModuleCmd>(cmd).RegisterDeath(KillingEnemyKey, SharedVector3{4, 0, 1});
     record->Worn = worn;
-    const int32_t corpse = cmd.DeathModuleCommands->GetState().Storage;
-    return (corpse != 0 ? "the corpse holds " + Plural(cmd.StoragesModuleCommands->GetStorageItems(corpse).size(),
-                                                        "stack", "stacks")
+    const int32_t corpse = MemberOf<DeathModuleCmd>(cmd)->GetState().Storage;
+    return (corpse != 0 ? "the corpse holds " + Plural(MemberOf<StoragesModuleCmd>(cmd)->GetStorageItems(corpse).size(),
+                                                       "stack", "stacks")
                         : std::string("no corpse")) +
            "; " + HealthText(cmd) + "; " + RevivalText(cmd);
   };
@@ -289,11 +314,11 @@ StepPlan RegisterDeathOnIsland(const Commands& c, std::shared_ptr<RevivalRecord>
 }
 
 StepPlan MeetTheFerryman(const Commands& c) {
-  if (!c.RevivalTraderModuleCommands->NeedShowFirstDialogue()) return Skip("the ferryman knows the player");
+  if (!MemberOf<RevivalTraderModuleCmd>(c)->NeedShowFirstDialogue()) return Skip("the ferryman knows the player");
   PlannedCommand command;
   command.Text = CommandText("RevivalTraderModule.ProcessShowFirstDialogue", {});
   command.Send = [](Commands& cmd) {
-    cmd.RevivalTraderModuleCommands.ProcessShowFirstDialogue();
+    MemberOf<RevivalTraderModuleCmd>(cmd).ProcessShowFirstDialogue();
     return RevivalText(cmd);
   };
   return {std::move(command), {}};
@@ -301,14 +326,14 @@ StepPlan MeetTheFerryman(const Commands& c) {
 
 // The coins a paid buy-back costs, so the road leaves the purse as it found it.
 StepPlan EarnBuyBackCoins(const Commands& c) {
-  const auto& trader = c.RevivalTraderModuleCommands;
+  const auto& trader = MemberOf<RevivalTraderModuleCmd>(c);
   if (!trader->CanTakeAnyItem()) return Skip("nothing to buy back");
   if (trader->CanFreeUse()) return Skip("the buy-back is free");
   const auto price = static_cast<int32_t>(trader->GetCoinsUsePrice());
   PlannedCommand command;
   command.Text = CommandText("MoneyModule.AddMoney", {Number("amount", price)});
   command.Send = [price](Commands& cmd) {
-    cmd.MoneyModuleCommands.AddMoney(static_cast<uint32_t>(price));
+    MemberOf<MoneyModuleCmd>(cmd).AddMoney(static_cast<uint32_t>(price));
     return CoinsText(cmd);
   };
   return {std::move(command), {}};
@@ -319,9 +344,9 @@ StepPlan BuyBackAndNoteTheMails(const Commands& c, std::shared_ptr<RevivalRecord
   StepPlan plan = BuyBackFromRevivalTrader(c);
   if (!plan.Command) return plan;
   plan.Command->Send = [send = std::move(plan.Command->Send), record = std::move(record)](Commands& cmd) {
-    const size_t before = cmd.MailStorageModuleCommands->GetAllItems().size();
+    const size_t before = MemberOf<MailStorageModuleCmd>(cmd)->GetAllItems().size();
     std::string text = send(cmd);
-    const size_t after = cmd.MailStorageModuleCommands->GetAllItems().size();
+    const size_t after = MemberOf<MailStorageModuleCmd>(cmd)->GetAllItems().size();
     record->First = before;
     record->Count = after > before ? after - before : 0;
     return text;
@@ -333,7 +358,7 @@ StepPlan BuyBackAndNoteTheMails(const Commands& c, std::shared_ptr<RevivalRecord
 // hand and clothes into empty slots), then the rest oldest first, so the inventory's stacks come
 // back in their order.
 int32_t NextRevivalMail(const Commands& c, const RevivalRecord& record) {
-  const List<MailObject>& mails = c.MailStorageModuleCommands->GetAllItems();
+  const List<MailObject>& mails = MemberOf<MailStorageModuleCmd>(c)->GetAllItems();
   int32_t oldest = -1;
   for (size_t i = record.First; i < std::min(mails.size(), record.First + record.Count); ++i) {
     if (mails[i].Items.empty()) continue;
@@ -347,16 +372,16 @@ int32_t NextRevivalMail(const Commands& c, const RevivalRecord& record) {
 StepPlan TakeRevivalMail(const Commands& c, std::shared_ptr<RevivalRecord> record) {
   const int32_t index = NextRevivalMail(c, *record);
   if (index < 0) return Skip("no mail of the buy-back is left");
-  if (!c.MailStorageModuleCommands->CanTakeMailItem(index)) return Skip("the mail finds no place");
-  const MailItem item = c.MailStorageModuleCommands->GetAllItems()[static_cast<size_t>(index)].Items.front();
-  const GameItemDef* def = c.Core().GetRequiredService<IDefinitions>()->Get<GameItemDef>(item.Key.Value);
+  if (!MemberOf<MailStorageModuleCmd>(c)->CanTakeMailItem(index)) return Skip("the mail finds no place");
+  const MailItem item = MemberOf<MailStorageModuleCmd>(c)->GetAllItems()[static_cast<size_t>(index)].Items.front();
+  const GameItemDef* def = FacadeBase(c).Core().GetRequiredService<IDefinitions>()->Get<GameItemDef>(item.Key.Value);
   const std::string id = def != nullptr ? def->Id : "item " + std::to_string(item.Key.Value);
   PlannedCommand command;
   command.Text = CommandText("MailStorageModule.TakeMailItem", {Number("objIndex", index)});
   command.Send = [index, id, record = std::move(record)](Commands& cmd) {
-    const size_t before = cmd.MailStorageModuleCommands->GetAllItems().size();
-    cmd.MailStorageModuleCommands.TakeMailItem(index);
-    if (cmd.MailStorageModuleCommands->GetAllItems().size() < before) --record->Count;  // taken whole
+    const size_t before = MemberOf<MailStorageModuleCmd>(cmd)->GetAllItems().size();
+    MemberOf<MailStorageModuleCmd>(cmd).TakeMailItem(index);
+    if (MemberOf<MailStorageModuleCmd>(cmd)->GetAllItems().size() < before) --record->Count;  // taken whole
     if (const auto worn = std::find(record->Worn.begin(), record->Worn.end(), id); worn != record->Worn.end())
       record->Worn.erase(worn);
     return id + " back; " + WornText(cmd) + "; " + MailCount(cmd);
@@ -372,24 +397,25 @@ const std::string TraderQuest = "trader_lagoon_pearl";
 const std::string TradedItem = "lagoon_pearl";
 constexpr const char* TradeReward = "sea_glass";
 
-const QuestTraderModule& TraderOf(const Commands& c) { return c.QuestTraderModuleCommands.Get(); }
+const QuestTraderModule& TraderOf(const Commands& c) { return MemberOf<QuestTraderModuleCmd>(c).Get(); }
 
 std::string TraderText(const Commands& c) {
   return "trader " + std::string(EnumName(TraderOf(c).GetQuestTraderState()).value_or("?"));
 }
 
 bool RestsOn(const Commands& c, const std::string& location) {
-  return c.GlobalMapTravelModuleCommands->IsOnLocationIgnoreSubLocations(location);
+  return MemberOf<GlobalMapTravelModuleCmd>(c)->IsOnLocationIgnoreSubLocations(location);
 }
 
 // A quest item is found once in a game: once the trader has it, later runs have nothing to trade.
 StepPlan SailForTheTrader(const Commands& c) {
-  if (c.QuestItemsModuleCommands->ItemFound(TradedItem)) return Skip("the trader has the " + TradedItem + " already");
+  if (MemberOf<QuestItemsModuleCmd>(c)->ItemFound(TradedItem))
+    return Skip("the trader has the " + TradedItem + " already");
   return Travel(c, HomeLocation, TradeIsland, 1, TravelType::Walk);
 }
 
 bool OnLagoon(const Commands& c) {
-  return c.LocationsGeneratorModuleCommands->GetCurrentLocationId() == TradeIsland;
+  return MemberOf<LocationsGeneratorModuleCmd>(c)->GetCurrentLocationId() == TradeIsland;
 }
 
 StepPlan GoAshoreOnTheLagoon(const Commands& c) {
@@ -400,7 +426,7 @@ StepPlan GoAshoreOnTheLagoon(const Commands& c) {
 
 StepPlan GenerateLagoon(const Commands& c) {
   if (!OnLagoon(c)) return Skip("not on " + TradeIsland);
-  if (c.LocationObjectsModuleCommands->GetIslandInfo(TradeScene) != nullptr) return Skip("generated already");
+  if (MemberOf<LocationObjectsModuleCmd>(c)->GetIslandInfo(TradeScene) != nullptr) return Skip("generated already");
   return GenerateIsland(TradeIsland, TradeScene);
 }
 
@@ -414,7 +440,7 @@ StepPlan PlaceTrader(const Commands& c) {
   command.Text = CommandText("QuestTraderModule.SetTraderPosition",
                              {{"position", "(" + Amount(at.X) + ", " + Amount(at.Y) + ", " + Amount(at.Z) + ")"}});
   command.Send = [at](Commands& cmd) {
-    cmd.QuestTraderModuleCommands.SetTraderPosition(Nullable<SharedVector3>(at));
+    MemberOf<QuestTraderModuleCmd>(cmd).SetTraderPosition(Nullable<SharedVector3>(at));
     return TraderText(cmd);
   };
   return {std::move(command), {}};
@@ -426,7 +452,7 @@ StepPlan TakeTradersQuest(const Commands& c) {
   PlannedCommand command;
   command.Text = CommandText("QuestTraderModule.TryTakeQuest", {});
   command.Send = [](Commands& cmd) {
-    const bool given = cmd.QuestTraderModuleCommands.TryTakeQuest();
+    const bool given = MemberOf<QuestTraderModuleCmd>(cmd).TryTakeQuest();
     return (given ? "given " + TraderOf(cmd).GetTakenQuestId().value_or("?") : std::string("none given")) + "; " +
            TraderText(cmd);
   };
@@ -447,19 +473,20 @@ StepPlan HandOverToTheTrader(const Commands& c) {
   command.Text = CommandText("StatisticModule.StoreStatitic",
                              {{"type", "Interact"}, Text("itemId", "quest_trader"), Number("count", 1)});
   command.Send = [](Commands& cmd) {
-    cmd.StatisticModuleCommands.StoreStatitic(ActionType::Interact, "quest_trader", 1);
+    MemberOf<StatisticModuleCmd>(cmd).StoreStatitic(ActionType::Interact, "quest_trader", 1);
     return "the talk is " + QuestProgress(cmd, TraderOf(cmd).GetTalkToQuestTraderQuestId());
   };
   return {std::move(command), {}};
 }
 
 StepPlan CollectTraderReward(const Commands& c, const std::string& quest) {
-  if (quest.empty() || c.QuestModuleCommands->GetQuestByID(quest) == nullptr) return Skip("the game has no such quest");
-  if (!c.QuestModuleCommands->CanCollectReward(quest)) return Skip(quest + " is " + QuestProgress(c, quest));
+  if (quest.empty() || MemberOf<QuestModuleCmd>(c)->GetQuestByID(quest) == nullptr)
+    return Skip("the game has no such quest");
+  if (!MemberOf<QuestModuleCmd>(c)->CanCollectReward(quest)) return Skip(quest + " is " + QuestProgress(c, quest));
   PlannedCommand command;
   command.Text = CommandText("QuestModule.CollectReward", {Text("questId", quest), {"collectAllToMail", "false"}});
   command.Send = [quest](Commands& cmd) {
-    cmd.QuestModuleCommands.CollectReward(quest, false);
+    MemberOf<QuestModuleCmd>(cmd).CollectReward(quest, false);
     return QuestProgress(cmd, quest) + "; " + TraderText(cmd);
   };
   return {std::move(command), {}};
@@ -471,14 +498,15 @@ StepPlan LeaveLagoon(const Commands& c) {
 }
 
 StepPlan ClearLagoon(const Commands& c) {
-  if (c.LocationObjectsModuleCommands->GetIslandInfo(TradeScene) == nullptr) return Skip("no objects on " + TradeIsland);
+  if (MemberOf<LocationObjectsModuleCmd>(c)->GetIslandInfo(TradeScene) == nullptr)
+    return Skip("no objects on " + TradeIsland);
   return ResetIsland(TradeScene);
 }
 
 // The way home is the chain's last quest: walking in at home completes it.
 StepPlan WalkInAtHome(const Commands& c) {
   const std::string& home = TraderOf(c).GetTravelToHomeQuestTraderQuestId();
-  if (home.empty() || !c.QuestModuleCommands->IsQuestActive(home)) return Skip("no way home to go");
+  if (home.empty() || !MemberOf<QuestModuleCmd>(c)->IsQuestActive(home)) return Skip("no way home to go");
   return GoHome(c);
 }
 
@@ -549,7 +577,7 @@ void AppendRevival(std::vector<ScriptStep>& script) {
                       [record](const Commands& c) { return TakeRevivalMail(c, record); }});
   }
   script.push_back({"leave the island after the death", [](const Commands& c) {
-                      if (c.LocationsGeneratorModuleCommands->GetCurrentLocationId() != RoadIsland)
+                      if (MemberOf<LocationsGeneratorModuleCmd>(c)->GetCurrentLocationId() != RoadIsland)
                         return Skip("the player is not on the island");
                       return LeaveIsland();
                     }});

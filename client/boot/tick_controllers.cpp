@@ -8,7 +8,11 @@
 #include "core/events/event_handler.h"
 #include "core/executors/command_executor_base.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/stats_tick_module_cmd.h"
+#include "logic/commands/members/temporary_stats_resolver_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
 
 namespace cairn {
 namespace {
@@ -19,7 +23,7 @@ Commands* ReadyFacade(engine::World& world) {
   return core != nullptr && core->IsInitialized() ? &core->SharedLogicCommands() : nullptr;
 }
 
-float Stat(Commands& commands, Stats stat) { return commands.PlayerStatModuleCommands->GetStatValue(stat); }
+float Stat(Commands& commands, Stats stat) { return MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(stat); }
 
 }  // namespace
 
@@ -37,11 +41,11 @@ async::Task<void> TickController::TickLoop() {
     if (world.Time().TimeScale() == 0.0f) continue;
     Commands* commands = ReadyFacade(world);
     if (commands == nullptr) continue;
-    const List<int32_t>& due = commands->TickModulesAggregatorCommands.NeedTick(
+    const List<int32_t>& due = MemberOf<TickModulesAggregatorCmd>(*commands).NeedTick(
         [this](TickMode mode) { return IsModeActive(mode); }, [this] { return IsPlayerAliveOnScene(); });
     if (due.empty()) continue;
     try {
-      commands->TickModulesAggregatorCommands.Tick(due);
+      MemberOf<TickModulesAggregatorCmd>(*commands).Tick(due);
     } catch (const CommandExecutionError&) {
       co_return;  // the game core shows the failure and tears the client down
     }
@@ -89,7 +93,8 @@ void ConsumablesTickController::Setup() {
 bool ConsumablesTickController::NeedTick() const {
   engine::World& world = GetWorld();
   Commands* commands = ReadyFacade(world);
-  return commands != nullptr && SceneNames::Of(world).IsOnGameScene() && commands->StatsTickModuleCommands->NeedTick();
+  return commands != nullptr && SceneNames::Of(world).IsOnGameScene() &&
+         MemberOf<StatsTickModuleCmd>(*commands)->NeedTick();
 }
 
 void ConsumablesTickController::Update() {
@@ -101,7 +106,7 @@ void ConsumablesTickController::Update() {
   // While nothing is due the timer keeps running below zero: the first due frame ticks at once.
   if (_timer > 0 || !NeedTick()) return;
   try {
-    commands->StatsTickModuleCommands.ProcessTicks();
+    MemberOf<StatsTickModuleCmd>(*commands).ProcessTicks();
   } catch (const CommandExecutionError&) {
     _isInitialized = false;  // the game core shows the failure and tears the client down
     return;
@@ -121,7 +126,7 @@ void StatsTicker::Update() {
   _staminaTimerHome += world.Time().DeltaTime();
   if (_staminaTimerHome <= 1.0f) return;
   try {
-    commands->TemporaryStatsResolverCommands.ChangeTemporaryStat(Stats::Stamina, maxStamina * 0.25f);
+    MemberOf<TemporaryStatsResolverCmd>(*commands).ChangeTemporaryStat(Stats::Stamina, maxStamina * 0.25f);
   } catch (const CommandExecutionError&) {
     // The game core shows the failure; the timer starts again like after a refill.
   }

@@ -19,7 +19,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/item_types.h"
@@ -223,7 +225,7 @@ void ArmorChanger::Update() {
   Commands* commands = ui::hud::Facade(GetWorld());
   if (commands == nullptr) return;
   _preprocess();
-  const List<const ArmorDef*> worn = commands->EquipmentModuleCommands->GetAllEquippedArmor();
+  const List<const ArmorDef*> worn = MemberOf<EquipmentModuleCmd>(*commands)->GetAllEquippedArmor();
   for (EquipType key : _usedKeys) {
     const ArmorDef* piece = nullptr;
     for (const ArmorDef* armor : worn) {
@@ -259,10 +261,10 @@ void DeadPlayerArmorChanger::Setup(const std::optional<std::vector<std::int32_t>
 void DeadPlayerArmorChanger::Update() {
   if (_equips.empty()) return;
   Commands* commands = ui::hud::Facade(GetWorld());
-  if (commands == nullptr || !commands->StoragesModuleCommands->Contains(_deadInventoryId)) return;
+  if (commands == nullptr || !MemberOf<StoragesModuleCmd>(*commands)->Contains(_deadInventoryId)) return;
   for (std::size_t i = _equips.size(); i-- > 0;) {
     const ArmorDef* armor = _equips[i];
-    if (commands->StoragesModuleCommands->Count(_deadInventoryId, armor->Id) != 0) continue;
+    if (MemberOf<StoragesModuleCmd>(*commands)->Count(_deadInventoryId, armor->Id) != 0) continue;
     _equips.erase(_equips.begin() + static_cast<std::ptrdiff_t>(i));
     Equip(armor->EquipType, nullptr);
   }
@@ -352,8 +354,8 @@ void ArmorDestroyer::DestroyPart(EquipType type, const std::string& setId) {
     if (destroyer == nullptr) return;
     Commands* commands = ui::hud::Facade(destroyer->GetWorld());
     if (commands == nullptr) return;
-    if (commands->EquipmentModuleCommands->GetEquippedArmorDef(type) == nullptr) {
-      commands->EquipmentModuleCommands.TryEquipArmorFromPlayerStorage(type);
+    if (MemberOf<EquipmentModuleCmd>(*commands)->GetEquippedArmorDef(type) == nullptr) {
+      MemberOf<EquipmentModuleCmd>(*commands).TryEquipArmorFromPlayerStorage(type);
     }
   });
 }

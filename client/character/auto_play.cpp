@@ -15,7 +15,8 @@
 #include "client/events/heard_client_events.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
 
 namespace cairn {
 
@@ -56,7 +57,7 @@ void AutoPlay::SearchResources(engine::World& world, engine::Vector3 playerPos, 
     if (resource == nullptr || resource->IsDead()) return;
     const User::IUsable* usable = target.GetUsable();
     if (usable == nullptr) return;
-    switch (commands.LocationObjectsModuleCommands.CheckCanStartCollectResource(usable->GetUsableID(), true)) {
+    switch (MemberOf<LocationObjectsModuleCmd>(commands).CheckCanStartCollectResource(usable->GetUsableID(), true)) {
       case Check::CanCollect:
         lists.Resources.emplace_back(&target);
         anyLeft = true;

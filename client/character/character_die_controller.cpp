@@ -16,7 +16,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/locations/shared_vector3.h"
 #include "logic/survival/player_health_module.h"
 
@@ -96,7 +98,8 @@ void CharacterDieController::OnPlayerStatsDie(const PlayerStatsDieEvent& e) {
     return;
   }
   const engine::Vector3 p = CorpsePosition();
-  core->SharedLogicCommands().DeathModuleCommands.RegisterDeath(e.DeathCauseLocKey, SharedVector3::FromFloats(p.x, p.y, p.z));
+  MemberOf<DeathModuleCmd>(core->SharedLogicCommands())
+      .RegisterDeath(e.DeathCauseLocKey, SharedVector3::FromFloats(p.x, p.y, p.z));
   SetDeadState(true);
   if (OnDie) OnDie();
   if (!_death) {
@@ -123,7 +126,7 @@ async::Task<void> CharacterDieController::Death(std::string deathCauseKey) {
   ui::UiWindowsManager::Instance(world).HideAll();
   GameCore* core = GameCore::Instance(world);
   const bool onMotorcycle = core != nullptr && core->IsInitialized() &&
-                            core->SharedLogicCommands().MotorcycleModuleCommands->IsPlayerOnMotorcycle();
+                            MemberOf<MotorcycleModuleCmd>(core->SharedLogicCommands())->IsPlayerOnMotorcycle();
   const char* const expected = onMotorcycle ? "MotorcycleDeath" : "Death";
 
   // The death state's layer, or (a rig without one) its first layer, whose state never counts as

@@ -19,10 +19,14 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/items/equipment_events.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/survival/damage_events.h"
+#include "logic/survival/player_health_module.h"
 
 namespace cairn {
 namespace {
@@ -196,8 +200,8 @@ void CharacterInteractionController::SwitchWeapon() {
 
 void CharacterInteractionController::SwitchWeapon(ToolTypes type, int level) {
   Commands& commands = Facade();
-  const auto& objects = commands.LocationObjectsModuleCommands;
-  auto& equipment = commands.EquipmentModuleCommands;
+  const auto& objects = MemberOf<LocationObjectsModuleCmd>(commands);
+  auto& equipment = MemberOf<EquipmentModuleCmd>(commands);
   const Weapon* main = equipment->GetMainHandWeapon();
   if (objects->IsCorrectTool(main != nullptr ? main->Id : std::string(), type, level)) {
     _switchWeaponBack = false;  // the tool is in hand already: nothing to restore
@@ -212,7 +216,7 @@ void CharacterInteractionController::SwitchWeapon(ToolTypes type, int level) {
   }
   _slotIndexInInventoryMainWeapon = -1;
   const Definitions& definitions = *GameCore::Instance(GetWorld())->GetDefinitions();
-  const auto& inventory = commands.PlayerInventoryModuleCommands;
+  const auto& inventory = MemberOf<PlayerInventoryModuleCmd>(commands);
   // The slots are read anew: the equip below changes them.
   const std::size_t slots = inventory->GetAllElements().size();
   for (std::size_t i = 0; i < slots; ++i) {
@@ -231,7 +235,7 @@ void CharacterInteractionController::SwitchWeapon(ToolTypes type, int level) {
 
 void CharacterInteractionController::SwitchWeaponBack() {
   Commands& commands = Facade();
-  const auto& inventory = commands.PlayerInventoryModuleCommands;
+  const auto& inventory = MemberOf<PlayerInventoryModuleCmd>(commands);
   if (_switchBackInEmptySlot) {
     if (const int32_t free = inventory->GetFreeStackIndex(); free >= 0) _slotIndexInInventoryMainWeapon = free;
   }
@@ -240,7 +244,7 @@ void CharacterInteractionController::SwitchWeaponBack() {
     return;
   }
   if (_switchBackInEmptySlot || !inventory->GetAt(_slotIndexInInventoryMainWeapon).IsEmpty()) {
-    commands.EquipmentModuleCommands.EquipWeapon(kPlayerInventory, _slotIndexInInventoryMainWeapon);
+    MemberOf<EquipmentModuleCmd>(commands).EquipWeapon(kPlayerInventory, _slotIndexInInventoryMainWeapon);
   } else {
     GetWorld().Log().Log("<color=#966a9c>Can not switch weapon back because no item in slot.</color>");
   }
@@ -249,7 +253,7 @@ void CharacterInteractionController::SwitchWeaponBack() {
 void CharacterInteractionController::RestoreAfterUse() {
   if (!_switchWeaponBack) return;
   if (_switchInHands) {
-    Facade().EquipmentModuleCommands.SwitchWeapon();
+    MemberOf<EquipmentModuleCmd>(Facade()).SwitchWeapon();
   } else {
     SwitchWeaponBack();
   }
@@ -268,7 +272,7 @@ bool CharacterInteractionController::CanContinueUsing() {
   const std::string id = usable->GetUsableID();
   if (id.empty()) return false;
   // Not silent: the logic tells the player about a full inventory or a missing tool.
-  const bool canCollect = Facade().LocationObjectsModuleCommands.CheckCanStartCollectResource(id, false) ==
+  const bool canCollect = MemberOf<LocationObjectsModuleCmd>(Facade()).CheckCanStartCollectResource(id, false) ==
                           LocationObjectsModule::CanCollectCheckCase::CanCollect;
   const bool held = engine::Input::Of(GetWorld()).GetButton("Using");
   const float distance = engine::Vector3::Distance(GetTransform().Position(), target->GetTransform().Position());

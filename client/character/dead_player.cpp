@@ -14,7 +14,9 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/survival/customization_module.h"
 #include "logic/survival/death_module.h"
 
@@ -36,7 +38,7 @@ void DeadPlayer::Setup(int inventoryId) {
     return;
   }
   _inventoryId = inventoryId;
-  const DeathModuleState& death = commands->DeathModuleCommands->GetState();
+  const DeathModuleState& death = MemberOf<DeathModuleCmd>(*commands)->GetState();
   _dieTimeStamp = death.LastDeathTimeStamp;
 
   // The corpse wears the armour and the looks of the death.
@@ -57,15 +59,15 @@ void DeadPlayer::Update() {
   if (_inventoryId == -1) return;
   Commands* commands = Facade(GetWorld());
   if (commands == nullptr) return;
-  const DeathModuleState& state = commands->DeathModuleCommands->GetState();
+  const DeathModuleState& state = MemberOf<DeathModuleCmd>(*commands)->GetState();
   if (state.Storage == 0) return;
   if (state.LastDeathTimeStamp != *_dieTimeStamp) {
     DestroyCorpse();  // a newer death lies elsewhere
     return;
   }
   const std::shared_ptr<IOtherStorageWindow>& window = PlayerSeams::Of(GetWorld()).OtherStorageWindow;
-  if (commands->StoragesModuleCommands->IsEmpty(state.Storage) && (window == nullptr || !window->IsOpen())) {
-    commands->DeathModuleCommands.UnregisterDeadPlayer();
+  if (MemberOf<StoragesModuleCmd>(*commands)->IsEmpty(state.Storage) && (window == nullptr || !window->IsOpen())) {
+    MemberOf<DeathModuleCmd>(*commands).UnregisterDeadPlayer();
     DestroyCorpse();
   }
 }

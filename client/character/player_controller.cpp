@@ -39,7 +39,11 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/default_stats_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/damage_calculator.h"
 #include "logic/survival/player_health_module.h"
@@ -286,10 +290,11 @@ void PlayerController::AimOnTransform(const engine::Transform& target) {
 
 bool PlayerController::Damage(const cairn::Damage& damage, engine::Transform* attacker) {
   Commands& commands = Facade();
-  if (commands.PlayerStatModuleCommands->GetStatValue(Stats::Health) <= 0.0f || _isDead || IgnoreDamage) return false;
+  if (MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(Stats::Health) <= 0.0f || _isDead || IgnoreDamage)
+    return false;
   _currentWaitAggroTimer = 0.0f;
   SetInAggroState(true);
-  if (!commands.PlayerDamageReceiveModuleCommands.ProceedDamage(damage, false)) return false;
+  if (!MemberOf<PlayerDamageReceiveModuleCmd>(commands).ProceedDamage(damage, false)) return false;
   if (CharacterAttacker* own = _characterAttacker.Get()) own->TryReflectDamage(damage, attacker);
   const Vector3 at = GetTransform().Position();
   const Vector3 attackerAngles = attacker != nullptr ? attacker->EulerAngles() : Vector3();
@@ -300,10 +305,10 @@ bool PlayerController::Damage(const cairn::Damage& damage, engine::Transform* at
 }
 
 bool PlayerController::Damage(const cairn::Damage& attackStats) {
-  return Facade().PlayerDamageReceiveModuleCommands.ProceedDamage(attackStats, false);
+  return MemberOf<PlayerDamageReceiveModuleCmd>(Facade()).ProceedDamage(attackStats, false);
 }
 
-ArmorInfo PlayerController::GetArmorInfo() { return Facade().PlayerStatModuleCommands->GetPlayerArmorInfo(); }
+ArmorInfo PlayerController::GetArmorInfo() { return MemberOf<PlayerStatModuleCmd>(Facade())->GetPlayerArmorInfo(); }
 
 void PlayerController::SetStun(bool inStun) { SetHold(AnimatorHashes::InStun, inStun); }
 
@@ -507,8 +512,8 @@ void PlayerController::FindTarget() {
   Commands& commands = Facade();
   CharacterAttacker* attacker = _characterAttacker.Get();
   const float enemyRadius = attacker != nullptr ? attacker->GetFindEnemyTargetRadius() : 0.0f;
-  const float neutralRadius = commands.DefaultStatsModuleCommands->GetDefaultValue(Stats::FindNeutralRadius);
-  const float interactRadius = commands.DefaultStatsModuleCommands->GetDefaultValue(Stats::InteractRadius);
+  const float neutralRadius = MemberOf<DefaultStatsModuleCmd>(commands)->GetDefaultValue(Stats::FindNeutralRadius);
+  const float interactRadius = MemberOf<DefaultStatsModuleCmd>(commands)->GetDefaultValue(Stats::InteractRadius);
   AimingTarget* current = _currentEnemyTarget.Get();
   AimingTarget* enemy = AutoPlay::FindTargetEnemy(current, GetTransform(), enemyRadius, _isAutoPlay,
                                                   [](AimingTarget& t) { return !t.IsNeutralMob(); });
@@ -565,7 +570,7 @@ void PlayerController::Using() {
   const std::string id = object != nullptr ? object->GetUsableID() : std::string();
   Commands& commands = Facade();
   const auto canCollect = [&] {
-    return commands.LocationObjectsModuleCommands.CheckCanStartCollectResource(id, false) ==
+    return MemberOf<LocationObjectsModuleCmd>(commands).CheckCanStartCollectResource(id, false) ==
            LocationObjectsModule::CanCollectCheckCase::CanCollect;
   };
   const int kind = static_cast<int>(usable->InteractionID());
@@ -577,7 +582,7 @@ void PlayerController::Using() {
         DisableAutoHarvest(static_cast<int>(Reason::FullInventory));
         return;
       }
-      if (!commands.LocationObjectsModuleCommands.CanStartDoorInteraction(id, false)) return;
+      if (!MemberOf<LocationObjectsModuleCmd>(commands).CanStartDoorInteraction(id, false)) return;
       _actionWhenReach = [this] { PickUpAction(); };
       break;
     case User::UseID::PickUp:
@@ -682,7 +687,7 @@ void PlayerController::AutomaticMove() {
   float multiplier = 0.0f;
   if (!_negativeState) {
     multiplier = (_isInAggro ? 0.5f : 1.0f) *
-                 (_isAutoPlay ? Facade().PlayerStatModuleCommands->GetStatValue(Stats::AutoMoveSpeed) : 1.0f);
+                 (_isAutoPlay ? MemberOf<PlayerStatModuleCmd>(Facade())->GetStatValue(Stats::AutoMoveSpeed) : 1.0f);
   }
   Move(direction, multiplier);
 }
@@ -696,7 +701,8 @@ void PlayerController::FindLess() {
   _lastFrameFindLess = frame;
   Commands& commands = Facade();
   const Vector3 position = GetTransform().Position();
-  AutoPlay::SearchResources(world, position, commands.DefaultStatsModuleCommands->GetDefaultValue(Stats::InteractRadius));
+  AutoPlay::SearchResources(world, position,
+                            MemberOf<DefaultStatsModuleCmd>(commands)->GetDefaultValue(Stats::InteractRadius));
   auto& enemies = AutoPlay::EnemyList(world);
   auto& resources = AutoPlay::Resources(world);
   AimingTarget* first = enemies.empty() ? nullptr : enemies.front().Get();

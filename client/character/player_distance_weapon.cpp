@@ -15,7 +15,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/survival/armor_info.h"
@@ -78,10 +79,10 @@ void PlayerDistanceWeapon::FixedUpdate() {
       world.Log().LogError("PlayerDistanceWeapon: no game core to attack with");
     } else {
       Commands& commands = core->SharedLogicCommands();
-      const cairn::Damage damage =
-          commands.PlayerAttackModuleCommands.CreateAttack(damageable.GetArmorInfo(), _weaponHand == EquipType::OffhandWeapon);
+      const cairn::Damage damage = MemberOf<PlayerAttackModuleCmd>(commands).CreateAttack(
+          damageable.GetArmorInfo(), _weaponHand == EquipType::OffhandWeapon);
       damageable.Damage(damage, &self);
-      commands.PlayerAttackModuleCommands.ApplyAfterAttackEffect(damage);
+      MemberOf<PlayerAttackModuleCmd>(commands).ApplyAfterAttackEffect(damage);
       core->GameEvents().PushEvent(OnHitEvent{_weapon->GetItemType(), hit->GetTransform().Position()});
     }
     End();

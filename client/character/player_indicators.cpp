@@ -14,7 +14,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
 
 namespace cairn {
 
@@ -87,13 +88,15 @@ void PlayerStatsIndicator::OnThirstChange(const HungerAndThirstModule::ThirstCha
 
 void PlayerStatsIndicator::RefreshHunger() {
   if (Commands* c = Facade(GetWorld())) {
-    Refresh(_hunger.Get(), c->HungerAndThirstModuleCommands->GetHungerState(), sprites_.HungerCritical, sprites_.HungerOnDamage);
+    Refresh(_hunger.Get(), MemberOf<HungerAndThirstModuleCmd>(*c)->GetHungerState(), sprites_.HungerCritical,
+            sprites_.HungerOnDamage);
   }
 }
 
 void PlayerStatsIndicator::RefreshThirst() {
   if (Commands* c = Facade(GetWorld())) {
-    Refresh(_thirst.Get(), c->HungerAndThirstModuleCommands->GetThirstState(), sprites_.ThirstCritical, sprites_.ThirstOnDamage);
+    Refresh(_thirst.Get(), MemberOf<HungerAndThirstModuleCmd>(*c)->GetThirstState(), sprites_.ThirstCritical,
+            sprites_.ThirstOnDamage);
   }
 }
 

@@ -6,7 +6,14 @@
 
 #include "core/defs/definitions.h"
 #include "engine/time/wall_time_text.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/daily_quests_module_cmd.h"
+#include "logic/commands/members/daily_rewards_module_cmd.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/special_offer_module_cmd.h"
 #include "logic/progression/quest_defs.h"
 #include "platform/json/bounded_json.h"
 
@@ -89,28 +96,34 @@ std::optional<LocalTime> GetOfferPushTime(LocalTime now, std::int64_t secondsLef
 }
 
 std::int64_t FacadePushReads::TimeToRefreshAllEnergyMs() const {
-  return commands_.EnergyModuleCommands->GetTimeToRefreshAllEnergy().Value;
+  return MemberOf<EnergyModuleCmd>(commands_)->GetTimeToRefreshAllEnergy().Value;
 }
-std::int64_t FacadePushReads::CurrentEnergy() const { return commands_.EnergyModuleCommands->GetCurrentEnergy(); }
+std::int64_t FacadePushReads::CurrentEnergy() const { return MemberOf<EnergyModuleCmd>(commands_)->GetCurrentEnergy(); }
 std::int64_t FacadePushReads::RefreshTimeForLocationWithPushMs() const {
-  return commands_.LocationsGeneratorModuleCommands->RefreshTimeForLocationWithPush().Value;
+  return MemberOf<LocationsGeneratorModuleCmd>(commands_)->RefreshTimeForLocationWithPush().Value;
 }
 std::int64_t FacadePushReads::PushOnSpawnCoolDownCompleteMs() const {
-  return commands_.LocationsGeneratorModuleCommands->PushOnSpawnCoolDownCompleteTimeStamp().Value;
+  return MemberOf<LocationsGeneratorModuleCmd>(commands_)->PushOnSpawnCoolDownCompleteTimeStamp().Value;
 }
-std::int64_t FacadePushReads::TravelTimeLeftMs() const { return commands_.GlobalMapTravelModuleCommands->GetTimeLeftMs().Value; }
-std::int32_t FacadePushReads::Level() const { return commands_.ExperienceModuleCommands->GetLvl(); }
-bool FacadePushReads::DailyRewardHasTimeToRenew() const { return commands_.DailyRewardsModuleCommands->HasTimeToRenew(); }
-double FacadePushReads::DailyRewardTimeToRenewMs() const { return commands_.DailyRewardsModuleCommands->GetTimeToRenew(); }
-bool FacadePushReads::IsMarathonActive() const { return commands_.DailyQuestsModuleCommands->IsMarathonActive(); }
+std::int64_t FacadePushReads::TravelTimeLeftMs() const {
+  return MemberOf<GlobalMapTravelModuleCmd>(commands_)->GetTimeLeftMs().Value;
+}
+std::int32_t FacadePushReads::Level() const { return MemberOf<ExperienceModuleCmd>(commands_)->GetLvl(); }
+bool FacadePushReads::DailyRewardHasTimeToRenew() const {
+  return MemberOf<DailyRewardsModuleCmd>(commands_)->HasTimeToRenew();
+}
+double FacadePushReads::DailyRewardTimeToRenewMs() const {
+  return MemberOf<DailyRewardsModuleCmd>(commands_)->GetTimeToRenew();
+}
+bool FacadePushReads::IsMarathonActive() const { return MemberOf<DailyQuestsModuleCmd>(commands_)->IsMarathonActive(); }
 std::int64_t FacadePushReads::MarathonRemainingMs() const {
-  return commands_.DailyQuestsModuleCommands->GetMarathonRemainingTime();
+  return MemberOf<DailyQuestsModuleCmd>(commands_)->GetMarathonRemainingTime();
 }
 std::vector<std::string> FacadePushReads::ActiveOfferIds() const {
-  return commands_.SpecialOfferModuleCommands->GetActiveOffersIds();
+  return MemberOf<SpecialOfferModuleCmd>(commands_)->GetActiveOffersIds();
 }
 std::int64_t FacadePushReads::OfferShowTimeLeftSeconds(const std::string& offerId) const {
-  return commands_.SpecialOfferModuleCommands->GetShowTimeLeft(offerId);
+  return MemberOf<SpecialOfferModuleCmd>(commands_)->GetShowTimeLeft(offerId);
 }
 
 PushListBuilder::PushListBuilder(const Definitions& definitions, const SentPushes& sent, PushLog log)

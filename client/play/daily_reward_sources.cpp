@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "client/core/game_core.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/daily_rewards_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
 
 namespace cairn {
 namespace {
@@ -31,19 +33,19 @@ int32_t StatisticCountSource::GetCount(DailyRewardTriggerType triggerType, const
   const ActionType action = ConvertToAction(triggerType);
   const std::string item =
       itemId.empty() && triggerType == DailyRewardTriggerType::EnterGlobalMap ? std::string(kGlobalMapItem) : itemId;
-  return FacadeOf(world_).StatisticModuleCommands->GetStatisticCount(action, std::string_view(item));
+  return MemberOf<StatisticModuleCmd>(FacadeOf(world_))->GetStatisticCount(action, std::string_view(item));
 }
 
 }  // namespace daily_reward
 
 const std::vector<const DailyRewardTrigger*>* DailyRewardTriggersSource::GetTriggers(DailyRewardTriggerType type,
                                                                                      const std::string& itemId) const {
-  byItem_ = FacadeOf(world_).DailyRewardsModuleCommands->GetTriggers(type, itemId);
+  byItem_ = MemberOf<DailyRewardsModuleCmd>(FacadeOf(world_))->GetTriggers(type, itemId);
   return byItem_ ? &*byItem_ : nullptr;
 }
 
 const std::vector<const DailyRewardTrigger*>* DailyRewardTriggersSource::GetTriggers(DailyRewardTriggerType type) const {
-  return FacadeOf(world_).DailyRewardsModuleCommands->GetTriggers(type);
+  return MemberOf<DailyRewardsModuleCmd>(FacadeOf(world_))->GetTriggers(type);
 }
 
 }  // namespace cairn

@@ -20,7 +20,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/loader_tips_module_cmd.h"
+#include "logic/commands/members/time_of_day_module_cmd.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/time_of_day_module.h"
 #include "logic/progression/loader_tips_module.h"
@@ -86,8 +88,8 @@ void TimeOfDayLoaderView::OnEnable() {
   engine::World& world = GetWorld();
   Commands* commands = ReadyFacade(world);
   if (commands == nullptr) return;  // no logic to read yet
-  const TimeOfDay tod = commands->TimeOfDayModuleCommands->GetTimeOfDay();
-  const TimeOfDayModuleState& clock = commands->TimeOfDayModuleCommands->GetTime();
+  const TimeOfDay tod = MemberOf<TimeOfDayModuleCmd>(*commands)->GetTimeOfDay();
+  const TimeOfDayModuleState& clock = MemberOf<TimeOfDayModuleCmd>(*commands)->GetTime();
   Image* picture = nullptr;
   switch (tod) {
     case TimeOfDay::Night:
@@ -129,7 +131,7 @@ void LoaderTipsView::Draw(const Location* location) {
   }
   Commands* commands = ReadyFacade(world);
   if (commands == nullptr) return;
-  _loaderTip = commands->LoaderTipsModuleCommands.GetRandomTip();
+  _loaderTip = MemberOf<LoaderTipsModuleCmd>(*commands).GetRandomTip();
   // Definitions without tips give none: the screen then shows no tip and holds for no time.
   if (_loaderTip == nullptr) return;
   if (_tipIcon != nullptr) {

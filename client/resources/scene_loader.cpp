@@ -23,7 +23,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/death_trade_invitation_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/time_of_day_module_cmd.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/time_of_day_module.h"
 
@@ -241,8 +246,8 @@ std::string SceneLoader::GetDefaultSceneNameToLoad(engine::World& world) {
   Commands& commands = core->SharedLogicCommands();
   const Location* home = FirstLocation(*core->GetDefinitions(), [](const Location& l) { return l.IsHomeLocation(); });
   const std::string homeId = home != nullptr ? home->Id : std::string();
-  if (commands.GlobalMapTravelModuleCommands->GetToTravel() != homeId ||
-      commands.GlobalMapTravelModuleCommands->GetIsTravel()) {
+  if (MemberOf<GlobalMapTravelModuleCmd>(commands)->GetToTravel() != homeId ||
+      MemberOf<GlobalMapTravelModuleCmd>(commands)->GetIsTravel()) {
     return std::string(SceneNames::GlobalMapScene);
   }
   return std::string(SceneNames::HomeScene);
@@ -391,9 +396,9 @@ async::Task<void> SceneLoader::LoadSceneCoroutine() {
   log.Log("Unload unused assets finished");
   try {
     if (isGlobalMap) {
-      commands.LocationsGeneratorModuleCommands.EnterGlobalMap();
+      MemberOf<LocationsGeneratorModuleCmd>(commands).EnterGlobalMap();
     } else if (location != nullptr) {
-      commands.LocationsGeneratorModuleCommands.EnterLocation(location->Id);
+      MemberOf<LocationsGeneratorModuleCmd>(commands).EnterLocation(location->Id);
       isHome = location->IsHomeLocation();
     }
   } catch (const CommandExecutionError&) {
@@ -450,14 +455,15 @@ async::Task<void> SceneLoader::LoadSceneCoroutine() {
   const bool isFromSubLoc = statics.IsFromSubLoc;
   const auto lighting = [&world] {
     if (GameCore* live = GameCore::Instance(world); live != nullptr && live->IsInitialized()) {
-      SceneLoaderServices::Of(world).SetupTime(live->SharedLogicCommands().TimeOfDayModuleCommands->GetTimeOfDay());
+      SceneLoaderServices::Of(world).SetupTime(
+          MemberOf<TimeOfDayModuleCmd>(live->SharedLogicCommands())->GetTimeOfDay());
     }
   };
   const auto showCustomization = [&world] {
     GameCore* live = GameCore::Instance(world);
     if (live == nullptr || !live->IsInitialized()) return;
     std::function<void()> exit;
-    if (!live->SharedLogicCommands().CustomizationModuleCommands->NeedShowGenderForOld()) {
+    if (!MemberOf<CustomizationModuleCmd>(live->SharedLogicCommands())->NeedShowGenderForOld()) {
       exit = [&world] { SceneLoaderServices::Of(world).ShowWindow("CustomizationView"); };
     }
     SceneLoaderServices::Of(world).ShowChangeGenderView(std::move(exit));
@@ -473,7 +479,7 @@ async::Task<void> SceneLoader::LoadSceneCoroutine() {
       lighting();
     });
   }
-  const bool genderForOld = commands.CustomizationModuleCommands->NeedShowGenderForOld();
+  const bool genderForOld = MemberOf<CustomizationModuleCmd>(commands)->NeedShowGenderForOld();
   if (isGlobalMap) {
     first.Attach([&world, lighting] {
       SceneLoaderServices::Of(world).ShowWindow("GlobalMapUI");
@@ -481,11 +487,12 @@ async::Task<void> SceneLoader::LoadSceneCoroutine() {
     });
     if (genderForOld) first.Attach(showCustomization);
   }
-  if (scene == SceneNames::HomeScene && (commands.CustomizationModuleCommands->NeedShowOnStart() || genderForOld)) {
+  if (scene == SceneNames::HomeScene &&
+      (MemberOf<CustomizationModuleCmd>(commands)->NeedShowOnStart() || genderForOld)) {
     first.Attach(showCustomization);
   } else if (!services.SessionStartViewsAlreadyShown() && (isGlobalMap || isHome)) {
     first.Attach([&world] { SceneLoaderServices::Of(world).ShowOnSessionStart(); });
-  } else if (commands.DeathTradeInvitationModuleCommands->CanShowInvitation()) {
+  } else if (MemberOf<DeathTradeInvitationModuleCmd>(commands)->CanShowInvitation()) {
     first.Attach([&world] { SceneLoaderServices::Of(world).ShowDeathInvitationWindowIfCan(); });
   }
   loading_ = false;

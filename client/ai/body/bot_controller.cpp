@@ -30,7 +30,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/items/equipment_module.h"
 
 namespace cairn {
@@ -270,9 +271,10 @@ bool BotController::RollSlice() {
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || !core->IsInitialized()) return false;
   Commands& commands = core->SharedLogicCommands();
-  const Weapon* weapon = commands.EquipmentModuleCommands->GetCurrentWeapon();
+  const Weapon* weapon = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeapon();
   if (weapon == nullptr || roll > weapon->ChanceToChop) return false;
-  if (commands.EquipmentModuleCommands->GetCurrentEquippedWeaponMode() == EquipedWeaponMode::Unarmed) return false;
+  if (MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode() == EquipedWeaponMode::Unarmed)
+    return false;
   if (GetComponent<engine::SkinnedMeshCombiner>() == nullptr || !_dissembledElements) return false;
   // Waits a frame, undoes the combining, waits another, then cuts.
   _sliceFramesLeft = 3;

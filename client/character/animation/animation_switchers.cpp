@@ -11,7 +11,10 @@
 #include "core/random/subtractive_random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/items/equipment_events.h"
 
 namespace cairn {
@@ -29,8 +32,8 @@ Commands& Facade(engine::World& world) {
 
 void ReadWeapon(engine::World& world, EquipedWeaponMode& mode, ItemType& type) {
   Commands& commands = Facade(world);
-  mode = commands.EquipmentModuleCommands->GetCurrentEquippedWeaponMode();
-  const Weapon* weapon = commands.EquipmentModuleCommands->GetCurrentWeapon();
+  mode = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode();
+  const Weapon* weapon = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeapon();
   type = weapon != nullptr ? weapon->GetItemType() : ItemType::Hands;
 }
 
@@ -228,7 +231,7 @@ void BaseGameAnimationSwitcher::ChangeIdleAnimations(std::int32_t seed) {
 }
 
 bool MainGameAnimationSwitcher::NeedRebuildAnimation() const {
-  return Facade(GetWorld()).MotorcycleModuleCommands->IsPlayerOnMotorcycle() && !needForceAnimationRebuild_;
+  return MemberOf<MotorcycleModuleCmd>(Facade(GetWorld()))->IsPlayerOnMotorcycle() && !needForceAnimationRebuild_;
 }
 
 void MainGameAnimationSwitcher::Start() {
@@ -382,7 +385,7 @@ void MainDeadPlayerAnimationSwitcher::UpdateAnimsByPreset() {
   context.Execute([seed](IAnimationSwitcher& s) { s.UpdateAnimationsByPreset(seed); });
   context.ExecuteSetBool(AnimatorHashes::IsDead, true);
   if (GenderSwitcher* g = GetComponent<GenderSwitcher>()) {
-    g->SetGender(GenderFromLogic(Facade(GetWorld()).CustomizationModuleCommands->GetGender()));
+    g->SetGender(GenderFromLogic(MemberOf<CustomizationModuleCmd>(Facade(GetWorld()))->GetGender()));
   }
 }
 

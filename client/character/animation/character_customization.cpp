@@ -17,7 +17,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/survival/customization_module.h"
@@ -65,7 +67,8 @@ void BaseCustomizationController::Awake() {
     _visibility.emplace_back(handler);
   }
   if (Commands* commands = Facade()) {
-    for (const auto& entry : commands->CustomizationModuleCommands->GetAll()) _all.emplace(entry.Key, entry.Value);
+    for (const auto& entry : MemberOf<CustomizationModuleCmd>(*commands)->GetAll())
+      _all.emplace(entry.Key, entry.Value);
   }
 }
 
@@ -75,7 +78,8 @@ const Customization* BaseCustomizationController::Find(const std::string& id) {
   if (_all.empty()) {
     // Woken before the game core was ready: the options are there now.
     if (Commands* commands = Facade()) {
-      for (const auto& entry : commands->CustomizationModuleCommands->GetAll()) _all.emplace(entry.Key, entry.Value);
+      for (const auto& entry : MemberOf<CustomizationModuleCmd>(*commands)->GetAll())
+        _all.emplace(entry.Key, entry.Value);
     }
   }
   const auto found = _all.find(id);
@@ -93,7 +97,7 @@ bool BaseCustomizationController::Customize(CustomizationType type) {
   Commands* commands = Facade();
   if (commands == nullptr) return false;
   std::string id;
-  if (!commands->CustomizationModuleCommands->GetCustomizationState().TryGetValue(type, id)) {
+  if (!MemberOf<CustomizationModuleCmd>(*commands)->GetCustomizationState().TryGetValue(type, id)) {
     GetWorld().Log().LogError("customization: the logic holds no choice of slot " + TypeName(type));
     return false;
   }
@@ -136,8 +140,8 @@ void BaseCustomizationController::UpdateVisibility(CustomizationType type, bool 
 void BaseCustomizationController::UpdateVisibility() {
   Commands* commands = Facade();
   if (commands == nullptr) return;
-  UpdateVisibility(CustomizationType::Hair, commands->CustomizationModuleCommands->IsHairVisible());
-  UpdateVisibility(CustomizationType::Beard, commands->CustomizationModuleCommands->IsBeardVisible());
+  UpdateVisibility(CustomizationType::Hair, MemberOf<CustomizationModuleCmd>(*commands)->IsHairVisible());
+  UpdateVisibility(CustomizationType::Beard, MemberOf<CustomizationModuleCmd>(*commands)->IsBeardVisible());
 }
 
 // ---- the player in the world ----
@@ -186,7 +190,7 @@ void GameCustomizationController::SetGender() {
   Commands* commands = Facade();
   GenderSwitcher* gender = GenderSwitcherOf(*this);
   if (commands == nullptr || gender == nullptr) return;
-  gender->SetGender(commands->CustomizationModuleCommands->GetGender() == 2 ? Gender::Female : Gender::Male);
+  gender->SetGender(MemberOf<CustomizationModuleCmd>(*commands)->GetGender() == 2 ? Gender::Female : Gender::Male);
 }
 
 void GameCustomizationController::OnChangeGender(const ChangeGenderEvent&) {
@@ -274,7 +278,7 @@ void DeadPlayerCustomizationController::Setup(const std::optional<std::vector<st
 
 bool DeadPlayerCustomizationController::StorageExists() {
   Commands* commands = Facade();
-  return commands != nullptr && commands->StoragesModuleCommands->Contains(_deadInventoryId);
+  return commands != nullptr && MemberOf<StoragesModuleCmd>(*commands)->Contains(_deadInventoryId);
 }
 
 void DeadPlayerCustomizationController::Start() { StartRoutine(StartLater()); }
@@ -292,7 +296,7 @@ void DeadPlayerCustomizationController::Update() {
   Commands& commands = *Facade();
   bool removed = false;
   for (std::size_t i = _equips.size(); i-- > 0;) {
-    if (commands.StoragesModuleCommands->Count(_deadInventoryId, _equips[i]->Id) == 0) {
+    if (MemberOf<StoragesModuleCmd>(commands)->Count(_deadInventoryId, _equips[i]->Id) == 0) {
       _equips.erase(_equips.begin() + static_cast<std::ptrdiff_t>(i));
       removed = true;
     }

@@ -28,7 +28,9 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_attack_module_cmd.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/item_types.h"
 #include "logic/survival/buff_defs.h"
@@ -148,9 +150,9 @@ void CharacterAttacker::Update() {
 
 void CharacterAttacker::SetAttackSpeed() {
   Commands& commands = Facade();
-  const float main = commands.PlayerAttackModuleCommands->GetMainHandAttackInfoWithSkills().ApS;
-  const bool pair = commands.EquipmentModuleCommands->IsPairWeapon();
-  const float off = pair ? commands.PlayerAttackModuleCommands->GetOffHandAttackInfoWithSkills().ApS : 0.0f;
+  const float main = MemberOf<PlayerAttackModuleCmd>(commands)->GetMainHandAttackInfoWithSkills().ApS;
+  const bool pair = MemberOf<EquipmentModuleCmd>(commands)->IsPairWeapon();
+  const float off = pair ? MemberOf<PlayerAttackModuleCmd>(commands)->GetOffHandAttackInfoWithSkills().ApS : 0.0f;
   _attackSpeed = AttackSpeedOf(main, off, pair);
 }
 
@@ -198,7 +200,9 @@ void CharacterAttacker::SetAttackState(bool isAttack, AimingTarget* target) {
 
 // ---- reads ----
 
-const Weapon* CharacterAttacker::GetWeapon() const { return Facade().EquipmentModuleCommands->GetCurrentWeapon(); }
+const Weapon* CharacterAttacker::GetWeapon() const {
+  return MemberOf<EquipmentModuleCmd>(Facade())->GetCurrentWeapon();
+}
 
 std::optional<float> CharacterAttacker::GetOverrideReachDistance() const {
   const Weapon* weapon = GetWeapon();
@@ -223,7 +227,7 @@ void CharacterAttacker::PushSwing() {
 
 void CharacterAttacker::AttackCurrentTarget() {
   Commands& commands = Facade();
-  const EquipType slot = commands.EquipmentModuleCommands->GetCurrentWeaponSlot();
+  const EquipType slot = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeaponSlot();
   const Weapon* weapon = GetWeapon();
   if (weapon == nullptr) return;
   if (ShootsProjectiles(weapon->ItemType)) {
@@ -297,10 +301,10 @@ void CharacterAttacker::MeleeSweep(EquipType slot, const Weapon& weapon) {
       world.Log().LogWarning("the enemy \"" + target->GetGameObject().Name() + "\" has no damage interface: not struck");
       continue;
     }
-    const Damage result = commands.PlayerAttackModuleCommands.CreateAttack(damageable->GetArmorInfo(),
-                                                                           slot == EquipType::OffhandWeapon);
+    const Damage result = MemberOf<PlayerAttackModuleCmd>(commands).CreateAttack(damageable->GetArmorInfo(),
+                                                                                 slot == EquipType::OffhandWeapon);
     damageable->Damage(result, &self);
-    commands.PlayerAttackModuleCommands.ApplyAfterAttackEffect(result);
+    MemberOf<PlayerAttackModuleCmd>(commands).ApplyAfterAttackEffect(result);
   }
   if (OnSimpleAttack) OnSimpleAttack();
 }
@@ -309,8 +313,8 @@ void CharacterAttacker::TryReflectDamage(const Damage& damage, engine::Transform
   if (attacker == nullptr) return;
   IDamageable* damageable = attacker->GetGameObject().GetComponent<IDamageable>();
   Commands& commands = Facade();
-  if (damageable == nullptr || !commands.PlayerAttackModuleCommands->CanReverseAttack()) return;
-  const Damage reflected = commands.PlayerAttackModuleCommands.CreateReverseAttack(damage);
+  if (damageable == nullptr || !MemberOf<PlayerAttackModuleCmd>(commands)->CanReverseAttack()) return;
+  const Damage reflected = MemberOf<PlayerAttackModuleCmd>(commands).CreateReverseAttack(damage);
   damageable->Damage(reflected, &GetTransform());
 }
 

@@ -16,7 +16,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/item_types.h"
 #include "logic/locations/motorcycle_module.h"
@@ -83,7 +85,7 @@ bool WeaponInHand::IsCrossbowInHand() const { return _weapon != nullptr && ItemT
 bool WeaponInHand::IsOnMotorcycle() const {
   GameCore* core = GameCore::Instance(GetWorld());
   return core != nullptr && core->IsInitialized() &&
-         core->SharedLogicCommands().MotorcycleModuleCommands->IsPlayerOnMotorcycle();
+         MemberOf<MotorcycleModuleCmd>(core->SharedLogicCommands())->IsPlayerOnMotorcycle();
 }
 
 void WeaponInHand::OnStartUse(const StartUseEvent& e) {
@@ -136,7 +138,7 @@ void WeaponInHand::Rebuild() {
   _currentSkinnedMeshRenderer.Reset();
 
   Commands& commands = GameCore::Instance(GetWorld())->SharedLogicCommands();
-  _weapon = commands.EquipmentModuleCommands->GetCurrentWeapon();
+  _weapon = MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeapon();
   if (_weapon != nullptr && !ItemTypeExt::IsHand(_weapon->ItemType)) {
     const Weapon& weapon = *_weapon;
     engine::World& world = GetWorld();
@@ -166,7 +168,7 @@ void WeaponInHand::Rebuild() {
         leftUnderLeft();  // only when the model exists
         break;
       default:
-        switch (commands.EquipmentModuleCommands->GetCurrentEquippedWeaponMode()) {
+        switch (MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode()) {
           case EquipedWeaponMode::Unarmed:
             break;
           case EquipedWeaponMode::TwoHadned:
@@ -182,7 +184,7 @@ void WeaponInHand::Rebuild() {
           default:
             throw std::out_of_range("no weapon models for the equipped weapon mode " +
                                     std::to_string(static_cast<int>(
-                                        commands.EquipmentModuleCommands->GetCurrentEquippedWeaponMode())));
+                                        MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode())));
         }
     }
     SetWeaponActive(!IsOnMotorcycle());

@@ -11,7 +11,12 @@
 #include "core/events/event_handler.h"
 #include "core/executors/command_executor_base.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/decor_abilities_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/decor_abilities_module.h"
 
 namespace cairn {
@@ -43,7 +48,7 @@ void HomeRegenManager::Setup() {
   initialized_ = true;
   GameCore* core = GameCore::Instance(GetWorld());
   core->GameEvents().SubscribeTo(BindEventHandler<&HomeRegenManager::OnDecorAbilitiesChanged>(this));
-  ProcessAbilities(core->SharedLogicCommands().DecorAbilitiesModuleCommands->GetAllAbilities());
+  ProcessAbilities(MemberOf<DecorAbilitiesModuleCmd>(core->SharedLogicCommands())->GetAllAbilities());
 }
 
 void HomeRegenManager::OnDecorAbilitiesChanged(const DecorAbilitiesChangedEvent& e) {
@@ -73,13 +78,13 @@ void HomeRegenManager::Update() {
   _timer += world.Time().DeltaTime();
   if (SceneNames::Of(world).CurrentSceneName() != SceneNames::HomeScene || !(_timer > _data->TickPerSecond)) return;
   Commands* commands = ReadyFacade(world);
-  if (commands == nullptr || !(commands->PlayerHealthModuleCommands->GetNormalizedHealth() < 1.0f)) return;
-  const float health = commands->PlayerHealthModuleCommands->GetHealth();
-  const float maximum = commands->PlayerStatModuleCommands->GetStatValue(Stats::MaxHealth);
+  if (commands == nullptr || !(MemberOf<PlayerHealthModuleCmd>(*commands)->GetNormalizedHealth() < 1.0f)) return;
+  const float health = MemberOf<PlayerHealthModuleCmd>(*commands)->GetHealth();
+  const float maximum = MemberOf<PlayerStatModuleCmd>(*commands)->GetStatValue(Stats::MaxHealth);
   // Negative: a heal of HpChange, or of what is missing when that is less, in whole points.
   const float amount = std::trunc(std::max(health - maximum, -_data->HpChange));
   try {
-    commands->PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(amount, kDamageSource);
+    MemberOf<PlayerDamageReceiveModuleCmd>(*commands).ProceedCrystalDamage(amount, kDamageSource);
   } catch (const CommandExecutionError&) {
     _data.reset();  // the game core shows the failure and tears the client down
     return;
@@ -97,13 +102,14 @@ void BuffsTickController::Update() {
   Commands* commands = ReadyFacade(world);
   if (commands == nullptr) return;
   try {
-    if (commands->BuffsModuleCommands->NeedTick()) commands->BuffsModuleCommands.Tick();
+    if (MemberOf<BuffsModuleCmd>(*commands)->NeedTick()) MemberOf<BuffsModuleCmd>(*commands).Tick();
   } catch (const CommandExecutionError&) {
     failed_ = true;  // the game core shows the failure and tears the client down
     return;
   }
   // The bots' buffs live outside the command path (nothing of them is saved or replayed).
-  if (!scenes.IsOnGlobalMap() && commands->BuffsModuleCommands->NeedTickBot()) commands->BuffsModuleCommands.TickBot();
+  if (!scenes.IsOnGlobalMap() && MemberOf<BuffsModuleCmd>(*commands)->NeedTickBot())
+    MemberOf<BuffsModuleCmd>(*commands).TickBot();
 }
 
 }  // namespace cairn

@@ -16,7 +16,9 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 
 namespace cairn {
 
@@ -37,8 +39,8 @@ bool PlayerStats::Damage(const cairn::Damage& damage) {
       return false;
     }
   }
-  _commands->PlayerDamageReceiveModuleCommands.ProceedDamage(damage, false);
-  Health = std::clamp(_commands->PlayerStatModuleCommands->GetStatValue(Stats::Health), 0.0f, MaxHealth);
+  MemberOf<PlayerDamageReceiveModuleCmd>(*_commands).ProceedDamage(damage, false);
+  Health = std::clamp(MemberOf<PlayerStatModuleCmd>(*_commands)->GetStatValue(Stats::Health), 0.0f, MaxHealth);
   return true;
 }
 

@@ -6,7 +6,8 @@
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/pets_module_cmd.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/pets/pets_module.h"
 #include "logic/pets/pets_state.h"
@@ -75,7 +76,7 @@ bool PetController::Setup(const std::string& templateId, const std::string& over
 
 bool PetController::Setup(std::int32_t petId) {
   Commands& commands = ReadyCore(GetWorld()).SharedLogicCommands();
-  const PetState* state = commands.PetsModuleCommands->GetPetState(petId);
+  const PetState* state = MemberOf<PetsModuleCmd>(commands)->GetPetState(petId);
   if (state == nullptr) {
     Refuse("no pet " + std::to_string(petId));
     return false;
@@ -118,7 +119,7 @@ AttackInfo PetController::GetAttackInfo() const {
   if (_petsStats == nullptr) return info;
   if (_petId) {
     // The pet's current stats, with what it has grown and learnt since.
-    const PetStats stats = ReadyCore(GetWorld()).SharedLogicCommands().PetsModuleCommands->GetPetStats(*_petId);
+    const PetStats stats = MemberOf<PetsModuleCmd>(ReadyCore(GetWorld()).SharedLogicCommands())->GetPetStats(*_petId);
     info.PhysD = stats.PhysD;
     info.CritChance = stats.CritChance;
     info.CritMult = stats.CritMult;

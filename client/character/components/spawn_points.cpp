@@ -12,7 +12,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/locations/motorcycle_module.h"
 
 namespace cairn {
@@ -73,7 +74,7 @@ void SpawnPoint::GroundPoint() {
 engine::GameObject& SpawnPoint::SpawnPlayerMotorcycle(IPlayerMotorcycle*& motorcycle) {
   engine::World& world = GetWorld();
   Commands& commands = ReadyFacade(world);
-  const WithIdItemHashName id = commands.MotorcycleModuleCommands->GetPlayerMotorcycleID();
+  const WithIdItemHashName id = MemberOf<MotorcycleModuleCmd>(commands)->GetPlayerMotorcycleID();
   const MotorcycleSettings* settings = nullptr;
   if (!GameCore::Instance(world)->GetDefinitions()->TryGetValue(id.Value, settings)) throw std::runtime_error("spawn point: the player has no motorcycle to spawn");
   engine::GameObject* made = SpawnOnPoint(settings->PrefabName);
@@ -100,7 +101,7 @@ engine::GameObject* PlayerSpawnPoint::Spawn(bool isMotorcycleOnLocation) {
   motorcycle_.Reset();
   Commands& commands = ReadyFacade(GetWorld());
   if (!isMotorcycleOnLocation || !CanSpawnMotorcycle) {
-    commands.MotorcycleModuleCommands.SetPlayerOnMotorcycleState(false);
+    MemberOf<MotorcycleModuleCmd>(commands).SetPlayerOnMotorcycleState(false);
     return player;
   }
   IPlayerMotorcycle* motorcycle = nullptr;

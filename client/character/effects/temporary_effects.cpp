@@ -12,7 +12,11 @@
 #include "core/events/event_handler.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/survival/armor_info.h"
 #include "logic/survival/buff_defs.h"
@@ -89,7 +93,7 @@ void BotTemporaryEffectHandler::TryRegister() {
   if (_firstTimeRegistered) return;
   Commands* facade = Facade();
   if (facade == nullptr) return;
-  _containerId = facade->BuffsModuleCommands.CreateContainerForBot();
+  _containerId = MemberOf<BuffsModuleCmd>(*facade).CreateContainerForBot();
   _firstTimeRegistered = true;
 }
 
@@ -102,7 +106,7 @@ void BotTemporaryEffectHandler::AddEffect(const std::string& id) {
   // The AI, traps and hits call this from anywhere, handlers of the bridge among them: an id the
   // definitions lack is the content's fault, logged, never thrown on.
   try {
-    added = facade->BuffsModuleCommands.AddBuffForBot(WithIdItemHashName(id), _containerId);
+    added = MemberOf<BuffsModuleCmd>(*facade).AddBuffForBot(WithIdItemHashName(id), _containerId);
   } catch (const std::exception& e) {
     GetWorld().Log().LogError("BotTemporaryEffectHandler: the buff \"" + id + "\" cannot be added: " + e.what());
     return;
@@ -118,7 +122,7 @@ void BotTemporaryEffectHandler::RemoveEffect(const std::string& id) {
   Commands* facade = Facade();
   if (facade == nullptr) return;
   try {
-    facade->BuffsModuleCommands.RemoveBuffForBot(WithIdItemHashName(id), _containerId);
+    MemberOf<BuffsModuleCmd>(*facade).RemoveBuffForBot(WithIdItemHashName(id), _containerId);
   } catch (const std::exception& e) {
     GetWorld().Log().LogError("BotTemporaryEffectHandler: the buff \"" + id + "\" cannot be removed: " + e.what());
   }
@@ -134,7 +138,7 @@ std::vector<ActiveBuff> BotTemporaryEffectHandler::GetActiveEffects() const {
   if (!IsRegistered()) return {};
   Commands* facade = Facade();
   if (facade == nullptr) return {};
-  return facade->BuffsModuleCommands->GetActiveBuffsBot(_containerId).Read();
+  return MemberOf<BuffsModuleCmd>(*facade)->GetActiveBuffsBot(_containerId).Read();
 }
 
 AbsPctModificator BotTemporaryEffectHandler::Bonus(Stats stat) const {
@@ -268,17 +272,17 @@ void PlayerTemporaryEffectsHandler::UpdateInKnockDown(bool inKnockDown) {
 
 void PlayerTemporaryEffectsHandler::AddEffect(const std::string& id) {
   if (!_isActive) return;
-  if (Commands* facade = Facade()) facade->BuffsModuleCommands.AddBuffForPlayer(WithIdItemHashName(id));
+  if (Commands* facade = Facade()) MemberOf<BuffsModuleCmd>(*facade).AddBuffForPlayer(WithIdItemHashName(id));
 }
 
 void PlayerTemporaryEffectsHandler::RemoveEffect(const std::string& id) {
   if (!_isActive) return;
-  if (Commands* facade = Facade()) facade->BuffsModuleCommands.RemoveBuffForPlayer(WithIdItemHashName(id));
+  if (Commands* facade = Facade()) MemberOf<BuffsModuleCmd>(*facade).RemoveBuffForPlayer(WithIdItemHashName(id));
 }
 
 std::vector<ActiveBuff> PlayerTemporaryEffectsHandler::GetActiveEffects() const {
   Commands* facade = Facade();
-  return facade != nullptr ? facade->BuffsModuleCommands->GetActiveBuffs().Read() : std::vector<ActiveBuff>{};
+  return facade != nullptr ? MemberOf<BuffsModuleCmd>(*facade)->GetActiveBuffs().Read() : std::vector<ActiveBuff>{};
 }
 
 void PlayerTemporaryEffectsHandler::GetAttackWithEffects(AttackInfo&) {
@@ -293,13 +297,13 @@ void PlayerTemporaryEffectsHandler::OnPeriodBuffTick(const PeriodBuffTick& e) {
   float amount = 0.0f;
   bool pct = false;
   if (!ImpactOf(world, "PlayerTemporaryEffectsHandler", *e.Buff, e.Count, amount, pct)) return;
-  if (pct) amount *= facade->PlayerStatModuleCommands->GetStatValue(e.Buff->PctOfStat);
+  if (pct) amount *= MemberOf<PlayerStatModuleCmd>(*facade)->GetStatValue(e.Buff->PctOfStat);
   float damage = e.Buff->EffectType == PeriodBuffType::RegenerationType ? -amount : amount;
-  const float health = facade->PlayerHealthModuleCommands->GetHealth();
+  const float health = MemberOf<PlayerHealthModuleCmd>(*facade)->GetHealth();
   // A tick on the map never kills; below 1 health it takes nothing rather than healing.
   if (SceneNames::Of(world).IsOnGlobalMap()) damage = std::min(damage, std::max(0.0f, health - 1.0f));
-  if (damage < 0.0f) damage = std::max(damage, health - facade->PlayerHealthModuleCommands->MaxHealthValue());
-  facade->PlayerDamageReceiveModuleCommands.ProceedCrystalDamage(damage, IdOf(*e.Buff) + "_key");
+  if (damage < 0.0f) damage = std::max(damage, health - MemberOf<PlayerHealthModuleCmd>(*facade)->MaxHealthValue());
+  MemberOf<PlayerDamageReceiveModuleCmd>(*facade).ProceedCrystalDamage(damage, IdOf(*e.Buff) + "_key");
 }
 
 // ---- the developer's tool ----

@@ -7,7 +7,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 
 namespace cairn::rendering {
 
@@ -32,10 +33,10 @@ void playerVisualDamage::Update() {
   GameCore* core = GameCore::Instance(GetWorld());
   if (core == nullptr || !core->IsInitialized()) return;
   Commands& commands = core->SharedLogicCommands();
-  const float maxHealth = commands.PlayerStatModuleCommands->GetStatValue(Stats::MaxHealth);
+  const float maxHealth = MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(Stats::MaxHealth);
   // A player without health to lose shows unhurt rather than a division by zero.
   const float damage =
-      maxHealth > 0.0f ? 1.0f - commands.PlayerStatModuleCommands->GetStatValue(Stats::Health) / maxHealth : 0.0f;
+      maxHealth > 0.0f ? 1.0f - MemberOf<PlayerStatModuleCmd>(commands)->GetStatValue(Stats::Health) / maxHealth : 0.0f;
   Globals(*this).SetFloat("_damageState", damage);
 }
 

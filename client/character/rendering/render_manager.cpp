@@ -15,7 +15,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/time_of_day_module_cmd.h"
 #include "logic/locations/time_of_day_module.h"
 
 namespace cairn {
@@ -215,7 +216,7 @@ void renderManager::ResetBias() {
 std::optional<TimeOfDay> CurrentLogicTimeOfDay(engine::World& world) {
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || !core->IsInitialized()) return std::nullopt;
-  return core->SharedLogicCommands().TimeOfDayModuleCommands->GetTimeOfDay();
+  return MemberOf<TimeOfDayModuleCmd>(core->SharedLogicCommands())->GetTimeOfDay();
 }
 
 void TimeOfDayLocationController::SetupTime(engine::World& world, TimeOfDay timeOfDay) {

@@ -18,7 +18,8 @@
 #include "engine/scene/world.h"
 #include "engine/text/text_case.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/items_abilities_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/game_items_stack.h"
 #include "logic/items/items_abilities_module.h"
@@ -83,9 +84,8 @@ HintData ItemData(engine::World& world, const LocalizableBaseItemDef& item, engi
     data.DescriptionText = texts.Localize(item.GetDescriptionKey());
   }
   if (const auto* withAbilities = dynamic_cast<const IItemWithSpecialAbilities*>(&item)) {
-    const int count =
-        GameCore::Instance(world)->SharedLogicCommands().ItemsAbilitiesModuleCommands->GetPossibleAbilitiesCount(
-            *withAbilities);
+    const int count = MemberOf<ItemsAbilitiesModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())
+                          ->GetPossibleAbilitiesCount(*withAbilities);
     for (int i = 0; i < count; ++i) {
       data.SpecialPropertiesData.emplace_back(texts.TryLocalize(HintsExtensions::UNKNOWN_PROPERTY_DESCR_KEY),
                                               GameItemExtentions::TryLoadIcon(world, GameItemExtentions::UNKNOWN_PROPERTY_ICON));

@@ -5,7 +5,8 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/ui_extensions.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
 #include "logic/survival/exp_boost_module.h"
 #include "logic/survival/experience_module.h"
 
@@ -38,7 +39,8 @@ void AddExpIndicator::Update() {
   _showQueue.pop_front();
   std::string text = "+" + std::to_string(gain) + "XP";
   Commands* facade = HudFacade(GetWorld());
-  if (facade != nullptr && facade->ExpBoostModuleCommands->IsActive()) text = UIExtensions::Colorize(text, _xpBoostColor);
+  if (facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive())
+    text = UIExtensions::Colorize(text, _xpBoostColor);
   _notificationXP->Show(_notificationXPSettings, text, NotificationType::None, nullptr, [] {});
 }
 

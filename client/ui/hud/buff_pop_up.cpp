@@ -20,7 +20,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/decor_abilities_module_cmd.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -56,7 +60,7 @@ EffectSprite FixedEffectIcon(engine::World& world, const std::string& id) {
 int64_t LogicNowMs(engine::World& world) {
   Commands* facade = HudFacade(world);
   if (facade == nullptr) return 0;
-  return facade->Core().GetRequiredService<SharedLogicTime>()->GetTimeStamp().Value;
+  return FacadeBase(*facade).Core().GetRequiredService<SharedLogicTime>()->GetTimeStamp().Value;
 }
 
 std::pair<float, float> ActiveBuffDuration(const ActiveBuff& effect, int64_t nowMs) {
@@ -112,12 +116,12 @@ void EffectView::Update() {
   }
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return;
-  const int32_t stacks = facade->ExpBoostModuleCommands->GetStackCount();
+  const int32_t stacks = MemberOf<ExpBoostModuleCmd>(*facade)->GetStackCount();
   if (stacks != _stackCount) {
     _stackCount = stacks;
     RedrawStack();
   }
-  const float t = facade->ExpBoostModuleCommands->GetNormalizedTimeToEnd();
+  const float t = MemberOf<ExpBoostModuleCmd>(*facade)->GetNormalizedTimeToEnd();
   if (t > 0) {
     if (_backgroundView) _backgroundView->SetFillAmount(t);
   } else if (_stackCount == 0) {
@@ -145,15 +149,15 @@ void EffectView::UpdateDuration(float durationLeft, float maxDuration, bool toMa
 void EffectView::UpdateExpBoostDurationValues() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return;
-  _maxDuration = _durationLeft = Seconds(facade->ExpBoostModuleCommands->Duration());
+  _maxDuration = _durationLeft = Seconds(MemberOf<ExpBoostModuleCmd>(*facade)->Duration());
 }
 
 EffectData EffectView::GenerateData() {
   std::string descriptionId = _id;
   if (_isExpBoostBuff) {
     if (Commands* facade = HudFacade(GetWorld())) {
-      descriptionId = facade->ExpBoostModuleCommands->GetCurrentBoostId();
-      _durationLeft = Seconds(facade->ExpBoostModuleCommands->TimeToEnd());
+      descriptionId = MemberOf<ExpBoostModuleCmd>(*facade)->GetCurrentBoostId();
+      _durationLeft = Seconds(MemberOf<ExpBoostModuleCmd>(*facade)->TimeToEnd());
     }
   }
   EffectData data;
@@ -269,25 +273,25 @@ namespace {
 std::vector<EffectData> AllPlayerEffects(engine::World& world, Commands& facade) {
   std::vector<EffectData> list;
   const int64_t now = LogicNowMs(world);
-  for (const ActiveBuff& buff : facade.BuffsModuleCommands->GetActiveBuffs().Read()) {
+  for (const ActiveBuff& buff : MemberOf<BuffsModuleCmd>(facade)->GetActiveBuffs().Read()) {
     const auto [left, full] = ActiveBuffDuration(buff, now);
     list.push_back({buff.Buff->Id, EffectIcon(world, *buff.Buff), buff.Count, left, full,
                     Description(world, buff.Buff->Id), buff.Buff->BuffClassification});
   }
-  auto& boost = facade.ExpBoostModuleCommands;
+  auto& boost = MemberOf<ExpBoostModuleCmd>(facade);
   if (boost->IsActive()) {
     list.push_back({kXPBoostEffectId, FixedEffectIcon(world, kXPBoostEffectId), 1, Seconds(boost->TimeToEnd()),
                     Seconds(boost->Duration()), Description(world, boost->GetCurrentBoostId()),
                     BuffClassification::Positive});
   }
   if (SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene) {
-    for (const DecorAbilitiesDef* ability : facade.DecorAbilitiesModuleCommands->GetAllAbilities()) {
+    for (const DecorAbilitiesDef* ability : MemberOf<DecorAbilitiesModuleCmd>(facade)->GetAllAbilities()) {
       if (ability == nullptr || ability->DisableIcon) continue;
       list.push_back({ability->Id, EffectIcon(world, *ability), 1, -1.0f, -1.0f,
                       Description(world, ability->Id), BuffClassification::Positive});
     }
   }
-  auto& needs = facade.HungerAndThirstModuleCommands;
+  auto& needs = MemberOf<HungerAndThirstModuleCmd>(facade);
   using StatState = HungerAndThirstModule::StatState;
   if (needs->GetHungerState() == StatState::OverCritical) {
     list.push_back({kHungerEffectId, FixedEffectIcon(world, kHungerEffectId), 1, -1.0f, -1.0f,

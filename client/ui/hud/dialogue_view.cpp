@@ -21,7 +21,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/dialogue_module_cmd.h"
 #include "logic/survival/dialogue_module.h"
 
 namespace cairn::ui {
@@ -88,7 +89,7 @@ DialogueView::DialogueView(const DialogueView& original)
 void DialogueView::Show(engine::World& world, const std::string& chainId) {
   Commands* facade = hud::HudFacade(world);
   if (facade == nullptr) throw std::logic_error("DialogueView: the game core is not ready");
-  const DialogueChain& chain = facade->DialogueModuleCommands->GetChain(chainId);
+  const DialogueChain& chain = MemberOf<DialogueModuleCmd>(*facade)->GetChain(chainId);
   Show(world, DialogueViewSettings::FromDialogueChain(world, chain, nullptr));
 }
 

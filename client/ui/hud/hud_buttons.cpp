@@ -26,7 +26,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/joystick.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/items_cooldown_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_events.h"
 #include "logic/items/equipment_module.h"
@@ -87,7 +90,7 @@ void AttackButtonView::OnDisable() {
 void AttackButtonView::Refresh() {
   const Commands* commands = hud::Facade(GetWorld());
   if (commands == nullptr) return;
-  const bool paired = commands->EquipmentModuleCommands->IsPairWeapon();
+  const bool paired = MemberOf<EquipmentModuleCmd>(*commands)->IsPairWeapon();
   if (engine::GameObject* one = oneHandButtonViewContainer.Get()) one->SetActive(!paired);
   if (engine::GameObject* two = twoHandButtonViewContainer.Get()) two->SetActive(paired);
 }
@@ -122,23 +125,23 @@ void BaseWeaponView::Update() {
 }
 
 bool MainWeaponView::IsEquipped(const Commands& commands) const {
-  return commands.EquipmentModuleCommands->GetCurrentEquippedWeaponMode() != EquipedWeaponMode::Unarmed;
+  return MemberOf<EquipmentModuleCmd>(commands)->GetCurrentEquippedWeaponMode() != EquipedWeaponMode::Unarmed;
 }
 const Weapon* MainWeaponView::ItemDef(const Commands& commands) const {
-  return commands.EquipmentModuleCommands->GetCurrentWeapon();
+  return MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeapon();
 }
 float MainWeaponView::GetDurability(const Commands& commands) const {
-  return commands.EquipmentModuleCommands->GetCurrentWeaponDurabilityNormalized();
+  return MemberOf<EquipmentModuleCmd>(commands)->GetCurrentWeaponDurabilityNormalized();
 }
 
 bool OffhandWeaponView::IsEquipped(const Commands& commands) const {
-  return !commands.EquipmentModuleCommands->IsEmpty(EquipType::OffhandWeapon);
+  return !MemberOf<EquipmentModuleCmd>(commands)->IsEmpty(EquipType::OffhandWeapon);
 }
 const Weapon* OffhandWeaponView::ItemDef(const Commands& commands) const {
-  return commands.EquipmentModuleCommands->GetOffhandWeapon();
+  return MemberOf<EquipmentModuleCmd>(commands)->GetOffhandWeapon();
 }
 float OffhandWeaponView::GetDurability(const Commands& commands) const {
-  return commands.EquipmentModuleCommands->GetOffHandWeaponDurabilityNormalized();
+  return MemberOf<EquipmentModuleCmd>(commands)->GetOffHandWeaponDurabilityNormalized();
 }
 
 // ---- SwitchWeaponButton ----
@@ -159,14 +162,14 @@ void SwitchWeaponButton::OnDisable() {
 void SwitchWeaponButton::Refresh() {
   const Commands* commands = hud::Facade(GetWorld());
   if (commands == nullptr) return;
-  const bool filled = !commands->EquipmentModuleCommands->IsEmpty(EquipType::OffhandWeapon);
+  const bool filled = !MemberOf<EquipmentModuleCmd>(*commands)->IsEmpty(EquipType::OffhandWeapon);
   if (engine::CanvasGroup* group = _canvasGroup.Get()) {
     group->SetAlpha(filled ? 1.0f : 0.0f);
     group->SetInteractable(group->GetAlpha() > 0.0f);
     // A group of no alpha takes no taps either: the button beneath the invisible one gets them.
     group->SetBlocksRaycasts(group->GetAlpha() > 0.0f);
   }
-  const Weapon* weapon = commands->EquipmentModuleCommands->GetOffhandWeapon();
+  const Weapon* weapon = MemberOf<EquipmentModuleCmd>(*commands)->GetOffhandWeapon();
   SetSprite(_weaponImage.Get(), GameItemExtentions::LoadIcon(GetWorld(), weapon));
   SetupRarity(GetWorld(), weapon, _rarityImage.Get());
 }
@@ -176,7 +179,7 @@ void SwitchWeaponButton::OnClick() {
   Commands* commands = hud::Facade(world);
   if (commands == nullptr) return;
   AutoHarvestUI::DisableAutoHarvest(world, AutoHarvestUI::DisableReason::SwitchWeaponButtonClick, std::string());
-  commands->EquipmentModuleCommands.SwitchWeaponSlot();
+  MemberOf<EquipmentModuleCmd>(*commands).SwitchWeaponSlot();
 }
 
 // ---- InteractionButton ----
@@ -234,7 +237,8 @@ void FastUsageButton::Awake() {
 }
 
 void FastUsageButton::Click() {
-  if (Commands* commands = hud::Facade(GetWorld())) commands->ItemsUsingModuleCommands.UseFastUsageSlot(_slotType);
+  if (Commands* commands = hud::Facade(GetWorld()))
+    MemberOf<ItemsUsingModuleCmd>(*commands).UseFastUsageSlot(_slotType);
   UISounds::PlayBtnClick();
   if (onClick_) onClick_();
 }
@@ -251,8 +255,8 @@ void FastUsageButton::OnDisable() {
 void FastUsageButton::Redraw() {
   const Commands* commands = hud::Facade(GetWorld());
   if (commands == nullptr) return;
-  const GameItemsStack& stack = commands->EquipmentModuleCommands->GetEquip(_slotType);
-  const GameItemDef* item = stack.Count > 0 ? commands->EquipmentModuleCommands->GetItem(_slotType) : nullptr;
+  const GameItemsStack& stack = MemberOf<EquipmentModuleCmd>(*commands)->GetEquip(_slotType);
+  const GameItemDef* item = stack.Count > 0 ? MemberOf<EquipmentModuleCmd>(*commands)->GetItem(_slotType) : nullptr;
   engine::Image* icon = _icon.Get();
   engine::Button* button = _button.Get();
   engine::Image* buttonImage = _buttonImg.Get();
@@ -288,11 +292,12 @@ void FastUsageButton::ShowCooldown(const Commands& commands) {
   const auto hide = [&] {
     if (indicator != nullptr) indicator->GetGameObject().SetActive(false);
   };
-  const GameItemsStack& stack = commands.EquipmentModuleCommands->GetEquip(_slotType);
-  const auto* item =
-      stack.Count > 0 ? dynamic_cast<const Consumables*>(commands.EquipmentModuleCommands->GetItem(_slotType)) : nullptr;
+  const GameItemsStack& stack = MemberOf<EquipmentModuleCmd>(commands)->GetEquip(_slotType);
+  const auto* item = stack.Count > 0
+                         ? dynamic_cast<const Consumables*>(MemberOf<EquipmentModuleCmd>(commands)->GetItem(_slotType))
+                         : nullptr;
   if (item == nullptr) return hide();
-  const double left = commands.ItemsCooldownModuleCommands->GetLeftTime(*item);
+  const double left = MemberOf<ItemsCooldownModuleCmd>(commands)->GetLeftTime(*item);
   if (!(left > 0.0)) return hide();
   if (indicator != nullptr) {
     if (!indicator->GetGameObject().ActiveSelf()) {

@@ -15,7 +15,10 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/locations/motorcycle_module.h"
 #include "logic/survival/exp_boost_module.h"
 #include "logic/survival/experience_module.h"
@@ -26,7 +29,7 @@ namespace {
 
 bool BoostActive(engine::World& world) {
   Commands* facade = HudFacade(world);
-  return facade != nullptr && facade->ExpBoostModuleCommands->IsActive();
+  return facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive();
 }
 
 }  // namespace
@@ -53,7 +56,7 @@ void PlayerLvl::OnDisable() {
 void PlayerLvl::Redraw() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr || !_playerLvlText) return;
-  const int level = facade->ExperienceModuleCommands->GetLvl();
+  const int level = MemberOf<ExperienceModuleCmd>(*facade)->GetLvl();
   const std::string& number = IntToStringCacher::GetString(GetWorld(), level);
   ShowText(*_playerLvlText, addLvlLine ? number + "\nLVL" : number);
 }
@@ -77,7 +80,7 @@ void ViewPlayerLvlIndicator::OnDisable() {
 void ViewPlayerLvlIndicator::Redraw() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr || !_playerLvlText) return;
-  const int level = facade->ExperienceModuleCommands->GetLvl();
+  const int level = MemberOf<ExperienceModuleCmd>(*facade)->GetLvl();
   ShowText(*_playerLvlText,
            "<color=#FDFDFD><size=60>" + IntToStringCacher::GetString(GetWorld(), level) + "</size></color>\nlvl");
 }
@@ -113,7 +116,7 @@ void TransportFuelIndicator::Awake() {
 void TransportFuelIndicator::Initialise() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return;
-  const bool has = facade->MotorcycleModuleCommands->PlayerHasMotorcycle();
+  const bool has = MemberOf<MotorcycleModuleCmd>(*facade)->PlayerHasMotorcycle();
   if (_icon) _icon->GetGameObject().SetActive(has);
   if (has && _statIndicator) _statIndicator->SetValueImmediately(Value());
   GetGameObject().SetActive(has);
@@ -122,7 +125,7 @@ void TransportFuelIndicator::Initialise() {
 float TransportFuelIndicator::Value() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return 0.0f;
-  auto& motorcycles = facade->MotorcycleModuleCommands;
+  auto& motorcycles = MemberOf<MotorcycleModuleCmd>(*facade);
   if (!motorcycles->PlayerHasMotorcycle()) return 0.0f;
   const WithIdItemHashName id = motorcycles->GetPlayerMotorcycleID();
   const int32_t charge = motorcycles->GetChargeValue(id);
@@ -156,7 +159,7 @@ MotorcycleIndicators::MotorcycleIndicators(const MotorcycleIndicators& original)
 
 void MotorcycleIndicators::Awake() {
   if (Commands* facade = HudFacade(GetWorld())) {
-    _motorcycleID = facade->MotorcycleModuleCommands->GetPlayerMotorcycleID();
+    _motorcycleID = MemberOf<MotorcycleModuleCmd>(*facade)->GetPlayerMotorcycleID();
     if (_motorcycleID.Value != 0) {
       _heldDefinitions = GameCore::Instance(GetWorld())->GetDefinitions();
       _definitions = SettingsOf(GetWorld(), _motorcycleID);
@@ -181,7 +184,7 @@ void MotorcycleIndicators::ShowPercentage() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return;
   // The definitions load refuses a motorcycle without a positive maximum charge.
-  const int64_t charge = facade->MotorcycleModuleCommands->GetChargeValue(_motorcycleID);
+  const int64_t charge = MemberOf<MotorcycleModuleCmd>(*facade)->GetChargeValue(_motorcycleID);
   const int percent = static_cast<int>(charge * 100 / _definitions->MaxCharge);
   ShowText(*_fuelText, IntToStringCacher::GetString(GetWorld(), percent) + "%");
 }

@@ -20,7 +20,9 @@
 #include "engine/scene/world_statics.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/items/game_items_stack.h"
 #include "logic/items/item_types.h"
 #include "logic/survival/experience_module.h"
@@ -31,7 +33,7 @@ namespace cairn::ui::hud {
 
 namespace {
 
-float StatValue(Commands& facade, Stats stat) { return facade.PlayerStatModuleCommands->GetStatValue(stat); }
+float StatValue(Commands& facade, Stats stat) { return MemberOf<PlayerStatModuleCmd>(facade)->GetStatValue(stat); }
 
 void SetFill(engine::Ref<engine::Image>& image, float amount) {
   if (image) image->SetFillAmount(amount);
@@ -221,7 +223,7 @@ void BodyStatusShower::Update() {
   _anyYellowoOrRed = false;
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return;
-  auto& equipment = facade->EquipmentModuleCommands;
+  auto& equipment = MemberOf<EquipmentModuleCmd>(*facade);
   const EquipmentModuleState& info = equipment->GetInfo();
   const auto paint = [&](engine::Ref<engine::Image>& image, EquipType slot) {
     engine::Color color = engine::Color::White();

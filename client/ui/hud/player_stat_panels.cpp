@@ -7,7 +7,9 @@
 #include "client/ui/hud/stat_bars.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 
 namespace cairn::ui::hud {
@@ -20,10 +22,10 @@ static_assert(static_cast<int>(PanelState::OverCritical) ==
               static_cast<int>(PanelState::Critical) == static_cast<int>(HungerAndThirstModule::StatState::Critical));
 
 PanelState HungerState(Commands& facade) {
-  return static_cast<PanelState>(facade.HungerAndThirstModuleCommands->GetHungerState());
+  return static_cast<PanelState>(MemberOf<HungerAndThirstModuleCmd>(facade)->GetHungerState());
 }
 PanelState ThirstState(Commands& facade) {
-  return static_cast<PanelState>(facade.HungerAndThirstModuleCommands->GetThirstState());
+  return static_cast<PanelState>(MemberOf<HungerAndThirstModuleCmd>(facade)->GetThirstState());
 }
 PanelState AlwaysNormal(Commands&) { return PanelState::Normal; }
 
@@ -32,8 +34,8 @@ PanelState AlwaysNormal(Commands&) { return PanelState::Normal; }
 void StatSliderPanel::Update() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return;
-  const float value = facade->PlayerStatModuleCommands->GetStatValue(_stat);
-  const float max = facade->PlayerStatModuleCommands->GetStatValue(_maxStat);
+  const float value = MemberOf<PlayerStatModuleCmd>(*facade)->GetStatValue(_stat);
+  const float max = MemberOf<PlayerStatModuleCmd>(*facade)->GetStatValue(_maxStat);
   if (_valueSlider) _valueSlider->SetFillAmount(BarFraction(value, max));
   if (_valueText) ShowText(*_valueText, IntToStringCacher::GetString(GetWorld(), std::ceil(value)));
 }
@@ -58,7 +60,7 @@ void StatValuePanel::Update() {
   if (facade == nullptr) return;
   if (_valueText) {
     ShowText(*_valueText,
-             IntToStringCacher::GetString(GetWorld(), facade->PlayerStatModuleCommands->GetStatValue(_stat)));
+             IntToStringCacher::GetString(GetWorld(), MemberOf<PlayerStatModuleCmd>(*facade)->GetStatValue(_stat)));
   }
   const PanelState state = _getState != nullptr ? _getState(*facade) : PanelState::Normal;
   if (state == _state) return;

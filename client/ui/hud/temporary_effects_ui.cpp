@@ -28,7 +28,10 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/decor_abilities_module_cmd.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/decor_abilities_module.h"
 #include "logic/survival/exp_boost_module.h"
@@ -208,7 +211,7 @@ void PlayerTemporaryEffectsUIContainer::AddStarveView(const std::string& id) {
 
 void PlayerTemporaryEffectsUIContainer::UpdateXPBoostIndicator() {
   Commands* facade = HudFacade(GetWorld());
-  if (facade != nullptr && facade->ExpBoostModuleCommands->IsActive()) {
+  if (facade != nullptr && MemberOf<ExpBoostModuleCmd>(*facade)->IsActive()) {
     AddXPBoostView(kXPBoostEffectId);
   } else {
     RemoveBuffView(kXPBoostEffectId);
@@ -219,7 +222,7 @@ void PlayerTemporaryEffectsUIContainer::AddXPBoostView(const std::string& id) {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr) return;
   RemoveBuffView(id);
-  auto& boost = facade->ExpBoostModuleCommands;
+  auto& boost = MemberOf<ExpBoostModuleCmd>(*facade);
   InstantiateEffectView(id, FixedEffectIcon(GetWorld(), kXPBoostEffectId), boost->GetStackCount() + 1,
                         Seconds(boost->TimeToEnd()), Seconds(boost->Duration()), BuffClassification::Positive);
 }
@@ -278,7 +281,7 @@ void Hear(T& component) {
 }
 
 NeedState StateOf(Commands& facade, float normalized) {
-  return static_cast<NeedState>(facade.HungerAndThirstModuleCommands->GetState(normalized));
+  return static_cast<NeedState>(MemberOf<HungerAndThirstModuleCmd>(facade)->GetState(normalized));
 }
 
 std::string BuffIdOf(engine::World& world, int32_t hash) {
@@ -311,7 +314,7 @@ void PlayerBuffsEffectsUI::Awake() {
 void PlayerBuffsEffectsUI::OnEnable() {
   Commands* facade = HudFacade(GetWorld());
   if (facade == nullptr || !_temporaryEffectsUI) return;
-  auto& needs = facade->HungerAndThirstModuleCommands;
+  auto& needs = MemberOf<HungerAndThirstModuleCmd>(*facade);
   _temporaryEffectsUI->UpdateHungerIndicator(StateOf(*facade, needs->GetNormalizedHunger()));
   _temporaryEffectsUI->UpdateThirstIndicator(StateOf(*facade, needs->GetNormalizedThirst()));
 }
@@ -324,8 +327,8 @@ void PlayerBuffsEffectsUI::OnRegisterPlayerHandler(const RegisterPlayerStatusEff
   _temporaryEffectsUI->Setup(e.Handler);
   _temporaryEffectsUI->UpdateAllBuffView();
   _temporaryEffectsUI->UpdateXPBoostIndicator();
-  _temporaryEffectsUI->UpdateDecorAbilitiesIndicators(facade->DecorAbilitiesModuleCommands->GetAllAbilities());
-  auto& needs = facade->HungerAndThirstModuleCommands;
+  _temporaryEffectsUI->UpdateDecorAbilitiesIndicators(MemberOf<DecorAbilitiesModuleCmd>(*facade)->GetAllAbilities());
+  auto& needs = MemberOf<HungerAndThirstModuleCmd>(*facade);
   _temporaryEffectsUI->UpdateHungerIndicator(static_cast<NeedState>(needs->GetHungerState()));
   _temporaryEffectsUI->UpdateThirstIndicator(static_cast<NeedState>(needs->GetThirstState()));
 }

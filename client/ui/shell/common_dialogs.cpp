@@ -15,7 +15,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
 
 namespace cairn::ui {
 
@@ -33,10 +35,11 @@ struct TravelFacts {
 };
 
 TravelFacts ReadTravel(Commands& commands, const std::string& locationToId) {
+  const GlobalMapTravelModuleCmd& travel = MemberOf<GlobalMapTravelModuleCmd>(commands);
   TravelFacts facts;
-  facts.IsTravel = commands.GlobalMapTravelModuleCommands->GetIsTravel();
-  facts.From = commands.GlobalMapTravelModuleCommands->GetFromTravel();
-  facts.To = facts.IsTravel ? commands.GlobalMapTravelModuleCommands->GetToTravel() : locationToId;
+  facts.IsTravel = travel->GetIsTravel();
+  facts.From = travel->GetFromTravel();
+  facts.To = facts.IsTravel ? travel->GetToTravel() : locationToId;
   return facts;
 }
 
@@ -76,28 +79,28 @@ void YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(engine::World& world, std
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || !core->IsInitialized()) throw std::logic_error("the energy dialog needs a running game");
   Commands& commands = core->SharedLogicCommands();
-  if (commands.EnergyModuleCommands->CanRefreshAdRecoveryPoint()) {
-    commands.EnergyModuleCommands.CheckAndRefreshAdRecoveryPoints();
+  if (MemberOf<EnergyModuleCmd>(commands)->CanRefreshAdRecoveryPoint()) {
+    MemberOf<EnergyModuleCmd>(commands).CheckAndRefreshAdRecoveryPoints();
   }
   const TravelFacts travel = ReadTravel(commands, locationToId);
   ShowNotEnoughEnergyDialogueEvent shown;
   shown.IsTravel = travel.IsTravel;
   shown.FromLocationID = travel.From;
   shown.ToLocationID = travel.To;
-  shown.EnergyPlayer = commands.EnergyModuleCommands->GetCurrentEnergy();
+  shown.EnergyPlayer = MemberOf<EnergyModuleCmd>(commands)->GetCurrentEnergy();
   shown.EnergyNeed = energyNeeded;
   core->GameEvents().PushEvent(shown);
 
   GameLocalization& texts = GameLocalization::Of(world);
   INotEnoughEnergyDialog::Button no;
-  if (commands.EnergyModuleCommands->HasAdRecoveryPoints()) {
+  if (MemberOf<EnergyModuleCmd>(commands)->HasAdRecoveryPoints()) {
     no.LeftPart = texts.Localize(_addTextKey);
-    no.RightPart = std::to_string(commands.EnergyModuleCommands->GetAdEnergyAmount());
+    no.RightPart = std::to_string(MemberOf<EnergyModuleCmd>(commands)->GetAdEnergyAmount());
     no.Icon = _energyIcon;
   } else {
     no.RightPart = "<color=#FF9E6D>" +
                    GameItemExtentions::GetTimerTextFromMsWithFormat(
-                       world, commands.EnergyModuleCommands->GetTimeToRefreshAdRecoveryPoint()) +
+                       world, MemberOf<EnergyModuleCmd>(commands)->GetTimeToRefreshAdRecoveryPoint()) +
                    "</color>";
     no.Icon = _timerIcon;
   }
@@ -106,7 +109,7 @@ void YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(engine::World& world, std
     GameCore* live = GameCore::Instance(world);
     if (live == nullptr || !live->IsInitialized()) return;
     Commands& now = live->SharedLogicCommands();
-    if (!now.EnergyModuleCommands->HasAdRecoveryPoints()) return;
+    if (!MemberOf<EnergyModuleCmd>(now)->HasAdRecoveryPoints()) return;
     const TravelFacts facts = ReadTravel(now, locationToId);
     live->GameEvents().PushEvent(ShowRewardedEnergy{facts.IsTravel, facts.From, facts.To});
     if (IAdvertisementManager* adverts = FindAdvertisementManager(world)) {
@@ -117,11 +120,12 @@ void YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(engine::World& world, std
   };
   INotEnoughEnergyDialog::Button yes;
   yes.LeftPart = texts.Localize(_energyRecoveryTextKey);
-  yes.RightPart = std::to_string(commands.EnergyModuleCommands->GetFullRecoveryCost());
+  yes.RightPart = std::to_string(MemberOf<EnergyModuleCmd>(commands)->GetFullRecoveryCost());
   yes.Icon = _coinIcon;
   yes.Click = [&world] {
     GameCore* live = GameCore::Instance(world);
-    if (live != nullptr && live->IsInitialized()) live->SharedLogicCommands().EnergyModuleCommands.TryRecoverToMaximum();
+    if (live != nullptr && live->IsInitialized())
+      MemberOf<EnergyModuleCmd>(live->SharedLogicCommands()).TryRecoverToMaximum();
   };
 
   auto* original = world.App().Resources().Load<engine::GameObject>(kEnergyDialogTemplate);

@@ -21,7 +21,8 @@
 #include "engine/scene/world_statics.h"
 #include "engine/ui/graphics.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/weekly_quests_module_cmd.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/items/equipment_defs.h"
@@ -359,7 +360,7 @@ std::string GameItemExtentions::GetMinutesText(engine::World& world, float secon
 }
 
 bool GameItemExtentions::IsMainDailyQuest(const Commands& commands, const QuestConfig& quest) {
-  return IsMainDailyQuest(commands.WeeklyQuestsModuleCommands->GetMainWeeklyQuestId(), quest);
+  return IsMainDailyQuest(MemberOf<WeeklyQuestsModuleCmd>(commands)->GetMainWeeklyQuestId(), quest);
 }
 
 bool GameItemExtentions::IsMainDailyQuest(const std::string* mainWeeklyQuestId, const QuestConfig& quest) {

@@ -11,7 +11,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
 #include "logic/commerce/trader_defs.h"
 
 namespace cairn {
@@ -72,7 +73,8 @@ void RefreshGoodsTimerUI::Initialize(const ResourcesTraderType& type, Commands& 
 
 void RefreshGoodsTimerUI::Update() {
   if (_resourcesTraderType == nullptr || _resourcesTraderModule == nullptr) return;
-  const std::int64_t t = _resourcesTraderModule->ResourcesTraderModuleCommands->GetTimeToRefreshGoods(_resourcesTraderType->Id);
+  const std::int64_t t =
+      MemberOf<ResourcesTraderModuleCmd>(*_resourcesTraderModule)->GetTimeToRefreshGoods(_resourcesTraderType->Id);
   engine::RichText* label = _updateGoodsTimeText.Get();
   if (t < 1) {
     if (label != nullptr) label->SetText(_goodsTitleText);

@@ -16,7 +16,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
 
 namespace cairn {
 
@@ -144,7 +145,7 @@ void TestBuffCaster::CastOnPlayer(const std::string& id) {
   GetWorld().Log().LogError("Cast Effect On Player - " + id);
   GameCore* core = GameCore::Instance(GetWorld());
   if (core == nullptr || !core->IsInitialized()) return;
-  core->SharedLogicCommands().BuffsModuleCommands.AddBuffForPlayer(WithIdItemHashName(id));
+  MemberOf<BuffsModuleCmd>(core->SharedLogicCommands()).AddBuffForPlayer(WithIdItemHashName(id));
 }
 
 void TestBuffCaster::CastOnEnemy(const std::string& id) {

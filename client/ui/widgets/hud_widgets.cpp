@@ -18,7 +18,9 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/exp_boost_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
 #include "logic/survival/experience_module.h"
 
 namespace cairn {
@@ -70,7 +72,7 @@ void XPIndicator::OnXpUpdate(const XPUpdateEvent& e) {
 void XPIndicator::Redraw() {
   Commands* commands = ReadyCommands(GetWorld());
   if (commands == nullptr) return;
-  const auto& experience = commands->ExperienceModuleCommands;
+  const auto& experience = MemberOf<ExperienceModuleCmd>(*commands);
   const std::int32_t level = experience->GetLvl();
   SetTextIfChanged(_levelLabel.Get(), _lvl + std::to_string(level));
   const std::int32_t next = experience->ExpToNextLvl();
@@ -106,7 +108,7 @@ void XPIndicator::StepFilling(float frameTime) {
 void XPIndicator::Update() {
   StepFilling(GetWorld().Time().DeltaTime());
   Commands* commands = ReadyCommands(GetWorld());
-  const bool boosted = commands != nullptr && commands->ExpBoostModuleCommands->IsActive();
+  const bool boosted = commands != nullptr && MemberOf<ExpBoostModuleCmd>(*commands)->IsActive();
   const ColorPreset& colors = boosted ? _expBoostColors : _defaultColors;
   if (engine::Image* image = _mainFillerColor.Get()) image->SetColor(colors.FirstFillerColor);
   if (engine::Image* image = _secondFillerColor.Get()) image->SetColor(colors.SecondFillerColor);
@@ -116,7 +118,8 @@ void XPIndicator::Update() {
     return;
   }
   // The label changes once a second; it is written only then.
-  const auto left = std::chrono::duration_cast<std::chrono::seconds>(commands->ExpBoostModuleCommands->TimeToEnd()).count();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::seconds>(MemberOf<ExpBoostModuleCmd>(*commands)->TimeToEnd()).count();
   if (left == boostSecondsShown_) return;
   boostSecondsShown_ = left;
   const std::int64_t seconds = std::max<std::int64_t>(left, 0);

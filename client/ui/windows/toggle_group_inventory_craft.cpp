@@ -13,7 +13,8 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/recipes_module_cmd.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/recipes_module.h"
 
@@ -154,9 +155,8 @@ void CraftRecipe::Setup(const RecipeCraft& recipeDef) {
 }
 
 bool CraftRecipe::Available() const {
-  return RecipeDef != nullptr &&
-         GameCore::Instance(GetWorld())->SharedLogicCommands().RecipesModuleCommands->IsRecipeOpenedAndAvailableToCraft(
-             RecipeDef->Id);
+  return RecipeDef != nullptr && MemberOf<RecipesModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands())
+                                     ->IsRecipeOpenedAndAvailableToCraft(RecipeDef->Id);
 }
 
 void CraftRecipe::Draw() {
@@ -187,7 +187,7 @@ void CraftRecipe::Draw() {
 void CraftRecipe::RedrawMarker() {
   if (!_isNewMarker || RecipeDef == nullptr) return;
   const bool watched =
-      GameCore::Instance(GetWorld())->SharedLogicCommands().RecipesModuleCommands->IsRecipeWatched(RecipeDef->Id);
+      MemberOf<RecipesModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands())->IsRecipeWatched(RecipeDef->Id);
   _isNewMarker->SetActive(!watched && Available());
 }
 

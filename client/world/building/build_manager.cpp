@@ -33,7 +33,9 @@
 #include "engine/ui/event_system.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_module.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/locations/locations_generator_module.h"
 
 namespace cairn {
@@ -102,7 +104,7 @@ void BuildManager::Load() {
   _regions.clear();
   for (FoundationRegion* region : world.FindObjectsOfType<FoundationRegion>()) _regions.emplace_back(region);
   if (c == nullptr || defs == nullptr) return;
-  const std::string locationId = c->LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
+  const std::string locationId = MemberOf<LocationsGeneratorModuleCmd>(*c)->GetCurrentLocationId().value_or("");
   for (const FoundationRegionDef* def : defs->GetAll<FoundationRegionDef>()) {
     if (def->IslandID != locationId) continue;
     FoundationRegion* region = nullptr;
@@ -117,12 +119,12 @@ void BuildManager::Load() {
       continue;
     }
     region->Setup(*def);
-    if (!c->BuildingModuleCommands->IsRegionOpened(def->Id)) continue;
+    if (!MemberOf<BuildingModuleCmd>(*c)->IsRegionOpened(def->Id)) continue;
     std::vector<int32_t> loaded;
-    for (const auto& [id, container] : c->BuildingModuleCommands->GetOnFoundContainers(def->Id)) {
+    for (const auto& [id, container] : MemberOf<BuildingModuleCmd>(*c)->GetOnFoundContainers(def->Id)) {
       LoadOnFoundationContainer(*container, loaded);
     }
-    for (const auto& [id, container] : c->BuildingModuleCommands->GetSubContainers(def->Id)) {
+    for (const auto& [id, container] : MemberOf<BuildingModuleCmd>(*c)->GetSubContainers(def->Id)) {
       LoadSubContainer(*container, loaded);
     }
   }
@@ -141,12 +143,12 @@ void BuildManager::LoadSubContainer(const MultitypeBuildContainer& container, st
   loaded.push_back(container.ContainerID);
   Commands& c = *BuildingFacade(GetWorld());
   const int32_t parentId = container.SectorSubAnchor->MainAnchor.ContainerID;
-  if (!c.BuildingModuleCommands->IsBuildContainerExists(parentId)) {
+  if (!MemberOf<BuildingModuleCmd>(c)->IsBuildContainerExists(parentId)) {
     GetWorld().Log().LogError("the container " + std::to_string(container.ContainerID) + " stands on the missing container " +
                               std::to_string(parentId) + ": not shown");
     return;
   }
-  if (!Has(loaded, parentId)) LoadSubContainer(c.BuildingModuleCommands->GetBuildContainer(parentId), loaded);
+  if (!Has(loaded, parentId)) LoadSubContainer(MemberOf<BuildingModuleCmd>(c)->GetBuildContainer(parentId), loaded);
   Anchor* anchor = GetAnchorForBuilt(container.ContainerID);
   if (anchor == nullptr) {
     GetWorld().Log().LogError("the container " + std::to_string(container.ContainerID) + " has no anchor " +
@@ -159,8 +161,8 @@ void BuildManager::LoadSubContainer(const MultitypeBuildContainer& container, st
 Anchor* BuildManager::GetAnchorForBuilt(int32_t containerId) const {
   engine::World& world = GetWorld();
   Commands* c = BuildingFacade(world);
-  if (c == nullptr || !c->BuildingModuleCommands->IsBuildContainerExists(containerId)) return nullptr;
-  const MultitypeBuildContainer& container = c->BuildingModuleCommands->GetBuildContainer(containerId);
+  if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(containerId)) return nullptr;
+  const MultitypeBuildContainer& container = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(containerId);
   if (container.IsOnFoundation()) {
     for (FoundationRegion* region : Regions()) {
       if (region->RegionId() != container.RegionID) continue;
@@ -325,7 +327,7 @@ void BuildManager::Build() {
     const std::string configId = preview->GetConfigId();
     ResetActualPreBuild();
     Commands* c = BuildingFacade(GetWorld());
-    if (_lastPrebuildId && c != nullptr && c->BuildingModuleCommands->CanSpendResourcesForBuild(configId)) {
+    if (_lastPrebuildId && c != nullptr && MemberOf<BuildingModuleCmd>(*c)->CanSpendResourcesForBuild(configId)) {
       GenerateNewPrebuild(*_lastPrebuildId);
     }
     return;
@@ -341,7 +343,7 @@ void BuildManager::SetMoveMode() {
   BuildUnit* selected = ActualBuild();
   Commands* c = BuildingFacade(GetWorld());
   if (selected == nullptr || c == nullptr) return;
-  if (c->BuildingModuleCommands->CanMove(selected->BuildContainerId())) {
+  if (MemberOf<BuildingModuleCmd>(*c)->CanMove(selected->BuildContainerId())) {
     selected->SetIsMoving(true);
   } else {
     Push(CanNotOnMoveBuildModeEvent{selected->Item()});
@@ -377,16 +379,16 @@ void BuildManager::Remove() {
   Commands* c = BuildingFacade(GetWorld());
   if (selected == nullptr || c == nullptr) return;
   const int32_t id = selected->BuildContainerId();
-  if (!c->BuildingModuleCommands->CanPlaceToInventory(id)) {
+  if (!MemberOf<BuildingModuleCmd>(*c)->CanPlaceToInventory(id)) {
     Push(NotEnoughPlaceInInventoryEvent{});
     return;
   }
-  if (!c->BuildingModuleCommands->CanRemove(id)) {
+  if (!MemberOf<BuildingModuleCmd>(*c)->CanRemove(id)) {
     Push(CantRemoveBuildEvent{selected->Item(), BuildHelper::IsFactoryPrebuild(*selected)});
     return;
   }
   Anchor* anchor = selected->CurrentAnchor();
-  c->BuildingModuleCommands.RemoveBuild(selected->RegionId(), id, true);
+  MemberOf<BuildingModuleCmd>(*c).RemoveBuild(selected->RegionId(), id, true);
   GetWorld().Destroy(selected->GetGameObject());
   _actualBuild = nullptr;
   if (anchor != nullptr) anchor->HandleBuildUnit(nullptr);

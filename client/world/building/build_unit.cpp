@@ -32,7 +32,9 @@
 #include "engine/scene/world_statics.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_module.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/locations/motorcycle_module.h"
 
 namespace cairn {
@@ -260,8 +262,8 @@ void BuildUnit::MoveToNextSubAnchor() {
 void BuildUnit::ResetRotation() {
   if (!isBuilt_) return;
   Commands* c = BuildingFacade(GetWorld());
-  if (c == nullptr || !c->BuildingModuleCommands->IsBuildContainerExists(buildContainerId_)) return;
-  rotation_ = c->BuildingModuleCommands->GetBuildContainer(buildContainerId_).LocalRotationY;
+  if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_)) return;
+  rotation_ = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(buildContainerId_).LocalRotationY;
   GoToAnchor(currentAnchor_.Get());
 }
 
@@ -296,7 +298,7 @@ bool BuildUnit::IsFreeVolumeOnAnchor(Anchor& anchor) {
 
 CanBuildResult BuildUnit::CanBuildOnCurrentAnchor() {
   Commands* c = BuildingFacade(GetWorld());
-  if (c != nullptr && item_ != nullptr && c->BuildingModuleCommands->IsBuildLimitReached(_configId)) {
+  if (c != nullptr && item_ != nullptr && MemberOf<BuildingModuleCmd>(*c)->IsBuildLimitReached(_configId)) {
     return CanBuildResult::BuildLimitReached;
   }
   Anchor* anchor = currentAnchor_.Get();
@@ -333,14 +335,15 @@ void BuildUnit::SetupAfterLoad(Anchor* anchor, int32_t containerId, int32_t rota
 
 void BuildUnit::SaveRotation() {
   Commands* c = BuildingFacade(GetWorld());
-  if (c == nullptr || !c->BuildingModuleCommands->IsBuildContainerExists(buildContainerId_)) return;
-  c->BuildingModuleCommands.SetRotation(buildContainerId_, rotation_);
+  if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_)) return;
+  MemberOf<BuildingModuleCmd>(*c).SetRotation(buildContainerId_, rotation_);
 }
 
 void BuildUnit::SaveAnchor() {
   Commands* c = BuildingFacade(GetWorld());
   Anchor* anchor = currentAnchor_.Get();
-  if (c == nullptr || anchor == nullptr || !c->BuildingModuleCommands->IsBuildContainerExists(buildContainerId_)) return;
+  if (c == nullptr || anchor == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_))
+    return;
   CanBuildResult r = anchor->CanBuildOnAnchor(*this);
   GetWorld().Log().Log(_configId + " can save anchor check is " + ResultName(r));
   if (r == CanBuildResult::CanBuild) {
@@ -358,8 +361,8 @@ void BuildUnit::SaveAnchor() {
 Anchor* BuildUnit::GetAnchorForBuilt() const {
   if (const BuildManager* manager = BuildManager::Instance(GetWorld())) return manager->GetAnchorForBuilt(buildContainerId_);
   Commands* c = BuildingFacade(GetWorld());
-  if (c == nullptr || !c->BuildingModuleCommands->IsBuildContainerExists(buildContainerId_)) return nullptr;
-  const MultitypeBuildContainer& container = c->BuildingModuleCommands->GetBuildContainer(buildContainerId_);
+  if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(buildContainerId_)) return nullptr;
+  const MultitypeBuildContainer& container = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(buildContainerId_);
   if (container.SectorVector2) {
     const Vector2Int& main = container.SectorVector2->MainAnchor;
     for (Anchor* anchor : Anchor::Anchors(GetWorld())) {
@@ -390,7 +393,7 @@ bool BuildUnit::TryUpgrade() {
   engine::Transform* parent = GetTransform().Parent();
   BuildUnit* upgraded = parent != nullptr ? BuildHelper::InstantiateBuildUnit(GetWorld(), item_->UpgradeItem, *parent)
                                           : BuildHelper::InstantiateBuildUnit(GetWorld(), item_->UpgradeItem);
-  c->BuildingModuleCommands.Upgrade(buildContainerId_);
+  MemberOf<BuildingModuleCmd>(*c).Upgrade(buildContainerId_);
   if (upgraded == nullptr) {
     GetWorld().Log().LogError("the upgrade of " + _configId + " has no template " + item_->UpgradeItem +
                               ": the old look stays until the next load");
@@ -513,7 +516,7 @@ BuildUnit* BuildHelper::TryInstantiateLoadedBuildUnit(engine::World& world, cons
   if (const Definitions* defs = IslandObjectDefinitions(world); defs != nullptr && c != nullptr) {
     try {
       if (container.ItemConfigID == defs->Get<MotorcycleConstants>().PrebuildID &&
-          c->MotorcycleModuleCommands->PlayerHasMotorcycle()) {
+          MemberOf<MotorcycleModuleCmd>(*c)->PlayerHasMotorcycle()) {
         return nullptr;
       }
     } catch (const std::exception&) {
@@ -528,8 +531,8 @@ BuildUnit* BuildHelper::TryInstantiateLoadedBuildUnit(engine::World& world, cons
 void BuildHelper::ConfigureToBuiltState(BuildUnit& unit, int32_t containerID) {
   engine::World& world = unit.GetWorld();
   Commands* c = BuildingFacade(world);
-  if (c == nullptr || !c->BuildingModuleCommands->IsBuildContainerExists(containerID)) return;
-  const MultitypeBuildContainer& container = c->BuildingModuleCommands->GetBuildContainer(containerID);
+  if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsBuildContainerExists(containerID)) return;
+  const MultitypeBuildContainer& container = MemberOf<BuildingModuleCmd>(*c)->GetBuildContainer(containerID);
   engine::GameObject& object = unit.GetGameObject();
   const auto minimapCheck = [&] {
     if (MiniMapReceiver* minimap = object.GetComponent<MiniMapReceiver>()) minimap->SetEnabled(true);
@@ -541,7 +544,8 @@ void BuildHelper::ConfigureToBuiltState(BuildUnit& unit, int32_t containerID) {
     use.SetBoxInteractionType(BoxInteractionType::Furniture);
     engine::World* w = &world;
     User::AddOnUse(use, [w, containerID] {
-      if (Commands* facade = BuildingFacade(*w)) facade->BuildingModuleCommands.ProcessBoxContainerInteraction(containerID);
+      if (Commands* facade = BuildingFacade(*w))
+        MemberOf<BuildingModuleCmd>(*facade).ProcessBoxContainerInteraction(containerID);
     });
     unit.TrySetAimingTargetEnabled(true);
     if (UsableSoundController* sound = object.GetComponent<UsableSoundController>()) sound->Setup(use);
@@ -585,11 +589,12 @@ void BuildHelper::ActivateBuildEffects(BuildUnit& unit) {
 BuildObjectUpgradeState BuildHelper::TrySpendForUpgradeContainer(BuildUnit& unit) {
   Commands* c = BuildingFacade(unit.GetWorld());
   if (c == nullptr) return BuildObjectUpgradeState::NotEnoughResources;
-  const BuildObjectUpgradeState state = c->BuildingModuleCommands->GetUpgradeState(unit.BuildContainerId());
+  const BuildObjectUpgradeState state = MemberOf<BuildingModuleCmd>(*c)->GetUpgradeState(unit.BuildContainerId());
   switch (state) {
     case BuildObjectUpgradeState::CanUpgrade:
-      return c->BuildingModuleCommands.SpendForUpgrade(unit.BuildContainerId()) ? BuildObjectUpgradeState::CanUpgrade
-                                                                                 : BuildObjectUpgradeState::NotEnoughResources;
+      return MemberOf<BuildingModuleCmd>(*c).SpendForUpgrade(unit.BuildContainerId())
+                 ? BuildObjectUpgradeState::CanUpgrade
+                 : BuildObjectUpgradeState::NotEnoughResources;
     case BuildObjectUpgradeState::FullUpgrade:
     case BuildObjectUpgradeState::RequiresHigherPlayerLevel:
     case BuildObjectUpgradeState::NotEnoughResources:
@@ -642,7 +647,7 @@ Anchor* BuildHelper::GetNearestAnchor(BuildUnit& unit) {
 
 bool BuildHelper::IsFactoryPrebuild(BuildUnit& unit) {
   Commands* c = BuildingFacade(unit.GetWorld());
-  return unit.IsBuilt() && c != nullptr && c->BuildingModuleCommands->IsBrokenFactory(unit.BuildContainerId());
+  return unit.IsBuilt() && c != nullptr && MemberOf<BuildingModuleCmd>(*c)->IsBrokenFactory(unit.BuildContainerId());
 }
 
 }  // namespace cairn

@@ -14,7 +14,8 @@
 #include "engine/scene/world_statics.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_module.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
 
 namespace cairn {
 
@@ -93,8 +94,10 @@ bool FoundationAnchor::IsCorrect(BuildUnit& unit) const {
   const int32_t s = unit.Item()->Size;
   if (!cell->Region()->IsSectorEmpty(cell->X, cell->Y, s)) return false;
   const std::string region = RegionId();
-  if (unit.IsBuilt()) return c->BuildingModuleCommands->IsRegionCellEmptyOrContainsBuild(region, cell->X, cell->Y, unit.BuildContainerId());
-  return c->BuildingModuleCommands->IsSectorEmpty(region, cell->X, cell->Y, s);
+  if (unit.IsBuilt())
+    return MemberOf<BuildingModuleCmd>(*c)->IsRegionCellEmptyOrContainsBuild(region, cell->X, cell->Y,
+                                                                             unit.BuildContainerId());
+  return MemberOf<BuildingModuleCmd>(*c)->IsSectorEmpty(region, cell->X, cell->Y, s);
 }
 
 CanBuildResult FoundationAnchor::CompareCorrectAnchor(BuildUnit& unit) {
@@ -110,10 +113,10 @@ CanBuildResult FoundationAnchor::CanBuildOnAnchor(BuildUnit& unit) {
   if (!IsFreeVolume()) return CanBuildResult::NotFreeVolume;
   if (!cell->Region()->IsSectorEmpty(cell->X, cell->Y, s)) return CanBuildResult::NotFreeVolume;
   const std::string region = RegionId();
-  if (!c->BuildingModuleCommands->IsRegionOpened(region)) return CanBuildResult::RegionClosed;
-  const bool ok = unit.IsMoving()
-                      ? c->BuildingModuleCommands->IsRegionCellEmptyOrContainsBuild(region, cell->X, cell->Y, unit.BuildContainerId())
-                      : c->BuildingModuleCommands->IsSectorEmpty(region, cell->X, cell->Y, s);
+  if (!MemberOf<BuildingModuleCmd>(*c)->IsRegionOpened(region)) return CanBuildResult::RegionClosed;
+  const bool ok = unit.IsMoving() ? MemberOf<BuildingModuleCmd>(*c)->IsRegionCellEmptyOrContainsBuild(
+                                        region, cell->X, cell->Y, unit.BuildContainerId())
+                                  : MemberOf<BuildingModuleCmd>(*c)->IsSectorEmpty(region, cell->X, cell->Y, s);
   return ok ? CanBuildResult::CanBuild : CanBuildResult::NotEmpty;
 }
 
@@ -121,22 +124,22 @@ bool FoundationAnchor::IsCorrectAnchor(BuildUnit& unit) {
   const FoundationCell* cell = _foundationCell.Get();
   Commands* c = BuildingFacade(GetWorld());
   if (!IsCorrectAnchorType(unit) || cell == nullptr || c == nullptr) return false;
-  return c->BuildingModuleCommands->IsRegionCellEmpty(RegionId(), cell->X, cell->Y);
+  return MemberOf<BuildingModuleCmd>(*c)->IsRegionCellEmpty(RegionId(), cell->X, cell->Y);
 }
 
 int32_t FoundationAnchor::ApplyBuild(BuildUnit& unit) {
   const FoundationCell* cell = _foundationCell.Get();
   Commands* c = BuildingFacade(GetWorld());
   if (cell == nullptr || c == nullptr) return -1;
-  return c->BuildingModuleCommands.SpendAndApplyOnFoundationBuild(RegionId(), unit.GetConfigId(), unit.Rotation(), cell->X,
-                                                                  cell->Y);
+  return MemberOf<BuildingModuleCmd>(*c).SpendAndApplyOnFoundationBuild(RegionId(), unit.GetConfigId(), unit.Rotation(),
+                                                                        cell->X, cell->Y);
 }
 
 bool FoundationAnchor::MoveBuiltContainerToThisAnchor(BuildUnit& unit) {
   const FoundationCell* cell = _foundationCell.Get();
   Commands* c = BuildingFacade(GetWorld());
   if (!unit.IsBuilt() || cell == nullptr || c == nullptr) return false;
-  return c->BuildingModuleCommands.MoveToFoundationAnchor(RegionId(), cell->X, cell->Y, unit.BuildContainerId());
+  return MemberOf<BuildingModuleCmd>(*c).MoveToFoundationAnchor(RegionId(), cell->X, cell->Y, unit.BuildContainerId());
 }
 
 // ---- sub-anchor ----
@@ -186,16 +189,17 @@ bool SubAnchor::IsCorrectBuildUnitLevel(const BuildUnit& unit) const {
 
 bool SubAnchor::OwnerBuilt(Commands& c) const {
   const BuildUnit* owner = _buildUnit.Get();
-  return owner != nullptr && owner->IsBuilt() && c.BuildingModuleCommands->IsBuildContainerExists(owner->BuildContainerId());
+  return owner != nullptr && owner->IsBuilt() &&
+         MemberOf<BuildingModuleCmd>(c)->IsBuildContainerExists(owner->BuildContainerId());
 }
 
 CanBuildResult SubAnchor::CheckMove(Commands& c, const BuildUnit& unit) const {
   const int32_t owner = _buildUnit->BuildContainerId();
-  if (!c.BuildingModuleCommands->IsBuildContainerExists(unit.BuildContainerId())) {
-    return c.BuildingModuleCommands->IsAnchorEmpty(RegionId(), owner, _anchorID) ? CanBuildResult::CanBuild
-                                                                                  : CanBuildResult::NotEmpty;
+  if (!MemberOf<BuildingModuleCmd>(c)->IsBuildContainerExists(unit.BuildContainerId())) {
+    return MemberOf<BuildingModuleCmd>(c)->IsAnchorEmpty(RegionId(), owner, _anchorID) ? CanBuildResult::CanBuild
+                                                                                       : CanBuildResult::NotEmpty;
   }
-  return c.BuildingModuleCommands->CheckCanMoveObjectToAnchor(owner, _anchorID, unit.BuildContainerId());
+  return MemberOf<BuildingModuleCmd>(c)->CheckCanMoveObjectToAnchor(owner, _anchorID, unit.BuildContainerId());
 }
 
 CanBuildResult SubAnchor::CompareCorrectAnchor(BuildUnit& unit) {
@@ -209,7 +213,7 @@ CanBuildResult SubAnchor::CompareCorrectAnchor(BuildUnit& unit) {
     if (r != CanBuildResult::CanBuild) {
       return r == CanBuildResult::NotCorrectParentLvl ? CanBuildResult::NotCorrectParentLvl : CanBuildResult::NotEmpty;
     }
-  } else if (!c->BuildingModuleCommands->IsAnchorEmpty(RegionId(), owner, _anchorID)) {
+  } else if (!MemberOf<BuildingModuleCmd>(*c)->IsAnchorEmpty(RegionId(), owner, _anchorID)) {
     return CanBuildResult::NotEmpty;
   }
   if (unit.IsMoving() && !IsFreeVolume()) return CanBuildResult::NotFreeVolume;
@@ -228,13 +232,15 @@ CanBuildResult SubAnchor::CanBuildOnAnchor(BuildUnit& unit) {
     return CanBuildResult::NotCorrectParentLvl;
   }
   const std::string region = RegionId();
-  if (!c->BuildingModuleCommands->IsRegionOpened(region)) return CanBuildResult::RegionClosed;
+  if (!MemberOf<BuildingModuleCmd>(*c)->IsRegionOpened(region)) return CanBuildResult::RegionClosed;
   if (unit.IsMoving()) return CheckMove(*c, unit);
   if (unit.IsBuilt()) {
-    return c->BuildingModuleCommands->CanChangeSubAnchorForContainer(unit.BuildContainerId()) ? CanBuildResult::CanBuild
-                                                                                               : CanBuildResult::NotEmpty;
+    return MemberOf<BuildingModuleCmd>(*c)->CanChangeSubAnchorForContainer(unit.BuildContainerId())
+               ? CanBuildResult::CanBuild
+               : CanBuildResult::NotEmpty;
   }
-  return c->BuildingModuleCommands->CanBuildOnSubAnchor(region, owner.BuildContainerId(), unit.GetConfigId(), _anchorID)
+  return MemberOf<BuildingModuleCmd>(*c)->CanBuildOnSubAnchor(region, owner.BuildContainerId(), unit.GetConfigId(),
+                                                              _anchorID)
              ? CanBuildResult::CanBuild
              : CanBuildResult::NotEmpty;
 }
@@ -249,20 +255,21 @@ bool SubAnchor::IsCorrectAnchor(BuildUnit& unit) {
 int32_t SubAnchor::ApplyBuild(BuildUnit& unit) {
   Commands* c = BuildingFacade(GetWorld());
   if (c == nullptr || !OwnerBuilt(*c)) return -1;
-  return c->BuildingModuleCommands.SpendAndApplyBuildOnSubAnchor(RegionId(), unit.GetConfigId(), unit.Rotation(),
-                                                                 _buildUnit->BuildContainerId(), _anchorID);
+  return MemberOf<BuildingModuleCmd>(*c).SpendAndApplyBuildOnSubAnchor(RegionId(), unit.GetConfigId(), unit.Rotation(),
+                                                                       _buildUnit->BuildContainerId(), _anchorID);
 }
 
 bool SubAnchor::MoveBuiltContainerToThisAnchor(BuildUnit& unit) {
   Commands* c = BuildingFacade(GetWorld());
   if (!unit.IsBuilt() || c == nullptr || !OwnerBuilt(*c)) return false;
-  return c->BuildingModuleCommands.MoveToSubAnchor(RegionId(), _buildUnit->BuildContainerId(), _anchorID, unit.BuildContainerId());
+  return MemberOf<BuildingModuleCmd>(*c).MoveToSubAnchor(RegionId(), _buildUnit->BuildContainerId(), _anchorID,
+                                                         unit.BuildContainerId());
 }
 
 bool SubAnchor::IsAnchorEmpty() const {
   Commands* c = BuildingFacade(GetWorld());
   if (c == nullptr || !OwnerBuilt(*c)) return false;
-  return c->BuildingModuleCommands->IsAnchorEmpty(RegionId(), _buildUnit->BuildContainerId(), _anchorID);
+  return MemberOf<BuildingModuleCmd>(*c)->IsAnchorEmpty(RegionId(), _buildUnit->BuildContainerId(), _anchorID);
 }
 
 }  // namespace Building

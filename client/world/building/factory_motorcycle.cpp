@@ -11,7 +11,10 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/locations/motorcycle_module.h"
 
@@ -43,8 +46,8 @@ void FabriqueMotorcycleSwitcher::Awake() {
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands == nullptr) return;
   const std::string prebuild = WreckPrebuildId(GetWorld());
-  _fabriqueID = prebuild.empty() ? -1 : commands->BuildingModuleCommands->GetFabriqueId(prebuild);
-  if (_fabriqueID != -1 && !commands->BrokenFactoriesModuleCommands->IsFabriqueBroken(_fabriqueID)) Switch();
+  _fabriqueID = prebuild.empty() ? -1 : MemberOf<BuildingModuleCmd>(*commands)->GetFabriqueId(prebuild);
+  if (_fabriqueID != -1 && !MemberOf<BrokenFactoriesModuleCmd>(*commands)->IsFabriqueBroken(_fabriqueID)) Switch();
 }
 
 void FabriqueMotorcycleSwitcher::OnEnable() {
@@ -73,11 +76,11 @@ void FabriqueMotorcycleSwitcher::Switch() {
   _switched = true;
   if (UsableSoundController* sound = _soundController.Get()) sound->PlayUseSound();
   OnSwitch();
-  const int32_t containerId = commands->BuildingModuleCommands->GetFactoryContainerId(_fabriqueID);
-  const std::string region = commands->BuildingModuleCommands->GetBuildContainer(containerId).RegionID;
-  commands->BuildingModuleCommands.RemoveBuild(region, containerId, false);
-  commands->MotorcycleModuleCommands.CreatePlayerMotorcycle();
-  const WithIdItemHashName id = commands->MotorcycleModuleCommands->GetPlayerMotorcycleID();
+  const int32_t containerId = MemberOf<BuildingModuleCmd>(*commands)->GetFactoryContainerId(_fabriqueID);
+  const std::string region = MemberOf<BuildingModuleCmd>(*commands)->GetBuildContainer(containerId).RegionID;
+  MemberOf<BuildingModuleCmd>(*commands).RemoveBuild(region, containerId, false);
+  MemberOf<MotorcycleModuleCmd>(*commands).CreatePlayerMotorcycle();
+  const WithIdItemHashName id = MemberOf<MotorcycleModuleCmd>(*commands)->GetPlayerMotorcycleID();
   const Definitions* definitions = IslandObjectDefinitions(GetWorld());
   const MotorcycleSettings* settings = nullptr;
   if (definitions == nullptr || !definitions->TryGetValue(id.Value, settings) || settings == nullptr) {

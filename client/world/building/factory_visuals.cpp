@@ -19,7 +19,10 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "logic/building/building_state.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/recipes_module_cmd.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/work_bench_events.h"
 
@@ -38,11 +41,11 @@ struct ProgressVisualProductRecipes {
 
 // The bench's state, or none (no facade yet, or no such bench).
 const WorkBenchStateWrapper* Bench(const Commands* commands, int32_t factoryId) {
-  return commands != nullptr ? commands->WorkBenchesModuleCommands->GetInfo(factoryId) : nullptr;
+  return commands != nullptr ? MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(factoryId) : nullptr;
 }
 
 bool IsBroken(const Commands* commands, int32_t factoryId) {
-  return commands != nullptr && commands->BrokenFactoriesModuleCommands->IsFabriqueBroken(factoryId);
+  return commands != nullptr && MemberOf<BrokenFactoriesModuleCmd>(*commands)->IsFabriqueBroken(factoryId);
 }
 
 bool HasResults(const WorkBenchStateWrapper& bench) { return bench.ResourcesCompleted() != 0; }
@@ -75,7 +78,7 @@ const RecipeDef* FactoryRecipeForFirstResult(RecipeCache& cache, const Commands&
   const std::optional<std::string_view> item = bench.Results().GetAt(0).ItemId();
   if (!item) return nullptr;
   if (auto found = cache.find(*item); found != cache.end()) return found->second;
-  for (const RecipeDef* recipe : commands.RecipesModuleCommands->GetAllRecipesFor(bench.FactoryName())) {
+  for (const RecipeDef* recipe : MemberOf<RecipesModuleCmd>(commands)->GetAllRecipesFor(bench.FactoryName())) {
     if (recipe != nullptr && recipe->CanCraftProduct(std::string(*item))) {
       cache.emplace(std::string(*item), recipe);
       return recipe;

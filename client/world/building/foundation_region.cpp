@@ -11,7 +11,8 @@
 #include "engine/scene/world.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_module.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
 
 namespace cairn {
 
@@ -49,7 +50,7 @@ void FoundationCell::SetActiveFvx(bool isActive) {
 // ---- region ----
 
 void FoundationRegion::Setup(const FoundationRegionDef& def) {
-  if (Commands* c = BuildingFacade(GetWorld())) _isOpened = c->BuildingModuleCommands->IsRegionOpened(def.Id);
+  if (Commands* c = BuildingFacade(GetWorld())) _isOpened = MemberOf<BuildingModuleCmd>(*c)->IsRegionOpened(def.Id);
   _regionId = def.Id;
   _rowsCount = def.RowsCount;
   _columnsCount = def.ColumnsCount;
@@ -83,7 +84,7 @@ bool FoundationRegion::GetCellContainingPoint(engine::Vector3 point, FoundationC
 
 bool FoundationRegion::IsSectorEmpty(int32_t startX, int32_t startY, int32_t size) const {
   Commands* c = BuildingFacade(GetWorld());
-  if (c == nullptr || !c->BuildingModuleCommands->IsSectorExists(_regionId, startX, startY, size)) return false;
+  if (c == nullptr || !MemberOf<BuildingModuleCmd>(*c)->IsSectorExists(_regionId, startX, startY, size)) return false;
   for (const Vector2Int& at : BuildModuleStateController::GetSector(startX, startY, size)) {
     const FoundationCell* cell = GetCell(at.X, at.Y);
     if (cell == nullptr || cell->IsObjectOnCell) return false;

@@ -29,7 +29,8 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/pets_module_cmd.h"
 #include "logic/pets/pet_defs.h"
 #include "logic/pets/pets_module.h"
 #include "logic/pets/pets_state.h"
@@ -67,7 +68,7 @@ PetsEnclosure::PetsEnclosure(const PetsEnclosure& original)
 void PetsEnclosure::Setup() {
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands == nullptr) return;
-  const auto& pets = commands->PetsModuleCommands;
+  const auto& pets = MemberOf<PetsModuleCmd>(*commands);
   const List<int32_t> ids = pets->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(
       List<PetStorageType>{PetStorageType::Main, PetStorageType::Guard});
   std::vector<const PetState*> adults;

@@ -20,7 +20,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_object_states.h"
 #include "logic/locations/location_objects_module.h"
@@ -101,7 +102,7 @@ bool LocationFogBehaviour::IsAlive() const {
 
 bool LocationFogBehaviour::IsOn() const {
   Commands* commands = IslandObjectFacade(GetWorld());
-  return commands != nullptr && commands->LocationObjectsModuleCommands->IsFogOn(_islandName, _objectId);
+  return commands != nullptr && MemberOf<LocationObjectsModuleCmd>(*commands)->IsFogOn(_islandName, _objectId);
 }
 
 void LocationFogBehaviour::Refresh() {

@@ -16,7 +16,9 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "engine/tween/tween.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/add_mob_module_cmd.h"
+#include "logic/commands/members/experience_module_cmd.h"
 
 namespace cairn {
 namespace {
@@ -67,8 +69,8 @@ void AddMob::Init(const std::string& configId, int exp, const std::string* overr
 void AddMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
   SetDeadState();
   if (Commands* commands = IslandObjectFacade(GetWorld())) {
-    commands->AddMobModuleCommands.OnKillAddMob(_configId, item.value_or(""), reason);
-    if (_exp > 0) commands->ExperienceModuleCommands.AddExp(_exp, ExperienceModule::XPReason::Kill);
+    MemberOf<AddMobModuleCmd>(*commands).OnKillAddMob(_configId, item.value_or(""), reason);
+    if (_exp > 0) MemberOf<ExperienceModuleCmd>(*commands).AddExp(_exp, ExperienceModule::XPReason::Kill);
   }
   StartRoutine([this](async::CancellationToken stop) { return RemoveAndDownFall(_destroyAfterDieTime, stop); });
 }

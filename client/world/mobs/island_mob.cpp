@@ -21,7 +21,9 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/location_object_states.h"
 
@@ -117,8 +119,8 @@ void IslandMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
   _isDead = true;
   if (Commands* commands = IslandObjectFacade(GetWorld())) {
     const engine::Vector3 p = GetTransform().Position();
-    commands->LocationObjectsModuleCommands.ProcessDeathForMob(_islandName, _objectId, item.value_or(""), reason,
-                                                               SharedVector3::FromFloats(p.x, p.y, p.z));
+    MemberOf<LocationObjectsModuleCmd>(*commands).ProcessDeathForMob(_islandName, _objectId, item.value_or(""), reason,
+                                                                     SharedVector3::FromFloats(p.x, p.y, p.z));
   }
   SetDeadState(false);
 }
@@ -137,9 +139,9 @@ void IslandMob::SetDeadState(bool isDeadOnStart) {
 
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands != nullptr && state != nullptr &&
-      commands->LocationObjectsModuleCommands->CheckDeadMobHasInventoryContainer(_islandName, _objectId)) {
+      MemberOf<LocationObjectsModuleCmd>(*commands)->CheckDeadMobHasInventoryContainer(_islandName, _objectId)) {
     bool empty = true;
-    for (const GameItemsStack& stack : commands->StoragesModuleCommands->GetAllElements(state->InventoryId)) {
+    for (const GameItemsStack& stack : MemberOf<StoragesModuleCmd>(*commands)->GetAllElements(state->InventoryId)) {
       empty = empty && stack.IsEmpty();
     }
     if (empty) {
@@ -184,7 +186,8 @@ void IslandMob::RemoveMiniMapMarker() {
 void IslandMob::Update() {
   if (!_isDead || _removing || !_deadActive || _corpceDestroyDelay < 0) return;
   Commands* commands = IslandObjectFacade(GetWorld());
-  if (commands == nullptr || !commands->LocationObjectsModuleCommands->NeedRemoveDeadMobContainer(_islandName, _objectId)) {
+  if (commands == nullptr ||
+      !MemberOf<LocationObjectsModuleCmd>(*commands)->NeedRemoveDeadMobContainer(_islandName, _objectId)) {
     return;
   }
   if (IsInventoryViewActive(GetWorld())) return;
@@ -195,8 +198,8 @@ void IslandMob::Update() {
 async::Task<void> IslandMob::RemoveCorpse(async::CancellationToken stop) {
   if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->SetEnabled(false);
   if (Commands* commands = IslandObjectFacade(GetWorld())) {
-    if (commands->LocationObjectsModuleCommands->IsObjectRegistered(_islandName, _objectId)) {
-      commands->LocationObjectsModuleCommands.RemoveDeadMobContainer(_islandName, _objectId);
+    if (MemberOf<LocationObjectsModuleCmd>(*commands)->IsObjectRegistered(_islandName, _objectId)) {
+      MemberOf<LocationObjectsModuleCmd>(*commands).RemoveDeadMobContainer(_islandName, _objectId);
     }
   }
   if (GetTransform().Find(kCombinedMeshName) == nullptr) {

@@ -4,7 +4,8 @@
 #include "core/defs/definitions.h"
 #include "engine/math/engine_random.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
 
 namespace cairn {
 
@@ -25,7 +26,8 @@ InGameEventManager* IslandObjectEvents(engine::World& world) {
 
 const LocationObjectState* IslandObjectState(engine::World& world, const std::string& islandName, int32_t objectId) {
   Commands* commands = IslandObjectFacade(world);
-  return commands != nullptr ? commands->LocationObjectsModuleCommands->GetIslandObjectInfo(islandName, objectId) : nullptr;
+  return commands != nullptr ? MemberOf<LocationObjectsModuleCmd>(*commands)->GetIslandObjectInfo(islandName, objectId)
+                             : nullptr;
 }
 
 bool RollFinishingKick(engine::World& world, bool nextHitFinishes, float specialFinishChance) {

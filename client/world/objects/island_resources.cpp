@@ -16,7 +16,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/drop_module_cmd.h"
+#include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/location_object_states.h"
@@ -118,7 +122,7 @@ void IslandResource::SetDeadState(bool immediately) {
 
 std::string IslandResource::CurrentWeaponId() const {
   Commands* commands = IslandObjectFacade(GetWorld());
-  const Weapon* weapon = commands != nullptr ? commands->EquipmentModuleCommands->GetCurrentWeapon() : nullptr;
+  const Weapon* weapon = commands != nullptr ? MemberOf<EquipmentModuleCmd>(*commands)->GetCurrentWeapon() : nullptr;
   return weapon != nullptr ? weapon->Id : std::string();
 }
 
@@ -127,8 +131,8 @@ void IslandResource::OnUse() {
   if (commands == nullptr || _config == nullptr) return;
   const LocationObjectState* state = GetState();
   if (state != nullptr && state->IsAlive) {
-    commands->LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(_islandName, _locationId, _objectId,
-                                                                              CurrentWeaponId(), _isSpecialUse);
+    MemberOf<LocationObjectsModuleCmd>(*commands).ProcessIslandSpawnableInteraction(_islandName, _locationId, _objectId,
+                                                                                    CurrentWeaponId(), _isSpecialUse);
     RefreshState();
   } else if (!_isDead) {
     SetDeadState(false);
@@ -150,7 +154,8 @@ void IslandResource::CheckLastUse() {
   if (_config == nullptr || _config->ToolType == ToolTypes::None) return;
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands == nullptr) return;
-  const bool last = commands->LocationObjectsModuleCommands->IsLastIslandPrefabInteraction(_islandName, _objectId, CurrentWeaponId());
+  const bool last = MemberOf<LocationObjectsModuleCmd>(*commands)->IsLastIslandPrefabInteraction(_islandName, _objectId,
+                                                                                                 CurrentWeaponId());
   if (RollFinishingKick(GetWorld(), last, _config->SpecialFinishChance)) {
     _isSpecialUse = true;
     if (AimingTarget* aiming = _aiming.Get()) aiming->SetUseType(User::UseID::Kick);
@@ -186,7 +191,8 @@ void CollectableResource::UpdateData() {
 void CollectableResource::ProcessUse() {
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands == nullptr) return;
-  commands->LocationObjectsModuleCommands.ProcessIslandSpawnableInteraction(_islandName, _locationId, _objectId, "", false);
+  MemberOf<LocationObjectsModuleCmd>(*commands).ProcessIslandSpawnableInteraction(_islandName, _locationId, _objectId,
+                                                                                  "", false);
   UpdateData();
 }
 
@@ -257,13 +263,13 @@ void IslandChest::OnStartUse(float) {
   Commands* commands = IslandObjectFacade(GetWorld());
   const LocationObjectState* state = GetState();
   if (commands == nullptr || state == nullptr) return;
-  commands->LocationObjectsModuleCommands.ProcessStartBoxInteraction(_islandName, state->Id);
+  MemberOf<LocationObjectsModuleCmd>(*commands).ProcessStartBoxInteraction(_islandName, state->Id);
 }
 
 void IslandChest::OnUse() {
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands == nullptr || _config == nullptr || GetState() == nullptr) return;
-  commands->LocationObjectsModuleCommands.ProcessBoxInteraction(_islandName, _locationId, GetState()->Id);
+  MemberOf<LocationObjectsModuleCmd>(*commands).ProcessBoxInteraction(_islandName, _locationId, GetState()->Id);
   if (ResourceInteraction* interaction = _interaction.Get()) interaction->SetProceedTimer(0.0f);
   auto& windows = ui::UiWindowsManager::Instance(GetWorld());
   if (!windows.IsLastActiveSibling<ui::HUDView>()) return;
@@ -283,7 +289,7 @@ void IslandChest::TryTakeAll() {
   const LocationObjectState* state = GetState();
   if (commands == nullptr || state == nullptr) return;
   const int32_t storage = state->InventoryId;
-  commands->StoragesModuleCommands.TakeAllFromToPlayerInventory(storage);
+  MemberOf<StoragesModuleCmd>(*commands).TakeAllFromToPlayerInventory(storage);
   GameCore* core = GameCore::Instance(GetWorld());
   if (core != nullptr && core->HasGameEvents()) core->GameEvents().PushEvent(OnTakeAllLootFromOtherStorage{storage});
 }
@@ -338,7 +344,7 @@ int32_t IslandChest::GetInventoryId() const {
 
 bool IslandChest::IsEmpty() const {
   Commands* commands = IslandObjectFacade(GetWorld());
-  return commands == nullptr || commands->StoragesModuleCommands->IsStorageEmpty(GetInventoryId());
+  return commands == nullptr || MemberOf<StoragesModuleCmd>(*commands)->IsStorageEmpty(GetInventoryId());
 }
 
 bool IslandChest::CanAutoInteract() const {
@@ -347,13 +353,14 @@ bool IslandChest::CanAutoInteract() const {
   if (!IsInteracted()) return true;
   if (IsEmpty()) return false;
   Commands* commands = IslandObjectFacade(GetWorld());
-  return commands != nullptr && commands->StoragesModuleCommands->CanTakeSomethingFromToPlayerInventory(GetInventoryId());
+  return commands != nullptr &&
+         MemberOf<StoragesModuleCmd>(*commands)->CanTakeSomethingFromToPlayerInventory(GetInventoryId());
 }
 
 const std::vector<DropModule::DropResult>& IslandChest::GetPossibleDrop() const {
   Commands* commands = IslandObjectFacade(GetWorld());
   if (commands == nullptr || _config == nullptr) throw std::logic_error("the chest's drops are read before it is bound");
-  return commands->DropModuleCommands->GetAllPossibleDrop(_config->DropTableID);
+  return MemberOf<DropModuleCmd>(*commands)->GetAllPossibleDrop(_config->DropTableID);
 }
 
 }  // namespace cairn

@@ -11,7 +11,8 @@
 #include "core/events/client_events.h"
 #include "engine/engine_log.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
 #include "logic/locations/island_object_defs.h"
 
 namespace cairn {
@@ -32,7 +33,7 @@ void UnlockableObjectBehaviour::ShowUnlockUI() {
   if (core == nullptr || !core->IsInitialized()) return;
   // The island is named after the scene the object was spawned on, the one now loaded.
   const LocationObjectState* state =
-      core->SharedLogicCommands().LocationObjectsModuleCommands->GetIslandObjectInfo(_islandName, _objectId);
+      MemberOf<LocationObjectsModuleCmd>(core->SharedLogicCommands())->GetIslandObjectInfo(_islandName, _objectId);
   const IslandSpawnable* spawnable = nullptr;
   if (state != nullptr && state->ConfigID) core->GetDefinitions()->TryGetValue<IslandSpawnable>(*state->ConfigID, spawnable);
   const auto* config = dynamic_cast<const UnlockableObjectDef*>(spawnable);
@@ -52,7 +53,7 @@ void UnlockableObjectBehaviour::Unlock() {
   engine::World& world = aiming->GetWorld();
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || !core->IsInitialized()) return;
-  core->SharedLogicCommands().LocationObjectsModuleCommands.OpenLocationUnlockable(_islandName, _objectId);
+  MemberOf<LocationObjectsModuleCmd>(core->SharedLogicCommands()).OpenLocationUnlockable(_islandName, _objectId);
   if (core->HasGameEvents()) core->GameEvents().PushEvent(UnlockableObjectUnlock{});
 }
 

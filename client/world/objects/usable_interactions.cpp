@@ -22,7 +22,13 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "logic/building/building_defs.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/broken_factories_module_cmd.h"
+#include "logic/commands/members/dialogue_module_cmd.h"
+#include "logic/commands/members/island_objects_interaction_resolver_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/survival/dialogue_module.h"
@@ -107,7 +113,8 @@ void BoxInteraction::ProcessUse(AnimatorSyncContext& anim) {
   SetUseInProcess(anim, false);
   RaiseUse();
   std::string locationId;
-  if (commands != nullptr) locationId = commands->LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
+  if (commands != nullptr)
+    locationId = MemberOf<LocationsGeneratorModuleCmd>(*commands)->GetCurrentLocationId().value_or("");
   if (mob != nullptr) Push(OnUseBox{mob->ConfigId(), locationId, _boxInteractionType});
   RaiseEndUse();
 }
@@ -134,9 +141,10 @@ void BoxInteraction::Update() {
   BoxCapacityShower* shower = capacityShower_.Get();
   if (shower == nullptr || !shower->GetGameObject().ActiveSelf()) return;
   Commands* commands = Facade();
-  if (commands == nullptr || !commands->StoragesModuleCommands->Contains(_inventoryId)) return;
-  shower->UpdateCapacity(commands->StoragesModuleCommands->GetFreeStacksCount(_inventoryId),
-                         static_cast<int32_t>(commands->StoragesModuleCommands->GetAllElements(_inventoryId).size()));
+  if (commands == nullptr || !MemberOf<StoragesModuleCmd>(*commands)->Contains(_inventoryId)) return;
+  shower->UpdateCapacity(
+      MemberOf<StoragesModuleCmd>(*commands)->GetFreeStacksCount(_inventoryId),
+      static_cast<int32_t>(MemberOf<StoragesModuleCmd>(*commands)->GetAllElements(_inventoryId).size()));
 }
 
 // ---- factory ----
@@ -157,11 +165,11 @@ void FabriqueInteraction::ProcessUse(AnimatorSyncContext& anim) {
   auto& windows = ui::UiWindowsManager::Instance(GetWorld());
   bool opened = false;
   if (commands != nullptr) {
-    if (commands->BrokenFactoriesModuleCommands->IsFabriqueBroken(_fabriqueId)) {
+    if (MemberOf<BrokenFactoriesModuleCmd>(*commands)->IsFabriqueBroken(_fabriqueId)) {
       windows.GetOrCreate<TradeCompleteView>().ShowForTrade(
-          commands->BrokenFactoriesModuleCommands->GetTradeIdByFabrique(_fabriqueId), _configId);
+          MemberOf<BrokenFactoriesModuleCmd>(*commands)->GetTradeIdByFabrique(_fabriqueId), _configId);
       opened = true;
-    } else if (const WorkBenchStateWrapper* bench = commands->WorkBenchesModuleCommands->GetInfo(_fabriqueId)) {
+    } else if (const WorkBenchStateWrapper* bench = MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_fabriqueId)) {
       const FactoryDef* def = bench->Def();
       if (def != nullptr && def->IsParsingTable) {
         windows.Show(ParsingWorkBenchData{_fabriqueId}, true);
@@ -172,7 +180,7 @@ void FabriqueInteraction::ProcessUse(AnimatorSyncContext& anim) {
     }
   }
   if (opened) {
-    commands->IslandObjectsInteractionResolverModuleCommands.ProcessInteractWithFactory(_fabriqueId, _configId);
+    MemberOf<IslandObjectsInteractionResolverModuleCmd>(*commands).ProcessInteractWithFactory(_fabriqueId, _configId);
     Push(OnUseFactory{_configId, false});
     RaiseUse();
   } else {
@@ -237,7 +245,7 @@ void DialogueInteraction::Using(AnimatorSyncContext& anim, bool, User::UseID) {
     ForceStopUsing();
     return;
   }
-  const DialogueChain& chain = core->SharedLogicCommands().DialogueModuleCommands->GetChain(_chainId);
+  const DialogueChain& chain = MemberOf<DialogueModuleCmd>(core->SharedLogicCommands())->GetChain(_chainId);
   dialogue.Show(chain, [self = engine::Ref<DialogueInteraction>(this)] {
     if (DialogueInteraction* use = self.Get()) use->ForceStopUsing();
   });

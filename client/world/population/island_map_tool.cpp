@@ -26,7 +26,12 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
 #include "logic/commerce/resources_trader_module.h"
 #include "logic/commerce/trader_defs.h"
 #include "logic/locations/location_defs.h"
@@ -240,7 +245,7 @@ IIslandObject* IslandMapTool::SpawnIslandObject(const LocationMapPointDef& data,
   Commands& commands = ReadyCommands(world);
 
   if (const auto* traderType = dynamic_cast<const ResourcesTraderType*>(spawnable)) {
-    const ResourcesTraderTypeState& trader = commands.ResourcesTraderModuleCommands->GetTraderTypeState(configId);
+    const ResourcesTraderTypeState& trader = MemberOf<ResourcesTraderModuleCmd>(commands)->GetTraderTypeState(configId);
     std::string templateName;
     const ResourcesTrader* record = nullptr;
     if (trader.IsActive() && Defs().TryGetValue<ResourcesTrader>(trader.TraderId.Value, record)) {
@@ -257,7 +262,7 @@ IIslandObject* IslandMapTool::SpawnIslandObject(const LocationMapPointDef& data,
   if (state.PrefabName && !state.PrefabName->empty()) {
     templateName = *state.PrefabName;
   } else if (spawnable != nullptr) {
-    templateName = commands.LocationObjectsModuleCommands->GetPrefabName(state).value_or("");
+    templateName = MemberOf<LocationObjectsModuleCmd>(commands)->GetPrefabName(state).value_or("");
   }
   engine::GameObject* made = PlaceTemplate(templateName, data, rootName);
   if (made == nullptr) return nullptr;
@@ -311,9 +316,9 @@ async::Task<void> IslandMapTool::PopulateIsland() {
   // A scene opened while start-up still runs waits for the logic it is made from.
   if (!CoreReady(world)) co_await WaitUntil([&world] { return CoreReady(world); });
   Commands& commands = ReadyCommands(world);
-  const std::string locationId = commands.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
-  if (commands.LocationObjectsModuleCommands->GetIslandInfo(islandName) == nullptr) {
-    commands.LocationObjectsModuleCommands.CreateIslandInfo(locationId);
+  const std::string locationId = MemberOf<LocationsGeneratorModuleCmd>(commands)->GetCurrentLocationId().value_or("");
+  if (MemberOf<LocationObjectsModuleCmd>(commands)->GetIslandInfo(islandName) == nullptr) {
+    MemberOf<LocationObjectsModuleCmd>(commands).CreateIslandInfo(locationId);
   }
   const LocationObjectsMapDef* mapDef = nullptr;
   if (!Defs().TryGetValue<LocationObjectsMapDef>(islandName, mapDef)) {
@@ -343,8 +348,9 @@ void IslandMapTool::SpawnPoints(const LocationObjectsMapVariant& map, const std:
   engine::World& world = GetWorld();
   Commands& commands = ReadyCommands(world);
   for (const auto& [pointId, def] : map.Objects) {
-    if (!commands.LocationObjectsModuleCommands->IsObjectRegistered(islandName, def.Id)) continue;
-    const LocationObjectState* state = commands.LocationObjectsModuleCommands->GetIslandObjectInfo(islandName, def.Id);
+    if (!MemberOf<LocationObjectsModuleCmd>(commands)->IsObjectRegistered(islandName, def.Id)) continue;
+    const LocationObjectState* state =
+        MemberOf<LocationObjectsModuleCmd>(commands)->GetIslandObjectInfo(islandName, def.Id);
     if (state == nullptr) continue;
     IIslandObject* obj = nullptr;
     try {
@@ -400,9 +406,9 @@ void IslandMapTool::SpawnPlayer(engine::World& world, bool fromSubLoc) {
 
 void IslandMapTool::SpawnPlayerCorpse(engine::World& world) {
   Commands& commands = ReadyCommands(world);
-  const std::string locationId = commands.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
-  if (!commands.DeathModuleCommands->IsDeadPlayerOnLocation(LocationItemHashName(locationId))) return;
-  const DeathModuleState& death = commands.DeathModuleCommands->GetState();
+  const std::string locationId = MemberOf<LocationsGeneratorModuleCmd>(commands)->GetCurrentLocationId().value_or("");
+  if (!MemberOf<DeathModuleCmd>(commands)->IsDeadPlayerOnLocation(LocationItemHashName(locationId))) return;
+  const DeathModuleState& death = MemberOf<DeathModuleCmd>(commands)->GetState();
   const engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kDeadPlayerTemplate);
   if (original == nullptr) {
     world.Log().LogError("prefab " + std::string(kDeadPlayerTemplate) + " not exists");
@@ -418,7 +424,7 @@ void IslandMapTool::SpawnPlayerCorpse(engine::World& world) {
 
 void IslandMapTool::SpawnTrader(engine::World& world) {
   Commands& commands = ReadyCommands(world);
-  auto& trader = commands.QuestTraderModuleCommands;
+  auto& trader = MemberOf<QuestTraderModuleCmd>(commands);
   const QuestTraderModule::CheckQuestTraderResult state = trader->GetQuestTraderState();
   if (state == QuestTraderModule::CheckQuestTraderResult::NotActive) return;
   engine::Vector3 reference{};

@@ -13,7 +13,10 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/locations/location_defs.h"
 
 namespace cairn {
@@ -33,7 +36,7 @@ void PlayerSpawner::SpawnPlayer(IslandMapTool& islandMapTool, bool fromSubLoc) {
   engine::World& world = islandMapTool.GetWorld();
   Commands& commands = ReadyCommands(world);
   const bool atHome = SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene;
-  if (atHome && !commands.LocationsGeneratorModuleCommands->IsFirstIslandExitted()) {
+  if (atHome && !MemberOf<LocationsGeneratorModuleCmd>(commands)->IsFirstIslandExitted()) {
     // The very first visit of home: the castaway wakes on the beach.
     const engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kNewPlayerTemplate);
     if (original == nullptr) {
@@ -44,11 +47,11 @@ void PlayerSpawner::SpawnPlayer(IslandMapTool& islandMapTool, bool fromSubLoc) {
     return;
   }
   const Definitions& defs = islandMapTool.Defs();
-  const std::string id = commands.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or("");
+  const std::string id = MemberOf<LocationsGeneratorModuleCmd>(commands)->GetCurrentLocationId().value_or("");
   const Location* location = defs.Get<Location>(id);
   if (location == nullptr) throw std::logic_error("player spawner: \"" + id + "\" is no location");
-  if (commands.LocationObjectsModuleCommands->GetIslandInfo(location->SceneName) == nullptr) {
-    commands.LocationObjectsModuleCommands.CreateIslandInfo(id);
+  if (MemberOf<LocationObjectsModuleCmd>(commands)->GetIslandInfo(location->SceneName) == nullptr) {
+    MemberOf<LocationObjectsModuleCmd>(commands).CreateIslandInfo(id);
   }
   const LocationObjectsMapDef* mapDef = defs.Get<LocationObjectsMapDef>(location->SceneName);
   if (mapDef == nullptr) throw std::logic_error("player spawner: \"" + location->SceneName + "\" is no object map");
@@ -59,11 +62,14 @@ void PlayerSpawner::SpawnPlayer(IslandMapTool& islandMapTool, bool fromSubLoc) {
   }
   _sceneName = location->SceneName;
   if (!atHome) {
-    PlayerSpawn(map, islandMapTool, fromSubLoc, commands.MotorcycleModuleCommands->IsPlayerMotorcycleOnLocation(id));
+    PlayerSpawn(map, islandMapTool, fromSubLoc,
+                MemberOf<MotorcycleModuleCmd>(commands)->IsPlayerMotorcycleOnLocation(id));
     return;
   }
-  PlayerSpawn(map, islandMapTool, fromSubLoc, commands.MotorcycleModuleCommands->IsPlayerOnMotorcycle());
-  if (!commands.MotorcycleModuleCommands->PlayerHasMotorcycle() || commands.MotorcycleModuleCommands->IsPlayerOnMotorcycle()) return;
+  PlayerSpawn(map, islandMapTool, fromSubLoc, MemberOf<MotorcycleModuleCmd>(commands)->IsPlayerOnMotorcycle());
+  if (!MemberOf<MotorcycleModuleCmd>(commands)->PlayerHasMotorcycle() ||
+      MemberOf<MotorcycleModuleCmd>(commands)->IsPlayerOnMotorcycle())
+    return;
   if (const auto point = GetRandomMotorcycleHomePoint(world, map)) {
     islandMapTool.GenerateMotorcycleHomePoint(*point).Spawn();
   } else {
