@@ -1,6 +1,9 @@
 #include "logic/building/build_container_controllers.h"
 
 #include "core/di/service_collection_extensions.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/work_benches_module.h"
+#include "logic/items/storages_module.h"
 
 namespace cairn {
 

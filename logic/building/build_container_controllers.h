@@ -16,12 +16,13 @@
 #include "core/modules/module_declaration.h"
 #include "logic/building/building_state.h"
 #include "logic/common/generic_bases.h"
-#include "logic/crafting/broken_factories_module.h"
-#include "logic/crafting/work_benches_module.h"
-#include "logic/items/storages_module.h"
 #include "logic/common/module_lists.h"
 
 namespace cairn {
+
+class BrokenFactoriesModule;
+class StoragesModule;
+class WorkBenchesModule;
 
 // Rules of another module for the single furniture of one group.
 class ISingleFurnitureContainerModifier {

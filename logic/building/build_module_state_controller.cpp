@@ -5,6 +5,11 @@
 
 #include "core/logging/logger.h"
 #include "logic/building/building_module.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/crafting_defs.h"
+#include "logic/crafting/recipes_module.h"
+#include "logic/crafting/work_benches_module.h"
+#include "logic/items/resources_spend_module.h"
 #include "logic/progression/quest_module.h"
 
 namespace cairn {

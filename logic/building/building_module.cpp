@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "core/di/service_collection_extensions.h"
+#include "logic/crafting/work_benches_module.h"
 #include "logic/locations/location_defs.h"
+#include "logic/locations/locations_generator_module.h"
 
 namespace cairn {
 

@@ -36,19 +36,19 @@
 #include "logic/building/building_counts.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_state.h"
-#include "logic/crafting/broken_factories_module.h"
-#include "logic/crafting/recipes_module.h"
-#include "logic/crafting/work_benches_module.h"
-#include "logic/items/resources_spend_module.h"
-#include "logic/items/storages_module.h"
-#include "logic/locations/locations_generator_module.h"
 #include "logic/survival/experience_access.h"
 #include "logic/common/module_lists.h"
 
 namespace cairn {
 
+class BrokenFactoriesModule;
 class BuildingModule;
+class LocationsGeneratorModule;
 class QuestModule;
+class RecipesModule;
+class ResourcesSpendModule;
+class StoragesModule;
+class WorkBenchesModule;
 
 // What the controller works with; the module and the state builder fill it from the core.
 struct BuildingServices {

@@ -7,8 +7,12 @@
 
 #include "core/events/logic_events.h"
 #include "core/logging/logger.h"
+#include "logic/crafting/recipe_categories_module.h"
+#include "logic/crafting/recipes_module.h"
 #include "logic/items/dice_table.h"
+#include "logic/items/items_init_module.h"
 #include "logic/items/storage_events.h"
+#include "logic/items/storages_module.h"
 #include "logic/items/storages_operations.h"
 
 namespace cairn {

@@ -32,19 +32,20 @@
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/building/building_defs.h"
-#include "logic/commerce/money_module.h"
 #include "logic/crafting/crafting_defs.h"
-#include "logic/crafting/recipe_categories_module.h"
-#include "logic/crafting/recipes_module.h"
 #include "logic/crafting/work_bench_events.h"
 #include "logic/items/game_item_storage.h"
-#include "logic/items/storages_module.h"
-#include "logic/items/items_init_module.h"
 #include "logic/survival/experience_access.h"
 #include "logic/survival/game_constants_def.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
+
+class ItemsInitModule;
+class MoneyModule;
+class RecipeCategoriesModule;
+class RecipesModule;
+class StoragesModule;
 
 // The saved record of one bench.
 struct WorkBenchState {

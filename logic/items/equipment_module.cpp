@@ -10,7 +10,10 @@
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
 #include "logic/items/item_ability_sources.h"
+#include "logic/items/items_cooldown_module.h"
 #include "logic/items/mail_storage_module.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storages_module.h"
 #include "logic/survival/consumables.h"
 
 namespace cairn {
@@ -195,6 +198,8 @@ void EquipmentModule::RecalculateBonuses() {
   bonuses_.At(Stats::PoisonDefence).Abs += poison;
   bonuses_.At(Stats::BleedingDefence).Abs += bleeding;
 }
+
+Nullable<List<GameItemsStack>> EquipmentModule::GetBagElements() const { return inventory_->GetBagElements(); }
 
 bool EquipmentModule::BagAreaEmpty() const {
   if (IsEmpty(EquipType::Bag)) return true;

@@ -47,11 +47,8 @@
 #include "logic/items/item_ability_sources.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/item_types.h"
-#include "logic/items/items_cooldown_module.h"
-#include "logic/items/player_inventory_module.h"
 #include "logic/items/storage.h"
 #include "logic/items/storage_module_base.h"
-#include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/survival/damage_events.h"
 #include "logic/survival/module_drivers.h"
@@ -59,6 +56,10 @@
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
+
+class ItemsCooldownModule;
+class PlayerInventoryModule;
+class StoragesModule;
 
 struct EquipmentModuleState final : ModuleState<EquipmentModuleState> {
   Nullable<GameItemStorage> Equips;  // slot i is the EquipType of value i
@@ -295,7 +296,7 @@ class EquipmentModule final : public SerializableModuleBase<EquipmentModuleState
   float GetCurrentWeaponDurabilityNormalized() const { return GetMainWeaponDurabilityNormalized(); }
   float GetOffHandWeaponDurabilityNormalized() const { return HandDurabilityNormalized(EquipType::OffhandWeapon); }
   const BagDef* GetEquippedBag() const;
-  Nullable<List<GameItemsStack>> GetBagElements() const { return inventory_->GetBagElements(); }
+  Nullable<List<GameItemsStack>> GetBagElements() const;
   List<const ArmorDef*> GetAllEquippedArmor() const;
   // The module's own map, cleared and refilled at each call.
   const Dictionary<EquipType, const ArmorDef*>& GetAllEquipped();

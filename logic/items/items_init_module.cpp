@@ -1,4 +1,9 @@
 #include "logic/items/items_init_module.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/item_interfaces.h"
+#include "logic/items/items_abilities_module.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/items/storages_module.h"
 
 #include <utility>
 

@@ -12,14 +12,16 @@
 #include "core/di/inject.h"
 #include "core/modules/module_declaration.h"
 #include "core/modules/shared_module.h"
-#include "logic/items/equipment_module.h"
 #include "logic/items/item_properties.h"
-#include "logic/items/items_abilities_module.h"
-#include "logic/items/mail_storage_module.h"
+#include "logic/items/mail_item_request.h"
 #include "logic/items/storage.h"
-#include "logic/items/storages_module.h"
 
 namespace cairn {
+
+class EquipmentModule;
+class ItemsAbilitiesModule;
+class MailStorageModule;
+class StoragesModule;
 
 class ItemsInitModule final : public ISharedModule {
  public:

@@ -10,7 +10,9 @@
 #include "logic/commerce/commerce_item_defs.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/shop_defs.h"
+#include "logic/items/equipment_module.h"
 #include "logic/items/loot_box_module.h"
+#include "logic/items/player_inventory_module.h"
 
 namespace cairn {
 namespace {

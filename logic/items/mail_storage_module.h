@@ -30,19 +30,20 @@
 #include "core/records/value_types.h"
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
-#include "logic/commerce/money_module.h"
-#include "logic/items/equipment_module.h"
 #include "logic/items/item_properties.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/items/storages_module.h"
-#include "logic/survival/exp_boost_module.h"
+#include "logic/items/item_types.h"
+#include "logic/items/mail_item_request.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
 
+class EquipmentModule;
+class ExpBoostModule;
+class MoneyModule;
+class PlayerInventoryModule;
+class StoragesModule;
+
 using MailItem = KeyValuePair<GameItemHashName, int32_t>;
-// An item id and a count, as callers hand items to the mail.
-using MailItemRequest = KeyValuePair<std::string, int32_t>;
 
 struct MailObject {
   List<MailItem> Items;  // mails made here hold one pair

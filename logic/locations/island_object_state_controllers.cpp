@@ -4,7 +4,10 @@
 
 #include "core/containers/dictionary.h"
 #include "core/di/service_collection_extensions.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/work_benches_module.h"
 #include "logic/items/dice_table.h"
+#include "logic/items/storages_module.h"
 
 namespace cairn {
 namespace controllers_detail {
@@ -113,6 +116,10 @@ void LocationMobObjectStateController::Renew(LocationMobObjectState& s) {
 
 bool LocationMobObjectStateController::ContainerEmpty(const LocationMobObjectState& s) const {
   return s.InventoryId < StoragesModule::FirstStorageId || storages_->IsEmpty(s.InventoryId);
+}
+
+bool LocationChestObjectStateController::IsCollected(const LocationChestObjectState& s) {
+  return storages_->IsEmpty(s.InventoryId);
 }
 
 Poly<LocationObjectState> LocationChestObjectStateController::CreateById(int32_t id, int32_t hash,

@@ -21,15 +21,16 @@
 #include "core/modules/shared_module.h"
 #include "core/random/shared_logic_random.h"
 #include "logic/common/generic_bases.h"
-#include "logic/crafting/broken_factories_module.h"
-#include "logic/crafting/work_benches_module.h"
-#include "logic/items/storages_module.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/location_object_states.h"
 #include "logic/survival/abs_pct_modificator.h"
 
 namespace cairn {
+
+class BrokenFactoriesModule;
+class StoragesModule;
+class WorkBenchesModule;
 
 class IUniqueTrades {
  public:
@@ -230,7 +231,7 @@ class LocationChestObjectStateController final : public VariantObjectController<
  protected:
   void Renew(LocationChestObjectState& s) override { controllers_detail::RenewBase(s); }
   bool CanRenew(const LocationChestObjectState&) override { return false; }
-  bool IsCollected(const LocationChestObjectState& s) override { return storages_->IsEmpty(s.InventoryId); }
+  bool IsCollected(const LocationChestObjectState& s) override;
 };
 
 class LocationDoorObjectStateController final : public DefinedObjectController<LocationDoorObjectState> {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/containers/dictionary.h"
+#include "logic/crafting/broken_factories_module.h"
 #include "logic/locations/island_object_defs.h"
 
 namespace cairn {

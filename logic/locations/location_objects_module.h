@@ -31,24 +31,28 @@
 #include "core/modules/state_builder.h"
 #include "core/random/shared_logic_random.h"
 #include "core/time/shared_logic_time.h"
-#include "logic/items/drop_module.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/items_init_module.h"
 #include "logic/items/item_types.h"
-#include "logic/items/player_inventory_module.h"
-#include "logic/items/storages_module.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/island_object_state_controllers.h"
-#include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_object_states.h"
-#include "logic/locations/locations_generator_module.h"
 #include "logic/survival/experience_access.h"
 
 namespace cairn {
 
-class StatisticModule;
 class CollectableItemsModule;
+class DropModule;
+class EquipmentModule;
+class IslandObjectsInteractionResolverModule;
+class ItemsInitModule;
+class LocationsGeneratorModule;
+class PlayerInventoryModule;
+class StatisticModule;
+class StoragesModule;
+struct LocationDeactivateEvent;
+struct LocationResetEvent;
+struct LocationSpawnEvent;
+struct OnEnterLocationEvent;
 
 struct RecreateIslandEvent {
   std::string LocationId;

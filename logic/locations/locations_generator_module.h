@@ -32,17 +32,17 @@
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/survival/module_drivers.h"
-#include "logic/items/equipment_module.h"
-#include "logic/items/storages_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/travel_events.h"
 #include "logic/progression/hashed_ids.h"
 
 namespace cairn {
 
+class EquipmentModule;
 class GlobalMapTravelModule;
-class StatisticModule;
 class QuestItemsModule;
+class StatisticModule;
+class StoragesModule;
 struct OnDeathRegistrationEvent;
 
 struct LocationGenerationData {

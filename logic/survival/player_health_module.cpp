@@ -9,7 +9,9 @@
 
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
+#include "core/logic/commands_history_module.h"
 #include "core/random/argument_errors.h"
+#include "logic/survival/experience_module.h"
 
 namespace cairn {
 namespace {

@@ -23,7 +23,6 @@
 #include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
 #include "core/events/logic_events.h"
-#include "core/logic/commands_history_module.h"
 #include "core/logic/typed_logger.h"
 #include "core/modules/module_declaration.h"
 #include "core/modules/module_state.h"
@@ -34,7 +33,6 @@
 #include "logic/common/module_lists.h"
 #include "logic/survival/damage_calculator.h"
 #include "logic/survival/damage_events.h"
-#include "logic/survival/experience_module.h"
 #include "logic/locations/travel_state.h"
 #include "logic/survival/decor_abilities.h"
 #include "logic/survival/module_drivers.h"
@@ -42,6 +40,10 @@
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
+
+class CommandsHistoryModule;
+class ExperienceModule;
+struct LevelUpEvent;
 
 struct PlayerHealthState final : ModuleState<PlayerHealthState> {
   float Health = 0;

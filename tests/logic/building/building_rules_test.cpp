@@ -10,6 +10,7 @@
 
 #include "core/events/event_handler.h"
 #include "home_layout.h"
+#include "logic/items/storages_module.h"
 
 namespace cairn::building_test {
 namespace {

@@ -31,6 +31,7 @@
 #include "logic/crafting/crafting_core.h"  // the crafting tests' experience stand-in, in tests/
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
+#include "logic/items/storages_module.h"
 #include "tests/logic/items/items_core.h"
 #include "tests/support/logic/bundled_definitions.h"
 #include "tests/support/logic/crafting_records.h"

@@ -11,6 +11,7 @@
 #include "logic/building/building_module.h"
 #include "logic/game_library.h"
 #include "logic/game_modules.h"
+#include "logic/items/storages_module.h"
 #include "tests/logic/items/items_core.h"
 
 namespace cairn::building_test {

@@ -11,6 +11,7 @@
 #include "crafting_core.h"
 #include "logic/commerce/money_module.h"
 #include "logic/crafting/work_benches_module.h"
+#include "logic/items/storages_module.h"
 #include "tests/logic/items/items_core.h"
 
 namespace cairn::crafting_test {

@@ -11,6 +11,8 @@
 #include "equipment_test_support.h"
 #include "items_core.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storages_module.h"
 #include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::items_test {

@@ -15,6 +15,7 @@
 #include "logic/items/equipment_events.h"
 #include "logic/items/items_abilities_handler.h"
 #include "logic/items/items_abilities_module.h"
+#include "logic/items/storages_module.h"
 
 namespace cairn::items_test {
 namespace {

@@ -17,6 +17,9 @@
 #include "logic/items/items_abilities_handler.h"
 #include "logic/items/items_abilities_module.h"
 #include "logic/items/items_init_module.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storages_module.h"
 
 namespace cairn::items_test {
 namespace {

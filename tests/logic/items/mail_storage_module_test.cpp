@@ -10,6 +10,10 @@
 
 #include "equipment_test_support.h"
 #include "items_core.h"
+#include "logic/commerce/money_module.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/items/storages_module.h"
 #include "logic/survival/boost_test_defs.h"  // in tests/
 #include "logic/items/mail_storage_module.h"
 

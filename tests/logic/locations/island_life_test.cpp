@@ -10,6 +10,8 @@
 
 #include "core/defs/definitions.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/items/equipment_module.h"
+#include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"

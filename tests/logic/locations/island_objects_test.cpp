@@ -11,6 +11,8 @@
 #include "core/events/lifetime.h"
 #include "logic/commerce/items_trade_module.h"
 #include "logic/common/generic_bases.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/work_benches_module.h"
 #include "logic/locations/island_object_state_controllers.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "locations_fakes.h"

@@ -13,6 +13,8 @@
 #include "core/hashing/string_hash.h"
 #include "core/events/lifetime.h"
 #include "logic/game_library.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/storages_module.h"
 #include "logic/locations/global_map_region_module.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/island_object_defs.h"

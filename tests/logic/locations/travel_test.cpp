@@ -13,6 +13,7 @@
 #include "core/formats/formats.h"
 #include "core/hash_helper.h"
 #include "logic/game_library.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/locations/motorcycle_module.h"

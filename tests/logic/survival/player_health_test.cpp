@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/random/argument_errors.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/survival/combat_test_support.h"
 
 namespace cairn::combat_test {
