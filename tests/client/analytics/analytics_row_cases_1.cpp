@@ -36,6 +36,7 @@
 #include "logic/commerce/trader_defs.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/in_hand_craft_module.h"
+#include "logic/crafting/recipe_categories_module.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/pets/pets_module.h"

@@ -33,6 +33,7 @@
 #include "logic/commerce/items_trade_module.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/work_benches_module.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/pets/pets_module.h"

@@ -10,6 +10,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/achievement_module_cmd.h"
 #include "logic/commands/members/add_mob_module_cmd.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/progression/achievements_core.h"  // the achievement tests' core, in tests/
 #include "logic/progression/statistic_module.h"
 

@@ -12,7 +12,10 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/crafting/broken_factories_module.h"
+#include "logic/crafting/work_benches_module.h"
 #include "logic/game_library.h"
+#include "logic/items/storages_module.h"
 #include "serialization/json/json_save_file_utility.h"
 #include "tests/core/formats/format_test_util.h"
 

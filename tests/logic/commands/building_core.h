@@ -15,6 +15,7 @@
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "logic/building/building_module.h"
+#include "logic/items/player_inventory_module.h"
 #include "tests/logic/commands/building_defs.h"
 #include "tests/logic/items/items_core.h"
 #include "tests/support/source_paths.h"

@@ -12,6 +12,7 @@
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/abilities_test_defs.h"  // the items tests' core, in tests/
+#include "logic/items/player_inventory_module.h"
 #include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::items_test {
