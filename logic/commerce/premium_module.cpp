@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "core/events/logic_events.h"
+#include "logic/commerce/money_module.h"
+#include "logic/progression/banners_module.h"
+#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/stats.h"
 
 namespace cairn {

@@ -21,16 +21,17 @@
 #include "core/records/record.h"
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
-#include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_status.h"
 #include "logic/commerce/shop_defs.h"
-#include "logic/progression/banners_module.h"
-#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/experience_access.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn {
+
+class BannersModule;
+class ExpBoostModule;
+class MoneyModule;
 
 struct PremiumModuleState final : ModuleState<PremiumModuleState> {
   SharedLogicTimeStamp EndTimeStamp;        // end of the current or last period

@@ -32,19 +32,19 @@
 #include "core/records/record.h"
 #include "core/time/shared_logic_time.h"
 #include "core/time/shared_logic_time_stamp.h"
-#include "logic/commerce/money_module.h"
 #include "logic/commerce/shop_defs.h"
-#include "logic/items/drop_module.h"
-#include "logic/items/items_init_module.h"
-#include "logic/items/mail_storage_module.h"
 #include "logic/progression/hashed_ids.h"
 #include "logic/survival/module_drivers.h"
 
 namespace cairn {
 
+class DropModule;
+class ItemsInitModule;
+class MailStorageModule;
+class MoneyModule;
+class TriggerCheckModule;
 struct OnGlobalMapEnterEvent;
 struct XPUpdateEvent;
-class TriggerCheckModule;
 
 // The saved purchase record of one entry.
 struct ShopElement {

@@ -8,11 +8,13 @@
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
 #include "logic/commerce/commerce_item_defs.h"
+#include "logic/commerce/money_module.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/loot_box_module.h"
 #include "logic/items/player_inventory_module.h"
+#include "logic/survival/exp_boost_module.h"
 
 namespace cairn {
 namespace {

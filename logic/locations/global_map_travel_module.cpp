@@ -8,6 +8,7 @@
 #include "logic/locations/location_objects_module.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/locations/spawn_trigger_module.h"
+#include "logic/survival/energy_module.h"
 
 namespace cairn {
 namespace {
@@ -75,7 +76,6 @@ GlobalMapTravelModule::GlobalMapTravelModule(std::shared_ptr<GlobalMapTravelModu
     : SerializableModuleBase(std::move(state)),
       events_(&events),
       time_(&time),
-      definitions_(&definitions),
       logger_(std::move(logger)),
       motorcycle_(&motorcycle),
       energy_(&energy),
@@ -150,6 +150,10 @@ uint32_t GlobalMapTravelModule::GetCurrentEnergyNeeded() const {
 
 bool GlobalMapTravelModule::CanSetFastTravel() const {
   return GetIsTravel() && energy_->GetCurrentEnergy() >= GetCurrentEnergyNeeded();
+}
+
+bool GlobalMapTravelModule::IsNotEnoughEnergy(uint32_t travelTime) const {
+  return energy_->GetCurrentEnergy() < GetEnergyPriceFromTime(travelTime);
 }
 
 bool GlobalMapTravelModule::IsNotEnoughFuel(uint32_t travelTime) const {

@@ -35,13 +35,13 @@
 #include "logic/locations/travel_events.h"
 #include "logic/locations/travel_state.h"
 #include "logic/progression/hashed_ids.h"
-#include "logic/survival/energy_module.h"
 #include "logic/survival/experience_access.h"
 
 namespace cairn {
 
-class LocationsGeneratorModule;
+class EnergyModule;
 class LocationObjectsModule;
+class LocationsGeneratorModule;
 
 // One row of the base durations that override the map's route lengths, in both directions.
 class RaftTravelTime final : public IDefinition {
@@ -163,9 +163,7 @@ class GlobalMapTravelModule final : public SerializableModuleBase<GlobalMapTrave
     return GetEnergyPriceFromTime(GetOverridenTravelTime(locationFromId, locationToId));
   }
   bool IsEnoughTravelTime(LocationItemHashName locationId, int64_t travelTimeInMs) const;
-  bool IsNotEnoughEnergy(uint32_t travelTime) const {
-    return energy_->GetCurrentEnergy() < GetEnergyPriceFromTime(travelTime);
-  }
+  bool IsNotEnoughEnergy(uint32_t travelTime) const;
   bool IsNotEnoughFuel(uint32_t travelTime) const;
 
  private:
@@ -179,7 +177,6 @@ class GlobalMapTravelModule final : public SerializableModuleBase<GlobalMapTrave
 
   EventManager* events_;
   SharedLogicTime* time_;
-  const IDefinitions* definitions_;
   Logger<GlobalMapTravelModule> logger_;
   MotorcycleModule* motorcycle_;
   EnergyModule* energy_;

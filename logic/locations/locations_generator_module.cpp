@@ -7,6 +7,7 @@
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/storages_module.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/progression/quest_defs.h"
 #include "logic/progression/quest_items_module.h"

@@ -1,5 +1,6 @@
 // A part of the locations modules' registration (locations_library_parts.h says why).
 #include "logic/locations/locations_library_parts.h"
+#include "logic/survival/energy_module.h"
 
 namespace cairn {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logic/items/storage_events.h"
+#include "logic/items/storages_module.h"
 #include "logic/items/storages_operations.h"
 
 namespace cairn {

@@ -25,9 +25,10 @@
 #include "core/records/record.h"
 #include "core/records/value_types.h"
 #include "logic/items/game_item_storage.h"
-#include "logic/items/storages_module.h"
 
 namespace cairn {
+
+class StoragesModule;
 
 class MotorcycleSettings final : public WithIdItemDef {
  public:

@@ -1,5 +1,6 @@
 #include "logic/progression/progression_library.h"
 
+#include "logic/commerce/reward_collect_module.h"
 #include "logic/progression/progression_library_parts.h"
 
 namespace cairn {

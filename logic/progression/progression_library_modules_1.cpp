@@ -1,5 +1,7 @@
 // A part of the progression modules' registration (progression_library_parts.h says why).
+#include "logic/items/items_init_module.h"
 #include "logic/progression/progression_library_parts.h"
+#include "logic/survival/exp_boost_module.h"
 
 namespace cairn {
 

@@ -7,7 +7,10 @@
 #include "core/logging/logger.h"
 #include "core/random/argument_errors.h"
 #include "logic/building/building_state.h"
+#include "logic/commerce/money_module.h"
+#include "logic/commerce/reward_collect_module.h"
 #include "logic/crafting/broken_factories_module.h"
+#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_module.h"
 
 namespace cairn {

@@ -27,16 +27,20 @@
 #include "core/logic/typed_logger.h"
 #include "core/modules/module_declaration.h"
 #include "core/time/shared_logic_time.h"
-#include "logic/commerce/money_module.h"
-#include "logic/commerce/reward_collect_module.h"
 #include "logic/progression/quest_defs.h"
 #include "logic/progression/quest_state.h"
-#include "logic/progression/statistic_module.h"
 #include "logic/survival/experience_access.h"
 #include "logic/survival/globals.h"
 
 namespace cairn {
 
+namespace statistic_events {
+struct StatsChangedEvent;
+}  // namespace statistic_events
+
+class MoneyModule;
+class RewardCollectModule;
+class StatisticModule;
 struct FactoryRecoveryEvent;
 struct UpgrageBuildEvent;
 struct XPUpdateEvent;

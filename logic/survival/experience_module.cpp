@@ -8,6 +8,7 @@
 #include "core/events/event_handler.h"
 #include "core/random/argument_errors.h"
 #include "logic/items/game_items_stack.h"
+#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/player_stats.h"
 
 namespace cairn {

@@ -32,11 +32,12 @@
 #include "core/time/shared_logic_time_stamp.h"
 #include "logic/common/module_lists.h"
 #include "logic/items/item_ability_sources.h"
-#include "logic/survival/exp_boost_module.h"
 #include "logic/survival/module_drivers.h"
 #include "logic/crafting/recipe_unlocks.h"
 
 namespace cairn {
+
+class ExpBoostModule;
 
 // The total experience needed to reach one level.
 class ExperienceDef : public IDefinition {

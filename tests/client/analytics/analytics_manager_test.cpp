@@ -52,6 +52,7 @@
 #include "logic/pets/pets_module.h"
 #include "logic/progression/action_types.h"
 #include "logic/progression/add_mob_module.h"
+#include "logic/survival/energy_module.h"
 #include "logic/survival/experience_module.h"
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"

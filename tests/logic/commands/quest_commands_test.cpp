@@ -13,6 +13,7 @@
 #include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/commands/members/tutorial_quest_module_cmd.h"
 #include "logic/commands/members/weekly_quests_module_cmd.h"
+#include "logic/commerce/money_module.h"
 #include "logic/progression/quests_core.h"  // the quest tests' core, in tests/
 
 namespace cairn::quests_test {

@@ -11,6 +11,7 @@
 #include "logic/commerce/purchase_module.h"
 #include "logic/commerce/unique_trade_module.h"
 #include "tests/core/formats/format_test_util.h"
+#include "logic/items/mail_storage_module.h"
 #include "trader_core.h"
 
 namespace cairn::commerce_test {

@@ -15,6 +15,7 @@
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/survival/consumables.h"
 #include "logic/survival/driver_modules.h"
+#include "logic/survival/energy_module.h"
 #include "logic/survival/experience_module.h"
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "logic/survival/player_health_module.h"
