@@ -45,13 +45,24 @@ done
 
 stage "benchmarks (smoke run)"
 build/ci/bench/cairn_bench --benchmark_min_time=0.001 >/dev/null
+# The normal run's times of each test order the sanitizer runs: the longest start first, so the
+# run does not end waiting on a long test that happened to start last.
+costs=build/ctest-costs.txt
+cp build/ci/Testing/Temporary/CTestCostData.txt "$costs" 2>/dev/null || rm -f "$costs"
 done_with build/ci
+with_costs() {
+  if [ -f "$costs" ]; then
+    mkdir -p "$1/Testing/Temporary"
+    cp "$costs" "$1/Testing/Temporary/CTestCostData.txt"
+  fi
+}
 
 # One clang tree serves the sanitizer tests and the fuzz targets: its libraries carry the
 # fuzzer's coverage instrumentation, which the tests run unharmed, so the layers build once.
 stage "sanitizer build (tests and fuzz targets)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$build_jobs"
+with_costs build/asan
 ctest --preset asan -j "$jobs"
 stage "fuzz targets"
 bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"
@@ -60,6 +71,7 @@ done_with build/asan
 stage "thread sanitizer build (the tests of hand-offs between threads)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$build_jobs"
+with_costs build/tsan
 ctest --preset tsan -j "$jobs"
 done_with build/tsan
 

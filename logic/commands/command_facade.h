@@ -17,10 +17,11 @@
 // container can hand each member out by its own type). The game's facade makes each member's
 // class at namespace scope in a header of its own (CAIRN_FACADE_COMMANDS, logic/commands/
 // members/) and holds it with CAIRN_FACADE_HOLD, so that a file using a few members includes
-// only their headers and finds them with Member<StoragesModuleCmd>(). The names are checked against the
-// module's declaration at compile time: each must be a declared command, and together they must
-// be all of them, so the facade and the core cannot drift apart. Direct reads go through the member's arrow, which
-// gives the module read-only: commands.StoragesModuleCommands->GetStorage(id). A member that
+// only their headers and finds them with Member<StoragesModuleCmd>(). The names are checked
+// against the module's declaration at compile time: each must be a declared command, and
+// together they must be all of them, so the facade and the core cannot drift apart. Direct reads
+// go through the member's arrow, which gives the module read-only:
+// commands.StoragesModuleCommands->GetStorage(id). A member that
 // also names direct calls of its own opens with CAIRN_FACADE_MEMBER_BEGIN and closes with
 // CAIRN_FACADE_MEMBER_END.
 //
