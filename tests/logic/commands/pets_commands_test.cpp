@@ -18,7 +18,6 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/tick_modules_aggregator_cmd.h"
 #include "logic/game_library.h"
-#include "logic/game_modules.h"
 #include "logic/pets/pets_abilities_modifiers_module.h"
 #include "logic/pets/pets_module.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -60,8 +59,8 @@ const CodeLibrary& PetsLibrary() {
   static const CodeLibrary library = [] {
     CodeLibrary lib("Cairn.Pets.Tests");
     RegisterGameModules(lib);
-    GameModules(lib)
-        .Add<FakePetAbilities>()
+    // A stateless module: no state format to install.
+    lib.AddModule<FakePetAbilities>()
         .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
         .AddServiceInstaller<PetModifiersInstaller>();
     return lib;
