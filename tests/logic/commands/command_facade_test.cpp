@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/defs/definition_catalogue.h"
 #include "core/executors/local_command_executor.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/commands/commands.h"
@@ -18,7 +17,6 @@
 #include "logic/game_library.h"
 #include "tests/core/executors/executor_fakes.h"
 #include "tests/logic/commands/game_core.h"
-#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::exectest {
 namespace {
