@@ -138,16 +138,8 @@ class WalletModule final : public SerializableModuleBase<WalletState>, public IP
   }
 };
 
-inline const CodeLibrary& ExecutorLibrary() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Tests.Executors");
-    lib.AddModule<MarkModule>();
-    lib.AddModule<TallyModule>();
-    lib.AddModule<WalletModule>();
-    return lib;
-  }();
-  return library;
-}
+// The three modules above, made once (in the test-support library).
+const CodeLibrary& ExecutorLibrary();
 
 inline int32_t TallyId(std::string_view method) {
   return testsupport::CommandId(TallyModule::CairnTypeName, method);

@@ -5,22 +5,18 @@
 // facade runs on the double executor, as the game plays; it is made in the test-support library,
 // so a test that calls a few members includes only theirs (logic/commands/commands_member.h).
 
-#include <fstream>
+#include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/defs/definition_catalogue.h"
 #include "core/executors/double_logic_command_executor.h"
-#include "core/logic/modules_changes_tracker.h"
-#include "logic/building/building_module.h"
-#include "logic/items/player_inventory_module.h"
 #include "tests/logic/commands/building_defs.h"
+#include "tests/logic/commands/owned_facade.h"
 #include "tests/logic/items/items_core.h"
-#include "tests/support/source_paths.h"
 
 namespace cairn {
+class BuildingModule;
 class Commands;
 }  // namespace cairn
 
@@ -31,13 +27,9 @@ struct BuildingGame {
   explicit BuildingGame(std::shared_ptr<Definitions> defs = BuildingDefs());
   ~BuildingGame();
 
-  bool CoresAgree() const {
-    return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
-               Exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
-           Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
-  }
-  BuildingModule& Building() const { return *core.Get<BuildingModule>(); }
-  int32_t Held(const std::string& item) const { return core.Inventory().Count(item); }
+  bool CoresAgree() const;
+  BuildingModule& Building() const;
+  int32_t Held(const std::string& item) const;
   void Give(const std::string& item, int32_t count);
   crafting_test::ExperienceLog& Level() const { return *core.Get<crafting_test::ExperienceLog>(); }
 
@@ -48,7 +40,7 @@ struct BuildingGame {
  private:
   SharedLogicCore& KeepFailures(SharedLogicCore& c);
 
-  std::unique_ptr<Commands> _facade;
+  testsupport::OwnedFacade _facade;
 
  public:
   Commands& Facade;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/defs/definition_catalogue.h"
 #include "logic/game_library.h"
 #include "tests/logic/items/items_test_defs.h"
 #include "tests/support/logic_core/core_kit.h"

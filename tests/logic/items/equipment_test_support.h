@@ -1,67 +1,54 @@
 #pragma once
 // What the equipment and mail tests hear: the equipment's and the mail's events by name, with
-// the fields that tell them apart, in push order.
+// the fields that tell them apart, in push order. Made in the test-support library.
 
 #include <string>
 #include <vector>
 
-#include "core/events/event_handler.h"
-#include "core/events/event_manager.h"
 #include "core/events/lifetime.h"
-#include "logic/items/equipment_events.h"
-#include "logic/items/mail_storage_module.h"
-#include "logic/items/storage_events.h"
+
+namespace cairn {
+class EventManager;
+struct ArmorChangeEvent;
+struct BugChangeEvent;
+struct EquipEvent;
+struct EquipmentChangeEvent;
+struct FastUsageSlotChangeEvent;
+struct GetAndEquipItem;
+struct MailStorageAddEvent;
+struct MailStorageChangesSeenEvent;
+struct MailStorageTakeEvent;
+struct MailStorageUpdatedEvent;
+struct OnGetItemEvent;
+struct OnSwitchWeaponSlotEvent;
+struct StorageChangeEvent;
+struct WeaponChangeEvent;
+}  // namespace cairn
 
 namespace cairn::items_test {
 
 class EquipmentEvents {
  public:
-  explicit EquipmentEvents(EventManager& events) {
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnEquip>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnWeapon>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnArmor>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnBag>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnFastSlot>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnEquipment>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnGetAndEquip>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnSwitch>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnStorage>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnGetItem>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnMailAdd>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnMailUpdated>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnMailSeen>(this));
-    events.SubscribeTo(BindEventHandler<&EquipmentEvents::OnMailTake>(this));
-  }
+  explicit EquipmentEvents(EventManager& events);
   const Lifetime& GetLifetime() const { return lifetime_; }
 
   std::vector<std::string> Names;
 
  private:
-  void OnEquip(const EquipEvent& e) { Names.push_back("Equip " + e.Id); }
-  void OnWeapon(const WeaponChangeEvent& e) { Names.push_back(e.NotChangeAnimation ? "WeaponChange keep" : "WeaponChange"); }
-  void OnArmor(const ArmorChangeEvent&) { Names.push_back("ArmorChange"); }
-  void OnBag(const BugChangeEvent& e) {
-    const auto id = e.Stack.ItemId();
-    Names.push_back("BugChange " + (e.Stack.IsEmpty() || !id ? std::string("empty") : std::string(*id)));
-  }
-  void OnFastSlot(const FastUsageSlotChangeEvent&) { Names.push_back("FastUsageSlotChange"); }
-  void OnEquipment(const EquipmentChangeEvent&) { Names.push_back("EquipmentChange"); }
-  void OnGetAndEquip(const GetAndEquipItem& e) { Names.push_back("GetAndEquip " + e.Id + " " + std::to_string(e.Count)); }
-  void OnSwitch(const OnSwitchWeaponSlotEvent& e) {
-    Names.push_back("SwitchWeaponSlot " + std::string(EnumName(e.CurrentWeaponSlot).value_or("?")));
-  }
-  void OnStorage(const StorageChangeEvent& e) { Names.push_back("StorageChange " + std::to_string(e.InventoryId)); }
-  void OnGetItem(const OnGetItemEvent& e) {
-    Names.push_back("OnGetItem " + e.ItemId + " " + std::to_string(e.Count) + " " + std::to_string(e.StorageId));
-  }
-  void OnMailAdd(const MailStorageAddEvent& e) {
-    std::string text = "MailAdd " + e.Source;
-    for (const auto& item : e.ItemAdded) text += " " + item.Key + "x" + std::to_string(item.Value);
-    Names.push_back(text);
-  }
-  void OnMailUpdated(const MailStorageUpdatedEvent&) { Names.push_back("MailUpdated"); }
-  void OnMailSeen(const MailStorageChangesSeenEvent&) { Names.push_back("MailSeen"); }
-  void OnMailTake(const MailStorageTakeEvent&) { Names.push_back("MailTake"); }
+  void OnEquip(const EquipEvent&);
+  void OnWeapon(const WeaponChangeEvent&);
+  void OnArmor(const ArmorChangeEvent&);
+  void OnBag(const BugChangeEvent&);
+  void OnFastSlot(const FastUsageSlotChangeEvent&);
+  void OnEquipment(const EquipmentChangeEvent&);
+  void OnGetAndEquip(const GetAndEquipItem&);
+  void OnSwitch(const OnSwitchWeaponSlotEvent&);
+  void OnStorage(const StorageChangeEvent&);
+  void OnGetItem(const OnGetItemEvent&);
+  void OnMailAdd(const MailStorageAddEvent&);
+  void OnMailUpdated(const MailStorageUpdatedEvent&);
+  void OnMailSeen(const MailStorageChangesSeenEvent&);
+  void OnMailTake(const MailStorageTakeEvent&);
 
   Lifetime lifetime_;
 };

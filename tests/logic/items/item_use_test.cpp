@@ -8,9 +8,20 @@
 #include <vector>
 
 #include "core/defs/definition_catalogue.h"
+#include "core/events/logic_events.h"
 #include "core/formats/formats.h"
 #include "item_use_support.h"
+#include "logic/commerce/premium_status.h"
 #include "logic/game_library.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/items_cooldown_module.h"
+#include "logic/items/items_using_module.h"
+#include "logic/items/loot_box_module.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/items/missing_items_check_module.h"
+#include "logic/items/resources_spend_module.h"
+#include "logic/items/storages_module.h"
+#include "tests/logic/items/drop_test_defs.h"
 #include "tests/logic/items/items_test_defs.h"
 #include "tests/support/hex_bytes.h"
 

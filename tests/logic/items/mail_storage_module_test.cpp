@@ -15,6 +15,7 @@
 #include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/survival/boost_test_defs.h"  // in tests/
+#include "logic/survival/exp_boost_module.h"
 #include "logic/items/mail_storage_module.h"
 
 namespace cairn::items_test {

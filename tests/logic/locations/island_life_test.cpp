@@ -26,6 +26,7 @@
 #include "logic/locations/locations_generator_module.h"
 #include "locations_fakes.h"
 #include "locations_test_defs.h"
+#include "tests/logic/items/items_core.h"
 
 namespace cairn::locations_test {
 namespace {

@@ -1,16 +1,15 @@
 #pragma once
 // The neighbours the locations modules reach through interfaces, as one recording fake, and
-// the test library with it.
+// the test library with it (made in the test-support library).
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "logic/game_library.h"
-#include "logic/game_modules.h"
-#include "logic/locations/island_object_state_controllers.h"
-#include "logic/survival/experience_access.h"
-#include "tests/logic/items/items_core.h"
+#include "logic/survival/abs_pct_modificator.h"
+
+namespace cairn {
+class CodeLibrary;
+}  // namespace cairn
 
 namespace cairn::locations_test {
 
@@ -21,70 +20,7 @@ struct WorldLog {
   AbsPctModificator PetBonus;
 };
 
-// Registered after the game's own experience access, so it records the gains in its place.
-class FakeExperience final : public IExperienceGain {
- public:
-  using CairnInterfaces = di::Interfaces<IExperienceGain>;
-  using CairnInject = di::Inject<WorldLog&>;
-  explicit FakeExperience(WorldLog& log) : log_(&log) {}
-  void AddExp(int32_t counter, XPReason reason) override {
-    log_->Calls.push_back("exp " + std::to_string(counter) + " " + std::to_string(static_cast<int32_t>(reason)));
-  }
-
- private:
-  WorldLog* log_;
-};
-
-// Registered after the game's unique trades, so it answers the trade objects in their place.
-class FakeUniqueTrades final : public IUniqueTrades {
- public:
-  using CairnInterfaces = di::Interfaces<IUniqueTrades>;
-  using CairnInject = di::Inject<WorldLog&>;
-  explicit FakeUniqueTrades(WorldLog& log) : log_(&log) {}
-  int32_t GetOrRegisterTrade(WithIdItemHashName) override {
-    log_->Calls.push_back("trade");
-    return 9;
-  }
-
- private:
-  WorldLog* log_;
-};
-
-// Registered by the installer, after the game's pets module, so it answers in its place.
-class FakeWorld final : public IPetTemplates, public ISpawnPetChanceModifier {
- public:
-  using CairnInterfaces = di::Interfaces<IPetTemplates, ISpawnPetChanceModifier>;
-  using CairnInject = di::Inject<WorldLog&>;
-  explicit FakeWorld(WorldLog& log) : log_(&log) {}
-
-  bool HasTemplate(const std::string& id) const override { return id == "kitten"; }
-  std::string LocationPrefabName(const std::string&) const override { return "kitten_model"; }
-  AbsPctModificator SpawnModifier() const override { return log_->PetBonus; }
-
- private:
-  WorldLog* log_;
-};
-
-class WorldLogInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override {
-    services.AddSingleton<WorldLog>();
-    di::AddSingletonWithInterfaces<FakeExperience>(services);
-    di::AddSingletonWithInterfaces<FakeUniqueTrades>(services);
-    di::AddSingletonWithInterfaces<FakeWorld>(services);
-  }
-};
-
-
-inline const CodeLibrary& Library() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Cairn.Locations.Tests");
-    RegisterGameModules(lib);
-    GameModules modules(lib);
-    modules.AddServiceInstaller<WorldLogInstaller>();
-    return lib;
-  }();
-  return library;
-}
+// The game's modules with the fakes that record into the core's WorldLog, made once.
+const CodeLibrary& Library();
 
 }  // namespace cairn::locations_test

@@ -11,6 +11,8 @@
 #include "core/random/argument_errors.h"
 #include "logic/game_library.h"
 #include "logic/survival/combat_test_support.h"
+#include "logic/survival/exp_boost_module.h"
+#include "tests/logic/items/items_test_defs.h"
 
 namespace cairn::combat_test {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The network mode's client pieces against the game-server double, over real sockets on
 // 127.0.0.1: the manager with a client chain, a token of the test's choosing, real-time delays
-// made short, and a core of the executors' fake library on both sides.
+// made short, and a core of the executors' fake library on both sides. Made in the network's
+// test-support library.
 
 #include <atomic>
 #include <memory>
@@ -10,14 +11,14 @@
 #include <vector>
 
 #include "core/events/client_event_bridge.h"
-#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
 #include "engine/async/worker_pool.h"
 #include "net/contract/cairn_client.h"
 #include "net/contract/cairn_payload_resolver.h"
 #include "net/contract/network_manager.h"
 #include "net/contract/real_time_delays.h"
-#include "tests/core/executors/executor_fakes.h"
 #include "tests/support/logging/log_recorder.h"
+#include "tests/support/logic_core/core_kit.h"
 #include "tests/support/net/game_server_double.h"
 
 namespace cairn::nettest {
@@ -31,13 +32,7 @@ using test::WaitUntil;
 // The identity's token, set by the test; a failing identity raises instead.
 class TestIdentity final : public IServerIdentity, public IIdentitySource {
  public:
-  async::Task<Nullable<std::string>> GetServerToken() override {
-    calls.fetch_add(1);
-    if (failing.load()) return async::FromException<Nullable<std::string>>(
-        std::make_exception_ptr(std::runtime_error("the token flow failed")));
-    std::lock_guard lock(mutex);
-    return async::FromResult(Nullable<std::string>(token));
-  }
+  async::Task<Nullable<std::string>> GetServerToken() override;
   void DropCachedToken() override { drops.fetch_add(1); }
   std::shared_ptr<IServerIdentity> Identity() const override { return self.lock(); }
   void SetToken(std::string t) {
@@ -75,21 +70,7 @@ class RecordingBridge final : public IClientEventBridge {
 
  private:
   void Subscribe(const Subscription& subscription) override { subscription.SubscribeOn(subscribers_); }
-  void Deliver(const Delivery& delivery) override {
-    delivery.PushOn(subscribers_);
-    EventManager handlers;
-    struct Listener {
-      RecordingBridge* self;
-      void On(const GameIncompatibleWithServerEvent& e) {
-        std::lock_guard lock(self->mutex_);
-        self->incompatible_.push_back(e.Error);
-      }
-      const Lifetime& GetLifetime() const { return lifetime; }
-      Lifetime lifetime;
-    } listener{this, {}};
-    handlers.SubscribeTo(BindEventHandler<&Listener::On>(&listener));
-    delivery.PushOn(handlers);
-  }
+  void Deliver(const Delivery& delivery) override;
   mutable std::mutex mutex_;
   std::vector<GameIncompatibleReason> incompatible_;
   EventManager subscribers_;
@@ -98,49 +79,14 @@ class RecordingBridge final : public IClientEventBridge {
 struct NetKit {
   explicit NetKit(std::optional<rpc::IpEndPoint> through = std::nullopt, CairnClientSettings client = {},
                   std::chrono::milliseconds connectTimeout = std::chrono::milliseconds(3000),
-                  ConfigLoadMode mode = ConfigLoadMode::Network) {
-    identity->self = identity;
-    resolver = std::make_shared<CairnPayloadResolver>(
-        identity, std::make_shared<TestConnectConfig>(), std::make_shared<NetworkSerializer>(),
-        [this](std::chrono::milliseconds d, async::CancellationToken t) { return delays.Delay(d, std::move(t)); });
-    resolver->DropCachedToken();
-    identity->drops.store(0);
-    client.DisconnectTimeoutMs = 3000;
-    NetworkManagerSettings settings;
-    settings.LoadMode = mode;
-    settings.GameServerIpEndPoint = through.value_or(server.EndPoint());
-    settings.ReconnectWait = std::chrono::milliseconds(20);
-    settings.ConnectTimeout = connectTimeout;
-    settings.WaitTimeSpan = std::chrono::milliseconds(20);
-    manager = NetworkManager::Create(
-        &bridge, logs.SharedFactory(),
-        [this, client] {
-          clientsMade.fetch_add(1);
-          return BuildCairnClient(logs.SharedFactory(), pool, client);
-        },
-        resolver, settings,
-        [this](std::chrono::milliseconds d, async::CancellationToken t) { return delays.Delay(d, std::move(t)); },
-        pool);
-  }
-  ~NetKit() {
-    // The manager's last waits end with its release; the pool they run on must outlive them.
-    const std::weak_ptr<NetworkManager> gone = manager;
-    manager->Dispose();
-    manager.reset();
-    // Expired comes before the manager's destructor ends: the pool must also be ours alone, or
-    // a pool thread would drop it last and join itself.
-    EXPECT_TRUE(WaitUntil([&] { return gone.expired() && pool.use_count() == 1; }));
-    resolver->DropCachedToken();
-  }
+                  ConfigLoadMode mode = ConfigLoadMode::Network);
+  ~NetKit();
 
-  bool Connect() {
-    (void)manager->ConnectToServer(false);
-    return WaitUntil([&] { return manager->IsConnected(); });
-  }
+  bool Connect();
 
   LogRecorder logs;
-  testsupport::CoreKit kit{exectest::ExecutorLibrary()};
-  GameServerDouble server{logs, {.MakeCore = [this] { return kit.NewCore(); }, .ValidToken = "good-token", .Clock = {}}};
+  testsupport::CoreKit kit;  // over the executors' fake library
+  GameServerDouble server;
   std::shared_ptr<async::WorkerPool> pool = std::make_shared<async::WorkerPool>(2);
   RealTimeDelays delays;
   RecordingBridge bridge;

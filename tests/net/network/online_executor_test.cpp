@@ -20,6 +20,7 @@
 #include "net/contract/network_start.h"
 #include "net/relay/udp_net_wrapper.h"
 #include "serialization/json/json_state_format.h"
+#include "tests/core/executors/executor_fakes.h"
 #include "tests/net/network/network_test_kit.h"
 #include "tests/support/temp_folder.h"
 

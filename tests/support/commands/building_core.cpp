@@ -1,8 +1,16 @@
 #include "tests/logic/commands/building_core.h"
 
-#include "logic/commands/commands.h"
+#include <fstream>
+#include <sstream>
+
+#include "core/defs/definition_catalogue.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "logic/building/building_module.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/game_library.h"
-#include "logic/game_modules.h"
+#include "logic/items/player_inventory_module.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::building_test {
 
@@ -43,7 +51,7 @@ const CodeLibrary& BuildingLibrary() {
   static const CodeLibrary library = [] {
     CodeLibrary lib("Cairn.Building.Tests");
     RegisterGameModules(lib);
-    GameModules(lib).AddServiceInstaller<crafting_test::ExperienceLogInstaller>();
+    lib.AddServiceInstaller<crafting_test::ExperienceLogInstaller>();
     return lib;
   }();
   return library;
@@ -52,7 +60,7 @@ const CodeLibrary& BuildingLibrary() {
 BuildingGame::BuildingGame(std::shared_ptr<Definitions> defs)
     : core(BuildingLibrary(), std::move(defs)),
       Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-      _facade(std::make_unique<Commands>(KeepFailures(*core.Core), Exec)),
+      _facade(KeepFailures(*core.Core), Exec),
       Facade(*_facade) {}
 
 BuildingGame::~BuildingGame() = default;
@@ -63,8 +71,18 @@ SharedLogicCore& BuildingGame::KeepFailures(SharedLogicCore& c) {
   return c;
 }
 
+bool BuildingGame::CoresAgree() const {
+  return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
+             Exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
+         Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
+}
+
+BuildingModule& BuildingGame::Building() const { return *core.Get<BuildingModule>(); }
+
+int32_t BuildingGame::Held(const std::string& item) const { return core.Inventory().Count(item); }
+
 void BuildingGame::Give(const std::string& item, int32_t count) {
-  Facade.StoragesModuleCommands.Add(0, item, count, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Facade).Add(0, item, count, 0, 1.0f);
 }
 
 }  // namespace cairn::building_test

@@ -1,4 +1,6 @@
 #include "tests/logic/commands/game_core.h"
+
+#include "core/defs/definition_catalogue.h"
 #include "tests/support/logic/location_record.h"
 
 namespace cairn::exectest {
