@@ -1,6 +1,7 @@
 #include "logic/commands/commands.h"
 
 #include "logic/commands/commands_member.h"
+#include "logic/commands/commands_service.h"
 
 namespace cairn {
 
@@ -11,5 +12,12 @@ Commands::~Commands() = default;
 
 CommandFacadeBase& FacadeBase(Commands& commands) noexcept { return commands; }
 const CommandFacadeBase& FacadeBase(const Commands& commands) noexcept { return commands; }
+
+di::ServiceKey CommandsServiceKey() { return di::ServiceKey(typeid(Commands)); }
+std::string CommandsServiceName() { return di::TypeDisplayName(typeid(Commands)); }
+
+Commands& RequiredCommands(di::IServiceProvider& services) {
+  return *services.GetRequiredService<Commands>();
+}
 
 }  // namespace cairn
