@@ -13,6 +13,12 @@ Commands::~Commands() = default;
 CommandFacadeBase& FacadeBase(Commands& commands) noexcept { return commands; }
 const CommandFacadeBase& FacadeBase(const Commands& commands) noexcept { return commands; }
 
+void CommandsDeleter::operator()(Commands* commands) const noexcept { delete commands; }
+
+OwnedCommands MakeCommands(di::IServiceProvider& core, CommandExecutorBase& executor) {
+  return OwnedCommands(new Commands(core, executor));
+}
+
 di::ServiceKey CommandsServiceKey() { return di::ServiceKey(typeid(Commands)); }
 std::string CommandsServiceName() { return di::TypeDisplayName(typeid(Commands)); }
 

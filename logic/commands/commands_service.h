@@ -1,7 +1,9 @@
 #pragma once
-// The facade as a container's service, for a file that holds the facade without its header: the
-// key is the facade's type, which only a file with the complete facade can name.
+// The facade for a file that holds it without its header: made and destroyed, and as a
+// container's service (the key is the facade's type, which only a file with the complete facade
+// can name).
 
+#include <memory>
 #include <string>
 
 #include "core/di/service_provider.h"
@@ -9,6 +11,15 @@
 namespace cairn {
 
 class Commands;
+class CommandExecutorBase;
+
+// Destroys a facade where it is complete.
+struct CommandsDeleter {
+  void operator()(Commands* commands) const noexcept;
+};
+using OwnedCommands = std::unique_ptr<Commands, CommandsDeleter>;
+// A new facade over a core and its executor (as the Commands constructor).
+OwnedCommands MakeCommands(di::IServiceProvider& core, CommandExecutorBase& executor);
 
 // The facade's key in a container, and its name in errors.
 di::ServiceKey CommandsServiceKey();
