@@ -31,7 +31,7 @@
 
 namespace cairn {
 struct PetState;
-struct RecipeDef;
+class RecipeDef;
 }  // namespace cairn
 
 namespace cairn::analytics_rows {
