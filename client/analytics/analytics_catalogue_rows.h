@@ -4,12 +4,12 @@
 // event type a row hears instantiates the event manager's subscription and delivery code (about
 // half a second of compiling a row). Only the catalogue's own files include this header. It does
 // not see the command facade: the rows' few reads of it are out of line in
-// analytics_catalogue.cpp, and each rows file includes the modules whose events it hears.
+// analytics_catalogue.cpp. It holds only the client's own event headers: each rows file includes
+// the modules, the game core, the network and sign-in headers whose events it hears.
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,27 +18,20 @@
 #include "client/ads/advertisement_events.h"
 #include "client/analytics/analytics_catalogue.h"
 #include "client/analytics/analytics_manager.h"
-#include "client/boot/config.h"
-#include "client/boot/game_version_info.h"
 #include "client/boot/startup_events.h"
-#include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/shell_links.h"
-#include "core/commands/command_data.h"
 #include "core/events/client_events.h"
 #include "core/events/logic_events.h"
 #include "core/events/unpushed_logic_events.h"
 #include "core/records/enum.h"
-#include "logic/crafting/crafting_defs.h"
-#include "logic/progression/action_types.h"
-#include "net/auth/identity_provider.h"
-#include "net/auth/social_manager.h"
-#include "net/contract/network_manager.h"
+#include "net/auth/social_client.h"
 
 namespace cairn {
 struct PetState;
+class RecipeDef;
 }  // namespace cairn
 
 namespace cairn::analytics_rows {
@@ -157,12 +150,6 @@ AnalyticsCatalogueRow CallsRow(Handle) {
 
 // The event names every part's rows use unqualified.
 using namespace start_scene_ui_events;
-using auth::ChangeNickNameEvent;
-using auth::SocialAuthCanceledEvent;
-using auth::SocialAuthEvent;
-using auth::SocialAuthFailEvent;
-using auth::SocialAuthPartialEvent;
-using auth::SocialSignOutEvent;
 
 // The parts, appended in this order.
 void AppendRows1(std::vector<AnalyticsCatalogueRow>& rows);

@@ -1,5 +1,9 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+
+#include <nlohmann/json.hpp>
+
+#include "client/core/game_core.h"
 #include "logic/commerce/resources_trader_module.h"
 #include "logic/commerce/reward_for_online_module.h"
 

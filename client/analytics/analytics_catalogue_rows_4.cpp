@@ -1,5 +1,6 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "client/core/game_core.h"
 #include "logic/crafting/recipe_categories_module.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/daily_quests_module.h"

@@ -1,5 +1,6 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "client/core/game_core.h"
 #include "logic/crafting/work_benches_module.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/progression/quest_module.h"

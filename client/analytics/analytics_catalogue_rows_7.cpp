@@ -7,8 +7,13 @@
 #include "logic/pets/pets_state.h"
 #include "logic/progression/quest_items_module.h"
 #include "logic/survival/death_events.h"
+#include "net/auth/social_manager.h"
 
 namespace cairn::analytics_rows {
+
+using auth::SocialAuthCanceledEvent;
+using auth::SocialAuthFailEvent;
+using auth::SocialSignOutEvent;
 
 void AppendRows7(std::vector<AnalyticsCatalogueRow>& rows) {
   rows.insert(rows.end(), {

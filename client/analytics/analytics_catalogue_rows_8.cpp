@@ -1,9 +1,18 @@
 // A part of the analytics catalogue's rows (see analytics_catalogue_rows.h for why it is split).
 #include "client/analytics/analytics_catalogue_rows.h"
+#include "client/boot/config.h"
+#include "client/boot/game_version_info.h"
 #include "logic/locations/locations_generator_module.h"
 #include "logic/survival/experience_module.h"
+#include "net/auth/identity_provider.h"
+#include "net/auth/social_manager.h"
+#include "net/contract/network_manager.h"
 
 namespace cairn::analytics_rows {
+
+using auth::ChangeNickNameEvent;
+using auth::SocialAuthEvent;
+using auth::SocialAuthPartialEvent;
 
 void AppendRows8(std::vector<AnalyticsCatalogueRow>& rows) {
   rows.insert(rows.end(), {

@@ -9,7 +9,8 @@
 #include "core/events/client_events.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/experience_module_cmd.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/in_hand_craft_module.h"
 #include "logic/crafting/work_bench_events.h"
@@ -32,7 +33,7 @@ struct CurrentReporterSlot {
 }  // namespace
 
 void GameStatsReporter::Register(di::ServiceCollection& services, engine::World& world) {
-  AddOverTheGame<GameStatsReporter, Commands>(services, world);
+  AddOverTheGame<GameStatsReporter>(services, world);
 }
 
 GameStatsReporter::GameStatsReporter(engine::World& world, InGameEventManager& events, const Definitions& definitions,
@@ -172,7 +173,7 @@ void GameStatsReporter::OnLevelUp(const LevelUpEvent& e) { ReportLevel(e.Level);
 
 std::int32_t GameStatsReporter::CurrentLevel() {
   try {
-    return _commands.ExperienceModuleCommands->GetLvl();
+    return MemberOf<ExperienceModuleCmd>(_commands)->GetLvl();
   } catch (...) {
     Err("Не удалось получить текущий уровень: " + ErrorText(std::current_exception()));
     return 0;

@@ -11,8 +11,12 @@
 #include "engine/app/application.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/achievement_module_cmd.h"
+#include "logic/locations/island_objects_interaction_resolver_module.h"
+#include "logic/locations/location_objects_module.h"
 #include "logic/progression/achievement_module.h"
+#include "logic/survival/experience_module.h"
 #include "platform/errors/error_text.h"
 #include "services/play/achievement_service.h"
 
@@ -75,7 +79,7 @@ std::string GooglePlayAchievementSystem::StageKey(std::string_view stageId) {
 }
 
 void GooglePlayAchievementSystem::Register(di::ServiceCollection& services, engine::World& world) {
-  AddOverTheGame<GooglePlayAchievementSystem, Commands>(services, world);
+  AddOverTheGame<GooglePlayAchievementSystem>(services, world);
 }
 
 GooglePlayAchievementSystem::GooglePlayAchievementSystem(engine::World& world, InGameEventManager& events,
@@ -267,7 +271,7 @@ void GooglePlayAchievementSystem::TryBackfill() {
     int stages = 0;
     int groups = 0;
     engine::PlayerPrefs& prefs = world_.App().Prefs();
-    for (const auto& [achievementId, wrapper] : _commands.AchievementModuleCommands->GetData()) {
+    for (const auto& [achievementId, wrapper] : MemberOf<AchievementModuleCmd>(_commands)->GetData()) {
       if (!wrapper) continue;
       std::int32_t level = 0;
       for (std::size_t i = 0; i < wrapper->TaskTracker().size() && i < wrapper->Tasks().size(); ++i) {

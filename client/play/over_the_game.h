@@ -3,7 +3,7 @@
 // final container made over the world, its event bridge, the definitions and the command facade,
 // and both tell in their logs how far the architecture manager has come.
 //
-// Only the two .cpp files include it, after the facade's header.
+// Only the two .cpp files include it.
 
 #include <memory>
 #include <optional>
@@ -14,20 +14,21 @@
 #include "client/events/in_game_event_manager.h"
 #include "core/defs/definitions.h"
 #include "core/di/service_collection.h"
+#include "logic/commands/commands_service.h"
 
 namespace cairn::client {
 
 // T(world, events, definitions, facade) as a singleton of services.
-template <class T, class TCommands>
+template <class T>
 void AddOverTheGame(di::ServiceCollection& services, engine::World& world) {
   services.AddSingletonFactory<T>(
       [&world](di::IServiceProvider& sp) {
         return std::make_shared<T>(world, *sp.GetRequiredService<InGameEventManager>(),
-                                   *sp.GetRequiredService<Definitions>(), *sp.GetRequiredService<TCommands>());
+                                   *sp.GetRequiredService<Definitions>(), RequiredCommands(sp));
       },
       {{di::ServiceKey(typeid(InGameEventManager)), di::TypeDisplayName(typeid(InGameEventManager))},
        {di::ServiceKey(typeid(Definitions)), di::TypeDisplayName(typeid(Definitions))},
-       {di::ServiceKey(typeid(TCommands)), di::TypeDisplayName(typeid(TCommands))}});
+       {CommandsServiceKey(), CommandsServiceName()}});
 }
 
 // The world's service of class T, or null.

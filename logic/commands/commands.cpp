@@ -1,6 +1,7 @@
 #include "logic/commands/commands.h"
 
 #include "logic/commands/commands_member.h"
+#include "logic/commands/commands_service.h"
 
 namespace cairn {
 
@@ -11,5 +12,18 @@ Commands::~Commands() = default;
 
 CommandFacadeBase& FacadeBase(Commands& commands) noexcept { return commands; }
 const CommandFacadeBase& FacadeBase(const Commands& commands) noexcept { return commands; }
+
+void CommandsDeleter::operator()(Commands* commands) const noexcept { delete commands; }
+
+OwnedCommands MakeCommands(di::IServiceProvider& core, CommandExecutorBase& executor) {
+  return OwnedCommands(new Commands(core, executor));
+}
+
+di::ServiceKey CommandsServiceKey() { return di::ServiceKey(typeid(Commands)); }
+std::string CommandsServiceName() { return di::TypeDisplayName(typeid(Commands)); }
+
+Commands& RequiredCommands(di::IServiceProvider& services) {
+  return *services.GetRequiredService<Commands>();
+}
 
 }  // namespace cairn

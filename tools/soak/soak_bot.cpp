@@ -20,7 +20,8 @@
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "core/time/system_timer.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/commands_service.h"
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -161,7 +162,7 @@ class Bot {
     core_ = NewCore(std::move(states));
     exec_ = std::make_unique<LocalDoubleLogicCommandExecutor>(
         *core_, *timer_, std::nullopt, DoubleLogicOptions{.CompareSerializedStates = true, .Log = log_});
-    facade_ = std::make_unique<Commands>(*core_, *exec_);
+    facade_ = MakeCommands(*core_, *exec_);
   }
 
   // The states of core, as a save holds them (a copy that shares nothing with it).
@@ -263,7 +264,7 @@ class Bot {
   std::shared_ptr<ErrorLines> log_ = std::make_shared<ErrorLines>();
   std::unique_ptr<SharedLogicCore> core_;
   std::unique_ptr<LocalDoubleLogicCommandExecutor> exec_;
-  std::unique_ptr<Commands> facade_;
+  OwnedCommands facade_;
   SoakReport report_;
   std::vector<bool> succeeded_ = std::vector<bool>(catalogue_.Slots.size());
   std::vector<size_t> unsucceeded_ = [this] {
@@ -287,7 +288,7 @@ std::vector<std::string> FacadeMembers(const std::shared_ptr<Definitions>& defs)
   options.Defs = defs;
   const Bot bot(options);
   std::vector<std::string> names;
-  for (const auto& member : bot.Facade().Members()) names.emplace_back(member.ModuleName);
+  for (const auto& member : FacadeBase(bot.Facade()).Members()) names.emplace_back(member.ModuleName);
   return names;
 }
 

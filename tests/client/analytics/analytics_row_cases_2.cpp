@@ -1,19 +1,12 @@
 // A part of the analytics catalogue's cases (see analytics_row_cases.h).
 #include "tests/client/analytics/analytics_row_cases.h"
 
-#include <algorithm>
 #include <functional>
-#include <map>
-#include <thread>
-#include <tuple>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "client/ads/advertisement_events.h"
-#include "client/analytics/analytics_catalogue.h"
-#include "client/analytics/analytics_providers.h"
 #include "client/boot/startup_events.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
@@ -22,12 +15,8 @@
 #include "client/ui/shell/shell_links.h"
 #include "core/commands/command_data.h"
 #include "core/events/client_events.h"
-#include "core/events/event_manager.h"
 #include "core/events/logic_events.h"
 #include "core/events/unpushed_logic_events.h"
-#include "core/logic/shared_logic_core.h"
-#include "engine/app/application.h"
-#include "engine/sdk/main_loop_answers.h"
 #include "logic/commerce/premium_module.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/commerce/items_trade_module.h"
@@ -47,10 +36,6 @@
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
-#include "platform/sdk/fake_service_sdks.h"
-#include "services/firebase/service_sdks.h"
-#include "tests/support/client/local_game.h"
-#include "tests/support/engine/engine_harness.h"
 
 namespace cairn::analytics_test {
 

@@ -38,7 +38,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/commands_service.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "net/contract/network_manager.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -127,7 +130,7 @@ TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome
                                "Update Graphics done", "Setup settings end", "Unload unused assets finished"}) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
   }
-  EXPECT_EQ(core.SharedLogicCommands().LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""),
+  EXPECT_EQ(MemberOf<LocationsGeneratorModuleCmd>(core.SharedLogicCommands())->GetCurrentLocationId().value_or(""),
             "home_location");
   EXPECT_TRUE(client::TickController::HasInstance(world));
   EXPECT_TRUE(client::ConsumablesTickController::Instance(world).IsInitialized());
@@ -143,8 +146,8 @@ std::string SaveOfTheHomeIslandBeforeItsRename() {
   }
   engine::test::EngineHarness before;
   testsupport::LocalGame game(before.world, testsupport::GameDefinitionsFromText(document));
-  game.Facade().LocationsGeneratorModuleCommands.EnterLocation("home_location");
-  game.Facade().StoragesModuleCommands.Add(0, "coconut", 3, 0, 1.0f);
+  MemberOf<LocationsGeneratorModuleCmd>(game.Facade()).EnterLocation("home_location");
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "coconut", 3, 0, 1.0f);
   EXPECT_TRUE(game.Failures().empty());
   std::ifstream save(game.SavePath(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(save), {});
@@ -166,8 +169,8 @@ TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesH
   SceneLoader::LoadSceneByLocationId(world, "home_location", false);
   ASSERT_TRUE(RunUntil([&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene; }, 600));
   Commands& commands = core.SharedLogicCommands();
-  EXPECT_EQ(commands.LocationsGeneratorModuleCommands->GetCurrentLocationId().value_or(""), "home_location");
-  EXPECT_EQ(commands.StoragesModuleCommands->Count(0, "coconut"), 3) << "the saved game, not a new one";
+  EXPECT_EQ(MemberOf<LocationsGeneratorModuleCmd>(commands)->GetCurrentLocationId().value_or(""), "home_location");
+  EXPECT_EQ(MemberOf<StoragesModuleCmd>(commands)->Count(0, "coconut"), 3) << "the saved game, not a new one";
   EXPECT_TRUE(core.IsInitialized());
   EXPECT_EQ(core.StartupFailure(), "");
 }
@@ -183,7 +186,7 @@ TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndSta
   // player has no notifications, so no tracker of them).
   EXPECT_NEAR(LoadingProgress(world), 0.56, 1e-9);
   // The final container: the game's shared objects and the client's components.
-  EXPECT_EQ(core.GetService<Commands>().get(), &core.SharedLogicCommands());
+  EXPECT_EQ(static_cast<Commands*>(core.GetService(CommandsServiceKey()).get()), &core.SharedLogicCommands());
   EXPECT_EQ(core.GetService<client::UiWindowsManager>().get(), &client::UiWindowsManager::Instance(world));
   EXPECT_NE(core.GetService<contract::NetworkManager>(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(app.PersistentDataPath() / "save.bin")) << "the session start was saved";

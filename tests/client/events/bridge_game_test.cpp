@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "core/executors/local_command_executor.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/storages_names_module_cmd.h"
 #include "logic/items/items_core.h"  // the items tests' core, in tests/
 #include "tests/client/events/bridge_test_support.h"
+#include "tests/logic/commands/owned_facade.h"
 
 namespace cairn::bridge_test {
 namespace {
@@ -72,8 +76,8 @@ class BridgeGameTest : public ::testing::Test, protected BridgeFixture {
  protected:
   BridgeGameTest() {
     // As the client root does once the core and the facade exist.
-    commands.OnCommandStart() += Action<>([this] { bridge.Lock(); });
-    commands.OnCommandEnd() += Action<>([this] { bridge.Unlock(); });
+    FacadeBase(commands).OnCommandStart() += Action<>([this] { bridge.Lock(); });
+    FacadeBase(commands).OnCommandEnd() += Action<>([this] { bridge.Unlock(); });
     bridge.CombineWith(game.Core->Get<EventManager>());
   }
 
@@ -91,13 +95,14 @@ class BridgeGameTest : public ::testing::Test, protected BridgeFixture {
 
   items_test::ItemsCore game;
   LocalCommandExecutor executor{*game.Core, *game.Timer, std::nullopt};
-  Commands commands{*game.Core, executor};
+  testsupport::OwnedFacade facade{*game.Core, executor};
+  Commands& commands = *facade;
   InventoryView view{trace, executor, *game.Recorder};
 };
 
 TEST_F(BridgeGameTest, InventoryEventsReachTheViewAfterTheCommandInTheOrderTheCoreRaisedThem) {
   view.SubscribeThrough(bridge);
-  EXPECT_EQ(commands.StoragesModuleCommands.Add(PlayerInventoryModule::PlayerInventoryId, "stone", 3, 0, 1.0f), 3);
+  EXPECT_EQ(MemberOf<StoragesModuleCmd>(commands).Add(PlayerInventoryModule::PlayerInventoryId, "stone", 3, 0, 1.0f), 3);
   EXPECT_FALSE(trace.empty()) << "delivered before the facade call returned";
   EXPECT_EQ(trace, CoreHeard());
   EXPECT_FALSE(view.duringCommand);
@@ -108,8 +113,8 @@ TEST_F(BridgeGameTest, ARenamedStorageReachesTheViewAsTheObjectTheModulePushed) 
   view.SubscribeThrough(bridge);
   RenameWatcher module;
   game.Events().SubscribeTo(BindEventHandler<&RenameWatcher::On>(&module));
-  const int32_t box = commands.StoragesModuleCommands.RegisterStorage(3);
-  commands.StoragesNamesModuleCommands.SetNameToStorage(box, "Chest");
+  const int32_t box = MemberOf<StoragesModuleCmd>(commands).RegisterStorage(3);
+  MemberOf<StoragesNamesModuleCmd>(commands).SetNameToStorage(box, "Chest");
   ASSERT_EQ(module.seen.size(), 1u);
   ASSERT_EQ(view.renamed.size(), 1u);
   EXPECT_EQ(view.renamed[0], module.seen[0]) << "the same object, after the deferral";
@@ -120,7 +125,7 @@ TEST_F(BridgeGameTest, AViewFailingAfterASucceededCommandRaisesTheDeliveryErrorN
   view.SubscribeThrough(bridge);
   view.failOnStorageChange = true;
   try {
-    static_cast<void>(commands.StoragesModuleCommands.Add(PlayerInventoryModule::PlayerInventoryId, "stone", 3, 0, 1.0f));
+    static_cast<void>(MemberOf<StoragesModuleCmd>(commands).Add(PlayerInventoryModule::PlayerInventoryId, "stone", 3, 0, 1.0f));
     FAIL() << "the view's failure must reach the caller";
   } catch (const CommandExecutionError&) {
     FAIL() << "the command did not fail";
@@ -132,7 +137,7 @@ TEST_F(BridgeGameTest, AViewFailingAfterASucceededCommandRaisesTheDeliveryErrorN
   EXPECT_GT(bridge.QueuedEvents(), 0u);
 
   view.failOnStorageChange = false;
-  commands.PlayerInventoryModuleCommands.Remove("stone", 1);
+  MemberOf<PlayerInventoryModuleCmd>(commands).Remove("stone", 1);
   EXPECT_EQ(trace, CoreHeard()) << "what waited is delivered by the next command, ahead of its own";
   EXPECT_GT(trace.size(), heardBefore);
 }

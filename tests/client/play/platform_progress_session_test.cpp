@@ -17,11 +17,13 @@
 #include "client/play/game_stats_reporter.h"
 #include "client/play/google_play_achievement_system.h"
 #include "core/defs/definitions.h"
+#include "core/di/service_collection.h"
 #include "core/events/client_events.h"
 #include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "framework/services/service_controllers.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/commands_service.h"
 #include "logic/commands/members/achievement_module_cmd.h"
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
@@ -373,6 +375,34 @@ INSTANTIATE_TEST_SUITE_P(
                       return true;
                     }}),
     [](const ::testing::TestParamInfo<PlayedStage>& info) { return std::string(info.param.Achievement); });
+
+// The final container makes both over its own facade, and one without a facade says so.
+TEST_F(PlatformProgressSessionTest, TheFinalContainerMakesBothOverItsFacadeAndNamesTheFacadeItLacks) {
+  for (const bool withFacade : {true, false}) {
+    SCOPED_TRACE(withFacade ? "with a facade" : "without a facade");
+    di::ServiceCollection services;
+    services.AddSingletonInstance<InGameEventManager>(std::shared_ptr<InGameEventManager>(&Events(), [](auto*) {}));
+    services.AddSingletonInstance<Definitions>(defs);
+    if (withFacade)
+      services.Add({CommandsServiceKey(), CommandsServiceName(), di::ServiceLifetime::Singleton,
+                    std::shared_ptr<void>(&game.Facade(), [](void*) {}), nullptr, {}});
+    GameStatsReporter::Register(services, world);
+    GooglePlayAchievementSystem::Register(services, world);
+    di::ServiceContainer container(std::move(services));
+    if (!withFacade) {
+      try {
+        container.GetRequiredService<GameStatsReporter>();
+        ADD_FAILURE() << "made without a facade";
+      } catch (const di::ServiceNotRegisteredError& e) {
+        EXPECT_NE(std::string(e.what()).find(CommandsServiceName()), std::string::npos) << e.what();
+      }
+      EXPECT_THROW(container.GetRequiredService<GooglePlayAchievementSystem>(), di::ServiceNotRegisteredError);
+      continue;
+    }
+    ASSERT_NE(container.GetRequiredService<GameStatsReporter>(), nullptr);
+    ASSERT_NE(container.GetRequiredService<GooglePlayAchievementSystem>(), nullptr);
+  }
+}
 
 }  // namespace
 }  // namespace cairn

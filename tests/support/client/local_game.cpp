@@ -14,7 +14,8 @@
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/commands_service.h"
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "serialization/executors/local_json_double_logic_command_executor.h"
@@ -78,7 +79,7 @@ struct LocalGame::Parts {
             CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(world.LogPtr()),
             std::move(defs), HashMaps, std::make_shared<NoAnalytics>(), std::nullopt, Timer))),
         Exec(*Core, *Timer, Folder / "save.bin", {.CompareSerializedStates = true, .Log = world.LogPtr()}),
-        Facade((KeepFailures(), Exec.FirstCore()), Exec) {}
+        Facade(MakeCommands((KeepFailures(), Exec.FirstCore()), Exec)) {}
 
   void KeepFailures() {
     Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
@@ -92,7 +93,7 @@ struct LocalGame::Parts {
   std::unique_ptr<SharedLogicCore> Core;
   LocalJsonDoubleLogicCommandExecutor Exec;
   std::vector<std::string> Failures;
-  Commands Facade;
+  OwnedCommands Facade;
 };
 
 LocalGame::LocalGame(engine::World& world, std::shared_ptr<Definitions> definitions, CoreStart start)
@@ -105,8 +106,8 @@ LocalGame::LocalGame(engine::World& world, std::shared_ptr<Definitions> definiti
 void LocalGame::InitializeCore() {
   if (root_->IsInitialized()) throw std::logic_error("the local game's core is initialised already");
   GameCoreRuntime runtime;
-  runtime.SharedLogicCommands = &parts_->Facade;
-  runtime.Facade = &parts_->Facade;
+  runtime.SharedLogicCommands = parts_->Facade.get();
+  runtime.Facade = &FacadeBase(*parts_->Facade);
   runtime.Definitions = parts_->Defs;
   runtime.LogicEvents = parts_->Exec.FirstCore().GetRequiredService<EventManager>();
   runtime.Keep = parts_;
@@ -116,7 +117,7 @@ void LocalGame::InitializeCore() {
 LocalGame::~LocalGame() = default;
 
 GameCore& LocalGame::Root() const { return *root_; }
-Commands& LocalGame::Facade() const { return parts_->Facade; }
+Commands& LocalGame::Facade() const { return *parts_->Facade; }
 SharedLogicCore& LocalGame::FirstCore() const { return parts_->Exec.FirstCore(); }
 SharedLogicCore& LocalGame::SecondCore() const { return parts_->Exec.SecondCore(); }
 const std::vector<std::string>& LocalGame::Failures() const { return parts_->Failures; }
