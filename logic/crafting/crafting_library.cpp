@@ -14,6 +14,7 @@
 #include "logic/crafting/recipe_categories_module.h"
 #include "logic/crafting/recipes_module.h"
 #include "logic/crafting/work_benches_module.h"
+#include "logic/game_modules.h"
 #include "logic/items/drop_defs.h"
 #include "logic/items/items_init_module.h"
 #include "logic/survival/game_constants_def.h"
