@@ -10,8 +10,6 @@
 
 #include "core/formats/formats.h"
 #include "core/hashing/deep_equality_comparer.h"
-#include "logic/commerce/premium_module.h"
-#include "logic/commerce/shop_module.h"
 #include "tests/platform/msgpack/hex.h"
 
 namespace cairn::formats_test {
