@@ -30,6 +30,12 @@ CodeLibrary MakeLibrary(int modules) {
   bench_logic_core::AddModules2(lib, modules);
   bench_logic_core::AddModules3(lib, modules);
   bench_logic_core::AddModules4(lib, modules);
+  bench_logic_core::AddModules5(lib, modules);
+  bench_logic_core::AddModules6(lib, modules);
+  bench_logic_core::AddModules7(lib, modules);
+  bench_logic_core::AddModules8(lib, modules);
+  bench_logic_core::AddModules9(lib, modules);
+  bench_logic_core::AddModules10(lib, modules);
   return lib;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The logic core benchmark's modules: module I (of 100) has a state of its own and one command.
-// Their registrations are split over four files (bench_logic_core_modules_1.cpp to _4.cpp), so
-// that no one file builds all hundred.
+// Their registrations are split over ten files (bench_logic_core_modules_1.cpp to _10.cpp), ten
+// modules each: every module costs its file about a second to build.
 
 #include <array>
 #include <cstdint>
@@ -72,10 +72,16 @@ void AddModules(CodeLibrary& lib, int modules, std::integer_sequence<int, I...>)
   ((First + I < modules ? (lib.AddModule<BenchModule<First + I>>(), 0) : 0), ...);
 }
 
-// Adds modules 25 (k - 1) to 25 k - 1 of the first modules, in order.
+// Adds modules 10 (k - 1) to 10 k - 1 of the first modules, in order.
 void AddModules1(CodeLibrary& lib, int modules);
 void AddModules2(CodeLibrary& lib, int modules);
 void AddModules3(CodeLibrary& lib, int modules);
 void AddModules4(CodeLibrary& lib, int modules);
+void AddModules5(CodeLibrary& lib, int modules);
+void AddModules6(CodeLibrary& lib, int modules);
+void AddModules7(CodeLibrary& lib, int modules);
+void AddModules8(CodeLibrary& lib, int modules);
+void AddModules9(CodeLibrary& lib, int modules);
+void AddModules10(CodeLibrary& lib, int modules);
 
 }  // namespace cairn::bench_logic_core

@@ -2,6 +2,6 @@
 
 namespace cairn::bench_logic_core {
 
-void AddModules1(CodeLibrary& lib, int modules) { AddModules<0>(lib, modules, std::make_integer_sequence<int, 25>{}); }
+void AddModules1(CodeLibrary& lib, int modules) { AddModules<0>(lib, modules, std::make_integer_sequence<int, 10>{}); }
 
 }  // namespace cairn::bench_logic_core

@@ -2,6 +2,6 @@
 
 namespace cairn::bench_logic_core {
 
-void AddModules2(CodeLibrary& lib, int modules) { AddModules<25>(lib, modules, std::make_integer_sequence<int, 25>{}); }
+void AddModules2(CodeLibrary& lib, int modules) { AddModules<10>(lib, modules, std::make_integer_sequence<int, 10>{}); }
 
 }  // namespace cairn::bench_logic_core

@@ -2,6 +2,6 @@
 
 namespace cairn::bench_logic_core {
 
-void AddModules4(CodeLibrary& lib, int modules) { AddModules<75>(lib, modules, std::make_integer_sequence<int, 25>{}); }
+void AddModules4(CodeLibrary& lib, int modules) { AddModules<30>(lib, modules, std::make_integer_sequence<int, 10>{}); }
 
 }  // namespace cairn::bench_logic_core

@@ -7,6 +7,7 @@
 #include "logic/commerce/shop_defs.h"
 #include "logic/commerce/trader_defs.h"
 #include "logic/crafting/crafting_library.h"
+#include "logic/game_modules.h"
 #include "logic/items/drop_defs.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/items_abilities_module.h"

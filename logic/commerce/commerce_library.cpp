@@ -1,6 +1,11 @@
 #include "logic/commerce/commerce_library.h"
 
 #include "logic/commerce/commerce_library_parts.h"
+#include "logic/commerce/items_trade_module.h"
+#include "logic/commerce/money_module.h"
+#include "logic/commerce/premium_module.h"
+#include "logic/commerce/reward_collect_module.h"
+#include "logic/commerce/shop_module.h"
 
 namespace cairn {
 

@@ -10,6 +10,7 @@
 #include "logic/commerce/items_trade_module.h"
 #include "logic/crafting/broken_factories_module.h"
 #include "logic/crafting/crafting_defs.h"
+#include "logic/crafting/crafting_library_parts.h"
 #include "logic/crafting/in_hand_craft_module.h"
 #include "logic/crafting/recipe_categories_module.h"
 #include "logic/crafting/recipes_module.h"
@@ -91,10 +92,8 @@ void RegisterCraftingModules(GameModules modules) {
       .Add<RecipeCategoriesModule>()
       .Add<WorkBenchesModule>()
       .Add<InHandCraftModule>()
-      .Add<BrokenFactoriesModule>()
-      .Add<BuildingModule>()
-      .AddServiceInstaller<BuildModuleServiceInstaller>()
-      .AddServiceInstaller<BuildingCountsInstaller>();
+      .Add<BrokenFactoriesModule>();
+  AddCraftingModulesPart1(modules);
 }
 
 void RegisterCraftingAndBuildingDefinitionTypes(DefinitionCatalogue& catalogue) {

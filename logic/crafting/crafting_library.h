@@ -2,10 +2,9 @@
 // The crafting modules and the crafting and building records, for the game's one central list
 // of registrations, and the load check of the records a crafting command would fail on later.
 
-#include "logic/game_modules.h"
-
 namespace cairn {
 
+class GameModules;
 class DefinitionCatalogue;
 class IDefinitions;
 

@@ -1,10 +1,9 @@
 #pragma once
 // The items modules, for the game's one central list of registrations.
 
-#include "logic/game_modules.h"
-
 namespace cairn {
 
+class GameModules;
 void RegisterItemsModules(GameModules modules);
 
 }  // namespace cairn

@@ -1,5 +1,8 @@
 // A part of the locations modules' registration (locations_library_parts.h says why).
+#include "logic/locations/location_resources_module.h"
+#include "logic/items/storages_module.h"
 #include "logic/locations/locations_library_parts.h"
+#include "logic/locations/motorcycle_module.h"
 
 namespace cairn {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The pets modules and definition records, for the game's one central list of registrations.
 
-#include "logic/game_modules.h"
-
 namespace cairn {
+
+class GameModules;
 
 void RegisterPetsModules(GameModules modules);
 

@@ -23,8 +23,6 @@
 #include "logic/building/building_defs.h"
 #include "logic/items/item_types.h"
 #include "logic/progression/achievement_defs.h"
-#include "logic/commerce/unique_trade_module.h"
-#include "logic/progression/collectable_items_module.h"
 #include "logic/progression/achievement_state.h"
 #include "logic/survival/experience_access.h"
 
@@ -34,6 +32,7 @@ class StatisticModule;
 class WorkBenchesModule;
 class BrokenFactoriesModule;
 class BuildingModule;
+class UniqueTradeModule;
 struct OnMobDeathRegistrationEvent;
 struct OnAddMobKilledEvent;
 struct LevelUpEvent;

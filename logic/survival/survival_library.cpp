@@ -1,5 +1,10 @@
 #include "logic/survival/survival_library.h"
 
+#include "logic/survival/driver_modules.h"
+#include "logic/survival/exp_boost_module.h"
+#include "logic/survival/experience_module.h"
+#include "logic/survival/player_health_module.h"
+#include "logic/survival/player_stats.h"
 #include "logic/survival/survival_library_parts.h"
 
 namespace cairn {

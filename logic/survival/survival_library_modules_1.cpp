@@ -1,4 +1,7 @@
 // A part of the survival modules' registration (survival_library_parts.h says why).
+#include "logic/survival/energy_module.h"
+#include "logic/survival/player_attack_module.h"
+#include "logic/survival/player_health_module.h"
 #include "logic/survival/survival_library_parts.h"
 
 namespace cairn {

@@ -1,4 +1,4 @@
-#include "tests/logic/state_round_trip_samples.h"
+#include "tests/logic/state_round_trip_states_1.h"
 
 namespace cairn::state_round_trip {
 

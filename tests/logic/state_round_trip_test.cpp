@@ -18,7 +18,10 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/game_library.h"
 #include "serialization/json/json_save_file_utility.h"
-#include "tests/logic/state_round_trip_samples.h"
+#include "tests/logic/state_round_trip_states_1.h"
+#include "tests/logic/state_round_trip_states_2.h"
+#include "tests/logic/state_round_trip_states_3.h"
+#include "tests/logic/state_round_trip_states_4.h"
 #include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
