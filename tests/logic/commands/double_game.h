@@ -10,18 +10,14 @@
 
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
+#include "logic/commands/commands_service.h"
 #include "logic/commerce/commerce_core.h"  // the commerce tests' core, in tests/
-
-namespace cairn {
-class Commands;
-}  // namespace cairn
 
 namespace cairn::commerce_test {
 
 struct DoubleGame {
   explicit DoubleGame(CommerceCore& core);
   explicit DoubleGame(items_test::ItemsCore& c);
-  ~DoubleGame();
 
   // Both cores hold the same hash and the same bytes.
   bool CoresAgree() const;
@@ -33,7 +29,7 @@ struct DoubleGame {
   // The failure handler goes on before the facade, which relays the executor's handler to its own.
   SharedLogicCore& KeepFailures(SharedLogicCore& core);
 
-  std::unique_ptr<Commands> _facade;
+  OwnedCommands _facade;
 
  public:
   Commands& Facade;
@@ -47,7 +43,6 @@ namespace cairn::items_test {
 // executor, with failures kept.
 struct DoubleItemsGame {
   explicit DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library = ItemsLibrary());
-  ~DoubleItemsGame();
 
   bool CoresAgree() const;
 
@@ -58,7 +53,7 @@ struct DoubleItemsGame {
  private:
   void KeepFailures();
 
-  std::unique_ptr<Commands> _commands;
+  OwnedCommands _commands;
 
  public:
   Commands& commands;

@@ -20,10 +20,8 @@ DoubleGame::DoubleGame(CommerceCore& core) : DoubleGame(core.c) {}
 
 DoubleGame::DoubleGame(items_test::ItemsCore& c)
     : Exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-      _facade(std::make_unique<Commands>(KeepFailures(*c.Core), Exec)),
+      _facade(MakeCommands(KeepFailures(*c.Core), Exec)),
       Facade(*_facade) {}
-
-DoubleGame::~DoubleGame() = default;
 
 }  // namespace cairn::commerce_test
 
@@ -43,9 +41,7 @@ void DoubleItemsGame::KeepFailures() {
 DoubleItemsGame::DoubleItemsGame(std::shared_ptr<Definitions> defs, const CodeLibrary& library)
     : c(library, std::move(defs)),
       exec(*c.Core, *c.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-      _commands(std::make_unique<Commands>((KeepFailures(), *c.Core), exec)),
+      _commands(MakeCommands((KeepFailures(), *c.Core), exec)),
       commands(*_commands) {}
-
-DoubleItemsGame::~DoubleItemsGame() = default;
 
 }  // namespace cairn::items_test
