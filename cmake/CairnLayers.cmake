@@ -23,3 +23,20 @@ function(cairn_layer name)
     target_link_libraries(${target} INTERFACE ${L_DEPS})
   endif()
 endfunction()
+
+# With CAIRN_UNITY_BUILD, a target's sources are compiled batch_size at a time, each batch one
+# unit: the standard library, GoogleTest and the engine's headers that nearly every file includes
+# are then parsed and their inline code compiled once per batch, not once per file. A batch
+# holds neighbouring files of one folder, which mostly include the same headers. Each file keeps
+# names of its own file apart from its neighbours' (an anonymous namespace is shared by the
+# batch). Under g++, a class of an anonymous namespace in a file the batch includes is not
+# worth a warning: it is the batch's own.
+function(cairn_unity target batch_size)
+  if(NOT CAIRN_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
