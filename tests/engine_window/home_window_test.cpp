@@ -54,7 +54,7 @@
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 
-namespace cairn::engine {
+namespace cairn::engine::home_window {
 namespace {
 
 constexpr float kZoom = 40.0f;
@@ -288,4 +288,4 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
 }
 
 }  // namespace
-}  // namespace cairn::engine
+}  // namespace cairn::engine::home_window

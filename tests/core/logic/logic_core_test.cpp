@@ -15,7 +15,7 @@
 #include "tests/support/logic_core/core_kit.h"
 #include "tests/support/logic_core/fake_modules.h"
 
-namespace cairn {
+namespace cairn::logic_core {
 namespace {
 
 using namespace testsupport;
@@ -321,4 +321,4 @@ TEST(DefinitionsCheck, GameHandlersRunInTheirTypeHashOrder) {
 }
 
 }  // namespace
-}  // namespace cairn
+}  // namespace cairn::logic_core

@@ -12,7 +12,7 @@
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/test_island.h"
 
-namespace cairn::engine::test {
+namespace cairn::engine::test::navigation_queries {
 namespace {
 
 constexpr std::int32_t AreaBit(int area) { return static_cast<std::int32_t>(1u << area); }
@@ -202,4 +202,4 @@ TEST_F(NavMeshQueries, SourcesComeFromTheSolidCollidersOnTheLayersWithTheirModif
 }
 
 }  // namespace
-}  // namespace cairn::engine::test
+}  // namespace cairn::engine::test::navigation_queries

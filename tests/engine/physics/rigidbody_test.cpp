@@ -15,7 +15,7 @@
 #include "tests/support/engine/expect_near.h"
 #include "tests/support/engine/test_island.h"
 
-namespace cairn::engine::test {
+namespace cairn::engine::test::rigidbody {
 namespace {
 
 constexpr float kStep = FrameTime::kDefaultFixedDeltaTime;
@@ -239,4 +239,4 @@ TEST_F(RigidBodies, BodiesBelowBodiesKeepTheirOwnPosesAndACollidersBodyFollowsIt
 }
 
 }  // namespace
-}  // namespace cairn::engine::test
+}  // namespace cairn::engine::test::rigidbody

@@ -12,7 +12,7 @@
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/recorder.h"
 
-namespace cairn::engine::test {
+namespace cairn::engine::test::handles {
 namespace {
 
 class IDamageable {
@@ -145,4 +145,4 @@ TEST(Handles, EmptyHandlesRefuseUseAndOutliveTheirWorld) {
 }
 
 }  // namespace
-}  // namespace cairn::engine::test
+}  // namespace cairn::engine::test::handles

@@ -17,7 +17,7 @@
 #include "tests/engine/ui/widget_builders.h"
 #include "tests/support/source_paths.h"
 
-namespace cairn::engine {
+namespace cairn::engine::ui_picture {
 namespace {
 
 constexpr Color kPanel{0.22f, 0.25f, 0.30f, 1.0f};
@@ -152,4 +152,4 @@ TEST_F(UiPictureTest, AWindowOfWidgetsIsDrawnToAPng) {
 }
 
 }  // namespace
-}  // namespace cairn::engine
+}  // namespace cairn::engine::ui_picture

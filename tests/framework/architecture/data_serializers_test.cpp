@@ -15,7 +15,7 @@
 #include "tests/framework/architecture/test_architecture.h"
 #include "tests/support/engine/engine_harness.h"
 
-namespace cairn::architecture {
+namespace cairn::architecture::data_serializers {
 namespace {
 
 struct Progress {
@@ -307,4 +307,4 @@ TEST_F(DataSerializersTest, TheControllerSavesOneFramePlusAMinuteAfterInjectionT
 }
 
 }  // namespace
-}  // namespace cairn::architecture
+}  // namespace cairn::architecture::data_serializers

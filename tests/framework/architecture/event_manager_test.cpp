@@ -13,7 +13,7 @@
 
 #include "tests/support/engine/engine_harness.h"
 
-namespace cairn::architecture {
+namespace cairn::architecture::event_manager {
 namespace {
 
 class ITestEvent : public IEventData {
@@ -262,4 +262,4 @@ TEST_F(EventManagerTest, EventClassesMustBeDeclared) {
 }
 
 }  // namespace
-}  // namespace cairn::architecture
+}  // namespace cairn::architecture::event_manager

@@ -13,7 +13,7 @@
 #include "core/events/event_errors.h"
 #include "tests/support/engine/engine_harness.h"
 
-namespace cairn::architecture {
+namespace cairn::architecture::migration {
 namespace {
 
 // A mark with the whole migration data.
@@ -137,4 +137,4 @@ TEST_F(MigrationTest, ARefusedFieldIsReportedAndAFailingMigratorLeavesTheVersion
 }
 
 }  // namespace
-}  // namespace cairn::architecture
+}  // namespace cairn::architecture::migration

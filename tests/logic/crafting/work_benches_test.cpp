@@ -15,7 +15,7 @@
 #include "logic/crafting/work_benches_module.h"
 #include "logic/survival/driver_modules.h"
 
-namespace cairn::crafting_test {
+namespace cairn::crafting_test::work_benches {
 namespace {
 
 constexpr std::string_view kBenches = "CommonModules.WorkBenchesModule";
@@ -302,4 +302,4 @@ TEST(WorkBenchesModule, TheFuelSlotTakesOnlyFuelAndOnlyOnAnOven) {
 }
 
 }  // namespace
-}  // namespace cairn::crafting_test
+}  // namespace cairn::crafting_test::work_benches

@@ -14,7 +14,7 @@
 #include "serialization/json/json_save_file_utility.h"
 #include "serialization/json/json_state_format.h"
 
-namespace cairn::items_test {
+namespace cairn::items_test::items_save {
 namespace {
 
 constexpr std::string_view kStorages = "CommonModules.StoragesModule";
@@ -122,4 +122,4 @@ TEST(ItemsSave, AClonedCoreReplaysToTheSameHashAndKeepsItsOwnEvents) {
 }
 
 }  // namespace
-}  // namespace cairn::items_test
+}  // namespace cairn::items_test::items_save

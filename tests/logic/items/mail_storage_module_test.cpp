@@ -18,7 +18,7 @@
 #include "logic/survival/exp_boost_module.h"
 #include "logic/items/mail_storage_module.h"
 
-namespace cairn::items_test {
+namespace cairn::items_test::mail_storage_module {
 namespace {
 
 // Where a mail puts what it takes out for a moment: the first free storage id of a new game, whose
@@ -262,4 +262,4 @@ TEST(MailStorageModule, RemovingOneUnitDropsEmptiedPairsAndMails) {
 }
 
 }  // namespace
-}  // namespace cairn::items_test
+}  // namespace cairn::items_test::mail_storage_module

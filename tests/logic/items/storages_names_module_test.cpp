@@ -7,7 +7,7 @@
 #include "items_core.h"
 #include "logic/items/storages_names_module.h"
 
-namespace cairn::items_test {
+namespace cairn::items_test::storages_names_module {
 namespace {
 
 constexpr std::string_view kNames = "CommonModules.StoragesNamesModule";
@@ -104,4 +104,4 @@ TEST(StoragesNamesModule, ANameGoesWithItsStorageAndStaleNamesAreSweptAtSessionS
 }
 
 }  // namespace
-}  // namespace cairn::items_test
+}  // namespace cairn::items_test::storages_names_module

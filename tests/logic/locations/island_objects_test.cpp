@@ -19,7 +19,7 @@
 #include "locations_test_defs.h"
 #include "tests/logic/items/items_core.h"
 
-namespace cairn::locations_test {
+namespace cairn::locations_test::island_objects {
 namespace {
 
 using items_test::ItemsCore;
@@ -334,4 +334,4 @@ TEST(InteractionResolver, PetsFactoriesAndNpcs) {
 }
 
 }  // namespace
-}  // namespace cairn::locations_test
+}  // namespace cairn::locations_test::island_objects

@@ -14,7 +14,7 @@
 #include "net/rpc/status_code.h"
 #include "tests/net/rpc/rpc_test_support.h"
 
-namespace cairn::rpc {
+namespace cairn::rpc::status_code {
 namespace {
 
 enum class ContractStatus : uint16_t { Ok = 0, Denied = 1, Granted = 2, Later = 5 };
@@ -218,4 +218,4 @@ TEST(Messages, TheTextFormShowsTheFiveMessageFieldsAndNeverTheToken) {
 }
 
 }  // namespace
-}  // namespace cairn::rpc
+}  // namespace cairn::rpc::status_code

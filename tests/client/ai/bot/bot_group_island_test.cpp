@@ -37,7 +37,7 @@
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
-namespace cairn {
+namespace cairn::bot_group_island {
 namespace {
 
 using engine::InputScript;
@@ -241,4 +241,4 @@ TEST_F(BotGroupIslandTest, AGroupOfEelsPatrolsFightsLosesThePlayerBehindTheWallR
 }
 
 }  // namespace
-}  // namespace cairn
+}  // namespace cairn::bot_group_island

@@ -22,7 +22,7 @@
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/test_island.h"
 
-namespace cairn {
+namespace cairn::movement_handler {
 namespace {
 
 using engine::Vector3;
@@ -474,4 +474,4 @@ TEST_F(MovementHandlerTest, AGoneTargetIsNoTargetAndADeactivatedHandlerDoesNothi
 }
 
 }  // namespace
-}  // namespace cairn
+}  // namespace cairn::movement_handler

@@ -21,7 +21,7 @@
 #include "tests/support/client/character_island.h"
 #include "tests/support/engine/engine_harness.h"
 
-namespace cairn {
+namespace cairn::movement_island {
 namespace {
 
 using engine::InputScript;
@@ -93,4 +93,4 @@ TEST_F(MovementIslandTest, ACrabFollowsThePlayerByItsAgentAndStopsWithinItsStopp
 }
 
 }  // namespace
-}  // namespace cairn
+}  // namespace cairn::movement_island

@@ -21,6 +21,13 @@ namespace cairn {
 namespace {
 
 using namespace npctest;
+// The test's own states, not the game's of the same names that a neighbouring file of its batch sees.
+using npctest::AttackState;
+using npctest::ChaseState;
+using npctest::DeadState;
+using npctest::EvadeState;
+using npctest::IdleState;
+using npctest::PatrolState;
 using Names = std::vector<std::string>;
 
 constexpr float kDt = engine::test::kFrameSeconds;

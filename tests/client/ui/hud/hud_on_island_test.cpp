@@ -41,7 +41,7 @@
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
 
-namespace cairn::ui {
+namespace cairn::ui::hud_on_island {
 namespace {
 
 using engine::Vector3;
@@ -173,4 +173,4 @@ TEST_F(HudOnIslandTest, TheButtonsDriveThePlayerAndTheGameAndTheModesSwitchTheHu
 }
 
 }  // namespace
-}  // namespace cairn::ui
+}  // namespace cairn::ui::hud_on_island
