@@ -1,9 +1,12 @@
 # One library per layer, made from every source below the layer's folder: static, or shared
 # with CAIRN_SHARED_LAYERS (the test command's builds, where some fifty test executables would
 # each carry a copy of the whole game). A layer with no sources yet is an INTERFACE library, so
-# the layer list stays fixed.
+# the layer list stays fixed. UNITY is the layer's batch size (4 unless given; 1 compiles each
+# file alone); ALONE names files (regular expressions on the path below the root) that are each
+# heavy in their own code, not in the headers a batch would share: batched, they would only make
+# a unit several times as slow and large as any other, for next to no saving.
 function(cairn_layer name)
-  cmake_parse_arguments(L "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "DIR;UNITY" "DEPS;EXCLUDE;ALONE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp")
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${ex}/")
@@ -17,6 +20,17 @@ function(cairn_layer name)
     endif()
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${L_DEPS})
+    if(NOT DEFINED L_UNITY)
+      set(L_UNITY 4)
+    endif()
+    if(L_UNITY GREATER 1)
+      cairn_unity(${target} ${L_UNITY})
+      foreach(alone IN LISTS L_ALONE)
+        set(heavy ${srcs})
+        list(FILTER heavy INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${alone}$")
+        set_source_files_properties(${heavy} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endforeach()
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})

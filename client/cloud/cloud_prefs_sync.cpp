@@ -26,7 +26,7 @@ struct CloudPrefsSync::State {
 
 namespace {
 
-std::string Prefixed(std::string_view text) { return std::string(CloudPrefsSync::LOG_PREFIX) + " " + std::string(text); }
+std::string PrefsPrefixed(std::string_view text) { return std::string(CloudPrefsSync::LOG_PREFIX) + " " + std::string(text); }
 
 async::Task<void> Push(std::shared_ptr<CloudPrefsSync::State> state, std::string reason) {
   if (state->Disposed || state->PushInFlight) co_return;
@@ -48,11 +48,11 @@ async::Task<void> Push(std::shared_ptr<CloudPrefsSync::State> state, std::string
   try {
     read = co_await state->CloudSave->ReadAsync(std::string(CloudPrefsSync::Slot));
   } catch (const std::exception& e) {
-    state->Log().LogWarning(Prefixed("Cloud read before push failed: ") + e.what() + "; nothing is written.");
+    state->Log().LogWarning(PrefsPrefixed("Cloud read before push failed: ") + e.what() + "; nothing is written.");
     co_return;
   }
   if (!read.SlotKnown()) {
-    state->Log().LogWarning(Prefixed("Cloud read before push failed: the slot could not be read; nothing is written."));
+    state->Log().LogWarning(PrefsPrefixed("Cloud read before push failed: the slot could not be read; nothing is written."));
     co_return;
   }
   std::optional<PrefsSnapshot> cloud;
@@ -62,10 +62,10 @@ async::Task<void> Push(std::shared_ptr<CloudPrefsSync::State> state, std::string
   if (!state->World->MainThread().OnThread()) co_await async::SwitchTo(state->World->MainThread().Loop());
   if (written) {
     state->LastLocalHash = localHash;
-    state->Log().Log(Prefixed("Pushed (") + reason + ") " + std::to_string(merged.entries.size()) +
+    state->Log().Log(PrefsPrefixed("Pushed (") + reason + ") " + std::to_string(merged.entries.size()) +
                      " synced prefs to cloud.");
   } else {
-    state->Log().LogWarning(Prefixed("WriteAsync returned false (") + reason + ").");
+    state->Log().LogWarning(PrefsPrefixed("WriteAsync returned false (") + reason + ").");
   }
 }
 

@@ -37,7 +37,7 @@ namespace {
 
 using State = CloudSavePusher::State;
 
-std::string Prefixed(std::string_view text) { return std::string(CloudSavePusher::LOG_PREFIX) + " " + std::string(text); }
+std::string PusherPrefixed(std::string_view text) { return std::string(CloudSavePusher::LOG_PREFIX) + " " + std::string(text); }
 
 std::string Sortable(std::filesystem::file_time_type time) {
   return engine::FormatUniversalSortable(
@@ -54,17 +54,17 @@ std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path) {
 
 async::Task<void> Push(std::shared_ptr<State> state, std::string reason) {
   if (state->Disposed || state->PushInFlight) {
-    state->Log().Log(Prefixed("TryPush (") + reason + ") skipped: disposed=" + (state->Disposed ? "True" : "False") +
+    state->Log().Log(PusherPrefixed("TryPush (") + reason + ") skipped: disposed=" + (state->Disposed ? "True" : "False") +
                      " pushInFlight=" + (state->PushInFlight ? "True" : "False"));
     co_return;
   }
   if (!state->World->Statics().Get<CloudSaveReconciliation>().SlotRead) {
-    state->Log().Log(Prefixed("TryPush (") + reason + ") skipped: the cloud save was not read at start.");
+    state->Log().Log(PusherPrefixed("TryPush (") + reason + ") skipped: the cloud save was not read at start.");
     co_return;
   }
   std::error_code ec;
   if (!std::filesystem::exists(state->SavePath, ec)) {
-    state->Log().Log(Prefixed("TryPush (") + reason + ") skipped: local save missing.");
+    state->Log().Log(PusherPrefixed("TryPush (") + reason + ") skipped: local save missing.");
     co_return;
   }
   std::filesystem::file_time_type fileTime;
@@ -73,12 +73,12 @@ async::Task<void> Push(std::shared_ptr<State> state, std::string reason) {
     fileTime = std::filesystem::last_write_time(state->SavePath);
     content = ReadWhole(state->SavePath);
   } catch (const std::exception& e) {
-    state->Log().LogWarning(Prefixed("Failed to read local save: ") + e.what());
+    state->Log().LogWarning(PusherPrefixed("Failed to read local save: ") + e.what());
     co_return;
   }
   const crypto::Sha256Digest hash = crypto::Sha256(content);
   if (state->LastPushedHash == hash) {
-    state->Log().Log(Prefixed("TryPush (") + reason + ") skipped: content unchanged since last push.");
+    state->Log().Log(PusherPrefixed("TryPush (") + reason + ") skipped: content unchanged since last push.");
     state->LastSeenFileTime = fileTime;
     co_return;
   }
@@ -88,13 +88,13 @@ async::Task<void> Push(std::shared_ptr<State> state, std::string reason) {
     ~Clear() { S.PushInFlight = false; }
   } clear{*state};
   const std::size_t bytes = content.size();
-  state->Log().Log(Prefixed("Pushing (") + reason + ") " + std::to_string(bytes) + " bytes to cloud...");
+  state->Log().Log(PusherPrefixed("Pushing (") + reason + ") " + std::to_string(bytes) + " bytes to cloud...");
   if (co_await state->CloudSave->WriteAsync(std::move(content), std::string(ICloudSave::DEFAULT_SLOT))) {
     state->LastPushedHash = hash;
     state->LastSeenFileTime = fileTime;
-    state->Log().Log(Prefixed("Pushed ") + std::to_string(bytes) + " bytes to cloud.");
+    state->Log().Log(PusherPrefixed("Pushed ") + std::to_string(bytes) + " bytes to cloud.");
   } else {
-    state->Log().LogWarning(Prefixed("WriteAsync returned false (") + reason + ").");
+    state->Log().LogWarning(PusherPrefixed("WriteAsync returned false (") + reason + ").");
   }
 }
 
@@ -108,7 +108,7 @@ async::Task<void> WatchLoop(std::shared_ptr<State> state, async::CancellationTok
     std::error_code ec;
     const std::filesystem::file_time_type changed = std::filesystem::last_write_time(state->SavePath, ec);
     if (ec || changed <= state->LastSeenFileTime) continue;
-    state->Log().Log(Prefixed("Local save changed at ") + Sortable(changed) + ". Debouncing push by " +
+    state->Log().Log(PusherPrefixed("Local save changed at ") + Sortable(changed) + ". Debouncing push by " +
                      std::to_string(static_cast<int>(CloudSavePusher::PUSH_DEBOUNCE)) + "s.");
     state->LastSeenFileTime = changed;
     try {
@@ -139,12 +139,12 @@ CloudSavePusher::~CloudSavePusher() { Dispose(); }
 async::Task<void> CloudSavePusher::TryPushNow(std::string reason) { return Push(state_, std::move(reason)); }
 
 void CloudSavePusher::Paused(bool paused) {
-  state_->Log().Log(Prefixed("OnGameCorePause IsPause=") + (paused ? "True" : "False"));
+  state_->Log().Log(PusherPrefixed("OnGameCorePause IsPause=") + (paused ? "True" : "False"));
   if (paused) static_cast<void>(TryPushNow("pause"));
 }
 
 void CloudSavePusher::Destroyed() {
-  state_->Log().Log(Prefixed("OnGameCoreDestroy"));
+  state_->Log().Log(PusherPrefixed("OnGameCoreDestroy"));
   static_cast<void>(TryPushNow("destroy"));
 }
 

@@ -22,7 +22,7 @@ const Json& Required(const Json& object, std::string_view member, const std::str
   return *value;
 }
 
-std::string Text(const Json& value, const std::string& what) {
+std::string ManifestText(const Json& value, const std::string& what) {
   if (!value.is_string()) Refuse(what + " must be a text");
   return value.get<std::string>();
 }
@@ -43,14 +43,14 @@ std::vector<std::string> Texts(const Json& value, const std::string& what) {
   if (!value.is_array()) Refuse(what + " must be an array of texts");
   std::vector<std::string> out;
   out.reserve(value.size());
-  for (const Json& item : value) out.push_back(Text(item, what + "[" + std::to_string(out.size()) + "]"));
+  for (const Json& item : value) out.push_back(ManifestText(item, what + "[" + std::to_string(out.size()) + "]"));
   return out;
 }
 
 BundleInfo ReadBundle(const std::string& key, const Json& entry) {
   const std::string where = "the bundle \"" + key + "\": ";
   if (!entry.is_object()) Refuse(where + "its entry must be an object");
-  BundleInfo info(Text(Required(entry, "BundleName", where), where + "BundleName"),
+  BundleInfo info(ManifestText(Required(entry, "BundleName", where), where + "BundleName"),
                   Whole<std::int32_t>(Required(entry, "Version", where), where + "Version",
                                       std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()),
                   Whole<std::uint32_t>(Required(entry, "Crc", where), where + "Crc", 0,
@@ -60,7 +60,7 @@ BundleInfo ReadBundle(const std::string& key, const Json& entry) {
                   Texts(Required(entry, "AssetsInfo", where), where + "AssetsInfo"));
   if (!IsPlainBundleName(info.BundleName)) Refuse(where + "BundleName \"" + info.BundleName + "\" is no plain file name");
   if (const Json* hash = MemberIgnoringCase(entry, "Hash"); hash != nullptr && !hash->is_null())
-    info.Hash = Text(*hash, where + "Hash");
+    info.Hash = ManifestText(*hash, where + "Hash");
   return info;
 }
 

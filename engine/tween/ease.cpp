@@ -10,7 +10,8 @@
 namespace cairn::engine {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+// Pi as a double: the eases compute in double, not in the engine's float kPi.
+constexpr double kPiExact = std::numbers::pi;
 constexpr double kBack = 1.70158;
 constexpr double kBackInOut = kBack * 1.525;
 
@@ -41,9 +42,9 @@ double Evaluate(Ease ease, double t) {
   switch (ease) {
     case Ease::Unset:
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InSine: return 1 - std::cos(t * kPiExact / 2);
+    case Ease::OutSine: return std::sin(t * kPiExact / 2);
+    case Ease::InOutSine: return -(std::cos(kPiExact * t) - 1) / 2;
     case Ease::InQuad: return InPow(t, 2);
     case Ease::OutQuad: return OutPow(t, 2);
     case Ease::InOutQuad: return InOutPow(t, 2);
@@ -67,14 +68,14 @@ double Evaluate(Ease ease, double t) {
       return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
     case Ease::InElastic:
       if (t == 0 || t == 1) return t;
-      return -std::pow(2, 10 * t - 10) * std::sin((10 * t - 10.75) * (2 * kPi / 3));
+      return -std::pow(2, 10 * t - 10) * std::sin((10 * t - 10.75) * (2 * kPiExact / 3));
     case Ease::OutElastic:
       if (t == 0 || t == 1) return t;
-      return std::pow(2, -10 * t) * std::sin((10 * t - 0.75) * (2 * kPi / 3)) + 1;
+      return std::pow(2, -10 * t) * std::sin((10 * t - 0.75) * (2 * kPiExact / 3)) + 1;
     case Ease::InOutElastic:
       if (t == 0 || t == 1) return t;
-      return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * (2 * kPi / 4.5))) / 2
-                     : std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * (2 * kPi / 4.5)) / 2 + 1;
+      return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * (2 * kPiExact / 4.5))) / 2
+                     : std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * (2 * kPiExact / 4.5)) / 2 + 1;
     case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: return 1 + (kBack + 1) * std::pow(t - 1, 3) + kBack * std::pow(t - 1, 2);
     case Ease::InOutBack:

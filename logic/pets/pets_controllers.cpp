@@ -22,7 +22,7 @@ int32_t ToInt(double value) {
   return static_cast<int32_t>(value);
 }
 
-int32_t SaturatingAdd(int32_t a, int64_t b) {
+int32_t SaturatingAdd32(int32_t a, int64_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
 }
@@ -286,7 +286,7 @@ std::pair<const PetsStats*, const PetsRaritySettings*> PetsLevelExperienceContro
 void PetsLevelExperienceController::AddExperience(int32_t petId, int32_t amount) {
   PetState* pet = pets_helper::TryGetPet(*state_, petId);
   if (amount <= 0 || pet == nullptr || !CanAddExp(*pet)) return;
-  pet->CurrentExp = SaturatingAdd(pet->CurrentExp, amount);
+  pet->CurrentExp = SaturatingAdd32(pet->CurrentExp, amount);
   events_->PushEvent(PetStateChanged{petId});
   int32_t top = std::numeric_limits<int32_t>::min();
   for (const PetsStats* r : AllOrNone<PetsStats>(*definitions_)) top = std::max(top, r->PetLvl);

@@ -6,6 +6,7 @@
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/simple_mover.h"
+#include "client/ai/bot/bot_skill_steps.h"
 #include "client/ai/npc/mob_data_handler.h"
 #include "client/ai/npc/position_generator.h"
 #include "client/character/components/cast_indicators.h"
@@ -38,9 +39,9 @@ bool BotLeavesForBattle(BotAi& bot) {
 
 namespace {
 
-float DeltaTime(const BotAi& bot) { return bot.GetWorld().Time().DeltaTime(); }
+using bot_skill::DeltaTime;
 
-void Face(BotAi& bot, engine::Vector3 point) {
+void MoverFace(BotAi& bot, engine::Vector3 point) {
   if (SimpleMover* mover = bot.Mover()) mover->SetInputs(0.0f, point, 0.0f);
 }
 
@@ -90,9 +91,9 @@ void BotWaitState::Enter() {
 void BotWaitState::Face() {
   engine::Transform* target = _target.Get();
   if (_lookAtTarget && target != nullptr) {
-    cairn::Face(*_entity, target->Position());
+    MoverFace(*_entity, target->Position());
   } else {
-    cairn::Face(*_entity, _entity->Position() + _entity->StartForward);
+    MoverFace(*_entity, _entity->Position() + _entity->StartForward);
   }
 }
 
@@ -246,7 +247,7 @@ void BotPatrolState::Exit() {
   }
   _entity->SetSpeedByState(false);
   StopAgent(*_entity);
-  cairn::Face(*_entity, _targetPos);
+  MoverFace(*_entity, _targetPos);
 }
 
 // ---- Evade: back to the spawn area ----
@@ -296,7 +297,7 @@ void BotRunbackState::Execute() {
 void BotRunbackState::Exit() {
   _entity->SetSpeedByState(false);
   StopAgent(*_entity);
-  cairn::Face(*_entity, _targetPos);
+  MoverFace(*_entity, _targetPos);
 }
 
 // ---- Stun ----
@@ -315,7 +316,7 @@ void BotStunState::Execute() {
   engine::World& world = _entity->GetWorld();
   const bool inStun = _entity->IsStun();
   world.Log().Log(std::string("updet stune ") + (inStun ? "True" : "False"));
-  cairn::Face(*_entity, _entity->Position() + _entity->GetSelfTrans().Forward());
+  MoverFace(*_entity, _entity->Position() + _entity->GetSelfTrans().Forward());
   if (inStun) return;
   world.Log().Log("next state stune");
   _entity->ChangeState(_entity->CheckNextState());

@@ -35,7 +35,7 @@ namespace {
 using S = BotAllStates;
 using SoundType = SoundSettingsObject::SoundType;
 
-float DeltaTime(const BotAi& bot) { return bot.GetWorld().Time().DeltaTime(); }
+using bot_skill::DeltaTime;
 
 template <class E>
 void Push(engine::World& world, const E& e) {
@@ -61,15 +61,11 @@ void LetMove(BotAi& bot) {
 using bot_skill::AttackerBusy;
 using bot_skill::FaceYaw;
 using bot_skill::InStoppingState;
+using bot_skill::NoPlayer;
 using bot_skill::SetAttack;
 using bot_skill::TurnTowards;
 
 // Without a player there is no one to fight: the bot waits.
-bool NoPlayer(BotAi& bot) {
-  if (bot.GetPlayerChestTrans() != nullptr) return false;
-  bot.ChangeState(S::Idle);
-  return true;
-}
 
 }  // namespace
 

@@ -39,11 +39,7 @@ void PushSpawn(BotAi& bot, const SpawnProjectileEvent& e) {
 }
 
 // Without a player there is no one to cast at: the bot waits.
-bool NoPlayer(BotAi& bot) {
-  if (bot.GetPlayerChestTrans() != nullptr) return false;
-  bot.ChangeState(S::Idle);
-  return true;
-}
+using bot_skill::NoPlayer;
 
 bool IsPlayerBody(const engine::Transform& hit) {
   for (const engine::Transform* t = &hit; t != nullptr; t = t->Parent()) {

@@ -140,7 +140,6 @@ class SetTheSpikes final : public BotAi::State {
 
   bool _isCastCompleted = false;
   float _afterCastTimer = 0;
-  float _timer = 0;
   engine::Signal<>::Connection _castConnection = 0;
 };
 

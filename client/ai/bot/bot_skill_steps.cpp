@@ -132,4 +132,10 @@ bool HitPlayer(BotAi& bot, const AttackInfo& attack, SharedLogicRandom& random, 
   return player->Damage(damage, &bot.GetSelfTrans());
 }
 
+bool NoPlayer(BotAi& bot) {
+  if (bot.GetPlayerChestTrans() != nullptr) return false;
+  bot.ChangeState(BotAllStates::Idle);
+  return true;
+}
+
 }  // namespace cairn::bot_skill

@@ -60,6 +60,8 @@ AttackInfo WithOwnSource(const BotAi& bot, AttackInfo attack);
 // Rolls the attack against the player's armour and hands the damage to the player, from the
 // bot's transform; false when there is no player to hit or the hit was refused.
 bool HitPlayer(BotAi& bot, const AttackInfo& attack, SharedLogicRandom& random, DamageRandomObject& randomDamage);
+// A bot with no player to fight goes back to Idle: true when it did.
+bool NoPlayer(BotAi& bot);
 
 }  // namespace bot_skill
 }  // namespace cairn

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kRadiansToDegrees = 57.29577951308232f;
 // A direction shorter than this has no heading.
-constexpr float kNoLength = 1e-5f;
+constexpr float kNoHeadingLength = 1e-5f;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void TurnTowardsTarget(const MovingData& data, float deltaTime) {
   const Vector3 old = root->EulerAngles();
   const Vector3 to = data.TargetPosition() - root->Position();
   // A target straight above or below (or on the root) gives no heading to turn to.
-  if (to.x * to.x + to.z * to.z <= kNoLength * kNoLength) return;
+  if (to.x * to.x + to.z * to.z <= kNoHeadingLength * kNoHeadingLength) return;
   const float heading = std::atan2(to.x, to.z) * kRadiansToDegrees;
   // The short way round, in (-180, 180].
   float delta = std::fmod(heading - old.y, 360.0f);
@@ -143,7 +143,7 @@ void SimpleMovingAgent::UpdateMove(float deltaTime) {
   if (root == nullptr || !_data->HasTarget() || _data->IsStopped) return;
   const Vector3 toTarget = ToTarget();
   const float distance = toTarget.Magnitude();
-  const Vector3 direction = distance > kNoLength ? toTarget / distance : Vector3::Zero();
+  const Vector3 direction = distance > kNoHeadingLength ? toTarget / distance : Vector3::Zero();
   const float step = _data->Speed * deltaTime;
   if (step * step > toTarget.SqrMagnitude()) {
     root->SetPosition(_data->TargetPosition());

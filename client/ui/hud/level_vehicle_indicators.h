@@ -135,7 +135,7 @@ class MotorcycleIndicators final : public engine::Behaviour {
   void ShowPercentage();
 
   WithIdItemHashName _motorcycleID;
-  std::shared_ptr<const Definitions> _heldDefinitions;  // keeps _definitions alive
+  std::shared_ptr<const cairn::Definitions> _heldDefinitions;  // keeps _definitions alive
   const MotorcycleSettings* _definitions = nullptr;
   engine::Color _baseColor;
   bool _isPlayingAnimation = false;
