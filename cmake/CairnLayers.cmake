@@ -24,12 +24,12 @@ function(cairn_layer name)
       set(L_UNITY 4)
     endif()
     if(L_UNITY GREATER 1)
-      cairn_unity(${target} ${L_UNITY})
       foreach(alone IN LISTS L_ALONE)
         set(heavy ${srcs})
         list(FILTER heavy INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${alone}$")
         set_source_files_properties(${heavy} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endforeach()
+      cairn_unity(${target} ${L_UNITY})
     endif()
   else()
     add_library(${target} INTERFACE)
@@ -41,15 +41,40 @@ endfunction()
 # With CAIRN_UNITY_BUILD, a target's sources are compiled batch_size at a time, each batch one
 # unit: the standard library, GoogleTest and the engine's headers that nearly every file includes
 # are then parsed and their inline code compiled once per batch, not once per file. A batch
-# holds neighbouring files of one folder, which mostly include the same headers. Each file keeps
-# names of its own file apart from its neighbours' (an anonymous namespace is shared by the
-# batch). Under g++, a class of an anonymous namespace in a file the batch includes is not
+# holds files of one folder, in name order, which mostly include the same headers; a file added
+# or removed moves only its own folder's batches. Each file keeps names of its own file apart
+# from its neighbours' (an anonymous namespace is shared by the batch). A file marked
+# SKIP_UNITY_BUILD_INCLUSION before the call, or with compile definitions of its own, stays a unit
+# of its own. Under g++, a class of an anonymous namespace in a file the batch includes is not
 # worth a warning: it is the batch's own.
 function(cairn_unity target batch_size)
   if(NOT CAIRN_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  get_target_property(srcs ${target} SOURCES)
+  list(SORT srcs)
+  set(dirs "")
+  foreach(src IN LISTS srcs)
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(defines ${src} COMPILE_DEFINITIONS)
+    if(skip OR defines)
+      continue()
+    endif()
+    get_filename_component(dir ${src} DIRECTORY)
+    list(FIND dirs "${dir}" d)
+    if(d EQUAL -1)
+      list(LENGTH dirs d)
+      list(APPEND dirs "${dir}")
+      set(count_${d} 0)
+    endif()
+    math(EXPR batch "${count_${d}} / ${batch_size}")
+    math(EXPR count_${d} "${count_${d}} + 1")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${d}_${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

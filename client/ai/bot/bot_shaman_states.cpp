@@ -31,7 +31,7 @@ using S = BotAllStates;
 using SoundType = SoundSettingsObject::SoundType;
 using namespace bot_skill;
 
-constexpr int32_t Sound(SoundType type) { return static_cast<int32_t>(type); }
+constexpr int32_t ShamanSound(SoundType type) { return static_cast<int32_t>(type); }
 
 void PushSpawn(BotAi& bot, const SpawnProjectileEvent& e) {
   GameCore* core = GameCore::Instance(bot.GetWorld());
@@ -96,7 +96,7 @@ void MagicAttackState::Execute() {
     RunAgent(bot, false);
     SetBool(bot, "StopCast", false);
     MagicAttack();
-    PlayLoop(bot, Sound(SoundType::CastMagic));
+    PlayLoop(bot, ShamanSound(SoundType::CastMagic));
     return;
   }
   if (LayerTagged(bot, 1, "Attack")) return;
@@ -105,7 +105,7 @@ void MagicAttackState::Execute() {
   SetBool(bot, "StopCast", true);
   FollowPlayer();
   _canCast = !NeedToFollow();
-  StopLoop(bot, Sound(SoundType::CastMagic));
+  StopLoop(bot, ShamanSound(SoundType::CastMagic));
 }
 
 void MagicAttackState::FollowPlayer() { FollowPlayerOn(*_entity, _entity->StatesConfig().ShamanMagicAttackStateConfig.NavAreaMask()); }
@@ -166,7 +166,7 @@ void MagicAttackState::Exit() {
   SetBool(bot, "StopCast", true);
   bot.AnimationSendAnimEvent.Remove(_castConnection);
   _castConnection = 0;
-  StopLoop(bot, Sound(SoundType::CastMagic));
+  StopLoop(bot, ShamanSound(SoundType::CastMagic));
 }
 
 // ---- the bomb ----
@@ -244,7 +244,7 @@ void ThrowBombState::DoMagicCast() {
     e->OwnerNameKey = bot.GetNameKey();
     PushSpawn(bot, *e);
   }
-  Play(bot, Sound(SoundType::OnAttack));
+  Play(bot, ShamanSound(SoundType::OnAttack));
   bot.ChangeToBattleState();
 }
 
@@ -322,12 +322,12 @@ void RageMagicState::MagicAttack() {
   SetBool(bot, "MagicStartCast", true);
   _castTimer += DeltaTime(bot);
   if (_castTimer < _rateOfFire) {
-    PlayLoop(bot, Sound(SoundType::CastMagicRage));
+    PlayLoop(bot, ShamanSound(SoundType::CastMagicRage));
     return;
   }
   _castEnded = true;
   SetBool(bot, "MagicEndCast", true);
-  StopLoop(bot, Sound(SoundType::CastMagicRage));
+  StopLoop(bot, ShamanSound(SoundType::CastMagicRage));
 }
 
 void RageMagicState::DoMagicCast() {
@@ -340,7 +340,7 @@ void RageMagicState::DoMagicCast() {
     if (effects == nullptr) continue;
     for (const std::string& id : ids) effects->AddEffect(id);
   }
-  Play(bot, Sound(SoundType::UseRage));
+  Play(bot, ShamanSound(SoundType::UseRage));
   bot.ChangeState(S::Idle);
 }
 
@@ -350,7 +350,7 @@ void RageMagicState::Exit() {
   SetBool(bot, "StopCast", true);
   bot.AnimationSendAnimEvent.Remove(_castConnection);
   _castConnection = 0;
-  StopLoop(bot, Sound(SoundType::CastMagicRage));
+  StopLoop(bot, ShamanSound(SoundType::CastMagicRage));
 }
 
 // ---- falling back ----

@@ -23,7 +23,7 @@ float Degrees0To360(float angle) {
 }
 
 SharedVector3 Shared(engine::Vector3 v) { return SharedVector3::FromFloats(v.x, v.y, v.z); }
-engine::Vector3 ToVector(const SharedVector3& v) { return {v.X, v.Y, v.Z}; }
+engine::Vector3 ToEngineVector(const SharedVector3& v) { return {v.X, v.Y, v.Z}; }
 
 constexpr std::pair<int32_t, const char*> kFilterNames[] = {
     {1, "Mobs"},          {2, "Resources"},   {4, "Chests"},           {8, "Factories"},
@@ -58,7 +58,7 @@ MobPatrolLocationPointData MobPatrolLocationPoint::GetData() const {
 }
 
 void MobPatrolLocationPoint::SetData(const MobPatrolLocationPointData& data) {
-  GetTransform().SetPosition(ToVector(data.Position));
+  GetTransform().SetPosition(ToEngineVector(data.Position));
   _order = data.Order;
   _delay = data.Delay;
 }
@@ -94,9 +94,9 @@ LocationMapPointDef LocationMapPoint::GetData() const {
 void LocationMapPoint::SetData(const LocationMapPointDef& def, IslandMapTool::PointsFilter filter, float maxPriorityRadius) {
   engine::Transform& self = GetTransform();
   Id = def.Id;
-  self.SetPosition(ToVector(def.SpawnPosition));
-  self.SetEulerAngles(ToVector(def.SpawnRotation));
-  self.SetLocalScale(ToVector(def.SpawnScale));
+  self.SetPosition(ToEngineVector(def.SpawnPosition));
+  self.SetEulerAngles(ToEngineVector(def.SpawnRotation));
+  self.SetLocalScale(ToEngineVector(def.SpawnScale));
   _presets.assign(def.PresetIds.begin(), def.PresetIds.end());
   _regenerationType = def.RegenerationType;
   IsFixedRotation = def.IsFixedRotation;

@@ -22,7 +22,7 @@
 namespace cairn {
 namespace {
 
-Commands& ReadyCommands(engine::World& world) {
+Commands& SpawnerCommands(engine::World& world) {
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || !core->IsInitialized()) throw std::logic_error("player spawner: the game core is not ready");
   return core->SharedLogicCommands();
@@ -34,7 +34,7 @@ std::string FlagText(bool flag) { return flag ? "True" : "False"; }
 
 void PlayerSpawner::SpawnPlayer(IslandMapTool& islandMapTool, bool fromSubLoc) {
   engine::World& world = islandMapTool.GetWorld();
-  Commands& commands = ReadyCommands(world);
+  Commands& commands = SpawnerCommands(world);
   const bool atHome = SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene;
   if (atHome && !MemberOf<LocationsGeneratorModuleCmd>(commands)->IsFirstIslandExitted()) {
     // The very first visit of home: the castaway wakes on the beach.
