@@ -65,8 +65,6 @@ using bot_skill::NoPlayer;
 using bot_skill::SetAttack;
 using bot_skill::TurnTowards;
 
-// Without a player there is no one to fight: the bot waits.
-
 }  // namespace
 
 // ---- the melee debuff ----
