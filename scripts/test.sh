@@ -33,7 +33,7 @@ stage() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 beside_jobs=$(( (mem_kb - 6 * 1024 * 1024) / (2048 * 1024) ))
 if [ "$beside_jobs" -lt 1 ]; then beside_jobs=1; fi
 if [ "$beside_jobs" -gt "$build_jobs" ]; then beside_jobs="$build_jobs"; fi
-build_beside() { nice -n 10 cmake --build --preset "$1" -j "$2"; }
+build_beside() { nice -n 19 cmake --build --preset "$1" -j "$2"; }
 # A stage run in the background writes to its own log, shown whole once it is waited for, so the
 # output reads in order; its failure fails the run there. A run that stops early takes its
 # background stages down with it.
