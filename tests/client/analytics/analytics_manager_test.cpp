@@ -110,7 +110,9 @@ class AnalyticsTest : public ::testing::Test {
 TEST_F(AnalyticsTest, EveryRowOfTheCatalogueSendsItsEventAsSpelled) {
   std::set<std::string_view> covered;
   std::vector<analytics_test::RowCase> cases = analytics_test::RowCases1();
-  for (analytics_test::RowCase& c : analytics_test::RowCases2()) cases.push_back(std::move(c));
+  for (auto more : {analytics_test::RowCases2, analytics_test::RowCases3, analytics_test::RowCases4}) {
+    for (analytics_test::RowCase& c : more()) cases.push_back(std::move(c));
+  }
   for (const analytics_test::RowCase& c : cases) {
     c.Push(*bridge);
     EXPECT_EQ(provider->Take(), c.Expected) << c.Event;

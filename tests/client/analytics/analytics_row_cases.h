@@ -1,7 +1,8 @@
 #pragma once
 // The analytics catalogue's cases, one per row: the event pushed and the provider calls it makes.
-// Split over two files because pushing each event type instantiates the event bridge's delivery
-// code, and one file with them all was among the slowest of the build.
+// Split over four files, kept in one order, because pushing each event type instantiates the
+// event bridge's delivery code: one file with them all was among the slowest of the build, and
+// two of half of them each still passed 20 s.
 
 #include <functional>
 #include <string>
@@ -28,5 +29,7 @@ inline constexpr const char* L = " lvl=null";
 
 std::vector<RowCase> RowCases1();
 std::vector<RowCase> RowCases2();
+std::vector<RowCase> RowCases3();
+std::vector<RowCase> RowCases4();
 
 }  // namespace cairn::analytics_test

@@ -11,150 +11,78 @@
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/shell/settings_controller.h"
-#include "client/ui/shell/shell_links.h"
-#include "core/commands/command_data.h"
 #include "core/events/client_events.h"
 #include "core/events/logic_events.h"
-#include "core/events/unpushed_logic_events.h"
-#include "logic/commerce/premium_module.h"
-#include "logic/commerce/shop_defs.h"
-#include "logic/commerce/items_trade_module.h"
-#include "logic/commerce/shop_module.h"
-#include "logic/crafting/broken_factories_module.h"
-#include "logic/crafting/work_benches_module.h"
-#include "logic/locations/island_objects_interaction_resolver_module.h"
-#include "logic/locations/locations_generator_module.h"
-#include "logic/pets/pets_module.h"
-#include "logic/progression/action_types.h"
-#include "logic/progression/ads_npc_module.h"
-#include "logic/progression/quest_items_module.h"
+#include "logic/crafting/recipe_categories_module.h"
+#include "logic/progression/achievement_module.h"
+#include "logic/progression/daily_quests_module.h"
 #include "logic/progression/quest_module.h"
-#include "logic/progression/rate_us_module.h"
-#include "logic/survival/energy_module.h"
-#include "logic/survival/experience_module.h"
-#include "net/auth/identity_provider.h"
-#include "net/auth/social_manager.h"
-#include "net/contract/network_manager.h"
 
 namespace cairn::analytics_test {
 
 std::vector<RowCase> RowCases2() {
   using namespace start_scene_ui_events;
-  auto shop = std::make_shared<ShopResource>();
-  shop->Id = "pack_small";
-  PurchaseElementEvent purchase;
-  purchase.Type = PurchaseType::Game;
-  purchase.Resource = *shop;
-  purchase.Items.push_back({"wood", 5});
-  PremiumPurchaseEvent premium;
-  premium.PremiumResource.Id = "premium_month";
+  auto crossing = std::make_shared<CrossLocationTriggerEvent>();
+  crossing->TriggerId = "gate";
+  crossing->LocationId = "isle";
+  crossing->SendAnalytics = true;
+  auto silentCrossing = std::make_shared<CrossLocationTriggerEvent>();
   std::string l = L;
   return {
-      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsCompleted, "q1", true, QuestType::Daily}),
-       {"QUEST_COMPLETE" + l + " QuestID=q1 QuestType=Daily"}},
-      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsTaken, "q1", true, QuestType::Daily}),
-       {"QUEST_TAKEN" + l + " QuestID=q1 QuestType=Daily"}},
-      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsTracked, "q1", true, QuestType::Daily}), {}},
-      {"ParameterQuestUpdatedEvent", Push(ParameterQuestUpdatedEvent{QuestParameterType::IsCompleted, "q1", false, QuestType::Daily}), {}},
-      {"GlobalMapUiHelper.FailTravelWithTransportEvent", Push(global_map_ui_helper_events::FailTravelWithTransportEvent{"a", "b"}),
-       {"NOT_ENOUGH_TRANSPORT" + l + " FromLocationID=a ToLocationID=b"}},
-      {"GameCoreErrorEvent", Push(GameCoreErrorEvent{CommandResultCode::HashMismatch}), {"GAME_LOGIC_ERROR" + l + " ErrorType=HashMismatch"}},
-      {"RateUsEvent", Push(RateUsEvent{"rate", 5}), {"RATE_US" + l + " action=rate rating=5"}},
-      {"StartSceneUI.AuthFailEvent", Push(AuthFailEvent{AuthFailEvent::Reason::NotEnoughSpace}), {"AuthFailEvent Reason=NotEnoughSpace"}},
-      {"StartSceneUI.ClickAuthEvent", Push(ClickAuthEvent{true}), {"AuthStartEvent IsAuto=True"}},
-      {"StartSceneUI.FirstTimeAuth", Push(FirstTimeAuth{auth::SocialType::GoogleMobile}),
-       {"System_\xD0\xA1onnection_Social_Networks social=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
-      {"TermsOfServiceDeclineEvent", Push(TermsOfServiceDeclineEvent{}), {"System_License_Agreement decision=0"}},
-      {"TermsOfServiceAcceptedEvent", Push(TermsOfServiceAcceptedEvent{}),
-       {"System_License_Agreement decision=1", "System_\xD0\xA1onnection_Social_Networks_Shown (empty)"}},
-      {"ViewShopItemEvent", Push(ViewShopItemEvent{"axe", false}), {"VIEW_SHOP_ITEM" + l + " ShopItemID=axe IsOffer=False"}},
-      {"CustomizationViewClosed", Push(CustomizationViewClosed{true}), {"WINDOW_CUSTOMIZATION_CLOSED" + l + " IsSaved=True"}},
-      {"WorkBenchesModule.SpeedUpCraftEvent", Push(WorkBenchesModule::SpeedUpCraftEvent{nullptr, "oven", 9, true}),
-       {"CRAFT_SPEED_UP" + l + " RecipeID=null FactoryID=oven Price=9 PriceType=GOLD Result=1 CategoryID=0"}},
-      {"WorkBenchesModule.CraftStartEvent", Push(WorkBenchesModule::CraftStartEvent{"7", nullptr, "oven", 7}),
-       {"CRAFT_WORK_BENCH_START" + l + " RecipeID=null FactoryID=oven CategoryID=0"}},
-      {"WorkBenchesModule.CraftCompleteEvent", Push(WorkBenchesModule::CraftCompleteEvent{}),
-       {"CRAFT_COMPLETE" + l + " RecipeID=null FactoryID= CategoryID=0"}},
-      {"AdvertiserInteractionEvent", Push(AdvertiserInteractionEvent{false}), {"ADS_DIDAVU_WINDOW_SHOWN" + l + " DidavuIsSleeping=yes"}},
-      {"FinishInteractEvent", Push(FinishInteractEvent{"tree", "isle", {{"wood", 3, 1}}, "v1"}),
-       {"TAKE_RESOURCE" + l + " SourceId=tree LocationID=isle VariantId=v1 wood=3"}},
-      {"AdsNpcWatchedEvent", Push(AdsNpcWatchedEvent{{{"coin", 2, 1}}}), {"ADS_NPC_USED" + l + " coin=2", "AdWatched"}},
-      {"ShowNotEnoughEnergyDialogueEvent", Push(ShowNotEnoughEnergyDialogueEvent{false, "a", "b", 3, 9}),
-       {"NOT_ENOUGH_ENERGY" + l + " FromLocationID=a ToLocationID=b EnergyPlayer=3 EnergyNeed=9"}},
-      {"StartTravelEvent", Push(StartTravelEvent{"a", "b", true, 30, TravelType::Run}),
-       {"MOVEMENT_FROM_TO" + l + " FromLocationID=a ToLocationID=b IsFastTravel=yes"}},
-      {"SpecialOfferShownEvent", Push(SpecialOfferShownEvent{"o1", "inapp1"}), {"OFFER_SHOWN" + l + " OfferID=o1 inAppId=inapp1"}},
-      {"ExternalOfferCheckEvent", Push(ExternalOfferCheckEvent{"o1", false, std::nullopt}),
-       {"EXTERNAL_OFFER_CHECK" + l + " OfferId=o1 Result=0 Reason="}},
-      {"ExternalOfferShownEvent", Push(ExternalOfferShownEvent{"o1", "ads"}), {"EXTERNAL_OFFER_SHOWN" + l + " OfferId=o1 PriceType=ads"}},
-      {"ExternalOfferClaimClickEvent", Push(ExternalOfferClaimClickEvent{"o1", "ads"}),
-       {"EXTERNAL_OFFER_CLAIM_CLICK" + l + " OfferId=o1 PriceType=ads"}},
-      {"ExternalOfferReceivedEvent", Push(ExternalOfferReceivedEvent{"o1", "coin:5"}),
-       {"EXTERNAL_OFFER_RECEIVED" + l + " OfferId=o1 Rewards=coin:5"}},
-      {"OpenShopEvent", Push(OpenShopEvent{ui::Shop::ShopType::MailStorage}), {"STORE_OPEN" + l + " ShopType=MailStorage"}},
-      {"ClickGlobalMapLocationOfferButtonEvent", Push(ClickGlobalMapLocationOfferButtonEvent{}),
-       {"STORE_OPEN" + l + " ShopType=GlobalMapLocationOffer"}},
-      {"FinishInteractWithPetEvent", Push(FinishInteractWithPetEvent{"cat", "isle", false}),
-       {"GET_PET_FROM_LOCATION" + l + " result=fail location=isle template=cat"}},
-      {"NewPetEvent", Push(NewPetEvent{1}), {"PET_TRY_USE" + l + " result=success"}},
-      {"TakePetFailEvent", Push(TakePetFailEvent{}), {"PET_TRY_USE" + l + " result=fail"}},
-      {"ReleasePetEvent", Push(ReleasePetEvent{1, PetGender::Female, 4}), {"PET_DELETE" + l + " pet_lvl=4 sex=Female"}},
-      {"PetGrowthSpeedUpEvent", Push(PetGrowthSpeedUpEvent{1, true}), {"PET_GROWTH_SPEED_UP" + l + " result=success"}},
-      {"QuestItemModuleEvents.QuestItemFound", Push(quest_item_events::QuestItemFound{"map"}),
-       {"QUEST_ITEM_RECEIVED" + l + " ItemID=map LocationID=null"}},
-      {"ShowRewardedEnergy", Push(ShowRewardedEnergy{true, "a", "b"}),
-       {"VIEWING_ADS_ENERGY" + l + " IsTravel=yes FromLocationID=a ToLocationID=b"}},
-      {"OnPhraseCompleted", Push(OnPhraseCompleted{"p1", false}), {"DIALOGUE_PHRASE" + l + " PhraseID=p1 Skipped=no"}},
-      {"PurchaseElementEvent", Push(purchase), {"BUY_RESOURCE_RESULT resource_id=pack_small wood=5", "ProcessInAppPurchase pack_small Game 0"}},
-      {"PremiumPurchaseEvent", Push(premium), {"BUY_RESOURCE_RESULT resource_id=premium_month", "ProcessInAppPurchase premium_month Real 0"}},
-      {"SettingsController.SettingsChangeEvent",
-       Push(ui::SettingsController::SettingsChangeEvent{ui::SettingsController::SettingsType::SoundLevel, 0.3F, 1.0F}),
-       {"SETTINGS_CHANGE" + l + " SettingName=SoundLevel Before=0.3 After=1"}},
-      {"OnDeathRegistrationEvent", Push(OnDeathRegistrationEvent{"shark", "isle"}), {"PLAYER_DEATH" + l + " reason=shark LocationID=isle"}},
-      {"SocialSignOutEvent", Push(auth::SocialSignOutEvent{auth::SocialType::GoogleMobile}),
-       {"AUTH_EXIT SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
-      {"SocialAuthFailEvent", Push(auth::SocialAuthFailEvent{auth::SocialType::GoogleMobile}),
-       {"AUTH_ENTER_FAIL SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
-      {"SocialAuthCanceledEvent", Push(auth::SocialAuthCanceledEvent{auth::SocialType::GoogleMobile}),
-       {"AUTH_ENTER_CANCELED SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
-      {"SocialAuthPartialEvent", Push(auth::SocialAuthPartialEvent{auth::SocialType::GoogleMobile}),
-       {"AUTH_ENTER_PARTIAL SocialType=" + auth::SocialTypeName(auth::SocialType::GoogleMobile)}},
-      {"SocialAuthEvent", Push(auth::SocialAuthEvent{}), {"AUTH_ENTER SocialType=null"}},
-      {"TutorialAnalyticsCompletedEvent", Push(TutorialAnalyticsCompletedEvent{"tut_axe", CompletedType::Skip}),
-       {"TUTORIAL_COMPLETE" + l + " TutorialID=tut_axe CompleteType=Skip"}},
-      {"OnEnterLocationEvent", Push(OnEnterLocationEvent{"isle", "axe", "shield", 12}),
-       {"LOCATION_ENTER" + l + " SceneName=isle MainWeapon=axe SecondWeapon =shield GearScore =12"}},
-      {"PushNotificationOpenEvent", Push(PushNotificationOpenEvent{"p", "9"}), {"PUSH_OPENED" + l + " PushID=p Push_time=9"}},
-      {"PushNotificationSendEvent", Push(PushNotificationSendEvent{"p", "9"}), {"PUSH_SENT" + l + " PushID=p Push_time=9"}},
-      {"PushNotificationWorksEvent", Push(PushNotificationWorksEvent{"p", "9"}), {"PUSH_WORKS" + l + " PushID=p Push_time=9"}},
-      {"PushNotificationShownEvent", Push(PushNotificationShownEvent{"p", "9"}), {"PUSH_SHOWN" + l + " PushID=p Push_time=9"}},
-      {"PushNotificationDisableEvent", Push(PushNotificationDisableEvent{"p", "9"}), {"PUSH_DISABLE" + l + " PushID=p Push_time=9"}},
-      {"OnLootItemEvent", Push(OnLootItemEvent{"wood", SourceType::Chest, "chest_small", 4}),
-       {"TAKE_ITEM" + l + " ItemId=wood SourceType=Chest SourceId=chest_small Count=4"}},
-      // Rows that read the facade: before the logic core exists its values are null, and a pet's
-      // level-up, which needs the pet's level, is not sent.
-      {"RegisterSessionStartEvent", Push(RegisterSessionStartEvent{}), {"PlayerHistoryData IsOddId=null StartTime=null"}},
-      {"EnergyRecoveryByImperialsEvent", Push(EnergyRecoveryByImperialsEvent{5}),
-       {"ENERGY_BUY_IMPERIALS" + l + " IsTravel=null FromLocationID=null ToLocationID=null Cost=5"}},
-      {"PetStageChanged", Push(PetStageChanged{1}), {"PET_GROW_UP" + l + " sex=null"}},
-      {"PetLevelChangeEvent", Push(PetLevelChangeEvent{1}), {}},
-      {"PetStorageElementsMoveEvent", Push(PetStorageElementsMoveEvent{1, PetStorageType::Main, PetStorageType::Guard}),
-       {"PET_MOVE_FROM_TO" + l + " sex=null from=Main to=Guard"}},
-      {"ItemsTradeChangeEvent", Push(ItemsTradeChangeEvent{3}), {}},
-      {"FactoryRecoveryEvent", Push(FactoryRecoveryEvent{4}), {"PREBUILD_COMPLETE" + l + " prebuildID=null"}},
-      {"LevelUpEvent", Push(LevelUpEvent{3}), {"LevelUp 3", "LVL_UP_3 (empty)"}},
-      {"LevelUpEvent", Push(LevelUpEvent{4}), {"LevelUp 4"}},
-      {"LevelUpEvent", Push(LevelUpEvent{10}), {"LevelUp 10", "LVL_UP_10 (empty)"}},
-      {"DeleteUserEvent", Push(DeleteUserEvent{}), {"ProcessDeleteUser 0"}},
-      {"GameCoreDestroyEvent", Push(GameCoreDestroyEvent{}), {"OnSessionEnd"}},
-      {"ChangeNickNameEvent", Push(auth::ChangeNickNameEvent{"Robinson"}), {"SetParam NickName Robinson"}},
-      {"GameCoreInitializeEvent", Push(GameCoreInitializeEvent{}),
-       {"SetParam DOWNLOAD_SOURCE 1", "System_Start_Game (empty)", "ConfigsLoaded DefinitionVersion=null BundlesVersion=null"}},
-      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::BrokenClient, std::nullopt}),
-       {"SetParam DOWNLOAD_SOURCE 0"}},
-      {"GameIncompatibleWithServerEvent", Push(contract::GameIncompatibleWithServerEvent{contract::GameIncompatibleReason::WrongGameVersion, std::nullopt}), {}},
-
+      {"ViewPremiumWindowEvent", Push(ViewPremiumWindowEvent{"prem", "hud"}),
+       {"VIEW_PREMIUM_WINDOW" + l + " PremiumShopItemID=prem Source=hud"}},
+      {"PremiumBoughtFromWindow", Push(PremiumBoughtFromWindow{"prem", "hud"}),
+       {"PREMIUM_PURCHASE" + l + " PremiumShopItemID=prem Source=hud"}},
+      {"FinishDailyQuestsMarathonEvent", Push(FinishDailyQuestsMarathonEvent{}), {"QUEST_MARATHON_FINISH" + l}},
+      {"WriteDevelopersPopUp.EmailToDevelopersSendEvent", Push(write_developers_pop_up_events::EmailToDevelopersSendEvent{}),
+       {"RATE_HATE" + l}},
+      {"CustomizationViewOpen", Push(CustomizationViewOpen{}), {"WINDOW_CUSTOMIZATION_SHOWN" + l}},
+      {"ActivateBuildMode", Push(ActivateBuildMode{}), {"CONSTRUCTION_MODE" + l}},
+      {"StartLoaderEvent", Push(StartLoaderEvent{}), {"LOADING_START" + l}},
+      {"EndLoaderEvent", Push(EndLoaderEvent{}), {"LOADING_END" + l}},
+      {"ShowSpendMoneyFalseDialogueEvent", Push(ShowSpendMoneyFalseDialogueEvent{}), {"GO_TO_SHOP_WINDOW" + l}},
+      {"TutorialAnalyticsFullCompletedEvent", Push(TutorialAnalyticsFullCompletedEvent{}), {"TUTORIAL_FULL_COMPLETE" + l}},
+      {"AddEnergyByAd", Push(AddEnergyByAd{}), {"ADS_GOT_ENERDGY" + l, "AdWatched"}},
+      {"GameCorePauseEvent", Push(GameCorePauseEvent{true}), {"HIDE_APP" + l}},
+      {"GameCorePauseEvent", Push(GameCorePauseEvent{false}), {"OPEN_APP" + l}},
+      {"LongShowingWaitView", Push(LongShowingWaitView{}), {"WAITVIEW_NR (empty)"}},
+      {"StartSceneUI.AuthSuccessEvent", Push(AuthSuccessEvent{}), {"AuthSuccessEvent (empty)"}},
+      {"TermsOfServiceAcceptWindow.TermsOfServiceAcceptWindowShowEvent",
+       Push(terms_of_service_accept_window_events::TermsOfServiceAcceptWindowShowEvent{}), {"System_License_Agreement_Shown (empty)"}},
+      {"OnUseTargetWithProgressBar", Push(OnUseTargetWithProgressBar{"rock", "isle"}),
+       {"RESOURCE_PROGRESSBAR_USING" + l + " BoxID=rock LocationID=isle"}},
+      {"OnUseBox", Push(OnUseBox{"chest", "isle"}), {"OPEN_CHEST" + l + " BoxID=chest LocationID=isle"}},
+      {"OnUseFactory", Push(OnUseFactory{"oven", true}), {"OPEN_FACTORY" + l + " FactoryID=oven IsBroken=yes"}},
+      {"InitializeProgressEvent", Push(InitializeProgressEvent{"ServerAuth"}), {"InitializeProgress Step=ServerAuth"}},
+      {"SendConnectionInfoEvent", Push(SendConnectionInfoEvent{"wifi"}), {"ConnectionInfo Info=wifi"}},
+      {"ShowAdsCompleteEvent", Push(ShowAdsCompleteEvent{"shop", true}), {"af_watched (empty)", "AdWatched" + l + " Source=shop Result=1"}},
+      {"CategoryRerollEvent", Push(CategoryRerollEvent{"fish", 20}), {"CATEGORY_REROLL" + l + " CategoryID=fish Cost=20"}},
+      {"CrossLocationTriggerEvent", [crossing](InGameEventManager& b) { b.PushEvent(*crossing); },
+       {"COLLIDER_CROSSED" + l + " ColliderID=gate LocationID=isle"}},
+      {"CrossLocationTriggerEvent", [silentCrossing](InGameEventManager& b) { b.PushEvent(*silentCrossing); }, {}},
+      {"AchievementRewardTakeEvent", Push(AchievementRewardTakeEvent{"hunter", 2}),
+       {"ACHIEVMENT_REWARD_TAKE" + l + " AchievementId=hunter StageId=2"}},
+      {"AchievementCompleteEvent", Push(AchievementCompleteEvent{"hunter", 2}),
+       {"ACHIEVEMENT_COMPLETE" + l + " AchievementId=hunter StageId=2"}},
+      {"NewLocationPopUpClosedEvent", Push(NewLocationPopUpClosedEvent{"isle", true}),
+       {"LOCATION_SHOW_WINDOW_DECISION" + l + " LocationID=isle Decision=show"}},
+      {"PushesOnPopUpShow", Push(PushesOnPopUpShow{2, TriggerType::ExitLocation, "isle"}),
+       {"PUSH_ON_WINDOW" + l + " Count=2 Event_ID=ExitLocation ItemId=isle"}},
+      {"PushesOnPopUpClose", Push(PushesOnPopUpClose{true, 2, TriggerType::CompleteQuest, "q1"}),
+       {"PUSH_ON_DECISION" + l + " Count=2 Decision=argee Event_ID=CompleteQuest ItemId=q1"}},
+      {"PushesOnPopUpClose", Push(PushesOnPopUpClose{false, 3, TriggerType::LootItem, ""}),
+       {"PUSH_ON_DECISION" + l + " Count=3 Decision=disagree Event_ID=LootItem ItemId="}},
+      {"UpdateAppPopUpShowEvent", Push(UpdateAppPopUpShowEvent{"1.2", true}), {"UPDATE_GAME_WINDOW" + l + " CanBeClosed=no Version=1.2"}},
+      {"UpdateAppPopUpCloseEvent", Push(UpdateAppPopUpCloseEvent{true, "1.2", false}),
+       {"UPDATE_GAME_DECISION" + l + " CanBeClosed=yes Version=1.2 Decision=argee"}},
+      {"UpdateAppPopUpCloseEvent", Push(UpdateAppPopUpCloseEvent{false, "1.2", true}),
+       {"UPDATE_GAME_DECISION" + l + " CanBeClosed=no Version=1.2 Decision=disargee"}},
+      {"SetDailyMarathonPointsEvent", Push(SetDailyMarathonPointsEvent{true, 5, "q1", 40}),
+       {"QUEST_MARATHON_POINTS" + l + " Premium=Premium PointsGet=5 QuestID=q1 PointsAll=40"}},
+      {"HowCompleteQuestBtnClickedEvent", Push(HowCompleteQuestBtnClickedEvent{"q1", "Daily"}),
+       {"QUEST_HOW_TO" + l + " QuestID=q1 QuestType=Daily"}},
+      {"CollectQuestRewardEvent", Push(CollectQuestRewardEvent{"q1", true, QuestTakeRewardErrorType::None, QuestType::Weekly}),
+       {"QUEST_TAKEN_REWARD" + l + " QuestID=q1 Result=True ErrorType=None QuestType=Weekly"}},
   };
 }
 

@@ -25,7 +25,7 @@
 #include "tests/logic/items/items_core.h"
 #include "tests/support/hex_bytes.h"
 
-namespace cairn::locations_test {
+namespace cairn::locations_test::travel {
 namespace {
 
 using items_test::ItemsCore;
@@ -574,4 +574,4 @@ TEST(TravelRecords, TheStatesKeepTheirLayouts) {
 }
 
 }  // namespace
-}  // namespace cairn::locations_test
+}  // namespace cairn::locations_test::travel
