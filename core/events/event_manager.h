@@ -93,29 +93,18 @@ class EventManager final {
  private:
   friend struct events_detail::EventManagerProbe;
   using TypeKey = const void*;
+  using Slot = std::shared_ptr<ErasedActionContainer>;
+  // Makes the typed container of a handler; called only once the subscription is accepted.
+  using MakeSlot = Slot (*)(const void* eventHandler);
 
-  class ActionsCollection {
-   public:
-    virtual ~ActionsCollection() = default;
-    virtual void AppendSlotsTo(ActionsCollection& receiver) const = 0;
-
-    std::atomic<int32_t> RecursiveCount{0};
-  };
-
-  template <class T>
-  class TypedActionsCollection final : public ActionsCollection {
-   public:
-    void AppendSlotsTo(ActionsCollection& receiver) const override {
-      auto& into = static_cast<TypedActionsCollection&>(receiver).Actions;
-      const std::size_t count = Actions.size();
-      into.reserve(into.size() + count);  // by index, so appending a list to itself is safe
-      for (std::size_t i = 0; i < count; ++i) {
-        into.push_back(Actions[i]);
-      }
-    }
+  // One event type's subscriptions. The lists of every type are alike, so the bus's code over
+  // them (pushing, subscribing, compacting) is compiled once, not once for each event type.
+  struct ActionsCollection {
+    void AppendSlotsTo(ActionsCollection& receiver) const;
 
     // nullptr is an empty slot.
-    std::vector<std::shared_ptr<WeakActionContainer<T>>> Actions;
+    std::vector<Slot> Actions;
+    std::atomic<int32_t> RecursiveCount{0};
   };
 
   // Counts one running push for as long as it lives.
@@ -142,68 +131,34 @@ class EventManager final {
     return &events_detail::TypeTag<T>::Id;
   }
 
-  // False for an empty slot. Typed on the concrete (final) container so the call is direct.
-  template <class Container>
-  static bool IsTargetAlive(const Container* container) {
-    return container != nullptr && container->IsAlive();
-  }
-
-  template <class T>
-  static bool IsEqual(const EventHandler<T>& eventHandler, const IActionContainer& container) {
-    const WeakReference* reference = container.TargetReference();
-    void* target = reference != nullptr ? reference->Target() : nullptr;
-    if (target != eventHandler.Target()) {
-      return false;
-    }
-    return container.MethodInfo() == eventHandler.Method();
-  }
-
   template <class T>
   static void CheckHandler(const EventHandler<T>& eventHandler) {
-    if (eventHandler.IsMissing()) {
-      throw NullReferenceError("The event handler is missing");
-    }
-    if (!eventHandler.HasTarget()) {
-      throw NotImplementedError(std::string(kHandlerWithoutTargetMessage));
-    }
+    CheckHandler(eventHandler.IsMissing(), eventHandler.HasTarget());
   }
-
-  // The index of the first live slot equal to the handler, or kNotFound; counts the idle slots
-  // passed on the way when asked to.
-  template <class T>
-  static std::size_t FindLive(const std::vector<std::shared_ptr<WeakActionContainer<T>>>& actions,
-                              const EventHandler<T>& eventHandler, std::size_t* idle) {
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-      const WeakActionContainer<T>* slot = actions[i].get();
-      if (!IsTargetAlive(slot)) {
-        if (idle != nullptr) {
-          ++*idle;
-        }
-        continue;
-      }
-      if (IsEqual(eventHandler, *slot)) {
-        return i;
-      }
-    }
-    return kNotFound;
-  }
+  static void CheckHandler(bool missing, bool hasTarget);
 
   template <class T>
-  TypedActionsCollection<T>* Find() const {
-    const auto found = cache_.find(KeyOf<T>());
-    return found == cache_.end() ? nullptr : static_cast<TypedActionsCollection<T>*>(found->second.get());
+  static Slot MakeTyped(const void* eventHandler) {
+    return std::make_shared<WeakActionContainer<T>>(*static_cast<const EventHandler<T>*>(eventHandler));
   }
 
+  // The index of the first live slot of the same object and method, or kNotFound; counts the
+  // idle slots passed on the way when asked to.
+  static std::size_t FindLive(const std::vector<Slot>& actions, const void* target, MethodIdentity method,
+                              std::size_t* idle);
+
   template <class T>
-  TypedActionsCollection<T>& AddTypeToCashIfNotExists() {
-    if (TypedActionsCollection<T>* existing = Find<T>()) {
-      return *existing;
-    }
-    auto created = std::make_shared<TypedActionsCollection<T>>();
-    TypedActionsCollection<T>& entry = *created;
-    cache_.emplace(KeyOf<T>(), std::move(created));
-    return entry;
+  ActionsCollection* Find() const {
+    return Find(KeyOf<T>());
   }
+  ActionsCollection* Find(TypeKey key) const;
+
+  void Push(TypeKey key, const void* eventData);
+  std::shared_ptr<IDisposable> Subscribe(TypeKey key, const void* target, MethodIdentity method, MakeSlot make,
+                                         const void* eventHandler);
+  void UnSubscribe(TypeKey key, const void* target, MethodIdentity method);
+  int32_t CountSubscribed(TypeKey key) const;
+  bool HasSubscribed(TypeKey key, const void* target, MethodIdentity method) const;
 
   std::unordered_map<TypeKey, std::shared_ptr<ActionsCollection>> cache_;
 };
@@ -211,88 +166,31 @@ class EventManager final {
 template <EventType T>
 void EventManager::PushEvent(const T& eventData) {
   static_assert(AgreesWithEventCatalogue<T>(), "this event type disagrees with its event catalogue row");
-  const auto found = cache_.find(KeyOf<T>());
-  if (found == cache_.end()) {
-    return;
-  }
-  // A handler may destroy this manager, or end the very subscription it runs in: the entry and
-  // each running container are held here until their part of the push is done.
-  const std::shared_ptr<ActionsCollection> entry = found->second;
-  auto& actions = static_cast<TypedActionsCollection<T>&>(*entry).Actions;
-  const PushScope scope(entry->RecursiveCount);
-
-  const std::size_t count = actions.size();
-  bool metEmpty = false;
-  // Each slot is read afresh by index: handlers may append (moving the storage) or empty slots.
-  for (std::size_t i = 0; i < count && i < actions.size(); ++i) {
-    if (IsTargetAlive(actions[i].get())) {
-      const std::shared_ptr<WeakActionContainer<T>> container = actions[i];
-      container->Invoke(eventData);
-    } else {
-      actions[i] = nullptr;
-      metEmpty = true;
-    }
-  }
-  // Only the outermost push may move slots: an outer push's indices must stay valid.
-  if (metEmpty && entry->RecursiveCount.load(std::memory_order_relaxed) == 1) {
-    std::erase_if(actions, [](const auto& slot) { return slot == nullptr; });
-  }
+  Push(KeyOf<T>(), &eventData);
 }
 
 template <EventType T>
 std::shared_ptr<IDisposable> EventManager::SubscribeTo(const EventHandler<T>& eventHandler) {
   static_assert(AgreesWithEventCatalogue<T>(), "this event type disagrees with its event catalogue row");
   CheckHandler(eventHandler);
-  TypedActionsCollection<T>& entry = AddTypeToCashIfNotExists<T>();
-  auto& actions = entry.Actions;
-
-  std::size_t idle = 0;
-  if (FindLive(actions, eventHandler, &idle) != kNotFound) {
-    throw std::runtime_error(std::string(kAlreadySubscribedMessage));
-  }
-  auto container = std::make_shared<WeakActionContainer<T>>(eventHandler);
-
-  if (idle >= kIdleSlotsBeforeCompaction && idle > actions.size() - idle &&
-      entry.RecursiveCount.load(std::memory_order_relaxed) == 0) {
-    std::erase_if(actions, [](const auto& slot) { return !IsTargetAlive(slot.get()); });
-  }
-  actions.push_back(container);
-  return container;
+  return Subscribe(KeyOf<T>(), eventHandler.Target(), eventHandler.Method(), &MakeTyped<T>, &eventHandler);
 }
 
 template <EventType T>
 void EventManager::UnSubscribeFrom(const EventHandler<T>& eventHandler) {
   static_assert(AgreesWithEventCatalogue<T>(), "this event type disagrees with its event catalogue row");
   CheckHandler(eventHandler);
-  TypedActionsCollection<T>* entry = Find<T>();
-  if (entry == nullptr) {
-    return;
-  }
-  const std::size_t index = FindLive(entry->Actions, eventHandler, nullptr);
-  if (index != kNotFound) {
-    entry->Actions[index] = nullptr;  // the list keeps its length; a later push sweeps the slot
-  }
+  UnSubscribe(KeyOf<T>(), eventHandler.Target(), eventHandler.Method());
 }
 
 template <EventType T>
 int32_t EventManager::SubscribedCount() const {
-  const TypedActionsCollection<T>* entry = Find<T>();
-  if (entry == nullptr) {
-    return 0;
-  }
-  int32_t live = 0;
-  for (const auto& slot : entry->Actions) {
-    if (IsTargetAlive(slot.get())) {
-      ++live;
-    }
-  }
-  return live;
+  return CountSubscribed(KeyOf<T>());
 }
 
 template <EventType T>
 bool EventManager::IsSubscribed(const EventHandler<T>& eventHandler) const {
-  const TypedActionsCollection<T>* entry = Find<T>();
-  return entry != nullptr && FindLive(entry->Actions, eventHandler, nullptr) != kNotFound;
+  return HasSubscribed(KeyOf<T>(), eventHandler.Target(), eventHandler.Method());
 }
 
 }  // namespace cairn

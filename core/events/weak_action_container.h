@@ -41,47 +41,67 @@ class IActionContainer : public IDisposable {
   ~IActionContainer() = default;
 };
 
+// What a subscription holds whatever its event type, so the bus walks its lists, compares and
+// calls without code of its own for each type; only the call into the typed handler is typed.
+class ErasedActionContainer : public IActionContainer {
+ public:
+  const WeakReference* TargetReference() const final { return disposed_ ? nullptr : &targetReference_; }
+  MethodIdentity MethodInfo() const final { return methodInfo_; }
+  // Not disposed, and the subscriber neither destroyed nor ended.
+  bool IsAlive() const final { return !disposed_ && targetReference_.IsAlive(); }
+  // Calls the handler with the caller's own event, which must be of the container's event type.
+  // The bus calls it only right after IsAlive().
+  void InvokeErased(const void* eventData) const {
+    void* target = disposed_ ? nullptr : targetReference_.Target();
+    if (target == nullptr) {
+      throw NullReferenceError("The subscriber of this subscription is gone");
+    }
+    call_(handler_, target, eventData);
+  }
+  // Drops the weak reference; the container stays in its slot until a push sweeps it.
+  void Dispose() final {
+    targetReference_ = WeakReference();
+    disposed_ = true;
+  }
+
+ protected:
+  // The typed handler travels as a plain function pointer; `call` casts it back to its own type.
+  using AnyFunction = void (*)();
+  using Call = void (*)(AnyFunction handler, void* target, const void* eventData);
+
+  ErasedActionContainer(MethodIdentity methodInfo, WeakReference targetReference, AnyFunction handler, Call call)
+      : methodInfo_(methodInfo), targetReference_(std::move(targetReference)), handler_(handler), call_(call) {}
+  ~ErasedActionContainer() = default;
+
+ private:
+  MethodIdentity methodInfo_;
+  WeakReference targetReference_;
+  AnyFunction handler_;
+  Call call_;
+  bool disposed_ = false;
+};
+
 template <EventType TEvent>
-class WeakActionContainer final : public IActionContainer {
+class WeakActionContainer final : public ErasedActionContainer {
  public:
   using ObjectEventHandler = typename EventHandler<TEvent>::Invoker;
 
   // The bus has refused missing handlers and handlers without a target before it gets here.
   explicit WeakActionContainer(const EventHandler<TEvent>& eventHandler)
-      : methodInfo_(eventHandler.Method()),
-        targetReference_(eventHandler.Target(), eventHandler.TargetLifetime()),
-        eventHandler_(eventHandler.GetInvoker()) {
+      : ErasedActionContainer(eventHandler.Method(), WeakReference(eventHandler.Target(), eventHandler.TargetLifetime()),
+                              reinterpret_cast<AnyFunction>(eventHandler.GetInvoker()), &CallTyped) {
     if (eventHandler.IsMissing() || !eventHandler.HasTarget()) {
       throw NullReferenceError("A subscription needs a handler bound to an object");
     }
   }
 
-  const WeakReference* TargetReference() const override { return disposed_ ? nullptr : &targetReference_; }
-  MethodIdentity MethodInfo() const override { return methodInfo_; }
-
-  // Not disposed, and the subscriber neither destroyed nor ended.
-  bool IsAlive() const override { return !disposed_ && targetReference_.IsAlive(); }
-
   // Calls the handler with the caller's own event. The bus calls it only right after IsAlive().
-  void Invoke(const TEvent& eventData) const {
-    void* target = disposed_ ? nullptr : targetReference_.Target();
-    if (target == nullptr) {
-      throw NullReferenceError("The subscriber of this subscription is gone");
-    }
-    eventHandler_(target, eventData);
-  }
-
-  // Drops the weak reference; the container stays in its slot until a push sweeps it.
-  void Dispose() override {
-    targetReference_ = WeakReference();
-    disposed_ = true;
-  }
+  void Invoke(const TEvent& eventData) const { InvokeErased(&eventData); }
 
  private:
-  MethodIdentity methodInfo_;
-  WeakReference targetReference_;
-  ObjectEventHandler eventHandler_;
-  bool disposed_ = false;
+  static void CallTyped(AnyFunction handler, void* target, const void* eventData) {
+    reinterpret_cast<ObjectEventHandler>(handler)(target, *static_cast<const TEvent*>(eventData));
+  }
 };
 
 }  // namespace cairn
