@@ -28,10 +28,12 @@ using MethodIdentity = const void*;
 
 namespace events_detail {
 
-// A distinct, writable object per member-function value, so no linker folds two of them.
+// A distinct, writable object per member-function value, so no linker folds two of them. One
+// per program, also where the method's own symbol is kept inside each library (inline methods are
+// hidden): a handler bound in one library must equal the same handler bound in another.
 template <auto Method>
 struct MethodTag {
-  static inline char Id = 0;
+  [[gnu::visibility("default")]] static inline char Id = 0;
 };
 
 template <class M>

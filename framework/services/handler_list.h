@@ -52,9 +52,11 @@ class Handler {
   }
 
  private:
+  // One per program, like the event handlers' method tags, though inline methods are hidden in
+  // each library.
   template <auto>
   struct Tag {
-    static inline char Id = 0;
+    [[gnu::visibility("default")]] static inline char Id = 0;
   };
 
   const void* target_ = nullptr;

@@ -61,8 +61,8 @@ struct TimeSettings : IServiceSettings<TimeStub> {
 struct LooseSettings : IServiceSettings<> {  // names no service
   CAIRN_TYPE(LooseSettings, "Tests.Settings.LooseSettings", types::Interfaces<IServiceSettings<>>);
 };
-struct NotAService {
-  CAIRN_TYPE(NotAService, "Tests.Settings.NotAService");
+struct NotASettingsService {
+  CAIRN_TYPE(NotASettingsService, "Tests.Settings.NotAService");
 };
 
 struct Leaf {
@@ -85,7 +85,7 @@ void DeclareSettingsTypes(types::AssemblyBuilder& assembly) {
       .Add<AnalyticsSettings>()
       .Add<TimeSettings>()
       .Add<LooseSettings>()
-      .Add<NotAService>()
+      .Add<NotASettingsService>()
       .Add<Leaf>()
       .Add<Root>();
 }
@@ -191,7 +191,7 @@ TEST_F(ServiceSettingsTest, AReferenceServiceIsMadeAnewByClass) {
   EXPECT_EQ(types::ApplicationTypes().RuntimeTypeOf(*made), types::TypeOf<AnalyticsStub>());
   EXPECT_NE(entry.CreateReferenceService(types::TypeOf<AnalyticsStub>()), made);
   EXPECT_EQ(entry.ReferenceService(), nullptr) << "not kept";
-  EXPECT_THROW(static_cast<void>(entry.CreateReferenceService(types::TypeOf<NotAService>())), std::invalid_argument);
+  EXPECT_THROW(static_cast<void>(entry.CreateReferenceService(types::TypeOf<NotASettingsService>())), std::invalid_argument);
   EXPECT_THROW(static_cast<void>(entry.CreateReferenceService(nullptr)), std::invalid_argument);
   EXPECT_THROW(static_cast<void>(entry.CreateReferenceService(types::TypeOf<UnmadeService>())),
                types::MissingConstructorError);
