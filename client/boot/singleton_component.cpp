@@ -1,5 +1,8 @@
 #include "client/boot/singleton_component.h"
 
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+
 namespace cairn {
 
 void SingletonComponents::DestroyAll(engine::World& world) {
@@ -26,6 +29,19 @@ void SingletonComponents::Join(SinglethonDestoryhandler& component) {
 
 void SingletonComponents::Leave(SinglethonDestoryhandler& component) {
   if (Registry* registry = component.GetWorld().Statics().Find<Registry>()) registry->Live.Leave(component);
+}
+
+SinglethonDestoryhandler& SingletonComponents::Make(engine::World& world, const Maker& maker) {
+  for (SinglethonDestoryhandler* found : world.FindObjectsOfType<SinglethonDestoryhandler>()) {
+    if (!found->IsMarkedDestroyed() && maker.Cast(*found) != nullptr) return *maker.Cast(*found);
+  }
+  const std::string name = engine::detail::SimpleTypeName(maker.Type);
+  if (const engine::GameObject* stored = world.App().Resources().Load<engine::GameObject>("Singletones/" + name)) {
+    for (SinglethonDestoryhandler* component : stored->GetComponents<SinglethonDestoryhandler>()) {
+      if (maker.Cast(*component) != nullptr) return *maker.Cast(world.Instantiate(*component));
+    }
+  }
+  return maker.Add(world.CreateObject("~" + name));
 }
 
 }  // namespace cairn

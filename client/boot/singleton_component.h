@@ -66,6 +66,15 @@ class SingletonComponents {
   };
   static void Join(SinglethonDestoryhandler& component);
   static void Leave(SinglethonDestoryhandler& component);
+  // The typed steps of making an instance; the search, the load and the object are made once,
+  // in the library, for every singleton type.
+  struct Maker {
+    const std::type_info& Type;
+    // The component as the singleton's type, or null.
+    SinglethonDestoryhandler* (*Cast)(engine::Component& component);
+    SinglethonDestoryhandler& (*Add)(engine::GameObject& object);
+  };
+  static SinglethonDestoryhandler& Make(engine::World& world, const Maker& maker);
 };
 
 template <class T>
@@ -123,24 +132,13 @@ template <class T>
 T& SingletonComponent<T>::Instance(engine::World& world) {
   Slot& slot = world.Statics().Get<Slot>();
   if (T* live = slot.Instance.Get()) return *live;
-  T* made = nullptr;
-  for (T* found : world.FindObjectsOfType<T>()) {
-    if (!found->IsMarkedDestroyed()) {
-      made = found;
-      break;
-    }
-  }
-  if (made == nullptr) {
-    const std::string name = engine::detail::SimpleTypeName(typeid(T));
-    if (T* stored = world.App().Resources().template Load<T>("Singletones/" + name)) {
-      made = &world.Instantiate(*stored);
-    } else {
-      made = &world.CreateObject("~" + name).template AddComponent<T>();
-    }
-  }
-  // Woken above, it made itself the instance; one that did not wake (an inactive template) is
-  // made so here.
-  if (slot.Instance.Get() == nullptr) slot.Instance = made;
+  const SingletonComponents::Maker maker{
+      typeid(T), [](engine::Component& c) -> SinglethonDestoryhandler* { return engine::ComponentCast<T>(c); },
+      [](engine::GameObject& o) -> SinglethonDestoryhandler& { return o.AddComponent<T>(); }};
+  T& made = static_cast<T&>(SingletonComponents::Make(world, maker));
+  // Woken, it made itself the instance; one that did not wake (an inactive template) is made so
+  // here.
+  if (slot.Instance.Get() == nullptr) slot.Instance = &made;
   return *slot.Instance.Get();
 }
 
