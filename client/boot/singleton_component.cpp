@@ -31,6 +31,45 @@ void SingletonComponents::Leave(SinglethonDestoryhandler& component) {
   if (Registry* registry = component.GetWorld().Statics().Find<Registry>()) registry->Live.Leave(component);
 }
 
+void SinglethonDestoryhandler::Awake() {
+  engine::World& world = GetWorld();
+  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, SingletonType());
+  if (const SinglethonDestoryhandler* live = slot.Get(); live != nullptr && live != this) {
+    world.Destroy(GetGameObject());
+    return;
+  }
+  registered_ = true;
+  SingletonComponents::Join(*this);
+  slot = this;
+  world.KeepAcrossSceneLoads(GetGameObject());
+  OnAwake();
+}
+
+void SinglethonDestoryhandler::OnDestroy() {
+  if (!registered_) return;  // a second one that gave way: it has nothing to release
+  SingletonComponents::Leave(*this);
+  ReleaseSlot();
+  OnReleaseResource();
+}
+
+void SinglethonDestoryhandler::ReleaseSlot() {
+  auto* instances = GetWorld().Statics().Find<SingletonComponents::Instances>();
+  if (instances == nullptr) return;
+  const auto slot = instances->ByType.find(std::type_index(SingletonType()));
+  if (slot != instances->ByType.end() && slot->second.Get() == this) slot->second.Reset();
+}
+
+engine::Ref<SinglethonDestoryhandler>& SingletonComponents::SlotOf(engine::World& world, const std::type_info& type) {
+  return world.Statics().Get<Instances>().ByType[std::type_index(type)];
+}
+
+SinglethonDestoryhandler* SingletonComponents::LiveInstance(engine::World& world, const std::type_info& type) {
+  const Instances* instances = world.Statics().Find<Instances>();
+  if (instances == nullptr) return nullptr;
+  const auto slot = instances->ByType.find(std::type_index(type));
+  return slot != instances->ByType.end() ? slot->second.Get() : nullptr;
+}
+
 SinglethonDestoryhandler& SingletonComponents::Make(engine::World& world, const Maker& maker) {
   for (SinglethonDestoryhandler* found : world.FindObjectsOfType<SinglethonDestoryhandler>()) {
     if (!found->IsMarkedDestroyed() && maker.Cast(*found) != nullptr) return *maker.Cast(*found);

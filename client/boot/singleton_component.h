@@ -18,7 +18,9 @@
 // and forgets them at once, so the next Instance() makes a fresh one even in the same frame.
 
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -30,7 +32,9 @@ namespace cairn {
 template <class T>
 class SingletonComponent;
 
-// The element of the registry: a singleton component of any type.
+// The element of the registry: a singleton component of any type. The life of an instance (its
+// wake, its slot, its release) is the same for every type and is compiled once, in the library;
+// each type gives only its name (SingletonType).
 class SinglethonDestoryhandler : public engine::Behaviour {
  public:
   // Set when DestroyAll destroys it: it is on its way out, and never an instance again.
@@ -40,11 +44,20 @@ class SinglethonDestoryhandler : public engine::Behaviour {
   SinglethonDestoryhandler() = default;
   SinglethonDestoryhandler(const SinglethonDestoryhandler& original) : engine::Behaviour(original) {}
 
+  virtual void OnAwake() {}
+  virtual void OnReleaseResource() {}
+
+  void Awake() final;
+  void OnDestroy() final;
+
  private:
   friend class SingletonComponents;
+  // The type whose instance this one is or would be.
+  virtual const std::type_info& SingletonType() const = 0;
   // Forgets this component as its type's instance, when it is.
-  virtual void ReleaseSlot() = 0;
+  void ReleaseSlot();
   bool markedDestroyed_ = false;
+  bool registered_ = false;
 };
 
 class SingletonComponents {
@@ -61,11 +74,19 @@ class SingletonComponents {
  private:
   template <class T>
   friend class SingletonComponent;
+  friend class SinglethonDestoryhandler;
   struct Registry {
     engine::ObjectRegistry<SinglethonDestoryhandler> Live;
   };
+  // Each type's live instance, by type.
+  struct Instances {
+    std::unordered_map<std::type_index, engine::Ref<SinglethonDestoryhandler>> ByType;
+  };
   static void Join(SinglethonDestoryhandler& component);
   static void Leave(SinglethonDestoryhandler& component);
+  // The slot stays where it is while others are added.
+  static engine::Ref<SinglethonDestoryhandler>& SlotOf(engine::World& world, const std::type_info& type);
+  static SinglethonDestoryhandler* LiveInstance(engine::World& world, const std::type_info& type);
   // The typed steps of making an instance; the search, the load and the object are made once,
   // in the library, for every singleton type.
   struct Maker {
@@ -82,64 +103,28 @@ class SingletonComponent : public SinglethonDestoryhandler {
  public:
   static T& Instance(engine::World& world);
   // A live instance is registered.
-  static bool HasInstance(engine::World& world) {
-    const auto* slot = world.Statics().Find<Slot>();
-    return slot != nullptr && slot->Instance.Get() != nullptr;
-  }
+  static bool HasInstance(engine::World& world) { return SingletonComponents::LiveInstance(world, typeid(T)) != nullptr; }
 
  protected:
   SingletonComponent() = default;
   SingletonComponent(const SingletonComponent& original) : SinglethonDestoryhandler(original) {}
 
-  virtual void OnAwake() {}
-  virtual void OnReleaseResource() {}
-
-  void Awake() final {
-    engine::World& world = GetWorld();
-    Slot& slot = world.Statics().Get<Slot>();
-    if (const T* live = slot.Instance.Get(); live != nullptr && live != this) {
-      world.Destroy(GetGameObject());
-      return;
-    }
-    registered_ = true;
-    SingletonComponents::Join(*this);
-    slot.Instance = static_cast<T*>(this);
-    world.KeepAcrossSceneLoads(GetGameObject());
-    OnAwake();
-  }
-
-  void OnDestroy() final {
-    if (!registered_) return;  // a second one that gave way: it has nothing to release
-    SingletonComponents::Leave(*this);
-    ReleaseSlot();
-    OnReleaseResource();
-  }
-
  private:
-  struct Slot {
-    engine::Ref<T> Instance;
-  };
-  void ReleaseSlot() override {
-    if (Slot* slot = GetWorld().Statics().template Find<Slot>(); slot != nullptr && slot->Instance.Get() == this) {
-      slot->Instance.Reset();
-    }
-  }
-
-  bool registered_ = false;
+  const std::type_info& SingletonType() const final { return typeid(T); }
 };
 
 template <class T>
 T& SingletonComponent<T>::Instance(engine::World& world) {
-  Slot& slot = world.Statics().Get<Slot>();
-  if (T* live = slot.Instance.Get()) return *live;
+  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, typeid(T));
+  if (SinglethonDestoryhandler* live = slot.Get()) return static_cast<T&>(*live);
   const SingletonComponents::Maker maker{
       typeid(T), [](engine::Component& c) -> SinglethonDestoryhandler* { return engine::ComponentCast<T>(c); },
       [](engine::GameObject& o) -> SinglethonDestoryhandler& { return o.AddComponent<T>(); }};
-  T& made = static_cast<T&>(SingletonComponents::Make(world, maker));
+  SinglethonDestoryhandler& made = SingletonComponents::Make(world, maker);
   // Woken, it made itself the instance; one that did not wake (an inactive template) is made so
   // here.
-  if (slot.Instance.Get() == nullptr) slot.Instance = &made;
-  return *slot.Instance.Get();
+  if (slot.Get() == nullptr) slot = &made;
+  return static_cast<T&>(*slot.Get());
 }
 
 template <class T>
