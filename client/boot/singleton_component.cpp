@@ -33,7 +33,7 @@ void SingletonComponents::Leave(SinglethonDestoryhandler& component) {
 
 void SinglethonDestoryhandler::Awake() {
   engine::World& world = GetWorld();
-  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, SingletonType());
+  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, SingletonKey());
   if (const SinglethonDestoryhandler* live = slot.Get(); live != nullptr && live != this) {
     world.Destroy(GetGameObject());
     return;
@@ -55,18 +55,18 @@ void SinglethonDestoryhandler::OnDestroy() {
 void SinglethonDestoryhandler::ReleaseSlot() {
   auto* instances = GetWorld().Statics().Find<SingletonComponents::Instances>();
   if (instances == nullptr) return;
-  const auto slot = instances->ByType.find(std::type_index(SingletonType()));
+  const auto slot = instances->ByType.find(SingletonKey());
   if (slot != instances->ByType.end() && slot->second.Get() == this) slot->second.Reset();
 }
 
-engine::Ref<SinglethonDestoryhandler>& SingletonComponents::SlotOf(engine::World& world, const std::type_info& type) {
-  return world.Statics().Get<Instances>().ByType[std::type_index(type)];
+engine::Ref<SinglethonDestoryhandler>& SingletonComponents::SlotOf(engine::World& world, const void* key) {
+  return world.Statics().Get<Instances>().ByType[key];
 }
 
-SinglethonDestoryhandler* SingletonComponents::LiveInstance(engine::World& world, const std::type_info& type) {
+SinglethonDestoryhandler* SingletonComponents::LiveInstance(engine::World& world, const void* key) {
   const Instances* instances = world.Statics().Find<Instances>();
   if (instances == nullptr) return nullptr;
-  const auto slot = instances->ByType.find(std::type_index(type));
+  const auto slot = instances->ByType.find(key);
   return slot != instances->ByType.end() ? slot->second.Get() : nullptr;
 }
 

@@ -18,7 +18,6 @@
 // and forgets them at once, so the next Instance() makes a fresh one even in the same frame.
 
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -34,7 +33,7 @@ class SingletonComponent;
 
 // The element of the registry: a singleton component of any type. The life of an instance (its
 // wake, its slot, its release) is the same for every type and is compiled once, in the library;
-// each type gives only its name (SingletonType).
+// each type gives only its key (SingletonKey).
 class SinglethonDestoryhandler : public engine::Behaviour {
  public:
   // Set when DestroyAll destroys it: it is on its way out, and never an instance again.
@@ -52,8 +51,10 @@ class SinglethonDestoryhandler : public engine::Behaviour {
 
  private:
   friend class SingletonComponents;
-  // The type whose instance this one is or would be.
-  virtual const std::type_info& SingletonType() const = 0;
+  // The key of the type whose instance this one is or would be: a world statics' key, one per
+  // type (not std::type_index, which under clang takes same-named types of anonymous namespaces
+  // in two files for one).
+  virtual const void* SingletonKey() const = 0;
   // Forgets this component as its type's instance, when it is.
   void ReleaseSlot();
   bool markedDestroyed_ = false;
@@ -80,17 +81,17 @@ class SingletonComponents {
   };
   // Each type's live instance, by type.
   struct Instances {
-    std::unordered_map<std::type_index, engine::Ref<SinglethonDestoryhandler>> ByType;
+    std::unordered_map<const void*, engine::Ref<SinglethonDestoryhandler>> ByType;
   };
   static void Join(SinglethonDestoryhandler& component);
   static void Leave(SinglethonDestoryhandler& component);
   // The slot stays where it is while others are added.
-  static engine::Ref<SinglethonDestoryhandler>& SlotOf(engine::World& world, const std::type_info& type);
-  static SinglethonDestoryhandler* LiveInstance(engine::World& world, const std::type_info& type);
+  static engine::Ref<SinglethonDestoryhandler>& SlotOf(engine::World& world, const void* key);
+  static SinglethonDestoryhandler* LiveInstance(engine::World& world, const void* key);
   // The typed steps of making an instance; the search, the load and the object are made once,
   // in the library, for every singleton type.
   struct Maker {
-    const std::type_info& Type;
+    const std::type_info& Type;  // names its stored template and its object
     // The component as the singleton's type, or null.
     SinglethonDestoryhandler* (*Cast)(engine::Component& component);
     SinglethonDestoryhandler& (*Add)(engine::GameObject& object);
@@ -103,19 +104,19 @@ class SingletonComponent : public SinglethonDestoryhandler {
  public:
   static T& Instance(engine::World& world);
   // A live instance is registered.
-  static bool HasInstance(engine::World& world) { return SingletonComponents::LiveInstance(world, typeid(T)) != nullptr; }
+  static bool HasInstance(engine::World& world) { return SingletonComponents::LiveInstance(world, engine::detail::StaticKey<T>()) != nullptr; }
 
  protected:
   SingletonComponent() = default;
   SingletonComponent(const SingletonComponent& original) : SinglethonDestoryhandler(original) {}
 
  private:
-  const std::type_info& SingletonType() const final { return typeid(T); }
+  const void* SingletonKey() const final { return engine::detail::StaticKey<T>(); }
 };
 
 template <class T>
 T& SingletonComponent<T>::Instance(engine::World& world) {
-  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, typeid(T));
+  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, engine::detail::StaticKey<T>());
   if (SinglethonDestoryhandler* live = slot.Get()) return static_cast<T&>(*live);
   const SingletonComponents::Maker maker{
       typeid(T), [](engine::Component& c) -> SinglethonDestoryhandler* { return engine::ComponentCast<T>(c); },
