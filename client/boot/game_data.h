@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "client/boot/config.h"
+#include "client/boot/facade_service.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/di/inject.h"
 #include "core/di/service_collection.h"
@@ -68,8 +69,8 @@ class GameData final {
     services.AddSingletonInstance<InGameEventManager>(EventManager);
     services.AddSingletonInstance<Definitions>(Defs);
     services.AddSingletonInstance<LogicCore>(SharedLogic);
-    services.AddSingletonInstance<Commands>(LogicCommands);
-    game_data_detail::AddCommandWrappers(services, std::static_pointer_cast<CommandFacadeBase>(LogicCommands));
+    AddFacadeInstance(services, LogicCommands);
+    game_data_detail::AddCommandWrappers(services, FacadeBasePtr(LogicCommands));
     services.AddSingletonInstance<NetworkManager>(NetworkClient);
     services.AddSingletonInstance<typename Types::ResourceManager>(ResourceManager);
     services.AddSingletonInstance<auth::IdentityProviderBase>(IdentityManager);

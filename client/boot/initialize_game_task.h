@@ -41,6 +41,7 @@
 #include <utility>
 
 #include "client/boot/config.h"
+#include "client/boot/facade_service.h"
 #include "client/boot/game_version_info.h"
 #include "client/boot/startup_events.h"
 #include "client/boot/tasks/game_task.h"
@@ -222,13 +223,14 @@ class InitializeGameTask final : public GameTask<std::shared_ptr<typename Types:
     log.Log("cms executor added");
     results.AddSingletonInstance<typename Types::LogicCore>(core.LogicCore);
     log.Log("core added");
-    results.AddSingletonInstance<typename Types::Commands>(core.Commands);
+    AddFacadeInstance(results, core.Commands);
     log.Log("commands added");
 
     di::ServiceContainer provider(std::move(results));
     log.Log("service provide built");
     TrackProgress("InitializeDone");
-    co_return di::CreateInstance<GameData>(provider);
+    // The facade is handed on as registered: resolving it would want its complete type here.
+    co_return di::CreateInstance<GameData>(provider, core.Commands);
   }
 
   engine::Behaviour* host_;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "client/boot/client_singletons.h"
@@ -311,17 +312,31 @@ struct LoadingProgressSlot {
   double Value = 0;
 };
 
-// One step of the singleton set-up: the progress, a frame, the instance registered.
+// The typed part of a singleton's set-up: the instance made and registered.
 template <class T>
-async::Task<void> SetupSingleton(di::ServiceCollection& collection, engine::Behaviour& host) {
-  engine::World& world = host.GetWorld();
-  LoadingProgress(world) += 0.02;
-  const std::string name = engine::detail::SimpleTypeName(typeid(T));
-  world.Log().Log("Setupping " + name);
-  co_await host.WaitNextFrame();
+void MakeAndRegister(di::ServiceCollection& collection, engine::World& world) {
   T& made = SingletonComponents::Create<T>(world);
   collection.AddSingletonInstance<T>(std::shared_ptr<T>(std::shared_ptr<void>(), &made));
+}
+
+using SingletonStep = void (*)(di::ServiceCollection&, engine::World&);
+
+// One step of the singleton set-up: the progress, a frame, the instance registered. One
+// routine for every type, so that each adds only its typed part.
+async::Task<void> SetupSingleton(di::ServiceCollection& collection, engine::Behaviour& host, const std::type_info& type,
+                                 SingletonStep make) {
+  engine::World& world = host.GetWorld();
+  LoadingProgress(world) += 0.02;
+  const std::string name = engine::detail::SimpleTypeName(type);
+  world.Log().Log("Setupping " + name);
+  co_await host.WaitNextFrame();
+  make(collection, world);
   world.Log().Log("End setupping " + name);
+}
+
+template <class T>
+async::Task<void> SetupSingleton(di::ServiceCollection& collection, engine::Behaviour& host) {
+  return SetupSingleton(collection, host, typeid(T), &MakeAndRegister<T>);
 }
 
 }  // namespace

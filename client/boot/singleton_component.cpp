@@ -1,5 +1,8 @@
 #include "client/boot/singleton_component.h"
 
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+
 namespace cairn {
 
 void SingletonComponents::DestroyAll(engine::World& world) {
@@ -26,6 +29,58 @@ void SingletonComponents::Join(SinglethonDestoryhandler& component) {
 
 void SingletonComponents::Leave(SinglethonDestoryhandler& component) {
   if (Registry* registry = component.GetWorld().Statics().Find<Registry>()) registry->Live.Leave(component);
+}
+
+void SinglethonDestoryhandler::Awake() {
+  engine::World& world = GetWorld();
+  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, SingletonKey());
+  if (const SinglethonDestoryhandler* live = slot.Get(); live != nullptr && live != this) {
+    world.Destroy(GetGameObject());
+    return;
+  }
+  registered_ = true;
+  SingletonComponents::Join(*this);
+  slot = this;
+  world.KeepAcrossSceneLoads(GetGameObject());
+  OnAwake();
+}
+
+void SinglethonDestoryhandler::OnDestroy() {
+  if (!registered_) return;  // a second one that gave way: it has nothing to release
+  SingletonComponents::Leave(*this);
+  ReleaseSlot();
+  OnReleaseResource();
+}
+
+void SinglethonDestoryhandler::ReleaseSlot() {
+  auto* instances = GetWorld().Statics().Find<SingletonComponents::Instances>();
+  if (instances == nullptr) return;
+  const auto slot = instances->ByType.find(SingletonKey());
+  if (slot != instances->ByType.end() && slot->second.Get() == this) slot->second.Reset();
+}
+
+engine::Ref<SinglethonDestoryhandler>& SingletonComponents::SlotOf(engine::World& world, const void* key) {
+  return world.Statics().Get<Instances>().ByType[key];
+}
+
+SinglethonDestoryhandler* SingletonComponents::LiveInstance(engine::World& world, const void* key) {
+  const Instances* instances = world.Statics().Find<Instances>();
+  if (instances == nullptr) return nullptr;
+  const auto slot = instances->ByType.find(key);
+  return slot != instances->ByType.end() ? slot->second.Get() : nullptr;
+}
+
+SinglethonDestoryhandler& SingletonComponents::Make(engine::World& world, const Maker& maker) {
+  for (SinglethonDestoryhandler* found : world.FindObjectsOfType<SinglethonDestoryhandler>()) {
+    if (!found->IsMarkedDestroyed() && maker.Cast(*found) != nullptr) return *maker.Cast(*found);
+  }
+  const std::string name = engine::detail::SimpleTypeName(maker.Type);
+  if (const engine::GameObject* stored = world.App().Resources().Load<engine::GameObject>("Singletones/" + name)) {
+    for (SinglethonDestoryhandler* component : stored->GetComponents<SinglethonDestoryhandler>()) {
+      if (maker.Cast(*component) != nullptr) return *maker.Cast(world.Instantiate(*component));
+    }
+  }
+  return maker.Add(world.CreateObject("~" + name));
 }
 
 }  // namespace cairn

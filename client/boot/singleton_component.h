@@ -19,6 +19,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -30,7 +31,9 @@ namespace cairn {
 template <class T>
 class SingletonComponent;
 
-// The element of the registry: a singleton component of any type.
+// The element of the registry: a singleton component of any type. The life of an instance (its
+// wake, its slot, its release) is the same for every type and is compiled once, in the library;
+// each type gives only its key (SingletonKey).
 class SinglethonDestoryhandler : public engine::Behaviour {
  public:
   // Set when DestroyAll destroys it: it is on its way out, and never an instance again.
@@ -40,11 +43,22 @@ class SinglethonDestoryhandler : public engine::Behaviour {
   SinglethonDestoryhandler() = default;
   SinglethonDestoryhandler(const SinglethonDestoryhandler& original) : engine::Behaviour(original) {}
 
+  virtual void OnAwake() {}
+  virtual void OnReleaseResource() {}
+
+  void Awake() final;
+  void OnDestroy() final;
+
  private:
   friend class SingletonComponents;
+  // The key of the type whose instance this one is or would be: a world statics' key, one per
+  // type (not std::type_index, which under clang takes same-named types of anonymous namespaces
+  // in two files for one).
+  virtual const void* SingletonKey() const = 0;
   // Forgets this component as its type's instance, when it is.
-  virtual void ReleaseSlot() = 0;
+  void ReleaseSlot();
   bool markedDestroyed_ = false;
+  bool registered_ = false;
 };
 
 class SingletonComponents {
@@ -61,11 +75,28 @@ class SingletonComponents {
  private:
   template <class T>
   friend class SingletonComponent;
+  friend class SinglethonDestoryhandler;
   struct Registry {
     engine::ObjectRegistry<SinglethonDestoryhandler> Live;
   };
+  // Each type's live instance, by type.
+  struct Instances {
+    std::unordered_map<const void*, engine::Ref<SinglethonDestoryhandler>> ByType;
+  };
   static void Join(SinglethonDestoryhandler& component);
   static void Leave(SinglethonDestoryhandler& component);
+  // The slot stays where it is while others are added.
+  static engine::Ref<SinglethonDestoryhandler>& SlotOf(engine::World& world, const void* key);
+  static SinglethonDestoryhandler* LiveInstance(engine::World& world, const void* key);
+  // The typed steps of making an instance; the search, the load and the object are made once,
+  // in the library, for every singleton type.
+  struct Maker {
+    const std::type_info& Type;  // names its stored template and its object
+    // The component as the singleton's type, or null.
+    SinglethonDestoryhandler* (*Cast)(engine::Component& component);
+    SinglethonDestoryhandler& (*Add)(engine::GameObject& object);
+  };
+  static SinglethonDestoryhandler& Make(engine::World& world, const Maker& maker);
 };
 
 template <class T>
@@ -73,75 +104,28 @@ class SingletonComponent : public SinglethonDestoryhandler {
  public:
   static T& Instance(engine::World& world);
   // A live instance is registered.
-  static bool HasInstance(engine::World& world) {
-    const auto* slot = world.Statics().Find<Slot>();
-    return slot != nullptr && slot->Instance.Get() != nullptr;
-  }
+  static bool HasInstance(engine::World& world) { return SingletonComponents::LiveInstance(world, engine::detail::StaticKey<T>()) != nullptr; }
 
  protected:
   SingletonComponent() = default;
   SingletonComponent(const SingletonComponent& original) : SinglethonDestoryhandler(original) {}
 
-  virtual void OnAwake() {}
-  virtual void OnReleaseResource() {}
-
-  void Awake() final {
-    engine::World& world = GetWorld();
-    Slot& slot = world.Statics().Get<Slot>();
-    if (const T* live = slot.Instance.Get(); live != nullptr && live != this) {
-      world.Destroy(GetGameObject());
-      return;
-    }
-    registered_ = true;
-    SingletonComponents::Join(*this);
-    slot.Instance = static_cast<T*>(this);
-    world.KeepAcrossSceneLoads(GetGameObject());
-    OnAwake();
-  }
-
-  void OnDestroy() final {
-    if (!registered_) return;  // a second one that gave way: it has nothing to release
-    SingletonComponents::Leave(*this);
-    ReleaseSlot();
-    OnReleaseResource();
-  }
-
  private:
-  struct Slot {
-    engine::Ref<T> Instance;
-  };
-  void ReleaseSlot() override {
-    if (Slot* slot = GetWorld().Statics().template Find<Slot>(); slot != nullptr && slot->Instance.Get() == this) {
-      slot->Instance.Reset();
-    }
-  }
-
-  bool registered_ = false;
+  const void* SingletonKey() const final { return engine::detail::StaticKey<T>(); }
 };
 
 template <class T>
 T& SingletonComponent<T>::Instance(engine::World& world) {
-  Slot& slot = world.Statics().Get<Slot>();
-  if (T* live = slot.Instance.Get()) return *live;
-  T* made = nullptr;
-  for (T* found : world.FindObjectsOfType<T>()) {
-    if (!found->IsMarkedDestroyed()) {
-      made = found;
-      break;
-    }
-  }
-  if (made == nullptr) {
-    const std::string name = engine::detail::SimpleTypeName(typeid(T));
-    if (T* stored = world.App().Resources().template Load<T>("Singletones/" + name)) {
-      made = &world.Instantiate(*stored);
-    } else {
-      made = &world.CreateObject("~" + name).template AddComponent<T>();
-    }
-  }
-  // Woken above, it made itself the instance; one that did not wake (an inactive template) is
-  // made so here.
-  if (slot.Instance.Get() == nullptr) slot.Instance = made;
-  return *slot.Instance.Get();
+  engine::Ref<SinglethonDestoryhandler>& slot = SingletonComponents::SlotOf(world, engine::detail::StaticKey<T>());
+  if (SinglethonDestoryhandler* live = slot.Get()) return static_cast<T&>(*live);
+  const SingletonComponents::Maker maker{
+      typeid(T), [](engine::Component& c) -> SinglethonDestoryhandler* { return engine::ComponentCast<T>(c); },
+      [](engine::GameObject& o) -> SinglethonDestoryhandler& { return o.AddComponent<T>(); }};
+  SinglethonDestoryhandler& made = SingletonComponents::Make(world, maker);
+  // Woken, it made itself the instance; one that did not wake (an inactive template) is made so
+  // here.
+  if (slot.Get() == nullptr) slot = &made;
+  return static_cast<T&>(*slot.Get());
 }
 
 template <class T>

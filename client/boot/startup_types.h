@@ -1,10 +1,11 @@
 #pragma once
 // The classes the game's start-up chain and its result are made of (the chain's Types,
-// initialize_game_task.h). Declared only: the translation unit that runs the chain includes
-// the facade and the core.
+// initialize_game_task.h). Declared only: the facade's registration and its view as its base
+// come from commands_service.h, so that every unit over these types takes the same ones.
 
 #include "client/boot/game_data.h"
 #include "client/boot/tasks/logic_core_task.h"
+#include "logic/commands/commands_service.h"
 
 namespace cairn {
 

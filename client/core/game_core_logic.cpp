@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "core/logic/shared_logic_core.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/commands_service.h"
+#include "logic/commands/members/session_start_system_module_cmd.h"
 #include "net/contract/network_manager.h"
 #include "client/resources/resource_manager.h"
 
@@ -16,10 +18,10 @@ std::shared_ptr<GameCoreStartupTask> MakeGameCoreStartupChain(engine::World& wor
 
 di::ServiceCollection GameCoreDataCollection(const StartupTypes::GameData& data) { return data.GetAllInCollection(); }
 
-CommandFacadeBase* GameCoreFacadeBase(Commands* commands) { return commands; }
+CommandFacadeBase* GameCoreFacadeBase(Commands* commands) { return commands != nullptr ? &FacadeBase(*commands) : nullptr; }
 
 void GameCoreRegisterSessionStart(Commands& commands) {
-  commands.SessionStartSystemModuleCommands.RegisterSessionStart();
+  MemberOf<SessionStartSystemModuleCmd>(commands).RegisterSessionStart();
 }
 
 }  // namespace cairn

@@ -1,8 +1,9 @@
 #pragma once
 // What the game core does with the start-up chain and the command facade, built in its own unit
-// (game_core_logic.cpp): the chain over the game's own types and the facade's members are the
-// costliest code the core needs, and game_core.cpp sees only the chain's task and the facade's
-// declaration.
+// (game_core_logic.cpp): the chain over the game's own types is the costliest code the core
+// needs, and game_core.cpp sees only the chain's task and the facade's declaration. Neither
+// parses the whole facade: the chain registers it through commands_service.h, and the session's
+// start is one member's call.
 
 #include <memory>
 

@@ -1,5 +1,8 @@
 #include "logic/commands/commands.h"
 
+#include <utility>
+
+#include "core/di/service_collection.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/commands_service.h"
 
@@ -21,6 +24,12 @@ OwnedCommands MakeCommands(di::IServiceProvider& core, CommandExecutorBase& exec
 
 di::ServiceKey CommandsServiceKey() { return di::ServiceKey(typeid(Commands)); }
 std::string CommandsServiceName() { return di::TypeDisplayName(typeid(Commands)); }
+
+void AddFacadeInstance(di::ServiceCollection& services, std::shared_ptr<Commands> facade) {
+  services.AddSingletonInstance<Commands>(std::move(facade));
+}
+
+std::shared_ptr<CommandFacadeBase> FacadeBasePtr(const std::shared_ptr<Commands>& facade) { return facade; }
 
 Commands& RequiredCommands(di::IServiceProvider& services) {
   return *services.GetRequiredService<Commands>();

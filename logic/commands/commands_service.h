@@ -12,6 +12,10 @@ namespace cairn {
 
 class Commands;
 class CommandExecutorBase;
+class CommandFacadeBase;
+namespace di {
+class ServiceCollection;
+}  // namespace di
 
 // Destroys a facade where it is complete.
 struct CommandsDeleter {
@@ -24,6 +28,11 @@ OwnedCommands MakeCommands(di::IServiceProvider& core, CommandExecutorBase& exec
 // The facade's key in a container, and its name in errors.
 di::ServiceKey CommandsServiceKey();
 std::string CommandsServiceName();
+// The facade as a collection's singleton under its own type (absent: std::invalid_argument), and
+// the facade as its base sharing its ownership (absent: null); the start-up's chain finds these
+// by the facade's type (client/boot/facade_service.h).
+void AddFacadeInstance(di::ServiceCollection& services, std::shared_ptr<Commands> facade);
+std::shared_ptr<CommandFacadeBase> FacadeBasePtr(const std::shared_ptr<Commands>& facade);
 // The container's facade; di::ServiceNotRegisteredError when it has none.
 Commands& RequiredCommands(di::IServiceProvider& services);
 

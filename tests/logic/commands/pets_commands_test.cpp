@@ -1,72 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "core/events/event_handler.h"
 #include "core/events/logic_events.h"
 #include "core/random/argument_errors.h"
-#include "logic/commands/building_core.h"  // the home base tests' core, in tests/
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/pets_module_cmd.h"
-#include "logic/commands/members/storages_module_cmd.h"
-#include "logic/commands/members/tick_modules_aggregator_cmd.h"
 #include "logic/game_library.h"
 #include "logic/pets/pets_abilities_modifiers_module.h"
 #include "logic/pets/pets_module.h"
 #include "serialization/json/json_save_file_utility.h"
-#include "tests/logic/commands/owned_facade.h"
+#include "tests/logic/commands/building_defs.h"
+#include "tests/logic/commands/pets_core.h"
 
 namespace cairn::pets_test {
 namespace {
 
 using building_test::BuildingDocument;
-
-const std::string Home = "location_home_opened_region";
-constexpr int64_t kPeriod = 60'000;  // the bundled guard period
-
-// What the abilities would add, set by a test.
-struct PetModifiers {
-  SortedMap<PetsEnclosureParam, AbsPctModificator> Enclosure;
-  AbsPctModificator Guard;
-};
-
-class PetModifiersInstaller final : public IServiceInstaller {
- public:
-  void InstallServices(di::ServiceCollection& services) override { services.AddSingleton<PetModifiers>(); }
-};
-
-class FakePetAbilities final : public ISharedModule, public IPetsEnclosureModifier, public IGuardPetsModifier {
- public:
-  CAIRN_MODULE(FakePetAbilities, "Tests.Pets.FakePetAbilities");
-  using CairnInterfaces = di::Interfaces<IPetsEnclosureModifier, IGuardPetsModifier>;
-  using CairnInject = di::Inject<PetModifiers&>;
-  explicit FakePetAbilities(PetModifiers& m) : m_(&m) {}
-  const SortedMap<PetsEnclosureParam, AbsPctModificator>& Modifiers() const override { return m_->Enclosure; }
-  AbsPctModificator ExperienceModifier() const override { return m_->Guard; }
-
- private:
-  PetModifiers* m_;
-};
-
-const CodeLibrary& PetsLibrary() {
-  static const CodeLibrary library = [] {
-    CodeLibrary lib("Cairn.Pets.Tests");
-    RegisterGameModules(lib);
-    // A stateless module: no state format to install.
-    lib.AddModule<FakePetAbilities>()
-        .AddServiceInstaller<crafting_test::ExperienceLogInstaller>()
-        .AddServiceInstaller<PetModifiersInstaller>();
-    return lib;
-  }();
-  return library;
-}
 
 std::string Replaced(std::string doc, const std::string& from, const std::string& to) {
   const size_t at = doc.find(from);
@@ -74,173 +30,6 @@ std::string Replaced(std::string doc, const std::string& from, const std::string
   if (at != std::string::npos) doc.replace(at, from.size(), to);
   return doc;
 }
-
-std::shared_ptr<Definitions> Defs(const std::string& doc) {
-  static const DefinitionCatalogue catalogue = [] {
-    DefinitionCatalogue c;
-    RegisterGameDefinitionTypes(c);
-    return c;
-  }();
-  return std::make_shared<Definitions>(Definitions::FromDocument(doc, catalogue, 1));
-}
-
-// Pet events by name, with the fields that tell them apart.
-class PetEvents {
- public:
-  explicit PetEvents(EventManager& events) {
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const TakePetFailEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const NewPetEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetStateChanged&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetLevelChangeEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetStorageChanged&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(
-        BindEventHandler<static_cast<void (PetEvents::*)(const PetStorageElementsMoveEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(
-        BindEventHandler<static_cast<void (PetEvents::*)(const TransferPetToStorageFailEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetsAbilitiesChanged&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(
-        BindEventHandler<static_cast<void (PetEvents::*)(const EnclosureExhaustionEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const NewPetAbilityEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const PetStageChanged&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const ReleasePetEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(
-        BindEventHandler<static_cast<void (PetEvents::*)(const PetGrowthSpeedUpEvent&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const FoodSupplyChanged&)>(&PetEvents::On)>(this));
-    events.SubscribeTo(BindEventHandler<static_cast<void (PetEvents::*)(const WaterSupplyChanged&)>(&PetEvents::On)>(this));
-  }
-  const Lifetime& GetLifetime() const { return lifetime_; }
-  std::vector<std::string> Take() { return std::exchange(Names, {}); }
-
-  std::vector<std::string> Names;
-
- private:
-  void On(const TakePetFailEvent& e) { Names.push_back("TakeFail " + std::to_string(static_cast<int>(e.Reason))); }
-  void On(const NewPetEvent& e) { Names.push_back("NewPet " + std::to_string(e.PetId)); }
-  void On(const PetStateChanged& e) { Names.push_back("StateChanged " + std::to_string(e.PetId)); }
-  void On(const PetLevelChangeEvent& e) { Names.push_back("Level " + std::to_string(e.PetId)); }
-  void On(const PetStorageChanged&) { Names.push_back("StorageChanged"); }
-  void On(const PetStorageElementsMoveEvent& e) {
-    Names.push_back("Move " + std::to_string(e.PetId) + " " + std::to_string(static_cast<int>(e.From)) + ">" +
-                    std::to_string(static_cast<int>(e.To)));
-  }
-  void On(const TransferPetToStorageFailEvent& e) {
-    Names.push_back("TransferFail " + std::to_string(e.Index) + " " + std::to_string(static_cast<int>(e.StorageType)) +
-                    " " + std::to_string(static_cast<int>(e.Reason)));
-  }
-  void On(const PetsAbilitiesChanged&) { Names.push_back("AbilitiesChanged"); }
-  void On(const EnclosureExhaustionEvent&) { Names.push_back("Exhaustion"); }
-  void On(const NewPetAbilityEvent& e) { Names.push_back("NewAbility " + std::to_string(e.PetId)); }
-  void On(const PetStageChanged& e) { Names.push_back("Stage " + std::to_string(e.PetId)); }
-  void On(const ReleasePetEvent& e) {
-    Names.push_back("Release " + std::to_string(e.PetId) + " level " + std::to_string(e.Level));
-  }
-  void On(const PetGrowthSpeedUpEvent& e) {
-    Names.push_back("SpeedUp " + std::to_string(e.PetId) + (e.Result ? " paid" : " refused"));
-  }
-  void On(const FoodSupplyChanged&) { Names.push_back("Food"); }
-  void On(const WaterSupplyChanged&) { Names.push_back("Water"); }
-  Lifetime lifetime_;
-};
-
-constexpr int32_t kMain = 0, kGuard = 1, kCompanion = 2, kRest = 3;
-
-// A new game on the bundled definitions (edited by a test), the facade on the double executor.
-struct PetsGame {
-  explicit PetsGame(const std::function<std::string(std::string)>& edit = nullptr)
-      : core(PetsLibrary(), Defs(edit ? edit(BuildingDocument()) : BuildingDocument())),
-        Exec(*core.Core, *core.Timer, std::nullopt, {.CompareSerializedStates = true, .Log = nullptr}),
-        FacadeOwner(*core.Core, Exec),
-        Facade(*FacadeOwner),
-        Events(core.Events()) {}
-
-  bool CoresAgree() const {
-    return Exec.FirstCore().Get<IModulesChangesTracker>()->ModulesHash() ==
-               Exec.SecondCore().Get<IModulesChangesTracker>()->ModulesHash() &&
-           Exec.FirstCore().SerializedState() == Exec.SecondCore().SerializedState();
-  }
-  PetsModule& Pets() const { return *Exec.FirstCore().Get<PetsModule>(); }
-  const PetsModuleState& State() const { return static_cast<const PetsModuleState&>(Pets().ModuleState()); }
-  const PetState& Pet(int32_t id) const { return *Pets().GetPetState(id); }
-  List<int32_t> Slots(PetStorageType type) const {
-    List<int32_t> ids;
-    for (const PetStorageElement& e : *Pets().GetPetsStoragesInfoProvider().GetStorage(type)->Elements)
-      ids.push_back(e.PetId);
-    return ids;
-  }
-  int64_t& Now() { return core.Timer->Now; }
-
-  int32_t BuildEnclosure() {
-    MemberOf<StoragesModuleCmd>(Facade).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);  // furniture is built from its item
-    const int32_t tile =
-        MemberOf<BuildingModuleCmd>(Facade).SpendAndApplyOnFoundationBuild(Home, "pet_enclosure_lvl_1", 0, 10, 8);
-    if (tile < 0 && !core.Log->empty()) ADD_FAILURE() << core.Log->back();
-    return tile;
-  }
-  bool Create(const std::string& id) { return MemberOf<PetsModuleCmd>(Facade).CreatePet(GameItemHashName(id)); }
-  // Food and water on both cores alike, as the provision would give them; the next tick ends the
-  // exhaustion.
-  void SetSupplies(int32_t value) {
-    for (SharedLogicCore* c : {&Exec.FirstCore(), &Exec.SecondCore()}) {
-      auto& state = static_cast<PetsModuleState&>(c->Get<PetsModule>()->ModuleState());
-      state.Provision->FoodSupply = value;
-      state.Provision->WaterSupply = value;
-    }
-  }
-  // The provision on both cores alike, as a save would hold it.
-  void SetProvision(int32_t food, int32_t water, int64_t lastFood, int64_t lastWater) {
-    for (SharedLogicCore* c : {&Exec.FirstCore(), &Exec.SecondCore()}) {
-      auto& state = static_cast<PetsModuleState&>(c->Get<PetsModule>()->ModuleState());
-      state.Provision = PetsProvisionState{food, water, lastFood, lastWater, state.Provision->ProvisionStorageId};
-    }
-  }
-  const PetsProvisionState& Provision() const { return *State().Provision; }
-  StoragesModule& ItemStorages() const { return *Exec.FirstCore().Get<StoragesModule>(); }
-  // (item, count) of a provision slot; "" for an empty one.
-  std::pair<std::string, int32_t> ProvisionSlot(int32_t index) const {
-    const GameItemsStack& stack = ItemStorages().GetAt(Provision().ProvisionStorageId, index);
-    if (stack.IsEmpty()) return {"", 0};
-    return {std::string(*stack.ItemId()), stack.Count};
-  }
-  // Count units of an item into the inventory and on into a provision slot.
-  void Stock(const std::string& item, int32_t count, int32_t slot) {
-    MemberOf<StoragesModuleCmd>(Facade).Add(0, item, count, 0, 1.0f);
-    const List<GameItemsStack>& inventory = ItemStorages().GetAllElements(0);
-    for (size_t i = 0; i < inventory.size(); ++i)
-      if (!inventory[i].IsEmpty() && *inventory[i].ItemId() == item) {
-        MemberOf<PetsModuleCmd>(Facade).SetItemForProvision(slot, 0, static_cast<int32_t>(i));
-        return;
-      }
-    ADD_FAILURE() << item << " not in the inventory";
-  }
-  bool NeedTick() const { return Pets().NeedTick(); }
-  void Tick() {
-    const auto& tickables = core.Core->Get<TickModulesAggregator>()->Tickables();
-    for (size_t i = 0; i < tickables.size(); ++i)
-      if (tickables[i].TypeName == "CommonModules.PetsModule")
-        MemberOf<TickModulesAggregatorCmd>(Facade).Tick(List<int32_t>{static_cast<int32_t>(i)});
-  }
-  int64_t GuardLast(int32_t petId) const {
-    for (const auto& entry : *State().PetsGuardTicks)
-      if (entry.Key == petId) return entry.Value;
-    return -1;
-  }
-  // Two adults (pets 1, 2) and a baby (pet 3) in an enclosure with provision.
-  void ThreePets() {
-    ASSERT_GE(BuildEnclosure(), 0);
-    ASSERT_TRUE(Create("lion_adult"));
-    ASSERT_TRUE(Create("lion_adult"));
-    ASSERT_TRUE(Create("lion_cub"));
-    SetSupplies(10);
-    Tick();
-    Events.Take();
-  }
-
-  items_test::ItemsCore core;
-  LocalDoubleLogicCommandExecutor Exec;
-  testsupport::OwnedFacade FacadeOwner;
-  Commands& Facade;
-  PetEvents Events;
-};
 
 TEST(PetsCommands, CreatingPetsNeedsHomeAnEnclosureAndRoomInTheMainStorage) {
   PetsGame g;
