@@ -26,8 +26,6 @@ using SoundType = SoundSettingsObject::SoundType;
 using Kind = BotAreaStrikeState::Kind;
 using namespace bot_skill;
 
-constexpr int32_t Sound(SoundType type) { return static_cast<int32_t>(type); }
-
 void AddPlayerEffect(BotAi& bot, const std::string& id) {
   if (ITemporaryEffectHandler* effects = bot.GetPlayerEffectsHandler()) effects->AddEffect(id);
 }
@@ -202,7 +200,7 @@ void BotAreaStrikeState::Strike() {
       if (_kind == Kind::TailStrike) AddPlayerEffect(bot, "stun_knock_down_effect");
     }
   }
-  Play(bot, Sound(SoundType::HeavystrikeHit));
+  Play(bot, SoundSettingsObject::Id(SoundType::HeavystrikeHit));
   _isCastCompleted = true;
   bot.HideCastIndicatorRed();
 }
@@ -250,7 +248,7 @@ void CastBleedingState::Execute() {
     AgentStep(bot);
     return;
   }
-  if (!_castStarted) Play(bot, Sound(SoundType::OnAttack));
+  if (!_castStarted) Play(bot, SoundSettingsObject::Id(SoundType::OnAttack));
   _castStarted = true;
   Face(bot, bot.GetPlayerPosition());
   RunAgent(bot, false);
@@ -359,7 +357,7 @@ void TigerJumpState::JumpProceed() {
   _jumpStarted = true;
   // The leap moves the transform itself: the agent would hold it to the mesh.
   if (engine::NavMeshAgent* agent = bot.GetNavMesh()) agent->SetEnabled(false);
-  Play(bot, Sound(SoundType::Jump));
+  Play(bot, SoundSettingsObject::Id(SoundType::Jump));
 }
 
 void TigerJumpState::JumpMove() {

@@ -31,8 +31,6 @@ using S = BotAllStates;
 using SoundType = SoundSettingsObject::SoundType;
 using namespace bot_skill;
 
-constexpr int32_t ShamanSound(SoundType type) { return static_cast<int32_t>(type); }
-
 void PushSpawn(BotAi& bot, const SpawnProjectileEvent& e) {
   GameCore* core = GameCore::Instance(bot.GetWorld());
   if (core != nullptr && core->HasGameEvents()) core->GameEvents().PushEvent(e);
@@ -96,7 +94,7 @@ void MagicAttackState::Execute() {
     RunAgent(bot, false);
     SetBool(bot, "StopCast", false);
     MagicAttack();
-    PlayLoop(bot, ShamanSound(SoundType::CastMagic));
+    PlayLoop(bot, SoundSettingsObject::Id(SoundType::CastMagic));
     return;
   }
   if (LayerTagged(bot, 1, "Attack")) return;
@@ -105,7 +103,7 @@ void MagicAttackState::Execute() {
   SetBool(bot, "StopCast", true);
   FollowPlayer();
   _canCast = !NeedToFollow();
-  StopLoop(bot, ShamanSound(SoundType::CastMagic));
+  StopLoop(bot, SoundSettingsObject::Id(SoundType::CastMagic));
 }
 
 void MagicAttackState::FollowPlayer() { FollowPlayerOn(*_entity, _entity->StatesConfig().ShamanMagicAttackStateConfig.NavAreaMask()); }
@@ -166,7 +164,7 @@ void MagicAttackState::Exit() {
   SetBool(bot, "StopCast", true);
   bot.AnimationSendAnimEvent.Remove(_castConnection);
   _castConnection = 0;
-  StopLoop(bot, ShamanSound(SoundType::CastMagic));
+  StopLoop(bot, SoundSettingsObject::Id(SoundType::CastMagic));
 }
 
 // ---- the bomb ----
@@ -244,7 +242,7 @@ void ThrowBombState::DoMagicCast() {
     e->OwnerNameKey = bot.GetNameKey();
     PushSpawn(bot, *e);
   }
-  Play(bot, ShamanSound(SoundType::OnAttack));
+  Play(bot, SoundSettingsObject::Id(SoundType::OnAttack));
   bot.ChangeToBattleState();
 }
 
@@ -322,12 +320,12 @@ void RageMagicState::MagicAttack() {
   SetBool(bot, "MagicStartCast", true);
   _castTimer += DeltaTime(bot);
   if (_castTimer < _rateOfFire) {
-    PlayLoop(bot, ShamanSound(SoundType::CastMagicRage));
+    PlayLoop(bot, SoundSettingsObject::Id(SoundType::CastMagicRage));
     return;
   }
   _castEnded = true;
   SetBool(bot, "MagicEndCast", true);
-  StopLoop(bot, ShamanSound(SoundType::CastMagicRage));
+  StopLoop(bot, SoundSettingsObject::Id(SoundType::CastMagicRage));
 }
 
 void RageMagicState::DoMagicCast() {
@@ -340,7 +338,7 @@ void RageMagicState::DoMagicCast() {
     if (effects == nullptr) continue;
     for (const std::string& id : ids) effects->AddEffect(id);
   }
-  Play(bot, ShamanSound(SoundType::UseRage));
+  Play(bot, SoundSettingsObject::Id(SoundType::UseRage));
   bot.ChangeState(S::Idle);
 }
 
@@ -350,7 +348,7 @@ void RageMagicState::Exit() {
   SetBool(bot, "StopCast", true);
   bot.AnimationSendAnimEvent.Remove(_castConnection);
   _castConnection = 0;
-  StopLoop(bot, ShamanSound(SoundType::CastMagicRage));
+  StopLoop(bot, SoundSettingsObject::Id(SoundType::CastMagicRage));
 }
 
 // ---- falling back ----

@@ -3,6 +3,7 @@
 // the per-object sound table, the falling palms' tuning, and a few scene scripts (a wobbling
 // token, a teleport trigger, a trigger that hides what stands before the camera).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct SoundSettingsObject {
 
   // The first entry of that type, or null.
   const Sound* GetSound(SoundType soundType) const;
+  // The number the object sound controller and the loops take for a type.
+  static constexpr int32_t Id(SoundType soundType) { return static_cast<int32_t>(soundType); }
 };
 
 // The tuning of falling palm trees.
