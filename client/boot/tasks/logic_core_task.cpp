@@ -10,7 +10,7 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/engine_log.h"
 #include "engine/scene/world.h"
-#include "logic/commands/commands.h"
+#include "logic/commands/commands_service.h"
 #include "logic/game_library.h"
 #include "net/executors/server_send_job.h"
 #include "net/executors/with_server_command_executor.h"
@@ -105,7 +105,9 @@ CommandAndLogicTaskResult InitializeCommandsAndLogicTask::GetResult(engine::Worl
   log.Log("Creating command executor");
   parts->Executor = executorsFactory.Create(*parts->Core);
   log.Log("Creating generated commands");
-  auto facade = std::make_shared<Commands>(*parts->Core, *parts->Executor);
+  // Made where the facade is complete: its header, every module's member, would double this
+  // file's cost to compile.
+  std::shared_ptr<Commands> facade = MakeCommands(*parts->Core, *parts->Executor);
   CommandAndLogicTaskResult result;
   result.LogicCore = parts->Core;
   result.Definitions = std::move(defs);
