@@ -80,6 +80,8 @@ TEST_F(SystemHostTest, TheHostMeasuresTheSystemAndLogsWhatItCannotOpen) {
   const std::int64_t before = host.AllocatedMemoryBytes();
   EXPECT_GT(before, 0);
   const std::vector<char> block(std::size_t{8} << 20, 'x');
+  // The block escapes, or an optimiser may leave out an allocation nothing reads (clang does).
+  asm volatile("" : : "r"(block.data()) : "memory");
   EXPECT_GE(host.AllocatedMemoryBytes(), before + (std::int64_t{8} << 20));
   EXPECT_EQ(host.GraphicsDriverMemoryBytes(), 0);
   // A machine without a battery says it does not know, never a charge it does not have.

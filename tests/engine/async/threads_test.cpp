@@ -33,19 +33,24 @@ TEST_F(ThreadsTest, RunOnGivesTheValueComputedOnThePool) {
   EXPECT_TRUE(failing.IsFaulted());
 }
 
+// The thread a coroutine is on, read anew at each call. pthread_self is declared const, so an
+// optimiser may reuse the id a coroutine read before a suspension after it, on another thread
+// (clang does); a call through a volatile pointer cannot be reused.
+std::thread::id (*volatile const ThisThread)() = [] { return std::this_thread::get_id(); };
+
 struct Hops {
   std::thread::id start, onPool, back, afterPoolAwait;
 };
 
 Task<void> HopAround(MainLoop& loop, WorkerPool& pool, Hops& hops) {
-  hops.start = std::this_thread::get_id();
+  hops.start = ThisThread();
   co_await SwitchTo(pool);
-  hops.onPool = std::this_thread::get_id();
+  hops.onPool = ThisThread();
   co_await SwitchTo(loop);
-  hops.back = std::this_thread::get_id();
+  hops.back = ThisThread();
   // Awaited on the main thread, finished on the pool: resumed on the main thread.
   const int32_t value = co_await RunOn(pool, [] { return 5; });
-  hops.afterPoolAwait = value == 5 ? std::this_thread::get_id() : std::thread::id();
+  hops.afterPoolAwait = value == 5 ? ThisThread() : std::thread::id();
 }
 
 TEST_F(ThreadsTest, ACoroutineResumesOnTheExecutorItSuspendedOn) {
@@ -62,7 +67,7 @@ TEST_F(ThreadsTest, ACoroutineResumesOnTheExecutorItSuspendedOn) {
 Task<std::thread::id> WaitOnPool(WorkerPool& pool, Task<void> gate) {
   co_await SwitchTo(pool);
   co_await gate;
-  co_return std::this_thread::get_id();
+  co_return ThisThread();
 }
 
 TEST_F(ThreadsTest, APoolCoroutineWaitingOnAMainThreadDelayGoesOnOnThePool) {
@@ -147,7 +152,7 @@ TEST_F(ThreadsTest, CancelingFromAnotherThreadEndsAMainThreadWaitOnTheMainThread
     try {
       co_await loop.Delay(1h, token);
     } catch (const OperationCanceledError&) {
-      where = std::this_thread::get_id();
+      where = ThisThread();
     }
   }(loop, source.Token(), resumedOn);
   std::thread canceler([&] { source.Cancel(); });
