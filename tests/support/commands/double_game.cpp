@@ -1,7 +1,5 @@
 #include "tests/logic/commands/double_game.h"
 
-#include "logic/commands/commands.h"
-
 namespace cairn::commerce_test {
 
 bool DoubleGame::CoresAgree() const {
