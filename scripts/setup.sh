@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache clang lld libclang-rt-dev
+  build-essential cmake ninja-build ccache clang lld libclang-rt-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libmsgpack-cxx-dev libsimdjson-dev nlohmann-json3-dev
   libenet-dev libcurl4-openssl-dev libcpp-httplib-dev zlib1g-dev libssl-dev
