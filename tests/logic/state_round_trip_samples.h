@@ -59,10 +59,20 @@ std::vector<Sample> SamplesOf(StateTable<S...>) {
   return out;
 }
 
-// The samples of GameStates1 to GameStates4.
+template <class... S>
+std::vector<std::string> NamesOf(StateTable<S...>) {
+  return {std::string(TypeName<S>())...};
+}
+
+// The samples of GameStates1 to GameStates4 and the names of their state types, each made in
+// its part's own file: the test of the whole table then needs none of the states' headers.
 std::vector<Sample> Samples1();
 std::vector<Sample> Samples2();
 std::vector<Sample> Samples3();
 std::vector<Sample> Samples4();
+std::vector<std::string> Names1();
+std::vector<std::string> Names2();
+std::vector<std::string> Names3();
+std::vector<std::string> Names4();
 
 }  // namespace cairn::state_round_trip

@@ -3,5 +3,6 @@
 namespace cairn::state_round_trip {
 
 std::vector<Sample> Samples4() { return SamplesOf(GameStates4{}); }
+std::vector<std::string> Names4() { return NamesOf(GameStates4{}); }
 
 }  // namespace cairn::state_round_trip

@@ -18,10 +18,7 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/game_library.h"
 #include "serialization/json/json_save_file_utility.h"
-#include "tests/logic/state_round_trip_states_1.h"
-#include "tests/logic/state_round_trip_states_2.h"
-#include "tests/logic/state_round_trip_states_3.h"
-#include "tests/logic/state_round_trip_states_4.h"
+#include "tests/logic/state_round_trip_samples.h"
 #include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
@@ -39,18 +36,12 @@ namespace {
 
 using namespace state_round_trip;
 
-template <class... S>
-void AddNames(std::set<std::string>& out, StateTable<S...>) {
-  (out.insert(std::string(TypeName<S>())), ...);
-}
-
 // Every state type of the table.
 std::set<std::string> TableNames() {
   std::set<std::string> out;
-  AddNames(out, GameStates1{});
-  AddNames(out, GameStates2{});
-  AddNames(out, GameStates3{});
-  AddNames(out, GameStates4{});
+  for (auto part : {&Names1, &Names2, &Names3, &Names4}) {
+    for (std::string& name : part()) out.insert(std::move(name));
+  }
   return out;
 }
 
