@@ -25,7 +25,7 @@
 #include "bench/engine_bench_world.h"
 #include "bench/logic_core_doubles.h"
 #include "client/boot/tasks/definitions_load_task.h"
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/defs/definitions_document.h"
 #include "core/defs/definitions.h"
 #include "core/defs/hashed_id.h"

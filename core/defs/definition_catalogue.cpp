@@ -1,7 +1,11 @@
 #include "core/defs/definition_catalogue.h"
 
 #include <stdexcept>
+#include <string>
 
+#include "core/defs/definition_registration.h"
+#include "core/defs/definitions_reader.h"
+#include "core/defs/item_defs.h"
 #include "platform/text/quoted.h"
 
 namespace cairn {

@@ -1,6 +1,6 @@
 #include "logic/building/building_defs.h"
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 
 namespace cairn {
 

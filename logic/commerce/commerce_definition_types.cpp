@@ -1,5 +1,6 @@
 #include "logic/commerce/commerce_definition_types.h"
 
+#include "core/defs/definition_registration.h"
 #include "logic/commerce/commerce_item_defs.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/commerce/trader_defs.h"

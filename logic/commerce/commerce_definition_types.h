@@ -1,9 +1,9 @@
 #pragma once
 // The definition record classes of the commerce modules, for the definitions reader.
 
-#include "core/defs/definition_catalogue.h"
-
 namespace cairn {
+
+class DefinitionCatalogue;
 
 void RegisterCommerceDefinitionTypes(DefinitionCatalogue& catalogue);
 

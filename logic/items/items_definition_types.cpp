@@ -1,5 +1,6 @@
 #include "logic/items/items_definition_types.h"
 
+#include "core/defs/definition_registration.h"
 #include "logic/items/drop_defs.h"
 #include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_module.h"

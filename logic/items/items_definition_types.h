@@ -1,9 +1,9 @@
 #pragma once
 // The definition record classes of the items modules, for the definitions reader.
 
-#include "core/defs/definition_catalogue.h"
-
 namespace cairn {
+
+class DefinitionCatalogue;
 
 void RegisterItemsDefinitionTypes(DefinitionCatalogue& catalogue);
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/hashing/string_hash.h"
 
 namespace cairn {

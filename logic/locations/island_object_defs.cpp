@@ -1,6 +1,6 @@
 #include "logic/locations/island_object_defs.h"
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "logic/items/dice_table.h"
 
 namespace cairn {

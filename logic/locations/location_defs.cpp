@@ -8,7 +8,7 @@
 
 #include <simdjson.h>
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/defs/definitions.h"
 #include "core/defs/definitions_reader.h"
 

@@ -1,7 +1,7 @@
 #include "logic/locations/locations_library.h"
 
 #include "logic/locations/locations_library_parts.h"
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/island_object_defs.h"

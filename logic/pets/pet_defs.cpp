@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/defs/definitions.h"
 
 namespace cairn {

@@ -1,5 +1,6 @@
 #include "logic/progression/progression_definition_types.h"
 
+#include "core/defs/definition_registration.h"
 #include "logic/progression/achievement_defs.h"
 #include "logic/progression/diary_state.h"
 #include "logic/progression/ads_npc_module.h"

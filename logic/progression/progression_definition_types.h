@@ -1,9 +1,9 @@
 #pragma once
 // The definition record classes of the progression modules, for the definitions reader.
 
-#include "core/defs/definition_catalogue.h"
-
 namespace cairn {
+
+class DefinitionCatalogue;
 
 void RegisterProgressionDefinitionTypes(DefinitionCatalogue& catalogue);
 

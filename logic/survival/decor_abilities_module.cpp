@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/events/event_handler.h"
 #include "logic/locations/global_map_travel_module.h"
 

@@ -1,5 +1,6 @@
 #include "logic/survival/survival_definition_types.h"
 
+#include "core/defs/definition_registration.h"
 #include "logic/survival/buff_defs.h"
 #include "logic/survival/consumables.h"
 #include "logic/survival/decor_abilities_module.h"

@@ -2,10 +2,11 @@
 // The definition record classes of the survival modules, for the definitions reader, and the
 // load check of what they refer to.
 
-#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 
 namespace cairn {
+
+class DefinitionCatalogue;
 
 void RegisterSurvivalDefinitionTypes(DefinitionCatalogue& catalogue);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_registration.h"
 #include "core/defs/item_defs.h"
 
 namespace cairn::attribute_test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/defs/definitions.h"
 #include "core/defs/definitions_document.h"
 #include "core/defs/item_defs.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/containers/dictionary.h"
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/defs/definitions.h"
 #include "core/defs/definitions_reader.h"
 #include "core/defs/hashed_id.h"

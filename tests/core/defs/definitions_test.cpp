@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/defs/definitions.h"
 #include "core/defs/definitions_reader.h"
 #include "core/defs/hashed_id.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/events/logic_events.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "building_core.h"
+#include "core/defs/definition_catalogue.h"
 #include "core/events/event_handler.h"
 #include "core/formats/formats.h"
 #include "logic/commands/commands_member.h"

@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions.h"
 #include "core/modules/module_declaration.h"
 #include "logic/crafting/crafting_core.h"  // the crafting tests' experience stand-in, in tests/
+
+namespace cairn {
+class DefinitionCatalogue;
+}  // namespace cairn
 
 namespace cairn::building_test {
 

@@ -2,7 +2,7 @@
 
 #include "tests/logic/items/items_test_defs.h"
 
-#include "core/defs/definition_catalogue.h"
+#include "core/defs/definition_registration.h"
 #include "core/defs/definitions.h"
 #include "logic/building/resource_game_item.h"
 #include "logic/commerce/commerce_definition_types.h"
