@@ -105,8 +105,8 @@ CommandAndLogicTaskResult InitializeCommandsAndLogicTask::GetResult(engine::Worl
   log.Log("Creating command executor");
   parts->Executor = executorsFactory.Create(*parts->Core);
   log.Log("Creating generated commands");
-  // Made where the facade is complete: its header, every module's member, would double this
-  // file's cost to compile.
+  // Made where the facade is complete: its header, every module's member, made this file cost
+  // three times as much to compile, and over a gigabyte more compiler memory.
   std::shared_ptr<Commands> facade = MakeCommands(*parts->Core, *parts->Executor);
   CommandAndLogicTaskResult result;
   result.LogicCore = parts->Core;
