@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions_build.h"
@@ -91,16 +92,18 @@ size_t ReadingThreads(size_t records) {
 }
 
 // Helper threads for reading the records, which wait, blocked, until given their work. A load
-// starts them before it parses the document: starting a thread costs the starting thread tens
-// of microseconds, which the parse then hides.
+// starts them before it parses the document, so that the parse hides what starting them costs:
+// starting a thread costs the thread that starts it tens of microseconds, so the caller starts
+// only the first helper, which starts the others while the caller parses. Each helper leaves as
+// soon as the work is done, so that threads ending overlap what the caller does next.
 class ReadingCrew {
  public:
-  explicit ReadingCrew(size_t helpers) {
-    threads_.reserve(helpers);
+  explicit ReadingCrew(size_t helpers) : helpers_(helpers) {
+    if (helpers_ == 0) return;
     try {
-      for (size_t i = 1; i <= helpers; ++i) threads_.emplace_back([this, i] { Serve(i); });
+      first_ = std::thread([this] { StartOthersAndServe(); });
     } catch (const std::system_error&) {
-      // No more threads to be had: those there and the caller read it all.
+      helpers_ = 0;  // no thread to be had: the caller reads it all
     }
   }
   ~ReadingCrew() {
@@ -109,20 +112,21 @@ class ReadingCrew {
       leaving_ = true;
     }
     changed_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    if (first_.joinable()) first_.join();
   }
   ReadingCrew(const ReadingCrew&) = delete;
   ReadingCrew& operator=(const ReadingCrew&) = delete;
 
-  size_t Threads() const noexcept { return threads_.size() + 1; }
+  // The threads the work may run on. A helper that could not be started takes no part: the
+  // work is shared out as it goes, so the others do its share.
+  size_t Threads() const noexcept { return helpers_ + 1; }
 
-  // Runs work(0) on the calling thread and work(i) on each helper i; returns when all have
-  // returned. Once per crew.
+  // Runs work(0) on the calling thread and work(i) on each helper i that has started by the time
+  // the caller's own part is done; returns when all of those have returned. Once per crew.
   void Run(const std::function<void(size_t)>& work) {
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
-      busy_ = threads_.size();
     }
     changed_.notify_all();
     std::exception_ptr failure;
@@ -132,27 +136,44 @@ class ReadingCrew {
       failure = std::current_exception();  // the helpers still use what work refers to
     }
     std::unique_lock lock(mutex_);
+    closed_ = true;  // a helper not yet at work now never starts it
     changed_.wait(lock, [this] { return busy_ == 0; });
     if (failure) std::rethrow_exception(failure);
   }
 
  private:
+  void StartOthersAndServe() {
+    std::vector<std::thread> others;
+    try {
+      others.reserve(helpers_ - 1);
+      for (size_t i = 2; i <= helpers_; ++i) others.emplace_back([this, i] { Serve(i); });
+    } catch (const std::exception&) {
+      // No more threads to be had: those there do the work.
+    }
+    Serve(1);
+    for (std::thread& thread : others) thread.join();
+  }
+
   void Serve(size_t i) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return work_ != nullptr || leaving_; });
-    if (work_ == nullptr) return;
-    lock.unlock();
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return work_ != nullptr || leaving_; });
+      if (work_ == nullptr || closed_) return;
+      ++busy_;
+    }
     (*work_)(i);
-    lock.lock();
+    std::lock_guard lock(mutex_);
     if (--busy_ == 0) changed_.notify_all();
   }
 
+  size_t helpers_;
   std::mutex mutex_;
   std::condition_variable changed_;
   const std::function<void(size_t)>* work_ = nullptr;
-  size_t busy_ = 0;
+  size_t busy_ = 0;     // helpers at work
+  bool closed_ = false;
   bool leaving_ = false;
-  std::vector<std::thread> threads_;
+  std::thread first_;
 };
 
 // What the threads share while they read: the collections, where their records go, and the
