@@ -8,9 +8,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="${CAIRN_JOBS:-$(nproc)}"
-# Compilers run at most one per 2 GB of memory: the heaviest units (those that see the whole
-# command facade) peak at 1.8 GB with g++ and 1.6 GB with clang's sanitizer build, and more at
-# once than memory holds gets them killed.
+# Compilers run at most one per 2 GB of memory: the heaviest units peak at 1.2 GB with g++ and
+# 1.1 GB with clang's sanitizer build, links beside them take more, and more at once than memory
+# holds gets them killed.
 mem_kb="$(awk '/^MemTotal:/ {print $2}' /proc/meminfo)"
 build_jobs=$(( mem_kb / (2048 * 1024) ))
 if [ "$build_jobs" -lt 1 ]; then build_jobs=1; fi
