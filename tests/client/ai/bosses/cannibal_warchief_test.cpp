@@ -1,7 +1,7 @@
 // The cannibal warchief on the character test island: which special state its choice picks
 // (cooldowns from the start, health thresholds, the roar held back while adds live or wait), the
-// lists it refuses, an idle warchief that sees but does not hear the player, the roar's adds at
-// the first spawn points, and the death that opens the gate.
+// lists and settings it refuses, an idle warchief that sees but does not hear the player, the
+// roar's adds at the first spawn points, and the death that opens the gate.
 
 #include <gtest/gtest.h>
 
@@ -225,6 +225,66 @@ TEST_F(CannibalWarchiefTest, AListWithoutIdleAttackOrDeadIsRefusedAndTheBodyStay
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
+// Mended: a special whose cooldown ran out before its run was over was chosen again as it ended,
+// and the machine does not re-enter the state it is in: the storm never ended, a roar chosen
+// again never left to summon. Such settings are refused; only the listed specials are asked.
+TEST_F(CannibalWarchiefTest, ASpecialThatCoolsDownBeforeItsRunIsOverIsRefused) {
+  struct Case {
+    const char* Name;
+    std::function<void(CannibalWarchiefAIStates&)> Change;
+    std::vector<W> States;
+    const char* Reason;  // empty: it starts
+  };
+  const std::vector<Case> cases = {
+      {"a storm that cools down before its chase ends",
+       [](CannibalWarchiefAIStates& s) {
+         s._bladestorm.CooldownTime = 3;
+         s._bladestorm.CastTime = 1;
+         s._bladestorm.DurationTime = 3;
+       },
+       {W::BladeStorm, W::Idle, W::Attack, W::Dead}, "its BladeStorm cools down in 3 s, no longer than its run of 4 s"},
+      {"a roar that cools down before it is heard",
+       [](CannibalWarchiefAIStates& s) {
+         s._battleRoar.CooldownTime = 0.5f;
+         s._battleRoar.RoarPlayDelay = 1;
+       },
+       {W::Idle, W::BattleRoar, W::Attack, W::Dead}, "its BattleRoar cools down in 0.5 s, no longer than its run of 1 s"},
+      {"a strike that cools down as its cast ends, and a storm too",
+       [](CannibalWarchiefAIStates& s) {
+         s._heavyStrike.CooldownTime = 2;
+         s._heavyStrike.CastTime = 2;
+         s._bladestorm.CooldownTime = 0;
+       },
+       {W::HeavyStrike, W::BladeStorm, W::Idle, W::Attack, W::Dead},
+       "its HeavyStrike cools down in 2 s, no longer than its run of 2 s; its BladeStorm cools down in 0 s"},
+      {"a short cooldown of a special it does not use",
+       [](CannibalWarchiefAIStates& s) { s._bladestorm.CooldownTime = 0; },
+       {W::HeavyStrike, W::BattleRoar, W::Idle, W::Attack, W::Dead}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    warchief_test::Warchief boss = Place({-6, 0, -12}, [&c](CannibalWarchiefAI& ai) {
+      ai._statesConfig = Settings(c.Change);
+      ai.SetSpecialStates(c.States);
+    });
+    StepFrames(2);
+    const std::vector<std::string> errors = TakeErrors();
+    if (std::string(c.Reason).empty()) {
+      EXPECT_FALSE(boss.Ai->IsRefused());
+      EXPECT_EQ(boss.Ai->GetState(), "Idle");
+      EXPECT_EQ(errors, std::vector<std::string>{});
+    } else {
+      EXPECT_TRUE(boss.Ai->IsRefused());
+      EXPECT_EQ(boss.Ai->GetState(), "");
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("the cannibal warchief \"cannibal_warchief\" cannot start"), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find(c.Reason), std::string::npos) << errors[0];
+    }
+    world.Destroy(*boss.Placed.Object);
+    StepFrames(1);
+  }
+}
+
 TEST_F(CannibalWarchiefTest, AnIdleWarchiefIgnoresAPlayerItSeesButDoesNotHearAndFightsOnceItHearsOrIsHit) {
   // Hearing 3, vision 8: the player 6 ahead is seen, not heard.
   warchief_test::Warchief boss = Place({0, 0, -12});
@@ -264,6 +324,7 @@ TEST_F(CannibalWarchiefTest, TheCleaveHitsWithinItsRangeAndTheConeOfItsStartAndO
     warchief_test::Warchief boss = Place({0, 0, -12}, [](CannibalWarchiefAI& ai) {
       ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
         s._heavyStrike.CastTime = 100;  // the blow comes when the test calls it
+        s._heavyStrike.CooldownTime = 1000;
         s._heavyStrike.DamageRange = 3;
         s._heavyStrike.DamageAngle = 90;
         s._heavyStrike.AttackStats.PhysD = 2;
