@@ -176,9 +176,9 @@ async::Task<void> AssetBundleLoader::DownloadBundleFile(std::shared_ptr<BundleAs
   async::MainLoop& loop = world_.MainThread().Loop();
   auto handler = std::make_shared<PartialDownloadHandler>(path, info, world_.Log());
   while (!handler->FullLoaded()) {
-    if (handler->CurrentDownloadedBytes() == handler->TotalFileLength() && handler->TotalFileLength() > 0) {
-      // The partial file is whole already (an earlier request broke off after its last byte):
-      // no range is left to ask for.
+    if (handler->CurrentDownloadedBytes() == handler->TotalFileLength()) {
+      // The partial file is whole already (an earlier request broke off after its last byte, or
+      // the bundle is empty): no range is left to ask for.
       handler->CompleteContent();
       continue;
     }

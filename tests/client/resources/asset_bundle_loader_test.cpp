@@ -203,6 +203,28 @@ TEST_F(AssetBundleLoaderTest, ThreeDownloadsInARowThatFailTheirChecksumEndTheLoa
   EXPECT_EQ(TakeErrors().size(), 4u) << "each failed open is logged";
 }
 
+// Mended: an empty bundle's every attempt ended with its empty partial file deleted, and the
+// download asked again once a second for ever. It completes at once, asking for nothing; a file
+// of nothing then fails to open, and the load ends after its three downloads.
+TEST_F(AssetBundleLoaderTest, AnEmptyBundleCompletesAtOnceWithoutARequest) {
+  const BundleInfo empty("items", 3, 7, 0, {});
+  const auto record = std::make_shared<BundleAssetInfo>("items", empty);
+  auto downloading = loader.DownloadBundleFile(record);
+  ASSERT_TRUE(Drive(downloading));
+  ASSERT_TRUE(downloading.IsCompletedSuccessfully());
+  EXPECT_TRUE(engine.web->Sent().empty());
+  EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
+  EXPECT_TRUE(loader.ValidateAssetBundle("items", empty));
+  EXPECT_FALSE(record->DownloadingBundleInfo->InLoading);
+
+  auto opening = loader.DownloadAndLoadAssetBundle(record);
+  ASSERT_TRUE(Drive(opening));
+  ASSERT_TRUE(opening.IsFaulted());
+  EXPECT_THROW(std::rethrow_exception(opening.Exception()), BundleLoadError);
+  EXPECT_TRUE(engine.web->Sent().empty());
+  EXPECT_FALSE(TakeErrors().empty()) << "each failed open is logged";
+}
+
 TEST_F(AssetBundleLoaderTest, ACachedFileThatDoesNotOpenIsDeletedAndFetchedAgain) {
   const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
   network.Serve(loader.GetBundleNetworkLoadPath(packed.Info), packed.Bytes);
