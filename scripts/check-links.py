@@ -21,7 +21,7 @@ import unicodedata
 SKIPPED_DIRS = {'.git', 'build'}
 SOURCE_NAME = re.compile(r'[\w.+-]+\.(?:h|hpp|cpp|cc|inc|py|sh|cmake)')
 LINK = re.compile(r'!?\[(?:[^\]\\]|\\.)*\]\(([^)\s]+)(?:\s+"[^"]*")?\)')
-CODE_SPAN = re.compile(r'(`+)(.+?)\1')
+CODE_SPAN = re.compile(r'(`+)((?:(?!\n\s*\n).)+?)\1', re.S)
 PLACEHOLDER = re.compile(r'<[^<>/]+>')
 
 
@@ -54,7 +54,7 @@ def slug(heading):
 
 
 def prose_lines(path):
-    """(line number, text) of each line outside fenced code blocks."""
+    """(line number, text) of each line, fenced code blocks left out."""
     fence = None
     with open(path, encoding='utf-8') as f:
         for number, line in enumerate(f, 1):
@@ -67,6 +67,15 @@ def prose_lines(path):
                     fence = None
                 continue
             yield number, line.rstrip('\n')
+
+
+def prose_text(path):
+    """The document with its fenced code blocks blanked, so offsets still give line numbers and a
+    link or code span wrapped over two lines is still seen whole."""
+    lines = [''] * sum(1 for _ in open(path, encoding='utf-8'))
+    for number, line in prose_lines(path):
+        lines[number - 1] = line
+    return '\n'.join(lines)
 
 
 def anchors_of(path, cache):
@@ -124,16 +133,20 @@ def check(root):
     problems = []
     for doc in manual_files(root):
         shown = os.path.relpath(doc, root)
-        for number, line in prose_lines(doc):
-            for match in LINK.finditer(CODE_SPAN.sub('', line)):
-                error = check_link(root, doc, match.group(1), cache)
-                if error:
-                    problems.append(f'{shown}:{number}: {error}')
-            for match in CODE_SPAN.finditer(line):
-                error = check_code_span(root, match.group(2), names, tops)
-                if error:
-                    problems.append(f'{shown}:{number}: {error}')
-    return problems
+        text = prose_text(doc)
+        def line_of(offset):
+            return text.count('\n', 0, offset) + 1
+        for match in CODE_SPAN.finditer(text):
+            error = check_code_span(root, ' '.join(match.group(2).split()), names, tops)
+            if error:
+                problems.append((line_of(match.start()), f'{shown}:{line_of(match.start())}: {error}'))
+        # Links inside code spans are examples, not links: blank the spans, keeping offsets.
+        linkable = CODE_SPAN.sub(lambda m: re.sub(r'[^\n]', ' ', m.group(0)), text)
+        for match in LINK.finditer(linkable):
+            error = check_link(root, doc, match.group(1), cache)
+            if error:
+                problems.append((line_of(match.start()), f'{shown}:{line_of(match.start())}: {error}'))
+    return [p for _, p in sorted(problems, key=lambda p: (p[1].split(':')[0], p[0]))]
 
 
 def self_test():
@@ -154,12 +167,12 @@ def self_test():
         put('docs/README.md', '# The manual\n\n## Layout\n\n## Layout\n\n'
             '[back](../README.md#the-clients-start-up), [second](#layout-1), [folder](contributing/)\n'
             '`engine/ui/button.h` and `logic/<feature>/<feature>_missing.cpp` and `button.h`\n'
-            '[outside](../../etc/passwd) `[not a link](gone.md)`\n')
+            '[outside](../../etc/passwd) `[not a link](gone.md)` [a link wrapped\nover two lines](gone.md)\n')
         put('docs/contributing/README.md', '# Guides\n')
         found = [p.split(': ', 1)[0] + ': ' + p.split(': ', 1)[1].split("'")[1] for p in check(root)]
         expected = ['README.md:7: docs/gone.md', 'README.md:7: docs/README.md#nowhere',
                     'docs/README.md:8: engine/ui/button.h', 'docs/README.md:8: logic/<feature>/<feature>_missing.cpp',
-                    'docs/README.md:8: button.h', 'docs/README.md:9: ../../etc/passwd']
+                    'docs/README.md:8: button.h', 'docs/README.md:9: ../../etc/passwd', 'docs/README.md:9: gone.md']
         if found != expected:
             print('check-links self-test failed:\n  expected ' + '\n           '.join(expected) +
                   '\n  found    ' + '\n           '.join(found), file=sys.stderr)
