@@ -11,10 +11,10 @@
 //   world.Instantiate(*resources.Load<engine::GameObject>("crab_red"), at, rotation)
 //       .GetComponent<IIslandObject>()->Init(objectId, island, location, "crab", "");
 //
-// The cannibals' island, its arena and the kinds it places have island forms of their own, each
-// the kind's template with the island's mob parts, at paths of their own (the bundled cannibals'
-// prefab names); the kinds' templates stay as they are, for the warchief's adds and for what
-// places an enemy without an island object:
+// The kinds the cannibals' island places have island forms of their own, each the kind's
+// template with the same parts, at a path of its own (the bundled cannibals' prefab names); the
+// kinds' own templates stay as they are, for the warchief's adds and for whatever places an enemy
+// with a world object of its own:
 //   "cannibal_warchief_mob" the warchief, "cannibal_tank_mob" the tank, "shaman_mob" the
 //   shaman, "beast_mob" the beast.
 

@@ -15,7 +15,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,18 +26,12 @@
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/caster_beast_templates.h"
-#include "client/boot/headless_game_loop.h"
-#include "client/boot/tasks/logic_core_task.h"
 #include "client/character/effects/temporary_effects.h"
-#include "client/core/game_core.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
-#include "core/executors/action.h"
-#include "core/executors/double_logic_command_executor.h"
-#include "core/logic/modules_changes_tracker.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
@@ -49,8 +42,8 @@
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/survival/buff_defs.h"
+#include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
-#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -63,36 +56,8 @@ constexpr const char* kIsland = "cannibal_isle";
 class CannibalIsleBootTest : public engine::test::EngineTest {
  protected:
   void SetUp() override {
-    settings.DataFolder = app.PersistentDataPath();
-    settings.BundledDataFolder = testsupport::BundledDataDir();
-    settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
-    InstallGameContent(world, settings);
-    HeadlessOptions options;
-    options.Log = engine.log;
-    // As with a window: once home, the game is the person's.
-    options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
-    engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
-    world.KeepAcrossSceneLoads(bootstrap);
-    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
-    std::shared_ptr<LocalExecutorsFactory> factory;
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          if (GameCore* core = GameCore::Instance(world); core != nullptr && factory == nullptr) {
-            factory = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
-          }
-          return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene && Loaded() && Player() != nullptr;
-        },
-        std::chrono::seconds(60)))
-        << out.str() << err.str();
-    ASSERT_NE(factory, nullptr);
-    executor = factory->LastMade();
-    ASSERT_NE(executor, nullptr);
-    cmd = &GameCore::Instance(world)->SharedLogicCommands();
-    FacadeBase(*cmd).OnCommandEnd() += Action<>([this] {
-      ++commands;
-      if (!CoresAgree()) ++disagreements;
-    });
-
+    ASSERT_TRUE(game.BootToHome());
+    Commands& cmd = *game.cmd;
     // Onto the global map, where the islands come up at the location generator's first tick;
     // the raft from home there, and the loading scene onto the island.
     const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
@@ -100,37 +65,27 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
     ASSERT_TRUE(engine.driver.RunUntilServed(
         [&] {
           return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
-                 MemberOf<LocationsGeneratorModuleCmd>(*cmd)->IsLocationActive(LocationItemHashName(kIsland));
+                 MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
         },
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
-    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
+    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
     ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
     ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
     travel.EndTravel();
     ASSERT_TRUE(travel->IsOnLocationIgnoreSubLocations(kIsland));
     SceneLoader::LoadSceneByLocationId(world, kIsland, false);
-    ASSERT_TRUE(engine.driver.RunUntilServed([&] { return home.Get() == nullptr && Loaded() && Player() != nullptr; },
-                                             std::chrono::seconds(60)))
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          IslandMapTool* tool = IslandMapTool::Get(world);
+          return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
+        },
+        std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
     ASSERT_EQ(world.ActiveScene().Name, kArenaIslandScene);
     StepFrames(2);  // the enemies start
   }
 
-  bool Loaded() {
-    IslandMapTool* tool = IslandMapTool::Get(world);
-    return tool != nullptr && tool->IsLoaded();
-  }
-  engine::GameObject* Player() {
-    const std::vector<engine::GameObject*> players = world.FindGameObjectsWithTag("Player");
-    return players.empty() ? nullptr : players.front();
-  }
-  bool CoresAgree() const {
-    SharedLogicCore& a = executor->FirstCore();
-    SharedLogicCore& b = executor->SecondCore();
-    return a.Get<IModulesChangesTracker>()->ModulesHash() == b.Get<IModulesChangesTracker>()->ModulesHash() &&
-           a.SerializedState() == b.SerializedState();
-  }
   // The island's mobs by their enemy's id.
   std::multimap<std::string, IslandMob*> Mobs() {
     std::multimap<std::string, IslandMob*> mobs;
@@ -149,14 +104,7 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
     return false;
   }
 
-  AppSettings settings;
-  HeadlessRunResult result;
-  std::ostringstream out;
-  std::ostringstream err;
-  std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
-  Commands* cmd = nullptr;
-  int commands = 0;
-  int disagreements = 0;
+  testsupport::ShippedGame game{engine};
 };
 
 TEST_F(CannibalIsleBootTest, TheCannibalsAndTheWarchiefStandOnTheIslandMadeFromTheirKindsTemplates) {
@@ -213,7 +161,7 @@ TEST_F(CannibalIsleBootTest, TheCannibalsAndTheWarchiefStandOnTheIslandMadeFromT
   EXPECT_TRUE(std::abs(at.x) < ArenaIslandLayout::kSideWallX && at.z > ArenaIslandLayout::kSouthWallZ &&
               at.z < ArenaIslandLayout::kNorthWallZ)
       << "inside the arena";
-  EXPECT_EQ(disagreements, 0);
+  EXPECT_EQ(game.disagreements, 0);
 }
 
 TEST_F(CannibalIsleBootTest, TheWarchiefsSpecialsPutTheirEffectsOnThePlayerAndOnTheWarchief) {
@@ -224,19 +172,19 @@ TEST_F(CannibalIsleBootTest, TheWarchiefsSpecialsPutTheirEffectsOnThePlayerAndOn
   EXPECT_EQ(settings.BattleRoarStateConfig().SelfEffectId, "physpower_effect_boss");
   ITemporaryEffectHandler* player = boss.GetPlayerEffectHandler();
   ASSERT_NE(player, nullptr);
-  const int before = commands;
+  const int before = game.commands;
   player->AddEffect(settings.HeavyStrikeStateConfig().EffectToApplyOnEnemyId);
-  EXPECT_EQ(commands, before + 1);
+  EXPECT_EQ(game.commands, before + 1);
   EXPECT_TRUE(HasEffect(*player, "bleeding_effect_boss"));
   ITemporaryEffectHandler* self = boss.EffectHandler();
   ASSERT_NE(self, nullptr);
   self->AddEffect(settings.BattleRoarStateConfig().SelfEffectId);
   EXPECT_TRUE(HasEffect(*self, "physpower_effect_boss"));
-  EXPECT_EQ(disagreements, 0);
+  EXPECT_EQ(game.disagreements, 0);
 }
 
 TEST_F(CannibalIsleBootTest, ThePlayerWalksInThroughTheGapTheGateShutsBehindAndTheWarchiefAttacks) {
-  engine::GameObject& player = *Player();
+  engine::GameObject& player = *game.Player();
   CannibalWarchiefAI& boss = Warchief();
   BossArenaDoor& gate = *world.FindObjectsOfType<BossArenaDoor>().front();
   // Straight north through the gap from just outside it.
@@ -250,7 +198,7 @@ TEST_F(CannibalIsleBootTest, ThePlayerWalksInThroughTheGapTheGateShutsBehindAndT
   EXPECT_FALSE(gate._triggerBoxCollider->Enabled());
   EXPECT_TRUE(gate._navMeshObstacle->Enabled()) << "the gap is shut for the enemies outside";
   EXPECT_TRUE(RunUntil([&] { return boss.GetState() != "Idle"; }, 300)) << "the warchief hears the player";
-  EXPECT_EQ(disagreements, 0);
+  EXPECT_EQ(game.disagreements, 0);
 }
 
 }  // namespace
