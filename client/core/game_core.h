@@ -43,6 +43,7 @@
 #include "core/events/lifetime.h"
 #include "engine/async/task.h"
 #include "engine/scene/component.h"
+#include "services/service_addresses.h"
 
 namespace cairn {
 
@@ -103,8 +104,9 @@ struct GameCoreRuntime {
   std::shared_ptr<void> Keep;
 };
 
-// The root's template "~GameCore" with the architecture manager below it; once per world.
-void RegisterGameCoreResources(engine::World& world);
+// The root's template "~GameCore" with the architecture manager below it, whose services ask
+// addresses; once per world.
+void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses = {});
 
 class GameCore final : public engine::Behaviour {
  public:
@@ -207,7 +209,7 @@ class GameCore final : public engine::Behaviour {
   bool bootsOnWake_ = false;
   Lifetime lifetime_;  // last: the bridge forgets this root's handlers first
 
-  friend void RegisterGameCoreResources(engine::World& world);
+  friend void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses);
 };
 
 }  // namespace cairn
