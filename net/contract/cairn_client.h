@@ -47,7 +47,7 @@ struct CairnClientSettings {
   // Set when the client must send from a known local end point (the TCP relay accepts only it);
   // the source, when set, is asked instead each time the transport starts.
   std::optional<rpc::IpEndPoint> LocalEndPoint;
-  std::function<std::optional<rpc::IpEndPoint>()> LocalEndPointSource;
+  std::function<std::optional<rpc::IpEndPoint>()> LocalEndPointSource{};
 };
 
 // The game's client chain on services.

@@ -165,7 +165,7 @@ struct ManagerOptions {
   // system choose. Set when the datagrams must come from a known port (the TCP relay). When set,
   // the source is asked instead, as the host is made: the port may be learnt after the client.
   std::optional<rpc::IpEndPoint> LocalEndPoint;
-  std::function<std::optional<rpc::IpEndPoint>()> LocalEndPointSource;
+  std::function<std::optional<rpc::IpEndPoint>()> LocalEndPointSource{};
 };
 
 class EnetManager {
