@@ -14,7 +14,8 @@
 // (InitializationServiceInstaller, validated), applies the stored settings, takes the social
 // manager (and in the ProviderNetwork mode the cloud save with its pusher and preferences sync),
 // sets up analytics, listens for the version events and starts the chain (StartInitialTask),
-// then sets up push notifications.
+// then sets up push notifications. The chain starts the start-up container's TCP relay
+// (relay::ClientRelay) for a version record whose game server is reached through it.
 //
 // After the chain: the facade's command start and end lock and unlock the bridge (a command's
 // logic events reach client handlers after it) and its failures go to ProcessSharedLogicFail,
