@@ -262,10 +262,10 @@ float CannibalWarchiefAI::SpecialRun(WarchiefStates state) const {
   }
 }
 
-// A special is chosen again as it ends once its cooldown has run out, and the machine does not
-// re-enter the state it is in: a storm that cools down before it ends never ends, a roar
-// chosen again never leaves to summon its adds. Equal times count as too short, as the state's
-// timer and the boss's clock add up the same frames separately.
+// A special that cools down within its own run would be due again the moment it ends: such
+// settings are a mistake and refused at the start. Equal times count as too short, as the
+// state's timer and the boss's clock add up the same frames separately. The roar's run ends at
+// its clip's buff event, which the settings do not hold; its delay is the part they do.
 std::string CannibalWarchiefAI::ShortCooldowns() const {
   const auto seconds = [](float value) {
     std::ostringstream text;
@@ -301,6 +301,10 @@ bool CannibalWarchiefAI::SwitchNextState() {
   for (SpecialStateConfig& entry : _specialStates) {
     const WarchiefStates state = entry.SpecialWarchiefState;
     if (!IsSpecial(state)) continue;
+    // The special that is ending is never chosen again: the machine does not re-enter the state
+    // it is in, so the choice would keep it running (a roar whose buff comes after its cooldown
+    // ran out would never leave to summon).
+    if (state == _currentState) continue;
     if (entry.LastCastTime + SpecialCooldown(state) > _timer) continue;
     if (state == WarchiefStates::BattleRoar && (GetAddsSpawnCounter() > 0 || !AddMob::AllAddMobs(GetWorld()).empty())) continue;
     if (health > SpecialHpThreshold(state)) continue;

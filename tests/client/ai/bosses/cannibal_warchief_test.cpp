@@ -80,6 +80,19 @@ class CannibalWarchiefTest : public engine::test::EngineTest {
     return config;
   }
 
+  // A warchief whose one special is the roar, at any health, summoning two adds.
+  warchief_test::Warchief PlaceRoarer(float cooldown) {
+    return Place({-6, 0, -12}, [cooldown](CannibalWarchiefAI& ai) {
+      ai._statesConfig = Settings([cooldown](CannibalWarchiefAIStates& s) {
+        s._battleRoar.CooldownTime = cooldown;
+        s._battleRoar.HPTreshold = 1;
+        s._battleRoar.AddsCount = 2;
+        s._battleRoar.SelfEffectId = "haste";
+      });
+      ai.SetSpecialStates({W::BattleRoar, W::Idle, W::Attack, W::Dead});
+    });
+  }
+
   // Frames until the boss's clock passes the time.
   void RunClockPast(const warchief_test::Warchief& boss, float seconds) {
     ASSERT_TRUE(RunUntil([&] { return boss.Ai->Timer() > seconds; }, 10000));
@@ -142,15 +155,7 @@ TEST_F(CannibalWarchiefTest, TheRoarWaitsWhileAnAddLivesOrWaitsAndSummonsOneAddA
   third.GetTransform().SetPosition({14, 0, 18});
   auto& thirdPoint = third.AddComponent<BossAdsSpawnPoint>();
   thirdPoint._spawnPoint = &third.GetTransform();
-  warchief_test::Warchief boss = Place({-6, 0, -12}, [](CannibalWarchiefAI& ai) {
-    ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
-      s._battleRoar.CooldownTime = 3;
-      s._battleRoar.HPTreshold = 1;
-      s._battleRoar.AddsCount = 2;
-      s._battleRoar.SelfEffectId = "haste";
-    });
-    ai.SetSpecialStates({W::BattleRoar, W::Idle, W::Attack, W::Dead});
-  });
+  warchief_test::Warchief boss = PlaceRoarer(3);
   StepFrames(2);
   ASSERT_EQ(boss.Ai->GetSpawnPoints().size(), 3u);
 
@@ -284,6 +289,25 @@ TEST_F(CannibalWarchiefTest, ASpecialThatCoolsDownBeforeItsRunIsOverIsRefused) {
     world.Destroy(*boss.Placed.Object);
     StepFrames(1);
   }
+}
+
+// Mended: the choice as a special ended could pick that special again once its cooldown had run
+// out, and the machine does not re-enter the state it is in. A roar whose cooldown outlasts its
+// delay starts, but its clip's buff comes later still: chosen again then, it never left to
+// summon. The special that is ending is passed over.
+TEST_F(CannibalWarchiefTest, TheSpecialThatIsEndingIsNotChosenAgainSoARoarReadyAgainAtItsBuffStillSummons) {
+  testsupport::BossArena arena(world);
+  warchief_test::Warchief boss = PlaceRoarer(1.1f);  // its delay is 1 s, its clip's buff comes at 1.2 s
+  StepFrames(2);
+  ASSERT_FALSE(boss.Ai->IsRefused());
+  boss.Ai->ChangeState(W::Attack);
+  ASSERT_TRUE(RunUntil([&] { return boss.Ai->GetState() == "BattleRoar"; }, 200));
+  const float chosen = boss.Ai->Timer();
+  ASSERT_TRUE(RunUntil([&] { return boss.Ai->GetState() != "BattleRoar"; }, 300)) << "the roar ends at its buff";
+  EXPECT_GT(boss.Ai->Timer() - chosen, 1.1f) << "its cooldown had run out by then";
+  EXPECT_EQ(boss.Ai->GetState(), "Attack");
+  EXPECT_EQ(world.FindObjectsOfType<AddMob>().size(), 2u) << "summoned as it ended";
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
 TEST_F(CannibalWarchiefTest, AnIdleWarchiefIgnoresAPlayerItSeesButDoesNotHearAndFightsOnceItHearsOrIsHit) {
