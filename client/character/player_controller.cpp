@@ -676,7 +676,8 @@ void PlayerController::AutomaticMove() {
   if (arrived) {
     if (_mover) _mover->LookAtTarget(locked->GetInteractPosition());
     // The action runs while the target is still locked (what it starts may ask for it); both are
-    // cleared after it. It runs from a local, so an action that sets a new one survives that.
+    // cleared after it. It runs from a local, so one that stores another action is not destroyed
+    // while it runs.
     const std::function<void()> action = std::move(_actionWhenReach);
     if (action) action();
     _actionWhenReach = nullptr;

@@ -161,6 +161,37 @@ TEST_F(AssetBundleLoaderTest, ADownloadResumesFromThePartialFileAndTheBundleOpen
   EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
 }
 
+// A partial file that no range can continue asks for none past the bundle's end: one already
+// holding the whole bundle completes without a request, and one longer than the bundle (left
+// by a larger version) is emptied and fetched from byte 0 by a single request.
+TEST_F(AssetBundleLoaderTest, APartialFileOfTheWholeBundleOrLongerAsksForNoRangeBeyondItsEnd) {
+  const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
+  struct Case {
+    const char* Name;
+    std::string Partial;
+    std::vector<std::string> Ranges;  // the requests sent
+  };
+  const Case cases[] = {
+      {"whole", packed.Bytes, {}},
+      {"longer", packed.Bytes + std::string(300, 'x'), {"bytes=0-" + std::to_string(packed.Info.Size)}},
+  };
+  network.Serve(loader.GetBundleNetworkLoadPath(packed.Info), packed.Bytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(cache);
+    const std::size_t before = engine.web->Sent().size();
+    Put("items~", c.Partial);
+    auto opening = loader.DownloadAndLoadAssetBundle(Record(packed));
+    ASSERT_TRUE(Drive(opening));
+    ASSERT_TRUE(opening.IsCompletedSuccessfully());
+    std::vector<std::string> ranges;
+    for (std::size_t i = before; i < engine.web->Sent().size(); ++i) ranges.push_back(engine.web->Sent()[i].Headers.at("Range"));
+    EXPECT_EQ(ranges, c.Ranges);
+    EXPECT_EQ(opening.Result()->Crc(), packed.Info.Crc);
+    EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
+  }
+}
+
 TEST_F(AssetBundleLoaderTest, AFailedRequestIsTriedAgainOnceASecondFromWhereTheFileStands) {
   const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
   const auto record = Record(packed);
