@@ -31,8 +31,8 @@ inline constexpr const char* kCannibalTankTemplatePath = "cannibal_tank";
 std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> CannibalTankSettings();
 // The tank's animator controller, the same one for every call of a world.
 engine::ControllerPtr CannibalTankRig(engine::World& world);
-// Registers the template once per world, with the clip methods of the body and the tank and the
-// cast markings.
+// Registers the template, with the clip methods of the body and the tank. Its health bar and cast
+// markings come with the game's content.
 void InstallCannibalTankTemplate(engine::World& world);
 
 }  // namespace cairn

@@ -33,7 +33,8 @@ inline constexpr const char* kShamanRageEffect = "shaman_rage_effect";
 std::shared_ptr<const AIStatesAsset> ShamanStatesAsset();
 std::shared_ptr<const AIStatesAsset> BeastStatesAsset();
 
-// Registers both templates once per world (the bundled bots' templates with them).
+// Registers both templates, with the clip methods of the body and the bot AI. The projectiles they
+// throw, their health bars and cast markings come with the game's content.
 void InstallCasterBeastTemplates(engine::World& world);
 
 }  // namespace cairn

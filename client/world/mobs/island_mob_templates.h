@@ -3,8 +3,8 @@
 // crab's prefab names) as an island places them: the enemy's body with a melee bot AI (it
 // patrols the route its map point gives, and fights), IslandMob, a minimap marker and the
 // combined mesh ("Combined Mesh", with its own material) that sinks with the corpse. They take
-// the crab's template paths, so they are installed before anything else installs the plain
-// crab (the enemy AI's templates do); installing them after it throws.
+// the crab's template paths: the game's content has them instead of the plain crab
+// (crab_templates.h), and installing both throws. The health bar comes with the game's content.
 //
 //   InstallIslandMobTemplates(world);
 //   world.Instantiate(*resources.Load<engine::GameObject>("crab_red"), at, rotation)

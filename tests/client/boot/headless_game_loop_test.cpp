@@ -15,10 +15,8 @@
 
 #include "client/boot/config.h"
 #include "client/boot/definitions_loading.h"
-#include "client/boot/headless_start_screen.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
-#include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "core/commands/command_data.h"
@@ -62,10 +60,7 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   const test::TempFolder appData("headless-app-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
-  AddBundledResources(engine.world.App().Resources(), settings);
-  RegisterGameCoreResources(engine.world);
-  RegisterHeadlessPlayerBody(engine.world);
-  RegisterClientScenes(engine.world);
+  InstallGameContent(engine.world, settings);
   engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
   engine.world.KeepAcrossSceneLoads(bootstrap);
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);

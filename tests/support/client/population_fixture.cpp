@@ -58,6 +58,10 @@ std::shared_ptr<Definitions> DefinitionsWithFogAndTrigger() {
 
 PopulationTest::PopulationTest() : game(world, DefinitionsWithFogAndTrigger()) {
   MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation(kDriftwood);
+  // What the islands place besides their objects and mobs (probes stand in for those), as the
+  // game installs it.
+  InstallIslandPopulationContent(world);
+  InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
 }
 
 PopulationTest::~PopulationTest() = default;
