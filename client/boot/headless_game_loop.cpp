@@ -395,7 +395,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
   RegisterHeadlessStartScene(world);
   RegisterClientScenes(world);
-  RegisterGameCoreResources(world);
+  RegisterGameCoreResources(world, settings.Services);
   // The client's dialogs, texts, item hints, loot-box window, crash reporting and game-stats
   // transport, as the game's start has them, and what its scenes place.
   ui::InstallWindowSystem(world);

@@ -3,6 +3,7 @@
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/bot_templates.h"
+#include "client/ai/bot/caster_beast_templates.h"
 #include "client/ai/bot/spider_templates.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/crab_npc_template.h"
@@ -31,6 +32,9 @@ void InstallWorldContent(engine::World& world) {
   InstallSpiderTemplates(world);
   InstallCannibalTankTemplate(world);
   InstallCannibalWarchiefTemplate(world);
+  InstallCasterBeastTemplates(world);
+  // The cannibals' island forms, after their kinds.
+  InstallCannibalMobTemplates(world);
   InstallCrabNpcTemplate(world);
   InstallIslandObjectTemplates(world);
   InstallIslandPopulationContent(world);

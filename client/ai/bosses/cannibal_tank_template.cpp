@@ -64,7 +64,9 @@ constexpr const char* kCannibalTankRig = R"({"name": "CannibalTankRig",
        {"name": "Rage", "clip": "Rage",
         "transitions": [{"to": "Empty", "conditions": [{"parameter": "CastRage", "mode": "ifNot"}]}]}]}}]})";
 
-void BuildCannibalTank(GameObject& root) {
+}  // namespace
+
+void BuildCannibalTankTemplate(GameObject& root) {
   BuildCrabTemplate(root);
   CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
   collider.SetRadius(0.7f);
@@ -79,8 +81,6 @@ void BuildCannibalTank(GameObject& root) {
   // no scan picks, before MeleeAttack, so a spawn behaviour that drops Idle starts the fight.
   tank._statesPriority = {T::CastRage, T::GroundAttack, T::Dead, T::MeleeAttack, T::Idle};
 }
-
-}  // namespace
 
 std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> CannibalTankSettings() {
   static const std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> settings = [] {
@@ -111,7 +111,7 @@ ControllerPtr CannibalTankRig(World& world) {
 }
 
 void InstallCannibalTankTemplate(World& world) {
-  world.App().Resources().AddTemplate(kCannibalTankTemplatePath, BuildCannibalTank);
+  world.App().Resources().AddTemplate(kCannibalTankTemplatePath, BuildCannibalTankTemplate);
   DeclareEnemyBodyClipMethods(world);
   world.ClipMethods().Declare("SendAnimEvent", &CannibalTankAI::SendAnimEvent);
 }

@@ -77,7 +77,9 @@ constexpr const char* kCannibalWarchiefRig = R"({"name": "CannibalWarchiefRig",
        {"name": "Spin", "clip": "Spin", "loop": true,
         "transitions": [{"to": "Empty", "conditions": [{"parameter": "MagicCastProceed", "mode": "ifNot"}]}]}]}}]})";
 
-void BuildCannibalWarchief(GameObject& root) {
+}  // namespace
+
+void BuildCannibalWarchiefTemplate(GameObject& root) {
   BuildCrabTemplate(root);
   CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
   collider.SetRadius(0.7f);
@@ -90,6 +92,8 @@ void BuildCannibalWarchief(GameObject& root) {
   boss._statesConfig = CannibalWarchiefSettings();
   boss.SetSpecialStates({W::HeavyStrike, W::BattleRoar, W::BladeStorm, W::Idle, W::Attack, W::Dead});
 }
+
+namespace {
 
 void BuildCannibalWarchiefAdd(GameObject& root) {
   BuildBotTemplate(root, 0.8f, BloodType::Normal, ArenaAddStatesAsset(),
@@ -152,7 +156,7 @@ ControllerPtr CannibalWarchiefRig(World& world) {
 
 void InstallCannibalWarchiefTemplate(World& world) {
   Resources& resources = world.App().Resources();
-  resources.AddTemplate(kCannibalWarchiefTemplatePath, BuildCannibalWarchief);
+  resources.AddTemplate(kCannibalWarchiefTemplatePath, BuildCannibalWarchiefTemplate);
   resources.AddTemplate(kCannibalWarchiefAddTemplatePath, BuildCannibalWarchiefAdd);
   DeclareBotAiClipMethods(world);
   world.ClipMethods().Declare("SendAnimEvent", &CannibalWarchiefAI::SendAnimEvent);

@@ -105,6 +105,10 @@ void BuildBotTemplate(GameObject& root, float height, BloodType blood, std::shar
   BuildBot(root, height, blood, std::move(config), states);
 }
 
+void BuildEelTemplate(GameObject& root) {
+  BuildBot(root, 0.8f, BloodType::Normal, EelStatesAsset(), {S::Idle, S::Patrol, S::MeleeAttack, S::Evade, S::Stun, S::Dead});
+}
+
 std::shared_ptr<const AIStatesAsset> EelStatesAsset() {
   static const std::shared_ptr<const AIStatesAsset> asset = MeleeAsset();
   return asset;
@@ -174,10 +178,7 @@ void DeclareBotAiClipMethods(World& world) {
 
 void InstallBotTemplates(World& world) {
   Resources& resources = world.App().Resources();
-  resources.AddTemplate(kEelTemplatePath, [](GameObject& root) {
-    BuildBot(root, 0.8f, BloodType::Normal, EelStatesAsset(),
-             {S::Idle, S::Patrol, S::MeleeAttack, S::Evade, S::Stun, S::Dead});
-  });
+  resources.AddTemplate(kEelTemplatePath, BuildEelTemplate);
   resources.AddTemplate(kWebSpiderTemplatePath, [](GameObject& root) {
     BuildBot(root, 0.8f, BloodType::Insectoid, WebSpiderStatesAsset(),
              {S::Idle, S::Patrol, S::MeleeAttack, S::WebShotSpider, S::Evade, S::Stun, S::Dead});

@@ -224,18 +224,22 @@ std::shared_ptr<const AIStatesAsset> BeastStatesAsset() {
   return asset;
 }
 
+void BuildShamanTemplate(GameObject& root) {
+  BuildSkilledBot(root, 1.7f, 0.4f, RigOf(root.GetWorld(), true), ShamanStatesAsset(),
+                  {S::Idle, S::Patrol, S::ShamanMagicAttack, S::ShamanRage, S::ShamanFallback, S::BattelCry, S::ThrowBomb,
+                   S::Evade, S::Stun, S::Dead});
+}
+
+void BuildBeastTemplate(GameObject& root) {
+  BuildSkilledBot(root, 1.1f, 0.5f, RigOf(root.GetWorld(), false), BeastStatesAsset(),
+                  {S::Idle, S::Patrol, S::MeleeAttack, S::CastCleave, S::TailStrike, S::CastBleeding, S::TigerJump, S::Evade,
+                   S::Stun, S::Dead});
+}
+
 void InstallCasterBeastTemplates(World& world) {
   Resources& resources = world.App().Resources();
-  resources.AddTemplate(kShamanTemplatePath, [](GameObject& root) {
-    BuildSkilledBot(root, 1.7f, 0.4f, RigOf(root.GetWorld(), true), ShamanStatesAsset(),
-                    {S::Idle, S::Patrol, S::ShamanMagicAttack, S::ShamanRage, S::ShamanFallback, S::BattelCry,
-                     S::ThrowBomb, S::Evade, S::Stun, S::Dead});
-  });
-  resources.AddTemplate(kBeastTemplatePath, [](GameObject& root) {
-    BuildSkilledBot(root, 1.1f, 0.5f, RigOf(root.GetWorld(), false), BeastStatesAsset(),
-                    {S::Idle, S::Patrol, S::MeleeAttack, S::CastCleave, S::TailStrike, S::CastBleeding, S::TigerJump,
-                     S::Evade, S::Stun, S::Dead});
-  });
+  resources.AddTemplate(kShamanTemplatePath, BuildShamanTemplate);
+  resources.AddTemplate(kBeastTemplatePath, BuildBeastTemplate);
   DeclareBotAiClipMethods(world);
 }
 

@@ -10,7 +10,9 @@
 
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/bosses/cannibal_tank_template.h"
+#include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/bot_templates.h"
+#include "client/ai/bot/caster_beast_templates.h"
 #include "client/ai/projectiles/projectile_templates.h"
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_game_loop.h"
@@ -62,6 +64,10 @@ TEST_F(GameContentTest, AnInstallerRunAgainOverTheGameIsTheDuplicateErrorNamingT
       {"the plain crab over the mobs", &InstallCrabTemplates, "a second template at the resource path \"crab_red\""},
       {"the bots", &InstallBotTemplates, "a second template at the resource path \"eel_green\""},
       {"the tank", &InstallCannibalTankTemplate, "a second template at the resource path \"cannibal_tank\""},
+      {"the warchief", &InstallCannibalWarchiefTemplate, "a second template at the resource path \"cannibal_warchief\""},
+      {"the shaman and the beast", &InstallCasterBeastTemplates, "a second template at the resource path \"shaman\""},
+      {"the cannibals' island forms", &InstallCannibalMobTemplates,
+       "a second template at the resource path \"cannibal_warchief_mob\""},
       {"the projectiles", &InstallProjectileContent,
        "a second template at the resource path \"Projectiles/ShamanMagic\""},
       {"the islands' population", &InstallIslandPopulationContent,
