@@ -188,6 +188,8 @@ class GameCore final : public engine::Behaviour {
   void WireLogic(GameCoreRuntime runtime);
   void StopStartup(const std::string& reason);
   void TearDown();
+  // A reset's first step: the executor's saving ends and the cloud watchers stop.
+  void StopWritingTheGame();
 
   // Shared so that the facade's hooks can tell when it is gone.
   std::shared_ptr<InGameEventManager> gameEvents_;
