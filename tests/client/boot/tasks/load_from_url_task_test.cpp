@@ -120,7 +120,7 @@ TEST_F(UrlDocumentTest, AFailedAttemptIsLoggedAndTriedAgainASecondLaterAtTheSame
          EXPECT_TRUE(w.RespondChunk(R"({"v")"));
          w.End(200, "Connection reset by peer");
        },
-       "ContentDocumentError: the transfer broke off after the content network answered 200 OK: Connection reset by peer"},
+       "ContentDocumentError: the transfer broke off after the content network answered 200: Connection reset by peer"},
       {"a body past the bound", false,
        [](auto& w) {
          EXPECT_FALSE(w.RespondHead(200, static_cast<std::int64_t>(url_task_detail::kMaxDocumentBytes) + 1));
