@@ -2,11 +2,14 @@
 // chain on the test's data folder, in each load mode: Local; ProviderNetwork over the games
 // platform's fake, with the cloud save, its pusher and the preferences sync wired through the
 // core; and Network against the game server's double. A reset reloads the app in the process:
-// the start-up hook makes the next core, as a new start of the app would.
+// the start-up hook makes the next core, as a new start of the app would. And the save loading's
+// final error: a save that can be neither used nor kept aside stops the start-up.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,14 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "client/boot/app_settings.h"
 #include "client/boot/config.h"
-#include "client/boot/definitions_loading.h"
 #include "client/boot/game_version_info.h"
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/installers.h"
 #include "client/boot/startup_events.h"
-#include "client/boot/tasks/definitions_load_task.h"
 #include "client/cloud/cloud_save.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
@@ -34,26 +34,19 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "core/executors/save_file.h"
-#include "core/logging/engine_logger.h"
-#include "core/logic/shared_logic_core.h"
-#include "core/logic/shared_logic_settings.h"
-#include "core/modules/shared_logic_hash_maps.h"
-#include "core/time/system_timer.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/sdk/main_loop_answers.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/storages_module_cmd.h"
-#include "logic/game_library.h"
 #include "net/auth/social_manager.h"
 #include "net/contract/network_contract.h"
 #include "net/contract/network_manager.h"
 #include "platform/sdk/fake_games_platform.h"
-#include "serialization/core/composite_resolver_serializer.h"
+#include "tests/support/client/bundled_game.h"
 #include "tests/support/engine/engine_harness.h"
-#include "tests/support/logic_core/core_kit.h"
 #include "tests/support/net/game_server_double.h"
 #include "tests/support/platform/sdk_fakes.h"
-#include "tests/support/source_paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -145,24 +138,10 @@ struct CoreHeard {
   Lifetime lifetime;
 };
 
-// The game server's core on the definitions the start-up loads, on the system's UTC clock, as the
-// client's synchronised clock reads it.
-class UtcTimer final : public SystemTimer {
- public:
-  SharedLogicTimeStamp GetTimeStamp() override {
-    return SharedLogicTimeStamp(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-  }
-};
-
 class GameCoreModesTest : public EngineTest {
  protected:
   void SetUp() override {
-    AppSettings settings;
-    settings.BundledDataFolder = testsupport::BundledDataDir();
-    settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
-    AddBundledResources(app.Resources(), settings);
-    RegisterGameCoreResources(world);
+    testsupport::AddBundledGame(world);
     // As the app starts, and again after every reload: the settings, then the core.
     app.AddStartupHook([this](engine::World& w) {
       if (!startsTheGame) return;
@@ -403,11 +382,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProviderResetTest,
                                            ProviderReset{"TheGameSlotsDeleteThrows", "game_save", true}),
                          [](const ::testing::TestParamInfo<ProviderReset>& info) { return info.param.name; });
 
+// The save loading's last word: a save that is no save and cannot be moved aside stops the
+// start-up for good, since a new game's first save would replace the only copy. The tests run as
+// root, whom no permission stops: the move fails because the aside name passes the system's
+// limit on a path, in a data folder nested just that deep.
+TEST(UnmovableSaveTest, ASaveThatCanBeNeitherUsedNorKeptAsideStopsTheStartUpAndStaysAsItWas) {
+  const test::TempFolder root("unmovable-save");
+  const std::size_t fits = PATH_MAX - 1 - std::string("/save.bin").size() - 5;  // room for ".flushed" too
+  fs::path folder = root.Path();
+  while (folder.string().size() < fits) {
+    folder /= std::string(std::min<std::size_t>(200, fits - folder.string().size() - 1), 'd');
+  }
+  ASSERT_EQ(folder.string().size(), fits);
+  fs::create_directories(folder);
+  const std::string damaged = "[{\"$type\": \"torn";
+  std::ofstream(folder / "save.bin", std::ios::binary) << damaged;
+
+  engine::test::EngineHarness harness([&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = folder; });
+  engine::World& w = harness.world;
+  testsupport::AddBundledGame(w);
+  GameCore::InitializeGameCore(w);
+  GameCore& core = *GameCore::Instance(w);
+  ASSERT_TRUE(harness.driver.RunUntilServed([&] { return !core.StartupFailure().empty(); }, 60s));
+  EXPECT_NE(core.StartupFailure().find("refusing to start a new game over the save it could not move aside"),
+            std::string::npos)
+      << core.StartupFailure();
+  EXPECT_NE(core.StartupFailure().find("File name too long"), std::string::npos) << core.StartupFailure();
+  EXPECT_FALSE(core.IsInitialized());
+  EXPECT_EQ(BootstrapUi::Of(w).Journal.back(), "dialog Fail to initialize game ;( yes=OK");
+  std::ifstream kept(folder / "save.bin", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << "the save as it was";
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("save.bin.")) beside.push_back(entry.path().filename().string());
+  EXPECT_TRUE(beside.empty()) << "no new game was saved beside it";
+  harness.TakeErrors();
+  w.DestroyAllObjects();
+}
+
 class NetworkModeTest : public GameCoreModesTest {
  protected:
   void SetUp() override {
     GameCoreModesTest::SetUp();
-    ASSERT_TRUE(defs.Store) << defs.Error;
+    ASSERT_TRUE(game.Defs.Store) << game.Defs.Error;
     StartupSettings settings;
     settings.Config.LoadMode = LoadModes::Network;
     settings.Config.GameServer = server.EndPoint();
@@ -417,20 +434,8 @@ class NetworkModeTest : public GameCoreModesTest {
     RegisterHeadlessStartScene(world);
   }
 
-  test::LogRecorder logs;
-  DefinitionsLoadResult defs =
-      LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion);
-  std::shared_ptr<SharedLogicHashMaps> hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
-  std::shared_ptr<CapturingEngineLog> serverLog = std::make_shared<CapturingEngineLog>();
-  test::GameServerDouble server{
-      logs, {.MakeCore =
-                 [this] {
-                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
-                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog), defs.Store,
-                       hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, std::make_shared<UtcTimer>()));
-                 },
-             .ValidToken = "player-7",
-             .Clock = {}}};
+  testsupport::BundledGameServer game{"player-7"};
+  test::GameServerDouble& server = game.Server;
 };
 
 // The reset asks the server to delete the player; a refusal of the game that arrives meanwhile is
