@@ -21,6 +21,7 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/injectable_component.h"
 #include "client/boot/installers.h"
+#include "client/boot/world_content.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
@@ -30,6 +31,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/window_system.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/world/population/island_scenes.h"
 #include "core/commands/command_data.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -79,6 +81,13 @@ class GameCoreBootTest : public EngineTest {
  protected:
   void SetUp() override { testsupport::AddBundledGame(world); }
 
+  // What the home island is made of, as the game installs it (the core reads the same bundled
+  // definitions).
+  void InstallHomeContent() {
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, *testsupport::BundledGameDefinitions());
+  }
+
   GameCore& Create() {
     GameCore::InitializeGameCore(world);
     GameCore* core = GameCore::Instance(world);
@@ -103,6 +112,7 @@ class GameCoreBootTest : public EngineTest {
 
 TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome) {
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Create();
   SceneLoader::LoadScene(world, std::nullopt, false);
@@ -156,6 +166,7 @@ TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesH
     out << old;
   }
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Boot();
   ASSERT_TRUE(core.IsSessionStarted()) << core.StartupFailure();

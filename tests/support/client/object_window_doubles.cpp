@@ -16,7 +16,6 @@ void Record(engine::World& world, std::string line) { ObjectWindowShows::Of(worl
 template <class TW, class Recording>
 void AddStandIn(engine::Resources& resources) {
   const std::string path = ui::WindowType::Of<TW>().ResourcePath();
-  if (resources.Contains(path)) return;
   resources.AddTemplate(path, [](engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetAnchorMin({0, 0});
