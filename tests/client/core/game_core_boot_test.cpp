@@ -46,6 +46,7 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "net/contract/network_manager.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/bundled_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
@@ -78,13 +79,7 @@ struct Heard {
 
 class GameCoreBootTest : public EngineTest {
  protected:
-  void SetUp() override {
-    AppSettings settings;
-    settings.BundledDataFolder = testsupport::BundledDataDir();
-    settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
-    AddBundledResources(app.Resources(), settings);
-    RegisterGameCoreResources(world);
-  }
+  void SetUp() override { testsupport::AddBundledGame(world); }
 
   // What the home island is made of, as the game installs it (the core reads the same bundled
   // definitions).
