@@ -18,6 +18,8 @@
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/caster_beast_templates.h"
+#include "client/ai/npc/cast_marking_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "tests/client/ai/bosses/tank_fixture.h"
@@ -49,6 +51,8 @@ class SpentEnemyTest : public engine::test::EngineTest {
     InstallCannibalTankTemplate(world);
     InstallCannibalWarchiefTemplate(world);
     InstallCasterBeastTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
   }
 
   testsupport::CharacterIsland isle;
