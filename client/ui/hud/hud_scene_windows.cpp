@@ -4,6 +4,7 @@
 
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 
 namespace cairn::ui {
 
@@ -19,8 +20,7 @@ void WindowsSceneLoaderServices::HideAllWindows() {
 
 void WindowsSceneLoaderServices::ShowWindow(const std::string& type) {
   SceneLoaderServices::ShowWindow(type);
-  const WindowType window = WindowTypes::Of(*world_).Find(type);
-  if (window.IsWindow()) UiWindowsManager::Instance(*world_).Show(window);
+  ShowWindowByKey(*world_, type, "the scene loader");
 }
 
 void WindowsSceneLoaderServices::DestroyGlobalMapUi() {

@@ -2,8 +2,8 @@
 // The scene loader's windows through the window manager: the loader's "show PlayerDamageLight",
 // "show HUDView" (every location scene but the global map and developer scenes), "hide all" and
 // the global map's destroy reach the real windows, by the names registered in the world's
-// window types. A name nobody registered (a screen not built yet) stays a line of the journal
-// only. Everything else the loader asks stays the recording stand-in's.
+// window types. A window that cannot be had (a screen not built yet) is logged as such and stays
+// a line of the journal only. Everything else the loader asks stays the recording stand-in's.
 //
 //   InstallHud(world);
 //   UseWindowsForSceneLoader(world);
