@@ -6,7 +6,10 @@
 // compiles: a stand-in row's type is a client::StandInComponent, a real row's is not. The audio
 // package comes a frame after the 25th entry and logs no set-up of its own.
 
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <typeinfo>
 #include <type_traits>
 #include <vector>
 
@@ -21,16 +24,19 @@ namespace cairn::testsupport {
 
 enum class Held { Real, StandIn };
 
+// A container's answer for a type: its object, or null.
+using Resolver = std::function<std::shared_ptr<void>(di::ServiceKey)>;
+
 struct FinalContainerEntry {
   int Number;                  // in the game's table; 0 for the audio package
   std::string_view Component;  // as the table names it
   std::string_view SetUpAs;    // as the set-up logs it; empty: no line of its own
   Held Kind;
   std::string_view AwaitedPart;  // a stand-in's: what brings the real component
-  // The container holds the world's single instance of the entry's type (and one live).
-  bool (*IsTheInstance)(di::IServiceProvider& container, engine::World& world);
-  // Every registration of the type gives that one instance.
-  std::size_t (*Registrations)(di::IServiceProvider& container);
+  // What the container gives for the entry's type: the world's single live instance of it, null
+  // (not registered), or another object.
+  enum class Answer { TheInstance, None, Another };
+  Answer (*Resolve)(const Resolver& container, engine::World& world);
 };
 
 template <class T, Held Kind>
@@ -43,11 +49,12 @@ FinalContainerEntry ContainerEntry(int number, std::string_view component, std::
           setUpAs,
           Kind,
           awaitedPart,
-          [](di::IServiceProvider& container, engine::World& world) {
-            const std::shared_ptr<T> held = container.GetService<T>();
-            return held != nullptr && T::HasInstance(world) && held.get() == &T::Instance(world);
-          },
-          [](di::IServiceProvider& container) { return container.GetServices<T>().size(); }};
+          [](const Resolver& container, engine::World& world) {
+            const std::shared_ptr<void> held = container(di::ServiceKey(typeid(T)));
+            if (held == nullptr) return FinalContainerEntry::Answer::None;
+            const bool live = T::HasInstance(world) && static_cast<T*>(held.get()) == &T::Instance(world);
+            return live ? FinalContainerEntry::Answer::TheInstance : FinalContainerEntry::Answer::Another;
+          }};
 }
 
 inline const std::vector<FinalContainerEntry>& FinalContainerTable() {

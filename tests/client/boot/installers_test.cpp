@@ -215,13 +215,12 @@ TEST(AfterInitializeServiceInstaller, SetsTheClientComponentsUpInOrderOneFrameAn
 
     // Each entry is the world's one instance of its component, the real one where it is built.
     di::ServiceContainer container(std::move(collection));
+    const testsupport::Resolver resolve = [&](di::ServiceKey type) { return container.GetService(type); };
     for (const testsupport::FinalContainerEntry& entry : testsupport::FinalContainerTable()) {
       SCOPED_TRACE(entry.Component);
-      if (entry.Number == 26 && !c.pushTracker) {
-        EXPECT_EQ(entry.Registrations(container), 0u);
-        continue;
-      }
-      EXPECT_TRUE(entry.IsTheInstance(container, h.world));
+      const bool held = entry.Number != 26 || c.pushTracker;
+      EXPECT_EQ(entry.Resolve(resolve, h.world),
+                held ? testsupport::FinalContainerEntry::Answer::TheInstance : testsupport::FinalContainerEntry::Answer::None);
     }
     const auto adverts = container.GetServices<client::AdvertisementManager>();
     ASSERT_EQ(adverts.size(), 2u) << "registered twice";
