@@ -27,6 +27,7 @@
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/sound/bundled_sound_groups.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
@@ -83,6 +84,9 @@ class GameCoreBootTest : public EngineTest {
     settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
     AddBundledResources(app.Resources(), settings);
     RegisterGameCoreResources(world);
+    // The silent sound groups the game's runner registers once the definitions are known: the
+    // final container's sound controller loads them.
+    RegisterBundledSoundGroups(app.Resources(), *testsupport::BundledGameDefinitions());
   }
 
   GameCore& Create() {
