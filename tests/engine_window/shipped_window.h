@@ -1,28 +1,22 @@
 #pragma once
-// The desktop window over a new game, started as `cairn --window` starts it: the game's own
-// content (InstallGameContent) and start-up chain, then the loading scene takes the player home
-// and the runner leaves the game to the person. The person plays through the window's input
-// only; what a test arranges beforehand (an item given) goes through the facade.
+// The desktop window over a new game, started as `cairn --window` starts it (the shipped game of
+// tests/support/client/shipped_game.h, on a logic clock that follows the test's frames): the
+// game's own content and start-up chain, then the loading scene takes the player home and the
+// runner leaves the game to the person. The person plays through the window's input only; what a
+// test arranges beforehand (an item given) goes through the facade (game.cmd).
 // Without a display the test skips, saying why (the test command runs it under Xvfb).
 //
 //   class MyTest : public ShippedWindowTest {};
 //   TEST_F(MyTest, X) { test::PushKey(*window, SDLK_d, true); Frames(30); ... }
 
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 
-#include "client/boot/app_settings.h"
-#include "client/boot/headless_session.h"
 #include "engine/math/vector.h"
 #include "engine_window/game_window.h"
 #include "tests/engine_window/window_events.h"
+#include "tests/support/client/shipped_game.h"
 
 namespace cairn {
-class Commands;
-class DoubleLogicCommandExecutorBase;
 class PlayerController;
 namespace ui {
 class HUDView;
@@ -33,12 +27,11 @@ namespace cairn::engine::test {
 
 class ShippedWindowTest : public WindowTest {
  protected:
+  ShippedWindowTest();
   // Boots the game and opens the window with the settings a test gives in its constructor.
   void SetUp() override;
   void TearDown() override;
 
-  // Both cores of the local game hold the same hash and the same states.
-  bool CoresAgree() const;
   Vector3 At() const;
   // A part of the HUD by its path below the HUD's root, and where it shows in the window.
   GameObject& HudPart(const char* path);
@@ -47,12 +40,7 @@ class ShippedWindowTest : public WindowTest {
   void SavePicture(const std::string& name);
 
   GameWindowSettings windowSettings;
-  AppSettings settings;
-  HeadlessRunResult result;
-  std::ostringstream out;
-  std::ostringstream err;
-  Commands* cmd = nullptr;
-  std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
+  testsupport::ShippedGame game{engine};
   GameObject* player = nullptr;
   PlayerController* controller = nullptr;
   cairn::ui::HUDView* hud = nullptr;
