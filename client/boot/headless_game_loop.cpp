@@ -22,6 +22,7 @@
 #include "client/resources/resource_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/sound/bundled_sound_groups.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -172,10 +173,21 @@ void HeadlessBootRunner::Start() {
 }
 
 void HeadlessBootRunner::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
-  if (GameCore* core = GameCore::Instance(GetWorld())) {
-    if (auto logic = core->GetService<SharedLogicCore>()) {
-      loadedHash_ = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
-    }
+  GameCore* core = GameCore::Instance(GetWorld());
+  if (core == nullptr) return;
+  if (auto logic = core->GetService<SharedLogicCore>()) {
+    loadedHash_ = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+  }
+  // The desktop player carries no sound files: the sound groups the definitions name play
+  // silent clips. They are there before the session's first command plays a sound, and in the
+  // resources map, which the start-up read before the definitions were known: the map is
+  // written anew and read again.
+  if (soundGroupsRegistered_ || !core->GetDefinitions()) return;
+  soundGroupsRegistered_ = true;
+  RegisterBundledSoundGroups(GetWorld().App().Resources(), *core->GetDefinitions());
+  if (const auto resources = core->GetService<ResourceManager>()) {
+    GetWorld().App().Resources().ReleaseUnused();
+    resources->Mapped().ReadAgain();
   }
 }
 

@@ -90,6 +90,7 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::int32_t loadedHash_ = 0;
   bool ended_ = false;
   bool travelling_ = false;
+  bool soundGroupsRegistered_ = false;
   bool network_ = false;
   bool toldSignIn_ = false;
   bool confirming_ = false;

@@ -10,7 +10,7 @@
 #include "client/character/components/pet_controller.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
@@ -46,17 +46,9 @@ EnclosureWindowRequests& EnclosureWindowRequests::Of(engine::World& world) {
 }
 
 bool ShowEnclosureWindow(engine::World& world, const std::string& windowName) {
-  const ui::WindowTypes& types = ui::WindowTypes::Of(world);
-  const ui::WindowType type = types.Find(windowName);
-  if (!type.IsWindow()) {
-    EnclosureWindowRequests::Of(world).Unshown.push_back(windowName);
-    return false;
-  }
-  if (const std::function<void()>* open = types.FindOpener(type)) {
-    (*open)();
-    return true;
-  }
-  return ui::UiWindowsManager::Instance(world).Show(type) != nullptr;
+  if (ui::OpenWindowByKey(world, windowName, "the pets' enclosure")) return true;
+  EnclosureWindowRequests::Of(world).Unshown.push_back(windowName);
+  return false;
 }
 
 // ---- PetsEnclosure ----

@@ -54,8 +54,9 @@ struct EnclosureWindowRequests {
   std::vector<std::string> Unshown;
 };
 
-// The window registered under that name is shown (brought to the front even when open); an
-// unregistered one is noted in EnclosureWindowRequests. False when nothing was shown.
+// The window registered under that name is opened (its opener, else brought to the front even
+// when open); one that cannot be had is logged and noted in EnclosureWindowRequests. False when
+// nothing was shown.
 bool ShowEnclosureWindow(engine::World& world, const std::string& windowName);
 
 class PetsEnclosure final : public engine::Behaviour {

@@ -28,7 +28,9 @@
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/sound/bundled_sound_groups.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/population/island_scenes.h"
@@ -193,7 +195,7 @@ TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndSta
   EXPECT_NEAR(LoadingProgress(world), 0.56, 1e-9);
   // The final container: the game's shared objects and the client's components.
   EXPECT_EQ(static_cast<Commands*>(core.GetService(CommandsServiceKey()).get()), &core.SharedLogicCommands());
-  EXPECT_EQ(core.GetService<client::UiWindowsManager>().get(), &client::UiWindowsManager::Instance(world));
+  EXPECT_EQ(core.GetService<ui::UiWindowsManager>().get(), &ui::UiWindowsManager::Instance(world));
   EXPECT_NE(core.GetService<contract::NetworkManager>(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(app.PersistentDataPath() / "save.bin")) << "the session start was saved";
   // The log goes to the data folder, never to the folder the process runs in (tests side by side
@@ -345,13 +347,13 @@ TEST_F(GameCoreBootTest, PauseAndResumeEachPushOneEvent) {
 // A scene component that needs a client component of the final container.
 class NeedsWindows final : public Injectable<NeedsWindows> {
  public:
-  using CairnInject = di::Inject<std::shared_ptr<client::UiWindowsManager>>;
-  void Inject(std::shared_ptr<client::UiWindowsManager> windows) {
+  using CairnInject = di::Inject<std::shared_ptr<ui::UiWindowsManager>>;
+  void Inject(std::shared_ptr<ui::UiWindowsManager> windows) {
     journal.push_back("injected");
     this->windows = std::move(windows);
   }
   std::vector<std::string> journal;
-  std::shared_ptr<client::UiWindowsManager> windows;
+  std::shared_ptr<ui::UiWindowsManager> windows;
 
  protected:
   void OnAwake() override { journal.push_back("awake"); }
@@ -374,7 +376,7 @@ TEST_F(GameCoreBootTest, AComponentActivatedDuringStartUpIsInjectedOnceFromTheFi
   EXPECT_EQ(early.journal, (std::vector<std::string>{"awake"}));
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return core.IsSessionStarted(); }, std::chrono::seconds(60)));
   EXPECT_EQ(early.journal, (std::vector<std::string>{"awake", "injected", "on injected"}));
-  EXPECT_EQ(early.windows.get(), &client::UiWindowsManager::Instance(world));
+  EXPECT_EQ(early.windows.get(), &ui::UiWindowsManager::Instance(world));
 
   // Once the core is up, a component is injected at once; a service nobody knows fails it.
   NeedsWindows& late = world.CreateObject("late").AddComponent<NeedsWindows>();

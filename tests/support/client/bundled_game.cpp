@@ -8,6 +8,7 @@
 #include "client/boot/app_settings.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
+#include "client/sound/bundled_sound_groups.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/logic_core/core_kit.h"
 #include "tests/support/source_paths.h"
 
@@ -38,6 +40,9 @@ void AddBundledGame(engine::World& world) {
   settings.DefinitionsPath = BundledDefinitionsPath();
   AddBundledResources(world.App().Resources(), settings);
   RegisterGameCoreResources(world);
+  // The silent sound groups the game's runner registers once the definitions are known: the
+  // final container's sound controller loads them.
+  RegisterBundledSoundGroups(world.App().Resources(), *BundledGameDefinitions());
 }
 
 BundledGameServer::BundledGameServer(std::string validToken)

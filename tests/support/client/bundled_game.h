@@ -1,6 +1,6 @@
 #pragma once
 // The game as the start-up tests boot it: the bundled data and definitions as the app's
-// resources with the game core's template, and a game server's double whose core starts from
+// resources with the game core's template and the silent sound groups, and a game server's double whose core starts from
 // those same definitions (on the system's UTC clock, as the client's synchronised clock reads it).
 //
 //   AddBundledGame(world);

@@ -50,6 +50,12 @@ class WallClockTimer final : public SystemTimer {
   engine::World& world_;
 };
 
+}  // namespace
+
+std::shared_ptr<SystemTimer> WorldWallClockTimer(engine::World& world) { return std::make_shared<WallClockTimer>(world); }
+
+namespace {
+
 class NoAnalytics final : public IAnalyticsEventHandler {
  public:
   void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,

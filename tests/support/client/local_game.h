@@ -25,6 +25,7 @@ class Commands;
 class Definitions;
 class GameCore;
 class SharedLogicCore;
+class SystemTimer;
 namespace engine {
 class World;
 }
@@ -36,6 +37,8 @@ namespace cairn::testsupport {
 std::shared_ptr<Definitions> BundledGameDefinitions();
 // A document's text loaded with the game's record types.
 std::shared_ptr<Definitions> GameDefinitionsFromText(const std::string& document);
+// A logic clock on the world's wall clock (milliseconds since 1970), so running frames moves it.
+std::shared_ptr<SystemTimer> WorldWallClockTimer(engine::World& world);
 
 enum class CoreStart { Now, Later };
 

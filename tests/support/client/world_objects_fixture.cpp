@@ -56,7 +56,7 @@ std::string UseJournal::Seconds(float s) {
 
 WorldObjectsTest::WorldObjectsTest() : WorldObjectsTest(BundledGameDefinitions()) {}
 
-WorldObjectsTest::WorldObjectsTest(std::shared_ptr<Definitions> definitions, bool withBody)
+WorldObjectsTest::WorldObjectsTest(std::shared_ptr<Definitions> definitions, bool withBody, bool withObjectWindows)
     : isle(world, std::move(definitions)), journal(std::make_unique<UseJournal>()) {
   ui::InstallWindowSystem(world);
   // A bare HUD: only whether it is the front-most window matters here.
@@ -64,7 +64,7 @@ WorldObjectsTest::WorldObjectsTest(std::shared_ptr<Definitions> definitions, boo
     root.AddComponent<engine::RectTransform>();
     root.AddComponent<ui::HUDView>();
   });
-  InstallObjectWindowStandIns(world);
+  if (withObjectWindows) InstallObjectWindowStandIns(world);
   if (withBody) {
     player = &isle.MakePlayer(CharacterIsland::kStart);
     anim = player->GetComponentInChildren<AnimatorSyncContext>();

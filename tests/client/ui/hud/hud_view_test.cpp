@@ -273,10 +273,15 @@ TEST_F(HudSceneTest, ALocationSceneShowsTheDamageLightThenTheHudAndTheGlobalMapN
   const std::vector<std::string> order(windowEvents.end() - 2, windowEvents.end());
   EXPECT_EQ(order, (std::vector<std::string>{"open PlayerDamageLight", "open HUDView"}));
 
+  EXPECT_TRUE(TakeErrors().empty());
+
+  // The global map's own screen is not built yet: the loader's ask for it is logged, naming it.
   ASSERT_TRUE(LoadUntilActive("GlobalMap2"));
   EXPECT_FALSE(Windows().IsActive<HUDView>());
   EXPECT_FALSE(Windows().IsActive<PlayerDamageLight>());
-  EXPECT_TRUE(TakeErrors().empty());
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("the scene loader asked for the window \"GlobalMapUI\""), std::string::npos) << errors[0];
 }
 
 }  // namespace
