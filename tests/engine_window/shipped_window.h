@@ -1,24 +1,21 @@
 #pragma once
 // The desktop window over a new game, started as `cairn --window` starts it: the game's own
-// content (InstallGameContent) and start-up chain, then the loading scene takes the player home
-// and the runner leaves the game to the person. The person plays through the window's input
+// content (InstallGameContent) and start-up chain booted by testsupport::ShippedGame on the
+// world's wall clock, then the loading scene takes the player home and the runner leaves the
+// game to the person. The person plays through the window's input
 // only; what a test arranges beforehand (an item given) goes through the facade.
 // Without a display the test skips, saying why (the test command runs it under Xvfb).
 //
 //   class MyTest : public ShippedWindowTest {};
 //   TEST_F(MyTest, X) { test::PushKey(*window, SDLK_d, true); Frames(30); ... }
 
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 
-#include "client/boot/app_settings.h"
-#include "client/boot/headless_session.h"
 #include "engine/math/vector.h"
 #include "engine_window/game_window.h"
 #include "tests/engine_window/window_events.h"
+#include "tests/support/client/shipped_game.h"
 
 namespace cairn {
 class Commands;
@@ -47,10 +44,8 @@ class ShippedWindowTest : public WindowTest {
   void SavePicture(const std::string& name);
 
   GameWindowSettings windowSettings;
-  AppSettings settings;
-  HeadlessRunResult result;
-  std::ostringstream out;
-  std::ostringstream err;
+  testsupport::ShippedGame game{engine};
+  // The booted game's facade and executor (game.cmd, game.executor).
   Commands* cmd = nullptr;
   std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
   GameObject* player = nullptr;
