@@ -15,6 +15,7 @@
 #include "engine/time/wall_clock.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace cairn::ui {

@@ -3,6 +3,7 @@
 #include "engine/async/task.h"
 #include "engine/scene/world.h"
 #include "engine/time/frame_time.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace cairn::ui {

@@ -61,6 +61,8 @@ bool ShippedGame::BootToHome() {
     ++commands;
     if (!CoresAgree()) ++disagreements;
   });
+  executor->OnCommandRun = executor->OnCommandRun +
+                           Action<const CommandData&>([this](const CommandData& data) { commandsRun.push_back(data.CommandId); });
   return true;
 }
 

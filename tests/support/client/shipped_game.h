@@ -12,8 +12,10 @@
 //   MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone_axe", 1, 0, 1.0f);
 //   EXPECT_EQ(game.disagreements, 0);
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "client/boot/headless_game_loop.h"
 
@@ -51,6 +53,8 @@ struct ShippedGame {
   std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
   int commands = 0;
   int disagreements = 0;
+  // The executor's log: the id of every command both cores ran after the boot, in order.
+  std::vector<int32_t> commandsRun;
 };
 
 }  // namespace cairn::testsupport
