@@ -1,6 +1,7 @@
-// A steady frame of an open inventory of 35 cells (pockets and a bag, as the panels ship) on a
-// game played locally: every cell redraws its cooldown overlay late in the frame, a third of
-// them over potions that are cooling down. Such a frame must allocate nothing of its own once
+// A steady frame of an open inventory of 35 cells (the pockets and a big bag, on the panels'
+// shipped template) on a game played locally: every cell redraws its cooldown overlay late in
+// the frame, a third of them over potions that cool down for the first 30 s of frames. Such a
+// frame must allocate nothing of its own once
 // warm: the seconds come from the shared number texts and the cooldown colours are parsed once.
 // The frame loop and the game allocate a few blocks a frame by themselves, so the same world's
 // frames are measured first without the panels, and the panels may add nothing to them.
@@ -12,11 +13,14 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/engine_bench_world.h"
+#include "client/core/game_core.h"
+#include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/items_using_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
@@ -27,26 +31,35 @@ namespace {
 
 void BM_InventoryCellsSteadyFrame(benchmark::State& state) {
   constexpr int kBaselineFrames = 600;
-  constexpr int kSlots = 35;
+  static constexpr int kSlots = 35;
   engine::bench::FramedWorld w;
   testsupport::LocalGame game(w.world);
   engine::Canvas& canvas = engine::ui::CreateCanvas(w.world);
   InstallPocketAndBagPanels(w.world);
   Commands& cmd = game.Facade();
-  MemberOf<StoragesModuleCmd>(cmd).Resize(0, kSlots);
-  for (int i = 0; i < kSlots; ++i) {
-    const char* item = i % 3 == 0 ? "potion_regeneration" : i % 3 == 1 ? "wood" : "stone_axe";
-    MemberOf<StoragesModuleCmd>(cmd).Add(0, item, i % 3 == 1 ? 20 : 1, 0, 1.0f);
-  }
-  MemberOf<ItemsUsingModuleCmd>(cmd).UseItem(0, 0);  // every potion cools down
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "potion_regeneration", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "wood", 20, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<ItemsUsingModuleCmd>(cmd).UseItem(0, 0);  // the potions cool down
   for (int i = 0; i < 10; ++i) w.Step();
   const std::size_t baselineBefore = cairn::bench::AllocationsOnThisThread();
   for (int i = 0; i < kBaselineFrames; ++i) w.Step();
   const double baseline =
       static_cast<double>(cairn::bench::AllocationsOnThisThread() - baselineBefore) / kBaselineFrames;
 
-  engine::GameObject* panels = w.world.App().Resources().Load<engine::GameObject>("UI/CharacterTradeInventoryUI");
-  w.world.Instantiate(*panels, &canvas.GetTransform());
+  engine::GameObject* made = w.world.App().Resources().Load<engine::GameObject>("UI/CharacterTradeInventoryUI");
+  auto& panels = *w.world.Instantiate(*made, &canvas.GetTransform()).GetComponent<CharacterTradeInventoryUI>();
+  w.Step();
+  // A big bag's 25 slots: the pockets' three stacks over and over, each a cell of its own.
+  engine::World& world = w.world;
+  auto bag = std::make_shared<InventoryStorage>(world, 0, 10, [&world] {
+    const List<GameItemsStack> pockets =
+        MemberOf<StoragesModuleCmd>(GameCore::Instance(world)->SharedLogicCommands())->GetAllElements(0);
+    List<GameItemsStack> slots;
+    for (int i = 0; i < kSlots - 10; ++i) slots.push_back(pockets[static_cast<std::size_t>(i % 3)]);
+    return slots;
+  });
+  panels.BagViews()[1]->Initialize("Bag", bag, &panels, panels._scrollRect.Get(), -1, 1.0f);
   // The first frames build the cells, make the texts they show and run the layout.
   for (int i = 0; i < 10; ++i) w.Step();
   const std::size_t allocationsBefore = cairn::bench::AllocationsOnThisThread();

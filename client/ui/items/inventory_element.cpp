@@ -65,6 +65,8 @@ InventoryElement::InventoryElement(const InventoryElement& original)
       _gradient(original._gradient),
       _specialProperties(original._specialProperties) {}
 
+UIGameItemTouchHandler* InventoryElement::GetTouchHandler() { return _touchHandler.Get(); }
+
 int InventoryElement::StorageIndex() const { return _storage == nullptr ? -1 : _storage->StorageId(); }
 
 void InventoryElement::SetStorage(const GameItemsStack& stack, int index, IInventoryStorage& storage) {

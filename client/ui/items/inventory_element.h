@@ -64,7 +64,7 @@ class InventoryElement final : public engine::Behaviour, public IInventoryElemen
   void ClearEvents() override;
   bool CanReceive(IGameItemReciever& sender) override;
   void ReceiveGameItem(IGameItemReciever& sender) override;
-  UIGameItemTouchHandler* GetTouchHandler() override { return _touchHandler.Get(); }
+  UIGameItemTouchHandler* GetTouchHandler() override;
   void SetSelected(bool value) override;
   void HideForDrag(bool val) override;
   const GameItemDef* Item() const override { return _item; }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/ui/items/item_cell_contracts.h"
+#include "core/events/event.h"
 #include "engine/scene/component.h"
 
 namespace cairn {
