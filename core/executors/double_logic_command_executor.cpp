@@ -83,7 +83,7 @@ bool DoubleLogicCommandExecutorBase::ProcessPurchaseHandler(const std::string& i
 }
 
 void DoubleLogicCommandExecutorBase::Save() {
-  if (_savePath) WriteSave(*_savePath);
+  if (_savePath && !SavingStopped()) WriteSave(*_savePath);
 }
 
 std::string DoubleLogicCommandExecutorBase::ModulesMismatchReport(const ModuleStateList& first,

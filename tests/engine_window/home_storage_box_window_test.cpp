@@ -96,7 +96,7 @@ TEST_F(HomeStorageBoxWindowTest, ThePersonUsesTheStorageBoxWithoutAFaultAndWatch
   AimingTarget* boxAim = box->GetComponent<AimingTarget>();
   ASSERT_NE(boxAim, nullptr);
   BoxVisitsHeard visits;
-  executor->FirstCore().GetRequiredService<EventManager>()->SubscribeTo(BindEventHandler<&BoxVisitsHeard::On>(&visits));
+  game.executor->FirstCore().GetRequiredService<EventManager>()->SubscribeTo(BindEventHandler<&BoxVisitsHeard::On>(&visits));
 
   // To the box, until the aiming selects it and the big button turns to "Use".
   ASSERT_TRUE(SteerUntil(box->GetTransform().Position(), [&] { return controller->GetCurrentUsableTarget() == boxAim; },
@@ -123,16 +123,16 @@ TEST_F(HomeStorageBoxWindowTest, ThePersonUsesTheStorageBoxWithoutAFaultAndWatch
 
   // A regeneration potion in the quick slot (the driftwood isle's chests hold them); a tap drinks
   // it. Ten ticks a second apart: the icon's ring drains, then the icon goes with the buff.
-  MemberOf<StoragesModuleCmd>(*cmd).Add(0, "potion_regeneration", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "potion_regeneration", 1, 0, 1.0f);
   int32_t slot = -1;
-  const auto stacks = MemberOf<StoragesModuleCmd>(*cmd)->GetAllElements(0);
+  const auto stacks = MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(0);
   for (size_t i = 0; i < stacks.size(); ++i) {
     if (!stacks[i].IsEmpty() && stacks[i].ItemId() && *stacks[i].ItemId() == "potion_regeneration") {
       slot = static_cast<int32_t>(i);
     }
   }
   ASSERT_GE(slot, 0);
-  MemberOf<EquipmentModuleCmd>(*cmd).EquipFirstCompatibleFastUsageSlot(0, slot);
+  MemberOf<EquipmentModuleCmd>(*game.cmd).EquipFirstCompatibleFastUsageSlot(0, slot);
   Frames(2);
   EXPECT_EQ(PlayerEffect("regeneration"), nullptr);
   Tap("Actions/QuickUseButton");
@@ -148,7 +148,8 @@ TEST_F(HomeStorageBoxWindowTest, ThePersonUsesTheStorageBoxWithoutAFaultAndWatch
   for (size_t i = 1; i < fills.size(); ++i) EXPECT_LT(fills[i], fills[i - 1]) << "second " << i;
   SavePicture("home_storage_box");
   ASSERT_TRUE(FramesUntil([&] { return PlayerEffect("regeneration") == nullptr; }, 60 * 7)) << "the buff ran out";
-  EXPECT_TRUE(CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace

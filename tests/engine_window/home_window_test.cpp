@@ -66,7 +66,7 @@ class HomeWindowTest : public test::ShippedWindowTest {
     GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&NoToolTold::On>(&noTool));
   }
 
-  int32_t CountOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(*cmd)->Count(item); }
+  int32_t CountOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(*game.cmd)->Count(item); }
   IslandResource* Resource(const std::string& configId) {
     for (IslandResource* r : world.FindObjectsOfType<IslandResource>()) {
       if (r->GetConfigId() == configId) return r;
@@ -150,7 +150,7 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
 
   // With a stone axe (the driftwood isle's chest holds one), E held: the player walks to the
   // palm and chops it with the axe from the inventory; the wood reaches the inventory.
-  MemberOf<StoragesModuleCmd>(*cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone_axe", 1, 0, 1.0f);
   ASSERT_EQ(CountOf("stone_axe"), 1);
   const int commandsBefore = game.commands;
   ASSERT_TRUE(HoldKeyUntil(SDLK_e, [&] { return CountOf("wood") > 0; }, 3600))
@@ -189,7 +189,7 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
   ExpectUseRefused(ToolTypes::Pickaxe);
 
   EXPECT_EQ(game.disagreements, 0);
-  EXPECT_TRUE(CoresAgree());
+  EXPECT_TRUE(game.CoresAgree());
   SavePicture("home_window");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "client/character/player_controller.h"
 #include "client/ui/hud/hud_view.h"
@@ -15,14 +16,16 @@
 
 namespace cairn::engine::test {
 
+ShippedWindowTest::ShippedWindowTest() {
+  // The logic's clock is the world's wall clock, which moves with the frames the test runs.
+  game.timer = testsupport::WorldWallClockTimer(world);
+}
+
 void ShippedWindowTest::SetUp() {
   if (const std::string why = GameWindow::Unavailable(); !why.empty()) {
     GTEST_SKIP() << "the window needs a display: " << why << " (the test command runs this under xvfb-run)";
   }
-  game.Timer = testsupport::WorldWallClockTimer(world);
   ASSERT_TRUE(game.BootToHome());
-  cmd = game.cmd;
-  executor = game.executor;
   player = world.FindGameObjectsWithTag("Player").front();
   controller = player->GetComponent<PlayerController>();
   ASSERT_NE(controller, nullptr);
@@ -38,8 +41,6 @@ void ShippedWindowTest::TearDown() {
   window.reset();
   EngineTest::TearDown();
 }
-
-bool ShippedWindowTest::CoresAgree() const { return game.CoresAgree(); }
 
 Vector3 ShippedWindowTest::At() const { return player->GetTransform().Position(); }
 

@@ -1,15 +1,14 @@
 #pragma once
-// The desktop window over a new game, started as `cairn --window` starts it: the game's own
-// content (InstallGameContent) and start-up chain booted by testsupport::ShippedGame on the
-// world's wall clock, then the loading scene takes the player home and the runner leaves the
-// game to the person. The person plays through the window's input
-// only; what a test arranges beforehand (an item given) goes through the facade.
+// The desktop window over a new game, started as `cairn --window` starts it (the shipped game of
+// tests/support/client/shipped_game.h, on a logic clock that follows the test's frames): the
+// game's own content and start-up chain, then the loading scene takes the player home and the
+// runner leaves the game to the person. The person plays through the window's input only; what a
+// test arranges beforehand (an item given) goes through the facade (game.cmd).
 // Without a display the test skips, saying why (the test command runs it under Xvfb).
 //
 //   class MyTest : public ShippedWindowTest {};
 //   TEST_F(MyTest, X) { test::PushKey(*window, SDLK_d, true); Frames(30); ... }
 
-#include <memory>
 #include <string>
 
 #include "engine/math/vector.h"
@@ -18,8 +17,6 @@
 #include "tests/support/client/shipped_game.h"
 
 namespace cairn {
-class Commands;
-class DoubleLogicCommandExecutorBase;
 class PlayerController;
 namespace ui {
 class HUDView;
@@ -30,12 +27,11 @@ namespace cairn::engine::test {
 
 class ShippedWindowTest : public WindowTest {
  protected:
+  ShippedWindowTest();
   // Boots the game and opens the window with the settings a test gives in its constructor.
   void SetUp() override;
   void TearDown() override;
 
-  // Both cores of the local game hold the same hash and the same states.
-  bool CoresAgree() const;
   Vector3 At() const;
   // A part of the HUD by its path below the HUD's root, and where it shows in the window.
   GameObject& HudPart(const char* path);
@@ -45,9 +41,6 @@ class ShippedWindowTest : public WindowTest {
 
   GameWindowSettings windowSettings;
   testsupport::ShippedGame game{engine};
-  // The booted game's facade and executor (game.cmd, game.executor).
-  Commands* cmd = nullptr;
-  std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
   GameObject* player = nullptr;
   PlayerController* controller = nullptr;
   cairn::ui::HUDView* hud = nullptr;

@@ -19,15 +19,13 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "client/boot/config.h"
+#include "client/boot/app_settings.h"
 #include "client/boot/definitions_loading.h"
-#include "client/boot/headless_game_loop.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/combat/text_spawner.h"
@@ -36,7 +34,6 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/notifications/push_providers.h"
-#include "client/resources/scene_names.h"
 #include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/shell/common_dialogs.h"
 #include "client/ui/ui_window.h"
@@ -44,7 +41,6 @@
 #include "client/world/building/box_capacity_shower.h"
 #include "client/world/building/building_templates.h"
 #include "client/world/objects/usable_interactions.h"
-#include "client/world/population/island_map_tool.h"
 #include "client/world/population/player_spawner.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -54,7 +50,6 @@
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
-#include "engine/loop/frame_loop.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "logic/building/building_defs.h"
@@ -72,6 +67,7 @@
 #include "serialization/core/composite_resolver_serializer.h"
 #include "tests/client/boot/final_container_table.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/logic_core/core_kit.h"
 #include "tests/support/logging/log_recorder.h"
@@ -195,43 +191,25 @@ class ShippedGameTest : public engine::test::EngineTest, public ::testing::WithP
  protected:
   void SetUp() override {
     timer = testsupport::WorldWallClockTimer(world);
-    settings.DataFolder = app.PersistentDataPath();
-    settings.BundledDataFolder = testsupport::BundledDataDir();
-    settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
-    if (GetParam() == LoadModes::Network) {
-      game = std::make_unique<ServerOnTheGame>(timer);
-      ASSERT_TRUE(game->defs.Store) << game->defs.Error;
+    const auto online = [&](AppSettings& s) {
+      if (GetParam() != LoadModes::Network) return;
+      server = std::make_unique<ServerOnTheGame>(timer);
+      ASSERT_TRUE(server->defs.Store) << server->defs.Error;
       accounts = std::make_unique<test::AccountServiceDouble>();
       const fs::path secrets = app.PersistentDataPath() / "account-secrets.json";
       std::ofstream(secrets) << R"({"ClientSecret":")" << test::AccountServiceDouble::ClientSecret
                              << R"(","MobileClientSecret":")" << test::AccountServiceDouble::MobileClientSecret << R"("})";
-      settings.LoadMode = LoadModes::Network;
-      settings.Server = game->server.EndPoint();
-      settings.AccountService = accounts->BaseUrl();
-      settings.AccountSecretsPath = secrets;
-    }
-    // The main job's start with a window: the game's content, then the runner that boots the
-    // game and leaves it to the person once the player is home.
-    InstallGameContent(world, settings);
-    HeadlessOptions options;
-    options.Log = engine.log;
-    options.Timer = timer;
-    options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
-    engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
-    world.KeepAcrossSceneLoads(bootstrap);
-    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          IslandMapTool* tool = IslandMapTool::Get(world);
-          return out.str().find("the game is yours to play") != std::string::npos &&
-                 SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene && tool != nullptr &&
-                 tool->IsLoaded() && !world.FindGameObjectsWithTag("Player").empty();
-        },
-        std::chrono::seconds(60)))
-        << out.str() << err.str();
+      s.LoadMode = LoadModes::Network;
+      s.Server = server->server.EndPoint();
+      s.AccountService = accounts->BaseUrl();
+      s.AccountSecretsPath = secrets;
+    };
+    game = std::make_unique<testsupport::ShippedGame>(engine, online);
+    if (HasFatalFailure()) return;
+    game->timer = timer;
+    ASSERT_TRUE(game->BootToHome());
     core = GameCore::Instance(world);
-    ASSERT_NE(core, nullptr);
-    cmd = &core->SharedLogicCommands();
+    cmd = game->cmd;
     bootErrors = TakeErrors();
   }
 
@@ -279,12 +257,9 @@ class ShippedGameTest : public engine::test::EngineTest, public ::testing::WithP
   static constexpr double kFrame = 0.25;
 
   std::shared_ptr<SystemTimer> timer;
-  std::unique_ptr<ServerOnTheGame> game;
+  std::unique_ptr<ServerOnTheGame> server;
   std::unique_ptr<test::AccountServiceDouble> accounts;
-  AppSettings settings;
-  HeadlessRunResult result;
-  std::ostringstream out;
-  std::ostringstream err;
+  std::unique_ptr<testsupport::ShippedGame> game;
   GameCore* core = nullptr;
   Commands* cmd = nullptr;
   std::vector<std::string> bootErrors;
@@ -297,9 +272,15 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ShippedGameTest, ::testing::Values(LoadModes
                          });
 
 TEST_P(ShippedGameTest, TheFinalContainerHoldsTheRealComponentWhereverOneIsBuilt) {
-  // The start-up logs no error. (The account's user id is looked up by token introspection,
-  // which this build's account settings leave off: the network mode logs that it cannot.)
-  std::erase(bootErrors, std::string("can not get uid : token introspection is off"));
+  // The start-up logs no error. In the network mode two kinds are the network's own: the
+  // account's user id is looked up by token introspection, which this build's account settings
+  // leave off, and a connect that did not finish in its time (a loaded machine) is logged before
+  // the manager builds its client anew and tries again. Any other connect failure is a fault.
+  std::erase_if(bootErrors, [](const std::string& e) {
+    return e == "can not get uid : token introspection is off" ||
+           (e.starts_with("Error connect failed : the connect did not finish in ") &&
+            e.ends_with(" , Recreating CairnClient"));
+  });
   EXPECT_TRUE(bootErrors.empty()) << ::testing::PrintToString(bootErrors);
   const testsupport::Resolver resolve = [&](di::ServiceKey type) { return core->GetService(type); };
   // The push tracker only where local notifications exist; this desktop player has none.

@@ -21,6 +21,7 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/injectable_component.h"
 #include "client/boot/installers.h"
+#include "client/boot/world_content.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
@@ -32,6 +33,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/world/population/island_scenes.h"
 #include "core/commands/command_data.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -46,6 +48,7 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "net/contract/network_manager.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/bundled_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
@@ -78,15 +81,13 @@ struct Heard {
 
 class GameCoreBootTest : public EngineTest {
  protected:
-  void SetUp() override {
-    AppSettings settings;
-    settings.BundledDataFolder = testsupport::BundledDataDir();
-    settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
-    AddBundledResources(app.Resources(), settings);
-    RegisterGameCoreResources(world);
-    // The silent sound groups the game's runner registers once the definitions are known: the
-    // final container's sound controller loads them.
-    RegisterBundledSoundGroups(app.Resources(), *testsupport::BundledGameDefinitions());
+  void SetUp() override { testsupport::AddBundledGame(world); }
+
+  // What the home island is made of, as the game installs it (the core reads the same bundled
+  // definitions).
+  void InstallHomeContent() {
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, *testsupport::BundledGameDefinitions());
   }
 
   GameCore& Create() {
@@ -113,6 +114,7 @@ class GameCoreBootTest : public EngineTest {
 
 TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome) {
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Create();
   SceneLoader::LoadScene(world, std::nullopt, false);
@@ -166,6 +168,7 @@ TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesH
     out << old;
   }
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Boot();
   ASSERT_TRUE(core.IsSessionStarted()) << core.StartupFailure();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,52 @@ TEST_F(AssetBundleLoaderTest, AFailedRequestIsTriedAgainOnceASecondFromWhereTheF
   network.Serve(loader.GetBundleNetworkLoadPath(packed.Info), packed.Bytes);
   ASSERT_TRUE(Drive(downloading));
   EXPECT_TRUE(loader.ValidateAssetBundle("items", packed.Info));
+}
+
+// Mended: a bundle the content network answered with an error was asked for every second for ever.
+TEST_F(AssetBundleLoaderTest, RequestsThatBringNoByteEndTheDownloadAfterTheTriesAndOnesThatDoStartTheCountAgain) {
+  const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
+  ConfigSettings settings;
+  settings.BundleDownloadTries = 2;
+  ConfigDocument document;
+  document.BundlesCdnUrl = "https://cdn.example/ab";
+  AssetBundleLoader twice(world, std::make_shared<Config>(document, settings, app));
+  const auto record = Record(packed);
+  auto downloading = twice.DownloadBundleFile(record);
+  const auto answer = [&](const std::function<void()>& respond) {
+    ASSERT_TRUE(RunUntil([&] { return engine.web->PendingCount() == 1; }, 200));
+    respond();
+  };
+  answer([&] {
+    engine.web->RespondHead(200, packed.Info.Size);
+    engine.web->RespondChunk(packed.Bytes.substr(0, 100));
+    engine.web->End(0, "Connection reset");
+  });
+  answer([&] { engine.web->Respond(404, "not found"); });
+  answer([&] {
+    engine.web->RespondHead(206, packed.Info.Size - 100,
+                            {{"Content-Range", "bytes 100-" + std::to_string(packed.Info.Size - 1) + "/" +
+                                                   std::to_string(packed.Info.Size)}});
+    engine.web->RespondChunk(packed.Bytes.substr(100, 50));
+    engine.web->End(0, "Connection reset");
+  });
+  answer([&] { engine.web->Respond(500, "busy"); });
+  EXPECT_FALSE(downloading.IsCompleted()) << "bytes came since the last fruitless request";
+  answer([&] { engine.web->Respond(404, "not found"); });
+  ASSERT_TRUE(RunUntil([&] { return downloading.IsCompleted(); }, 200));
+  EXPECT_EQ(engine.web->Sent().size(), 5u);
+  ASSERT_TRUE(downloading.IsFaulted());
+  try {
+    std::rethrow_exception(downloading.Exception());
+  } catch (const BundleLoadError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("the bundle \"items\" of version 3 could not be downloaded: 2 requests in a "
+                                          "row brought no byte, the last: ",
+                                          0),
+              0u)
+        << e.what();
+  }
+  EXPECT_FALSE(record->DownloadingBundleInfo->InLoading);
+  EXPECT_EQ(fs::file_size(cache / "items~"), 150u) << "the partial file stays for a later try";
 }
 
 // A manifest whose CRC disagrees with the file served would download the bundle for ever.
