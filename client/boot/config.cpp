@@ -200,6 +200,10 @@ void Config::SetGameVersionInfo(std::shared_ptr<cairn::GameVersionInfo> info) {
   if (endPoint) gameServerIpEndPoint_ = endPoint;
 }
 
+void Config::SetRelayEndPoint(const rpc::IpEndPoint& local) {
+  if (loadMode_ == LoadModes::Network) gameServerIpEndPoint_ = local;
+}
+
 rpc::IpEndPoint Config::CreateIPEndPoint(std::string_view endPoint) {
   const std::size_t colon = endPoint.find(':');
   if (colon == std::string_view::npos || endPoint.find(':', colon + 1) != std::string_view::npos) {

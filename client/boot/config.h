@@ -158,7 +158,10 @@ class Config {
   // one when the record asks for the relay, else its address (std::invalid_argument as
   // CreateIPEndPoint for a bad one, and nothing is stored then).
   void SetGameVersionInfo(std::shared_ptr<cairn::GameVersionInfo> info);
-  // Set by SetGameVersionInfo in the Network mode only.
+  // The relay's local end point once it runs, should it differ from the usual one: in the
+  // Network mode the transport goes there.
+  void SetRelayEndPoint(const rpc::IpEndPoint& local);
+  // Set by SetGameVersionInfo (and SetRelayEndPoint) in the Network mode only.
   const std::optional<rpc::IpEndPoint>& GameServerIpEndPoint() const { return gameServerIpEndPoint_; }
 
   // "address:port": exactly two parts, an IP address and a port of decimal digits alone, up to

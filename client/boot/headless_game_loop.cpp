@@ -14,8 +14,6 @@
 #include "client/character/components/selector.h"
 #include "client/character/components/world_marker_templates.h"
 #include "client/character/player_template.h"
-#include "client/ai/bosses/cannibal_tank_template.h"
-#include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/crab_npc_template.h"
 #include "client/ai/projectiles/projectile_templates.h"
@@ -413,7 +411,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
   RegisterHeadlessStartScene(world);
   RegisterClientScenes(world);
-  RegisterGameCoreResources(world);
+  RegisterGameCoreResources(world, settings.Services);
   // The client's dialogs, texts, item hints, loot-box window, effects, world markers, crash
   // reporting and game-stats transport, as the game's start has them.
   ui::InstallWindowSystem(world);
@@ -429,8 +427,8 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   // The island's mobs before the bosses: the bosses' installers would otherwise leave the bare
   // crab bodies at the mobs' paths.
   InstallIslandMobTemplates(world);
-  InstallCannibalTankTemplate(world);  // the bosses and the warchief's adds
-  InstallCannibalWarchiefTemplate(world);
+  // The cannibals' kinds (shaman, beast, the bosses and the warchief's adds) and their island forms.
+  InstallCannibalMobTemplates(world);
   InstallCrabNpcTemplate(world);  // the crab's data-driven AI
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);

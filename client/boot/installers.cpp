@@ -39,6 +39,7 @@
 #include "net/contract/network_contract.h"
 #include "net/contract/network_manager.h"
 #include "net/contract/real_time_delays.h"
+#include "net/relay/client_relay.h"
 #include "net/time/shared_time.h"
 #include "engine/async/worker_pool.h"
 #include <optional>
@@ -162,6 +163,12 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
   contract::CairnClientSettings client;
   client.DisconnectTimeoutMs = static_cast<uint32_t>(std::max(config.DisconnectTimeout(), 0));
   contract::AddCairnClient(services, client);
+  // Started by the chain only for a version record whose game server is reached by TCP.
+  services.AddSingletonFactory<relay::ClientRelay>(
+      [](di::IServiceProvider& sp) {
+        return std::make_shared<relay::ClientRelay>(Get<ILoggerFactory>(sp)->CreateLogger("Net.Relay.ClientRelay"));
+      },
+      Needs<ILoggerFactory>());
   services.AddTransientFactory<contract::CairnPayloadResolver>(
       [](di::IServiceProvider& sp) {
         return std::make_shared<contract::CairnPayloadResolver>(
@@ -176,6 +183,10 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
         const auto config = Get<Config>(sp);
         auto loggers = Get<ILoggerFactory>(sp);
         auto resolver = Get<contract::CairnPayloadResolver>(sp);
+        // The relay, once the chain has started it, takes the datagrams of the port it named only;
+        // the first client is made before then, so each asks as its transport starts.
+        contract::CairnClientSettings relayed = client;
+        relayed.LocalEndPointSource = [relay = Get<relay::ClientRelay>(sp)] { return relay->TransportEndPoint(); };
         contract::NetworkManagerSettings settings;
         settings.LoadMode = ContractModeOf(config->LoadMode());
         // Made with the chain, before the version check stores the game server: read at connect.
@@ -186,12 +197,13 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
         };
         settings.GlobalCancellationToken = config->GlobalCancellationToken().Token();
         return NetworkManager::Create(Get<InGameEventManager>(sp).get(), loggers,
-                                      [loggers, pool = platform->Pool, client] {
-                                        return contract::BuildCairnClient(loggers, pool, client);
+                                      [loggers, pool = platform->Pool, relayed] {
+                                        return contract::BuildCairnClient(loggers, pool, relayed);
                                       },
                                       std::move(resolver), settings, DelayOf(*platform), platform->Pool);
       },
-      Needs<StartupPlatform, Config, ILoggerFactory, contract::CairnPayloadResolver, InGameEventManager>());
+      Needs<StartupPlatform, Config, ILoggerFactory, contract::CairnPayloadResolver, relay::ClientRelay,
+            InGameEventManager>());
   if (config.LoadMode() == LoadModes::Network) {
     services.AddSingletonFactory<NetworkTask>(
         [](di::IServiceProvider& sp) { return std::make_shared<InitNetworkTask>(WorldOf(sp), Get<NetworkManager>(sp)); },

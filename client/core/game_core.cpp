@@ -37,6 +37,7 @@
 #include "logic/commands/command_facade.h"
 #include "net/contract/network_contract.h"
 #include "net/contract/network_manager.h"
+#include "net/relay/client_relay.h"
 #include "platform/errors/error_text.h"
 
 namespace cairn {
@@ -83,8 +84,8 @@ struct GameCore::Boot {
   std::optional<async::Task<std::string>> Nickname;
 };
 
-void RegisterGameCoreResources(engine::World& world) {
-  RegisterArchitectureResources(world);
+void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses) {
+  RegisterArchitectureResources(world, addresses);
   world.App().Resources().AddTemplate(std::string(kGameCoreTemplate), [&world](engine::GameObject& root) {
     GameCore& core = root.AddComponent<GameCore>();
     core.bootsOnWake_ = true;
@@ -210,6 +211,11 @@ async::Task<void> GameCore::Setup() {
     parts.InitializeNetworkTask = startup.GetRequiredService<GameTask<std::shared_ptr<contract::NetworkManager>>>().get();
     parts.InitializeResourceManager = startup.GetRequiredService<GameTask<std::shared_ptr<ResourceManager>>>().get();
     parts.InitCommandsTask = startup.GetRequiredService<InitializeCommandsAndLogicTask>().get();
+    // The start-up container keeps the relay for the rest of the run; the transport, built at
+    // connect, is pointed at it.
+    parts.StartRelay = [relay = startup.GetRequiredService<relay::ClientRelay>(), config = config_](const rpc::IpEndPoint& server) {
+      config->SetRelayEndPoint(relay->Start(server));
+    };
     boot_->LoadTask = MakeGameCoreStartupChain(world, *this, std::move(parts));
     StartRoutine(StartInitialTask());
     // Notifications are a convenience: a provider that fails (the iPhone's is not written) must

@@ -14,7 +14,8 @@
 // (InitializationServiceInstaller, validated), applies the stored settings, takes the social
 // manager (and in the ProviderNetwork mode the cloud save with its pusher and preferences sync),
 // sets up analytics, listens for the version events and starts the chain (StartInitialTask),
-// then sets up push notifications.
+// then sets up push notifications. The chain starts the start-up container's TCP relay
+// (relay::ClientRelay) for a version record whose game server is reached through it.
 //
 // After the chain: the facade's command start and end lock and unlock the bridge (a command's
 // logic events reach client handlers after it) and its failures go to ProcessSharedLogicFail,
@@ -43,6 +44,7 @@
 #include "core/events/lifetime.h"
 #include "engine/async/task.h"
 #include "engine/scene/component.h"
+#include "services/service_addresses.h"
 
 namespace cairn {
 
@@ -103,8 +105,9 @@ struct GameCoreRuntime {
   std::shared_ptr<void> Keep;
 };
 
-// The root's template "~GameCore" with the architecture manager below it; once per world.
-void RegisterGameCoreResources(engine::World& world);
+// The root's template "~GameCore" with the architecture manager below it, whose services ask
+// addresses; once per world.
+void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses = {});
 
 class GameCore final : public engine::Behaviour {
  public:
@@ -207,7 +210,7 @@ class GameCore final : public engine::Behaviour {
   bool bootsOnWake_ = false;
   Lifetime lifetime_;  // last: the bridge forgets this root's handlers first
 
-  friend void RegisterGameCoreResources(engine::World& world);
+  friend void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses);
 };
 
 }  // namespace cairn

@@ -67,7 +67,8 @@ class NetworkTimeServiceBehaviour : public ITimeServiceBehaviour {
   void Attach(ServicesManager& servicesManager) override;
   async::Task<RequestAnswer> Request();
 
-  // The time endpoint; empty: the internet probe's address.
+  // The time endpoint; empty: the internet probe's address. With neither, no request is made
+  // and the sync fails.
   std::string _syncServer;
   std::int64_t Diff() const { return diff_; }
 

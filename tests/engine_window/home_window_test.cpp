@@ -26,7 +26,6 @@
 #include "client/world/population/player_spawner.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
-#include "core/executors/action.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -64,10 +63,6 @@ class HomeWindowTest : public test::ShippedWindowTest {
   void SetUp() override {
     test::ShippedWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    FacadeBase(*cmd).OnCommandEnd() += Action<>([this] {
-      ++commands;
-      if (!CoresAgree()) ++disagreements;
-    });
     GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&NoToolTold::On>(&noTool));
   }
 
@@ -102,7 +97,7 @@ class HomeWindowTest : public test::ShippedWindowTest {
   // new item).
   void ExpectUseRefused(ToolTypes tool) {
     const Vector3 from = At();
-    const int commandsThen = commands;
+    const int commandsThen = game.commands;
     const std::size_t toldThen = noTool.Told.size();
     const int woodThen = CountOf("wood");
     test::PushKey(*window, SDLK_e, true);
@@ -113,15 +108,13 @@ class HomeWindowTest : public test::ShippedWindowTest {
     ASSERT_GT(noTool.Told.size(), toldThen) << "the logic tells that a tool is missing";
     EXPECT_EQ(noTool.Told.back().ToolType, tool);
     EXPECT_FALSE(noTool.Told.back().NeedBetter);
-    EXPECT_EQ(commands, commandsThen);
+    EXPECT_EQ(game.commands, commandsThen);
     EXPECT_EQ(CountOf("wood"), woodThen);
     EXPECT_EQ(CountOf("stone"), 0);
     EXPECT_LT(Vector3::Distance(At(), from), 0.1f);
   }
 
   NoToolTold noTool;
-  int commands = 0;
-  int disagreements = 0;
 };
 
 TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickaxe) {
@@ -159,11 +152,11 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
   // palm and chops it with the axe from the inventory; the wood reaches the inventory.
   MemberOf<StoragesModuleCmd>(*cmd).Add(0, "stone_axe", 1, 0, 1.0f);
   ASSERT_EQ(CountOf("stone_axe"), 1);
-  const int commandsBefore = commands;
+  const int commandsBefore = game.commands;
   ASSERT_TRUE(HoldKeyUntil(SDLK_e, [&] { return CountOf("wood") > 0; }, 3600))
       << "the held use key chops until wood drops";
   ASSERT_TRUE(FramesUntil([&] { return !controller->IsUsing(); }, 600));
-  EXPECT_GT(commands, commandsBefore);
+  EXPECT_GT(game.commands, commandsBefore);
   EXPECT_LT(Vector3::Distance(At(), palmAt), 3.0f);
   EXPECT_EQ(CountOf("stone_axe"), 1) << "the axe went back to the inventory";
 
@@ -195,7 +188,7 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
   // and nothing else happens.
   ExpectUseRefused(ToolTypes::Pickaxe);
 
-  EXPECT_EQ(disagreements, 0);
+  EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(CoresAgree());
   SavePicture("home_window");
 }

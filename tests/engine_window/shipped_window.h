@@ -8,17 +8,13 @@
 //   class MyTest : public ShippedWindowTest {};
 //   TEST_F(MyTest, X) { test::PushKey(*window, SDLK_d, true); Frames(30); ... }
 
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 
-#include "client/boot/app_settings.h"
-#include "client/boot/headless_session.h"
 #include "engine/math/vector.h"
 #include "engine_window/game_window.h"
 #include "tests/engine_window/window_events.h"
+#include "tests/support/client/shipped_game.h"
 
 namespace cairn {
 class Commands;
@@ -47,10 +43,8 @@ class ShippedWindowTest : public WindowTest {
   void SavePicture(const std::string& name);
 
   GameWindowSettings windowSettings;
-  AppSettings settings;
-  HeadlessRunResult result;
-  std::ostringstream out;
-  std::ostringstream err;
+  testsupport::ShippedGame game{engine};
+  // The game's facade and the executor of its two cores, taken from `game` once it is home.
   Commands* cmd = nullptr;
   std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
   GameObject* player = nullptr;

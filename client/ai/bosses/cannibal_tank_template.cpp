@@ -66,7 +66,9 @@ constexpr const char* kCannibalTankRig = R"({"name": "CannibalTankRig",
        {"name": "Rage", "clip": "Rage",
         "transitions": [{"to": "Empty", "conditions": [{"parameter": "CastRage", "mode": "ifNot"}]}]}]}}]})";
 
-void BuildCannibalTank(GameObject& root) {
+}  // namespace
+
+void BuildCannibalTankTemplate(GameObject& root) {
   BuildCrabTemplate(root);
   CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
   collider.SetRadius(0.7f);
@@ -81,8 +83,6 @@ void BuildCannibalTank(GameObject& root) {
   // no scan picks, before MeleeAttack, so a spawn behaviour that drops Idle starts the fight.
   tank._statesPriority = {T::CastRage, T::GroundAttack, T::Dead, T::MeleeAttack, T::Idle};
 }
-
-}  // namespace
 
 std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> CannibalTankSettings() {
   static const std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> settings = [] {
@@ -123,7 +123,7 @@ void InstallCannibalTankTemplate(World& world) {
   InstallBotHealthBarTemplate(world);
   InstallCastMarkingTemplates(world);
   Resources& resources = world.App().Resources();
-  if (!resources.Contains(kCannibalTankTemplatePath)) resources.AddTemplate(kCannibalTankTemplatePath, BuildCannibalTank);
+  if (!resources.Contains(kCannibalTankTemplatePath)) resources.AddTemplate(kCannibalTankTemplatePath, BuildCannibalTankTemplate);
 }
 
 }  // namespace cairn

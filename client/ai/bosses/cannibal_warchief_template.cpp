@@ -79,7 +79,9 @@ constexpr const char* kCannibalWarchiefRig = R"({"name": "CannibalWarchiefRig",
        {"name": "Spin", "clip": "Spin", "loop": true,
         "transitions": [{"to": "Empty", "conditions": [{"parameter": "MagicCastProceed", "mode": "ifNot"}]}]}]}}]})";
 
-void BuildCannibalWarchief(GameObject& root) {
+}  // namespace
+
+void BuildCannibalWarchiefTemplate(GameObject& root) {
   BuildCrabTemplate(root);
   CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
   collider.SetRadius(0.7f);
@@ -92,6 +94,8 @@ void BuildCannibalWarchief(GameObject& root) {
   boss._statesConfig = CannibalWarchiefSettings();
   boss.SetSpecialStates({W::HeavyStrike, W::BattleRoar, W::BladeStorm, W::Idle, W::Attack, W::Dead});
 }
+
+namespace {
 
 void BuildCannibalWarchiefAdd(GameObject& root) {
   BuildBotTemplate(root, 0.8f, BloodType::Normal, ArenaAddStatesAsset(),
@@ -165,7 +169,7 @@ void InstallCannibalWarchiefTemplate(World& world) {
   InstallBotHealthBarTemplate(world);
   InstallCastMarkingTemplates(world);
   Resources& resources = world.App().Resources();
-  if (!resources.Contains(kCannibalWarchiefTemplatePath)) resources.AddTemplate(kCannibalWarchiefTemplatePath, BuildCannibalWarchief);
+  if (!resources.Contains(kCannibalWarchiefTemplatePath)) resources.AddTemplate(kCannibalWarchiefTemplatePath, BuildCannibalWarchiefTemplate);
   if (!resources.Contains(kCannibalWarchiefAddTemplatePath)) resources.AddTemplate(kCannibalWarchiefAddTemplatePath, BuildCannibalWarchiefAdd);
 }
 

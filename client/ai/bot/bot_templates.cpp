@@ -107,6 +107,10 @@ void BuildBotTemplate(GameObject& root, float height, BloodType blood, std::shar
   BuildBot(root, height, blood, std::move(config), states);
 }
 
+void BuildEelTemplate(GameObject& root) {
+  BuildBot(root, 0.8f, BloodType::Normal, EelStatesAsset(), {S::Idle, S::Patrol, S::MeleeAttack, S::Evade, S::Stun, S::Dead});
+}
+
 std::shared_ptr<const AIStatesAsset> EelStatesAsset() {
   static const std::shared_ptr<const AIStatesAsset> asset = MeleeAsset();
   return asset;
@@ -181,10 +185,7 @@ void InstallBotTemplates(World& world) {
   const auto add = [&](const char* path, auto build) {
     if (!resources.Contains(path)) resources.AddTemplate(path, build);
   };
-  add(kEelTemplatePath, [](GameObject& root) {
-    BuildBot(root, 0.8f, BloodType::Normal, EelStatesAsset(),
-             {S::Idle, S::Patrol, S::MeleeAttack, S::Evade, S::Stun, S::Dead});
-  });
+  add(kEelTemplatePath, BuildEelTemplate);
   add(kWebSpiderTemplatePath, [](GameObject& root) {
     BuildBot(root, 0.8f, BloodType::Insectoid, WebSpiderStatesAsset(),
              {S::Idle, S::Patrol, S::MeleeAttack, S::WebShotSpider, S::Evade, S::Stun, S::Dead});

@@ -45,6 +45,8 @@ engine::ControllerPtr BotRig(engine::World& world);
 // The body every bot template builds on, with its agent and a bot AI of these settings and states.
 void BuildBotTemplate(engine::GameObject& root, float height, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
                       const std::vector<BotAllStates>& states);
+// What the template "eel_green" is made of, on root (for templates of the eel with more on it).
+void BuildEelTemplate(engine::GameObject& root);
 // Registers the three templates once per world, with the clip methods of the body and the AI
 // and the cast markings.
 void InstallBotTemplates(engine::World& world);

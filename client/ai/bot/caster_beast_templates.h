@@ -20,6 +20,7 @@
 
 namespace cairn {
 namespace engine {
+class GameObject;
 class World;
 }  // namespace engine
 
@@ -33,6 +34,10 @@ inline constexpr const char* kShamanRageEffect = "shaman_rage_effect";
 std::shared_ptr<const AIStatesAsset> ShamanStatesAsset();
 std::shared_ptr<const AIStatesAsset> BeastStatesAsset();
 
+// What the templates "shaman" and "beast" are made of, on root (for templates of them with more
+// on them).
+void BuildShamanTemplate(engine::GameObject& root);
+void BuildBeastTemplate(engine::GameObject& root);
 // Registers both templates once per world (the bundled bots' templates with them).
 void InstallCasterBeastTemplates(engine::World& world);
 

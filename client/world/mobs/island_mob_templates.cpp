@@ -6,8 +6,11 @@
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
+#include "client/ai/bosses/cannibal_tank_template.h"
+#include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_templates.h"
+#include "client/ai/bot/caster_beast_templates.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/island_object.h"
 #include "engine/app/application.h"
@@ -20,6 +23,17 @@
 #include "engine/scene/world.h"
 
 namespace cairn {
+namespace {
+
+// A kind's template with the island's mob parts, at a path of its own.
+void AddIslandForm(engine::Resources& resources, const char* path, void (*build)(engine::GameObject&)) {
+  resources.AddTemplate(path, [build](engine::GameObject& root) {
+    build(root);
+    AddIslandMobParts(root);
+  });
+}
+
+}  // namespace
 
 void AddIslandMobParts(engine::GameObject& root) {
   engine::World& world = root.GetWorld();
@@ -51,8 +65,20 @@ void InstallIslandMobTemplates(engine::World& world) {
       AddIslandMobParts(root);
     });
   }
+  AddIslandForm(resources, kEelMobPath, &BuildEelTemplate);
   // The clip methods of the body and the AI, and the health bar.
   InstallBotTemplates(world);
+}
+
+void InstallCannibalMobTemplates(engine::World& world) {
+  InstallCasterBeastTemplates(world);
+  InstallCannibalTankTemplate(world);
+  InstallCannibalWarchiefTemplate(world);
+  engine::Resources& resources = world.App().Resources();
+  AddIslandForm(resources, kCannibalWarchiefMobPath, &BuildCannibalWarchiefTemplate);
+  AddIslandForm(resources, kCannibalTankMobPath, &BuildCannibalTankTemplate);
+  AddIslandForm(resources, kShamanMobPath, &BuildShamanTemplate);
+  AddIslandForm(resources, kBeastMobPath, &BuildBeastTemplate);
 }
 
 }  // namespace cairn

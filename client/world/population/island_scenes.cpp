@@ -14,6 +14,7 @@
 #include "client/core/game_core.h"
 #include "client/world/objects/island_object_templates.h"
 #include "core/defs/definitions.h"
+#include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_build.h"
@@ -52,7 +53,8 @@ class IslandGroundNavMesh final : public engine::Behaviour {
  protected:
   void Awake() override {
     engine::World& world = GetWorld();
-    engine::Navigation::Of(world).BuildNavMesh({}, engine::CollectSources(world, engine::LayerMask::Of(kIslandGroundLayer)));
+    const engine::LayerMask solid{engine::LayerMask::Of(kIslandGroundLayer).Value | engine::LayerMask::Of(kIslandWallsLayer).Value};
+    engine::Navigation::Of(world).BuildNavMesh({}, engine::CollectSources(world, solid));
   }
 };
 
@@ -95,6 +97,7 @@ void RegisterIslandScenes(engine::World& world) {
   for (const char* scene : kBundledIslandScenes) {
     if (!world.HasScene(scene)) world.RegisterScene(scene, &BuildIslandScene);
   }
+  if (!world.HasScene(kArenaIslandScene)) world.RegisterScene(kArenaIslandScene, &BuildArenaIslandScene);
 }
 
 }  // namespace cairn

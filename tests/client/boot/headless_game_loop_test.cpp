@@ -1,12 +1,14 @@
 // The headless game inside the engine's frame loop: local play boots through the start-up chain
 // over frames, plays the session on the started core and quits; the main job's loop gives the
 // session's result, and a start-up that cannot finish ends it with the reason. The network mode
-// boots through the same chain against the game-server and content-network doubles.
+// boots through the same chain against the game-server and content-network doubles, directly or
+// through the TCP relay. With no service address set the shipped game asks nothing outside.
 
 #include "client/boot/headless_game_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +29,9 @@
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/loop/frame_loop.h"
+#include "engine/web/web_request.h"
 #include "logic/game_library.h"
+#include "net/relay/udp_net_wrapper.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/logic_core/core_kit.h"
@@ -94,6 +98,35 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   EXPECT_EQ(engine.world.ObjectCount(), 0u);
   EXPECT_TRUE(fs::is_regular_file(appData.Path() / "save.bin")) << "in the application's data folder";
   EXPECT_FALSE(fs::exists(folder.Path() / "save.bin"));
+}
+
+// The game as it ships, with no service address set: the probe fails at once, the services that
+// need the internet wait, the session plays offline, and no request leaves the world.
+TEST_F(HeadlessGameLoopTest, WithNoServiceAddressSetTheShippedGamePlaysOfflineAndAsksNothingOutside) {
+  HeadlessRunResult result;
+  result.ExitCode = -1;
+  const test::TempFolder appData("headless-offline-data");
+  engine::test::EngineHarness engine(
+      [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
+  InstallGameContent(engine.world, settings);
+  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
+  engine.world.KeepAcrossSceneLoads(bootstrap);
+  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
+      << out.str() << err.str();
+  EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_GT(result.Accepted, 0) << "the session played";
+  std::string sent;
+  for (const engine::WebRequestMessage& message : engine.web->Sent()) sent += message.Method + " " + message.Url + "\n";
+  EXPECT_EQ(sent, "") << "no request at all";
+  bool offline = false;
+  bool timeAsked = false;
+  for (const auto& line : engine.log->Lines()) {
+    offline = offline || line.Text.find("[InternetService] No probe address is set: the game plays offline") != std::string::npos;
+    timeAsked = timeAsked || line.Text.find("[Services] TimeService") != std::string::npos;
+  }
+  EXPECT_TRUE(offline);
+  EXPECT_FALSE(timeAsked) << "the clock waits behind the failed probe";
 }
 
 TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
@@ -241,6 +274,36 @@ TEST_F(HeadlessNetworkTest, TheVersionsTableComesFromTheContentNetworkTheConfigu
             std::string::npos)
       << refused.str();
   EXPECT_EQ(server.ConnectPayloads().size(), connects) << "a refused version asks no game server";
+}
+
+// A record whose game server is reached by TCP: the start-up starts the relay towards it, and the
+// whole session goes through it (here to the relay's server form in front of the game server).
+TEST_F(HeadlessNetworkTest, AGameServerReachedByTcpIsPlayedThroughTheRelay) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  relay::UdpNetWrapper serverRelay(relay::RelayServerSettings{.Listen = {rpc::IpAddress::V4(127, 0, 0, 1), 0},
+                                                              .TargetPort = server.EndPoint().Port,
+                                                              .MaxFrame = relay::kDefaultMaxFrame},
+                                   logs.Factory().CreateLogger("Tests.ServerRelay"));
+  ASSERT_TRUE(serverRelay.Start());
+  NameTheContentNetwork();
+  const std::string relayed = "127.0.0.1:TCP/" + std::to_string(serverRelay.TcpPort());
+  content.AddFile("GameVersions.json", R"({")" + std::string(Config::kDefaultGameVersion) +
+                                           R"(": {"DefinitionsVersion": 5742, "GameServerIp": ")" + relayed + R"("}})");
+  const HeadlessRunResult result = RunHeadlessGameInLoop(settings, out, err, options);
+  serverRelay.Close();
+  ASSERT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("cairn: the game server confirmed every command"), std::string::npos) << out.str();
+  EXPECT_EQ(result.FinalHash, server.ModulesHash());
+  ASSERT_FALSE(server.ConnectPayloads().empty());
+  EXPECT_EQ(server.ConnectPayloads().front().AuthorizationToken, "player-7");
+  const auto& lines = static_cast<CapturingEngineLog&>(*options.Log).Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+    return line.Text.find("The relay carries the game server 127.0.0.1:" + std::to_string(serverRelay.TcpPort()) +
+                          " from 127.0.0.1:") != std::string::npos;
+  }));
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+    return line.Text.find("dropped a datagram") != std::string::npos || line.Text.find("connect failed") != std::string::npos;
+  })) << "the first connect goes through the relay already";
 }
 
 // A server that does not share the client's hash refuses the commands: the send job ends, the

@@ -129,6 +129,16 @@ TEST_F(TimeServiceTest, AFailedSyncLeavesTheDeviceClockRunningAndALaterSuccessSt
   EXPECT_EQ(time->GetTimestamp(), synced + 16) << "the step is attached once";
 }
 
+TEST_F(TimeServiceTest, WithoutAnyEndpointTheSyncAsksNothingAndTheDeviceClockRuns) {
+  Add(std::make_shared<InternetService>(), {std::make_shared<InternetSettings>()});
+  auto time = Add(std::make_shared<TimeService>(std::make_shared<StandardTimeServiceBehaviour>()));
+  Load();
+  EXPECT_FALSE(Finish(time->Initialize()));
+  EXPECT_EQ(time->State(), ServiceState::Failed);
+  EXPECT_TRUE(web.Sent().empty());
+  EXPECT_EQ(time->GetTimestamp(), WallMillis());
+}
+
 TEST(TimeServiceSettingsTest, WithoutABehaviourTheSettingsDoNotSuffice) {
   TimeService service;
   std::vector<std::exception_ptr> problems;

@@ -58,11 +58,12 @@ using SoundType = SoundSettingsObject::SoundType;
 
 std::shared_ptr<Definitions> ArenaDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
-      {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + warchief_test::EnemyRecord("cannibal_tank", kCannibalTankTemplatePath, "4", "0.2", "6.0", "", "2.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "2", "0.1", "6.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "2", "0.1", "8.0") + "]}"},
-      // A club that lasts the whole fight.
-      {{R"({"id": "\"wooden_club\"")", R"("durability": "3")", R"("durability": "300")"}});
+      {},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_tank", warchief_test::EnemyRecord("cannibal_tank", kCannibalTankTemplatePath, "4", "0.2", "6.0", "", "2.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_warchief", warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "2", "0.1", "6.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_shaman", warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "2", "0.1", "8.0")),
+       // A club that lasts the whole fight.
+       {R"({"id": "\"wooden_club\"")", R"("durability": "3")", R"("durability": "300")"}});
   return defs;
 }
 

@@ -41,9 +41,9 @@ using Call = testsupport::StandInGateDoor::Call;
 std::shared_ptr<Definitions> ArenaPartsDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
       {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" +
-       warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "10", "0.5", "3.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_brute", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + "]}"});
+       warchief_test::EnemyRecord("cannibal_brute", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + "]}"},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_warchief", warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "10", "0.5", "3.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_shaman", warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0"))});
   return defs;
 }
 

@@ -55,12 +55,12 @@ using testsupport::CharacterIsland;
 // and a spawn behaviour without Idle.
 std::shared_ptr<Definitions> TankDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith({
-      R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank_test::TankRecord("cannibal_tank", "40", "1.0") + ",\n" +
-          tank_test::TankRecord("tank_variant", "40", "1.0", "tank_states") + "]}",
+      R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank_test::TankRecord("tank_variant", "40", "1.0", "tank_states") + "]}",
       R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [
     {"id": "\"tank_states\"", "states": "[\"MeleeAttack\", \"Nope\", \"Idle\", \"Dead\", \"Patrol\"]"}]})",
       R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
-    {"id": "\"no_idle\"", "availableStates": "[\"MeleeAttack\", \"Sleep\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]})"});
+    {"id": "\"no_idle\"", "availableStates": "[\"MeleeAttack\", \"Sleep\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]})"},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_tank", tank_test::TankRecord("cannibal_tank", "40", "1.0"))});
   return defs;
 }
 

@@ -42,11 +42,12 @@ using W = cannibal_warchief::WarchiefStates;
 std::shared_ptr<Definitions> WarchiefDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
       {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" +
-           warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "40", "0.5", "3.0") + ",\n" +
            warchief_test::EnemyRecord("warchief_variant", kCannibalWarchiefTemplatePath, "40", "0.5", "3.0", "warchief_states") +
-           ",\n" + warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + "]}",
+           "]}",
        R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [
-    {"id": "\"warchief_states\"", "states": "[\"BattleRoar\", \"Nope\", \"Idle\", \"Dead\"]"}]})"});
+    {"id": "\"warchief_states\"", "states": "[\"BattleRoar\", \"Nope\", \"Idle\", \"Dead\"]"}]})"},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_warchief", warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "40", "0.5", "3.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_shaman", warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0"))});
   return defs;
 }
 

@@ -1,5 +1,5 @@
 // The save step of the start-up on real files in the test's data folder and the saved-games fake:
-// the local save as the README promises it, and the provider's reconciliation with the cloud
+// the local save as docs/saves.md promises it, and the provider's reconciliation with the cloud
 // slot, the cases where a failed read or a damaged record must not cost the player a save
 // among them.
 
