@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -36,6 +37,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
   // The targeted enemy's panels, each with a row of the enemy's effects.
   hud::AddEnemyTargetPanels(hudRoot, hud::AddEnemyEffectsRow);
+  // The quest tracker in its place, the level indicator's neighbour below.
+  AddQuestTracker(hudRoot);
   BuildDamageFlash(*root);
 }
 

@@ -133,9 +133,15 @@ const std::map<std::string, SpriteRef, std::less<>>& GameItemExtentions::Sprites
 void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions) {
   engine::Resources& resources = world.App().Resources();
   for (const auto& record : definitions.GetAll()) {
-    const auto* item = dynamic_cast<const GameItemDef*>(record.get());
-    if (item == nullptr) continue;
-    const std::string path = std::string(kItemAtlasFolder) + IconNameOf(*item);
+    std::string name;
+    if (const auto* item = dynamic_cast<const GameItemDef*>(record.get())) {
+      name = IconNameOf(*item);
+    } else if (const auto* withIcon = dynamic_cast<const IWithIconItem*>(record.get())) {
+      name = withIcon->GetIconName();  // a quest's, as the quest windows show it
+    } else {
+      continue;
+    }
+    const std::string path = std::string(kItemAtlasFolder) + name;
     if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
   }
 }
