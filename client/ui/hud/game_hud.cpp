@@ -31,6 +31,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   BuildStatusWarnings(indicators);
   BuildFuelWarning(indicators);
   BuildMotorcycleGetOutButton(Place(hudRoot, kHudVehicleIndicators));
+  // The experience bar along the bottom edge, away from the level indicator its label repeats.
+  BuildXpBar(Place(hudRoot, kHudExperienceBar));
   // The player's effect icons and the pop-up that describes them.
   hud::AddHudEffects(hudRoot);
   engine::RectTransform* root = hudRoot.GetComponent<engine::RectTransform>();

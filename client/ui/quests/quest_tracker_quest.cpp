@@ -460,7 +460,7 @@ QuestTrackerQuest::StateTransition* QuestTrackerQuest::GetNextTransition(Tracker
       if (cmd == TrackerCommand::Complete) next = _completeTrans.get();
       break;
   }
-  if (next == nullptr) GetWorld().Log().LogWarning("Unknown command " + NameOf(cmd) + " for state " + NameOf(_currentState));
+  if (next == nullptr) GetWorld().Log().LogWarning("[QuestTracker] Unknown command " + NameOf(cmd) + " for state " + NameOf(_currentState));
   return next;
 }
 

@@ -69,6 +69,9 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
         },
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
+    // The global map's window belongs to a part of the game not built yet: the scene loader's ask
+    // for it is logged, and the map plays on without it.
+    for (const std::string& error : TakeErrors()) EXPECT_NE(error.find("\"GlobalMapUI\""), std::string::npos) << error;
     auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
     ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
     ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
