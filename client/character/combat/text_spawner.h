@@ -35,7 +35,7 @@ namespace cairn {
 
 inline constexpr const char* kNumbersTemplatePath = "Numbers";
 
-// Registers the template "Numbers" unless it is registered.
+// Registers the template "Numbers", with the game's content.
 void InstallNumbersTemplate(engine::World& world);
 
 class TextSpawner final : public engine::Behaviour {

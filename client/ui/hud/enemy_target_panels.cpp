@@ -482,7 +482,6 @@ void BuildStatsPanel(engine::GameObject& root, bool isBoss, const EnemyEffectsRo
 
 void InstallEnemyTargetPanels(engine::World& world, EnemyEffectsRowBuilder addRow) {
   engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kDamagePanelPath)) return;
   resources.AddTemplate(kDamagePanelPath, [addRow](engine::GameObject& root) { BuildDamagePanel(root, addRow); });
   resources.AddTemplate(kBossStatsPath, [addRow](engine::GameObject& root) { BuildStatsPanel(root, true, addRow); });
   resources.AddTemplate(kOtherStatsPath, [addRow](engine::GameObject& root) { BuildStatsPanel(root, false, addRow); });

@@ -17,10 +17,8 @@
 
 #include "client/boot/config.h"
 #include "client/boot/definitions_loading.h"
-#include "client/boot/headless_start_screen.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
-#include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "core/commands/command_data.h"
@@ -53,6 +51,14 @@ class HeadlessGameLoopTest : public ::testing::Test {
     settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = std::make_shared<CapturingEngineLog>();
   }
+
+  // The game's content and its start-up chain on the harness's world, as the shipped game starts.
+  void Start(engine::test::EngineHarness& engine, HeadlessRunResult& result) {
+    InstallGameContent(engine.world, settings);
+    engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
+    engine.world.KeepAcrossSceneLoads(bootstrap);
+    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  }
   test::TempFolder folder{"headless-loop"};
   AppSettings settings;
   HeadlessOptions options;
@@ -66,13 +72,7 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   const test::TempFolder appData("headless-app-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
-  AddBundledResources(engine.world.App().Resources(), settings);
-  RegisterGameCoreResources(engine.world);
-  RegisterHeadlessPlayerBody(engine.world);
-  RegisterClientScenes(engine.world);
-  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
-  engine.world.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  Start(engine, result);
   engine.driver.Step();
   EXPECT_EQ(result.ExitCode, -1) << "the chain runs over frames";
   ASSERT_NE(GameCore::Instance(engine.world), nullptr) << "the start-up hook made the core";
@@ -108,10 +108,7 @@ TEST_F(HeadlessGameLoopTest, WithNoServiceAddressSetTheShippedGamePlaysOfflineAn
   const test::TempFolder appData("headless-offline-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
-  InstallGameContent(engine.world, settings);
-  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
-  engine.world.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  Start(engine, result);
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
       << out.str() << err.str();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();

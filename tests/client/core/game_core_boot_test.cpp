@@ -21,6 +21,7 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/injectable_component.h"
 #include "client/boot/installers.h"
+#include "client/boot/world_content.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
@@ -32,6 +33,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/world/population/island_scenes.h"
 #include "core/commands/command_data.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -89,6 +91,13 @@ class GameCoreBootTest : public EngineTest {
     RegisterBundledSoundGroups(app.Resources(), *testsupport::BundledGameDefinitions());
   }
 
+  // What the home island is made of, as the game installs it (the core reads the same bundled
+  // definitions).
+  void InstallHomeContent() {
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, *testsupport::BundledGameDefinitions());
+  }
+
   GameCore& Create() {
     GameCore::InitializeGameCore(world);
     GameCore* core = GameCore::Instance(world);
@@ -113,6 +122,7 @@ class GameCoreBootTest : public EngineTest {
 
 TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome) {
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Create();
   SceneLoader::LoadScene(world, std::nullopt, false);
@@ -166,6 +176,7 @@ TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesH
     out << old;
   }
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Boot();
   ASSERT_TRUE(core.IsSessionStarted()) << core.StartupFailure();

@@ -17,7 +17,6 @@ template <class TW, class Recording>
 void AddStandIn(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   const std::string path = ui::WindowType::Of<TW>().ResourcePath();
-  if (resources.Contains(path)) return;
   resources.AddTemplate(path, [](engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetAnchorMin({0, 0});

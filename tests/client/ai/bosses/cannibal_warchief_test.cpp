@@ -15,6 +15,8 @@
 #include "client/ai/bosses/boss_arena.h"
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
+#include "client/ai/npc/cast_marking_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
@@ -61,6 +63,8 @@ class CannibalWarchiefTest : public engine::test::EngineTest {
  protected:
   CannibalWarchiefTest() : isle(world, WarchiefDefinitions()) {
     InstallCannibalWarchiefTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
   }
 
   warchief_test::Warchief Place(Vector3 at, const std::function<void(CannibalWarchiefAI&)>& dress = nullptr,

@@ -13,10 +13,13 @@
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/caster_beast_templates.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/projectiles/bomber_projectile.h"
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/projectile_events.h"
 #include <optional>
+#include "client/ai/projectiles/projectile_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/lifetime.h"
@@ -54,6 +57,9 @@ class SkillStatesIslandTest : public engine::test::EngineTest {
  protected:
   SkillStatesIslandTest() : isle(world) {
     InstallCasterBeastTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
+    InstallProjectileContent(world);
     ProjectileController::Instance(world);  // as the island's scene holds it
     isle.Game.Root().GameEvents().SubscribeTo(BindEventHandler<&SkillShotLog::OnShot>(&shots));
     FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {

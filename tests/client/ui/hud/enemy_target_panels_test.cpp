@@ -13,6 +13,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/selector.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
@@ -74,6 +75,7 @@ class EnemyTargetPanelsTest : public testsupport::UiTest {
     testsupport::AddItemIcons(world, *game.Root().GetDefinitions());
     InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     InstallHud(world, [addRow](engine::GameObject& root) { AddEnemyTargetPanels(root, addRow); });
     HUDView& hud = Windows().Show<HUDView>();
     engine::Transform& panels = *hud.GetTransform().Find("EnemyPanels");

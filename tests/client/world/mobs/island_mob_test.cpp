@@ -17,6 +17,7 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/npc/position_generator.h"
 #include "client/character/components/aiming_target.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/mobs/add_mob.h"
@@ -56,6 +57,7 @@ class IslandMobTest : public testsupport::WorldObjectsTest {
   IslandMobTest() : IslandMobTest(testsupport::BundledGameDefinitions()) {}
   explicit IslandMobTest(std::shared_ptr<Definitions> definitions) : WorldObjectsTest(std::move(definitions)) {
     InstallIslandMobTemplates(world);
+    InstallBotHealthBarTemplate(world);
   }
 
   const LocationMobObjectState* State(int32_t point) {
@@ -338,6 +340,7 @@ class IslandCrabPlayTest : public testsupport::WorldObjectsTest {
  protected:
   IslandCrabPlayTest() : WorldObjectsTest(testsupport::BundledGameDefinitions(), /*withBody*/ false) {
     InstallIslandMobTemplates(world);
+    InstallBotHealthBarTemplate(world);
   }
 };
 
@@ -424,7 +427,10 @@ std::shared_ptr<Definitions> WithCrabCove() {
 
 class CrabCoveTest : public testsupport::WorldObjectsTest {
  protected:
-  CrabCoveTest() : WorldObjectsTest(WithCrabCove(), /*withBody*/ false) { InstallIslandMobTemplates(world); }
+  CrabCoveTest() : WorldObjectsTest(WithCrabCove(), /*withBody*/ false) {
+    InstallIslandMobTemplates(world);
+    InstallBotHealthBarTemplate(world);
+  }
 };
 
 TEST_F(CrabCoveTest, TheLeaderNoticesThePlayerAndCallsItsGroupToTheFight) {

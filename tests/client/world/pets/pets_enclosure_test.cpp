@@ -17,6 +17,7 @@
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/pet_controller.h"
+#include "client/character/components/selector.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -92,6 +93,7 @@ class PetsEnclosureTest : public testsupport::UiTest {
  protected:
   explicit PetsEnclosureTest(std::shared_ptr<Definitions> defs = testsupport::BundledGameDefinitions())
       : testsupport::UiTest(std::move(defs)) {
+    InstallSelectorTemplates(world);
     InstallPetsEnclosureTemplates(world, *game.Root().GetDefinitions());
   }
 
