@@ -65,7 +65,6 @@ WorldObjectsTest::WorldObjectsTest(std::shared_ptr<Definitions> definitions, boo
     root.AddComponent<ui::HUDView>();
   });
   if (withObjectWindows) InstallObjectWindowStandIns(world);
-  InstallIslandObjectTemplates(world);
   if (withBody) {
     player = &isle.MakePlayer(CharacterIsland::kStart);
     anim = player->GetComponentInChildren<AnimatorSyncContext>();
