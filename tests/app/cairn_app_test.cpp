@@ -108,7 +108,10 @@ std::string Problems(const std::string& err) {
     // Offline, the services behind the probe never come up: the achievement bridge says what it skips.
     const bool achievementsAway =
         line.starts_with("Warning [GPGS-Ach] ") && line.find("сервис не готов (") != std::string_view::npos;
-    if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway)
+    // A completed quest waits in the HUD's tracker for its reward: its entry says so at each refresh.
+    const bool questWaits = line.starts_with("Warning [QuestTracker] Unknown command None for state Completed");
+    if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway &&
+        !questWaits)
       problems += line;
     at = end;
   }
