@@ -235,7 +235,8 @@ void HeadlessBootRunner::Update() {
   engine::World& world = GetWorld();
   if (network_ && !CheckNetwork()) return;
   GameCore* core = GameCore::Instance(world);
-  if (confirming_) return WaitConfirmed();
+  // Judged after the frame's updates and animations (LateUpdate).
+  if (confirming_) return;
   if (core && core->IsSessionStarted()) {
     // As the start scene does once the player is in: the loading scene takes the player to the
     // saved location (home for a new game), and the session plays there.
@@ -292,6 +293,30 @@ void HeadlessBootRunner::EndOnDialog() {
   End(1);
 }
 
+void HeadlessBootRunner::LateUpdate() {
+  if (confirming_ && !ended_) WaitConfirmed();
+}
+
+void HeadlessBootRunner::TellOwnCommands() {
+  const std::shared_ptr<SharedLogicCore> logic = played_.lock();
+  if (!logic) return;
+  const std::int32_t hash = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+  if (hash == result_->FinalHash) return;
+  result_->FinalHash = hash;
+  *out_ << "cairn: the game's own commands since the session leave all-modules hash " << hash << "\n";
+}
+
+void HeadlessBootRunner::OnApplicationQuit() {
+  // A person's play after the session is theirs, not the run's.
+  if (options_.RunFrames) return;
+  TellOwnCommands();
+  if (confirmed_ && online_->AnyCommandInSendQueue()) {
+    const std::size_t left = online_->Queue().Size();
+    *out_ << "cairn: the game sent " << left << (left == 1 ? " command" : " commands")
+          << " as it closed; commandsQueue.dat keeps them for the next run, which sends them\n";
+  }
+}
+
 void HeadlessBootRunner::WaitConfirmed() {
   // A refusal of the commands (a hash the server does not share, say) ends the send job, and the
   // core shows its dialog.
@@ -311,6 +336,8 @@ void HeadlessBootRunner::WaitConfirmed() {
         " s; they stay in commandsQueue.dat for the next run");
     return End(1);
   }
+  TellOwnCommands();
+  confirmed_ = true;
   *out_ << "cairn: the game server confirmed every command\n";
   if (!keptFromEarlier_.empty()) {
     *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
@@ -378,6 +405,7 @@ void HeadlessBootRunner::Play() {
   if (options_.RunFrames) options.Script = std::vector<ScriptStep>{};
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
                                  *err_, options);
+  if (!result_->Stopped) played_ = logic;
   DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);
   if (network_ && !result_->Stopped) {
     confirming_ = true;
