@@ -133,6 +133,7 @@ class DamageShower final : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> _specialPropertiesIconRoot;
   DamageInfo _currentInfo;
+  bool _filled = false;  // an enemy's numbers are in _currentInfo: before, there is nothing to show
   EnemyHealthStringCache _enemyHealthStringCache;
 };
 
@@ -166,6 +167,7 @@ class BotStatusShower final : public engine::Behaviour {
   engine::Ref<AimingTarget> _currentTarget;
   engine::Ref<BotController> _botController;
   engine::Ref<ITemporaryEffectHandler> _temporaryEffectHandler;
+  bool _targetShown = false;  // the current target is a set-up enemy body the panel was filled for
   bool _subscribed = false;
   Lifetime _lifetime;
 };
