@@ -90,6 +90,7 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::int32_t loadedHash_ = 0;
   bool ended_ = false;
   bool travelling_ = false;
+  bool soundGroupsRegistered_ = false;
   bool network_ = false;
   bool toldSignIn_ = false;
   bool confirming_ = false;
@@ -105,7 +106,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
 
 // What the main job puts in the game's world before its first frame: the bundled resources, the
 // start screen's stand-in, the scenes, the game core's resources and the client's templates,
-// windows and start-up hooks. The main job then adds the HeadlessBootRunner, which starts it.
+// windows and start-up hooks. The main job then adds the HeadlessBootRunner, which starts it and,
+// once the definitions are loaded, installs what they name. Each installer runs once, here or
+// there: a second registration at a resource path throws, naming the path.
 void InstallGameContent(engine::World& world, const AppSettings& settings);
 
 // The main job: the session in a frame loop on the system's steady clock, at the application's

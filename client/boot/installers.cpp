@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "client/boot/client_singletons.h"
 #include "client/boot/config.h"
@@ -24,6 +25,8 @@
 #include "client/play/game_stats_reporter.h"
 #include "client/play/google_play_achievement_system.h"
 #include "client/resources/resource_manager.h"
+#include "client/sound/sound_controller.h"
+#include "client/ui/ui_windows_manager.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/typed_logger.h"
 #include "engine/app/application.h"
@@ -43,8 +46,6 @@
 
 namespace cairn {
 namespace {
-
-using namespace client;
 
 using contract::NetworkManager;
 using NetworkTask = GameTask<std::shared_ptr<NetworkManager>>;
@@ -425,68 +426,50 @@ void InitializationServiceInstaller::SetupGameInitializationServices(di::Service
   SetupCloudSave(services, mode);
 }
 
-std::vector<std::string_view> ClientSingletonOrder() {
-  return {"UiWindowsManager",     "PremiumController",
-          "CombatIndicateShower", "EffectsController",
-          "RateUsController",     "DailyRewardController",
-          "SoundController",      "ProjectileController",
-          "AdvertisementManager", "ConsumablesTickController",
-          "VFXPool",              "TickController",
-          "SpawnController",      "RewardForOnlineTimeManager",
-          "AdvertisementManager", "SpecialOfferController",
-          "NoAdsOfferController", "ExternalOfferSystem",
-          "RemoteConfigManager",  "SoundPlayer",
-          "BuffsClientController", "HomeRegenManager",
-          "RedirectController",   "PetsEnclosureController",
-          "TutorialController",   "PushOnPopUpTracker",
-          "NotificationsManager"};
-}
-
-using namespace client;
-
 async::Task<void> AfterInitializeServiceInstaller::SetupGameServices(di::ServiceCollection& serviceCollection,
                                                                      const Config&, engine::Behaviour& host) {
-  GooglePlayAchievementSystem::Register(serviceCollection, host.GetWorld());
-  GameStatsReporter::Register(serviceCollection, host.GetWorld());
+  client::GooglePlayAchievementSystem::Register(serviceCollection, host.GetWorld());
+  client::GameStatsReporter::Register(serviceCollection, host.GetWorld());
   co_await SetupSingletons(serviceCollection, host);
 }
 
 async::Task<void> AfterInitializeServiceInstaller::SetupSingletons(di::ServiceCollection& collection, engine::Behaviour& host) {
-  co_await SetupSingleton<UiWindowsManager>(collection, host);
-  co_await SetupSingleton<PremiumController>(collection, host);
+  co_await SetupSingleton<ui::UiWindowsManager>(collection, host);
+  co_await SetupSingleton<client::PremiumController>(collection, host);
   co_await SetupSingleton<CombatIndicateShower>(collection, host);
   co_await SetupSingleton<effects::EffectsController>(collection, host);
-  co_await SetupSingleton<RateUsController>(collection, host);
-  co_await SetupSingleton<DailyRewardController>(collection, host);
+  co_await SetupSingleton<client::RateUsController>(collection, host);
+  co_await SetupSingleton<client::DailyRewardController>(collection, host);
   co_await SetupSingleton<SoundController>(collection, host);
   co_await SetupSingleton<ProjectileController>(collection, host);
-  co_await SetupSingleton<AdvertisementManager>(collection, host);
-  co_await SetupSingleton<ConsumablesTickController>(collection, host);
-  co_await SetupSingleton<VFXPool>(collection, host);
-  co_await SetupSingleton<TickController>(collection, host);
-  co_await SetupSingleton<SpawnController>(collection, host);
-  co_await SetupSingleton<RewardForOnlineTimeManager>(collection, host);
-  co_await SetupSingleton<AdvertisementManager>(collection, host);
-  co_await SetupSingleton<SpecialOfferController>(collection, host);
-  co_await SetupSingleton<NoAdsOfferController>(collection, host);
-  co_await SetupSingleton<ExternalOfferSystem>(collection, host);
-  co_await SetupSingleton<cairn::RemoteConfigManager>(collection, host);
-  co_await SetupSingleton<SoundPlayer>(collection, host);
-  co_await SetupSingleton<BuffsClientController>(collection, host);
+  co_await SetupSingleton<client::AdvertisementManager>(collection, host);
+  co_await SetupSingleton<client::ConsumablesTickController>(collection, host);
+  co_await SetupSingleton<effects::VFXPool>(collection, host);
+  co_await SetupSingleton<client::TickController>(collection, host);
+  co_await SetupSingleton<client::SpawnController>(collection, host);
+  co_await SetupSingleton<client::RewardForOnlineTimeManager>(collection, host);
+  co_await SetupSingleton<client::AdvertisementManager>(collection, host);
+  co_await SetupSingleton<client::SpecialOfferController>(collection, host);
+  co_await SetupSingleton<client::NoAdsOfferController>(collection, host);
+  co_await SetupSingleton<client::ExternalOfferSystem>(collection, host);
+  co_await SetupSingleton<RemoteConfigManager>(collection, host);
+  co_await SetupSingleton<client::SoundPlayer>(collection, host);
+  co_await SetupSingleton<BuffsTickController>(collection, host);
   co_await SetupSingleton<HomeRegenManager>(collection, host);
-  co_await SetupSingleton<RedirectController>(collection, host);
-  co_await SetupSingleton<PetsEnclosureController>(collection, host);
-  co_await SetupSingleton<TutorialController>(collection, host);
+  co_await SetupSingleton<client::RedirectController>(collection, host);
+  co_await SetupSingleton<client::PetsEnclosureController>(collection, host);
+  co_await SetupSingleton<client::TutorialController>(collection, host);
   // The audio package's own instance, a frame later.
   co_await host.WaitNextFrame();
-  AudioPackage& audio = SingletonComponents::Create<AudioPackage>(host.GetWorld());
-  collection.AddSingletonInstance<AudioPackage>(std::shared_ptr<AudioPackage>(std::shared_ptr<void>(), &audio));
+  client::AudioPackage& audio = SingletonComponents::Create<client::AudioPackage>(host.GetWorld());
+  collection.AddSingletonInstance<client::AudioPackage>(
+      std::shared_ptr<client::AudioPackage>(std::shared_ptr<void>(), &audio));
   // Only where local notifications exist (Android 8.0 and later, the editors): elsewhere there
   // is nothing to switch on.
   if (PushAndroidHelper::IsOreoOrAboveOrEditor(host.GetWorld())) {
-    co_await SetupSingleton<PushOnPopUpTracker>(collection, host);
+    co_await SetupSingleton<client::PushOnPopUpTracker>(collection, host);
   }
-  co_await SetupSingleton<NotificationsManager>(collection, host);
+  co_await SetupSingleton<client::NotificationsManager>(collection, host);
 }
 
 }  // namespace cairn

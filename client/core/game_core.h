@@ -24,6 +24,11 @@
 // and the session-start command runs (IsSessionStarted). Tests that boot no chain give a ready
 // runtime to CompleteInitialization.
 //
+// A reset (ResetGameAndReload) first stops everything that could write the old game again (the
+// executor's saving, the cloud save pusher and the preferences sync), then deletes the cloud
+// slots, each whatever became of the other, the save with its flushed generation and every
+// preference, and reloads; in the Network mode it asks the server to delete the player instead.
+//
 // A chain that fails, or a setup that throws, shows "Fail to initialize game" (";(", "OK", which
 // quits), and StartupFailure() tells why. A failed command, a refused game version and the back
 // key show their dialogs through the world's BootstrapUi (bootstrap_ui.h).
@@ -191,6 +196,8 @@ class GameCore final : public engine::Behaviour {
   void WireLogic(GameCoreRuntime runtime);
   void StopStartup(const std::string& reason);
   void TearDown();
+  // A reset's first step: the executor's saving ends and the cloud watchers stop.
+  void StopWritingTheGame();
 
   // Shared so that the facade's hooks can tell when it is gone.
   std::shared_ptr<InGameEventManager> gameEvents_;

@@ -134,7 +134,7 @@ class TimeService final : public AbstractService {
  private:
   engine::World* world_ = nullptr;
   std::int64_t timestamp_ = 0;
-  engine::WallTime dateTime_{};
+  engine::WallTime dateTime_ = engine::kYearOne;  // the zero date until the first reading
   double updateTime_ = 0;
   bool attached_ = false;
 };

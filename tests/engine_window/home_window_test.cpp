@@ -13,8 +13,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,8 +22,6 @@
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/hud/hud_view.h"
-#include "client/ui/ui_windows_manager.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/population/player_spawner.h"
 #include "core/events/event_handler.h"
@@ -40,10 +36,9 @@
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/location_objects_module.h"
+#include "tests/engine_window/shipped_window.h"
 #include "tests/engine_window/window_events.h"
-#include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
-#include "tests/support/source_paths.h"
 
 namespace cairn::engine::home_window {
 namespace {
@@ -59,50 +54,24 @@ struct NoToolTold {
   Lifetime lifetime;
 };
 
-class HomeWindowTest : public test::WindowTest {
+class HomeWindowTest : public test::ShippedWindowTest {
  protected:
-  void SetUp() override {
-    if (const std::string why = GameWindow::Unavailable(); !why.empty()) {
-      GTEST_SKIP() << "the window needs a display: " << why << " (the test command runs this under xvfb-run)";
-    }
-    // The main job's start, on this test's world: the game's content, then the runner that
-    // boots the game and, as with a window, leaves it to the person once the player is home.
-    ASSERT_TRUE(game.BootToHome());
-    GameCore* core = GameCore::Instance(world);
-    core->GameEvents().SubscribeTo(BindEventHandler<&NoToolTold::On>(&noTool));
-    player = world.FindGameObjectsWithTag("Player").front();
-    controller = player->GetComponent<PlayerController>();
-    ASSERT_NE(controller, nullptr);
-    hud = cairn::ui::UiWindowsManager::Instance(world).Get<cairn::ui::HUDView>();
-    ASSERT_NE(hud, nullptr) << "the HUD over home";
-
-    GameWindowSettings windowSettings;
+  HomeWindowTest() {
     windowSettings.Zoom = kZoom;
     windowSettings.Centre = kViewCentre;
-    std::string error;
-    window = GameWindow::Open(world, windowSettings, error);
-    ASSERT_NE(window, nullptr) << error;
   }
-  void TearDown() override {
-    window.reset();
-    test::EngineTest::TearDown();
+  void SetUp() override {
+    test::ShippedWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&NoToolTold::On>(&noTool));
   }
 
-  Vector3 At() const { return player->GetTransform().Position(); }
   int32_t CountOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(*game.cmd)->Count(item); }
   IslandResource* Resource(const std::string& configId) {
     for (IslandResource* r : world.FindObjectsOfType<IslandResource>()) {
       if (r->GetConfigId() == configId) return r;
     }
     return nullptr;
-  }
-  GameObject& HudPart(const char* path) {
-    Transform* t = hud->GetTransform().Find(path);
-    EXPECT_NE(t, nullptr) << path;
-    return t->GetGameObject();
-  }
-  Vector2 HudPartInWindow(const char* path) {
-    return window->WindowPointOf(HudPart(path).GetComponent<RectTransform>()->WorldRect().Center());
   }
 
   // Holds a key until there() holds (within a limit), then lets it go.
@@ -145,10 +114,6 @@ class HomeWindowTest : public test::WindowTest {
     EXPECT_LT(Vector3::Distance(At(), from), 0.1f);
   }
 
-  testsupport::ShippedGame game{engine};
-  GameObject* player = nullptr;
-  PlayerController* controller = nullptr;
-  cairn::ui::HUDView* hud = nullptr;
   NoToolTold noTool;
 };
 
@@ -225,10 +190,7 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
 
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  const ui::UiPicture shown = window->ReadPixels();
-  const std::filesystem::path path = testsupport::BuildDir() / "window_pictures" / "home_window.png";
-  shown.SavePng(path);
-  std::printf("the window as shown: %s\n", path.string().c_str());
+  SavePicture("home_window");
 }
 
 }  // namespace

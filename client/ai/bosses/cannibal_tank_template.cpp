@@ -5,7 +5,6 @@
 #include "client/ai/bosses/animator_state_hooks.h"
 #include "client/ai/bosses/cannibal_tank_ai.h"
 #include "client/ai/bosses/cannibal_tank_states.h"
-#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
@@ -25,7 +24,6 @@ using T = new_ai::AIStateType;
 
 struct CannibalTankTemplateStatics {
   ControllerPtr Rig;
-  bool MethodsDeclared = false;
 };
 
 constexpr const char* kCannibalTankRig = R"({"name": "CannibalTankRig",
@@ -113,17 +111,9 @@ ControllerPtr CannibalTankRig(World& world) {
 }
 
 void InstallCannibalTankTemplate(World& world) {
-  CannibalTankTemplateStatics& statics = world.Statics().Get<CannibalTankTemplateStatics>();
-  if (!statics.MethodsDeclared) {
-    statics.MethodsDeclared = true;
-    // The body's own clip methods come with the enemy templates of the crab.
-    InstallCrabTemplates(world);
-    world.ClipMethods().Declare("SendAnimEvent", &CannibalTankAI::SendAnimEvent);
-  }
-  InstallBotHealthBarTemplate(world);
-  InstallCastMarkingTemplates(world);
-  Resources& resources = world.App().Resources();
-  if (!resources.Contains(kCannibalTankTemplatePath)) resources.AddTemplate(kCannibalTankTemplatePath, BuildCannibalTankTemplate);
+  world.App().Resources().AddTemplate(kCannibalTankTemplatePath, BuildCannibalTankTemplate);
+  DeclareEnemyBodyClipMethods(world);
+  world.ClipMethods().Declare("SendAnimEvent", &CannibalTankAI::SendAnimEvent);
 }
 
 }  // namespace cairn

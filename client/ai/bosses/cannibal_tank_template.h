@@ -35,8 +35,8 @@ engine::ControllerPtr CannibalTankRig(engine::World& world);
 // What the template "cannibal_tank" is made of, on root (for templates of the tank with more on
 // it).
 void BuildCannibalTankTemplate(engine::GameObject& root);
-// Registers the template once per world, with the clip methods of the body and the tank and the
-// cast markings.
+// Registers the template, with the clip methods of the body and the tank. Its health bar and cast
+// markings come with the game's content.
 void InstallCannibalTankTemplate(engine::World& world);
 
 }  // namespace cairn

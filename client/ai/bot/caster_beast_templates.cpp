@@ -9,7 +9,6 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_templates.h"
 #include "client/ai/projectiles/projectile_events.h"
-#include "client/ai/projectiles/projectile_templates.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/app/application.h"
@@ -238,11 +237,10 @@ void BuildBeastTemplate(GameObject& root) {
 }
 
 void InstallCasterBeastTemplates(World& world) {
-  InstallBotTemplates(world);
-  InstallProjectileContent(world);
   Resources& resources = world.App().Resources();
-  if (!resources.Contains(kShamanTemplatePath)) resources.AddTemplate(kShamanTemplatePath, BuildShamanTemplate);
-  if (!resources.Contains(kBeastTemplatePath)) resources.AddTemplate(kBeastTemplatePath, BuildBeastTemplate);
+  resources.AddTemplate(kShamanTemplatePath, BuildShamanTemplate);
+  resources.AddTemplate(kBeastTemplatePath, BuildBeastTemplate);
+  DeclareBotAiClipMethods(world);
 }
 
 }  // namespace cairn

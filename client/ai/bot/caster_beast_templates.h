@@ -38,7 +38,8 @@ std::shared_ptr<const AIStatesAsset> BeastStatesAsset();
 // on them).
 void BuildShamanTemplate(engine::GameObject& root);
 void BuildBeastTemplate(engine::GameObject& root);
-// Registers both templates once per world (the bundled bots' templates with them).
+// Registers both templates, with the clip methods of the body and the bot AI. The projectiles they
+// throw, their health bars and cast markings come with the game's content.
 void InstallCasterBeastTemplates(engine::World& world);
 
 }  // namespace cairn

@@ -222,12 +222,8 @@ void BuildDamageLight(GameObject& root) {
 
 void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets) {
   engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains("UI/HUDView")) {
-    resources.AddTemplate("UI/HUDView", [addWidgets = std::move(addWidgets)](GameObject& root) {
-      BuildHud(root, addWidgets);
-    });
-  }
-  if (!resources.Contains("UI/PlayerDamageLight")) resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
+  resources.AddTemplate("UI/HUDView", [addWidgets = std::move(addWidgets)](GameObject& root) { BuildHud(root, addWidgets); });
+  resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
   // Before the HUD is built: its effect row loads them.
   hud::InstallEffectTemplates(world);
   WindowTypes::Of(world).Register<HUDView>();

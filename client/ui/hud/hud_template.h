@@ -39,8 +39,8 @@ inline constexpr std::string_view kHudVehicleIndicators = "VehicleIndicators";
 // Adds the widgets of the empty places under the HUD's root, while the template is built.
 using HudWidgetsBuilder = std::function<void(engine::GameObject& hudRoot)>;
 
-// Registers both templates (once per app; a later call keeps the first builder), the effect
-// icon's and pop-up row's templates, and the two window types in the world's registry.
+// Registers both templates, the effect icon's and pop-up row's templates, and the two window
+// types in the world's registry.
 void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets = {});
 
 // A direct child of the HUD's root by name; null when it has none.

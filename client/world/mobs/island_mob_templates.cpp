@@ -1,8 +1,6 @@
 #include "client/world/mobs/island_mob_templates.h"
 
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
@@ -48,14 +46,6 @@ void AddIslandMobParts(engine::GameObject& root) {
 void InstallIslandMobTemplates(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
-    if (resources.Contains(path)) {
-      const engine::GameObject* made = resources.Load<engine::GameObject>(path);
-      if (made == nullptr || made->GetComponent<IslandMob>() == nullptr) {
-        throw std::logic_error(std::string("the island's mob template \"") + path +
-                               "\" was installed before, without its island mob");
-      }
-      continue;
-    }
     resources.AddTemplate(path, [](engine::GameObject& root) {
       // A melee bot: it waits, walks its patrol, and fights the player it notices or its group
       // calls it to.
@@ -66,14 +56,10 @@ void InstallIslandMobTemplates(engine::World& world) {
     });
   }
   AddIslandForm(resources, kEelMobPath, &BuildEelTemplate);
-  // The clip methods of the body and the AI, and the health bar.
-  InstallBotTemplates(world);
+  DeclareBotAiClipMethods(world);
 }
 
 void InstallCannibalMobTemplates(engine::World& world) {
-  InstallCasterBeastTemplates(world);
-  InstallCannibalTankTemplate(world);
-  InstallCannibalWarchiefTemplate(world);
   engine::Resources& resources = world.App().Resources();
   AddIslandForm(resources, kCannibalWarchiefMobPath, &BuildCannibalWarchiefTemplate);
   AddIslandForm(resources, kCannibalTankMobPath, &BuildCannibalTankTemplate);

@@ -3,9 +3,10 @@
 // crab's prefab names) as an island places them: the enemy's body with a melee bot AI (it
 // patrols the route its map point gives, and fights), IslandMob, a minimap marker and the
 // combined mesh ("Combined Mesh", with its own material) that sinks with the corpse. They take
-// the crab's template paths, so they are installed before anything else installs the plain
-// crab (the enemy AI's templates do); installing them after it throws. The eel's island form,
-// "eel_mob" (the bundled eel's prefab name), is the bots' "eel_green" with the same parts.
+// the crab's template paths: the game's content has them instead of the plain crab
+// (crab_templates.h), and installing both throws. The eel's island form, "eel_mob" (the bundled
+// eel's prefab name), is the bots' "eel_green" with the same parts; "eel_green" itself comes with
+// the bots' templates. The health bar comes with the game's content.
 //
 //   InstallIslandMobTemplates(world);
 //   world.Instantiate(*resources.Load<engine::GameObject>("crab_red"), at, rotation)
@@ -33,8 +34,9 @@ inline constexpr const char* kBeastMobPath = "beast_mob";
 // The island's parts of a mob template, on a root that carries an enemy's body already.
 void AddIslandMobParts(engine::GameObject& root);
 void InstallIslandMobTemplates(engine::World& world);
-// The four island forms above, after the kinds' own installers (which bring the clip methods,
-// rigs and markings the forms play, and the warchief's adds).
+// The four island forms above, only these: the kinds' own installers (caster_beast_templates.h,
+// cannibal_tank_template.h, cannibal_warchief_template.h) register the kinds and declare the clip
+// methods the forms play; the game's content runs each once.
 void InstallCannibalMobTemplates(engine::World& world);
 
 }  // namespace cairn

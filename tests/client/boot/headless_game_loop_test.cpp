@@ -17,24 +17,15 @@
 
 #include "client/boot/config.h"
 #include "client/boot/definitions_loading.h"
-#include "client/boot/headless_start_screen.h"
-#include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
-#include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "core/commands/command_data.h"
-#include "core/logging/engine_logger.h"
-#include "core/logic/shared_logic_core.h"
-#include "core/logic/shared_logic_settings.h"
-#include "core/modules/shared_logic_hash_maps.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/web/web_request.h"
-#include "logic/game_library.h"
 #include "net/relay/udp_net_wrapper.h"
-#include "serialization/core/composite_resolver_serializer.h"
+#include "tests/support/client/bundled_game.h"
 #include "tests/support/engine/engine_harness.h"
-#include "tests/support/logic_core/core_kit.h"
 #include "tests/support/net/content_network_double.h"
 #include "tests/support/net/game_server_double.h"
 #include "tests/support/source_paths.h"
@@ -53,6 +44,14 @@ class HeadlessGameLoopTest : public ::testing::Test {
     settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = std::make_shared<CapturingEngineLog>();
   }
+
+  // The game's content and its start-up chain on the harness's world, as the shipped game starts.
+  void Start(engine::test::EngineHarness& engine, HeadlessRunResult& result) {
+    InstallGameContent(engine.world, settings);
+    engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
+    engine.world.KeepAcrossSceneLoads(bootstrap);
+    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  }
   test::TempFolder folder{"headless-loop"};
   AppSettings settings;
   HeadlessOptions options;
@@ -66,13 +65,7 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   const test::TempFolder appData("headless-app-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
-  AddBundledResources(engine.world.App().Resources(), settings);
-  RegisterGameCoreResources(engine.world);
-  RegisterHeadlessPlayerBody(engine.world);
-  RegisterClientScenes(engine.world);
-  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
-  engine.world.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  Start(engine, result);
   engine.driver.Step();
   EXPECT_EQ(result.ExitCode, -1) << "the chain runs over frames";
   ASSERT_NE(GameCore::Instance(engine.world), nullptr) << "the start-up hook made the core";
@@ -108,10 +101,7 @@ TEST_F(HeadlessGameLoopTest, WithNoServiceAddressSetTheShippedGamePlaysOfflineAn
   const test::TempFolder appData("headless-offline-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
-  InstallGameContent(engine.world, settings);
-  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
-  engine.world.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  Start(engine, result);
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
       << out.str() << err.str();
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
@@ -188,16 +178,6 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "LogFile")) << "never in the folder the process runs in";
 }
 
-// The game server's core on the definitions the start-up loads, on the system's UTC clock, as the
-// client's synchronised clock reads it.
-class UtcTimer final : public SystemTimer {
- public:
-  SharedLogicTimeStamp GetTimeStamp() override {
-    return SharedLogicTimeStamp(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-  }
-};
-
 class HeadlessNetworkTest : public HeadlessGameLoopTest {
  protected:
   HeadlessNetworkTest() {
@@ -220,20 +200,9 @@ class HeadlessNetworkTest : public HeadlessGameLoopTest {
     return R"({")" + version + R"(": {"DefinitionsVersion": 5742, "GameServerIp": ")" + server.ToString() + R"("}})";
   }
 
-  test::LogRecorder logs;
-  DefinitionsLoadResult defs =
-      LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion);
-  std::shared_ptr<SharedLogicHashMaps> hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
-  std::shared_ptr<CapturingEngineLog> serverLog = std::make_shared<CapturingEngineLog>();
-  test::GameServerDouble server{
-      logs, {.MakeCore =
-                 [this] {
-                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
-                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog), defs.Store,
-                       hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, std::make_shared<UtcTimer>()));
-                 },
-             .ValidToken = "player-7",
-             .Clock = {}}};
+  testsupport::BundledGameServer game{"player-7"};
+  test::GameServerDouble& server = game.Server;
+  DefinitionsLoadResult& defs = game.Defs;
   test::ContentNetworkDouble content;
   test::TempFolder bundled{"headless-bundled"};
 };
@@ -283,7 +252,7 @@ TEST_F(HeadlessNetworkTest, AGameServerReachedByTcpIsPlayedThroughTheRelay) {
   relay::UdpNetWrapper serverRelay(relay::RelayServerSettings{.Listen = {rpc::IpAddress::V4(127, 0, 0, 1), 0},
                                                               .TargetPort = server.EndPoint().Port,
                                                               .MaxFrame = relay::kDefaultMaxFrame},
-                                   logs.Factory().CreateLogger("Tests.ServerRelay"));
+                                   game.Logs.Factory().CreateLogger("Tests.ServerRelay"));
   ASSERT_TRUE(serverRelay.Start());
   NameTheContentNetwork();
   const std::string relayed = "127.0.0.1:TCP/" + std::to_string(serverRelay.TcpPort());

@@ -20,10 +20,12 @@
 
 namespace cairn::testsupport {
 
-ShippedGame::ShippedGame(engine::test::EngineHarness& harness) : engine(harness) {
+ShippedGame::ShippedGame(engine::test::EngineHarness& harness, const std::function<void(AppSettings&)>& configure)
+    : engine(harness) {
   settings.DataFolder = engine.world.App().PersistentDataPath();
   settings.BundledDataFolder = BundledDataDir();
   settings.DefinitionsPath = BundledDefinitionsPath();
+  if (configure) configure(settings);
   InstallGameContent(engine.world, settings);
 }
 
@@ -31,27 +33,30 @@ bool ShippedGame::BootToHome() {
   engine::World& world = engine.world;
   HeadlessOptions options;
   options.Log = engine.log;
+  options.Timer = timer;
   options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
   engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
   world.KeepAcrossSceneLoads(bootstrap);
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
-  // The executor's maker, taken while the start-up's container answers (as the runner takes the
-  // network's), then asked for the executor it made.
+  const bool local = settings.LoadMode == LoadModes::Local;
+  // The local executor's maker, taken while the start-up's container answers (as the runner
+  // takes the network's), then asked for the executor it made.
   std::shared_ptr<LocalExecutorsFactory> factory;
   const bool home = engine.driver.RunUntilServed(
       [&] {
-        if (GameCore* core = GameCore::Instance(world); core != nullptr && factory == nullptr) {
+        if (GameCore* core = GameCore::Instance(world); local && core != nullptr && factory == nullptr) {
           factory = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
         }
         IslandMapTool* tool = IslandMapTool::Get(world);
-        return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene && tool != nullptr && tool->IsLoaded() &&
+        return out.str().find("the game is yours to play") != std::string::npos &&
+               SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene && tool != nullptr && tool->IsLoaded() &&
                Player() != nullptr;
       },
       std::chrono::seconds(60));
   EXPECT_TRUE(home) << out.str() << err.str();
-  EXPECT_NE(out.str().find("the game is yours to play"), std::string::npos) << out.str() << err.str();
   GameCore* core = GameCore::Instance(world);
-  if (!home || core == nullptr || factory == nullptr || (executor = factory->LastMade()) == nullptr) {
+  if (!home || core == nullptr) return false;
+  if (local && (factory == nullptr || (executor = factory->LastMade()) == nullptr)) {
     ADD_FAILURE() << "no local game on two cores";
     return false;
   }
@@ -60,10 +65,16 @@ bool ShippedGame::BootToHome() {
     ++commands;
     if (!CoresAgree()) ++disagreements;
   });
+  if (executor) {
+    executor->OnCommandRun = executor->OnCommandRun + Action<const CommandData&>([this](const CommandData& data) {
+      commandsRun.push_back(data.CommandId);
+    });
+  }
   return true;
 }
 
 bool ShippedGame::CoresAgree() const {
+  if (executor == nullptr) return true;
   SharedLogicCore& a = executor->FirstCore();
   SharedLogicCore& b = executor->SecondCore();
   return a.Get<IModulesChangesTracker>()->ModulesHash() == b.Get<IModulesChangesTracker>()->ModulesHash() &&

@@ -20,8 +20,10 @@
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
@@ -86,6 +88,8 @@ class BossArenaIslandTest : public engine::test::EngineTest {
   BossArenaIslandTest() : isle(world, ArenaDefinitions()) {
     InstallCannibalWarchiefTemplate(world);
     InstallCannibalTankTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;

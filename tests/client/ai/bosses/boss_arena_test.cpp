@@ -14,6 +14,8 @@
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/bot_ai.h"
+#include "client/ai/npc/cast_marking_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
@@ -51,6 +53,8 @@ class BossArenaTest : public engine::test::EngineTest {
  protected:
   BossArenaTest() : isle(world, ArenaPartsDefinitions()), arena(world) {
     InstallCannibalWarchiefTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
   }
 
   std::vector<AddMob*> Adds() { return world.FindObjectsOfType<AddMob>(); }

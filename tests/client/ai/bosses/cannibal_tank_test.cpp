@@ -17,9 +17,11 @@
 #include "client/ai/bosses/cannibal_tank_states.h"
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/state_machine_controller.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/components/cast_indicators.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -74,6 +76,8 @@ class CannibalTankTest : public engine::test::EngineTest {
  protected:
   CannibalTankTest() : isle(world, TankDefinitions()) {
     InstallCannibalTankTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     fights.Listen(isle.Game.Root().GameEvents());
   }
 
