@@ -156,7 +156,7 @@ void SettingsController::UpdateVolumeLevel(engine::World& world) {
 
 void SettingsController::UpdateVolumeLevel(engine::World& world, float level) {
   engine::SoundGroups::Of(world).SetMasterVolume(level);
-  Push(world, ChangeSoundVolumeEvent{level});
+  Push(world, ChangeSoundVolumeEvent(level));
 }
 
 void SettingsController::UpdateMusicLevel(engine::World& world) {

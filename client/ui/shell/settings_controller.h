@@ -26,7 +26,13 @@ class World;
 
 namespace cairn::ui {
 
+// The mixer's master level, in decibels, from a linear level: clamped to 0..1, then 0 is -50 dB
+// and 1 is 0 dB.
 struct ChangeSoundVolumeEvent {
+  static constexpr float _mixerMultipluer = 50.0f;
+  ChangeSoundVolumeEvent() = default;
+  explicit ChangeSoundVolumeEvent(float level)
+      : Volume((level < 0.0f ? 0.0f : level > 1.0f ? 1.0f : level) * _mixerMultipluer - _mixerMultipluer) {}
   float Volume = 0.0f;
   CAIRN_EVENT(ChangeSoundVolumeEvent, "Core.Environments");
 };

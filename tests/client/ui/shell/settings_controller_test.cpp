@@ -141,7 +141,8 @@ TEST_F(SettingsTest, AChosenValueWaitsUnderItsPresetKeyUntilApplied) {
   EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::SoundLevel), 0.3f);
   EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.3f);
   EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).PlaylistMasterVolume(), 0.6f);
-  EXPECT_EQ(heard.Volumes, std::vector<float>{0.3f});
+  ASSERT_EQ(heard.Volumes.size(), 1u);
+  EXPECT_NEAR(heard.Volumes.front(), -35.0f, 1e-4f) << "in decibels";
 }
 
 TEST_F(SettingsTest, ChoosingTheLanguageAppliesEveryPendingValue) {
