@@ -1,7 +1,7 @@
 // On the test island with the bundled definitions, the player (the bundled template, through
 // its controller and the real interaction controller) fells the palm with an axe from its
-// inventory, picks up the sea star and opens the driftwood chest; a chest locked on a key
-// answers with the unlock window and opens once unlocked. Both cores agree after every command.
+// inventory, picks up the sea star, opens the driftwood chest and swings the driftwood gate open;
+// a chest locked on a key answers with the unlock window and opens once unlocked. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,15 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/world/objects/doors.h"
 #include "client/world/objects/island_resources.h"
+#include "client/world/objects/location_doors.h"
 #include "client/world/objects/object_visuals.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/objects/usable_interactions.h"
 #include "core/defs/definitions.h"
 #include "core/executors/action.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -125,6 +128,41 @@ TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpens
   EXPECT_GT(commands, 0);
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+TEST_F(IslandObjectsOnIslandTest, TheGateSwingsOpenOnUseAndAtTheNextLoadStandsOpenAtOnceAndUnaimable) {
+  auto& gate = SpawnAs<LocationDoorBehaviour>("driftwood_gate", kPlayerAt + Vector3(0, 0, 1.5f));
+  auto& look = *gate.GetGameObject().GetComponent<DoorMoveVisualizer>();
+  AimingTarget& aim = *gate.GetGameObject().GetComponent<AimingTarget>();
+  EXPECT_FALSE(look.IsOpened());
+  EXPECT_EQ(aim.InteractionID(), User::UseID::LongPickUp) << "a gate needs no tool";
+  EXPECT_FALSE(gate.NeedCheckLevers()) << "no levers hold it";
+  ASSERT_TRUE(UseOnce(aim));
+  const LocationObjectState* state = MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(
+      testsupport::CharacterIsland::kScene, gate.ObjectId());
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(state->AlreadyInteracted);
+  EXPECT_TRUE(look.IsOpened());
+  EXPECT_FALSE(aim.Enabled());
+  RunFor(1.0f);
+  const float swung = engine::Quaternion::Angle(look._doorTransform->LocalRotation(), engine::Quaternion::Identity());
+  EXPECT_NEAR(swung, 100.0f, 0.5f);
+
+  // The same gate loaded again: open from the first frame, without a swing, and not aimable.
+  auto& again = SpawnAs<LocationDoorBehaviour>("driftwood_gate", kPlayerAt + Vector3(3.0f, 0, 1.5f));
+  const auto& againLook = *again.GetGameObject().GetComponent<DoorMoveVisualizer>();
+  EXPECT_NEAR(engine::Quaternion::Angle(againLook._doorTransform->LocalRotation(), engine::Quaternion::Identity()), 100.0f, 0.5f);
+  EXPECT_FALSE(again.GetGameObject().GetComponent<AimingTarget>()->Enabled());
+  EXPECT_EQ(disagreements, 0);
+}
+
+TEST(LocationDoorToolTest, ADoorBrokenWithAnAxeIsChoppedAnyOtherIsALongPickUp) {
+  const std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions();
+  const struct {
+    const char* tool;
+    User::UseID use;
+  } cases[] = {{"stone_axe", User::UseID::ChopAxe}, {"", User::UseID::LongPickUp}, {"no_such_tool", User::UseID::LongPickUp}};
+  for (const auto& c : cases) EXPECT_EQ(LocationDoorBehaviour::GetToolUseType(*definitions, c.tool), c.use) << c.tool;
 }
 
 class LockedChestOnIslandTest : public IslandObjectsOnIslandTest {
