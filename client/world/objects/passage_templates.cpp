@@ -99,6 +99,18 @@ void BuildSpikeTrap(engine::GameObject& root) {
   root.AddComponent<LocationTrap>();
 }
 
+// A pressure plate: a lever pressed by stepping on it, over its trigger volume.
+void BuildFloorPlate(engine::GameObject& root) {
+  root.SetLayer(kIslandObjectLayer);
+  engine::GameObject& view = IslandObjectBox(root, "Plate", {0, 0.1f, 0}, {1.2f, 0.2f, 1.2f});
+  view.GetWorld().DestroyImmediate(*view.GetComponent<engine::BoxCollider>());
+  auto& volume = root.AddComponent<engine::BoxCollider>();
+  volume.SetIsTrigger(true);
+  volume.SetCenter({0, 0.5f, 0});
+  volume.SetSize({1.2f, 1.0f, 1.2f});
+  root.AddComponent<FloorButton>()._floorButtonView = &view;
+}
+
 }  // namespace
 
 void InstallPassageTemplates(engine::World& world) {
@@ -107,6 +119,7 @@ void InstallPassageTemplates(engine::World& world) {
   resources.AddTemplate("reef_lever_model", &BuildReefLever);
   resources.AddTemplate("driftwood_gate_model", &BuildDriftwoodGate);
   resources.AddTemplate("spike_trap_model", &BuildSpikeTrap);
+  resources.AddTemplate("floor_plate_model", &BuildFloorPlate);
   // The spikes' loop: a silent clip, as the desktop build carries no sound files.
   resources.AddAsset("spikes", [] { return std::make_shared<engine::AudioClip>("spikes", 2.0f); });
 }

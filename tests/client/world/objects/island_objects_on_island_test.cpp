@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,14 @@
 #include "client/world/objects/doors.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/location_doors.h"
+#include "client/world/objects/location_traps.h"
 #include "client/world/objects/object_visuals.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/objects/usable_interactions.h"
 #include "core/defs/definitions.h"
 #include "core/executors/action.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -35,6 +38,7 @@
 #include "tests/support/client/object_window_doubles.h"
 #include "tests/support/client/player_model_fixture.h"
 #include "tests/support/client/world_objects_fixture.h"
+#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
 namespace {
@@ -163,6 +167,63 @@ TEST(LocationDoorToolTest, ADoorBrokenWithAnAxeIsChoppedAnyOtherIsALongPickUp) {
     User::UseID use;
   } cases[] = {{"stone_axe", User::UseID::ChopAxe}, {"", User::UseID::LongPickUp}, {"no_such_tool", User::UseID::LongPickUp}};
   for (const auto& c : cases) EXPECT_EQ(LocationDoorBehaviour::GetToolUseType(*definitions, c.tool), c.use) << c.tool;
+}
+
+// A test document: the island's gate point holds a pressure plate, a lever the player presses
+// underfoot.
+std::shared_ptr<Definitions> IslandWithAPlate() {
+  std::string text = testsupport::BundledDefinitionsText();
+  const auto edit = [&text](const std::string& record, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from, text.find("\"id\": \"\\\"" + record + "\\\"\""));
+    if (at == std::string::npos) throw std::invalid_argument("no " + from + " in " + record);
+    text.replace(at, from.size(), to);
+  };
+  edit("preset_gates", "driftwood_gate", "reef_lever");
+  edit("driftwood_res", "driftwood_gate", "reef_lever");
+  edit("reef_lever", "reef_lever_model", "floor_plate_model");
+  edit("reef_lever", "\"targets\": \"null\"", "\"targets\": \"[0]\"");
+  return testsupport::GameDefinitionsFromText(text);
+}
+
+class FloorPlateOnIslandTest : public IslandObjectsOnIslandTest {
+ protected:
+  FloorPlateOnIslandTest() : IslandObjectsOnIslandTest(IslandWithAPlate()) {}
+};
+
+TEST_F(FloorPlateOnIslandTest, APlateForThePlayerIgnoresAMobSinksUnderThePlayerAndSwitchesItsLeverWhenDown) {
+  auto& plate = SpawnAs<FloorButton>("reef_lever", kPlayerAt + Vector3(0, 0, 3.0f));
+  const auto lever = [&] {
+    return dynamic_cast<const LocationLeverObjectState*>(MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(
+        testsupport::CharacterIsland::kScene, PointOf("reef_lever")));
+  };
+  ASSERT_NE(lever(), nullptr);
+  engine::Transform& view = plate._floorButtonView->GetTransform();
+  const float up = view.LocalPosition().y;
+
+  // A mob (an aiming target without the player's controller) does not press it.
+  engine::GameObject& mob = world.CreateObject("Mob");
+  mob.AddComponent<AimingTarget>();
+  plate.OnTriggerEnter(mob.AddComponent<engine::CapsuleCollider>());
+  EXPECT_FALSE(plate.IsActivated());
+
+  // The player steps on: the plate sinks over half a second, then the lever switches.
+  const int before = commands;
+  player->GetTransform().SetPosition(plate.Position());
+  ASSERT_TRUE(RunUntil([&] { return plate.IsActivated(); }, 30));
+  EXPECT_FALSE(lever()->IsOn) << "still sinking";
+  EXPECT_TRUE(RunUntil([&] { return lever()->IsOn; }, 60)) << "switched once down";
+  EXPECT_NEAR(view.LocalPosition().y, up - 0.225f, 1e-3f);
+  EXPECT_TRUE(lever()->AlreadyInteracted);
+  EXPECT_EQ(commands, before + 1);
+
+  // Off and on again: pressed once, it stays down and sends nothing more.
+  player->GetTransform().SetPosition(kPlayerAt);
+  StepFrames(5);
+  player->GetTransform().SetPosition(plate.Position());
+  RunFor(1.0f);
+  EXPECT_TRUE(lever()->IsOn);
+  EXPECT_EQ(commands, before + 1);
+  EXPECT_EQ(disagreements, 0);
 }
 
 class LockedChestOnIslandTest : public IslandObjectsOnIslandTest {
