@@ -19,6 +19,7 @@
 #include "client/world/objects/doors.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/location_doors.h"
+#include "client/world/objects/location_passages.h"
 #include "client/world/objects/location_traps.h"
 #include "client/world/objects/object_visuals.h"
 #include "client/world/objects/object_windows.h"
@@ -158,6 +159,34 @@ TEST_F(IslandObjectsOnIslandTest, TheGateSwingsOpenOnUseAndAtTheNextLoadStandsOp
   EXPECT_NEAR(engine::Quaternion::Angle(againLook._doorTransform->LocalRotation(), engine::Quaternion::Identity()), 100.0f, 0.5f);
   EXPECT_FALSE(again.GetGameObject().GetComponent<AimingTarget>()->Enabled());
   EXPECT_EQ(disagreements, 0);
+}
+
+TEST_F(IslandObjectsOnIslandTest, AnElevatorShowsItsFloorsAgainOnEachUseAndADoorWithNowhereToLeadStaysOpenAndSaysSo) {
+  // The elevator: each use shows its window, the parameters replaced.
+  engine::GameObject& lift = world.CreateObject("Elevator");
+  auto& elevator = lift.AddComponent<LocationElevator>();
+  elevator.Init(0, testsupport::CharacterIsland::kScene, "driftwood_isle", "lift_a", "");
+  AnimatorSyncContext& context = *player->GetComponentInChildren<AnimatorSyncContext>();
+  int used = 0;
+  User::AddOnUse(elevator, [&] { ++used; });
+  for (int use = 0; use < 2; ++use) elevator.Using(context, true, User::UseID::LongPickUp);
+  EXPECT_EQ(used, 2);
+  EXPECT_EQ(Shown(), (Lines{"elevator lift_a", "elevator lift_a"}));
+  EXPECT_TRUE(Windows().IsActive<ElevatorWindowUI>());
+
+  // A door into a sub-location on an island that has none: open, unaimable, and an error.
+  engine::GameObject& way = world.CreateObject("WayDown");
+  way.SetActive(false);
+  auto& interaction = way.AddComponent<ResourceInteraction>();
+  auto& aim = way.AddComponent<AimingTarget>();
+  auto& door = way.AddComponent<DoorToSubLocationBehaviour>();
+  door._interaction = &interaction;
+  door._aiming = &aim;
+  way.SetActive(true);
+  door.Init(PointOf("driftwood_gate"), testsupport::CharacterIsland::kScene, "driftwood_isle", "driftwood_gate", "");
+  interaction.OnUse()();
+  EXPECT_EQ(TakeErrors(), (Lines{"Can't find next location for \"driftwood_gate\""}));
+  EXPECT_FALSE(aim.Enabled());
 }
 
 TEST(LocationDoorToolTest, ADoorBrokenWithAnAxeIsChoppedAnyOtherIsALongPickUp) {
