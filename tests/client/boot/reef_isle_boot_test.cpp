@@ -1,7 +1,8 @@
 // The reef isle as the shipped game brings a player there: the game's content as cairn installs
 // it, the real start-up chain to home, the travel commands and the scene loader's road onto the
 // island. Its spikes burst and hurt the player through the logic; the lever, pulled through the
-// player's interaction controller, stops the spikes and fades the lock marker over the door;
+// player's interaction controller, stops the spikes and fades the lock marker over the door (and
+// the door's marker as a later visit loads it switches at once);
 // the door, hit with an axe until broken, drops its obstacle, and the player walks through where
 // it stood. Both cores agree after every command.
 
@@ -24,7 +25,9 @@
 #include "client/world/objects/location_traps.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/input/input.h"
+#include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/scene_picture.h"
@@ -143,6 +146,15 @@ TEST_F(ReefIsleBootTest, TheSpikesHurtThePlayerTheLeverStopsThemAndUnlocksTheDoo
   EXPECT_FALSE(spikes.IsActive()) << "the lever stops the spikes";
   EXPECT_FALSE(lever.GetComponent<AimingTarget>()->Enabled()) << "a lever is pulled once";
   EXPECT_TRUE(MemberOf<LocationObjectsModuleCmd>(cmd)->CanProcessInteraction(kScene, kDoorPoint));
+  {
+    // The door as a later visit loads it, its lever on already: its marker switches during Init.
+    engine::GameObject& copy = world.Instantiate(*world.App().Resources().Load<engine::GameObject>("reef_door_model"));
+    const auto& copyMarker = *copy.GetComponentInChildren<LocationDoorLeverLockedIndicator>();
+    EXPECT_FALSE(copyMarker.Switched());
+    copy.GetComponent<LocationDoorBehaviour>()->Init(kDoorPoint, kScene, kIsland, "reef_door", "");
+    EXPECT_TRUE(copyMarker.Switched());
+    world.DestroyImmediate(copy);
+  }
 
   // The door: axe blows until it breaks; its obstacle goes a second later.
   MemberOf<StoragesModuleCmd>(cmd).Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
