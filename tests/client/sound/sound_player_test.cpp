@@ -47,10 +47,10 @@ TEST(ChangeSoundVolumeEventTest, ALinearLevelIsClampedAndCarriedInDecibels) {
   for (const auto& c : cases) EXPECT_FLOAT_EQ(ui::ChangeSoundVolumeEvent(c.level).Volume, c.decibels) << c.level;
 }
 
-TEST_F(SoundPlayerTest, TheSoundSettingSetsTheMixersMasterLevel) {
+TEST_F(SoundPlayerTest, TheSoundLevelSetsTheMixersMasterLevel) {
   ASSERT_TRUE(player->IsSetUp());
   ASSERT_NE(player->Mixer(), nullptr);
-  ui::SettingsController::UpdateVolumeLevel(world, 0.5f);
+  Events().PushEvent(ui::ChangeSoundVolumeEvent(0.5f));
   float decibels = 0.0f;
   ASSERT_TRUE(player->Mixer()->GetFloat(client::SoundPlayer::kVolumeParameter, decibels));
   EXPECT_FLOAT_EQ(decibels, -25.0f);
