@@ -15,6 +15,7 @@
 #include "client/character/rendering/bot_health_bar.h"
 #include "client/world/mobs/island_mob_templates.h"
 #include "client/world/objects/island_object_templates.h"
+#include "client/world/objects/passage_templates.h"
 #include "client/world/population/island_scenes.h"
 
 namespace cairn {
@@ -37,6 +38,7 @@ void InstallWorldContent(engine::World& world) {
   InstallCannibalMobTemplates(world);
   InstallCrabNpcTemplate(world);
   InstallIslandObjectTemplates(world);
+  InstallPassageTemplates(world);
   InstallIslandPopulationContent(world);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The windows a use of a world object opens, as the world objects see them: the other-storage
 // window of a chest or a corpse, the trade-complete window of a broken factory, the work bench
-// and the parsing table, a decoration's upgrade pop-up and the unlock-for-key window. The objects
-// ask for each by its class's name as a key (client/ui/window_by_key.h): the screens that
-// implement them derive from these classes and register their templates at "UI/" + the class's
-// name and the class's key. Until they exist a use logs that its window is not registered and
+// and the parsing table, a decoration's upgrade pop-up, the unlock-for-key window and an
+// elevator's floor choice. The objects ask for each by its class's name as a key
+// (client/ui/window_by_key.h): the screens that implement them derive from these classes and
+// register their templates at "UI/" + the class's name and the class's key. Until they exist a use logs that its window is not registered and
 // ends as it would after the window.
 //
 // The dialogue window is reached through DialogueWindowSeam: the HUD's dialogue view plugs its
@@ -69,6 +69,14 @@ struct UnlockForKeyParameters {
   IUnlockableObject* Unlockable = nullptr;
 };
 class UnlockForKeyUI : public ui::UiWindow<UnlockForKeyUI>, public ui::ParametrizedWindow<UnlockForKeyParameters> {};
+
+// The floor choice of a location's elevator.
+class ElevatorWindowUI;
+struct ElevatorWindowUIParameters {
+  using Window = ElevatorWindowUI;
+  std::string ElevatorId;
+};
+class ElevatorWindowUI : public ui::UiWindow<ElevatorWindowUI>, public ui::ParametrizedWindow<ElevatorWindowUIParameters> {};
 
 // Where the dialogue window plugs in: its show operation, once per world.
 class DialogueWindowSeam {

@@ -412,17 +412,12 @@ TEST_P(ShippedGameTest, EveryWindowTemplateAndResourceTheClientAsksForResolvesOr
   }
 
   // The templates the bundled definitions name: every island object's variants, every buildable's
-  // model and the motorcycle's. The doors, levers and traps have no scene objects yet: the
-  // population logs such a missing template and leaves the object out.
+  // model and the motorcycle's.
   for (const auto& definition : core->GetDefinitions()->GetAll()) {
     std::vector<std::pair<std::string, std::string>> named;  // path, who
-    Built where = Built::Here;
+    const Built where = Built::Here;
     if (const auto* spawnable = dynamic_cast<const IslandSpawnable*>(definition.get())) {
       for (const std::string& variant : spawnable->GetAllPrefabNames()) named.push_back({variant, "the island object " + spawnable->Id});
-      if (dynamic_cast<const LocationDoorDef*>(spawnable) != nullptr || dynamic_cast<const LocationLever*>(spawnable) != nullptr ||
-          dynamic_cast<const LocationTrapDef*>(spawnable) != nullptr) {
-        where = Built::Later;
-      }
     } else if (const auto* buildable = dynamic_cast<const BuildableObject*>(definition.get())) {
       named.push_back({buildable->PrefabName, "the buildable " + buildable->Id});
     } else if (const auto* motorcycle = dynamic_cast<const MotorcycleSettings*>(definition.get())) {
