@@ -23,6 +23,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/sound/bundled_sound_groups.h"
+#include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -414,6 +415,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallShell(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
+  ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);

@@ -1,3 +1,4 @@
+#include "client/world/global_map/global_map_content.h"
 #include "client/boot/world_content.h"
 
 #include "client/ai/bosses/cannibal_tank_template.h"
@@ -38,6 +39,7 @@ void InstallWorldContent(engine::World& world) {
   InstallCrabNpcTemplate(world);
   InstallIslandObjectTemplates(world);
   InstallIslandPopulationContent(world);
+  global_map::InstallGlobalMapContent(world);
 }
 
 }  // namespace cairn
