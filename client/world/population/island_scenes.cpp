@@ -9,6 +9,7 @@
 #include "client/character/rendering/text_mesh_wrapper.h"
 #include "engine/render/renderer.h"
 #include "client/world/building/building_templates.h"
+#include "client/world/leave/location_leave.h"
 #include "core/defs/definitions.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
@@ -59,6 +60,7 @@ void BuildIslandScene(engine::World& world) {
   ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
   ground.AddComponent<engine::BoxCollider>().SetSize({2 * kIslandGroundHalfSize, 1.0f, 2 * kIslandGroundHalfSize});
   ground.AddComponent<IslandGroundNavMesh>();
+  BuildZoneLeave(world, kIslandGroundHalfSize);
   IslandMapTool::Create(world);
 }
 

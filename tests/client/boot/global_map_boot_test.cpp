@@ -3,7 +3,8 @@
 // holds a marker of every island under its region's root and its own screen; a tap through the
 // real input selects an island; a raft trip started through the travel commands moves the raft
 // along its route with the time left, goes on from where it is after a speed-up and lands it at
-// the destination, whose island then loads, populated. Both cores agree after every command.
+// the destination, whose island then loads, populated. A player who stands on home's edge zone
+// reaches the map that way. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
+#include "client/world/leave/location_leave.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -42,6 +44,8 @@ using global_map::AreaLocation;
 using global_map::RaftMover;
 using global_map::TravelManager;
 using Travel = GlobalMapTravelModule::CanTravelCheckResult;
+
+class LocationLeaveBootTest : public engine::test::EngineTest {};
 
 class GlobalMapBootTest : public engine::test::EngineTest {
  protected:
@@ -230,6 +234,51 @@ TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheI
   // No energy pays for a trip without end.
   EXPECT_EQ(TravelCmd()->CanTravelCheck("reef_isle", global_map::kNoRouteTravelTime, TravelType::Run),
             Travel::NotEnoughEnergy);
+}
+
+// At home the player walks onto the island's edge zone: the check, once a second while no zone
+// lies below, finds it; the scene changes in the first frame after more than a second over it,
+// and the global map comes up with its markers.
+TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTheGlobalMap) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  engine::GameObject* player = game.Player();
+  ASSERT_NE(player, nullptr);
+  LocationLeave* leave = player->GetComponent<LocationLeave>();
+  ASSERT_NE(leave, nullptr);
+  StepFrames(70);  // a check or two on the island's open ground
+  EXPECT_FALSE(leave->IsOverZone());
+  const Vector3 inland = player->GetTransform().Position();
+  EXPECT_EQ(leave->GetLastPositionOutsideZoneLeave(), inland);
+
+  engine::GameObject* zone = world.Find("ZoneLeave");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(zone->Layer(), kZoneLeaveLayer);
+  player->GetTransform().SetPosition(zone->GetTransform().Position());
+  int frames = 0;
+  while (!leave->IsOverZone() && frames < 70) {
+    StepFrames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(leave->IsOverZone()) << "the once-a-second check never found the zone";
+  // Over it from the first frame the ray hit: no change while a second or less has passed.
+  while (leave->TimeOverZone() <= 1.0f) {
+    EXPECT_NE(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene) << leave->TimeOverZone();
+    EXPECT_EQ(SceneNames::Of(world).CurrentSceneName(), SceneNames::HomeScene);
+    StepFrames(1);
+  }
+  EXPECT_EQ(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene);
+  // The corpse of a player who died here would lie where they last stood outside the zone.
+  EXPECT_EQ(leave->GetLastPositionOutsideZoneLeave(), inland);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr && tool->IsLoaded();
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  EXPECT_EQ(TravelManager::AllIslands(world).size(), 5u);
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace
