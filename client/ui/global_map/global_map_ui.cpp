@@ -195,9 +195,9 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   engine::RectTransform& top = Anchored(rect, "Destination", {0.5f, 1.0f}, {0, -180}, {900, 160});
   top.GetGameObject().AddComponent<engine::Image>().SetColor({0.05f, 0.1f, 0.18f, 0.7f});
   auto& title = top.GetGameObject().AddComponent<DestinationTitleUI>();
-  title._destinationTitle = &Label(Anchored(top, "Title", {0.5f, 1.0f}, {0, -40}, {860, 60}), "Label", 36,
+  title._destinationTitle = &Label(Anchored(top, "Title", {0.5f, 0.5f}, {0, 40}, {860, 60}), "Label", 36,
                                    engine::TextAnchor::MiddleCenter);
-  title._destinationName = &Label(Anchored(top, "Name", {0.5f, 0.0f}, {0, 50}, {860, 70}), "Label", 52,
+  title._destinationName = &Label(Anchored(top, "Name", {0.5f, 0.5f}, {0, -30}, {860, 70}), "Label", 52,
                                   engine::TextAnchor::MiddleCenter);
 
   engine::RectTransform& energy = Anchored(rect, "Energy", {0.0f, 1.0f}, {200, -330}, {320, 90});
@@ -207,9 +207,9 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   energyFill.SetColor({0.95f, 0.8f, 0.2f, 1});
   energyFill.SetType(engine::Image::Type::Filled);
   energyUi._fillImage = &energyFill;
-  energyUi._counter = &Label(Anchored(energy, "Counter", {0.5f, 0.5f}, {0, 10}, {300, 50}), "Label", 34,
+  energyUi._counter = &Label(Anchored(energy, "Counter", {0.5f, 0.5f}, {0, 14}, {300, 50}), "Label", 34,
                              engine::TextAnchor::MiddleCenter);
-  energyUi._timeLeft = &Label(Anchored(energy, "TimeLeft", {0.5f, 0.0f}, {0, -20}, {300, 40}), "Label", 26,
+  energyUi._timeLeft = &Label(Anchored(energy, "TimeLeft", {0.5f, 0.5f}, {0, -26}, {300, 36}), "Label", 26,
                               engine::TextAnchor::MiddleCenter);
 
   engine::RectTransform& health = Anchored(rect, "Health", {1.0f, 1.0f}, {-200, -330}, {320, 90});

@@ -26,9 +26,13 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -222,6 +226,52 @@ TEST_F(GlobalMapBootTest, TheRaftSailsWithTheTimeLeftGoesOnAfterASpeedUpAndTheIs
   EXPECT_FALSE(IslandMapTool::Get(world)->Root().Children().empty());
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAndCentresOnTheRaft) {
+  ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  ASSERT_NE(screen, nullptr);
+  auto* title = screen->GetGameObject().GetComponentInChildren<ui::DestinationTitleUI>();
+  auto* energy = screen->GetGameObject().GetComponentInChildren<ui::EnergyUI>();
+  auto* health = screen->GetGameObject().GetComponentInChildren<ui::HealthSatietyUI>();
+  auto* aim = screen->GetGameObject().GetComponentInChildren<ui::AimOnPlayerUI>();
+  ASSERT_TRUE(title && energy && health && aim);
+  EXPECT_EQ(title->_destinationTitle->GetText(), "You are at");
+  EXPECT_EQ(title->_destinationName->GetText(), "Home");
+
+  auto& stats = MemberOf<PlayerStatModuleCmd>(*game.cmd);
+  const auto whole = [](float v) { return std::to_string(static_cast<long long>(v)); };
+  EXPECT_EQ(health->_healthValueText->GetText(),
+            whole(stats->GetStatValue(Stats::Health)) + "/" + whole(stats->GetStatValue(Stats::MaxHealth)));
+  auto& energyCmd = MemberOf<EnergyModuleCmd>(*game.cmd);
+  EXPECT_EQ(energy->_counter->GetText(),
+            std::to_string(energyCmd->GetCurrentEnergy()) + "/" + std::to_string(energyCmd->GetMaxEnergy()));
+  EXPECT_EQ(energy->_timeLeft->GetGameObject().ActiveSelf(), energyCmd->GetCurrentEnergy() != energyCmd->GetMaxEnergy());
+
+  // Under way, the title follows the trip at once.
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  ASSERT_TRUE(Manager().StartNewTrip(island, TravelType::Walk));
+  StepFrames(1);
+  EXPECT_EQ(title->_destinationTitle->GetText(), "Sailing to");
+  EXPECT_NE(title->_destinationName->GetText().find("Isle"), std::string::npos) << title->_destinationName->GetText();
+
+  // The raft's button brings the camera's view over the raft, through the real input.
+  engine::Transform& camera = engine::Camera::Main(world)->GetTransform();
+  camera.SetPosition(camera.Position() + Vector3{-20.0f, 0.0f, 15.0f});
+  StepFrames(1);
+  engine::test::Tap(world, engine.driver, aim->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect().Center());
+  const Vector3 eye = camera.Position();
+  const Vector3 forward = camera.Forward();
+  const Vector3 ground = eye + forward * (-eye.y / forward.y);
+  const Vector3 raft = Raft().GetTransform().Position();
+  EXPECT_NEAR(ground.x, raft.x, 0.05f);
+  EXPECT_NEAR(ground.z, raft.z, 0.05f);
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_screen.png");
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheIsland) {
