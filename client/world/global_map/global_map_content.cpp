@@ -188,6 +188,11 @@ void GlobalMapTool::Awake() {
   _isLoaded = true;
 }
 
+AreaLocation* GlobalMapTool::Marker(const std::string& locationId) const {
+  const auto it = markers_.find(locationId);
+  return it != markers_.end() ? it->second.Get() : nullptr;
+}
+
 void GlobalMapTool::Load() {
   engine::World& world = GetWorld();
   const Definitions* defs = MapDefinitions(world);
@@ -231,7 +236,7 @@ AreaLocation* GlobalMapTool::GenerateAreaLocation(const GlobalMapAreaLocation& r
   AreaLocation* marker = made.GetComponentInChildren<AreaLocation>();
   if (marker == nullptr) return nullptr;
   marker->Setup(record.LocationId, record.Region);
-  return made.IsDestroyed() ? nullptr : marker;
+  return marker->IsRemoved() ? nullptr : marker;
 }
 
 std::optional<engine::Vector3> GlobalMapTool::ParseRaidPosition(const std::string& raw) {

@@ -20,6 +20,7 @@
 #include "engine/math/vector.h"
 #include "core/events/lifetime.h"
 #include "engine/scene/component.h"
+#include "engine/scene/engine_object.h"
 #include "logic/locations/location_defs.h"
 
 namespace cairn {
@@ -92,8 +93,8 @@ class GlobalMapTool final : public engine::Behaviour {
 
   static GlobalMapTool* Get(engine::World& world);
   bool IsLoaded() const { return _isLoaded; }
-  // The markers by location id, as made.
-  const std::map<std::string, AreaLocation*>& Markers() const { return markers_; }
+  // The marker of a location id, as made; none for an id without one.
+  AreaLocation* Marker(const std::string& locationId) const;
 
   static AreaLocation* GenerateAreaLocation(const GlobalMapAreaLocation& record, engine::Transform& parent);
   // None (with an error naming the location) for a blank template or a start position that does
@@ -108,7 +109,7 @@ class GlobalMapTool final : public engine::Behaviour {
  private:
   void Load();
 
-  std::map<std::string, AreaLocation*> markers_;
+  std::map<std::string, engine::Ref<AreaLocation>> markers_;
   bool _isLoaded = false;
 };
 

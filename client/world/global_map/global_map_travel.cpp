@@ -182,7 +182,7 @@ void AreaLocation::Setup(const std::string& locationId, Areas region) {
   nameKey = locationId;
   Region = region;
   Setup();
-  if (GetGameObject().IsDestroyed()) return;  // a location the definitions lack took its marker away
+  if (removed_) return;  // a location the definitions lack took its marker away
   const engine::Camera* camera = engine::Camera::Main(GetWorld());
   if (camera == nullptr) return;
   const float distance = (camera->GetTransform().Position() - GetTransform().Position()).Magnitude();
@@ -192,9 +192,9 @@ void AreaLocation::Setup(const std::string& locationId, Areas region) {
 
 void AreaLocation::Setup() {
   if (nameKey.empty()) return;
-  if (ContentActivator* activator = _contentActivator.Get()) {
-    activator->Setup(nameKey);
-    if (GetGameObject().IsDestroyed()) return;
+  if (ContentActivator* activator = _contentActivator.Get(); activator != nullptr && !activator->Setup(nameKey)) {
+    removed_ = true;  // its object goes at the end of the frame
+    return;
   }
   Commands* cmd = MapCommands(GetWorld());
   isRandomLocation_ = cmd != nullptr && MemberOf<LocationsGeneratorModuleCmd>(*cmd)->IsRegular(LocationItemHashName(nameKey));
@@ -322,7 +322,10 @@ bool TravelManager::StartNewTrip(const std::string& destinationName, TravelType 
     const TravelInfo info = SetupCurrentTravelInfo(travel->GetFromTravel(), destinationName);
     raft->CalculateAndShowRoute(info.StartPosition, info.EndPosition);
   }
-  const bool ok = travel.StartTravelTo(destinationName, raft->GetTravelTime(destinationName), travelType);
+  const uint32_t time = raft->GetTravelTime(destinationName);
+  // No route: a trip that would never end and a raft that could not move; the logic is not asked.
+  if (time == kNoRouteTravelTime) return false;
+  const bool ok = travel.StartTravelTo(destinationName, time, travelType);
   if (ok) raft->StartMoving(false);
   return ok;
 }
@@ -465,7 +468,11 @@ void RaftMover::OnPathEnd() {
 }
 
 void RaftMover::Update() {
-  if (moving_ && !MoveRaft()) moving_ = false;
+  if (!moving_) return;
+  // A frame that fails (a trip to an island without a marker) stops the raft for good, rather
+  // than failing again every frame.
+  moving_ = false;
+  moving_ = MoveRaft();
 }
 
 bool RaftMover::MoveRaft() {

@@ -132,6 +132,8 @@ class AreaLocation final : public engine::Behaviour,
   engine::Transform& GetSwimToTrans() const;
   ContentActivator* GetContentActivator() const;
   engine::GameObject* SelectorRing() const { return _selector.Get(); }
+  // Its location is not in the definitions: the marker is on its way out.
+  bool IsRemoved() const { return removed_; }
 
   void OnPointerDown(engine::PointerEventData& data) override;
   void OnPointerUp(engine::PointerEventData& data) override;
@@ -158,6 +160,7 @@ class AreaLocation final : public engine::Behaviour,
   engine::Vector3 _screenPositionUp;
   bool subscribed_ = false;
   bool listed_ = false;
+  bool removed_ = false;
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
@@ -181,7 +184,8 @@ class TravelManager final : public engine::Behaviour {
   static std::vector<AreaLocation*>& AllIslands(engine::World& world);
 
   // Shows the route, asks the logic to start the trip and, when it does, sets the raft going.
-  // False when the logic refused (the raft stays; the route shown stays).
+  // False when the logic refused (the raft stays; the route shown stays) and, without asking it,
+  // when the destination has no route and no fixed time.
   bool StartNewTrip(const std::string& destinationName, TravelType travelType);
   void ContinueTrip();
   // Throws std::out_of_range for a name without a marker.

@@ -130,6 +130,7 @@ TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnSc
     EXPECT_EQ(all[i]->nameKey, islands[i].id);
     EXPECT_EQ(all[i]->GetTransform().Parent()->GetGameObject().Name(), islands[i].region) << islands[i].id;
     EXPECT_EQ(all[i]->GetGameObject().Name(), std::string(islands[i].id) + "_" + global_map::kMarkerTemplate);
+    EXPECT_EQ(global_map::GlobalMapTool::Get(world)->Marker(islands[i].id), all[i]);
     // Home is no generated island: always open.
     if (std::string(islands[i].id) == "home_location") {
       EXPECT_FALSE(all[i]->IsRandomLocation());
@@ -281,7 +282,13 @@ TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheI
   const std::vector<std::string> errors = TakeErrors();
   ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("\"reef_isle\""), std::string::npos) << errors[0];
-  // No energy pays for a trip without end.
+  // No trip without end starts: the logic is not asked, the player stays at home.
+  const int before = game.commands;
+  EXPECT_FALSE(Manager().StartNewTrip("reef_isle", TravelType::Walk));
+  EXPECT_EQ(game.commands, before);
+  EXPECT_FALSE(TravelCmd()->GetIsTravel());
+  TakeErrors();
+  // No energy pays for a trip without end either.
   EXPECT_EQ(TravelCmd()->CanTravelCheck("reef_isle", global_map::kNoRouteTravelTime, TravelType::Run),
             Travel::NotEnoughEnergy);
 }

@@ -7,9 +7,15 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "tests/support/engine/engine_harness.h"
 
 namespace cairn::global_map {
 namespace {
@@ -68,6 +74,37 @@ TEST(RaftStage, FollowsTheTimeLeftAndGoesOnFromWhereItIsAfterEachSpeedUp) {
   EXPECT_FLOAT_EQ(twice[4], 0.875f);
   // Under a millisecond left the trip is over.
   EXPECT_EQ(Sail(1000, {{0, 1000}}), (std::vector<float>{-1.0f}));
+}
+
+// Raid tokens come from the network's definitions: a start position that is no JSON object of X,
+// Y and Z, or a blank template, skips the token with an error naming its location.
+class RaidTokenTest : public engine::test::EngineTest {};
+
+TEST_F(RaidTokenTest, ABadStartPositionOrABlankTemplateSkipsTheTokenNamingItsLocation) {
+  EXPECT_EQ(GlobalMapTool::ParseRaidPosition(R"({"X": 1.5, "Y": 0, "Z": -2})"), (engine::Vector3{1.5f, 0.0f, -2.0f}));
+  engine::GameObject& root = world.CreateObject("FirstRegion");
+  const struct {
+    const char* what;
+    const char* position;
+    const char* prefab;
+  } cases[] = {
+      {"no JSON", "{X: 1", kRaidTokenTemplate},
+      {"no object", "[1, 2, 3]", kRaidTokenTemplate},
+      {"a coordinate missing", R"({"X": 1, "Y": 2})", kRaidTokenTemplate},
+      {"a coordinate that is no number", R"({"X": 1, "Y": "2", "Z": 3})", kRaidTokenTemplate},
+      {"a blank template", R"({"X": 1, "Y": 2, "Z": 3})", "  "},
+  };
+  for (const auto& c : cases) {
+    GlobalMapAreaLocation record;
+    record.LocationId = "reef_isle";
+    record.StartRaidPositionRaw = c.position;
+    record.RaidTokenPrefabName = c.prefab;
+    EXPECT_EQ(GlobalMapTool::GenerateRaidToken(record, root.GetTransform()), nullptr) << c.what;
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("\"reef_isle\""), std::string::npos) << errors[0];
+  }
+  EXPECT_EQ(root.GetTransform().ChildCount(), 0u);
 }
 
 }  // namespace
