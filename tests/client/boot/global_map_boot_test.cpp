@@ -22,6 +22,7 @@
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/leave/location_leave.h"
+#include "client/world/population/island_scenes.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -293,7 +294,7 @@ TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheI
             Travel::NotEnoughEnergy);
 }
 
-// At home the player walks onto the island's edge zone: the check, once a second while no zone
+// At home the player walks onto an edge zone laid down at the island's edge: the check, once a second while no zone
 // lies below, finds it; the scene changes in the first frame after more than a second over it,
 // and the global map comes up with its markers.
 TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTheGlobalMap) {
@@ -308,6 +309,8 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
   const Vector3 inland = player->GetTransform().Position();
   EXPECT_EQ(leave->GetLastPositionOutsideZoneLeave(), inland);
 
+  // The islands get their edge zone with the map's trip button; the test lays home's down.
+  BuildZoneLeave(world, kIslandGroundHalfSize);
   engine::GameObject* zone = world.Find("ZoneLeave");
   ASSERT_NE(zone, nullptr);
   ASSERT_EQ(zone->Layer(), kZoneLeaveLayer);
