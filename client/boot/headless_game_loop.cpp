@@ -24,6 +24,7 @@
 #include "client/resources/scene_names.h"
 #include "client/sound/bundled_sound_groups.h"
 #include "client/sound/sound_player.h"
+#include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -447,6 +448,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallShell(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
+  ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
   // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
   // rename pop-up.
   ui::InstallPocketAndBagPanels(world);

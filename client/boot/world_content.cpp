@@ -1,3 +1,4 @@
+#include "client/world/global_map/global_map_content.h"
 #include "client/boot/world_content.h"
 
 #include "client/ai/bosses/cannibal_tank_template.h"
@@ -40,6 +41,7 @@ void InstallWorldContent(engine::World& world) {
   InstallIslandObjectTemplates(world);
   InstallPassageTemplates(world);
   InstallIslandPopulationContent(world);
+  global_map::InstallGlobalMapContent(world);
 }
 
 }  // namespace cairn

@@ -6,6 +6,7 @@
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_names.h"
 #include "client/world/building/home_building.h"
+#include "client/world/global_map/global_map_content.h"
 #include "client/world/objects/island_object.h"
 #include "client/world/population/island_scenes.h"
 #include "engine/scene/game_object.h"
@@ -27,7 +28,7 @@ void RegisterClientScenes(engine::World& world) {
   }
   RegisterLoadingScene(world);
   world.RegisterScene(std::string(SceneNames::HomeScene), &BuildHomeScene);
-  world.RegisterScene(std::string(SceneNames::GlobalMapScene), [](engine::World&) {});
+  world.RegisterScene(std::string(SceneNames::GlobalMapScene), &global_map::BuildGlobalMapScene);
   RegisterIslandScenes(world);
 }
 

@@ -59,6 +59,8 @@ void BuildIslandScene(engine::World& world) {
   ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
   ground.AddComponent<engine::BoxCollider>().SetSize({2 * kIslandGroundHalfSize, 1.0f, 2 * kIslandGroundHalfSize});
   ground.AddComponent<IslandGroundNavMesh>();
+  // No island has its edge zone yet: the map cannot start a trip until its trip button is built,
+  // so a player who walked off would be left on the map with no way back to an island.
   IslandMapTool::Create(world);
 }
 

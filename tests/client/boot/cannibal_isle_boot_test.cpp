@@ -70,10 +70,6 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
         },
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
-    // The global map's own screen is not built yet: the loader's ask for it is logged, naming it.
-    const std::vector<std::string> errors = TakeErrors();
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("the scene loader asked for the window \"GlobalMapUI\""), std::string::npos) << errors[0];
     auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
     ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
     ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
@@ -88,6 +84,11 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
     ASSERT_EQ(world.ActiveScene().Name, kArenaIslandScene);
+    // The global map's own screen answered the loader's ask for it; the islands that came up
+    // were announced there, and their pop-up, not built yet, asked for by its key (each logged).
+    for (const std::string& error : TakeErrors()) {
+      EXPECT_NE(error.find("asked for the window \"NewLocationPopUp\""), std::string::npos) << error;
+    }
     StepFrames(2);  // the enemies start
   }
 
