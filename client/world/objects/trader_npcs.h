@@ -10,6 +10,13 @@
 //                         taken quest's remark or counts the hand-in talk (one Interact
 //                         statistic); a failed take makes it say so and go, in the first frame
 //                         it is off screen.
+//   ResourcesTraderNpc    a resources trader of a trader type (an island object whose config id
+//                         is the type): its use refreshes the type's trader, then opens the
+//                         trader's window, or says there are no goods.
+//   RevivalTraderInteraction  sells back what the player lost on death: hidden the whole visit
+//                         when there is nothing to buy back; its first dialogue waits until the
+//                         HUD is in front and opens the trader's window when closed; while
+//                         targetable it calls the player at most once per remark cool-down.
 //
 // Remarks go to the trader's RemarkQueue, a child at the bubble's offset; the bubble that shows
 // them and the traders' windows belong to other parts of the client and are asked for by key.
@@ -31,6 +38,7 @@ namespace cairn {
 
 class AimingTarget;
 class PlayerWayNotifier;
+struct OnProcessRevivalTraderInteraction;
 struct ParameterQuestUpdatedEvent;
 struct TryTakeQuestTraderQuestEvent;
 namespace engine {
@@ -99,10 +107,99 @@ class QuestTraderNpc final : public engine::Behaviour, public User::UsableCallba
   Lifetime _lifetime;  // last: it ends before the other members go
 };
 
+class ResourcesTraderNpc final : public engine::Behaviour, public User::UsableCallbacks, public IIslandObject {
+ public:
+  static constexpr const char* kNoGoodsPool = "resources_trader_no_goods_phrase_pool";
+
+  ResourcesTraderNpc() = default;
+  ResourcesTraderNpc(const ResourcesTraderNpc& original)
+      : engine::Behaviour(original),
+        _phrasesIndicatorOffset(original._phrasesIndicatorOffset),
+        _resourcesTraderType(original._resourcesTraderType) {}
+
+  // Only keeps the config id: the trader type.
+  void Init(int32_t objectId, const std::string& islandName, const std::string& locationId, const std::string& configId,
+            const std::string& overrideSpawnBehaviourId) override;
+  engine::Vector3 Position() const override;
+  bool IsAlive() const override { return true; }
+  engine::GameObject& GetSceneObject() override { return GetGameObject(); }
+
+  void Using(AnimatorSyncContext& anim, bool isUse, User::UseID type) override;
+  void CancelUsing(AnimatorSyncContext&, User::UseID) override { RaiseEndUse(); }
+  std::string GetUsableID() const override { return _resourcesTraderType; }
+  float ProceedTimer() const override { return _proceedTimer; }
+  void SetProceedTimer(float value) override { _proceedTimer = value; }
+  RemarkQueue* Remarks() const { return _phrasesShower.Get(); }
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Vector3 _phrasesIndicatorOffset{0.0f, 1.5f, 0.0f};
+  engine::Ref<RemarkQueue> _phrasesShower;
+  std::string _resourcesTraderType;
+  float _proceedTimer = 0.0f;
+};
+
+class RevivalTraderInteraction final : public engine::Behaviour, public User::UsableCallbacks {
+ public:
+  RevivalTraderInteraction() = default;
+  RevivalTraderInteraction(const RevivalTraderInteraction& original) : engine::Behaviour(original) {}
+
+  void Using(AnimatorSyncContext& anim, bool isUse, User::UseID type) override;
+  void CancelUsing(AnimatorSyncContext& anim, User::UseID type) override;
+  std::string GetUsableID() const override;
+  float ProceedTimer() const override { return _proceedTimer; }
+  void SetProceedTimer(float value) override { _proceedTimer = value; }
+  RemarkQueue* Remarks() const { return _phrasesShower.Get(); }
+  float PhraseShowTimer() const { return _phraseShowTimer; }
+
+  void OnProcessInteraction(const OnProcessRevivalTraderInteraction&);
+  const Lifetime& GetLifetime() const { return _lifetime; }
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  bool HudInFront() const;
+  void ShowTraderWindow();
+
+  engine::Ref<AimingTarget> _aimingTarget;
+  engine::Ref<RemarkQueue> _phrasesShower;
+  engine::Ref<AnimatorSyncContext> _currentAnim;
+  std::string _traderId;
+  std::string _firstDialogueId;
+  std::string _attractivePoolId;
+  float _poolCoolDown = 0.0f;
+  bool _poolWaitsForHud = false;
+  float _phraseShowTimer = 0.0f;
+  bool _started = false;
+  bool _subscribed = false;
+  float _proceedTimer = 0.0f;
+  Lifetime _lifetime;  // last: it ends before the other members go
+};
+
 // The animator bool by which the quest trader calls the player.
 inline constexpr const char* kQuestTraderCallParam = "Call";
 // The quest trader the island loader stands on a trader spot: a figure the player can aim at
 // and use, its animator with "Call", its minimap marker.
 void BuildQuestTraderTemplate(engine::GameObject& root);
+// The revival trader: a figure the player can aim at and use, its remark spot above it.
+void BuildRevivalTraderTemplate(engine::GameObject& root);
+// A resources trader ("old_sailor" for the beach trader): the same, bound as an island object.
+void BuildResourcesTraderTemplate(engine::GameObject& root);
+
+inline constexpr const char* kRevivalTraderTemplate = "RevivalTrader";
+inline constexpr const char* kBeachTraderTemplate = "old_sailor";
+inline constexpr const char* kBeachTraderType = "beach_trader";
+inline constexpr engine::Vector3 kHomeRevivalTraderAt{-6.0f, 0.0f, -6.0f};
+inline constexpr engine::Vector3 kHomeBeachTraderAt{6.0f, 0.0f, -6.0f};
+// The traders' templates, once per world with the game's content.
+void InstallTraderTemplates(engine::Resources& resources);
+// On the home island: the revival trader and the beach trader by the shore.
+void PlaceHomeTraders(engine::World& world);
 
 }  // namespace cairn

@@ -60,7 +60,7 @@ void BuildIslandScene(engine::World& world) {
 void InstallIslandPopulationContent(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("MainCharacterDead", &BuildCorpse);
-  resources.AddTemplate("QuestTrader", &BuildQuestTraderTemplate);
+  InstallTraderTemplates(resources);
   RegisterLightingProfiles(resources);
   rendering::RegisterSpeechBubble3DTemplate(resources);
 }

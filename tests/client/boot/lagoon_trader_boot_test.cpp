@@ -3,7 +3,8 @@
 // commands and the scene loader's road onto the island. The trader stands on the trader spot
 // nearest the player and calls; the player, through the real interaction controller, takes its
 // quest, kills the eel, and is led back by the way line to hand it in. Both cores agree after
-// every command.
+// every command. At home, where a new game has nothing to buy back, the revival trader stays
+// hidden, and the beach trader's use refreshes its trader and asks for its window by key.
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,36 @@ TEST_F(LagoonTraderBootTest, TheTraderCallsGivesItsQuestAndLeadsThePlayerBackToH
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_GT(game.commands, 0);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+class HomeTradersBootTest : public engine::test::EngineTest {
+ protected:
+  testsupport::ShippedGame game{engine};
+};
+
+TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTraderAsksForItsWindow) {
+  ASSERT_TRUE(game.BootToHome());
+  StepFrames(2);
+  const std::vector<RevivalTraderInteraction*> revival = world.FindObjectsOfType<RevivalTraderInteraction>(true);
+  ASSERT_EQ(revival.size(), 1u) << "the home has its revival trader";
+  EXPECT_FALSE(revival.front()->GetGameObject().ActiveSelf());
+  const std::vector<ResourcesTraderNpc*> beach = world.FindObjectsOfType<ResourcesTraderNpc>();
+  ASSERT_EQ(beach.size(), 1u);
+  EXPECT_EQ(beach.front()->GetUsableID(), kBeachTraderType);
+  AimingTarget* target = beach.front()->GetComponent<AimingTarget>();
+  ASSERT_NE(target, nullptr);
+  game.Player()->GetTransform().SetPosition(beach.front()->GetTransform().Position() + Vector3(1.0f, 0.0f, 0.0f));
+  StepFrames(2);
+  CharacterInteractionController* interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
+  ASSERT_NE(interaction, nullptr);
+  TakeErrors();
+  GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
+  ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("\"ResourcesTraderUI\""), std::string::npos) << errors[0];
+  EXPECT_EQ(game.disagreements, 0);
 }
 
 }  // namespace

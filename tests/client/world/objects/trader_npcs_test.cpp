@@ -1,9 +1,13 @@
-// The quest trader on the test island, where no trader is about (its state NotActive): it is
-// neither targetable nor calling and its use sends nothing; the remarks it says for quest
-// events; and after a failed take, it goes in the first frame its place leaves the screen.
+// The traders on the test island. The quest trader, where no trader is about (its state
+// NotActive): neither targetable nor calling, its use sends nothing; the remarks it says for
+// quest events; after a failed take it goes in the first frame its place leaves the screen. The
+// revival trader: hidden with nothing to buy back; its first dialogue waits for the HUD in front
+// and its close asks for the trader's window; its call at most once per cool-down while
+// targetable. The beach trader: its use refreshes the trader and asks for its window.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,8 @@
 #include "client/character/components/way_notifier.h"
 #include "client/world/objects/trader_npcs.h"
 #include "core/executors/action.h"
+#include "client/world/objects/object_windows.h"
+#include "client/ui/ui_windows_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/app/application.h"
 #include "engine/render/camera.h"
@@ -19,7 +25,15 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
 #include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commerce/resources_trader_module.h"
+#include "logic/commerce/revival_trader_module.h"
+#include "logic/items/storages_module.h"
+#include "logic/survival/dialogue_module.h"
 #include "logic/progression/quest_module.h"
 #include "logic/progression/quest_trader_module.h"
 #include "tests/support/client/world_objects_fixture.h"
@@ -101,6 +115,110 @@ TEST_F(QuestTraderNpcTest, AfterAFailedTakeItGoesInTheFirstFrameItIsOffScreen) {
   figure->GetTransform().SetPosition(kTraderAt + Vector3(500.0f, 0.0f, 0.0f));
   StepFrames(2);
   EXPECT_EQ(figure.Get(), nullptr) << "off the screen, it goes";
+}
+
+class RevivalTraderTest : public testsupport::WorldObjectsTest {
+ protected:
+  RevivalTraderTest() { InstallTraderTemplates(world.App().Resources()); }
+
+  // Dies on the island with an axe on the player: the revival trader has it to sell back.
+  void DieWithAnAxe() {
+    MemberOf<StoragesModuleCmd>(Cmd()).Add(StoragesModule::PlayerInventoryId, "stone_axe", 1, 0, 1.0f);
+    MemberOf<DeathModuleCmd>(Cmd()).RegisterDeath("death_hunger_key", SharedVector3{0, 0, 0});
+    ASSERT_TRUE(MemberOf<RevivalTraderModuleCmd>(Cmd())->CanTakeAnyItem());
+  }
+  RevivalTraderInteraction& Place() {
+    const engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kRevivalTraderTemplate);
+    engine::GameObject& made = world.Instantiate(*original, {2.0f, 0.0f, 2.0f}, engine::Quaternion::Identity());
+    return *made.GetComponent<RevivalTraderInteraction>();
+  }
+  size_t ErrorsNaming(const std::string& part) {
+    size_t n = 0;
+    for (const std::string& e : TakeErrors()) n += e.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  auto& Revival() { return MemberOf<RevivalTraderModuleCmd>(Cmd()); }
+};
+
+TEST_F(RevivalTraderTest, WithNothingToBuyBackItIsHiddenTheWholeVisit) {
+  ASSERT_FALSE(Revival()->CanTakeAnyItem());
+  RevivalTraderInteraction& trader = Place();
+  StepFrames(2);
+  EXPECT_FALSE(trader.GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Revival()->NeedShowFirstDialogue()) << "nothing said: its first dialogue waits for a visit it stays";
+}
+
+TEST_F(RevivalTraderTest, ItsFirstDialogueWaitsForTheHudInFrontAndClosingItAsksForTheTradersWindow) {
+  DieWithAnAxe();
+  ASSERT_TRUE(Revival()->NeedShowFirstDialogue());
+  std::vector<std::string> shown;
+  std::function<void()> close;
+  DialogueWindowSeam::Of(world).SetShow([&](const DialogueChain& chain, std::function<void()> onClose) {
+    shown.push_back(chain.Dialogues.empty() ? "(empty)" : chain.Dialogues.front()->Id);
+    close = std::move(onClose);
+  });
+  Windows().Show<WorkBenchView>();
+  RevivalTraderInteraction& trader = Place();
+  StepFrames(5);
+  EXPECT_TRUE(trader.GetGameObject().ActiveSelf());
+  EXPECT_TRUE(shown.empty()) << "a window covers the HUD";
+  EXPECT_TRUE(Revival()->NeedShowFirstDialogue());
+  Windows().Hide<WorkBenchView>();
+  StepFrames(1);
+  EXPECT_EQ(shown, (std::vector<std::string>{"ferryman_hello"}));
+  EXPECT_FALSE(Revival()->NeedShowFirstDialogue());
+  StepFrames(3);
+  EXPECT_EQ(shown.size(), 1u) << "once";
+  ASSERT_TRUE(close);
+  TakeErrors();
+  close();
+  EXPECT_EQ(ErrorsNaming("\"RevivalTraderUI\""), 1u) << "the trader's window is asked for by key";
+}
+
+TEST_F(RevivalTraderTest, ItCallsAtMostOncePerCoolDownWhileTargetableAndNeverWhileNot) {
+  DieWithAnAxe();
+  Revival().ProcessShowFirstDialogue();
+  RevivalTraderInteraction& trader = Place();
+  StepFrames(1);
+  ASSERT_NE(trader.Remarks(), nullptr);
+  EXPECT_EQ(trader.Remarks()->Pools(), (std::vector<std::string>{"ferryman_call"})) << "at once";
+  StepFrames(99, 0.1f);  // 9.9 s: inside the 10 s cool-down
+  EXPECT_EQ(trader.Remarks()->Pools().size(), 1u);
+  StepFrames(50, 0.1f);  // 14.9 s: past 10 s, short of 20 s
+  EXPECT_EQ(trader.Remarks()->Pools().size(), 2u);
+  trader.GetComponent<AimingTarget>()->SetEnabled(false);
+  StepFrames(300, 0.1f);
+  EXPECT_EQ(trader.Remarks()->Pools().size(), 2u) << "not targetable: no call";
+}
+
+TEST_F(RevivalTraderTest, ItsUseTurnsTheDialogueFlagOnAndOffAndAsksForTheTradersWindow) {
+  DieWithAnAxe();
+  Revival().ProcessShowFirstDialogue();
+  RevivalTraderInteraction& trader = Place();
+  StepFrames(1);
+  Watch(trader);
+  EXPECT_EQ(trader.GetUsableID(), "ferryman");
+  TakeErrors();
+  trader.Using(*anim, true, User::UseID::Dialogue);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"start 0", "use", "end"})) << "no StopUseEvent";
+  EXPECT_EQ(Flags(), "");
+  EXPECT_EQ(ErrorsNaming("\"RevivalTraderUI\""), 1u);
+}
+
+TEST_F(RevivalTraderTest, TheBeachTradersUseRefreshesItsTraderAndAsksForItsWindow) {
+  const engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kBeachTraderTemplate);
+  engine::GameObject& made = world.Instantiate(*original, {2.0f, 0.0f, 2.0f}, engine::Quaternion::Identity());
+  auto& trader = *made.GetComponent<ResourcesTraderNpc>();
+  trader.Init(0, "", "", kBeachTraderType, "");
+  StepFrames(1);
+  Watch(trader);
+  EXPECT_EQ(trader.GetUsableID(), "beach_trader");
+  TakeErrors();
+  trader.Using(*anim, true, User::UseID::Dialogue);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"start 0", "use", "StopUseEvent"}));
+  ASSERT_TRUE(MemberOf<ResourcesTraderModuleCmd>(Cmd())->GetTraderTypeState(kBeachTraderType).IsActive());
+  EXPECT_EQ(ErrorsNaming("\"ResourcesTraderUI\""), 1u);
+  EXPECT_TRUE(trader.Remarks()->Pools().empty());
 }
 
 }  // namespace
