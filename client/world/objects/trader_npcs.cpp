@@ -81,7 +81,9 @@ engine::ControllerPtr QuestTraderController() {
   return engine::AnimatorController::Build(std::move(d));
 }
 
-void TraderFigure(engine::GameObject& root) {
+}  // namespace
+
+void BuildUsableFigure(engine::GameObject& root) {
   root.SetLayer(kIslandObjectLayer);
   engine::BoxCollider& body = root.AddComponent<engine::BoxCollider>();
   body.SetSize({0.8f, 1.8f, 0.8f});
@@ -92,8 +94,6 @@ void TraderFigure(engine::GameObject& root) {
   setup.InteractionID = User::UseID::Dialogue;
   root.AddComponent<AimingTarget>(setup);
 }
-
-}  // namespace
 
 RemarkQueue& NewRemarkQueue(engine::GameObject& owner, engine::Vector3 offset) {
   engine::GameObject& shower = owner.GetWorld().CreateObject("PhrasesShower", &owner.GetTransform());
@@ -355,7 +355,7 @@ void RevivalTraderInteraction::CancelUsing(AnimatorSyncContext&, User::UseID) {
 // ---- the templates ----
 
 void BuildQuestTraderTemplate(engine::GameObject& root) {
-  TraderFigure(root);
+  BuildUsableFigure(root);
   root.AddComponent<engine::Animator>().SetController(QuestTraderController());
   root.AddComponent<MiniMapReceiver>().OverrideSprite("minimap_quest_trader_icon");
   root.AddComponent<QuestTraderNpc>();
@@ -363,12 +363,12 @@ void BuildQuestTraderTemplate(engine::GameObject& root) {
 
 
 void BuildRevivalTraderTemplate(engine::GameObject& root) {
-  TraderFigure(root);
+  BuildUsableFigure(root);
   root.AddComponent<RevivalTraderInteraction>();
 }
 
 void BuildResourcesTraderTemplate(engine::GameObject& root) {
-  TraderFigure(root);
+  BuildUsableFigure(root);
   root.AddComponent<MiniMapReceiver>().OverrideSprite("minimap_trader_icon");
   root.AddComponent<ResourcesTraderNpc>();
 }

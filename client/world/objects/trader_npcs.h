@@ -58,6 +58,10 @@ class RemarkQueue final : public engine::Behaviour {
   std::vector<std::string> _pools;
 };
 
+// A character's plain figure the player can aim at and use (a talk): its body, its look and its
+// aiming target, on the island objects' layer.
+void BuildUsableFigure(engine::GameObject& root);
+
 // Makes a remark queue under owner at offset, named "PhrasesShower".
 RemarkQueue& NewRemarkQueue(engine::GameObject& owner, engine::Vector3 offset);
 

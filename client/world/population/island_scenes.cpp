@@ -12,6 +12,7 @@
 #include "core/defs/definitions.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
+#include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_build.h"
@@ -61,6 +62,7 @@ void InstallIslandPopulationContent(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("MainCharacterDead", &BuildCorpse);
   InstallTraderTemplates(resources);
+  resources.AddTemplate(kLagoonFisherTemplate, &BuildBubbleNpcTemplate);
   RegisterLightingProfiles(resources);
   rendering::RegisterSpeechBubble3DTemplate(resources);
 }

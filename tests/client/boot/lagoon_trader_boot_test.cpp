@@ -3,7 +3,7 @@
 // commands and the scene loader's road onto the island. The trader stands on the trader spot
 // nearest the player and calls; the player, through the real interaction controller, takes its
 // quest, kills the eel, and is led back by the way line to hand it in. Both cores agree after
-// every command. At home, where a new game has nothing to buy back, the revival trader stays
+// every command. The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
 // hidden, and the beach trader's use refreshes its trader and asks for its window by key.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/world/mobs/island_mob.h"
+#include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
@@ -154,6 +155,23 @@ TEST_F(LagoonTraderBootTest, TheTraderCallsGivesItsQuestAndLeadsThePlayerBackToH
   EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestState(QuestParameterType::IsCompleted, talk));
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_GT(game.commands, 0);
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(LagoonTraderBootTest, TheFisherStandsOnItsSpotAndATalkQueuesItsRemark) {
+  ASSERT_NE(interaction, nullptr);
+  const std::vector<BubbleNpc*> fishers = world.FindObjectsOfType<BubbleNpc>();
+  ASSERT_EQ(fishers.size(), 1u) << "the lagoon's talking fisher is placed by the island";
+  BubbleNpc& fisher = *fishers.front();
+  EXPECT_EQ(fisher.GetUsableID(), "lagoon_fisher");
+  EXPECT_NEAR(Vector3::Distance(fisher.Position(), Vector3(-5.0f, 0.0f, -3.0f)), 0.0f, 0.5f);
+  game.Player()->GetTransform().SetPosition(fisher.Position() + Vector3(1.0f, 0.0f, 0.0f));
+  StepFrames(2);
+  GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(fisher.GetComponent<AimingTarget>()));
+  ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
+  EXPECT_EQ(fisher.Remarks()->Pools(), (std::vector<std::string>{"lagoon_fisher_phrase_pool"}));
+  EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -3,7 +3,8 @@
 // quest events; after a failed take it goes in the first frame its place leaves the screen. The
 // revival trader: hidden with nothing to buy back; its first dialogue waits for the HUD in front
 // and its close asks for the trader's window; its call at most once per cool-down while
-// targetable. The beach trader: its use refreshes the trader and asks for its window.
+// targetable. The beach trader: its use refreshes the trader and asks for its window. The
+// lagoon's talking fisher: each use one talk for the logic and one remark queued after the last.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/way_notifier.h"
+#include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "core/executors/action.h"
 #include "client/world/objects/object_windows.h"
@@ -138,6 +140,7 @@ class RevivalTraderTest : public testsupport::WorldObjectsTest {
     return n;
   }
   auto& Revival() { return MemberOf<RevivalTraderModuleCmd>(Cmd()); }
+  int commands = 0;
 };
 
 TEST_F(RevivalTraderTest, WithNothingToBuyBackItIsHiddenTheWholeVisit) {
@@ -219,6 +222,25 @@ TEST_F(RevivalTraderTest, TheBeachTradersUseRefreshesItsTraderAndAsksForItsWindo
   ASSERT_TRUE(MemberOf<ResourcesTraderModuleCmd>(Cmd())->GetTraderTypeState(kBeachTraderType).IsActive());
   EXPECT_EQ(ErrorsNaming("\"ResourcesTraderUI\""), 1u);
   EXPECT_TRUE(trader.Remarks()->Pools().empty());
+}
+
+TEST_F(RevivalTraderTest, EachTalkWithTheFisherTellsTheLogicAndQueuesOneRemarkAfterTheLast) {
+  world.App().Resources().AddTemplate(kLagoonFisherTemplate, &BuildBubbleNpcTemplate);
+  const engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kLagoonFisherTemplate);
+  engine::GameObject& made = world.Instantiate(*original, {2.0f, 0.0f, 2.0f}, engine::Quaternion::Identity());
+  auto& fisher = *made.GetComponent<BubbleNpc>();
+  fisher.Init(7, "lagoon_isle_scene", "lagoon_isle", "lagoon_fisher", "");
+  StepFrames(1);
+  EXPECT_EQ(fisher.GetUsableID(), "lagoon_fisher");
+  EXPECT_TRUE(fisher.IsAlive());
+  EXPECT_EQ(made.GetComponent<MiniMapReceiver>()->Sprite(), "minimap_npc_icon") << "no icon named: the template's";
+  Watch(fisher);
+  FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] { ++commands; });
+  fisher.Using(*anim, true, User::UseID::Dialogue);
+  fisher.Using(*anim, true, User::UseID::Dialogue);
+  EXPECT_EQ(commands, 2) << "one talk each";
+  EXPECT_EQ(fisher.Remarks()->Pools(), (std::vector<std::string>{"lagoon_fisher_phrase_pool", "lagoon_fisher_phrase_pool"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"start 0", "use", "StopUseEvent", "start 0", "use", "StopUseEvent"}));
 }
 
 }  // namespace
