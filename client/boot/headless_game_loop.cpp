@@ -29,6 +29,8 @@
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/storage_names.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
@@ -414,6 +416,10 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallShell(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
+  // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
+  // rename pop-up.
+  ui::InstallPocketAndBagPanels(world);
+  ui::InstallStorageNames(world);
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);

@@ -179,9 +179,9 @@ async::Task<void> AssetBundleLoader::DownloadBundleFile(std::shared_ptr<BundleAs
   // against the tries; one that brings some resets them, so a flaky connection still finishes.
   int fruitless = 0;
   while (!handler->FullLoaded()) {
-    if (handler->CurrentDownloadedBytes() == handler->TotalFileLength() && handler->TotalFileLength() > 0) {
-      // The partial file is whole already (an earlier request broke off after its last byte):
-      // no range is left to ask for.
+    if (handler->CurrentDownloadedBytes() == handler->TotalFileLength()) {
+      // The partial file is whole already (an earlier request broke off after its last byte, or
+      // the bundle is empty): no range is left to ask for.
       handler->CompleteContent();
       continue;
     }

@@ -65,6 +65,7 @@ void DoubleLogicCommandExecutorBase::ProcessCommandHandler(int32_t commandId, Co
     }
   }
   Save();
+  OnCommandRun(data);
 }
 
 bool DoubleLogicCommandExecutorBase::ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) {

@@ -162,6 +162,37 @@ TEST_F(AssetBundleLoaderTest, ADownloadResumesFromThePartialFileAndTheBundleOpen
   EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
 }
 
+// A partial file that no range can continue asks for none past the bundle's end: one already
+// holding the whole bundle completes without a request, and one longer than the bundle (left
+// by a larger version) is emptied and fetched from byte 0 by a single request.
+TEST_F(AssetBundleLoaderTest, APartialFileOfTheWholeBundleOrLongerAsksForNoRangeBeyondItsEnd) {
+  const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
+  struct Case {
+    const char* Name;
+    std::string Partial;
+    std::vector<std::string> Ranges;  // the requests sent
+  };
+  const Case cases[] = {
+      {"whole", packed.Bytes, {}},
+      {"longer", packed.Bytes + std::string(300, 'x'), {"bytes=0-" + std::to_string(packed.Info.Size)}},
+  };
+  network.Serve(loader.GetBundleNetworkLoadPath(packed.Info), packed.Bytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(cache);
+    const std::size_t before = engine.web->Sent().size();
+    Put("items~", c.Partial);
+    auto opening = loader.DownloadAndLoadAssetBundle(Record(packed));
+    ASSERT_TRUE(Drive(opening));
+    ASSERT_TRUE(opening.IsCompletedSuccessfully());
+    std::vector<std::string> ranges;
+    for (std::size_t i = before; i < engine.web->Sent().size(); ++i) ranges.push_back(engine.web->Sent()[i].Headers.at("Range"));
+    EXPECT_EQ(ranges, c.Ranges);
+    EXPECT_EQ(opening.Result()->Crc(), packed.Info.Crc);
+    EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
+  }
+}
+
 TEST_F(AssetBundleLoaderTest, AFailedRequestIsTriedAgainOnceASecondFromWhereTheFileStands) {
   const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
   const auto record = Record(packed);
@@ -248,6 +279,28 @@ TEST_F(AssetBundleLoaderTest, ThreeDownloadsInARowThatFailTheirChecksumEndTheLoa
   }
   EXPECT_FALSE(fs::exists(cache / "items_3"));
   EXPECT_EQ(TakeErrors().size(), 4u) << "each failed open is logged";
+}
+
+// Mended: an empty bundle's every attempt ended with its empty partial file deleted, and the
+// download asked again once a second for ever. It completes at once, asking for nothing; a file
+// of nothing then fails to open, and the load ends after its three downloads.
+TEST_F(AssetBundleLoaderTest, AnEmptyBundleCompletesAtOnceWithoutARequest) {
+  const BundleInfo empty("items", 3, 7, 0, {});
+  const auto record = std::make_shared<BundleAssetInfo>("items", empty);
+  auto downloading = loader.DownloadBundleFile(record);
+  ASSERT_TRUE(Drive(downloading));
+  ASSERT_TRUE(downloading.IsCompletedSuccessfully());
+  EXPECT_TRUE(engine.web->Sent().empty());
+  EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
+  EXPECT_TRUE(loader.ValidateAssetBundle("items", empty));
+  EXPECT_FALSE(record->DownloadingBundleInfo->InLoading);
+
+  auto opening = loader.DownloadAndLoadAssetBundle(record);
+  ASSERT_TRUE(Drive(opening));
+  ASSERT_TRUE(opening.IsFaulted());
+  EXPECT_THROW(std::rethrow_exception(opening.Exception()), BundleLoadError);
+  EXPECT_TRUE(engine.web->Sent().empty());
+  EXPECT_FALSE(TakeErrors().empty()) << "each failed open is logged";
 }
 
 TEST_F(AssetBundleLoaderTest, ACachedFileThatDoesNotOpenIsDeletedAndFetchedAgain) {

@@ -90,6 +90,9 @@ struct LocalGame::Parts {
   void KeepFailures() {
     Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
         [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
+    Exec.OnCommandRun = Exec.OnCommandRun + Action<const CommandData&>([this](const CommandData& data) {
+      CommandsRun.push_back(data.CommandId);
+    });
   }
 
   std::shared_ptr<Definitions> Defs;  // first: the logic core takes defs after it
@@ -99,6 +102,7 @@ struct LocalGame::Parts {
   std::unique_ptr<SharedLogicCore> Core;
   LocalJsonDoubleLogicCommandExecutor Exec;
   std::vector<std::string> Failures;
+  std::vector<int32_t> CommandsRun;
   OwnedCommands Facade;
 };
 
@@ -127,6 +131,7 @@ Commands& LocalGame::Facade() const { return *parts_->Facade; }
 SharedLogicCore& LocalGame::FirstCore() const { return parts_->Exec.FirstCore(); }
 SharedLogicCore& LocalGame::SecondCore() const { return parts_->Exec.SecondCore(); }
 const std::vector<std::string>& LocalGame::Failures() const { return parts_->Failures; }
+const std::vector<int32_t>& LocalGame::CommandsRun() const { return parts_->CommandsRun; }
 std::string LocalGame::SavePath() const { return (parts_->Folder.Path() / "save.bin").string(); }
 
 bool LocalGame::CoresAgree() const {

@@ -16,6 +16,7 @@
 // members includes logic/commands/commands_member.h and those members' headers
 // (logic/commands/members/) itself.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ class LocalGame {
   std::string SavePath() const;
   // The failure texts of the commands that failed, in order.
   const std::vector<std::string>& Failures() const;
+  // The executor's log: the id of every command both cores ran, in order.
+  const std::vector<int32_t>& CommandsRun() const;
 
  private:
   struct Parts;

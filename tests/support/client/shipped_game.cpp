@@ -65,6 +65,11 @@ bool ShippedGame::BootToHome() {
     ++commands;
     if (!CoresAgree()) ++disagreements;
   });
+  if (executor) {
+    executor->OnCommandRun = executor->OnCommandRun + Action<const CommandData&>([this](const CommandData& data) {
+      commandsRun.push_back(data.CommandId);
+    });
+  }
   return true;
 }
 

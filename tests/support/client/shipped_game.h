@@ -16,9 +16,11 @@
 //
 //   testsupport::ShippedGame online(engine, [&](AppSettings& s) { s.LoadMode = LoadModes::Network; ... });
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "client/boot/headless_game_loop.h"
 
@@ -58,6 +60,8 @@ struct ShippedGame {
   std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
   int commands = 0;
   int disagreements = 0;
+  // The local executor's log: the id of every command both cores ran after the boot, in order.
+  std::vector<int32_t> commandsRun;
 };
 
 }  // namespace cairn::testsupport

@@ -99,10 +99,16 @@ TEST_F(IslandMobTest, ALootedCorpseWaitsForTheWindowToCloseThenSinksAndGoes) {
   EXPECT_TRUE(mob.IsDead());
   ASSERT_GE(state->InventoryId, 0) << "the crab's drop gave loot";
   EXPECT_EQ(mob.InventoryID(), state->InventoryId);
+  // One target answers for the corpse: the body's enemy target is gone rather than disabled
+  // beside the new one, so whatever asks the object for its target (the interaction parts, the
+  // selector colour, the panels that follow the body's target) finds the one to search.
   AimingTarget* aiming = mob.GetComponent<AimingTarget>();
   ASSERT_NE(aiming, nullptr);
+  EXPECT_EQ(mob.GetComponents<AimingTarget>().size(), 1u);
   EXPECT_EQ(aiming->GetTargetType(), AimingTarget::TargetType::Usable);
   EXPECT_EQ(aiming->InteractionID(), User::UseID::PickUp);
+  EXPECT_TRUE(aiming->Enabled());
+  EXPECT_EQ(mob.GetComponent<BotController>()->GetAimingTarget(), nullptr) << "the enemy target the panels followed is gone";
   EXPECT_EQ(mob.GetComponent<MiniMapReceiver>()->Sprite(), IslandMob::kDeadMiniMapIcon);
 
   // Searched: the storage window opens; emptied while it is open, the corpse stays.
