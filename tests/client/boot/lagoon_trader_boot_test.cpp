@@ -3,7 +3,8 @@
 // commands and the scene loader's road onto the island. The trader stands on the trader spot
 // nearest the player and calls; the player, through the real interaction controller, takes its
 // quest, kills the eel, and is led back by the way line to hand it in. Both cores agree after
-// every command. The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
+// every command; build/<preset>/scene_pictures/lagoon_trader_walk.png shows the lagoon from above
+// with the player's way from the trader to the eel and back. The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
 // hidden, and the beach trader's use refreshes its trader and asks for its window by key.
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "engine/animation/animator.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/scene_picture.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
@@ -36,6 +38,7 @@
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn {
 namespace {
@@ -138,6 +141,7 @@ TEST_F(LagoonTraderBootTest, TheTraderCallsGivesItsQuestAndLeadsThePlayerBackToH
     if (mob->GetConfigId() == "eel") eel = mob;
   }
   ASSERT_NE(eel, nullptr);
+  const Vector3 eelAt = eel->Position();
   BotController* body = eel->GetComponent<BotController>();
   ASSERT_NE(body, nullptr);
   cairn::Damage blow;
@@ -147,6 +151,13 @@ TEST_F(LagoonTraderBootTest, TheTraderCallsGivesItsQuestAndLeadsThePlayerBackToH
   ASSERT_EQ(State(), TraderState::CanPassQuest);
   EXPECT_TRUE(trader->WayNotifier()->IsDrawing());
   EXPECT_TRUE(trader->GetComponent<AimingTarget>()->Enabled());
+
+  // From the trader to the eel and back, as the way line leads.
+  const std::vector<Vector3> walk{at, eelAt, trader->GetTransform().Position()};
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-15, -15, 30, 30}, 16.0f)
+      .Everything()
+      .Path(walk, engine::Color{1.0f, 0.8f, 0.2f, 1.0f})
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "lagoon_trader_walk.png");
 
   // The hand-in: the talk counted, its reward waits in the quest window.
   const std::string talk = MemberOf<QuestTraderModuleCmd>(*game.cmd)->GetTalkToQuestTraderQuestId();
