@@ -26,6 +26,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
+#include "client/ui/quests/quest_templates.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/loot_box_reward_window.h"
@@ -236,7 +237,8 @@ void HeadlessBootRunner::Update() {
   engine::World& world = GetWorld();
   if (network_ && !CheckNetwork()) return;
   GameCore* core = GameCore::Instance(world);
-  if (confirming_) return WaitConfirmed();
+  // Judged after the frame's updates and animations (LateUpdate).
+  if (confirming_) return;
   if (core && core->IsSessionStarted()) {
     // As the start scene does once the player is in: the loading scene takes the player to the
     // saved location (home for a new game), and the session plays there.
@@ -293,6 +295,30 @@ void HeadlessBootRunner::EndOnDialog() {
   End(1);
 }
 
+void HeadlessBootRunner::LateUpdate() {
+  if (confirming_ && !ended_) WaitConfirmed();
+}
+
+void HeadlessBootRunner::TellOwnCommands() {
+  const std::shared_ptr<SharedLogicCore> logic = played_.lock();
+  if (!logic) return;
+  const std::int32_t hash = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+  if (hash == result_->FinalHash) return;
+  result_->FinalHash = hash;
+  *out_ << "cairn: the game's own commands since the session leave all-modules hash " << hash << "\n";
+}
+
+void HeadlessBootRunner::OnApplicationQuit() {
+  // A person's play after the session is theirs, not the run's.
+  if (options_.RunFrames) return;
+  TellOwnCommands();
+  if (confirmed_ && online_->AnyCommandInSendQueue()) {
+    const std::size_t left = online_->Queue().Size();
+    *out_ << "cairn: the game sent " << left << (left == 1 ? " command" : " commands")
+          << " as it closed; commandsQueue.dat keeps them for the next run, which sends them\n";
+  }
+}
+
 void HeadlessBootRunner::WaitConfirmed() {
   // A refusal of the commands (a hash the server does not share, say) ends the send job, and the
   // core shows its dialog.
@@ -312,6 +338,8 @@ void HeadlessBootRunner::WaitConfirmed() {
         " s; they stay in commandsQueue.dat for the next run");
     return End(1);
   }
+  TellOwnCommands();
+  confirmed_ = true;
   *out_ << "cairn: the game server confirmed every command\n";
   if (!keptFromEarlier_.empty()) {
     *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
@@ -379,6 +407,7 @@ void HeadlessBootRunner::Play() {
   if (options_.RunFrames) options.Script = std::vector<ScriptStep>{};
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
                                  *err_, options);
+  if (!result_->Stopped) played_ = logic;
   DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);
   if (network_ && !result_->Stopped) {
     confirming_ = true;
@@ -423,6 +452,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);
+  ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(world.App());

@@ -18,6 +18,14 @@
 // the server has confirmed every command (within NetworkConfirmLimit). A refusal for good, a
 // refused token or a failed sign-in ends the run at once with the reason.
 //
+// The game plays on while the run waits for the server: its screens send commands of their own
+// through the facade (the HUD's quest tracker marks the quest it slid in as seen), which the server
+// confirms with the rest. The wait is judged after the frame's updates and animations, so what
+// they send is waited for too, and the run ends with the game's hash, not the script's: when the
+// game's own commands changed it, the run says so with the hash it ends with (the result's
+// FinalHash). What the game sent as it closed, after the last check, is told as waiting in
+// commandsQueue.dat for the next run, which sends it.
+//
 // With a UI picture path set, the runner draws the world's UI to that PNG once the session has
 // played (engine/ui/ui_picture.h).
 
@@ -39,6 +47,7 @@
 namespace cairn {
 
 class NetworkCommandExecutorFactory;
+class SharedLogicCore;
 class WithServerCommandExecutor;
 namespace contract {
 struct GameIncompatibleWithServerEvent;
@@ -63,6 +72,8 @@ class HeadlessBootRunner final : public engine::Behaviour {
  protected:
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
+  void OnApplicationQuit() override;
 
  private:
   void Play();
@@ -77,6 +88,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // The network mode's checks each frame: false once they ended the run.
   bool CheckNetwork();
   void WaitConfirmed();
+  // Once the script has played: when the game's own commands since have changed its hash, says
+  // so and makes it the result's final hash.
+  void TellOwnCommands();
 
   AppSettings settings_;
   std::ostream* out_;
@@ -94,6 +108,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
   bool network_ = false;
   bool toldSignIn_ = false;
   bool confirming_ = false;
+  bool confirmed_ = false;
+  // The started game's core, once the session played on it without stopping.
+  std::weak_ptr<SharedLogicCore> played_;
   std::chrono::steady_clock::time_point confirmSince_;
   std::vector<std::string> keptFromEarlier_;
   // The network mode's executor maker, taken while the start-up container answers, and the

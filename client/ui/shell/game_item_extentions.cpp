@@ -138,9 +138,15 @@ void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefini
   // Items may share an icon (the levels of one tool do).
   std::set<std::string, std::less<>> made;
   for (const auto& record : definitions.GetAll()) {
-    const auto* item = dynamic_cast<const GameItemDef*>(record.get());
-    if (item == nullptr) continue;
-    const std::string path = std::string(kItemAtlasFolder) + IconNameOf(*item);
+    std::string name;
+    if (const auto* item = dynamic_cast<const GameItemDef*>(record.get())) {
+      name = IconNameOf(*item);
+    } else if (const auto* withIcon = dynamic_cast<const IWithIconItem*>(record.get())) {
+      name = withIcon->GetIconName();  // a quest's, as the quest windows show it
+    } else {
+      continue;
+    }
+    const std::string path = std::string(kItemAtlasFolder) + name;
     if (made.insert(path).second) resources.AddPicture(path, 64, 64);
   }
 }

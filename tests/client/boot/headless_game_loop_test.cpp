@@ -23,6 +23,9 @@
 #include "core/commands/command_data.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/web/web_request.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/progression/quest_module.h"
 #include "net/relay/udp_net_wrapper.h"
 #include "tests/support/client/bundled_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -273,6 +276,85 @@ TEST_F(HeadlessNetworkTest, AGameServerReachedByTcpIsPlayedThroughTheRelay) {
   EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
     return line.Text.find("dropped a datagram") != std::string::npos || line.Text.find("connect failed") != std::string::npos;
   })) << "the first connect goes through the relay already";
+}
+
+// Mended: the game plays on while the run waits for the server, and its screens send commands of
+// their own through the facade (the quest tracker marks the quest it slid in as seen). The server
+// applied them, but the run ended with the script's hash, which neither side held any more, and a
+// second run did not start where the first said it ended. The run ends with the game's hash.
+TEST_F(HeadlessNetworkTest, ACommandTheGameSendsWhileTheRunWaitsIsConfirmedAndInTheHashTheRunEndsWith) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  HeadlessRunResult result;
+  result.ExitCode = -1;
+  engine::test::EngineHarness engine(
+      [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = folder.Path(); });
+  Start(engine, result);
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return out.str().find(" commands accepted, ") != std::string::npos; },
+                                           std::chrono::seconds(60)))
+      << out.str() << err.str();
+  const std::int32_t scriptEnded = result.FinalHash;
+  // Between two frames of the wait, as the tracker does once its slide-in has played.
+  MemberOf<QuestModuleCmd>(GameCore::Instance(engine.world)->SharedLogicCommands())
+      .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
+      << out.str() << err.str();
+  EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_NE(result.FinalHash, scriptEnded);
+  EXPECT_EQ(result.FinalHash, server.ModulesHash()) << "the server applied the game's own command";
+  EXPECT_NE(out.str().find("cairn: the game's own commands since the session leave all-modules hash " +
+                           std::to_string(result.FinalHash) + "\ncairn: the game server confirmed every command\n"),
+            std::string::npos)
+      << out.str();
+}
+
+// A screen that sends a command in the frame the run ends, after the run has judged the queue.
+class SendsAsTheRunEnds final : public engine::Behaviour {
+ public:
+  explicit SendsAsTheRunEnds(const std::ostringstream& out) : out_(&out) {}
+
+ protected:
+  void LateUpdate() override {
+    if (sent_ || out_->str().find("cairn: the game server confirmed every command") == std::string::npos) return;
+    sent_ = true;
+    MemberOf<QuestModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands())
+        .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
+  }
+
+ private:
+  const std::ostringstream* out_;
+  bool sent_ = false;
+};
+
+// What the game sends in the frame the run ends is neither lost nor passed over: the run says it
+// waits in commandsQueue.dat and ends with the game's hash, and the next run sends it.
+TEST_F(HeadlessNetworkTest, ACommandTheGameSendsAsTheRunEndsIsToldAndTheNextRunSendsIt) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  HeadlessRunResult first;
+  first.ExitCode = -1;
+  {
+    engine::test::EngineHarness engine(
+        [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = folder.Path(); });
+    Start(engine, first);
+    engine::GameObject& screen = engine.world.CreateObject("Screen");
+    engine.world.KeepAcrossSceneLoads(screen);
+    screen.AddComponent<SendsAsTheRunEnds>(out);
+    ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
+        << out.str() << err.str();
+  }
+  EXPECT_EQ(first.ExitCode, 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("cairn: the game's own commands since the session leave all-modules hash " +
+                           std::to_string(first.FinalHash) +
+                           "\ncairn: the game sent 1 command as it closed; commandsQueue.dat keeps them for the next "
+                           "run, which sends them\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(first.FinalHash, server.ModulesHash()) << "not sent yet";
+
+  std::ostringstream next;
+  const HeadlessRunResult second = RunHeadlessGameInLoop(settings, next, err, options);
+  ASSERT_EQ(second.ExitCode, 0) << next.str() << err.str();
+  EXPECT_EQ(second.StartHash, first.FinalHash);
+  EXPECT_EQ(second.FinalHash, server.ModulesHash());
 }
 
 // A server that does not share the client's hash refuses the commands: the send job ends, the
