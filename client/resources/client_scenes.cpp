@@ -8,6 +8,7 @@
 #include "client/world/building/home_building.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/objects/island_object.h"
+#include "client/world/objects/trader_npcs.h"
 #include "client/world/population/island_scenes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -18,7 +19,9 @@ void BuildHomeScene(engine::World& world) {
   world.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>();
   BuildIslandScene(world);
   // A scene change tested without the game's core has no base to build; the game always has one.
-  if (IslandObjectDefinitions(world) != nullptr) InstallHomeBuilding(world);
+  if (IslandObjectDefinitions(world) == nullptr) return;
+  InstallHomeBuilding(world);
+  PlaceHomeTraders(world);
 }
 
 void RegisterClientScenes(engine::World& world) {

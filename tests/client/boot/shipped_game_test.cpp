@@ -40,6 +40,7 @@
 #include "client/ui/window_by_key.h"
 #include "client/world/building/box_capacity_shower.h"
 #include "client/world/building/building_templates.h"
+#include "client/world/objects/trader_npcs.h"
 #include "client/world/objects/usable_interactions.h"
 #include "client/world/population/player_spawner.h"
 #include "core/defs/definitions.h"
@@ -125,6 +126,8 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"MailStorageUI", "a view button", Built::Later},
       {"PetsMainUI", "the pets' enclosure", Built::Later},
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
+      {"ResourcesTraderUI", "a resources trader's use", Built::Later},
+      {"RevivalTraderUI", "the revival trader", Built::Later},
   };
   return asks;
 }
@@ -140,6 +143,9 @@ std::vector<TemplateAsk> TemplateAsks() {
   return {
       {"UI/YesNoDialog", "the question dialog", Built::Here},
       {"UI/DialogueView", "the dialogue view", Built::Here},
+      {"QuestTrader", "the island's quest trader", Built::Here},
+      {kRevivalTraderTemplate, "the home's revival trader", Built::Here},
+      {kBeachTraderTemplate, "the home's beach trader", Built::Here},
       {ui::hud::kEffectViewTemplate, "the HUD's effect icons", Built::Here},
       {ui::hud::kBuffPopUpElementTemplate, "the buff pop-up", Built::Here},
       {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Later},
