@@ -64,7 +64,8 @@ class LagoonTraderBootTest : public engine::test::EngineTest {
         },
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
-    TakeErrors();  // the global map's own screen is another part's
+    // The map announces new islands by a pop-up that a later part of the game builds.
+    EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
     auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
     ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
     ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
@@ -166,7 +167,7 @@ TEST_F(LagoonTraderBootTest, TheTraderCallsGivesItsQuestAndLeadsThePlayerBackToH
   EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestState(QuestParameterType::IsCompleted, talk));
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_GT(game.commands, 0);
-  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }
 
 TEST_F(LagoonTraderBootTest, TheFisherStandsOnItsSpotAndATalkQueuesItsRemark) {
@@ -183,7 +184,7 @@ TEST_F(LagoonTraderBootTest, TheFisherStandsOnItsSpotAndATalkQueuesItsRemark) {
   ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
   EXPECT_EQ(fisher.Remarks()->Pools(), (std::vector<std::string>{"lagoon_fisher_phrase_pool"}));
   EXPECT_EQ(game.disagreements, 0);
-  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }
 
 class HomeTradersBootTest : public engine::test::EngineTest {
