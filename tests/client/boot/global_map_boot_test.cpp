@@ -22,6 +22,7 @@
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/leave/location_leave.h"
+#include "engine/scene/engine_object.h"
 #include "client/world/population/island_scenes.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/render/camera.h"
@@ -321,15 +322,20 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
     ++frames;
   }
   ASSERT_TRUE(leave->IsOverZone()) << "the once-a-second check never found the zone";
-  // Over it from the first frame the ray hit: no change while a second or less has passed.
-  while (leave->TimeOverZone() <= 1.0f) {
-    EXPECT_NE(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene) << leave->TimeOverZone();
+  // Over it from the first frame the ray hit: no change while a second or less has passed. The
+  // change may take the player's component with the home scene, so it is read only while it lives.
+  const engine::Ref<LocationLeave> alive(leave);
+  Vector3 lastOutside = leave->GetLastPositionOutsideZoneLeave();
+  while (alive.Get() != nullptr && alive->TimeOverZone() <= 1.0f) {
+    EXPECT_NE(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene) << alive->TimeOverZone();
     EXPECT_EQ(SceneNames::Of(world).CurrentSceneName(), SceneNames::HomeScene);
+    lastOutside = alive->GetLastPositionOutsideZoneLeave();
     StepFrames(1);
   }
   EXPECT_EQ(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene);
   // The corpse of a player who died here would lie where they last stood outside the zone.
-  EXPECT_EQ(leave->GetLastPositionOutsideZoneLeave(), inland);
+  if (alive.Get() != nullptr) lastOutside = alive->GetLastPositionOutsideZoneLeave();
+  EXPECT_EQ(lastOutside, inland);
   ASSERT_TRUE(engine.driver.RunUntilServed(
       [&] {
         const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
