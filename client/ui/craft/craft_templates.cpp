@@ -375,7 +375,7 @@ UpgradeItem& BuildUpgradeSide(RectTransform& panel, const std::string& name, flo
   RectTransform& rect = TopLeft(panel, name, {x, -130}, {360, 400});
   FlatImage(rect, {0.2f, 0.23f, 0.28f, 1}, true);
   auto& side = rect.GetGameObject().AddComponent<UpgradeItem>();
-  RectTransform& imageRect = Anchored(rect, "Icon", {0.5f, 1}, {0, -130}, {200, 200});
+  RectTransform& imageRect = Anchored(rect, "Icon", {0.5f, 1}, {0, -20}, {200, 200});
   side._image = &imageRect.GetGameObject().AddComponent<engine::Image>();
   side._nameText = &Label(TopLeft(rect, "Name", {10, -240}, {340, 60}), "Label", 30, TextAnchor::MiddleCenter);
   for (int i = 0; i < 4; ++i) {

@@ -13,6 +13,7 @@
 #include "client/ui/craft/craft_element_layout.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/in_hand_recipe_view.h"
+#include "client/ui/craft/product_toggle_element.h"
 #include "client/ui/craft/requirement_item.h"
 #include "client/ui/craft/requires_sources_view.h"
 #include "client/ui/hints/hint_view.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/in_hand_craft_module_cmd.h"
@@ -56,7 +58,7 @@ using engine::Color;
 class InHandCraftTest : public testsupport::UiTest {
  protected:
   InHandCraftTest() {
-    testsupport::UseEnglishTextsWith(world, "\"wood_key\": \"Wood\"");
+    testsupport::UseEnglishTextsWith(world, "\"wood_description\": \"Logs.\"");
     testsupport::AddItemIcons(world, *GameCore::Instance(world)->GetDefinitions());
     InstallHints(world);
     InstallInHandCraft(world);
@@ -219,6 +221,43 @@ TEST_F(InHandCraftTest, TwoTapsWithinTheRecipeTimeCraftOnceAndTheBarThenFreesThe
   EXPECT_FALSE(Detail()._progressBar->IsShowing());
   EXPECT_TRUE(craft.IsInteractable());
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// ---- the product toggle ----
+
+TEST_F(InHandCraftTest, AProductElementBadgesAWorkBenchsLevelAndRaisesItsSelectWhenTurnedOn) {
+  engine::Transform& root = Windows().SafeTransform().GetTransform();
+  engine::GameObject& object = world.CreateObject("Product", &root);
+  object.SetActive(false);
+  object.AddComponent<engine::RectTransform>();
+  auto& element = object.AddComponent<RecipeElement>();
+  element._toggle = &object.AddComponent<engine::Toggle>();
+  engine::GameObject& highlight = world.CreateObject("Highlight", &object.GetTransform());
+  highlight.AddComponent<engine::RectTransform>();
+  element._highlight = &highlight.AddComponent<engine::Image>();
+  engine::GameObject& panel = world.CreateObject("Level", &object.GetTransform());
+  panel.AddComponent<engine::RectTransform>();
+  element._workbenchLvlPanel = &panel;
+  element._workbenchLvlText = &panel.AddComponent<engine::Text>();
+  object.SetActive(true);
+  int selected = 0;
+  element.OnSelect = [&selected] { ++selected; };
+  const auto& defs = *GameCore::Instance(world)->GetDefinitions();
+
+  element.Setup(*defs.Get<GameItemDef>(std::string_view("workbench_1")));
+  EXPECT_TRUE(panel.ActiveSelf());
+  EXPECT_EQ(element._workbenchLvlText->GetText(), "Lvl 1");
+  element.Setup(*defs.Get<GameItemDef>(std::string_view("rope")));
+  EXPECT_FALSE(panel.ActiveSelf()) << "no badge for anything but a work bench";
+  EXPECT_EQ(element.Product->Id, "rope");
+
+  element.SetIsOn(true);
+  EXPECT_EQ(selected, 2) << "the toggle's own notice, then the explicit run";
+  EXPECT_TRUE(highlight.ActiveSelf());
+  element.SetIsOn(false);
+  EXPECT_EQ(selected, 2);
+  EXPECT_FALSE(highlight.ActiveSelf());
+  EXPECT_FALSE(element.IsOn());
 }
 
 // ---- the groups and tabs ----
