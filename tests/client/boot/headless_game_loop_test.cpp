@@ -11,7 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "client/boot/config.h"
 #include "client/boot/definitions_loading.h"
@@ -27,6 +31,7 @@
 #include "core/logic/shared_logic_settings.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/loop/frame_loop.h"
+#include "engine/scene/world.h"
 #include "logic/game_library.h"
 #include "serialization/core/composite_resolver_serializer.h"
 #include "tests/support/engine/engine_harness.h"
@@ -96,6 +101,46 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   EXPECT_FALSE(fs::exists(folder.Path() / "save.bin"));
 }
 
+// Mended: once the chain had ended, a start-up held on its way to a location still named the
+// chain's last status ("Initializing game services...") as the step it stood at.
+TEST_F(HeadlessGameLoopTest, TheStepAStartUpStandsAtIsTheChainsThenTheScenesItWaitsOn) {
+  HeadlessRunResult result;
+  const test::TempFolder appData("headless-app-data");
+  engine::test::EngineHarness engine(
+      [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
+  AddBundledResources(engine.world.App().Resources(), settings);
+  RegisterGameCoreResources(engine.world);
+  RegisterHeadlessPlayerBody(engine.world);
+  RegisterClientScenes(engine.world);
+  // The loading scene holds while the news is open.
+  SceneLoaderServices::Of(engine.world).NewsOpened = true;
+  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
+  engine.world.KeepAcrossSceneLoads(bootstrap);
+  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  EXPECT_EQ(StartUpStep(engine.world), "its first step");
+  // The chain's steps, as its status names them.
+  std::set<std::string> chainSteps;
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const GameCore* core = GameCore::Instance(engine.world);
+        if (core != nullptr && !core->IsSessionStarted() && !core->StatusMessage().empty()) {
+          EXPECT_EQ(StartUpStep(engine.world), core->StatusMessage());
+          chainSteps.insert(core->StatusMessage());
+        }
+        return core != nullptr && core->IsSessionStarted() && SceneNames::Of(engine.world).IsOnSceneLoader();
+      },
+      std::chrono::seconds(60)))
+      << out.str() << err.str();
+  EXPECT_FALSE(chainSteps.empty());
+  engine.driver.StepFrames(30);
+  ASSERT_TRUE(SceneNames::Of(engine.world).IsOnSceneLoader()) << "held by the news";
+  EXPECT_EQ(StartUpStep(engine.world).rfind("the loading scene, loading Location_Home", 0), 0u)
+      << StartUpStep(engine.world);
+  SceneLoaderServices::Of(engine.world).NewsOpened = false;
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)));
+  EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+}
+
 TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
   struct Case {
     const char* name;
@@ -153,6 +198,82 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   // application keeps there.
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "device_id"));
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "LogFile")) << "never in the folder the process runs in";
+}
+
+// The default script up to and including the step of the given purpose, then a stop that ends
+// the run as a kill does: no closing save, so the save holds what the executor wrote after the
+// last accepted command.
+std::vector<ScriptStep> ScriptKilledAfter(const std::string& purpose) {
+  std::vector<ScriptStep> script;
+  for (ScriptStep& step : DefaultHeadlessScript(true, false)) {
+    script.push_back(std::move(step));
+    if (script.back().Purpose == purpose) {
+      script.push_back({"the run is killed", [](const Commands&) -> StepPlan { throw std::runtime_error("killed"); }});
+      return script;
+    }
+  }
+  ADD_FAILURE() << "the script has no step " << purpose;
+  return script;
+}
+
+// Mended: a game killed during a trip never started again: its save holds the player on the
+// global map, which nothing plays yet, and every later start waited there until its bound and
+// named a step of the chain that had long ended. A game stopped at each kind of moment its road
+// has starts again on the same data folder, lands where its trip goes, and plays its script.
+TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWasAndPlays) {
+  struct Moment {
+    const char* name;
+    const char* killedAfter;  // a step's purpose; null: killed while the loading scene loads
+    const char* landsOn;
+    // Whether the start finds the save on the global map; a trip home goes there only while it
+    // is under way, which the one-second trip may no longer be.
+    enum { No, Yes, EitherWay } onTheGlobalMap;
+  };
+  const Moment moments[] = {
+      {"mid-scene-change, in the loading scene", nullptr, "Location_Home", Moment::No},
+      {"mid-scene-change, the island entered", "go to the driftwood isle to hunt", "Location_Home", Moment::No},
+      {"mid-fight, on the island a trip reached", "a wave of crabs comes", "driftwood_isle_scene", Moment::Yes},
+      {"mid-trip, by raft to the island", "raft to the island", "driftwood_isle_scene", Moment::Yes},
+      {"mid-trip, running home", "run home", "Location_Home", Moment::EitherWay},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(m.name);
+    const test::TempFolder data("headless-killed");
+    settings.DataFolder = data.Path();
+    HeadlessOptions killed = options;
+    if (m.killedAfter != nullptr) {
+      killed.Script = ScriptKilledAfter(m.killedAfter);
+    } else {
+      killed.RunFrames = [](engine::World& world, engine::FrameLoop& loop) -> std::string {
+        for (int frame = 0; frame < 100000 && loop.Step(); ++frame) {
+          const GameCore* core = GameCore::Instance(world);
+          if (core != nullptr && core->IsSessionStarted() && SceneNames::Of(world).IsOnSceneLoader()) return {};
+        }
+        return "the loading scene never came";
+      };
+    }
+    std::ostringstream firstOut;
+    const HeadlessRunResult first = RunHeadlessGameInLoop(settings, firstOut, err, killed);
+    ASSERT_TRUE(fs::is_regular_file(data.Path() / "save.bin")) << firstOut.str() << err.str();
+
+    std::ostringstream againOut;
+    std::ostringstream againErr;
+    const HeadlessRunResult again = RunHeadlessGameInLoop(settings, againOut, againErr, options);
+    EXPECT_EQ(again.ExitCode, 0) << againOut.str() << againErr.str();
+    EXPECT_TRUE(again.Continued);
+    if (m.killedAfter != nullptr) {
+      EXPECT_EQ(again.StartHash, first.FinalHash) << "nothing accepted was lost";
+    }
+    if (m.onTheGlobalMap != Moment::EitherWay) {
+      EXPECT_EQ(againOut.str().find("cairn: the saved game is on the global map, ") != std::string::npos,
+                m.onTheGlobalMap == Moment::Yes)
+          << againOut.str();
+    }
+    EXPECT_NE(againOut.str().find(std::string("the loading scene took the player to ") + m.landsOn + " in "),
+              std::string::npos)
+        << againOut.str();
+    EXPECT_GT(again.Accepted, 100) << "the script played";
+  }
 }
 
 // The game server's core on the definitions the start-up loads, on the system's UTC clock, as the
