@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -145,14 +146,22 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
   struct Case {
     const char* name;
     const char* definitions;  // the definitions document's text; null: the bundled one
+    std::uintmax_t definitionsSize;  // the text made this long (with zero bytes); 0: as it is
     bool folderLocked;
     std::chrono::milliseconds startupLimit;
     const char* reason;
   };
+  // Mended: the start-up read the definitions under the resources' 256 MiB cap, so a document
+  // over its own 64 MiB loaded, and one over the cap ended with "no definitions document". Both
+  // are refused with their own bound before they are read.
   const Case cases[] = {
-      {"definitions that do not read", "{not json", false, std::chrono::minutes(2), "cairn: the game could not start: "},
-      {"a data folder another game holds", nullptr, true, std::chrono::minutes(2), "cannot be used: "},
-      {"a start-up slower than its limit", nullptr, false, std::chrono::milliseconds(0),
+      {"definitions that do not read", "{not json", 0, false, std::chrono::minutes(2), "cairn: the game could not start: "},
+      {"definitions over their bound", "[", (std::uintmax_t{100} << 20), false, std::chrono::minutes(2),
+       "cairn: the game could not start: "},
+      {"definitions over the resources' cap", "[", (std::uintmax_t{300} << 20), false, std::chrono::minutes(2),
+       "cairn: the game could not start: "},
+      {"a data folder another game holds", nullptr, 0, true, std::chrono::minutes(2), "cannot be used: "},
+      {"a start-up slower than its limit", nullptr, 0, false, std::chrono::milliseconds(0),
        "cairn: the game did not start within 0 ms; the start-up was at: "},
   };
   for (const Case& c : cases) {
@@ -162,6 +171,12 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
     if (c.definitions) {
       settings.DefinitionsPath = data.Path() / "broken.json";
       std::ofstream(settings.DefinitionsPath) << c.definitions;
+      if (c.definitionsSize != 0) {
+        fs::resize_file(settings.DefinitionsPath, c.definitionsSize);
+        EXPECT_NE(CheckAppSettings(settings).find(DefinitionsTooLarge(settings.DefinitionsPath, c.definitionsSize)),
+                  std::string::npos)
+            << "cairn refuses it before anything starts";
+      }
     }
     std::string problem;
     std::optional<FolderLock> other;
@@ -171,6 +186,12 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
     options.StartupTimeLimit = c.startupLimit;
     EXPECT_EQ(RunHeadlessGameInLoop(settings, out, caught, options).ExitCode, 1);
     EXPECT_NE(caught.str().find(c.reason), std::string::npos) << caught.str();
+    if (c.definitionsSize != 0) {
+      EXPECT_NE(caught.str().find("definitions document \"Definitions\" among the app's resources: " +
+                                  DefinitionsTooLarge(settings.DefinitionsPath, c.definitionsSize)),
+                std::string::npos)
+          << caught.str();
+    }
     EXPECT_FALSE(fs::exists(data.Path() / "save.bin"));
   }
 }
