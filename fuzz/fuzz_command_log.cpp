@@ -2,7 +2,8 @@
 // start-up: the layout first, then each record as a command. Any input either gives complete
 // records that lie inside the file (and, for a file that ends on a record, lay the file out again
 // byte for byte), or is refused, with nothing read past its end; the reader of the file on disk
-// agrees with the reader of the bytes, and counts what it loses from a damaged record on.
+// agrees with the reader of the bytes, and counts what it loses from a damaged record (or a
+// header's grown length) on.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read->Records.size() > layout.Records.size()) std::abort();
     const std::size_t unread = layout.Records.size() - read->Records.size();
     const bool damagedLength = layout.End == session_detail::LogLayout::Ending::Damaged;
+    // A header's grown length swallows no record of its own.
+    const bool inHeader = layout.End == session_detail::LogLayout::Ending::Torn && layout.StopOffset == 0;
     if (read->Behind.empty() ? read->LostRecords != unread + (damagedLength ? 1 : 0)
-                             : read->LostRecords != read->Behind.size() + 1) {
+                             : read->LostRecords != read->Behind.size() + (inHeader ? 0 : 1)) {
       std::abort();
     }
     if (read->BytesDropped != (layout.End != session_detail::LogLayout::Ending::Complete || unread != 0)) std::abort();

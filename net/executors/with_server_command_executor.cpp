@@ -219,9 +219,12 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
   };
   // The intact run of records that follows the game: after its last command among the records
   // before any damage or among those found behind it, or all the records when the save is the
-  // state the log started from.
+  // state the log started from. A start state that is not the game's (damaged, say) leaves the
+  // records to prove it themselves: they follow the game when it takes the first of them, whose
+  // number follows its last command and whose hash is the game's after it.
   const std::vector<CommandData>* run = &previous.Records;
   std::size_t from = 0;
+  bool proven = true;
   if (auto last = std::find_if(previous.Records.begin(), previous.Records.end(), isTheGamesLast);
       last != previous.Records.end()) {
     from = static_cast<std::size_t>(last - previous.Records.begin()) + 1;
@@ -230,9 +233,13 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
     run = &previous.Behind;
     from = static_cast<std::size_t>(behind - previous.Behind.begin()) + 1;
   } else if (!HeaderHoldsTheSavedHistory(previous.Header)) {
-    // Commands the game does not hold and cannot take after its own: lost unless kept.
-    return previous.Records.empty() && previous.Behind.empty() && previous.LostRecords == 0 ? Replay::Nothing
-                                                                                             : Replay::Unmatched;
+    // Before damage, or behind a damaged start.
+    run = previous.Records.empty() ? &previous.Behind : &previous.Records;
+    proven = false;
+    if (run->empty() || run->front().ResultHash == 0) {
+      // Commands the game does not hold and cannot take after its own: lost unless kept.
+      return run->empty() && previous.LostRecords == 0 ? Replay::Nothing : Replay::Unmatched;
+    }
   }
   const std::vector<CommandData> pending(run->begin() + static_cast<std::ptrdiff_t>(from), run->end());
 
@@ -247,6 +254,8 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
       const CommandData& c = pending[intact];
       const auto r = safe->ProcessCommand<CommandResult<TVoid>, TVoid>(c);
       if (r.ResultCode == CommandResultCode::Success) continue;
+      // Records that never followed the game are no failed synchronisation.
+      if (!proven && intact == 0) return Replay::Unmatched;
       if (_eventManager) _eventManager->PushEvent(FailSynchronizeAfterOfflineEvent{ExecutionFailReason(r.ResultCode)});
       refused = "the game refuses command " + std::to_string(intact + 1) + " of those it lacks (number " +
                 std::to_string(c.CommandNumber) + ", at " + std::to_string(c.Time) + ": " +
@@ -266,7 +275,12 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
       lost += CommandsBetween(before, previous.Behind.front().CommandNumber) + previous.Behind.size();
     }
   } else if (previous.LostRecords > 0) {
-    Log().LogError(previous.Problem + "; the game holds the commands up to the damage already");
+    Log().LogError(previous.Problem + (from == 0 ? "; the records behind it follow the game"
+                                                 : "; the game holds the commands up to the damage already"));
+  }
+  if (!proven) {
+    Log().LogWarning("The start state of the cached queue of commands is not the game's, but the game takes its "
+                     "first command: its commands follow the game");
   }
 
   try {
@@ -297,7 +311,7 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
                     std::to_string(intact + lost) + " commands in it that the game lacks, " + std::to_string(intact) +
                     (intact == 1 ? " is replayed and sent, " : " are replayed and sent, ") + std::to_string(lost) +
                     (lost == 1 ? " is lost" : " are lost"));
-  } else if (previous.LostRecords > 0) {
+  } else if (previous.LostRecords > 0 || !proven) {
     _sessionStream.KeepPreviousLogAside();
   }
   return intact > 0 ? Replay::Replayed : lost > 0 ? Replay::Failed : Replay::Nothing;

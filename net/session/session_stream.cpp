@@ -172,6 +172,11 @@ std::string DescribeLongRecord(const std::filesystem::path& path, std::size_t in
          std::to_string(offset) + " runs past the end of the file, and whole records lie behind it";
 }
 
+std::string DescribeLongHeader(const std::filesystem::path& path) {
+  return Prefix(path) + "is damaged: the length of its header runs past the end of the file, and whole records lie "
+                        "behind it";
+}
+
 std::string DescribeLoss(std::size_t index, std::size_t lost, std::size_t behind) {
   std::string text = "; the " + std::to_string(index) +
                      (index == 1 ? " complete record before it is kept, " : " complete records before it are kept, ");

@@ -13,7 +13,8 @@
 // it are kept and the damage is logged as an error; only a negative header length leaves nothing
 // to read. Behind the damage the reader looks for the records that follow it: the first place
 // from which whole records, each of which reads, run on exactly to the end of the file. A grown
-// length swallows the records after it, so without that search they could not be counted;
+// length (a record's, or the header's) swallows the records after it, so without that search
+// they could not be counted;
 // found, they are read (SessionLog::Behind) but never taken for records that follow the ones
 // before the damage. A length past the end with no such records behind it is a cut. Every
 // declared length is checked against the bytes that remain before anything is read or
@@ -102,6 +103,8 @@ inline std::span<const std::byte> BytesOf(const std::string& file) {
 std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t index, std::string_view reason);
 // A record whose length runs past the end of the file while records lie behind it.
 std::string DescribeLongRecord(const std::filesystem::path& path, std::size_t index, std::size_t offset);
+// The same of the header's length.
+std::string DescribeLongHeader(const std::filesystem::path& path);
 // What the reader keeps and loses from a damaged record on (index: the records before it;
 // behind: the records found behind the damage, among the lost).
 std::string DescribeLoss(std::size_t index, std::size_t lost, std::size_t behind);
@@ -126,8 +129,9 @@ struct SessionLog {
   // last complete record were not read.
   bool BytesDropped = false;
   // Records the file holds from the first damaged one on, which do not follow Records: 0 for a
-  // whole or a torn file. With records found behind the damage, the damaged one and those;
-  // otherwise the damaged one and the records the lengths after it still mark out.
+  // whole or a torn file. With records found behind the damage, the damaged one (none when the
+  // damage is the header's length) and those; otherwise the damaged one and the records the
+  // lengths after it still mark out.
   std::size_t LostRecords = 0;
   // The records found behind the damage, in order (see the file's note): among the lost, since
   // a record between them and Records is missing, but read, so that a caller can tell whether
@@ -263,13 +267,11 @@ std::optional<SessionLog<T>> SessionStream::ReadLog(const std::filesystem::path&
     }
     damagedAt = static_cast<std::size_t>(layout.Records[i].data() - bytes.data()) - 4;
   }
-  if (!damagedAt && layout.End != session_detail::LogLayout::Ending::Complete && layout.StopOffset != 0) {
-    damagedAt = layout.StopOffset;
-  }
-  if (!damagedAt) {
-    if (read.BytesDropped) log.LogWarning(read.Problem);  // cut short inside the header
-    return read;
-  }
+  // Where the layout stopped: at a record's length, or (offset 0) inside the header, whose length
+  // may have grown over every record.
+  if (!damagedAt && layout.End != session_detail::LogLayout::Ending::Complete) damagedAt = layout.StopOffset;
+  const bool inHeader = damagedAt == std::size_t{0};
+  if (!damagedAt) return read;
 
   // Nothing behind a damaged record can be replayed, as the commands must follow one another;
   // what is found there is read to count it.
@@ -293,7 +295,7 @@ std::optional<SessionLog<T>> SessionStream::ReadLog(const std::filesystem::path&
   }
   read.BytesDropped = true;
   if (behind) {
-    read.LostRecords = 1 + read.Behind.size();
+    read.LostRecords = (inHeader ? 0 : 1) + read.Behind.size();
   } else {
     // The lengths from the damage on still mark out records, up to a negative one, which is one
     // more.
@@ -302,6 +304,8 @@ std::optional<SessionLog<T>> SessionStream::ReadLog(const std::filesystem::path&
   }
   if (!failure.empty()) {
     read.Problem = session_detail::DescribeBadRecord(filePath, records.size(), failure);
+  } else if (inHeader) {
+    read.Problem = session_detail::DescribeLongHeader(filePath);
   } else if (layout.End == session_detail::LogLayout::Ending::Torn) {
     read.Problem = session_detail::DescribeLongRecord(filePath, records.size(), *damagedAt);
   }

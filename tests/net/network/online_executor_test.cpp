@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <numeric>
@@ -350,7 +351,9 @@ std::vector<size_t> RecordOffsets(const std::string& file) {
 // records after it was counted as one record lost where many were; and damage in a record the
 // server had confirmed left every unconfirmed command behind it unreplayed. The intact commands
 // that follow the game replay and are sent, the log is kept aside, and the start-up says how many
-// commands were kept and how many lost, exactly.
+// commands were kept and how many lost, exactly. Mended too: a damaged start state (the log's
+// header) made every command of the log one that did not follow the game; they prove it
+// themselves now, the first taken by the game with its number and hash.
 TEST(OnlineExecutorDamagedLog, TheIntactCommandsThatFollowTheGameReplayAndTheLostAreCountedExactly) {
   json::InstallCoreJsonStateFormats();
   json::InstallJsonStateFormats<exectest::MarkState, exectest::TallyState, exectest::WalletState>();
@@ -379,6 +382,11 @@ TEST(OnlineExecutorDamagedLog, TheIntactCommandsThatFollowTheGameReplayAndTheLos
        1, "of the 12 commands in it that the game lacks, 1 is replayed and sent, 11 are lost"},
       {"a confirmed record damaged, three unconfirmed behind it", 3, 3,
        {.Bytes = [](std::string& file) { file[RecordOffsets(file)[1] + 4] = '\xc1'; }}, 3, nullptr},
+      {"the start state damaged", 0, 3,
+       {.Bytes = [](std::string& file) { std::fill(file.begin() + 4, file.begin() + RecordOffsets(file)[0], '\xc1'); }},
+       3, nullptr},
+      {"the start state's length grown past the end", 0, 3, {.Bytes = [](std::string& file) { file[2] = '\x10'; }}, 3,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

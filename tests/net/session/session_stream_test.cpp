@@ -257,7 +257,7 @@ TEST_F(SessionStreamTest, ANegativeHeaderLengthIsReportedAsAnError) {
 // kept, as before a cut, and the records lost from the damage on are counted and named. Mended
 // too: a length grown over the records after it swallowed them uncounted ("2 records lost" where
 // twelve were), or, grown past the end, passed for a cut that lost nothing. The records behind
-// the damage are found, read and counted.
+// the damage are found, read and counted, behind a header's grown length too.
 TEST_F(SessionStreamTest, ADamagedRecordKeepsTheCompleteRecordsBeforeItAndCountsTheLost) {
   const ByteVec good = Concat({Le(2), B("hh"), Le(3), B("one")});
   const ByteVec threeToFour = Concat({Le(5), B("three"), Le(4), B("four")});
@@ -291,6 +291,10 @@ TEST_F(SessionStreamTest, ADamagedRecordKeepsTheCompleteRecordsBeforeItAndCounts
        {"three", "four"},
        "the length of record 2 at offset 13 runs past the end of the file, and whole records lie behind it; the 1 "
        "complete record before it is kept, 3 records from it on are lost"},
+      {"the header's length grown past the end, records behind it", Concat({Le(1000), B("hh"), Le(3), B("one"), threeToFour}),
+       {}, 3, {"one", "three", "four"},
+       "the length of its header runs past the end of the file, and whole records lie behind it; the 0 complete "
+       "records before it are kept, 3 records from it on are lost (3 of them found behind it)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
