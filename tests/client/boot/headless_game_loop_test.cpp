@@ -7,11 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -221,15 +229,22 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "LogFile")) << "never in the folder the process runs in";
 }
 
-// The default script up to and including the step of the given purpose, then a stop that ends
-// the run as a kill does: no closing save, so the save holds what the executor wrote after the
-// last accepted command.
+// Where a run is killed: after a step of the default script (its purpose), or, with none, once
+// the session has started and the loading scene takes the player to the location.
+struct KillMoment {
+  const char* afterStep;
+};
+
+// The default script up to and including the step of the given purpose, then the kill.
 std::vector<ScriptStep> ScriptKilledAfter(const std::string& purpose) {
   std::vector<ScriptStep> script;
   for (ScriptStep& step : DefaultHeadlessScript(true, false)) {
     script.push_back(std::move(step));
     if (script.back().Purpose == purpose) {
-      script.push_back({"the run is killed", [](const Commands&) -> StepPlan { throw std::runtime_error("killed"); }});
+      script.push_back({"the run is killed", [](const Commands&) -> StepPlan {
+                          ::kill(::getpid(), SIGKILL);
+                          for (;;) ::pause();
+                        }});
       return script;
     }
   }
@@ -237,53 +252,92 @@ std::vector<ScriptStep> ScriptKilledAfter(const std::string& purpose) {
   return script;
 }
 
+// Runs the game in a process of its own that kills itself with SIGKILL at the moment: no
+// destructor, closing save or flush runs, as when a phone ends the game. Its output goes to
+// outFile as it is written. True when the process died of the kill.
+bool RunKilled(const AppSettings& settings, HeadlessOptions options, KillMoment moment, const fs::path& outFile) {
+  if (moment.afterStep != nullptr) {
+    options.Script = ScriptKilledAfter(moment.afterStep);
+  } else {
+    options.RunFrames = [](engine::World& world, engine::FrameLoop& loop) -> std::string {
+      while (loop.Step()) {
+        const GameCore* core = GameCore::Instance(world);
+        if (core != nullptr && core->IsSessionStarted() && SceneNames::Of(world).IsOnSceneLoader()) {
+          ::kill(::getpid(), SIGKILL);
+        }
+      }
+      return "the loading scene never came";
+    };
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::ofstream out(outFile);
+    out << std::unitbuf;
+    std::ofstream err(outFile.string() + ".err");
+    (void)RunHeadlessGameInLoop(settings, out, err, options);
+    ::_exit(3);  // the run ended before its moment
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The hash after the last step a run told, or nothing.
+std::optional<std::string> LastToldHash(const std::string& out) {
+  static const std::regex told(R"(\n  \[\d+\] .*, hash (-?\d+)\n)");
+  std::optional<std::string> last;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), told); it != std::sregex_iterator(); ++it) {
+    last = (*it)[1].str();
+  }
+  return last;
+}
+
 // Mended: a game killed during a trip never started again: its save holds the player on the
 // global map, which nothing plays yet, and every later start waited there until its bound and
-// named a step of the chain that had long ended. A game stopped at each kind of moment its road
-// has starts again on the same data folder, lands where its trip goes, and plays its script.
+// named a step of the chain that had long ended. A game killed at each kind of moment its road
+// has starts again on the same data folder with every command it had told as accepted, lands
+// where its trip goes, and plays its script.
 TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWasAndPlays) {
   struct Moment {
     const char* name;
-    const char* killedAfter;  // a step's purpose; null: killed while the loading scene loads
+    KillMoment kill;
     const char* landsOn;
     // Whether the start finds the save on the global map; a trip home goes there only while it
     // is under way, which the one-second trip may no longer be.
     enum { No, Yes, EitherWay } onTheGlobalMap;
   };
   const Moment moments[] = {
-      {"mid-scene-change, in the loading scene", nullptr, "Location_Home", Moment::No},
-      {"mid-scene-change, the island entered", "go to the driftwood isle to hunt", "Location_Home", Moment::No},
-      {"mid-fight, on the island a trip reached", "a wave of crabs comes", "driftwood_isle_scene", Moment::Yes},
-      {"mid-trip, by raft to the island", "raft to the island", "driftwood_isle_scene", Moment::Yes},
-      {"mid-trip, running home", "run home", "Location_Home", Moment::EitherWay},
+      {"mid-scene-change, in the loading scene", {nullptr}, "Location_Home", Moment::No},
+      {"mid-scene-change, the island entered", {"go to the driftwood isle to hunt"}, "Location_Home", Moment::No},
+      {"mid-fight, on the island a trip reached", {"a wave of crabs comes"}, "driftwood_isle_scene", Moment::Yes},
+      {"mid-trip, by raft to the island", {"raft to the island"}, "driftwood_isle_scene", Moment::Yes},
+      {"mid-trip, running home", {"run home"}, "Location_Home", Moment::EitherWay},
   };
+  // Every kill first, while this process runs no game and so no thread a fork would cut.
+  std::deque<test::TempFolder> folders;
+  std::vector<std::string> killedOut;
   for (const Moment& m : moments) {
+    folders.emplace_back("headless-killed");
+    AppSettings killed = settings;
+    killed.DataFolder = folders.back().Path();
+    const fs::path outFile = folders.back().Path() / "killed-run.txt";
+    EXPECT_TRUE(RunKilled(killed, options, m.kill, outFile)) << m.name;
+    std::ifstream in(outFile);
+    killedOut.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (size_t i = 0; i < std::size(moments); ++i) {
+    const Moment& m = moments[i];
     SCOPED_TRACE(m.name);
-    const test::TempFolder data("headless-killed");
-    settings.DataFolder = data.Path();
-    HeadlessOptions killed = options;
-    if (m.killedAfter != nullptr) {
-      killed.Script = ScriptKilledAfter(m.killedAfter);
-    } else {
-      killed.RunFrames = [](engine::World& world, engine::FrameLoop& loop) -> std::string {
-        for (int frame = 0; frame < 100000 && loop.Step(); ++frame) {
-          const GameCore* core = GameCore::Instance(world);
-          if (core != nullptr && core->IsSessionStarted() && SceneNames::Of(world).IsOnSceneLoader()) return {};
-        }
-        return "the loading scene never came";
-      };
-    }
-    std::ostringstream firstOut;
-    const HeadlessRunResult first = RunHeadlessGameInLoop(settings, firstOut, err, killed);
-    ASSERT_TRUE(fs::is_regular_file(data.Path() / "save.bin")) << firstOut.str() << err.str();
-
+    settings.DataFolder = folders[i].Path();
+    ASSERT_TRUE(fs::is_regular_file(settings.DataFolder / "save.bin")) << killedOut[i];
     std::ostringstream againOut;
     std::ostringstream againErr;
     const HeadlessRunResult again = RunHeadlessGameInLoop(settings, againOut, againErr, options);
     EXPECT_EQ(again.ExitCode, 0) << againOut.str() << againErr.str();
     EXPECT_TRUE(again.Continued);
-    if (m.killedAfter != nullptr) {
-      EXPECT_EQ(again.StartHash, first.FinalHash) << "nothing accepted was lost";
+    if (m.kill.afterStep != nullptr) {
+      const std::optional<std::string> told = LastToldHash(killedOut[i]);
+      ASSERT_TRUE(told) << killedOut[i];
+      EXPECT_EQ(std::to_string(again.StartHash), *told) << "nothing told as accepted was lost";
     }
     if (m.onTheGlobalMap != Moment::EitherWay) {
       EXPECT_EQ(againOut.str().find("cairn: the saved game is on the global map, ") != std::string::npos,
@@ -383,6 +437,37 @@ TEST_F(HeadlessNetworkTest, TheVersionsTableComesFromTheContentNetworkTheConfigu
             std::string::npos)
       << refused.str();
   EXPECT_EQ(server.ConnectPayloads().size(), connects) << "a refused version asks no game server";
+}
+
+// Mended: in the network mode too a game stopped mid-trip never started again: the server's game
+// holds the player on the global map, and the start waited there until its 30 s ran out. The
+// start lands the player where the trip goes and plays on, every command confirmed.
+TEST_F(HeadlessNetworkTest, AGameStoppedMidTripStartsAgainOnTheServersGame) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  std::vector<ScriptStep> script;
+  for (ScriptStep& step : DefaultHeadlessScript(false, false)) {
+    const bool last = step.Purpose == "raft to the island";
+    script.push_back(std::move(step));
+    if (last) break;
+  }
+  ASSERT_EQ(script.back().Purpose, "raft to the island");
+  script.push_back({"the run stops", [](const Commands&) -> StepPlan { throw std::runtime_error("stopped"); }});
+  HeadlessOptions stopped = options;
+  stopped.Script = std::move(script);
+  std::ostringstream firstOut;
+  EXPECT_EQ(RunHeadlessGameInLoop(settings, firstOut, err, stopped).ExitCode, 1) << firstOut.str() << err.str();
+  ASSERT_NE(firstOut.str().find("] raft to the island: GlobalMapTravelModule.StartTravelTo("), std::string::npos)
+      << firstOut.str();
+
+  std::ostringstream againOut;
+  std::ostringstream againErr;
+  const HeadlessRunResult again = RunHeadlessGameInLoop(settings, againOut, againErr, options);
+  EXPECT_EQ(again.ExitCode, 0) << againOut.str() << againErr.str();
+  EXPECT_NE(againOut.str().find("cairn: the saved game is on the global map, "), std::string::npos) << againOut.str();
+  EXPECT_NE(againOut.str().find("the loading scene took the player to driftwood_isle_scene in "), std::string::npos)
+      << againOut.str();
+  EXPECT_NE(againOut.str().find("cairn: the game server confirmed every command"), std::string::npos) << againOut.str();
+  EXPECT_EQ(again.FinalHash, server.ModulesHash());
 }
 
 // A server that does not share the client's hash refuses the commands: the send job ends, the
