@@ -1,8 +1,11 @@
 // Costs of the engine's physics and navigation beside the libraries they stand on: a ray cast
 // and an overlap box among 10 to 1,000 still colliders, against Bullet's own rayTest and
 // contactTest on the same boxes; a path query round a wall; and a frame of an agent crowd,
-// beside Detour's own crowd update of as many agents on a mesh Recast builds from the same boxes
-// with the same voxels and agent settings.
+// beside Detour's own crowd update of as many agents, on the very mesh the engine builds (its
+// tiles, as obstacles need) and on a single-tile mesh Recast builds from the same boxes with the
+// same voxels and agent settings. The tiled mesh has more, smaller polygons than the single
+// tile, and the crowd's own update costs more on it: the engine's frame is read against the
+// crowd on its own mesh.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "engine/loop/frame_loop.h"
+#include "engine/navigation/detour_scene.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_build.h"
 #include "engine/navigation/navigation.h"
@@ -206,10 +210,23 @@ void BM_AgentsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AgentsFrame)->Arg(10)->Arg(50)->Arg(200);
 
-// The same scene's ground and wall as one Recast mesh (a single tile, default crowd settings),
-// the agents with the engine's radius, height, speed, acceleration and steering flags.
+// Detour's crowd with the engine's agent settings (radius, height, speed, acceleration, steering
+// flags) on the same scene's ground and wall: on one Recast mesh (a single tile, default crowd
+// settings), or on the mesh the engine's navigation builds.
 class DetourCrowdScene {
  public:
+  struct EnginesMesh {};
+  explicit DetourCrowdScene(EnginesMesh) {
+    World world(Quiet());
+    Scene(world, 0);
+    engineMesh_ = detail::BuildMesh(NavMeshAgentType{}, {}, CollectSources(world));
+    query_ = dtAllocNavMeshQuery();
+    crowd_ = dtAllocCrowd();
+    if (dtStatusFailed(query_->init(engineMesh_->Mesh.get(), 4096)) || !crowd_->init(256, kRadius, engineMesh_->Mesh.get()))
+      throw std::runtime_error("the peer's crowd would not start");
+    // The filter the engine gives agents of every area.
+    crowd_->getEditableFilter(0)->setIncludeFlags(engineMesh_->Areas.FlagsFor(kAllAreas));
+  }
   DetourCrowdScene() {
     std::vector<float> verts;
     std::vector<int> tris;
@@ -303,7 +320,7 @@ class DetourCrowdScene {
   ~DetourCrowdScene() {
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
+    if (mesh_ != nullptr) dtFreeNavMesh(mesh_);
   }
   DetourCrowdScene(const DetourCrowdScene&) = delete;
   DetourCrowdScene& operator=(const DetourCrowdScene&) = delete;
@@ -344,14 +361,15 @@ class DetourCrowdScene {
     return ref;
   }
 
-  dtNavMesh* mesh_ = nullptr;
+  std::unique_ptr<detail::MeshInstance> engineMesh_;
+  dtNavMesh* mesh_ = nullptr;  // the single tile's
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
 };
 
-// The peer of BM_AgentsFrame: Detour's crowd update alone, the same agents and targets.
-void BM_DetourCrowdUpdate(benchmark::State& state) {
-  DetourCrowdScene scene;
+// The peers of BM_AgentsFrame: Detour's crowd update alone, the same agents and targets, on the
+// engine's mesh and on a single tile.
+void CrowdFrames(benchmark::State& state, DetourCrowdScene& scene) {
   const int agents = static_cast<int>(state.range(0));
   std::vector<int> all;
   for (int i = 0; i < agents; ++i) {
@@ -365,6 +383,16 @@ void BM_DetourCrowdUpdate(benchmark::State& state) {
       for (int a : all) scene.MoveTo(a, scene.X(a) > 0 ? kAgentsFrom : kAgentsTo);
     }
   }
+}
+void BM_DetourCrowdUpdateOnTheEnginesMesh(benchmark::State& state) {
+  DetourCrowdScene scene(DetourCrowdScene::EnginesMesh{});
+  CrowdFrames(state, scene);
+}
+BENCHMARK(BM_DetourCrowdUpdateOnTheEnginesMesh)->Arg(10)->Arg(50)->Arg(200);
+
+void BM_DetourCrowdUpdate(benchmark::State& state) {
+  DetourCrowdScene scene;
+  CrowdFrames(state, scene);
 }
 BENCHMARK(BM_DetourCrowdUpdate)->Arg(10)->Arg(50)->Arg(200);
 

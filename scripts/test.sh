@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build (warnings are errors; the window's tests under a
-# virtual display), the benchmarks
-# compiled and run once as a smoke check, the sanitizer build (clang) with its tests and then its
-# fuzz targets for a short fixed time, and the tests of thread hand-offs under ThreadSanitizer.
+# Checks the manual's links, then builds and runs every test: the normal build (warnings are
+# errors; the window's tests under a virtual display), the benchmarks compiled and run once as a
+# smoke check, the sanitizer build (clang) with its tests and then its fuzz targets for a short
+# fixed time, and the tests of thread hand-offs under ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -26,6 +26,12 @@ done_with() {
 }
 # Each stage's start, and at the end the whole run's wall time: what a change costs shows here.
 stage() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
+
+# The manual's relative links and the code paths it names must resolve: a dead one stops the run
+# here, before the builds, with its file and line.
+stage "manual links"
+python3 scripts/check-links.py --self-test
+python3 scripts/check-links.py
 
 stage "normal build"
 cmake --preset ci >/dev/null

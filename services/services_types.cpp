@@ -93,14 +93,20 @@ void InstallServicesTypes() {
   types::ApplicationTypes().Install(types::AssemblySlot::Services, "Cairn.Services", &DeclareServicesTypes);
 }
 
-std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_ptr<EngineLog> log) {
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(const ServiceAddresses& addresses,
+                                                                  std::shared_ptr<EngineLog> log) {
   InstallServicesTypes();
+  auto probe = std::make_shared<InternetSettings>();
+  probe->SyncServer = addresses.Probe();
+  probe->SyncAttempts = addresses.ProbeAttempts;
   auto versionSettings = std::make_shared<CheckVersionServiceSettings>();
   versionSettings->_checkUrl.clear();
+  auto clock = std::make_shared<StandardTimeServiceBehaviour>();
+  clock->_syncServer = addresses.Time();
   std::vector<ServiceSettings> entries;
-  entries.push_back(ServiceEntry(std::make_shared<InternetService>(), {std::make_shared<InternetSettings>()}));
+  entries.push_back(ServiceEntry(std::make_shared<InternetService>(), {probe}));
   entries.push_back(ServiceEntry(std::make_shared<CheckVersionService>(), {versionSettings}));
-  entries.push_back(ServiceEntry(std::make_shared<TimeService>(std::make_shared<StandardTimeServiceBehaviour>())));
+  entries.push_back(ServiceEntry(std::make_shared<TimeService>(clock)));
   entries.push_back(ServiceEntry(std::make_shared<GooglePlayGamesService>()));
   entries.push_back(ServiceEntry(std::make_shared<AuthenticationService>(std::make_shared<GooglePlayGamesAuthentication>())));
   entries.push_back(ServiceEntry(std::make_shared<CloudService>(std::make_shared<GooglePlayGamesCloud>())));
@@ -115,8 +121,9 @@ std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_pt
 }
 
 std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::RuntimePlatform platform,
+                                                                  const ServiceAddresses& addresses,
                                                                   std::shared_ptr<EngineLog> log) {
-  std::shared_ptr<ServiceSettingsCollection> desktop = BundledServiceSettings(log);
+  std::shared_ptr<ServiceSettingsCollection> desktop = BundledServiceSettings(addresses, log);
   if (!engine::IsMobilePlatform(platform)) return desktop;
   std::vector<ServiceSettings> entries = desktop->ServiceSettingsList();
   entries.push_back(ServiceEntry(std::make_shared<FirebaseService>()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/services/service_settings.h"
+#include "services/service_addresses.h"
 
 namespace cairn {
 class ServicesControllersSettings;
@@ -24,13 +25,16 @@ namespace cairn {
 void InstallServicesTypes();
 
 // A new collection (its services and behaviours fresh) each call. The probe and the time sync
-// ask the time endpoint kDefaultTimeEndpoint; the version check makes no request until its
-// address is set. Installs the assembly first. The settings log on log (stderr when null).
-std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(std::shared_ptr<EngineLog> log = nullptr);
+// ask the addresses given (none by default: the probe fails at once and the game is offline);
+// the version check makes no request until its address is set. Installs the assembly first.
+// The settings log on log (stderr when null).
+std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(const ServiceAddresses& addresses = {},
+                                                                  std::shared_ptr<EngineLog> log = nullptr);
 // The same for a platform: on the phones the SDK core, analytics (no attribution, advert revenue
 // on), remote configuration (a few in-app defaults, the 10000 ms time-out) and the advertisement
 // service (the game's placements) follow; the desktop has no such SDK and gets the list above.
 std::shared_ptr<ServiceSettingsCollection> BundledServiceSettings(engine::RuntimePlatform platform,
+                                                                  const ServiceAddresses& addresses = {},
                                                                   std::shared_ptr<EngineLog> log = nullptr);
 
 // The service controllers the game is built with: on the phones DisableB2BLowDevices, which hands

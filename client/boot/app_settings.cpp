@@ -1,8 +1,10 @@
 #include "client/boot/app_settings.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <tuple>
 
 #include "client/boot/definitions_loading.h"
 #include "engine/app/system_host.h"
@@ -21,6 +23,7 @@ std::string_view AppUsage() {
   return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE] [--window]\n"
          "             [--server ADDRESS:PORT (--account TOKEN |\n"
          "              --account-service URL --account-secrets FILE [--identity-service URL])]\n"
+         "             [--time-server URL] [--probe-server URL] [--probe-attempts N]\n"
          "Plays one headless session on the saved game, or the game in a window.\n"
          "  --data-dir DIR      folder of the save (save.bin) and of unusable saves kept aside\n"
          "                      (save.bin.corrupt-<UTC time>); env CAIRN_DATA_DIR, default\n"
@@ -42,7 +45,14 @@ std::string_view AppUsage() {
          "  --identity-service URL  the account calls' address when it is not the account\n"
          "                      service's; env CAIRN_IDENTITY_SERVICE\n"
          "  --account-secrets FILE  the account service's client secrets (JSON), kept\n"
-         "                      outside the source tree; env CAIRN_ACCOUNT_SECRETS\n";
+         "                      outside the source tree; env CAIRN_ACCOUNT_SECRETS\n"
+         "  --time-server URL   the server time's endpoint (.../api/datetime; HTTPS, or HTTP\n"
+         "                      on loopback); env CAIRN_TIME_SERVER; default the probe\n"
+         "                      server, else none: the game plays offline\n"
+         "  --probe-server URL  the address the internet probe asks; env CAIRN_PROBE_SERVER;\n"
+         "                      default the time server\n"
+         "  --probe-attempts N  probe requests before the game counts itself offline, 1 to\n"
+         "                      100; env CAIRN_PROBE_ATTEMPTS, default 3\n";
 }
 
 AppSettingsDefaults DefaultAppSettings(const std::optional<std::filesystem::path>& executable,
@@ -77,6 +87,19 @@ std::optional<rpc::IpEndPoint> ParseServerAddress(std::string_view text) {
   return rpc::IpEndPoint{*address, static_cast<uint16_t>(value)};
 }
 
+namespace {
+
+// Digits alone, 1 to the most a probe may try.
+std::optional<std::int32_t> ParseProbeAttempts(std::string_view text) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < 1 || value > ServiceAddresses::kMaxProbeAttempts) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
                                    EnvLookup env) {
   AppSettings s;
@@ -95,6 +118,9 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
   std::optional<std::string> accountService = env("CAIRN_ACCOUNT_SERVICE");
   std::optional<std::string> identityService = env("CAIRN_IDENTITY_SERVICE");
   std::optional<std::string> accountSecrets = env("CAIRN_ACCOUNT_SECRETS");
+  std::optional<std::string> timeServer = env("CAIRN_TIME_SERVER");
+  std::optional<std::string> probeServer = env("CAIRN_PROBE_SERVER");
+  std::optional<std::string> probeAttempts = env("CAIRN_PROBE_ATTEMPTS");
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
@@ -114,7 +140,8 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     }
     if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture" && key != "--server" &&
         key != "--account" && key != "--account-service" && key != "--identity-service" &&
-        key != "--account-secrets") {
+        key != "--account-secrets" && key != "--time-server" && key != "--probe-server" &&
+        key != "--probe-attempts") {
       return {std::nullopt, "unknown argument " + Quoted(a, '\'')};
     }
     if (!value) {
@@ -136,9 +163,31 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       accountService = std::string(*value);
     } else if (key == "--identity-service") {
       identityService = std::string(*value);
+    } else if (key == "--time-server") {
+      timeServer = std::string(*value);
+    } else if (key == "--probe-server") {
+      probeServer = std::string(*value);
+    } else if (key == "--probe-attempts") {
+      probeAttempts = std::string(*value);
     } else {
       accountSecrets = std::string(*value);
     }
+  }
+  for (const auto& [name, url, into] : {std::tuple{"--time-server", &timeServer, &s.Services.TimeEndpoint},
+                                        {"--probe-server", &probeServer, &s.Services.ProbeEndpoint}}) {
+    if (!*url) continue;
+    if (!http::IsAllowedUrl(**url)) {
+      return {std::nullopt, std::string(name) + " " + Quoted(**url, '\'') + " must be an HTTPS address (plain HTTP only on loopback)"};
+    }
+    *into = **url;
+  }
+  if (probeAttempts) {
+    const std::optional<std::int32_t> attempts = ParseProbeAttempts(*probeAttempts);
+    if (!attempts) {
+      return {std::nullopt, "--probe-attempts " + Quoted(*probeAttempts, '\'') + " is not a whole number from 1 to " +
+                                std::to_string(ServiceAddresses::kMaxProbeAttempts)};
+    }
+    s.Services.ProbeAttempts = *attempts;
   }
   if (server || account || accountService) {
     if (!server) {

@@ -17,6 +17,7 @@
 #include "engine/app/application.h"
 #include "engine/engine_log.h"
 #include "net/rpc/end_point.h"
+#include "services/service_addresses.h"
 
 namespace cairn {
 
@@ -44,6 +45,8 @@ struct AppSettings {
   std::string AccountService{};
   std::string IdentityService{};
   std::filesystem::path AccountSecretsPath{};
+  // The time endpoint, the internet probe's address and its attempts; no address: offline.
+  ServiceAddresses Services{};
 };
 
 // Empty where no default can be found; CheckAppSettings then asks for the setting.
@@ -70,11 +73,13 @@ struct AppSettingsResult {
 
 // Parses "--data-dir DIR", "--definitions FILE", "--ui-picture FILE", "--server ADDRESS:PORT",
 // "--account TOKEN", "--account-service URL", "--identity-service URL", "--account-secrets FILE",
-// "--window" and "--help" (the valued ones also in "--opt=value" form), with CAIRN_DATA_DIR,
-// CAIRN_DEFINITIONS, CAIRN_UI_PICTURE, CAIRN_SERVER, CAIRN_ACCOUNT, CAIRN_ACCOUNT_SERVICE,
-// CAIRN_IDENTITY_SERVICE, CAIRN_ACCOUNT_SECRETS and CAIRN_WINDOW ("1" or "0") as fall-backs. A server goes with either an account token or an account
-// service with its secrets (the device signs in there), and selects the network mode. Service
-// addresses must be HTTPS, or plain HTTP on this machine's loopback.
+// "--time-server URL", "--probe-server URL", "--probe-attempts N", "--window" and "--help" (the
+// valued ones also in "--opt=value" form), with CAIRN_DATA_DIR, CAIRN_DEFINITIONS,
+// CAIRN_UI_PICTURE, CAIRN_SERVER, CAIRN_ACCOUNT, CAIRN_ACCOUNT_SERVICE, CAIRN_IDENTITY_SERVICE,
+// CAIRN_ACCOUNT_SECRETS, CAIRN_TIME_SERVER, CAIRN_PROBE_SERVER, CAIRN_PROBE_ATTEMPTS and
+// CAIRN_WINDOW ("1" or "0") as fall-backs. A server goes with either an account token or an
+// account service with its secrets (the device signs in there), and selects the network mode.
+// Service addresses must be HTTPS, or plain HTTP on this machine's loopback.
 AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const AppSettingsDefaults& defaults,
                                    EnvLookup env = &ProcessEnv);
 

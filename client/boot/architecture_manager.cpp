@@ -97,11 +97,11 @@ void ArchitectureManager::SerializeAll() {
   if (const auto& serializer = GetSerializerManager()) serializer->SerializeAll();
 }
 
-void RegisterArchitectureResources(engine::World& world) {
+void RegisterArchitectureResources(engine::World& world, const ServiceAddresses& addresses) {
   engine::Resources& resources = world.App().Resources();
   // The settings tell what they resolve on the world's log, as the services do.
-  resources.AddAsset("ServiceBuildSettings", [&world] {
-    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings(world.App().Platform(), world.LogPtr()));
+  resources.AddAsset("ServiceBuildSettings", [&world, addresses] {
+    return std::make_shared<ServiceBuildSettings>(BundledServiceSettings(world.App().Platform(), addresses, world.LogPtr()));
   });
   resources.AddAsset("ServicesSettingsControllers", [&world] {
     return std::make_shared<ServicesSettingsControllers>(BundledServicesControllersSettings(world.App().Platform()));

@@ -10,7 +10,7 @@
 //
 // Its object is the template kArchitectureTemplate among the resources, with the build's
 // settings records (RegisterArchitectureResources); the services are the bundled ones
-// (services/services_types.h), whose addresses a build changes in their settings objects.
+// (services/services_types.h) on the addresses the game's settings give (none: offline).
 
 #include <memory>
 #include <string_view>
@@ -20,6 +20,7 @@
 #include "framework/architecture/balance.h"
 #include "framework/services/service_controllers.h"
 #include "framework/services/services_manager.h"
+#include "services/service_addresses.h"
 
 namespace cairn::engine {
 class GameObject;
@@ -70,8 +71,8 @@ class ArchitectureManager final : public architecture::AbstractArchitectureManag
   std::unique_ptr<ServiceControllersManager> controllers_;
 };
 
-// The template and the build's settings records; once per world.
-void RegisterArchitectureResources(engine::World& world);
+// The template and the build's settings records, whose services ask addresses; once per world.
+void RegisterArchitectureResources(engine::World& world, const ServiceAddresses& addresses = {});
 // The manager on object with the build's settings records from resources, as the template has
 // it (the game core's template carries one so).
 ArchitectureManager& AddArchitectureManager(engine::GameObject& object, engine::Resources& resources);

@@ -3,11 +3,14 @@
 // names the rest of the client finds them under. The tick controllers (tick_controllers.h), the
 // advert manager (client/ads/advertisement_manager.h), the combat texts
 // (client/character/combat/combat_indicate_shower.h), the effect pools, the enemy projectiles
-// (client/ai/projectiles/projectile_controller.h) and home healing are the real ones. Until the
-// window system, the sound, the controllers of the player and of the offers and the rest are
-// written, each other one is an empty component of its name: the final container's order and the
-// loading progress it adds are the game's own already, and the real component takes its
-// stand-in's place.
+// (client/ai/projectiles/projectile_controller.h) and home healing are the real ones, as are the
+// window manager (client/ui/ui_windows_manager.h), the sound controller
+// (client/sound/sound_controller.h) and the buff ticks (BuffsTickController), which the
+// installer names in their own namespaces. Each other one belongs to a part of the game not
+// written yet and is an empty component of its name (a StandInComponent) until then: the final
+// container's order and the loading progress it adds are the game's own already, and the real
+// component takes its stand-in's place. The audio package is the platform's, which this build
+// has none of.
 
 #include "client/ads/advertisement_manager.h"
 #include "client/ai/projectiles/projectile_controller.h"
@@ -21,16 +24,17 @@
 
 namespace cairn::client {
 
-#define CAIRN_CLIENT_SINGLETON(Name) \
-  class Name final : public cairn::SingletonComponent<Name> {}
+// What marks a stand-in, so that a check of the container can tell it from a real component.
+struct StandInComponent {};
 
-CAIRN_CLIENT_SINGLETON(UiWindowsManager);
+#define CAIRN_CLIENT_SINGLETON(Name) \
+  class Name final : public cairn::SingletonComponent<Name>, public StandInComponent {}
+
 CAIRN_CLIENT_SINGLETON(PremiumController);
 using cairn::CombatIndicateShower;
 using effects::EffectsController;
 CAIRN_CLIENT_SINGLETON(RateUsController);
 CAIRN_CLIENT_SINGLETON(DailyRewardController);
-CAIRN_CLIENT_SINGLETON(SoundController);
 using cairn::ProjectileController;
 using effects::VFXPool;
 CAIRN_CLIENT_SINGLETON(SpawnController);
@@ -39,7 +43,6 @@ CAIRN_CLIENT_SINGLETON(SpecialOfferController);
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 CAIRN_CLIENT_SINGLETON(SoundPlayer);
-CAIRN_CLIENT_SINGLETON(BuffsClientController);
 using cairn::HomeRegenManager;
 CAIRN_CLIENT_SINGLETON(RedirectController);
 CAIRN_CLIENT_SINGLETON(PetsEnclosureController);

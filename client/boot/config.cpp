@@ -1,10 +1,12 @@
 #include "client/boot/config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <utility>
 #include <vector>
 
+#include "client/ui/shell/game_localization.h"
 #include "engine/app/application.h"
 #include "engine/resources/asset.h"
 #include "engine/scene/component.h"
@@ -164,6 +166,7 @@ Config::Config(const ConfigDocument& document, const ConfigSettings& settings, e
       clientSecret_(settings.ClientSecret),
       cdnUrl_(document.CdnUrl),
       bundlesCdnUrl_(document.BundlesCdnUrl),
+      bundleDownloadTries_(std::max<int32_t>(1, settings.BundleDownloadTries)),
       // Fixed by the application's settings, whatever the document says.
       loadMode_(settings.LoadMode),
       bundleMode_(cairn::BundleMode::Local),
@@ -203,6 +206,10 @@ void Config::SetGameVersionInfo(std::shared_ptr<cairn::GameVersionInfo> info) {
   if (endPoint) gameServerIpEndPoint_ = endPoint;
 }
 
+void Config::SetRelayEndPoint(const rpc::IpEndPoint& local) {
+  if (loadMode_ == LoadModes::Network) gameServerIpEndPoint_ = local;
+}
+
 rpc::IpEndPoint Config::CreateIPEndPoint(std::string_view endPoint) {
   const std::size_t colon = endPoint.find(':');
   if (colon == std::string_view::npos || endPoint.find(':', colon + 1) != std::string_view::npos) {
@@ -236,6 +243,8 @@ std::string Config::IdentityUrl() const { return RequireVersionInfo().IdentityUr
 std::string Config::AbTestHistoryUrl() const { return IdentityUrl() + "/AbTesting/History"; }
 std::string Config::AbTestConfigurationUrl() const { return IdentityUrl() + "/AbTesting/Configuration"; }
 std::string Config::ExecuteCachedCommandsUrl() const { return IdentityUrl() + "/PlayerInfo/ExecuteCommands"; }
+
+std::string Config::StoreUrl(engine::World& world) { return ui::GameLocalization::Of(world).TryLocalize(kStoreUrlKey); }
 
 std::string Config::ModuleInfoUrl(const std::type_info& type) const {
   return IdentityUrl() + "/PlayerInfo/State?modules=" + engine::detail::SimpleTypeName(type);

@@ -36,6 +36,7 @@ namespace cairn {
 
 namespace engine {
 class Application;
+class World;
 }  // namespace engine
 
 enum class BundleMode : int32_t { Local = 0, Network = 1 };
@@ -58,6 +59,8 @@ struct ConfigSettings {
   // The game server the player named; in the Network mode it stands in for a content network's
   // versions table when the document names no content network.
   std::optional<rpc::IpEndPoint> GameServer;
+  // Requests in a row that bring a bundle no byte before its download fails (at least 1).
+  int32_t BundleDownloadTries = 3;
 };
 
 // The load mode as ChooseLoadMode says, and the client secret from the account-secrets file
@@ -131,6 +134,8 @@ class Config {
   // Base address of the content network; file names are appended to it directly.
   const Nullable<std::string>& CdnUrl() const { return cdnUrl_; }
   const Nullable<std::string>& BundlesCdnUrl() const { return bundlesCdnUrl_; }
+  // ConfigSettings::BundleDownloadTries, at least 1.
+  int32_t BundleDownloadTries() const { return bundleDownloadTries_; }
   int32_t MaxCommandsInPacket() const { return maxCommandsInPacket_; }
   int32_t SendCommandsDelay() const { return sendCommandsDelay_; }
   int32_t DisconnectTimeout() const { return disconnectTimeout_; }
@@ -166,7 +171,10 @@ class Config {
   // one when the record asks for the relay, else its address (std::invalid_argument as
   // CreateIPEndPoint for a bad one, and nothing is stored then).
   void SetGameVersionInfo(std::shared_ptr<cairn::GameVersionInfo> info);
-  // Set by SetGameVersionInfo in the Network mode only.
+  // The relay's local end point once it runs, should it differ from the usual one: in the
+  // Network mode the transport goes there.
+  void SetRelayEndPoint(const rpc::IpEndPoint& local);
+  // Set by SetGameVersionInfo (and SetRelayEndPoint) in the Network mode only.
   const std::optional<rpc::IpEndPoint>& GameServerIpEndPoint() const { return gameServerIpEndPoint_; }
 
   // "address:port": exactly two parts, an IP address and a port of decimal digits alone, up to
@@ -183,6 +191,11 @@ class Config {
   std::string AbTestHistoryUrl() const;
   std::string AbTestConfigurationUrl() const;
   std::string ExecuteCachedCommandsUrl() const;
+  // The app's store page, which the update dialogs open: the localised text of "googleplay_url"
+  // in the world's current language (needs no version record).
+  static constexpr std::string_view kStoreUrlKey = "googleplay_url";
+  static std::string StoreUrl(engine::World& world);
+
   // The per-module state request of the network identity: ends in the simple type name of T.
   template <class T>
   std::string GetModuleInfoUrl() const {
@@ -199,6 +212,7 @@ class Config {
   std::string clientSecret_;
   Nullable<std::string> cdnUrl_;
   Nullable<std::string> bundlesCdnUrl_;
+  int32_t bundleDownloadTries_;
   LoadModes loadMode_;
   cairn::BundleMode bundleMode_ = cairn::BundleMode::Local;
   int32_t maxCommandsInPacket_;

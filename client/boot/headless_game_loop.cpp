@@ -10,17 +10,9 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
+#include "client/boot/world_content.h"
 #include "client/character/animation/character_rigs.h"
-#include "client/character/components/selector.h"
-#include "client/character/components/world_marker_templates.h"
 #include "client/character/player_template.h"
-#include "client/ai/bosses/cannibal_tank_template.h"
-#include "client/ai/bosses/cannibal_warchief_template.h"
-#include "client/ai/npc/cast_marking_templates.h"
-#include "client/ai/npc/crab_npc_template.h"
-#include "client/ai/projectiles/projectile_templates.h"
-#include "client/character/effects/effects_controller.h"
-#include "client/character/rendering/bot_health_bar.h"
 #include "client/boot/save_loading.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
@@ -30,18 +22,22 @@
 #include "client/resources/resource_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/sound/bundled_sound_groups.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
+#include "client/ui/quests/quest_templates.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/storage_names.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/window_system.h"
 #include "client/resources/trip_landing.h"
-#include "client/world/mobs/island_mob_templates.h"
+#include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
@@ -183,10 +179,21 @@ void HeadlessBootRunner::Start() {
 }
 
 void HeadlessBootRunner::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
-  if (GameCore* core = GameCore::Instance(GetWorld())) {
-    if (auto logic = core->GetService<SharedLogicCore>()) {
-      loadedHash_ = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
-    }
+  GameCore* core = GameCore::Instance(GetWorld());
+  if (core == nullptr) return;
+  if (auto logic = core->GetService<SharedLogicCore>()) {
+    loadedHash_ = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+  }
+  // The desktop player carries no sound files: the sound groups the definitions name play
+  // silent clips. They are there before the session's first command plays a sound, and in the
+  // resources map, which the start-up read before the definitions were known: the map is
+  // written anew and read again.
+  if (soundGroupsRegistered_ || !core->GetDefinitions()) return;
+  soundGroupsRegistered_ = true;
+  RegisterBundledSoundGroups(GetWorld().App().Resources(), *core->GetDefinitions());
+  if (const auto resources = core->GetService<ResourceManager>()) {
+    GetWorld().App().Resources().ReleaseUnused();
+    resources->Mapped().ReadAgain();
   }
 }
 
@@ -233,7 +240,8 @@ void HeadlessBootRunner::Update() {
   engine::World& world = GetWorld();
   if (network_ && !CheckNetwork()) return;
   GameCore* core = GameCore::Instance(world);
-  if (confirming_) return WaitConfirmed();
+  // Judged after the frame's updates and animations (LateUpdate).
+  if (confirming_) return;
   if (core && core->IsSessionStarted()) {
     // As the start scene does once the player is in: the loading scene takes the player to the
     // saved location (home for a new game), and the session plays there.
@@ -241,6 +249,8 @@ void HeadlessBootRunner::Update() {
       travelling_ = true;
       // The desktop player carries no item pictures: the HUD's buttons show plain ones.
       ui::GameItemExtentions::AddPlaceholderIcons(world, *core->GetDefinitions());
+      // What the definitions name, installed once they are loaded and before any island is built.
+      InstallIslandDefinedContent(world, *core->GetDefinitions());
       // The player the islands' spawn points put down: for a person, the game's full player;
       // the script steers no body, so its spawns put a bare one down.
       if (!options_.RunFrames) {
@@ -305,6 +315,30 @@ void HeadlessBootRunner::EndOnDialog() {
   End(1);
 }
 
+void HeadlessBootRunner::LateUpdate() {
+  if (confirming_ && !ended_) WaitConfirmed();
+}
+
+void HeadlessBootRunner::TellOwnCommands() {
+  const std::shared_ptr<SharedLogicCore> logic = played_.lock();
+  if (!logic) return;
+  const std::int32_t hash = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+  if (hash == result_->FinalHash) return;
+  result_->FinalHash = hash;
+  *out_ << "cairn: the game's own commands since the session leave all-modules hash " << hash << "\n";
+}
+
+void HeadlessBootRunner::OnApplicationQuit() {
+  // A person's play after the session is theirs, not the run's.
+  if (options_.RunFrames) return;
+  TellOwnCommands();
+  if (confirmed_ && online_->AnyCommandInSendQueue()) {
+    const std::size_t left = online_->Queue().Size();
+    *out_ << "cairn: the game sent " << left << (left == 1 ? " command" : " commands")
+          << " as it closed; commandsQueue.dat keeps them for the next run, which sends them\n";
+  }
+}
+
 void HeadlessBootRunner::WaitConfirmed() {
   // A refusal of the commands (a hash the server does not share, say) ends the send job, and the
   // core shows its dialog.
@@ -324,6 +358,8 @@ void HeadlessBootRunner::WaitConfirmed() {
         " s; they stay in commandsQueue.dat for the next run");
     return End(1);
   }
+  TellOwnCommands();
+  confirmed_ = true;
   *out_ << "cairn: the game server confirmed every command\n";
   if (!keptFromEarlier_.empty()) {
     *err_ << "cairn: commands of an earlier run are not in this game; what holds them is kept aside, as said above\n";
@@ -391,6 +427,7 @@ void HeadlessBootRunner::Play() {
   if (options_.RunFrames) options.Script = std::vector<ScriptStep>{};
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
                                  *err_, options);
+  if (!result_->Stopped) played_ = logic;
   DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);
   if (network_ && !result_->Stopped) {
     confirming_ = true;
@@ -436,27 +473,21 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
   RegisterHeadlessStartScene(world);
   RegisterClientScenes(world);
-  RegisterGameCoreResources(world);
-  // The client's dialogs, texts, item hints, loot-box window, effects, world markers, crash
-  // reporting and game-stats transport, as the game's start has them.
+  RegisterGameCoreResources(world, settings.Services);
+  // The client's dialogs, texts, item hints, loot-box window, crash reporting and game-stats
+  // transport, as the game's start has them, and what its scenes place.
   ui::InstallWindowSystem(world);
   ui::InstallShell(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
-  effects::InstallEffectsContent(world);
-  InstallProjectileContent(world);  // the enemy projectiles' templates
-  InstallWorldMarkerTemplates(world);
-  InstallSelectorTemplates(world);  // the markers under what the player's aiming selects
-  InstallBotHealthBarTemplate(world);  // the bars over enemies
-  InstallCastMarkingTemplates(world);  // the ground markings of enemies' area attacks
-  // The island's mobs before the bosses: the bosses' installers would otherwise leave the bare
-  // crab bodies at the mobs' paths.
-  InstallIslandMobTemplates(world);
-  InstallCannibalTankTemplate(world);  // the bosses and the warchief's adds
-  InstallCannibalWarchiefTemplate(world);
-  InstallCrabNpcTemplate(world);  // the crab's data-driven AI
+  // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
+  // rename pop-up.
+  ui::InstallPocketAndBagPanels(world);
+  ui::InstallStorageNames(world);
+  InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);
+  ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(world.App());

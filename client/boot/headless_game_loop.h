@@ -21,6 +21,14 @@
 // the server has confirmed every command (within NetworkConfirmLimit). A refusal for good, a
 // refused token or a failed sign-in ends the run at once with the reason.
 //
+// The game plays on while the run waits for the server: its screens send commands of their own
+// through the facade (the HUD's quest tracker marks the quest it slid in as seen), which the server
+// confirms with the rest. The wait is judged after the frame's updates and animations, so what
+// they send is waited for too, and the run ends with the game's hash, not the script's: when the
+// game's own commands changed it, the run says so with the hash it ends with (the result's
+// FinalHash). What the game sent as it closed, after the last check, is told as waiting in
+// commandsQueue.dat for the next run, which sends it.
+//
 // With a UI picture path set, the runner draws the world's UI to that PNG once the session has
 // played (engine/ui/ui_picture.h).
 
@@ -43,6 +51,7 @@ namespace cairn {
 
 class GameCore;
 class NetworkCommandExecutorFactory;
+class SharedLogicCore;
 class WithServerCommandExecutor;
 namespace contract {
 struct GameIncompatibleWithServerEvent;
@@ -67,6 +76,8 @@ class HeadlessBootRunner final : public engine::Behaviour {
  protected:
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
+  void OnApplicationQuit() override;
 
  private:
   void Play();
@@ -84,6 +95,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // The network mode's checks each frame: false once they ended the run.
   bool CheckNetwork();
   void WaitConfirmed();
+  // Once the script has played: when the game's own commands since have changed its hash, says
+  // so and makes it the result's final hash.
+  void TellOwnCommands();
 
   AppSettings settings_;
   std::ostream* out_;
@@ -100,9 +114,13 @@ class HeadlessBootRunner final : public engine::Behaviour {
   bool tripTold_ = false;
   bool landed_ = false;
   std::chrono::milliseconds tripWait_{0};
+  bool soundGroupsRegistered_ = false;
   bool network_ = false;
   bool toldSignIn_ = false;
   bool confirming_ = false;
+  bool confirmed_ = false;
+  // The started game's core, once the session played on it without stopping.
+  std::weak_ptr<SharedLogicCore> played_;
   std::chrono::steady_clock::time_point confirmSince_;
   std::vector<std::string> keptFromEarlier_;
   // The network mode's executor maker, taken while the start-up container answers, and the
@@ -121,7 +139,9 @@ std::string StartUpStep(engine::World& world);
 
 // What the main job puts in the game's world before its first frame: the bundled resources, the
 // start screen's stand-in, the scenes, the game core's resources and the client's templates,
-// windows and start-up hooks. The main job then adds the HeadlessBootRunner, which starts it.
+// windows and start-up hooks. The main job then adds the HeadlessBootRunner, which starts it and,
+// once the definitions are loaded, installs what they name. Each installer runs once, here or
+// there: a second registration at a resource path throws, naming the path.
 void InstallGameContent(engine::World& world, const AppSettings& settings);
 
 // The main job: the session in a frame loop on the system's steady clock, at the application's

@@ -63,9 +63,7 @@ void RegisterHeadlessStartScene(engine::World& world) {
 }
 
 void RegisterHeadlessPlayerBody(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kPlayerTemplatePath)) return;
-  resources.AddTemplate(kPlayerTemplatePath, [](engine::GameObject& root) { root.SetTag("Player"); });
+  world.App().Resources().AddTemplate(kPlayerTemplatePath, [](engine::GameObject& root) { root.SetTag("Player"); });
 }
 
 }  // namespace cairn

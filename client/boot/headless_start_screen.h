@@ -39,7 +39,7 @@ class HeadlessStartScreen final : public engine::Behaviour {
 void RegisterHeadlessStartScene(engine::World& world);
 // For a run that steers no body (the scripted game, tests of scene changes): the player template
 // the islands' spawns place ("MainCharacterNew") as a bare "Player"-tagged root. A person
-// playing gets the full player instead. A registered template stays.
+// playing gets the full player instead (player_template.h).
 void RegisterHeadlessPlayerBody(engine::World& world);
 
 }  // namespace cairn

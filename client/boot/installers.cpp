@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "client/boot/client_singletons.h"
 #include "client/boot/config.h"
@@ -24,6 +25,8 @@
 #include "client/play/game_stats_reporter.h"
 #include "client/play/google_play_achievement_system.h"
 #include "client/resources/resource_manager.h"
+#include "client/sound/sound_controller.h"
+#include "client/ui/ui_windows_manager.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/typed_logger.h"
 #include "engine/app/application.h"
@@ -36,14 +39,13 @@
 #include "net/contract/network_contract.h"
 #include "net/contract/network_manager.h"
 #include "net/contract/real_time_delays.h"
+#include "net/relay/client_relay.h"
 #include "net/time/shared_time.h"
 #include "engine/async/worker_pool.h"
 #include <optional>
 
 namespace cairn {
 namespace {
-
-using namespace client;
 
 using contract::NetworkManager;
 using NetworkTask = GameTask<std::shared_ptr<NetworkManager>>;
@@ -161,6 +163,12 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
   contract::CairnClientSettings client;
   client.DisconnectTimeoutMs = static_cast<uint32_t>(std::max(config.DisconnectTimeout(), 0));
   contract::AddCairnClient(services, client);
+  // Started by the chain only for a version record whose game server is reached by TCP.
+  services.AddSingletonFactory<relay::ClientRelay>(
+      [](di::IServiceProvider& sp) {
+        return std::make_shared<relay::ClientRelay>(Get<ILoggerFactory>(sp)->CreateLogger("Net.Relay.ClientRelay"));
+      },
+      Needs<ILoggerFactory>());
   services.AddTransientFactory<contract::CairnPayloadResolver>(
       [](di::IServiceProvider& sp) {
         return std::make_shared<contract::CairnPayloadResolver>(
@@ -175,6 +183,10 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
         const auto config = Get<Config>(sp);
         auto loggers = Get<ILoggerFactory>(sp);
         auto resolver = Get<contract::CairnPayloadResolver>(sp);
+        // The relay, once the chain has started it, takes the datagrams of the port it named only;
+        // the first client is made before then, so each asks as its transport starts.
+        contract::CairnClientSettings relayed = client;
+        relayed.LocalEndPointSource = [relay = Get<relay::ClientRelay>(sp)] { return relay->TransportEndPoint(); };
         contract::NetworkManagerSettings settings;
         settings.LoadMode = ContractModeOf(config->LoadMode());
         // Made with the chain, before the version check stores the game server: read at connect.
@@ -185,12 +197,13 @@ void SetupNetwork(di::ServiceCollection& services, const Config& config) {
         };
         settings.GlobalCancellationToken = config->GlobalCancellationToken().Token();
         return NetworkManager::Create(Get<InGameEventManager>(sp).get(), loggers,
-                                      [loggers, pool = platform->Pool, client] {
-                                        return contract::BuildCairnClient(loggers, pool, client);
+                                      [loggers, pool = platform->Pool, relayed] {
+                                        return contract::BuildCairnClient(loggers, pool, relayed);
                                       },
                                       std::move(resolver), settings, DelayOf(*platform), platform->Pool);
       },
-      Needs<StartupPlatform, Config, ILoggerFactory, contract::CairnPayloadResolver, InGameEventManager>());
+      Needs<StartupPlatform, Config, ILoggerFactory, contract::CairnPayloadResolver, relay::ClientRelay,
+            InGameEventManager>());
   if (config.LoadMode() == LoadModes::Network) {
     services.AddSingletonFactory<NetworkTask>(
         [](di::IServiceProvider& sp) { return std::make_shared<InitNetworkTask>(WorldOf(sp), Get<NetworkManager>(sp)); },
@@ -413,68 +426,50 @@ void InitializationServiceInstaller::SetupGameInitializationServices(di::Service
   SetupCloudSave(services, mode);
 }
 
-std::vector<std::string_view> ClientSingletonOrder() {
-  return {"UiWindowsManager",     "PremiumController",
-          "CombatIndicateShower", "EffectsController",
-          "RateUsController",     "DailyRewardController",
-          "SoundController",      "ProjectileController",
-          "AdvertisementManager", "ConsumablesTickController",
-          "VFXPool",              "TickController",
-          "SpawnController",      "RewardForOnlineTimeManager",
-          "AdvertisementManager", "SpecialOfferController",
-          "NoAdsOfferController", "ExternalOfferSystem",
-          "RemoteConfigManager",  "SoundPlayer",
-          "BuffsClientController", "HomeRegenManager",
-          "RedirectController",   "PetsEnclosureController",
-          "TutorialController",   "PushOnPopUpTracker",
-          "NotificationsManager"};
-}
-
-using namespace client;
-
 async::Task<void> AfterInitializeServiceInstaller::SetupGameServices(di::ServiceCollection& serviceCollection,
                                                                      const Config&, engine::Behaviour& host) {
-  GooglePlayAchievementSystem::Register(serviceCollection, host.GetWorld());
-  GameStatsReporter::Register(serviceCollection, host.GetWorld());
+  client::GooglePlayAchievementSystem::Register(serviceCollection, host.GetWorld());
+  client::GameStatsReporter::Register(serviceCollection, host.GetWorld());
   co_await SetupSingletons(serviceCollection, host);
 }
 
 async::Task<void> AfterInitializeServiceInstaller::SetupSingletons(di::ServiceCollection& collection, engine::Behaviour& host) {
-  co_await SetupSingleton<UiWindowsManager>(collection, host);
-  co_await SetupSingleton<PremiumController>(collection, host);
+  co_await SetupSingleton<ui::UiWindowsManager>(collection, host);
+  co_await SetupSingleton<client::PremiumController>(collection, host);
   co_await SetupSingleton<CombatIndicateShower>(collection, host);
   co_await SetupSingleton<effects::EffectsController>(collection, host);
-  co_await SetupSingleton<RateUsController>(collection, host);
-  co_await SetupSingleton<DailyRewardController>(collection, host);
+  co_await SetupSingleton<client::RateUsController>(collection, host);
+  co_await SetupSingleton<client::DailyRewardController>(collection, host);
   co_await SetupSingleton<SoundController>(collection, host);
   co_await SetupSingleton<ProjectileController>(collection, host);
-  co_await SetupSingleton<AdvertisementManager>(collection, host);
-  co_await SetupSingleton<ConsumablesTickController>(collection, host);
-  co_await SetupSingleton<VFXPool>(collection, host);
-  co_await SetupSingleton<TickController>(collection, host);
-  co_await SetupSingleton<SpawnController>(collection, host);
-  co_await SetupSingleton<RewardForOnlineTimeManager>(collection, host);
-  co_await SetupSingleton<AdvertisementManager>(collection, host);
-  co_await SetupSingleton<SpecialOfferController>(collection, host);
-  co_await SetupSingleton<NoAdsOfferController>(collection, host);
-  co_await SetupSingleton<ExternalOfferSystem>(collection, host);
-  co_await SetupSingleton<cairn::RemoteConfigManager>(collection, host);
-  co_await SetupSingleton<SoundPlayer>(collection, host);
-  co_await SetupSingleton<BuffsClientController>(collection, host);
+  co_await SetupSingleton<client::AdvertisementManager>(collection, host);
+  co_await SetupSingleton<client::ConsumablesTickController>(collection, host);
+  co_await SetupSingleton<effects::VFXPool>(collection, host);
+  co_await SetupSingleton<client::TickController>(collection, host);
+  co_await SetupSingleton<client::SpawnController>(collection, host);
+  co_await SetupSingleton<client::RewardForOnlineTimeManager>(collection, host);
+  co_await SetupSingleton<client::AdvertisementManager>(collection, host);
+  co_await SetupSingleton<client::SpecialOfferController>(collection, host);
+  co_await SetupSingleton<client::NoAdsOfferController>(collection, host);
+  co_await SetupSingleton<client::ExternalOfferSystem>(collection, host);
+  co_await SetupSingleton<RemoteConfigManager>(collection, host);
+  co_await SetupSingleton<client::SoundPlayer>(collection, host);
+  co_await SetupSingleton<BuffsTickController>(collection, host);
   co_await SetupSingleton<HomeRegenManager>(collection, host);
-  co_await SetupSingleton<RedirectController>(collection, host);
-  co_await SetupSingleton<PetsEnclosureController>(collection, host);
-  co_await SetupSingleton<TutorialController>(collection, host);
+  co_await SetupSingleton<client::RedirectController>(collection, host);
+  co_await SetupSingleton<client::PetsEnclosureController>(collection, host);
+  co_await SetupSingleton<client::TutorialController>(collection, host);
   // The audio package's own instance, a frame later.
   co_await host.WaitNextFrame();
-  AudioPackage& audio = SingletonComponents::Create<AudioPackage>(host.GetWorld());
-  collection.AddSingletonInstance<AudioPackage>(std::shared_ptr<AudioPackage>(std::shared_ptr<void>(), &audio));
+  client::AudioPackage& audio = SingletonComponents::Create<client::AudioPackage>(host.GetWorld());
+  collection.AddSingletonInstance<client::AudioPackage>(
+      std::shared_ptr<client::AudioPackage>(std::shared_ptr<void>(), &audio));
   // Only where local notifications exist (Android 8.0 and later, the editors): elsewhere there
   // is nothing to switch on.
   if (PushAndroidHelper::IsOreoOrAboveOrEditor(host.GetWorld())) {
-    co_await SetupSingleton<PushOnPopUpTracker>(collection, host);
+    co_await SetupSingleton<client::PushOnPopUpTracker>(collection, host);
   }
-  co_await SetupSingleton<NotificationsManager>(collection, host);
+  co_await SetupSingleton<client::NotificationsManager>(collection, host);
 }
 
 }  // namespace cairn

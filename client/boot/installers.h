@@ -29,12 +29,17 @@
 //
 // The final container (AfterInitializeServiceInstaller) is the game data's collection plus the
 // client's scene-independent singleton components, set up one per frame in a fixed order, each
-// adding 0.02 to the loading progress (ClientSingletonOrder).
+// adding 0.02 to the loading progress: the window manager, premium, the combat texts, the
+// effects, rate-us, the daily reward, the sound controller, the enemy projectiles, the advert
+// manager, the consumables' ticks, the effect pool, the ticks, the spawn controller, the reward
+// for online time, the advert manager again (the same instance), the special and no-ads offers,
+// the external offers, the remote configuration, the sound player, the buff ticks, home healing,
+// the redirects, the pets' enclosure, the tutorial, a frame later the audio package, the push
+// tracker (where local notifications exist) and the notifications manager. The components not
+// written yet are stand-ins (client_singletons.h).
 
 #include <functional>
 #include <memory>
-#include <string_view>
-#include <vector>
 
 #include "client/boot/config.h"
 #include "client/boot/tasks/game_task.h"
@@ -100,10 +105,6 @@ class AfterInitializeServiceInstaller {
                                              engine::Behaviour& host);
   static async::Task<void> SetupSingletons(di::ServiceCollection& collection, engine::Behaviour& host);
 };
-
-// The order the final container's singleton components are set up in (the audio package's
-// instance comes, a frame later, between the 25th and the 26th).
-std::vector<std::string_view> ClientSingletonOrder();
 
 // Adds to the loading screen's progress; the loading screen's own is recorded until it exists.
 double& LoadingProgress(engine::World& world);

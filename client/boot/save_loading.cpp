@@ -35,6 +35,19 @@ std::optional<std::filesystem::path> KeepSaveAside(const std::filesystem::path& 
   return KeepFileAside(path, error, now);
 }
 
+std::vector<std::filesystem::path> DeleteSaveFiles(const std::filesystem::path& path, std::string& error) {
+  std::vector<std::filesystem::path> removed;
+  for (const std::filesystem::path& copy : {path, FlushedSavePath(path)}) {
+    std::error_code ec;
+    if (std::filesystem::remove(copy, ec)) {
+      removed.push_back(copy);
+    } else if (ec) {
+      error += (error.empty() ? "" : "; ") + copy.string() + " cannot be removed: " + ec.message();
+    }
+  }
+  return removed;
+}
+
 SaveLoadResult RejectSaveFile(const std::filesystem::path& path, std::string reason) {
   SaveLoadResult result;
   result.Problem = std::move(reason);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/modules/serializer_base.h"
 #include "serialization/json/json_save_file_utility.h"
@@ -71,6 +72,11 @@ SaveLoadResult LoadSaveFile(const std::filesystem::path& path, std::optional<int
 std::optional<std::filesystem::path> KeepSaveAside(const std::filesystem::path& path, std::string& error,
                                                    std::chrono::system_clock::time_point now =
                                                        std::chrono::system_clock::now());
+
+// Removes the save at path and the flushed generation beside it: every copy of the game a later
+// start-up could load, as a game reset must. Saves kept aside stay, for the player to recover.
+// The names of what was there and is gone; a file that cannot be removed is named in error.
+std::vector<std::filesystem::path> DeleteSaveFiles(const std::filesystem::path& path, std::string& error);
 
 // The result for a save that was read but is not usable (a core cannot be built on it, say):
 // the file is kept aside as above and reason reported.

@@ -161,7 +161,8 @@ void PlayerController::OnDisable() {
 }
 
 void PlayerController::TryInitCameras() {
-  if (_camerasInitialized) return;
+  if (_camerasInitialized || !_lookForMainCamera) return;
+  _lookForMainCamera = false;
   engine::Camera* camera = engine::Camera::Main(GetWorld());
   if (camera == nullptr) return;
   _topDownCamera.Init(GetTransform(), camera->GetTransform(), _characterObject.TopDownCamera);
@@ -171,6 +172,9 @@ void PlayerController::TryInitCameras() {
 }
 
 void PlayerController::Start() {
+  _sceneLoadedListener = GetWorld().SceneLoaded().Add([this](const engine::SceneInfo&, engine::LoadSceneMode) {
+    _lookForMainCamera = true;
+  });
   TryInitCameras();
   HookInteraction();
   _characterController = GetComponent<engine::CharacterController>();
@@ -193,7 +197,11 @@ void PlayerController::Start() {
   Push(TutorialsLaunchEvent{});
 }
 
-void PlayerController::OnDestroy() { UnhookInteraction(); }
+void PlayerController::OnDestroy() {
+  UnhookInteraction();
+  if (_sceneLoadedListener != 0) GetWorld().SceneLoaded().Remove(_sceneLoadedListener);
+  _sceneLoadedListener = 0;
+}
 
 void PlayerController::HookInteraction() {
   CharacterInteractionController* interaction = _characterInteractionController.Get();
@@ -667,10 +675,13 @@ void PlayerController::AutomaticMove() {
   }
   if (arrived) {
     if (_mover) _mover->LookAtTarget(locked->GetInteractPosition());
-    std::function<void()> action = std::move(_actionWhenReach);
+    // The action runs while the target is still locked (what it starts may ask for it); both are
+    // cleared after it. It runs from a local, so one that stores another action is not destroyed
+    // while it runs.
+    const std::function<void()> action = std::move(_actionWhenReach);
+    if (action) action();
     _actionWhenReach = nullptr;
     _lockedTarget.Reset();
-    if (action) action();
     return;
   }
 

@@ -201,6 +201,10 @@ class PlayerController final : public engine::Behaviour, public IDamageable {
   engine::NavMeshPath _path;
   engine::NavMeshQueryFilter _navMeshFilter;
   bool _camerasInitialized = false;
+  // The main camera comes with a scene: it is looked for at the start and after each scene load,
+  // never on every frame (the look walks the whole scene).
+  bool _lookForMainCamera = true;
+  std::uint64_t _sceneLoadedListener = 0;
   bool _hooked = false;
   bool _subscribed = false;
   float _lastMultiplier = 0.0f;

@@ -36,7 +36,6 @@ Commands* Facade(engine::World& world) {
 
 void InstallPlayerIndicatorTemplates(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  if (resources.Contains("PlayerStatsIndicator")) return;
   resources.AddTemplate("PlayerStatsIndicator", [](engine::GameObject& root) {
     engine::World& w = root.GetWorld();
     engine::GameObject& hunger = w.CreateObject("Hunger", &root.GetTransform());

@@ -1,5 +1,7 @@
 #include "client/character/player_template.h"
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "client/character/animation/animation_switchers.h"
@@ -31,26 +33,27 @@ namespace {
 
 constexpr float kProjectileLifeTime = 5.0f;
 
-void AddOnce(engine::Resources& resources, const std::string& path, engine::Resources::TemplateBuilder build) {
-  if (!resources.Contains(path)) resources.AddTemplate(path, std::move(build));
-}
-
 void InstallWeaponModels(engine::Resources& resources, const Definitions& definitions) {
+  // Weapons may share a model (the levels of one weapon do), and distance weapons a projectile.
+  std::set<std::string, std::less<>> made;
+  const auto add = [&](const std::string& path, const engine::Resources::TemplateBuilder& build) {
+    if (made.insert(path).second) resources.AddTemplate(path, build);
+  };
   const auto plain = [](engine::GameObject&) {};
   const auto animated = [](engine::GameObject& root) { root.AddComponent<AnimatedWeapon>(); };
   for (const Weapon* weapon : definitions.GetAll<Weapon>()) {
     const std::string name = "Models/" + weapon->PrefabName;
     if (ItemTypeExt::IsDistance(weapon->ItemType)) {
-      AddOnce(resources, name + "_L", animated);
-      AddOnce(resources, name + "_R", animated);
+      add(name + "_L", animated);
+      add(name + "_R", animated);
     } else if (ItemTypeExt::IsTwoHanded(weapon->ItemType)) {
-      AddOnce(resources, name, plain);
+      add(name, plain);
     } else {
-      AddOnce(resources, name + "_R", plain);
-      AddOnce(resources, name + "_L", plain);
+      add(name + "_R", plain);
+      add(name + "_L", plain);
     }
     if (!weapon->ProjectilePrefab.empty()) {
-      AddOnce(resources, "Models/" + weapon->ProjectilePrefab, [](engine::GameObject& root) {
+      add("Models/" + weapon->ProjectilePrefab, [](engine::GameObject& root) {
         root.AddComponent<PlayerDistanceWeapon>()._lifeTime = kProjectileLifeTime;
       });
     }
@@ -66,7 +69,8 @@ engine::Transform& Child(engine::World& world, const char* name, engine::Transfo
 void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Definitions& definitions) {
   engine::Resources& resources = world.App().Resources();
   InstallWeaponModels(resources, definitions);
-  AddOnce(resources, kPlayerTemplatePath, [rigs](engine::GameObject& root) {
+  RegisterCharacterObject(resources);
+  resources.AddTemplate(kPlayerTemplatePath, [rigs](engine::GameObject& root) {
     engine::World& w = root.GetWorld();
     root.SetTag("Player");
     engine::CharacterController& collider = root.AddComponent<engine::CharacterController>();
@@ -95,9 +99,7 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     hands._twoHandedWeaponTransform = &Child(w, "TwoHanded", model.GetTransform());
 
     // The game's character settings: speeds, cameras and input.
-    engine::Resources& res = w.App().Resources();
-    if (!res.Contains(std::string(CharacterObject::kResourcePath))) RegisterCharacterObject(res);
-    const auto settings = res.Load<CharacterObject>(CharacterObject::kResourcePath);
+    const auto settings = w.App().Resources().Load<CharacterObject>(CharacterObject::kResourcePath);
     root.AddComponent<PlayerController>(settings ? *settings : CharacterObject{}, &character);
     root.AddComponent<PlayerTemporaryEffectsHandler>();
   });

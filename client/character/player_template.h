@@ -14,7 +14,8 @@
 //   InstallPlayerTemplate(world, LoadCharacterRigs(resources), *definitions);
 //   world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kPlayerTemplatePath), at, rotation);
 //
-// Each install registers only what is not registered yet.
+// The install registers the player, the weapons' models the definitions name and the game's
+// character settings (CharacterObject), once the definitions are loaded.
 
 #include "client/character/animation/character_rigs.h"
 

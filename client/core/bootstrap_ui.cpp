@@ -4,6 +4,8 @@
 
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "engine/app/application.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 
@@ -30,6 +32,14 @@ void BootstrapUi::Set(engine::World& world, std::shared_ptr<BootstrapUi> ui) {
 void BootstrapUi::LoadLoadingScene() {
   Journal.push_back("loading scene");
   if (world_ != nullptr && world_->HasScene(SceneNames::LoadingScene)) SceneLoader::LoadScene(*world_, std::nullopt, false);
+}
+
+void BootstrapUi::DeleteAllPrefs() {
+  Journal.push_back("preferences deleted");
+  if (world_ == nullptr) return;
+  engine::PlayerPrefs& prefs = world_->App().Prefs();
+  prefs.DeleteAll();
+  prefs.Save();
 }
 
 void BootstrapUi::RecordDialog(const DialogRequest& request) {

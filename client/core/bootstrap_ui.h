@@ -79,8 +79,8 @@ class BootstrapUi {
   // Noted once the game core has set up the world's analytics manager (client/analytics/).
   virtual void SetupAnalytics() { Journal.push_back("analytics set up"); }
   virtual void SetupPush() { Journal.push_back("push set up"); }
-  // The developer tools' wipe of every player preference.
-  virtual void DeleteAllPrefs() { Journal.push_back("preferences deleted"); }
+  // The developer tools' wipe of every player preference, written to the device at once.
+  virtual void DeleteAllPrefs();
 
   // Set by tests: what the window manager reports.
   bool windowManager = false;

@@ -12,6 +12,7 @@
 #include "client/boot/config.h"
 #include "client/boot/initialize_game_task.h"
 #include "client/boot/installers.h"
+#include "client/boot/save_loading.h"
 #include "client/boot/startup_types.h"
 #include "client/boot/tasks/auth_tasks.h"
 #include "client/boot/tasks/game_versions_task.h"
@@ -35,8 +36,10 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "logic/commands/command_facade.h"
+#include "net/auth/social_manager.h"
 #include "net/contract/network_contract.h"
 #include "net/contract/network_manager.h"
+#include "net/relay/client_relay.h"
 #include "platform/errors/error_text.h"
 
 namespace cairn {
@@ -83,8 +86,8 @@ struct GameCore::Boot {
   std::optional<async::Task<std::string>> Nickname;
 };
 
-void RegisterGameCoreResources(engine::World& world) {
-  RegisterArchitectureResources(world);
+void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses) {
+  RegisterArchitectureResources(world, addresses);
   world.App().Resources().AddTemplate(std::string(kGameCoreTemplate), [&world](engine::GameObject& root) {
     GameCore& core = root.AddComponent<GameCore>();
     core.bootsOnWake_ = true;
@@ -210,6 +213,11 @@ async::Task<void> GameCore::Setup() {
     parts.InitializeNetworkTask = startup.GetRequiredService<GameTask<std::shared_ptr<contract::NetworkManager>>>().get();
     parts.InitializeResourceManager = startup.GetRequiredService<GameTask<std::shared_ptr<ResourceManager>>>().get();
     parts.InitCommandsTask = startup.GetRequiredService<InitializeCommandsAndLogicTask>().get();
+    // The start-up container keeps the relay for the rest of the run; the transport, built at
+    // connect, is pointed at it.
+    parts.StartRelay = [relay = startup.GetRequiredService<relay::ClientRelay>(), config = config_](const rpc::IpEndPoint& server) {
+      config->SetRelayEndPoint(relay->Start(server));
+    };
     boot_->LoadTask = MakeGameCoreStartupChain(world, *this, std::move(parts));
     StartRoutine(StartInitialTask());
     // Notifications are a convenience: a provider that fails (the iPhone's is not written) must
@@ -442,16 +450,16 @@ void GameCore::OnGameIncompatible(const contract::GameIncompatibleWithServerEven
   if (reason == contract::GameIncompatibleReason::WrongDefsVersion) button = "reload_app_btn_key";
   engine::Ref<GameCore> self(this);
   std::shared_ptr<InGameEventManager> events = gameEvents_;
-  const std::string store = config_ ? config_->GameName() : std::string();
+  engine::World* in = &world;
   ui.ShowDialog(OneButton("error_title_key", ReasonName(reason), button,
-                 [self, events, reason, last, store, &ui] {
+                 [self, events, reason, last, in, &ui] {
                    if (reason == contract::GameIncompatibleReason::WrongDefsVersion) {
                      if (GameCore* live = self.Get()) live->Reload();
                      return;
                    }
                    if (reason == contract::GameIncompatibleReason::WrongGameVersion) {
                      events->PushEvent(UpdateAppPopUpCloseEvent{true, last, true});
-                     ui.OpenStore(store);
+                     ui.OpenStore(Config::StoreUrl(*in));
                    }
                    ui.QuitApp();
                  }));
@@ -467,17 +475,17 @@ void GameCore::OnGameIncompatible(const contract::GameIncompatibleWithServerEven
 
 void GameCore::OnLoadGameVersion(const OnLoadGameVersionEvent& e) {
   if (!e.Info || !e.Info->CanUpdate) return;
-  BootstrapUi& ui = BootstrapUi::Of(GetWorld());
+  engine::World* in = &GetWorld();
+  BootstrapUi& ui = BootstrapUi::Of(*in);
   const std::string last = e.LastAvailableGameVersion.value_or("");
   gameEvents_->PushEvent(UpdateAppPopUpShowEvent{last, false});
   ui.DestroyCurrentDialog();
   std::shared_ptr<InGameEventManager> events = gameEvents_;
-  const std::string store = config_ ? config_->GameName() : std::string();
   ui.ShowDialog(YesNo(
       "can_update_dialog_title", "can_update_dialog_decr", "yes_button_key",
-      [events, last, store, &ui] {
+      [events, last, in, &ui] {
         events->PushEvent(UpdateAppPopUpCloseEvent{true, last, false});
-        ui.OpenStore(store);
+        ui.OpenStore(Config::StoreUrl(*in));
       },
       "no_button_key", [events, last] { events->PushEvent(UpdateAppPopUpCloseEvent{false, last, false}); }));
 }
@@ -496,6 +504,13 @@ void GameCore::ExitSocialAndReload() {
   Reload();
 }
 
+void GameCore::StopWritingTheGame() {
+  if (runtime_.Facade) runtime_.Facade->StopSaving();
+  if (!boot_ || !boot_->Startup) return;
+  if (auto pusher = boot_->Startup->GetService<CloudSavePusher>()) pusher->Dispose();
+  if (auto sync = boot_->Startup->GetService<CloudPrefsSync>()) sync->Dispose();
+}
+
 async::Task<void> GameCore::ResetGameAndReload() {
   if (!CheckNetworkConnection(true)) co_return;
   engine::World& world = GetWorld();
@@ -504,18 +519,26 @@ async::Task<void> GameCore::ResetGameAndReload() {
   engine::Ref<GameCore> self(this);
   if (config_->LoadMode() != LoadModes::Network) {
     gameEvents_->PushEvent(DeleteUserEvent{});
+    // From here on nothing writes the old game again: a save or a flush of the executor would
+    // bring back what is deleted below, and a push of the cloud watchers would put it back into
+    // the slot deleted next.
+    StopWritingTheGame();
     if (config_->LoadMode() == LoadModes::ProviderNetwork && boot_ && boot_->CloudSave) {
-      try {
-        co_await boot_->CloudSave->DeleteAsync(std::string(ICloudSave::DEFAULT_SLOT));
-        co_await boot_->CloudSave->DeleteAsync(std::string(ICloudSave::PREFS_SLOT));
-      } catch (const std::exception& e) {
-        log.LogWarning(std::string("[GameCore] Cloud delete on reset failed: ") + e.what());
+      const std::shared_ptr<ICloudSave> cloud = boot_->CloudSave;
+      // Each slot on its own: a failed first delete must not keep the second.
+      for (const std::string_view slot : {ICloudSave::DEFAULT_SLOT, ICloudSave::PREFS_SLOT}) {
+        try {
+          co_await cloud->DeleteAsync(std::string(slot));
+        } catch (const std::exception& e) {
+          log.LogWarning(std::string("[GameCore] Cloud delete on reset failed: ") + e.what());
+        }
+        if (!self) co_return;
       }
-      if (!self) co_return;
     }
-    world.App().Prefs().DeleteKey("saved_auth_type");
-    std::error_code ec;
-    log.Log(std::filesystem::remove(config_->LocalSavePath(), ec) ? "Save deleted" : "Save already deleted");
+    world.App().Prefs().DeleteKey(auth::SavedAuthTypeKey);
+    std::string error;
+    log.Log(DeleteSaveFiles(config_->LocalSavePath(), error).empty() ? "Save already deleted" : "Save deleted");
+    if (!error.empty()) log.LogError("[GameCore] The old game's save could not be deleted: " + error);
     ui.DeleteAllPrefs();
     Reload();
     co_return;

@@ -14,7 +14,8 @@
 // (InitializationServiceInstaller, validated), applies the stored settings, takes the social
 // manager (and in the ProviderNetwork mode the cloud save with its pusher and preferences sync),
 // sets up analytics, listens for the version events and starts the chain (StartInitialTask),
-// then sets up push notifications.
+// then sets up push notifications. The chain starts the start-up container's TCP relay
+// (relay::ClientRelay) for a version record whose game server is reached through it.
 //
 // After the chain: the facade's command start and end lock and unlock the bridge (a command's
 // logic events reach client handlers after it) and its failures go to ProcessSharedLogicFail,
@@ -22,6 +23,11 @@
 // (AfterInitializeServiceInstaller), IsInitialized turns true, GameCoreInitializeEvent is pushed
 // and the session-start command runs (IsSessionStarted). Tests that boot no chain give a ready
 // runtime to CompleteInitialization.
+//
+// A reset (ResetGameAndReload) first stops everything that could write the old game again (the
+// executor's saving, the cloud save pusher and the preferences sync), then deletes the cloud
+// slots, each whatever became of the other, the save with its flushed generation and every
+// preference, and reloads; in the Network mode it asks the server to delete the player instead.
 //
 // A chain that fails, or a setup that throws, shows "Fail to initialize game" (";(", "OK", which
 // quits), and StartupFailure() tells why. A failed command, a refused game version and the back
@@ -43,6 +49,7 @@
 #include "core/events/lifetime.h"
 #include "engine/async/task.h"
 #include "engine/scene/component.h"
+#include "services/service_addresses.h"
 
 namespace cairn {
 
@@ -103,8 +110,9 @@ struct GameCoreRuntime {
   std::shared_ptr<void> Keep;
 };
 
-// The root's template "~GameCore" with the architecture manager below it; once per world.
-void RegisterGameCoreResources(engine::World& world);
+// The root's template "~GameCore" with the architecture manager below it, whose services ask
+// addresses; once per world.
+void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses = {});
 
 class GameCore final : public engine::Behaviour {
  public:
@@ -188,6 +196,8 @@ class GameCore final : public engine::Behaviour {
   void WireLogic(GameCoreRuntime runtime);
   void StopStartup(const std::string& reason);
   void TearDown();
+  // A reset's first step: the executor's saving ends and the cloud watchers stop.
+  void StopWritingTheGame();
 
   // Shared so that the facade's hooks can tell when it is gone.
   std::shared_ptr<InGameEventManager> gameEvents_;
@@ -207,7 +217,7 @@ class GameCore final : public engine::Behaviour {
   bool bootsOnWake_ = false;
   Lifetime lifetime_;  // last: the bridge forgets this root's handlers first
 
-  friend void RegisterGameCoreResources(engine::World& world);
+  friend void RegisterGameCoreResources(engine::World& world, const ServiceAddresses& addresses);
 };
 
 }  // namespace cairn

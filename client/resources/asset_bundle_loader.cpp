@@ -176,13 +176,17 @@ async::Task<void> AssetBundleLoader::DownloadBundleFile(std::shared_ptr<BundleAs
   const fs::path path = fs::path(CachedBundlesDir().string() + "/" + info.BundleName);
   async::MainLoop& loop = world_.MainThread().Loop();
   auto handler = std::make_shared<PartialDownloadHandler>(path, info, world_.Log());
+  // A request that brings no byte (an error answer such as 404 or 500, no answer at all) counts
+  // against the tries; one that brings some resets them, so a flaky connection still finishes.
+  int fruitless = 0;
   while (!handler->FullLoaded()) {
-    if (handler->CurrentDownloadedBytes() == handler->TotalFileLength() && handler->TotalFileLength() > 0) {
-      // The partial file is whole already (an earlier request broke off after its last byte):
-      // no range is left to ask for.
+    if (handler->CurrentDownloadedBytes() == handler->TotalFileLength()) {
+      // The partial file is whole already (an earlier request broke off after its last byte, or
+      // the bundle is empty): no range is left to ask for.
       handler->CompleteContent();
       continue;
     }
+    const std::int64_t before = handler->CurrentDownloadedBytes();
     engine::WebRequest request(world_.App().Web(), loop, url);
     request.downloadHandler = handler;
     request.SetRequestHeader("Range", "bytes=" + std::to_string(handler->CurrentDownloadedBytes()) + "-" +
@@ -194,9 +198,17 @@ async::Task<void> AssetBundleLoader::DownloadBundleFile(std::shared_ptr<BundleAs
     }
     if (request.Result() != engine::WebRequestResult::Success || !handler->Error().empty()) {
       handler->Dispose();
-      world_.Log().LogWarning("Bundle download failed: " +
-                              (request.Error().empty() ? handler->Error() : request.Error() + " " + handler->Error()) +
-                              " " + url + " " + handler->Describe());
+      const std::string failure =
+          (request.Error().empty() ? handler->Error() : request.Error() + " " + handler->Error()) + " " + url;
+      world_.Log().LogWarning("Bundle download failed: " + failure + " " + handler->Describe());
+      if (handler->CurrentDownloadedBytes() > before) {
+        fruitless = 0;
+      } else if (++fruitless >= config_->BundleDownloadTries()) {
+        progress->InLoading = false;
+        throw BundleLoadError("the bundle \"" + info.BundleName + "\" of version " + std::to_string(info.Version) +
+                              " could not be downloaded: " + std::to_string(fruitless) +
+                              " requests in a row brought no byte, the last: " + failure);
+      }
     }
     if (!handler->FullLoaded()) handler = std::make_shared<PartialDownloadHandler>(path, info, world_.Log());
   }

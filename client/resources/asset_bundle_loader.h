@@ -9,7 +9,9 @@
 // A bundle's address is "<BundlesCdnUrl>/Android/<name>.<version>." followed by the file
 // extension of our bundle files, "bundle". The download asks for the range the partial file
 // lacks, one request at a time, sampling its progress once a second, and tries again until the
-// file is whole (partial_download_handler.h). A file that fails to open is deleted and fetched
+// file is whole (partial_download_handler.h); after Config::BundleDownloadTries requests in a row
+// that bring no byte (the content network answers 404 or 500, or nothing) the download fails
+// with BundleLoadError, and the scene loader shows its failure. A file that fails to open is deleted and fetched
 // again; when three downloads in a row fail to open (a manifest whose CRC disagrees with the
 // served file would otherwise download for ever) the load fails with BundleLoadError naming the
 // bundle, its version and both checksums.

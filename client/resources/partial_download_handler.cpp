@@ -90,7 +90,8 @@ void PartialDownloadHandler::CompleteContent() {
   log_.Log("All data recieved " + tempSavePath_.string() + " " + std::to_string(length) + "  " +
            std::to_string(totalLength_));
   Close();
-  if (length <= totalLength_ && currentDownloadedBytes_ != 0) {
+  // An empty bundle is whole with nothing received; only a non-empty one can end up empty.
+  if (length <= totalLength_ && (currentDownloadedBytes_ != 0 || totalLength_ == 0)) {
     if (length == totalLength_) {
       fs::remove(savePath_, ec);
       fs::rename(tempSavePath_, savePath_);

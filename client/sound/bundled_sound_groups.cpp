@@ -23,7 +23,6 @@ constexpr float kMusicClipSeconds = 60.0f;
 void RegisterBundledSoundGroups(engine::Resources& resources, const IDefinitions& definitions) {
   for (const SoundGroupMap* group : AllOrNone<SoundGroupMap>(definitions)) {
     const std::string path = std::string(SoundManager::kGroupTemplatesFolder) + "/" + group->GroupID;
-    if (resources.Contains(path)) continue;
     resources.AddTemplate(path, [sounds = group->Sounds, playlists = group->Playlists](engine::GameObject& root) {
       auto& creator = root.AddComponent<engine::SoundGroupCreator>();
       for (const std::string& sound : sounds) {

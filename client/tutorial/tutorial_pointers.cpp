@@ -379,11 +379,10 @@ void BuildPointer(engine::GameObject& root) {
 
 void InstallTutorialPointer(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kPointerTemplate)) return;
+  resources.AddTemplate(kPointerTemplate, BuildPointer);
   resources.AddPicture("UI/Sprites/tutorial_arrow", 64, 64);
   resources.AddPicture("UI/Sprites/tutorial_hand_up", 64, 64);
   resources.AddPicture("UI/Sprites/tutorial_hand_down", 64, 64);
-  resources.AddTemplate(kPointerTemplate, BuildPointer);
 }
 
 }  // namespace cairn::ui::tutorial

@@ -1,7 +1,5 @@
 #include "client/ui/time_format.h"
 
-#include <cmath>
-
 #include "client/ui/shell/game_localization.h"
 #include "engine/app/application.h"
 #include "engine/render/material.h"
@@ -57,10 +55,9 @@ std::string TimeFormat::BeautifulFormat(engine::World& world, TimeSpan duration)
   if (days >= 1) from = 0;
   else if (hours >= 1) from = 1;
   else if (minutes >= 1) from = 2;
-  if (from == 0) {
-    const double totalDays = static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond * 86400);
-    out += std::to_string(static_cast<std::int64_t>(std::floor(static_cast<float>(totalDays)))) + s.Days + " ";
-  }
+  // The days come from the same whole count as the other fields: rounded to single precision,
+  // a total just below a whole day read as the next one.
+  if (from == 0) out += std::to_string(days) + s.Days + " ";
   if (from <= 1) out += std::to_string(hours) + s.Hours + " ";
   if (from <= 2) out += std::to_string(minutes) + s.Minutes + " ";
   out += std::to_string(seconds) + s.Seconds;

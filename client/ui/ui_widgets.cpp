@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -108,22 +109,16 @@ void ViewButton::SetInOn(bool isOn) {
 
 void ViewButton::Click() {
   engine::World& world = GetWorld();
-  UiWindowsManager& windows = UiWindowsManager::Instance(world);
+  std::string askedBy = "a view button";
   if (IUiWindow* parent = parentWindow_.Get()) {
     const WindowType own = parent->OwnWindowType();
     bool known = false;
     for (const std::string& screen : ParentScreens()) known = known || screen == own.Name();
     if (!known) throw std::logic_error("a view button in the window " + own.Name() + ", which has none");
-    windows.Hide(own);
+    UiWindowsManager::Instance(world).Hide(own);
+    askedBy += " of " + own.Name();
   }
-  const WindowTypes& types = WindowTypes::Of(world);
-  const WindowType screen = types.Find(ScreensOf(_type).front());
-  if (!screen) throw std::logic_error("the window " + ScreensOf(_type).front() + " is not registered");
-  if (const std::function<void()>* open = types.FindOpener(screen)) {
-    (*open)();
-  } else {
-    windows.Show(screen);
-  }
+  OpenWindowByKey(world, ScreensOf(_type).front(), askedBy);
 }
 
 void ViewButtonsGroup::Awake() {

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -139,6 +140,12 @@ class WindowTypes {
   WindowType Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? WindowType() : it->second;
+  }
+  // Every registered name, in order.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, type] : byName_) names.push_back(name);
+    return names;
   }
   // How a window is opened when not by a plain show (the operation replaces it).
   void SetOpener(WindowType type, std::function<void()> open) { openers_[type] = std::move(open); }

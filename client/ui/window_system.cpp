@@ -34,11 +34,9 @@ void BuildWaitView(engine::GameObject& root) {
 
 void InstallWindowSystem(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains("UI/YesNoDialog")) RegisterYesNoDialog(resources);
-  if (!resources.Contains("UI/WaitView")) {
-    resources.AddPicture("UI/Sprites/wait_wheel", 64, 64);
-    resources.AddTemplate("UI/WaitView", BuildWaitView);
-  }
+  RegisterYesNoDialog(resources);
+  resources.AddTemplate("UI/WaitView", BuildWaitView);
+  resources.AddPicture("UI/Sprites/wait_wheel", 64, 64);
   WindowTypes::Of(world).Register<WaitView>();
   if (dynamic_cast<WindowSystemBootstrapUi*>(&BootstrapUi::Of(world)) == nullptr) {
     BootstrapUi::Set(world, std::make_shared<WindowSystemBootstrapUi>(world));

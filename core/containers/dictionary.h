@@ -255,6 +255,13 @@ class Dictionary {
     freeCount_ = 0;
   }
 
+  // Room for count entries in all, made at once: a reader that knows how many entries come
+  // sizes the index once instead of doubling it as they arrive. The walk order is unchanged.
+  void Reserve(size_t count) {
+    if (count * 4 > buckets_.size() * 3) Rebucket(count);
+    else if (slots_.capacity() < count) slots_.reserve(count);
+  }
+
   void Clear() {
     slots_.clear();
     buckets_.clear();
@@ -296,23 +303,29 @@ class Dictionary {
     if (freeList_ >= 0) return;
     const size_t needed = slots_.size() + 1;
     if (needed * 4 > buckets_.size() * 3) {
-      size_t count = buckets_.empty() ? 8 : buckets_.size() * 2;
-      while (needed * 4 > count * 3) count *= 2;
-      std::vector<int32_t> buckets(count, -1);
-      slots_.reserve(count);
-      int shift = 64;
-      for (size_t c = count; c > 1; c >>= 1) --shift;
-      for (size_t i = 0; i < slots_.size(); ++i) {  // free slots stay on the free list untouched
-        if (!slots_[i].entry) continue;
-        int32_t& head = buckets[dictionary_detail::BucketOf(slots_[i].hash, shift)];
-        slots_[i].next = head;
-        head = static_cast<int32_t>(i);
-      }
-      buckets_ = std::move(buckets);
-      shift_ = shift;
+      Rebucket(needed);
     } else if (slots_.size() == slots_.capacity()) {
       slots_.reserve(slots_.capacity() * 2);
     }
+  }
+
+  // A hash index for at least `needed` entries, and room for as many: the index doubles from
+  // what it was (8 at first) until they fit.
+  void Rebucket(size_t needed) {
+    size_t count = buckets_.empty() ? 8 : buckets_.size() * 2;
+    while (needed * 4 > count * 3) count *= 2;
+    std::vector<int32_t> buckets(count, -1);
+    slots_.reserve(count);
+    int shift = 64;
+    for (size_t c = count; c > 1; c >>= 1) --shift;
+    for (size_t i = 0; i < slots_.size(); ++i) {  // free slots stay on the free list untouched
+      if (!slots_[i].entry) continue;
+      int32_t& head = buckets[dictionary_detail::BucketOf(slots_[i].hash, shift)];
+      slots_[i].next = head;
+      head = static_cast<int32_t>(i);
+    }
+    buckets_ = std::move(buckets);
+    shift_ = shift;
   }
 
   std::pair<V*, bool> Insert(K&& key, V&& value, bool overwrite) {

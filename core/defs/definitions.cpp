@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -80,9 +81,6 @@ struct RecordChunk {
 constexpr size_t kRecordsPerChunk = 128;
 // Fewer records than this are read on one thread: a thread costs about as much as reading them.
 constexpr size_t kRecordsPerThread = 1024;
-// The text of a small record, for guessing the records of a text before it is parsed: too many
-// threads cost little, as those not needed stop at once; too few slow the read.
-constexpr size_t kTextPerRecordGuess = 128;
 // A phone has up to eight cores; the ranges are small, so a slower core simply takes fewer.
 constexpr unsigned kMostReadingThreads = 8;
 
@@ -91,42 +89,33 @@ size_t ReadingThreads(size_t records) {
   return std::max<size_t>(1, std::min<size_t>({records / kRecordsPerThread, cores, kMostReadingThreads}));
 }
 
-// Helper threads for reading the records, which wait, blocked, until given their work. A load
-// starts them before it parses the document, so that the parse hides what starting them costs:
-// starting a thread costs the thread that starts it tens of microseconds, so the caller starts
-// only the first helper, which starts the others while the caller parses. Each helper leaves as
-// soon as the work is done, so that threads ending overlap what the caller does next.
-class ReadingCrew {
+// The helper threads that read records beside a load's own thread. They start at the first load
+// that wants them and live as long as the program, blocked between loads: started anew at every
+// load, threads cost each load their start and their allocators' empty caches, which on a loaded
+// machine made eight threads slower than one. One load at a time has the helpers; a load that
+// finds them taken reads on its own thread. The pool is never destroyed (its threads are
+// detached), so nothing waits on it as the program ends.
+class ReadingPool {
  public:
-  explicit ReadingCrew(size_t helpers) : helpers_(helpers) {
-    if (helpers_ == 0) return;
-    try {
-      first_ = std::thread([this] { StartOthersAndServe(); });
-    } catch (const std::system_error&) {
-      helpers_ = 0;  // no thread to be had: the caller reads it all
-    }
+  static ReadingPool& Shared() {
+    static ReadingPool* const pool = new ReadingPool();
+    return *pool;
   }
-  ~ReadingCrew() {
-    {
-      std::lock_guard lock(mutex_);
-      leaving_ = true;
-    }
-    changed_.notify_all();
-    if (first_.joinable()) first_.join();
-  }
-  ReadingCrew(const ReadingCrew&) = delete;
-  ReadingCrew& operator=(const ReadingCrew&) = delete;
 
-  // The threads the work may run on. A helper that could not be started takes no part: the
-  // work is shared out as it goes, so the others do its share.
-  size_t Threads() const noexcept { return helpers_ + 1; }
-
-  // Runs work(0) on the calling thread and work(i) on each helper i that has started by the time
-  // the caller's own part is done; returns when all of those have returned. Once per crew.
-  void Run(const std::function<void(size_t)>& work) {
+  // Runs work(0) on the calling thread and work(i), 0 < i < threads, on each helper that is free
+  // to start it before the caller's own part is done; returns when all of those have returned.
+  // A helper that could not be started takes no part: work shared out as it goes has the
+  // others do its share.
+  void Run(size_t threads, const std::function<void(size_t)>& work) {
+    std::unique_lock use(use_, std::try_to_lock);
+    if (threads <= 1 || !use.owns_lock()) return work(0);
+    Start(threads - 1);
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
+      wanted_ = threads;
+      closed_ = false;
+      ++round_;
     }
     changed_.notify_all();
     std::exception_ptr failure;
@@ -135,45 +124,60 @@ class ReadingCrew {
     } catch (...) {
       failure = std::current_exception();  // the helpers still use what work refers to
     }
-    std::unique_lock lock(mutex_);
-    closed_ = true;  // a helper not yet at work now never starts it
-    changed_.wait(lock, [this] { return busy_ == 0; });
+    {
+      std::unique_lock lock(mutex_);
+      closed_ = true;  // a helper not yet at work now never starts it
+      done_.wait(lock, [this] { return busy_ == 0; });
+      work_ = nullptr;
+    }
     if (failure) std::rethrow_exception(failure);
   }
 
  private:
-  void StartOthersAndServe() {
-    std::vector<std::thread> others;
-    try {
-      others.reserve(helpers_ - 1);
-      for (size_t i = 2; i <= helpers_; ++i) others.emplace_back([this, i] { Serve(i); });
-    } catch (const std::exception&) {
-      // No more threads to be had: those there do the work.
+  // However many threads a caller asks for.
+  static constexpr size_t kMostHelpers = 63;
+
+  ReadingPool() = default;
+
+  // Starts helpers until there are as many as asked, or no more threads are to be had.
+  void Start(size_t helpers) {
+    while (started_ < std::min(helpers, kMostHelpers)) {
+      const size_t index = started_ + 1;
+      try {
+        std::thread([this, index] { Serve(index); }).detach();
+      } catch (const std::system_error&) {
+        return;
+      }
+      ++started_;
     }
-    Serve(1);
-    for (std::thread& thread : others) thread.join();
   }
 
-  void Serve(size_t i) {
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return work_ != nullptr || leaving_; });
-      if (work_ == nullptr || closed_) return;
+  void Serve(size_t index) {
+    std::unique_lock lock(mutex_);
+    std::uint64_t seen = 0;
+    while (true) {
+      changed_.wait(lock, [&] { return round_ != seen; });
+      seen = round_;
+      if (closed_ || work_ == nullptr || index >= wanted_) continue;
+      const std::function<void(size_t)>& work = *work_;
       ++busy_;
+      lock.unlock();
+      work(index);
+      lock.lock();
+      if (--busy_ == 0) done_.notify_all();
     }
-    (*work_)(i);
-    std::lock_guard lock(mutex_);
-    if (--busy_ == 0) changed_.notify_all();
   }
 
-  size_t helpers_;
+  std::mutex use_;    // held by the load that has the helpers
+  size_t started_ = 0;  // helpers started, used only by the holder of use_
   std::mutex mutex_;
   std::condition_variable changed_;
+  std::condition_variable done_;
   const std::function<void(size_t)>* work_ = nullptr;
-  size_t busy_ = 0;     // helpers at work
-  bool closed_ = false;
-  bool leaving_ = false;
-  std::thread first_;
+  size_t wanted_ = 0;        // the threads of this round's work, the caller's counted
+  std::uint64_t round_ = 0;  // one more at every load that shares its work
+  size_t busy_ = 0;          // helpers at work
+  bool closed_ = true;
 };
 
 // What the threads share while they read: the collections, where their records go, and the
@@ -265,11 +269,9 @@ class CollectionProgress {
   size_t next_ = 0;
 };
 
-// The store's indexes from the collections of a document; crew, when there is one, holds the
-// helper threads started for it.
+// The store's indexes from the collections of a document.
 DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> data,
-                                const DefinitionCatalogue& catalogue, ReadingCrew* crew,
-                                const DefinitionsBuildOptions& options = {}) {
+                                const DefinitionCatalogue& catalogue, const DefinitionsBuildOptions& options = {}) {
   // Resolve every collection first, and count the records of single-record classes over the
   // whole document: Get<T>() and every consumer of the class must see the same one record.
   // Each class is looked up once, not once per collection: a document may repeat a class in
@@ -368,11 +370,7 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
   if (!data.empty()) progress.ReachTo(chunks.empty() ? data.size() - 1 : chunks.front().Collection);
   std::atomic<size_t> nextChunk{0};
   std::atomic<size_t> firstFailed{chunks.size()};
-  const size_t wanted = options.Threads != 0 ? options.Threads : ReadingThreads(total);
-  std::optional<ReadingCrew> ownCrew;
-  if (crew == nullptr) crew = &ownCrew.emplace(wanted - 1);
-  // The crew was guessed from the text's size: threads beyond what the records need do nothing.
-  const size_t threadCount = std::min(wanted, crew->Threads());
+  const size_t threadCount = options.Threads != 0 ? options.Threads : ReadingThreads(total);
   const std::function<void(size_t)> readChunks = [&](size_t thread) {
     if (thread >= threadCount) return;
     defs_reader::ReadContext context;
@@ -392,7 +390,7 @@ DefinitionsIndexes BuildIndexes(std::span<const ConcreteDefinitionCollection> da
       }
     }
   };
-  crew->Run(readChunks);
+  ReadingPool::Shared().Run(threadCount, readChunks);
 
   // The by-hash index is filled in one pass once the records are read, not between their
   // reads, where every insert would miss the cache. Before any other fault is reported, the
@@ -458,14 +456,11 @@ Definitions Definitions::FromDocument(std::string_view json, const DefinitionCat
 
 Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version,
                                       std::size_t threads) {
-  // The reading threads start first (guessed from the text's size when not given), so that the
-  // parse hides what starting them costs.
-  ReadingCrew crew((threads != 0 ? threads : ReadingThreads(json.size() / kTextPerRecordGuess)) - 1);
   simdjson::dom::parser parser;
   const std::vector<ConcreteDefinitionCollection> collections = defs_detail::ParseDocument(json, parser);
   DefinitionsBuildOptions options;
   options.Threads = threads;
-  return Definitions(BuildIndexes(collections, catalogue, &crew, options), version);
+  return Definitions(BuildIndexes(collections, catalogue, options), version);
 }
 
 std::shared_ptr<const DefinitionsDocument> DefinitionsDocument::Parse(std::string_view text) {
@@ -477,12 +472,12 @@ std::shared_ptr<const DefinitionsDocument> DefinitionsDocument::Parse(std::strin
 
 DefinitionsIndexes BuildDefinitionsIndexes(std::span<const ConcreteDefinitionCollection> data,
                                            const DefinitionCatalogue& catalogue, const DefinitionsBuildOptions& options) {
-  return BuildIndexes(data, catalogue, nullptr, options);
+  return BuildIndexes(data, catalogue, options);
 }
 
 DefinitionsIndexes Definitions::Init(std::span<const ConcreteDefinitionCollection> data,
                                      const DefinitionCatalogue& catalogue) {
-  return BuildIndexes(data, catalogue, nullptr);
+  return BuildIndexes(data, catalogue);
 }
 
 void IdHashTable::Reserve(size_t count) {

@@ -207,8 +207,9 @@ class Definitions : public IDefinitions {
 
   // Parses a definitions document and builds the store from it. Throws DefinitionsError.
   static Definitions FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version);
-  // The same with the records read on exactly `threads` threads, the caller's among them (0: as
-  // many as the records and the cores call for, up to eight).
+  // The same with the records read on `threads` threads, the caller's among them (0: as many as
+  // the records and the cores call for, up to eight). The helpers are the program's, kept from
+  // load to load; while another load has them, this one reads on its own thread.
   static Definitions FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version,
                                   std::size_t threads);
 

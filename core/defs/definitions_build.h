@@ -31,7 +31,8 @@ struct DefinitionsBuildOptions {
   // threads, one call at a time; it must not throw.
   std::function<void(std::size_t collection)> OnCollection;
   // The threads that read the records, the caller's among them; 0: as many as the records and
-  // the cores call for, up to eight.
+  // the cores call for, up to eight. The helpers are the program's (its own thread alone reads
+  // while another build has them).
   std::size_t Threads = 0;
 };
 

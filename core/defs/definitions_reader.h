@@ -456,6 +456,7 @@ void ReadValue(simdjson::dom::element value, T& out) {
     if (value.type() != element_type::OBJECT) FailKind("an object", value);
     out.Clear();
     const simdjson::dom::object object = value.get_object().value_unsafe();
+    out.Reserve(object.size());
     for (auto [key, item] : object) {
       try {
         typename T::key_type k = ReadKey<typename T::key_type>(key);

@@ -138,6 +138,15 @@ class CommandExecutorBase {
   // is logged); false when the last flush failed. True when nothing was saved.
   bool FlushSave() { return _saveFile ? _saveFile->Flush() : true; }
 
+  // Ends this executor's saving for good, as a game reset does before it deletes the save: what
+  // the flusher still holds is written and the old saves it keeps are removed, so that nothing
+  // writes the save once this returns; later commands and purchases are applied but not saved.
+  void StopSaving() {
+    _savingStopped = true;
+    _saveFile.reset();
+  }
+  bool SavingStopped() const noexcept { return _savingStopped; }
+
   static const Action<>& DoNothingOnStart();
   static const Action<>& DoNothingOnEnd();
 
@@ -172,6 +181,7 @@ class CommandExecutorBase {
 
   std::shared_ptr<EngineLog> _log;
   std::unique_ptr<SaveFile> _saveFile;
+  bool _savingStopped = false;
   bool _executionInProcess = false;
   bool _frameOpen = false;  // an outermost command is between its start and end hooks
   bool _purchaseInProcess = false;

@@ -65,6 +65,7 @@ void DoubleLogicCommandExecutorBase::ProcessCommandHandler(int32_t commandId, Co
     }
   }
   Save();
+  OnCommandRun(data);
 }
 
 bool DoubleLogicCommandExecutorBase::ProcessPurchaseHandler(const std::string& iapId, int64_t timeSeed) {
@@ -82,7 +83,7 @@ bool DoubleLogicCommandExecutorBase::ProcessPurchaseHandler(const std::string& i
 }
 
 void DoubleLogicCommandExecutorBase::Save() {
-  if (_savePath) WriteSave(*_savePath);
+  if (_savePath && !SavingStopped()) WriteSave(*_savePath);
 }
 
 std::string DoubleLogicCommandExecutorBase::ModulesMismatchReport(const ModuleStateList& first,

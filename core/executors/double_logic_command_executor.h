@@ -49,6 +49,10 @@ class DoubleLogicCommandExecutorBase : public CommandExecutorBase, private Plain
   const FailAction& OnFail() const override { return onFail_; }
   void SetOnFail(FailAction onFail) override { onFail_ = std::move(onFail); }
 
+  // Told of every command both cores ran, as it ran (its id, number and time): the log that
+  // tests and diagnostics read of what was sent.
+  Action<const CommandData&> OnCommandRun;
+
   SharedLogicCore& FirstCore() const noexcept { return *_cores[0]; }
   SharedLogicCore& SecondCore() const noexcept { return *_cores[1]; }
   int8_t CurrentIndex() const noexcept { return _currentIndex.Last(); }

@@ -29,7 +29,7 @@ bool LocalCommandExecutor::ProcessPurchaseHandler(const std::string& iapId, int6
 }
 
 void LocalCommandExecutor::Save() {
-  if (!_savePath) return;
+  if (!_savePath || SavingStopped()) return;
   const Bytes state = _sl->SerializedState();
   SaveFileAt(*_savePath).Write(std::span<const std::byte>(state.data(), state.size()));
 }

@@ -55,17 +55,27 @@ template <class Info>
 struct Cases;
 template <class Base, class... C>
 struct Cases<UnionInfo<Base, C...>> {
+  // The case of an exact type, or -1. A type has one type_info object in the process but where
+  // a library holds a copy of its own: addresses are compared first, and only when none is the
+  // type's are the names (a comparison of names cost a string comparison per case passed).
+  static int IndexOf(const std::type_info& type) {
+    int index = 0;
+    if (((&type == &typeid(typename C::Type) || (++index, false)) || ...)) return index;
+    index = 0;
+    if (((type == typeid(typename C::Type) || (++index, false)) || ...)) return index;
+    return -1;
+  }
   template <class F>
   static bool Visit(const Base& value, F&& f) {
-    return ((typeid(value) == typeid(typename C::Type) ? (f(C{}, static_cast<const typename C::Type&>(value)), true)
-                                                       : false) ||
-            ...);
+    const int index = IndexOf(typeid(value));
+    int i = 0;
+    return (((i++ == index) ? (f(C{}, static_cast<const typename C::Type&>(value)), true) : false) || ...);
   }
   template <class F>
   static bool Visit(Base& value, F&& f) {
-    return ((typeid(value) == typeid(typename C::Type) ? (f(C{}, static_cast<typename C::Type&>(value)), true)
-                                                       : false) ||
-            ...);
+    const int index = IndexOf(typeid(value));
+    int i = 0;
+    return (((i++ == index) ? (f(C{}, static_cast<typename C::Type&>(value)), true) : false) || ...);
   }
   template <class F>
   static bool VisitKey(int key, F&& f) {

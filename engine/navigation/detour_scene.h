@@ -1,6 +1,7 @@
 #pragma once
-// The Recast/Detour side of a world's Navigation. Included only by the navigation sources:
-// nothing outside engine/navigation compiles against Recast or Detour.
+// The Recast/Detour side of a world's Navigation. Included only by the navigation sources and
+// the benchmark that runs Detour's own crowd on the engine's mesh: no other layer compiles
+// against Recast or Detour.
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -100,8 +101,10 @@ struct MeshInstance {
     Vector3 Position;
   };
   std::optional<Point> Nearest(Vector3 position, const dtQueryFilter& filter) const;
-  // Settles every pending obstacle change into the mesh.
+  // Settles every pending obstacle change into the mesh (NavigationScene::Settle first makes
+  // the corners due on it).
   void Settle();
+  bool ChangesQueued = false;  // obstacle changes handed to the tile cache and not yet settled
 };
 
 // The reachable point nearest to goal, searched from polygon `from` (where Detour's partial
@@ -117,6 +120,18 @@ MeshInstance::Point ReachableEnd(const MeshInstance& mesh, const dtQueryFilter& 
 std::unique_ptr<MeshInstance> BuildMesh(const NavMeshAgentType& type, const NavMeshBuildSettings& settings,
                                         std::span<const NavMeshBuildSource> sources);
 
+// An agent's path corners are worked out when they are read, not at every update: the update
+// keeps what they are made from (where the agent stood, the corridor's end and its polygons),
+// and the braking needs them only near the end. Until the mesh next changes, that gives the
+// corners the update would have given.
+struct DueCorners {
+  bool Due = false;
+  Vector3 Start;
+  Vector3 End;
+  bool Partial = false;
+  std::vector<dtPolyRef> Polys;
+};
+
 struct AgentSlot {
   NavMeshAgent* Owner = nullptr;
   Ref<NavMeshAgent> Handle;
@@ -125,12 +140,24 @@ struct AgentSlot {
   Vector3 LastWritten;           // the position the agent last gave its transform
   bool HasTarget = false;
   Vector3 Target;                // the destination, on the mesh
-  float Remaining = 0.0f;        // along the path, as of the last update
+  float Remaining = 0.0f;        // along the path, as of the last update (once its corners are made)
   Vector3 PathEnd;
+  DueCorners Corners;
+  // The crowd's filter slot of an area mask, as last looked up on this mesh.
+  std::int32_t FilterMask = 0;
+  int FilterSlot = -1;
 
-  const dtCrowdAgent* Agent() const { return Mesh != nullptr ? Mesh->Crowd->getAgent(Index) : nullptr; }
-  dtCrowdAgent* EditableAgent() const { return Mesh != nullptr ? Mesh->Crowd->getEditableAgent(Index) : nullptr; }
+  // The crowd's agents lie in one array that lives as long as the crowd: their addresses are
+  // kept rather than asked for several times an update.
+  dtCrowdAgent* CrowdAgent = nullptr;  // while on a mesh
+
+  const dtCrowdAgent* Agent() const { return CrowdAgent; }
+  dtCrowdAgent* EditableAgent() const { return CrowdAgent; }
   bool Pending() const;
+  // Makes the corners (and the remaining distance and the path's end) the last update left due.
+  void MakeCorners();
+  // The path forgotten: no corners, none due.
+  void ClearCorners();
 };
 
 struct ObstacleSlot {
@@ -156,6 +183,9 @@ struct NavigationScene {
   // Puts the agent onto its type's mesh at the mesh point nearest to position.
   bool Place(AgentSlot& agent, Vector3 position);
   void Unplace(AgentSlot& agent);
+  // Settles the mesh's pending obstacle changes, first making the corners due on it, which
+  // name its polygons as they stand.
+  void Settle(MeshInstance& mesh);
   void AddObstacle(ObstacleSlot& obstacle, MeshInstance& mesh);
   void RemoveObstacle(ObstacleSlot& obstacle);
   // Drops every use of the mesh before it goes.

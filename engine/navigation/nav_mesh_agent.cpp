@@ -73,11 +73,20 @@ bool NavMeshAgent::PathPending() const { return slot_ != nullptr && slot_->HasTa
 
 float NavMeshAgent::RemainingDistance() const {
   if (!HasPath()) return 0.0f;
-  return slot_->Pending() ? kInfinity : slot_->Remaining;
+  if (slot_->Pending()) return kInfinity;
+  slot_->MakeCorners();
+  return slot_->Remaining;
+}
+
+const NavMeshPath& NavMeshAgent::Path() const {
+  if (slot_ != nullptr) slot_->MakeCorners();
+  return path_;
 }
 
 Vector3 NavMeshAgent::PathEndPosition() const {
-  return HasPath() && !slot_->Pending() ? slot_->PathEnd : GetTransform().Position();
+  if (!HasPath() || slot_->Pending()) return GetTransform().Position();
+  slot_->MakeCorners();
+  return slot_->PathEnd;
 }
 
 void NavMeshAgent::ResetPath() {
@@ -85,7 +94,7 @@ void NavMeshAgent::ResetPath() {
   slot_->Mesh->Crowd->resetMoveTarget(slot_->Index);
   slot_->HasTarget = false;
   slot_->Remaining = 0.0f;
-  path_.ClearCorners();
+  slot_->ClearCorners();
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {

@@ -45,7 +45,7 @@ class NavMeshAgent final : public Behaviour {
   float RemainingDistance() const;
   // The agent's current path: its corners from the agent's position to the end, and whether
   // it reaches the destination.
-  const NavMeshPath& Path() const { return path_; }
+  const NavMeshPath& Path() const;
   // The end of the current path (short of the destination for a partial one).
   Vector3 PathEndPosition() const;
   // Forgets the path; the agent stops.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -25,8 +27,8 @@ constexpr int kMaxCorners = 256;
 // An agent this close to the end of its path has arrived, whatever its stopping distance.
 constexpr float kArrivalDistance = 0.01f;
 
-// Into corners, over what it held: an agent's path is refreshed every frame, and keeping its
-// vector keeps the frame from allocating.
+// Into corners, over what it held: an agent's path is made anew whenever it is read after a
+// move, and keeping its vector keeps that from allocating.
 void StraightPath(const dtNavMeshQuery& query, Vector3 start, Vector3 end, const dtPolyRef* polys, int count,
                   std::vector<Vector3>& corners) {
   float points[kMaxCorners * 3];
@@ -45,6 +47,25 @@ float Length(const std::vector<Vector3>& corners) {
   for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
   return length;
 }
+
+// True when the agent is so far from its path's end that braking cannot bind whatever the path's
+// length: the corners, which run from where it stood to the end, are then not needed. The path
+// is no shorter than the distance across the ground between its ends; the margins cover the
+// rounding of a sum of up to kMaxCorners lengths and of a point that lies on a polygon's edge.
+// Rounding keeps the order of floats through each step of the braking limit, so the limit
+// taken from this lower bound is the one the whole length would give. A corridor of n polygons
+// has at most n + 1 corners: one that could fill the corners' buffer, which would cut the path
+// short, is always made.
+bool BrakingCannotBind(const DueCorners& due, float stop, float speed, float acceleration, bool braking) {
+  if (!due.Due || due.Polys.empty() || due.Polys.size() >= static_cast<std::size_t>(kMaxCorners)) return false;
+  const float dx = due.End.x - due.Start.x;
+  const float dz = due.End.z - due.Start.z;
+  const float shortest = std::sqrt(dx * dx + dz * dz) * 0.9999f - 1e-3f;
+  if (!(shortest > stop)) return false;
+  return !braking || std::sqrt(2.0f * acceleration * (shortest - stop)) >= speed;
+}
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 }  // namespace
 
@@ -121,8 +142,29 @@ std::optional<MeshInstance::Point> MeshInstance::Nearest(Vector3 position, const
 void MeshInstance::Settle() {
   for (int i = 0; i < 1024; ++i) {
     bool upToDate = false;
-    if (dtStatusFailed(Cache->update(0.0f, Mesh.get(), &upToDate)) || upToDate) return;
+    if (dtStatusFailed(Cache->update(0.0f, Mesh.get(), &upToDate))) return;
+    if (upToDate) {
+      ChangesQueued = false;
+      return;
+    }
   }
+}
+
+void AgentSlot::MakeCorners() {
+  if (!Corners.Due) return;
+  Corners.Due = false;
+  NavMeshPath& path = Owner->path_;
+  StraightPath(*Mesh->Query, Corners.Start, Corners.End, Corners.Polys.data(), static_cast<int>(Corners.Polys.size()),
+               path.corners_);
+  path.status_ = path.corners_.empty() ? NavMeshPathStatus::PathInvalid
+                                       : Corners.Partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  Remaining = Length(path.corners_);
+  PathEnd = path.corners_.empty() ? Corners.End : path.corners_.back();
+}
+
+void AgentSlot::ClearCorners() {
+  Corners.Due = false;
+  Owner->path_.ClearCorners();
 }
 
 bool AgentSlot::Pending() const {
@@ -158,7 +200,9 @@ bool NavigationScene::Place(AgentSlot& agent, Vector3 position) {
   params.collisionQueryRange = params.radius * 12.0f;
   params.pathOptimizationRange = params.radius * 30.0f;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  params.queryFilterType = static_cast<unsigned char>(mesh->CrowdFilterFor(agent.Owner->AreaMask(), world.Log()));
+  agent.FilterMask = agent.Owner->AreaMask();
+  agent.FilterSlot = mesh->CrowdFilterFor(agent.FilterMask, world.Log());
+  params.queryFilterType = static_cast<unsigned char>(agent.FilterSlot);
   const int index = mesh->Crowd->addAgent(Dt3(point->Position), &params);
   if (index < 0) {
     world.Log().LogError("navigation: no room for the agent on '" + agent.Owner->Name() + "' in its mesh's crowd");
@@ -166,10 +210,11 @@ bool NavigationScene::Place(AgentSlot& agent, Vector3 position) {
   }
   agent.Mesh = mesh;
   agent.Index = index;
+  agent.CrowdAgent = mesh->Crowd->getEditableAgent(index);
   agent.HasTarget = false;
   agent.Remaining = 0.0f;
   agent.PathEnd = point->Position;
-  agent.Owner->path_.ClearCorners();
+  agent.ClearCorners();
   agent.Owner->GetTransform().SetPosition(point->Position);
   agent.LastWritten = agent.Owner->GetTransform().Position();
   return true;
@@ -179,9 +224,10 @@ void NavigationScene::Unplace(AgentSlot& agent) {
   if (agent.Mesh != nullptr) agent.Mesh->Crowd->removeAgent(agent.Index);
   agent.Mesh = nullptr;
   agent.Index = -1;
+  agent.CrowdAgent = nullptr;
   agent.HasTarget = false;
   agent.Remaining = 0.0f;
-  agent.Owner->path_.ClearCorners();
+  agent.ClearCorners();
 }
 
 void NavigationScene::AddObstacle(ObstacleSlot& obstacle, MeshInstance& mesh) {
@@ -207,9 +253,10 @@ void NavigationScene::AddObstacle(ObstacleSlot& obstacle, MeshInstance& mesh) {
   dtStatus status = add();
   if (dtStatusFailed(status) && dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
     // The cache's queue of changes is full: settle what is queued and try again.
-    mesh.Settle();
+    Settle(mesh);
     status = add();
   }
+  mesh.ChangesQueued = true;
   if (dtStatusFailed(status)) {
     world.Log().LogError("navigation: the obstacle on '" + o.Name() + "' does not fit its mesh's obstacle table");
     return;
@@ -220,11 +267,21 @@ void NavigationScene::AddObstacle(ObstacleSlot& obstacle, MeshInstance& mesh) {
 void NavigationScene::RemoveObstacle(ObstacleSlot& obstacle) {
   for (auto& [mesh, ref] : obstacle.Refs) {
     if (dtStatusFailed(mesh->Cache->removeObstacle(ref))) {
-      mesh->Settle();
+      Settle(*mesh);
       mesh->Cache->removeObstacle(ref);
     }
+    mesh->ChangesQueued = true;
   }
   obstacle.Refs.clear();
+}
+
+void NavigationScene::Settle(MeshInstance& mesh) {
+  // Nothing queued, nothing changes: the cache is not asked.
+  if (!mesh.ChangesQueued) return;
+  for (auto& agent : Agents) {
+    if (agent->Mesh == &mesh) agent->MakeCorners();
+  }
+  mesh.Settle();
 }
 
 void NavigationScene::Forget(MeshInstance& mesh) {
@@ -252,7 +309,7 @@ void NavigationScene::Update(float deltaTime) {
     o.LastRotation = rotation;
     o.LastScale = scale;
   }
-  for (auto& [id, mesh] : Meshes) mesh->Settle();
+  for (auto& [id, mesh] : Meshes) Settle(*mesh);
   if (deltaTime <= 0.0f) return;
 
   for (auto& slot : Agents) {
@@ -267,7 +324,6 @@ void NavigationScene::Update(float deltaTime) {
     }
     if (a.Mesh == nullptr) continue;
     NavMeshAgent& owner = *a.Owner;
-    dtCrowdAgentParams params = a.Agent()->params;
     // Stopping within the stopping distance, and braking so as to stop there, are this layer's.
     float limit = owner.Speed();
     const bool pending = a.Pending();
@@ -275,16 +331,30 @@ void NavigationScene::Update(float deltaTime) {
       limit = 0.0f;
     } else if (!pending) {
       const float stop = std::max(owner.StoppingDistance(), kArrivalDistance);
-      if (a.Remaining <= stop) {
-        limit = 0.0f;
-      } else if (owner.AutoBraking()) {
-        limit = std::min(limit, std::sqrt(2.0f * owner.Acceleration() * (a.Remaining - stop)));
+      if (!BrakingCannotBind(a.Corners, stop, limit, owner.Acceleration(), owner.AutoBraking())) {
+        a.MakeCorners();
+        if (a.Remaining <= stop) {
+          limit = 0.0f;
+        } else if (owner.AutoBraking()) {
+          limit = std::min(limit, std::sqrt(2.0f * owner.Acceleration() * (a.Remaining - stop)));
+        }
       }
     }
-    params.maxSpeed = limit;
-    params.maxAcceleration = owner.Acceleration();
-    params.queryFilterType = static_cast<unsigned char>(a.Mesh->CrowdFilterFor(owner.AreaMask(), world.Log()));
-    a.Mesh->Crowd->updateAgentParameters(a.Index, &params);
+    if (a.FilterMask != owner.AreaMask()) {
+      a.FilterMask = owner.AreaMask();
+      a.FilterSlot = a.Mesh->CrowdFilterFor(a.FilterMask, world.Log());
+    }
+    // Pushed only when they change: most frames they are those of the frame before.
+    const dtCrowdAgentParams& current = a.Agent()->params;
+    const auto filter = static_cast<unsigned char>(a.FilterSlot);
+    if (!SameBits(current.maxSpeed, limit) || !SameBits(current.maxAcceleration, owner.Acceleration()) ||
+        current.queryFilterType != filter) {
+      dtCrowdAgentParams params = current;
+      params.maxSpeed = limit;
+      params.maxAcceleration = owner.Acceleration();
+      params.queryFilterType = filter;
+      a.Mesh->Crowd->updateAgentParameters(a.Index, &params);
+    }
   }
   for (auto& [id, mesh] : Meshes) mesh->Crowd->update(deltaTime, nullptr);
   for (auto& slot : Agents) {
@@ -307,22 +377,23 @@ void NavigationScene::UpdateAgent(AgentSlot& a, float deltaTime) {
                                                     owner.AngularSpeed() * deltaTime));
   }
 
-  NavMeshPath& path = owner.path_;
   if (!a.HasTarget || agent.targetState == DT_CROWDAGENT_TARGET_NONE || agent.targetState == DT_CROWDAGENT_TARGET_FAILED) {
-    path.ClearCorners();
+    a.ClearCorners();
     a.Remaining = 0.0f;
     a.PathEnd = position;
     return;
   }
+  // A pending path keeps the corners of the one before, due or made.
   if (a.Pending()) return;
+  // The corridor is copied: the crowd's next update changes it, and corners not yet read must
+  // still come from this one.
   const dtPathCorridor& corridor = agent.corridor;
-  const Vector3 end = FromDt(corridor.getTarget());
-  StraightPath(*a.Mesh->Query, position, end, corridor.getPath(), corridor.getPathCount(), path.corners_);
-  const bool partial = agent.partial || Vector3::Distance(end, a.Target) > kArrivalDistance;
-  path.status_ = path.corners_.empty() ? NavMeshPathStatus::PathInvalid
-                                       : partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
-  a.Remaining = Length(path.corners_);
-  a.PathEnd = path.corners_.empty() ? end : path.corners_.back();
+  DueCorners& due = a.Corners;
+  due.Due = true;
+  due.Start = position;
+  due.End = FromDt(corridor.getTarget());
+  due.Partial = agent.partial || Vector3::Distance(due.End, a.Target) > kArrivalDistance;
+  due.Polys.assign(corridor.getPath(), corridor.getPath() + corridor.getPathCount());
 }
 
 }  // namespace detail
@@ -383,7 +454,7 @@ void Navigation::BuildNavMesh(const NavMeshBuildSettings& settings, std::span<co
   detail::MeshInstance& added = *mesh;
   scene_->Meshes[settings.AgentTypeId] = std::move(mesh);
   for (auto& obstacle : scene_->Obstacles) scene_->AddObstacle(*obstacle, added);
-  added.Settle();
+  scene_->Settle(added);
   for (auto& agent : scene_->Agents) {
     if (agent->Mesh == nullptr && agent->Owner->AgentTypeId() == settings.AgentTypeId) {
       scene_->Place(*agent, agent->Owner->GetTransform().Position());

@@ -14,6 +14,7 @@
 namespace cairn::engine {
 
 namespace detail {
+struct AgentSlot;
 struct NavigationScene;
 }  // namespace detail
 
@@ -66,6 +67,7 @@ class NavMeshPath {
   friend class Navigation;
   friend class NavMeshAgent;
   friend struct detail::NavigationScene;
+  friend struct detail::AgentSlot;
 
   std::vector<Vector3> corners_;
   NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;

@@ -86,6 +86,9 @@ class CommandFacadeBase {
   // The members' wrappers in declaration order.
   const std::vector<WrapperInfo>& Wrappers() const noexcept { return _wrappers; }
 
+  // Ends the executor's saving for good (CommandExecutorBase::StopSaving): a game reset's first step.
+  void StopSaving() { _commandsExecutor->StopSaving(); }
+
   // A store purchase, granted through the executor's purchase path at the given time.
   bool ProcessPurchase(const std::string& iapId, int64_t time) { return _commandsExecutor->ProcessPurchase(iapId, time); }
 

@@ -60,10 +60,15 @@ struct Damage {
 };
 
 // The attacker's hit and critical streaks, carried from one attack to the next.
+//
+// A new streak starts with the hit accumulator full (0, 0, 1.0, 0, 0), as a new game's does: a
+// roll succeeds only when chance + increment passes 1, so from an empty accumulator no chance
+// of 1 or less could pass, and even a certain hit would miss its first roll. From a full one
+// the first roll hits and the rolls after it come at the chance's rate.
 struct DamageRandomObject {
   int32_t AttackChanceTimesIncrement = 0;    // hit rolls since the hit increment was redrawn
   int32_t CriticalChanceTimesIncrement = 0;  // the same for criticals
-  float CurrAttackChanceIncrement = 0;
+  float CurrAttackChanceIncrement = 1;
   float CurrCriticalChanceIncrement = 0;
   int32_t MissCountInLine = 0;  // misses in a row
 

@@ -47,9 +47,7 @@ struct PlayerAttackModuleState final : ModuleState<PlayerAttackModuleState> {
 class PlayerAttackModuleStateBuilder final : public StateBuilder<PlayerAttackModuleState> {
  protected:
   std::shared_ptr<PlayerAttackModuleState> GetDefaultState() override {
-    auto state = std::make_shared<PlayerAttackModuleState>();
-    state->DamageRandomStatObject.CurrAttackChanceIncrement = 1.0f;
-    return state;
+    return std::make_shared<PlayerAttackModuleState>();
   }
 };
 

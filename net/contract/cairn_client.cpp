@@ -34,6 +34,7 @@ void AddCairnClient(di::ServiceCollection& services, const CairnClientSettings& 
     if (auto manager = client.Manager()) {
       manager->Options().DisconnectTimeoutMs = settings.DisconnectTimeoutMs;
       manager->Options().LocalEndPoint = settings.LocalEndPoint;
+      manager->Options().LocalEndPointSource = settings.LocalEndPointSource;
     }
   });
   builder.Dispatcher<PreGeneratedDispatcher<Request, Response>>();

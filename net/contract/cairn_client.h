@@ -44,8 +44,10 @@ rpc::OperationRuntimeModel ContractRuntimeModel();
 struct CairnClientSettings {
   // How long the transport waits for a silent server (and an unanswered connect), in ms.
   uint32_t DisconnectTimeoutMs = 5000;
-  // Set when the client must send from a known local end point (the TCP relay accepts only it).
+  // Set when the client must send from a known local end point (the TCP relay accepts only it);
+  // the source, when set, is asked instead each time the transport starts.
   std::optional<rpc::IpEndPoint> LocalEndPoint;
+  std::function<std::optional<rpc::IpEndPoint>()> LocalEndPointSource{};
 };
 
 // The game's client chain on services.

@@ -380,7 +380,7 @@ bool WithServerCommandExecutor::ProcessPurchaseHandler(const std::string& iapId,
 }
 
 void WithServerCommandExecutor::Save() {
-  if (_savePath) _saveWriter.Write(_sl->ModulesStates(), SaveFileAt(*_savePath));
+  if (_savePath && !SavingStopped()) _saveWriter.Write(_sl->ModulesStates(), SaveFileAt(*_savePath));
 }
 
 }  // namespace cairn

@@ -189,7 +189,8 @@ bool EnetManager::StartHost(const rpc::IpEndPoint* bind, size_t peerLimit, bool 
 }
 
 bool EnetManager::Start() {
-  const std::optional<rpc::IpEndPoint> local = options_.LocalEndPoint;
+  const std::optional<rpc::IpEndPoint> local =
+      options_.LocalEndPointSource ? options_.LocalEndPointSource() : options_.LocalEndPoint;
   return StartHost(local ? &*local : nullptr, 1, false);
 }
 

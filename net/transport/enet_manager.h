@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -161,8 +162,10 @@ struct ManagerOptions {
   // The largest message ENet assembles or sends; larger ones are refused.
   size_t MaximumPacketSize = 4 * 1024 * 1024;
   // Client role: the local address and port the host binds to; no port (the default) lets the
-  // system choose. Set when the datagrams must come from a known port (the TCP relay).
+  // system choose. Set when the datagrams must come from a known port (the TCP relay). When set,
+  // the source is asked instead, as the host is made: the port may be learnt after the client.
   std::optional<rpc::IpEndPoint> LocalEndPoint;
+  std::function<std::optional<rpc::IpEndPoint>()> LocalEndPointSource{};
 };
 
 class EnetManager {

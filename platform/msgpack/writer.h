@@ -10,6 +10,10 @@
 // integer (3.0f as 03, -0.0f as 00), while every float here stays a float; and inlined writes
 // into one buffer are quicker for the many tiny values of a record. The tests check that
 // everything else comes out byte for byte as msgpack-cxx's packer writes it.
+//
+// Every write is inlined into the formatter that makes it, down to the bytes: left to the
+// compiler, the room check and the bytes of a value became a call of their own per value. Only
+// growing the buffer is a call.
 
 #include <bit>
 #include <concepts>
@@ -25,18 +29,20 @@
 
 namespace cairn::msgpack {
 
+#define CAIRN_MSGPACK_WRITE [[gnu::always_inline]] inline
+
 class Writer {
  public:
   explicit Writer(Options options = Options::Standard()) : options_(options) {}
 
   const Options& GetOptions() const { return options_; }
 
-  void WriteNil() { Put1(0xc0); }
-  void WriteBool(bool v) { Put1(v ? 0xc3 : 0xc2); }
+  CAIRN_MSGPACK_WRITE void WriteNil() { Put1(0xc0); }
+  CAIRN_MSGPACK_WRITE void WriteBool(bool v) { Put1(v ? 0xc3 : 0xc2); }
 
   // Shortest form: positive fixint, uint8/16/32/64 for non-negative values; negative fixint,
   // int8/16/32/64 for negative ones.
-  void WriteInt(int64_t v) {
+  CAIRN_MSGPACK_WRITE void WriteInt(int64_t v) {
     if (v >= 0) return WriteUInt(static_cast<uint64_t>(v));
     if (v >= -32) return Put1(static_cast<uint8_t>(v));
     if (v >= INT8_MIN) return Put(0xd0, static_cast<uint8_t>(v));
@@ -44,7 +50,7 @@ class Writer {
     if (v >= INT32_MIN) return Put(0xd2, static_cast<uint32_t>(v));
     Put(0xd3, static_cast<uint64_t>(v));
   }
-  void WriteUInt(uint64_t v) {
+  CAIRN_MSGPACK_WRITE void WriteUInt(uint64_t v) {
     if (v <= 0x7f) return Put1(static_cast<uint8_t>(v));
     if (v <= UINT8_MAX) return Put(0xcc, static_cast<uint8_t>(v));
     if (v <= UINT16_MAX) return Put(0xcd, static_cast<uint16_t>(v));
@@ -54,7 +60,7 @@ class Writer {
   // Any integer type (not bool or character types), in its shortest form.
   template <std::integral T>
     requires(!std::is_same_v<T, bool>)
-  void WriteInteger(T v) {
+  CAIRN_MSGPACK_WRITE void WriteInteger(T v) {
     if constexpr (std::is_signed_v<T>)
       WriteInt(static_cast<int64_t>(v));
     else
@@ -62,17 +68,17 @@ class Writer {
   }
 
   // The five-byte int32 form (d2 and 4 bytes), whatever the value: the form of union keys.
-  void WriteInt32Fixed(int32_t v) { Put(0xd2, static_cast<uint32_t>(v)); }
+  CAIRN_MSGPACK_WRITE void WriteInt32Fixed(int32_t v) { Put(0xd2, static_cast<uint32_t>(v)); }
 
-  void WriteFloat32(float v) { Put(0xca, std::bit_cast<uint32_t>(v)); }
-  void WriteFloat64(double v) { Put(0xcb, std::bit_cast<uint64_t>(v)); }
+  CAIRN_MSGPACK_WRITE void WriteFloat32(float v) { Put(0xca, std::bit_cast<uint32_t>(v)); }
+  CAIRN_MSGPACK_WRITE void WriteFloat64(double v) { Put(0xcb, std::bit_cast<uint64_t>(v)); }
 
   // UTF-8 text. OldSpec mode never uses str8: 32 to 65535 bytes take str16.
-  void WriteString(std::string_view s) {
+  CAIRN_MSGPACK_WRITE void WriteString(std::string_view s) {
     WriteStringHeader(s.size());
     PutBytes(s.data(), s.size());
   }
-  void WriteStringHeader(size_t length) {
+  CAIRN_MSGPACK_WRITE void WriteStringHeader(size_t length) {
     if (length <= 31) return Put1(static_cast<uint8_t>(0xa0 | length));
     if (length <= UINT8_MAX && !options_.OldSpec) return Put(0xd9, static_cast<uint8_t>(length));
     if (length <= UINT16_MAX) return Put(0xda, static_cast<uint16_t>(length));
@@ -81,11 +87,11 @@ class Writer {
 
   // A byte array: bin8/16/32, or in OldSpec mode the string headers (fixstr, str16,
   // str32), the older MessagePack format having no binary type.
-  void WriteBytes(std::span<const std::byte> bytes) {
+  CAIRN_MSGPACK_WRITE void WriteBytes(std::span<const std::byte> bytes) {
     WriteBytesHeader(bytes.size());
     PutBytes(bytes.data(), bytes.size());
   }
-  void WriteBytesHeader(size_t length) {
+  CAIRN_MSGPACK_WRITE void WriteBytesHeader(size_t length) {
     if (options_.OldSpec) {
       if (length <= 31) return Put1(static_cast<uint8_t>(0xa0 | length));
       if (length <= UINT16_MAX) return Put(0xda, static_cast<uint16_t>(length));
@@ -97,12 +103,12 @@ class Writer {
   }
 
   // Containers: fix form up to 15 entries, then 16- and 32-bit counts.
-  void WriteArrayHeader(size_t count) {
+  CAIRN_MSGPACK_WRITE void WriteArrayHeader(size_t count) {
     if (count <= 15) return Put1(static_cast<uint8_t>(0x90 | count));
     if (count <= UINT16_MAX) return Put(0xdc, static_cast<uint16_t>(count));
     Put(0xdd, Length32(count, "an array"));
   }
-  void WriteMapHeader(size_t count) {
+  CAIRN_MSGPACK_WRITE void WriteMapHeader(size_t count) {
     if (count <= 15) return Put1(static_cast<uint8_t>(0x80 | count));
     if (count <= UINT16_MAX) return Put(0xde, static_cast<uint16_t>(count));
     Put(0xdf, Length32(count, "a map"));
@@ -116,18 +122,18 @@ class Writer {
   void Clear() { size_ = 0; }
 
  private:
-  std::byte* Extend(size_t n) {
-    if (buf_.size() - size_ < n) Grow(n);
+  CAIRN_MSGPACK_WRITE std::byte* Extend(size_t n) {
+    if (buf_.size() - size_ < n) [[unlikely]] Grow(n);
     std::byte* p = buf_.data() + size_;
     size_ += n;
     return p;
   }
-  void Grow(size_t n);
+  [[gnu::noinline]] void Grow(size_t n);
 
-  void Put1(uint8_t b) { *Extend(1) = static_cast<std::byte>(b); }
+  CAIRN_MSGPACK_WRITE void Put1(uint8_t b) { *Extend(1) = static_cast<std::byte>(b); }
   // The type byte, then `v` big-endian in its own width.
   template <std::unsigned_integral U>
-  void Put(uint8_t code, U v) {
+  CAIRN_MSGPACK_WRITE void Put(uint8_t code, U v) {
     std::byte* p = Extend(1 + sizeof(U));
     p[0] = static_cast<std::byte>(code);
     if constexpr (sizeof(U) > 1 && std::endian::native == std::endian::little) {
@@ -137,12 +143,12 @@ class Writer {
     }
     std::memcpy(p + 1, &v, sizeof(U));
   }
-  uint32_t Length32(size_t length, const char* what) {
+  CAIRN_MSGPACK_WRITE uint32_t Length32(size_t length, const char* what) {
     if (length > UINT32_MAX) ThrowTooLong(what, length);
     return static_cast<uint32_t>(length);
   }
   [[noreturn]] static void ThrowTooLong(const char* what, size_t length);
-  void PutBytes(const void* data, size_t n) {
+  CAIRN_MSGPACK_WRITE void PutBytes(const void* data, size_t n) {
     if (n != 0) std::memcpy(Extend(n), data, n);
   }
 
@@ -152,3 +158,5 @@ class Writer {
 };
 
 }  // namespace cairn::msgpack
+
+#undef CAIRN_MSGPACK_WRITE

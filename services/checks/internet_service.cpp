@@ -34,6 +34,8 @@ async::Task<bool> InternetService::InitializeProcess() {
   SetState(online ? ServiceState::Success : ServiceState::Failed);
   if (online) {
     nextPause_ = kFirstReprobePause;
+  } else if (SyncServer.empty()) {
+    world_->Log().Log(std::string(log) + " No probe address is set: the game plays offline");
   } else {
     world_->Log().LogWarning(std::string(log) + " No answer from " + SyncServer + " after " +
                              std::to_string(TimeSyncTryCount) + " attempts");
@@ -50,7 +52,7 @@ async::Task<bool> InternetService::CheckInternet() {
 }
 
 async::Task<bool> InternetService::CheckInternetHandle() {
-  std::int32_t attemptsLeft = TimeSyncTryCount;
+  std::int32_t attemptsLeft = SyncServer.empty() ? 0 : TimeSyncTryCount;
   bool success = false;
   while (!success && attemptsLeft > 0) {
     --attemptsLeft;
@@ -87,7 +89,8 @@ async::Task<RequestAnswer> InternetService::Request(std::shared_ptr<engine::WebR
 }
 
 void InternetService::ScheduleReprobe() {
-  if (reprobePending_ || loop_ == nullptr) return;
+  // Without an address a probe could only fail again.
+  if (reprobePending_ || loop_ == nullptr || SyncServer.empty()) return;
   reprobePending_ = true;
   const std::chrono::milliseconds pause = nextPause_;
   nextPause_ = std::min<std::chrono::milliseconds>(nextPause_ * 2, kReprobePauseCap);

@@ -7,11 +7,15 @@
 // the service Failed, so the services manager comes back to it; the service then probes again by
 // itself after a pause that grows (1 s, doubling up to a minute) until one probe succeeds, so an
 // offline start holds the later services only until the network is back.
+//
+// No address is built in. Without one (SyncServer empty) a probe fails at once without a
+// request, and nothing probes again by itself: nobody can set one while the game runs.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
@@ -31,10 +35,6 @@ namespace cairn {
 
 class InternetService;
 
-// The probe's address when none is configured.
-inline constexpr std::string_view kDefaultTimeEndpoint = "https://time.cairn.example/api/datetime";
-
-
 struct RequestAnswer {
   bool IsSuccess = false;
   std::shared_ptr<engine::WebRequest> Request;  // sent and ended, with its response
@@ -51,7 +51,7 @@ class InternetService final : public AbstractService {
   ~InternetService() override;
 
   std::int32_t TimeSyncTryCount = 15;
-  std::string SyncServer{kDefaultTimeEndpoint};
+  std::string SyncServer;  // empty: none, the game is offline
 
   bool IsNecessary() const override { return true; }
   void Inject(ServicesManager& servicesManager) override;
@@ -88,7 +88,7 @@ class InternetService final : public AbstractService {
 class InternetSettings final : public IServiceSettings<InternetService> {
  public:
   CAIRN_TYPE(InternetSettings, "Services.Checks.InternetSettings", types::Interfaces<IServiceSettings<InternetService>>);
-  std::string SyncServer{kDefaultTimeEndpoint};
+  std::string SyncServer;
   std::int32_t SyncAttempts = 3;
 };
 

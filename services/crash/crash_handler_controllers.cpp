@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "platform/sdk/service_sdks.h"
+#include "platform/text/utf8.h"
 #include "services/firebase/service_sdks.h"
 
 #ifndef CAIRN_CRASH_REPORTING_KEY
@@ -78,11 +79,19 @@ ICrashHandler* CrashHandlerControllers::Handler(engine::World& world) {
   return slot != nullptr ? slot->Handler.get() : nullptr;
 }
 
+std::string_view CrashHandlerControllers::CutStackTrace(std::string_view stackTrace) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < stackTrace.size() && characters < kStackTraceLimit; ++characters) {
+    end += utf8::DecodeAt(stackTrace, end).Length;
+  }
+  return stackTrace.substr(0, end);
+}
+
 void CrashHandlerControllers::Application_logMessageReceived(ICrashHandler& handler, std::string_view condition,
                                                              std::string_view stackTrace, engine::LogMessageType type) {
   if (type != engine::LogMessageType::Exception) return;
   try {
-    handler.LogException(std::string(condition), std::string(stackTrace.substr(0, kStackTraceLimit)));
+    handler.LogException(std::string(condition), std::string(CutStackTrace(stackTrace)));
   } catch (...) {
     // Reporting must never raise a log line of its own.
   }

@@ -52,7 +52,10 @@ class SplunkController final : public ICrashHandler {
 
 class CrashHandlerControllers {
  public:
+  // Characters of the stack trace a report carries.
   static constexpr std::size_t kStackTraceLimit = 200;
+  // Its first kStackTraceLimit characters, never cutting one in two.
+  static std::string_view CutStackTrace(std::string_view stackTrace);
 
   // The key this build was configured with; empty when none.
   static std::string BuildApiKey();

@@ -1,7 +1,6 @@
 #include "services/gamestats/game_stats_service.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "framework/services/game_engine_event_listener.h"
 #include "framework/services/services_manager.h"
 #include "platform/sdk/games_platform.h"
+#include "platform/text/composite_format.h"
 #include "services/play/google_play_games_service.h"
 
 namespace cairn {
@@ -311,7 +311,8 @@ Callback<> GooglePlayGamesGameStats::Upload() {
 // ---- the flush driver ----
 
 void GameStatsFlushDriver::Start(engine::World& world, async::MainLoop& loop) {
-  if (IsRunning()) return;
+  // A world that quits plays no more: a listener made now would outlive everything it serves.
+  if (IsRunning() || world.IsQuitting()) return;
   world_ = &world;
   loop_ = &loop;
   if (flushOnPause_) {
@@ -473,24 +474,31 @@ Callback<> GameStatsService::Enqueue(const std::string& eventName, std::vector<G
   if (Callback<> checked = CheckProperties(definition, properties); checked.IsFailed()) return checked;
 
   const bool immediate = sendAtOnce || definition.FlushImmediately;
+  bool dropNew = false;
   if (!immediate) {
     const std::size_t capacity = static_cast<std::size_t>(std::max(1, config_->MaxPendingEvents));
     if (pending_.size() >= capacity) {
-      // The oldest ordinary record goes; immediate ones are never dropped.
-      auto oldest = std::find_if(pending_.begin(), pending_.end(), [this](const GameStatRecord& record) {
-        const auto def = byName_->find(record.EventName);
-        return def == byName_->end() || !def->second->FlushImmediately;
-      });
-      if (oldest == pending_.end()) oldest = pending_.begin();
-      pending_.erase(oldest);
+      // The oldest ordinary record goes; immediate ones are never dropped, so with none but them
+      // queued the new record is the oldest ordinary one.
+      const auto oldest = std::find(pendingImmediate_.begin(), pendingImmediate_.end(), false);
+      if (oldest == pendingImmediate_.end()) {
+        dropNew = true;
+      } else {
+        const auto at = oldest - pendingImmediate_.begin();
+        pending_.erase(pending_.begin() + at);
+        pendingImmediate_.erase(oldest);
+      }
       ++droppedCount_;
       if (droppedCount_ == 1 || droppedCount_ % 50 == 0)
         Warn(tag + " queue is full (" + std::to_string(capacity) + "), dropping oldest events. Dropped so far: " +
              std::to_string(droppedCount_));
     }
   }
-  pending_.push_back({eventName, std::move(properties)});
-  Verbose(tag + " enqueue " + pending_.back().ToString() + " (pending " + std::to_string(pending_.size()) + ")");
+  if (!dropNew) {
+    pending_.push_back({eventName, std::move(properties)});
+    pendingImmediate_.push_back(immediate);
+    Verbose(tag + " enqueue " + pending_.back().ToString() + " (pending " + std::to_string(pending_.size()) + ")");
+  }
   if (!immediate && pending_.size() < static_cast<std::size_t>(std::max(1, config_->FlushThreshold)))
     return Callback<>::Success;
   const Callback<> flushed = Flush(immediate);
@@ -515,6 +523,7 @@ Callback<> GameStatsService::Flush(bool force) {
       return submitted;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+    pendingImmediate_.erase(pendingImmediate_.begin(), pendingImmediate_.begin() + static_cast<std::ptrdiff_t>(count));
     Verbose(tag + " submitted " + std::to_string(count) + " to " + behaviour_->Name() + ": " + Joined(chunk_, "; ") + " (" +
             std::to_string(pending_.size()) + " left in queue)");
     chunk_.clear();
@@ -526,9 +535,8 @@ Callback<> GameStatsService::Upload(bool force) {
   const std::string tag(log);
   const double now = Now();
   if (!force && lastUploadTime_ && now - *lastUploadTime_ < config_->MinUploadIntervalSeconds) {
-    char left[32];
-    std::snprintf(left, sizeof left, "%.1f", config_->MinUploadIntervalSeconds - (now - *lastUploadTime_));
-    Verbose(tag + " upload throttled, " + left + " s left of the min interval");
+    const double left = config_->MinUploadIntervalSeconds - (now - *lastUploadTime_);
+    Verbose(tag + " upload throttled, " + FormatArg(left).Format("0.#") + " s left of the min interval");
     return Callback<>::Success;
   }
   const Callback<> uploaded = behaviour_->Upload();

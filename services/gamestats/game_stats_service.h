@@ -279,6 +279,9 @@ class GameStatsService final : public AbstractService {
   std::shared_ptr<IGameStatsBehaviour> behaviour_;
   std::optional<std::map<std::string, const GameStatEventDefinition*>> byName_;
   std::vector<GameStatRecord> pending_;
+  // Beside each pending record: whether it was recorded to go at once, which a full queue never
+  // drops (a failed flush can leave such a record queued).
+  std::vector<bool> pendingImmediate_;
   std::vector<GameStatRecord> chunk_;
   std::int32_t droppedCount_ = 0;
   std::optional<double> lastUploadTime_;  // none: the first upload is never held back

@@ -135,39 +135,45 @@ async::Task<void> Achieve::Initialize() {
 async::Task<bool> Achieve::Increment(std::int32_t value) {
   // The stored steps are read only once the step before has settled them.
   const async::GatePass pass = co_await gate_.Enter();
+  const std::weak_ptr<bool> alive = alive_;
   bool taken = false;
   try {
     taken = co_await achievment_.Increment(value + increment_.Value());
   } catch (...) {
-    increment_.SetValue(increment_.Value() + value);
+    if (!alive.expired()) increment_.SetValue(increment_.Value() + value);
     throw;
   }
+  if (alive.expired()) co_return taken;
   increment_.SetValue(taken ? 0 : increment_.Value() + value);
   co_return taken;
 }
 
 async::Task<bool> Achieve::Reveal() {
   const async::GatePass pass = co_await gate_.Enter();
+  const std::weak_ptr<bool> alive = alive_;
   bool taken = false;
   try {
     taken = co_await achievment_.Reveal();
   } catch (...) {
-    shouldReveal_.SetValue(true);
+    if (!alive.expired()) shouldReveal_.SetValue(true);
     throw;
   }
+  if (alive.expired()) co_return taken;
   shouldReveal_.SetValue(!taken);
   co_return taken;
 }
 
 async::Task<bool> Achieve::Unlock() {
   const async::GatePass pass = co_await gate_.Enter();
+  const std::weak_ptr<bool> alive = alive_;
   bool taken = false;
   try {
     taken = co_await achievment_.Unlock();
   } catch (...) {
-    shouldUnlock_.SetValue(true);
+    if (!alive.expired()) shouldUnlock_.SetValue(true);
     throw;
   }
+  if (alive.expired()) co_return taken;
   shouldUnlock_.SetValue(!taken);
   co_return taken;
 }
@@ -266,12 +272,15 @@ void GoogleAchievementsService::ShowAchievementsUI() {
 
 namespace {
 
-std::function<void(bool)> Reporting(engine::World& world, std::string success, std::string failure,
-                                    std::function<void(bool)> onComplete) {
-  return [&world, success = std::move(success), failure = std::move(failure),
-          onComplete = std::move(onComplete)](bool taken) {
-    if (taken) world.Log().Log(success);
-    else world.Log().LogWarning(failure);
+// The platform may answer after the service went; only a live service's world is told.
+std::function<void(bool)> Reporting(engine::World& world, const std::shared_ptr<bool>& alive, std::string success,
+                                    std::string failure, std::function<void(bool)> onComplete) {
+  return [world = &world, alive = std::weak_ptr<bool>(alive), success = std::move(success),
+          failure = std::move(failure), onComplete = std::move(onComplete)](bool taken) {
+    if (!alive.expired()) {
+      if (taken) world->Log().Log(success);
+      else world->Log().LogWarning(failure);
+    }
     if (onComplete) onComplete(taken);
   };
 }
@@ -284,7 +293,7 @@ void GoogleAchievementsService::UnlockAchievement(const std::string& achievement
     return;
   }
   SignedInPlatform(world_)->UnlockAchievement(
-      achievementId, Reporting(*world_, "Achievement unlocked: " + achievementId,
+      achievementId, Reporting(*world_, alive_, "Achievement unlocked: " + achievementId,
                                "Failed to unlock achievement: " + achievementId, std::move(onComplete)));
 }
 
@@ -294,7 +303,7 @@ void GoogleAchievementsService::RevealAchievement(const std::string& achievement
     return;
   }
   SignedInPlatform(world_)->RevealAchievement(
-      achievementId, Reporting(*world_, "Achievement revealed: " + achievementId,
+      achievementId, Reporting(*world_, alive_, "Achievement revealed: " + achievementId,
                                "Failed to reveal achievement: " + achievementId, std::move(onComplete)));
 }
 
@@ -306,7 +315,7 @@ void GoogleAchievementsService::IncrementAchievement(const std::string& achievem
   }
   SignedInPlatform(world_)->IncrementAchievement(
       achievementId, stepsToAdd,
-      Reporting(*world_, "Achievement incremented: " + achievementId + " (+" + std::to_string(stepsToAdd) + ")",
+      Reporting(*world_, alive_, "Achievement incremented: " + achievementId + " (+" + std::to_string(stepsToAdd) + ")",
                 "Failed to increment achievement: " + achievementId, std::move(onComplete)));
 }
 
@@ -322,7 +331,9 @@ GoogleAchievementsService::LoadAchievementDescriptionsAsync() {
 }
 
 async::Task<bool> GoogleAchievementsService::Initialize() {
+  const std::weak_ptr<bool> alive = alive_;
   const auto descriptions = co_await LoadAchievementDescriptionsAsync();
+  if (alive.expired()) co_return true;
   if (descriptions && world_ != nullptr) {
     EngineLog& out = world_->Log();
     out.Log(std::to_string(descriptions->size()));

@@ -176,6 +176,8 @@ class Achieve final : public IAchievement {
   IAchievement& achievment_;
   std::string id_;
   async::AsyncGate gate_;
+  // Tells a step whose platform answer comes after the service went (a reload) to leave this be.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace achievement_cache
@@ -252,6 +254,8 @@ class GoogleAchievementsService final : public AbstractService {
 
  private:
   engine::World* world_ = nullptr;
+  // A platform answer that comes after the service went is handed on, but not logged through it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace cairn

@@ -73,9 +73,8 @@ bool GooglePlayGamesAuthentication::HasInstance() const {
 
 bool GooglePlayGamesAuthentication::IsAuthorized() { return HasInstance() && api_ && api_->IsAuthenticated(); }
 
-bool GooglePlayGamesAuthentication::SignedIn() {
-  if (!api_) throw std::logic_error(std::string(log) + " The games platform is not set up; Initialize first");
-  return api_->IsAuthenticated();
+Callback<bool> GooglePlayGamesAuthentication::NoPlatform() {
+  return Callback<>::Failed.With(std::string(log) + " Connect: there is no games platform to sign in to", false);
 }
 
 Callback<bool> GooglePlayGamesAuthentication::InternalError() {
@@ -94,7 +93,12 @@ Callback<bool> GooglePlayGamesAuthentication::Map(sdk::SignInStatus status) {
 }
 
 async::Task<Callback<bool>> GooglePlayGamesAuthentication::Connect(SignInInteractivity signInInteractivity) {
-  const bool signedIn = SignedIn();
+  // Without a platform (none on this device, or Initialize not run) the player is simply not
+  // signed in; only a prompt, which cannot be shown, is a failure.
+  if (!api_) {
+    co_return signInInteractivity == SignInInteractivity::NoPrompt ? Callback<>::Success.With(false) : NoPlatform();
+  }
+  const bool signedIn = api_->IsAuthenticated();
   if (signInInteractivity == SignInInteractivity::NoPrompt) co_return Callback<>::Success.With(signedIn);
   if (signedIn) co_return Callback<>::Success.With(true);
   if (signInInteractivity == SignInInteractivity::CanPromptAlways) {

@@ -9,7 +9,8 @@
 //
 // A sign-in answers success with whether the player is signed in now (a cancelled one is no
 // error); an internal error of the platform is a failure. The first sign-in of a run is the
-// platform's silent one, every later one its interactive one.
+// platform's silent one, every later one its interactive one. Without a games platform the
+// player is not signed in: NoPrompt answers so, and a prompt fails (NoPlatform).
 
 #include <cstdint>
 #include <memory>
@@ -119,13 +120,13 @@ class GooglePlayGamesAuthentication final : public IAuthenticationBehaviour {
   // The sign-in statuses as results; throws std::out_of_range naming "status" for any other.
   static Callback<bool> Map(sdk::SignInStatus status);
   static Callback<bool> InternalError();
+  // The answer to a prompting sign-in without a platform: a failure, data false.
+  static Callback<bool> NoPlatform();
 
   // For tests and bindings of other platforms: the api Initialize would make.
   void SetApi(std::shared_ptr<IGooglePlayAuthenticationApi> api) { api_ = std::move(api); }
 
  private:
-  bool SignedIn();
-
   engine::World* world_ = nullptr;
   std::optional<bool> isConnected_;
   HandlerList<std::optional<Callback<>>> onChangeAuthenticationState_;

@@ -137,16 +137,16 @@ async::Task<IGooglePlayGamesCloudApi::Answer<sdk::SavedGameMetadata>> GooglePlay
   co_return answer;
 }
 
-async::Task<void> GooglePlayCloudRuntime::Delete(sdk::SavedGameMetadata metadata) {
+async::Task<SavedGameRequestStatus> GooglePlayCloudRuntime::Delete(sdk::SavedGameMetadata metadata) {
   if (!metadata.IsOpen) {
     const auto opened = co_await OpenWithAutomaticConflictResolution(
         metadata.Name, sdk::SavedGameDataSource::ReadCacheOrNetwork, sdk::ConflictResolutionStrategy::UseManual);
-    if (opened.first != SavedGameRequestStatus::Success)
-      throw std::runtime_error(GetErrormessageForRequest(opened.first, "Delete"));
+    if (opened.first != SavedGameRequestStatus::Success) co_return opened.first;
     metadata = opened.second;
   }
   Log(" Delete " + metadata.Name);
   SavedGamesClient()->Delete(metadata);
+  co_return SavedGameRequestStatus::Success;
 }
 
 // ---- the behaviour ----
@@ -244,7 +244,9 @@ async::Task<Callback<CloudSave>> GooglePlayGamesCloud::Save(const std::string& n
 async::Task<Callback<>> GooglePlayGamesCloud::Delete(const CloudSave& cloudSave) {
   const auto found = metadatas_.find(cloudSave.Key);
   if (found == metadatas_.end()) co_return Callback<>::Failed.WithError("Missing save");
-  co_await Api().Delete(found->second);
+  const SavedGameRequestStatus status = co_await Api().Delete(found->second);
+  if (status != SavedGameRequestStatus::Success)
+    co_return Callback<>::Failed.WithError(GetErrormessageForRequest(status, "OpenWithAutomaticConflictResolution"));
   co_return Callback<>::Success;
 }
 

@@ -49,7 +49,8 @@ class IGooglePlayGamesCloudApi {
   virtual async::Task<Answer<sdk::SavedGameMetadata>> CommitUpdate(sdk::SavedGameMetadata metadata,
                                                                    sdk::SavedGameMetadataUpdate updateForMetadata,
                                                                    std::vector<std::uint8_t> updatedBinaryData) = 0;
-  virtual async::Task<void> Delete(sdk::SavedGameMetadata metadata) = 0;
+  // The status of the request that reached the platform (an open the delete needed first).
+  virtual async::Task<sdk::SavedGameRequestStatus> Delete(sdk::SavedGameMetadata metadata) = 0;
 };
 
 // Over the world's platform binding. A request fails with std::logic_error "Not Activate" before
@@ -66,8 +67,9 @@ class GooglePlayCloudRuntime final : public IGooglePlayGamesCloudApi {
   async::Task<Answer<sdk::SavedGameMetadata>> CommitUpdate(sdk::SavedGameMetadata metadata,
                                                            sdk::SavedGameMetadataUpdate updateForMetadata,
                                                            std::vector<std::uint8_t> updatedBinaryData) override;
-  // The platform deletes only an open saved game: one that is not is opened first.
-  async::Task<void> Delete(sdk::SavedGameMetadata metadata) override;
+  // The platform deletes only an open saved game: one that is not is opened first, and an open
+  // that fails is the answer.
+  async::Task<sdk::SavedGameRequestStatus> Delete(sdk::SavedGameMetadata metadata) override;
 
   // "MM/dd/yy hh:mm:ss <played time> <file name>", the time on a 12-hour clock.
   static std::string GetMetadataString(const sdk::SavedGameMetadata& metadata);

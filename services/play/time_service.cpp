@@ -45,8 +45,12 @@ std::int64_t NetworkTimeServiceBehaviour::GetMillisFromEpoch() { return NowMilli
 async::Task<RequestAnswer> NetworkTimeServiceBehaviour::Request() {
   const std::shared_ptr<InternetService> internet = Internet();
   if (!internet) co_return RequestAnswer{};
-  RequestAnswer answer =
-      co_await internet->Request(internet->MakeGet(_syncServer.empty() ? internet->SyncServer : _syncServer));
+  const std::string& address = _syncServer.empty() ? internet->SyncServer : _syncServer;
+  if (address.empty()) {
+    world_->Log().Log("[TimeService] No time endpoint is set: the clock is the device's");
+    co_return RequestAnswer{};
+  }
+  RequestAnswer answer = co_await internet->Request(internet->MakeGet(address));
   co_return answer;
 }
 

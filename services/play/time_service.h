@@ -67,7 +67,8 @@ class NetworkTimeServiceBehaviour : public ITimeServiceBehaviour {
   void Attach(ServicesManager& servicesManager) override;
   async::Task<RequestAnswer> Request();
 
-  // The time endpoint; empty: the internet probe's address.
+  // The time endpoint; empty: the internet probe's address. With neither, no request is made
+  // and the sync fails.
   std::string _syncServer;
   std::int64_t Diff() const { return diff_; }
 
@@ -133,7 +134,7 @@ class TimeService final : public AbstractService {
  private:
   engine::World* world_ = nullptr;
   std::int64_t timestamp_ = 0;
-  engine::WallTime dateTime_{};
+  engine::WallTime dateTime_ = engine::kYearOne;  // the zero date until the first reading
   double updateTime_ = 0;
   bool attached_ = false;
 };

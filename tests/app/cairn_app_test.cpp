@@ -161,21 +161,31 @@ std::string Problems(const std::string& err) {
     // Offline, the services behind the probe never come up: the achievement bridge says what it skips.
     const bool achievementsAway =
         line.starts_with("Warning [GPGS-Ach] ") && line.find("сервис не готов (") != std::string_view::npos;
-    if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway)
+    // A completed quest waits in the HUD's tracker for its reward: its entry says so at each refresh.
+    const bool questWaits = line.starts_with("Warning [QuestTracker] Unknown command None for state Completed");
+    if (!line.starts_with("Debug ") && !line.starts_with("Information ") && !offlineProbe && !achievementsAway &&
+        !questWaits)
       problems += line;
     at = end;
   }
   return problems;
 }
 
-// The all-modules hash a run started from and the one it ended with.
+// The all-modules hash a run started from and the one it ended with: the script's, or the one
+// the game's own commands after it left.
 std::optional<std::pair<std::string, std::string>> Hashes(const std::string& out) {
   static const std::regex start(R"(cairn: (?:new game|continuing the saved game): .*all-modules hash (-?\d+)\n)");
   static const std::regex end(R"(cairn: \d+ commands accepted, .*; all-modules hash (-?\d+)\n)");
+  static const std::regex own(R"(cairn: the game's own commands since the session leave all-modules hash (-?\d+)\n)");
   std::smatch s;
   std::smatch e;
   if (!std::regex_search(out, s, start) || !std::regex_search(out, e, end)) return std::nullopt;
-  return std::pair(s[1].str(), e[1].str());
+  std::string ended = e[1].str();
+  const std::string after = e.suffix().str();
+  for (auto it = std::sregex_iterator(after.begin(), after.end(), own); it != std::sregex_iterator(); ++it) {
+    ended = (*it)[1].str();
+  }
+  return std::pair(s[1].str(), ended);
 }
 
 class CairnApp : public ::testing::Test {

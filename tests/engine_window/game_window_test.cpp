@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "client/character/animation/character_rigs.h"
+#include "client/boot/world_content.h"
 #include "client/character/components/aiming_target.h"
-#include "client/character/components/selector.h"
 #include "client/character/player_controller.h"
 #include "client/character/player_template.h"
 #include "client/core/game_core.h"
@@ -37,6 +37,7 @@
 #include "client/ui/window_system.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/population/island_map_tool.h"
+#include "client/world/population/island_scenes.h"
 #include "core/executors/action.h"
 #include "engine/app/application.h"
 #include "engine/input/input.h"
@@ -72,15 +73,16 @@ class GameWindowTest : public test::WindowTest {
     }
     game = std::make_unique<testsupport::LocalGame>(world);
     const Definitions& definitions = *game->Root().GetDefinitions();
-    // What the game's start installs: the player as the spawn points make it, the selection
-    // marker, the HUD and the windows the scene loader shows.
+    // What the game's start installs: the player as the spawn points make it, what the islands
+    // are made of, the HUD and the windows the scene loader shows.
     Resources& resources = app.Resources();
     resources.AddTextFolder(testsupport::BundledDataDir());
     cairn::ui::GameItemExtentions::AddPlaceholderInteractionIcons(resources);
     if (!resources.Contains("ResourcesMap")) resources.AddResourceMapDocument();
     rigResources = std::make_unique<ResourceManager>(world, nullptr);
     InstallPlayerTemplate(world, LoadCharacterRigs(*rigResources), definitions);
-    InstallSelectorTemplates(world);
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, definitions);
     testsupport::AddItemIcons(world, definitions);
     cairn::ui::InstallWindowSystem(world);
     cairn::ui::InstallHud(world, &cairn::ui::AddHudWidgets);

@@ -13,34 +13,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "client/boot/headless_game_loop.h"
-#include "client/boot/tasks/logic_core_task.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/resources/scene_names.h"
-#include "client/ui/hud/hud_view.h"
-#include "client/ui/ui_windows_manager.h"
 #include "client/world/objects/island_resources.h"
-#include "client/world/population/island_map_tool.h"
 #include "client/world/population/player_spawner.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
-#include "core/executors/action.h"
-#include "core/executors/double_logic_command_executor.h"
-#include "core/logic/modules_changes_tracker.h"
 #include "engine/input/input.h"
-#include "engine/loop/frame_loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics.h"
@@ -50,9 +36,9 @@
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/location_objects_module.h"
+#include "tests/engine_window/shipped_window.h"
 #include "tests/engine_window/window_events.h"
 #include "tests/support/engine/engine_harness.h"
-#include "tests/support/source_paths.h"
 
 namespace cairn::engine::home_window {
 namespace {
@@ -68,90 +54,24 @@ struct NoToolTold {
   Lifetime lifetime;
 };
 
-class HomeWindowTest : public test::WindowTest {
+class HomeWindowTest : public test::ShippedWindowTest {
  protected:
-  void SetUp() override {
-    if (const std::string why = GameWindow::Unavailable(); !why.empty()) {
-      GTEST_SKIP() << "the window needs a display: " << why << " (the test command runs this under xvfb-run)";
-    }
-    // The main job's start, on this test's world: the game's content, then the runner that
-    // boots the game and, as with a window, leaves it to the person once the player is home.
-    settings.DataFolder = app.PersistentDataPath();
-    settings.BundledDataFolder = testsupport::BundledDataDir();
-    settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
-    InstallGameContent(world, settings);
-    HeadlessOptions options;
-    options.Log = engine.log;
-    options.RunFrames = [](World&, FrameLoop&) { return std::string(); };
-    GameObject& bootstrap = world.CreateObject("HeadlessSession");
-    world.KeepAcrossSceneLoads(bootstrap);
-    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
-    // The executor's maker, taken while the start-up's container answers (as the runner takes
-    // the network's), then asked for the executor it made.
-    std::shared_ptr<LocalExecutorsFactory> factory;
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          if (GameCore* core = GameCore::Instance(world); core != nullptr && factory == nullptr) {
-            factory = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
-          }
-          IslandMapTool* tool = IslandMapTool::Get(world);
-          return SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene && tool != nullptr &&
-                 tool->IsLoaded() && !world.FindGameObjectsWithTag("Player").empty();
-        },
-        std::chrono::seconds(60)))
-        << out.str() << err.str();
-    ASSERT_NE(out.str().find("the game is yours to play"), std::string::npos) << out.str() << err.str();
-
-    GameCore* core = GameCore::Instance(world);
-    ASSERT_NE(core, nullptr);
-    cmd = &core->SharedLogicCommands();
-    ASSERT_NE(factory, nullptr) << "a local game";
-    executor = factory->LastMade();
-    ASSERT_NE(executor, nullptr) << "a local game plays on two cores";
-    FacadeBase(*cmd).OnCommandEnd() += Action<>([this] {
-      ++commands;
-      if (!CoresAgree()) ++disagreements;
-    });
-    core->GameEvents().SubscribeTo(BindEventHandler<&NoToolTold::On>(&noTool));
-    player = world.FindGameObjectsWithTag("Player").front();
-    controller = player->GetComponent<PlayerController>();
-    ASSERT_NE(controller, nullptr);
-    hud = cairn::ui::UiWindowsManager::Instance(world).Get<cairn::ui::HUDView>();
-    ASSERT_NE(hud, nullptr) << "the HUD over home";
-
-    GameWindowSettings windowSettings;
+  HomeWindowTest() {
     windowSettings.Zoom = kZoom;
     windowSettings.Centre = kViewCentre;
-    std::string error;
-    window = GameWindow::Open(world, windowSettings, error);
-    ASSERT_NE(window, nullptr) << error;
   }
-  void TearDown() override {
-    window.reset();
-    test::EngineTest::TearDown();
+  void SetUp() override {
+    test::ShippedWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&NoToolTold::On>(&noTool));
   }
 
-  bool CoresAgree() const {
-    SharedLogicCore& a = executor->FirstCore();
-    SharedLogicCore& b = executor->SecondCore();
-    return a.Get<IModulesChangesTracker>()->ModulesHash() == b.Get<IModulesChangesTracker>()->ModulesHash() &&
-           a.SerializedState() == b.SerializedState();
-  }
-  Vector3 At() const { return player->GetTransform().Position(); }
-  int32_t CountOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(*cmd)->Count(item); }
+  int32_t CountOf(const char* item) { return MemberOf<PlayerInventoryModuleCmd>(*game.cmd)->Count(item); }
   IslandResource* Resource(const std::string& configId) {
     for (IslandResource* r : world.FindObjectsOfType<IslandResource>()) {
       if (r->GetConfigId() == configId) return r;
     }
     return nullptr;
-  }
-  GameObject& HudPart(const char* path) {
-    Transform* t = hud->GetTransform().Find(path);
-    EXPECT_NE(t, nullptr) << path;
-    return t->GetGameObject();
-  }
-  Vector2 HudPartInWindow(const char* path) {
-    return window->WindowPointOf(HudPart(path).GetComponent<RectTransform>()->WorldRect().Center());
   }
 
   // Holds a key until there() holds (within a limit), then lets it go.
@@ -177,7 +97,7 @@ class HomeWindowTest : public test::WindowTest {
   // new item).
   void ExpectUseRefused(ToolTypes tool) {
     const Vector3 from = At();
-    const int commandsThen = commands;
+    const int commandsThen = game.commands;
     const std::size_t toldThen = noTool.Told.size();
     const int woodThen = CountOf("wood");
     test::PushKey(*window, SDLK_e, true);
@@ -188,24 +108,13 @@ class HomeWindowTest : public test::WindowTest {
     ASSERT_GT(noTool.Told.size(), toldThen) << "the logic tells that a tool is missing";
     EXPECT_EQ(noTool.Told.back().ToolType, tool);
     EXPECT_FALSE(noTool.Told.back().NeedBetter);
-    EXPECT_EQ(commands, commandsThen);
+    EXPECT_EQ(game.commands, commandsThen);
     EXPECT_EQ(CountOf("wood"), woodThen);
     EXPECT_EQ(CountOf("stone"), 0);
     EXPECT_LT(Vector3::Distance(At(), from), 0.1f);
   }
 
-  AppSettings settings;
-  HeadlessRunResult result;
-  std::ostringstream out;
-  std::ostringstream err;
-  Commands* cmd = nullptr;
-  std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
-  GameObject* player = nullptr;
-  PlayerController* controller = nullptr;
-  cairn::ui::HUDView* hud = nullptr;
   NoToolTold noTool;
-  int commands = 0;
-  int disagreements = 0;
 };
 
 TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickaxe) {
@@ -241,13 +150,13 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
 
   // With a stone axe (the driftwood isle's chest holds one), E held: the player walks to the
   // palm and chops it with the axe from the inventory; the wood reaches the inventory.
-  MemberOf<StoragesModuleCmd>(*cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone_axe", 1, 0, 1.0f);
   ASSERT_EQ(CountOf("stone_axe"), 1);
-  const int commandsBefore = commands;
+  const int commandsBefore = game.commands;
   ASSERT_TRUE(HoldKeyUntil(SDLK_e, [&] { return CountOf("wood") > 0; }, 3600))
       << "the held use key chops until wood drops";
   ASSERT_TRUE(FramesUntil([&] { return !controller->IsUsing(); }, 600));
-  EXPECT_GT(commands, commandsBefore);
+  EXPECT_GT(game.commands, commandsBefore);
   EXPECT_LT(Vector3::Distance(At(), palmAt), 3.0f);
   EXPECT_EQ(CountOf("stone_axe"), 1) << "the axe went back to the inventory";
 
@@ -279,12 +188,9 @@ TEST_F(HomeWindowTest, ANewGameWalksToThePalmChopsItThenFindsTheRockNeedsAPickax
   // and nothing else happens.
   ExpectUseRefused(ToolTypes::Pickaxe);
 
-  EXPECT_EQ(disagreements, 0);
-  EXPECT_TRUE(CoresAgree());
-  const ui::UiPicture shown = window->ReadPixels();
-  const std::filesystem::path path = testsupport::BuildDir() / "window_pictures" / "home_window.png";
-  shown.SavePng(path);
-  std::printf("the window as shown: %s\n", path.string().c_str());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  SavePicture("home_window");
 }
 
 }  // namespace

@@ -102,7 +102,11 @@ class BotController final : public engine::Behaviour,
   engine::Transform& Transform() const override { return GetTransform(); }
   const IBotStats* BotStats() const override { return _stats ? &*_stats : nullptr; }
   float GetMoveSpeed() const override;
-  float GetHealthRate() const override { return _health / _maxHealth; }
+  // Health over maximum health; 0 for a body whose maximum is 0 (an enemy defined without
+  // health), never NaN, so every reader of the fraction sees it as spent.
+  float GetHealthRate() const override { return HealthShare(1.0f); }
+  // The same in percent.
+  float GetHealthPercent() const { return HealthShare(100.0f); }
   bool IsInHearZone(engine::Vector3 target) const override;
   bool IsInVision(engine::Vector3 target) const override;
   std::string GetNameKey() const override;
@@ -169,6 +173,8 @@ class BotController final : public engine::Behaviour,
   const EnemyConfig* _enemyConfig = nullptr;
   std::optional<EnemyBotStats> _stats;
   Weapon _weapon;
+  float HealthShare(float scale) const { return _maxHealth > 0.0f ? _health * scale / _maxHealth : 0.0f; }
+
   float _maxHealth = 100.0f;
   float _health = 100.0f;
   float _hearingRadius = 0.0f;

@@ -82,18 +82,18 @@ ControllerPtr CrabRig(World& world) {
   return statics.Rig;
 }
 
-void InstallCrabTemplates(World& world) {
+void DeclareEnemyBodyClipMethods(World& world) {
   CrabStatics& statics = world.Statics().Get<CrabStatics>();
-  if (!statics.MethodsDeclared) {
-    statics.MethodsDeclared = true;
-    world.ClipMethods().Declare("SendEvent", &BotController::SendEvent);
-    world.ClipMethods().Declare("AnimationEffect_Sound", &BotController::AnimationEffect_Sound);
-  }
-  InstallBotHealthBarTemplate(world);
+  if (statics.MethodsDeclared) return;
+  statics.MethodsDeclared = true;
+  world.ClipMethods().Declare("SendEvent", &BotController::SendEvent);
+  world.ClipMethods().Declare("AnimationEffect_Sound", &BotController::AnimationEffect_Sound);
+}
+
+void InstallCrabTemplates(World& world) {
   Resources& resources = world.App().Resources();
-  for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
-    if (!resources.Contains(path)) resources.AddTemplate(path, BuildCrabTemplate);
-  }
+  for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) resources.AddTemplate(path, BuildCrabTemplate);
+  DeclareEnemyBodyClipMethods(world);
 }
 
 }  // namespace cairn

@@ -1,7 +1,7 @@
 #pragma once
 // The crab's scene templates, "crab_red" and "crab_blue" (the two looks of the bundled "crab"):
 // a body with its temporary-effect handler, combat-text anchor, aiming target, melee attacker,
-// mover and health bar ("HealthBar", registered with them), and an animator whose layer 1 strikes: while the attacker sets "isAttack" it plays
+// mover and health bar (the template "HealthBar", installed with the game's content), and an animator whose layer 1 strikes: while the attacker sets "isAttack" it plays
 // a 0.8 s claw swing tagged "Stoped" whose clip calls SendEvent at the blow. The world object that places a crab
 // adds itself and calls BotController::Setup("crab", ...).
 //
@@ -23,7 +23,11 @@ inline constexpr const char* kCrabBlueTemplatePath = "crab_blue";
 engine::ControllerPtr CrabRig(engine::World& world);
 // Builds a crab on root, as both templates are (for templates of the crab with more on it).
 void BuildCrabTemplate(engine::GameObject& root);
-// Registers both templates once per world, and the body's clip methods.
+// The enemy body's clip methods (BotController's), declared once per world: every installer of an
+// enemy built on the body asks for them.
+void DeclareEnemyBodyClipMethods(engine::World& world);
+// Registers both templates, and the body's clip methods. Not in the game's content: there the
+// island's mobs take these paths (island_mob_templates.h); a second registration throws.
 void InstallCrabTemplates(engine::World& world);
 
 }  // namespace cairn

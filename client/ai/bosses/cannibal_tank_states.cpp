@@ -18,7 +18,6 @@
 #include "engine/render/renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/world.h"
-#include "logic/survival/stats.h"
 
 namespace cairn::cannibal_tank {
 namespace {
@@ -236,7 +235,7 @@ bool GroundAttackCondition::Check(new_ai::IBot& bot) {
 bool CastRageCondition::Check(new_ai::IBot& bot) {
   if (_stateConfig.EffectsIDs.empty() || bot.StatesController().GetStateCastCount(AIStateType::CastRage) != 0) return false;
   const BotController& body = bot.Controller();
-  return body.GetStatValue(Stats::Health) / body.GetStatValue(Stats::MaxHealth) <= _stateConfig.HPThreshold;
+  return body.GetHealthRate() <= _stateConfig.HPThreshold;
 }
 
 // ---- builder ----

@@ -5,7 +5,6 @@
 #include "client/ai/bosses/animator_state_hooks.h"
 #include "client/ai/bosses/cannibal_tank_ai.h"
 #include "client/ai/bosses/cannibal_tank_states.h"
-#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
@@ -25,7 +24,6 @@ using T = new_ai::AIStateType;
 
 struct CannibalTankTemplateStatics {
   ControllerPtr Rig;
-  bool MethodsDeclared = false;
 };
 
 constexpr const char* kCannibalTankRig = R"({"name": "CannibalTankRig",
@@ -66,7 +64,9 @@ constexpr const char* kCannibalTankRig = R"({"name": "CannibalTankRig",
        {"name": "Rage", "clip": "Rage",
         "transitions": [{"to": "Empty", "conditions": [{"parameter": "CastRage", "mode": "ifNot"}]}]}]}}]})";
 
-void BuildCannibalTank(GameObject& root) {
+}  // namespace
+
+void BuildCannibalTankTemplate(GameObject& root) {
   BuildCrabTemplate(root);
   CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
   collider.SetRadius(0.7f);
@@ -81,8 +81,6 @@ void BuildCannibalTank(GameObject& root) {
   // no scan picks, before MeleeAttack, so a spawn behaviour that drops Idle starts the fight.
   tank._statesPriority = {T::CastRage, T::GroundAttack, T::Dead, T::MeleeAttack, T::Idle};
 }
-
-}  // namespace
 
 std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> CannibalTankSettings() {
   static const std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> settings = [] {
@@ -113,17 +111,9 @@ ControllerPtr CannibalTankRig(World& world) {
 }
 
 void InstallCannibalTankTemplate(World& world) {
-  CannibalTankTemplateStatics& statics = world.Statics().Get<CannibalTankTemplateStatics>();
-  if (!statics.MethodsDeclared) {
-    statics.MethodsDeclared = true;
-    // The body's own clip methods come with the enemy templates of the crab.
-    InstallCrabTemplates(world);
-    world.ClipMethods().Declare("SendAnimEvent", &CannibalTankAI::SendAnimEvent);
-  }
-  InstallBotHealthBarTemplate(world);
-  InstallCastMarkingTemplates(world);
-  Resources& resources = world.App().Resources();
-  if (!resources.Contains(kCannibalTankTemplatePath)) resources.AddTemplate(kCannibalTankTemplatePath, BuildCannibalTank);
+  world.App().Resources().AddTemplate(kCannibalTankTemplatePath, BuildCannibalTankTemplate);
+  DeclareEnemyBodyClipMethods(world);
+  world.ClipMethods().Declare("SendAnimEvent", &CannibalTankAI::SendAnimEvent);
 }
 
 }  // namespace cairn

@@ -19,6 +19,7 @@
 
 namespace cairn {
 namespace engine {
+class GameObject;
 class World;
 }  // namespace engine
 namespace cannibal_tank {
@@ -31,8 +32,11 @@ inline constexpr const char* kCannibalTankTemplatePath = "cannibal_tank";
 std::shared_ptr<const cannibal_tank::CannibalTankAIConfig> CannibalTankSettings();
 // The tank's animator controller, the same one for every call of a world.
 engine::ControllerPtr CannibalTankRig(engine::World& world);
-// Registers the template once per world, with the clip methods of the body and the tank and the
-// cast markings.
+// What the template "cannibal_tank" is made of, on root (for templates of the tank with more on
+// it).
+void BuildCannibalTankTemplate(engine::GameObject& root);
+// Registers the template, with the clip methods of the body and the tank. Its health bar and cast
+// markings come with the game's content.
 void InstallCannibalTankTemplate(engine::World& world);
 
 }  // namespace cairn

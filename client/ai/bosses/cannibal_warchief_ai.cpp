@@ -1,6 +1,7 @@
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -31,7 +32,6 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "logic/locations/island_object_defs.h"
-#include "logic/survival/stats.h"
 
 namespace cairn {
 
@@ -153,6 +153,7 @@ void CannibalWarchiefAI::StartMachine() {
   const std::string missing = MissingBossStates(listed, {WarchiefStates::Idle, WarchiefStates::Attack, WarchiefStates::Dead},
                                                 cannibal_warchief::WarchiefStateName);
   if (!missing.empty()) throw std::invalid_argument(missing);
+  if (const std::string shortCooldowns = ShortCooldowns(); !shortCooldowns.empty()) throw std::invalid_argument(shortCooldowns);
   _anim = GetComponentInChildren<engine::Animator>(true);
   _capsule = GetComponent<engine::CapsuleCollider>();
   if (engine::NavMeshAgent* agent = _navAgent.Get()) {
@@ -251,6 +252,40 @@ float CannibalWarchiefAI::SpecialCooldown(WarchiefStates state) const {
   }
 }
 
+float CannibalWarchiefAI::SpecialRun(WarchiefStates state) const {
+  const CannibalWarchiefAIStates& config = StatesConfig();
+  switch (state) {
+    case WarchiefStates::HeavyStrike: return config.HeavyStrikeStateConfig().CastTime;
+    case WarchiefStates::BattleRoar: return config.BattleRoarStateConfig().RoarPlayDelay;
+    case WarchiefStates::BladeStorm: return config.BladestormStateConfig().CastTime + config.BladestormStateConfig().DurationTime;
+    default: return 0;
+  }
+}
+
+// A special that cools down within its own run would be due again the moment it ends: such
+// settings are a mistake and refused at the start. Equal times count as too short, as the
+// state's timer and the boss's clock add up the same frames separately. The roar's run ends at
+// its clip's buff event, which the settings do not hold; its delay is the part they do.
+std::string CannibalWarchiefAI::ShortCooldowns() const {
+  const auto seconds = [](float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  };
+  std::string found;
+  std::vector<WarchiefStates> named;
+  for (const SpecialStateConfig& entry : _specialStates) {
+    const WarchiefStates state = entry.SpecialWarchiefState;
+    if (!IsSpecial(state) || SpecialCooldown(state) > SpecialRun(state)) continue;
+    if (std::find(named.begin(), named.end(), state) != named.end()) continue;
+    named.push_back(state);
+    if (!found.empty()) found += "; ";
+    found += "its " + cannibal_warchief::WarchiefStateName(state) + " cools down in " + seconds(SpecialCooldown(state)) +
+             " s, no longer than its run of " + seconds(SpecialRun(state)) + " s";
+  }
+  return found;
+}
+
 float CannibalWarchiefAI::SpecialHpThreshold(WarchiefStates state) const {
   const CannibalWarchiefAIStates& config = StatesConfig();
   switch (state) {
@@ -262,11 +297,14 @@ float CannibalWarchiefAI::SpecialHpThreshold(WarchiefStates state) const {
 }
 
 bool CannibalWarchiefAI::SwitchNextState() {
-  const BotController& body = Controller();
-  const float health = body.GetStatValue(Stats::Health) / body.GetStatValue(Stats::MaxHealth);
+  const float health = Controller().GetHealthRate();
   for (SpecialStateConfig& entry : _specialStates) {
     const WarchiefStates state = entry.SpecialWarchiefState;
     if (!IsSpecial(state)) continue;
+    // The special that is ending is never chosen again: the machine does not re-enter the state
+    // it is in, so the choice would keep it running (a roar whose buff comes after its cooldown
+    // ran out would never leave to summon).
+    if (state == _currentState) continue;
     if (entry.LastCastTime + SpecialCooldown(state) > _timer) continue;
     if (state == WarchiefStates::BattleRoar && (GetAddsSpawnCounter() > 0 || !AddMob::AllAddMobs(GetWorld()).empty())) continue;
     if (health > SpecialHpThreshold(state)) continue;

@@ -12,11 +12,12 @@
 //   boss._statesConfig = CannibalWarchiefSettings();
 //   boss.SetSpecialStates({HeavyStrike, BattleRoar, BladeStorm, Idle, Attack, Dead});
 //
-// A list without Idle, Attack or Dead (a states variant or spawn behaviour may leave one out)
-// is refused at the start with an error naming the boss and its variants: the AI never runs and
-// the body stays a passive target, though its death still opens the gate. A stun request
-// changes nothing: the warchief has no stun. The player is the bosses' shared handle
-// (boss_support.h). Main thread only.
+// A list without Idle, Attack or Dead (a states variant or spawn behaviour may leave one out),
+// or settings in which a listed special cools down before its run is over, is refused at the
+// start with an error naming the boss and its variants: the AI never runs and the body stays a
+// passive target, though its death still opens the gate. A stun request changes nothing: the
+// warchief has no stun. The player is the bosses' shared handle (boss_support.h). Main thread
+// only.
 
 #include <memory>
 #include <string>
@@ -148,6 +149,11 @@ class CannibalWarchiefAI final : public engine::Behaviour, public IBot {
   std::vector<WarchiefStates> ParseStates(const std::vector<std::string>& names) const;
   float SpecialCooldown(WarchiefStates state) const;
   float SpecialHpThreshold(WarchiefStates state) const;
+  // The shortest time a special runs from its choice: the strike's cast, the roar's delay, the
+  // storm's wind-up and chase.
+  float SpecialRun(WarchiefStates state) const;
+  // The listed specials whose cooldown does not outlast their run; empty when there are none.
+  std::string ShortCooldowns() const;
 
   engine::Signal<> _animationEvent;
   std::vector<engine::Ref<BossAdsSpawnPoint>> _spawnPoints;

@@ -7,7 +7,6 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_templates.h"
 #include "client/ai/bot/spider_templates.h"
-#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "client/world/mobs/add_mob.h"
 #include "engine/animation/animator.h"
@@ -28,7 +27,6 @@ using W = cannibal_warchief::WarchiefStates;
 
 struct CannibalWarchiefTemplateStatics {
   ControllerPtr Rig;
-  bool MethodsDeclared = false;
 };
 
 constexpr const char* kCannibalWarchiefRig = R"({"name": "CannibalWarchiefRig",
@@ -79,7 +77,9 @@ constexpr const char* kCannibalWarchiefRig = R"({"name": "CannibalWarchiefRig",
        {"name": "Spin", "clip": "Spin", "loop": true,
         "transitions": [{"to": "Empty", "conditions": [{"parameter": "MagicCastProceed", "mode": "ifNot"}]}]}]}}]})";
 
-void BuildCannibalWarchief(GameObject& root) {
+}  // namespace
+
+void BuildCannibalWarchiefTemplate(GameObject& root) {
   BuildCrabTemplate(root);
   CapsuleCollider& collider = *root.GetComponent<CapsuleCollider>();
   collider.SetRadius(0.7f);
@@ -92,6 +92,8 @@ void BuildCannibalWarchief(GameObject& root) {
   boss._statesConfig = CannibalWarchiefSettings();
   boss.SetSpecialStates({W::HeavyStrike, W::BattleRoar, W::BladeStorm, W::Idle, W::Attack, W::Dead});
 }
+
+namespace {
 
 void BuildCannibalWarchiefAdd(GameObject& root) {
   BuildBotTemplate(root, 0.8f, BloodType::Normal, ArenaAddStatesAsset(),
@@ -153,20 +155,11 @@ ControllerPtr CannibalWarchiefRig(World& world) {
 }
 
 void InstallCannibalWarchiefTemplate(World& world) {
-  CannibalWarchiefTemplateStatics& statics = world.Statics().Get<CannibalWarchiefTemplateStatics>();
-  if (!statics.MethodsDeclared) {
-    statics.MethodsDeclared = true;
-    // The body's and the bot AI's clip methods come with their own templates.
-    InstallCrabTemplates(world);
-    InstallBotTemplates(world);
-    InstallSpiderTemplates(world);
-    world.ClipMethods().Declare("SendAnimEvent", &CannibalWarchiefAI::SendAnimEvent);
-  }
-  InstallBotHealthBarTemplate(world);
-  InstallCastMarkingTemplates(world);
   Resources& resources = world.App().Resources();
-  if (!resources.Contains(kCannibalWarchiefTemplatePath)) resources.AddTemplate(kCannibalWarchiefTemplatePath, BuildCannibalWarchief);
-  if (!resources.Contains(kCannibalWarchiefAddTemplatePath)) resources.AddTemplate(kCannibalWarchiefAddTemplatePath, BuildCannibalWarchiefAdd);
+  resources.AddTemplate(kCannibalWarchiefTemplatePath, BuildCannibalWarchiefTemplate);
+  resources.AddTemplate(kCannibalWarchiefAddTemplatePath, BuildCannibalWarchiefAdd);
+  DeclareBotAiClipMethods(world);
+  world.ClipMethods().Declare("SendAnimEvent", &CannibalWarchiefAI::SendAnimEvent);
 }
 
 }  // namespace cairn

@@ -36,8 +36,11 @@ inline constexpr const char* kCannibalWarchiefAddTemplatePath = "cannibal_warchi
 std::shared_ptr<const CannibalWarchiefAIStates> CannibalWarchiefSettings();
 // The warchief's animator controller, the same one for every call of a world.
 engine::ControllerPtr CannibalWarchiefRig(engine::World& world);
-// Registers both templates once per world (a path registered already is kept), with the clip
-// methods of the body, the bot AI and the warchief, and the cast markings.
+// What the template "cannibal_warchief" is made of, on root (for templates of the warchief with
+// more on it).
+void BuildCannibalWarchiefTemplate(engine::GameObject& root);
+// Registers both templates, with the clip methods of the body, the bot AI and the warchief. Their
+// health bars and cast markings come with the game's content.
 void InstallCannibalWarchiefTemplate(engine::World& world);
 
 }  // namespace cairn

@@ -367,7 +367,7 @@ BotAllStates BotAi::CheckNextState() {
         break;
       case S::CastSpikes: {
         const auto& spikes = config.CastSpikesStateConfig;
-        qualifies = ready && body.GetStatValue(Stats::Health) * 100.0f / body.GetStatValue(Stats::MaxHealth) <= spikes.HPTreshold &&
+        qualifies = ready && body.GetHealthPercent() <= spikes.HPTreshold &&
                     World().Random().Value() > spikes.Chance;
         break;
       }

@@ -24,9 +24,7 @@ class BotAreaStrikeState : public BotAi::State {
  public:
   enum class Kind : int32_t { Cleave, TailStrike, GiantPunch, TailPrick };
 
-  // The hit streaks start at a random phase, as the melee attacker's do: from a zero phase even
-  // a certain hit would miss its first roll.
-  explicit BotAreaStrikeState(Kind kind) : _kind(kind), _randomDamage(DamageRandomObject::Random(_random)) {}
+  explicit BotAreaStrikeState(Kind kind) : _kind(kind) {}
   BotAllStates StateID() const override;
   void Enter() override;
   void Execute() override;
@@ -91,7 +89,6 @@ class CastBleedingState final : public BotAi::State {
 
 class TigerJumpState final : public BotAi::State {
  public:
-  TigerJumpState() : _randomDamage(DamageRandomObject::Random(_random)) {}
   BotAllStates StateID() const override { return BotAllStates::TigerJump; }
   void Enter() override;
   void Execute() override;

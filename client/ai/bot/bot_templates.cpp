@@ -9,8 +9,6 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_shaman_states.h"
 #include "client/ai/bot/spider_behaviours.h"
-#include "client/ai/bot/spider_templates.h"
-#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
@@ -107,6 +105,10 @@ void BuildBotTemplate(GameObject& root, float height, BloodType blood, std::shar
   BuildBot(root, height, blood, std::move(config), states);
 }
 
+void BuildEelTemplate(GameObject& root) {
+  BuildBot(root, 0.8f, BloodType::Normal, EelStatesAsset(), {S::Idle, S::Patrol, S::MeleeAttack, S::Evade, S::Stun, S::Dead});
+}
+
 std::shared_ptr<const AIStatesAsset> EelStatesAsset() {
   static const std::shared_ptr<const AIStatesAsset> asset = MeleeAsset();
   return asset;
@@ -150,19 +152,14 @@ ControllerPtr BotRig(World& world) {
   return statics.Rig;
 }
 
-void InstallBotTemplates(World& world) {
+void DeclareBotAiClipMethods(World& world) {
   BotTemplateStatics& statics = world.Statics().Get<BotTemplateStatics>();
-  if (!statics.MethodsDeclared) {
-    statics.MethodsDeclared = true;
-    // The body's own clip methods come with the enemy templates of the crab.
-    InstallCrabTemplates(world);
-    ClipMethodRegistry& methods = world.ClipMethods();
-    methods.Declare("SendEvent", &BotAi::SendEvent);
-    methods.Declare("SendAnimEvent", &BotAi::SendAnimEvent);
-  }
-  InstallBotHealthBarTemplate(world);
-  InstallCastMarkingTemplates(world);
-  InstallSpiderTemplates(world);
+  if (statics.MethodsDeclared) return;
+  statics.MethodsDeclared = true;
+  DeclareEnemyBodyClipMethods(world);
+  ClipMethodRegistry& methods = world.ClipMethods();
+  methods.Declare("SendEvent", &BotAi::SendEvent);
+  methods.Declare("SendAnimEvent", &BotAi::SendAnimEvent);
   // The shaman's spike cast puts the spiders' spike aura on itself and takes it off again.
   BotSpikeAuraHooks& spikes = world.Statics().Get<BotSpikeAuraHooks>();
   spikes.HasAura = [](const BotAi& bot) { return bot.GetGameObject().GetComponent<SkillIsActive>() != nullptr; };
@@ -177,21 +174,21 @@ void InstallBotTemplates(World& world) {
     aura.countdownActiveAbility = 10;
     aura.animatorEnemy = bot.GetAnim();
   };
+}
+
+void InstallBotTemplates(World& world) {
   Resources& resources = world.App().Resources();
-  const auto add = [&](const char* path, auto build) {
-    if (!resources.Contains(path)) resources.AddTemplate(path, build);
-  };
-  add(kEelTemplatePath, [](GameObject& root) {
-    BuildBot(root, 0.8f, BloodType::Normal, EelStatesAsset(),
-             {S::Idle, S::Patrol, S::MeleeAttack, S::Evade, S::Stun, S::Dead});
-  });
-  add(kWebSpiderTemplatePath, [](GameObject& root) {
+  resources.AddTemplate(kEelTemplatePath, BuildEelTemplate);
+  resources.AddTemplate(kWebSpiderTemplatePath, [](GameObject& root) {
     BuildBot(root, 0.8f, BloodType::Insectoid, WebSpiderStatesAsset(),
              {S::Idle, S::Patrol, S::MeleeAttack, S::WebShotSpider, S::Evade, S::Stun, S::Dead});
   });
-  add(kGasBotTemplatePath, [](GameObject& root) {
+  resources.AddTemplate(kGasBotTemplatePath, [](GameObject& root) {
     BuildBot(root, 1.0f, BloodType::Insectoid, GasBotStatesAsset(), {S::Gas, S::Dead});
   });
+  DeclareBotAiClipMethods(world);
+  // The web spider's shots hold the player in the spiders' web.
+  InstallSpiderBehaviours(world);
 }
 
 }  // namespace cairn

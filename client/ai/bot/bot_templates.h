@@ -45,8 +45,13 @@ engine::ControllerPtr BotRig(engine::World& world);
 // The body every bot template builds on, with its agent and a bot AI of these settings and states.
 void BuildBotTemplate(engine::GameObject& root, float height, BloodType blood, std::shared_ptr<const AIStatesAsset> config,
                       const std::vector<BotAllStates>& states);
-// Registers the three templates once per world, with the clip methods of the body and the AI
-// and the cast markings.
+// What the template "eel_green" is made of, on root (for templates of the eel with more on it).
+void BuildEelTemplate(engine::GameObject& root);
+// The clip methods of the body and the bot AI, and the AI's spike-aura hooks, declared once per
+// world: every installer of a template built on BuildBotTemplate asks for them.
+void DeclareBotAiClipMethods(engine::World& world);
+// Registers the three templates, with the clip methods of the body and the AI. Their health bars
+// and cast markings come with the game's content (bot_health_bar.h, cast_marking_templates.h).
 void InstallBotTemplates(engine::World& world);
 
 }  // namespace cairn

@@ -9,7 +9,6 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_templates.h"
 #include "client/ai/projectiles/projectile_events.h"
-#include "client/ai/projectiles/projectile_templates.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller_json.h"
 #include "engine/app/application.h"
@@ -225,24 +224,23 @@ std::shared_ptr<const AIStatesAsset> BeastStatesAsset() {
   return asset;
 }
 
+void BuildShamanTemplate(GameObject& root) {
+  BuildSkilledBot(root, 1.7f, 0.4f, RigOf(root.GetWorld(), true), ShamanStatesAsset(),
+                  {S::Idle, S::Patrol, S::ShamanMagicAttack, S::ShamanRage, S::ShamanFallback, S::BattelCry, S::ThrowBomb,
+                   S::Evade, S::Stun, S::Dead});
+}
+
+void BuildBeastTemplate(GameObject& root) {
+  BuildSkilledBot(root, 1.1f, 0.5f, RigOf(root.GetWorld(), false), BeastStatesAsset(),
+                  {S::Idle, S::Patrol, S::MeleeAttack, S::CastCleave, S::TailStrike, S::CastBleeding, S::TigerJump, S::Evade,
+                   S::Stun, S::Dead});
+}
+
 void InstallCasterBeastTemplates(World& world) {
-  InstallBotTemplates(world);
-  InstallProjectileContent(world);
   Resources& resources = world.App().Resources();
-  if (!resources.Contains(kShamanTemplatePath)) {
-    resources.AddTemplate(kShamanTemplatePath, [](GameObject& root) {
-      BuildSkilledBot(root, 1.7f, 0.4f, RigOf(root.GetWorld(), true), ShamanStatesAsset(),
-                      {S::Idle, S::Patrol, S::ShamanMagicAttack, S::ShamanRage, S::ShamanFallback, S::BattelCry,
-                       S::ThrowBomb, S::Evade, S::Stun, S::Dead});
-    });
-  }
-  if (!resources.Contains(kBeastTemplatePath)) {
-    resources.AddTemplate(kBeastTemplatePath, [](GameObject& root) {
-      BuildSkilledBot(root, 1.1f, 0.5f, RigOf(root.GetWorld(), false), BeastStatesAsset(),
-                      {S::Idle, S::Patrol, S::MeleeAttack, S::CastCleave, S::TailStrike, S::CastBleeding, S::TigerJump,
-                       S::Evade, S::Stun, S::Dead});
-    });
-  }
+  resources.AddTemplate(kShamanTemplatePath, BuildShamanTemplate);
+  resources.AddTemplate(kBeastTemplatePath, BuildBeastTemplate);
+  DeclareBotAiClipMethods(world);
 }
 
 }  // namespace cairn

@@ -20,6 +20,7 @@
 
 namespace cairn {
 namespace engine {
+class GameObject;
 class World;
 }  // namespace engine
 
@@ -33,7 +34,12 @@ inline constexpr const char* kShamanRageEffect = "shaman_rage_effect";
 std::shared_ptr<const AIStatesAsset> ShamanStatesAsset();
 std::shared_ptr<const AIStatesAsset> BeastStatesAsset();
 
-// Registers both templates once per world (the bundled bots' templates with them).
+// What the templates "shaman" and "beast" are made of, on root (for templates of them with more
+// on them).
+void BuildShamanTemplate(engine::GameObject& root);
+void BuildBeastTemplate(engine::GameObject& root);
+// Registers both templates, with the clip methods of the body and the bot AI. The projectiles they
+// throw, their health bars and cast markings come with the game's content.
 void InstallCasterBeastTemplates(engine::World& world);
 
 }  // namespace cairn

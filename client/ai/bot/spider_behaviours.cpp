@@ -26,13 +26,16 @@
 namespace cairn {
 namespace {
 
+struct SpiderBehaviourStatics {
+  bool Installed = false;
+};
+
 // The player's one green ring, which every web hold on the player shows.
 struct WebHoldMarking {
   engine::Ref<CastIndicator> Green;
 };
 
 CastIndicator& MakeMarking(engine::World& world, const char* path, engine::Transform& parent) {
-  InstallCastMarkingTemplates(world);
   const engine::GameObject* prefab = world.App().Resources().Load<engine::GameObject>(path);
   if (prefab == nullptr) throw std::runtime_error(std::string("no cast indicator template ") + path);
   engine::GameObject& copy = world.Instantiate(*prefab, &parent);
@@ -52,6 +55,9 @@ void SwitchOn(const engine::Ref<T>& part) {
 }  // namespace
 
 void InstallSpiderBehaviours(engine::World& world) {
+  SpiderBehaviourStatics& statics = world.Statics().Get<SpiderBehaviourStatics>();
+  if (statics.Installed) return;
+  statics.Installed = true;
   world.ClipMethods().Declare("SendEvent", &StartUpSpider::SendEvent);
   SpecialProjectile::SetWebStun(world, [](engine::GameObject& player) { player.AddComponent<StunneGGWebSpider>(); });
 }

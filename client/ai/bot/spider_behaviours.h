@@ -9,8 +9,9 @@
 // - SkillIsActive: the spike aura a caster leaves on itself: while the player is within Radius
 //   of it, one physical hit of DPS at most once a second, through the player's damage receiver;
 // - TriggerChargeAndBite: an empty component some mobs carry.
-// InstallSpiderBehaviours (called by the bot templates) declares the clip method and puts the
-// web on the world's web shots. Main thread only.
+// InstallSpiderBehaviours (called by the installers of the bot and spider templates) declares the
+// clip method and puts the web on the world's web shots, once per world. The markings come from
+// the cast markings' templates (cast_marking_templates.h). Main thread only.
 
 #include <string>
 

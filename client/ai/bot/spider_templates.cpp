@@ -25,7 +25,6 @@ using S = BotAllStates;
 
 struct SpiderTemplateStatics {
   ControllerPtr Rig;
-  bool Installed = false;
 };
 
 // The bot rig whose base layer starts rising and lands the rise through SendEvent at the clip's
@@ -106,18 +105,13 @@ ControllerPtr SpiderRig(World& world) {
 }
 
 void InstallSpiderTemplates(World& world) {
-  SpiderTemplateStatics& statics = world.Statics().Get<SpiderTemplateStatics>();
-  if (!statics.Installed) {
-    statics.Installed = true;
-    InstallSpiderBehaviours(world);
-  }
   Resources& resources = world.App().Resources();
-  if (!resources.Contains(kAmbushSpiderTemplatePath)) resources.AddTemplate(kAmbushSpiderTemplatePath, BuildAmbushSpider);
-  if (!resources.Contains(kArenaAddTemplatePath)) {
-    resources.AddTemplate(kArenaAddTemplatePath, [](GameObject& root) {
-      BuildBotTemplate(root, 0.8f, BloodType::Normal, ArenaAddStatesAsset(), {S::GoToPoint, S::MeleeAttack, S::Stun, S::Dead});
-    });
-  }
+  resources.AddTemplate(kAmbushSpiderTemplatePath, BuildAmbushSpider);
+  resources.AddTemplate(kArenaAddTemplatePath, [](GameObject& root) {
+    BuildBotTemplate(root, 0.8f, BloodType::Normal, ArenaAddStatesAsset(), {S::GoToPoint, S::MeleeAttack, S::Stun, S::Dead});
+  });
+  DeclareBotAiClipMethods(world);
+  InstallSpiderBehaviours(world);
 }
 
 }  // namespace cairn

@@ -6,7 +6,7 @@
 //   webs the player (Idle, SpiderRangeAttack, WebShotSpider, Stun, Dead);
 // - "arena_add": walks to its destination point, then fights in melee (GoToPoint, MeleeAttack,
 //   Stun, Dead).
-// InstallBotTemplates installs them with the spider behaviours.
+// InstallSpiderTemplates registers both, with the spider behaviours and the bot AI's clip methods.
 
 #include <memory>
 

@@ -139,16 +139,17 @@ class FiniteStateMachine {
     return true;
   }
 
-  // A veto is silent here. A missing key raised while the change runs (a state's own lookup in
-  // Exit or Enter included) is reported as an unknown identifier too.
+  // A veto is silent here. Only an identifier the machine does not hold is reported as unknown:
+  // a failure raised by the leaving state's Exit or the arriving state's Enter reaches the
+  // caller as it was raised, so a fault inside a state is not mistaken for a missing state.
   void ChangeState(const U& stateID) {
-    try {
-      const std::shared_ptr<State> state = _stateRef.at(stateID);
-      ChangeState(state);
-    } catch (const std::out_of_range&) {
+    const auto found = _stateRef.find(stateID);
+    if (found == _stateRef.end()) {
       throw std::runtime_error(std::string(kUnknownStateMessage) +
                                std::string(detail::IdentifierTypeName<U>()));
     }
+    const std::shared_ptr<State> state = found->second;
+    ChangeState(state);
   }
 
   void RevertToPreviousState() {

@@ -25,7 +25,6 @@ void InstallCastMarkingTemplates(engine::World& world) {
 }
 
 CastIndicator& InstantiateCastMarking(engine::World& world, engine::Transform& parent, const char* templatePath) {
-  InstallCastMarkingTemplates(world);
   const engine::GameObject* prefab = world.App().Resources().Load<engine::GameObject>(templatePath);
   if (prefab == nullptr) throw std::runtime_error(std::string("no cast indicator template ") + templatePath);
   engine::GameObject& copy = world.Instantiate(*prefab, &parent);

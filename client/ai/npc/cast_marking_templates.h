@@ -19,10 +19,11 @@ inline constexpr const char* kRedPlaneCastMarking = "[vfx]_castEffect_Plane_Red"
 inline constexpr const char* kGreenPlaneCastMarking = "[vfx]_castEffect_Plane_Green";
 inline constexpr const char* kBluePlaneCastMarking = "[vfx]_castEffect_Plane_Blue";
 
-// Registers each once per world.
+// Registers each, with the game's content; a second registration throws.
 void InstallCastMarkingTemplates(engine::World& world);
 // A copy of the marking as a child of parent, 0.1 above its origin, set up and hidden, as a
-// bot keeps one for its casts. Throws std::runtime_error for a template without an indicator.
+// bot keeps one for its casts. Throws std::runtime_error for a template that is not installed or
+// holds no indicator.
 CastIndicator& InstantiateCastMarking(engine::World& world, engine::Transform& parent, const char* templatePath);
 
 }  // namespace cairn

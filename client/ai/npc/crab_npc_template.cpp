@@ -1,6 +1,5 @@
 #include "client/ai/npc/crab_npc_template.h"
 
-#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/npc_template.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -38,10 +37,7 @@ constexpr const char* kCrabNpcTemplate = R"({"type": "NpcTemplate",
 }  // namespace
 
 void InstallCrabNpcTemplate(engine::World& world) {
-  InstallCastMarkingTemplates(world);  // the slam's marking
-  engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kCrabNpcTemplatePath)) return;
-  AddNpcTemplate(resources, kCrabNpcTemplatePath, kCrabNpcTemplate, MakeNpcTemplateRegistry());
+  AddNpcTemplate(world.App().Resources(), kCrabNpcTemplatePath, kCrabNpcTemplate, MakeNpcTemplateRegistry());
 }
 
 }  // namespace cairn

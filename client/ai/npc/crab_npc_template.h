@@ -19,7 +19,8 @@ class World;
 
 inline constexpr const char* kCrabNpcTemplatePath = "AI/Crab";
 
-// Registers the template unless it is there already.
+// Registers the template, with the game's content. Its slam's marking is a cast marking
+// (cast_marking_templates.h).
 void InstallCrabNpcTemplate(engine::World& world);
 
 }  // namespace cairn

@@ -71,8 +71,7 @@ ControllerPtr NpcRig(World& world) {
 
 void InstallNpcModelTemplate(World& world) {
   DeclareAnimEventMethods(world);
-  Resources& resources = world.App().Resources();
-  if (!resources.Contains(kNpcModelTemplatePath)) resources.AddTemplate(kNpcModelTemplatePath, BuildModel);
+  world.App().Resources().AddTemplate(kNpcModelTemplatePath, BuildModel);
 }
 
 }  // namespace cairn

@@ -21,7 +21,7 @@ inline constexpr const char* kNpcModelTemplatePath = "npc_model";
 
 // The same controller for every call of a world.
 engine::ControllerPtr NpcRig(engine::World& world);
-// Registers the template once per world, with the clip methods of the model's event handler.
+// Registers the template, with the clip methods of the model's event handler.
 void InstallNpcModelTemplate(engine::World& world);
 
 }  // namespace cairn

@@ -108,18 +108,14 @@ constexpr TemplateEntry kEntries[] = {
 }  // namespace
 
 void InstallProjectileContent(engine::World& world) {
-  InstallCastIndicatorTemplates(world);
   engine::Resources& resources = world.App().Resources();
   for (const TemplateEntry& entry : kEntries) {
-    const std::string path = TemplatePath(entry.Type);
-    if (resources.Contains(path)) continue;
-    resources.AddTemplate(path, [entry](GameObject& root) {
+    resources.AddTemplate(TemplatePath(entry.Type), [entry](GameObject& root) {
       // Inactive: a copy is free until it is started.
       root.SetActive(false);
       entry.Build(root, entry.Type);
     });
   }
-  if (resources.Contains(kProjectileControllerTemplate)) return;
   resources.AddTemplate(kProjectileControllerTemplate, [](GameObject& root) {
     engine::Resources& from = root.GetWorld().App().Resources();
     ProjectileController& controller = root.AddComponent<ProjectileController>();

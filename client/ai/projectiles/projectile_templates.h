@@ -10,7 +10,8 @@
 //   Remains, PlayerProjectile   a thrown object on a high arc with its target circle
 //                               (TargetAreaProjectile); remains burst where they land
 //
-// Each install registers only what is not registered yet (the cast indicators' templates too).
+// The circles are copies of the cast indicators' circle (cast_indicators.h), installed with the
+// game's content before the first projectile is built.
 
 namespace cairn {
 namespace engine {

@@ -74,7 +74,9 @@ async::Task<std::string> FetchText(engine::World& world, std::string url, bool z
   if (code == 0) throw ContentDocumentError("the content network gave no answer: " + request.Error());
   // Only a 2xx answer is the document: an error page, or an error answer that happens to parse,
   // must never stand in for it.
-  if (!answered || code < 200 || code > 299) throw ContentDocumentError(Answered(code));
+  if (code < 200 || code > 299) throw ContentDocumentError(Answered(code));
+  // A body cut short: the head was fine, the transfer's own error says what went wrong.
+  if (!answered) throw ContentDocumentError("the transfer broke off after " + Answered(code) + ": " + request.Error());
   if (zipped) received = gzip::Decompress(received, kMaxDocumentBytes);
   if (!utf8::IsWellFormed(received)) received = utf8::ToWellFormed(received);
   co_return received;

@@ -11,7 +11,8 @@
 // attempt of one task asks for the same address and a later task passes any cache. An attempt
 // takes only a 2xx answer: its body (inflated when zipped, read as UTF-8 with malformed bytes as
 // U+FFFD) becomes RawData, exactly as received, and the reader turns it into the result. Any
-// other answer, a broken exchange, bad gzip data or a text the reader refuses is a failed
+// other answer, a broken exchange (a transfer that broke off after a 2xx head says so, with the
+// transfer's error), bad gzip data or a text the reader refuses is a failed
 // attempt: logged as "<address> <kind>: <reason>", then one second of the world's clock later
 // the task tries again (or, without repeat, fails with that failure). GameCoreDestroyEvent cuts
 // the wait short: the task then ends canceled, and no further request goes out. A request

@@ -19,11 +19,13 @@
 #include "engine/scene/world_statics.h"
 #include "engine/time/wall_clock.h"
 #include "engine/time/wall_time_text.h"
+#include "core/executors/save_file.h"
 #include "core/modules/shared_logic_hash_maps.h"
 #include "logic/game_library.h"
 #include "net/contract/network_contract.h"
 #include "platform/fs/durable_file.h"
 #include "platform/fs/keep_aside.h"
+#include "platform/fs/read_file.h"
 
 namespace cairn {
 namespace {
@@ -47,6 +49,17 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error("the local save " + path.string() + " cannot be read");
   return bytes;
+}
+
+// The save's text at path when it is one the start-up could load; else why not.
+SaveTextRead ReadUsableSave(const std::filesystem::path& path, int64_t now) {
+  FileRead file = ReadRegularFile(path, MaxSaveFileBytes);
+  if (!file.Content) {
+    SaveTextRead unusable;
+    unusable.Problem = file.Missing ? "there is none" : std::move(file.Problem);
+    return unusable;
+  }
+  return ReadSaveText(*file.Content, now);
 }
 
 // The first push's outcome is only logged: the save pusher pushes again later.
@@ -102,11 +115,24 @@ void LoadSaveFromProvider::SyncCloudAndLocal(const CloudRead& cloud, const std::
   RegisterSaveStateTypes();
   EngineLog& log = Log();
   const std::optional<CloudSaveData>& record = cloud.Record;
-  if (record && (!localExists || ToWallTime(record->LastModifiedUtc) > localUpdated)) {
-    log.Log(Prefixed("Cloud newer (") + Sortable(ToWallTime(record->LastModifiedUtc)) + ") than local (" +
-            Sortable(localUpdated) + "). Overwriting local.");
+  const int64_t now = UtcMilliseconds(World());
+  // A local save the start-up could not load (nor its flushed generation) is no game to keep over
+  // the cloud's, and its bytes are never pushed over the cloud's.
+  std::string localProblem;
+  if (localExists) {
+    SaveTextRead local = ReadUsableSave(localPath, now);
+    if (!local.States && !ReadUsableSave(FlushedSavePath(localPath), now).States) localProblem = std::move(local.Problem);
+  }
+  if (record && (!localExists || !localProblem.empty() || ToWallTime(record->LastModifiedUtc) > localUpdated)) {
+    if (!localProblem.empty()) {
+      log.Log(Prefixed("The local save cannot be used (") + localProblem + "). Overwriting local with the cloud's (" +
+              Sortable(ToWallTime(record->LastModifiedUtc)) + ").");
+    } else {
+      log.Log(Prefixed("Cloud newer (") + Sortable(ToWallTime(record->LastModifiedUtc)) + ") than local (" +
+              Sortable(localUpdated) + "). Overwriting local.");
+    }
     const std::string_view text(reinterpret_cast<const char*>(record->Data.data()), record->Data.size());
-    if (SaveTextRead read = ReadSaveText(text, UtcMilliseconds(World())); !read.States) {
+    if (SaveTextRead read = ReadSaveText(text, now); !read.States) {
       log.LogWarning(Prefixed("The cloud save cannot be used: ") + read.Problem + ". Keeping the local save.");
       return;
     }
@@ -132,7 +158,14 @@ void LoadSaveFromProvider::SyncCloudAndLocal(const CloudRead& cloud, const std::
   }
   log.Log(Prefixed("Local newer (") + Sortable(localUpdated) + ") than cloud. Initial push to cloud...");
   try {
-    static_cast<void>(InitialPush(_cloudSave, ReadBytes(localPath), World().LogPtr()));
+    std::vector<std::uint8_t> bytes = ReadBytes(localPath);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // A torn save whose flushed generation the start-up takes instead waits for the pusher.
+    if (SaveTextRead read = ReadSaveText(text, now); !read.States) {
+      log.LogWarning(Prefixed("The local save cannot be used (") + read.Problem + "), so it is not pushed to the cloud.");
+      return;
+    }
+    static_cast<void>(InitialPush(_cloudSave, std::move(bytes), World().LogPtr()));
   } catch (const std::exception& e) {
     log.LogWarning(Prefixed("Initial cloud push threw: ") + e.what());
   }

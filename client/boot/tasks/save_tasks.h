@@ -17,7 +17,9 @@
 // The provider's reconciliation: the later of the cloud record and the local file wins (to the
 // tick). A newer cloud record replaces the local save only when its bytes are a valid save: the
 // local file is kept aside first ("save.bin.replaced-<UTC time>"), then replaced atomically; a
-// record that is no save is reported and the local save kept. A newer local save is pushed to
+// record that is no save is reported and the local save kept. A local save that the start-up
+// could not load (nor its flushed generation) is no game: a valid cloud record replaces it
+// whatever the times, and its bytes are never pushed. A newer local save is pushed to
 // the slot, but only when the slot was read (a record or an empty slot): after a read that
 // failed, the cloud may hold a newer game of the player's, so nothing is pushed, and the save
 // pusher waits too (CloudSaveReconciliation). Main thread only; a task outlives its run.

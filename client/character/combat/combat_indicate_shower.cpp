@@ -160,7 +160,6 @@ CombatIndicateShower::~CombatIndicateShower() = default;
 
 void CombatIndicateShower::OnAwake() {
   engine::World& world = GetWorld();
-  InstallNumbersTemplate(world);
   sceneListener_ = world.ActiveSceneChanged().Add([this](const engine::SceneInfo&, const engine::SceneInfo&) { Clean(); });
   GameCore* core = GameCore::Instance(world);
   if (core == nullptr || !core->HasGameEvents()) {

@@ -26,9 +26,7 @@ struct NumbersPool {
 }  // namespace
 
 void InstallNumbersTemplate(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kNumbersTemplatePath)) return;
-  resources.AddTemplate(kNumbersTemplatePath, [](engine::GameObject& root) {
+  world.App().Resources().AddTemplate(kNumbersTemplatePath, [](engine::GameObject& root) {
     engine::World& w = root.GetWorld();
     engine::RichTextMesh& label = root.AddComponent<engine::RichTextMesh>();
     label.SetAlignment(engine::TextAnchor::MiddleLeft);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/ui/raft_colors.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -35,7 +36,7 @@ namespace cairn {
 
 inline constexpr const char* kNumbersTemplatePath = "Numbers";
 
-// Registers the template "Numbers" unless it is registered.
+// Registers the template "Numbers", with the game's content.
 void InstallNumbersTemplate(engine::World& world);
 
 class TextSpawner final : public engine::Behaviour {
@@ -49,7 +50,7 @@ class TextSpawner final : public engine::Behaviour {
   };
 
   // The green of the interface's palette, which heal texts take.
-  static constexpr engine::Color kHealColor{0.109375f, 0.73828125f, 0.5234375f, 1.0f};
+  static constexpr engine::Color kHealColor = ui::RaftColors::Green;
 
   TextSpawner() = default;
   TextSpawner(const TextSpawner&) = default;

@@ -20,7 +20,6 @@ template <class Indicator>
 void AddIndicatorTemplate(engine::Resources& resources, const std::string& path, const char* shader, float range,
                           engine::Quaternion rotation = engine::Quaternion::Identity(),
                           std::optional<engine::Color> tint = std::nullopt) {
-  if (resources.Contains(path)) return;
   resources.AddTemplate(path, [path, shader, range, rotation, tint](engine::GameObject& root) {
     engine::World& world = root.GetWorld();
     root.GetTransform().SetLocalRotation(rotation);

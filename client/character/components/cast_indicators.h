@@ -32,7 +32,7 @@ inline constexpr const char* kCircleCastIndicatorTemplate = "CastIndicators/Circ
 inline constexpr const char* kPlaneCastIndicatorTemplate = "CastIndicators/PlaneCastIndicator";
 
 void InstallCastIndicatorTemplates(engine::World& world);
-// Registers (once) a marking template of another name: a sector, or a rectangle lying flat
+// Registers a marking template of another name: a sector, or a rectangle lying flat
 // with its length along its parent's forward direction; drawn in tint.
 void AddSectorCastIndicatorTemplate(engine::Resources& resources, const std::string& path, engine::Color tint);
 void AddPlaneCastIndicatorTemplate(engine::Resources& resources, const std::string& path, engine::Color tint);

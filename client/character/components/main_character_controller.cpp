@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/character/components/selector.h"
 #include "client/core/game_core.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -168,13 +167,7 @@ engine::ControllerPtr ComponentCharacterController() {
 }
 
 void InstallComponentCharacterContent(engine::World& world) {
-  InstallSelectorTemplates(world);
-  engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kComponentCharacterScenePath)) return;
-  world.ClipMethods().Declare("SendEvent", &MainCharacterController::SendEvent);
-  world.ClipMethods().Declare("SendUseEvent", &MainCharacterController::SendUseEvent);
-  world.ClipMethods().Declare("SendUseEventNoTool", &MainCharacterController::SendUseEventNoTool);
-  resources.AddTemplate(kComponentCharacterScenePath, [](engine::GameObject& root) {
+  world.App().Resources().AddTemplate(kComponentCharacterScenePath, [](engine::GameObject& root) {
     engine::World& w = root.GetWorld();
     root.SetTag("Player");
     auto& stats = root.AddComponent<PlayerStats>();
@@ -212,6 +205,9 @@ void InstallComponentCharacterContent(engine::World& world) {
     controller.SetStats(&stats);
     controller.GetAimer().SetAimingPoints(&chest, &hand, &weapon);
   });
+  world.ClipMethods().Declare("SendEvent", &MainCharacterController::SendEvent);
+  world.ClipMethods().Declare("SendUseEvent", &MainCharacterController::SendUseEvent);
+  world.ClipMethods().Declare("SendUseEventNoTool", &MainCharacterController::SendUseEventNoTool);
 }
 
 }  // namespace cairn

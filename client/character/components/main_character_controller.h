@@ -94,7 +94,8 @@ class MainCharacterController : public engine::Behaviour, public IDamageable, pu
 inline constexpr const char* kComponentCharacterScenePath = "Characters/ComponentCharacter";
 // The animator controller of that scene, by name: "ComponentCharacter".
 engine::ControllerPtr ComponentCharacterController();
-// Registers the scene and the selection marker templates once per world.
+// Registers the scene, with the clip methods of its controller. Its aiming targets' selection
+// markers are the selector's templates (selector.h).
 void InstallComponentCharacterContent(engine::World& world);
 
 }  // namespace cairn

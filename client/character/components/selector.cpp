@@ -42,7 +42,6 @@ void BuildMarker(engine::GameObject& root, const char* name, engine::Color color
 
 void InstallSelectorTemplates(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  if (resources.Contains("Selector_V1")) return;
   resources.AddTemplate("Selector_V1", [](engine::GameObject& root) {
     BuildMarker(root, "Selector_V1", engine::Color(1.0f, 1.0f, 1.0f, 0.8f), 1.0f);
   });

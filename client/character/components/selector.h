@@ -20,7 +20,7 @@ class Selector final : public engine::Behaviour {
   void Colorize(std::string_view htmlColor);
 };
 
-// Registers the three marker templates once per world.
+// Registers the three marker templates, with the game's content.
 void InstallSelectorTemplates(engine::World& world);
 
 }  // namespace cairn

@@ -1,8 +1,11 @@
 #include "client/character/components/spawn_points.h"
 
 #include <cmath>
+#include <functional>
+#include <set>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #include "client/core/game_core.h"
 #include "core/defs/definitions.h"
@@ -49,8 +52,10 @@ void InstallMotorcycleStandIns(engine::World& world, const Definitions& definiti
   } catch (const DefinitionNotFoundError&) {
     return;  // a document without motorcycles
   }
+  // Levels of one motorcycle may share a model.
+  std::set<std::string, std::less<>> made;
   for (const MotorcycleSettings* settings : all) {
-    if (settings->PrefabName.empty() || resources.Contains(settings->PrefabName)) continue;
+    if (settings->PrefabName.empty() || !made.insert(settings->PrefabName).second) continue;
     resources.AddTemplate(settings->PrefabName, [](engine::GameObject& root) { root.AddComponent<RecordingMotorcycle>(); });
   }
 }

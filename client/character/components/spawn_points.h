@@ -53,7 +53,8 @@ class RecordingMotorcycle final : public engine::Behaviour, public IPlayerMotorc
   std::vector<engine::GameObject*> Seated;
 };
 
-// A template with the stand-in under each motorcycle settings record's PrefabName that has none.
+// A template with the stand-in under each PrefabName the motorcycle settings records name (one for
+// records that share a name).
 void InstallMotorcycleStandIns(engine::World& world, const Definitions& definitions);
 
 class SpawnPoint : public engine::Behaviour {

@@ -24,9 +24,7 @@ constexpr float kMovedSqr = 0.0000000001f;
 
 void AddLineTemplate(engine::Resources& resources, WayNotifier::Type type, engine::Color color, float fadeTimer,
                      bool destroyAfterTime) {
-  const std::string name = WayNotifier::TemplateName(type);
-  if (resources.Contains(name)) return;
-  resources.AddTemplate(name, [color, fadeTimer, destroyAfterTime](engine::GameObject& root) {
+  resources.AddTemplate(WayNotifier::TemplateName(type), [color, fadeTimer, destroyAfterTime](engine::GameObject& root) {
     engine::LineRenderer& line = root.AddComponent<engine::LineRenderer>();
     line.SetWidth(0.4f, 0.4f);
     auto material = std::make_shared<engine::Material>("WayLine", "WayLine");

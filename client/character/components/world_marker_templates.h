@@ -2,7 +2,7 @@
 // Registers the templates of the world markers, built in code: the three way lines
 // ("WayNotifier_Default", "WayNotifier_DefaultGm", "WayNotifier_EnemyGm"), the interaction icon
 // ("WordObjectInteractionIcon"), the use progress bar ("WorldObjProgressBar") and the three cast
-// indicators (under "CastIndicators/"). Registering again changes nothing.
+// indicators (under "CastIndicators/"), with the game's content.
 
 namespace cairn {
 

@@ -33,28 +33,24 @@ T* MakeUnder(engine::Transform& root, const char* templateName) {
 
 void InstallWorldObjectIndicatorTemplates(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains(kInteractionIconTemplate)) {
-    resources.AddTemplate(kInteractionIconTemplate, [](engine::GameObject& root) {
-      root.GetTransform().SetLocalPosition({0, 2.2f, 0});
-      root.AddComponent<LookAtCamera>();
-      engine::GameObject& icon = root.GetWorld().CreateObject("Icon", &root.GetTransform());
-      engine::SpriteRenderer& renderer = icon.AddComponent<engine::SpriteRenderer>();
-      icon.SetActive(false);
-      root.AddComponent<WordObjectInteractionIcon>().SetUp(renderer);
-    });
-  }
-  if (!resources.Contains(kProgressBarTemplate)) {
-    resources.AddTemplate(kProgressBarTemplate, [](engine::GameObject& root) {
-      root.GetTransform().SetLocalPosition({0, 2.0f, 0});
-      root.AddComponent<LookAtCamera>();
-      engine::GameObject& bar = root.GetWorld().CreateObject("Bar", &root.GetTransform());
-      engine::SpriteRenderer& renderer = bar.AddComponent<engine::SpriteRenderer>();
-      renderer.SetSprite(std::make_shared<engine::Sprite>("progress_bar_fill", nullptr, engine::Rect{0, 0, 128, 16}, engine::Vector2{0, 0.5f}));
-      renderer.SetFillAmount(0);
-      bar.SetActive(false);
-      root.AddComponent<WorldObjProgressBar>().SetUp(renderer);
-    });
-  }
+  resources.AddTemplate(kInteractionIconTemplate, [](engine::GameObject& root) {
+    root.GetTransform().SetLocalPosition({0, 2.2f, 0});
+    root.AddComponent<LookAtCamera>();
+    engine::GameObject& icon = root.GetWorld().CreateObject("Icon", &root.GetTransform());
+    engine::SpriteRenderer& renderer = icon.AddComponent<engine::SpriteRenderer>();
+    icon.SetActive(false);
+    root.AddComponent<WordObjectInteractionIcon>().SetUp(renderer);
+  });
+  resources.AddTemplate(kProgressBarTemplate, [](engine::GameObject& root) {
+    root.GetTransform().SetLocalPosition({0, 2.0f, 0});
+    root.AddComponent<LookAtCamera>();
+    engine::GameObject& bar = root.GetWorld().CreateObject("Bar", &root.GetTransform());
+    engine::SpriteRenderer& renderer = bar.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(std::make_shared<engine::Sprite>("progress_bar_fill", nullptr, engine::Rect{0, 0, 128, 16}, engine::Vector2{0, 0.5f}));
+    renderer.SetFillAmount(0);
+    bar.SetActive(false);
+    root.AddComponent<WorldObjProgressBar>().SetUp(renderer);
+  });
 }
 
 // ---- WordObjectInteractionIcon ----

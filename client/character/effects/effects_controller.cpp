@@ -122,9 +122,7 @@ void InstallEffectsContent(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   for (std::size_t i = 0; i < kEffectTypeCount; ++i) {
     const Type type = static_cast<Type>(i);
-    const std::string path = TemplatePath(type);
-    if (resources.Contains(path)) continue;
-    resources.AddTemplate(path, [type](engine::GameObject& root) {
+    resources.AddTemplate(TemplatePath(type), [type](engine::GameObject& root) {
       engine::ParticleSystem& particles = root.AddComponent<engine::ParticleSystem>();
       particles.SetLoop(false);
       particles.SetDuration(kBurstSeconds);
@@ -133,7 +131,6 @@ void InstallEffectsContent(engine::World& world) {
       root.AddComponent<EffectObject>(type);
     });
   }
-  if (resources.Contains(kEffectsControllerTemplate)) return;
   resources.AddTemplate(kEffectsControllerTemplate, [](engine::GameObject& root) {
     engine::Resources& from = root.GetWorld().App().Resources();
     EffectsController& controller = root.AddComponent<EffectsController>();

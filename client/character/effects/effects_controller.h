@@ -6,7 +6,7 @@
 // switched itself off, or makes a copy of the type's template under the controller, places it
 // and restarts its particles. At graphics level 0 nothing is shown and nothing is made.
 //
-//   InstallEffectsContent(world);                       // the templates, once per world
+//   InstallEffectsContent(world);                       // the templates, with the game's content
 //   EffectsController::Instance(world);                 // made from "Singletones/EffectsController"
 //   events.PushEvent(EffectsController::SpawnEffectEvent(EffectsController::EffectType::Blood, at));
 //
@@ -83,8 +83,7 @@ class EffectsController final : public SingletonComponent<EffectsController> {
 };
 
 // One template per effect type under kEffectsFolder (its EffectObject with the default 2.5 s
-// and a particle system of one short burst), and the controller's template listing them. Each
-// install registers only what is not registered yet.
+// and a particle system of one short burst), and the controller's template listing them.
 void InstallEffectsContent(engine::World& world);
 
 // On an enemy's model: effects of this type are shown at Point instead of the enemy's default

@@ -144,13 +144,14 @@ void DragCameraInput::PosChange(float deltaTime) {
     GlideToTarget(deltaTime);
     _isCaptured = false;
     _isCapturedAboveUI = false;
+  } else if ((!_isCaptured && TouchHelper::IsPointerAboveUI(world)) || _isCapturedAboveUI) {
+    // A touch that began on the UI never drags until it is lifted: the camera and its glide (to
+    // an object it was sent to, say) go on as if nothing touched the screen.
+    _isCapturedAboveUI = true;
+    _isCaptured = true;
+    GlideToTarget(deltaTime);
   } else {
-    Vector2 delta = Vector2::Zero();
-    if ((!_isCaptured && TouchHelper::IsPointerAboveUI(world)) || _isCapturedAboveUI) {
-      _isCapturedAboveUI = true;
-    } else {
-      delta = TouchHelper::GetTouchDelta(world);
-    }
+    const Vector2 delta = TouchHelper::GetTouchDelta(world);
     const Vector3 moved = cam->Position() - Vector3(delta.x, 0.0f, delta.y);
     const Vector3 clamped = ClampPos(moved, _dragCameraSettings.CamBounds, *camera);
     _newCamPos = {clamped.x, _lockedY, clamped.z};

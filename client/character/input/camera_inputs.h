@@ -6,8 +6,9 @@
 //     world +z, so "up" on the joystick is +z. It starts at half its offset and draws back; it
 //     draws further back while the player rides, and sinks toward the player during a long use.
 //   - DragCameraInput lets the player drag the view over a bounded box with one finger. A touch
-//     that begins over the UI never drags until every finger is lifted; one that begins on the
-//     world keeps dragging over the UI. Lifted, the camera stays where the drag left it.
+//     that begins over the UI never drags until every finger is lifted, and leaves the camera
+//     gliding where it was going; one that begins on the world keeps dragging over the UI.
+//     Lifted, the camera stays where the drag left it.
 //   - CutSceneCamera glides to a point the game chooses; touches do nothing.
 //
 // Glides and smoothing cover min(1, max(0, rate x frame time)) of the way left each frame.

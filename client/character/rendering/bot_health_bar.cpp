@@ -152,9 +152,7 @@ std::string BotHealthBarController::LocalizedName() const {
 // ---- the template ----
 
 void InstallBotHealthBarTemplate(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kHealthBarTemplate)) return;
-  resources.AddTemplate(kHealthBarTemplate, [](engine::GameObject& root) {
+  world.App().Resources().AddTemplate(kHealthBarTemplate, [](engine::GameObject& root) {
     root.GetTransform().SetLocalPosition({0, 2.0f, 0});
     root.AddComponent<LookAtCamera>();
     auto barSprite = std::make_shared<engine::Sprite>("health_bar_fill", nullptr, engine::Rect{0, 0, 128, 16}, engine::Vector2{0, 0.5f});

@@ -146,7 +146,7 @@ class BotHealthBarController final : public engine::Behaviour {
   engine::Ref<SpriteRendererHealthBar> _healthBar;
 };
 
-// Registers the "HealthBar" template (a back and a front bar); registering again changes nothing.
+// Registers the "HealthBar" template (a back and a front bar), with the game's content.
 void InstallBotHealthBarTemplate(engine::World& world);
 
 }  // namespace cairn

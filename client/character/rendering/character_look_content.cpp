@@ -100,9 +100,7 @@ std::shared_ptr<engine::Mesh> SlotMesh(const std::string& name, std::size_t bone
 }
 
 void InstallArmourSet(engine::Resources& resources, const std::string& setId) {
-  const std::string path = "Armour/" + setId;
-  if (resources.Contains(path)) return;
-  resources.AddTemplate(path, [setId](engine::GameObject& root) {
+  resources.AddTemplate("Armour/" + setId, [setId](engine::GameObject& root) {
     engine::World& world = root.GetWorld();
     ArmorSet& set = root.AddComponent<ArmorSet>();
     for (const SlotSpec& slot : Slots()) {
@@ -122,9 +120,11 @@ void InstallArmourSet(engine::Resources& resources, const std::string& setId) {
   });
 }
 
-void InstallLookModel(engine::Resources& resources, const CustomizationPrefab& look) {
+// Looks may share a model or a texture (a colour variant of one haircut): made holds the paths
+// this install registered.
+void InstallLookModel(engine::Resources& resources, const CustomizationPrefab& look, std::set<std::string>& made) {
   const std::string path = "Looks/" + look.PrefabName;
-  if (look.PrefabName.empty() || resources.Contains(path)) return;
+  if (look.PrefabName.empty() || !made.insert(path).second) return;
   const bool beard = look.CustomizationType == CustomizationType::Beard;
   resources.AddTemplate(path, [name = look.PrefabName, beard](engine::GameObject& root) {
     engine::World& world = root.GetWorld();
@@ -139,11 +139,11 @@ void InstallLookModel(engine::Resources& resources, const CustomizationPrefab& l
   });
 }
 
-void InstallLookTexture(engine::Resources& resources, const CustomizationTexture& look) {
+void InstallLookTexture(engine::Resources& resources, const CustomizationTexture& look, std::set<std::string>& made) {
   if (look.TextureName.empty()) return;
   for (const std::string& name : {look.TextureName, look.TextureName + "_female"}) {
     const std::string path = "Looks/" + name;
-    if (!resources.Contains(path)) resources.AddPicture(path, 256, 256);
+    if (made.insert(path).second) resources.AddPicture(path, 256, 256);
   }
 }
 
@@ -168,9 +168,13 @@ void InstallCharacterLookContent(engine::World& world, const IDefinitions& defin
   for (const ArmorDef* armor : AllOrNone<ArmorDef>(definitions)) {
     if (!armor->SetId.empty() && sets.insert(armor->SetId).second) InstallArmourSet(resources, armor->SetId);
   }
-  for (const CustomizationPrefab* look : AllOrNone<CustomizationPrefab>(definitions)) InstallLookModel(resources, *look);
+  std::set<std::string> models;
+  for (const CustomizationPrefab* look : AllOrNone<CustomizationPrefab>(definitions)) {
+    InstallLookModel(resources, *look, models);
+  }
+  std::set<std::string> textures;
   for (const CustomizationTexture* look : AllOrNone<CustomizationTexture>(definitions)) {
-    InstallLookTexture(resources, *look);
+    InstallLookTexture(resources, *look, textures);
   }
 }
 

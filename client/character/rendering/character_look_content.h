@@ -12,7 +12,7 @@
 //   "Looks/<TextureName>", "Looks/<TextureName>_female"
 //                           per customization texture (tattoos): a picture for each body
 //
-//   InstallCharacterLookContent(world, definitions);   // what is registered already stays
+//   InstallCharacterLookContent(world, definitions);   // once the definitions are loaded
 //   BuildCharacterSkeleton(world, model.GetTransform());
 
 #include <span>

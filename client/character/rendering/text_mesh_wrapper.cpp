@@ -239,7 +239,6 @@ void TextBgSizer3D::Refresh() {
 // ---- the speech bubble ----
 
 void RegisterSpeechBubble3DTemplate(engine::Resources& resources) {
-  if (resources.Contains(kSpeechBubble3DTemplate)) return;
   resources.AddTemplate(std::string(kSpeechBubble3DTemplate), [](engine::GameObject& root) {
     engine::World& world = root.GetWorld();
     root.GetTransform().SetLocalPosition({0.0f, 2.6f, 0.0f});

@@ -309,8 +309,7 @@ void BuildHintView(engine::GameObject& root) {
 }  // namespace
 
 void InstallHints(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains("UI/HintView")) resources.AddTemplate("UI/HintView", BuildHintView);
+  world.App().Resources().AddTemplate("UI/HintView", BuildHintView);
   WindowTypes::Of(world).Register<HintView>();
 }
 

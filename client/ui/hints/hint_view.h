@@ -205,7 +205,7 @@ class ImmediateHintTouch final : public engine::Behaviour,
 void SetupTextBlock(engine::GameObject& block, engine::Text* label, engine::Image* bg, BGTextFitter* fitter,
                     const std::string& text, float bgAlpha, engine::Color& kept);
 
-// Registers "UI/HintView" among the resources (once) and the window's type.
+// Registers "UI/HintView" among the resources and the window's type.
 void InstallHints(engine::World& world);
 
 }  // namespace cairn::ui

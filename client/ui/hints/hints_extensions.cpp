@@ -5,6 +5,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/definition_texts.h"
+#include "client/ui/raft_colors.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_extensions.h"
@@ -33,9 +34,8 @@
 namespace cairn::ui {
 namespace {
 
-// The palette's White and Chardonnay.
-constexpr engine::Color kMainDataColor{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color kOptionalDataColor{1.0f, 188.0f / 255.0f, 143.0f / 255.0f, 1.0f};
+constexpr engine::Color kMainDataColor = RaftColors::White;
+constexpr engine::Color kOptionalDataColor = RaftColors::Chardonnay;
 
 // A single-precision value as the game writes it: seven significant digits, so 0.15 x 100
 // reads 15 rather than its float neighbour.

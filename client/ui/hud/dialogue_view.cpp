@@ -256,8 +256,7 @@ void BuildDialogueView(engine::GameObject& root) {
 }  // namespace
 
 void InstallDialogueView(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains(kDialogueViewTemplate)) resources.AddTemplate(kDialogueViewTemplate, BuildDialogueView);
+  world.App().Resources().AddTemplate(kDialogueViewTemplate, BuildDialogueView);
   // The world's talking objects open their chains through the seam, without the HUD's headers.
   DialogueWindowSeam::Of(world).SetShow([&world](const DialogueChain& chain, std::function<void()> onClose) {
     DialogueView::Show(world, chain, std::move(onClose));

@@ -141,6 +141,7 @@ void DamageShower::Fill(const std::string& mobId, float currentHP, float normali
   _currentInfo.TimeStartShow = world.Time().Time();
   _currentInfo.TypeOfEnemy = typeOfEnemy;
   _currentInfo.SpecialPropertiesIcon = GameItemExtentions::LoadSpecialPropertyIcon(world, def);
+  _filled = true;
 }
 
 void DamageShower::ShowPanel(const std::string& mobId, float normalizedHp, float currentHP, BotType typeOfEnemy) {
@@ -160,7 +161,7 @@ void DamageShower::Update() {
   engine::Image* trailing = _backgroundEnemyHealth.Get();
   ITargetEffectsRow* row = _temporaryEffectsUI.Get();
   const float trailingFill = trailing != nullptr ? trailing->GetFillAmount() : 0.0f;
-  if (ForceDeactivate || (_currentInfo.TargetHp <= 0.0f && trailingFill <= _damageFillAmountToHide)) {
+  if (ForceDeactivate || !_filled || (_currentInfo.TargetHp <= 0.0f && trailingFill <= _damageFillAmountToHide)) {
     if (engine::GameObject* container = _container.Get()) container->SetActive(false);
     if (row != nullptr) row->SetRowActive(false);
     return;
@@ -243,12 +244,15 @@ void BotStatusShower::OnSetCurrentEnemyAimingTarget(const SetCurrentEnemyAimingT
       row->RemoveAllBuffViews();
     }
   }
-  // Only a different enemy refills the panel; a target that is no enemy body shows nothing.
-  if (target != nullptr && target != _currentTarget.Get() && body != nullptr && body->IsSetUp()) {
+  // Only a different enemy refills the panel; a target that is no set-up enemy body shows
+  // nothing, and the panel stays closed while it is the target.
+  const bool showable = target != nullptr && body != nullptr && body->IsSetUp();
+  if (showable && (target != _currentTarget.Get() || !_targetShown)) {
     if (DamageShower* shower = _damageShower.Get()) {
       shower->ShowPanel(body->GetEnemyID(), BarFraction(body->Heath(), body->MaxHealth()), body->Heath(), BotType::Aggressive);
     }
   }
+  _targetShown = showable;
   _currentTarget = target;
 }
 
@@ -277,7 +281,7 @@ void BotStatusShower::Update() {
   Follow(true);  // the bridge may have come after the panel woke
   const AimingTarget* target = _currentTarget.Get();
   DamageShower* shower = _damageShower.Get();
-  const bool gone = target == nullptr || !target->IsActiveAndEnabled();
+  const bool gone = target == nullptr || !target->IsActiveAndEnabled() || !_targetShown;
   if (shower != nullptr) shower->ForceDeactivate = gone;
   SetRowActive(!gone);
 }
@@ -482,7 +486,6 @@ void BuildStatsPanel(engine::GameObject& root, bool isBoss, const EnemyEffectsRo
 
 void InstallEnemyTargetPanels(engine::World& world, EnemyEffectsRowBuilder addRow) {
   engine::Resources& resources = world.App().Resources();
-  if (resources.Contains(kDamagePanelPath)) return;
   resources.AddTemplate(kDamagePanelPath, [addRow](engine::GameObject& root) { BuildDamagePanel(root, addRow); });
   resources.AddTemplate(kBossStatsPath, [addRow](engine::GameObject& root) { BuildStatsPanel(root, true, addRow); });
   resources.AddTemplate(kOtherStatsPath, [addRow](engine::GameObject& root) { BuildStatsPanel(root, false, addRow); });

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "client/ai/body/bot_events.h"
+#include "client/ui/raft_colors.h"
 #include "core/events/lifetime.h"
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
@@ -65,8 +66,8 @@ struct DangerColors {
 };
 
 // The bar colours of the damage panel: aggressive enemies red, the others yellow.
-inline constexpr engine::Color kAggressiveHealthColor{0.6171875f, 0.04296875f, 0.05859375f, 1.0f};
-inline constexpr engine::Color kOtherHealthColor{0.76171875f, 0.55859375f, 0.0703125f, 1.0f};
+inline constexpr engine::Color kAggressiveHealthColor = RaftColors::Red;
+inline constexpr engine::Color kOtherHealthColor = RaftColors::Yellow;
 
 // "<color=CODE>" + the upper-cased localised name of the enemy + "</color>".
 std::string EnemyPanelName(engine::World& world, const std::string& nameKey, const std::string& colorCode);
@@ -133,6 +134,7 @@ class DamageShower final : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> _specialPropertiesIconRoot;
   DamageInfo _currentInfo;
+  bool _filled = false;  // an enemy's numbers are in _currentInfo: before, there is nothing to show
   EnemyHealthStringCache _enemyHealthStringCache;
 };
 
@@ -166,6 +168,7 @@ class BotStatusShower final : public engine::Behaviour {
   engine::Ref<AimingTarget> _currentTarget;
   engine::Ref<BotController> _botController;
   engine::Ref<ITemporaryEffectHandler> _temporaryEffectHandler;
+  bool _targetShown = false;  // the current target is a set-up enemy body the panel was filled for
   bool _subscribed = false;
   Lifetime _lifetime;
 };

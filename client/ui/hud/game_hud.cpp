@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -30,12 +31,16 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   BuildStatusWarnings(indicators);
   BuildFuelWarning(indicators);
   BuildMotorcycleGetOutButton(Place(hudRoot, kHudVehicleIndicators));
+  // The experience bar along the bottom edge, away from the level indicator its label repeats.
+  BuildXpBar(Place(hudRoot, kHudExperienceBar));
   // The player's effect icons and the pop-up that describes them.
   hud::AddHudEffects(hudRoot);
   engine::RectTransform* root = hudRoot.GetComponent<engine::RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
   // The targeted enemy's panels, each with a row of the enemy's effects.
   hud::AddEnemyTargetPanels(hudRoot, hud::AddEnemyEffectsRow);
+  // The quest tracker in its place, the level indicator's neighbour below.
+  AddQuestTracker(hudRoot);
   BuildDamageFlash(*root);
 }
 

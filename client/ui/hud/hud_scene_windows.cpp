@@ -1,9 +1,12 @@
 #include "client/ui/hud/hud_scene_windows.h"
 
 #include <memory>
+#include <utility>
 
+#include "client/sound/sound_controller.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 
 namespace cairn::ui {
 
@@ -19,14 +22,27 @@ void WindowsSceneLoaderServices::HideAllWindows() {
 
 void WindowsSceneLoaderServices::ShowWindow(const std::string& type) {
   SceneLoaderServices::ShowWindow(type);
-  const WindowType window = WindowTypes::Of(*world_).Find(type);
-  if (window.IsWindow()) UiWindowsManager::Instance(*world_).Show(window);
+  ShowWindowByKey(*world_, type, "the scene loader");
 }
 
 void WindowsSceneLoaderServices::DestroyGlobalMapUi() {
   SceneLoaderServices::DestroyGlobalMapUi();
   const WindowType window = WindowTypes::Of(*world_).Find("GlobalMapUI");
   if (window.IsWindow()) UiWindowsManager::Instance(*world_).Destroy(window);
+}
+
+// The game's sound controller is one of the final container's components; a world without one
+// (a test of the windows alone) keeps the stand-in's loads.
+async::Task<void> WindowsSceneLoaderServices::LoadGroupsOnStart() {
+  if (!SoundController::HasInstance(*world_)) return SceneLoaderServices::LoadGroupsOnStart();
+  Journal.push_back("load start sounds");
+  return SoundController::Instance(*world_).LoadGroupsOnStart();
+}
+
+async::Task<void> WindowsSceneLoaderServices::LoadAmbientForScene(std::string sceneName) {
+  if (!SoundController::HasInstance(*world_)) return SceneLoaderServices::LoadAmbientForScene(std::move(sceneName));
+  Journal.push_back("load ambients " + sceneName);
+  return SoundController::Instance(*world_).LoadAmbientForScene(std::move(sceneName));
 }
 
 void UseWindowsForSceneLoader(engine::World& world) {

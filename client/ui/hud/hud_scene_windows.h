@@ -1,9 +1,11 @@
 #pragma once
-// The scene loader's windows through the window manager: the loader's "show PlayerDamageLight",
-// "show HUDView" (every location scene but the global map and developer scenes), "hide all" and
-// the global map's destroy reach the real windows, by the names registered in the world's
-// window types. A name nobody registered (a screen not built yet) stays a line of the journal
-// only. Everything else the loader asks stays the recording stand-in's.
+// The scene loader's windows through the window manager and its sounds through the sound
+// controller: the loader's "show PlayerDamageLight", "show HUDView" (every location scene but the
+// global map and developer scenes), "hide all" and the global map's destroy reach the real
+// windows, by the names registered in the world's window types, and its loads of the start
+// sounds and of the scene's ambients are the sound controller's, once the game has one. A window that cannot be had (a
+// screen not built yet) is logged as such and stays a line of the journal only. Everything else
+// the loader asks stays the recording stand-in's.
 //
 //   InstallHud(world);
 //   UseWindowsForSceneLoader(world);
@@ -23,6 +25,8 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   void HideAllWindows() override;
   void ShowWindow(const std::string& type) override;
   void DestroyGlobalMapUi() override;
+  async::Task<void> LoadGroupsOnStart() override;
+  async::Task<void> LoadAmbientForScene(std::string sceneName) override;
 
  private:
   engine::World* world_;

@@ -190,11 +190,12 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   RectTransform& actions = Stretched(rect, std::string(kHudActions));
   BuildActions(actions);
 
-  RectTransform& quests = Place(rect, kHudQuestTracker, {0, 0.5f}, {30, 220}, {420, 320});
+  RectTransform& quests = Place(rect, kHudQuestTracker, {0, 0.5f}, {30, 120}, {440, 500});
   Place(rect, kHudStatBars, {0, 1}, {30, -30}, {620, 210});
   Place(rect, kHudLevelIndicator, {0, 1}, {30, -250}, {220, 90});
   RectTransform& indicators = Place(rect, kHudIndicators, {1, 1}, {-30, -30}, {420, 320});
   RectTransform& vehicle = Place(rect, kHudVehicleIndicators, {0.5f, 1}, {0, -280}, {720, 170});
+  Place(rect, kHudExperienceBar, {0.5f, 0}, {0, 4}, {620, 80});
   vehicle.GetGameObject().SetActive(false);
 
   GameObject* stickObject = &stick.GetGameObject();
@@ -222,12 +223,8 @@ void BuildDamageLight(GameObject& root) {
 
 void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets) {
   engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains("UI/HUDView")) {
-    resources.AddTemplate("UI/HUDView", [addWidgets = std::move(addWidgets)](GameObject& root) {
-      BuildHud(root, addWidgets);
-    });
-  }
-  if (!resources.Contains("UI/PlayerDamageLight")) resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
+  resources.AddTemplate("UI/HUDView", [addWidgets = std::move(addWidgets)](GameObject& root) { BuildHud(root, addWidgets); });
+  resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
   // Before the HUD is built: its effect row loads them.
   hud::InstallEffectTemplates(world);
   WindowTypes::Of(world).Register<HUDView>();

@@ -7,7 +7,8 @@
 //   Actions             AttackButton ("Fire3", with the main weapon's badge), UseButton
 //                       ("Using"), AutoHarvestButton ("Auto"), SwitchWeaponButton, QuickUseButton
 //   QuestTracker        the quest tracker's place
-//   StatBars, LevelIndicator, Indicators, VehicleIndicators (inactive until the motorcycle)
+//   StatBars, LevelIndicator, Indicators, VehicleIndicators (inactive until the motorcycle),
+//   ExperienceBar (along the bottom edge, under the stick and the actions)
 //                       empty places for the bars, the level and the indicators: the widgets
 //                       builder given to InstallHud fills them (HudPlace finds one)
 // The modes: Default changes nothing of the authored look; Building hides the actions and the
@@ -35,12 +36,13 @@ inline constexpr std::string_view kHudStatBars = "StatBars";
 inline constexpr std::string_view kHudLevelIndicator = "LevelIndicator";
 inline constexpr std::string_view kHudIndicators = "Indicators";
 inline constexpr std::string_view kHudVehicleIndicators = "VehicleIndicators";
+inline constexpr std::string_view kHudExperienceBar = "ExperienceBar";
 
 // Adds the widgets of the empty places under the HUD's root, while the template is built.
 using HudWidgetsBuilder = std::function<void(engine::GameObject& hudRoot)>;
 
-// Registers both templates (once per app; a later call keeps the first builder), the effect
-// icon's and pop-up row's templates, and the two window types in the world's registry.
+// Registers both templates, the effect icon's and pop-up row's templates, and the two window
+// types in the world's registry.
 void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets = {});
 
 // A direct child of the HUD's root by name; null when it has none.

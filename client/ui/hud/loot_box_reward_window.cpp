@@ -399,8 +399,7 @@ void BuildLootBoxWindow(engine::GameObject& root) {
 }  // namespace
 
 void InstallLootBoxWindow(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains("UI/LootBoxRewardWindow")) resources.AddTemplate("UI/LootBoxRewardWindow", BuildLootBoxWindow);
+  world.App().Resources().AddTemplate("UI/LootBoxRewardWindow", BuildLootBoxWindow);
   WindowTypes::Of(world).Register<LootBoxRewardWindow>();
 }
 

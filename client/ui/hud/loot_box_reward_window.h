@@ -154,7 +154,7 @@ class LootBoxRewardWindow final : public UiWindow<LootBoxRewardWindow>, public I
   engine::Vector2 chestHome_;
 };
 
-// Registers "UI/LootBoxRewardWindow" among the resources (once) and the window's type.
+// Registers "UI/LootBoxRewardWindow" among the resources and the window's type.
 void InstallLootBoxWindow(engine::World& world);
 
 }  // namespace cairn::ui::loot_box

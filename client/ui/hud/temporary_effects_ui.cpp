@@ -1,8 +1,12 @@
 #include "client/ui/hud/temporary_effects_ui.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <stdexcept>
@@ -438,37 +442,44 @@ void BuildPopUpElement(engine::GameObject& root) {
 }
 
 void AddEffectPicture(engine::Resources& resources, const std::string& name) {
-  const std::string path = kEffectPicturesFolder + name;
-  if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
+  resources.AddPicture(kEffectPicturesFolder + name, 64, 64);
+}
+
+// The pictures of the three effects that are no buffs.
+std::array<std::string, 3> NonBuffEffectPictures() {
+  return {std::string(kXPBoostEffectId) + "_icon", std::string(kHungerEffectId) + "_icon",
+          std::string(kThirstEffectId) + "_icon"};
 }
 
 }  // namespace
 
 void InstallEffectTemplates(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains(kEffectViewTemplate)) resources.AddTemplate(kEffectViewTemplate, BuildEffectView);
-  if (!resources.Contains(kBuffPopUpElementTemplate)) {
-    resources.AddTemplate(kBuffPopUpElementTemplate, BuildPopUpElement);
-  }
-  for (const char* id : {kXPBoostEffectId, kHungerEffectId, kThirstEffectId}) {
-    AddEffectPicture(resources, std::string(id) + "_icon");
-  }
+  resources.AddTemplate(kEffectViewTemplate, BuildEffectView);
+  resources.AddTemplate(kBuffPopUpElementTemplate, BuildPopUpElement);
+  for (const std::string& name : NonBuffEffectPictures()) AddEffectPicture(resources, name);
 }
 
 void AddPlaceholderEffectIcons(engine::World& world, const IDefinitions& definitions) {
   engine::Resources& resources = world.App().Resources();
+  // Effects may share a picture, and the ones that are no buffs have theirs from the effect
+  // templates' install.
+  const std::array<std::string, 3> installed = NonBuffEffectPictures();
+  std::set<std::string, std::less<>> made(installed.begin(), installed.end());
+  const auto add = [&](const std::string& name) {
+    if (made.insert(name).second) AddEffectPicture(resources, name);
+  };
   for (const auto& record : definitions.GetAll()) {
     if (const auto* buff = dynamic_cast<const Buff*>(record.get())) {
-      AddEffectPicture(resources, buff->OverrideIcon.empty() ? buff->Id + "_icon" : buff->OverrideIcon);
+      add(buff->OverrideIcon.empty() ? buff->Id + "_icon" : buff->OverrideIcon);
     } else if (const auto* ability = dynamic_cast<const DecorAbilitiesDef*>(record.get())) {
-      AddEffectPicture(resources, ability->OverrideIcon.empty() ? ability->Id + "_icon" : ability->OverrideIcon);
+      add(ability->OverrideIcon.empty() ? ability->Id + "_icon" : ability->OverrideIcon);
     }
   }
 }
 
 BuffPopUp& AddBuffPopUp(RectTransform& parent, Vector2 at, float width) {
   engine::World& world = parent.GetWorld();
-  InstallEffectTemplates(world);
   RectTransform& rect = Anchored(parent, "BuffPopUp", {0, 1}, at, {width, 110});
   // Hidden before its parts are added: it wakes, and wires its close button, when first shown.
   rect.GetGameObject().SetActive(false);
@@ -501,7 +512,6 @@ BuffPopUp& AddBuffPopUp(RectTransform& parent, Vector2 at, float width) {
 template <class Row>
 Row& AddEffectRow(RectTransform& parent, Vector2 anchor, Vector2 at, Vector2 size, BuffPopUp& popUp) {
   engine::World& world = parent.GetWorld();
-  InstallEffectTemplates(world);
   RectTransform& rect = Anchored(parent, "TemporaryEffects", anchor, at, size);
   RectTransform& icons = Stretched(rect, "Icons");
   auto& layout = icons.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();

@@ -176,13 +176,14 @@ inline constexpr const char* kBuffPopUpElementTemplate = "UI/Effects/BuffPopUpEl
 // Registers the icon's and the pop-up row's templates and the pictures of the three effects that
 // are no buffs ("XPBoost_buff_icon", "Hunger_buff_icon", "Thirst_buff_icon"); once per app.
 void InstallEffectTemplates(engine::World& world);
-// A placeholder picture for every buff and decoration ability of the definitions that has none,
-// for an app that carries no effect pictures (the desktop player, tests).
+// A placeholder picture for every buff and decoration ability of the definitions, for an app that
+// carries no effect pictures (the desktop player, tests), after InstallEffectTemplates.
 void AddPlaceholderEffectIcons(engine::World& world, const IDefinitions& definitions);
 // The pop-up, hidden, anchored at its top-left corner at `at` under parent.
 BuffPopUp& AddBuffPopUp(engine::RectTransform& parent, engine::Vector2 at, float width);
 // An empty effect row of the given kind (the generic one or the player's) under parent, its
-// icons from the icon template, opening popUp.
+// icons from the icon template, opening popUp. The pop-up and the row take their templates from
+// InstallEffectTemplates, which runs first.
 template <class Row>
 Row& AddEffectRow(engine::RectTransform& parent, engine::Vector2 anchor, engine::Vector2 at, engine::Vector2 size,
                   BuffPopUp& popUp);

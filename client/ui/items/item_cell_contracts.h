@@ -4,10 +4,11 @@
 //   class BagCell : public engine::Behaviour, public IInventoryElement { ... };
 //   grid.Init(storage, screen, -1, 1.0f);   // one cell per slot of the storage
 //
-// A storage tells the grids bound to it after every change through its OnUpdate hook.
+// A storage tells the grids bound to it after every change through its OnUpdate hook. Its
+// operations are the facade's commands on its logic storage (storage slot indexes: a cell's
+// grid position plus the storage's ElementsOffset).
 
-#include <functional>
-#include <memory>
+#include <string>
 
 #include "core/records/value_types.h"
 #include "engine/scene/signal.h"
@@ -15,6 +16,7 @@
 namespace cairn {
 class GameItemDef;
 class GameItemsStack;
+class IDefinition;
 }  // namespace cairn
 
 namespace cairn::ui {
@@ -48,18 +50,41 @@ class IInventoryStorage {
   virtual engine::Signal<>& OnUpdate() = 0;
   // Added to a cell's index to give its slot index.
   virtual int ElementsOffset() const = 0;
+  // The logic storage's id.
+  virtual int StorageId() const = 0;
+  // One command each: moves (merging or exchanging) a stack between two storages' slots, empties
+  // a slot, moves half of a stack into the first empty slot.
+  virtual void Swap(IInventoryStorage& from, int fromIndex, IInventoryStorage& to, int toIndex) = 0;
+  virtual void RemoveAt(int index) = 0;
+  virtual int GetFreeStacksCount() const = 0;
+  virtual void Separate(int index) = 0;
+};
+
+// A cell bound to one slot of a logic storage.
+class IStoragableSlot {
+ public:
+  virtual ~IStoragableSlot() = default;
+  virtual const GameItemsStack& StorageStack() const = 0;
+  // The logic storage's id.
+  virtual int StorageIndex() const = 0;
+  virtual int IndexOfStack() const = 0;
+  virtual const GameItemDef* Item() const = 0;
 };
 
 // The screen that owns a grid.
 class IInventoryView {
  public:
   virtual ~IInventoryView() = default;
+  // Seconds to wait before closing after a take-all.
+  virtual float TakeAllCloseTimeOffset() const { return 0.15f; }
   virtual void SetSelected(IGameItemReciever& sender) = 0;
   // Clears every selection and highlight; true after a grid rebuild.
   virtual void DeselectAll(bool byStorageRecalc) = 0;
   // Highlights the cells that can take sender's item.
   virtual void ColoriseRecievers(IGameItemReciever& sender) = 0;
   virtual void ProccedDoubleClick(IGameItemReciever& sender, const GameItemDef* item) = 0;
+  // The definition the view is about, or none.
+  virtual const IDefinition* GetDefinition() const { return nullptr; }
 };
 
 // A grid's cell: shows one slot of a storage.

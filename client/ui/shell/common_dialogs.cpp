@@ -8,7 +8,7 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_links.h"
-#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -46,13 +46,9 @@ TravelFacts ReadTravel(Commands& commands, const std::string& locationToId) {
 }  // namespace
 
 bool OpenShopWithType(engine::World& world, Shop::ShopType tab) {
-  const WindowType type = WindowTypes::Of(world).Find("ShopUI");
-  IUiWindow* window = type.IsWindow() ? UiWindowsManager::Instance(world).GetOrCreate(type) : nullptr;
-  auto* shop = dynamic_cast<IShopWindow*>(window);
-  if (shop == nullptr) {
-    world.Log().LogError("the shop cannot open on tab " + std::to_string(static_cast<int>(tab)) + ": no shop window");
-    return false;
-  }
+  auto* shop = WindowByKey<IShopWindow>(world, "ShopUI",
+                                        "the shop's tab " + std::to_string(static_cast<int>(tab)) + " from a dialog");
+  if (shop == nullptr) return false;
   shop->OpenWithType(tab);
   return true;
 }

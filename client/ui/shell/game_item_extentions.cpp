@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "client/character/animation/animation_presets.h"
@@ -132,11 +135,19 @@ const std::map<std::string, SpriteRef, std::less<>>& GameItemExtentions::Sprites
 
 void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions) {
   engine::Resources& resources = world.App().Resources();
+  // Items may share an icon (the levels of one tool do).
+  std::set<std::string, std::less<>> made;
   for (const auto& record : definitions.GetAll()) {
-    const auto* item = dynamic_cast<const GameItemDef*>(record.get());
-    if (item == nullptr) continue;
-    const std::string path = std::string(kItemAtlasFolder) + IconNameOf(*item);
-    if (!resources.Contains(path)) resources.AddPicture(path, 64, 64);
+    std::string name;
+    if (const auto* item = dynamic_cast<const GameItemDef*>(record.get())) {
+      name = IconNameOf(*item);
+    } else if (const auto* withIcon = dynamic_cast<const IWithIconItem*>(record.get())) {
+      name = withIcon->GetIconName();  // a quest's, as the quest windows show it
+    } else {
+      continue;
+    }
+    const std::string path = std::string(kItemAtlasFolder) + name;
+    if (made.insert(path).second) resources.AddPicture(path, 64, 64);
   }
 }
 
@@ -145,7 +156,7 @@ void GameItemExtentions::AddPlaceholderInteractionIcons(engine::Resources& resou
   for (const char* name : {"ChopAxe_interaction_icon", "ChopPickAxe_interaction_icon", "PickUp_interaction_icon",
                            "LongPickUp_interaction_icon", "Dialogue_interaction_icon", "Kick_interaction_icon",
                            "Factory_interaction_icon", IUnlockableObject::InteractionIconIfLocked}) {
-    if (!resources.Contains(name)) resources.AddPicture(name, 64, 64);
+    resources.AddPicture(name, 64, 64);
   }
 }
 

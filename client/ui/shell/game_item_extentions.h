@@ -86,8 +86,9 @@ struct GameItemExtentions {
   // The atlas's pictures by name, read on first use.
   static const std::map<std::string, SpriteRef, std::less<>>& Sprites(engine::World& world);
   static SpriteRef LoadIcon(engine::World& world, std::string_view name);
-  // A plain picture in the atlas for every item of the definitions that has none, for an app
-  // that carries no item pictures (the desktop player, tests); before the first icon is asked.
+  // A plain picture in the atlas for every icon the definitions' items (and other records with an
+  // icon, the quests) name, for an app that carries no item pictures (the desktop player, tests);
+  // before the first icon is asked.
   static void AddPlaceholderIcons(engine::World& world, const IDefinitions& definitions);
   // A plain picture under each name an aiming target shows as its interaction icon (each use
   // kind's, the factory's, the locked one's), for an app that carries no pictures; before the

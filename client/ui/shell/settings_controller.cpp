@@ -155,8 +155,9 @@ void SettingsController::UpdateVolumeLevel(engine::World& world) {
 }
 
 void SettingsController::UpdateVolumeLevel(engine::World& world, float level) {
-  engine::SoundGroups::Of(world).SetMasterVolume(level);
-  Push(world, ChangeSoundVolumeEvent{level});
+  const float volume = AudioVolumeOf(level);
+  engine::SoundGroups::Of(world).SetMasterVolume(volume);
+  Push(world, ChangeSoundVolumeEvent{volume});
 }
 
 void SettingsController::UpdateMusicLevel(engine::World& world) {
@@ -164,7 +165,7 @@ void SettingsController::UpdateMusicLevel(engine::World& world) {
 }
 
 void SettingsController::UpdateMusicLevel(engine::World& world, float level) {
-  engine::SoundGroups::Of(world).SetPlaylistMasterVolume(level);
+  engine::SoundGroups::Of(world).SetPlaylistMasterVolume(AudioVolumeOf(level));
 }
 
 void SettingsController::UpdateQualityLevel(engine::World& world) {

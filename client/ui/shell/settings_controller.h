@@ -27,7 +27,7 @@ class World;
 namespace cairn::ui {
 
 struct ChangeSoundVolumeEvent {
-  float Volume = 0.0f;
+  float Volume = 0.0f;  // the linear volume the audio takes, 0 to 1
   CAIRN_EVENT(ChangeSoundVolumeEvent, "Core.Environments");
 };
 
@@ -63,6 +63,9 @@ class SettingsController {
   static constexpr std::string_view kPresetSuffix = "_preset";
   static constexpr double kCounterOfFullHDPixels = 1920.0 * 1080.0;
   static constexpr int kMaxQualityLevel = 5;
+  // The sound and music levels run from 0 to this; the audio takes level / kMaxSoundLevel.
+  static constexpr float kMaxSoundLevel = 5.0f;
+  static float AudioVolumeOf(float level) { return level / kMaxSoundLevel; }
 
   static std::string_view KeyName(SettingsType type);
   // Indexed by device power 0 to 3.
@@ -82,9 +85,11 @@ class SettingsController {
   static void ApplySoundSettings(engine::World& world);
   static void ApplyMusicSettings(engine::World& world);
   static void UpdateVolumeLevel(engine::World& world);
-  // Sets the master volume of the sounds and pushes ChangeSoundVolumeEvent.
+  // Sets the master volume of the sounds to the level's share of the top level and pushes
+  // ChangeSoundVolumeEvent with it.
   static void UpdateVolumeLevel(engine::World& world, float level);
   static void UpdateMusicLevel(engine::World& world);
+  // The same for the music's volume, without an event.
   static void UpdateMusicLevel(engine::World& world, float level);
   static void UpdateQualityLevel(engine::World& world);
   // Loads the stored language; a number outside the languages reads as the device's default.

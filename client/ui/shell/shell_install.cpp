@@ -8,8 +8,7 @@
 namespace cairn::ui {
 
 void InstallShell(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains("UI/WaitingPopUp")) RegisterWaitingPopUp(resources);
+  RegisterWaitingPopUp(world.App().Resources());
   WindowTypes::Of(world).Register<WaitingPopUp>();
 }
 

@@ -4,8 +4,8 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
-#include "engine/engine_log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -28,19 +28,6 @@ constexpr const char* kQuestWindow = "QuestUI";
 void HideByKey(engine::World& world, const char* name) {
   if (name == nullptr) return;
   if (const WindowType type = WindowTypes::Of(world).Find(name)) UiWindowsManager::Instance(world).Hide(type);
-}
-
-// As the view buttons open a window: its opener, else a plain show.
-void OpenByKey(engine::World& world, const char* name) {
-  if (name == nullptr) return;
-  const WindowTypes& types = WindowTypes::Of(world);
-  const WindowType type = types.Find(name);
-  if (!type) {
-    world.Log().LogError(std::string("the window ") + name + " is not registered");
-    return;
-  }
-  if (const std::function<void()>* open = types.FindOpener(type)) (*open)();
-  else UiWindowsManager::Instance(world).Show(type);
 }
 
 const char* WindowOf(ToggleInventoryVariants variant) {
@@ -129,7 +116,7 @@ void ToggleGroupInventoryCraft::ShowDisable(ToggleInventoryVariants variant, boo
     return;
   }
   Setup(variant);
-  OpenByKey(GetWorld(), window);
+  if (window != nullptr) OpenWindowByKey(GetWorld(), window, "the inventory's tab bar");
 }
 
 // ---- the recipe cell ----

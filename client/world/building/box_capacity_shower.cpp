@@ -27,7 +27,6 @@ void BoxCapacityShower::UpdateCapacity(int32_t curr, int32_t max) {
 }
 
 void RegisterBoxCapacityShowerTemplate(engine::Resources& resources) {
-  if (resources.Contains(BoxCapacityShower::kTemplate)) return;
   resources.AddTemplate(BoxCapacityShower::kTemplate, [](engine::GameObject& root) {
     engine::World& world = root.GetWorld();
     root.GetTransform().SetLocalPosition({0.0f, 1.8f, 0.0f});

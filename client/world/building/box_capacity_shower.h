@@ -35,7 +35,7 @@ class BoxCapacityShower final : public engine::Behaviour {
   engine::Ref<rendering::TextBgSizer3D> _bgSizer;
 };
 
-// The label's template, once per resources.
+// The label's template, with the building content (building_templates.h).
 void RegisterBoxCapacityShowerTemplate(engine::Resources& resources);
 
 }  // namespace cairn

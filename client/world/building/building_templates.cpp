@@ -1,12 +1,13 @@
 #include "client/world/building/building_templates.h"
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "client/character/components/aiming_target.h"
-#include "client/character/components/world_object_indicators.h"
 #include "client/world/building/box_capacity_shower.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
@@ -146,21 +147,18 @@ std::function<void(engine::GameObject&)> BuildUnitPartsOf(const BuildableObject&
 
 void InstallBuildingTemplates(engine::World& world, const IDefinitions& definitions) {
   engine::Resources& resources = world.App().Resources();
-  if (!resources.Contains(kBuildAllowedMaterial)) {
-    resources.AddAsset(std::string(kBuildAllowedMaterial), [] { return Tinted("Build_Allowed_mtl", {0.2f, 0.9f, 0.4f, 0.45f}); });
-  }
-  if (!resources.Contains(kBuildNotAllowedMaterial)) {
-    resources.AddAsset(std::string(kBuildNotAllowedMaterial),
-                       [] { return Tinted("Build_NotAllowed_mtl", {0.95f, 0.25f, 0.2f, 0.45f}); });
-  }
+  resources.AddAsset(std::string(kBuildAllowedMaterial), [] { return Tinted("Build_Allowed_mtl", {0.2f, 0.9f, 0.4f, 0.45f}); });
+  resources.AddAsset(std::string(kBuildNotAllowedMaterial),
+                     [] { return Tinted("Build_NotAllowed_mtl", {0.95f, 0.25f, 0.2f, 0.45f}); });
   InstallPetsEnclosureTemplates(world, definitions);
   RegisterBoxCapacityShowerTemplate(resources);
-  InstallWorldObjectIndicatorTemplates(world);  // a built factory's result icon
-  if (!resources.Contains(kFoundationCellTemplate)) resources.AddTemplate(std::string(kFoundationCellTemplate), &BuildCell);
+  resources.AddTemplate(std::string(kFoundationCellTemplate), &BuildCell);
+  // Buildables may share a model (the levels of one building do).
+  std::set<std::string, std::less<>> made;
   for (std::string_view id : definitions.GetAllGameItemDefNames()) {
     const BuildableObject* def = nullptr;
     if (!definitions.TryGetValue<BuildableObject>(id, def) || def->PrefabName.empty()) continue;
-    if (resources.Contains(def->PrefabName)) continue;
+    if (IsPetsEnclosureModel(def->PrefabName) || !made.insert(def->PrefabName).second) continue;
     resources.AddTemplate(def->PrefabName, BuildUnitPartsOf(*def));
   }
 }

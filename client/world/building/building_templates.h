@@ -4,9 +4,9 @@
 // foundation anchor), the highlight materials "Build_Allowed_mtl" and "Build_NotAllowed_mtl",
 // and a unit template for every buildable definition under its PrefabName, carrying the
 // sub-anchors the definition names (furniture with a usable aiming target), and the storage
-// boxes' capacity label "BoxCapacityShower" (and the world object icons a built factory shows).
-// The pets enclosures' templates (the unit plus the pen) are installed first, so that their
-// names never get a plain unit.
+// boxes' capacity label "BoxCapacityShower". The pets enclosures' names get their own templates
+// (the unit plus the pen), never a plain unit. The world object icons a built factory shows and
+// the selection markers come with the game's content.
 //
 //   InstallBuildingTemplates(world, definitions);
 //   region._cellTemplate = world.App().Resources().Load<FoundationCell>(kFoundationCellTemplate);
@@ -27,7 +27,8 @@ inline constexpr std::string_view kFoundationCellTemplate = "Building/Foundation
 inline constexpr std::string_view kBuildAllowedMaterial = "Build_Allowed_mtl";
 inline constexpr std::string_view kBuildNotAllowedMaterial = "Build_NotAllowed_mtl";
 
-// Registers what is not registered yet, so it may run once per world and definitions change.
+// Registers all of it once the definitions are loaded; buildables that share a prefab name share
+// its template.
 void InstallBuildingTemplates(engine::World& world, const IDefinitions& definitions);
 
 // The unit's own parts for that buildable (looks, free-volume box, sub-anchors; furniture gets

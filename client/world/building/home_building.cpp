@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "client/character/components/selector.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
@@ -44,8 +43,6 @@ void InstallHomeBuilding(engine::World& world) {
     world.Log().LogError("the home base needs the game's definitions: no build manager");
     return;
   }
-  InstallSelectorTemplates(world);
-  InstallBuildingTemplates(world, *defs);
   auto cell = world.App().Resources().Load<FoundationCell>(kFoundationCellTemplate);
   float unlistedX = 60.0f;
   for (const FoundationRegionDef* def : defs->GetAll<FoundationRegionDef>()) {

@@ -2,7 +2,7 @@
 // The building part of the home scene: the build manager, one foundation region for each region
 // definition of the home island (at its place on the island, its id set as the scene sets it;
 // a region the layout does not know follows the others along x),
-// and the building content (cell and unit templates, highlight materials, selectors). The
+// over the building content that the definitions' install registered (building_templates.h). The
 // manager builds the base from the logic at its start.
 //
 //   world.RegisterScene("Location_Home", [](engine::World& w) { ...; InstallHomeBuilding(w); });

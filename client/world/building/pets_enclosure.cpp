@@ -1,14 +1,16 @@
 #include "client/world/building/pets_enclosure.h"
 
+#include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "client/ai/bot/bot_ai.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/pet_controller.h"
-#include "client/character/components/selector.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
@@ -44,17 +46,9 @@ EnclosureWindowRequests& EnclosureWindowRequests::Of(engine::World& world) {
 }
 
 bool ShowEnclosureWindow(engine::World& world, const std::string& windowName) {
-  const ui::WindowTypes& types = ui::WindowTypes::Of(world);
-  const ui::WindowType type = types.Find(windowName);
-  if (!type.IsWindow()) {
-    EnclosureWindowRequests::Of(world).Unshown.push_back(windowName);
-    return false;
-  }
-  if (const std::function<void()>* open = types.FindOpener(type)) {
-    (*open)();
-    return true;
-  }
-  return ui::UiWindowsManager::Instance(world).Show(type) != nullptr;
+  if (ui::OpenWindowByKey(world, windowName, "the pets' enclosure")) return true;
+  EnclosureWindowRequests::Of(world).Unshown.push_back(windowName);
+  return false;
 }
 
 // ---- PetsEnclosure ----
@@ -309,20 +303,24 @@ void BuildLionFigure(engine::GameObject& root) {
 
 }  // namespace
 
+bool IsPetsEnclosureModel(std::string_view prefabName) {
+  return prefabName == "pet_enclosure_lvl_1_model" || prefabName == "pet_enclosure_lvl_2_model";
+}
+
 void InstallPetsEnclosureTemplates(engine::World& world, const IDefinitions& definitions) {
-  InstallSelectorTemplates(world);
   engine::Resources& resources = world.App().Resources();
+  std::set<std::string, std::less<>> made;
   for (std::string_view id : definitions.GetAllGameItemDefNames()) {
     const BuildableObject* def = nullptr;
     if (!definitions.TryGetValue<BuildableObject>(id, def)) continue;
     const std::string& name = def->PrefabName;
-    if ((name != "pet_enclosure_lvl_1_model" && name != "pet_enclosure_lvl_2_model") || resources.Contains(name)) continue;
+    if (!IsPetsEnclosureModel(name) || !made.insert(name).second) continue;
     resources.AddTemplate(name, [unitParts = BuildUnitPartsOf(*def)](engine::GameObject& root) {
       unitParts(root);
       BuildPen(root);
     });
   }
-  if (!resources.Contains("lion_enclosure")) resources.AddTemplate("lion_enclosure", &BuildLionFigure);
+  resources.AddTemplate("lion_enclosure", &BuildLionFigure);
 }
 
 }  // namespace cairn

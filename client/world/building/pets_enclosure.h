@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/character/rendering/scene_utilities.h"
@@ -53,8 +54,9 @@ struct EnclosureWindowRequests {
   std::vector<std::string> Unshown;
 };
 
-// The window registered under that name is shown (brought to the front even when open); an
-// unregistered one is noted in EnclosureWindowRequests. False when nothing was shown.
+// The window registered under that name is opened (its opener, else brought to the front even
+// when open); one that cannot be had is logged and noted in EnclosureWindowRequests. False when
+// nothing was shown.
 bool ShowEnclosureWindow(engine::World& world, const std::string& windowName);
 
 class PetsEnclosure final : public engine::Behaviour {
@@ -130,8 +132,10 @@ class EnclosureInitializer final : public engine::Behaviour, public IFurnitureIn
 // "pet_enclosure_lvl_2_model") and of the lion's enclosure figure ("lion_enclosure"). An
 // enclosure is the build unit of the buildable naming it, its pen (fences and feeder as its
 // built look, four adult and two baby spots) added; the unit's own aiming target on the root
-// is the enclosure's main one. A name no buildable names gets no template. Registers what is
-// not registered yet.
+// is the enclosure's main one. A name no buildable names gets no template; buildables that share
+// a name share its template.
 void InstallPetsEnclosureTemplates(engine::World& world, const IDefinitions& definitions);
+// Whether the prefab name is a bundled enclosure's, whose template carries its pen.
+bool IsPetsEnclosureModel(std::string_view prefabName);
 
 }  // namespace cairn

@@ -1,13 +1,14 @@
 #include "client/world/mobs/island_mob_templates.h"
 
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
+#include "client/ai/bosses/cannibal_tank_template.h"
+#include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_templates.h"
+#include "client/ai/bot/caster_beast_templates.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/island_object.h"
 #include "engine/app/application.h"
@@ -20,6 +21,17 @@
 #include "engine/scene/world.h"
 
 namespace cairn {
+namespace {
+
+// A kind's template with the island's mob parts, at a path of its own.
+void AddIslandForm(engine::Resources& resources, const char* path, void (*build)(engine::GameObject&)) {
+  resources.AddTemplate(path, [build](engine::GameObject& root) {
+    build(root);
+    AddIslandMobParts(root);
+  });
+}
+
+}  // namespace
 
 void AddIslandMobParts(engine::GameObject& root) {
   engine::World& world = root.GetWorld();
@@ -34,14 +46,6 @@ void AddIslandMobParts(engine::GameObject& root) {
 void InstallIslandMobTemplates(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   for (const char* path : {kCrabRedTemplatePath, kCrabBlueTemplatePath}) {
-    if (resources.Contains(path)) {
-      const engine::GameObject* made = resources.Load<engine::GameObject>(path);
-      if (made == nullptr || made->GetComponent<IslandMob>() == nullptr) {
-        throw std::logic_error(std::string("the island's mob template \"") + path +
-                               "\" was installed before, without its island mob");
-      }
-      continue;
-    }
     resources.AddTemplate(path, [](engine::GameObject& root) {
       // A melee bot: it waits, walks its patrol, and fights the player it notices or its group
       // calls it to.
@@ -51,8 +55,16 @@ void InstallIslandMobTemplates(engine::World& world) {
       AddIslandMobParts(root);
     });
   }
-  // The clip methods of the body and the AI, and the health bar.
-  InstallBotTemplates(world);
+  AddIslandForm(resources, kEelMobPath, &BuildEelTemplate);
+  DeclareBotAiClipMethods(world);
+}
+
+void InstallCannibalMobTemplates(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  AddIslandForm(resources, kCannibalWarchiefMobPath, &BuildCannibalWarchiefTemplate);
+  AddIslandForm(resources, kCannibalTankMobPath, &BuildCannibalTankTemplate);
+  AddIslandForm(resources, kShamanMobPath, &BuildShamanTemplate);
+  AddIslandForm(resources, kBeastMobPath, &BuildBeastTemplate);
 }
 
 }  // namespace cairn

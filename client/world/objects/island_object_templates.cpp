@@ -3,8 +3,6 @@
 #include <string>
 
 #include "client/character/components/aiming_target.h"
-#include "client/character/components/selector.h"
-#include "client/character/components/world_object_indicators.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/object_visuals.h"
 #include "client/world/objects/usable_interactions.h"
@@ -97,23 +95,16 @@ void BuildSeaStar(engine::GameObject& root) {
   Aim(root, User::UseID::PickUp, AimingTarget::SelectorType::Collectable);
 }
 
-void Add(engine::Resources& resources, const char* name, void (*build)(engine::GameObject&)) {
-  if (!resources.Contains(name)) resources.AddTemplate(name, build);
-}
-
 }  // namespace
 
 void InstallIslandObjectTemplates(engine::World& world) {
   if (world.Layers().LayerToName(kIslandObjectLayer).empty()) world.Layers().Define(kIslandObjectLayer, kIslandObjectLayerName);
-  InstallSelectorTemplates(world);
-  // The icon and progress bar an interactable object shows.
-  InstallWorldObjectIndicatorTemplates(world);
   engine::Resources& resources = world.App().Resources();
-  Add(resources, "palm_a", &BuildPalm);
-  Add(resources, "palm_b", &BuildPalm);
-  Add(resources, "rock_a", &BuildRock);
-  Add(resources, "chest_driftwood", &BuildChest);
-  Add(resources, "sea_star_model", &BuildSeaStar);
+  resources.AddTemplate("palm_a", &BuildPalm);
+  resources.AddTemplate("palm_b", &BuildPalm);
+  resources.AddTemplate("rock_a", &BuildRock);
+  resources.AddTemplate("chest_driftwood", &BuildChest);
+  resources.AddTemplate("sea_star_model", &BuildSeaStar);
 }
 
 }  // namespace cairn

@@ -23,7 +23,8 @@ inline constexpr const char* kIslandObjectLayerName = "IslandObject";
 engine::GameObject& IslandObjectBox(engine::GameObject& parent, const char* name, engine::Vector3 at,
                                     engine::Vector3 size);
 
-// Registers the templates once per app (and the selection markers they show).
+// Registers the templates, with the game's content. The selection markers and the interaction
+// icon and progress bar they show are the selector's and the world object indicators' templates.
 void InstallIslandObjectTemplates(engine::World& world);
 
 }  // namespace cairn

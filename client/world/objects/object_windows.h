@@ -1,9 +1,11 @@
 #pragma once
 // The windows a use of a world object opens, as the world objects see them: the other-storage
 // window of a chest or a corpse, the trade-complete window of a broken factory, the work bench
-// and the parsing table, a decoration's upgrade pop-up and the unlock-for-key window. Each is a
-// window class the window manager finds by class on the template "UI/" + its name; the screens
-// that implement them derive from these classes and register their templates.
+// and the parsing table, a decoration's upgrade pop-up and the unlock-for-key window. The objects
+// ask for each by its class's name as a key (client/ui/window_by_key.h): the screens that
+// implement them derive from these classes and register their templates at "UI/" + the class's
+// name and the class's key. Until they exist a use logs that its window is not registered and
+// ends as it would after the window.
 //
 // The dialogue window is reached through DialogueWindowSeam: the HUD's dialogue view plugs its
 // show operation in, so the world objects need no header of the HUD.

@@ -5,7 +5,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
-#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "client/world/objects/object_windows.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -42,7 +42,7 @@ void UnlockableObjectBehaviour::ShowUnlockUI() {
                          " has no unlockable definition");
     return;
   }
-  ui::UiWindowsManager::Instance(world).Show(UnlockForKeyParameters(_objectId, config, _unlockable), true);
+  ui::ShowWindowByKey(world, UnlockForKeyParameters(_objectId, config, _unlockable), true, "a locked object's use");
 }
 
 void UnlockableObjectBehaviour::Unlock() {

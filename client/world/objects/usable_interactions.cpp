@@ -13,7 +13,7 @@
 #include "client/events/use_events.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/shell/game_localization.h"
-#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/building/box_capacity_shower.h"
 #include "core/defs/definitions.h"
@@ -109,7 +109,10 @@ void BoxInteraction::ProcessUse(AnimatorSyncContext& anim) {
       definitions->TryGetValue<EnemyConfig>(mob->ConfigId(), enemy);
     }
   }
-  ui::UiWindowsManager::Instance(GetWorld()).GetOrCreate<OtherStorageUI>().ShowForStorage(_inventoryId, enemy, _startItems, {});
+  // Without the storage window (its screens not built yet) the ask is logged and the use ends
+  // as it would once the window opened.
+  if (auto* storage = ui::WindowByKey<OtherStorageUI>(GetWorld(), "OtherStorageUI", "a box's use"))
+    storage->ShowForStorage(_inventoryId, enemy, _startItems, {});
   SetUseInProcess(anim, false);
   RaiseUse();
   std::string locationId;
@@ -162,19 +165,22 @@ void FabriqueInteraction::CancelUsing(AnimatorSyncContext& anim, User::UseID) {
 
 void FabriqueInteraction::ProcessUse(AnimatorSyncContext& anim) {
   Commands* commands = Facade();
-  auto& windows = ui::UiWindowsManager::Instance(GetWorld());
+  engine::World& world = GetWorld();
+  constexpr const char* kAsker = "a factory's use";
+  // Opened: the bench is one to open. A window that cannot be had is logged, and the use goes on
+  // as it would once the window opened.
   bool opened = false;
   if (commands != nullptr) {
     if (MemberOf<BrokenFactoriesModuleCmd>(*commands)->IsFabriqueBroken(_fabriqueId)) {
-      windows.GetOrCreate<TradeCompleteView>().ShowForTrade(
-          MemberOf<BrokenFactoriesModuleCmd>(*commands)->GetTradeIdByFabrique(_fabriqueId), _configId);
+      if (auto* trade = ui::WindowByKey<TradeCompleteView>(world, "TradeCompleteView", kAsker))
+        trade->ShowForTrade(MemberOf<BrokenFactoriesModuleCmd>(*commands)->GetTradeIdByFabrique(_fabriqueId), _configId);
       opened = true;
     } else if (const WorkBenchStateWrapper* bench = MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_fabriqueId)) {
       const FactoryDef* def = bench->Def();
       if (def != nullptr && def->IsParsingTable) {
-        windows.Show(ParsingWorkBenchData{_fabriqueId}, true);
-      } else {
-        windows.GetOrCreate<WorkBenchView>().ShowFor(_fabriqueId);
+        ui::ShowWindowByKey(world, ParsingWorkBenchData{_fabriqueId}, true, kAsker);
+      } else if (auto* view = ui::WindowByKey<WorkBenchView>(world, "WorkBenchView", kAsker)) {
+        view->ShowFor(_fabriqueId);
       }
       opened = true;
     }
@@ -185,8 +191,8 @@ void FabriqueInteraction::ProcessUse(AnimatorSyncContext& anim) {
     RaiseUse();
   } else {
     // A bench the logic does not know: nothing to open or to tell it, but the use still ends.
-    GetWorld().Log().LogError("the factory " + std::to_string(_fabriqueId) + " (" + _configId +
-                              ") has no work bench and is not broken: its use opens nothing");
+    world.Log().LogError("the factory " + std::to_string(_fabriqueId) + " (" + _configId +
+                         ") has no work bench and is not broken: its use opens nothing");
   }
   SetUseInProcess(anim, false);
   RaiseEndUse();
@@ -290,7 +296,7 @@ void DecorUpgradeInteraction::Using(AnimatorSyncContext&, bool, User::UseID) {
     GetWorld().Log().LogError("the decoration " + GetGameObject().Name() + " has no build unit to upgrade");
     return;
   }
-  ui::UiWindowsManager::Instance(GetWorld()).Show(UpgradePopUpData{unit->BuildContainerId()}, true);
+  ui::ShowWindowByKey(GetWorld(), UpgradePopUpData{unit->BuildContainerId()}, true, "a decoration's use");
 }
 
 }  // namespace cairn

@@ -154,6 +154,63 @@ TEST(AppSettings, AnAccountServiceTakesThePlaceOfAToken) {
   }
 }
 
+// The time server and the probe's address and attempts, from the flags or the environment; none
+// by default, so the game is offline. Addresses go no further than the account service's: HTTPS,
+// or plain HTTP on this machine.
+TEST(AppSettings, TheServicesAddressesAreSettings) {
+  g_env.clear();
+  auto r = Parse({});
+  ASSERT_TRUE(r.Settings);
+  EXPECT_EQ(r.Settings->Services.Time(), "");
+  EXPECT_EQ(r.Settings->Services.Probe(), "");
+  EXPECT_EQ(r.Settings->Services.ProbeAttempts, 3);
+
+  g_env["CAIRN_TIME_SERVER"] = "https://time.example/api/datetime";
+  g_env["CAIRN_PROBE_ATTEMPTS"] = "5";
+  r = Parse({});
+  ASSERT_TRUE(r.Settings) << r.Error;
+  EXPECT_EQ(r.Settings->Services.Time(), "https://time.example/api/datetime");
+  EXPECT_EQ(r.Settings->Services.Probe(), "https://time.example/api/datetime") << "the probe asks the time server";
+  EXPECT_EQ(r.Settings->Services.ProbeAttempts, 5);
+  r = Parse({"--time-server=http://127.0.0.1:8080/api/datetime", "--probe-server", "https://probe.example/",
+             "--probe-attempts", "100"});
+  ASSERT_TRUE(r.Settings) << r.Error;
+  EXPECT_EQ(r.Settings->Services.Time(), "http://127.0.0.1:8080/api/datetime");
+  EXPECT_EQ(r.Settings->Services.Probe(), "https://probe.example/");
+  EXPECT_EQ(r.Settings->Services.ProbeAttempts, 100);
+  EXPECT_EQ(r.Settings->LoadMode, LoadModes::Local) << "no game server for all that";
+  g_env.clear();
+  g_env["CAIRN_PROBE_SERVER"] = "https://probe.example/";
+  EXPECT_EQ(Parse({}).Settings->Services.Time(), "https://probe.example/") << "the clock asks the probe server";
+  g_env.clear();
+
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--time-server", "http://time.example/api/datetime"},
+            "--time-server 'http://time.example/api/datetime' must be an HTTPS address (plain HTTP only on loopback)"},
+           {{"--probe-server=file:///etc/passwd"},
+            "--probe-server 'file:///etc/passwd' must be an HTTPS address (plain HTTP only on loopback)"},
+           {{"--time-server="}, "--time-server needs a non-empty value"},
+           {{"--probe-attempts", "0"}, "--probe-attempts '0' is not a whole number from 1 to 100"},
+           {{"--probe-attempts", "101"}, "--probe-attempts '101' is not a whole number from 1 to 100"},
+           {{"--probe-attempts", "-3"}, "--probe-attempts '-3' is not a whole number from 1 to 100"},
+           {{"--probe-attempts", "+3"}, "--probe-attempts '+3' is not a whole number from 1 to 100"},
+           {{"--probe-attempts", "3 "}, "--probe-attempts '3 ' is not a whole number from 1 to 100"},
+           {{"--probe-attempts", "99999999999"}, "--probe-attempts '99999999999' is not a whole number from 1 to 100"},
+       }) {
+    SCOPED_TRACE(c.error);
+    r = Parse(c.args);
+    EXPECT_FALSE(r.Settings);
+    EXPECT_EQ(r.Error, c.error);
+  }
+  g_env["CAIRN_PROBE_ATTEMPTS"] = "many";
+  EXPECT_EQ(Parse({}).Error, "--probe-attempts 'many' is not a whole number from 1 to 100");
+  g_env.clear();
+}
+
 // The definitions come from beside the executable, wherever it lies; the data folder from the
 // user's environment. What cannot be found stays empty, for the check to ask for.
 TEST(AppSettings, DefaultsFollowTheExecutableAndTheUsersDataHome) {

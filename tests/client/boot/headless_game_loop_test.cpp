@@ -1,7 +1,9 @@
 // The headless game inside the engine's frame loop: local play boots through the start-up chain
 // over frames, plays the session on the started core and quits; the main job's loop gives the
 // session's result, and a start-up that cannot finish ends it with the reason. The network mode
-// boots through the same chain against the game-server and content-network doubles.
+// boots through the same chain against the game-server and content-network doubles, directly or
+// through the TCP relay. With no service address set the shipped game asks nothing outside. A game
+// killed at each kind of moment of its road starts again where it was.
 
 #include "client/boot/headless_game_loop.h"
 
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -28,23 +31,19 @@
 
 #include "client/boot/config.h"
 #include "client/boot/definitions_loading.h"
-#include "client/boot/headless_start_screen.h"
-#include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
-#include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "core/commands/command_data.h"
-#include "core/logging/engine_logger.h"
-#include "core/logic/shared_logic_core.h"
-#include "core/logic/shared_logic_settings.h"
-#include "core/modules/shared_logic_hash_maps.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
-#include "logic/game_library.h"
-#include "serialization/core/composite_resolver_serializer.h"
+#include "engine/web/web_request.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/progression/quest_module.h"
+#include "net/relay/udp_net_wrapper.h"
+#include "tests/support/client/bundled_game.h"
 #include "tests/support/engine/engine_harness.h"
-#include "tests/support/logic_core/core_kit.h"
 #include "tests/support/net/content_network_double.h"
 #include "tests/support/net/game_server_double.h"
 #include "tests/support/source_paths.h"
@@ -63,6 +62,14 @@ class HeadlessGameLoopTest : public ::testing::Test {
     settings.DefinitionsPath = fs::path(testsupport::BundledDefinitionsPath());
     options.Log = std::make_shared<CapturingEngineLog>();
   }
+
+  // The game's content and its start-up chain on the harness's world, as the shipped game starts.
+  void Start(engine::test::EngineHarness& engine, HeadlessRunResult& result) {
+    InstallGameContent(engine.world, settings);
+    engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
+    engine.world.KeepAcrossSceneLoads(bootstrap);
+    bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  }
   test::TempFolder folder{"headless-loop"};
   AppSettings settings;
   HeadlessOptions options;
@@ -76,13 +83,7 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   const test::TempFolder appData("headless-app-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
-  AddBundledResources(engine.world.App().Resources(), settings);
-  RegisterGameCoreResources(engine.world);
-  RegisterHeadlessPlayerBody(engine.world);
-  RegisterClientScenes(engine.world);
-  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
-  engine.world.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  Start(engine, result);
   engine.driver.Step();
   EXPECT_EQ(result.ExitCode, -1) << "the chain runs over frames";
   ASSERT_NE(GameCore::Instance(engine.world), nullptr) << "the start-up hook made the core";
@@ -117,15 +118,9 @@ TEST_F(HeadlessGameLoopTest, TheStepAStartUpStandsAtIsTheChainsThenTheScenesItWa
   const test::TempFolder appData("headless-app-data");
   engine::test::EngineHarness engine(
       [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
-  AddBundledResources(engine.world.App().Resources(), settings);
-  RegisterGameCoreResources(engine.world);
-  RegisterHeadlessPlayerBody(engine.world);
-  RegisterClientScenes(engine.world);
+  Start(engine, result);
   // The loading scene holds while the news is open.
   SceneLoaderServices::Of(engine.world).NewsOpened = true;
-  engine::GameObject& bootstrap = engine.world.CreateObject("HeadlessSession");
-  engine.world.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
   EXPECT_EQ(StartUpStep(engine.world), "its first step");
   // The chain's steps, as its status names them.
   std::set<std::string> chainSteps;
@@ -148,6 +143,32 @@ TEST_F(HeadlessGameLoopTest, TheStepAStartUpStandsAtIsTheChainsThenTheScenesItWa
   SceneLoaderServices::Of(engine.world).NewsOpened = false;
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)));
   EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+}
+
+// The game as it ships, with no service address set: the probe fails at once, the services that
+// need the internet wait, the session plays offline, and no request leaves the world.
+TEST_F(HeadlessGameLoopTest, WithNoServiceAddressSetTheShippedGamePlaysOfflineAndAsksNothingOutside) {
+  HeadlessRunResult result;
+  result.ExitCode = -1;
+  const test::TempFolder appData("headless-offline-data");
+  engine::test::EngineHarness engine(
+      [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
+  Start(engine, result);
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
+      << out.str() << err.str();
+  EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_GT(result.Accepted, 0) << "the session played";
+  std::string sent;
+  for (const engine::WebRequestMessage& message : engine.web->Sent()) sent += message.Method + " " + message.Url + "\n";
+  EXPECT_EQ(sent, "") << "no request at all";
+  bool offline = false;
+  bool timeAsked = false;
+  for (const auto& line : engine.log->Lines()) {
+    offline = offline || line.Text.find("[InternetService] No probe address is set: the game plays offline") != std::string::npos;
+    timeAsked = timeAsked || line.Text.find("[Services] TimeService") != std::string::npos;
+  }
+  EXPECT_TRUE(offline);
+  EXPECT_FALSE(timeAsked) << "the clock waits behind the failed probe";
 }
 
 TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
@@ -351,16 +372,6 @@ TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWa
   }
 }
 
-// The game server's core on the definitions the start-up loads, on the system's UTC clock, as the
-// client's synchronised clock reads it.
-class UtcTimer final : public SystemTimer {
- public:
-  SharedLogicTimeStamp GetTimeStamp() override {
-    return SharedLogicTimeStamp(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
-  }
-};
-
 class HeadlessNetworkTest : public HeadlessGameLoopTest {
  protected:
   HeadlessNetworkTest() {
@@ -383,20 +394,9 @@ class HeadlessNetworkTest : public HeadlessGameLoopTest {
     return R"({")" + version + R"(": {"DefinitionsVersion": 5742, "GameServerIp": ")" + server.ToString() + R"("}})";
   }
 
-  test::LogRecorder logs;
-  DefinitionsLoadResult defs =
-      LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion);
-  std::shared_ptr<SharedLogicHashMaps> hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
-  std::shared_ptr<CapturingEngineLog> serverLog = std::make_shared<CapturingEngineLog>();
-  test::GameServerDouble server{
-      logs, {.MakeCore =
-                 [this] {
-                   return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
-                       CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog), defs.Store,
-                       hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt, std::make_shared<UtcTimer>()));
-                 },
-             .ValidToken = "player-7",
-             .Clock = {}}};
+  testsupport::BundledGameServer game{"player-7"};
+  test::GameServerDouble& server = game.Server;
+  DefinitionsLoadResult& defs = game.Defs;
   test::ContentNetworkDouble content;
   test::TempFolder bundled{"headless-bundled"};
 };
@@ -468,6 +468,115 @@ TEST_F(HeadlessNetworkTest, AGameStoppedMidTripStartsAgainOnTheServersGame) {
       << againOut.str();
   EXPECT_NE(againOut.str().find("cairn: the game server confirmed every command"), std::string::npos) << againOut.str();
   EXPECT_EQ(again.FinalHash, server.ModulesHash());
+}
+
+// A record whose game server is reached by TCP: the start-up starts the relay towards it, and the
+// whole session goes through it (here to the relay's server form in front of the game server).
+TEST_F(HeadlessNetworkTest, AGameServerReachedByTcpIsPlayedThroughTheRelay) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  relay::UdpNetWrapper serverRelay(relay::RelayServerSettings{.Listen = {rpc::IpAddress::V4(127, 0, 0, 1), 0},
+                                                              .TargetPort = server.EndPoint().Port,
+                                                              .MaxFrame = relay::kDefaultMaxFrame},
+                                   game.Logs.Factory().CreateLogger("Tests.ServerRelay"));
+  ASSERT_TRUE(serverRelay.Start());
+  NameTheContentNetwork();
+  const std::string relayed = "127.0.0.1:TCP/" + std::to_string(serverRelay.TcpPort());
+  content.AddFile("GameVersions.json", R"({")" + std::string(Config::kDefaultGameVersion) +
+                                           R"(": {"DefinitionsVersion": 5742, "GameServerIp": ")" + relayed + R"("}})");
+  const HeadlessRunResult result = RunHeadlessGameInLoop(settings, out, err, options);
+  serverRelay.Close();
+  ASSERT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("cairn: the game server confirmed every command"), std::string::npos) << out.str();
+  EXPECT_EQ(result.FinalHash, server.ModulesHash());
+  ASSERT_FALSE(server.ConnectPayloads().empty());
+  EXPECT_EQ(server.ConnectPayloads().front().AuthorizationToken, "player-7");
+  const auto& lines = static_cast<CapturingEngineLog&>(*options.Log).Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+    return line.Text.find("The relay carries the game server 127.0.0.1:" + std::to_string(serverRelay.TcpPort()) +
+                          " from 127.0.0.1:") != std::string::npos;
+  }));
+  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+    return line.Text.find("dropped a datagram") != std::string::npos || line.Text.find("connect failed") != std::string::npos;
+  })) << "the first connect goes through the relay already";
+}
+
+// Mended: the game plays on while the run waits for the server, and its screens send commands of
+// their own through the facade (the quest tracker marks the quest it slid in as seen). The server
+// applied them, but the run ended with the script's hash, which neither side held any more, and a
+// second run did not start where the first said it ended. The run ends with the game's hash.
+TEST_F(HeadlessNetworkTest, ACommandTheGameSendsWhileTheRunWaitsIsConfirmedAndInTheHashTheRunEndsWith) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  HeadlessRunResult result;
+  result.ExitCode = -1;
+  engine::test::EngineHarness engine(
+      [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = folder.Path(); });
+  Start(engine, result);
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return out.str().find(" commands accepted, ") != std::string::npos; },
+                                           std::chrono::seconds(60)))
+      << out.str() << err.str();
+  const std::int32_t scriptEnded = result.FinalHash;
+  // Between two frames of the wait, as the tracker does once its slide-in has played.
+  MemberOf<QuestModuleCmd>(GameCore::Instance(engine.world)->SharedLogicCommands())
+      .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
+      << out.str() << err.str();
+  EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+  EXPECT_NE(result.FinalHash, scriptEnded);
+  EXPECT_EQ(result.FinalHash, server.ModulesHash()) << "the server applied the game's own command";
+  EXPECT_NE(out.str().find("cairn: the game's own commands since the session leave all-modules hash " +
+                           std::to_string(result.FinalHash) + "\ncairn: the game server confirmed every command\n"),
+            std::string::npos)
+      << out.str();
+}
+
+// A screen that sends a command in the frame the run ends, after the run has judged the queue.
+class SendsAsTheRunEnds final : public engine::Behaviour {
+ public:
+  explicit SendsAsTheRunEnds(const std::ostringstream& out) : out_(&out) {}
+
+ protected:
+  void LateUpdate() override {
+    if (sent_ || out_->str().find("cairn: the game server confirmed every command") == std::string::npos) return;
+    sent_ = true;
+    MemberOf<QuestModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands())
+        .SetQuestState(QuestParameterType::IsSeen, "task_trader_crab_claws", true);
+  }
+
+ private:
+  const std::ostringstream* out_;
+  bool sent_ = false;
+};
+
+// What the game sends in the frame the run ends is neither lost nor passed over: the run says it
+// waits in commandsQueue.dat and ends with the game's hash, and the next run sends it.
+TEST_F(HeadlessNetworkTest, ACommandTheGameSendsAsTheRunEndsIsToldAndTheNextRunSendsIt) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  HeadlessRunResult first;
+  first.ExitCode = -1;
+  {
+    engine::test::EngineHarness engine(
+        [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = folder.Path(); });
+    Start(engine, first);
+    engine::GameObject& screen = engine.world.CreateObject("Screen");
+    engine.world.KeepAcrossSceneLoads(screen);
+    screen.AddComponent<SendsAsTheRunEnds>(out);
+    ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)))
+        << out.str() << err.str();
+  }
+  EXPECT_EQ(first.ExitCode, 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("cairn: the game's own commands since the session leave all-modules hash " +
+                           std::to_string(first.FinalHash) +
+                           "\ncairn: the game sent 1 command as it closed; commandsQueue.dat keeps them for the next "
+                           "run, which sends them\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(first.FinalHash, server.ModulesHash()) << "not sent yet";
+
+  std::ostringstream next;
+  const HeadlessRunResult second = RunHeadlessGameInLoop(settings, next, err, options);
+  ASSERT_EQ(second.ExitCode, 0) << next.str() << err.str();
+  EXPECT_EQ(second.StartHash, first.FinalHash);
+  EXPECT_EQ(second.FinalHash, server.ModulesHash());
 }
 
 // A server that does not share the client's hash refuses the commands: the send job ends, the

@@ -12,7 +12,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "client/boot/client_singletons.h"
 #include "client/boot/tasks/auth_tasks.h"
 #include "client/boot/tasks/bundle_manager_tasks.h"
 #include "client/boot/tasks/definitions_load_task.h"
@@ -27,6 +26,7 @@
 #include "client/resources/resource_manager.h"
 #include "net/auth/social_manager.h"
 #include "net/contract/network_manager.h"
+#include "tests/client/boot/final_container_table.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -208,17 +208,23 @@ TEST(AfterInitializeServiceInstaller, SetsTheClientComponentsUpInOrderOneFrameAn
       if (line.Text.rfind("Setupping ", 0) == 0) setUp.push_back(line.Text.substr(10));
     }
     std::vector<std::string> expected;
-    for (std::string_view name : ClientSingletonOrder()) {
-      if (name != "PushOnPopUpTracker" || c.pushTracker) expected.emplace_back(name);
+    for (const testsupport::FinalContainerEntry& entry : testsupport::FinalContainerTable()) {
+      if (!entry.SetUpAs.empty() && (entry.Number != 26 || c.pushTracker)) expected.emplace_back(entry.SetUpAs);
     }
     EXPECT_EQ(setUp, expected);
 
+    // Each entry is the world's one instance of its component, the real one where it is built.
     di::ServiceContainer container(std::move(collection));
+    const testsupport::Resolver resolve = [&](di::ServiceKey type) { return container.GetService(type); };
+    for (const testsupport::FinalContainerEntry& entry : testsupport::FinalContainerTable()) {
+      SCOPED_TRACE(entry.Component);
+      const bool held = entry.Number != 26 || c.pushTracker;
+      EXPECT_EQ(entry.Resolve(resolve, h.world),
+                held ? testsupport::FinalContainerEntry::Answer::TheInstance : testsupport::FinalContainerEntry::Answer::None);
+    }
     const auto adverts = container.GetServices<client::AdvertisementManager>();
     ASSERT_EQ(adverts.size(), 2u) << "registered twice";
     EXPECT_EQ(adverts[0], adverts[1]) << "the one instance";
-    EXPECT_EQ(container.GetService<client::AudioPackage>().get(), &client::AudioPackage::Instance(h.world));
-    EXPECT_EQ(container.GetService<client::PushOnPopUpTracker>() != nullptr, c.pushTracker);
   }
 }
 

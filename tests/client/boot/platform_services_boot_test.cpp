@@ -1,16 +1,20 @@
 // The build's platform services brought up by the game's architecture manager against the
-// content network's double (the time endpoint and the version document over real HTTP) and the
-// games platform's fake: probe, version check, time sync, activation, sign-in, cloud saves,
-// achievements and game statistics in order; and an offline start that comes up once the endpoint answers.
+// content network's double (the time endpoint, given as the game's setting, and the version
+// document over real HTTP) and the games platform's fake: probe, version check, time sync,
+// activation, sign-in, cloud saves, achievements and game statistics in order; and an offline
+// start that comes up once the endpoint answers. Clock checks read the engine's fake clock only.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "client/boot/app_settings.h"
 #include "client/boot/architecture_manager.h"
 #include "engine/async/main_loop.h"
 #include "engine/sdk/main_loop_answers.h"
@@ -33,23 +37,32 @@ namespace {
 using namespace std::chrono_literals;
 using Message = std::pair<std::string, ServiceState>;
 
+std::optional<std::string> NoEnvironment(std::string_view) { return std::nullopt; }
+
 struct Boot {
   Boot() {
-    network.AddFile("api/datetime", "\"" + engine::FormatRoundTrip(engine.wallClock->UtcNow() - 10s) + "\"");
+    network.AddFile("api/datetime", "\"" + engine::FormatRoundTrip(served) + "\"");
     network.AddFile("min_version.json", R"({"items":[{"key":"minversionandroid","value":"1.2.0"}]})");
     platform->ScriptAll(sdk::FakeAnswer::Success(sdk::Latency::Frames(1)));
     GooglePlayGamesService::SetPlatform(engine.world, platform);
     engine.host->PingAnswers["1.1.1.1"] = 15;
-    RegisterArchitectureResources(engine.world);
-    ServicesManager::OnInitializationMessage(engine.world).Add(Handler<InitializationCheckService>::Of(
-        [this](InitializationCheckService message) { messages.emplace_back(message.ServiceName, message.Status); }));
+    // The time server as a person sets it, on the command line.
+    const std::string_view args[] = {"--time-server", timeServer};
+    const AppSettingsResult parsed = ParseAppSettings(args, {}, &NoEnvironment);
+    EXPECT_TRUE(parsed.Settings) << parsed.Error;
+    RegisterArchitectureResources(engine.world, parsed.Settings ? parsed.Settings->Services : ServiceAddresses{});
+    ServicesManager::OnInitializationMessage(engine.world).Add(
+        Handler<InitializationCheckService>::Of([this](InitializationCheckService message) {
+          messages.emplace_back(message.ServiceName, message.Status);
+          if (message.ServiceName == "TimeService" && message.Status == ServiceState::Initialization)
+            timeAsked = engine.wallClock->UtcNow();
+        }));
   }
   ~Boot() { engine.world.DestroyAllObjects(); }
 
   ArchitectureManager& Start() {
     engine::GameObject* original = engine.world.App().Resources().Load<engine::GameObject>(kArchitectureTemplate);
     const auto& settings = original->GetComponent<ArchitectureManager>()->servicesSettings->Settings();
-    settings->GetServiceSettingsBaseOnType<InternetSettings>()->SyncServer = network.UrlOf("api/datetime");
     settings->GetServiceSettingsBaseOnType<CheckVersionServiceSettings>()->_checkUrl = network.UrlOf("min_version.json?r=");
     return *engine.world.Instantiate(*original).GetComponent<ArchitectureManager>();
   }
@@ -60,10 +73,15 @@ struct Boot {
   }
 
   test::ContentNetworkDouble network;
+  const std::string timeServer = network.UrlOf("api/datetime");
   engine::test::EngineHarness engine{[](engine::ApplicationSettings& app) {
     app.Web = std::make_shared<engine::CurlWebTransport>();
     app.Info.Version = "1.2.10";
   }};
+  // The time the double serves, 10 s behind the device's clock at the start, whenever asked.
+  const engine::WallTime served = engine.wallClock->UtcNow() - 10s;
+  // The device's clock as the time service sent its request.
+  engine::WallTime timeAsked{};
   std::shared_ptr<sdk::FakeGamesCloud> gamesCloud =
       std::make_shared<sdk::FakeGamesCloud>(engine::PlatformClockOf(*engine.wallClock));
   engine::MainLoopAnswers answers{engine.mainLoop};
@@ -108,9 +126,12 @@ TEST(PlatformServicesBootTest, TheServicesComeUpInOrderAndANamedSaveMakesItsRoun
 
   ServicesManager& services = *core.Services();
   const auto time = services.GetService<TimeService>();
+  EXPECT_GE(boot.network.RequestsTo("api/datetime").size(), 2u) << "the probe's, then the time service's";
+  // All on the engine's clock, however long the double took in real time: the served reading
+  // plus what passed since the request left, 5 s behind; the frames step whole milliseconds.
+  const std::int64_t sinceAsked = Utils::ToEpochTime(boot.engine.wallClock->UtcNow()) - Utils::ToEpochTime(boot.timeAsked);
   EXPECT_NEAR(static_cast<double>(time->GetTimestamp()),
-              static_cast<double>(Utils::ToEpochTime(boot.engine.wallClock->UtcNow() - 15s)), 1000.0)
-      << "the served time is 10 s behind the device's, and the clock 5 s behind it";
+              static_cast<double>(Utils::ToEpochTime(boot.served) + sinceAsked - 5000), 100.0);
 
   const auto auth = services.GetService<AuthenticationService>();
   ASSERT_TRUE(boot.Await(auth->ConnectAsync(SignInInteractivity::CanPromptOnce)).Data());

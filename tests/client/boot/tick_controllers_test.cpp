@@ -6,10 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/boot/world_content.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_names.h"
 #include "client/core/game_core.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/world/population/island_scenes.h"
 #include "core/executors/action.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/items_using_module_cmd.h"
@@ -34,6 +36,8 @@ struct ScriptedPlayer final : IScenePlayer {
 class TickControllersTest : public engine::test::EngineTest {
  protected:
   TickControllersTest() {
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
     RegisterClientScenes(world);
     // Home's built fire shows its waiting product's icon.
     ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());

@@ -16,6 +16,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/main_character_controller.h"
 #include "client/character/components/player_input_flags.h"
+#include "client/character/components/selector.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/input/camera_inputs.h"
 #include "client/character/input/character_object.h"
@@ -101,6 +102,7 @@ class ComponentCharacterOnTheIsland : public engine::test::EngineTest {
     engine::GameObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     camera = &cameraObject.AddComponent<engine::Camera>();
+    InstallSelectorTemplates(world);
     InstallComponentCharacterContent(world);
     character = &world.Instantiate(*app.Resources().Load<engine::GameObject>(kComponentCharacterScenePath));
     Body().SetPosition({0, 0, -2});

@@ -2,7 +2,8 @@
 // scripted input: the aggro timeout, the speed multipliers of walking, standing and walking to a
 // target, the frame that stands when the next path point is too far, which "Using" edge starts
 // which use, the stick's cancel, auto-harvest on an empty island, the cameras that wait for a
-// main camera, the damage it takes for the player, and the template's weapon models.
+// main camera to come with a scene, the arrival action run while its target is locked, the
+// damage it takes for the player, and the template's weapon models.
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,16 @@ using testsupport::CharacterIsland;
 
 // What the controller tells the client.
 struct Heard {
-  void OnStartUse(const StartUseEvent& e) { StartUses.push_back(e.UseId); }
+  void OnStartUse(const StartUseEvent& e) {
+    StartUses.push_back(e.UseId);
+    LockedAtStart.push_back(Controller != nullptr ? Controller->LockedTarget() : nullptr);
+  }
   void OnEffect(const EffectsController::SpawnEffectEvent& e) { Effects.push_back(e.Type); }
   void OnHit(const OnHitEvent& e) { Hits.push_back(e.TargetPosition); }
   const Lifetime& GetLifetime() const { return lifetime_; }
+  const PlayerController* Controller = nullptr;
   std::vector<User::UseID> StartUses;
+  std::vector<AimingTarget*> LockedAtStart;  // the controller's locked target as each use started
   std::vector<EffectsController::EffectType> Effects;
   std::vector<Vector3> Hits;
   Lifetime lifetime_;
@@ -62,6 +68,7 @@ struct ControlledPlayer {
   explicit ControlledPlayer(engine::test::EngineHarness& h) : harness(h), isle(h.world) {
     player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
     controller = player->GetComponent<PlayerController>();
+    heard.Controller = controller;
     InGameEventManager& events = isle.Game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&Heard::OnStartUse>(&heard));
     events.SubscribeTo(BindEventHandler<&Heard::OnEffect>(&heard));
@@ -78,6 +85,17 @@ struct ControlledPlayer {
     return controller->Damage(blow, nullptr);
   }
   void Give(const char* item) { MemberOf<StoragesModuleCmd>(isle.Game.Facade()).Add(0, item, 1, 0, 1.0f); }
+  // A palm tree beside the player, to use in the given way; the mob far away.
+  AimingTarget& UsableBeside(User::UseID kind) {
+    TargetAt({0, 0, 30});
+    engine::GameObject& object = harness.world.CreateObject("Usable");
+    object.GetTransform().SetPosition(Position() + Vector3(-1.5f, 0, 0));
+    object.AddComponent<testsupport::TestResource>("palm_tree");
+    AimingTarget::Setup setup;
+    setup.Type = AimingTarget::TargetType::Usable;
+    setup.InteractionID = kind;
+    return object.AddComponent<AimingTarget>(setup);
+  }
   Vector3 Position() const { return player->GetTransform().Position(); }
 
   engine::test::EngineHarness& harness;
@@ -211,14 +229,7 @@ TEST(PlayerController, ChopsStartOnUsingDownDialoguesOnRelease) {
     engine::test::EngineHarness h;
     ControlledPlayer p(h);
     p.Give("stone_axe");
-    p.TargetAt({0, 0, 30});
-    engine::GameObject& object = h.world.CreateObject("Usable");
-    object.GetTransform().SetPosition(p.Position() + Vector3(-1.5f, 0, 0));
-    object.AddComponent<testsupport::TestResource>("palm_tree");
-    AimingTarget::Setup setup;
-    setup.Type = AimingTarget::TargetType::Usable;
-    setup.InteractionID = kind;
-    AimingTarget& usable = object.AddComponent<AimingTarget>(setup);
+    AimingTarget& usable = p.UsableBeside(kind);
     p.Step();
     ASSERT_EQ(p.controller->GetCurrentUsableTarget(), &usable);
 
@@ -234,20 +245,53 @@ TEST(PlayerController, ChopsStartOnUsingDownDialoguesOnRelease) {
   }
 }
 
-TEST(PlayerController, TheCamerasRunOnceAMainCameraInitialisedThem) {
+// The look for the main camera walks the whole scene: it is made at the start and after each
+// scene load, never on every frame.
+TEST(PlayerController, TheCamerasRunOnceAMainCameraThatCameWithASceneInitialisedThem) {
   engine::test::EngineHarness h;
   ControlledPlayer p(h);
   EXPECT_FALSE(p.controller->CamerasInitialized()) << "no main camera yet";
   p.controller->SetCameraType(PlayerController::CameraType::Drag, true);  // nothing to aim yet
   p.controller->SetCameraType(PlayerController::CameraType::TopDown, false);
 
-  engine::GameObject& cameraObject = h.world.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.AddComponent<engine::Camera>();
+  h.world.RegisterScene("Eye", [](engine::World& w) {
+    engine::GameObject& eye = w.CreateObject("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<engine::Camera>();
+  });
+  engine::GameObject& early = h.world.CreateObject("Early Camera");
+  early.SetTag("MainCamera");
+  early.AddComponent<engine::Camera>();
   p.Step();
-  EXPECT_TRUE(p.controller->CamerasInitialized());
-  const Vector3 offset = cameraObject.GetTransform().Position() - p.Position();
+  p.Step();
+  EXPECT_FALSE(p.controller->CamerasInitialized()) << "a camera put in the scene meanwhile is not looked for";
+  h.world.Destroy(early);
+
+  h.world.LoadScene("Eye", engine::LoadSceneMode::Additive);
+  p.Step();
+  p.Step();
+  EXPECT_TRUE(p.controller->CamerasInitialized()) << "looked for after the load";
+  engine::Camera* main = engine::Camera::Main(h.world);
+  ASSERT_NE(main, nullptr);
+  const Vector3 offset = main->GetTransform().Position() - p.Position();
   EXPECT_GT(offset.SqrMagnitude(), 1.0f) << "the top-down camera stands off the player";
+  EXPECT_TRUE(p.isle.Game.Failures().empty());
+}
+
+// The arrival action runs while the target is still locked, and both are cleared after it.
+TEST(PlayerController, TheArrivalActionRunsWhileTheTargetIsStillLocked) {
+  engine::test::EngineHarness h;
+  ControlledPlayer p(h);
+  p.Give("stone_axe");
+  AimingTarget& usable = p.UsableBeside(User::UseID::ChopAxe);
+  p.Step();
+  ASSERT_EQ(p.controller->GetCurrentUsableTarget(), &usable);
+
+  p.Play(InputScript().Press(1, "Using").Release(3, "Using"));
+  ASSERT_TRUE(h.driver.RunUntil([&] { return !p.heard.StartUses.empty(); }, 120)) << "walked there and started";
+  EXPECT_EQ(p.heard.StartUses, std::vector<User::UseID>{User::UseID::ChopAxe});
+  EXPECT_EQ(p.heard.LockedAtStart, std::vector<AimingTarget*>{&usable}) << "still locked while the action ran";
+  EXPECT_EQ(p.controller->LockedTarget(), nullptr) << "cleared after it";
   EXPECT_TRUE(p.isle.Game.Failures().empty());
 }
 

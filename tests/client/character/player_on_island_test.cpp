@@ -86,6 +86,7 @@ class PlayerOnIslandTest : public engine::test::EngineTest {
  protected:
   explicit PlayerOnIslandTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
       : isle(world, std::move(definitions)) {
+    InstallNumbersTemplate(world);  // the combat texts of the tests that show them
     FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;
@@ -122,6 +123,7 @@ class PlayerOnIslandTest : public engine::test::EngineTest {
   testsupport::PlacedBot CrabToStrike(CrabHits& hits) {
     CombatIndicateShower::Instance(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
     MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("wooden_club"));
     EXPECT_EQ(MainHand(), "wooden_club");
@@ -320,6 +322,7 @@ void SetLine(StaticSensesBlock& wall, Vector3 from, Vector3 to) {
 
 TEST_F(PlayerOnIslandTest, ACrabHearsThePlayerWithinItsRadiusSeesItInItsConeAndNeitherThroughAWall) {
   InstallCrabTemplates(world);
+  InstallBotHealthBarTemplate(world);
   const Vector3 p = At();
   testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", p);
   BotController& body = *crab.Body;

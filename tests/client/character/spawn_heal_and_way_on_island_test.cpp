@@ -15,7 +15,6 @@
 #include "client/character/components/home_regen_manager.h"
 #include "client/character/components/spawn_points.h"
 #include "client/character/components/way_notifier.h"
-#include "client/character/components/world_marker_templates.h"
 #include "client/character/player_controller.h"
 #include "client/resources/scene_names.h"
 #include "core/executors/action.h"
@@ -50,8 +49,7 @@ class SpawnHealAndWayOnIslandTest : public engine::test::EngineTest {
       ++commands;
       if (!isle->Game.CoresAgree()) ++disagreements;
     });
-    isle->InstallPlayer();
-    InstallWorldMarkerTemplates(world);
+    isle->InstallPlayer();  // the island has the way lines already
   }
   Commands& Cmd() { return isle->Game.Facade(); }
   float Health() { return MemberOf<PlayerHealthModuleCmd>(Cmd())->GetHealth(); }

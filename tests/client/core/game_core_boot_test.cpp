@@ -21,15 +21,19 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/boot/injectable_component.h"
 #include "client/boot/installers.h"
+#include "client/boot/world_content.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/sound/bundled_sound_groups.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
 #include "client/ui/yes_no_dialog.h"
+#include "client/world/population/island_scenes.h"
 #include "core/commands/command_data.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -44,6 +48,7 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "net/contract/network_manager.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/bundled_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
@@ -76,12 +81,13 @@ struct Heard {
 
 class GameCoreBootTest : public EngineTest {
  protected:
-  void SetUp() override {
-    AppSettings settings;
-    settings.BundledDataFolder = testsupport::BundledDataDir();
-    settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
-    AddBundledResources(app.Resources(), settings);
-    RegisterGameCoreResources(world);
+  void SetUp() override { testsupport::AddBundledGame(world); }
+
+  // What the home island is made of, as the game installs it (the core reads the same bundled
+  // definitions).
+  void InstallHomeContent() {
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, *testsupport::BundledGameDefinitions());
   }
 
   GameCore& Create() {
@@ -108,6 +114,7 @@ class GameCoreBootTest : public EngineTest {
 
 TEST_F(GameCoreBootTest, TheLoadingSceneWaitsForTheStartUpThenTakesThePlayerHome) {
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Create();
   SceneLoader::LoadScene(world, std::nullopt, false);
@@ -161,6 +168,7 @@ TEST_F(GameCoreBootTest, ASaveFromBeforeTheHomeSceneWasRenamedStillLoadsAndGoesH
     out << old;
   }
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallHomeContent();
   RegisterClientScenes(world);
   GameCore& core = Boot();
   ASSERT_TRUE(core.IsSessionStarted()) << core.StartupFailure();
@@ -187,7 +195,7 @@ TEST_F(GameCoreBootTest, TheStartUpChainBootsALocalGameToAnInitialisedCoreAndSta
   EXPECT_NEAR(LoadingProgress(world), 0.56, 1e-9);
   // The final container: the game's shared objects and the client's components.
   EXPECT_EQ(static_cast<Commands*>(core.GetService(CommandsServiceKey()).get()), &core.SharedLogicCommands());
-  EXPECT_EQ(core.GetService<client::UiWindowsManager>().get(), &client::UiWindowsManager::Instance(world));
+  EXPECT_EQ(core.GetService<ui::UiWindowsManager>().get(), &ui::UiWindowsManager::Instance(world));
   EXPECT_NE(core.GetService<contract::NetworkManager>(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(app.PersistentDataPath() / "save.bin")) << "the session start was saved";
   // The log goes to the data folder, never to the folder the process runs in (tests side by side
@@ -339,13 +347,13 @@ TEST_F(GameCoreBootTest, PauseAndResumeEachPushOneEvent) {
 // A scene component that needs a client component of the final container.
 class NeedsWindows final : public Injectable<NeedsWindows> {
  public:
-  using CairnInject = di::Inject<std::shared_ptr<client::UiWindowsManager>>;
-  void Inject(std::shared_ptr<client::UiWindowsManager> windows) {
+  using CairnInject = di::Inject<std::shared_ptr<ui::UiWindowsManager>>;
+  void Inject(std::shared_ptr<ui::UiWindowsManager> windows) {
     journal.push_back("injected");
     this->windows = std::move(windows);
   }
   std::vector<std::string> journal;
-  std::shared_ptr<client::UiWindowsManager> windows;
+  std::shared_ptr<ui::UiWindowsManager> windows;
 
  protected:
   void OnAwake() override { journal.push_back("awake"); }
@@ -368,7 +376,7 @@ TEST_F(GameCoreBootTest, AComponentActivatedDuringStartUpIsInjectedOnceFromTheFi
   EXPECT_EQ(early.journal, (std::vector<std::string>{"awake"}));
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return core.IsSessionStarted(); }, std::chrono::seconds(60)));
   EXPECT_EQ(early.journal, (std::vector<std::string>{"awake", "injected", "on injected"}));
-  EXPECT_EQ(early.windows.get(), &client::UiWindowsManager::Instance(world));
+  EXPECT_EQ(early.windows.get(), &ui::UiWindowsManager::Instance(world));
 
   // Once the core is up, a component is injected at once; a service nobody knows fails it.
   NeedsWindows& late = world.CreateObject("late").AddComponent<NeedsWindows>();

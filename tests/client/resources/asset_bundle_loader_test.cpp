@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,37 @@ TEST_F(AssetBundleLoaderTest, ADownloadResumesFromThePartialFileAndTheBundleOpen
   EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
 }
 
+// A partial file that no range can continue asks for none past the bundle's end: one already
+// holding the whole bundle completes without a request, and one longer than the bundle (left
+// by a larger version) is emptied and fetched from byte 0 by a single request.
+TEST_F(AssetBundleLoaderTest, APartialFileOfTheWholeBundleOrLongerAsksForNoRangeBeyondItsEnd) {
+  const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
+  struct Case {
+    const char* Name;
+    std::string Partial;
+    std::vector<std::string> Ranges;  // the requests sent
+  };
+  const Case cases[] = {
+      {"whole", packed.Bytes, {}},
+      {"longer", packed.Bytes + std::string(300, 'x'), {"bytes=0-" + std::to_string(packed.Info.Size)}},
+  };
+  network.Serve(loader.GetBundleNetworkLoadPath(packed.Info), packed.Bytes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(cache);
+    const std::size_t before = engine.web->Sent().size();
+    Put("items~", c.Partial);
+    auto opening = loader.DownloadAndLoadAssetBundle(Record(packed));
+    ASSERT_TRUE(Drive(opening));
+    ASSERT_TRUE(opening.IsCompletedSuccessfully());
+    std::vector<std::string> ranges;
+    for (std::size_t i = before; i < engine.web->Sent().size(); ++i) ranges.push_back(engine.web->Sent()[i].Headers.at("Range"));
+    EXPECT_EQ(ranges, c.Ranges);
+    EXPECT_EQ(opening.Result()->Crc(), packed.Info.Crc);
+    EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
+  }
+}
+
 TEST_F(AssetBundleLoaderTest, AFailedRequestIsTriedAgainOnceASecondFromWhereTheFileStands) {
   const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
   const auto record = Record(packed);
@@ -176,6 +208,52 @@ TEST_F(AssetBundleLoaderTest, AFailedRequestIsTriedAgainOnceASecondFromWhereTheF
   network.Serve(loader.GetBundleNetworkLoadPath(packed.Info), packed.Bytes);
   ASSERT_TRUE(Drive(downloading));
   EXPECT_TRUE(loader.ValidateAssetBundle("items", packed.Info));
+}
+
+// Mended: a bundle the content network answered with an error was asked for every second for ever.
+TEST_F(AssetBundleLoaderTest, RequestsThatBringNoByteEndTheDownloadAfterTheTriesAndOnesThatDoStartTheCountAgain) {
+  const auto packed = test::PackFiles(test::IslandObjectFiles(), "items", 3);
+  ConfigSettings settings;
+  settings.BundleDownloadTries = 2;
+  ConfigDocument document;
+  document.BundlesCdnUrl = "https://cdn.example/ab";
+  AssetBundleLoader twice(world, std::make_shared<Config>(document, settings, app));
+  const auto record = Record(packed);
+  auto downloading = twice.DownloadBundleFile(record);
+  const auto answer = [&](const std::function<void()>& respond) {
+    ASSERT_TRUE(RunUntil([&] { return engine.web->PendingCount() == 1; }, 200));
+    respond();
+  };
+  answer([&] {
+    engine.web->RespondHead(200, packed.Info.Size);
+    engine.web->RespondChunk(packed.Bytes.substr(0, 100));
+    engine.web->End(0, "Connection reset");
+  });
+  answer([&] { engine.web->Respond(404, "not found"); });
+  answer([&] {
+    engine.web->RespondHead(206, packed.Info.Size - 100,
+                            {{"Content-Range", "bytes 100-" + std::to_string(packed.Info.Size - 1) + "/" +
+                                                   std::to_string(packed.Info.Size)}});
+    engine.web->RespondChunk(packed.Bytes.substr(100, 50));
+    engine.web->End(0, "Connection reset");
+  });
+  answer([&] { engine.web->Respond(500, "busy"); });
+  EXPECT_FALSE(downloading.IsCompleted()) << "bytes came since the last fruitless request";
+  answer([&] { engine.web->Respond(404, "not found"); });
+  ASSERT_TRUE(RunUntil([&] { return downloading.IsCompleted(); }, 200));
+  EXPECT_EQ(engine.web->Sent().size(), 5u);
+  ASSERT_TRUE(downloading.IsFaulted());
+  try {
+    std::rethrow_exception(downloading.Exception());
+  } catch (const BundleLoadError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("the bundle \"items\" of version 3 could not be downloaded: 2 requests in a "
+                                          "row brought no byte, the last: ",
+                                          0),
+              0u)
+        << e.what();
+  }
+  EXPECT_FALSE(record->DownloadingBundleInfo->InLoading);
+  EXPECT_EQ(fs::file_size(cache / "items~"), 150u) << "the partial file stays for a later try";
 }
 
 // A manifest whose CRC disagrees with the file served would download the bundle for ever.
@@ -201,6 +279,28 @@ TEST_F(AssetBundleLoaderTest, ThreeDownloadsInARowThatFailTheirChecksumEndTheLoa
   }
   EXPECT_FALSE(fs::exists(cache / "items_3"));
   EXPECT_EQ(TakeErrors().size(), 4u) << "each failed open is logged";
+}
+
+// Mended: an empty bundle's every attempt ended with its empty partial file deleted, and the
+// download asked again once a second for ever. It completes at once, asking for nothing; a file
+// of nothing then fails to open, and the load ends after its three downloads.
+TEST_F(AssetBundleLoaderTest, AnEmptyBundleCompletesAtOnceWithoutARequest) {
+  const BundleInfo empty("items", 3, 7, 0, {});
+  const auto record = std::make_shared<BundleAssetInfo>("items", empty);
+  auto downloading = loader.DownloadBundleFile(record);
+  ASSERT_TRUE(Drive(downloading));
+  ASSERT_TRUE(downloading.IsCompletedSuccessfully());
+  EXPECT_TRUE(engine.web->Sent().empty());
+  EXPECT_EQ(CachedFiles(), std::vector<std::string>{"items_3"});
+  EXPECT_TRUE(loader.ValidateAssetBundle("items", empty));
+  EXPECT_FALSE(record->DownloadingBundleInfo->InLoading);
+
+  auto opening = loader.DownloadAndLoadAssetBundle(record);
+  ASSERT_TRUE(Drive(opening));
+  ASSERT_TRUE(opening.IsFaulted());
+  EXPECT_THROW(std::rethrow_exception(opening.Exception()), BundleLoadError);
+  EXPECT_TRUE(engine.web->Sent().empty());
+  EXPECT_FALSE(TakeErrors().empty()) << "each failed open is logged";
 }
 
 TEST_F(AssetBundleLoaderTest, ACachedFileThatDoesNotOpenIsDeletedAndFetchedAgain) {

@@ -113,6 +113,17 @@ TEST_F(PartialDownloadHandlerTest, AFileThatEndsEmptyOrTooLongIsDeletedSoTheNext
   EXPECT_FALSE(fs::exists(final));
 }
 
+// An empty bundle has nothing to receive: completed with nothing, it is whole.
+TEST_F(PartialDownloadHandlerTest, AnEmptyBundleIsWholeWithNothingReceived) {
+  const auto handler = std::make_shared<PartialDownloadHandler>(base, BundleInfo{"items", 7, 0, 0, {}}, world.Log());
+  EXPECT_EQ(handler->CurrentDownloadedBytes(), 0);
+  handler->CompleteContent();
+  EXPECT_TRUE(handler->FullLoaded());
+  EXPECT_EQ(handler->Error(), "");
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_EQ(Read(final), "");
+}
+
 // Only an answer that continues the file is written into it: an error page or a range from
 // elsewhere appended into the middle of a bundle would spoil every later resume.
 TEST_F(PartialDownloadHandlerTest, OnlyAnAnswerThatContinuesThePartialFileIsAppended) {

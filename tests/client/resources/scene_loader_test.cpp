@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/boot/world_content.h"
 #include "client/core/bootstrap_ui.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -22,6 +23,7 @@
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/world/population/island_scenes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "core/events/client_events.h"
@@ -66,6 +68,8 @@ class SceneLoaderTest : public testsupport::UiTest {
   SceneLoaderTest() {
     app.Resources().AddText("ResourcesMap", "{}");
     RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
     RegisterClientScenes(world);
     // Home's built fire shows its waiting product's icon.
     ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
@@ -266,6 +270,8 @@ TEST(SceneLoaderWithoutTips, DefinitionsWithoutTipsShowNoTipAndHoldForNoTime) {
   testsupport::LocalGame game(world, testsupport::GameDefinitionsFromText(document));
   world.App().Resources().AddText("ResourcesMap", "{}");
   RegisterHeadlessPlayerBody(world);  // home puts its player at its first-visit place
+  InstallWorldContent(world);
+  InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
   RegisterClientScenes(world);
   const double begin = world.Time().TimeAsDouble();
   SceneLoader::LoadScene(world, std::string(SceneNames::HomeScene), false);

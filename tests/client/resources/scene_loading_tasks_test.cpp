@@ -217,6 +217,30 @@ TEST_F(SceneLoadingTest, WithoutABundleManagerOrWithNothingToDownloadTheSceneLoa
   EXPECT_EQ(world.ActiveScene().Name, "GlobalMap");
 }
 
+// Mended: a bundle the content network answers with an error was asked for every second for
+// ever, holding the loading screen; after the configured tries the load fails, which the scene
+// loader turns into its failure dialog with the reload.
+TEST_F(SceneLoadingTest, ABundleTheContentNetworkDoesNotServeFailsTheLoadAfterTheTries) {
+  test::ScriptedContentNetwork empty{*engine.web};
+  const auto lost = std::make_shared<BundleResourceManager>(world, config, packed.Manifest());
+  LoadSceneAsyncTask load(world, lost, "isle_k_scene", Island("isle_k"), engine::LoadSceneMode::Single, definitions);
+  const auto running = load.Run();
+  TakeErrors();  // the island's faulty ids, covered above
+  for (int frame = 0; frame < 1000 && load.Status() != TaskStatus::Failed; ++frame) {
+    empty.AnswerAll();
+    Step();
+  }
+  ASSERT_EQ(load.Status(), TaskStatus::Failed);
+  EXPECT_FALSE(load.IsSceneLoadingStarted());
+  ASSERT_EQ(engine.web->Sent().size(), static_cast<std::size_t>(config->BundleDownloadTries()));
+  EXPECT_EQ(config->BundleDownloadTries(), 3) << "the default";
+  for (const auto& sent : engine.web->Sent()) EXPECT_EQ(sent.Url, engine.web->Sent()[0].Url) << "one bundle's";
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("could not be downloaded: 3 requests in a row brought no byte"), std::string::npos)
+      << errors.back();
+}
+
 TEST_F(SceneLoadingTest, AMissingResourcesVariantOrGameCoreFailsTheLoadBeforeAnySceneLoad) {
   LoadSceneAsyncTask load(world, bundles, "isle_k_scene", Island("isle_lost"), engine::LoadSceneMode::Single,
                           definitions);

@@ -116,7 +116,7 @@ TEST_F(UiTextsTest, CompactDurationsAndTheirSuffixesFollowTheLanguage) {
   };
   for (const Case& c : {Case{1h, "1h 0m 0s"}, Case{24h, "1d 0h 0m 0s"}, Case{59s, "59s"}, Case{0s, "0s"},
                         Case{61s, "1m 1s"}, Case{-90s, "-30s"}, Case{26h + 3min + 4s, "1d 2h 3m 4s"},
-                        Case{1500ms, "1s"}}) {
+                        Case{1500ms, "1s"}, Case{48h - 3ms, "1d 23h 59m 59s"}}) {
     EXPECT_EQ(TimeFormat::BeautifulFormat(world, c.duration), c.expected);
   }
   GameLocalization::Of(world).SetTexts(GameLocalization::LanguageType::pl, {{"time_minutes_compact_key", " Min."}});

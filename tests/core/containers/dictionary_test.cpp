@@ -133,6 +133,30 @@ TEST(Dictionary, ManyEntriesSurviveGrowthAndRemovalInOrder) {
   EXPECT_EQ(d.Count(), 2503);
 }
 
+// Reserving room, before or between additions and with free slots waiting, changes neither the
+// walk, the reuse of freed slots nor what is found.
+TEST(Dictionary, ReservedRoomKeepsTheOrderAndTheFreeSlots) {
+  Dictionary<int32_t, int32_t> reserved;
+  Dictionary<int32_t, int32_t> grown;
+  reserved.Reserve(3000);
+  for (int32_t k = 0; k < 1000; ++k) {
+    reserved.Add(k * 31, k);
+    grown.Add(k * 31, k);
+  }
+  for (int32_t k = 0; k < 1000; k += 3) {
+    ASSERT_TRUE(reserved.Remove(k * 31));
+    ASSERT_TRUE(grown.Remove(k * 31));
+  }
+  reserved.Reserve(10);    // less than it holds: nothing changes
+  reserved.Reserve(5000);  // more: the index grows with free slots waiting
+  for (int32_t k = 0; k < 3000; ++k) {
+    reserved.Add(-1 - k, k);
+    grown.Add(-1 - k, k);
+  }
+  EXPECT_EQ(KeysInOrder(reserved), KeysInOrder(grown));
+  for (int32_t k = -3000; k < 1000 * 31; ++k) ASSERT_EQ(reserved.ContainsKey(k), grown.ContainsKey(k)) << k;
+}
+
 TEST(Dictionary, CopiesKeepTheLayoutAndEqualityIgnoresOrder) {
   Dictionary<int32_t, int32_t> a;
   a.Add(1, 10);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/defs/definition_registration.h"
@@ -241,7 +242,7 @@ TEST(DefinitionsStore, ALargeDocumentReadInRangesKeepsTheDocumentOrder) {
     ExpectLargeDocumentInOrder(Load(LargeDocument()));
   }
   {
-    // More text than records: the load starts threads for what the text's size promises.
+    // More text than records: the reading threads follow the records, not the text's size.
     SCOPED_TRACE("from a text padded with white space");
     ExpectLargeDocumentInOrder(Load(LargeDocument() + std::string(3'000'000, ' ')));
   }
@@ -250,6 +251,26 @@ TEST(DefinitionsStore, ALargeDocumentReadInRangesKeepsTheDocumentOrder) {
     const std::string text = LargeDocument();
     simdjson::dom::parser parser;
     ExpectLargeDocumentInOrder(Definitions(ReadDefinitionCollections(parser.parse(text).value()), Catalogue(), 7));
+  }
+}
+
+TEST(DefinitionsStore, LoadsThatOverlapEachReadTheWholeDocumentInOrder) {
+  // The reading helpers are the program's: of loads made at once on several threads one has
+  // them and the others read alone, and every load, again and again, makes the whole store.
+  const std::string text = LargeDocument();
+  std::vector<std::unique_ptr<Definitions>> stores(4);
+  std::vector<std::thread> callers;
+  for (size_t i = 0; i < stores.size(); ++i) {
+    callers.emplace_back([&, i] {
+      for (int round = 0; round < 3; ++round) {
+        stores[i] = std::make_unique<Definitions>(Definitions::FromDocument(text, Catalogue(), 7, 1 + i * 3));
+      }
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  for (size_t i = 0; i < stores.size(); ++i) {
+    SCOPED_TRACE("caller " + std::to_string(i));
+    ExpectLargeDocumentInOrder(*stores[i]);
   }
 }
 

@@ -288,6 +288,37 @@ TEST_F(ExecutorTest, WithoutSavePathNothingIsWritten) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
+// A game reset's first step: once saving stopped, what was written is durable beside the save,
+// and no command or grant of either kind of executor writes the save again.
+TEST_F(ExecutorTest, AfterStopSavingCommandsAndGrantsApplyButNothingIsWritten) {
+  TempDir dir;
+  const auto path = dir.Path() / "save.bin";
+  auto single = NewCore();
+  LocalCommandExecutor one(*single, *kit.Timer, path);
+  auto doubled = NewCore();
+  LocalDoubleLogicCommandExecutor two(*doubled, *kit.Timer, dir.Path() / "save2.bin");
+  for (CommandExecutorBase* exec : {static_cast<CommandExecutorBase*>(&one), static_cast<CommandExecutorBase*>(&two)}) {
+    exec->ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{7}));
+    EXPECT_FALSE(exec->SavingStopped());
+    exec->StopSaving();
+    EXPECT_TRUE(exec->SavingStopped());
+  }
+  const std::string saved = ReadFile(path);
+  EXPECT_EQ(ReadFile(FlushedSavePath(path)), saved) << "the pending flush was made";
+  std::filesystem::remove(path);
+  std::filesystem::remove(FlushedSavePath(path));
+  one.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{1}));
+  EXPECT_TRUE(one.ProcessPurchase("gems", 1'000'000));
+  EXPECT_EQ(TallyOf(*single).X, 8) << "applied";
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(FlushedSavePath(path)));
+  const std::string second = ReadFile(dir.Path() / "save2.bin");
+  two.ProcessCommand<int32_t>(TallyId("Add"), Args(int32_t{1}));
+  EXPECT_TRUE(two.ProcessPurchase("gems", 1'000'000));
+  EXPECT_EQ(ReadFile(dir.Path() / "save2.bin"), second);
+  EXPECT_TRUE(two.FlushSave()) << "nothing left to flush";
+}
+
 TEST_F(ExecutorTest, FailedSaveIsReportedAndTheCommandStaysApplied) {
   TempDir dir;
   const auto path = dir.Path() / "save.bin";

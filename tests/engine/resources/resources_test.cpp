@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -212,15 +213,41 @@ TEST_F(ResourcesTest, RegistrationRefusesBadPathsAndASecondResourceOfAKind) {
   resources.AddTemplate("IconCopseLocation", [](GameObject&) {});
   resources.AddText("IconCopseLocation", "and a text");
   EXPECT_THROW(resources.AddSpriteSheet("Sheet", {}), std::invalid_argument);
-  try {
-    resources.AddText("IconCopseLocation", "again");
-    ADD_FAILURE() << "a second text at one path";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "a second text document at the resource path \"IconCopseLocation\"");
+  resources.AddSpriteSheet("Sheet", {"a"});
+  resources.AddAsset("ServiceBuildSettings", [] { return std::make_shared<ServiceBuildSettings>(); });
+  // A second one of a kind, whatever its content, is refused naming its kind and path; the first
+  // stays as it was.
+  struct Second {
+    const char* kind;
+    std::function<void()> add;
+    const char* error;
+  };
+  const Second seconds[] = {
+      {"template", [&] { resources.AddTemplate("IconCopseLocation", [](GameObject& root) { root.SetTag("Player"); }); },
+       "a second template at the resource path \"IconCopseLocation\""},
+      {"picture", [&] { resources.AddPicture("IconCopseLocation", 8, 8); },
+       "a second picture at the resource path \"IconCopseLocation\""},
+      {"text", [&] { resources.AddText("IconCopseLocation", "again"); },
+       "a second text document at the resource path \"IconCopseLocation\""},
+      {"sprite sheet", [&] { resources.AddSpriteSheet("Sheet", {"b"}); },
+       "a second sprite sheet at the resource path \"Sheet\""},
+      {"asset", [&] { resources.AddAsset("ServiceBuildSettings", [] { return std::make_shared<ServiceBuildSettings>(); }); },
+       "a second asset at the resource path \"ServiceBuildSettings\""},
+  };
+  for (const Second& second : seconds) {
+    SCOPED_TRACE(second.kind);
+    try {
+      second.add();
+      ADD_FAILURE() << "a second " << second.kind << " at one path";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), second.error);
+    }
   }
   EXPECT_NE(resources.Load<Sprite>("IconCopseLocation"), nullptr);
-  EXPECT_NE(resources.Load<GameObject>("IconCopseLocation"), nullptr);
+  ASSERT_NE(resources.Load<GameObject>("IconCopseLocation"), nullptr);
+  EXPECT_NE(resources.Load<GameObject>("IconCopseLocation")->Tag(), "Player") << "the first builder stays";
   EXPECT_EQ(resources.Load<TextAsset>("IconCopseLocation")->Text(), "and a text");
+  EXPECT_EQ(NamesOf(resources.LoadAll<Sprite>("Sheet")), std::vector<std::string>{"a"});
 }
 
 TEST_F(ResourcesTest, ReleasingTakesOnlyWhatNoOneElseHolds) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/events/event_handler.h"
@@ -113,6 +114,41 @@ TEST(BuildingRules, AMoveOntoAnAnchorIsCheckedCellByCell) {
   };
   for (const Cell& c : cells)
     EXPECT_EQ(home.C().CanMoveObjToCoordinates(c.X, c.Y, c.Moved, c.Anchor, c.ParentLvl), c.Result) << c.Name;
+}
+
+TEST(BuildingRules, ASquareOneRowPastTheGridIsNoSectorAndSoNotAnEmptyOneEither) {
+  HomeLayout home;
+  const BuildModuleStateController& c = home.C();
+  const int32_t rows = c.GetRegionDef(kHome).RowsCount;
+  // A free square on the grid's last two rows.
+  std::optional<int32_t> free;
+  for (int32_t y = 0; y + 1 < c.GetRegionDef(kHome).ColumnsCount && !free; ++y)
+    if (c.IsSectorEmpty(kHome, rows - 2, y, 2)) free = y;
+  ASSERT_TRUE(free.has_value());
+  EXPECT_TRUE(c.IsSectorExists(kHome, rows - 2, *free, 2));
+  EXPECT_FALSE(c.IsSectorExists(kHome, rows - 1, *free, 2)) << "its second row is past RowsCount";
+  EXPECT_FALSE(c.IsSectorEmpty(kHome, rows - 1, *free, 2));
+}
+
+TEST(BuildingRules, AGridContainerMovedOneCellAlongXMayOverlapOnlyItself) {
+  HomeLayout home;
+  const BuildModuleStateController& c = home.C();
+  const int32_t rows = c.GetRegionDef(kHome).RowsCount;
+  // Free cells three wide and two deep, for the 2 x 2 square and its step along X.
+  std::optional<std::pair<int32_t, int32_t>> free;
+  for (int32_t x = 0; x + 2 < rows && !free; ++x)
+    for (int32_t y = 0; y + 1 < c.GetRegionDef(kHome).ColumnsCount && !free; ++y)
+      if (c.IsSectorEmpty(kHome, x, y, x + 2, y + 1)) free = std::pair{x, y};
+  ASSERT_TRUE(free.has_value());
+  const auto [x, y] = *free;
+  const int32_t pillar = home.Floor("pillar", x, y);
+  ASSERT_GE(pillar, 0);
+  EXPECT_TRUE(c.IsRegionCellEmptyOrContainsBuild(kHome, x + 1, y, pillar))
+      << "the new square's covered cells are the pillar's own";
+  EXPECT_FALSE(c.IsRegionCellEmptyOrContainsBuild(kHome, x + 1, y, home.t1)) << "for another container they are taken";
+  EXPECT_FALSE(c.IsRegionCellEmptyOrContainsBuild(kHome, rows - 1, y, pillar)) << "a square past the grid";
+  home.Floor("tile_high", x + 2, y + 1);
+  EXPECT_FALSE(c.IsRegionCellEmptyOrContainsBuild(kHome, x + 1, y, pillar)) << "a cell of the new square is another's";
 }
 
 TEST(BuildingRules, ARegionOpensByLevelResourcesQuestAndAnotherRegion) {

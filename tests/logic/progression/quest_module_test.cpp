@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
+#include "logic/building/building_state.h"
 #include "logic/game_library.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/progression/action_types.h"
@@ -242,6 +246,31 @@ TEST(Quests, ALevelGatedQuestIsTakenAtTheLevelUpBelowTheCap) {
   EXPECT_FALSE(taken("built")) << "at the cap a gain re-runs no check";
   Store(core, ActionType::Get, "stone", 1);
   EXPECT_TRUE(taken("built"));
+}
+
+// Raises the built count once the statistics have announced an upgrade: a change that their
+// announcement does not cover, as the state a later listener of the upgrade changes.
+struct BuiltAfterTheAnnouncement {
+  void OnStats(const statistic_events::StatsChangedEvent& e) {
+    if (e.actionType == ActionType::UpgradeBuildTo) core->World().Built = 1;
+  }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  QuestsCore* core;
+  Lifetime lifetime;
+};
+
+// The upgrade itself re-runs the take check (the check the statistics' announcement runs comes
+// before the count above has changed), so a grade-gated quest is taken at the upgrade, not at
+// the next change of the statistics.
+TEST(Quests, AnUpgradeReRunsTheTakeCheckOnceEveryoneHasHeardIt) {
+  std::string doc = Document({RequireRecord("built", 13, 5, "", 1)}, {ConditionRecord("built", kGet, {"stone"}, 100)},
+                             {QuestRecord({.Id = "built"})});
+  QuestsCore core(std::nullopt, std::make_shared<Definitions>(Definitions::FromDocument(doc, Catalogue(), 1)));
+  ASSERT_FALSE(Flag(core, QuestParameterType::IsTaken, "built"));
+  BuiltAfterTheAnnouncement raise{&core, {}};
+  core.c.Events().SubscribeTo(BindEventHandler<&BuiltAfterTheAnnouncement::OnStats>(&raise));
+  core.c.Events().PushEvent(UpgrageBuildEvent{4, "wall_2"});
+  EXPECT_TRUE(Flag(core, QuestParameterType::IsTaken, "built"));
 }
 
 TEST(QuestSave, AFewCommandsRoundTripThroughTheSave) {

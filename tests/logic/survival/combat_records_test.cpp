@@ -112,8 +112,9 @@ TEST(CombatRecords, TheAttackStateCarriesTheStreaksAndRefusesNilForThem) {
   EXPECT_EQ(back.DamageRandomStatObject.CriticalChanceTimesIncrement, 9);
   EXPECT_EQ(back.DamageRandomStatObject.MissCountInLine, 2);
 
+  // A state without its streaks reads as a new game's: the hit accumulator full.
   const auto empty = formats::Read<PlayerAttackModuleState>(Hex({0x90}));
-  EXPECT_EQ(empty.DamageRandomStatObject.CurrAttackChanceIncrement, 0.0f);
+  EXPECT_EQ(empty.DamageRandomStatObject.CurrAttackChanceIncrement, 1.0f);
   EXPECT_EQ(empty.DamageRandomStatObject.AttackChanceTimesIncrement, 0);
   try {
     formats::Read<PlayerAttackModuleState>(Hex({0x91, 0xc0}));

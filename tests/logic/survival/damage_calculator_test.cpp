@@ -289,6 +289,33 @@ TEST(DamageCalculator, AFreshStreakDrawsTwoCountersThenTwoIncrements) {
   EXPECT_EQ(DrawsTaken(random), 4);
 }
 
+// A new streak is the one a new game starts with (0, 0, 1.0, 0, 0): its very first roll passes,
+// so an attacker that starts one lands its first blow, then hits at the chance's rate.
+TEST(DamageCalculator, ANewStreakHitsWithItsFirstRoll) {
+  const DamageRandomObject fresh;
+  EXPECT_EQ(fresh.AttackChanceTimesIncrement, 0);
+  EXPECT_EQ(fresh.CriticalChanceTimesIncrement, 0);
+  EXPECT_EQ(fresh.CurrAttackChanceIncrement, 1.0f);
+  EXPECT_EQ(fresh.CurrCriticalChanceIncrement, 0.0f);
+  EXPECT_EQ(fresh.MissCountInLine, 0);
+  struct Case {
+    const char* Name;
+    float Accuracy;
+    const char* Outcomes;  // h hit, m miss
+  };
+  for (const Case& c : {Case{"certain", 10000, "hhhhhh"}, Case{"even", 50, "hmhmhm"}, Case{"a quarter", 25, "hmmmhm"}}) {
+    SharedLogicRandom random = Seeded();
+    DamageRandomObject rnd;
+    AttackInfo attack = Sword();
+    attack.Accuracy = c.Accuracy;
+    attack.CritChance = 0;
+    std::string outcomes;
+    for (int i = 0; i < 6; ++i) outcomes += DamageCalculator::ProceedDamage(attack, ArmorInfo{}, random, rnd).IsMiss ? 'm' : 'h';
+    EXPECT_EQ(outcomes, c.Outcomes) << c.Name;
+    EXPECT_EQ(DrawsTaken(random), 0) << c.Name << ": six rolls redraw nothing";
+  }
+}
+
 // A run of attacks from one fixed seed and one fixed streak: the outcomes, the damages and the
 // draws are the replayed behaviour, so they are pinned.
 TEST(DamageCalculator, AGoldenRunOfAttacks) {

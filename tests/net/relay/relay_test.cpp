@@ -1,6 +1,7 @@
 // The UDP-over-TCP relay: its frame reassembly, and the client form between a UDP socket that
 // stands for the transport and a TCP server on 127.0.0.1 (a plain socket, or the relay's own
-// server form in front of a UDP echo). Every receive is bounded by a socket time-out.
+// server form in front of a UDP echo), and the start-up's client relay with its ports. Every
+// receive is bounded by a socket time-out.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "net/relay/client_relay.h"
 #include "net/relay/relay_frames.h"
 #include "net/relay/udp_net_wrapper.h"
 #include "tests/support/logging/log_recorder.h"
@@ -249,6 +252,43 @@ TEST(UdpNetWrapper, ClientAndServerFormsCarryDatagramsBothWays) {
   serverRelay.Close();
   close(game);
   close(transport);
+}
+
+// The start-up's relay listens on its port, or where the system chooses when another holds it,
+// and takes the datagrams of the transport's end point it names.
+TEST(ClientRelay, ListensOnItsPortOrElsewhereWhenTakenAndCarriesTheTransportsDatagrams) {
+  LogRecorder logs;
+  const int server = TimedSocket(SOCK_STREAM);
+  const rpc::IpEndPoint serverEnd{rpc::IpAddress::V4(127, 0, 0, 1), Bind(server)};
+  listen(server, 4);
+  const int probe = TimedSocket(SOCK_DGRAM);
+  const uint16_t freePort = Bind(probe);
+  close(probe);
+  const int holder = TimedSocket(SOCK_DGRAM);
+  const uint16_t takenPort = Bind(holder);
+
+  ClientRelay own(logs.Factory().CreateLogger("Tests.Relay"), freePort);
+  EXPECT_FALSE(own.TransportEndPoint());
+  EXPECT_EQ(own.Start(serverEnd).Port, freePort);
+  EXPECT_THROW(own.Start(serverEnd), std::logic_error);
+
+  ClientRelay displaced(logs.Factory().CreateLogger("Tests.Relay"), takenPort);
+  const rpc::IpEndPoint local = displaced.Start(serverEnd);
+  EXPECT_NE(local.Port, takenPort);
+  EXPECT_EQ(displaced.ListenEndPoint(), local);
+  EXPECT_TRUE(logs.Contains("The relay's port 127.0.0.1:" + std::to_string(takenPort) + " is taken"));
+  ASSERT_TRUE(displaced.TransportEndPoint());
+  const int transport = TimedSocket(SOCK_DGRAM);
+  ASSERT_EQ(Bind(transport, displaced.TransportEndPoint()->Port), displaced.TransportEndPoint()->Port);
+  SendTo(transport, local.Port, Text("hello"));
+  const int tcp = AcceptOne(server);
+  ASSERT_GE(tcp, 0);
+  EXPECT_EQ(ReceiveStream(tcp, 7), Frame(Text("hello")));
+
+  close(tcp);
+  close(transport);
+  close(holder);
+  close(server);
 }
 
 }  // namespace

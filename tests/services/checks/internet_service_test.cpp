@@ -1,5 +1,6 @@
 // The internet probe: its attempts, what counts as an answer, the wait for Retry after a failure
-// and the re-probe that gives it, and a failed request of another service.
+// and the re-probe that gives it, a failed request of another service, and the game's own list
+// of services on the addresses given, or on none.
 
 #include "services/checks/internet_service.h"
 
@@ -10,6 +11,8 @@
 
 #include "engine/web/web_request.h"
 #include "services/checks/check_version_service.h"
+#include "services/play/time_service.h"
+#include "services/services_types.h"
 #include "tests/support/services/services_fixture.h"
 
 namespace cairn {
@@ -65,12 +68,68 @@ TEST_F(InternetServiceTest, AProbeTriesUpToItsAttemptsAndOnlyAnAnswerWithoutErro
   }
 }
 
-TEST_F(InternetServiceTest, WithoutSettingsItAsksTheTimeEndpointFifteenTimes) {
+TEST_F(InternetServiceTest, WithoutSettingsItAsksItsOwnAddressFifteenTimes) {
   auto internet = Add(std::make_shared<InternetService>());
+  internet->SyncServer = "https://time.test/api/datetime";
   Load();
   EXPECT_FALSE(Probe(*internet, std::vector<WebResponse>(20, Unreachable())));
   EXPECT_EQ(web.Sent().size(), 15u);
-  EXPECT_EQ(web.Sent().front().Url, std::string(kDefaultTimeEndpoint));
+  EXPECT_EQ(web.Sent().front().Url, "https://time.test/api/datetime");
+}
+
+// The game's own services, as a person set their addresses: the probe asks its address as often
+// as it is told, and the clock the time endpoint, each standing in for the other.
+TEST_F(InternetServiceTest, TheBundledServicesAskTheAddressesGiven) {
+  struct Case {
+    const char* name;
+    ServiceAddresses addresses;
+    std::string probe;
+    std::string time;
+  };
+  const Case cases[] = {
+      {"the time server alone", {"https://time.test/api/datetime", "", 2}, "https://time.test/api/datetime",
+       "https://time.test/api/datetime"},
+      {"the probe server alone", {"", "https://probe.test/", 3}, "https://probe.test/", "https://probe.test/"},
+      {"both", {"https://time.test/api/datetime", "https://probe.test/", 1}, "https://probe.test/",
+       "https://time.test/api/datetime"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entries = BundledServiceSettings(c.addresses, world.LogPtr())->ServiceSettingsList();
+    Load();
+    const std::size_t before = web.Sent().size();
+    EXPECT_FALSE(Probe(*manager->GetService<InternetService>(), std::vector<WebResponse>(5, Unreachable())));
+    ASSERT_EQ(web.Sent().size() - before, static_cast<std::size_t>(c.addresses.ProbeAttempts));
+    for (std::size_t i = before; i < web.Sent().size(); ++i) EXPECT_EQ(web.Sent()[i].Url, c.probe);
+    const async::Task<bool> sync = manager->GetService<TimeService>()->Initialize();
+    ASSERT_TRUE(engine.driver.RunUntil([&] { return web.PendingCount() > 0; }, 10));
+    EXPECT_EQ(web.Sent().back().Url, c.time);
+    web.Respond(Unreachable());
+    EXPECT_FALSE(Finish(sync));
+  }
+}
+
+// Nothing set: the probe fails at once without a request and does not probe again by itself, so
+// the services that need the internet wait as after any failed probe. A Retry fails alike.
+TEST_F(InternetServiceTest, WithoutAnAddressNothingIsAskedAndTheProbeFailsAtOnce) {
+  entries = BundledServiceSettings(ServiceAddresses{}, world.LogPtr())->ServiceSettingsList();
+  Load();
+  const auto internet = manager->GetService<InternetService>();
+  const async::Task<void> all = manager->InitializeServices();
+  Frames(1);
+  EXPECT_EQ(internet->State(), ServiceState::Failed) << "in the first frame";
+  engine.driver.RunFor(300.0f, 0.25f);
+  EXPECT_EQ(manager->GetService<TimeService>()->State(), ServiceState::Null);
+  internet->Retry();
+  Frames(2);
+  EXPECT_EQ(internet->State(), ServiceState::Failed);
+  EXPECT_TRUE(web.Sent().empty());
+  std::size_t offline = 0;
+  for (const auto& line : engine.log->Lines()) {
+    EXPECT_EQ(line.Text.find("No answer from"), std::string::npos) << line.Text;
+    if (line.Text.find("No probe address is set: the game plays offline") != std::string::npos) ++offline;
+  }
+  EXPECT_EQ(offline, 2u) << "once at the start, once for the Retry";
 }
 
 TEST_F(InternetServiceTest, AfterAFailureItProbesAgainOnlyAfterAGrowingPauseAndTheLaterServicesThenComeUp) {

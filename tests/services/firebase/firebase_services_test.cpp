@@ -351,6 +351,34 @@ TEST_F(CrashReportingTest, OnAnAndroidReleaseOnlyExceptionLinesAreReportedWithTh
   EXPECT_EQ(reporter->CallCount("LogException"), 3u);
 }
 
+// Mended: the cut took 200 bytes, which could split a character's UTF-8 sequence in two.
+TEST(CrashStackCutTest, TheCutKeepsTwoHundredWholeCharacters) {
+  const std::string a199(199, 'a');
+  struct Case {
+    const char* name;
+    std::string trace;
+    std::string sent;
+  };
+  const std::vector<Case> cases = {
+      {"a two-byte character the 200th", a199 + "\xC3\xA9" + "tail", a199 + "\xC3\xA9"},
+      {"a four-byte character the 200th", a199 + "\xF0\x9F\x8C\xB4" + "tail", a199 + "\xF0\x9F\x8C\xB4"},
+      {"two hundred three-byte characters", [] {
+         std::string text;
+         for (int i = 0; i < 210; ++i) text += "\xE2\x80\x94";
+         return text;
+       }(),
+       [] {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += "\xE2\x80\x94";
+         return text;
+       }()},
+      {"a malformed byte counts as one", a199 + "\xFF" + "tail", a199 + "\xFF"},
+      {"a sequence cut short by the trace's end", a199 + "\xE2\x80", a199 + "\xE2\x80"},
+      {"shorter than the limit", "at Main()", "at Main()"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CrashHandlerControllers::CutStackTrace(c.trace), c.sent) << c.name;
+}
+
 TEST_F(CrashReportingTest, ItsOwnFailuresAreSwallowed) {
   Start(engine::RuntimePlatform::Android, false, kFakeCrashKey);
   reporter->Throws = true;

@@ -211,10 +211,12 @@ class RecordingBehaviour final : public IGameStatsBehaviour {
 
 class GameStatsServiceTest : public test::GamesPlatformTest {
  protected:
-  std::shared_ptr<GameStatsService> Start(std::shared_ptr<IGameStatsBehaviour> use = nullptr) {
+  std::shared_ptr<GameStatsService> Start(std::shared_ptr<IGameStatsBehaviour> use = nullptr,
+                                          const std::function<void(GameStatsConfig&)>& tune = nullptr) {
     GameStatsConfig config = OneEvent();
     config.Events.push_back({"now", "", {}, true});
     config.Events.push_back({"progressUpdate", "", {{"currentProgress", GameStatValueType::Long, true}}});
+    if (tune) tune(config);
     auto service = Add(std::make_shared<GameStatsService>(std::make_shared<GameStatsConfig>(config),
                                                           use ? use : behaviour));
     Load();
@@ -278,6 +280,61 @@ TEST_F(GameStatsServiceTest, AFullQueueDropsTheOldestAndWarnsAtTheFirstAndEveryF
                        "[GameStatsService] queue is full (200), dropping oldest events. Dropped so far: 1",
                        "[GameStatsService] queue is full (200), dropping oldest events. Dropped so far: 50",
                        "[GameStatsService] queue is full (200), dropping oldest events. Dropped so far: 100"}));
+}
+
+// Mended: a record sent at once that a failed flush left queued was dropped like an ordinary one,
+// and with only such records queued the oldest of them went.
+TEST_F(GameStatsServiceTest, ARecordSentAtOnceStaysQueuedThroughAFullQueue) {
+  behaviour->ready = false;
+  auto service = Start(nullptr, [](GameStatsConfig& config) { config.MaxPendingEvents = 3; });
+  EXPECT_TRUE(service->New(GameStatEventRef("kills")).With("count_of", 7).RecordAndFlush().IsSuccess());
+  for (int i = 0; i < 4; ++i) Kill(*service, i);
+  std::vector<std::string> queued;
+  for (const GameStatRecord& record : service->Pending()) queued.push_back(record.ToString());
+  EXPECT_EQ(queued, (std::vector<std::string>{"kills {count_of=7}", "kills {count_of=2}", "kills {count_of=3}"}));
+  EXPECT_EQ(service->DroppedCount(), 2);
+
+  behaviour->ready = true;
+  ASSERT_TRUE(service->Flush(false).IsSuccess());
+  behaviour->ready = false;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(service->RecordProgress(i).IsSuccess());
+  Kill(*service, 10);
+  queued.clear();
+  for (const GameStatRecord& record : service->Pending()) queued.push_back(record.ToString());
+  EXPECT_EQ(queued, (std::vector<std::string>{"progressUpdate {currentProgress=0}", "progressUpdate {currentProgress=1}",
+                                              "progressUpdate {currentProgress=2}"}))
+      << "with only records sent at once queued, the new ordinary one is the oldest ordinary one";
+  EXPECT_EQ(service->DroppedCount(), 3);
+}
+
+// Mended: the seconds left were written with a fixed decimal ("30.0") where the log's form has
+// at most one and none for a whole number.
+TEST_F(GameStatsServiceTest, AHeldBackUploadTellsTheSecondsLeftWithAtMostOneDecimal) {
+  auto service = Start(nullptr, [](GameStatsConfig& config) { config.VerboseLog = true; });
+  EXPECT_TRUE(service->Flush(true).IsSuccess());
+  Kill(*service);
+  EXPECT_TRUE(service->Flush(false).IsSuccess());
+  engine.driver.Advance(12.5);
+  Kill(*service);
+  EXPECT_TRUE(service->Flush(false).IsSuccess());
+  EXPECT_EQ(behaviour->chunks, (std::vector<std::size_t>{1, 1}));
+  EXPECT_EQ(behaviour->uploads, 1);
+  std::vector<std::string> held;
+  for (const auto& line : engine.log->Lines())
+    if (line.Text.find("upload throttled") != std::string::npos) held.push_back(line.Text);
+  EXPECT_EQ(held, (std::vector<std::string>{"[GameStatsService] upload throttled, 30 s left of the min interval",
+                                            "[GameStatsService] upload throttled, 17.5 s left of the min interval"}));
+}
+
+// Mended: the driver started its timer and its listener in a world that was quitting.
+TEST_F(GameStatsServiceTest, TheDriverDoesNotStartInAWorldThatQuits) {
+  world.Quit();
+  Frames(1);
+  ASSERT_TRUE(world.IsQuitting());
+  auto service = Start();
+  ASSERT_NE(service->FlushDriver(), nullptr);
+  EXPECT_FALSE(service->FlushDriver()->IsRunning());
+  EXPECT_EQ(GameEngineEventListener::Find(world), nullptr);
 }
 
 TEST_F(GameStatsServiceTest, RecordsAreCheckedAgainstTheCatalogueAndNeverThrow) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,35 @@ TEST_F(AchievementServiceTest, ThePlainServiceAnswersByPlatformIdAndLogsDescript
   Frames(2);
   EXPECT_TRUE(answered);
   EXPECT_EQ(Steps("P_HUNT"), 3);
+}
+
+// Mended: the platform's answers held the world and the service by reference, so an answer that
+// came after the services went (a reload) wrote through what was gone.
+TEST_F(AchievementServiceTest, AnAnswerAfterTheServicesWentIsHandedOnAndTouchesNothingOfTheirs) {
+  platform->SetSignedIn(true);
+  auto cached = Start();
+  platform->Script(GamesCall::IncrementAchievement, FakeAnswer::Failure(Latency::Frames(3)));
+  const async::Task<bool> step = (*cached)["hunt"].Increment(4);
+  entries.clear();
+  games = Add(std::make_shared<GooglePlayGamesService>());
+  auto plain = Add(std::make_shared<GoogleAchievementsService>());
+  Load();
+  Finish(games->Initialize());
+  platform->Script(GamesCall::UnlockAchievement, FakeAnswer::Success(Latency::Frames(3)));
+  std::optional<bool> unlocked;
+  plain->UnlockAchievement("P_HUNT", [&](bool taken) { unlocked = taken; });
+  cached.reset();
+  plain.reset();
+  games.reset();
+  entries.clear();
+  manager.reset();
+  Frames(5);
+  EXPECT_EQ(unlocked, std::optional<bool>(true)) << "the caller hears the answer";
+  ASSERT_TRUE(step.IsCompleted());
+  EXPECT_FALSE(step.Result());
+  EXPECT_FALSE(Prefs().HasKey("Achievment_hunt_increment")) << "the refused steps are not written for a service that went";
+  for (const auto& line : engine.log->Lines())
+    EXPECT_EQ(line.Text.find("Achievement unlocked"), std::string::npos) << line.Text;
 }
 
 }  // namespace

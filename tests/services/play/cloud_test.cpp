@@ -154,6 +154,26 @@ TEST_F(CloudServiceTest, FailuresComeAsResultsAndAFailedFetchKeepsTheList) {
   EXPECT_TRUE(gamesCloud->Names("player-1").empty());
 }
 
+// Mended: a delete whose open the platform refused threw, so DeleteSave never called back.
+TEST_F(CloudServiceTest, ADeleteWhoseOpenThePlatformRefusesIsAFailedResultAndKeepsTheSave) {
+  ASSERT_TRUE(Finish(cloud->Save("camp", CloudResult::FromText("x"), false)).IsSuccess());
+  std::vector<CloudSave> saves;
+  ASSERT_TRUE(Finish(cloud->Fetch(saves)).IsSuccess());
+  ASSERT_EQ(saves.size(), 1u);
+  platform->ScriptOnce(GamesCall::OpenWithAutomaticConflictResolution,
+                       FakeAnswer::Failure(SavedGameRequestStatus::TimeoutError));
+  EXPECT_EQ(Finish(cloud->Delete(saves[0])).Error(), "OpenWithAutomaticConflictResolution time out error");
+  platform->ScriptOnce(GamesCall::OpenWithAutomaticConflictResolution,
+                       FakeAnswer::Failure(SavedGameRequestStatus::AuthenticationError));
+  std::optional<Callback<>> deleted;
+  cloud->DeleteSave(saves[0], [&](Callback<> result) { deleted = result; });
+  ASSERT_TRUE(engine.driver.RunUntil([&] { return deleted.has_value(); }, 30)) << "the callback is called";
+  EXPECT_EQ(deleted->Error(), "Authentication was failed");
+  EXPECT_EQ(gamesCloud->Names("player-1").size(), 1u) << "nothing deleted";
+  ASSERT_TRUE(Finish(cloud->Delete(saves[0])).IsSuccess()) << "a later open that succeeds deletes it";
+  EXPECT_TRUE(gamesCloud->Names("player-1").empty());
+}
+
 TEST_F(CloudServiceTest, TwoFetchesReachThePlatformOneAfterTheOther) {
   platform->Script(GamesCall::FetchAllSavedGames, FakeAnswer::Success(sdk::Latency::Frames(5)));
   std::vector<CloudSave> first;

@@ -106,6 +106,28 @@ TEST_F(SignInTest, EachInteractivityStartsWhatItsRowSays) {
   }
 }
 
+// Mended: without a games platform a sign-in threw instead of answering that nobody is signed in,
+// and so did a cloud save that may prompt.
+TEST_F(SignInTest, WithoutAGamesPlatformNobodyIsSignedInAndAPromptFails) {
+  GooglePlayGamesService::SetPlatform(world, nullptr);
+  StartPlay();
+  engine.TakeErrors();  // the activation's "unsupported"
+  const Callback<bool> quiet = Finish(auth->ConnectAsync(SignInInteractivity::NoPrompt));
+  EXPECT_TRUE(quiet.IsSuccess());
+  EXPECT_FALSE(quiet.Data());
+  for (const SignInInteractivity prompt : {SignInInteractivity::CanPromptAlways, SignInInteractivity::CanPromptOnce}) {
+    const Callback<bool> asked = Finish(auth->ConnectAsync(prompt));
+    EXPECT_FALSE(asked.IsSuccess());
+    EXPECT_FALSE(asked.Data());
+    EXPECT_EQ(asked.Error(), "[GooglePlayGamesAuthentication] Connect: there is no games platform to sign in to");
+  }
+  EXPECT_FALSE(auth->IsAuthorized());
+  EXPECT_EQ(Finish(auth->GetUserData()).Error(), "No authenticated account");
+  EXPECT_EQ(Finish(cloud->Save("camp", CloudResult::FromText("x"), true)).Error(),
+            "[GooglePlayGamesAuthentication] Connect: there is no games platform to sign in to");
+  EXPECT_TRUE(platform->Calls().empty()) << "the platform set up first was never reached";
+}
+
 TEST_F(SignInTest, TheFirstSignInIsSilentAndEveryLaterOneInteractiveInArrivalOrder) {
   StartPlay();
   platform->Script(GamesCall::SilentSignIn, FakeAnswer::Failure(SignInStatus::Canceled, sdk::Latency::Frames(2)));

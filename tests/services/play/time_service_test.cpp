@@ -69,10 +69,17 @@ class TimeServiceTest : public test::ServicesTest {
 TEST_F(TimeServiceTest, TheCorrectedClockRunsFiveSecondsBehindTheServerAsItWasWhenTheRequestLeft) {
   auto time = Make(std::make_shared<StandardTimeServiceBehaviour>());
   EXPECT_EQ(TimeService::getTimestamp(world), 0);
+  // Mended: the service's own date read 1970-01-01 before the first reading, the world's the zero date.
+  EXPECT_EQ(TimeService::getDateTimestamp(world), engine::kYearOne);
+  EXPECT_EQ(time->GetDateTimestamp(), engine::kYearOne);
   const std::int64_t requestLeft = WallMillis();
   // The device runs 10 s ahead of the server.
   const WallTime server = engine.wallClock->UtcNow() - 10s;
-  ASSERT_TRUE(Sync(*time, "\"" + engine::FormatRoundTrip(server) + "\""));
+  const async::Task<bool> synced = time->Initialize();
+  EXPECT_EQ(TimeService::getDateTimestamp(world), engine::kYearOne) << "while the request is out";
+  Frames(3);
+  web.Respond(200, "\"" + engine::FormatRoundTrip(server) + "\"");
+  ASSERT_TRUE(Finish(synced));
   const std::int64_t elapsed = WallMillis() - requestLeft;
   EXPECT_EQ(time->State(), ServiceState::Success);
   // Within one frame's step: the frame that brought the answer may have stepped the clock too.
@@ -127,6 +134,16 @@ TEST_F(TimeServiceTest, AFailedSyncLeavesTheDeviceClockRunningAndALaterSuccessSt
   const std::int64_t synced = time->GetTimestamp();
   engine.driver.Step(0.0167f);
   EXPECT_EQ(time->GetTimestamp(), synced + 16) << "the step is attached once";
+}
+
+TEST_F(TimeServiceTest, WithoutAnyEndpointTheSyncAsksNothingAndTheDeviceClockRuns) {
+  Add(std::make_shared<InternetService>(), {std::make_shared<InternetSettings>()});
+  auto time = Add(std::make_shared<TimeService>(std::make_shared<StandardTimeServiceBehaviour>()));
+  Load();
+  EXPECT_FALSE(Finish(time->Initialize()));
+  EXPECT_EQ(time->State(), ServiceState::Failed);
+  EXPECT_TRUE(web.Sent().empty());
+  EXPECT_EQ(time->GetTimestamp(), WallMillis());
 }
 
 TEST(TimeServiceSettingsTest, WithoutABehaviourTheSettingsDoNotSuffice) {

@@ -81,12 +81,19 @@ std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::stri
   return crab;
 }
 
+RecordEdit InPlaceOfBundledEnemy(const std::string& id, std::string record) {
+  return {R"({"id": "\")" + id + R"(\"", "prefabNames")", "", std::move(record)};
+}
+
 std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables, const std::vector<RecordEdit>& edits) {
   std::string bundled = BundledText();
   for (const RecordEdit& edit : edits) {
     const auto [at, length] = RecordIn(bundled, edit.Start);
-    std::string record = bundled.substr(at, length);
-    ReplaceOnce(record, edit.From, edit.To);
+    std::string record = edit.To;
+    if (!edit.From.empty()) {
+      record = bundled.substr(at, length);
+      ReplaceOnce(record, edit.From, edit.To);
+    }
     bundled.replace(at, length, record);
   }
   std::string extra;

@@ -175,12 +175,15 @@ class TestBotMob final : public engine::Behaviour, public IMob {
 // once; a text it lacks throws.
 std::string BundledCrabRecord(const std::vector<std::pair<std::string, std::string>>& replacements = {});
 // A change to one record of the bundled document: in the record (the line) that begins with
-// Start, From becomes To once; a record or text it lacks throws.
+// Start, From becomes To once (an empty From: the whole record becomes To); a record or text it
+// lacks throws.
 struct RecordEdit {
   std::string Start;
   std::string From;
   std::string To;
 };
+// The edit that puts record in place of the bundled enemy record of that id.
+RecordEdit InPlaceOfBundledEnemy(const std::string& id, std::string record);
 // The bundled definitions with the records edited and more tables after theirs (each a JSON
 // object of the document's list, joined with commas).
 std::shared_ptr<Definitions> BundledDefinitionsWith(const std::vector<std::string>& tables,

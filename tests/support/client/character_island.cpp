@@ -10,6 +10,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/components/selector.h"
+#include "client/character/components/world_marker_templates.h"
 #include "client/character/player_template.h"
 #include "client/core/game_core.h"
 #include "client/world/objects/island_object_templates.h"
@@ -68,7 +69,9 @@ CharacterIsland::CharacterIsland(engine::World& w) : CharacterIsland(w, BundledG
 
 CharacterIsland::CharacterIsland(engine::World& w, std::shared_ptr<Definitions> definitions)
     : world(w), Island(w), Game(w, std::move(definitions)) {
+  // The markers and indicators the island's objects and enemies show, as the game's content has them.
   InstallSelectorTemplates(world);
+  InstallWorldMarkerTemplates(world);
   Commands& c = Game.Facade();
   MemberOf<LocationsGeneratorModuleCmd>(c).EnterLocation(kLocation);
   MemberOf<LocationObjectsModuleCmd>(c).CreateIslandInfo(kLocation);
@@ -124,6 +127,8 @@ std::filesystem::path CharacterIsland::SaveTrail(const std::vector<engine::Vecto
 }
 
 void CharacterIsland::InstallPlayer() {
+  if (playerInstalled_) return;
+  playerInstalled_ = true;
   PlayerRig();
   InstallPlayerTemplate(world, *rigs_, *Game.Root().GetDefinitions());
 }

@@ -92,10 +92,12 @@ class CharacterIsland {
   // (the bundled player rig unless given), its main switcher, the rig's sync context and the
   // CairnCharacter that names them.
   engine::GameObject& MakePlayer(engine::Vector3 at, engine::ControllerPtr rig = nullptr);
-  // Registers the bundled player template ("MainCharacterNew"), for code that spawns it.
+  // Registers the bundled player template ("MainCharacterNew"), for code that spawns it; the
+  // island's first call installs it, as the game does once.
   void InstallPlayer();
   // The bundled player template ("MainCharacterNew") at a place, on the player layer: the player
   // controller with its mover, die controller, attacker, interaction controller and weapons.
+  // Installs the template first (InstallPlayer).
   engine::GameObject& MakeControlledPlayer(engine::Vector3 at);
   // A top-down map of the whole island with its colliders, characters and the trail, saved as
   // build/<preset>/scene_pictures/<fileName>; returns where.
@@ -113,6 +115,7 @@ class CharacterIsland {
  private:
   std::unique_ptr<ResourceManager> resources_;
   std::shared_ptr<CharacterRigs> rigs_;
+  bool playerInstalled_ = false;
 };
 
 }  // namespace cairn::testsupport

@@ -50,6 +50,12 @@ class WallClockTimer final : public SystemTimer {
   engine::World& world_;
 };
 
+}  // namespace
+
+std::shared_ptr<SystemTimer> WorldWallClockTimer(engine::World& world) { return std::make_shared<WallClockTimer>(world); }
+
+namespace {
+
 class NoAnalytics final : public IAnalyticsEventHandler {
  public:
   void TrackEvent(const std::string&, const std::vector<std::pair<std::string, std::string>>&,
@@ -84,6 +90,9 @@ struct LocalGame::Parts {
   void KeepFailures() {
     Exec.SetOnFail(CommandExecutorBase::FailAction::Callback(
         [this](ExecutionFailReason reason) { Failures.push_back(reason.ToString()); }));
+    Exec.OnCommandRun = Exec.OnCommandRun + Action<const CommandData&>([this](const CommandData& data) {
+      CommandsRun.push_back(data.CommandId);
+    });
   }
 
   std::shared_ptr<Definitions> Defs;  // first: the logic core takes defs after it
@@ -93,6 +102,7 @@ struct LocalGame::Parts {
   std::unique_ptr<SharedLogicCore> Core;
   LocalJsonDoubleLogicCommandExecutor Exec;
   std::vector<std::string> Failures;
+  std::vector<int32_t> CommandsRun;
   OwnedCommands Facade;
 };
 
@@ -121,6 +131,7 @@ Commands& LocalGame::Facade() const { return *parts_->Facade; }
 SharedLogicCore& LocalGame::FirstCore() const { return parts_->Exec.FirstCore(); }
 SharedLogicCore& LocalGame::SecondCore() const { return parts_->Exec.SecondCore(); }
 const std::vector<std::string>& LocalGame::Failures() const { return parts_->Failures; }
+const std::vector<int32_t>& LocalGame::CommandsRun() const { return parts_->CommandsRun; }
 std::string LocalGame::SavePath() const { return (parts_->Folder.Path() / "save.bin").string(); }
 
 bool LocalGame::CoresAgree() const {

@@ -16,6 +16,7 @@
 // members includes logic/commands/commands_member.h and those members' headers
 // (logic/commands/members/) itself.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class Commands;
 class Definitions;
 class GameCore;
 class SharedLogicCore;
+class SystemTimer;
 namespace engine {
 class World;
 }
@@ -36,6 +38,8 @@ namespace cairn::testsupport {
 std::shared_ptr<Definitions> BundledGameDefinitions();
 // A document's text loaded with the game's record types.
 std::shared_ptr<Definitions> GameDefinitionsFromText(const std::string& document);
+// A logic clock on the world's wall clock (milliseconds since 1970), so running frames moves it.
+std::shared_ptr<SystemTimer> WorldWallClockTimer(engine::World& world);
 
 enum class CoreStart { Now, Later };
 
@@ -60,6 +64,8 @@ class LocalGame {
   std::string SavePath() const;
   // The failure texts of the commands that failed, in order.
   const std::vector<std::string>& Failures() const;
+  // The executor's log: the id of every command both cores ran, in order.
+  const std::vector<int32_t>& CommandsRun() const;
 
  private:
   struct Parts;

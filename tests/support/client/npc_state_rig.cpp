@@ -9,6 +9,7 @@
 #include "client/ai/npc/npc_tracker.h"
 #include "client/ai/npc/state_controller.h"
 #include "client/ai/npc/state_controller_components.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/animation/animator.h"
 #include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -25,7 +26,6 @@ namespace {
 
 engine::GameObject& MakeModel(engine::World& world, engine::Transform& parent, const engine::ControllerPtr& controller) {
   if (!controller) {
-    InstallNpcModelTemplate(world);
     return world.Instantiate(*world.App().Resources().Load<engine::GameObject>(kNpcModelTemplatePath), &parent);
   }
   engine::GameObject& model = world.CreateObject("Model");
@@ -37,9 +37,14 @@ engine::GameObject& MakeModel(engine::World& world, engine::Transform& parent, c
 
 }  // namespace
 
+void InstallNpcStateRigTemplates(engine::World& world) {
+  InstallCrabTemplates(world);
+  InstallBotHealthBarTemplate(world);
+  InstallNpcModelTemplate(world);
+}
+
 NpcStateRig PlaceNpcWithStates(engine::World& world, engine::Vector3 at, NpcAiStates::Author author,
                                NpcStateRigOptions options) {
-  InstallCrabTemplates(world);
   NpcStateRig rig;
   rig.Bot = PlaceBot(world, kCrabRedTemplatePath, options.ConfigId, at, "", [&](engine::GameObject& o) {
     rig.Agent = &o.AddComponent<engine::NavMeshAgent>();

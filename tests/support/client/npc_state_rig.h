@@ -5,6 +5,7 @@
 // tracker, NPC tracker, movement, attack, visuals and statistics, with the decisions' inputs
 // over them. The controller starts on the first late frame.
 //
+//   testsupport::InstallNpcStateRigTemplates(world);
 //   testsupport::NpcStateRig npc = testsupport::PlaceNpcWithStates(world, at, [&] {
 //     return AuthoredStates{nullptr, {idle, follow}};
 //   });
@@ -71,6 +72,9 @@ struct NpcStateRig {
   StateControllerComponents& Components() const;
 };
 
+// The templates the rig places: the crab's, its health bar's and the NPC model's; once per world,
+// before the first rig.
+void InstallNpcStateRigTemplates(engine::World& world);
 // The bundled red crab ("crab") at a place with the states the author makes.
 NpcStateRig PlaceNpcWithStates(engine::World& world, engine::Vector3 at, NpcAiStates::Author author,
                                NpcStateRigOptions options = {});

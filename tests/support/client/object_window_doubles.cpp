@@ -14,15 +14,17 @@ namespace {
 void Record(engine::World& world, std::string line) { ObjectWindowShows::Of(world).Lines.push_back(std::move(line)); }
 
 template <class TW, class Recording>
-void AddStandIn(engine::Resources& resources) {
+void AddStandIn(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
   const std::string path = ui::WindowType::Of<TW>().ResourcePath();
-  if (resources.Contains(path)) return;
   resources.AddTemplate(path, [](engine::GameObject& root) {
     auto& rect = root.AddComponent<engine::RectTransform>();
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
     root.AddComponent<Recording>();
   });
+  // The objects ask for their windows by the class's key, as the real screens register it.
+  ui::WindowTypes::Of(world).Register<TW>();
 }
 
 }  // namespace
@@ -70,13 +72,12 @@ void RecordingUsableSoundController::Setup(User::IUsable& usable) {
 }
 
 void InstallObjectWindowStandIns(engine::World& world) {
-  engine::Resources& resources = world.App().Resources();
-  AddStandIn<OtherStorageUI, RecordingOtherStorageUI>(resources);
-  AddStandIn<TradeCompleteView, RecordingTradeCompleteView>(resources);
-  AddStandIn<WorkBenchView, RecordingWorkBenchView>(resources);
-  AddStandIn<ParsingWorkBenchUI, RecordingParsingWorkBenchUI>(resources);
-  AddStandIn<UpgradePopUp, RecordingUpgradePopUp>(resources);
-  AddStandIn<UnlockForKeyUI, RecordingUnlockForKeyUI>(resources);
+  AddStandIn<OtherStorageUI, RecordingOtherStorageUI>(world);
+  AddStandIn<TradeCompleteView, RecordingTradeCompleteView>(world);
+  AddStandIn<WorkBenchView, RecordingWorkBenchView>(world);
+  AddStandIn<ParsingWorkBenchUI, RecordingParsingWorkBenchUI>(world);
+  AddStandIn<UpgradePopUp, RecordingUpgradePopUp>(world);
+  AddStandIn<UnlockForKeyUI, RecordingUnlockForKeyUI>(world);
 }
 
 }  // namespace cairn::testsupport

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins of the windows a use of a world object opens (storage, trade-complete, work bench,
-// parsing table, upgrade, unlock-for-key), registered under their templates so the window
-// manager finds them by class. Each keeps what it was shown with and then shows itself through
-// the manager, as the real screens do; a sound controller that counts the uses it heard.
+// parsing table, upgrade, unlock-for-key), registered under their templates and keys so the
+// objects find them. Each keeps what it was shown with and then shows itself through the
+// manager, as the real screens do; a sound controller that counts the uses it heard.
 //
 //   testsupport::InstallObjectWindowStandIns(world);
 //   ... the chest is opened ...
@@ -68,7 +68,7 @@ class RecordingUsableSoundController final : public UsableSoundController {
   int UsesHeard = 0;
 };
 
-// Registers the six stand-ins' templates, once per app.
+// Registers the six stand-ins' templates and keys, once per app.
 void InstallObjectWindowStandIns(engine::World& world);
 
 }  // namespace cairn::testsupport

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "client/core/game_core.h"
@@ -58,21 +59,33 @@ std::shared_ptr<Definitions> DefinitionsWithFogAndTrigger() {
 
 PopulationTest::PopulationTest() : game(world, DefinitionsWithFogAndTrigger()) {
   MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation(kDriftwood);
+  // What the islands place besides their objects and mobs (probes stand in for those), as the
+  // game installs it.
+  InstallIslandPopulationContent(world);
+  InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
 }
 
 PopulationTest::~PopulationTest() = default;
 
+void PopulationTest::OwnTemplate(const std::string& name, std::function<void(engine::GameObject&)> build) {
+  app.Resources().AddTemplate(name, std::move(build));
+  ownTemplates_.push_back(name);
+}
+
 void PopulationTest::InstallProbes() {
   engine::Resources& resources = app.Resources();
+  const auto own = [this](const char* name) {
+    return std::find(ownTemplates_.begin(), ownTemplates_.end(), name) != ownTemplates_.end();
+  };
   for (const char* name : {"palm_a", "palm_b", "rock_a", "chest_driftwood", "driftwood_gate_model", "sea_star_model"}) {
-    if (resources.Contains(name)) continue;
+    if (own(name)) continue;
     resources.AddTemplate(name, [](engine::GameObject& root) {
       root.AddComponent<ProbeIslandObject>();
       root.AddComponent<engine::BoxCollider>();  // something to see from above
     });
   }
   for (const char* name : {"crab_red", "crab_blue"}) {
-    if (resources.Contains(name)) continue;
+    if (own(name)) continue;
     resources.AddTemplate(name, [](engine::GameObject& root) {
       root.AddComponent<ProbeIslandObject>();
       root.AddComponent<ProbeMobData>();

@@ -74,8 +74,10 @@ class PopulationTest : public engine::test::EngineTest {
   PopulationTest();
   ~PopulationTest() override;
 
-  // The island's templates as probes, but those the test registered itself.
+  // The island's templates as probes, but those the test registered itself with OwnTemplate.
   void InstallProbes();
+  // Registers a template of the island's in place of its probe.
+  void OwnTemplate(const std::string& name, std::function<void(engine::GameObject&)> build);
 
   Commands& Cmd() { return game.Facade(); }
 
@@ -94,6 +96,9 @@ class PopulationTest : public engine::test::EngineTest {
   const LocationObjectsMapVariant& Map();
 
   LocalGame game;
+
+ private:
+  std::vector<std::string> ownTemplates_;
 };
 
 }  // namespace cairn::testsupport

@@ -12,7 +12,6 @@
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
-#include "client/world/objects/island_object_templates.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/usable_interactions.h"
 #include "core/defs/definitions.h"
@@ -57,18 +56,15 @@ std::string UseJournal::Seconds(float s) {
 
 WorldObjectsTest::WorldObjectsTest() : WorldObjectsTest(BundledGameDefinitions()) {}
 
-WorldObjectsTest::WorldObjectsTest(std::shared_ptr<Definitions> definitions, bool withBody)
+WorldObjectsTest::WorldObjectsTest(std::shared_ptr<Definitions> definitions, bool withBody, bool withObjectWindows)
     : isle(world, std::move(definitions)), journal(std::make_unique<UseJournal>()) {
   ui::InstallWindowSystem(world);
   // A bare HUD: only whether it is the front-most window matters here.
-  if (!world.App().Resources().Contains("UI/HUDView")) {
-    world.App().Resources().AddTemplate("UI/HUDView", [](engine::GameObject& root) {
-      root.AddComponent<engine::RectTransform>();
-      root.AddComponent<ui::HUDView>();
-    });
-  }
-  InstallObjectWindowStandIns(world);
-  InstallIslandObjectTemplates(world);
+  world.App().Resources().AddTemplate("UI/HUDView", [](engine::GameObject& root) {
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<ui::HUDView>();
+  });
+  if (withObjectWindows) InstallObjectWindowStandIns(world);
   if (withBody) {
     player = &isle.MakePlayer(CharacterIsland::kStart);
     anim = player->GetComponentInChildren<AnimatorSyncContext>();

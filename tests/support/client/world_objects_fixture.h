@@ -60,8 +60,9 @@ struct UseJournal {
 class WorldObjectsTest : public engine::test::EngineTest {
  protected:
   WorldObjectsTest();
-  // Without a body the test makes its own player.
-  explicit WorldObjectsTest(std::shared_ptr<Definitions> definitions, bool withBody = true);
+  // Without a body the test makes its own player; without the object windows no stand-in of the
+  // windows a use opens is registered, as in the shipped game until their screens exist.
+  explicit WorldObjectsTest(std::shared_ptr<Definitions> definitions, bool withBody = true, bool withObjectWindows = true);
   ~WorldObjectsTest() override;
 
   ui::UiWindowsManager& Windows();

@@ -20,6 +20,7 @@
 #include "client/character/combat/combat_indication_events.h"
 #include "client/character/components/selector.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "engine/render/renderer.h"
 #include "client/core/game_core.h"
@@ -114,6 +115,7 @@ class BotControllerTest : public engine::test::EngineTest {
   BotControllerTest() : game(world, TestDefinitions()) {
     InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     InGameEventManager& events = game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&Heard::OnHealth>(&heard));
     events.SubscribeTo(BindEventHandler<&Heard::OnDamage>(&heard));

@@ -46,6 +46,7 @@ class CrabTemplateTest : public engine::test::EngineTest {
   CrabTemplateTest() : game(world) {
     InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     target = &world.CreateObject("Target").AddComponent<testsupport::RecordingDamageable>();
     target->GetTransform().SetPosition({2, 0, 4});
   }
@@ -226,6 +227,7 @@ class CrabSlicingTest : public engine::test::EngineTest {
                         {}, {{R"({"id": "\"wooden_club\"")", R"("chanceToChop": "0.0")", R"("chanceToChop": "1.0")"}})) {
     InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
   }
   testsupport::LocalGame game;
 };

@@ -20,8 +20,10 @@
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
@@ -58,11 +60,12 @@ using SoundType = SoundSettingsObject::SoundType;
 
 std::shared_ptr<Definitions> ArenaDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
-      {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + warchief_test::EnemyRecord("cannibal_tank", kCannibalTankTemplatePath, "4", "0.2", "6.0", "", "2.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "2", "0.1", "6.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "2", "0.1", "8.0") + "]}"},
-      // A club that lasts the whole fight.
-      {{R"({"id": "\"wooden_club\"")", R"("durability": "3")", R"("durability": "300")"}});
+      {},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_tank", warchief_test::EnemyRecord("cannibal_tank", kCannibalTankTemplatePath, "4", "0.2", "6.0", "", "2.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_warchief", warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "2", "0.1", "6.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_shaman", warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "2", "0.1", "8.0")),
+       // A club that lasts the whole fight.
+       {R"({"id": "\"wooden_club\"")", R"("durability": "3")", R"("durability": "300")"}});
   return defs;
 }
 
@@ -85,6 +88,8 @@ class BossArenaIslandTest : public engine::test::EngineTest {
   BossArenaIslandTest() : isle(world, ArenaDefinitions()) {
     InstallCannibalWarchiefTemplate(world);
     InstallCannibalTankTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;
       if (!isle.Game.CoresAgree()) ++disagreements;

@@ -14,6 +14,8 @@
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
 #include "client/ai/bot/bot_ai.h"
+#include "client/ai/npc/cast_marking_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
@@ -41,9 +43,9 @@ using Call = testsupport::StandInGateDoor::Call;
 std::shared_ptr<Definitions> ArenaPartsDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
       {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" +
-       warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "10", "0.5", "3.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + ",\n" +
-       warchief_test::EnemyRecord("cannibal_brute", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + "]}"});
+       warchief_test::EnemyRecord("cannibal_brute", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + "]}"},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_warchief", warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "10", "0.5", "3.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_shaman", warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0"))});
   return defs;
 }
 
@@ -51,6 +53,8 @@ class BossArenaTest : public engine::test::EngineTest {
  protected:
   BossArenaTest() : isle(world, ArenaPartsDefinitions()), arena(world) {
     InstallCannibalWarchiefTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
   }
 
   std::vector<AddMob*> Adds() { return world.FindObjectsOfType<AddMob>(); }

@@ -15,8 +15,10 @@
 #include "client/ai/bosses/cannibal_tank_ai.h"
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/state_machine_controller.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/sound_events.h"
@@ -49,7 +51,7 @@ using testsupport::CharacterIsland;
 // The tank: its blows land but are light, and the player's club fells it in a few blows.
 std::shared_ptr<Definitions> WithTank() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
-      {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank_test::TankRecord("cannibal_tank", "4", "0.5") + "]}"});
+      {}, {testsupport::InPlaceOfBundledEnemy("cannibal_tank", tank_test::TankRecord("cannibal_tank", "4", "0.5"))});
   return defs;
 }
 
@@ -57,6 +59,8 @@ class CannibalTankIslandTest : public engine::test::EngineTest {
  protected:
   CannibalTankIslandTest() : isle(world, WithTank()) {
     InstallCannibalTankTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     fights.Listen(isle.Game.Root().GameEvents());
     FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       ++commands;

@@ -17,9 +17,11 @@
 #include "client/ai/bosses/cannibal_tank_states.h"
 #include "client/ai/bosses/cannibal_tank_template.h"
 #include "client/ai/bosses/state_machine_controller.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/character/components/cast_indicators.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -55,12 +57,12 @@ using testsupport::CharacterIsland;
 // and a spawn behaviour without Idle.
 std::shared_ptr<Definitions> TankDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith({
-      R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank_test::TankRecord("cannibal_tank", "40", "1.0") + ",\n" +
-          tank_test::TankRecord("tank_variant", "40", "1.0", "tank_states") + "]}",
+      R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" + tank_test::TankRecord("tank_variant", "40", "1.0", "tank_states") + "]}",
       R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [
     {"id": "\"tank_states\"", "states": "[\"MeleeAttack\", \"Nope\", \"Idle\", \"Dead\", \"Patrol\"]"}]})",
       R"({"TypeName": "CommonModules.MobSpawnBehaviorVariants", "Data": [
-    {"id": "\"no_idle\"", "availableStates": "[\"MeleeAttack\", \"Sleep\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]})"});
+    {"id": "\"no_idle\"", "availableStates": "[\"MeleeAttack\", \"Sleep\"]", "patrolDistance": "5.0", "disableDistance": "30.0"}]})"},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_tank", tank_test::TankRecord("cannibal_tank", "40", "1.0"))});
   return defs;
 }
 
@@ -74,6 +76,8 @@ class CannibalTankTest : public engine::test::EngineTest {
  protected:
   CannibalTankTest() : isle(world, TankDefinitions()) {
     InstallCannibalTankTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     fights.Listen(isle.Game.Root().GameEvents());
   }
 

@@ -1,7 +1,7 @@
 // The cannibal warchief on the character test island: which special state its choice picks
 // (cooldowns from the start, health thresholds, the roar held back while adds live or wait), the
-// lists it refuses, an idle warchief that sees but does not hear the player, the roar's adds at
-// the first spawn points, and the death that opens the gate.
+// lists and settings it refuses, an idle warchief that sees but does not hear the player, the
+// roar's adds at the first spawn points, and the death that opens the gate.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "client/ai/bosses/boss_arena.h"
 #include "client/ai/bosses/cannibal_warchief_ai.h"
 #include "client/ai/bosses/cannibal_warchief_template.h"
+#include "client/ai/npc/cast_marking_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/character/rendering/scene_utilities.h"
 #include "client/world/mobs/add_mob.h"
 #include "core/defs/definitions.h"
@@ -42,11 +44,12 @@ using W = cannibal_warchief::WarchiefStates;
 std::shared_ptr<Definitions> WarchiefDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
       {R"({"TypeName": "CommonModules.EnemyConfig", "Data": [)" +
-           warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "40", "0.5", "3.0") + ",\n" +
            warchief_test::EnemyRecord("warchief_variant", kCannibalWarchiefTemplatePath, "40", "0.5", "3.0", "warchief_states") +
-           ",\n" + warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0") + "]}",
+           "]}",
        R"({"TypeName": "CommonModules.BotStatesVariant", "Data": [
-    {"id": "\"warchief_states\"", "states": "[\"BattleRoar\", \"Nope\", \"Idle\", \"Dead\"]"}]})"});
+    {"id": "\"warchief_states\"", "states": "[\"BattleRoar\", \"Nope\", \"Idle\", \"Dead\"]"}]})"},
+      {testsupport::InPlaceOfBundledEnemy("cannibal_warchief", warchief_test::EnemyRecord("cannibal_warchief", kCannibalWarchiefTemplatePath, "40", "0.5", "3.0")),
+       testsupport::InPlaceOfBundledEnemy("cannibal_shaman", warchief_test::EnemyRecord("cannibal_shaman", kCannibalWarchiefAddTemplatePath, "5", "0.1", "8.0"))});
   return defs;
 }
 
@@ -60,6 +63,8 @@ class CannibalWarchiefTest : public engine::test::EngineTest {
  protected:
   CannibalWarchiefTest() : isle(world, WarchiefDefinitions()) {
     InstallCannibalWarchiefTemplate(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
   }
 
   warchief_test::Warchief Place(Vector3 at, const std::function<void(CannibalWarchiefAI&)>& dress = nullptr,
@@ -77,6 +82,19 @@ class CannibalWarchiefTest : public engine::test::EngineTest {
     auto config = std::make_shared<CannibalWarchiefAIStates>(*CannibalWarchiefSettings());
     change(*config);
     return config;
+  }
+
+  // A warchief whose one special is the roar, at any health, summoning two adds.
+  warchief_test::Warchief PlaceRoarer(float cooldown) {
+    return Place({-6, 0, -12}, [cooldown](CannibalWarchiefAI& ai) {
+      ai._statesConfig = Settings([cooldown](CannibalWarchiefAIStates& s) {
+        s._battleRoar.CooldownTime = cooldown;
+        s._battleRoar.HPTreshold = 1;
+        s._battleRoar.AddsCount = 2;
+        s._battleRoar.SelfEffectId = "haste";
+      });
+      ai.SetSpecialStates({W::BattleRoar, W::Idle, W::Attack, W::Dead});
+    });
   }
 
   // Frames until the boss's clock passes the time.
@@ -141,15 +159,7 @@ TEST_F(CannibalWarchiefTest, TheRoarWaitsWhileAnAddLivesOrWaitsAndSummonsOneAddA
   third.GetTransform().SetPosition({14, 0, 18});
   auto& thirdPoint = third.AddComponent<BossAdsSpawnPoint>();
   thirdPoint._spawnPoint = &third.GetTransform();
-  warchief_test::Warchief boss = Place({-6, 0, -12}, [](CannibalWarchiefAI& ai) {
-    ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
-      s._battleRoar.CooldownTime = 3;
-      s._battleRoar.HPTreshold = 1;
-      s._battleRoar.AddsCount = 2;
-      s._battleRoar.SelfEffectId = "haste";
-    });
-    ai.SetSpecialStates({W::BattleRoar, W::Idle, W::Attack, W::Dead});
-  });
+  warchief_test::Warchief boss = PlaceRoarer(3);
   StepFrames(2);
   ASSERT_EQ(boss.Ai->GetSpawnPoints().size(), 3u);
 
@@ -225,6 +235,85 @@ TEST_F(CannibalWarchiefTest, AListWithoutIdleAttackOrDeadIsRefusedAndTheBodyStay
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
+// Mended: a special whose cooldown ran out before its run was over was chosen again as it ended,
+// and the machine does not re-enter the state it is in: the storm never ended, a roar chosen
+// again never left to summon. Such settings are refused; only the listed specials are asked.
+TEST_F(CannibalWarchiefTest, ASpecialThatCoolsDownBeforeItsRunIsOverIsRefused) {
+  struct Case {
+    const char* Name;
+    std::function<void(CannibalWarchiefAIStates&)> Change;
+    std::vector<W> States;
+    const char* Reason;  // empty: it starts
+  };
+  const std::vector<Case> cases = {
+      {"a storm that cools down before its chase ends",
+       [](CannibalWarchiefAIStates& s) {
+         s._bladestorm.CooldownTime = 3;
+         s._bladestorm.CastTime = 1;
+         s._bladestorm.DurationTime = 3;
+       },
+       {W::BladeStorm, W::Idle, W::Attack, W::Dead}, "its BladeStorm cools down in 3 s, no longer than its run of 4 s"},
+      {"a roar that cools down before it is heard",
+       [](CannibalWarchiefAIStates& s) {
+         s._battleRoar.CooldownTime = 0.5f;
+         s._battleRoar.RoarPlayDelay = 1;
+       },
+       {W::Idle, W::BattleRoar, W::Attack, W::Dead}, "its BattleRoar cools down in 0.5 s, no longer than its run of 1 s"},
+      {"a strike that cools down as its cast ends, and a storm too",
+       [](CannibalWarchiefAIStates& s) {
+         s._heavyStrike.CooldownTime = 2;
+         s._heavyStrike.CastTime = 2;
+         s._bladestorm.CooldownTime = 0;
+       },
+       {W::HeavyStrike, W::BladeStorm, W::Idle, W::Attack, W::Dead},
+       "its HeavyStrike cools down in 2 s, no longer than its run of 2 s; its BladeStorm cools down in 0 s"},
+      {"a short cooldown of a special it does not use",
+       [](CannibalWarchiefAIStates& s) { s._bladestorm.CooldownTime = 0; },
+       {W::HeavyStrike, W::BattleRoar, W::Idle, W::Attack, W::Dead}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    warchief_test::Warchief boss = Place({-6, 0, -12}, [&c](CannibalWarchiefAI& ai) {
+      ai._statesConfig = Settings(c.Change);
+      ai.SetSpecialStates(c.States);
+    });
+    StepFrames(2);
+    const std::vector<std::string> errors = TakeErrors();
+    if (std::string(c.Reason).empty()) {
+      EXPECT_FALSE(boss.Ai->IsRefused());
+      EXPECT_EQ(boss.Ai->GetState(), "Idle");
+      EXPECT_EQ(errors, std::vector<std::string>{});
+    } else {
+      EXPECT_TRUE(boss.Ai->IsRefused());
+      EXPECT_EQ(boss.Ai->GetState(), "");
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("the cannibal warchief \"cannibal_warchief\" cannot start"), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find(c.Reason), std::string::npos) << errors[0];
+    }
+    world.Destroy(*boss.Placed.Object);
+    StepFrames(1);
+  }
+}
+
+// Mended: the choice as a special ended could pick that special again once its cooldown had run
+// out, and the machine does not re-enter the state it is in. A roar whose cooldown outlasts its
+// delay starts, but its clip's buff comes later still: chosen again then, it never left to
+// summon. The special that is ending is passed over.
+TEST_F(CannibalWarchiefTest, TheSpecialThatIsEndingIsNotChosenAgainSoARoarReadyAgainAtItsBuffStillSummons) {
+  testsupport::BossArena arena(world);
+  warchief_test::Warchief boss = PlaceRoarer(1.1f);  // its delay is 1 s, its clip's buff comes at 1.2 s
+  StepFrames(2);
+  ASSERT_FALSE(boss.Ai->IsRefused());
+  boss.Ai->ChangeState(W::Attack);
+  ASSERT_TRUE(RunUntil([&] { return boss.Ai->GetState() == "BattleRoar"; }, 200));
+  const float chosen = boss.Ai->Timer();
+  ASSERT_TRUE(RunUntil([&] { return boss.Ai->GetState() != "BattleRoar"; }, 300)) << "the roar ends at its buff";
+  EXPECT_GT(boss.Ai->Timer() - chosen, 1.1f) << "its cooldown had run out by then";
+  EXPECT_EQ(boss.Ai->GetState(), "Attack");
+  EXPECT_EQ(world.FindObjectsOfType<AddMob>().size(), 2u) << "summoned as it ended";
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
 TEST_F(CannibalWarchiefTest, AnIdleWarchiefIgnoresAPlayerItSeesButDoesNotHearAndFightsOnceItHearsOrIsHit) {
   // Hearing 3, vision 8: the player 6 ahead is seen, not heard.
   warchief_test::Warchief boss = Place({0, 0, -12});
@@ -264,6 +353,7 @@ TEST_F(CannibalWarchiefTest, TheCleaveHitsWithinItsRangeAndTheConeOfItsStartAndO
     warchief_test::Warchief boss = Place({0, 0, -12}, [](CannibalWarchiefAI& ai) {
       ai._statesConfig = Settings([](CannibalWarchiefAIStates& s) {
         s._heavyStrike.CastTime = 100;  // the blow comes when the test calls it
+        s._heavyStrike.CooldownTime = 1000;
         s._heavyStrike.DamageRange = 3;
         s._heavyStrike.DamageAngle = 90;
         s._heavyStrike.AttackStats.PhysD = 2;

@@ -14,8 +14,10 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_combat_states.h"
 #include "client/ai/bot/bot_templates.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/projectiles/projectile_events.h"
 #include "client/character/components/cast_indicators.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/sound_events.h"
@@ -83,6 +85,8 @@ class BotAiTest : public engine::test::EngineTest {
   explicit BotAiTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
       : isle(world, std::move(definitions)) {
     InstallBotTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     InGameEventManager& events = isle.Game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&FightLog::OnStart>(&fights));
     events.SubscribeTo(BindEventHandler<&FightLog::OnStop>(&fights));

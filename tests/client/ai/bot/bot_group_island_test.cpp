@@ -14,6 +14,8 @@
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_templates.h"
+#include "client/ai/npc/cast_marking_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/world/building/sense_blocks.h"
 #include "client/character/combat/ai_in_battle_tracker.h"
 #include "client/character/components/aiming_target.h"
@@ -74,6 +76,8 @@ class BotGroupIslandTest : public engine::test::EngineTest {
  protected:
   BotGroupIslandTest() : isle(world, WithSharpEels()) {
     InstallBotTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     InGameEventManager& events = isle.Game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&FightLog::OnStart>(&fights));
     events.SubscribeTo(BindEventHandler<&FightLog::OnStop>(&fights));

@@ -18,6 +18,8 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/bot_templates.h"
 #include "client/ai/bot/spider_templates.h"
+#include "client/ai/npc/cast_marking_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -36,7 +38,12 @@ using testsupport::CharacterIsland;
 
 class EvadeAndGoToPointTest : public engine::test::EngineTest {
  protected:
-  EvadeAndGoToPointTest() : isle(world) { InstallBotTemplates(world); }
+  EvadeAndGoToPointTest() : isle(world) {
+    InstallBotTemplates(world);
+    InstallSpiderTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
+  }
 
   BotAi& Place(Vector3 at, const std::vector<S>& states, const std::function<void(BotAi&)>& dress = nullptr,
                const char* templatePath = kEelTemplatePath) {

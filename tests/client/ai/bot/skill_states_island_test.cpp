@@ -13,10 +13,13 @@
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/caster_beast_templates.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/projectiles/bomber_projectile.h"
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/projectile_events.h"
 #include <optional>
+#include "client/ai/projectiles/projectile_templates.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/lifetime.h"
@@ -54,6 +57,9 @@ class SkillStatesIslandTest : public engine::test::EngineTest {
  protected:
   SkillStatesIslandTest() : isle(world) {
     InstallCasterBeastTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
+    InstallProjectileContent(world);
     ProjectileController::Instance(world);  // as the island's scene holds it
     isle.Game.Root().GameEvents().SubscribeTo(BindEventHandler<&SkillShotLog::OnShot>(&shots));
     FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
@@ -162,11 +168,19 @@ TEST_F(SkillStatesIslandTest, ABeastLeapsOntoThePlayerAndBitesThemToBleed) {
   bool agentOffInFlight = false;
   const float acceleration = beast.GetNavMesh()->Acceleration();
   float leapAcceleration = 0.0f;
+  int leaps = 0;
+  std::string was;
   ASSERT_TRUE(FramesUntil([&] {
-    agentOffInFlight = agentOffInFlight || (beast.GetState() == "TigerJump" && !beast.GetNavMesh()->Enabled());
-    if (beast.GetState() == "TigerJump") leapAcceleration = beast.GetNavMesh()->Acceleration();
+    const std::string state = beast.GetState();
+    if (state == "TigerJump" && was != state) ++leaps;
+    was = state;
+    agentOffInFlight = agentOffInFlight || (state == "TigerJump" && !beast.GetNavMesh()->Enabled());
+    if (state == "TigerJump") leapAcceleration = beast.GetNavMesh()->Acceleration();
     return !hits.empty();
   }, 900)) << beast.GetState() << " at " << beast.GetPlayerDist();
+  // A certain hit lands with the first leap: its new streak does not miss its first roll.
+  EXPECT_EQ(leaps, 1);
+  EXPECT_EQ(beast.GetState(), "TigerJump") << "the first hit is the leap's";
   EXPECT_TRUE(agentOffInFlight) << "the leap moves the body itself";
   EXPECT_EQ(leapAcceleration, 10.0f * acceleration);
   EXPECT_LT(beast.GetPlayerDist(), 2.0f) << "it landed on the player";

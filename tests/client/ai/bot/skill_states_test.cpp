@@ -17,8 +17,11 @@
 #include "client/ai/bot/bot_shaman_states.h"
 #include "client/ai/bot/caster_beast_templates.h"
 #include "client/ai/bot/spider_behaviours.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/projectiles/projectile_events.h"
+#include "client/ai/projectiles/projectile_templates.h"
 #include "client/character/combat/combat_indication_events.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/lifetime.h"
@@ -57,6 +60,9 @@ class SkillStatesTest : public engine::test::EngineTest {
  protected:
   SkillStatesTest() : isle(world) {
     InstallCasterBeastTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
+    InstallProjectileContent(world);
     InGameEventManager& events = isle.Game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&SkillEventLog::OnShot>(&log));
     events.SubscribeTo(BindEventHandler<&SkillEventLog::OnBotEffect>(&log));

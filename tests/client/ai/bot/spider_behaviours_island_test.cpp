@@ -21,10 +21,12 @@
 #include "client/ai/bot/spider_behaviours.h"
 #include "client/ai/bot/spider_states.h"
 #include "client/ai/bot/spider_templates.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/projectile_events.h"
 #include "client/ai/projectiles/projectile_templates.h"
 #include "client/character/components/cast_indicators.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/lifetime.h"
@@ -60,6 +62,9 @@ class SpiderIslandTest : public engine::test::EngineTest {
  protected:
   SpiderIslandTest() : isle(world) {
     InstallBotTemplates(world);
+    InstallSpiderTemplates(world);
+    InstallBotHealthBarTemplate(world);
+    InstallCastMarkingTemplates(world);
     FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
       if (!isle.Game.CoresAgree()) ++disagreements;
       const float now = Health();

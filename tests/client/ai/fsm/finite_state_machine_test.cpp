@@ -200,9 +200,20 @@ TEST(FiniteStateMachine, UnknownIdentifierNamesTheIdentifierType) {
   for (Id id : {Id::Dead, static_cast<Id>(77)}) {
     ExpectUnknown([&] { f.machine.ChangeState(id); }, "AllStates");
   }
-  // A missing key inside the change is reported the same way.
-  f["idle"]->onEnter = [] { std::map<int, int>().at(1); };
-  ExpectUnknown([&] { f.machine.ChangeState(Id::Idle); }, "AllStates");
+  // A missing key inside a state's Enter or Exit is that state's fault, not an unknown state: it
+  // reaches the caller as it was raised.
+  for (const char* where : {"enter", "exit"}) {
+    SCOPED_TRACE(where);
+    Fixture g;
+    g.machine.ChangeState(Id::Attack);
+    const auto fault = [] { std::map<int, int>().at(1); };
+    if (std::string(where) == "enter") {
+      g["idle"]->onEnter = fault;
+    } else {
+      g["attack"]->onExit = fault;
+    }
+    EXPECT_THROW(g.machine.ChangeState(Id::Idle), std::out_of_range);
+  }
 
   // Unregistering the current state keeps it current and reachable only as an object.
   f["idle"]->onEnter = nullptr;

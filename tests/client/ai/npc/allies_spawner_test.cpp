@@ -13,6 +13,7 @@
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/mob_data_handler.h"
 #include "client/character/components/selector.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/math/quaternion.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
@@ -53,6 +54,7 @@ class AlliesSpawnerTest : public engine::test::EngineTest {
                                                          "]}"})) {
     InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     world.App().Resources().AddTemplate(kCrabAdd, [](engine::GameObject& root) {
       BuildCrabTemplate(root);
       root.AddComponent<TestAddMob>();

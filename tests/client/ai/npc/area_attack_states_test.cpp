@@ -49,6 +49,7 @@ class AreaAttackStatesTest : public engine::test::EngineTest {
  protected:
   AreaAttackStatesTest() {
     InstallCastMarkingTemplates(world);
+    testsupport::InstallNpcStateRigTemplates(world);
     player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
     StepFrames(2);
   }

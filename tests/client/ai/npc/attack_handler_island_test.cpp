@@ -16,6 +16,7 @@
 #include "client/ai/npc/npc_visual_handler.h"
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
@@ -55,6 +56,7 @@ TEST_F(AttackHandlerIslandTest, AnNpcSwingingInALoopHurtsThePlayerOnlyThroughThe
   isle.Game.Root().GameEvents().SubscribeTo(BindEventHandler<&testsupport::AttackEventsHeard::OnRun>(&heard));
 
   InstallCrabTemplates(world);
+  InstallBotHealthBarTemplate(world);
   InstallNpcModelTemplate(world);
   testsupport::PlacedBot npc =
       testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", CharacterIsland::kStart + engine::Vector3{0.0f, 0.0f, 1.0f});

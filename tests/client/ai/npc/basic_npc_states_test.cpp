@@ -49,6 +49,7 @@ constexpr Vector3 kFarFromStart{-6.0f, 0.0f, -12.0f};
 
 class BasicNpcStatesTest : public engine::test::EngineTest {
  protected:
+  BasicNpcStatesTest() { testsupport::InstallNpcStateRigTemplates(world); }
   engine::GameObject& Player() {
     player = &isle.MakeControlledPlayer(CharacterIsland::kStart);
     StepFrames(2);

@@ -67,6 +67,7 @@ TEST_F(BasicStatesIslandTest, ACrabIdlesNoticesThePlayerChasesAndStrikesItThroug
   StepFrames(2);
   const Vector3 crabAt{-4.0f, 0.0f, -12.0f};
   CrabStates states;
+  testsupport::InstallNpcStateRigTemplates(world);
   testsupport::NpcStateRig crab =
       testsupport::PlaceNpcWithStates(world, crabAt, [&states] { return states.Authored(); });
   crab.Agent->SetStoppingDistance(1.0f);

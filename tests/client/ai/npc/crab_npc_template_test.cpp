@@ -16,6 +16,7 @@
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/npc/anim_event_handler.h"
 #include "client/ai/npc/attack_handler.h"
+#include "client/ai/npc/cast_marking_templates.h"
 #include "client/ai/npc/crab_npc_template.h"
 #include "client/ai/npc/npc_ai_states.h"
 #include "client/ai/npc/npc_template.h"
@@ -89,6 +90,8 @@ TEST_F(CrabNpcTemplateTest, TheBundledCrabIdlesChasesStrikesSlamsAndDiesOfThePla
   StepFrames(2);
   ASSERT_TRUE(testsupport::ArmPlayer(isle, "wooden_club"));
   InstallCrabNpcTemplate(world);
+  InstallCastMarkingTemplates(world);  // the slam's marking
+  testsupport::InstallNpcStateRigTemplates(world);
   const auto asset = app.Resources().Load<NpcTemplateAsset>(kCrabNpcTemplatePath);
   ASSERT_NE(asset, nullptr);
 

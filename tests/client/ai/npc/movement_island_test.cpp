@@ -12,6 +12,7 @@
 #include "client/ai/npc/movement_handler.h"
 #include "client/ai/npc/npc_tracker.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/game_object.h"
@@ -40,6 +41,7 @@ TEST_F(MovementIslandTest, ACrabFollowsThePlayerByItsAgentAndStopsWithinItsStopp
   engine::GameObject& player = isle.MakeControlledPlayer(CharacterIsland::kStart);
   StepFrames(2);
   InstallCrabTemplates(world);
+  InstallBotHealthBarTemplate(world);
   const Vector3 at = isle.Target->GetTransform().Position();
   world.DestroyImmediate(isle.Target->GetGameObject());
   engine::NavMeshAgent* agent = nullptr;

@@ -15,6 +15,7 @@
 #include "client/ai/body/crab_templates.h"
 #include "client/ai/npc/any_state.h"
 #include "client/character/components/selector.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "tests/client/ai/npc/npc_test_states.h"
@@ -56,6 +57,7 @@ class NpcBodyTest : public engine::test::EngineTest {
   NpcBodyTest() : game(world, NpcDefinitions()) {
     InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
   }
 
   testsupport::LocalGame game;

@@ -24,6 +24,7 @@
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/projectile_templates.h"
 #include "client/character/player_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -133,6 +134,7 @@ TEST_F(NpcComponentsIslandTest, AnNpcOfTheBuiltComponentsFollowsSwingsAndBombsTh
   StepFrames(5);  // settled on the ground
   ASSERT_NE(player.GetComponent<PlayerController>(), nullptr);
   InstallCrabTemplates(world);
+  InstallBotHealthBarTemplate(world);
   InstallNpcModelTemplate(world);
   InstallProjectileContent(world);
   ProjectileController& projectiles = ProjectileController::Instance(world);

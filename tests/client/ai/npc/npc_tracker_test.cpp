@@ -13,6 +13,7 @@
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/body/crab_templates.h"
 #include "client/character/components/selector.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "tests/support/client/bot_body_doubles.h"
@@ -125,6 +126,7 @@ TEST_F(NpcTrackerTest, TheLastDamageIsTimedOnTheAiClockAndAGoneTrackerHearsNothi
   testsupport::LocalGame game(world);
   InstallSelectorTemplates(world);
   InstallCrabTemplates(world);
+  InstallBotHealthBarTemplate(world);
   testsupport::PlacedBot crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", {0, 0, 0});
   int bodyHeard = 0;
   crab.Body->ListenToDamage([&](float) { ++bodyHeard; });

@@ -80,9 +80,9 @@ constexpr const char* kBareRig = R"({"name": "BareRig",
 
 class NPCVisualHandlerTest : public engine::test::EngineTest {
  protected:
+  NPCVisualHandlerTest() { InstallNpcModelTemplate(world); }
   // An NPC of the given attack rate, its model playing the rig (the NPC rig when none is given).
   NPCVisualHandler& Make(float attacksPerSecond, const char* rig = nullptr) {
-    InstallNpcModelTemplate(world);
     engine::GameObject& npc = world.CreateObject("Npc");
     body = &npc.AddComponent<testsupport::TestNpcBody>();
     body->Attack.ApS = attacksPerSecond;

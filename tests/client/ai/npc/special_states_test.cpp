@@ -18,6 +18,7 @@
 #include "client/ai/npc/state_config_capabilities.h"
 #include "client/ai/npc/state_controller_components.h"
 #include "client/character/effects/effects_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
@@ -63,6 +64,7 @@ class SpecialStatesTest : public engine::test::EngineTest {
  protected:
   SpecialStatesTest() : isle(world) {
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     player = &isle.MakeControlledPlayer(testsupport::CharacterIsland::kStart);
     StepFrames(2);
     camp = &world.CreateObject("Camp");

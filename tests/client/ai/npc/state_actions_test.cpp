@@ -89,6 +89,7 @@ class TimeConfig final : public ITimeLimitedConfig, public ITriggeredConfig {
 
 class StateActionsTest : public engine::test::EngineTest {
  protected:
+  StateActionsTest() { testsupport::InstallNpcStateRigTemplates(world); }
   // The player at the start and a crab doing nothing at a place, both settled.
   testsupport::NpcStateRig& Crab(Vector3 at, engine::ControllerPtr model = nullptr,
                                  std::function<void(engine::GameObject&)> dress = nullptr) {

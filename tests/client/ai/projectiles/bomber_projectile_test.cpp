@@ -33,6 +33,7 @@ class BomberProjectileTest : public engine::test::EngineTest {
  protected:
   BomberProjectileTest() : game(world) {
     InstallProjectileContent(world);
+    InstallCastIndicatorTemplates(world);
     controller = &ProjectileController::Instance(world);
     target = &world.CreateObject("Target").GetTransform();
   }

@@ -13,6 +13,7 @@
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/projectile_templates.h"
 #include "client/ai/projectiles/run_projectiles.h"
+#include "client/character/components/cast_indicators.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
@@ -42,6 +43,7 @@ class ProjectileControllerTest : public engine::test::EngineTest {
  protected:
   ProjectileControllerTest() : game(world) {
     InstallProjectileContent(world);
+    InstallCastIndicatorTemplates(world);
     controller = &ProjectileController::Instance(world);
     target = &world.CreateObject("Target").GetTransform();
     target->SetPosition({0, 0, 40});
@@ -219,6 +221,7 @@ TEST(ProjectileControllerStart, AControllerMadeBeforeTheGameCoreIsReadyHearsRequ
   engine::test::EngineHarness h;
   testsupport::LocalGame game(h.world, testsupport::BundledGameDefinitions(), testsupport::CoreStart::Later);
   InstallProjectileContent(h.world);
+  InstallCastIndicatorTemplates(h.world);
   ProjectileController& controller = ProjectileController::Instance(h.world);
   game.InitializeCore();
   game.Root().GameEvents().PushEvent(RunProjectileEvent{ProjectileType::Arrow, 5.0f, {0, 0, 0}, {0, 0, 5}, nullptr, std::nullopt});

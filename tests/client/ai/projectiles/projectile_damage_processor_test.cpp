@@ -67,8 +67,7 @@ TEST_F(ProjectileDamageProcessorTest, ALandingWithinRangeOfTheTargetHurtsIt) {
     SCOPED_TRACE(c.name);
     receiver->Hits.clear();
     receiver->Attackers.clear();
-    DamageRandomObject rolls;
-    rolls.CurrAttackChanceIncrement = 0.5f;  // a certain hit lands (a zeroed state misses the first)
+    DamageRandomObject rolls;  // a new streak: its first roll lands
     ProjectileDamageProcessor processor(source, target, Throw(1.5f), random, rolls);
     EXPECT_EQ(processor.Range(), 1.5f);
     processor.TryProcess(c.landing);

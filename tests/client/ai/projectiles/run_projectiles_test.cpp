@@ -36,6 +36,7 @@ class RunProjectilesTest : public engine::test::EngineTest {
  protected:
   RunProjectilesTest() : game(world) {
     InstallProjectileContent(world);
+    InstallCastIndicatorTemplates(world);
     controller = &ProjectileController::Instance(world);
   }
 

@@ -117,6 +117,14 @@ TEST_F(UrlDocumentTest, AFailedAttemptIsLoggedAndTriedAgainASecondLaterAtTheSame
        "ContentDocumentError: the content network answered 302"},
       {"no answer", false, [](auto& w) { w.Respond(WebResponse{0, {}, "Cannot connect to destination host", false}); },
        "ContentDocumentError: the content network gave no answer: Cannot connect to destination host"},
+      // Mended: a transfer that broke off after its 2xx head was logged as that answer alone.
+      {"a transfer that breaks off after a 2xx head", false,
+       [](auto& w) {
+         EXPECT_TRUE(w.RespondHead(200, 40));
+         EXPECT_TRUE(w.RespondChunk(R"({"v")"));
+         w.End(200, "Connection reset by peer");
+       },
+       "ContentDocumentError: the transfer broke off after the content network answered 200: Connection reset by peer"},
       {"a body past the bound", false,
        [](auto& w) {
          EXPECT_FALSE(w.RespondHead(200, static_cast<std::int64_t>(url_task_detail::kMaxDocumentBytes) + 1));

@@ -1,5 +1,5 @@
 // The save step of the start-up on real files in the test's data folder and the saved-games fake:
-// the local save as the README promises it, and the provider's reconciliation with the cloud
+// the local save as docs/saves.md promises it, and the provider's reconciliation with the cloud
 // slot, the cases where a failed read or a damaged record must not cost the player a save
 // among them.
 
@@ -123,6 +123,7 @@ struct Reconciliation {
   bool KeptAside;
   bool SlotKnown;
   std::string Line;
+  bool LocalDamaged = false;  // the local file holds no save
 };
 
 class ReconciliationTest : public SaveStepTest, public ::testing::WithParamInterface<Reconciliation> {};
@@ -134,7 +135,7 @@ TEST_P(ReconciliationTest, ThePlayersNewerSaveWinsAndNothingIsLost) {
     cloud->Store("player-1", "game_save", {}, c.InCloud == Cloud::Save ? std::vector<std::uint8_t>(cloudSave.begin(), cloudSave.end())
                                                                        : std::vector<std::uint8_t>{'[', '{'});
   }
-  if (c.Local) WriteLocal(localSave, cloudTime);
+  if (c.Local) WriteLocal(c.LocalDamaged ? "[{" : localSave, cloudTime);
   if (c.Local && c.LocalLater != 0) {
     std::filesystem::last_write_time(
         savePath, std::chrono::file_clock::from_sys(cloudTime) + std::chrono::nanoseconds(100 * c.LocalLater));
@@ -195,7 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
         Reconciliation{"SignedOut", true, Cloud::Save, 1, Reading::SignedOut, "local", "cloud", false, false,
                        "[LoadSaveFromProvider] The cloud save could not be read, so the local one is not pushed"},
         Reconciliation{"ReadThrows", true, Cloud::Save, 1, Reading::Throws, "local", "cloud", false, false,
-                       "[LoadSaveFromProvider] Cloud read threw: binding lost. Falling back to local."}),
+                       "[LoadSaveFromProvider] Cloud read threw: binding lost. Falling back to local."},
+        // Mended: a newer local file that is no save was pushed over the cloud's save, and then
+        // kept aside for a new game: both copies of the game were lost.
+        Reconciliation{"NewerLocalIsNoSave", true, Cloud::Save, 1, Reading::Works, "cloud", "cloud", true, true,
+                       "[LoadSaveFromProvider] The local save cannot be used (", true},
+        Reconciliation{"OnlyALocalThatIsNoSave", true, Cloud::Nothing, 0, Reading::Works, "none", "none", false, true,
+                       "), so it is not pushed to the cloud.", true}),
     [](const ::testing::TestParamInfo<Reconciliation>& info) { return info.param.Name; });
 
 TEST_F(SaveStepTest, TheCloudsPreferencesAreRestoredAndABadPayloadOnlyReported) {

@@ -59,7 +59,7 @@ class PlayerRigTest : public engine::test::EngineTest {
   explicit PlayerRigTest(testsupport::CoreStart start = testsupport::CoreStart::Now)
       : game(world, testsupport::BundledGameDefinitions(), start) {
     app.Resources().AddTextFolder(testsupport::BundledDataDir());
-    if (!app.Resources().Contains("ResourcesMap")) app.Resources().AddResourceMapDocument();
+    app.Resources().AddResourceMapDocument();
     resources = std::make_unique<ResourceManager>(world, nullptr);
     rigs = LoadCharacterRigs(*resources);
     world.ClipMethods().Declare("SendEvent", &StrikeReceiver::SendEvent);

@@ -72,6 +72,7 @@ class CombatIndicationTest : public engine::test::EngineTest {
     crab = &world.CreateObject("Crab");
     crab->GetTransform().SetPosition({5, 0, 0});
     crabTarget = &crab->AddComponent<CombatIndicateShowerTarget>();
+    InstallNumbersTemplate(world);
     shower = &CombatIndicateShower::Instance(world);
   }
 

@@ -1,7 +1,8 @@
 // A pet's body as the bot AI reads it, on a local game whose definitions add a spawn behaviour
 // variant and a pet template without a stats row: the template's stats and attack, the
-// variant's distances and states, the gender look, and (mended) set-ups that find no template,
-// pet or stats row refused with an error naming the pet, which stays inert.
+// variant's distances and states, the gender look, a pet of the player's with its own stats and
+// look, and (mended) set-ups that find no template, pet or stats row refused with an error
+// naming the pet, which stays inert.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@
 
 #include "client/character/components/pet_controller.h"
 #include "engine/scene/game_object.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/pets/pets_state.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
@@ -109,6 +115,51 @@ TEST_F(PetControllerTest, AnEmptyOverrideIdGivesNoVariantAndTheAiItsDefaults) {
   EXPECT_EQ(states->Calls, 1);
   EXPECT_EQ(states->Variant, std::nullopt);
   EXPECT_FLOAT_EQ(controller->GetAttackInfo().PhysD, 7.0f) << "the level 3 row";
+}
+
+// One of the player's pets: the stats row of its level, type and rarity, its attack from the
+// pets module's current stats, its own gender's look, no spawn behaviour and no name key
+// (there is no template), and the AI set up with its defaults.
+TEST_F(PetControllerTest, APetOfThePlayersTakesItsStateStatsAndLook) {
+  Commands& commands = game.Facade();
+  // A pet is caught at home, into an enclosure.
+  MemberOf<StoragesModuleCmd>(commands).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(commands).SpendAndApplyOnFoundationBuild("location_home_opened_region",
+                                                                                 "pet_enclosure_lvl_1", 0, 10, 8),
+            0);
+  ASSERT_TRUE(MemberOf<PetsModuleCmd>(commands).CreatePet(GameItemHashName("lion_cub")));
+  const List<int32_t> ids = MemberOf<PetsModuleCmd>(commands)->GetPetsStoragesInfoProvider().GetPetsIdsInStorages(
+      {PetStorageType::Main, PetStorageType::Guard, PetStorageType::Companion, PetStorageType::Rest});
+  ASSERT_EQ(ids.size(), 1u);
+  const int32_t id = ids[0];
+  const PetState* state = MemberOf<PetsModuleCmd>(commands)->GetPetState(id);
+  ASSERT_NE(state, nullptr);
+
+  ASSERT_TRUE(controller->Setup(id));
+  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_TRUE(controller->IsConfigured());
+  ASSERT_NE(controller->BotStats(), nullptr);
+  EXPECT_EQ(controller->BotStats()->Level(), state->Level) << "the row of the pet's own level";
+  EXPECT_FLOAT_EQ(controller->GetMoveSpeed(), 3.5f);
+  EXPECT_EQ(controller->PatrolDistance(), std::nullopt);
+  EXPECT_EQ(controller->DisableDistance(), std::nullopt);
+  EXPECT_EQ(controller->GetNameKey(), "");
+  const PetStats current = MemberOf<PetsModuleCmd>(commands)->GetPetStats(id);
+  ASSERT_GT(current.PhysD, 0.0f);
+  const AttackInfo attack = controller->GetAttackInfo();
+  EXPECT_EQ(attack.ItemType, ItemType::All);
+  EXPECT_FLOAT_EQ(attack.PhysD, current.PhysD);
+  EXPECT_FLOAT_EQ(attack.CritChance, current.CritChance);
+  EXPECT_FLOAT_EQ(attack.CritMult, current.CritMult);
+  EXPECT_FLOAT_EQ(attack.ApS, current.ApS);
+  EXPECT_FLOAT_EQ(attack.Range, 1.5f) << "the stats row's";
+  EXPECT_EQ(attack.AttackSourceNameKey, std::optional<std::string>(""));
+  EXPECT_EQ(states->Calls, 1);
+  EXPECT_EQ(states->Variant, std::nullopt);
+  EXPECT_FALSE(states->HadStatesId);
+  EXPECT_EQ(gender->Genders, std::vector<PetGender>{state->Gender});
+  EXPECT_FALSE(controller->IsDead());
+  EXPECT_FLOAT_EQ(controller->GetHealthRate(), 1.0f);
 }
 
 // Mended: without a match the pet kept no stats and the AI read its speed and attack from

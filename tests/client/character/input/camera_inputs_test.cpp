@@ -346,6 +346,25 @@ TEST_F(DragCameraTest, ATouchBegunOverTheUiDragsNothingUntilLifted) {
   Finger(TouchPhase::Ended, onButton);
 }
 
+// Mended: such a touch stopped the glide for good, putting the camera where it stood that frame
+// and making that its target; it now leaves the camera and its glide alone.
+TEST_F(DragCameraTest, AButtonTappedDuringAGlideLeavesTheGlideGoing) {
+  StartAtRest();
+  Transform& house = world.CreateObject("House").GetTransform();
+  house.SetPosition({8, 0, 6});
+  controller.MoveToTransformPosition(house);
+  const Vector3 target = controller.NewCamPos();
+  Step();  // the first frame glides whatever the fingers do
+  const float before = Vector3::Distance(At(), target);
+  Finger(TouchPhase::Began, {100, 100});
+  Finger(TouchPhase::Moved, {120, 110});
+  Finger(TouchPhase::Ended, {100, 100});
+  EXPECT_EQ(controller.NewCamPos(), target) << "the target stays";
+  EXPECT_LT(Vector3::Distance(At(), target), before * 0.9f * 0.9f) << "still gliding while the button is held";
+  RunFor(3.0f);
+  EXPECT_NEAR3(target, At(), 1e-4f);
+}
+
 TEST_F(DragCameraTest, ADragBeforeTheCameraIsFirstAimedHoldsItOnTheGround) {
   // The held height starts at 0, so such a drag puts the camera at height 0.
   Start();

@@ -11,6 +11,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/main_character_controller.h"
 #include "client/character/components/player_input_flags.h"
+#include "client/character/components/selector.h"
 #include "client/character/components/world_object_contracts.h"
 #include "client/character/input/player_input.h"
 #include "engine/input/input.h"
@@ -32,6 +33,7 @@ using engine::Vector3;
 class PlayerInputTest : public engine::test::EngineTest {
  protected:
   PlayerInputTest() {
+    InstallSelectorTemplates(world);
     InstallComponentCharacterContent(world);
     engine::GameObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/physics/collider.h"
@@ -94,7 +95,7 @@ TEST_F(BotHealthBarTest, TheTemplateHoldsTwoBarsEachFilledThroughItsOwnMaterial)
   auto* front = bar.Health()->GetComponent<engine::SpriteRenderer>();
   EXPECT_FLOAT_EQ(front->GetMaterial()->GetFloat("_Fill"), 0.25f);
   EXPECT_FLOAT_EQ(front->GetFillAmount(), 0.25f) << "the drawn fill follows the material's";
-  InstallBotHealthBarTemplate(world);  // again: nothing changes
+  EXPECT_THROW(InstallBotHealthBarTemplate(world), std::invalid_argument) << "the template has one installer, run once";
   EXPECT_EQ(world.App().Resources().Load<SpriteRendererHealthBar>(kHealthBarTemplate), original);
 }
 

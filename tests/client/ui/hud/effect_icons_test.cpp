@@ -57,6 +57,7 @@ class LogicEffects final : public ITemporaryEffectHandler {
 class EffectIconsTest : public testsupport::UiTest {
  protected:
   EffectIconsTest() : effects(game.Facade()) {
+    InstallEffectTemplates(world);
     AddPlaceholderEffectIcons(world, *game.Root().GetDefinitions());
     engine::Canvas& canvas = engine::ui::CreateCanvas(world);
     root = &engine::test::Box(canvas.Rect(), "Hud", {0, 0}, {1080, 1920}, engine::Color{0.25f, 0.45f, 0.35f, 1}).Rect();

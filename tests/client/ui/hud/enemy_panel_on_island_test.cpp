@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/ai/body/bot_controller.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "engine/input/input.h"
 #include "client/ai/body/bot_events.h"
 #include "client/ai/body/crab_templates.h"
@@ -84,6 +85,7 @@ class EnemyPanelOnIslandTest : public engine::test::EngineTest {
     InstallWindowSystem(world);
     InstallHud(world, &AddHudWidgets);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     tutorial::InstallTutorialPointer(world);
     crab = testsupport::PlaceBot(world, kCrabRedTemplatePath, "crab", kCrabAt);
     // Reached within the axe's range, as the island's own target is.

@@ -1,6 +1,6 @@
 // The HUD's panels of the targeted enemy, with real enemy bodies and the events they push: the
 // damage panel's trailing bar, its health never below 1 until it hides, its opening only for a
-// different enemy and its closing; the boss and the regular stats panels each for its kind; the
+// different enemy, never for a target that is no enemy body, and its closing; the boss and the regular stats panels each for its kind; the
 // effect rows bound to the target's handler and fed its buff events; the danger colours.
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/selector.h"
 #include "client/character/effects/temporary_effects.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
@@ -74,6 +75,7 @@ class EnemyTargetPanelsTest : public testsupport::UiTest {
     testsupport::AddItemIcons(world, *game.Root().GetDefinitions());
     InstallSelectorTemplates(world);
     InstallCrabTemplates(world);
+    InstallBotHealthBarTemplate(world);
     InstallHud(world, [addRow](engine::GameObject& root) { AddEnemyTargetPanels(root, addRow); });
     HUDView& hud = Windows().Show<HUDView>();
     engine::Transform& panels = *hud.GetTransform().Find("EnemyPanels");
@@ -168,6 +170,36 @@ TEST_F(EnemyTargetPanelsTest, TheHealthShowsAtLeastOneUntilTheDeadEnemysPanelHid
   king.Body->GetAimingTarget()->SetEnabled(false);
   StepFrames(2);
   EXPECT_FALSE(DamageShown());
+}
+
+// Mended: the panel opened for a target that is no enemy body, with nothing filled in
+// ("<color=>1/0"), and kept the last enemy's numbers for it.
+TEST_F(EnemyTargetPanelsTest, ATargetThatIsNoEnemyBodyKeepsTheDamagePanelClosed) {
+  engine::GameObject& stone = world.CreateObject("Stone");
+  AimingTarget::Setup setup;
+  setup.Type = AimingTarget::TargetType::Enemy;
+  AimingTarget& notABot = stone.AddComponent<AimingTarget>(setup);
+  StepFrames(2);
+  const auto target = [&](AimingTarget* t) { game.Root().GameEvents().PushEvent(SetCurrentEnemyAimingTarget(t)); };
+
+  target(&notABot);
+  StepFrames(2);
+  EXPECT_FALSE(DamageShown()) << "nothing to show";
+  EXPECT_EQ(HealthText(), "");
+
+  Target(&king);
+  StepFrames(2);
+  ASSERT_TRUE(DamageShown());
+  target(&notABot);
+  StepFrames(2);
+  EXPECT_FALSE(DamageShown()) << "the enemy's numbers are not the stone's";
+  target(&notABot);
+  StepFrames(2);
+  EXPECT_FALSE(DamageShown()) << "selected again, still nothing";
+  Target(&king);
+  StepFrames(2);
+  EXPECT_TRUE(DamageShown()) << "back on the enemy";
+  EXPECT_EQ(HealthText(), "<color=#FFFFFF>120/120</color>");
 }
 
 TEST_F(EnemyTargetPanelsTest, EachStatsPanelShowsOnlyItsKindAndFollowsItsHealth) {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/character/components/aiming_target.h"
@@ -43,6 +46,7 @@
 #include "logic/survival/hunger_and_thirst_module.h"
 #include "tests/support/client/hud_test_items.h"
 #include "tests/support/client/item_ui_fixture.h"
+#include "tests/support/client/player_model_fixture.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui {
@@ -75,7 +79,8 @@ class ButtonProbe final : public engine::Behaviour {
 
 class HudButtonsTest : public testsupport::UiTest {
  protected:
-  HudButtonsTest() {
+  explicit HudButtonsTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : UiTest(std::move(definitions)) {
     testsupport::AddItemIcons(world, *game.Root().GetDefinitions());
     InstallHud(world);
     InGameEventManager& events = game.Root().GameEvents();
@@ -170,6 +175,31 @@ TEST_F(HudButtonsTest, TheQuickUseSlotUsesItsItemAndCountsTheCooldown) {
   EXPECT_FALSE(cooldown.ActiveSelf()) << "over";
   EXPECT_FLOAT_EQ(fast._icon->GetColor().a, 1.0f);
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// The potion without a cooldown of its own.
+class InstantPotionHudTest : public HudButtonsTest {
+ protected:
+  InstantPotionHudTest()
+      : HudButtonsTest(testsupport::BundledWithEdits("potion_regeneration", {{R"("cooldownTime": "30")", R"("cooldownTime": "0")"}})) {}
+};
+
+// Time left under a cooldown of 0 (the clock set back since the use) shows an empty ring with its
+// seconds, not the ring of a fraction of nothing.
+TEST_F(InstantPotionHudTest, ACooldownOfNoTimeWithTimeLeftShowsAnEmptyRingAndItsSeconds) {
+  engine::GameObject& cooldown = Part("Actions/QuickUseButton/Cooldown").GetGameObject();
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipFastUsageSlot(EquipType::Fastslot, 0, Give("potion_regeneration", 3));
+  Step();
+  TapOn(Part("Actions/QuickUseButton"));
+  Step();
+  ASSERT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(EquipType::Fastslot).Count, 2);
+  EXPECT_FALSE(cooldown.ActiveSelf()) << "nothing to wait for";
+
+  wallClock.Advance(-engine::WallTicks(std::chrono::milliseconds(2500)));
+  Step();
+  ASSERT_TRUE(cooldown.ActiveSelf());
+  EXPECT_EQ(On<engine::RichText>("Actions/QuickUseButton/Cooldown/Seconds").GetText(), "3");
+  EXPECT_EQ(On<engine::Image>("Actions/QuickUseButton/Cooldown").GetFillAmount(), 0.0f);
 }
 
 TEST_F(HudButtonsTest, TheSwitchButtonShowsOnlyWithAnOffHandWeaponAndEndsAutoHarvest) {

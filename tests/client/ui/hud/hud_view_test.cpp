@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/boot/world_content.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/player_damage_light.h"
+#include "client/world/population/island_scenes.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -194,7 +196,7 @@ class HudWidgetsTest : public testsupport::UiTest {
   HudWidgetsTest() { testsupport::AddItemIcons(world, *game.Root().GetDefinitions()); }
 };
 
-TEST_F(HudWidgetsTest, TheFirstInstallsBuilderFillsThePlacesOnceForEveryHud) {
+TEST_F(HudWidgetsTest, TheInstallsBuilderFillsThePlacesOnceForEveryHudAndASecondInstallIsRefused) {
   int built = 0;
   InstallHud(world, [&](engine::GameObject& root) {
     ++built;
@@ -202,13 +204,13 @@ TEST_F(HudWidgetsTest, TheFirstInstallsBuilderFillsThePlacesOnceForEveryHud) {
     ASSERT_NE(bars, nullptr);
     engine::ui::CreateElement(*bars, "HealthBar");
   });
-  InstallHud(world, [&](engine::GameObject&) { built += 100; });
+  EXPECT_THROW(InstallHud(world, [&](engine::GameObject&) { built += 100; }), std::invalid_argument);
   for (int round = 0; round < 2; ++round) {
     Windows().Destroy<HUDView>();
     HUDView& hud = Windows().Show<HUDView>();
     EXPECT_NE(hud.GetTransform().Find("StatBars/HealthBar"), nullptr) << round;
   }
-  EXPECT_EQ(built, 1) << "built once into the template; a later install keeps the first builder";
+  EXPECT_EQ(built, 1) << "built once into the template; the refused install changed nothing";
 }
 
 class DropdownCloseTest : public engine::test::EngineTest {};
@@ -239,6 +241,9 @@ class HudSceneTest : public testsupport::UiTest {
  protected:
   HudSceneTest() {
     testsupport::AddItemIcons(world, *game.Root().GetDefinitions());
+    // What the home island is made of, as the game installs it.
+    InstallWorldContent(world);
+    InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
     InstallHud(world);
     UseWindowsForSceneLoader(world);
     app.Resources().AddText("ResourcesMap", "{}");
@@ -268,10 +273,15 @@ TEST_F(HudSceneTest, ALocationSceneShowsTheDamageLightThenTheHudAndTheGlobalMapN
   const std::vector<std::string> order(windowEvents.end() - 2, windowEvents.end());
   EXPECT_EQ(order, (std::vector<std::string>{"open PlayerDamageLight", "open HUDView"}));
 
+  EXPECT_TRUE(TakeErrors().empty());
+
+  // The global map's own screen is not built yet: the loader's ask for it is logged, naming it.
   ASSERT_TRUE(LoadUntilActive("GlobalMap2"));
   EXPECT_FALSE(Windows().IsActive<HUDView>());
   EXPECT_FALSE(Windows().IsActive<PlayerDamageLight>());
-  EXPECT_TRUE(TakeErrors().empty());
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("the scene loader asked for the window \"GlobalMapUI\""), std::string::npos) << errors[0];
 }
 
 }  // namespace

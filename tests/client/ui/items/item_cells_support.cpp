@@ -69,6 +69,22 @@ List<GameItemsStack> PlayerInventoryStorage::GetAllStorageStacksItems() const {
   return MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands())->GetAllElements(0);
 }
 
+void PlayerInventoryStorage::Swap(IInventoryStorage& from, int fromIndex, IInventoryStorage& to, int toIndex) {
+  MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands()).Swap(from.StorageId(), to.StorageId(), fromIndex, toIndex);
+}
+
+void PlayerInventoryStorage::RemoveAt(int index) {
+  MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands()).RemoveAt(0, index, false);
+}
+
+int PlayerInventoryStorage::GetFreeStacksCount() const {
+  return MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands())->GetFreeStacksCount(0);
+}
+
+void PlayerInventoryStorage::Separate(int index) {
+  MemberOf<StoragesModuleCmd>(GameCore::Instance(world_)->SharedLogicCommands()).Separate(0, index);
+}
+
 int IndexOf(IGameItemReciever* cell) {
   auto* bag = dynamic_cast<BagCell*>(cell);
   return bag == nullptr ? -1 : bag->Index;

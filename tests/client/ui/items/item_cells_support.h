@@ -60,6 +60,11 @@ class PlayerInventoryStorage final : public IInventoryStorage {
   List<GameItemsStack> GetAllStorageStacksItems() const override;
   engine::Signal<>& OnUpdate() override { return onUpdate_; }
   int ElementsOffset() const override { return 0; }
+  int StorageId() const override { return 0; }
+  void Swap(IInventoryStorage& from, int fromIndex, IInventoryStorage& to, int toIndex) override;
+  void RemoveAt(int index) override;
+  int GetFreeStacksCount() const override;
+  void Separate(int index) override;
 
  private:
   engine::World& world_;
@@ -73,6 +78,12 @@ class ScriptedStorage final : public IInventoryStorage {
   List<GameItemsStack> GetAllStorageStacksItems() const override { return Stacks; }
   engine::Signal<>& OnUpdate() override { return onUpdate_; }
   int ElementsOffset() const override { return 0; }
+  // A list of no logic storage: the operations change nothing.
+  int StorageId() const override { return -1; }
+  void Swap(IInventoryStorage&, int, IInventoryStorage&, int) override {}
+  void RemoveAt(int) override {}
+  int GetFreeStacksCount() const override { return 0; }
+  void Separate(int) override {}
   List<GameItemsStack> Stacks;
 
  private:

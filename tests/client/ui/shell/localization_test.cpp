@@ -15,6 +15,7 @@
 
 #include "client/boot/app_settings.h"
 #include "client/core/game_core.h"
+#include "client/sound/bundled_sound_groups.h"
 #include "client/ui/shell/language_document.h"
 #include "client/ui/shell/localized_label.h"
 #include "engine/app/device.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/rich_text.h"
 #include "platform/fs/read_file.h"
 #include "tests/client/ui/shell/shell_test_support.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 
@@ -254,6 +256,8 @@ TEST(LocalizationBootTest, BuiltInUntilTheCoreIsUpThenReloadedOnceThroughTheReso
   settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
   AddBundledResources(world.App().Resources(), settings);
   RegisterGameCoreResources(world);
+  // The silent sound groups the game's runner registers: the sound controller loads them.
+  RegisterBundledSoundGroups(world.App().Resources(), *testsupport::BundledGameDefinitions());
   world.App().Prefs().SetFloat("LanguageNumber", 3.0f);
   GameCore::InitializeGameCore(world);
   GameCore& core = *GameCore::Instance(world);

@@ -127,7 +127,7 @@ TEST_F(SettingsTest, AChosenValueWaitsUnderItsPresetKeyUntilApplied) {
   Settings::SetSettingsByType(world, Type::SoundLevel, 0.3f);
   EXPECT_FLOAT_EQ(Prefs().GetFloat("SoundLevel_preset"), 0.3f);
   EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::SoundLevel), 0.8f) << "readers get the applied value";
-  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.8f);
+  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.16f);
   ASSERT_EQ(heard.Changes.size(), 1u);
   EXPECT_EQ(heard.Changes[0].Type, Type::SoundLevel);
   EXPECT_FLOAT_EQ(heard.Changes[0].Before, 0.8f);
@@ -139,9 +139,28 @@ TEST_F(SettingsTest, AChosenValueWaitsUnderItsPresetKeyUntilApplied) {
 
   Settings::ApplySettings(world);
   EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::SoundLevel), 0.3f);
-  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.3f);
-  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).PlaylistMasterVolume(), 0.6f);
-  EXPECT_EQ(heard.Volumes, std::vector<float>{0.3f});
+  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.06f);
+  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).PlaylistMasterVolume(), 0.12f);
+  ASSERT_EQ(heard.Volumes.size(), 1u);
+  EXPECT_FLOAT_EQ(heard.Volumes[0], 0.06f);
+}
+
+// Mended: the levels reached the audio as they stand and were clamped to 0..1 there, so every
+// level from 1 to 5 sounded the same.
+TEST_F(SettingsTest, EachSoundAndMusicLevelIsItsShareOfTheTopLevel) {
+  for (const auto& [level, volume] : std::vector<std::pair<float, float>>{
+           {0.0f, 0.0f}, {1.0f, 0.2f}, {2.0f, 0.4f}, {2.5f, 0.5f}, {4.0f, 0.8f}, {5.0f, 1.0f}}) {
+    SCOPED_TRACE(level);
+    heard.Volumes.clear();
+    Settings::SetSettingsByType(world, Type::SoundLevel, level);
+    Settings::SetSettingsByType(world, Type::Music, level);
+    Settings::ApplySettings(world);
+    EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), volume);
+    EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).PlaylistMasterVolume(), volume);
+    ASSERT_EQ(heard.Volumes.size(), 1u);
+    EXPECT_FLOAT_EQ(heard.Volumes[0], volume) << "the mixer gets the same share";
+    EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::SoundLevel), level) << "the setting keeps its level";
+  }
 }
 
 TEST_F(SettingsTest, ChoosingTheLanguageAppliesEveryPendingValue) {
@@ -154,7 +173,7 @@ TEST_F(SettingsTest, ChoosingTheLanguageAppliesEveryPendingValue) {
   Settings::SetSettingsByType(world, Type::LanguageNumber, static_cast<float>(GameLocalization::LanguageType::ru));
   EXPECT_EQ(app.Quality().Level(), 1);
   EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::SoundLevel), 0.25f);
-  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.05f);
   EXPECT_EQ(app.TargetFrameRate(), 30);
   EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::LanguageNumber), 3.0f);
 

@@ -1,5 +1,5 @@
 // The small HUD and view widgets, on a locally booted game: the experience bar from real
-// experience commands, the fuel flash and its restart, the battery and network warnings, the
+// experience commands (full for a level that leaves nothing to fill), the fuel flash and its restart, the battery and network warnings, the
 // damage flash's timing, the motorcycle exit button and the labelled switch through taps, the
 // drop-down list opened at its selected option, the turntable's braking and the material
 // parameter animator.
@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/character/input/character_object.h"
@@ -35,6 +37,7 @@
 #include "logic/survival/experience_module.h"
 #include "tests/engine/ui/widget_builders.h"
 #include "tests/support/client/ui_fixture.h"
+#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
 namespace {
@@ -52,9 +55,26 @@ struct ExitRecorder {
 
 class HudWidgetsTest : public testsupport::UiTest {
  protected:
+  explicit HudWidgetsTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : UiTest(std::move(definitions)) {}
   RectTransform& Root() { return canvas.Rect(); }
   Image& Box(const std::string& name, engine::Vector2 at = {0, 0}, engine::Vector2 size = {100, 100}) {
     return engine::test::Box(Root(), name, at, size);
+  }
+
+  // An experience bar with both fillers empty, drawn once it is next enabled.
+  XPIndicator& ExperienceBar() {
+    Image& frame = Box("XP");
+    XPIndicator& bar = frame.GetGameObject().AddComponent<XPIndicator>();
+    bar._levelLabel = &engine::test::Label(frame.Rect(), "");
+    bar._expLabel = &engine::test::Label(Box("XP text").Rect(), "");
+    bar._mainFiller = bar._mainFillerColor = &Box("Main");
+    bar._secondFiller = bar._secondFillerColor = &Box("Second");
+    bar._mainFiller->SetType(Image::Type::Filled);
+    bar._secondFiller->SetType(Image::Type::Filled);
+    bar._mainFiller->SetFillAmount(0.0f);
+    bar._secondFiller->SetFillAmount(0.0f);
+    return bar;
   }
 
   engine::Canvas& canvas = engine::ui::CreateCanvas(world, "HUD canvas");
@@ -66,20 +86,12 @@ TEST_F(HudWidgetsTest, TheExperienceBarShowsTheLevelAndFillsTowardsTheNextOverAS
   const int needed = experience->ExpToNextLvl() - levelStart;
   ASSERT_GT(needed, 4);
 
-  Image& frame = Box("XP");
-  XPIndicator& bar = frame.GetGameObject().AddComponent<XPIndicator>();
-  bar._levelLabel = &engine::test::Label(frame.Rect(), "");
-  bar._expLabel = &engine::test::Label(Box("XP text").Rect(), "");
-  bar._mainFiller = bar._mainFillerColor = &Box("Main");
-  bar._secondFiller = bar._secondFillerColor = &Box("Second");
-  bar._mainFiller->SetType(Image::Type::Filled);
-  bar._secondFiller->SetType(Image::Type::Filled);
-  bar._mainFiller->SetFillAmount(0.0f);
-  bar._secondFiller->SetFillAmount(0.0f);
+  XPIndicator& bar = ExperienceBar();
+  engine::GameObject& frame = bar.GetGameObject();
   bar._defaultColors = {Color{0.2f, 0.8f, 0.3f, 1}, Color{0.9f, 0.9f, 0.2f, 1}};
   // Enabling drew it once; the first frame shows it.
-  frame.GetGameObject().SetActive(false);
-  frame.GetGameObject().SetActive(true);
+  frame.SetActive(false);
+  frame.SetActive(true);
   StepFrames(1);
   EXPECT_EQ(bar._levelLabel->GetText(), "LVL 1");
   EXPECT_EQ(bar._expLabel->GetText(), "XP 0 / " + std::to_string(needed) + " ");
@@ -101,12 +113,43 @@ TEST_F(HudWidgetsTest, TheExperienceBarShowsTheLevelAndFillsTowardsTheNextOverAS
   // At the maximum level: "MAX LVL" and a full bar, once it is shown again.
   experience.AddExp(100'000'000, ExperienceModule::XPReason::Kill);
   ASSERT_TRUE(experience->IsMaxLvl());
-  frame.GetGameObject().SetActive(false);
-  frame.GetGameObject().SetActive(true);
+  frame.SetActive(false);
+  frame.SetActive(true);
   engine.driver.RunFor(1.1f);
   EXPECT_EQ(bar._expLabel->GetText(), "MAX LVL");
   EXPECT_NEAR(bar._mainFiller->GetFillAmount(), 1.0f, 1e-4f);
   EXPECT_NEAR(bar._secondFiller->GetFillAmount(), 1.0f, 1e-4f);
+}
+
+// The bundled levels with the first one's total as high as the second's: a new game stands at
+// the first level, below its total.
+class FlatLevelsTest : public HudWidgetsTest {
+ protected:
+  FlatLevelsTest() : HudWidgetsTest(FlatLevels()) {}
+  static std::shared_ptr<Definitions> FlatLevels() {
+    std::string text = testsupport::BundledDefinitionsText();
+    const std::string first = R"({"lvl": "1", "xpAbs": "0"})";
+    const std::size_t at = text.find(first);
+    if (at == std::string::npos) throw std::logic_error("the bundled definitions have no first level of 0");
+    text.replace(at, first.size(), R"({"lvl": "1", "xpAbs": "5"})");
+    return testsupport::GameDefinitionsFromText(text);
+  }
+};
+
+// A level whose next total is not above its own leaves nothing to fill: the bar shows full, never
+// a fraction of nothing.
+TEST_F(FlatLevelsTest, ALevelWhoseNextTotalIsNotAboveItsOwnShowsAFullBar) {
+  auto& experience = MemberOf<ExperienceModuleCmd>(game.Facade());
+  ASSERT_EQ(experience->GetLvl(), 1);
+  ASSERT_EQ(experience->ExpToNextLvl(), experience->XpForLevel(1)) << "both 5";
+  XPIndicator& bar = ExperienceBar();
+  engine::GameObject& frame = bar.GetGameObject();
+  frame.SetActive(false);
+  frame.SetActive(true);
+  engine.driver.RunFor(1.1f);
+  EXPECT_EQ(bar._levelLabel->GetText(), "LVL 1");
+  EXPECT_EQ(bar._mainFiller->GetFillAmount(), 1.0f);
+  EXPECT_EQ(bar._secondFiller->GetFillAmount(), 1.0f);
 }
 
 TEST_F(HudWidgetsTest, EachFuelWarningRestartsTheFlashFromTheInactiveColour) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/character/components/selector.h"
+#include "client/character/components/world_object_indicators.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -47,6 +48,7 @@ BuildingTest::BuildingTest(std::shared_ptr<Definitions> definitions)
   });
   InstallSelectorTemplates(world);
   InstallBuildingTemplates(world, Defs());
+  InstallWorldObjectIndicatorTemplates(world);  // a built factory's result icon
   ui::GameItemExtentions::AddPlaceholderIcons(world, Defs());  // a built factory's result icon
   InGameEventManager& events = game.Root().GameEvents();
   BuildingJournal* j = journal.get();

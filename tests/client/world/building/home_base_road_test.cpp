@@ -155,7 +155,11 @@ TEST_F(HomeBaseRoadTest, APetsEnclosureBuiltOnTheYardIsUsableAndLoadedAgain) {
   EXPECT_EQ(EnclosureWindowRequests::Of(world).Unshown, (std::vector<std::string>{"PetsMainUI", "EnclosureFeederUI"}));
   EXPECT_EQ(heard.Used, (std::vector<std::string>{"pet_enclosure_lvl_1", "pet_enclosure_lvl_1"}));
   game.Root().GameEvents().UnSubscribeTo(BindEventHandler<&HeardFurniture::OnUse>(&heard));
-  for (const std::string& e : TakeErrors()) ADD_FAILURE() << e;
+  // The pets' screens are not built yet: each ask is logged, naming the window, and nothing else.
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("the pets' enclosure asked for the window \"PetsMainUI\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("the pets' enclosure asked for the window \"EnclosureFeederUI\""), std::string::npos) << errors[1];
   EXPECT_TRUE(game.CoresAgree());
   engine::ui::ScenePicture::TopDown(world, engine::Rect{-20, -23, 40, 46}, 20.0f)
       .Colliders()

@@ -6,6 +6,7 @@
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_ai.h"
+#include "client/boot/world_content.h"
 #include "client/character/animation/character_rigs.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/player_controller.h"
@@ -21,6 +22,7 @@
 #include "client/world/objects/island_object.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/population/island_map_tool.h"
+#include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
 #include "core/executors/action.h"
 #include "engine/app/application.h"
@@ -61,13 +63,14 @@ DriftwoodIsleTest::DriftwoodIsleTest() : game(world, BundledGameDefinitions()) {
   InstallPlayerTemplate(world, LoadCharacterRigs(*resourceManager), *game.Root().GetDefinitions());
   // The windows a use opens, as stand-ins, over a bare HUD.
   ui::InstallWindowSystem(world);
-  if (!resources.Contains("UI/HUDView")) {
-    resources.AddTemplate("UI/HUDView", [](engine::GameObject& root) {
-      root.AddComponent<engine::RectTransform>();
-      root.AddComponent<ui::HUDView>();
-    });
-  }
+  resources.AddTemplate("UI/HUDView", [](engine::GameObject& root) {
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<ui::HUDView>();
+  });
   InstallObjectWindowStandIns(world);
+  // What the islands are made of, as the game installs it.
+  InstallWorldContent(world);
+  InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
   // The island's gate is a door, whose looks come with the doors: a plain island object here.
   resources.AddTemplate("driftwood_gate_model", [](engine::GameObject& root) {
     root.AddComponent<ProbeIslandObject>();

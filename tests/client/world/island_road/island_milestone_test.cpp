@@ -54,14 +54,21 @@ class IslandMilestoneTest : public testsupport::DriftwoodIsleTest {
     ASSERT_TRUE(RunUntil([&] { return before.Get() == nullptr && AtHome(); }, 2000));
     StepFrames(3);  // the manager has built the base from the logic
   }
-  // The home scene carries no camera yet: the test's eye, which the player's cameras take as
-  // theirs. The bundled player's drag camera has no room to move; this one has the base's, stays
-  // 45 above what it looks at and gets there at once.
+  // The home scene carries no camera yet: the test's eye, in a scene loaded beside it, which the
+  // player's cameras take as theirs. The bundled player's drag camera has no room to move; this
+  // one has the base's, stays 45 above what it looks at and gets there at once.
   void OpenTheEye() {
-    engine::GameObject& eye = world.CreateObject("Main Camera");
-    eye.SetTag("MainCamera");
-    engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    world.RegisterScene("TestEye", [](engine::World& w) {
+      engine::GameObject& eye = w.CreateObject("Main Camera");
+      eye.SetTag("MainCamera");
+      eye.AddComponent<engine::Camera>();
+    });
+    world.LoadScene("TestEye", engine::LoadSceneMode::Additive);
     Step();
+    Step();
+    ASSERT_NE(engine::Camera::Main(world), nullptr);
+    engine::Camera& camera = *engine::Camera::Main(world);
+    ASSERT_TRUE(Player()->GetComponent<PlayerController>()->CamerasInitialized());
     CharacterObject::DragCameraSettings settings;
     settings.CamBounds = {/*MinY*/ 45, /*MaxY*/ 45, /*UpZ*/ 40, /*DownZ*/ -40, /*LeftX*/ -40, /*RightX*/ 40};
     settings.MoveCamSpeed = 1.0f / engine::test::kFrameSeconds;

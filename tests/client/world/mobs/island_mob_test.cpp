@@ -17,6 +17,7 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/npc/position_generator.h"
 #include "client/character/components/aiming_target.h"
+#include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/mobs/add_mob.h"
@@ -56,6 +57,7 @@ class IslandMobTest : public testsupport::WorldObjectsTest {
   IslandMobTest() : IslandMobTest(testsupport::BundledGameDefinitions()) {}
   explicit IslandMobTest(std::shared_ptr<Definitions> definitions) : WorldObjectsTest(std::move(definitions)) {
     InstallIslandMobTemplates(world);
+    InstallBotHealthBarTemplate(world);
   }
 
   const LocationMobObjectState* State(int32_t point) {
@@ -97,10 +99,16 @@ TEST_F(IslandMobTest, ALootedCorpseWaitsForTheWindowToCloseThenSinksAndGoes) {
   EXPECT_TRUE(mob.IsDead());
   ASSERT_GE(state->InventoryId, 0) << "the crab's drop gave loot";
   EXPECT_EQ(mob.InventoryID(), state->InventoryId);
+  // One target answers for the corpse: the body's enemy target is gone rather than disabled
+  // beside the new one, so whatever asks the object for its target (the interaction parts, the
+  // selector colour, the panels that follow the body's target) finds the one to search.
   AimingTarget* aiming = mob.GetComponent<AimingTarget>();
   ASSERT_NE(aiming, nullptr);
+  EXPECT_EQ(mob.GetComponents<AimingTarget>().size(), 1u);
   EXPECT_EQ(aiming->GetTargetType(), AimingTarget::TargetType::Usable);
   EXPECT_EQ(aiming->InteractionID(), User::UseID::PickUp);
+  EXPECT_TRUE(aiming->Enabled());
+  EXPECT_EQ(mob.GetComponent<BotController>()->GetAimingTarget(), nullptr) << "the enemy target the panels followed is gone";
   EXPECT_EQ(mob.GetComponent<MiniMapReceiver>()->Sprite(), IslandMob::kDeadMiniMapIcon);
 
   // Searched: the storage window opens; emptied while it is open, the corpse stays.
@@ -338,6 +346,7 @@ class IslandCrabPlayTest : public testsupport::WorldObjectsTest {
  protected:
   IslandCrabPlayTest() : WorldObjectsTest(testsupport::BundledGameDefinitions(), /*withBody*/ false) {
     InstallIslandMobTemplates(world);
+    InstallBotHealthBarTemplate(world);
   }
 };
 
@@ -424,7 +433,10 @@ std::shared_ptr<Definitions> WithCrabCove() {
 
 class CrabCoveTest : public testsupport::WorldObjectsTest {
  protected:
-  CrabCoveTest() : WorldObjectsTest(WithCrabCove(), /*withBody*/ false) { InstallIslandMobTemplates(world); }
+  CrabCoveTest() : WorldObjectsTest(WithCrabCove(), /*withBody*/ false) {
+    InstallIslandMobTemplates(world);
+    InstallBotHealthBarTemplate(world);
+  }
 };
 
 TEST_F(CrabCoveTest, TheLeaderNoticesThePlayerAndCallsItsGroupToTheFight) {

@@ -1,6 +1,7 @@
 // The usable components: which callbacks, client events and animator flags each kind raises at
 // each step of a use (begun, waited out, cancelled while waiting or while idle), as tables of
-// cases; the windows a completed use opens; the factory whose bench does not exist.
+// cases; the windows a completed use opens; the factory whose bench does not exist; a use whose
+// window no part of the game registered yet.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/survival/dialogue_module.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/client/world_object_doubles.h"
 #include "tests/support/client/world_objects_fixture.h"
 
@@ -36,6 +38,8 @@ using Lines = std::vector<std::string>;
 
 class UsableInteractionsTest : public testsupport::WorldObjectsTest {
  protected:
+  UsableInteractionsTest() = default;
+  using WorldObjectsTest::WorldObjectsTest;
   template <class T, class... Args>
   T& Make(Args&&... args) {
     engine::GameObject& object = world.CreateObject("Usable");
@@ -283,6 +287,66 @@ TEST_F(UsableInteractionsTest, AFreshlyBuiltDecorationIsNotSelectableAndOpensIts
   Use(upgrade);
   EXPECT_EQ(Shown(), (Lines{"upgrade 12"}));
   EXPECT_TRUE(Windows().IsActive<UpgradePopUp>());
+}
+
+// Until the storage screens exist nothing registers the storage window: a chest's and a corpse's
+// use log that they cannot have it, naming it and themselves, and end as they would after the
+// window: the chest's open command went, the use and its events are raised, nothing is thrown.
+class WithoutObjectWindowsTest : public UsableInteractionsTest {
+ protected:
+  WithoutObjectWindowsTest() : UsableInteractionsTest(testsupport::BundledGameDefinitions(), true, false) {}
+};
+
+TEST_F(WithoutObjectWindowsTest, AUseWhoseWindowIsNotRegisteredIsLoggedAndEndsAsAfterTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<User::IUsable&()> make;
+    const char* asker;
+    Lines heard;
+  };
+  IslandChest* chest = nullptr;
+  const std::vector<Case> cases = {
+      {"a chest",
+       [&]() -> User::IUsable& {
+         chest = &SpawnAs<IslandChest>("driftwood_chest", {2, 0, 0});
+         auto* use = chest->GetComponent<ResourceInteraction>();
+         Watch(*use);
+         return *use;
+       },
+       "a chest's use",
+       {"try", "start 0.5", "StartLongUseEvent 0.5", "use", "OnUseTargetWithProgressBar driftwood_chest", "end",
+        "EndLongUseEvent"}},
+      {"a corpse",
+       [&]() -> User::IUsable& {
+         engine::GameObject& corpse = world.CreateObject("Corpse");
+         corpse.AddComponent<testsupport::TestMob>();
+         auto& loot = corpse.AddComponent<BoxInteraction>();
+         loot.SetInventoryID(3);
+         Watch(loot);
+         return loot;
+       },
+       "a box's use",
+       {"start 0", "StartLongUseEvent 0", "use", "OnUseBox crab driftwood_isle", "end", "EndLongUseEvent"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    User::IUsable& usable = c.make();
+    Take();
+    ASSERT_NO_THROW({
+      Use(usable);
+      RunFor(0.6f);
+    });
+    EXPECT_EQ(Take(), c.heard);
+    EXPECT_EQ(Flags(), "") << "the use ended";
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(std::string(c.asker) + " asked for the window \"OtherStorageUI\""), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("registered"), std::string::npos) << errors[0];
+  }
+  ASSERT_NE(chest, nullptr);
+  EXPECT_TRUE(chest->IsInteracted()) << "the chest's open command went";
+  EXPECT_TRUE(isle.Game.CoresAgree());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/pet_controller.h"
+#include "client/character/components/selector.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -92,6 +93,7 @@ class PetsEnclosureTest : public testsupport::UiTest {
  protected:
   explicit PetsEnclosureTest(std::shared_ptr<Definitions> defs = testsupport::BundledGameDefinitions())
       : testsupport::UiTest(std::move(defs)) {
+    InstallSelectorTemplates(world);
     InstallPetsEnclosureTemplates(world, *game.Root().GetDefinitions());
   }
 
@@ -288,6 +290,11 @@ TEST_F(PetsEnclosureTest, BothUsesOpenTheirWindowAndTellTheFurniture) {
   Use(*initializer->_feederTarget);
   EXPECT_EQ(EnclosureWindowRequests::Of(world).Unshown, (std::vector<std::string>{"PetsMainUI", "EnclosureFeederUI"}))
       << "no pets screens yet: the requests are noted";
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("the pets' enclosure asked for the window \"PetsMainUI\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("the pets' enclosure asked for the window \"EnclosureFeederUI\""), std::string::npos)
+      << errors[1];
   EXPECT_EQ(heard.Used, (std::vector<std::string>{kEnclosure, kEnclosure}));
 
   game.Root().GameEvents().PushEvent(ActivateBuildMode{});

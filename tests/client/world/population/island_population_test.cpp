@@ -78,7 +78,7 @@ TEST_F(IslandPopulationTest, EveryRegisteredPointBecomesItsObjectAfterTheIslandI
 }
 
 TEST_F(IslandPopulationTest, AMobTakesItsPointsGroupAndPatrolAndADeadObjectIsSpawnedButNotRecorded) {
-  app.Resources().AddTemplate("rock_a", [](engine::GameObject& root) { root.AddComponent<ProbeIslandObject>().Alive = false; });
+  OwnTemplate("rock_a", [](engine::GameObject& root) { root.AddComponent<ProbeIslandObject>().Alive = false; });
   OpenAndLoad();
   std::vector<ProbeMobData*> mobs = world.FindObjectsOfType<ProbeMobData>();
   ASSERT_EQ(mobs.size(), 1u);
@@ -129,11 +129,11 @@ TEST_F(IslandPopulationTest, ASceneWithoutAnObjectMapSaysSoAndStaysUnloaded) {
 }
 
 TEST_F(IslandPopulationTest, PlacementKeepsFixedAnglesOrDrawsAWholeYawAndSharesOneRootPerConfig) {
-  app.Resources().AddTemplate("palm_a", [](engine::GameObject& root) {
+  OwnTemplate("palm_a", [](engine::GameObject& root) {
     root.AddComponent<ProbeIslandObject>();
     root.GetTransform().SetLocalScale({1.0f, 2.0f, 1.0f});
   });
-  app.Resources().AddTemplate("palm_b", [](engine::GameObject& root) {
+  OwnTemplate("palm_b", [](engine::GameObject& root) {
     root.AddComponent<ProbeIslandObject>();
     root.GetTransform().SetLocalScale({1.0f, 2.0f, 1.0f});
   });

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "client/character/components/spawn_points.h"
+#include "client/character/components/selector.h"
+#include "client/character/components/world_object_indicators.h"
 #include "client/character/dead_player.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
@@ -58,6 +60,9 @@ class PlayerSpawnerTest : public testsupport::PopulationTest {
 TEST_F(PlayerSpawnerTest, TheFirstVisitOfHomeWakesThePlayerAtItsFixedPlaceAmongHomesPalmAndRock) {
   MemberOf<LocationsGeneratorModuleCmd>(Cmd()).EnterLocation("home_location");
   world.RegisterScene("Location_Home", &BuildHomeScene);
+  // Home's buildings are aimed at: their markers and icons, as the game installs them.
+  InstallSelectorTemplates(world);
+  InstallWorldObjectIndicatorTemplates(world);
   // Home's built fire shows its waiting product's icon.
   ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
   InstallProbes();

@@ -1,0 +1,209 @@
+// The cannibals' island as the shipped game brings a player there: the game's content as cairn
+// installs it, the real start-up chain to home, a raft trip there through the travel commands,
+// and the scene loader's road onto the island. Every enemy point of its map holds its enemy,
+// made from its kind's own template and set up as an island mob; the warchief waits in the
+// arena behind its gate and knows the roar's two spawn points; the effects of the warchief's
+// specials are buffs the game puts on the player and on the warchief; and the player who walks
+// in through the gap has the gate shut behind them and the warchief on them. Both cores agree
+// after every command, and nothing logs an error.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ai/body/bot_controller.h"
+#include "client/ai/bosses/boss_arena.h"
+#include "client/ai/bosses/cannibal_tank_ai.h"
+#include "client/ai/bosses/cannibal_tank_template.h"
+#include "client/ai/bosses/cannibal_warchief_ai.h"
+#include "client/ai/bosses/cannibal_warchief_template.h"
+#include "client/ai/bot/bot_ai.h"
+#include "client/ai/bot/caster_beast_templates.h"
+#include "client/character/effects/temporary_effects.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
+#include "client/world/mobs/island_mob.h"
+#include "client/world/population/arena_island_scene.h"
+#include "client/world/population/island_map_tool.h"
+#include "engine/animation/animator.h"
+#include "engine/input/input.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/survival/buff_defs.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+using Travel = GlobalMapTravelModule::CanTravelCheckResult;
+
+constexpr const char* kIsland = "cannibal_isle";
+
+class CannibalIsleBootTest : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.BootToHome());
+    Commands& cmd = *game.cmd;
+    // Onto the global map, where the islands come up at the location generator's first tick;
+    // the raft from home there, and the loading scene onto the island.
+    const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
+    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
+                 MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
+        },
+        std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    // The global map's own screen is not built yet: the loader's ask for it is logged, naming it.
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("the scene loader asked for the window \"GlobalMapUI\""), std::string::npos) << errors[0];
+    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
+    ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
+    ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
+    travel.EndTravel();
+    ASSERT_TRUE(travel->IsOnLocationIgnoreSubLocations(kIsland));
+    SceneLoader::LoadSceneByLocationId(world, kIsland, false);
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          IslandMapTool* tool = IslandMapTool::Get(world);
+          return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
+        },
+        std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    ASSERT_EQ(world.ActiveScene().Name, kArenaIslandScene);
+    StepFrames(2);  // the enemies start
+  }
+
+  // The island's mobs by their enemy's id.
+  std::multimap<std::string, IslandMob*> Mobs() {
+    std::multimap<std::string, IslandMob*> mobs;
+    for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) mobs.emplace(mob->GetConfigId(), mob);
+    return mobs;
+  }
+  CannibalWarchiefAI& Warchief() {
+    const std::vector<CannibalWarchiefAI*> bosses = world.FindObjectsOfType<CannibalWarchiefAI>();
+    EXPECT_EQ(bosses.size(), 1u);
+    return *bosses.front();
+  }
+  static bool HasEffect(const ITemporaryEffectHandler& handler, const std::string& id) {
+    for (const ActiveBuff& active : handler.GetActiveEffects()) {
+      if (active.Buff != nullptr && active.Buff->Id == id) return true;
+    }
+    return false;
+  }
+
+  testsupport::ShippedGame game{engine};
+};
+
+TEST_F(CannibalIsleBootTest, TheCannibalsAndTheWarchiefStandOnTheIslandMadeFromTheirKindsTemplates) {
+  // What each enemy of the island is made of: its kind's AI with the kind's own settings.
+  const struct {
+    const char* enemy;
+    size_t count;
+    std::function<bool(engine::GameObject&)> made;
+  } cases[] = {
+      {"cannibal_warchief", 1, [](engine::GameObject& o) {
+        const auto* ai = o.GetComponent<CannibalWarchiefAI>();
+        return ai != nullptr && ai->_statesConfig == CannibalWarchiefSettings() && ai->HasStarted() &&
+               &o.GetComponent<engine::Animator>()->Controller()->Controller() == CannibalWarchiefRig(o.GetWorld()).get();
+       }},
+      {"cannibal_tank", 1, [](engine::GameObject& o) {
+         const auto* ai = o.GetComponent<CannibalTankAI>();
+         return ai != nullptr && ai->_statesConfig == CannibalTankSettings() && ai->HasStarted();
+       }},
+      {"cannibal_shaman", 2, [](engine::GameObject& o) {
+         const auto* ai = o.GetComponent<BotAi>();
+         return ai != nullptr && ai->_statesConfig == ShamanStatesAsset() && ai->HasStarted();
+       }},
+      {"cannibal_beast", 1, [](engine::GameObject& o) {
+         const auto* ai = o.GetComponent<BotAi>();
+         return ai != nullptr && ai->_statesConfig == BeastStatesAsset() && ai->HasStarted();
+       }},
+  };
+  const std::multimap<std::string, IslandMob*> mobs = Mobs();
+  EXPECT_EQ(mobs.size(), 5u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.enemy);
+    const auto [from, to] = mobs.equal_range(c.enemy);
+    EXPECT_EQ(static_cast<size_t>(std::distance(from, to)), c.count);
+    for (auto it = from; it != to; ++it) {
+      engine::GameObject& mob = it->second->GetGameObject();
+      EXPECT_TRUE(it->second->IsAlive());
+      const BotController* body = mob.GetComponent<BotController>();
+      ASSERT_NE(body, nullptr);
+      EXPECT_TRUE(body->IsSetUp()) << "the island set the enemy up";
+      EXPECT_TRUE(c.made(mob));
+    }
+  }
+
+  // The arena: the gate open with its trigger armed, the warchief idle with both spawn points.
+  const std::vector<BossArenaDoor*> gates = world.FindObjectsOfType<BossArenaDoor>();
+  ASSERT_EQ(gates.size(), 1u);
+  EXPECT_FALSE(gates[0]->PlayerEntered());
+  EXPECT_TRUE(gates[0]->_triggerBoxCollider->Enabled());
+  EXPECT_FALSE(gates[0]->_navMeshObstacle->Enabled());
+  CannibalWarchiefAI& boss = Warchief();
+  EXPECT_EQ(boss.GetState(), "Idle");
+  EXPECT_EQ(boss.GetSpawnPoints().size(), 2u);
+  const Vector3 at = boss.GetTransform().Position();
+  EXPECT_TRUE(std::abs(at.x) < ArenaIslandLayout::kSideWallX && at.z > ArenaIslandLayout::kSouthWallZ &&
+              at.z < ArenaIslandLayout::kNorthWallZ)
+      << "inside the arena";
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(CannibalIsleBootTest, TheWarchiefsSpecialsPutTheirEffectsOnThePlayerAndOnTheWarchief) {
+  CannibalWarchiefAI& boss = Warchief();
+  const CannibalWarchiefAIStates& settings = *boss._statesConfig;
+  // The effects of the heavy strike's cleave and of the battle roar.
+  EXPECT_EQ(settings.HeavyStrikeStateConfig().EffectToApplyOnEnemyId, "bleeding_effect_boss");
+  EXPECT_EQ(settings.BattleRoarStateConfig().SelfEffectId, "physpower_effect_boss");
+  ITemporaryEffectHandler* player = boss.GetPlayerEffectHandler();
+  ASSERT_NE(player, nullptr);
+  const int before = game.commands;
+  player->AddEffect(settings.HeavyStrikeStateConfig().EffectToApplyOnEnemyId);
+  EXPECT_EQ(game.commands, before + 1);
+  EXPECT_TRUE(HasEffect(*player, "bleeding_effect_boss"));
+  ITemporaryEffectHandler* self = boss.EffectHandler();
+  ASSERT_NE(self, nullptr);
+  self->AddEffect(settings.BattleRoarStateConfig().SelfEffectId);
+  EXPECT_TRUE(HasEffect(*self, "physpower_effect_boss"));
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(CannibalIsleBootTest, ThePlayerWalksInThroughTheGapTheGateShutsBehindAndTheWarchiefAttacks) {
+  engine::GameObject& player = *game.Player();
+  CannibalWarchiefAI& boss = Warchief();
+  BossArenaDoor& gate = *world.FindObjectsOfType<BossArenaDoor>().front();
+  // Straight north through the gap from just outside it.
+  player.GetTransform().SetPosition({0.0f, 0.0f, ArenaIslandLayout::kSouthWallZ - 2.0f});
+  StepFrames(2);
+  engine::Input::Of(world).Play(engine::InputScript().Axis(1, "Horizontal", 0.0f).Axis(1, "Vertical", 1.0f));
+  const bool inside = RunUntil([&] { return player.GetTransform().Position().z >= ArenaIslandLayout::kInside.z; }, 600);
+  engine::Input::Of(world).Play(engine::InputScript().Axis(1, "Horizontal", 0.0f).Axis(1, "Vertical", 0.0f));
+  ASSERT_TRUE(inside) << "at " << player.GetTransform().Position().x << ", " << player.GetTransform().Position().z;
+  EXPECT_TRUE(gate.PlayerEntered());
+  EXPECT_FALSE(gate._triggerBoxCollider->Enabled());
+  EXPECT_TRUE(gate._navMeshObstacle->Enabled()) << "the gap is shut for the enemies outside";
+  EXPECT_TRUE(RunUntil([&] { return boss.GetState() != "Idle"; }, 300)) << "the warchief hears the player";
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+}  // namespace
+}  // namespace cairn

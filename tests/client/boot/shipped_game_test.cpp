@@ -1,0 +1,473 @@
+// The game as it ships, booted as `cairn --window` boots it: the game's own content
+// (InstallGameContent), the runner's start-up through the real chain and the loading scene that
+// takes the player home, in the Local mode and in the Network mode against the account-service
+// and game-server doubles. No part of the world is made by hand. Then one pass over what the
+// shipped installers registered:
+//   the final container: each entry of the game's table is the world's single instance of its
+//     component, the real one wherever it is built (final_container_table.h);
+//   the tickers run on frames: a buff ticks down and ends through the buff ticks' commands, the
+//     consumables' rounds heal, and the tick controller's hunger and thirst timers fire;
+//   every window, template and resource the client asks for resolves, or, where it belongs to a
+//     part of the game not built yet, the ask fails soft: logged with what was asked for and who
+//     asked, nothing thrown. Each miss is reported naming both.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "client/boot/app_settings.h"
+#include "client/boot/definitions_loading.h"
+#include "client/boot/tasks/definitions_load_task.h"
+#include "client/character/animation/animator_sync_context.h"
+#include "client/character/combat/text_spawner.h"
+#include "client/character/input/character_object.h"
+#include "client/character/rendering/bot_health_bar.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/notifications/push_providers.h"
+#include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/shell/common_dialogs.h"
+#include "client/ui/ui_window.h"
+#include "client/ui/window_by_key.h"
+#include "client/world/building/box_capacity_shower.h"
+#include "client/world/building/building_templates.h"
+#include "client/world/objects/usable_interactions.h"
+#include "client/world/population/player_spawner.h"
+#include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
+#include "core/events/event_manager.h"
+#include "core/events/lifetime.h"
+#include "core/logging/engine_logger.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "logic/building/building_defs.h"
+#include "logic/building/building_state.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/buffs_module_cmd.h"
+#include "logic/commands/members/hunger_and_thirst_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/game_library.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/motorcycle_module.h"
+#include "logic/survival/period_buff_container.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "tests/client/boot/final_container_table.h"
+#include "tests/support/client/local_game.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/logic_core/core_kit.h"
+#include "tests/support/logging/log_recorder.h"
+#include "tests/support/net/account_service_double.h"
+#include "tests/support/net/game_server_double.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FinalContainerEntry;
+using testsupport::Held;
+
+// Whether what is asked for is built in this game or belongs to a part not built yet (whose ask
+// must then fail soft).
+enum class Built { Here, Later };
+
+// A window the client asks for, by its key, and who asks.
+struct WindowAsk {
+  std::string_view Key;
+  std::string_view AskedBy;
+  Built Where;
+};
+
+// Every window the client's code asks for, from the code that asks: the scene loader, the world
+// objects' uses, the dialogs, the tab bars and view buttons, the pets' enclosure, and the HUD's
+// own windows.
+const std::vector<WindowAsk>& WindowAsks() {
+  static const std::vector<WindowAsk> asks = {
+      {"HUDView", "the scene loader", Built::Here},
+      {"PlayerDamageLight", "the scene loader", Built::Here},
+      {"LootBoxRewardWindow", "the loot box's opening", Built::Here},
+      {"HintView", "the item hints", Built::Here},
+      {"WaitView", "the wait view", Built::Here},
+      {"WaitingPopUp", "the waiting pop-up", Built::Here},
+      {"GlobalMapUI", "the scene loader", Built::Later},
+      {"CustomizationView", "the scene loader", Built::Later},
+      {"OtherStorageUI", "a box's use", Built::Later},
+      {"OtherStorageUI", "a chest's use", Built::Later},
+      {"TradeCompleteView", "a factory's use", Built::Later},
+      {"WorkBenchView", "a factory's use", Built::Later},
+      {"ParsingWorkBenchUI", "a factory's use", Built::Later},
+      {"UpgradePopUp", "a decoration's use", Built::Later},
+      {"UnlockForKeyUI", "a locked object's use", Built::Later},
+      {"ShopUI", "the shop's tab 1 from a dialog", Built::Later},
+      {"PlayerInventoryUI", "the inventory's tab bar", Built::Later},
+      {"InHandCraftView", "the inventory's tab bar", Built::Later},
+      {"QuestUI", "the inventory's tab bar", Built::Here},
+      {"QuestUI", "a view button", Built::Here},
+      {"DiaryUI", "the quest tab bar", Built::Later},
+      {"DailyQuestUI", "the quest window", Built::Later},
+      {"RewardForOnlineUI", "the quest tab bar", Built::Later},
+      {"MailStorageUI", "a view button", Built::Later},
+      {"PetsMainUI", "the pets' enclosure", Built::Later},
+      {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
+  };
+  return asks;
+}
+
+// A resource the client loads by a fixed path (a template or an asset), and who loads it.
+struct TemplateAsk {
+  std::string Path;
+  std::string AskedBy;
+  Built Where;
+};
+
+std::vector<TemplateAsk> TemplateAsks() {
+  return {
+      {"UI/YesNoDialog", "the question dialog", Built::Here},
+      {"UI/DialogueView", "the dialogue view", Built::Here},
+      {ui::hud::kEffectViewTemplate, "the HUD's effect icons", Built::Here},
+      {ui::hud::kBuffPopUpElementTemplate, "the buff pop-up", Built::Here},
+      {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Later},
+      {PlayerSpawner::kNewPlayerTemplate, "the player spawner", Built::Here},
+      {kHealthBarTemplate, "the enemies' health bars", Built::Here},
+      {kNumbersTemplatePath, "the combat texts", Built::Here},
+      {std::string(CharacterObject::kResourcePath), "the player's input", Built::Here},
+      {std::string(kFoundationCellTemplate), "the home's foundation grid", Built::Here},
+      {BoxCapacityShower::kTemplate, "a box's capacity label", Built::Here},
+  };
+}
+
+// The game server's core on the bundled definitions, on the client's logic clock, so that the
+// commands the client sends at its time are never ahead of the server's.
+struct ServerOnTheGame {
+  explicit ServerOnTheGame(std::shared_ptr<SystemTimer> timer)
+      : server(logs, {.MakeCore =
+                          [this, timer] {
+                            return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+                                CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(serverLog),
+                                defs.Store, hashMaps, std::make_shared<testsupport::NullAnalytics>(), std::nullopt,
+                                timer));
+                          },
+                      .ValidToken = "device-token-1",
+                      .Clock = {}}) {}
+  test::LogRecorder logs;
+  DefinitionsLoadResult defs =
+      LoadDefinitionsFile(fs::path(testsupport::BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion);
+  std::shared_ptr<SharedLogicHashMaps> hashMaps = std::make_shared<SharedLogicHashMaps>(GameCodeLibrary());
+  std::shared_ptr<CapturingEngineLog> serverLog = std::make_shared<CapturingEngineLog>();
+  test::GameServerDouble server;
+};
+
+// The period buffs' ticks the bridge delivers for the player, with the logic time of each.
+struct BuffTicksHeard {
+  void On(const PeriodBuffTick& e) {
+    if (e.ContainerId == BuffsModule::PlayerContainerID && e.Buff != nullptr) At.push_back({e.Buff->Id, Now()});
+  }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::function<double()> Now;
+  std::vector<std::pair<std::string, double>> At;
+  Lifetime lifetime;
+};
+
+// The box visits the logic's bus tells.
+struct BoxVisitsHeard {
+  void On(const OnBoxContainerInteractionEvent& e) { Boxes.push_back(e.ConfigId); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<std::string> Boxes;
+  Lifetime lifetime;
+};
+
+class ShippedGameTest : public engine::test::EngineTest, public ::testing::WithParamInterface<LoadModes> {
+ protected:
+  void SetUp() override {
+    timer = testsupport::WorldWallClockTimer(world);
+    const auto online = [&](AppSettings& s) {
+      if (GetParam() != LoadModes::Network) return;
+      server = std::make_unique<ServerOnTheGame>(timer);
+      ASSERT_TRUE(server->defs.Store) << server->defs.Error;
+      accounts = std::make_unique<test::AccountServiceDouble>();
+      const fs::path secrets = app.PersistentDataPath() / "account-secrets.json";
+      std::ofstream(secrets) << R"({"ClientSecret":")" << test::AccountServiceDouble::ClientSecret
+                             << R"(","MobileClientSecret":")" << test::AccountServiceDouble::MobileClientSecret << R"("})";
+      s.LoadMode = LoadModes::Network;
+      s.Server = server->server.EndPoint();
+      s.AccountService = accounts->BaseUrl();
+      s.AccountSecretsPath = secrets;
+    };
+    game = std::make_unique<testsupport::ShippedGame>(engine, online);
+    if (HasFatalFailure()) return;
+    game->timer = timer;
+    ASSERT_TRUE(game->BootToHome());
+    core = GameCore::Instance(world);
+    cmd = game->cmd;
+    bootErrors = TakeErrors();
+  }
+
+  // Frames of a quarter second until there() holds, with a millisecond of real time between
+  // them in the network mode (its server answers in real time), within a bound of game time.
+  bool PlayUntil(const std::function<bool()>& there, double gameSeconds) {
+    const int frames = static_cast<int>(gameSeconds / kFrame) + 1;
+    for (int i = 0; i < frames; ++i) {
+      if (there()) return true;
+      Play(kFrame);
+    }
+    return there();
+  }
+  void Play(double seconds) {
+    for (double played = 0; played < seconds; played += kFrame) {
+      Step(static_cast<float>(kFrame));
+      // The network's jobs and the server answer in real time: a frame of the driver's lets them.
+      if (GetParam() == LoadModes::Network) {
+        bool once = false;
+        engine.driver.RunUntilServed([&] { return std::exchange(once, true); }, std::chrono::seconds(1));
+      }
+    }
+  }
+  double Now() const { return std::chrono::duration<double>(clock.Now()).count(); }
+  float Health() { return MemberOf<PlayerHealthModuleCmd>(*cmd)->GetHealth(); }
+  bool HasBuff(std::string_view id) {
+    for (const ActiveBuff& buff : MemberOf<BuffsModuleCmd>(*cmd)->GetActiveBuffs().Read()) {
+      if (buff.Buff != nullptr && buff.Buff->Id == id) return true;
+    }
+    return false;
+  }
+  // The errors logged since the last call that name these words, taken; the rest stay.
+  std::vector<std::string> ErrorsNaming(std::string_view a, std::string_view b) {
+    std::vector<std::string> naming;
+    for (const std::string& e : TakeErrors()) {
+      if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) {
+        naming.push_back(e);
+      } else {
+        others.push_back(e);
+      }
+    }
+    return naming;
+  }
+
+  static constexpr double kFrame = 0.25;
+
+  std::shared_ptr<SystemTimer> timer;
+  std::unique_ptr<ServerOnTheGame> server;
+  std::unique_ptr<test::AccountServiceDouble> accounts;
+  std::unique_ptr<testsupport::ShippedGame> game;
+  GameCore* core = nullptr;
+  Commands* cmd = nullptr;
+  std::vector<std::string> bootErrors;
+  std::vector<std::string> others;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ShippedGameTest, ::testing::Values(LoadModes::Local, LoadModes::Network),
+                         [](const ::testing::TestParamInfo<LoadModes>& info) {
+                           return info.param == LoadModes::Local ? std::string("Local") : std::string("Network");
+                         });
+
+TEST_P(ShippedGameTest, TheFinalContainerHoldsTheRealComponentWhereverOneIsBuilt) {
+  // The start-up logs no error. In the network mode two kinds are the network's own: the
+  // account's user id is looked up by token introspection, which this build's account settings
+  // leave off, and a connect that did not finish in its time (a loaded machine) is logged before
+  // the manager builds its client anew and tries again. Any other connect failure is a fault.
+  std::erase_if(bootErrors, [](const std::string& e) {
+    return e == "can not get uid : token introspection is off" ||
+           (e.starts_with("Error connect failed : the connect did not finish in ") &&
+            e.ends_with(" , Recreating CairnClient"));
+  });
+  EXPECT_TRUE(bootErrors.empty()) << ::testing::PrintToString(bootErrors);
+  const testsupport::Resolver resolve = [&](di::ServiceKey type) { return core->GetService(type); };
+  // The push tracker only where local notifications exist; this desktop player has none.
+  const bool pushTracker = PushAndroidHelper::IsOreoOrAboveOrEditor(world);
+  for (const FinalContainerEntry& entry : testsupport::FinalContainerTable()) {
+    SCOPED_TRACE(std::string(entry.Component) + (entry.Kind == Held::Real ? " (real)" : " (stand-in awaiting ") +
+                 std::string(entry.AwaitedPart) + ")");
+    const bool held = entry.Number != 26 || pushTracker;
+    EXPECT_EQ(entry.Resolve(resolve, world),
+              held ? FinalContainerEntry::Answer::TheInstance : FinalContainerEntry::Answer::None);
+  }
+  // The loading scene's window manager and the container's are one: the HUD it showed is the
+  // container's manager's.
+  const auto windows = core->GetService<ui::UiWindowsManager>();
+  ASSERT_NE(windows, nullptr);
+  EXPECT_TRUE(windows->IsActive(ui::WindowTypes::Of(world).Find("HUDView")));
+  EXPECT_TRUE(core->GetService<SoundController>()->IsInitialized());
+}
+
+TEST_P(ShippedGameTest, EachTickerRunsOnFrames) {
+  BuffTicksHeard ticks;
+  ticks.Now = [this] { return Now(); };
+  core->GameEvents().SubscribeTo(BindEventHandler<&BuffTicksHeard::On>(&ticks));
+
+  // A poison on the player: nothing but the buff ticks' commands tick it, every two seconds of
+  // its definition, until its five ticks are spent; it harms.
+  const float healthy = Health();
+  const double poisoned = Now();
+  ASSERT_TRUE(MemberOf<BuffsModuleCmd>(*cmd).AddBuffForPlayer(WithIdItemHashName("poison")));
+  ASSERT_TRUE(HasBuff("poison"));
+  ASSERT_TRUE(PlayUntil([&] { return !HasBuff("poison"); }, 12.0)) << "the poison ran out";
+  // A fresh buff ticks at the first check, then once its interval has passed since the last.
+  ASSERT_EQ(ticks.At.size(), 5u);
+  for (size_t i = 0; i < ticks.At.size(); ++i) {
+    EXPECT_EQ(ticks.At[i].first, "poison");
+    const double since = ticks.At[i].second - (i == 0 ? poisoned : ticks.At[i - 1].second);
+    EXPECT_GE(since, i == 0 ? 0.0 : 2.0 - 1e-6) << "tick " << i;
+    EXPECT_LE(since, (i == 0 ? 0.0 : 2.0) + kFrame + 1e-6) << "tick " << i;
+  }
+  const float poisonedHealth = Health();
+  EXPECT_LT(poisonedHealth, healthy) << "the poison harmed";
+
+  // A coconut: the consumables' rounds heal 2 a round, three rounds, at most one a second.
+  MemberOf<StoragesModuleCmd>(*cmd).Add(0, "coconut", 1, 0, 1.0f);
+  int32_t slot = -1;
+  const auto stacks = MemberOf<StoragesModuleCmd>(*cmd)->GetAllElements(0);
+  for (size_t i = 0; i < stacks.size(); ++i) {
+    if (!stacks[i].IsEmpty() && stacks[i].ItemId() && *stacks[i].ItemId() == "coconut") slot = static_cast<int32_t>(i);
+  }
+  ASSERT_GE(slot, 0);
+  ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(*cmd).UseItem(0, slot));
+  std::vector<std::pair<float, double>> healed;
+  PlayUntil(
+      [&] {
+        if (Health() != (healed.empty() ? poisonedHealth : healed.back().first)) healed.push_back({Health(), Now()});
+        return false;
+      },
+      5.0);
+  ASSERT_EQ(healed.size(), 3u) << "three rounds";
+  for (size_t i = 0; i < healed.size(); ++i) {
+    EXPECT_FLOAT_EQ(healed[i].first, poisonedHealth + 2.0f * static_cast<float>(i + 1));
+    if (i > 0) {
+      EXPECT_GE(healed[i].second - healed[i - 1].second, 1.0 - 1e-6);
+    }
+  }
+
+  // The tick controller's timers: thirst falls by its 3 of 100 after 90 s, hunger by its 2 of
+  // 100 after 120 s.
+  const float hunger = MemberOf<HungerAndThirstModuleCmd>(*cmd)->GetNormalizedHunger();
+  const float thirst = MemberOf<HungerAndThirstModuleCmd>(*cmd)->GetNormalizedThirst();
+  ASSERT_TRUE(PlayUntil([&] { return MemberOf<HungerAndThirstModuleCmd>(*cmd)->GetNormalizedThirst() < thirst; }, 100.0));
+  EXPECT_NEAR(MemberOf<HungerAndThirstModuleCmd>(*cmd)->GetNormalizedThirst(), thirst - 0.03f, 1e-4);
+  ASSERT_TRUE(PlayUntil([&] { return MemberOf<HungerAndThirstModuleCmd>(*cmd)->GetNormalizedHunger() < hunger; }, 40.0));
+  EXPECT_NEAR(MemberOf<HungerAndThirstModuleCmd>(*cmd)->GetNormalizedHunger(), hunger - 0.02f, 1e-4);
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// What the shipped installers registered, walked: a list of what is missing, each naming who
+// asked for it.
+TEST_P(ShippedGameTest, EveryWindowTemplateAndResourceTheClientAsksForResolvesOrFailsSoft) {
+  std::vector<std::string> problems;
+  engine::Resources& resources = app.Resources();
+  const ui::WindowTypes& types = ui::WindowTypes::Of(world);
+
+  // The windows asked for by key: a built one is registered, its template holds its class; a
+  // later part's is not registered, and its ask is logged naming it and the asker, and throws
+  // nothing.
+  for (const WindowAsk& ask : WindowAsks()) {
+    const std::string who = std::string(ask.AskedBy) + " asks for the window \"" + std::string(ask.Key) + "\"";
+    const ui::WindowType type = types.Find(ask.Key);
+    if (ask.Where == Built::Here) {
+      if (!type.IsWindow()) {
+        problems.push_back(who + ", which no installer registered");
+      } else if (ui::WindowByKey(world, ask.Key, ask.AskedBy) == nullptr) {
+        problems.push_back(who + ", whose template \"" + type.ResourcePath() + "\" does not make it");
+      }
+      continue;
+    }
+    if (type) {
+      problems.push_back(who + ", which is registered now: its row belongs among the built ones");
+      continue;
+    }
+    try {
+      if (ui::OpenWindowByKey(world, ask.Key, ask.AskedBy)) problems.push_back(who + ": the ask opened a window");
+    } catch (const std::exception& e) {
+      problems.push_back(who + ": the ask threw " + e.what());
+    }
+    if (ErrorsNaming(ask.Key, ask.AskedBy).size() != 1) problems.push_back(who + ": the miss was not logged once");
+  }
+
+  // Every window key an installer registered has its template, which holds its class.
+  for (const std::string& name : types.Names()) {
+    if (ui::WindowByKey(world, name, "the check of registered windows") == nullptr) {
+      problems.push_back("the registered window \"" + name + "\" is not made by its template");
+    }
+  }
+
+  // The resources loaded by fixed paths.
+  for (const TemplateAsk& ask : TemplateAsks()) {
+    const bool there = resources.Contains(ask.Path);
+    if (ask.Where == Built::Here && !there) problems.push_back(ask.AskedBy + " loads \"" + ask.Path + "\", which is not registered");
+    if (ask.Where == Built::Later && there) {
+      problems.push_back(ask.AskedBy + " loads \"" + ask.Path + "\", which is registered now: its row belongs among the built ones");
+    }
+  }
+
+  // The templates the bundled definitions name: every island object's variants, every buildable's
+  // model and the motorcycle's. The doors, levers and traps have no scene objects yet: the
+  // population logs such a missing template and leaves the object out.
+  for (const auto& definition : core->GetDefinitions()->GetAll()) {
+    std::vector<std::pair<std::string, std::string>> named;  // path, who
+    Built where = Built::Here;
+    if (const auto* spawnable = dynamic_cast<const IslandSpawnable*>(definition.get())) {
+      for (const std::string& variant : spawnable->GetAllPrefabNames()) named.push_back({variant, "the island object " + spawnable->Id});
+      if (dynamic_cast<const LocationDoorDef*>(spawnable) != nullptr || dynamic_cast<const LocationLever*>(spawnable) != nullptr ||
+          dynamic_cast<const LocationTrapDef*>(spawnable) != nullptr) {
+        where = Built::Later;
+      }
+    } else if (const auto* buildable = dynamic_cast<const BuildableObject*>(definition.get())) {
+      named.push_back({buildable->PrefabName, "the buildable " + buildable->Id});
+    } else if (const auto* motorcycle = dynamic_cast<const MotorcycleSettings*>(definition.get())) {
+      named.push_back({motorcycle->PrefabName, "the motorcycle " + motorcycle->Id});
+    }
+    for (const auto& [path, who] : named) {
+      if (path.empty()) continue;
+      const bool there = resources.Load<engine::GameObject>(path) != nullptr;
+      if (where == Built::Here && !there) problems.push_back(who + " names the template \"" + path + "\", which is not registered");
+      if (where == Built::Later && there) {
+        problems.push_back(who + " names the template \"" + path + "\", which is registered now: it belongs among the built ones");
+      }
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+  EXPECT_TRUE(others.empty()) << ::testing::PrintToString(others);
+}
+
+// The storage box at home, used as the player uses it: its storage window belongs to a part not
+// built yet, so the use logs that it cannot have it, naming it and the box, tells the logic of
+// the visit and ends; nothing is thrown through the frame.
+TEST_P(ShippedGameTest, TheHomeStorageBoxsUseFailsSoftUntilItsWindowExists) {
+  BoxInteraction* box = nullptr;
+  for (BoxInteraction* found : world.FindObjectsOfType<BoxInteraction>()) box = found;
+  ASSERT_NE(box, nullptr) << "a new game's home has its storage box";
+  engine::GameObject* player = world.FindGameObjectsWithTag("Player").front();
+  AnimatorSyncContext* anim = player->GetComponentInChildren<AnimatorSyncContext>();
+  ASSERT_NE(anim, nullptr);
+  int uses = 0;
+  int ends = 0;
+  User::AddOnUse(*box, [&] { ++uses; });
+  User::AddOnEndUse(*box, [&] { ++ends; });
+  BoxVisitsHeard visits;
+  core->GetService<SharedLogicCore>()->GetRequiredService<EventManager>()->SubscribeTo(
+      BindEventHandler<&BoxVisitsHeard::On>(&visits));
+  ASSERT_NO_THROW({
+    box->Using(*anim, true, User::UseID::PickUp);
+    Play(1.0);
+  });
+  EXPECT_EQ(uses, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(visits.Boxes, (std::vector<std::string>{"furniture_box_copper_old"})) << "the logic heard of the visit";
+  EXPECT_EQ(ErrorsNaming("a box's use asked for the window \"OtherStorageUI\"", "registered").size(), 1u);
+  EXPECT_TRUE(others.empty()) << ::testing::PrintToString(others);
+}
+
+}  // namespace
+}  // namespace cairn

@@ -1,0 +1,60 @@
+#include "tests/support/client/bundled_game.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "client/boot/app_settings.h"
+#include "client/boot/tasks/definitions_load_task.h"
+#include "client/core/game_core.h"
+#include "client/sound/bundled_sound_groups.h"
+#include "core/logging/engine_logger.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/logic/shared_logic_settings.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "core/time/system_timer.h"
+#include "engine/scene/world.h"
+#include "logic/game_library.h"
+#include "serialization/core/composite_resolver_serializer.h"
+#include "tests/support/client/local_game.h"
+#include "tests/support/logic_core/core_kit.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn::testsupport {
+namespace {
+
+class UtcTimer final : public SystemTimer {
+ public:
+  SharedLogicTimeStamp GetTimeStamp() override {
+    return SharedLogicTimeStamp(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+  }
+};
+
+}  // namespace
+
+void AddBundledGame(engine::World& world) {
+  AppSettings settings;
+  settings.BundledDataFolder = BundledDataDir();
+  settings.DefinitionsPath = BundledDefinitionsPath();
+  AddBundledResources(world.App().Resources(), settings);
+  RegisterGameCoreResources(world);
+  // The silent sound groups the game's runner registers once the definitions are known: the
+  // final container's sound controller loads them.
+  RegisterBundledSoundGroups(world.App().Resources(), *BundledGameDefinitions());
+}
+
+BundledGameServer::BundledGameServer(std::string validToken)
+    : Defs(LoadDefinitionsFile(std::filesystem::path(BundledDefinitionsPath()), DefinitionsFromResourcesLoader::kVersion)),
+      HashMaps(std::make_shared<SharedLogicHashMaps>(GameCodeLibrary())),
+      Server(Logs, {.MakeCore =
+                        [this] {
+                          return std::make_unique<SharedLogicCore>(std::make_shared<SharedLogicSettings>(
+                              CompositeResolverSerializer::Shared(), std::make_shared<EngineLoggerFactory>(Log), Defs.Store,
+                              HashMaps, std::make_shared<NullAnalytics>(), std::nullopt, std::make_shared<UtcTimer>()));
+                        },
+                    .ValidToken = std::move(validToken),
+                    .Clock = {}}) {}
+
+}  // namespace cairn::testsupport

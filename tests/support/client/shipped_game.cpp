@@ -1,0 +1,89 @@
+#include "tests/support/client/shipped_game.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "client/boot/tasks/logic_core_task.h"
+#include "client/core/game_core.h"
+#include "client/resources/scene_names.h"
+#include "client/world/population/island_map_tool.h"
+#include "core/executors/action.h"
+#include "core/executors/double_logic_command_executor.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "engine/scene/game_object.h"
+#include "logic/commands/commands_member.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn::testsupport {
+
+ShippedGame::ShippedGame(engine::test::EngineHarness& harness, const std::function<void(AppSettings&)>& configure)
+    : engine(harness) {
+  settings.DataFolder = engine.world.App().PersistentDataPath();
+  settings.BundledDataFolder = BundledDataDir();
+  settings.DefinitionsPath = BundledDefinitionsPath();
+  if (configure) configure(settings);
+  InstallGameContent(engine.world, settings);
+}
+
+bool ShippedGame::BootToHome() {
+  engine::World& world = engine.world;
+  HeadlessOptions options;
+  options.Log = engine.log;
+  options.Timer = timer;
+  options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
+  engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
+  world.KeepAcrossSceneLoads(bootstrap);
+  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  const bool local = settings.LoadMode == LoadModes::Local;
+  // The local executor's maker, taken while the start-up's container answers (as the runner
+  // takes the network's), then asked for the executor it made.
+  std::shared_ptr<LocalExecutorsFactory> factory;
+  const bool home = engine.driver.RunUntilServed(
+      [&] {
+        if (GameCore* core = GameCore::Instance(world); local && core != nullptr && factory == nullptr) {
+          factory = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
+        }
+        IslandMapTool* tool = IslandMapTool::Get(world);
+        return out.str().find("the game is yours to play") != std::string::npos &&
+               SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene && tool != nullptr && tool->IsLoaded() &&
+               Player() != nullptr;
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(home) << out.str() << err.str();
+  GameCore* core = GameCore::Instance(world);
+  if (!home || core == nullptr) return false;
+  if (local && (factory == nullptr || (executor = factory->LastMade()) == nullptr)) {
+    ADD_FAILURE() << "no local game on two cores";
+    return false;
+  }
+  cmd = &core->SharedLogicCommands();
+  FacadeBase(*cmd).OnCommandEnd() += Action<>([this] {
+    ++commands;
+    if (!CoresAgree()) ++disagreements;
+  });
+  if (executor) {
+    executor->OnCommandRun = executor->OnCommandRun + Action<const CommandData&>([this](const CommandData& data) {
+      commandsRun.push_back(data.CommandId);
+    });
+  }
+  return true;
+}
+
+bool ShippedGame::CoresAgree() const {
+  if (executor == nullptr) return true;
+  SharedLogicCore& a = executor->FirstCore();
+  SharedLogicCore& b = executor->SecondCore();
+  return a.Get<IModulesChangesTracker>()->ModulesHash() == b.Get<IModulesChangesTracker>()->ModulesHash() &&
+         a.SerializedState() == b.SerializedState();
+}
+
+engine::GameObject* ShippedGame::Player() const {
+  const std::vector<engine::GameObject*> players = engine.world.FindGameObjectsWithTag("Player");
+  return players.empty() ? nullptr : players.front();
+}
+
+}  // namespace cairn::testsupport

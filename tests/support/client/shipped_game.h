@@ -1,0 +1,67 @@
+#pragma once
+// The game as `cairn` starts it, on a test's world: the game's own content (InstallGameContent
+// over the bundled data), then the runner that boots it through the real start-up chain and, as
+// with a window, leaves it to the person once the player is home. BootToHome runs frames (with
+// real time between them for the chain's threads, a minute at most) until the home island has
+// loaded with the player on it, then takes the started core's facade and, in the local mode, the
+// executor of its two cores; every command after that is counted, and the local mode's cores
+// compared after it. The settings a test changes (the network mode's server and accounts) are
+// changed before the content is installed, as the command line's are; a logic clock of the
+// test's own goes in timer before BootToHome.
+//
+//   testsupport::ShippedGame game(engine);
+//   ASSERT_TRUE(game.BootToHome());
+//   MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone_axe", 1, 0, 1.0f);
+//   EXPECT_EQ(game.disagreements, 0);
+//
+//   testsupport::ShippedGame online(engine, [&](AppSettings& s) { s.LoadMode = LoadModes::Network; ... });
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "client/boot/headless_game_loop.h"
+
+namespace cairn {
+class Commands;
+class DoubleLogicCommandExecutorBase;
+class SystemTimer;
+namespace engine {
+class GameObject;
+namespace test {
+struct EngineHarness;
+}  // namespace test
+}  // namespace engine
+}  // namespace cairn
+
+namespace cairn::testsupport {
+
+struct ShippedGame {
+  explicit ShippedGame(engine::test::EngineHarness& harness, const std::function<void(AppSettings&)>& configure = {});
+
+  // False (with the test failed, telling what the game said) when the player did not get home.
+  bool BootToHome();
+  // Both cores of the local game hold the same hash and the same states (true in the network
+  // mode, which has one).
+  bool CoresAgree() const;
+  // The scene's object tagged "Player", or none.
+  engine::GameObject* Player() const;
+
+  engine::test::EngineHarness& engine;
+  AppSettings settings;
+  // The clock of the core and its executor; the client clock when null.
+  std::shared_ptr<SystemTimer> timer;
+  HeadlessRunResult result;
+  std::ostringstream out;
+  std::ostringstream err;
+  Commands* cmd = nullptr;
+  std::shared_ptr<DoubleLogicCommandExecutorBase> executor;
+  int commands = 0;
+  int disagreements = 0;
+  // The local executor's log: the id of every command both cores ran after the boot, in order.
+  std::vector<int32_t> commandsRun;
+};
+
+}  // namespace cairn::testsupport
