@@ -53,22 +53,29 @@ struct Ran {
   std::string Err;
 };
 
+// A command line and an environment as execve takes them, pointing into the texts it keeps.
+struct ExecArgs {
+  ExecArgs(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
+      : argStrings{program.string()}, envStrings(env) {
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  std::vector<std::string> argStrings;
+  std::vector<std::string> envStrings;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+};
+
 // Runs program with args and exactly the environment env, its output caught in files of scratch;
 // with a file size limit, as a system can set one (SIGXFSZ at its default, ending the process).
 Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
                const fs::path& scratch, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
   const fs::path outPath = scratch / "out.txt";
   const fs::path errPath = scratch / "err.txt";
-  std::vector<std::string> argStrings{program.string()};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings = env;
-  std::vector<char*> envp;
-  for (std::string& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
+  ExecArgs exec(program, args, env);
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -80,7 +87,7 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
       limit.rlim_cur = *fileSizeLimit;
       if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
-    ::execve(argv[0], argv.data(), envp.data());
+    ::execve(exec.argv[0], exec.argv.data(), exec.envp.data());
     ::_exit(127);
   }
   Ran ran;
@@ -99,14 +106,7 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
 // its script whatever the machine's speed. Out is all that reached the pipe.
 Ran RunUntilAcceptedThenKill(const fs::path& program, const std::vector<std::string>& env, const fs::path& scratch,
                              int accepted) {
-  std::vector<std::string> argStrings{program.string()};
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings = env;
-  std::vector<char*> envp;
-  for (std::string& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  ExecArgs exec(program, {}, env);
   const fs::path errPath = scratch / "err.txt";
 
   int pipeEnds[2];
@@ -118,7 +118,7 @@ Ran RunUntilAcceptedThenKill(const fs::path& program, const std::vector<std::str
     if (err < 0 || ::dup2(pipeEnds[1], 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
-    ::execve(argv[0], argv.data(), envp.data());
+    ::execve(exec.argv[0], exec.argv.data(), exec.envp.data());
     ::_exit(127);
   }
   ::close(pipeEnds[1]);
