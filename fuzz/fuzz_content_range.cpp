@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -22,15 +23,25 @@ namespace {
 
 // One download that has 1000 bytes of its bundle: every answer is offered to it, and none is
 // taken (a range must start at byte 1000), so its partial file never changes.
+// Removed, with what is in it, when the run ends.
+struct ScratchFolder {
+  std::filesystem::path Path;
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+};
+
 cairn::PartialDownloadHandler& Download() {
   static cairn::CapturingEngineLog log;
-  static cairn::PartialDownloadHandler* handler = [] {
-    const auto folder = std::filesystem::temp_directory_path() / ("cairn-fuzz-content-range-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "bundle~", std::ios::binary | std::ios::trunc) << std::string(1000, 'b');
-    return new cairn::PartialDownloadHandler(folder / "bundle", cairn::BundleInfo("bundle", 1, 0, 5000, {}), log);
+  static const ScratchFolder folder{std::filesystem::temp_directory_path() /
+                                    ("cairn-fuzz-content-range-" + std::to_string(::getpid()))};
+  static cairn::PartialDownloadHandler handler = [] {
+    std::filesystem::create_directories(folder.Path);
+    std::ofstream(folder.Path / "bundle~", std::ios::binary | std::ios::trunc) << std::string(1000, 'b');
+    return cairn::PartialDownloadHandler(folder.Path / "bundle", cairn::BundleInfo("bundle", 1, 0, 5000, {}), log);
   }();
-  return *handler;
+  return handler;
 }
 
 }  // namespace

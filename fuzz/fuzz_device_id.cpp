@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -26,6 +27,15 @@ std::string Read(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Removed, with what is in it, when the run ends.
+struct ScratchFolder {
+  std::filesystem::path Path;
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+};
+
 bool IsIdentifier(std::string_view text) {
   return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
@@ -35,8 +45,9 @@ bool IsIdentifier(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace cairn;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("cairn-fuzz-device-id-" + std::to_string(::getpid()));
+  static const ScratchFolder scratch{std::filesystem::temp_directory_path() /
+                                     ("cairn-fuzz-device-id-" + std::to_string(::getpid()))};
+  const std::filesystem::path& folder = scratch.Path;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / engine::kDeviceIdFileName;
