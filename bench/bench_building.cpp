@@ -10,10 +10,12 @@
 #include <string>
 
 #include "bench/engine_bench_world.h"
+#include "client/character/components/selector.h"
 #include "client/core/game_core.h"
 #include "client/world/building/build_manager.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
+#include "client/world/building/building_templates.h"
 #include "client/world/building/foundation_region.h"
 #include "client/world/building/home_building.h"
 #include "client/world/objects/build_helper.h"
@@ -42,6 +44,8 @@ struct BuildingBenchBase {
     Commands& c = game.Facade();
     MemberOf<LocationsGeneratorModuleCmd>(c).EnterLocation("home_location");
     MemberOf<StoragesModuleCmd>(c).Add(0, "wood", 400, 0, 1.0f);
+    InstallSelectorTemplates(world);
+    InstallBuildingTemplates(world, *game.Root().GetDefinitions());
     InstallHomeBuilding(world);
     w.Step();
     BuildManager* manager = BuildManager::Instance(world);

@@ -49,6 +49,7 @@ void BM_TwentyNpcsFighting(benchmark::State& state) {
   const int kNpcs = static_cast<int>(state.range(0));
   engine::bench::FramedWorld w;
   testsupport::CharacterIsland isle(w.world);
+  testsupport::InstallNpcStateRigTemplates(w.world);
   engine::GameObject& player = isle.MakeControlledPlayer(testsupport::CharacterIsland::kStart);
   for (int i = 0; i < 3; ++i) w.Step();
   const Vector3 centre = player.GetTransform().Position();

@@ -3,14 +3,14 @@
 // names the rest of the client finds them under. The tick controllers (tick_controllers.h), the
 // advert manager (client/ads/advertisement_manager.h), the combat texts
 // (client/character/combat/combat_indicate_shower.h), the effect pools, the enemy projectiles
-// (client/ai/projectiles/projectile_controller.h) and home healing are the real ones, as are the
-// window manager (client/ui/ui_windows_manager.h), the sound controller
-// (client/sound/sound_controller.h) and the buff ticks (BuffsTickController), which the
-// installer names in their own namespaces. Each other one belongs to a part of the game not
-// written yet and is an empty component of its name (a StandInComponent) until then: the final
-// container's order and the loading progress it adds are the game's own already, and the real
-// component takes its stand-in's place. The audio package is the platform's, which this build
-// has none of.
+// (client/ai/projectiles/projectile_controller.h), home healing and the location sounds' player
+// (client/sound/sound_player.h) are the real ones, as are the window manager
+// (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h) and
+// the buff ticks (BuffsTickController), which the installer names in their own namespaces. Each
+// other one belongs to a part of the game not written yet and is an empty component of its name
+// (a StandInComponent) until then: the final container's order and the loading progress it adds
+// are the game's own already, and the real component takes its stand-in's place. The audio
+// package is the platform's, which this build has none of.
 
 #include "client/ads/advertisement_manager.h"
 #include "client/ai/projectiles/projectile_controller.h"
@@ -21,6 +21,7 @@
 #include "client/character/effects/effects_controller.h"
 #include "client/character/effects/vfx_pool.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
+#include "client/sound/sound_player.h"
 
 namespace cairn::client {
 
@@ -42,7 +43,6 @@ CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);
 CAIRN_CLIENT_SINGLETON(SpecialOfferController);
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
-CAIRN_CLIENT_SINGLETON(SoundPlayer);
 using cairn::HomeRegenManager;
 CAIRN_CLIENT_SINGLETON(RedirectController);
 CAIRN_CLIENT_SINGLETON(PetsEnclosureController);

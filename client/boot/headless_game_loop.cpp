@@ -23,6 +23,8 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/sound/bundled_sound_groups.h"
+#include "client/sound/sound_player.h"
+#include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -471,6 +473,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   AddBundledResources(world.App().Resources(), settings);
   // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
+  client::InstallAudioMixer(world);  // the location sounds' mixer
   RegisterHeadlessStartScene(world);
   RegisterClientScenes(world);
   RegisterGameCoreResources(world, settings.Services);
@@ -480,6 +483,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallShell(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
+  ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
   // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
   // rename pop-up.
   ui::InstallPocketAndBagPanels(world);

@@ -1,3 +1,4 @@
+#include "client/world/global_map/global_map_content.h"
 #include "client/boot/world_content.h"
 
 #include "client/ai/bosses/cannibal_tank_template.h"
@@ -15,6 +16,7 @@
 #include "client/character/rendering/bot_health_bar.h"
 #include "client/world/mobs/island_mob_templates.h"
 #include "client/world/objects/island_object_templates.h"
+#include "client/world/objects/passage_templates.h"
 #include "client/world/population/island_scenes.h"
 
 namespace cairn {
@@ -37,7 +39,9 @@ void InstallWorldContent(engine::World& world) {
   InstallCannibalMobTemplates(world);
   InstallCrabNpcTemplate(world);
   InstallIslandObjectTemplates(world);
+  InstallPassageTemplates(world);
   InstallIslandPopulationContent(world);
+  global_map::InstallGlobalMapContent(world);
 }
 
 }  // namespace cairn

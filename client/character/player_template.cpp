@@ -1,3 +1,4 @@
+#include "client/world/leave/location_leave.h"
 #include "client/character/player_template.h"
 
 #include <functional>
@@ -102,6 +103,7 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     const auto settings = w.App().Resources().Load<CharacterObject>(CharacterObject::kResourcePath);
     root.AddComponent<PlayerController>(settings ? *settings : CharacterObject{}, &character);
     root.AddComponent<PlayerTemporaryEffectsHandler>();
+    root.AddComponent<LocationLeave>();  // the island's edge zones lead off it
   });
 }
 

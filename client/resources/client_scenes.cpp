@@ -6,7 +6,9 @@
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_names.h"
 #include "client/world/building/home_building.h"
+#include "client/world/global_map/global_map_content.h"
 #include "client/world/objects/island_object.h"
+#include "client/world/objects/trader_npcs.h"
 #include "client/world/population/island_scenes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -17,7 +19,9 @@ void BuildHomeScene(engine::World& world) {
   world.CreateObject(kHomeStatsObject).AddComponent<StatsTicker>();
   BuildIslandScene(world);
   // A scene change tested without the game's core has no base to build; the game always has one.
-  if (IslandObjectDefinitions(world) != nullptr) InstallHomeBuilding(world);
+  if (IslandObjectDefinitions(world) == nullptr) return;
+  InstallHomeBuilding(world);
+  PlaceHomeTraders(world);
 }
 
 void RegisterClientScenes(engine::World& world) {
@@ -27,7 +31,7 @@ void RegisterClientScenes(engine::World& world) {
   }
   RegisterLoadingScene(world);
   world.RegisterScene(std::string(SceneNames::HomeScene), &BuildHomeScene);
-  world.RegisterScene(std::string(SceneNames::GlobalMapScene), [](engine::World&) {});
+  world.RegisterScene(std::string(SceneNames::GlobalMapScene), &global_map::BuildGlobalMapScene);
   RegisterIslandScenes(world);
 }
 

@@ -5,6 +5,10 @@
 
 #include "engine/engine_log.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
@@ -56,14 +60,35 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
   return hits;
 }
 
+RaycastResult PhysicsRaycaster::Raycast(Vector2 screenPoint) const {
+  RaycastResult result;
+  const Camera* camera = GetComponent<Camera>();
+  if (camera == nullptr || !camera->IsActiveAndEnabled()) return result;
+  const Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f});
+  const std::optional<RaycastHit> hit = PhysicsWorld::Of(GetWorld()).Raycast(
+      ray.origin, ray.direction, MaxDistance, EventMask, QueryTriggerInteraction::Ignore);
+  if (!hit || hit->Collider == nullptr) return result;
+  result.Object = &hit->Collider->GetGameObject();
+  result.ScreenPosition = screenPoint;
+  result.InScene = true;
+  return result;
+}
+
+namespace {
+
+bool OverUi(const PointerEventData& data) {
+  return data.PointerEnter.Get() != nullptr && !data.PointerCurrentRaycast.InScene;
+}
+
+}  // namespace
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   const auto it = pointers_.find(pointerId);
-  return it != pointers_.end() && it->second.PointerEnter.Get() != nullptr;
+  return it != pointers_.end() && OverUi(it->second);
 }
 
 bool EventSystem::IsPointerOverUi() const {
-  return std::any_of(pointers_.begin(), pointers_.end(),
-                     [](const auto& entry) { return entry.second.PointerEnter.Get() != nullptr; });
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& entry) { return OverUi(entry.second); });
 }
 
 const PointerEventData* EventSystem::Pointer(int pointerId) const {
@@ -119,7 +144,26 @@ void EventSystem::Process() {
 
 void EventSystem::Cast(PointerEventData& data) {
   const std::vector<RaycastResult> hits = RaycastAll(data.Position);
-  data.PointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+  data.PointerCurrentRaycast = hits.empty() ? CastScene(data.Position) : hits.front();
+}
+
+RaycastResult EventSystem::CastScene(Vector2 screenPoint) const {
+  if (!raycastersKnown_ || raycastersFor_ != world_.StructureVersion()) {
+    raycasters_ = world_.FindObjectsOfType<PhysicsRaycaster>();
+    raycastersFor_ = world_.StructureVersion();
+    raycastersKnown_ = true;
+  }
+  // The main camera's first, so a second camera's raycaster never takes a tap meant for the view.
+  std::vector<PhysicsRaycaster*> order = raycasters_;
+  const Camera* main = Camera::Main(world_);
+  std::stable_partition(order.begin(), order.end(),
+                        [&](const PhysicsRaycaster* r) { return r->GetComponent<Camera>() == main; });
+  for (const PhysicsRaycaster* raycaster : order) {
+    if (!raycaster->IsActiveAndEnabled()) continue;
+    RaycastResult hit = raycaster->Raycast(screenPoint);
+    if (hit.IsValid()) return hit;
+  }
+  return {};
 }
 
 void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool leaves, bool canceled) {

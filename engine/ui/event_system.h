@@ -18,6 +18,11 @@
 //     system cancels ends the same way but neither clicks nor drops.
 // The "Submit" button, when the input has one, sends submit to the selected object.
 //
+// When no graphic lies under a pointer, the camera of each enabled PhysicsRaycaster (the main
+// camera's first) casts a ray through it into the scene, and the nearest collider of the
+// raycaster's layers takes the pointer as a graphic would: scene objects get pointer events
+// after the UI, and never through it. A pointer over a scene object is not over the UI.
+//
 // Ray casts take the graphics that are ray-cast targets, active and enabled, on an enabled
 // canvas, not under a canvas group that lets rays through, whose rectangle holds the point and
 // whose masks (mask.h) leave the point to it.
@@ -31,13 +36,31 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/signal.h"
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
 
+class Camera;
 class Graphic;
 class World;
+
+// On a camera's object: the event system's pointers reach the scene's colliders through it.
+class PhysicsRaycaster final : public Behaviour {
+ public:
+  PhysicsRaycaster() = default;
+  PhysicsRaycaster(const PhysicsRaycaster& original)
+      : Behaviour(original), EventMask(original.EventMask), MaxDistance(original.MaxDistance) {}
+
+  LayerMask EventMask = LayerMask::Everything();
+  float MaxDistance = 1000.0f;
+
+  // The nearest solid collider of EventMask under the screen point, through the object's
+  // camera; no result without a camera.
+  RaycastResult Raycast(Vector2 screenPoint) const;
+};
 
 class EventSystem {
  public:
@@ -96,6 +119,7 @@ class EventSystem {
   void ProcessDrag(PointerEventData& data);
   void EnterAndExit(PointerEventData& data, GameObject* target);
   void Cast(PointerEventData& data);
+  RaycastResult CastScene(Vector2 screenPoint) const;
 
   World& world_;
   Signal<>::Connection system_;
@@ -104,6 +128,9 @@ class EventSystem {
   mutable std::vector<Graphic*> graphics_;
   mutable std::uint64_t graphicsFor_ = 0;
   mutable bool graphicsKnown_ = false;
+  mutable std::vector<PhysicsRaycaster*> raycasters_;
+  mutable std::uint64_t raycastersFor_ = 0;
+  mutable bool raycastersKnown_ = false;
   std::map<int, PointerEventData> pointers_;
   Ref<GameObject> selected_;
   float dragThreshold_ = kDefaultDragThreshold;

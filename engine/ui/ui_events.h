@@ -26,6 +26,8 @@ struct RaycastResult {
   int SortingOrder = 0;  // of its canvas
   int Depth = 0;         // draw order within its root canvas: later is in front
   Vector2 ScreenPosition;
+  // A collider of the scene hit through a camera (PhysicsRaycaster), not a UI element.
+  bool InScene = false;
   bool IsValid() const { return Object.Get() != nullptr; }
 };
 

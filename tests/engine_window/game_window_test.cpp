@@ -97,8 +97,7 @@ class GameWindowTest : public test::WindowTest {
     SceneLoader::LoadSceneByLocationId(world, kIsland, false);
     ASSERT_TRUE(RunUntil([this] { return Loaded() && !world.FindGameObjectsWithTag("Player").empty(); }, 2000))
         << "the island and its player";
-    // The island's gate has no scene object of ours yet: its map point stays empty, told.
-    for (const std::string& error : TakeErrors()) EXPECT_EQ(error, "prefab driftwood_gate_model not exists");
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{}) << "every object of the island has its template";
     player = world.FindGameObjectsWithTag("Player").front();
     controller = player->GetComponent<PlayerController>();
     ASSERT_NE(controller, nullptr) << "the bundled player";

@@ -341,7 +341,7 @@ void InstallQuestWindows(engine::World& world) {
   types.SetOpener(WindowType::Of<QuestUI>(), [&world] { UiWindowsManager::Instance(world).GetOrCreate<QuestUI>().ShowWithCounterOrFirst(); });
   // The experience reward's picture, for an app that carries no item pictures.
   const std::string expIcon = std::string(GameItemExtentions::kItemAtlasFolder) + "exp_boost_main_icon";
-  if (!resources.Contains(expIcon)) resources.AddPicture(expIcon, 64, 64);
+  resources.AddPicture(expIcon, 64, 64);
 }
 
 }  // namespace cairn::ui

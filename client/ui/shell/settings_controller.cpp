@@ -157,7 +157,7 @@ void SettingsController::UpdateVolumeLevel(engine::World& world) {
 void SettingsController::UpdateVolumeLevel(engine::World& world, float level) {
   const float volume = AudioVolumeOf(level);
   engine::SoundGroups::Of(world).SetMasterVolume(volume);
-  Push(world, ChangeSoundVolumeEvent{volume});
+  Push(world, ChangeSoundVolumeEvent(volume));
 }
 
 void SettingsController::UpdateMusicLevel(engine::World& world) {

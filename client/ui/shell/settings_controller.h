@@ -26,8 +26,14 @@ class World;
 
 namespace cairn::ui {
 
+// The mixer's master level, in decibels, from a linear level: clamped to 0..1, then 0 is -50 dB
+// and 1 is 0 dB.
 struct ChangeSoundVolumeEvent {
-  float Volume = 0.0f;  // the linear volume the audio takes, 0 to 1
+  static constexpr float _mixerMultipluer = 50.0f;
+  ChangeSoundVolumeEvent() = default;
+  explicit ChangeSoundVolumeEvent(float level)
+      : Volume((level < 0.0f ? 0.0f : level > 1.0f ? 1.0f : level) * _mixerMultipluer - _mixerMultipluer) {}
+  float Volume = 0.0f;
   CAIRN_EVENT(ChangeSoundVolumeEvent, "Core.Environments");
 };
 

@@ -66,6 +66,8 @@ class UsableSoundController : public engine::Behaviour {
   virtual void Setup(User::IUsable& usable) = 0;
   // Plays the use sound once, outside a use (a repaired factory); silent by default.
   virtual void PlayUseSound() {}
+  // Plays the object's breaking sound (a door broken down); silent by default.
+  virtual void PlayOnDestroy() {}
 };
 
 // The logic as the island objects read it. Null before the game core is initialised.

@@ -32,9 +32,7 @@ engine::GameObject& IslandObjectBox(engine::GameObject& parent, const char* name
   return box;
 }
 
-namespace {
-
-AimingTarget& Aim(engine::GameObject& root, User::UseID kind, AimingTarget::SelectorType selector) {
+AimingTarget& AimAtIslandObject(engine::GameObject& root, User::UseID kind, AimingTarget::SelectorType selector) {
   AimingTarget::Setup setup;
   setup.Type = AimingTarget::TargetType::Usable;
   setup.InteractionID = kind;
@@ -42,11 +40,19 @@ AimingTarget& Aim(engine::GameObject& root, User::UseID kind, AimingTarget::Sele
   return root.AddComponent<AimingTarget>(setup);
 }
 
-void Usable(engine::GameObject& root) {
+void MakeUsableIslandObject(engine::GameObject& root) {
   root.SetLayer(kIslandObjectLayer);
   root.AddComponent<ResourceInteraction>();
   root.AddComponent<MiniMapReceiver>();
 }
+
+namespace {
+
+AimingTarget& Aim(engine::GameObject& root, User::UseID kind, AimingTarget::SelectorType selector) {
+  return AimAtIslandObject(root, kind, selector);
+}
+
+void Usable(engine::GameObject& root) { MakeUsableIslandObject(root); }
 
 void BuildPalm(engine::GameObject& root) {
   Usable(root);

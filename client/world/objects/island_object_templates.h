@@ -6,6 +6,7 @@
 // component, a ResourceInteraction, an aiming target and a minimap marker; the boxes lie on
 // the layer "IslandObject".
 
+#include "client/character/components/aiming_target.h"
 #include "engine/math/vector.h"
 
 namespace cairn::engine {
@@ -22,6 +23,11 @@ inline constexpr const char* kIslandObjectLayerName = "IslandObject";
 // with the default material, with a collider, on the layer "IslandObject".
 engine::GameObject& IslandObjectBox(engine::GameObject& parent, const char* name, engine::Vector3 at,
                                     engine::Vector3 size);
+
+// What every usable island object's root carries: its layer, a ResourceInteraction and a
+// minimap marker; and its aiming target, used that way, with that selector.
+void MakeUsableIslandObject(engine::GameObject& root);
+AimingTarget& AimAtIslandObject(engine::GameObject& root, User::UseID kind, AimingTarget::SelectorType selector);
 
 // Registers the templates, with the game's content. The selection markers and the interaction
 // icon and progress bar they show are the selector's and the world object indicators' templates.

@@ -1,10 +1,11 @@
 #pragma once
 // The windows a use of a world object opens, as the world objects see them: the other-storage
 // window of a chest or a corpse, the trade-complete window of a broken factory, the work bench
-// and the parsing table, a decoration's upgrade pop-up and the unlock-for-key window. The objects
-// ask for each by its class's name as a key (client/ui/window_by_key.h): the screens that
-// implement them derive from these classes and register their templates at "UI/" + the class's
-// name and the class's key. Until they exist a use logs that its window is not registered and
+// and the parsing table, a decoration's upgrade pop-up, the unlock-for-key window, an elevator's
+// floor choice and the traders' windows. The objects ask for each by its class's name as a key
+// (client/ui/window_by_key.h): the screens that implement them derive from these classes and
+// register their templates at "UI/" + the class's name and the class's key. Until they exist a use
+// logs that its window is not registered and
 // ends as it would after the window.
 //
 // The dialogue window is reached through DialogueWindowSeam: the HUD's dialogue view plugs its
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "client/ui/ui_window.h"
 
@@ -69,6 +71,25 @@ struct UnlockForKeyParameters {
   IUnlockableObject* Unlockable = nullptr;
 };
 class UnlockForKeyUI : public ui::UiWindow<UnlockForKeyUI>, public ui::ParametrizedWindow<UnlockForKeyParameters> {};
+
+// The floor choice of a location's elevator.
+class ElevatorWindowUI;
+struct ElevatorWindowUIParameters {
+  using Window = ElevatorWindowUI;
+  std::string ElevatorId;
+};
+class ElevatorWindowUI : public ui::UiWindow<ElevatorWindowUI>, public ui::ParametrizedWindow<ElevatorWindowUIParameters> {};
+
+// The traders' windows: the resources trader's of a trader type, and the revival trader's.
+class ResourcesTraderUI;
+struct ResourcesTraderUIParameters {
+  using Window = ResourcesTraderUI;
+  explicit ResourcesTraderUIParameters(std::string traderType) : TraderType(std::move(traderType)) {}
+  std::string TraderType;
+};
+class ResourcesTraderUI : public ui::UiWindow<ResourcesTraderUI>,
+                          public ui::ParametrizedWindow<ResourcesTraderUIParameters> {};
+class RevivalTraderUI : public ui::UiWindow<RevivalTraderUI> {};
 
 // Where the dialogue window plugs in: its show operation, once per world.
 class DialogueWindowSeam {

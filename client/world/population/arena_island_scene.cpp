@@ -5,9 +5,12 @@
 
 #include "client/ai/bosses/boss_arena.h"
 #include "client/world/building/sense_blocks.h"
+#include "client/world/objects/doors.h"
 #include "client/world/population/island_scenes.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
@@ -22,6 +25,8 @@ using Arena = ArenaIslandLayout;
 constexpr float kWallThickness = 1.0f;
 // Senses are blocked along each wall at about the height of a head.
 constexpr float kSensesHeight = 1.0f;
+// The gate's leaf fills the gap when shut and is drawn up over the walls when open.
+constexpr float kLeafLift = Arena::kWallHeight + 0.5f;
 
 // A wall from one point of the ground to another (x or z constant), its senses block with it.
 void AddWall(engine::World& world, const char* name, Vector3 from, Vector3 to) {
@@ -52,6 +57,22 @@ void AddGate(engine::World& world) {
   obstacle.SetEnabled(false);
   engine::GameObject& corpse = world.CreateObject("ArenaCorpsePoint");
   corpse.GetTransform().SetPosition(Arena::kCorpseAt);
+  // The leaf, in the gap: shut it blocks the player; the arena's rule moves it.
+  engine::GameObject& leaf = world.CreateObject("ArenaGateLeaf", &gate.GetTransform());
+  leaf.GetTransform().SetLocalPosition({0.0f, Arena::kWallHeight / 2, Arena::kSouthWallZ - Arena::kGateAt.z});
+  leaf.GetTransform().SetLocalScale({2 * Arena::kGapHalfWidth, Arena::kWallHeight, kWallThickness / 2});
+  auto& looks = leaf.AddComponent<engine::MeshRenderer>();
+  looks.SetMesh(engine::BuiltinMesh(world, engine::PrimitiveType::Cube));
+  looks.SetSharedMaterial(engine::DefaultMaterial(world));
+  leaf.AddComponent<engine::BoxCollider>();
+  // Its fields are the template's: set before the door wakes and takes its closed pose.
+  gate.SetActive(false);
+  auto& leafDoor = gate.AddComponent<Door>();
+  leafDoor._doorTransform = &leaf.GetTransform();
+  leafDoor._movePosition = true;
+  leafDoor._openedPosition = leaf.GetTransform().LocalPosition() + engine::Vector3{0.0f, kLeafLift, 0.0f};
+  leafDoor._immediately = true;  // open from the first frame
+  gate.SetActive(true);
   auto& door = gate.AddComponent<BossArenaDoor>();
   door._triggerBoxCollider = &trigger;
   door._navMeshObstacle = &obstacle;

@@ -12,6 +12,8 @@
 #include "core/defs/definitions.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
+#include "client/world/objects/bubble_npc.h"
+#include "client/world/objects/trader_npcs.h"
 #include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_build.h"
 #include "engine/navigation/navigation.h"
@@ -28,12 +30,6 @@ namespace {
 void BuildCorpse(engine::GameObject& root) {
   root.AddComponent<engine::BoxCollider>().SetSize({0.8f, 0.4f, 1.8f});
   root.AddComponent<DeadPlayer>();
-}
-
-void BuildQuestTrader(engine::GameObject& root) {
-  engine::BoxCollider& body = root.AddComponent<engine::BoxCollider>();
-  body.SetSize({0.8f, 1.8f, 0.8f});
-  body.SetCenter({0.0f, 0.9f, 0.0f});
 }
 
 // Bakes the island's navigation mesh once the scene's colliders are live.
@@ -59,13 +55,16 @@ void BuildIslandScene(engine::World& world) {
   ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
   ground.AddComponent<engine::BoxCollider>().SetSize({2 * kIslandGroundHalfSize, 1.0f, 2 * kIslandGroundHalfSize});
   ground.AddComponent<IslandGroundNavMesh>();
+  // No island has its edge zone yet: the map cannot start a trip until its trip button is built,
+  // so a player who walked off would be left on the map with no way back to an island.
   IslandMapTool::Create(world);
 }
 
 void InstallIslandPopulationContent(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("MainCharacterDead", &BuildCorpse);
-  resources.AddTemplate("QuestTrader", &BuildQuestTrader);
+  InstallTraderTemplates(resources);
+  resources.AddTemplate(kLagoonFisherTemplate, &BuildBubbleNpcTemplate);
   RegisterLightingProfiles(resources);
   rendering::RegisterSpeechBubble3DTemplate(resources);
 }

@@ -5,8 +5,8 @@
 // cannibals' island adds the warchief's arena (arena_island_scene.h). The home island plays in
 // "Location_Home" (client_scenes.h adds its stamina refill). The templates the island loader
 // spawns by name are installed once per world, not by the scenes: with the game's content, the
-// player's corpse "MainCharacterDead", the wandering quest trader "QuestTrader", the lighting's
-// and the speech bubble's; once the definitions are loaded, what they name: the character looks,
+// player's corpse "MainCharacterDead", the traders (trader_npcs.h), the lagoon's talking
+// fisher (bubble_npc.h), the lighting's and the speech bubble's; once the definitions are loaded, what they name: the character looks,
 // the motorcycles' stand-ins (spawn_points.h) and the home base's buildables
 // (building_templates.h). The island objects', the mobs' and the bots' templates come with the
 // game's content too (world_content.h).

@@ -24,6 +24,11 @@ CAIRN_FACADE_COMMANDS_BEGIN(LocationObjectsModule, RemoveDeadMobContainer, Check
   bool CanStartDoorInteraction(const std::string& doorName, bool silently) const {
     return MutableModule().CanStartDoorInteraction(doorName, silently);
   }
+  // Whether a use of the door would go through now (unused, its levers on, the tool at hand);
+  // unless silent the refusal is announced as above.
+  bool CanProcessDoorInteraction(const std::string& islandName, int32_t objectIndex, bool silently) const {
+    return MutableModule().CanProcessDoorInteraction(islandName, objectIndex, silently);
+  }
 CAIRN_FACADE_COMMANDS_END(LocationObjectsModule);
 
 }  // namespace cairn

@@ -4,7 +4,7 @@
 // made from its kind's own template and set up as an island mob; the warchief waits in the
 // arena behind its gate and knows the roar's two spawn points; the effects of the warchief's
 // specials are buffs the game puts on the player and on the warchief; and the player who walks
-// in through the gap has the gate shut behind them and the warchief on them. Both cores agree
+// in through the gap has the gate's leaf come down behind them and the warchief on them. Both cores agree
 // after every command, and nothing logs an error.
 
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/world/mobs/island_mob.h"
+#include "client/world/objects/doors.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
@@ -69,10 +70,6 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
         },
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
-    // The global map's own screen is not built yet: the loader's ask for it is logged, naming it.
-    const std::vector<std::string> errors = TakeErrors();
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_NE(errors[0].find("the scene loader asked for the window \"GlobalMapUI\""), std::string::npos) << errors[0];
     auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
     ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
     ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
@@ -87,6 +84,11 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
     ASSERT_EQ(world.ActiveScene().Name, kArenaIslandScene);
+    // The global map's own screen answered the loader's ask for it; the islands that came up
+    // were announced there, and their pop-up, not built yet, asked for by its key (each logged).
+    for (const std::string& error : TakeErrors()) {
+      EXPECT_NE(error.find("asked for the window \"NewLocationPopUp\""), std::string::npos) << error;
+    }
     StepFrames(2);  // the enemies start
   }
 
@@ -158,6 +160,10 @@ TEST_F(CannibalIsleBootTest, TheCannibalsAndTheWarchiefStandOnTheIslandMadeFromT
   EXPECT_FALSE(gates[0]->PlayerEntered());
   EXPECT_TRUE(gates[0]->_triggerBoxCollider->Enabled());
   EXPECT_FALSE(gates[0]->_navMeshObstacle->Enabled());
+  const Door* leaf = gates[0]->GetComponent<Door>();
+  ASSERT_NE(leaf, nullptr) << "the gate's door moves its leaf";
+  EXPECT_TRUE(leaf->IsOpened());
+  EXPECT_GT(leaf->_doorTransform->Position().y, ArenaIslandLayout::kWallHeight) << "drawn up over the gap";
   CannibalWarchiefAI& boss = Warchief();
   EXPECT_EQ(boss.GetState(), "Idle");
   EXPECT_EQ(boss.GetSpawnPoints().size(), 2u);
@@ -201,6 +207,10 @@ TEST_F(CannibalIsleBootTest, ThePlayerWalksInThroughTheGapTheGateShutsBehindAndT
   EXPECT_TRUE(gate.PlayerEntered());
   EXPECT_FALSE(gate._triggerBoxCollider->Enabled());
   EXPECT_TRUE(gate._navMeshObstacle->Enabled()) << "the gap is shut for the enemies outside";
+  const Door& leaf = *gate.GetComponent<Door>();
+  EXPECT_FALSE(leaf.IsOpened());
+  EXPECT_TRUE(RunUntil([&] { return leaf._doorTransform->Position().y < ArenaIslandLayout::kWallHeight / 2 + 0.01f; }, 300))
+      << "the leaf comes down into the gap";
   EXPECT_TRUE(RunUntil([&] { return boss.GetState() != "Idle"; }, 300)) << "the warchief hears the player";
   EXPECT_EQ(game.disagreements, 0);
 }

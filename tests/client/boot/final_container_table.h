@@ -89,7 +89,7 @@ inline const std::vector<FinalContainerEntry>& FinalContainerTable() {
       ContainerEntry<client::ExternalOfferSystem, H::StandIn>(18, "ExternalOfferSystem", "ExternalOfferSystem",
                                                               "the external offers' pop-up"),
       ContainerEntry<RemoteConfigManager, H::Real>(19, "RemoteConfigManager", "RemoteConfigManager"),
-      ContainerEntry<client::SoundPlayer, H::StandIn>(20, "SoundPlayer", "SoundPlayer", "the location sounds' player"),
+      ContainerEntry<client::SoundPlayer, H::Real>(20, "SoundPlayer", "SoundPlayer"),
       ContainerEntry<BuffsTickController, H::Real>(21, "BuffsClientController", "BuffsTickController"),
       ContainerEntry<HomeRegenManager, H::Real>(22, "HomeRegenManager", "HomeRegenManager"),
       ContainerEntry<client::RedirectController, H::StandIn>(23, "RedirectController", "RedirectController",

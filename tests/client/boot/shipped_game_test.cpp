@@ -40,6 +40,7 @@
 #include "client/ui/window_by_key.h"
 #include "client/world/building/box_capacity_shower.h"
 #include "client/world/building/building_templates.h"
+#include "client/world/objects/trader_npcs.h"
 #include "client/world/objects/usable_interactions.h"
 #include "client/world/population/player_spawner.h"
 #include "core/defs/definitions.h"
@@ -104,7 +105,8 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"HintView", "the item hints", Built::Here},
       {"WaitView", "the wait view", Built::Here},
       {"WaitingPopUp", "the waiting pop-up", Built::Here},
-      {"GlobalMapUI", "the scene loader", Built::Later},
+      {"GlobalMapUI", "the scene loader", Built::Here},
+      {"NewLocationPopUp", "a new island's announcement", Built::Later},
       {"CustomizationView", "the scene loader", Built::Later},
       {"OtherStorageUI", "a box's use", Built::Later},
       {"OtherStorageUI", "a chest's use", Built::Later},
@@ -124,6 +126,8 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"MailStorageUI", "a view button", Built::Later},
       {"PetsMainUI", "the pets' enclosure", Built::Later},
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
+      {"ResourcesTraderUI", "a resources trader's use", Built::Later},
+      {"RevivalTraderUI", "the revival trader", Built::Later},
   };
   return asks;
 }
@@ -139,6 +143,9 @@ std::vector<TemplateAsk> TemplateAsks() {
   return {
       {"UI/YesNoDialog", "the question dialog", Built::Here},
       {"UI/DialogueView", "the dialogue view", Built::Here},
+      {"QuestTrader", "the island's quest trader", Built::Here},
+      {kRevivalTraderTemplate, "the home's revival trader", Built::Here},
+      {kBeachTraderTemplate, "the home's beach trader", Built::Here},
       {ui::hud::kEffectViewTemplate, "the HUD's effect icons", Built::Here},
       {ui::hud::kBuffPopUpElementTemplate, "the buff pop-up", Built::Here},
       {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Later},
@@ -412,17 +419,12 @@ TEST_P(ShippedGameTest, EveryWindowTemplateAndResourceTheClientAsksForResolvesOr
   }
 
   // The templates the bundled definitions name: every island object's variants, every buildable's
-  // model and the motorcycle's. The doors, levers and traps have no scene objects yet: the
-  // population logs such a missing template and leaves the object out.
+  // model and the motorcycle's.
   for (const auto& definition : core->GetDefinitions()->GetAll()) {
     std::vector<std::pair<std::string, std::string>> named;  // path, who
-    Built where = Built::Here;
+    const Built where = Built::Here;
     if (const auto* spawnable = dynamic_cast<const IslandSpawnable*>(definition.get())) {
       for (const std::string& variant : spawnable->GetAllPrefabNames()) named.push_back({variant, "the island object " + spawnable->Id});
-      if (dynamic_cast<const LocationDoorDef*>(spawnable) != nullptr || dynamic_cast<const LocationLever*>(spawnable) != nullptr ||
-          dynamic_cast<const LocationTrapDef*>(spawnable) != nullptr) {
-        where = Built::Later;
-      }
     } else if (const auto* buildable = dynamic_cast<const BuildableObject*>(definition.get())) {
       named.push_back({buildable->PrefabName, "the buildable " + buildable->Id});
     } else if (const auto* motorcycle = dynamic_cast<const MotorcycleSettings*>(definition.get())) {

@@ -15,15 +15,6 @@
 
 namespace cairn::testsupport {
 
-void StandInGateDoor::SetState(bool isOpen, bool immediately) {
-  Calls.push_back({isOpen, immediately});
-  _open = isOpen;
-  engine::Transform& self = GetTransform();
-  if (self.ChildCount() > 0) {
-    if (auto* panel = self.GetChild(0).GetGameObject().GetComponent<engine::BoxCollider>()) panel->SetEnabled(!isOpen);
-  }
-}
-
 BossArena::BossArena(engine::World& world) {
   using engine::Vector3;
   // The gate object stands just inside the gap; its own box is the trigger the player crosses.
@@ -40,12 +31,15 @@ BossArena::BossArena(engine::World& world) {
   engine::GameObject& panel = engine::test::TestIsland::AddBox(world, "ArenaGatePanel", {kGateAt.x, 1.5f, kGateAt.z}, {1.5f, 3.0f, 1.0f},
                                                                engine::test::TestIsland::kWallsLayer);
   panel.GetTransform().SetParent(&Gate->GetTransform(), true);
-  panel.GetComponent<engine::BoxCollider>()->SetEnabled(false);
   engine::GameObject& corpse = world.CreateObject("ArenaCorpsePoint");
   corpse.GetTransform().SetPosition(kCorpseAt);
-  GateDoor = &Gate->AddComponent<StandInGateDoor>();
   Sounds = &Gate->AddComponent<RecordingObjectSounds>();
   Gate->SetActive(false);
+  GateDoor = &Gate->AddComponent<cairn::Door>();
+  GateDoor->_doorTransform = &panel.GetTransform();
+  GateDoor->_movePosition = true;
+  GateDoor->_openedPosition = panel.GetTransform().LocalPosition() + Vector3{0.0f, 3.5f, 0.0f};
+  GateDoor->_immediately = true;
   Door = &Gate->AddComponent<BossArenaDoor>();
   Door->_triggerBoxCollider = &trigger;
   Door->_navMeshObstacle = &obstacle;

@@ -1,11 +1,9 @@
 #pragma once
-// Stand-ins for the boss arena's neighbours not built yet, and the arena built on the character
-// test island:
-// - StandInGateDoor: the gate's door; it keeps every SetState and blocks the gap with a solid
-//   panel (its first child) while shut;
+// The boss arena built on the character test island:
 // - BossArena: north of the island's wall, entered through the gap between wall and fence (x
 //   10..11.5, z 5). The gate object there carries the trigger the player crosses (just inside
-//   the gap), the obstacle over the gap, the door, the sounds and BossArenaDoor; a corpse point
+//   the gap), the obstacle over the gap, the door (a solid panel in the gap, drawn up
+//   out of it while open), the sounds and BossArenaDoor; a corpse point
 //   inside; two "BossAdSpawnPoint" points in the north with their gathering points; the wall
 //   and the fence stop hearing and sight (the gap does not).
 //
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "client/ai/bosses/boss_arena.h"
+#include "client/world/objects/doors.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"
@@ -30,21 +29,6 @@ namespace cairn::testsupport {
 
 class RecordingObjectSounds;
 
-class StandInGateDoor final : public engine::Behaviour, public IGateDoor {
- public:
-  struct Call {
-    bool Open = false;
-    bool Immediately = false;
-    bool operator==(const Call&) const = default;
-  };
-  void SetState(bool isOpen, bool immediately) override;
-  bool IsOpen() const { return _open; }
-  std::vector<Call> Calls;
-
- private:
-  bool _open = true;
-};
-
 struct BossArena {
   static constexpr engine::Vector3 kGateAt{10.75f, 0.0f, 5.0f};
   static constexpr engine::Vector3 kInside{10.75f, 0.0f, 8.5f};
@@ -55,7 +39,7 @@ struct BossArena {
 
   engine::GameObject* Gate = nullptr;
   BossArenaDoor* Door = nullptr;
-  StandInGateDoor* GateDoor = nullptr;
+  cairn::Door* GateDoor = nullptr;
   RecordingObjectSounds* Sounds = nullptr;
   std::vector<BossAdsSpawnPoint*> SpawnPoints;
   std::vector<engine::Vector3> GatheringPoints;

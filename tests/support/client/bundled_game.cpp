@@ -9,6 +9,7 @@
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/core/game_core.h"
 #include "client/sound/bundled_sound_groups.h"
+#include "client/sound/sound_player.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
@@ -43,6 +44,8 @@ void AddBundledGame(engine::World& world) {
   // The silent sound groups the game's runner registers once the definitions are known: the
   // final container's sound controller loads them.
   RegisterBundledSoundGroups(world.App().Resources(), *BundledGameDefinitions());
+  // The mixer the final container's location sounds' player loads.
+  client::InstallAudioMixer(world);
 }
 
 BundledGameServer::BundledGameServer(std::string validToken)

@@ -65,6 +65,10 @@ void RecordingUnlockForKeyUI::SpendKey() {
   ui::UiWindowsManager::Instance(GetWorld()).Hide<UnlockForKeyUI>();
 }
 
+void RecordingElevatorWindowUI::SetParameters(const ElevatorWindowUIParameters& parameters) {
+  Record(GetWorld(), "elevator " + parameters.ElevatorId);
+}
+
 void RecordingUsableSoundController::Setup(User::IUsable& usable) {
   User::AddOnUse(usable, [self = engine::Ref<RecordingUsableSoundController>(this)] {
     if (RecordingUsableSoundController* sound = self.Get()) ++sound->UsesHeard;
@@ -78,6 +82,7 @@ void InstallObjectWindowStandIns(engine::World& world) {
   AddStandIn<ParsingWorkBenchUI, RecordingParsingWorkBenchUI>(world);
   AddStandIn<UpgradePopUp, RecordingUpgradePopUp>(world);
   AddStandIn<UnlockForKeyUI, RecordingUnlockForKeyUI>(world);
+  AddStandIn<ElevatorWindowUI, RecordingElevatorWindowUI>(world);
 }
 
 }  // namespace cairn::testsupport

@@ -62,13 +62,18 @@ class RecordingUnlockForKeyUI final : public UnlockForKeyUI {
   IUnlockableObject* Unlockable = nullptr;
 };
 
+class RecordingElevatorWindowUI final : public ElevatorWindowUI {
+ public:
+  void SetParameters(const ElevatorWindowUIParameters& parameters) override;
+};
+
 class RecordingUsableSoundController final : public UsableSoundController {
  public:
   void Setup(User::IUsable& usable) override;
   int UsesHeard = 0;
 };
 
-// Registers the six stand-ins' templates and keys, once per app.
+// Registers the seven stand-ins' templates and keys, once per app.
 void InstallObjectWindowStandIns(engine::World& world);
 
 }  // namespace cairn::testsupport

@@ -86,4 +86,14 @@ engine::GameObject* ShippedGame::Player() const {
   return players.empty() ? nullptr : players.front();
 }
 
+std::vector<std::string> ErrorsBesidesAsksFor(std::vector<std::string> errors, std::initializer_list<std::string_view> windows) {
+  std::erase_if(errors, [&](const std::string& error) {
+    for (std::string_view window : windows) {
+      if (error.find("asked for the window \"" + std::string(window) + "\"") != std::string::npos) return true;
+    }
+    return false;
+  });
+  return errors;
+}
+
 }  // namespace cairn::testsupport

@@ -18,8 +18,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/boot/headless_game_loop.h"
@@ -63,5 +66,9 @@ struct ShippedGame {
   // The local executor's log: the id of every command both cores ran after the boot, in order.
   std::vector<int32_t> commandsRun;
 };
+
+// The logged errors less the asks for the windows named (by key), which later parts of the game
+// build: what a test of the shipped game expects to be empty.
+std::vector<std::string> ErrorsBesidesAsksFor(std::vector<std::string> errors, std::initializer_list<std::string_view> windows);
 
 }  // namespace cairn::testsupport

@@ -193,7 +193,7 @@ TEST_F(BossArenaIslandTest, ThePlayerWalksInTheGateShutsTheWarchiefRoarsAddsCome
   EXPECT_FALSE(arena.Door->PlayerEntered());
   ASSERT_TRUE(WalkTo(BossArena::kInside, 600));
   EXPECT_TRUE(arena.Door->PlayerEntered());
-  EXPECT_EQ(arena.GateDoor->Calls, (std::vector<testsupport::StandInGateDoor::Call>{{false, false}}));
+  EXPECT_FALSE(arena.GateDoor->IsOpened());
   EXPECT_EQ(arena.Sounds->Played, std::vector<int32_t>{static_cast<int32_t>(SoundType::GateClose)});
   EXPECT_FALSE(arena.Door->_triggerBoxCollider->Enabled());
   EXPECT_TRUE(arena.Door->_navMeshObstacle->Enabled());
@@ -244,7 +244,7 @@ TEST_F(BossArenaIslandTest, ThePlayerWalksInTheGateShutsTheWarchiefRoarsAddsCome
   engine::Input::Of(world).Play(InputScript().Release(1, "Fire3"));
   StepFrames(2);
   EXPECT_EQ(boss.Ai->GetState(), "Dead");
-  EXPECT_EQ(arena.GateDoor->Calls.back(), (testsupport::StandInGateDoor::Call{true, false}));
+  EXPECT_TRUE(arena.GateDoor->IsOpened());
   EXPECT_FALSE(arena.Door->_navMeshObstacle->Enabled());
   EXPECT_FALSE(player->GetComponent<PlayerController>()->IsDead());
 

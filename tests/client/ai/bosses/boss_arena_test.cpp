@@ -38,7 +38,6 @@ namespace {
 using engine::Vector3;
 using testsupport::BossArena;
 using testsupport::CharacterIsland;
-using Call = testsupport::StandInGateDoor::Call;
 
 std::shared_ptr<Definitions> ArenaPartsDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
@@ -110,7 +109,7 @@ TEST_F(BossArenaTest, OnlyThePlayerShutsTheGateOnceAndTheCorpseGoesToTheArenaWhi
   auto& crabCollider = crab.AddComponent<engine::CapsuleCollider>();
   arena.Door->OnTriggerEnter(crabCollider);
   EXPECT_FALSE(arena.Door->PlayerEntered());
-  EXPECT_TRUE(arena.GateDoor->Calls.empty());
+  EXPECT_TRUE(arena.GateDoor->IsOpened());
   EXPECT_TRUE(arena.Sounds->Played.empty());
 
   warchief_test::Warchief boss;
@@ -126,7 +125,10 @@ TEST_F(BossArenaTest, OnlyThePlayerShutsTheGateOnceAndTheCorpseGoesToTheArenaWhi
   arena.Door->OnTriggerEnter(*playerCollider);
   arena.Door->OnTriggerEnter(*playerCollider);
   EXPECT_TRUE(arena.Door->PlayerEntered());
-  EXPECT_EQ(arena.GateDoor->Calls, (std::vector<Call>{{false, false}}));
+  EXPECT_FALSE(arena.GateDoor->IsOpened());
+  // It swings shut over frames rather than jumping.
+  const float shutAt = arena.Gate->GetTransform().Position().y + 1.5f;
+  EXPECT_GT(arena.GateDoor->_doorTransform->Position().y, shutAt + 0.1f);
   EXPECT_EQ(arena.Sounds->Played, std::vector<int32_t>{static_cast<int32_t>(SoundSettingsObject::SoundType::GateClose)});
   EXPECT_FALSE(arena.Door->_triggerBoxCollider->Enabled());
   EXPECT_TRUE(arena.Door->_navMeshObstacle->Enabled());
@@ -137,7 +139,7 @@ TEST_F(BossArenaTest, OnlyThePlayerShutsTheGateOnceAndTheCorpseGoesToTheArenaWhi
   hit.PhysicalDamage = 100;
   boss.Body().Damage(hit, nullptr);
   StepFrames(1);
-  EXPECT_EQ(arena.GateDoor->Calls, (std::vector<Call>{{false, false}, {true, false}}));
+  EXPECT_TRUE(arena.GateDoor->IsOpened());
   EXPECT_FALSE(arena.Door->_navMeshObstacle->Enabled());
   EXPECT_FALSE(arena.Door->_triggerBoxCollider->Enabled());
   EXPECT_TRUE(arena.Door->PlayerEntered());

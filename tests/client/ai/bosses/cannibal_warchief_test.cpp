@@ -229,7 +229,7 @@ TEST_F(CannibalWarchiefTest, AListWithoutIdleAttackOrDeadIsRefusedAndTheBodyStay
   varied.Body().Damage(Hit(40.0f), nullptr);
   StepFrames(1);
   EXPECT_TRUE(varied.Body().IsDead());
-  EXPECT_EQ(arena.GateDoor->Calls, (std::vector<testsupport::StandInGateDoor::Call>{{true, false}}))
+  EXPECT_TRUE(arena.GateDoor->IsOpened())
       << "the death opens the gate before anyone walked in";
   EXPECT_FALSE(arena.Door->_triggerBoxCollider->Enabled());
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});

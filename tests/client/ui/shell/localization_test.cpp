@@ -16,6 +16,7 @@
 #include "client/boot/app_settings.h"
 #include "client/core/game_core.h"
 #include "client/sound/bundled_sound_groups.h"
+#include "client/sound/sound_player.h"
 #include "client/ui/shell/language_document.h"
 #include "client/ui/shell/localized_label.h"
 #include "engine/app/device.h"
@@ -258,6 +259,7 @@ TEST(LocalizationBootTest, BuiltInUntilTheCoreIsUpThenReloadedOnceThroughTheReso
   RegisterGameCoreResources(world);
   // The silent sound groups the game's runner registers: the sound controller loads them.
   RegisterBundledSoundGroups(world.App().Resources(), *testsupport::BundledGameDefinitions());
+  client::InstallAudioMixer(world);  // and the location sounds' player its mixer
   world.App().Prefs().SetFloat("LanguageNumber", 3.0f);
   GameCore::InitializeGameCore(world);
   GameCore& core = *GameCore::Instance(world);

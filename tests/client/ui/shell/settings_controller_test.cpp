@@ -142,7 +142,7 @@ TEST_F(SettingsTest, AChosenValueWaitsUnderItsPresetKeyUntilApplied) {
   EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), 0.06f);
   EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).PlaylistMasterVolume(), 0.12f);
   ASSERT_EQ(heard.Volumes.size(), 1u);
-  EXPECT_FLOAT_EQ(heard.Volumes[0], 0.06f);
+  EXPECT_NEAR(heard.Volumes[0], 0.06f * 50 - 50, 1e-4f) << "in decibels";
 }
 
 // Mended: the levels reached the audio as they stand and were clamped to 0..1 there, so every
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, EachSoundAndMusicLevelIsItsShareOfTheTopLevel) {
     EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).MasterVolume(), volume);
     EXPECT_FLOAT_EQ(engine::SoundGroups::Of(world).PlaylistMasterVolume(), volume);
     ASSERT_EQ(heard.Volumes.size(), 1u);
-    EXPECT_FLOAT_EQ(heard.Volumes[0], volume) << "the mixer gets the same share";
+    EXPECT_NEAR(heard.Volumes[0], volume * 50 - 50, 1e-4f) << "the mixer gets the same share, in decibels";
     EXPECT_FLOAT_EQ(Settings::GetSettingsByType(world, Type::SoundLevel), level) << "the setting keeps its level";
   }
 }

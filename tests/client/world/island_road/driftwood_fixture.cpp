@@ -71,11 +71,6 @@ DriftwoodIsleTest::DriftwoodIsleTest() : game(world, BundledGameDefinitions()) {
   // What the islands are made of, as the game installs it.
   InstallWorldContent(world);
   InstallIslandDefinedContent(world, *game.Root().GetDefinitions());
-  // The island's gate is a door, whose looks come with the doors: a plain island object here.
-  resources.AddTemplate("driftwood_gate_model", [](engine::GameObject& root) {
-    root.AddComponent<ProbeIslandObject>();
-    root.AddComponent<engine::BoxCollider>().SetSize({2.0f, 2.0f, 0.3f});
-  });
   RegisterClientScenes(world);
 }
 

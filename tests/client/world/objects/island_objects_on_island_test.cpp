@@ -1,11 +1,12 @@
 // On the test island with the bundled definitions, the player (the bundled template, through
 // its controller and the real interaction controller) fells the palm with an axe from its
-// inventory, picks up the sea star and opens the driftwood chest; a chest locked on a key
-// answers with the unlock window and opens once unlocked. Both cores agree after every command.
+// inventory, picks up the sea star, opens the driftwood chest and swings the driftwood gate open;
+// a chest locked on a key answers with the unlock window and opens once unlocked. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,18 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/world/objects/doors.h"
 #include "client/world/objects/island_resources.h"
+#include "client/world/objects/location_doors.h"
+#include "client/world/objects/location_passages.h"
+#include "client/world/objects/location_traps.h"
 #include "client/world/objects/object_visuals.h"
 #include "client/world/objects/object_windows.h"
 #include "client/world/objects/usable_interactions.h"
 #include "core/defs/definitions.h"
 #include "core/executors/action.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -32,6 +39,7 @@
 #include "tests/support/client/object_window_doubles.h"
 #include "tests/support/client/player_model_fixture.h"
 #include "tests/support/client/world_objects_fixture.h"
+#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn {
 namespace {
@@ -125,6 +133,126 @@ TEST_F(IslandObjectsOnIslandTest, ThePlayerFellsThePalmPicksUpTheSeaStarAndOpens
   EXPECT_GT(commands, 0);
   EXPECT_EQ(disagreements, 0);
   EXPECT_TRUE(isle.Game.Failures().empty());
+}
+
+TEST_F(IslandObjectsOnIslandTest, TheGateSwingsOpenOnUseAndAtTheNextLoadStandsOpenAtOnceAndUnaimable) {
+  auto& gate = SpawnAs<LocationDoorBehaviour>("driftwood_gate", kPlayerAt + Vector3(0, 0, 1.5f));
+  auto& look = *gate.GetGameObject().GetComponent<DoorMoveVisualizer>();
+  AimingTarget& aim = *gate.GetGameObject().GetComponent<AimingTarget>();
+  EXPECT_FALSE(look.IsOpened());
+  EXPECT_EQ(aim.InteractionID(), User::UseID::LongPickUp) << "a gate needs no tool";
+  EXPECT_FALSE(gate.NeedCheckLevers()) << "no levers hold it";
+  ASSERT_TRUE(UseOnce(aim));
+  const LocationObjectState* state = MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(
+      testsupport::CharacterIsland::kScene, gate.ObjectId());
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(state->AlreadyInteracted);
+  EXPECT_TRUE(look.IsOpened());
+  EXPECT_FALSE(aim.Enabled());
+  RunFor(1.0f);
+  const float swung = engine::Quaternion::Angle(look._doorTransform->LocalRotation(), engine::Quaternion::Identity());
+  EXPECT_NEAR(swung, 100.0f, 0.5f);
+
+  // The same gate loaded again: open from the first frame, without a swing, and not aimable.
+  auto& again = SpawnAs<LocationDoorBehaviour>("driftwood_gate", kPlayerAt + Vector3(3.0f, 0, 1.5f));
+  const auto& againLook = *again.GetGameObject().GetComponent<DoorMoveVisualizer>();
+  EXPECT_NEAR(engine::Quaternion::Angle(againLook._doorTransform->LocalRotation(), engine::Quaternion::Identity()), 100.0f, 0.5f);
+  EXPECT_FALSE(again.GetGameObject().GetComponent<AimingTarget>()->Enabled());
+  EXPECT_EQ(disagreements, 0);
+}
+
+TEST_F(IslandObjectsOnIslandTest, AnElevatorShowsItsFloorsAgainOnEachUseAndADoorWithNowhereToLeadStaysOpenAndSaysSo) {
+  // The elevator: each use shows its window, the parameters replaced.
+  engine::GameObject& lift = world.CreateObject("Elevator");
+  auto& elevator = lift.AddComponent<LocationElevator>();
+  elevator.Init(0, testsupport::CharacterIsland::kScene, "driftwood_isle", "lift_a", "");
+  AnimatorSyncContext& context = *player->GetComponentInChildren<AnimatorSyncContext>();
+  int used = 0;
+  User::AddOnUse(elevator, [&] { ++used; });
+  for (int use = 0; use < 2; ++use) elevator.Using(context, true, User::UseID::LongPickUp);
+  EXPECT_EQ(used, 2);
+  EXPECT_EQ(Shown(), (Lines{"elevator lift_a", "elevator lift_a"}));
+  EXPECT_TRUE(Windows().IsActive<ElevatorWindowUI>());
+
+  // A door into a sub-location on an island that has none: open, unaimable, and an error.
+  engine::GameObject& way = world.CreateObject("WayDown");
+  way.SetActive(false);
+  auto& interaction = way.AddComponent<ResourceInteraction>();
+  auto& aim = way.AddComponent<AimingTarget>();
+  auto& door = way.AddComponent<DoorToSubLocationBehaviour>();
+  door._interaction = &interaction;
+  door._aiming = &aim;
+  way.SetActive(true);
+  door.Init(PointOf("driftwood_gate"), testsupport::CharacterIsland::kScene, "driftwood_isle", "driftwood_gate", "");
+  interaction.OnUse()();
+  EXPECT_EQ(TakeErrors(), (Lines{"Can't find next location for \"driftwood_gate\""}));
+  EXPECT_FALSE(aim.Enabled());
+}
+
+TEST(LocationDoorToolTest, ADoorBrokenWithAnAxeIsChoppedAnyOtherIsALongPickUp) {
+  const std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions();
+  const struct {
+    const char* tool;
+    User::UseID use;
+  } cases[] = {{"stone_axe", User::UseID::ChopAxe}, {"", User::UseID::LongPickUp}, {"no_such_tool", User::UseID::LongPickUp}};
+  for (const auto& c : cases) EXPECT_EQ(LocationDoorBehaviour::GetToolUseType(*definitions, c.tool), c.use) << c.tool;
+}
+
+// A test document: the island's gate point holds a pressure plate, a lever the player presses
+// underfoot.
+std::shared_ptr<Definitions> IslandWithAPlate() {
+  std::string text = testsupport::BundledDefinitionsText();
+  const auto edit = [&text](const std::string& record, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from, text.find("\"id\": \"\\\"" + record + "\\\"\""));
+    if (at == std::string::npos) throw std::invalid_argument("no " + from + " in " + record);
+    text.replace(at, from.size(), to);
+  };
+  edit("preset_gates", "driftwood_gate", "reef_lever");
+  edit("driftwood_res", "driftwood_gate", "reef_lever");
+  edit("reef_lever", "reef_lever_model", "floor_plate_model");
+  edit("reef_lever", "\"targets\": \"null\"", "\"targets\": \"[0]\"");
+  return testsupport::GameDefinitionsFromText(text);
+}
+
+class FloorPlateOnIslandTest : public IslandObjectsOnIslandTest {
+ protected:
+  FloorPlateOnIslandTest() : IslandObjectsOnIslandTest(IslandWithAPlate()) {}
+};
+
+TEST_F(FloorPlateOnIslandTest, APlateForThePlayerIgnoresAMobSinksUnderThePlayerAndSwitchesItsLeverWhenDown) {
+  auto& plate = SpawnAs<FloorButton>("reef_lever", kPlayerAt + Vector3(0, 0, 3.0f));
+  const auto lever = [&] {
+    return dynamic_cast<const LocationLeverObjectState*>(MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(
+        testsupport::CharacterIsland::kScene, PointOf("reef_lever")));
+  };
+  ASSERT_NE(lever(), nullptr);
+  engine::Transform& view = plate._floorButtonView->GetTransform();
+  const float up = view.LocalPosition().y;
+
+  // A mob (an aiming target without the player's controller) does not press it.
+  engine::GameObject& mob = world.CreateObject("Mob");
+  mob.AddComponent<AimingTarget>();
+  plate.OnTriggerEnter(mob.AddComponent<engine::CapsuleCollider>());
+  EXPECT_FALSE(plate.IsActivated());
+
+  // The player steps on: the plate sinks over half a second, then the lever switches.
+  const int before = commands;
+  player->GetTransform().SetPosition(plate.Position());
+  ASSERT_TRUE(RunUntil([&] { return plate.IsActivated(); }, 30));
+  EXPECT_FALSE(lever()->IsOn) << "still sinking";
+  EXPECT_TRUE(RunUntil([&] { return lever()->IsOn; }, 60)) << "switched once down";
+  EXPECT_NEAR(view.LocalPosition().y, up - 0.225f, 1e-3f);
+  EXPECT_TRUE(lever()->AlreadyInteracted);
+  EXPECT_EQ(commands, before + 1);
+
+  // Off and on again: pressed once, it stays down and sends nothing more.
+  player->GetTransform().SetPosition(kPlayerAt);
+  StepFrames(5);
+  player->GetTransform().SetPosition(plate.Position());
+  RunFor(1.0f);
+  EXPECT_TRUE(lever()->IsOn);
+  EXPECT_EQ(commands, before + 1);
+  EXPECT_EQ(disagreements, 0);
 }
 
 class LockedChestOnIslandTest : public IslandObjectsOnIslandTest {

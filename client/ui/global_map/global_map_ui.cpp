@@ -1,0 +1,238 @@
+#include "client/ui/global_map/global_map_ui.h"
+
+#include <cstdio>
+
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_sounds.h"
+#include "client/world/global_map/global_map_travel.h"
+#include "engine/app/application.h"
+#include "engine/render/camera.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/locations/travel_events.h"
+
+namespace cairn::ui {
+namespace {
+
+std::string Format2(const char* format, long long a, long long b) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  return buffer;
+}
+
+}  // namespace
+
+// ---- timers ----
+
+std::string IslandTimerTexts::GetTimerText(int64_t ms) {
+  const int64_t seconds = ms / 1000;
+  const long long hours = seconds > 0 ? seconds / 3600 : 0;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", hours, static_cast<long long>(seconds / 60 % 60),
+                static_cast<long long>(seconds % 60));
+  return buffer;
+}
+
+std::string IslandTimerTexts::GetLocationCloseTimer(engine::World& world, const std::string& nameKey, bool isRandom,
+                                                    bool isRaid) {
+  Commands* cmd = global_map::MapCommands(world);
+  if (nameKey.empty() || !isRandom || cmd == nullptr) return {};
+  auto& generator = MemberOf<LocationsGeneratorModuleCmd>(*cmd);
+  const int64_t ms = isRaid ? generator->GetRemainingTimeBeforeSpawn(LocationItemHashName(nameKey)).Value
+                            : generator->GetLocationTimeLeft(LocationItemHashName(nameKey)).Value;
+  if (ms > kLongestShownMs) return {};
+  GameLocalization& texts = GameLocalization::Of(world);
+  return texts.Localize(isRaid ? "raid_start_timer_key" : "closes_through_key") +
+         ": <sprite=\"CAIRN\" name=\"IconTimerOrange\"> " + GetTimerText(ms);
+}
+
+std::string IslandTimerTexts::IndicatorText(engine::World& world, const std::string& nameKey) {
+  if (nameKey.empty()) return "00:00:00";
+  Commands* cmd = global_map::MapCommands(world);
+  if (cmd == nullptr) return {};
+  const int64_t ms = MemberOf<LocationsGeneratorModuleCmd>(*cmd)->GetLocationTimeLeft(LocationItemHashName(nameKey)).Value;
+  return ms > kLongestShownMs ? std::string() : GetTimerText(ms);
+}
+
+// ---- DestinationTitleUI ----
+
+void DestinationTitleUI::OnEnable() {
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
+    subscribed_ = true;
+  }
+  language_ = GameLocalization::Of(GetWorld()).OnLocalizationChanged().Add([this] { Localize(); });
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
+}
+
+void DestinationTitleUI::OnDisable() {
+  if (GameLocalization* texts = GetWorld().Statics().Find<GameLocalization>()) texts->OnLocalizationChanged().Remove(language_);
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&DestinationTitleUI::OnTravelStateUpdate>(this));
+  }
+}
+
+void DestinationTitleUI::OnTravelStateUpdate(const RaftTravelStateUpdateEvent&) {
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  ShowDestination(cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetIsTravel());
+}
+
+void DestinationTitleUI::ShowDestination(bool state) {
+  _currentState = state;
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  GameLocalization& texts = GameLocalization::Of(GetWorld());
+  if (engine::Text* name = _destinationName.Get(); name != nullptr && cmd != nullptr) {
+    name->SetText(texts.Localize(MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() + "_name"));
+  }
+  if (engine::Text* title = _destinationTitle.Get()) {
+    title->SetText(texts.Localize(state ? "destination_title_key" : "current_island_title_key"));
+  }
+}
+
+// ---- EnergyUI ----
+
+std::string EnergyUI::TimeLeftText(int64_t ms) {
+  const int64_t seconds = ms / 1000 + 1;
+  return Format2("%02lld:%02lld", static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+}
+
+void EnergyUI::LateUpdate() {
+  // About ten times a second, after the frame's commands.
+  sinceRefresh_ += GetWorld().Time().DeltaTime();
+  if (sinceRefresh_ < 0.1f) return;
+  sinceRefresh_ = 0.0f;
+  Refresh();
+}
+
+void EnergyUI::Refresh() {
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  if (cmd == nullptr) return;
+  auto& energy = MemberOf<EnergyModuleCmd>(*cmd);
+  const uint32_t current = energy->GetCurrentEnergy();
+  const uint32_t max = energy->GetMaxEnergy();
+  if (engine::Text* time = _timeLeft.Get()) {
+    time->SetText(TimeLeftText(energy->GetTimeTillNextEnergy().Value));
+    time->GetGameObject().SetActive(current != max);
+  }
+  if (engine::Image* fill = _fillImage.Get()) fill->SetFillAmount(max > 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f);
+  if (engine::Text* counter = _counter.Get()) counter->SetText(Format2("%lld/%lld", current, max));
+}
+
+// ---- HealthSatietyUI ----
+
+void HealthSatietyUI::Update() {
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  if (cmd == nullptr) return;
+  auto& stats = MemberOf<PlayerStatModuleCmd>(*cmd);
+  const float health = stats->GetStatValue(Stats::Health);
+  const float max = stats->GetStatValue(Stats::MaxHealth);
+  if (engine::Image* fill = _healthImageValue.Get()) fill->SetFillAmount(max > 0.0f ? health / max : 0.0f);
+  if (engine::Text* text = _healthValueText.Get()) {
+    text->SetText(Format2("%lld/%lld", static_cast<long long>(health), static_cast<long long>(max)));
+  }
+}
+
+// ---- IslandTimeIndicator ----
+
+void IslandTimeIndicator::Update() {
+  const std::string text = IslandTimerTexts::IndicatorText(GetWorld(), _nameKey);
+  if (engine::Text* label = _text.Get()) label->SetText(text);
+  if (engine::GameObject* bg = _bg.Get()) bg->SetActive(!text.empty());
+}
+
+// ---- AimOnPlayerUI ----
+
+void AimOnPlayerUI::Start() {
+  if (engine::Button* button = _button.Get()) {
+    button->OnClick().RemoveAllListeners();
+    button->OnClick().AddListener([this] { OnClick(); });
+  }
+}
+
+void AimOnPlayerUI::OnClick() {
+  UISounds::PlayBtnClick();
+  engine::World& world = GetWorld();
+  engine::Camera* camera = engine::Camera::Main(world);
+  global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
+  if (camera == nullptr || raft == nullptr) return;
+  // The camera keeps its height and angle; its view's ground point comes over the raft.
+  engine::Transform& eye = camera->GetTransform();
+  const engine::Vector3 from = eye.Position();
+  const engine::Vector3 forward = eye.Forward();
+  if (forward.y >= 0.0f) return;
+  const engine::Vector3 ground = from + forward * (-from.y / forward.y);
+  const engine::Vector3 target = raft->GetTransform().Position();
+  eye.SetPosition({from.x + target.x - ground.x, from.y, from.z + target.z - ground.z});
+}
+
+// ---- the window ----
+
+namespace {
+
+void BuildGlobalMapUi(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  root.AddComponent<GlobalMapUI>();
+
+  engine::RectTransform& top = Anchored(rect, "Destination", {0.5f, 1.0f}, {0, -180}, {900, 160});
+  top.GetGameObject().AddComponent<engine::Image>().SetColor({0.05f, 0.1f, 0.18f, 0.7f});
+  auto& title = top.GetGameObject().AddComponent<DestinationTitleUI>();
+  title._destinationTitle = &Label(Anchored(top, "Title", {0.5f, 0.5f}, {0, 40}, {860, 60}), "Label", 36,
+                                   engine::TextAnchor::MiddleCenter);
+  title._destinationName = &Label(Anchored(top, "Name", {0.5f, 0.5f}, {0, -30}, {860, 70}), "Label", 52,
+                                  engine::TextAnchor::MiddleCenter);
+
+  engine::RectTransform& energy = Anchored(rect, "Energy", {0.0f, 1.0f}, {200, -330}, {320, 90});
+  energy.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
+  auto& energyUi = energy.GetGameObject().AddComponent<EnergyUI>();
+  auto& energyFill = Stretched(energy, "Fill").GetGameObject().AddComponent<engine::Image>();
+  energyFill.SetColor({0.95f, 0.8f, 0.2f, 1});
+  energyFill.SetType(engine::Image::Type::Filled);
+  energyUi._fillImage = &energyFill;
+  energyUi._counter = &Label(Anchored(energy, "Counter", {0.5f, 0.5f}, {0, 14}, {300, 50}), "Label", 34,
+                             engine::TextAnchor::MiddleCenter);
+  energyUi._timeLeft = &Label(Anchored(energy, "TimeLeft", {0.5f, 0.5f}, {0, -26}, {300, 36}), "Label", 26,
+                              engine::TextAnchor::MiddleCenter);
+
+  engine::RectTransform& health = Anchored(rect, "Health", {1.0f, 1.0f}, {-200, -330}, {320, 90});
+  health.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
+  auto& healthUi = health.GetGameObject().AddComponent<HealthSatietyUI>();
+  auto& healthFill = Stretched(health, "Fill").GetGameObject().AddComponent<engine::Image>();
+  healthFill.SetColor({0.85f, 0.2f, 0.2f, 1});
+  healthFill.SetType(engine::Image::Type::Filled);
+  healthUi._healthImageValue = &healthFill;
+  healthUi._healthValueText = &Label(Anchored(health, "Value", {0.5f, 0.5f}, {0, 0}, {300, 50}), "Label", 34,
+                                     engine::TextAnchor::MiddleCenter);
+
+  engine::RectTransform& aim = Anchored(rect, "AimOnPlayer", {1.0f, 0.0f}, {-140, 260}, {160, 160});
+  aim.GetGameObject().AddComponent<engine::Image>().SetColor({0.2f, 0.45f, 0.7f, 0.9f});
+  auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
+  aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
+}
+
+}  // namespace
+
+void InstallGlobalMapUi(engine::World& world) {
+  world.App().Resources().AddTemplate("UI/GlobalMapUI", &BuildGlobalMapUi);
+  WindowTypes::Of(world).Register<GlobalMapUI>();
+}
+
+}  // namespace cairn::ui

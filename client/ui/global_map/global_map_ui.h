@@ -1,0 +1,136 @@
+#pragma once
+// The global map's screen and its small travel widgets: the destination (or current island)
+// title, the energy counter with the time to the next point, the health bar, island timers and
+// the button that centres the map on the raft. Each reads the logic through the command facade
+// or the travel view and writes texts and fills; none changes game state.
+//
+//   InstallGlobalMapUi(world);   // the template "UI/GlobalMapUI" and its key, once
+//
+// The scene loader shows the window over the global map (by its key "GlobalMapUI").
+
+#include <cstdint>
+#include <string>
+
+#include "client/ui/ui_window.h"
+#include "core/events/lifetime.h"
+#include "engine/scene/component.h"
+#include "engine/scene/signal.h"
+
+namespace cairn {
+struct RaftTravelStateUpdateEvent;
+namespace engine {
+class Button;
+class Image;
+class Text;
+class World;
+}  // namespace engine
+}  // namespace cairn
+
+namespace cairn::ui {
+
+// Timer texts of the island cards: "hh:mm:ss" with whole hours; empty above 150 hours.
+struct IslandTimerTexts {
+  static constexpr int64_t kLongestShownMs = 150LL * 3600 * 1000;
+  static std::string GetTimerText(int64_t ms);
+  // The card's timer: empty unless the key is set and the island is random, and above 150 hours.
+  static std::string GetLocationCloseTimer(engine::World& world, const std::string& nameKey, bool isRandom, bool isRaid);
+  // "00:00:00" without a key, empty above 150 hours.
+  static std::string IndicatorText(engine::World& world, const std::string& nameKey);
+};
+
+class DestinationTitleUI final : public engine::Behaviour {
+ public:
+  const Lifetime& GetLifetime() const { return lifetime_; }
+  DestinationTitleUI() = default;
+  DestinationTitleUI(const DestinationTitleUI& original)
+      : engine::Behaviour(original), _destinationTitle(original._destinationTitle), _destinationName(original._destinationName) {}
+
+  engine::Ref<engine::Text> _destinationTitle;
+  engine::Ref<engine::Text> _destinationName;
+
+  void ShowDestination(bool state);
+  void Localize() { ShowDestination(_currentState); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnTravelStateUpdate(const RaftTravelStateUpdateEvent&);
+  bool _currentState = false;
+  bool subscribed_ = false;
+  engine::Signal<>::Connection language_ = 0;
+  Lifetime lifetime_;  // last: the bus sees the component gone before its parts
+};
+
+class EnergyUI final : public engine::Behaviour {
+ public:
+  EnergyUI() = default;
+  EnergyUI(const EnergyUI& original)
+      : engine::Behaviour(original), _counter(original._counter), _timeLeft(original._timeLeft), _fillImage(original._fillImage) {}
+
+  engine::Ref<engine::Text> _counter;
+  engine::Ref<engine::Text> _timeLeft;
+  engine::Ref<engine::Image> _fillImage;
+
+  // The time label of ms to the next point: minutes and seconds of that time plus one second.
+  static std::string TimeLeftText(int64_t ms);
+  void Refresh();
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  float sinceRefresh_ = 1.0f;
+};
+
+class HealthSatietyUI final : public engine::Behaviour {
+ public:
+  HealthSatietyUI() = default;
+  HealthSatietyUI(const HealthSatietyUI& original)
+      : engine::Behaviour(original), _healthImageValue(original._healthImageValue), _healthValueText(original._healthValueText) {}
+
+  engine::Ref<engine::Image> _healthImageValue;
+  engine::Ref<engine::Text> _healthValueText;
+
+ protected:
+  void Update() override;
+};
+
+class IslandTimeIndicator final : public engine::Behaviour {
+ public:
+  IslandTimeIndicator() = default;
+  IslandTimeIndicator(const IslandTimeIndicator& original)
+      : engine::Behaviour(original), _text(original._text), _bg(original._bg), _nameKey(original._nameKey) {}
+
+  engine::Ref<engine::Text> _text;
+  engine::Ref<engine::GameObject> _bg;
+  std::string _nameKey;
+  void Setup(const std::string& nameKey) { _nameKey = nameKey; }
+
+ protected:
+  void Update() override;
+};
+
+// Centres the map's camera on the raft.
+class AimOnPlayerUI final : public engine::Behaviour {
+ public:
+  AimOnPlayerUI() = default;
+  AimOnPlayerUI(const AimOnPlayerUI& original) : engine::Behaviour(original), _button(original._button) {}
+
+  engine::Ref<engine::Button> _button;
+  void OnClick();
+
+ protected:
+  void Start() override;
+};
+
+class GlobalMapUI final : public UiWindow<GlobalMapUI> {
+ public:
+  GlobalMapUI() = default;
+  GlobalMapUI(const GlobalMapUI& original) : UiWindow<GlobalMapUI>(original) {}
+};
+
+void InstallGlobalMapUi(engine::World& world);
+
+}  // namespace cairn::ui

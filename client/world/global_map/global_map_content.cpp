@@ -1,0 +1,367 @@
+#include "client/world/global_map/global_map_content.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "client/world/global_map/global_map_travel.h"
+#include "client/world/population/island_map_tool.h"
+#include "core/defs/definitions.h"
+#include "engine/app/application.h"
+#include "engine/math/math_text.h"
+#include "engine/navigation/nav_mesh_build.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/event_system.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/locations/locations_generator_module.h"
+#include "simdjson.h"
+
+namespace cairn::global_map {
+namespace {
+
+constexpr const char* kMapWindow = "GlobalMapUI";
+constexpr const char* kNewLocationPopUp = "NewLocationPopUp";
+constexpr float kMarkerRadius = 3.0f;
+
+struct ToolSlot {
+  engine::Ref<GlobalMapTool> tool;
+};
+
+const Definitions* MapDefinitions(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr ? core->GetDefinitions().get() : nullptr;
+}
+
+const LocationsGeneratorModule* MapGenerator(engine::World& world) {
+  Commands* cmd = MapCommands(world);
+  return cmd != nullptr ? MemberOf<LocationsGeneratorModuleCmd>(*cmd).operator->() : nullptr;
+}
+
+const Location* FindLocation(engine::World& world, const std::string& id) {
+  const Definitions* defs = MapDefinitions(world);
+  const Location* location = nullptr;
+  if (defs == nullptr || !defs->TryGetValue<Location>(id, location)) return nullptr;
+  return location;
+}
+
+// Builds the navigation mesh of the sea once its collider is live (the markers' obstacles carve
+// it from the next navigation update on).
+class SeaNavMesh final : public engine::Behaviour {
+ public:
+  SeaNavMesh() = default;
+  SeaNavMesh(const SeaNavMesh& original) : engine::Behaviour(original) {}
+
+ protected:
+  void Awake() override {
+    engine::World& world = GetWorld();
+    engine::Navigation::Of(world).BuildNavMesh({}, engine::CollectSources(world, engine::LayerMask::Of(kSeaLayer)));
+  }
+};
+
+void BuildMarker(engine::GameObject& root) {
+  engine::CapsuleCollider& body = root.AddComponent<engine::CapsuleCollider>();
+  body.SetRadius(kMarkerRadius);
+  body.SetHeight(2.0f * kMarkerRadius);
+  engine::GameObject& content = root.GetWorld().CreateObject("Content", &root.GetTransform());
+  engine::BoxCollider& shape = content.AddComponent<engine::BoxCollider>();
+  shape.SetSize({2.0f * kMarkerRadius, 0.6f, 2.0f * kMarkerRadius});
+  shape.SetIsTrigger(true);  // drawn on the map's pictures; never in the way of a tap
+  // The raft lands south of the island, clear of the carving round it.
+  engine::GameObject& landing = root.GetWorld().CreateObject("SwimToPoint", &root.GetTransform());
+  landing.GetTransform().SetLocalPosition({0.0f, 0.0f, -(kMarkerRadius + 2.0f)});
+  ContentActivator& activator = root.AddComponent<ContentActivator>();
+  activator._content = &content;
+  AreaLocation& marker = root.AddComponent<AreaLocation>();
+  marker._swimToPoint = &landing.GetTransform();
+}
+
+void BuildRaidToken(engine::GameObject& root) {
+  engine::CapsuleCollider& shape = root.AddComponent<engine::CapsuleCollider>();
+  shape.SetRadius(1.0f);
+  shape.SetIsTrigger(true);
+}
+
+void BuildSelector(engine::GameObject& root) {
+  engine::CapsuleCollider& ring = root.AddComponent<engine::CapsuleCollider>();
+  ring.SetRadius(1.2f);
+  ring.SetIsTrigger(true);
+}
+
+void BuildGlow(engine::GameObject&) {}
+
+void BuildRaft(engine::GameObject& root) {
+  engine::BoxCollider& hull = root.AddComponent<engine::BoxCollider>();
+  hull.SetSize({1.2f, 0.3f, 2.0f});
+  hull.SetIsTrigger(true);
+  root.AddComponent<RaftMover>();
+}
+
+}  // namespace
+
+std::string RegionRootName(Areas region) {
+  switch (region) {
+    case Areas::FirstRegion:
+      return "FirstRegion";
+    case Areas::SecondRegion:
+      return "SecondRegion";
+    case Areas::Default:
+      break;
+  }
+  return "Default";
+}
+
+// ---- ContentActivator ----
+
+bool ContentActivator::Setup(const std::string& locationId) {
+  _collider = GetComponent<engine::Collider>();
+  _locationId = locationId;
+  const LocationsGeneratorModule* generator = MapGenerator(GetWorld());
+  _isRandomLocation = generator != nullptr && generator->IsRegular(LocationItemHashName(locationId));
+  if (FindLocation(GetWorld(), locationId) == nullptr) {
+    GetWorld().Destroy(GetGameObject());
+    return false;
+  }
+  if (_isRandomLocation && generator != nullptr) {
+    Commands* cmd = MapCommands(GetWorld());
+    const bool travellingThere = cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() == locationId;
+    TrySetActive(generator->IsLocationActive(LocationItemHashName(locationId)) || travellingThere);
+  }
+  return true;
+}
+
+void ContentActivator::TrySetActive(bool isActive) {
+  const LocationsGeneratorModule* generator = MapGenerator(GetWorld());
+  if (!isActive || IsActivationInProgress()) {
+    SetActive(false);
+    return;
+  }
+  SetActive(generator == nullptr || !generator->NeedWatchLocation(LocationItemHashName(_locationId)));
+}
+
+void ContentActivator::SetActive(bool isActive) {
+  _isContentActive = isActive;
+  if (engine::GameObject* content = _content.Get()) content->SetActive(isActive);
+  // An island whose content is hidden cannot be tapped.
+  if (engine::Collider* collider = _collider.Get()) collider->SetEnabled(isActive);
+}
+
+void ContentActivator::Update() {
+  if (!_isRandomLocation || _locationId.empty()) return;
+  const LocationsGeneratorModule* generator = MapGenerator(GetWorld());
+  Commands* cmd = MapCommands(GetWorld());
+  if (generator == nullptr || cmd == nullptr) return;
+  const bool active = generator->IsLocationActive(LocationItemHashName(_locationId));
+  if (active && !_isContentActive) {
+    TrySetActive(true);
+  } else if (!active && _isContentActive && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() != _locationId) {
+    SetActive(false);
+  }
+}
+
+void ContentActivator::Show() {
+  Commands* cmd = MapCommands(GetWorld());
+  if (cmd == nullptr) return;
+  MemberOf<LocationsGeneratorModuleCmd>(*cmd).SetWatched(LocationItemHashName(_locationId));
+  ui::ShowWindowByKey(GetWorld(), kNewLocationPopUp, "a new island's announcement");
+}
+
+// ---- GlobalMapTool ----
+
+GlobalMapTool* GlobalMapTool::Get(engine::World& world) { return world.Statics().Get<ToolSlot>().tool.Get(); }
+
+void GlobalMapTool::Awake() {
+  GetWorld().Statics().Get<ToolSlot>().tool = this;
+  while (GetTransform().ChildCount() > 0) GetWorld().DestroyImmediate(GetTransform().GetChild(0).GetGameObject());
+  Load();
+  _isLoaded = true;
+}
+
+AreaLocation* GlobalMapTool::Marker(const std::string& locationId) const {
+  const auto it = markers_.find(locationId);
+  return it != markers_.end() ? it->second.Get() : nullptr;
+}
+
+void GlobalMapTool::Load() {
+  engine::World& world = GetWorld();
+  const Definitions* defs = MapDefinitions(world);
+  if (defs == nullptr) return;
+  std::vector<const GlobalMapAreaLocation*> records(defs->GetAll<GlobalMapAreaLocation>().begin(),
+                                                    defs->GetAll<GlobalMapAreaLocation>().end());
+  std::sort(records.begin(), records.end(),
+            [](const GlobalMapAreaLocation* a, const GlobalMapAreaLocation* b) { return a->LocationId < b->LocationId; });
+  // A game without the map's screen hears of it once, from the scene loader's ask for it.
+  const ui::WindowType map = ui::WindowTypes::Of(world).Find(kMapWindow);
+  if (map.IsWindow() && !ui::UiWindowsManager::Instance(world).IsActive(map)) {
+    ui::ShowWindowByKey(world, kMapWindow, "the global map");
+  }
+  std::map<std::string, const GlobalMapAreaLocation*> byId;
+  for (const GlobalMapAreaLocation* record : records) {
+    engine::Transform& root = IslandMapTool::GetOrCreateRoot(RegionRootName(record->Region), GetTransform());
+    if (AreaLocation* marker = GenerateAreaLocation(*record, root)) markers_[record->LocationId] = marker;
+    byId[record->LocationId] = record;
+  }
+  const LocationsGeneratorModule* generator = MapGenerator(world);
+  if (generator == nullptr) return;
+  for (const std::string& id : generator->GetAllDelayedLocations()) {
+    const auto it = byId.find(id);
+    if (it == byId.end()) continue;
+    GenerateRaidToken(*it->second, IslandMapTool::GetOrCreateRoot(RegionRootName(it->second->Region), GetTransform()));
+  }
+}
+
+AreaLocation* GlobalMapTool::GenerateAreaLocation(const GlobalMapAreaLocation& record, engine::Transform& parent) {
+  engine::World& world = parent.GetGameObject().GetWorld();
+  engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(record.PrefabName);
+  if (original == nullptr) {
+    world.Log().LogError("the global map has no marker template \"" + record.PrefabName + "\" for the location \"" +
+                         record.LocationId + "\"");
+    return nullptr;
+  }
+  const engine::Vector3 at{record.Position.X, record.Position.Y, record.Position.Z};
+  engine::GameObject& made = world.Instantiate(*original, &parent, false);
+  made.GetTransform().SetPosition(at);
+  made.SetName(record.LocationId + "_" + record.PrefabName);
+  AreaLocation* marker = made.GetComponentInChildren<AreaLocation>();
+  if (marker == nullptr) return nullptr;
+  marker->Setup(record.LocationId, record.Region);
+  return marker->IsRemoved() ? nullptr : marker;
+}
+
+std::optional<engine::Vector3> GlobalMapTool::ParseRaidPosition(const std::string& raw) {
+  simdjson::dom::parser parser;
+  simdjson::dom::element element;
+  if (parser.parse(raw).get(element) || !element.is_object()) return std::nullopt;
+  engine::Vector3 v;
+  for (const auto& [key, slot] : {std::pair{"X", &v.x}, std::pair{"Y", &v.y}, std::pair{"Z", &v.z}}) {
+    double value = 0;
+    if (element[key].get(value)) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
+    *slot = static_cast<float>(value);
+  }
+  return v;
+}
+
+engine::GameObject* GlobalMapTool::GenerateRaidToken(const GlobalMapAreaLocation& record, engine::Transform& parent) {
+  engine::World& world = parent.GetGameObject().GetWorld();
+  const bool blank = std::all_of(record.RaidTokenPrefabName.begin(), record.RaidTokenPrefabName.end(),
+                                 [](unsigned char c) { return std::isspace(c) != 0; });
+  if (blank) {
+    world.Log().LogError("the global map skips the raid token of \"" + record.LocationId + "\": it names no template");
+    return nullptr;
+  }
+  const std::optional<engine::Vector3> at = ParseRaidPosition(record.StartRaidPositionRaw);
+  if (!at) {
+    world.Log().LogError("the global map skips the raid token of \"" + record.LocationId +
+                         "\": its start position is no JSON object of X, Y and Z");
+    return nullptr;
+  }
+  engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(record.RaidTokenPrefabName);
+  if (original == nullptr) {
+    world.Log().LogError("the global map has no raid token template \"" + record.RaidTokenPrefabName +
+                         "\" for the location \"" + record.LocationId + "\"");
+    return nullptr;
+  }
+  engine::GameObject& made = world.Instantiate(*original, &parent, false);
+  made.GetTransform().SetPosition(*at);
+  made.SetName(record.LocationId + "_" + record.RaidTokenPrefabName);
+  return &made;
+}
+
+// ---- LocationShowController ----
+
+void LocationShowController::OnEnable() {
+  if (InGameEventManager* events = MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&LocationShowController::OnLocationSpawn>(this));
+    subscribed_ = true;
+  }
+  _locationsToShow.clear();
+  if (const LocationsGeneratorModule* generator = MapGenerator(GetWorld())) {
+    for (const Location* location : generator->GetLocationsToWatch()) {
+      if (generator->IsLocationActive(LocationItemHashName(location->Id))) _locationsToShow.push_back(location->Id);
+    }
+  }
+}
+
+void LocationShowController::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&LocationShowController::OnLocationSpawn>(this));
+  }
+}
+
+void LocationShowController::OnLocationSpawn(const LocationSpawnEvent& e) {
+  const LocationsGeneratorModule* generator = MapGenerator(GetWorld());
+  if (generator == nullptr || !generator->NeedWatchLocation(LocationItemHashName(e.LocationId))) return;
+  if (std::find(_locationsToShow.begin(), _locationsToShow.end(), e.LocationId) == _locationsToShow.end()) {
+    _locationsToShow.push_back(e.LocationId);
+  }
+}
+
+void LocationShowController::Update() {
+  if (_locationsToShow.empty()) return;
+  engine::World& world = GetWorld();
+  const ui::WindowType map = ui::WindowTypes::Of(world).Find(kMapWindow);
+  if (!map.IsWindow() || !ui::UiWindowsManager::Instance(world).IsLastActiveSibling(map)) return;
+  const TravelManager* manager = TravelManager::Instance(world);
+  if (manager == nullptr) return;
+  const std::string id = _locationsToShow.front();
+  _locationsToShow.erase(_locationsToShow.begin());
+  for (AreaLocation* island : TravelManager::AllIslands(world)) {
+    if (island->nameKey != id) continue;
+    if (ContentActivator* activator = island->GetContentActivator()) activator->Show();
+    break;
+  }
+}
+
+// ---- the scene ----
+
+void BuildGlobalMapScene(engine::World& world) {
+  if (world.Layers().LayerToName(kSeaLayer).empty()) world.Layers().Define(kSeaLayer, "Water");
+  engine::GameObject& camera = world.CreateObject("GlobalMapCamera");
+  camera.SetTag("MainCamera");
+  camera.GetTransform().SetPosition({0.0f, 70.0f, -45.0f});
+  camera.GetTransform().LookAt({0.0f, 0.0f, 5.0f});
+  camera.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
+  engine::PhysicsRaycaster& taps = camera.AddComponent<engine::PhysicsRaycaster>();
+  taps.EventMask = engine::LayerMask{~engine::LayerMask::Of(kSeaLayer).Value};
+
+  engine::GameObject& sea = world.CreateObject("Sea");
+  sea.SetLayer(kSeaLayer);
+  sea.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+  sea.AddComponent<engine::BoxCollider>().SetSize({2 * kSeaHalfSize, 1.0f, 2 * kSeaHalfSize});
+  sea.AddComponent<SeaNavMesh>();
+
+  engine::Resources& resources = world.App().Resources();
+  // A world without the map's content (a test of scene changes alone) has no raft to show.
+  if (resources.Contains(kRaftTemplate)) {
+    if (engine::GameObject* raft = resources.Load<engine::GameObject>(kRaftTemplate)) world.Instantiate(*raft);
+  }
+  world.CreateObject("GlobalMapTool").AddComponent<GlobalMapTool>();
+  engine::GameObject& travel = world.CreateObject("TravelManager");
+  travel.AddComponent<TravelManager>();
+  travel.AddComponent<LocationShowController>();
+}
+
+void InstallGlobalMapContent(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddTemplate(kMarkerTemplate, &BuildMarker);
+  resources.AddTemplate(kRaidTokenTemplate, &BuildRaidToken);
+  resources.AddTemplate(kRaftTemplate, &BuildRaft);
+  resources.AddTemplate(kSelectorTemplate, &BuildSelector);
+  resources.AddTemplate(kGlowTemplate, &BuildGlow);
+}
+
+}  // namespace cairn::global_map

@@ -1,0 +1,351 @@
+// The global map as the shipped game brings a player there: the game's content as cairn installs
+// it, the real start-up chain to home, and the scene loader's road onto "GlobalMap2". The map
+// holds a marker of every island under its region's root and its own screen; a tap through the
+// real input selects an island; a raft trip started through the travel commands moves the raft
+// along its route with the time left, goes on from where it is after a speed-up and lands it at
+// the destination, whose island then loads, populated. A player who stands on home's edge zone
+// reaches the map that way. Both cores agree after every command.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ai/senses/nav_mesh_utils.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
+#include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/world/global_map/global_map_content.h"
+#include "client/world/global_map/global_map_travel.h"
+#include "client/world/leave/location_leave.h"
+#include "engine/scene/engine_object.h"
+#include "client/world/population/island_scenes.h"
+#include "client/world/population/island_map_tool.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scene_picture.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
+#include "tests/support/logic_core/core_kit.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+using global_map::AreaLocation;
+using global_map::RaftMover;
+using global_map::TravelManager;
+using Travel = GlobalMapTravelModule::CanTravelCheckResult;
+
+class LocationLeaveBootTest : public engine::test::EngineTest {};
+
+class GlobalMapBootTest : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    logicClock->Now = 1'750'000'000'000;
+    game.timer = logicClock;
+    ASSERT_TRUE(game.BootToHome());
+    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr &&
+                 tool->IsLoaded() && RaftMover::Instance(world) != nullptr;
+        },
+        std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    StepFrames(2);
+    // The islands that came up are announced one a frame; their pop-up is not built yet, so each
+    // announcement's ask for it is logged, naming it, and nothing else is.
+    for (const std::string& error : TakeErrors()) {
+      EXPECT_NE(error.find("a new island's announcement asked for the window \"NewLocationPopUp\""), std::string::npos)
+          << error;
+    }
+  }
+
+  GlobalMapTravelModuleCmd& TravelCmd() { return MemberOf<GlobalMapTravelModuleCmd>(*game.cmd); }
+  TravelManager& Manager() { return *TravelManager::Instance(world); }
+  RaftMover& Raft() { return *RaftMover::Instance(world); }
+
+  engine::Vector2 ScreenPointOf(const AreaLocation& marker) {
+    const Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(marker.GetTransform().Position());
+    return {p.x, p.y};
+  }
+
+  // An island of the world the player may sail to now, with a route-derived time.
+  std::string SailableIsland() {
+    for (const char* id : {"lagoon_isle", "reef_isle", "cannibal_isle", "driftwood_isle"}) {
+      if (TravelCmd()->GetOverridenTravelTime(id) != 0) continue;
+      const uint32_t time = Raft().GetTravelTime(id);
+      if (TravelCmd()->CanTravelCheck(id, time, TravelType::Walk) == Travel::CanTravel) return id;
+    }
+    return {};
+  }
+
+  // Frames of stepMs of logic time each, until ms have passed or done holds.
+  bool Sail(int64_t ms, int64_t stepMs, const std::function<bool()>& done = {}) {
+    for (int64_t passed = 0; passed < ms; passed += stepMs) {
+      if (done && done()) return true;
+      logicClock->Now += stepMs;
+      StepFrames(1);
+    }
+    return !done || done();
+  }
+
+  std::shared_ptr<testsupport::ManualTimer> logicClock = std::make_shared<testsupport::ManualTimer>();
+  testsupport::ShippedGame game{engine};
+};
+
+TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnScreen) {
+  // The scene loader's ask for the map's screen is answered: no error, and the window is up.
+  EXPECT_TRUE(TakeErrors().empty());
+  const ui::WindowType screen = ui::WindowTypes::Of(world).Find("GlobalMapUI");
+  ASSERT_TRUE(screen.IsWindow());
+  EXPECT_TRUE(ui::UiWindowsManager::Instance(world).IsActive(screen));
+
+  const struct {
+    const char* id;
+    const char* region;
+  } islands[] = {{"cannibal_isle", "FirstRegion"},
+                 {"driftwood_isle", "FirstRegion"},
+                 {"home_location", "FirstRegion"},
+                 {"lagoon_isle", "FirstRegion"},
+                 {"reef_isle", "SecondRegion"}};
+  const std::vector<AreaLocation*>& all = TravelManager::AllIslands(world);
+  ASSERT_EQ(all.size(), std::size(islands));
+  for (size_t i = 0; i < all.size(); ++i) {
+    // Made in location-id order, each under the root named after its region.
+    EXPECT_EQ(all[i]->nameKey, islands[i].id);
+    EXPECT_EQ(all[i]->GetTransform().Parent()->GetGameObject().Name(), islands[i].region) << islands[i].id;
+    EXPECT_EQ(all[i]->GetGameObject().Name(), std::string(islands[i].id) + "_" + global_map::kMarkerTemplate);
+    EXPECT_EQ(global_map::GlobalMapTool::Get(world)->Marker(islands[i].id), all[i]);
+    // Home is no generated island: always open.
+    if (std::string(islands[i].id) == "home_location") {
+      EXPECT_FALSE(all[i]->IsRandomLocation());
+      EXPECT_TRUE(all[i]->IsActive());
+    }
+  }
+  // Resting at home, the raft lies at home's landing point on the sea.
+  const Vector3 home = Manager().GetIslandSamplePositionByName("home_location");
+  EXPECT_LT((Raft().GetTransform().Position() - home).Magnitude(), 0.01f);
+  EXPECT_EQ(Raft().RemainText(), "");
+}
+
+TEST_F(GlobalMapBootTest, ATapOnAMarkerSelectsItsIslandAndTheMapMovingUnderTheFingerIsADrag) {
+  AreaLocation& driftwood = Manager().GetIslandByName("driftwood_isle");
+  ASSERT_TRUE(driftwood.IsActive()) << "the driftwood isle's marker takes taps only while shown";
+  engine::test::Tap(world, engine.driver, ScreenPointOf(driftwood));
+  EXPECT_EQ(AreaLocation::Selected(world), &driftwood);
+  ASSERT_NE(driftwood.SelectorRing(), nullptr);
+  EXPECT_TRUE(driftwood.SelectorRing()->ActiveSelf());
+
+  // A second island's tap moves the ring.
+  AreaLocation& home = Manager().GetIslandByName("home_location");
+  engine::test::Tap(world, engine.driver, ScreenPointOf(home));
+  EXPECT_EQ(AreaLocation::Selected(world), &home);
+  EXPECT_FALSE(driftwood.SelectorRing()->ActiveSelf());
+
+  // The map slides by more than half the marker's size between press and release: no tap.
+  engine::PointerEventData pointer;
+  engine::Transform& camera = engine::Camera::Main(world)->GetTransform();
+  driftwood.OnPointerDown(pointer);
+  const Vector3 was = camera.Position();
+  camera.SetPosition(was + Vector3{6.0f, 0.0f, 0.0f});
+  driftwood.OnPointerUp(pointer);
+  driftwood.OnPointerClick(pointer);
+  EXPECT_EQ(AreaLocation::Selected(world), &home);
+  camera.SetPosition(was);
+}
+
+TEST_F(GlobalMapBootTest, TheRaftSailsWithTheTimeLeftGoesOnAfterASpeedUpAndTheIslandLoadsPopulated) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty()) << "no island of the world is open to a raft from home";
+  const int before = game.commands;
+  ASSERT_TRUE(Manager().StartNewTrip(island, TravelType::Walk));
+  EXPECT_EQ(game.commands, before + 1);
+  const std::vector<Vector3> route = RaftMover::CalcPath(world, "home_location", island).Corners();
+  ASSERT_GE(route.size(), 2u);
+  const auto expectedAt = [&](float fraction) {
+    Vector3 dir;
+    return NavMeshUtils::PathLerp(route, route.size(), fraction, dir);
+  };
+  const auto fractionNow = [&] {
+    return 1.0f - static_cast<float>(TravelCmd()->GetTimeLeftMs().Value) /
+                      static_cast<float>(TravelCmd()->GetTotalTimeOfTravelMs());
+  };
+  const int64_t total = TravelCmd()->GetTotalTimeOfTravelMs();
+  ASSERT_GT(total, 20'000);
+
+  // A quarter of the way in time is a quarter of the way along the route.
+  StepFrames(1);
+  Sail(total / 4, 1000);
+  const float quarter = fractionNow();
+  EXPECT_NEAR(quarter, 0.25f, 0.01f);
+  EXPECT_LT((Raft().GetTransform().Position() - expectedAt(quarter)).Magnitude(), 0.3f) << quarter;
+  EXPECT_NE(Raft().RemainText(), "");
+
+  // Sped up by the energy run: the raft does not jump, and lands when the shorter trip ends.
+  const Vector3 beforeRun = Raft().GetTransform().Position();
+  ASSERT_TRUE(TravelCmd()->CanSetFastTravel());
+  TravelCmd().ContinueTravelWithRun();
+  ASSERT_LT(TravelCmd()->GetTotalTimeOfTravelMs(), total);
+  StepFrames(1);
+  EXPECT_LT((Raft().GetTransform().Position() - beforeRun).Magnitude(), 0.3f);
+  ASSERT_TRUE(Sail(total, 1000, [&] { return !TravelCmd()->GetIsTravel() && TravelCmd()->GetFromTravel() == island; }));
+  StepFrames(2);
+  const Vector3 landing = Manager().GetIslandSamplePositionByName(island);
+  EXPECT_LT((Raft().GetTransform().Position() - landing).Magnitude(), 0.01f);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-45, -45, 90, 90}, 10.0f)
+      .Everything()
+      .Path(route, engine::Color{1.0f, 0.8f, 0.2f, 1.0f}, 3.0f)
+      .Disc(Raft().GetTransform().Position(), 1.2f, engine::Color{0.6f, 0.35f, 0.1f, 1.0f})
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_raft_trip.png");
+
+  SceneLoader::LoadSceneByLocationId(world, island, false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        IslandMapTool* tool = IslandMapTool::Get(world);
+        return tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  EXPECT_FALSE(IslandMapTool::Get(world)->Root().Children().empty());
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAndCentresOnTheRaft) {
+  ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  ASSERT_NE(screen, nullptr);
+  auto* title = screen->GetGameObject().GetComponentInChildren<ui::DestinationTitleUI>();
+  auto* energy = screen->GetGameObject().GetComponentInChildren<ui::EnergyUI>();
+  auto* health = screen->GetGameObject().GetComponentInChildren<ui::HealthSatietyUI>();
+  auto* aim = screen->GetGameObject().GetComponentInChildren<ui::AimOnPlayerUI>();
+  ASSERT_TRUE(title && energy && health && aim);
+  EXPECT_EQ(title->_destinationTitle->GetText(), "You are at");
+  EXPECT_EQ(title->_destinationName->GetText(), "Home");
+
+  auto& stats = MemberOf<PlayerStatModuleCmd>(*game.cmd);
+  const auto whole = [](float v) { return std::to_string(static_cast<long long>(v)); };
+  EXPECT_EQ(health->_healthValueText->GetText(),
+            whole(stats->GetStatValue(Stats::Health)) + "/" + whole(stats->GetStatValue(Stats::MaxHealth)));
+  auto& energyCmd = MemberOf<EnergyModuleCmd>(*game.cmd);
+  EXPECT_EQ(energy->_counter->GetText(),
+            std::to_string(energyCmd->GetCurrentEnergy()) + "/" + std::to_string(energyCmd->GetMaxEnergy()));
+  EXPECT_EQ(energy->_timeLeft->GetGameObject().ActiveSelf(), energyCmd->GetCurrentEnergy() != energyCmd->GetMaxEnergy());
+
+  // Under way, the title follows the trip at once.
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  ASSERT_TRUE(Manager().StartNewTrip(island, TravelType::Walk));
+  StepFrames(1);
+  EXPECT_EQ(title->_destinationTitle->GetText(), "Sailing to");
+  EXPECT_NE(title->_destinationName->GetText().find("Isle"), std::string::npos) << title->_destinationName->GetText();
+
+  // The raft's button brings the camera's view over the raft, through the real input.
+  engine::Transform& camera = engine::Camera::Main(world)->GetTransform();
+  camera.SetPosition(camera.Position() + Vector3{-20.0f, 0.0f, 15.0f});
+  StepFrames(1);
+  engine::test::Tap(world, engine.driver, aim->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect().Center());
+  const Vector3 eye = camera.Position();
+  const Vector3 forward = camera.Forward();
+  const Vector3 ground = eye + forward * (-eye.y / forward.y);
+  const Vector3 raft = Raft().GetTransform().Position();
+  EXPECT_NEAR(ground.x, raft.x, 0.05f);
+  EXPECT_NEAR(ground.z, raft.z, 0.05f);
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_screen.png");
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheIsland) {
+  AreaLocation& reef = Manager().GetIslandByName("reef_isle");
+  reef.GetSwimToTrans().SetPosition({400.0f, 0.0f, 400.0f});
+  EXPECT_EQ(Raft().GetTravelTime("reef_isle"), global_map::kNoRouteTravelTime);
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("\"reef_isle\""), std::string::npos) << errors[0];
+  // No trip without end starts: the logic is not asked, the player stays at home.
+  const int before = game.commands;
+  EXPECT_FALSE(Manager().StartNewTrip("reef_isle", TravelType::Walk));
+  EXPECT_EQ(game.commands, before);
+  EXPECT_FALSE(TravelCmd()->GetIsTravel());
+  TakeErrors();
+  // No energy pays for a trip without end either.
+  EXPECT_EQ(TravelCmd()->CanTravelCheck("reef_isle", global_map::kNoRouteTravelTime, TravelType::Run),
+            Travel::NotEnoughEnergy);
+}
+
+// At home the player walks onto an edge zone laid down at the island's edge: the check, once a second while no zone
+// lies below, finds it; the scene changes in the first frame after more than a second over it,
+// and the global map comes up with its markers.
+TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTheGlobalMap) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  engine::GameObject* player = game.Player();
+  ASSERT_NE(player, nullptr);
+  LocationLeave* leave = player->GetComponent<LocationLeave>();
+  ASSERT_NE(leave, nullptr);
+  StepFrames(70);  // a check or two on the island's open ground
+  EXPECT_FALSE(leave->IsOverZone());
+  const Vector3 inland = player->GetTransform().Position();
+  EXPECT_EQ(leave->GetLastPositionOutsideZoneLeave(), inland);
+
+  // The islands get their edge zone with the map's trip button; the test lays home's down.
+  BuildZoneLeave(world, kIslandGroundHalfSize);
+  engine::GameObject* zone = world.Find("ZoneLeave");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(zone->Layer(), kZoneLeaveLayer);
+  player->GetTransform().SetPosition(zone->GetTransform().Position());
+  int frames = 0;
+  while (!leave->IsOverZone() && frames < 70) {
+    StepFrames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(leave->IsOverZone()) << "the once-a-second check never found the zone";
+  // Over it from the first frame the ray hit: no change while a second or less has passed. The
+  // change may take the player's component with the home scene, so it is read only while it lives.
+  const engine::Ref<LocationLeave> alive(leave);
+  Vector3 lastOutside = leave->GetLastPositionOutsideZoneLeave();
+  while (alive.Get() != nullptr && alive->TimeOverZone() <= 1.0f) {
+    EXPECT_NE(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene) << alive->TimeOverZone();
+    EXPECT_EQ(SceneNames::Of(world).CurrentSceneName(), SceneNames::HomeScene);
+    lastOutside = alive->GetLastPositionOutsideZoneLeave();
+    StepFrames(1);
+  }
+  EXPECT_EQ(SceneLoader::SceneToLoad(world), SceneNames::GlobalMapScene);
+  // The corpse of a player who died here would lie where they last stood outside the zone.
+  if (alive.Get() != nullptr) lastOutside = alive->GetLastPositionOutsideZoneLeave();
+  EXPECT_EQ(lastOutside, inland);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr && tool->IsLoaded();
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  EXPECT_EQ(TravelManager::AllIslands(world).size(), 5u);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+}  // namespace
+}  // namespace cairn

@@ -1,0 +1,221 @@
+// The lagoon's quest trader as the shipped game brings a player to it: the game's content as
+// cairn installs it, the real start-up chain to home, the walk there through the travel
+// commands and the scene loader's road onto the island. The trader stands on the trader spot
+// nearest the player and calls; the player, through the real interaction controller, takes its
+// quest, kills the eel, and is led back by the way line to hand it in. Both cores agree after
+// every command; build/<preset>/scene_pictures/lagoon_trader_walk.png shows the lagoon from above
+// with the player's way from the trader to the eel and back. The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
+// hidden, and the beach trader's use refreshes its trader and asks for its window by key.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "client/ai/body/bot_controller.h"
+#include "client/character/character_interaction_controller.h"
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/way_notifier.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/events/player_controller_events.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
+#include "client/world/mobs/island_mob.h"
+#include "client/world/objects/bubble_npc.h"
+#include "client/world/objects/trader_npcs.h"
+#include "client/world/population/island_map_tool.h"
+#include "engine/animation/animator.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/scene_picture.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
+#include "logic/commands/members/quest_module_cmd.h"
+#include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/survival/damage_calculator.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+using Travel = GlobalMapTravelModule::CanTravelCheckResult;
+using TraderState = QuestTraderModule::CheckQuestTraderResult;
+
+constexpr const char* kIsland = "lagoon_isle";
+constexpr const char* kQuest = "trader_lagoon_pearl";
+
+class LagoonTraderBootTest : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.BootToHome());
+    Commands& cmd = *game.cmd;
+    const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
+    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
+                 MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
+        },
+        std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    // The map announces new islands by a pop-up that a later part of the game builds.
+    EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
+    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
+    ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
+    ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
+    travel.EndTravel();
+    SceneLoader::LoadSceneByLocationId(world, kIsland, false);
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          IslandMapTool* tool = IslandMapTool::Get(world);
+          return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
+        },
+        std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    StepFrames(2);
+    interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
+  }
+
+  TraderState State() { return MemberOf<QuestTraderModuleCmd>(*game.cmd)->GetQuestTraderState(); }
+  QuestTraderNpc* Trader() {
+    const std::vector<QuestTraderNpc*> traders = world.FindObjectsOfType<QuestTraderNpc>();
+    return traders.size() == 1 ? traders.front() : nullptr;
+  }
+  // One use of the trader through the player's interaction controller, from beside it.
+  bool UseTrader(QuestTraderNpc& trader) {
+    game.Player()->GetTransform().SetPosition(trader.GetTransform().Position() + Vector3(1.0f, 0.0f, 0.0f));
+    StepFrames(2);
+    AimingTarget* target = trader.GetComponent<AimingTarget>();
+    if (target == nullptr || !target->Enabled()) return false;
+    GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
+    if (!RunUntil([&] { return interaction->IsUse(); }, 30)) return false;
+    return RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600);
+  }
+
+  testsupport::ShippedGame game{engine};
+  CharacterInteractionController* interaction = nullptr;
+};
+
+TEST_F(LagoonTraderBootTest, TheTraderCallsGivesItsQuestAndLeadsThePlayerBackToHandItIn) {
+  ASSERT_NE(interaction, nullptr);
+  QuestTraderNpc* trader = Trader();
+  ASSERT_NE(trader, nullptr) << "the lagoon's trader stands on the island";
+  // On the spot nearest the player as it came ashore.
+  const Vector3 at = trader->GetTransform().Position();
+  float nearest = -1.0f;
+  const Vector3 player = game.Player()->GetTransform().Position();
+  for (const LocationMapPointDef* spot : MemberOf<QuestTraderModuleCmd>(*game.cmd)->GetAvailableTraderSpawnPoints()) {
+    const Vector3 p{spot->SpawnPosition.X, spot->SpawnPosition.Y, spot->SpawnPosition.Z};
+    const float d = Vector3::Distance(p, player);
+    if (nearest < 0.0f || d < nearest) nearest = d;
+  }
+  EXPECT_NEAR(Vector3::Distance(at, player), nearest, 0.01f);
+
+  // A quest to take: it calls, the player can aim at it, no way line.
+  ASSERT_EQ(State(), TraderState::CanTakeQuest);
+  EXPECT_TRUE(trader->GetComponent<engine::Animator>()->GetBool(kQuestTraderCallParam));
+  EXPECT_TRUE(trader->GetComponent<AimingTarget>()->Enabled());
+  ASSERT_NE(trader->WayNotifier(), nullptr);
+  EXPECT_FALSE(trader->WayNotifier()->IsDrawing());
+
+  // The take: the quest is the player's, the trader's place is kept, it says the quest's remark.
+  ASSERT_TRUE(UseTrader(*trader));
+  ASSERT_EQ(State(), TraderState::QuestTaken);
+  EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->IsQuestActive(kQuest));
+  const auto& kept = MemberOf<QuestTraderModuleCmd>(*game.cmd)->GetTraderPosition();
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_NEAR(kept->X, trader->GetTransform().Position().x, 1e-4f);
+  EXPECT_EQ(trader->Remarks()->Pools(), (std::vector<std::string>{std::string(kQuest) + "_trader_phrase_pool"}));
+  EXPECT_FALSE(trader->GetComponent<engine::Animator>()->GetBool(kQuestTraderCallParam));
+  EXPECT_TRUE(trader->GetComponent<AimingTarget>()->Enabled());
+  EXPECT_FALSE(trader->WayNotifier()->IsDrawing());
+
+  // The eel killed: the quest is done, the way line leads back to the trader.
+  IslandMob* eel = nullptr;
+  for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
+    if (mob->GetConfigId() == "eel") eel = mob;
+  }
+  ASSERT_NE(eel, nullptr);
+  const Vector3 eelAt = eel->Position();
+  BotController* body = eel->GetComponent<BotController>();
+  ASSERT_NE(body, nullptr);
+  cairn::Damage blow;
+  blow.PhysicalDamage = body->MaxHealth() * 10.0f;
+  body->Damage(blow, &game.Player()->GetTransform());
+  StepFrames(2);
+  ASSERT_EQ(State(), TraderState::CanPassQuest);
+  EXPECT_TRUE(trader->WayNotifier()->IsDrawing());
+  EXPECT_TRUE(trader->GetComponent<AimingTarget>()->Enabled());
+
+  // From the trader to the eel and back, as the way line leads.
+  const std::vector<Vector3> walk{at, eelAt, trader->GetTransform().Position()};
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{-15, -15, 30, 30}, 16.0f)
+      .Everything()
+      .Path(walk, engine::Color{1.0f, 0.8f, 0.2f, 1.0f})
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "lagoon_trader_walk.png");
+
+  // The hand-in: the talk counted, its reward waits in the quest window.
+  const std::string talk = MemberOf<QuestTraderModuleCmd>(*game.cmd)->GetTalkToQuestTraderQuestId();
+  ASSERT_FALSE(MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestState(QuestParameterType::IsCompleted, talk));
+  ASSERT_TRUE(UseTrader(*trader));
+  EXPECT_TRUE(MemberOf<QuestModuleCmd>(*game.cmd)->GetQuestState(QuestParameterType::IsCompleted, talk));
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_GT(game.commands, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
+}
+
+TEST_F(LagoonTraderBootTest, TheFisherStandsOnItsSpotAndATalkQueuesItsRemark) {
+  ASSERT_NE(interaction, nullptr);
+  const std::vector<BubbleNpc*> fishers = world.FindObjectsOfType<BubbleNpc>();
+  ASSERT_EQ(fishers.size(), 1u) << "the lagoon's talking fisher is placed by the island";
+  BubbleNpc& fisher = *fishers.front();
+  EXPECT_EQ(fisher.GetUsableID(), "lagoon_fisher");
+  EXPECT_NEAR(Vector3::Distance(fisher.Position(), Vector3(-5.0f, 0.0f, -3.0f)), 0.0f, 0.5f);
+  game.Player()->GetTransform().SetPosition(fisher.Position() + Vector3(1.0f, 0.0f, 0.0f));
+  StepFrames(2);
+  GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(fisher.GetComponent<AimingTarget>()));
+  ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
+  EXPECT_EQ(fisher.Remarks()->Pools(), (std::vector<std::string>{"lagoon_fisher_phrase_pool"}));
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
+}
+
+class HomeTradersBootTest : public engine::test::EngineTest {
+ protected:
+  testsupport::ShippedGame game{engine};
+};
+
+TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTraderAsksForItsWindow) {
+  ASSERT_TRUE(game.BootToHome());
+  StepFrames(2);
+  const std::vector<RevivalTraderInteraction*> revival = world.FindObjectsOfType<RevivalTraderInteraction>(true);
+  ASSERT_EQ(revival.size(), 1u) << "the home has its revival trader";
+  EXPECT_FALSE(revival.front()->GetGameObject().ActiveSelf());
+  const std::vector<ResourcesTraderNpc*> beach = world.FindObjectsOfType<ResourcesTraderNpc>();
+  ASSERT_EQ(beach.size(), 1u);
+  EXPECT_EQ(beach.front()->GetUsableID(), kBeachTraderType);
+  AimingTarget* target = beach.front()->GetComponent<AimingTarget>();
+  ASSERT_NE(target, nullptr);
+  game.Player()->GetTransform().SetPosition(beach.front()->GetTransform().Position() + Vector3(1.0f, 0.0f, 0.0f));
+  StepFrames(2);
+  CharacterInteractionController* interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
+  ASSERT_NE(interaction, nullptr);
+  TakeErrors();
+  GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
+  ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[0].find("\"ResourcesTraderUI\""), std::string::npos) << errors[0];
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+}  // namespace
+}  // namespace cairn
