@@ -9,11 +9,13 @@
 #include <string>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/character/components/way_notifier.h"
 #include "client/core/game_core.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/world/global_map/global_map_content.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "logic/commands/commands_member.h"
@@ -32,6 +34,8 @@ class TripLandingTest : public testsupport::UiTest {
     app.Resources().AddText("ResourcesMap", "{}");
     RegisterHeadlessPlayerBody(world);
     RegisterClientScenes(world);
+    global_map::InstallGlobalMapContent(world);  // the map scene lays its island markers
+    InstallWayNotifierTemplates(world);          // and the raft its way line
     ui::GameItemExtentions::AddPlaceholderIcons(world, *game.Root().GetDefinitions());
     world.LoadScene(SceneNames::StartScene);
     Step();
