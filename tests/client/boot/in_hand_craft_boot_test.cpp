@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "client/core/game_core.h"
 #include "client/ui/craft/craft_element_layout.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/in_hand_recipe_view.h"
@@ -25,6 +26,7 @@
 #include "client/ui/window_by_key.h"
 #include "client/world/building/build_unit.h"
 #include "client/ui/windows/toggle_group_inventory_craft.h"
+#include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -191,12 +193,14 @@ TEST_F(InHandCraftBootTest, TheHomeBoxUpgradesThroughItsPopUp) {
   EXPECT_EQ(popUp->_canNotUpgradeBtnText->GetText(), "Upgrade");
   EXPECT_EQ(popUp->_canNotUpgradeReasonText->GetText(), "Fully upgraded");
 
-  // The parent a grade asks for: the first build item of at least that level, by level.
+  // The parent a grade asks for: the first build item of at least that level, by level (the
+  // sturdy workbench stands only on a second-level floor); none when no item is that high.
+  const auto* workbench2 = GameCore::Instance(world)->GetDefinitions()->Get<BuildableObject>(std::string_view("workbench_2"));
+  ASSERT_NE(workbench2, nullptr);
+  const BuildItem* sturdy = popUp->GetNeededParent(*workbench2);
+  ASSERT_NE(sturdy, nullptr);
+  EXPECT_EQ(sturdy->Id, "building_tier3_base");
   BoxDef wanting;
-  wanting.ParentContainerLvl = 2;
-  const BuildItem* parent = popUp->GetNeededParent(wanting);
-  ASSERT_NE(parent, nullptr);
-  EXPECT_EQ(parent->Id, "building_tier3_base");
   wanting.ParentContainerLvl = 3;
   EXPECT_EQ(popUp->GetNeededParent(wanting), nullptr);
   EXPECT_EQ(game.disagreements, 0);

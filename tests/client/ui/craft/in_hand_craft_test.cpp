@@ -34,12 +34,14 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/in_hand_craft_module_cmd.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/recipes_module_cmd.h"
 #include "logic/commands/members/resources_spend_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/in_hand_craft_module.h"
+#include "logic/commerce/items_trade_module.h"
 #include "logic/crafting/recipes_module.h"
 #include "logic/items/mail_item_request.h"
 #include "logic/items/mail_storage_module.h"
@@ -344,6 +346,24 @@ TEST_F(InHandCraftTest, WhereToFindNamesEachSourceAndRedirectsOnlyWhileTheCraftW
   sources.Show({{"rope", 1}}, [](const std::string&) { return 0; });
   sources.Elements().at(0)->OnClickInHandRecipe();
   EXPECT_TRUE(Windows().IsActive<RequiresSourcesView>()) << "the craft window is not shown: nothing happens";
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(InHandCraftTest, ATradesLinesCountWhatWasHandedInAgainstWhatItNeeds) {
+  const int32_t trade = MemberOf<ItemsTradeModuleCmd>(Cmd()).RegisterTrade("forge_repair");
+  const TradeNeeds* needs = MemberOf<ItemsTradeModuleCmd>(Cmd())->GetInfo(trade);
+  ASSERT_NE(needs, nullptr);
+  ASSERT_GT(needs->Count(), 0);
+  RequiresSourcesView& sources = UiWindowsManager::Instance(world).GetOrCreate<RequiresSourcesView>();
+  sources.ShowForTrade(trade);
+  StepFrames(12);
+  std::size_t i = 0;
+  for (const auto& [item, need] : *needs) {
+    const RequirementItem& line = *sources.Elements().at(i++)->_element;
+    EXPECT_EQ(line.Model().Item->Id, GameCore::Instance(world)->GetDefinitions()->Get<GameItemDef>(item.Value)->Id);
+    EXPECT_EQ(line.Model().NeededCount, need.Needed);
+    EXPECT_EQ(line.Model().OwnedCount, need.Added) << "the trade's own count, not the inventory's";
+  }
   EXPECT_TRUE(game.CoresAgree());
 }
 
