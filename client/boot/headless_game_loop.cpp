@@ -29,6 +29,7 @@
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
 #include "client/ui/quests/diary_templates.h"
+#include "client/ui/quests/received_resources_pop_up.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
@@ -459,6 +460,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallHud(world, &ui::AddHudWidgets);
   ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
   ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
+  ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(world.App());
