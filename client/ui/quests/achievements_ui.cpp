@@ -84,13 +84,13 @@ AchievementElement& BuildRow(engine::RectTransform& parent) {
   row._unCompletedStageImage = Sprite(parent.GetGameObject(), kStarOff);
   row._completedStageImageGlow = Sprite(parent.GetGameObject(), kStarGlowOn);
   row._unCompletedStageImageGlow = Sprite(parent.GetGameObject(), kStarGlowOff);
-  RectTransform& barRect = Anchored(rect, "Progress", {0, 0}, {300, 30}, {560, 22});
+  RectTransform& barRect = Anchored(rect, "Progress", {0, 0}, {20, 24}, {520, 22});
   FlatImage(barRect, {0.08f, 0.09f, 0.1f, 1});
   engine::Image& fill = FlatImage(Stretched(barRect, "Fill"), {0.35f, 0.8f, 0.35f, 1});
   fill.SetType(engine::Image::Type::Filled);
   fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
   row._progressImage = &fill;
-  RectTransform& counterRect = Anchored(rect, "StarsCounter", {0, 1}, {340, -150}, {60, 60});
+  RectTransform& counterRect = Anchored(rect, "StarsCounter", {0, 1}, {320, -120}, {56, 56});
   row._starsCounterImage = &FlatImage(counterRect, engine::Color::White());
   for (int i = 0; i <= kStarObjects; ++i) row._starsCountersImages.push_back(Sprite(parent.GetGameObject(), kStarsCounterPicture + std::to_string(i)));
 
@@ -134,25 +134,25 @@ void BuildWindow(engine::GameObject& root) {
   auto& window = root.AddComponent<AchievementsUI>();
   window._group = &BuildQuestTabBar(rect);
 
-  RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -200}, {1040, 110});
+  RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -196}, {1040, 90});
   FlatImage(header, {0.12f, 0.15f, 0.19f, 1});
-  RectTransform& starsCaption = Anchored(header, "StarsCaption", {0, 0.5f}, {110, 0}, {180, 60});
+  RectTransform& starsCaption = Anchored(header, "StarsCaption", {0, 0.5f}, {20, 0}, {180, 60});
   KeyCaption(starsCaption, "achievements_stars_key", 30, engine::TextAnchor::MiddleLeft);
-  RectTransform& starsRect = Anchored(header, "Stars", {0, 0.5f}, {260, 0}, {120, 60});
+  RectTransform& starsRect = Anchored(header, "Stars", {0, 0.5f}, {200, 0}, {120, 60});
   window._totalStarsCount = &Label(starsRect, "Label", 38, engine::TextAnchor::MiddleLeft);
-  RectTransform& toggleRect = Anchored(header, "FirstUncompleted", {1, 0.5f}, {-300, 0}, {560, 80});
+  RectTransform& toggleRect = Anchored(header, "FirstUncompleted", {1, 0.5f}, {-20, 0}, {560, 76});
   FlatImage(toggleRect, {0.2f, 0.26f, 0.33f, 1}, true);
   auto& toggle = toggleRect.GetGameObject().AddComponent<engine::Toggle>();
-  RectTransform& box = Anchored(toggleRect, "Box", {0, 0.5f}, {40, 0}, {50, 50});
+  RectTransform& box = Anchored(toggleRect, "Box", {0, 0.5f}, {16, 0}, {50, 50});
   FlatImage(box, {0.08f, 0.09f, 0.1f, 1});
   RectTransform& mark = Anchored(box, "Check", {0.5f, 0.5f}, {0, 0}, {34, 34});
   FlatImage(mark, {0.35f, 0.85f, 0.35f, 1});
   toggleRect.GetGameObject().AddComponent<ToggleEnableImage>()._enableOnOnGo = &mark.GetGameObject();
-  RectTransform& captionRect = Anchored(toggleRect, "Caption", {0, 0.5f}, {310, 0}, {460, 70});
+  RectTransform& captionRect = Anchored(toggleRect, "Caption", {0, 0.5f}, {80, 0}, {460, 70});
   window._firstUncompletedText = &Label(captionRect, "Label", 28, engine::TextAnchor::MiddleLeft);
   window._toggle = &toggle;
 
-  RectTransform& list = Anchored(rect, "List", {0.5f, 1}, {0, -270}, {1040, 1560});
+  RectTransform& list = Anchored(rect, "List", {0.5f, 1}, {0, -296}, {1040, 1560});
   list.SetPivot({0.5f, 1});
   FlatImage(list, {0.12f, 0.15f, 0.19f, 1}, true);
   list.GetGameObject().AddComponent<engine::RectMask2D>();
