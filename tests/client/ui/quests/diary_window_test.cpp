@@ -183,7 +183,7 @@ TEST_F(DiaryWindowTest, ARecordsQuestOpensItsChapterAndTheSpecialTrackLocksLiftO
   DiaryUI& window = Open();
   OpenSecondChapter(window);
   // The logs stacked while the track is open: the diary counts the quest done.
-  Store(ActionType::Get, "wood", 30);
+  Store(ActionType::Get, "wood", 300);
   ASSERT_TRUE(Diary().GetDiaryElement("diary_reef_wood")->Completed);
   Windows().Hide<DiaryUI>();
   SetSpecialTrack(false);
