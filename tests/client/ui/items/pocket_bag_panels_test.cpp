@@ -393,6 +393,30 @@ TEST_F(PocketBagPanelsTest, APictureOfThePanelsShowsCountsDurabilityACooldownAnd
   EXPECT_TRUE(cooldown.GetGameObject().ActiveSelf());
   EXPECT_EQ(cooldown.GetGameObject().GetComponentInChildren<engine::RichText>()->GetText(), "28")
       << "27.6 s left: whole seconds plus one";
+
+  // The panels fill the scroll view from its top, the bag's last row inside it, and the
+  // buttons of a selected stack below it, all within the panel.
+  PocketAndBagPanels& panels = Shown();
+  const engine::Rect panel = panels.GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Rect view = panels._scrollRect->ViewRect().WorldRect();
+  const engine::Rect label = panels.BagViews()[0]->labelText->GetComponent<engine::RectTransform>()->WorldRect();
+  const auto bagCells = panels.BagViews()[1]->inventoryElementsController->PooledCells();
+  ASSERT_FALSE(bagCells.empty());
+  const engine::Rect lastBagCell =
+      dynamic_cast<InventoryElement*>(bagCells.back())->GetComponent<engine::RectTransform>()->WorldRect();
+  EXPECT_NEAR(label.YMax(), view.YMax(), 30.0f) << "the pockets' label at the top of the scroll view";
+  EXPECT_GE(lastBagCell.YMin(), view.YMin()) << "the bag's last row inside the scroll view";
+  EXPECT_GE(view.YMin(), panel.YMin());
+  EXPECT_LE(view.YMax(), panel.YMax());
+  TapOn(*Cell(0, SlotOf("wood")).GetComponent<engine::RectTransform>());
+  Step();
+  for (const engine::Ref<engine::Button>& button : {panels._useButton, panels._separateButton, panels._deleteButton}) {
+    if (!button->GetGameObject().ActiveSelf()) continue;
+    const engine::Rect at = button->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_FALSE(at.Overlaps(view)) << button->GetGameObject().Name() << " is clear of the cells";
+    EXPECT_GE(at.YMin(), panel.YMin()) << button->GetGameObject().Name() << " is inside the panel";
+  }
+  EXPECT_TRUE(panels._separateButton->GetGameObject().ActiveSelf()) << "37 wood and a free slot";
   std::printf("the panels: %s\n", SavePicture("pocket_and_bag_panels").c_str());
 }
 
