@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/inventory_element.h"
@@ -28,6 +29,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -45,6 +47,7 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/storages_names_module_cmd.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/item_types.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/items_using_module.h"
 #include "logic/items/storages_module.h"
@@ -323,6 +326,105 @@ TEST_F(PocketBagPanelsTest, TheWorkBenchPanelStepsThroughTheHomeBoxesAndABoxIsRe
   EXPECT_EQ(field.GetText(), "<b>Tools</b>");
   EXPECT_FALSE(rename._confirmBtn->Interactable());
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// An equipment panel's cell as the view base and the inventory cells see one: the equipment's
+// stack at its slot, read when asked; whether it takes a cell's item in exchange is set by the test.
+class EquipCell final : public engine::Behaviour, public IEquipmentSlot {
+ public:
+  EquipCell() = default;
+  EquipCell(const EquipCell&) = default;
+  EquipType Type = EquipType::None;
+  bool TakesInExchange = false;
+  bool Marked = false;
+
+  bool CanReceive(IGameItemReciever&) override { return TakesInExchange; }
+  void ReceiveGameItem(IGameItemReciever&) override {}
+  UIGameItemTouchHandler* GetTouchHandler() override { return nullptr; }
+  void SetSelected(bool value) override { Marked = value; }
+  void HideForDrag(bool) override {}
+  const GameItemDef* Item() const override { return GetStorageStack().IsEmpty() ? nullptr : GetStorageStack().Item(); }
+  bool IsSelected() const override { return Marked; }
+  EquipType GetTypeOfEquippedItem() const override { return Type; }
+  const GameItemsStack& GetStorageStack() const override {
+    return MemberOf<EquipmentModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands())->GetEquip(Type);
+  }
+};
+
+struct DeletesHeard {
+  std::vector<std::string> Ids;
+  void On(const InventoryViewAbstract::DeleteFromInventoryViewEvent& event) { Ids.push_back(event.ItemId); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  Lifetime lifetime;
+};
+
+class PanelsWithEquipmentTest : public PocketBagPanelsTest {
+ protected:
+  EquipCell& EquipSlot(EquipType type) {
+    engine::GameObject& object = world.CreateObject("EquipCell");
+    auto& cell = object.AddComponent<EquipCell>();
+    cell.Type = type;
+    return cell;
+  }
+  const GameItemsStack& Equipped(EquipType type) { return MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(type); }
+  bool Shows(const engine::Ref<engine::Button>& button) { return button->GetGameObject().ActiveSelf(); }
+  void ConfirmDelete(PocketAndBagPanels& panels) {
+    Press(panels._deleteButton);
+    ASSERT_TRUE(YesNoDialog::IsActive(world));
+    RunFor(0.6f);
+    TapOn(*YesNoDialog::Instance(world)->GetParts().YesButton->GetComponent<engine::RectTransform>());
+    RunFor(0.6f);
+  }
+};
+
+TEST_F(PanelsWithEquipmentTest, TheButtonsUseAFastSlotDeleteEquipmentAndKeepTheBagWhileItHoldsItems) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "potion_regeneration", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipFirstCompatibleFastUsageSlot(0, SlotOf("potion_regeneration"));
+  ASSERT_EQ(Equipped(EquipType::Fastslot).ItemId().value_or(""), "potion_regeneration");
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
+  if (Equipped(EquipType::MainWeapon).IsEmpty()) MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("ember_blade"));
+  ASSERT_FALSE(Equipped(EquipType::Bag).IsEmpty()) << "a bag taken while none is worn is put on";
+  ASSERT_FALSE(Equipped(EquipType::MainWeapon).IsEmpty());
+  Host();
+  StepFrames(3);
+  RunFor(0.5f);
+  PocketAndBagPanels& panels = Shown();
+
+  // The worn bag: delete only while every bag slot is empty.
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wood", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Swap(0, 0, SlotOf("wood"), 10);
+  EquipCell& bag = EquipSlot(EquipType::Bag);
+  panels.SetSelected(bag);
+  EXPECT_FALSE(Shows(panels._deleteButton)) << "wood lies in the bag";
+  EXPECT_FALSE(Shows(panels._useButton));
+  EXPECT_FALSE(Shows(panels._separateButton)) << "separating is for inventory cells";
+  MemberOf<StoragesModuleCmd>(Cmd()).RemoveAt(0, 10, false);
+  panels.SetSelected(bag);
+  EXPECT_TRUE(Shows(panels._deleteButton)) << "the bag is empty";
+
+  // The fast slot's potion: use sends one UseFastUsageSlot; the slot emptied, the selection goes.
+  EquipCell& fast = EquipSlot(EquipType::Fastslot);
+  panels.SetSelected(fast);
+  ASSERT_TRUE(Shows(panels._useButton)) << "a consumable in a fast slot is used from here";
+  EXPECT_EQ(Sent([&] { Press(panels._useButton); }),
+            (std::vector<int32_t>{ItemsUsingModuleCmd::CommandId<&ItemsUsingModule::UseFastUsageSlot>()}));
+  EXPECT_TRUE(Equipped(EquipType::Fastslot).IsEmpty());
+  EXPECT_EQ(panels.Selected(), nullptr) << "the last unit was used";
+
+  // The main-hand weapon: not usable from here; deleted by the dialog's yes with one command,
+  // and the deletion told with the weapon's id.
+  EquipCell& hand = EquipSlot(EquipType::MainWeapon);
+  panels.SetSelected(hand);
+  EXPECT_FALSE(Shows(panels._useButton));
+  ASSERT_TRUE(Shows(panels._deleteButton));
+  DeletesHeard deletes;
+  GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&DeletesHeard::On>(&deletes));
+  EXPECT_EQ(Sent([&] { ConfirmDelete(panels); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::DeleteSlotItem>()}));
+  EXPECT_TRUE(Equipped(EquipType::MainWeapon).IsEmpty());
+  EXPECT_EQ(deletes.Ids, (std::vector<std::string>{"ember_blade"}));
+  EXPECT_TRUE(game.Failures().empty()) << game.Failures().front();
 }
 
 // The spear's two rolled abilities, as a stack carries them: orders 5 (keen edge) and 2 (sturdy grip).
