@@ -427,6 +427,88 @@ TEST_F(PanelsWithEquipmentTest, TheButtonsUseAFastSlotDeleteEquipmentAndKeepTheB
   EXPECT_TRUE(game.Failures().empty()) << game.Failures().front();
 }
 
+TEST_F(PanelsWithEquipmentTest, AnEquipmentSlotDroppedOnACellSendsItsSlotsOneCommand) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
+  if (Equipped(EquipType::MainWeapon).IsEmpty()) MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("ember_blade"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "potion_regeneration", 2, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipFirstCompatibleFastUsageSlot(0, SlotOf("potion_regeneration"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "reed_helm", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipArmor(0, SlotOf("reed_helm"), EquipType::Helm);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "reed_helm", 1, 0, 1.0f);
+  ASSERT_FALSE(Equipped(EquipType::Helm).IsEmpty());
+  Host();
+  StepFrames(3);
+  RunFor(0.5f);
+  // The first empty pocket, read afresh: each drop fills one.
+  auto emptyPocket = [&] {
+    for (int i = 0; i < 10; ++i) {
+      if (Inventory()[static_cast<std::size_t>(i)].IsEmpty()) return i;
+    }
+    return -1;
+  };
+  // What the grid does with a drop: ask, and only on a yes receive.
+  auto drop = [&](EquipCell& from, int panel, int index) {
+    InventoryElement& to = Cell(panel, index);
+    const bool taken = to.CanReceive(from);
+    if (taken) to.ReceiveGameItem(from);
+    StepFrames(2);
+    return taken;
+  };
+  const int32_t equipArmor = EquipmentModuleCmd::CommandId<&EquipmentModule::EquipArmor>();
+  // Rows: the slot dragged, onto which cell (pocket or bag slot), whether the slot would take
+  // that cell's item, whether the cell takes the drop, the commands sent.
+  EquipCell& bag = EquipSlot(EquipType::Bag);
+  EquipCell& hand = EquipSlot(EquipType::MainWeapon);
+  EquipCell& fast = EquipSlot(EquipType::Fastslot);
+  EquipCell& helm = EquipSlot(EquipType::Helm);
+
+  // A bag with an item onto an empty pocket: taken, and nothing is sent (nowhere for its items).
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wood", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Swap(0, 0, SlotOf("wood"), 11);
+  StepFrames(2);
+  bool taken = false;
+  EXPECT_TRUE(Sent([&] { taken = drop(bag, 0, emptyPocket()); }).empty());
+  EXPECT_TRUE(taken);
+  // The bag onto one of its own slots: the bag slot decides, and this one refuses.
+  EXPECT_TRUE(Sent([&] { taken = drop(bag, 1, 0); }).empty());
+  EXPECT_FALSE(taken);
+  // Emptied, the bag goes into the pocket: one EquipBag.
+  MemberOf<StoragesModuleCmd>(Cmd()).RemoveAt(0, 11, false);
+  StepFrames(2);
+  const int bagTo = emptyPocket();
+  EXPECT_EQ(Sent([&] { drop(bag, 0, bagTo); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::EquipBag>()}));
+  EXPECT_EQ(Slot(bagTo), "leather_bag x1");
+  EXPECT_TRUE(Equipped(EquipType::Bag).IsEmpty());
+
+  // The main-hand weapon onto an empty pocket the logic allows: one UnEquipSlot.
+  const int handTo = emptyPocket();
+  ASSERT_TRUE(MemberOf<EquipmentModuleCmd>(Cmd())->CanUnEquipSlot(0, handTo, EquipType::MainWeapon));
+  EXPECT_EQ(Sent([&] { drop(hand, 0, handTo); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::UnEquipSlot>()}));
+  EXPECT_EQ(Slot(handTo), "ember_blade x1");
+  EXPECT_TRUE(Equipped(EquipType::MainWeapon).IsEmpty());
+
+  // The fast slot onto an empty pocket: one SwapFastUsageSlot, the potions come back.
+  const int fastTo = emptyPocket();
+  EXPECT_EQ(Sent([&] { drop(fast, 0, fastTo); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::SwapFastUsageSlot>()}));
+  EXPECT_EQ(Slot(fastTo), "potion_regeneration x2");
+
+  // The helm onto the other helm: refused while the helm slot would not take it; then one
+  // EquipArmor exchanging them.
+  const int otherHelm = SlotOf("reed_helm");
+  EXPECT_TRUE(Sent([&] { taken = drop(helm, 0, otherHelm); }).empty());
+  EXPECT_FALSE(taken);
+  helm.TakesInExchange = true;
+  EXPECT_EQ(Sent([&] { drop(helm, 0, otherHelm); }), (std::vector<int32_t>{equipArmor}));
+  EXPECT_FALSE(Equipped(EquipType::Helm).IsEmpty());
+  EXPECT_EQ(Slot(otherHelm), "reed_helm x1");
+  EXPECT_TRUE(game.Failures().empty()) << game.Failures().front();
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 // The spear's two rolled abilities, as a stack carries them: orders 5 (keen edge) and 2 (sturdy grip).
 ItemPropertyList SpearAbilities(int copies = 1) {
   ItemAbilitiesProperty property;
