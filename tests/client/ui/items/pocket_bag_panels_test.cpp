@@ -4,7 +4,8 @@
 // between the pockets and the bag, a double tap and a long press send nothing, the work-bench
 // panel steps through the home's boxes, and a box is renamed. Every gesture that changes the
 // game sends exactly one command, read from the executor's log, and both cores agree after it.
-// The panels are saved as a picture with counts, durability, a cooldown and property icons.
+// The panels are saved as a picture with counts, durability, a cooldown and the property icons
+// of a spear that a loot box made.
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,16 @@
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/loot_box_module_system_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/storages_names_module_cmd.h"
 #include "logic/items/equipment_module.h"
 #include "logic/items/item_types.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/items_using_module.h"
+#include "logic/items/loot_box_module.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -556,18 +561,46 @@ TEST_F(PocketBagPanelsTest, APictureOfThePanelsShowsCountsDurabilityACooldownAnd
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "potion_regeneration", 3, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
-  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "tide_spear", 1, 0, 1.0f);
-  const int potion = SlotOf("potion_regeneration");
-  MemberOf<ItemsUsingModuleCmd>(Cmd()).UseItem(0, potion);
+  // A blade in hand, so that the spear to come is not taken into the hand.
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("ember_blade"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "spear_cache", 1, 0, 1.0f);
   Host();
   StepFrames(3);
   RunFor(0.5f);  // a new cell counts its making as a press
+
+  // The spear comes as the game makes it: the cache used from the pocket opens into the mail
+  // (the loot-box window shows it), and taken from the mail it lies in the pocket with the
+  // abilities it rolled, whose icons its cell draws.
+  PocketAndBagPanels& shown = Shown();
+  TapOn(*Cell(0, SlotOf("spear_cache")).GetComponent<engine::RectTransform>());
+  ASSERT_TRUE(shown._useButton->GetGameObject().ActiveSelf());
+  EXPECT_EQ(Sent([&] { Press(shown._useButton); }),
+            (std::vector<int32_t>{LootBoxModuleSystemCmd::CommandId<&LootBoxModuleSystem::OpenFromStorage>()}));
+  ASSERT_NE(Windows().Get<loot_box::LootBoxRewardWindow>(), nullptr);
+  EXPECT_TRUE(Windows().Get<loot_box::LootBoxRewardWindow>()->GetGameObject().ActiveSelf());
+  Windows().Hide<loot_box::LootBoxRewardWindow>();
+  const List<MailObject>& mails = MemberOf<MailStorageModuleCmd>(Cmd())->GetAllItems();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(Sent([&] { MemberOf<MailStorageModuleCmd>(Cmd()).TakeMailItem(0); }),
+            (std::vector<int32_t>{MailStorageModuleCmd::CommandId<&MailStorageModule::TakeMailItem>()}));
+  const int potion = SlotOf("potion_regeneration");
+  MemberOf<ItemsUsingModuleCmd>(Cmd()).UseItem(0, potion);
+  StepFrames(3);
+  RunFor(0.5f);
   RunFor(2.4f);
   InventoryElement& spear = Cell(0, SlotOf("tide_spear"));
   ASSERT_NE(spear.Item(), nullptr);
   EXPECT_EQ(spear.Item()->Id, "tide_spear");
   EXPECT_TRUE(spear._effectsIcons[0]->Enabled()) << "a weapon's effects";
-  spear._specialProperties->SetupProperties(SpearAbilities());
+  ItemSpecialPropertiesGroup& row = *spear._specialProperties;
+  EXPECT_EQ(row.LastActiveCount(), 2) << "the rare spear rolls two abilities";
+  EXPECT_TRUE(row._propertiesList[0]->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(row._propertiesList[1]->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(row._propertiesList[2]->GetGameObject().ActiveSelf());
+  EXPECT_EQ(row._propertiesList[0]->GetSprite(), GameItemExtentions::TryLoadIcon(world, "property_sturdy_grip_icon"))
+      << "order 2 before order 5";
+  EXPECT_EQ(row._propertiesList[1]->GetSprite(), GameItemExtentions::TryLoadIcon(world, "property_keen_edge_icon"));
   EXPECT_EQ(Cell(0, SlotOf("wood"))._count->GetText(), "37");
   InventoryElement& axe = Cell(0, SlotOf("stone_axe"));
   EXPECT_EQ(axe._count->GetText(), "") << "a single unstackable item shows no number";
