@@ -146,6 +146,7 @@ TEST_F(ShippedItemPanelsTest, ThePanelsFromTheShippedTemplatesDragBuildASecondHo
   Tap(Centre(*refinery._nextStorageButton));
   StepFrames(2);
   EXPECT_EQ(refinery.CurrentStorageId(), boxes.front()->StorageId);
+  EXPECT_EQ(refinery.BagViews()[0]->labelText->GetText(), "Old copper box") << "an unnamed box is called by its item";
   // The panels stand in for their host window, which the pop-up opens over.
   refinery.GetGameObject().SetActive(false);
   ASSERT_TRUE(RenameStorageView::ShowFor(world, boxes.front()->StorageId));
