@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -27,6 +28,7 @@
 #include "client/ui/window_by_key.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/time/wall_clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
@@ -236,6 +238,25 @@ TEST_F(DailyQuestWindowTest, ARedrawDuringTheShrinkIssuesNothingAndTheRowShowsIt
   EXPECT_EQ(stone.GetTransform().LocalScale(), (engine::Vector3{1, 1, 1}));
   EXPECT_FLOAT_EQ(stone._conditionDescriptionText->GetColor().a, 1.0f);
   EXPECT_EQ(stone.QuestId(), "daily_stone");
+}
+
+TEST_F(DailyQuestWindowTest, WhileOpenItRenewsTheDailyQuestsOnceTheDayHasPassed) {
+  DailyQuestUI& window = Open();
+  Store(ActionType::Get, "stone", 1);
+  StepFrames(2);
+  MemberOf<DailyQuestsModuleCmd>(game.Facade()).CompleteQuest("daily_stone");
+  StepFrames(2);
+  ASSERT_EQ(Daily().GetCurrentMarathonPoints(), 1u);
+  const auto renewAt = Daily().GetRenewTime();
+  ASSERT_FALSE(Daily().NeedRenew());
+  engine.wallClock->Advance(std::chrono::hours(25));
+  StepFrames(3);
+  EXPECT_FALSE(Daily().NeedRenew());
+  EXPECT_GT(Daily().GetRenewTime().Value, renewAt.Value);
+  EXPECT_EQ(Daily().GetCurrentMarathonPoints(), 0u) << "a new marathon";
+  EXPECT_NE(RowOf(window, "daily_stone"), nullptr) << "the stone quest is offered again";
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
 }
 
 TEST_F(DailyQuestWindowTest, TheResetTimerShowsThePrefixAndTheTimeWithoutSeconds) {
