@@ -26,6 +26,7 @@
 #include "client/ui/quests/daily_templates.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/window_by_key.h"
+#include "core/logic/shared_logic_core.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/wall_clock.h"
@@ -295,6 +296,14 @@ TEST_F(DailyQuestAdvertTest, OnlyAWatchedAdvertClearsTheMarkAndBringsTheThirdQue
   EXPECT_NE(RowOf(window, "daily_crab"), nullptr);
   EXPECT_FALSE(window._adsElement->GetGameObject().ActiveSelf()) << "three quests: no advert block";
   EXPECT_TRUE(game.CoresAgree());
+
+  // With three quests the block stays hidden even while the logic wants it.
+  for (SharedLogicCore* core : {&game.FirstCore(), &game.SecondCore()}) {
+    static_cast<DailyQuestsModuleState&>(core->Get<DailyQuestsModule>()->ModuleState()).NeedShopQuestAds = true;
+  }
+  ASSERT_TRUE(Daily().CheckNeedToShowAdsBlock());
+  window.Redraw();
+  EXPECT_FALSE(window._adsElement->GetGameObject().ActiveSelf());
 }
 
 }  // namespace

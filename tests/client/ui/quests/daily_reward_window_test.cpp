@@ -76,6 +76,7 @@ TEST_F(DailyRewardWindowTest, ANewPlayersIntroductionLocksTheButtonsUntilTheGlin
   DailyRewardView& window = Open();
   ASSERT_EQ(window.Items().size(), 7u) << "seven reward days";
   engine::RectTransform& frame = *window.FirstAnimSettings().FakeSelectionFrame;
+  ASSERT_EQ(frame.GetComponentInParent<DailyRewardView>(true), &window) << "the window's own frame";
   const float stripWidth = frame.ParentRect()->Size().x;
   EXPECT_TRUE(frame.GetGameObject().ActiveSelf());
   EXPECT_FLOAT_EQ(frame.GetAnchoredPosition().x, stripWidth - frame.Size().x / 2) << "the fake frame starts at the right end";
