@@ -211,17 +211,6 @@ DailyQuestWatchAdsElement& BuildAdsBlock(RectTransform& parent, const std::strin
   return block;
 }
 
-// A copied slider keeps no fill rectangle: each copy of the template gives its own back.
-class SliderFillLink final : public engine::Behaviour {
- public:
-  engine::Ref<RectTransform> _fill;
-
- protected:
-  void Awake() override {
-    if (auto* slider = GetComponent<engine::Slider>()) slider->SetFillRect(_fill.Get());
-  }
-};
-
 engine::Slider& BarSlider(RectTransform& parent, const std::string& name, Color fill) {
   RectTransform& rect = Stretched(parent, name);
   RectTransform& fillRect = Stretched(rect, "Fill");
@@ -229,7 +218,6 @@ engine::Slider& BarSlider(RectTransform& parent, const std::string& name, Color 
   auto& slider = rect.GetGameObject().AddComponent<engine::Slider>();
   slider.SetFillRect(&fillRect);
   slider.SetInteractable(false);
-  rect.GetGameObject().AddComponent<SliderFillLink>()._fill = &fillRect;
   return slider;
 }
 
