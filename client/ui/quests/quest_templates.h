@@ -16,7 +16,7 @@ namespace cairn::ui {
 class ToggleGroupQuest;
 
 void InstallQuestWindows(engine::World& world);
-// The family's tab bar along the top of a window's root, for the other windows of the family.
+// The family's tab bar at the top of a window's root, as every window of the family carries it.
 ToggleGroupQuest& BuildQuestTabBar(engine::RectTransform& root);
 
 }  // namespace cairn::ui
