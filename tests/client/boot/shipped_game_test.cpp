@@ -120,7 +120,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"InHandCraftView", "the inventory's tab bar", Built::Later},
       {"QuestUI", "the inventory's tab bar", Built::Here},
       {"QuestUI", "a view button", Built::Here},
-      {"DiaryUI", "the quest tab bar", Built::Later},
+      {"DiaryUI", "the quest tab bar", Built::Here},
       {"DailyQuestUI", "the quest window", Built::Here},
       {"RewardForOnlineUI", "the quest tab bar", Built::Here},
       {"MailStorageUI", "a view button", Built::Later},
