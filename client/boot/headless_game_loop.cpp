@@ -32,6 +32,7 @@
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_names.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -453,6 +454,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   // rename pop-up.
   ui::InstallPocketAndBagPanels(world);
   ui::InstallStorageNames(world);
+  ui::InstallStorageWindows(world);  // the inventory, storage and trade hand-in windows
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);
