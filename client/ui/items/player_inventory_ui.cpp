@@ -7,6 +7,7 @@
 #include "client/ui/items/equip_stats_view.h"
 #include "client/ui/items/equipment_slot.h"
 #include "client/ui/items/inventory_element.h"
+#include "client/ui/items/inventory_render_setter.h"
 #include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/item_special_properties_group.h"
 #include "client/ui/items/other_storage_ui.h"
@@ -282,8 +283,12 @@ void BuildPlayerInventory(engine::GameObject& root) {
   const EquipType row[] = {EquipType::Fastslot, EquipType::Fastslot2, EquipType::Fastslot3, EquipType::Shield,
                            EquipType::Ring1,    EquipType::Ring2,     EquipType::Amulet};
   for (int i = 0; i < 7; ++i) BuildEquipmentSlot(rect, row[i], {-450.0f + 150.0f * static_cast<float>(i), -880}, 136);
+  // The player's figure, turned by a drag across it.
   engine::RectTransform& avatar = Anchored(rect, "Avatar", {0.5f, 1}, {0, -380}, {520, 420});
-  StoragePicture(avatar, {0.16f, 0.18f, 0.22f, 1});
+  auto& figure = avatar.GetGameObject().AddComponent<engine::RawImage>();
+  figure.SetColor({1, 1, 1, 1});
+  avatar.GetGameObject().AddComponent<InventoryRenderSetter>()._renderInventoryAvatar =
+      &MakeInventoryAvatarTemplate(rect.GetTransform());
   engine::RectTransform& stats = Anchored(rect, "Stats", {0.5f, 1}, {0, -650}, {660, 150});
   auto& figures = stats.GetGameObject().AddComponent<EquipStatsView>();
   BuildFigure(stats, EquipPlayerStatsType::Accuracy, {-220, -40}, figures._accuracyImage, figures._accuracy);

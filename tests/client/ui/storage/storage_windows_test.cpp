@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/character/rendering/inventory_avatar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hints/hint_view.h"
@@ -19,6 +20,7 @@
 #include "client/ui/items/equipment_slot.h"
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_elements_controller.h"
+#include "client/ui/items/inventory_render_setter.h"
 #include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/other_storage_ui.h"
 #include "client/ui/items/player_inventory_ui.h"
@@ -225,6 +227,15 @@ TEST_F(StorageWindowsTest, APersonComparesEquipsAndTakesOffThroughThePlayerInven
   EXPECT_TRUE(window._noBagElement.Root->ActiveSelf());
   EXPECT_FALSE(window._scrollRect->Enabled()) << "10 slots do not scroll";
 
+  // The player's figure shows while the window does; a drag to the left turns it rightwards.
+  InventoryRenderSetter& figure = *window.GetComponentInChildren<InventoryRenderSetter>();
+  ASSERT_NE(figure.Avatar(), nullptr);
+  EXPECT_EQ(rendering::renderInventoryAvatar::EnabledCount(world), 1);
+  const Vector2 middle = At(figure);
+  Drag(middle, {middle.x - 120, middle.y});
+  EXPECT_GT(figure.Avatar()->Speed(), 0.0f);
+  Step(0.5f);
+
   // A tap on the blade describes it against the axe in hand: green where it is stronger.
   TapOn(*Cell(window, 0, blade).GetComponent<engine::RectTransform>());
   Step();
@@ -300,6 +311,8 @@ TEST_F(StorageWindowsTest, APersonComparesEquipsAndTakesOffThroughThePlayerInven
   TapOn(*window._noBagElement.Root->GetComponentInChildren<engine::Button>()->GetComponent<engine::RectTransform>());
   Step();
   EXPECT_FALSE(window.GetGameObject().ActiveSelf());
+  EXPECT_EQ(figure.Avatar(), nullptr) << "the figure goes with the window";
+  EXPECT_EQ(rendering::renderInventoryAvatar::EnabledCount(world), 0);
   bool asked = false;
   for (const std::string& e : TakeErrors()) asked = asked || e.find("InHandCraftView") != std::string::npos;
   EXPECT_TRUE(asked);
