@@ -148,12 +148,6 @@ void GameItemExtentions::AddPlaceholderIcons(engine::World& world, const IDefini
     }
     const std::string path = std::string(kItemAtlasFolder) + name;
     if (made.insert(path).second) resources.AddPicture(path, 64, 64);
-    // A weapon's effect pictures are loaded by their own names.
-    if (const auto* weapon = dynamic_cast<const Weapon*>(record.get())) {
-      for (const std::string& effect : weapon->EffectsSprites) {
-        if (made.insert(effect).second && !resources.Contains(effect)) resources.AddPicture(effect, 32, 32);
-      }
-    }
   }
 }
 

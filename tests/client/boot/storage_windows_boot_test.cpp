@@ -156,9 +156,9 @@ class StorageWindowsBootTest : public engine::test::EngineTest {
 };
 
 TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThroughTheScreens) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipMainWeaponOnUse(0, SlotOf(0, "wooden_club"));
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone_axe", 1, 0, 1.0f);
-  MemberOf<EquipmentModuleCmd>(Cmd()).EquipMainWeaponOnUse(0, SlotOf(0, "stone_axe"));
-  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "tide_spear", 1, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coconut", 2, 0, 1.0f);
 
   // The tab bar's key opens the shipped inventory window.
@@ -175,17 +175,17 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   }
   ASSERT_TRUE(hand != nullptr && fast != nullptr);
 
-  // Compared: the spear against the axe in hand, a coloured description.
-  InventoryElement& spear = Cell(*inventory, 0, SlotOf(0, "tide_spear"));
-  Tap(spear);
+  // Compared: the axe against the club in hand, a coloured description.
+  InventoryElement& axe = Cell(*inventory, 0, SlotOf(0, "stone_axe"));
+  Tap(axe);
   ASSERT_TRUE(inventory->_descriptionPanel->GetGameObject().ActiveSelf());
   EXPECT_NE(inventory->_descriptionPanel->_descriptionText->GetText().find("<color=#9EE925FF>"), std::string::npos);
   Save("shipped_inventory_compared");
 
   // Equipped by drag onto the hand, then the coconuts into a fast slot by double tap.
   engine.driver.RunFor(0.5f);
-  EXPECT_EQ(Sent(EquipmentModuleCmd::CommandId<&EquipmentModule::EquipMainWeaponOnUse>(), [&] { Drag(spear, *hand); }), 1);
-  EXPECT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(EquipType::MainWeapon).ItemId().value_or(""), "tide_spear");
+  EXPECT_EQ(Sent(EquipmentModuleCmd::CommandId<&EquipmentModule::EquipMainWeaponOnUse>(), [&] { Drag(axe, *hand); }), 1);
+  EXPECT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(EquipType::MainWeapon).ItemId().value_or(""), "stone_axe");
   engine.driver.RunFor(0.5f);
   EXPECT_EQ(Sent(EquipmentModuleCmd::CommandId<&EquipmentModule::EquipFirstCompatibleFastUsageSlot>(),
                  [&] { DoubleTap(Cell(*inventory, 0, SlotOf(0, "coconut"))); }),
