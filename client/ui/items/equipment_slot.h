@@ -44,7 +44,7 @@ namespace cairn::ui {
 class CooldownIndicator;
 class ItemSpecialPropertiesGroup;
 
-class EquipmentSlot final : public engine::Behaviour, public IGameItemReciever {
+class EquipmentSlot final : public engine::Behaviour, public IEquipmentSlot {
  public:
   EquipmentSlot() = default;
   EquipmentSlot(const EquipmentSlot& original);
@@ -68,7 +68,7 @@ class EquipmentSlot final : public engine::Behaviour, public IGameItemReciever {
 
   void ConfigureByModule();
 
-  // ---- IGameItemReciever ----
+  // ---- IEquipmentSlot ----
   bool CanReceive(IGameItemReciever& sender) override;
   void ReceiveGameItem(IGameItemReciever& sender) override;
   UIGameItemTouchHandler* GetTouchHandler() override;
@@ -78,9 +78,9 @@ class EquipmentSlot final : public engine::Behaviour, public IGameItemReciever {
   bool IsSelected() const override;
 
   const GameItemsStack& GetStack() const { return _storageStack; }
-  const GameItemsStack& GetStorageStack() const { return _storageStack; }
+  const GameItemsStack& GetStorageStack() const override { return _storageStack; }
   const GameItemDef* GetCurrentItem() const;
-  EquipType GetTypeOfEquippedItem() const { return _equipType; }
+  EquipType GetTypeOfEquippedItem() const override { return _equipType; }
   bool IsEmpty() const { return _isEmpty; }
   void SetCount(int count);
   void ClearEvents();
