@@ -294,6 +294,14 @@ TEST_F(StorageWindowsTest, APersonComparesEquipsAndTakesOffThroughThePlayerInven
   EXPECT_EQ(Equipped(EquipType::Fastslot), "coconut x3") << "restored";
   EXPECT_TRUE(EquipCell(EquipType::Fastslot3)._lock->ActiveSelf());
 
+  // The food dragged from its fast slot onto an empty pocket goes back into the inventory.
+  Step(0.5f);
+  EXPECT_EQ(Sent([&] { Drag(At(EquipCell(EquipType::Fastslot)), At(Cell(window, 0, 5))); }),
+            (std::vector<int32_t>{Id<&EquipmentModule::SwapFastUsageSlot>()}));
+  EXPECT_EQ(Equipped(EquipType::Fastslot), "empty");
+  EXPECT_EQ(Slot(5), "coconut x3");
+  EXPECT_TRUE(EquipCell(EquipType::Fastslot).IsEmpty()) << "the cell redrew from the event";
+
   // A double tap takes the blade off into the first free inventory slot.
   Step(0.5f);
   EXPECT_EQ(Sent([&] {
@@ -303,7 +311,7 @@ TEST_F(StorageWindowsTest, APersonComparesEquipsAndTakesOffThroughThePlayerInven
             (std::vector<int32_t>{Id<&EquipmentModule::UnEquipSlot>()}));
   EXPECT_EQ(Equipped(EquipType::MainWeapon), "empty");
   EXPECT_EQ(engine::ToHtmlStringRGBA(figures._dps->GetColor()), engine::ToHtmlStringRGBA(RaftColors::Red)) << "the figure fell";
-  EXPECT_EQ(Slot(1), "ember_blade x1") << "the coconuts' old slot was the first free one";
+  EXPECT_EQ(Slot(1), "ember_blade x1") << "the coconuts' first slot was the first free one";
 
   // The placeholder leads to the in-hand craft window, asked by key (not here: logged), and the
   // inventory closes.
