@@ -7,6 +7,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/defs/definitions.h"
@@ -335,6 +336,7 @@ void BuildGlobalMapScene(engine::World& world) {
   camera.GetTransform().SetPosition({0.0f, 70.0f, -45.0f});
   camera.GetTransform().LookAt({0.0f, 0.0f, 5.0f});
   camera.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
+  camera.AddComponent<CameraMover>();
   engine::PhysicsRaycaster& taps = camera.AddComponent<engine::PhysicsRaycaster>();
   taps.EventMask = engine::LayerMask{~engine::LayerMask::Of(kSeaLayer).Value};
 

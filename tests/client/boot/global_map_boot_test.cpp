@@ -4,7 +4,8 @@
 // real input selects an island; a raft trip started through the travel commands moves the raft
 // along its route with the time left, goes on from where it is after a speed-up and lands it at
 // the destination, whose island then loads, populated. A player who stands on home's edge zone
-// reaches the map that way. Both cores agree after every command.
+// reaches the map that way; one who walks off home sails from the map's screen and goes ashore
+// on another island. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/ui_windows_manager.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/leave/location_leave.h"
@@ -143,6 +148,11 @@ TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnSc
   const Vector3 home = Manager().GetIslandSamplePositionByName("home_location");
   EXPECT_LT((Raft().GetTransform().Position() - home).Magnitude(), 0.01f);
   EXPECT_EQ(Raft().RemainText(), "");
+  // The map opened with the camera's view over the raft.
+  const engine::Transform& eye = engine::Camera::Main(world)->GetTransform();
+  const Vector3 ground = eye.Position() + eye.Forward() * (-eye.Position().y / eye.Forward().y);
+  EXPECT_NEAR(ground.x, Raft().GetTransform().Position().x, 0.05f);
+  EXPECT_NEAR(ground.z, Raft().GetTransform().Position().z, 0.05f);
 }
 
 TEST_F(GlobalMapBootTest, ATapOnAMarkerSelectsItsIslandAndTheMapMovingUnderTheFingerIsADrag) {
@@ -259,11 +269,15 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   EXPECT_EQ(title->_destinationTitle->GetText(), "Sailing to");
   EXPECT_NE(title->_destinationName->GetText().find("Isle"), std::string::npos) << title->_destinationName->GetText();
 
-  // The raft's button brings the camera's view over the raft, through the real input.
+  // The raft's button slides the camera's view over the raft, through the real input.
   engine::Transform& camera = engine::Camera::Main(world)->GetTransform();
   camera.SetPosition(camera.Position() + Vector3{-20.0f, 0.0f, 15.0f});
   StepFrames(1);
   engine::test::Tap(world, engine.driver, aim->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect().Center());
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  EXPECT_TRUE(mover.IsMovingToPos()) << "smoothly, not at once";
+  for (int frame = 0; frame < 600 && mover.IsMovingToPos(); ++frame) StepFrames(1);
+  ASSERT_FALSE(mover.IsMovingToPos());
   const Vector3 eye = camera.Position();
   const Vector3 forward = camera.Forward();
   const Vector3 ground = eye + forward * (-eye.y / forward.y);
@@ -295,7 +309,7 @@ TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheI
             Travel::NotEnoughEnergy);
 }
 
-// At home the player walks onto an edge zone laid down at the island's edge: the check, once a second while no zone
+// At home the player stands on the island's edge zone: the check, once a second while no zone
 // lies below, finds it; the scene changes in the first frame after more than a second over it,
 // and the global map comes up with its markers.
 TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTheGlobalMap) {
@@ -310,8 +324,6 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
   const Vector3 inland = player->GetTransform().Position();
   EXPECT_EQ(leave->GetLastPositionOutsideZoneLeave(), inland);
 
-  // The islands get their edge zone with the map's trip button; the test lays home's down.
-  BuildZoneLeave(world, kIslandGroundHalfSize);
   engine::GameObject* zone = world.Find("ZoneLeave");
   ASSERT_NE(zone, nullptr);
   ASSERT_EQ(zone->Layer(), kZoneLeaveLayer);
@@ -345,6 +357,121 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
       << SceneLoader::LoadingStatusText(world);
   EXPECT_EQ(TravelManager::AllIslands(world).size(), 5u);
   EXPECT_TRUE(game.CoresAgree());
+}
+
+// The whole way through the real input: the player walks south off home until the edge zone
+// takes them to the map; on the map's screen a tap selects an island, "Sail" starts the trip
+// (one travel command), the raft lands when the trip's time is up, and "Go ashore" loads that
+// island, populated, with the player on it.
+TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnAnotherIsland) {
+  auto logicClock = std::make_shared<testsupport::ManualTimer>();
+  logicClock->Now = 1'750'000'000'000;
+  testsupport::ShippedGame game{engine};
+  game.timer = logicClock;
+  ASSERT_TRUE(game.BootToHome());
+  ASSERT_NE(game.Player(), nullptr);
+  const auto onMap = [&] {
+    const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+    return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr &&
+           tool->IsLoaded() && RaftMover::Instance(world) != nullptr;
+  };
+  engine::Input& input = engine::Input::Of(world);
+  input.Play(engine::InputScript().Axis(1, "Vertical", -1.0f));
+  ASSERT_TRUE(engine.driver.RunUntilServed(onMap, std::chrono::seconds(120)))
+      << "walking south never left home; " << SceneLoader::LoadingStatusText(world);
+  input.Play(engine::InputScript().Axis(1, "Vertical", 0.0f));
+  StepFrames(2);
+  for (const std::string& error : TakeErrors()) {
+    EXPECT_NE(error.find("\"NewLocationPopUp\""), std::string::npos) << error;
+  }
+
+  ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  ASSERT_NE(screen, nullptr);
+  auto* trip = screen->GetGameObject().GetComponentInChildren<ui::TripButtonsUI>();
+  ASSERT_NE(trip, nullptr);
+  engine::GameObject& sail = trip->_sail->GetGameObject();
+  engine::GameObject& ashore = trip->_ashore->GetGameObject();
+  const auto centre = [](engine::GameObject& button) {
+    return button.GetComponent<engine::RectTransform>()->WorldRect().Center();
+  };
+  // At home's landing point with nothing chosen: ashore, no sail.
+  EXPECT_TRUE(ashore.ActiveInHierarchy());
+  EXPECT_FALSE(sail.ActiveInHierarchy());
+
+  auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*game.cmd);
+  TravelManager& manager = *TravelManager::Instance(world);
+  // Home itself chosen: nowhere to sail.
+  const auto tapMarker = [&](const std::string& id) {
+    const Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(manager.GetIslandByName(id).GetTransform().Position());
+    engine::test::Tap(world, engine.driver, {p.x, p.y});
+  };
+  tapMarker("home_location");
+  ASSERT_EQ(trip->SelectedLocation(), "home_location");
+  EXPECT_FALSE(sail.ActiveInHierarchy());
+
+  // The first island the raft can reach on foot (an open island with a route-derived time).
+  std::string island;
+  for (const char* id : {"driftwood_isle", "lagoon_isle", "reef_isle", "cannibal_isle"}) {
+    if (!manager.GetIslandByName(id).IsActive()) continue;
+    tapMarker(id);
+    ASSERT_EQ(trip->SelectedLocation(), id);
+    ASSERT_TRUE(sail.ActiveInHierarchy()) << id;
+    const bool open = ui::LocationTravelHelper::CanTravel(world, id);
+    // The cover shows whether the logic would take the trip.
+    const engine::Color cover = trip->_startTrip->_cover->GetColor();
+    EXPECT_EQ(cover, open ? trip->_startTrip->_activeColor : trip->_startTrip->_inactiveColor) << id;
+    if (!open) {
+      // A grey button sends nothing.
+      const int before = game.commands;
+      engine::test::Tap(world, engine.driver, centre(sail));
+      EXPECT_EQ(game.commands, before) << id;
+      EXPECT_FALSE(travel->GetIsTravel());
+      continue;
+    }
+    island = id;
+    break;
+  }
+  ASSERT_FALSE(island.empty()) << "no island is open to a raft from home";
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_trip_buttons.png");
+  const int before = game.commands;
+  engine::test::Tap(world, engine.driver, centre(sail));
+  EXPECT_EQ(game.commands, before + 1);
+  ASSERT_TRUE(travel->GetIsTravel());
+  EXPECT_EQ(travel->GetToTravel(), island);
+  // At sea: neither button.
+  EXPECT_FALSE(sail.ActiveInHierarchy());
+  EXPECT_FALSE(ashore.ActiveInHierarchy());
+
+  const int64_t total = travel->GetTotalTimeOfTravelMs();
+  for (int64_t passed = 0; passed <= total + 2000 && travel->GetFromTravel() != island; passed += 1000) {
+    logicClock->Now += 1000;
+    StepFrames(1);
+  }
+  ASSERT_EQ(travel->GetFromTravel(), island) << "the raft never landed";
+  StepFrames(2);
+  EXPECT_LT((RaftMover::Instance(world)->GetTransform().Position() - manager.GetIslandSamplePositionByName(island)).Magnitude(),
+            0.01f);
+  ASSERT_TRUE(ashore.ActiveInHierarchy());
+  EXPECT_TRUE(game.CoresAgree());
+
+  engine::test::Tap(world, engine.driver, centre(ashore));
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        IslandMapTool* tool = IslandMapTool::Get(world);
+        return tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  EXPECT_EQ(MemberOf<LocationsGeneratorModuleCmd>(*game.cmd)->GetCurrentLocationId().value_or(""), island);
+  EXPECT_FALSE(IslandMapTool::Get(world)->Root().Children().empty());
+  // The island it landed on has its own edge zone.
+  EXPECT_NE(world.Find("ZoneLeave"), nullptr);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace
