@@ -8,7 +8,9 @@
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
+#include "client/ui/global_map/global_map_widgets.h"
 #include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
@@ -270,6 +272,61 @@ void TripButtonsUI::OnAshore() {
 
 // ---- the window ----
 
+void GlobalMapUI::OnEnable() {
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+    subscribed_ = true;
+  }
+}
+
+void GlobalMapUI::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+  }
+}
+
+void GlobalMapUI::SetModalBlocker(bool blocked) {
+  if (engine::GameObject* blocker = _modalBlocker.Get()) blocker->SetActive(blocked);
+}
+
+bool GlobalMapUI::IsModalBlocked() const {
+  const engine::GameObject* blocker = _modalBlocker.Get();
+  return blocker != nullptr && blocker->ActiveSelf();
+}
+
+void GlobalMapUI::HandleFakeLocation(global_map::FakeLocation& fake) { fakes_.emplace_back(&fake); }
+
+std::vector<GlobalMapObjectPointer*> GlobalMapUI::Pointers() const {
+  std::vector<GlobalMapObjectPointer*> all;
+  if (engine::RectTransform* root = _pointersRoot.Get()) {
+    for (engine::Transform* child : root->GetTransform().Children()) {
+      if (auto* pointer = child->GetGameObject().GetComponent<GlobalMapObjectPointer>()) all.push_back(pointer);
+    }
+  }
+  return all;
+}
+
+void GlobalMapUI::OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e) {
+  engine::RectTransform* root = _pointersRoot.Get();
+  if (root == nullptr || e.Data.Target.Get() == nullptr) return;
+  engine::GameObject& holder = GetWorld().CreateObject("Pointer", &root->GetTransform());
+  holder.AddComponent<engine::RectTransform>();
+  auto& pointer = holder.AddComponent<GlobalMapObjectPointer>();
+  engine::RectTransform& arrow = Anchored(*holder.GetComponent<engine::RectTransform>(), "Arrow", {0.5f, 0.5f}, {0, 0}, {120, 120});
+  pointer._root = &FlatImage(arrow, {1, 1, 1, 1}, true);
+  auto& aim = arrow.GetGameObject().AddComponent<AimOnGlobalMapUnit>();
+  aim._button = &arrow.GetGameObject().AddComponent<engine::Button>();
+  aim._button->OnClick().AddListener([&aim] { aim.OnClick(); });
+  pointer._aim = &aim;
+  engine::RectTransform& icon = Anchored(arrow, "Icon", {0.5f, 0.5f}, {0, 0}, {80, 80});
+  pointer._icon = &icon.GetGameObject().AddComponent<engine::Image>();
+  pointer._icon->SetRaycastTarget(false);
+  pointer.Setup(e.Data);
+  pointer._root->GetGameObject().SetActive(false);  // placed from the first frame on
+}
+
 namespace {
 
 void BuildGlobalMapUi(engine::GameObject& root) {
@@ -315,6 +372,8 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
   aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
 
+  engine::RectTransform& pointers = Stretched(rect, "Pointers");
+
   engine::RectTransform& trip = Anchored(rect, "Trip", {0.0f, 0.0f}, {220, 260}, {380, 280});
   auto& tripUi = trip.GetGameObject().AddComponent<TripButtonsUI>();
   engine::Text* label = nullptr;
@@ -328,6 +387,14 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   tripUi._ashore = &TextButton(trip, "Ashore", {0.5f, 0.0f}, {0, 0}, {360, 120}, {0.2f, 0.45f, 0.7f, 1.0f}, label);
   label->SetText("go_ashore_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
+
+  // Last: in front of everything of the screen.
+  engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
+  FlatImage(blocker, {0, 0, 0, 0}, true);
+  blocker.GetGameObject().SetActive(false);
+  auto& window = *root.GetComponent<GlobalMapUI>();
+  window._modalBlocker = &blocker.GetGameObject();
+  window._pointersRoot = &pointers;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/ui/ui_window.h"
 #include "core/events/lifetime.h"
@@ -24,11 +25,14 @@ namespace cairn {
 struct IslandReachedEvent;
 struct RaftTravelStateUpdateEvent;
 namespace global_map {
+class FakeLocation;
 struct LocationSelectEvent;
+struct ReceiveGlobalMapPointerEvent;
 }  // namespace global_map
 namespace engine {
 class Button;
 class Image;
+class RectTransform;
 class Text;
 class World;
 }  // namespace engine
@@ -194,10 +198,34 @@ class TripButtonsUI final : public engine::Behaviour {
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
+class GlobalMapObjectPointer;
+
 class GlobalMapUI final : public UiWindow<GlobalMapUI> {
  public:
+  const Lifetime& GetLifetime() const { return lifetime_; }
   GlobalMapUI() = default;
-  GlobalMapUI(const GlobalMapUI& original) : UiWindow<GlobalMapUI>(original) {}
+  GlobalMapUI(const GlobalMapUI& original)
+      : UiWindow<GlobalMapUI>(original), _modalBlocker(original._modalBlocker), _pointersRoot(original._pointersRoot) {}
+
+  engine::Ref<engine::GameObject> _modalBlocker;  // a full-screen catcher of every tap
+  engine::Ref<engine::RectTransform> _pointersRoot;
+
+  // While true, no tap reaches the screen or the map.
+  void SetModalBlocker(bool blocked);
+  bool IsModalBlocked() const;
+  void HandleFakeLocation(global_map::FakeLocation& fake);
+  const std::vector<engine::Ref<global_map::FakeLocation>>& FakeLocations() const { return fakes_; }
+  std::vector<GlobalMapObjectPointer*> Pointers() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e);
+  std::vector<engine::Ref<global_map::FakeLocation>> fakes_;
+  bool subscribed_ = false;
+  Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
 void InstallGlobalMapUi(engine::World& world);

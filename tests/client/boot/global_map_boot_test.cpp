@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,7 +20,14 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/global_map/global_map_widgets.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/yes_no_dialog.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -307,6 +315,122 @@ TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheI
   // No energy pays for a trip without end either.
   EXPECT_EQ(TravelCmd()->CanTravelCheck("reef_isle", global_map::kNoRouteTravelTime, TravelType::Run),
             Travel::NotEnoughEnergy);
+}
+
+TEST_F(GlobalMapBootTest, TheActivationShowBringsTheCameraOverTheIslandLightsTheGlowAndFadesItWhileNoTapIsTaken) {
+  AreaLocation& driftwood = Manager().GetIslandByName("driftwood_isle");
+  AreaLocation& home = Manager().GetIslandByName("home_location");
+  global_map::ContentActivator& activator = *driftwood.GetContentActivator();
+  ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  const global_map::ContentActivator::ShowSettings settings = activator._settings;
+
+  activator.ShowEffect();
+  EXPECT_TRUE(activator.IsActivationInProgress());
+  EXPECT_TRUE(screen.IsModalBlocked());
+  EXPECT_FLOAT_EQ(mover._cameraMoveSpeed, settings.CameraMoveSpeed);
+  // Meanwhile a tap on an island selects nothing.
+  engine::test::Tap(world, engine.driver, ScreenPointOf(home));
+  EXPECT_EQ(AreaLocation::Selected(world), nullptr);
+
+  float brightest = 0.0f;
+  float passed = 0.0f;
+  for (int frame = 0; frame < 2000 && activator.IsActivationInProgress(); ++frame) {
+    StepFrames(1);
+    passed += world.Time().DeltaTime();
+    brightest = std::max(brightest, activator.GlowTransparency());
+  }
+  ASSERT_FALSE(activator.IsActivationInProgress());
+  // It takes the activation delay and the fade at least, the camera's move at most its limit more.
+  EXPECT_GE(passed, settings.ContentActivationDelay + settings.FVXHideTime - 0.05f);
+  EXPECT_LE(passed, settings.MaxVFXShowDelay + settings.ContentActivationDelay + settings.FVXHideTime + 0.1f);
+  ASSERT_NE(activator.Glow(), nullptr);
+  EXPECT_EQ(activator.Glow()->GetTransform().Parent(), &driftwood.GetTransform());
+  EXPECT_FLOAT_EQ(brightest, 1.0f);
+  EXPECT_FLOAT_EQ(activator.GlowTransparency(), 0.0f);
+  EXPECT_TRUE(activator.IsActive());
+  EXPECT_FALSE(screen.IsModalBlocked());
+  EXPECT_FLOAT_EQ(mover._cameraMoveSpeed, global_map::CameraMover::kDefaultMoveSpeed);
+  // The camera ends over the island, lowered to the show's height.
+  for (int frame = 0; frame < 2000 && mover.IsMovingToPos(); ++frame) StepFrames(1);
+  const Vector3 eye = mover.GetCameraPosition();
+  EXPECT_NEAR(eye.y, settings.CameraY, 0.05f);
+  EXPECT_NEAR(eye.x, driftwood.GetTransform().Position().x, 0.05f);
+  // Taps reach the map again.
+  engine::test::Tap(world, engine.driver, ScreenPointOf(driftwood));
+  EXPECT_EQ(AreaLocation::Selected(world), &driftwood);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// Hears the fake islands' taps.
+struct FakeTaps {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void On(const fake_interaction_events::InteractionWithFakeMechanicEvent& e) { names.push_back(e.InteractionName); }
+  std::vector<std::string> names;
+  Lifetime lifetime;
+};
+
+TEST_F(GlobalMapBootTest, ATapOnTheFogBankTellsAboutItInADialog) {
+  ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  ASSERT_EQ(screen.FakeLocations().size(), 1u) << "the map's scenery registers with its screen";
+  global_map::FakeLocation& fake = *screen.FakeLocations()[0].Get();
+  FakeTaps heard;
+  InGameEventManager& events = *global_map::MapEvents(world);
+  events.SubscribeTo(BindEventHandler<&FakeTaps::On>(&heard));
+  global_map::CameraMover::Of(world)->SetPositionToMove(fake.GetTransform().Position(), true);
+  StepFrames(1);
+  const Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(fake.GetTransform().Position());
+  engine::test::Tap(world, engine.driver, {p.x, p.y});
+  ASSERT_TRUE(ui::YesNoDialog::IsActive(world));
+  ui::YesNoDialog::Parts& dialog = ui::YesNoDialog::Instance(world)->GetParts();
+  EXPECT_EQ(dialog.TitleText->GetText(), "Fog bank");
+  EXPECT_NE(dialog.DescriptionText->GetText().find("fog"), std::string::npos) << dialog.DescriptionText->GetText();
+  EXPECT_EQ(heard.names, std::vector<std::string>{"fog_bank"});
+  events.UnSubscribeTo(BindEventHandler<&FakeTaps::On>(&heard));
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The cannibals' isle asks for a pointer of the map's screen in its own colour: shown at the
+// screen's edge towards the isle while it is out of view, its button sliding the view over the
+// isle, hidden once the isle is in view.
+TEST_F(GlobalMapBootTest, AnIslandWithAPointerOutOfViewIsPointedAtAndThePointerBringsItIntoView) {
+  ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  const std::vector<ui::GlobalMapObjectPointer*> pointers = screen.Pointers();
+  ASSERT_EQ(pointers.size(), 1u) << "one island of the world asks for a pointer";
+  ui::GlobalMapObjectPointer& pointer = *pointers[0];
+  AreaLocation& cannibal = Manager().GetIslandByName("cannibal_isle");
+  engine::GameObject& content = *cannibal.GetContentActivator()->_content.Get();
+  EXPECT_EQ(pointer.Data().Target.Get(), &content);
+  EXPECT_EQ(pointer.Data().PointerRootColor, *engine::ParseHtmlColor("#E8A33D"));
+  EXPECT_EQ(pointer.Data().Icon, nullptr) << "the isle names no icon";
+  EXPECT_FALSE(pointer.Data().GetPointerEnabled);
+  ASSERT_TRUE(content.ActiveInHierarchy()) << "the isle is shown";
+
+  // The view far west of every island: the pointer shows at the screen's east edge.
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  mover.SetPositionToMove({-300.0f, 0.0f, 30.0f}, true);
+  StepFrames(2);
+  ASSERT_TRUE(pointer.IsShown());
+  const engine::Rect arrow = pointer._root->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Camera& lens = *engine::Camera::Main(world);
+  EXPECT_GT(arrow.Center().x, lens.PixelWidth() * 0.75f) << "towards the isle";
+  EXPECT_LT(arrow.Center().x, static_cast<float>(lens.PixelWidth()));
+  engine::ui::ScenePicture::ThroughCamera(world, lens)
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_island_pointer.png");
+
+  // A tap on it slides the view over the isle; then the pointer hides.
+  engine::test::Tap(world, engine.driver, arrow.Center());
+  EXPECT_TRUE(mover.IsMovingToPos());
+  for (int frame = 0; frame < 2000 && mover.IsMovingToPos(); ++frame) StepFrames(1);
+  const engine::Transform& eye = engine::Camera::Main(world)->GetTransform();
+  const Vector3 ground = eye.Position() + eye.Forward() * (-eye.Position().y / eye.Forward().y);
+  EXPECT_NEAR(ground.x, content.GetTransform().Position().x, 0.05f);
+  EXPECT_NEAR(ground.z, content.GetTransform().Position().z, 0.05f);
+  StepFrames(1);
+  EXPECT_FALSE(pointer.IsShown());
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 // At home the player stands on the island's edge zone: the check, once a second while no zone
