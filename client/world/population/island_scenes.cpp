@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "client/world/building/building_templates.h"
 #include "client/world/leave/location_leave.h"
+#include "client/world/transport/motorcycle.h"
 #include "core/defs/definitions.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
@@ -74,7 +75,7 @@ void InstallIslandPopulationContent(engine::World& world) {
 void InstallIslandDefinedContent(engine::World& world, const Definitions& definitions) {
   InstallCharacterLookContent(world, definitions);
   // The motorcycle a player spawn point parks beside the player.
-  InstallMotorcycleStandIns(world, definitions);
+  InstallMotorcycleContent(world, definitions);
   InstallBuildingTemplates(world, definitions);
 }
 
