@@ -13,6 +13,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/window_by_key.h"
+#include "client/world/transport/motorcycle_views.h"
 #include "client/character/components/aiming_target.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
@@ -536,6 +537,7 @@ void BuildMotorcycleTemplate(engine::GameObject& root) {
   MotorcycleFuelUser& fuel = root.AddComponent<MotorcycleFuelUser>();
   fuel._motorcycle = &bike;
   fuel._mover = &mover;
+  AddMotorcycleViews(root);
 }
 
 void InstallMotorcycleContent(engine::World& world, const Definitions& definitions) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/character/animation/animator_sync_context.h"
 #include "client/world/transport/motorcycle.h"
+#include "client/world/transport/motorcycle_views.h"
 #include "core/defs/definitions.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
@@ -254,7 +257,10 @@ TEST_F(MotorcycleBootTest, TheChargeRunningOutIsSaidOnceThenEveryTryToDriveWitho
 
 TEST_F(MotorcycleBootTest, SeatingAtOnceWaitsTwoFramesAndSaysNothingOfTheCharge) {
   Moto().SetLowCharge(bike->MotorcycleId());
-  engine::GameObject& spare = world.Instantiate(*bikeObject, bikeObject->GetTransform().Position() + Vector3{0, 0, 4},
+  const MotorcycleSettings* settings = nullptr;
+  ASSERT_TRUE(GameCore::Instance(world)->GetDefinitions()->TryGetValue(bike->MotorcycleId().Value, settings));
+  engine::GameObject& spare = world.Instantiate(*world.App().Resources().Load<engine::GameObject>(settings->PrefabName),
+                                                bikeObject->GetTransform().Position() + Vector3{0, 0, 4},
                                                 engine::Quaternion::Identity());
   Motorcycle& other = *spare.GetComponent<Motorcycle>();
   other.Initialize(bike->MotorcycleId());
@@ -270,6 +276,75 @@ TEST_F(MotorcycleBootTest, SeatingAtOnceWaitsTwoFramesAndSaysNothingOfTheCharge)
   EXPECT_EQ(other.State(), Motorcycle::RideState::Riding);
   EXPECT_EQ(seated, 1);
   EXPECT_TRUE(heard.said.empty());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(MotorcycleBootTest, TheRidersAnimationsFollowTheRideOnlyWhileSeatedAndStopAtOnce) {
+  MotorcycleAnimator& animator = *bikeObject->GetComponent<MotorcycleAnimator>();
+  MotorcycleAnimatorSyncContext& context = *animator._animatorSyncContext.Get();
+  ASSERT_TRUE(animator.IsBound()) << "bound to the player once the player is up";
+  ASSERT_EQ(context.BoundCount(), 2u) << "the bike's own animator and the rider's";
+  const auto moveSpeed = [&] { return context.GetMainAnimator()->GetFloat(MotorcycleAnimator::kMotoMoveSpeed); };
+
+  // Not seated: the mover's callbacks change nothing.
+  Mover().OnMove.Raise(MotorcycleMover::MoveDirection::Forward, 4.0f);
+  EXPECT_EQ(animator.MoveSpeedForAnimation(), 0.0f);
+  EXPECT_FALSE(context.ExecuteForMainGetBool(MotorcycleAnimator::kOnMotorcycle));
+
+  Mount();
+  EXPECT_TRUE(context.ExecuteForMainGetBool(MotorcycleAnimator::kOnMotorcycle));
+  // One step of smoothing towards the signed squared speed, the parameter its share of the
+  // border squared (at most 1).
+  animator.StopAnimations();
+  const float step = std::min(1.0f, animator._stepAnimation * world.Time().FixedDeltaTime());
+  animator.PlayOnMoveAnimation(MotorcycleMover::MoveDirection::Forward, 2.0f);
+  EXPECT_FLOAT_EQ(animator.MoveSpeedForAnimation(), 2.0f * step);
+  const float border = animator._animationMoveForwardSpeedBorder;
+  EXPECT_FLOAT_EQ(moveSpeed(), std::min(1.0f, 2.0f * step / (border * border)));
+  animator.PlayOnMoveAnimation(MotorcycleMover::MoveDirection::Back, 50.0f);
+  EXPECT_LT(animator.MoveSpeedForAnimation(), 0.0f);
+  const float back = animator._animationMoveBackSpeedBorder;
+  EXPECT_FLOAT_EQ(moveSpeed(), std::min(1.0f, -animator.MoveSpeedForAnimation() / (back * back)));
+
+  // The stop: both read 0 at once; getting out turns the ride's pose off.
+  Mover()._rigidbody->SetVelocity({});
+  Axis("Vertical", 0.0f);
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  Wait(static_cast<int64_t>(Mover()._stopTime * 1000.0f) + 20);
+  EXPECT_EQ(animator.MoveSpeedForAnimation(), 0.0f);
+  EXPECT_EQ(animator.RotationSpeedForAnimation(), 0.0f);
+  EXPECT_EQ(moveSpeed(), 0.0f);
+  EXPECT_FALSE(context.ExecuteForMainGetBool(MotorcycleAnimator::kOnMotorcycle));
+
+  // Off and on again: one handler per callback, as before.
+  const std::size_t handlers = animator.HandlerCount();
+  const std::size_t onMove = Mover().OnMove.Count();
+  animator.SetEnabled(false);
+  EXPECT_EQ(animator.HandlerCount(), 0u);
+  EXPECT_EQ(Mover().OnMove.Count(), onMove - 1);
+  animator.SetEnabled(true);
+  EXPECT_EQ(animator.HandlerCount(), handlers);
+  EXPECT_EQ(Mover().OnMove.Count(), onMove);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(MotorcycleBootTest, ACollisionAtTheCrashSpeedIsACrashIntoACreatureOrAHardOneAndBelowItNothing) {
+  MotorcycleCrashDetector& crash = *bikeObject->GetComponent<MotorcycleCrashDetector>();
+  int hard = 0;
+  int meat = 0;
+  crash.OnCrashHard.Add([&] { ++hard; });
+  crash.OnCrashMeat.Add([&] { ++meat; });
+  engine::GameObject& rock = world.CreateObject("Rock");
+  const float threshold = crash._speedValueForCrash;
+  Mover()._rigidbody->SetVelocity({0.0f, 0.0f, std::sqrt(threshold)});
+  ASSERT_EQ(Mover().GetSqrMoveSpeed(), threshold);
+  crash.Classify(&rock);
+  crash.Classify(&player->GetGameObject());  // the player takes damage: a creature
+  EXPECT_EQ(hard, 1);
+  EXPECT_EQ(meat, 1);
+  Mover()._rigidbody->SetVelocity({0.0f, 0.0f, std::sqrt(threshold) * 0.99f});
+  crash.Classify(&rock);
+  EXPECT_EQ(hard, 1) << "below the crash speed";
   EXPECT_TRUE(game.CoresAgree());
 }
 
