@@ -52,7 +52,9 @@ void SetHud(engine::World& world, ui::HUDViewState state) {
   if (auto* hud = ui::WindowByKey<ui::HUDView>(world, "HUDView", "the motorcycle")) hud->SetState(state);
 }
 
-int64_t FrameMs(engine::World& world) { return static_cast<int64_t>(world.Time().DeltaTime() * 1000.0f); }
+// The frame's game time in milliseconds, kept whole-frame exact: truncating each frame would
+// stretch every wait by the frames' fractions.
+double FrameMs(engine::World& world) { return static_cast<double>(world.Time().DeltaTime()) * 1000.0; }
 
 // Appends then to the handler chain in slot.
 void Chain(std::function<void()>& slot, std::function<void()> then) {
@@ -151,7 +153,7 @@ void MotorcycleMover::Stop(std::function<void()> done) {
     body->SetAngularVelocity({});
   }
   stopping_ = true;
-  stopLeftMs_ = static_cast<int64_t>(_stopTime * 1000.0f);
+  stopLeftMs_ = static_cast<double>(static_cast<int64_t>(_stopTime * 1000.0f));
   stopDone_ = std::move(done);
 }
 

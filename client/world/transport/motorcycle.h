@@ -101,7 +101,7 @@ class MotorcycleMover final : public engine::Behaviour {
   bool _lastInputActiveState = false;
   float _moveMultiplier = 1.0f;
   bool stopping_ = false;
-  int64_t stopLeftMs_ = 0;
+  double stopLeftMs_ = 0;
   std::function<void()> stopDone_;
 };
 
@@ -197,7 +197,7 @@ class Motorcycle final : public engine::Behaviour, public IPlayerMotorcycle {
   WithIdItemHashName _motorcycleID;
   RideState state_ = RideState::Parked;
   Routine routine_ = Routine::None;
-  int64_t waitedMs_ = 0;
+  double waitedMs_ = 0;
   int framesWaited_ = 0;
   bool seatPending_ = false;  // the player is to be seated once found
   bool subscribed_ = false;

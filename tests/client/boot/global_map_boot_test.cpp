@@ -35,6 +35,9 @@
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/leave/location_leave.h"
+#include "client/world/leave/player_collider_trigger.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine_object.h"
 #include "client/world/population/island_scenes.h"
 #include "client/world/population/island_map_tool.h"
@@ -596,6 +599,48 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Hears the player triggers.
+struct TriggersHeard {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void On(const PlayerColliderTrigger::PlayerColliderTriggerEvent& e) { ids.push_back(e.Id); }
+  std::vector<std::string> ids;
+  Lifetime lifetime;
+};
+
+// A player trigger at home says its id when the player steps in, and nothing for anything else.
+TEST_F(LocationLeaveBootTest, APlayerTriggerSaysItsIdWhenThePlayerStepsInAndNothingForAnythingElse) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  engine::GameObject* player = game.Player();
+  ASSERT_NE(player, nullptr);
+  TriggersHeard heard;
+  InGameEventManager& events = *global_map::MapEvents(world);
+  events.SubscribeTo(BindEventHandler<&TriggersHeard::On>(&heard));
+
+  const Vector3 ahead = player->GetTransform().Position() + Vector3{0.0f, 0.0f, 6.0f};
+  engine::GameObject& volume = world.CreateObject("ShoreTrigger");
+  volume.GetTransform().SetPosition(ahead);
+  engine::BoxCollider& box = volume.AddComponent<engine::BoxCollider>();
+  box.SetSize({3.0f, 3.0f, 3.0f});
+  box.SetIsTrigger(true);
+  volume.AddComponent<PlayerColliderTrigger>()._triggerId = "home_shore";
+
+  // A crate dropped into it: nothing.
+  engine::GameObject& crate = world.CreateObject("Crate");
+  crate.GetTransform().SetPosition(ahead + Vector3{0.0f, 3.0f, 0.0f});
+  crate.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+  crate.AddComponent<engine::Rigidbody>();
+  StepFrames(60);
+  EXPECT_TRUE(heard.ids.empty());
+
+  // The player moved into it: its id, once.
+  player->GetTransform().SetPosition(ahead);
+  StepFrames(5);
+  EXPECT_EQ(heard.ids, std::vector<std::string>{"home_shore"});
+  events.UnSubscribeTo(BindEventHandler<&TriggersHeard::On>(&heard));
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace

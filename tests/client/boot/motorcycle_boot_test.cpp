@@ -102,10 +102,10 @@ class MotorcycleBootTest : public engine::test::EngineTest {
   void Axis(const char* axis, float value) { engine::Input::Of(world).Play(engine::InputScript().Axis(1, axis, value)); }
   // Frames until ms of game time have passed.
   void Wait(int64_t ms) {
-    int64_t passed = 0;
-    while (passed < ms) {
+    double passed = 0;
+    while (passed < static_cast<double>(ms)) {
       StepFrames(1);
-      passed += static_cast<int64_t>(world.Time().DeltaTime() * 1000.0f);
+      passed += static_cast<double>(world.Time().DeltaTime()) * 1000.0;
     }
   }
   void Mount() {
