@@ -2,7 +2,8 @@
 // Reminders that the home's pets lack food or water, and the window of a new pet. While the
 // player is on the home location (on its scene) and the enclosure lacks provision that its pets
 // consume, the player is asked for a remark about it once a cooldown (after a first delay when the
-// check came from entering a location or the global map); a new pet opens its pop-up (by key).
+// check came from entering a location or the global map); a new pet opens its pop-up (by key,
+// once the pets' screens registered it).
 //
 //   SingletonComponent<client::PetsEnclosureController>::Instance(world);   // the start-up's
 //

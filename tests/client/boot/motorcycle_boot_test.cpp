@@ -191,6 +191,13 @@ TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOu
   EXPECT_FALSE(player->IgnoreDamage);
   EXPECT_EQ(Hud(), ui::HUDViewState::Default);
   EXPECT_NE(player->GetTransform().Parent(), bike->_drivePoint.Get());
+
+  // The bag's use asks for the bag's window, which the bag's screens build: the ask names it.
+  TakeErrors();
+  bike->_bagInteractionPoint->OnUse()();
+  const std::vector<std::string> asks = TakeErrors();
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_NE(asks[0].find("\"MotorcycleBagUI\""), std::string::npos) << asks[0];
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }

@@ -1,7 +1,6 @@
 // The home's pets' provision reminders in the shipped game: the start-up's reminder controller,
 // the real chain to home, the enclosure built and a lion caught through the logic's commands.
-// The caught lion (which comes without provision) is told of at once with the new pet's window
-// asked for; then once a cooldown while the lack lasts, telling which provision lacks; on the
+// The caught lion (which comes without provision) is told of at once; then once a cooldown while the lack lasts, telling which provision lacks; on the
 // global map nothing is told. Both cores agree.
 
 #include <gtest/gtest.h>
@@ -61,7 +60,8 @@ TEST_F(PetsReminderBootTest, ANewPetWithoutProvisionIsToldOfAtOnceThenOnceACoold
   ASSERT_TRUE(MemberOf<PetsModuleCmd>(cmd).CreatePet(GameItemHashName("lion_cub")));
   ASSERT_TRUE(MemberOf<PetsModuleCmd>(cmd)->GetProvisionInfoProvider().HasLackOfProvisionWithConsumers());
   EXPECT_EQ(heard.said, std::vector<std::string>{"no food, no water"});
-  EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewPetPopUp"}).empty());
+  // The new pet's pop-up is not built yet: nothing is asked of a window nobody registered.
+  EXPECT_TRUE(TakeErrors().empty());
 
   // Water only: the next reminder, a cooldown later, tells of the food alone.
   MemberOf<StoragesModuleCmd>(cmd).Add(0, "food_water", 5, 0, 1.0f);
