@@ -108,6 +108,8 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"WaitingPopUp", "the waiting pop-up", Built::Here},
       {"GlobalMapUI", "the scene loader", Built::Here},
       {"NewLocationPopUp", "a new island's announcement", Built::Later},
+      {"NewPetPopUp", "a new pet", Built::Later},
+      {"MotorcycleBagUI", "the motorcycle's bag", Built::Later},
       {"CustomizationView", "the scene loader", Built::Later},
       {"OtherStorageUI", "a box's use", Built::Here},
       {"OtherStorageUI", "a chest's use", Built::Here},
