@@ -503,6 +503,14 @@ UiPicture DrawScenePicture(World& world, const SceneView& view) {
   return std::move(picture).TakePicture();
 }
 
+UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre) {
+  (void)windowPixels;  // the window scales the screen's picture to fit
+  SceneView view;
+  view.Zoom = zoom;
+  view.Centre = centre;
+  return DrawScenePicture(world, view);
+}
+
 void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view) {
   DrawScenePicture(world, view).SavePng(path);
 }

@@ -107,6 +107,10 @@ Color SceneLayerColour(const World& world, int layer, bool trigger);
 
 // The whole scene top down with the UI of the frame over it.
 UiPicture DrawScenePicture(World& world, const SceneView& view = {});
+// What a desktop window of windowPixels shows of the screen: the whole scene top down at the
+// zoom (pixels a unit of the screen), with the UI of the frame over it, the screen fitted into
+// the window.
+UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre = std::nullopt);
 // DrawScenePicture, then SavePng.
 void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view = {});
 
