@@ -504,10 +504,18 @@ UiPicture DrawScenePicture(World& world, const SceneView& view) {
 }
 
 UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre) {
-  (void)windowPixels;  // the window scales the screen's picture to fit
+  // Drawn at the size the window shows it, so that nothing is drawn large and scaled down and
+  // the names stay at a size that reads; the ground shown is the screen's.
+  const Screen& screen = world.App().Screen();
+  const float sw = static_cast<float>(screen.Width());
+  const float sh = static_cast<float>(screen.Height());
+  const float fit = std::min(windowPixels.x / sw, windowPixels.y / sh);
+  if (!(fit > 0.0f) || !std::isfinite(fit)) throw std::invalid_argument("a window's picture needs a window of some pixels");
   SceneView view;
-  view.Zoom = zoom;
-  view.Centre = centre;
+  view.Width = std::max(1, static_cast<int>(std::lround(sw * fit)));
+  view.Height = std::max(1, static_cast<int>(std::lround(sh * fit)));
+  view.Zoom = zoom * static_cast<float>(view.Width) / sw;
+  view.Centre = ScenePicture::CentreOf(world, SceneView{0, 0, zoom, centre});
   return DrawScenePicture(world, view);
 }
 
