@@ -99,6 +99,10 @@ class ScenePicture {
   explicit ScenePicture(std::unique_ptr<Canvas> canvas);
   // A picture of width x height pixels showing the ground region (x, z) at scale pixels a unit.
   static ScenePicture OnGround(World& world, int width, int height, Rect ground, float scale);
+  // Colliders().NavMesh(), on a bare top-down picture copied from the world's last one when
+  // neither they nor the view changed since.
+  ScenePicture& StaticLayer();
+  friend UiPicture DrawScenePicture(World& world, const SceneView& view);
   std::unique_ptr<Canvas> canvas_;
 };
 
