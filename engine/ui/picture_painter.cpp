@@ -78,14 +78,29 @@ void PicturePainter::Segment(Vector2 a, Vector2 b, Color c, float width) {
   cairo_stroke(cr_);
 }
 
+void PicturePainter::AddCircle(cairo_t* cr, double x, double y, double radius) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, radius, 0.0, 2.0 * M_PI);
+}
+
+void PicturePainter::AddRing(cairo_t* cr, double x, double y, double radius, double width) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, radius + width / 2.0, 0.0, 2.0 * M_PI);
+  cairo_close_path(cr);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, x, y, std::max(0.0, radius - width / 2.0), 2.0 * M_PI, 0.0);
+  cairo_close_path(cr);
+}
+
 void PicturePainter::Disc(Vector2 centre, float radius, Color fill, Color edge) {
+  const double r = std::max(1.0f, radius);
   cairo_new_path(cr_);
-  cairo_arc(cr_, X(centre.x), Y(centre.y), std::max(1.0f, radius), 0.0, 2.0 * M_PI);
+  AddCircle(cr_, X(centre.x), Y(centre.y), r);
   SetColor(fill, 1.0f);
-  cairo_fill_preserve(cr_);
+  cairo_fill(cr_);
+  AddRing(cr_, X(centre.x), Y(centre.y), r, 1.5);
   SetColor(edge, 1.0f);
-  cairo_set_line_width(cr_, 1.5);
-  cairo_stroke(cr_);
+  cairo_fill(cr_);
 }
 
 double PicturePainter::Line(std::string_view text, float x, float baseline, float size, bool bold, Color c, float alpha) {

@@ -49,6 +49,10 @@ class PicturePainter {
   void Outline(const Rect& r, Color c, float alpha);
   void Segment(Vector2 a, Vector2 b, Color c, float width);
   void Disc(Vector2 centre, float radius, Color fill, Color edge);
+  // A circle as a new piece of the path; a ring of a width about a circle as one to fill (two
+  // circles of opposite turns): filled, it looks as the circle's stroke and costs far less.
+  static void AddCircle(cairo_t* cr, double x, double y, double radius);
+  static void AddRing(cairo_t* cr, double x, double y, double radius, double width);
   // Text from (x, baseline) in screen pixels; the width it took.
   double Line(std::string_view text, float x, float baseline, float size, bool bold, Color c, float alpha);
   // A name in small dark letters at the box's top left, over a light band so it reads on any

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -81,6 +82,68 @@ std::array<Vector3, 8> Corners(const BoxCollider& box) {
   return corners;
 }
 
+// The kinds a picture draws, kept for a world between pictures and gathered again only when
+// what FindObjectsOfType finds changes (StructureVersion), rather than walking the scene for
+// each kind each frame; and the last top-down picture of the colliders and the navigation mesh
+// over the bare ground, with what it showed, so that a frame whose static ground and colliders
+// did not change copies it instead of drawing them again.
+struct SceneKinds {
+  std::uint64_t Version = 0;
+  bool Gathered = false;
+  std::vector<const Collider*> Colliders;
+  std::vector<const BoxCollider*> Boxes;
+  std::vector<const CapsuleCollider*> Capsules;
+  std::vector<const MeshCollider*> Meshes;
+  std::vector<const NavMeshAgent*> Agents;
+  std::vector<const CharacterController*> Characters;
+  std::vector<const RichTextMesh*> RichTexts;
+  std::vector<const TextMesh*> TextMeshes;
+
+  // The static layer's pixels and a fingerprint of everything they were drawn from.
+  std::vector<std::uint32_t> StaticPixels;
+  std::vector<std::uint64_t> StaticDrawnFrom;
+  std::vector<std::uint64_t> Fingerprint;  // this picture's, kept for its room
+
+  static SceneKinds& Of(World& world) {
+    SceneKinds& kinds = world.Statics().Get<SceneKinds>();
+    if (!kinds.Gathered || kinds.Version != world.StructureVersion()) kinds.Gather(world);
+    return kinds;
+  }
+
+ private:
+  template <typename T>
+  static void Into(const World& world, std::vector<const T*>& out) {
+    out.clear();
+    for (const T* t : world.FindObjectsOfType<T>()) out.push_back(t);
+  }
+  void Gather(World& world) {
+    Into(world, Colliders);
+    Into(world, Boxes);
+    Into(world, Capsules);
+    Into(world, Meshes);
+    Into(world, Agents);
+    Into(world, Characters);
+    Into(world, RichTexts);
+    Into(world, TextMeshes);
+    Version = world.StructureVersion();
+    Gathered = true;
+  }
+};
+
+std::uint64_t Bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+void Add(std::vector<std::uint64_t>& into, Vector3 v) {
+  into.push_back(Bits(v.x) << 32 | Bits(v.y));
+  into.push_back(Bits(v.z));
+}
+void Add(std::vector<std::uint64_t>& into, Color c) {
+  into.push_back(Bits(c.r) << 32 | Bits(c.g));
+  into.push_back(Bits(c.b) << 32 | Bits(c.a));
+}
+
 }  // namespace
 
 struct ScenePicture::Canvas {
@@ -110,17 +173,72 @@ struct ScenePicture::Canvas {
 
   // The segment's part in front of the camera's near plane.
   void Segment(Vector3 a, Vector3 b, Color colour, float width) {
+    if (const auto ends = Clipped(a, b)) Painter->Segment(ends->first, ends->second, colour, width);
+  }
+  // The segment's part in front of the camera's near plane as one more piece of the path.
+  void AddSegment(Vector3 a, Vector3 b) {
+    if (const auto ends = Clipped(a, b)) {
+      cairo_move_to(Cr, Painter->X(ends->first.x), Painter->Y(ends->first.y));
+      cairo_line_to(Cr, Painter->X(ends->second.x), Painter->Y(ends->second.y));
+    }
+  }
+  void Stroke(Color colour, float width) {
+    Painter->SetColor(colour, 1.0f);
+    cairo_set_line_width(Cr, width);
+    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(Cr);
+  }
+  // Discs as PicturePainter::Disc draws them (an inside, and an edge 1.5 pixels wide), written
+  // straight into the pixels: small shapes cost cairo far more to set up than to cover.
+  void Discs(const std::vector<std::pair<Vector2, float>>& discs, Color fill, Color edge) {
+    cairo_surface_flush(Surface);
+    for (const auto& [at, r] : discs) {
+      const double radius = std::max(1.0f, r);
+      const double cx = Painter->X(at.x);
+      const double cy = Painter->Y(at.y);
+      const double outer = radius + 0.75;
+      const int x0 = std::max(0, static_cast<int>(std::floor(cx - outer - 1.0)));
+      const int x1 = std::min(Picture.Width - 1, static_cast<int>(std::ceil(cx + outer + 1.0)));
+      const int y0 = std::max(0, static_cast<int>(std::floor(cy - outer - 1.0)));
+      const int y1 = std::min(Picture.Height - 1, static_cast<int>(std::ceil(cy + outer + 1.0)));
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+          // Coverage of a pixel by a circle's inside, and by a band about its line.
+          const double inside = std::clamp(radius + 0.5 - d, 0.0, 1.0);
+          const double band = std::clamp(std::min(outer + 0.5 - d, d - (radius - 0.75) + 0.5), 0.0, 1.0);
+          std::uint32_t& px = Picture.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Picture.Width) + static_cast<std::size_t>(x)];
+          if (inside > 0.0) px = Over(px, fill, inside);
+          if (band > 0.0) px = Over(px, edge, band);
+        }
+      }
+    }
+    cairo_surface_mark_dirty(Surface);
+  }
+  // A colour over a premultiplied pixel, at a coverage.
+  static std::uint32_t Over(std::uint32_t dst, Color c, double coverage) {
+    const double a = std::clamp(static_cast<double>(c.a), 0.0, 1.0) * coverage;
+    const auto channel = [&](int shift, double src) {
+      const double d = static_cast<double>((dst >> shift) & 0xFFu);
+      return static_cast<std::uint32_t>(std::lround(std::clamp(src * a * 255.0 + d * (1.0 - a), 0.0, 255.0))) << shift;
+    };
+    return channel(24, 1.0) | channel(16, std::clamp(static_cast<double>(c.r), 0.0, 1.0)) |
+           channel(8, std::clamp(static_cast<double>(c.g), 0.0, 1.0)) | channel(0, std::clamp(static_cast<double>(c.b), 0.0, 1.0));
+  }
+
+  std::optional<std::pair<Vector2, Vector2>> Clipped(Vector3 a, Vector3 b) const {
     if (View != nullptr) {
       const float nearPlane = View->NearClipPlane();
       const float za = View->WorldToScreenPoint(a).z;
       const float zb = View->WorldToScreenPoint(b).z;
-      if (za < nearPlane && zb < nearPlane) return;
+      if (za < nearPlane && zb < nearPlane) return std::nullopt;
       if (za < nearPlane) a = a + (b - a) * ((nearPlane - za) / (zb - za));
       if (zb < nearPlane) b = b + (a - b) * ((nearPlane - zb) / (za - zb));
     }
     const auto pa = Project(a);
     const auto pb = Project(b);
-    if (pa && pb) Painter->Segment(*pa, *pb, colour, width);
+    if (!pa || !pb) return std::nullopt;
+    return std::pair{*pa, *pb};
   }
 
   // A polygon filled with one alpha and edged with another; skipped when a corner is out of view.
@@ -164,6 +282,8 @@ struct ScenePicture::Canvas {
 
   World* Owner = nullptr;
   const Camera* View = nullptr;
+  // Nothing drawn yet over the bare ground (top down).
+  bool Bare = false;
   Rect Ground;
   float Scale = 1.0f;
   UiPicture Picture;
@@ -194,6 +314,7 @@ ScenePicture ScenePicture::OnGround(World& world, int width, int height, Rect gr
   canvas->Owner = &world;
   canvas->Ground = ground;
   canvas->Scale = scale;
+  canvas->Bare = true;
   return ScenePicture(std::move(canvas));
 }
 
@@ -244,7 +365,7 @@ ScenePicture& ScenePicture::Colliders() {
   Canvas& c = *canvas_;
   World& world = *c.Owner;
   std::vector<const BoxCollider*> boxes;
-  for (const BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
+  for (const BoxCollider* box : SceneKinds::Of(world).Boxes) {
     if (box->IsActiveAndEnabled()) boxes.push_back(box);
   }
   const auto colour = [&](const Collider& collider) {
@@ -274,7 +395,7 @@ ScenePicture& ScenePicture::Colliders() {
       c.Polygon(std::vector<Vector3>{corners[2], corners[3], corners[7], corners[6]}, colour(*box), box->IsTrigger() ? 0.0f : 0.18f,
                 1.0f, 1.5f);
     }
-    for (const MeshCollider* mesh : world.FindObjectsOfType<MeshCollider>()) {
+    for (const MeshCollider* mesh : SceneKinds::Of(world).Meshes) {
       if (!mesh->IsActiveAndEnabled()) continue;
       const Transform& t = mesh->GetTransform();
       std::vector<Vector2> ground;
@@ -285,7 +406,7 @@ ScenePicture& ScenePicture::Colliders() {
       c.Polygon(Hull(std::move(ground)), colour(*mesh), mesh->IsTrigger() ? 0.0f : 0.18f, 1.0f, 1.5f);
     }
   }
-  for (const CapsuleCollider* capsule : world.FindObjectsOfType<CapsuleCollider>()) {
+  for (const CapsuleCollider* capsule : SceneKinds::Of(world).Capsules) {
     if (!capsule->IsActiveAndEnabled()) continue;
     const Transform& t = capsule->GetTransform();
     const Vector3 centre = t.TransformPoint(capsule->Center());
@@ -298,12 +419,71 @@ ScenePicture& ScenePicture::Colliders() {
   return *this;
 }
 
+ScenePicture& ScenePicture::StaticLayer() {
+  Canvas& c = *canvas_;
+  if (!c.Bare) return Colliders().NavMesh();
+  World& world = *c.Owner;
+  SceneKinds& kinds = SceneKinds::Of(world);
+  // What the colliders and the mesh are drawn from, beside the view.
+  std::vector<std::uint64_t>& print = kinds.Fingerprint;
+  print.clear();
+  print.push_back(static_cast<std::uint64_t>(c.Picture.Width) << 32 | static_cast<std::uint64_t>(c.Picture.Height));
+  Add(print, Vector3{c.Ground.x, c.Ground.y, c.Ground.width});
+  Add(print, Vector3{c.Ground.height, c.Scale, 0.0f});
+  for (const Collider* collider : kinds.Colliders) {
+    const GameObject& object = collider->GetGameObject();
+    print.push_back(reinterpret_cast<std::uintptr_t>(collider));
+    print.push_back(collider->IsActiveAndEnabled() ? 1u : 0u);
+    print.push_back(collider->GetTransform().HierarchyChangeStamp());
+    Add(print, SceneLayerColour(world, object.Layer(), collider->IsTrigger()));
+    print.push_back(collider->IsTrigger() ? 1u : 0u);
+    if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+      Add(print, box->Size());
+      Add(print, box->Center());
+    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
+      Add(print, capsule->Center());
+      print.push_back(Bits(capsule->Radius()));
+    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) {
+      for (const Vector3 p : mesh->Points()) Add(print, p);
+      print.push_back(mesh->Points().size());
+    }
+  }
+  std::set<int> types{0};
+  for (const NavMeshAgent* agent : kinds.Agents) {
+    if (agent->IsActiveAndEnabled()) types.insert(agent->AgentTypeId());
+  }
+  Navigation& navigation = Navigation::Of(world);
+  std::vector<std::vector<std::vector<Vector3>>> polygons;
+  for (const int type : types) {
+    print.push_back(static_cast<std::uint64_t>(type));
+    polygons.push_back(navigation.Polygons(type));
+    for (const std::vector<Vector3>& polygon : polygons.back()) {
+      print.push_back(polygon.size());
+      for (const Vector3 p : polygon) Add(print, p);
+    }
+  }
+  c.Bare = false;
+  if (print == kinds.StaticDrawnFrom && kinds.StaticPixels.size() == c.Picture.Pixels.size()) {
+    std::copy(kinds.StaticPixels.begin(), kinds.StaticPixels.end(), c.Picture.Pixels.begin());
+    cairo_surface_mark_dirty(c.Surface);
+    return *this;
+  }
+  Colliders();
+  for (const auto& mesh : polygons) {
+    for (const std::vector<Vector3>& polygon : mesh) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
+  }
+  cairo_surface_flush(c.Surface);
+  kinds.StaticPixels = c.Picture.Pixels;
+  kinds.StaticDrawnFrom.swap(print);
+  return *this;
+}
+
 ScenePicture& ScenePicture::NavMesh() {
   Canvas& c = *canvas_;
   Navigation& navigation = Navigation::Of(*c.Owner);
   // The default type's mesh, and the meshes the agents walk on.
   std::set<int> types{0};
-  for (const NavMeshAgent* agent : c.Owner->FindObjectsOfType<NavMeshAgent>()) {
+  for (const NavMeshAgent* agent : SceneKinds::Of(*c.Owner).Agents) {
     if (agent->IsActiveAndEnabled()) types.insert(agent->AgentTypeId());
   }
   for (const int type : types) {
@@ -315,15 +495,20 @@ ScenePicture& ScenePicture::NavMesh() {
 ScenePicture& ScenePicture::Agents() {
   Canvas& c = *canvas_;
   Navigation& navigation = Navigation::Of(*c.Owner);
-  for (const NavMeshAgent* agent : c.Owner->FindObjectsOfType<NavMeshAgent>()) {
+  // Each part of every agent in one path: a stroke or fill per path costs far more than its
+  // pieces. Paths first, then their corners, the bodies and their ticks over them.
+  std::vector<std::pair<Vector2, float>> corners;
+  std::vector<std::pair<Vector2, float>> bodies;
+  std::vector<std::pair<Vector3, Vector3>> ticks;
+  cairo_new_path(c.Cr);
+  for (const NavMeshAgent* agent : SceneKinds::Of(*c.Owner).Agents) {
     if (!agent->IsActiveAndEnabled()) continue;
     const Transform& t = agent->GetTransform();
     const Vector3 feet = t.Position();
-    const std::vector<Vector3>& corners = agent->Path().Corners();
     Vector3 from = feet;
-    for (const Vector3 corner : corners) {
-      c.Segment(from, corner, Color{kAgent.r, kAgent.g, kAgent.b, 0.6f}, 1.5f);
-      if (const auto at = c.Project(corner)) c.Painter->Disc(*at, 3.0f, kAgent, kAgent);
+    for (const Vector3 corner : agent->Path().Corners()) {
+      c.AddSegment(from, corner);
+      if (const auto at = c.Project(corner)) corners.emplace_back(*at, 3.0f);
       from = corner;
     }
     float radius = 0.5f;
@@ -332,15 +517,24 @@ ScenePicture& ScenePicture::Agents() {
     } catch (const std::out_of_range&) {
       // An agent of a type since removed keeps the default's size.
     }
-    c.Body(feet, t.Forward(), radius, kAgent);
+    if (const auto at = c.Project(feet)) {
+      bodies.emplace_back(*at, c.PixelsAcross(feet, radius));
+      ticks.emplace_back(feet, feet + t.Forward() * (radius * 2.0f));
+    }
   }
+  c.Stroke(Color{kAgent.r, kAgent.g, kAgent.b, 0.6f}, 1.5f);
+  c.Discs(corners, kAgent, kAgent);
+  c.Discs(bodies, Color{kAgent.r, kAgent.g, kAgent.b, 0.45f}, kAgent);
+  cairo_new_path(c.Cr);
+  for (const auto& [from, to] : ticks) c.AddSegment(from, to);
+  c.Stroke(kAgent, 2.5f);
   return *this;
 }
 
 ScenePicture& ScenePicture::Names(LayerMask layers) {
   Canvas& c = *canvas_;
   std::set<const GameObject*> named;
-  for (const Collider* collider : c.Owner->FindObjectsOfType<Collider>()) {
+  for (const Collider* collider : SceneKinds::Of(*c.Owner).Colliders) {
     const GameObject& object = collider->GetGameObject();
     if (!collider->IsActiveAndEnabled() || !layers.Contains(object.Layer()) || object.Name().empty()) continue;
     if (!named.insert(&object).second) continue;
@@ -397,7 +591,7 @@ ScenePicture& ScenePicture::Ui() {
 
 ScenePicture& ScenePicture::Characters() {
   Canvas& c = *canvas_;
-  for (const CharacterController* character : c.Owner->FindObjectsOfType<CharacterController>()) {
+  for (const CharacterController* character : SceneKinds::Of(*c.Owner).Characters) {
     if (!character->IsActiveAndEnabled()) continue;
     const Transform& t = character->GetTransform();
     c.Body(t.Position(), t.Forward(), character->Radius(), kCharacter);
@@ -407,7 +601,7 @@ ScenePicture& ScenePicture::Characters() {
 
 ScenePicture& ScenePicture::Texts() {
   Canvas& c = *canvas_;
-  for (const RichTextMesh* label : c.Owner->FindObjectsOfType<RichTextMesh>()) {
+  for (const RichTextMesh* label : SceneKinds::Of(*c.Owner).RichTexts) {
     const Vector3 origin = label->GetTransform().Position();
     const auto at = c.Project(origin);
     if (!label->Enabled() || !at) continue;
@@ -428,7 +622,7 @@ ScenePicture& ScenePicture::Texts() {
       }
     }
   }
-  for (const TextMesh* mesh : c.Owner->FindObjectsOfType<TextMesh>()) {
+  for (const TextMesh* mesh : SceneKinds::Of(*c.Owner).TextMeshes) {
     const Vector3 origin = mesh->GetTransform().Position();
     const auto at = c.Project(origin);
     if (!mesh->Enabled() || !at || mesh->Text().empty()) continue;
@@ -499,8 +693,25 @@ Color SceneLayerColour(const World& world, int layer, bool trigger) {
 
 UiPicture DrawScenePicture(World& world, const SceneView& view) {
   ScenePicture picture = ScenePicture::TopDown(world, view);
-  picture.Everything().Ui();
+  // Everything(), with the static ground as its cached layer.
+  picture.StaticLayer().Agents().Characters().Names().Player().DebugLines().Ui();
   return std::move(picture).TakePicture();
+}
+
+UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre) {
+  // Drawn at the size the window shows it, so that nothing is drawn large and scaled down and
+  // the names stay at a size that reads; the ground shown is the screen's.
+  const Screen& screen = world.App().Screen();
+  const float sw = static_cast<float>(screen.Width());
+  const float sh = static_cast<float>(screen.Height());
+  const float fit = std::min(windowPixels.x / sw, windowPixels.y / sh);
+  if (!(fit > 0.0f) || !std::isfinite(fit)) throw std::invalid_argument("a window's picture needs a window of some pixels");
+  SceneView view;
+  view.Width = std::max(1, static_cast<int>(std::lround(sw * fit)));
+  view.Height = std::max(1, static_cast<int>(std::lround(sh * fit)));
+  view.Zoom = zoom * static_cast<float>(view.Width) / sw;
+  view.Centre = ScenePicture::CentreOf(world, SceneView{0, 0, zoom, centre});
+  return DrawScenePicture(world, view);
 }
 
 void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view) {

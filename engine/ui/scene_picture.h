@@ -99,6 +99,10 @@ class ScenePicture {
   explicit ScenePicture(std::unique_ptr<Canvas> canvas);
   // A picture of width x height pixels showing the ground region (x, z) at scale pixels a unit.
   static ScenePicture OnGround(World& world, int width, int height, Rect ground, float scale);
+  // Colliders().NavMesh(), on a bare top-down picture copied from the world's last one when
+  // neither they nor the view changed since.
+  ScenePicture& StaticLayer();
+  friend UiPicture DrawScenePicture(World& world, const SceneView& view);
   std::unique_ptr<Canvas> canvas_;
 };
 
@@ -107,6 +111,10 @@ Color SceneLayerColour(const World& world, int layer, bool trigger);
 
 // The whole scene top down with the UI of the frame over it.
 UiPicture DrawScenePicture(World& world, const SceneView& view = {});
+// What a desktop window of windowPixels shows of the screen: the whole scene top down at the
+// zoom (pixels a unit of the screen), with the UI of the frame over it, the screen fitted into
+// the window.
+UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre = std::nullopt);
 // DrawScenePicture, then SavePng.
 void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view = {});
 
