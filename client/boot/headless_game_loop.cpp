@@ -37,6 +37,7 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
+#include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
 #include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
@@ -457,6 +458,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);
   ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
+  ui::InstallShop(world);  // the shop and its purchase pop-ups, opened by the HUD's shop button
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(world.App());

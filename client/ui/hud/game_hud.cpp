@@ -9,6 +9,7 @@
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/quests/quest_tracker_panel.h"
+#include "client/ui/shop/shop_install.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -41,6 +42,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   hud::AddEnemyTargetPanels(hudRoot, hud::AddEnemyEffectsRow);
   // The quest tracker in its place, the level indicator's neighbour below.
   AddQuestTracker(hudRoot);
+  // The way into the shop, with its badge for unseen offers and mail.
+  AddShopButton(hudRoot);
   BuildDamageFlash(*root);
 }
 
