@@ -249,6 +249,14 @@ void BuildShopWindow(engine::GameObject& root) {
   engine::Text* closeLabel = nullptr;
   window._closeBtn = &TextButton(rect, "CloseButton", {1, 1}, {-70, -55}, {100, 90}, kGrey, closeLabel);
   closeLabel->SetText("X");
+  // The way from the shop to the mail storage, with its badge for unseen mail.
+  engine::Text* mailLabel = nullptr;
+  engine::Button& mail = TextButton(rect, "MailButton", {0, 1}, {80, -55}, {140, 90}, kTab, mailLabel);
+  mailLabel->SetText("shop_mail_btn_key");
+  mailLabel->GetGameObject().AddComponent<LocalizedLabel>();
+  auto& mailButton = mail.GetGameObject().AddComponent<OpenMailBtn>();
+  mailButton._btn = &mail;
+  mailButton._poi = &BuildBadge(*mail.GetComponent<RectTransform>(), {1, 1}, {-14, -14});
   BuildTabs(rect, window);
 
   RectTransform& list = Anchored(rect, "List", {0.5f, 0}, {0, 30}, {1040, 1540});

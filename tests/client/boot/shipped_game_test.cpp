@@ -126,6 +126,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"LootboxWindow", "a loot box of the shop", Built::Later},
       {"PackOrLootboxWindow", "a pack of the shop", Built::Later},
       {"PackOrLootboxBigWindow", "a pack of the shop", Built::Later},
+      {"MailStorageUI", "the shop's mail button", Built::Later},
       {"PlayerInventoryUI", "the inventory's tab bar", Built::Later},
       {"InHandCraftView", "the inventory's tab bar", Built::Later},
       {"QuestUI", "the inventory's tab bar", Built::Here},

@@ -311,6 +311,15 @@ TEST_F(ShopTest, TabsMakeTheirCellsOnceAndARedrawShowsOnlyTheOpenTabsCellsOnOffe
   EXPECT_GT(shop.ContentObjects().size(), resources);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"shop_stone_axe"}));
   EXPECT_FALSE(shop._bgPattern->ActiveSelf());
+  // One possible drop and a picture of its own: the first draw already shows it in the single
+  // reward cell instead of the large picture.
+  DropShopElement& axe = *Cell("shop_stone_axe");
+  EXPECT_FALSE(axe._defaultImage->Enabled());
+  EXPECT_TRUE(axe._rewardElements[0]->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(axe._rewardElements[1]->GetGameObject().ActiveSelf());
+  // An entry id without a definition: a warning, and the window as it was.
+  shop.OpenWithShopResource("no_such_entry");
+  EXPECT_EQ(shop.OpenedShopType(), Tab::Equip);
   shop.OpenWithType(Tab::MailStorage);
   EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(shop._bgPattern->ActiveSelf());
