@@ -15,6 +15,9 @@
 #include "platform/process/executable_path.h"
 
 int main(int argc, char** argv) {
+  // Each line as it is told, into a pipe or a file too (where the output was written in blocks):
+  // a run that is killed keeps every line that said which commands were accepted.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   // A file size limit (a quota, a ulimit) would end the process at the write that passes it,
   // silently; ignored, the write fails with EFBIG and the game reports it as a full disk.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -2,7 +2,8 @@
 // start-up: the layout first, then each record as a command. Any input either gives complete
 // records that lie inside the file (and, for a file that ends on a record, lay the file out again
 // byte for byte), or is refused, with nothing read past its end; the reader of the file on disk
-// agrees with the reader of the bytes.
+// agrees with the reader of the bytes, and counts what it loses from a damaged record (or a
+// header's grown length) on.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -67,14 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (layout.End == session_detail::LogLayout::Ending::Corrupt && read) std::abort();
   if (read) {
     // The records read are the layout's, up to the first that does not deserialise; the rest
-    // are counted as lost.
+    // are counted as lost: those found behind the damage and the damaged one, or else what the
+    // layout marks out from the damage on.
     if (read->Records.size() > layout.Records.size()) std::abort();
     const std::size_t unread = layout.Records.size() - read->Records.size();
     const bool damagedLength = layout.End == session_detail::LogLayout::Ending::Damaged;
-    if (read->LostRecords != unread + (damagedLength ? 1 : 0)) std::abort();
+    // A header's grown length swallows no record of its own.
+    const bool inHeader = layout.End == session_detail::LogLayout::Ending::Torn && layout.StopOffset == 0;
+    if (read->Behind.empty() ? read->LostRecords != unread + (damagedLength ? 1 : 0)
+                             : read->LostRecords != read->Behind.size() + (inHeader ? 0 : 1)) {
+      std::abort();
+    }
     if (read->BytesDropped != (layout.End != session_detail::LogLayout::Ending::Complete || unread != 0)) std::abort();
     // Every record that was read writes back to bytes that read back to it.
-    for (const CommandData& c : read->Records) {
+    std::vector<CommandData> all = read->Records;
+    all.insert(all.end(), read->Behind.begin(), read->Behind.end());
+    for (const CommandData& c : all) {
       const Bytes once = serializer.Serialize<CommandData>(c);
       const CommandData back = serializer.Deserialize<CommandData>(std::span<const std::byte>(once.data(), once.size()));
       if (back.Time != c.Time || back.CommandNumber != c.CommandNumber || back.CommandId != c.CommandId ||

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "client/boot/definitions_loading.h"
 #include "engine/app/system_host.h"
 #include "platform/http/http_address.h"
 #include "platform/text/quoted.h"
@@ -241,6 +242,9 @@ std::string CheckAppSettings(const AppSettings& settings) {
   if (std::ifstream probe(settings.DefinitionsPath); !probe) {
     return "definitions document '" + settings.DefinitionsPath.string() + "' cannot be read";
   }
+  if (const auto size = std::filesystem::file_size(settings.DefinitionsPath, ec); !ec && size > MaxDefinitionsFileBytes) {
+    return DefinitionsTooLarge(settings.DefinitionsPath, size) + "; give another with --definitions FILE or CAIRN_DEFINITIONS";
+  }
   if (std::filesystem::exists(settings.DataFolder, ec)) {
     if (!std::filesystem::is_directory(settings.DataFolder, ec)) {
       return "data folder '" + settings.DataFolder.string() + "' is not a folder";
@@ -274,7 +278,7 @@ void AddBundledResources(engine::Resources& resources, const AppSettings& settin
   if (!settings.BundledDataFolder.empty() && std::filesystem::is_directory(settings.BundledDataFolder, ec)) {
     resources.AddTextFolder(settings.BundledDataFolder);
   }
-  resources.AddTextFile("Definitions", settings.DefinitionsPath);
+  resources.AddTextSource("Definitions", [path = settings.DefinitionsPath] { return ReadDefinitionsDocument(path); });
   resources.AddResourceMapDocument();
 }
 

@@ -14,6 +14,7 @@
 #include "net/relay/udp_net_wrapper.h"
 #include "platform/fs/read_file.h"
 #include "platform/json/bounded_json.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
@@ -118,19 +119,21 @@ std::optional<Config::Environment> Config::ParseEnvironment(std::string_view nam
   return std::nullopt;
 }
 
+Config::EnvironmentChoice Config::ChooseEnvironment(std::string_view fileText) {
+  const std::string_view word = Trim(fileText);
+  if (const std::optional<Environment> named = ParseEnvironment(word)) return {*named, {}};
+  return {Environment::Production, std::string(kEnvironmentFileName) + " names no environment (" + Quoted(word) + ")"};
+}
+
 Config::ConfigText Config::GetConfigText(engine::Application& app, EngineLog& log) {
   Environment environment = Environment::Production;
   const std::filesystem::path file = app.PersistentDataPath() / kEnvironmentFileName;
   if (!app.PersistentDataPath().empty()) {
     const FileRead read = ReadRegularFile(file, kMaxEnvironmentFileBytes);
     if (read.Content) {
-      const std::string_view word = Trim(*read.Content);
-      if (const std::optional<Environment> named = ParseEnvironment(word)) {
-        environment = *named;
-      } else {
-        log.LogError("Config: " + std::string(kEnvironmentFileName) + " names no environment (\"" +
-                     std::string(word.substr(0, 64)) + "\"); the Production configuration is used");
-      }
+      const EnvironmentChoice choice = ChooseEnvironment(*read.Content);
+      environment = choice.Env;
+      if (!choice.Problem.empty()) log.LogError("Config: " + choice.Problem + "; the Production configuration is used");
     } else if (!read.Missing) {
       log.LogError("Config: " + file.string() + " cannot be read: " + read.Problem +
                    "; the Production configuration is used");
@@ -186,7 +189,7 @@ Config::Config(const ConfigDocument& document, const ConfigSettings& settings, e
     }
   }
   const std::optional<contract::Version> parsed = contract::Version::TryParse(gameVersion_);
-  if (!parsed) throw ConfigError("the game version \"" + gameVersion_ + "\" is no dotted version of 2 to 4 numbers");
+  if (!parsed) throw ConfigError("the game version " + Quoted(gameVersion_) + " is no dotted version of 2 to 4 numbers");
   gameVersionAsVersion_ = *parsed;
 }
 

@@ -101,6 +101,14 @@ class Config {
   // The member named exactly so, or nothing.
   static std::optional<Environment> ParseEnvironment(std::string_view name);
 
+  // What the text of "Environment.txt" names: the environment (white space around its name
+  // ignored), or Production with why, a short line quoting the text.
+  struct EnvironmentChoice {
+    Environment Env = Environment::Production;
+    std::string Problem;
+  };
+  static EnvironmentChoice ChooseEnvironment(std::string_view fileText);
+
   struct ConfigText {
     std::string Text;
     Environment Env = Environment::Production;

@@ -1,6 +1,8 @@
 #include "client/boot/definitions_loading.h"
 
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "core/defs/definition_catalogue.h"
 #include "logic/game_library.h"
@@ -8,18 +10,39 @@
 
 namespace cairn {
 
+std::string DefinitionsTooLarge(const std::filesystem::path& path, std::uintmax_t size) {
+  return "definitions document '" + path.string() + "' is " + std::to_string(size) + " bytes, more than the " +
+         std::to_string(MaxDefinitionsFileBytes >> 20) + " MiB (" + std::to_string(MaxDefinitionsFileBytes) +
+         " bytes) a definitions document may hold";
+}
+
+std::string ReadDefinitionsDocument(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto tooLarge = [&]() -> std::optional<std::uintmax_t> {
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size <= MaxDefinitionsFileBytes) return std::nullopt;
+    return size;
+  };
+  if (const auto size = tooLarge()) throw DefinitionsReadError(DefinitionsTooLarge(path, *size));
+  FileRead file = ReadRegularFile(path, MaxDefinitionsFileBytes);
+  if (file.Missing) throw DefinitionsReadError("cannot open definitions document '" + path.string() + "'");
+  if (!file.Content) {
+    // Grown past the bound since it was measured: the same refusal.
+    if (const auto size = tooLarge()) throw DefinitionsReadError(DefinitionsTooLarge(path, *size));
+    throw DefinitionsReadError("definitions document '" + path.string() + "' cannot be used: " + file.Problem);
+  }
+  return std::move(*file.Content);
+}
+
 DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int32_t version) {
   DefinitionsLoadResult result;
-  FileRead file = ReadRegularFile(path, MaxDefinitionsFileBytes);
-  if (file.Missing) {
-    result.Error = "cannot open definitions document '" + path.string() + "'";
+  std::string document;
+  try {
+    document = ReadDefinitionsDocument(path);
+  } catch (const DefinitionsReadError& e) {
+    result.Error = e.what();
     return result;
   }
-  if (!file.Content) {
-    result.Error = "definitions document '" + path.string() + "' cannot be used: " + file.Problem;
-    return result;
-  }
-  const std::string document = std::move(*file.Content);
   result.DocumentBytes = document.size();
 
   DefinitionCatalogue catalogue;

@@ -2,10 +2,13 @@
 // Start-up step that turns the definitions document on disk into the store the logic core
 // reads. A document that cannot be read or built is reported whole; nothing half-loaded is
 // ever handed on. Only a regular file (a link to one is followed) of at most
-// MaxDefinitionsFileBytes is read, checked before anything is allocated for it.
+// MaxDefinitionsFileBytes is read, checked before anything is allocated for it; a larger one is
+// refused with its size and the bound, wherever it is read.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,5 +29,21 @@ struct DefinitionsLoadResult {
 };
 
 DefinitionsLoadResult LoadDefinitionsFile(const std::filesystem::path& path, int32_t version);
+
+// The text of the definitions document at path, as every reader of it takes it (the start-up's
+// resources, LoadDefinitionsFile): a regular file whose size is checked against
+// MaxDefinitionsFileBytes before anything is read. Otherwise throws DefinitionsReadError:
+// "cannot open definitions document 'PATH'", DefinitionsTooLarge's text, or "definitions
+// document 'PATH' cannot be used: " and why.
+std::string ReadDefinitionsDocument(const std::filesystem::path& path);
+
+class DefinitionsReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Why a document of size bytes at path is refused: "definitions document 'PATH' is N bytes,
+// more than the 64 MiB (67108864 bytes) a definitions document may hold".
+std::string DefinitionsTooLarge(const std::filesystem::path& path, std::uintmax_t size);
 
 }  // namespace cairn

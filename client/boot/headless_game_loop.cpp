@@ -39,6 +39,7 @@
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
+#include "client/resources/trip_landing.h"
 #include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -54,6 +55,8 @@
 #include "engine/time/wall_time_text.h"
 #include "engine/ui/scene_picture.h"
 #include "engine/web/web_request.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/game_library.h"
 #include "net/auth/identity_provider.h"
 #include "net/auth/social_manager.h"
@@ -264,7 +267,10 @@ void HeadlessBootRunner::Update() {
       }
       SceneLoader::LoadSceneAsync(world, std::nullopt);
     }
-    if (SceneNames::Of(world).CurrentSceneName() == SceneNames::HomeScene) return Play();
+    // The session plays on whichever location the save holds the player on: home, or the
+    // island a trip reached.
+    if (SceneNames::Of(world).IsOnLocationScene()) return Play();
+    LandFromTheGlobalMap(*core);
   }
   if (core && !core->StartupFailure().empty()) {
     Say("the game could not start: " + core->StartupFailure());
@@ -276,13 +282,27 @@ void HeadlessBootRunner::Update() {
     const std::chrono::milliseconds bound = network_ ? std::min<std::chrono::milliseconds>(options_.StartupTimeLimit,
                                                                                           NetworkStartLimit)
                                                      : options_.StartupTimeLimit;
-    if (std::chrono::steady_clock::now() - startedAt_ < bound) return;
-    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(bound);
+    if (std::chrono::steady_clock::now() - startedAt_ < bound + tripWait_) return;
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(bound + tripWait_);
     Say("the game did not start within " + std::to_string(limit.count()) + " ms; the start-up was at: " +
-        (core && !core->StatusMessage().empty() ? core->StatusMessage() : std::string("its first step")));
+        StartUpStep(world));
     return End(1);
   }
   EndOnDialog();
+}
+
+void HeadlessBootRunner::LandFromTheGlobalMap(GameCore& core) {
+  engine::World& world = GetWorld();
+  if (landed_ || !SceneNames::Of(world).IsOnGlobalMap()) return;
+  Commands& commands = core.SharedLogicCommands();
+  if (!tripTold_) {
+    tripTold_ = true;
+    *out_ << "cairn: the saved game is on the global map, " << DescribeTrip(commands)
+          << "; the player lands where the trip goes\n";
+    // The trip is the game's to play out: the start-up's bound does not count the time it takes.
+    tripWait_ = std::chrono::milliseconds(MemberOf<GlobalMapTravelModuleCmd>(commands)->GetTimeLeftMs().Value);
+  }
+  landed_ = LandAfterTrip(world, commands);
 }
 
 void HeadlessBootRunner::EndOnDialog() {
@@ -433,6 +453,21 @@ void HeadlessBootRunner::End(int exitCode) {
     return;
   }
   GetWorld().Quit();
+}
+
+std::string StartUpStep(engine::World& world) {
+  const GameCore* core = GameCore::Instance(world);
+  if (core == nullptr) return "its first step";
+  // Until the session starts the chain's status tells the step; after it, the scenes do.
+  if (!core->IsSessionStarted()) return core->StatusMessage().empty() ? "its first step" : core->StatusMessage();
+  const SceneNames& scenes = SceneNames::Of(world);
+  if (scenes.IsOnSceneLoader()) {
+    const std::string& status = SceneLoader::LoadingStatusText(world);
+    return "the loading scene, loading " + SceneLoader::SceneToLoad(world) + (status.empty() ? "" : " (" + status + ")");
+  }
+  if (scenes.IsOnGlobalMap()) return "the global map, " + DescribeTrip(core->SharedLogicCommands());
+  return "the scene " + (scenes.CurrentSceneName().empty() ? std::string("of the start") : scenes.CurrentSceneName()) +
+         ", before the loading scene took the player to a location";
 }
 
 void InstallGameContent(engine::World& world, const AppSettings& settings) {

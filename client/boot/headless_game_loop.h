@@ -6,9 +6,12 @@
 //
 // Local play boots as the client does (HeadlessBootRunner): the start-up hook makes the game
 // core (client/core/game_core.h), whose start-up chain runs over the frames; once the core has
-// started the session, the headless session (headless_session.h) plays its script on the core's
-// facade and saves, and the application quits. A start-up that fails ends the run with exit code
-// 1 and the reason; so does a dialog that waits for a person's choice, printed with its keys.
+// started the session and the loading scene has taken the player to the location the save holds
+// (a save on the global map first lands where its trip goes), the headless session
+// (headless_session.h) plays its script on the core's facade and saves, and the application
+// quits. A start-up that fails ends the run with exit code 1 and the reason; so does one that
+// reaches no location within its bound (told with the step it stood at, the chain's or the
+// scenes'), and a dialog that waits for a person's choice, printed with its keys.
 //
 // The network mode (a server given) boots through the same chain in its Network mode: the start
 // screen's stand-in (headless_start_screen.h) signs in as the account says, the versions table is
@@ -46,6 +49,7 @@
 
 namespace cairn {
 
+class GameCore;
 class NetworkCommandExecutorFactory;
 class SharedLogicCore;
 class WithServerCommandExecutor;
@@ -83,6 +87,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
   void Say(const std::string& text);
   // Prints the dialog that waits (its keys) and ends with exit code 1.
   void EndOnDialog();
+  // A save on the global map, which nothing plays yet: the trip runs out (its time left added to
+  // the start-up's bound), and the player lands where it went (client/resources/trip_landing.h).
+  void LandFromTheGlobalMap(GameCore& core);
   void OnGameCoreInitialize(const GameCoreInitializeEvent& e);
   void OnGameIncompatible(const contract::GameIncompatibleWithServerEvent& e);
   // The network mode's checks each frame: false once they ended the run.
@@ -104,6 +111,9 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::int32_t loadedHash_ = 0;
   bool ended_ = false;
   bool travelling_ = false;
+  bool tripTold_ = false;
+  bool landed_ = false;
+  std::chrono::milliseconds tripWait_{0};
   bool soundGroupsRegistered_ = false;
   bool network_ = false;
   bool toldSignIn_ = false;
@@ -120,6 +130,12 @@ class HeadlessBootRunner final : public engine::Behaviour {
   std::chrono::steady_clock::time_point startedAt_;
   Lifetime lifetime_;
 };
+
+// Where the start-up stands, for one that ran out of time: the chain's step until the session
+// starts ("Initializing game services..."), then the scene it waits on ("the loading scene,
+// loading Location_Home (Loading scene)", "the global map, on the way to driftwood_isle, 12 s
+// left").
+std::string StartUpStep(engine::World& world);
 
 // What the main job puts in the game's world before its first frame: the bundled resources, the
 // start screen's stand-in, the scenes, the game core's resources and the client's templates,

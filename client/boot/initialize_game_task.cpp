@@ -6,6 +6,7 @@
 #include "engine/async/thread_synchronizer.h"
 #include "engine/scene/world.h"
 #include "net/contract/network_manager.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -44,8 +45,8 @@ rpc::IpEndPoint RelayServerEndPoint(std::string_view gameServerIp) {
   const std::size_t colon = gameServerIp.find(':');
   const std::size_t slash = gameServerIp.find('/');
   if (colon == std::string_view::npos || slash == std::string_view::npos) {
-    throw std::invalid_argument("the relayed game server \"" + std::string(gameServerIp) +
-                                "\" is not written as address:TCP/port");
+    throw std::invalid_argument("the relayed game server " + Quoted(gameServerIp) +
+                                " is not written as address:TCP/port");
   }
   const std::size_t portEnd = gameServerIp.find('/', slash + 1);
   const std::string_view port = gameServerIp.substr(slash + 1, portEnd == std::string_view::npos ? std::string_view::npos

@@ -15,6 +15,7 @@
 #include "engine/scene/world.h"
 #include "engine/scene/world_statics.h"
 #include "engine/time/wall_time_text.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
@@ -135,7 +136,7 @@ std::vector<push::PushData> PushNotificationManager::PlanPushes(Commands& comman
   if (const auto read = engine::ParseRoundTrip(stored)) {
     firstStart = zone.ToLocal(read->Instant(zone)).Local;
   } else {
-    world_.Log().LogError("[PushNotificationManager] the first start \"" + stored + "\" does not read; now stands for it");
+    world_.Log().LogError("[PushNotificationManager] the first start " + Quoted(stored) + " does not read; now stands for it");
   }
 
   push::PushListBuilder builder(*core->GetDefinitions(), sentPushes_, [this](const std::string& line) { world_.Log().Log(line); });

@@ -16,6 +16,7 @@
 #include "logic/locations/locations_generator_module.h"
 #include "logic/locations/travel_events.h"
 #include "logic/progression/quest_defs.h"
+#include "platform/text/quoted.h"
 
 namespace cairn::client {
 namespace {
@@ -101,7 +102,7 @@ bool PushOnPopUpTracker::CanShowPushOnPopUp(TriggerType trigger, const std::stri
   const auto read = engine::ParseRoundTrip(stored);
   if (!read) {
     // A date this code never wrote: it tells nothing of the last dialog.
-    world.Log().LogWarning("[PushOnPopUpTracker] the last dialog's date \"" + stored + "\" does not read");
+    world.Log().LogWarning("[PushOnPopUpTracker] the last dialog's date " + Quoted(stored) + " does not read");
     return true;
   }
   const engine::WallClock& clock = world.App().WallClock();

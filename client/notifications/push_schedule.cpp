@@ -16,6 +16,7 @@
 #include "logic/commands/members/special_offer_module_cmd.h"
 #include "logic/progression/quest_defs.h"
 #include "platform/json/bounded_json.h"
+#include "platform/text/quoted.h"
 
 namespace cairn::push {
 namespace {
@@ -44,7 +45,7 @@ std::string WriteDate(LocalTime date, const engine::TimeZone& zone) {
 LocalTime ReadDate(const nlohmann::json& member, const engine::TimeZone& zone, std::string_view what) {
   if (!member.is_string()) throw std::runtime_error(std::string(what) + ": the date is not a text");
   const auto read = engine::ParseRoundTrip(member.get<std::string>());
-  if (!read) throw std::runtime_error(std::string(what) + ": the date \"" + member.get<std::string>() + "\" does not read");
+  if (!read) throw std::runtime_error(std::string(what) + ": the date " + Quoted(member.get<std::string>()) + " does not read");
   return zone.ToLocal(read->Instant(zone)).Local;
 }
 
@@ -215,7 +216,7 @@ SentPushes ReadSentPushes(std::string_view text, const engine::TimeZone& zone) {
   if (!document.is_object()) throw std::runtime_error("the sent pushes are not an object");
   SentPushes sent;
   for (auto it = document.begin(); it != document.end(); ++it) {
-    const std::string what = "sent push " + it.key();
+    const std::string what = "sent push " + Quoted(it.key());
     if (!it->is_object()) throw std::runtime_error(what + " is not an object");
     sent[it.key()] = PushState{ReadId(*it, what), ReadDate(Member(*it, "Date", what), zone, what)};
   }
@@ -242,12 +243,12 @@ SentPushes UpdateSentPushes(SentPushes current, const std::optional<std::string>
   }
   for (const PushData& push : list) {
     if (push.Date >= now) continue;
-    log("<color=#3c6dc3>process push " + push.Id + " sent at " + engine::FormatGeneral(push.Date) + "</color>");
+    log("<color=#3c6dc3>process push " + Clipped(push.Id) + " sent at " + engine::FormatGeneral(push.Date) + "</color>");
     current[push.Id] = PushState{push.Id, push.Date};
   }
   for (auto it = current.begin(); it != current.end();) {
     if (it->second.Date > now) {
-      log("<color=#3c6dc3>remove push " + it->first + " sent data cause clock shift </color>");
+      log("<color=#3c6dc3>remove push " + Clipped(it->first) + " sent data cause clock shift </color>");
       it = current.erase(it);
     } else {
       ++it;

@@ -16,6 +16,7 @@
 #include "engine/web/web_request.h"
 #include "platform/fs/durable_file.h"
 #include "platform/fs/read_file.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ void AssetBundleManifestCache::Save(std::string_view data, std::string_view vers
   try {
     // The version names the file: it comes from the content network, so it must be a plain name.
     if (!IsPlainBundleName(versionToLoad))
-      throw std::invalid_argument("the version \"" + std::string(versionToLoad) + "\" is no plain file name");
+      throw std::invalid_argument("the version " + Quoted(versionToLoad) + " is no plain file name");
     fs::create_directories(config_->GameConfigsCacheDirPath());
     WriteFileAtomically(config_->GameConfigsCacheDirPath() / versionToLoad, data);
     world_.Log().Log("Bundle Manifest of version " + std::string(versionToLoad) + " saved to cache");

@@ -5,6 +5,7 @@
 #include "client/boot/tasks/load_asset_from_bundle_task.h"
 #include "engine/resources/asset_bundle.h"
 #include "engine/scene/world.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
@@ -51,8 +52,8 @@ BundleResourceManager::BundleResourceManager(engine::World& world, std::shared_p
     for (const std::string& path : info.AssetsInfo) {
       const auto [it, added] = resourcesMap_.emplace(AssetNameOfPath(path), key);
       if (!added)
-        throw BundlesManifestError("bundles manifest: the asset \"" + it->first + "\" is in the bundles \"" + it->second +
-                                   "\" and \"" + key + "\"");
+        throw BundlesManifestError("bundles manifest: the asset " + Quoted(it->first) + " is in the bundles " +
+                                   Quoted(it->second) + " and " + Quoted(key));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/json/bounded_json.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
@@ -48,7 +49,7 @@ std::vector<std::string> Texts(const Json& value, const std::string& what) {
 }
 
 BundleInfo ReadBundle(const std::string& key, const Json& entry) {
-  const std::string where = "the bundle \"" + key + "\": ";
+  const std::string where = "the bundle " + Quoted(key) + ": ";
   if (!entry.is_object()) Refuse(where + "its entry must be an object");
   BundleInfo info(ManifestText(Required(entry, "BundleName", where), where + "BundleName"),
                   Whole<std::int32_t>(Required(entry, "Version", where), where + "Version",
@@ -58,7 +59,7 @@ BundleInfo ReadBundle(const std::string& key, const Json& entry) {
                   Whole<std::int64_t>(Required(entry, "Size", where), where + "Size", 0,
                                       std::numeric_limits<std::int64_t>::max()),
                   Texts(Required(entry, "AssetsInfo", where), where + "AssetsInfo"));
-  if (!IsPlainBundleName(info.BundleName)) Refuse(where + "BundleName \"" + info.BundleName + "\" is no plain file name");
+  if (!IsPlainBundleName(info.BundleName)) Refuse(where + "BundleName " + Quoted(info.BundleName) + " is no plain file name");
   if (const Json* hash = MemberIgnoringCase(entry, "Hash"); hash != nullptr && !hash->is_null())
     info.Hash = ManifestText(*hash, where + "Hash");
   return info;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/engine_log.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace fs = std::filesystem;
@@ -13,6 +14,8 @@ std::optional<std::int64_t> ContentRangeStart(std::string_view value) {
   constexpr std::string_view kUnit = "bytes ";
   if (!value.starts_with(kUnit)) return std::nullopt;
   value.remove_prefix(kUnit.size());
+  // A byte position is digits alone: no sign, so no range starts before the file.
+  if (value.empty() || value.front() < '0' || value.front() > '9') return std::nullopt;
   std::int64_t first = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), first);
   if (error != std::errc() || end == value.data() || end == value.data() + value.size() || *end != '-')
@@ -55,7 +58,7 @@ bool PartialDownloadHandler::ReceiveResponseHead(std::int64_t code, std::optiona
     const auto range = headers.find("Content-Range");
     const auto first = range != headers.end() ? ContentRangeStart(range->second) : std::nullopt;
     if (first && *first == currentDownloadedBytes_) return true;
-    error_ = "The answer 206 covers " + (range != headers.end() ? range->second : std::string("no stated range")) +
+    error_ = "The answer 206 covers " + (range != headers.end() ? Quoted(range->second) : std::string("no stated range")) +
              ", not what follows byte " + std::to_string(currentDownloadedBytes_);
   } else if (code == 200) {
     if (currentDownloadedBytes_ != 0) {

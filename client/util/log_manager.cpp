@@ -29,7 +29,9 @@ std::vector<std::string> HeaderOf(const engine::Application& app) {
   return {"START NEW DEBUG SESSION\r\n",
           "OS: " + device.OperatingSystem + "\r\n",
           "Version: " + app.Version() + "\r\n",
-          "DeviceId: " + device.UniqueIdentifier + "\r\n",
+          // The device signs in with its identifier beside the client secret: a log that a player
+          // sends along must not carry it. The line stays, for readers of the header's layout.
+          "DeviceId: withheld\r\n",
           "Device: " + device.Model + "\r\n",
           "Processor: " + device.ProcessorType + "\r\n",
           "Memory: " + std::to_string(device.SystemMemoryMb) + " Mb\r\n",

@@ -126,13 +126,19 @@ void Resources::AddText(std::string path, std::string text) {
 }
 
 void Resources::AddTextFile(std::string path, std::filesystem::path file) {
-  Entry& entry = Add(std::move(path), Kind::Text);
-  std::string name(BareResourceName(entry.Path));
-  entry.Make = [name, file = std::move(file)] {
+  AddTextSource(std::move(path), [file = std::move(file)] {
     FileRead read = ReadRegularFile(file, kMaxTextDocumentBytes);
     if (read.Missing) throw std::runtime_error("there is no file " + file.string());
     if (!read.Content) throw std::runtime_error("the file " + file.string() + " cannot be read: " + read.Problem);
-    return std::vector<std::shared_ptr<Asset>>{std::make_shared<TextAsset>(name, std::move(*read.Content))};
+    return std::move(*read.Content);
+  });
+}
+
+void Resources::AddTextSource(std::string path, std::function<std::string()> read) {
+  Entry& entry = Add(std::move(path), Kind::Text);
+  std::string name(BareResourceName(entry.Path));
+  entry.Make = [name, read = std::move(read)] {
+    return std::vector<std::shared_ptr<Asset>>{std::make_shared<TextAsset>(name, read())};
   };
 }
 
@@ -177,6 +183,14 @@ void Resources::AddResourceMapDocument(std::string path) {
 }
 
 bool Resources::Contains(std::string_view path) const { return byPath_.find(path) != byPath_.end(); }
+
+std::string Resources::LoadFailure(std::string_view path) const {
+  const auto [first, last] = byPath_.equal_range(path);
+  for (auto it = first; it != last; ++it) {
+    if (!it->second->Failure.empty()) return it->second->Failure;
+  }
+  return {};
+}
 
 ResourceMap Resources::BuildResourceMap() const {
   ResourceMap map;
@@ -226,7 +240,9 @@ const std::vector<std::shared_ptr<Asset>>& Resources::MaterializeAssets(Entry& e
   if (!entry.Assets.empty()) return entry.Assets;
   try {
     entry.Assets = entry.Make();
+    entry.Failure.clear();
   } catch (const std::exception& e) {
+    entry.Failure = e.what();
     world_.Log().LogError("The " + std::string(KindName(static_cast<int>(entry.EntryKind))) + " \"" + entry.Path +
                           "\" cannot be loaded: " + e.what());
   }

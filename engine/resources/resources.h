@@ -76,7 +76,11 @@ class Resources {
   void AddSpriteSheet(std::string path, std::vector<std::string> spriteNames, int spriteWidth = kPlaceholderSize,
                       int spriteHeight = kPlaceholderSize);
   void AddText(std::string path, std::string text);
+  // The file is read when the document is first loaded (at most kMaxTextDocumentBytes).
   void AddTextFile(std::string path, std::filesystem::path file);
+  // The text read gives when the document is first loaded; what it throws is the load's failure
+  // (logged, and told by LoadFailure).
+  void AddTextSource(std::string path, std::function<std::string()> read);
   // Every file below folder as a text document at its path without the extension
   // ("settings/Config.json" -> "settings/Config"); hidden files and folders are left out.
   // Returns how many; throws std::invalid_argument when two files share a path.
@@ -87,6 +91,9 @@ class Resources {
   void AddResourceMapDocument(std::string path = "ResourcesMap");
 
   bool Contains(std::string_view path) const;
+  // Why the resource at path could not be made at its last load (a file too large, a factory
+  // that threw), as the error line told it; empty when it loaded, was never loaded or is none.
+  std::string LoadFailure(std::string_view path) const;
   // Every registered resource by bare name, as the resources-map document lists it. Throws
   // ResourceMapError naming the two paths when two share a bare name.
   ResourceMap BuildResourceMap() const;
@@ -158,6 +165,7 @@ class Resources {
     Ref<GameObject> Template;
     bool Building = false;
     std::vector<std::shared_ptr<engine::Asset>> Assets;          // loaded, in order
+    std::string Failure;                                         // of the last load that failed
   };
   using Visit = std::function<bool(const std::shared_ptr<engine::Asset>&)>;
 

@@ -42,14 +42,35 @@ std::size_t CommandsQueue::Size() const {
 
 namespace {
 
+// A record is exactly one command as this executor wrote it: bytes that read as a command but
+// would be written otherwise (a length grown over the records after it, a flipped byte the
+// reading passes over) are damage, not a command.
 class SerializerRecordReader {
  public:
   explicit SerializerRecordReader(const SerializerBase& s) : s_(&s) {}
-  CommandData operator()(std::span<const std::byte> bytes) const { return s_->Deserialize<CommandData>(bytes); }
+  CommandData operator()(std::span<const std::byte> bytes) const {
+    CommandData command = s_->Deserialize<CommandData>(bytes);
+    const Bytes again = s_->Serialize<CommandData>(command);
+    if (again.size() != bytes.size()) {
+      throw std::runtime_error("its " + std::to_string(bytes.size()) + " bytes hold a command of " +
+                               std::to_string(again.size()));
+    }
+    if (!std::equal(again.begin(), again.end(), bytes.begin())) {
+      throw std::runtime_error("its bytes are not the command they read as");
+    }
+    return command;
+  }
 
  private:
   const SerializerBase* s_;
 };
+
+// The commands a damaged stretch of a log held: from the one after before to the one before
+// after, by their 8-bit numbers (a stretch of 256 or more cannot be told from a shorter one).
+std::size_t CommandsBetween(int8_t before, int8_t after) {
+  const auto step = static_cast<uint8_t>(static_cast<uint8_t>(after) - static_cast<uint8_t>(before));
+  return step == 0 ? 255 : static_cast<std::size_t>(step) - 1;
+}
 
 Bytes SerializedStateOf(SharedLogicCore& core) { return core.SerializedState(); }
 
@@ -150,19 +171,20 @@ bool WithServerCommandExecutor::CheckLastSessionAllSendsAndCreateNew() {
   }
   Log().Log("Found cached queue of commands");
   const Replay replay = ReplayCommandsTheSaveLacks(*previous);
-  if (replay == Replay::Failed) return false;
   if (replay == Replay::Unmatched) {
-    KeepPreviousLog("None of the " + std::to_string(previous->Records.size()) +
-                    " commands of the previous run's command log follows the game this run continues (" +
-                    GameOf(_history->Data()) + "), so they cannot be replayed" +
-                    (previous->LostRecords ? "; " + previous->Problem : std::string()));
+    const std::size_t readable = previous->Records.size() + previous->Behind.size();
+    KeepPreviousLog(readable == 0 ? "The command log of the previous run is damaged: " + previous->Problem
+                                  : "None of the " + std::to_string(readable) +
+                                        " commands of the previous run's command log follows the game this run "
+                                        "continues (" +
+                                        GameOf(_history->Data()) + "), so they cannot be replayed" +
+                                        (previous->LostRecords ? "; " + previous->Problem : std::string()));
     return false;
   }
-  if (previous->BytesDropped) {
-    // What the reader could not take may be commands: the next start must not rotate it away.
-    if (previous->LostRecords > 0) {
-      KeepPreviousLog("The command log of the previous run is damaged: " + previous->Problem);
-    } else if (auto kept = _sessionStream.KeepPreviousLogAside()) {
+  if (previous->BytesDropped && previous->LostRecords == 0) {
+    // Cut inside its last record: what the reader could not take was never a whole command, but
+    // the next start must not rotate the file away unseen.
+    if (auto kept = _sessionStream.KeepPreviousLogAside()) {
       Log().LogError("The cached queue of commands lost bytes after its last complete record; it is kept as " +
                      kept->string());
     }
@@ -191,39 +213,84 @@ bool WithServerCommandExecutor::HeaderHoldsTheSavedHistory(const std::vector<std
 
 WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSaveLacks(
     const SessionLog<CommandData>& previous) {
-  const std::vector<CommandData>& records = previous.Records;
   const CommandsHistoryData& history = _history->Data();
-  auto last = std::find_if(records.begin(), records.end(), [&](const CommandData& c) {
+  const auto isTheGamesLast = [&](const CommandData& c) {
     return c.CommandNumber == _currCommandNumber.Last() && c.Time == history.LastCommandTimeStamp.Value;
-  });
-  std::vector<CommandData>::const_iterator from;
-  if (last != records.end()) {
-    from = last + 1;
-  } else if (HeaderHoldsTheSavedHistory(previous.Header)) {
-    from = records.begin();  // the save is the log's start: no record of the log reached it
-  } else {
-    // Commands the game does not hold and cannot take after its own: lost unless kept.
-    return records.empty() ? Replay::Nothing : Replay::Unmatched;
-  }
-  if (from == records.end()) return Replay::Nothing;
-
-  const std::vector<CommandData> pending(from, records.end());
-  try {
-    for (const CommandData& c : pending) _commandsQueue->Enqueue(c);
-
-    std::unique_ptr<SharedLogicCore> safe = _sl->Clone();
-    for (const CommandData& c : pending) {
-      const auto r = safe->ProcessCommand<CommandResult<TVoid>, TVoid>(c);
-      if (r.ResultCode != CommandResultCode::Success) {
-        if (_eventManager) _eventManager->PushEvent(FailSynchronizeAfterOfflineEvent{ExecutionFailReason(r.ResultCode)});
-        throw std::runtime_error("Failed to applying cached commands on safe sl" + CommandResultCodeName(r.ResultCode));
-      }
+  };
+  // The intact run of records that follows the game: after its last command among the records
+  // before any damage or among those found behind it, or all the records when the save is the
+  // state the log started from. A start state that is not the game's (damaged, say) leaves the
+  // records to prove it themselves: they follow the game when it takes the first of them, whose
+  // number follows its last command and whose hash is the game's after it.
+  const std::vector<CommandData>* run = &previous.Records;
+  std::size_t from = 0;
+  bool proven = true;
+  if (auto last = std::find_if(previous.Records.begin(), previous.Records.end(), isTheGamesLast);
+      last != previous.Records.end()) {
+    from = static_cast<std::size_t>(last - previous.Records.begin()) + 1;
+  } else if (auto behind = std::find_if(previous.Behind.begin(), previous.Behind.end(), isTheGamesLast);
+             behind != previous.Behind.end()) {
+    run = &previous.Behind;
+    from = static_cast<std::size_t>(behind - previous.Behind.begin()) + 1;
+  } else if (!HeaderHoldsTheSavedHistory(previous.Header)) {
+    // Before damage, or behind a damaged start.
+    run = previous.Records.empty() ? &previous.Behind : &previous.Records;
+    proven = false;
+    if (run->empty() || run->front().ResultHash == 0) {
+      // Commands the game does not hold and cannot take after its own: lost unless kept.
+      return run->empty() && previous.LostRecords == 0 ? Replay::Nothing : Replay::Unmatched;
     }
-    for (const CommandData& c : pending) {
+  }
+  const std::vector<CommandData> pending(run->begin() + static_cast<std::ptrdiff_t>(from), run->end());
+
+  // On a clone first: the commands up to the first the game refuses (one damaged in a way its
+  // reading could not see: another number, time or argument) replay; that one and the rest are
+  // lost, since each command must follow the one before.
+  std::size_t intact = 0;
+  std::string refused;
+  {
+    std::unique_ptr<SharedLogicCore> safe = _sl->Clone();
+    for (; intact < pending.size(); ++intact) {
+      const CommandData& c = pending[intact];
+      const auto r = safe->ProcessCommand<CommandResult<TVoid>, TVoid>(c);
+      if (r.ResultCode == CommandResultCode::Success) continue;
+      // Records that never followed the game are no failed synchronisation.
+      if (!proven && intact == 0) return Replay::Unmatched;
+      if (_eventManager) _eventManager->PushEvent(FailSynchronizeAfterOfflineEvent{ExecutionFailReason(r.ResultCode)});
+      refused = "the game refuses command " + std::to_string(intact + 1) + " of those it lacks (number " +
+                std::to_string(c.CommandNumber) + ", at " + std::to_string(c.Time) + ": " +
+                CommandResultCodeName(r.ResultCode) + ")";
+      break;
+    }
+  }
+  std::size_t lost = pending.size() - intact;
+  // The records before the damage do not reach the game's commands behind it.
+  std::string damage;
+  if (run == &previous.Records && previous.LostRecords > 0) {
+    damage = previous.Problem;
+    if (previous.Behind.empty()) {
+      lost += previous.LostRecords;
+    } else {
+      const int8_t before = previous.Records.empty() ? _currCommandNumber.Last() : previous.Records.back().CommandNumber;
+      lost += CommandsBetween(before, previous.Behind.front().CommandNumber) + previous.Behind.size();
+    }
+  } else if (previous.LostRecords > 0) {
+    Log().LogError(previous.Problem + (from == 0 ? "; the records behind it follow the game"
+                                                 : "; the game holds the commands up to the damage already"));
+  }
+  if (!proven) {
+    Log().LogWarning("The start state of the cached queue of commands is not the game's, but the game takes its "
+                     "first command: its commands follow the game");
+  }
+
+  try {
+    for (std::size_t i = 0; i < intact; ++i) {
+      const CommandData& c = pending[i];
       const auto r = _sl->ProcessCommand<CommandResult<TVoid>, TVoid>(c);
       if (r.ResultCode != CommandResultCode::Success) {
         throw std::runtime_error("Failed to applying cached commands " + CommandResultCodeName(r.ResultCode));
       }
+      _commandsQueue->Enqueue(c);
       const Bytes bytes = _serializer->Serialize<CommandData>(c);
       _sessionStream.Write(std::span<const std::byte>(bytes.data(), bytes.size()));
     }
@@ -238,7 +305,16 @@ WithServerCommandExecutor::Replay WithServerCommandExecutor::ReplayCommandsTheSa
     }
     return Replay::Failed;
   }
-  return Replay::Replayed;
+  if (lost > 0) {
+    const std::string why = damage.empty() ? refused : refused.empty() ? damage : damage + "; " + refused;
+    KeepPreviousLog("The command log of the previous run is damaged (" + why + "): of the " +
+                    std::to_string(intact + lost) + " commands in it that the game lacks, " + std::to_string(intact) +
+                    (intact == 1 ? " is replayed and sent, " : " are replayed and sent, ") + std::to_string(lost) +
+                    (lost == 1 ? " is lost" : " are lost"));
+  } else if (previous.LostRecords > 0 || !proven) {
+    _sessionStream.KeepPreviousLogAside();
+  }
+  return intact > 0 ? Replay::Replayed : lost > 0 ? Replay::Failed : Replay::Nothing;
 }
 
 void WithServerCommandExecutor::KeepALaterSaveAside() {

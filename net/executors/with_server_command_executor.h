@@ -12,12 +12,19 @@
 // again, written to the new log and saved. When no record is the save's last command but the
 // log's header holds the save's history, the save is the state the log started from and every
 // record is replayed: a crash between the log write and the save of a session's first command
-// loses nothing. A damaged record ends the replay there: the complete records before it are
-// replayed. A replay that fails, a log none of whose records follows the save, and a log that
-// lost bytes (cut inside a record, a damaged length or record, shorter than its header) keep
-// the previous log aside under another name (SessionStream::KeepPreviousLogAside) so that no
-// later start replaces it. Before anything is saved, a save on the device that holds a later
-// game than the one loaded (the server lost the player's game, or another device played on
+// loses nothing. A header that does not (damaged, or cut by its grown length) leaves it to the
+// records: they follow the save when the clone takes the first of them, whose number follows
+// the save's last command and whose hash is the clone's after it. A record is only what this
+// executor writes: bytes that would be written
+// otherwise are damage. A damaged record ends the replay there, and so does a record that reads
+// but that the clone refuses (damage the reading cannot see): the intact records before it that
+// the game lacks are replayed; when the game's last command lies behind the damage, the intact
+// records after it there are. What is lost is counted in commands, by their numbers across the
+// damage, and said with how many were replayed. A replay that fails, a log none of whose
+// records follows the save, and a log that lost bytes (cut inside a record, a damaged length or
+// record, shorter than its header) keep the previous log aside under another name
+// (SessionStream::KeepPreviousLogAside) so that no later start replaces it. Before anything is
+// saved, a save on the device that holds a later game than the one loaded (the server lost the player's game, or another device played on
 // while this one's commands waited) is kept aside too, never overwritten. What was kept aside
 // with commands in it that the game now lacks is reported (StartUpProblems).
 //

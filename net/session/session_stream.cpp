@@ -134,11 +134,13 @@ LogLayout ParseLog(std::span<const std::byte> file, const std::filesystem::path&
     const std::size_t remaining = size - pos;
     const std::string record = "record " + std::to_string(layout.Records.size() + 1) + " at offset " +
                                std::to_string(pos);
+    layout.StopOffset = pos;
     if (remaining < kLengthSize) {
       torn("ends inside the length of " + record + " (" + std::to_string(remaining) + " of 4 bytes)");
       return layout;
     }
     const std::int32_t length = ReadInt(file, pos);
+    layout.StopOffset = pos;
     if (length < 0) {
       layout.End = LogLayout::Ending::Damaged;
       layout.Problem = Prefix(path) + "is damaged: " + record + " has the negative length " + std::to_string(length);
@@ -165,12 +167,54 @@ std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t ind
   return Prefix(path) + "record " + std::to_string(index + 1) + " cannot be read: " + std::string(reason);
 }
 
-std::string DescribeLoss(std::size_t index, std::size_t lost, bool lostMore) {
+std::string DescribeLongRecord(const std::filesystem::path& path, std::size_t index, std::size_t offset) {
+  return Prefix(path) + "is damaged: the length of record " + std::to_string(index + 1) + " at offset " +
+         std::to_string(offset) + " runs past the end of the file, and whole records lie behind it";
+}
+
+std::string DescribeLongHeader(const std::filesystem::path& path) {
+  return Prefix(path) + "is damaged: the length of its header runs past the end of the file, and whole records lie "
+                        "behind it";
+}
+
+std::string DescribeLoss(std::size_t index, std::size_t lost, std::size_t behind) {
   std::string text = "; the " + std::to_string(index) +
                      (index == 1 ? " complete record before it is kept, " : " complete records before it are kept, ");
-  if (lostMore) text += "at least ";
   text += std::to_string(lost) + (lost == 1 ? " record from it on is lost" : " records from it on are lost");
+  if (behind > 0) text += " (" + std::to_string(behind) + " of them found behind it)";
   return text;
+}
+
+std::optional<std::size_t> FirstIntactRunAfter(std::span<const std::byte> file, std::size_t from,
+                                               const std::function<bool(std::span<const std::byte>)>& reads) {
+  const std::size_t size = file.size();
+  if (from > size || size - from < 2 * kLengthSize) return std::nullopt;
+  // From the end backwards: whether whole records that read run from each offset to the end.
+  const std::size_t first = from + kLengthSize;
+  std::vector<bool> runsToEnd(size - first + 1, false);
+  runsToEnd[size - first] = true;
+  std::optional<std::size_t> found;
+  for (std::size_t at = size - kLengthSize + 1; at-- > first;) {
+    const std::int32_t length = ReadInt(file, at);
+    if (length < 0 || static_cast<std::size_t>(length) > size - at - kLengthSize) continue;
+    const std::size_t next = at + kLengthSize + static_cast<std::size_t>(length);
+    if (!runsToEnd[next - first]) continue;
+    if (!reads(file.subspan(at + kLengthSize, static_cast<std::size_t>(length)))) continue;
+    runsToEnd[at - first] = true;
+    found = at;
+  }
+  return found;
+}
+
+std::vector<std::span<const std::byte>> RunFrom(std::span<const std::byte> file, std::size_t at) {
+  std::vector<std::span<const std::byte>> records;
+  while (at + kLengthSize <= file.size()) {
+    const std::int32_t length = ReadInt(file, at);
+    if (length < 0 || static_cast<std::size_t>(length) > file.size() - at - kLengthSize) break;
+    records.push_back(file.subspan(at + kLengthSize, static_cast<std::size_t>(length)));
+    at += kLengthSize + static_cast<std::size_t>(length);
+  }
+  return records;
 }
 
 }  // namespace session_detail

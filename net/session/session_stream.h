@@ -9,12 +9,17 @@
 // There is no count, checksum or end marker, so the only damage a crash can do is cut the file
 // short inside its last record. The reader therefore keeps every complete record before a cut
 // (and logs the tear). Damage no writer makes (a negative length, a record that does not
-// deserialise) ends the reading there too: the records before it are kept, the ones from it on
-// are counted as lost (SessionLog::LostRecords) and the damage is logged as an error; only a
-// negative header length leaves nothing to read. Every declared length is checked against the
-// bytes that remain before anything is read or allocated. A length damaged inside the file
-// looks like a cut, so a reader that drops bytes says so (SessionLog::BytesDropped), and the
-// executor keeps that file aside instead of letting the next start replace it.
+// deserialise, a length that runs past the end) ends the reading there too: the records before
+// it are kept and the damage is logged as an error; only a negative header length leaves nothing
+// to read. Behind the damage the reader looks for the records that follow it: the first place
+// from which whole records, each of which reads, run on exactly to the end of the file. A grown
+// length (a record's, or the header's) swallows the records after it, so without that search
+// they could not be counted;
+// found, they are read (SessionLog::Behind) but never taken for records that follow the ones
+// before the damage. A length past the end with no such records behind it is a cut. Every
+// declared length is checked against the bytes that remain before anything is read or
+// allocated. A reader that drops bytes says so (SessionLog::BytesDropped), and the executor
+// keeps that file aside instead of letting the next start replace it.
 //
 // Writes go straight to the file descriptor: one write per record (length and body together)
 // followed by fsync, so a record either survives the end of the process whole or is the torn
@@ -26,6 +31,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -65,11 +71,23 @@ struct LogLayout {
   std::span<const std::byte> Header;  // empty when the file ends inside it
   std::vector<std::span<const std::byte>> Records;
   Ending End = Ending::Complete;
+  // For a file torn or damaged after its header: the offset of the length the reading stopped
+  // at (0 when it stopped inside the header).
+  std::size_t StopOffset = 0;
   // What is wrong, for a torn, damaged or corrupt file; names the file.
   std::string Problem;
 };
 
 LogLayout ParseLog(std::span<const std::byte> file, const std::filesystem::path& path);
+
+// Behind damage at offset from (the length of a record that could not be taken): the first
+// offset after from's length from which whole records run on exactly to the end of the file,
+// every one of them accepted by reads; nothing when there is none. Each offset's record is
+// offered to reads at most once.
+std::optional<std::size_t> FirstIntactRunAfter(std::span<const std::byte> file, std::size_t from,
+                                               const std::function<bool(std::span<const std::byte>)>& reads);
+// The records of the run that starts at offset at, which FirstIntactRunAfter found.
+std::vector<std::span<const std::byte>> RunFrom(std::span<const std::byte> file, std::size_t at);
 
 // No session log comes near this; a larger file in its place is not one.
 inline constexpr std::size_t MaxLogFileBytes = std::size_t{256} << 20;
@@ -83,8 +101,13 @@ inline std::span<const std::byte> BytesOf(const std::string& file) {
 }
 
 std::string DescribeBadRecord(const std::filesystem::path& path, std::size_t index, std::string_view reason);
-// What the reader keeps and loses from a damaged record on (index: the records before it).
-std::string DescribeLoss(std::size_t index, std::size_t lost, bool lostMore);
+// A record whose length runs past the end of the file while records lie behind it.
+std::string DescribeLongRecord(const std::filesystem::path& path, std::size_t index, std::size_t offset);
+// The same of the header's length.
+std::string DescribeLongHeader(const std::filesystem::path& path);
+// What the reader keeps and loses from a damaged record on (index: the records before it;
+// behind: the records found behind the damage, among the lost).
+std::string DescribeLoss(std::size_t index, std::size_t lost, std::size_t behind);
 
 }  // namespace session_detail
 
@@ -105,9 +128,15 @@ struct SessionLog {
   // The file ended inside its header or a record, or a record was damaged, so bytes after the
   // last complete record were not read.
   bool BytesDropped = false;
-  // Records the file holds from the first damaged one on, which were not read: 0 for a whole or
-  // a torn file. Behind a damaged length no record can be found, so that length counts as one.
+  // Records the file holds from the first damaged one on, which do not follow Records: 0 for a
+  // whole or a torn file. With records found behind the damage, the damaged one (none when the
+  // damage is the header's length) and those; otherwise the damaged one and the records the
+  // lengths after it still mark out.
   std::size_t LostRecords = 0;
+  // The records found behind the damage, in order (see the file's note): among the lost, since
+  // a record between them and Records is missing, but read, so that a caller can tell whether
+  // its game already holds them or stands among them.
+  std::vector<T> Behind;
   // The tear or the damage, naming the file; empty for a whole file.
   std::string Problem;
 };
@@ -164,10 +193,11 @@ class SessionStream {
   // The log at filePath, each record turned into a T by serializer; nothing when there is no
   // file. A file cut short inside its header or its last record yields the complete records
   // before the cut, marked BytesDropped, and the tear is logged as a warning. A damaged record
-  // (a negative length, or bytes that do not deserialise) yields the records before it, marked
-  // BytesDropped with the records lost counted, and the damage is logged as an error. A negative
-  // header length, or a file that cannot be read, yields nothing, and the reason is logged as an
-  // error. The header is never decoded.
+  // (a negative length, bytes that do not deserialise, a length past the end with records
+  // behind it) yields the records before it and those found behind it, marked BytesDropped with
+  // the records lost counted, and the damage is logged as an error. A negative header length,
+  // or a file that cannot be read, yields nothing, and the reason is logged as an error. The
+  // header is never decoded.
   template <class T, class S>
     requires SessionRecordReader<S, T>
   static std::optional<SessionLog<T>> ReadLog(const std::filesystem::path& filePath, const S& serializer,
@@ -204,48 +234,83 @@ std::optional<SessionLog<T>> SessionStream::ReadLog(const std::filesystem::path&
                                                     EngineLog& log) {
   std::optional<std::string> file = session_detail::ReadLogFile(filePath, log);
   if (!file) return std::nullopt;
-  session_detail::LogLayout layout = session_detail::ParseLog(session_detail::BytesOf(*file), filePath);
+  const std::span<const std::byte> bytes = session_detail::BytesOf(*file);
+  session_detail::LogLayout layout = session_detail::ParseLog(bytes, filePath);
   if (layout.End == session_detail::LogLayout::Ending::Corrupt) {
     log.LogError(layout.Problem);
     return std::nullopt;
   }
+  const auto readOne = [&serializer](std::span<const std::byte> record) -> T {
+    if constexpr (requires { serializer.template Deserialize<T>(record); }) {
+      return serializer.template Deserialize<T>(record);
+    } else {
+      return serializer(record);
+    }
+  };
 
   SessionLog<T> read;
   read.Header.assign(layout.Header.begin(), layout.Header.end());
   read.BytesDropped = layout.End != session_detail::LogLayout::Ending::Complete;
-  const bool damagedLength = layout.End == session_detail::LogLayout::Ending::Damaged;
-  read.LostRecords = damagedLength ? 1 : 0;
   read.Problem = layout.Problem;
   std::vector<T>& records = read.Records;
   records.reserve(layout.Records.size());
-  for (std::size_t i = 0; i < layout.Records.size(); ++i) {
-    std::string failure;
+  std::optional<std::size_t> damagedAt;
+  std::string failure;
+  for (std::size_t i = 0; i < layout.Records.size() && !damagedAt; ++i) {
     try {
-      if constexpr (requires { serializer.template Deserialize<T>(layout.Records[i]); }) {
-        records.push_back(serializer.template Deserialize<T>(layout.Records[i]));
-      } else {
-        records.push_back(serializer(layout.Records[i]));
-      }
+      records.push_back(readOne(layout.Records[i]));
       continue;
     } catch (const std::exception& e) {
       failure = e.what();
     } catch (...) {
       failure = "unknown error";
     }
-    // Nothing after a damaged record can be replayed: the commands must follow one another.
-    read.BytesDropped = true;
-    read.LostRecords = layout.Records.size() - i + read.LostRecords;
-    read.Problem = session_detail::DescribeBadRecord(filePath, i, failure) +
-                   session_detail::DescribeLoss(i, read.LostRecords, damagedLength);
-    log.LogError(read.Problem);
+    damagedAt = static_cast<std::size_t>(layout.Records[i].data() - bytes.data()) - 4;
+  }
+  // Where the layout stopped: at a record's length, or (offset 0) inside the header, whose length
+  // may have grown over every record.
+  if (!damagedAt && layout.End != session_detail::LogLayout::Ending::Complete) damagedAt = layout.StopOffset;
+  const bool inHeader = damagedAt == std::size_t{0};
+  if (!damagedAt) return read;
+
+  // Nothing behind a damaged record can be replayed, as the commands must follow one another;
+  // what is found there is read to count it.
+  const std::optional<std::size_t> behind =
+      session_detail::FirstIntactRunAfter(bytes, *damagedAt, [&readOne](std::span<const std::byte> record) {
+        try {
+          (void)readOne(record);
+          return true;
+        } catch (...) {
+          return false;
+        }
+      });
+  if (behind) {
+    for (const std::span<const std::byte> record : session_detail::RunFrom(bytes, *behind)) {
+      read.Behind.push_back(readOne(record));
+    }
+  }
+  if (failure.empty() && layout.End == session_detail::LogLayout::Ending::Torn && !behind) {
+    log.LogWarning(read.Problem);  // a write the end of the process cut short
     return read;
   }
-  if (damagedLength) {
-    read.Problem += session_detail::DescribeLoss(records.size(), read.LostRecords, true);
-    log.LogError(read.Problem);
-  } else if (read.BytesDropped) {
-    log.LogWarning(read.Problem);
+  read.BytesDropped = true;
+  if (behind) {
+    read.LostRecords = (inHeader ? 0 : 1) + read.Behind.size();
+  } else {
+    // The lengths from the damage on still mark out records, up to a negative one, which is one
+    // more.
+    read.LostRecords = layout.Records.size() - records.size() +
+                       (layout.End == session_detail::LogLayout::Ending::Damaged ? 1 : 0);
   }
+  if (!failure.empty()) {
+    read.Problem = session_detail::DescribeBadRecord(filePath, records.size(), failure);
+  } else if (inHeader) {
+    read.Problem = session_detail::DescribeLongHeader(filePath);
+  } else if (layout.End == session_detail::LogLayout::Ending::Torn) {
+    read.Problem = session_detail::DescribeLongRecord(filePath, records.size(), *damagedAt);
+  }
+  read.Problem += session_detail::DescribeLoss(records.size(), read.LostRecords, read.Behind.size());
+  log.LogError(read.Problem);
   return read;
 }
 

@@ -1,11 +1,40 @@
 #include "platform/json/bounded_json.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/text/quoted.h"
+
 namespace cairn {
 namespace {
+
+// What the parser's messages may end with after the token they quote: what it expected there, by
+// the names it gives its tokens.
+constexpr std::string_view kExpected[] = {"'['", "'{'", "']'", "'}'", "':'", "','", "end of input",
+                                          "'[', '{', or a literal", "true literal", "false literal",
+                                          "null literal", "string literal", "number literal"};
+
+// The parser's messages quote the token read so far ("...; last read: 'TOKEN'", perhaps then
+// "; expected ...", or "number overflow parsing 'TOKEN'"), which may be the whole of a long text
+// and hold any byte, a quote mark and those very words too: it is cut and escaped as every quote
+// of outside text is, and only what the parser itself puts after it is kept as it is.
+std::string ParserErrorText(std::string_view what) {
+  for (const std::string_view opening : {std::string_view("; last read: '"), std::string_view("number overflow parsing '")}) {
+    const std::size_t at = what.find(opening);
+    if (at == std::string_view::npos) continue;
+    const std::size_t token = at + opening.size();
+    std::size_t end = what.ends_with('\'') && what.size() > token ? what.size() - 1 : what.size();
+    for (const std::string_view expected : kExpected) {
+      const std::string tail = "'; expected " + std::string(expected);
+      if (what.ends_with(tail) && what.size() - tail.size() >= token) end = what.size() - tail.size();
+    }
+    return std::string(what.substr(0, token - 1)) + Quoted(what.substr(token, end - token), '\'') +
+           std::string(what.substr(std::min(end + 1, what.size())));
+  }
+  return std::string(what);
+}
 
 template <class Json, class Observe>
 Json ParseBounded(std::string_view text, std::size_t maxBytes, int maxDepth, Observe observe) {
@@ -20,7 +49,7 @@ Json ParseBounded(std::string_view text, std::size_t maxBytes, int maxDepth, Obs
                          return true;
                        });
   } catch (const nlohmann::json::exception& e) {
-    throw BoundedJsonError(std::string("it is not JSON: ") + e.what());
+    throw BoundedJsonError("it is not JSON: " + ParserErrorText(e.what()));
   }
 }
 
@@ -50,7 +79,7 @@ class DuplicateFinder {
         const std::string key = parsed.get<std::string>();
         if (!frames_.back().Keys.insert(key).second) {
           const std::string path = Path();
-          throw BoundedJsonError((path.empty() ? "" : path + ": ") + "member \"" + key + "\" given twice");
+          throw BoundedJsonError((path.empty() ? "" : Clipped(path) + ": ") + "member " + Quoted(key) + " given twice");
         }
         frames_.back().Key = key;
         break;

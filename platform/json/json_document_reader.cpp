@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/json/bounded_json.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -60,7 +61,7 @@ void JsonDocumentReader::Members(const Json& object, const std::string& where,
                                  const std::function<bool(std::string_view)>& known) const {
   if (!object.is_object()) Fail(where, "expected an object, got " + KindOf(object));
   for (const auto& [key, value] : object.items()) {
-    if (!known(key)) Fail(where, "unknown member \"" + key + "\"");
+    if (!known(key)) Fail(where, "unknown member " + Quoted(key));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json/bounded_json.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
@@ -29,7 +30,7 @@ std::int32_t Number(std::string_view part) {
   if (!part.empty() && part.front() == '+') ++begin;
   const auto [end, error] = std::from_chars(begin, part.data() + part.size(), value);
   if (part.empty() || error != std::errc() || end != part.data() + part.size() || begin == end) {
-    throw VersionDocumentError("version part \"" + std::string(part) + "\" is no number");
+    throw VersionDocumentError("version part " + Quoted(part) + " is no number");
   }
   return value;
 }
@@ -54,7 +55,7 @@ std::map<std::string, std::string> SaverLoaderObjectBase::FromJson(std::string_v
     }
     const auto& key = entry["key"].get_ref<const std::string&>();
     if (!items.emplace(key, entry["value"].get<std::string>()).second) {
-      throw VersionDocumentError("version document: the key \"" + key + "\" is given twice");
+      throw VersionDocumentError("version document: the key " + Quoted(key) + " is given twice");
     }
   }
   return items;

@@ -53,22 +53,29 @@ struct Ran {
   std::string Err;
 };
 
+// A command line and an environment as execve takes them, pointing into the texts it keeps.
+struct ExecArgs {
+  ExecArgs(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
+      : argStrings{program.string()}, envStrings(env) {
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+  }
+  std::vector<std::string> argStrings;
+  std::vector<std::string> envStrings;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+};
+
 // Runs program with args and exactly the environment env, its output caught in files of scratch;
 // with a file size limit, as a system can set one (SIGXFSZ at its default, ending the process).
 Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
                const fs::path& scratch, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
   const fs::path outPath = scratch / "out.txt";
   const fs::path errPath = scratch / "err.txt";
-  std::vector<std::string> argStrings{program.string()};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings = env;
-  std::vector<char*> envp;
-  for (std::string& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
+  ExecArgs exec(program, args, env);
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -80,7 +87,7 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
       limit.rlim_cur = *fileSizeLimit;
       if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     }
-    ::execve(argv[0], argv.data(), envp.data());
+    ::execve(exec.argv[0], exec.argv.data(), exec.envp.data());
     ::_exit(127);
   }
   Ran ran;
@@ -89,6 +96,52 @@ Ran RunProgram(const fs::path& program, const std::vector<std::string>& args, co
   if (WIFEXITED(status)) ran.ExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) ran.Signal = WTERMSIG(status);
   ran.Out = ReadFile(outPath);
+  ran.Err = ReadFile(errPath);
+  return ran;
+}
+
+// Runs program with args and the environment env, its output into a pipe of one page that this
+// side reads only until accepted commands have been told ("-> Success"), then kills it with
+// SIGKILL. The game can write at most a page past what was read, so it dies in the middle of
+// its script whatever the machine's speed. Out is all that reached the pipe.
+Ran RunUntilAcceptedThenKill(const fs::path& program, const std::vector<std::string>& env, const fs::path& scratch,
+                             int accepted) {
+  ExecArgs exec(program, {}, env);
+  const fs::path errPath = scratch / "err.txt";
+
+  int pipeEnds[2];
+  Ran ran;
+  if (::pipe(pipeEnds) != 0 || ::fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0) return ran;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || ::dup2(pipeEnds[1], 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    ::execve(exec.argv[0], exec.argv.data(), exec.envp.data());
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  const auto told = [&] {
+    int count = 0;
+    for (size_t at = ran.Out.find("-> Success"); at != std::string::npos; at = ran.Out.find("-> Success", at + 1)) ++count;
+    return count;
+  };
+  char chunk[256];
+  for (ssize_t got; told() < accepted && (got = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
+    if (got > 0) ran.Out.append(chunk, static_cast<size_t>(got));
+    else if (errno != EINTR) break;
+  }
+  if (child > 0) ::kill(child, SIGKILL);
+  for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) != 0;) {
+    if (got > 0) ran.Out.append(chunk, static_cast<size_t>(got));
+    else if (errno != EINTR) break;
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return ran;
+  if (WIFEXITED(status)) ran.ExitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ran.Signal = WTERMSIG(status);
   ran.Err = ReadFile(errPath);
   return ran;
 }
@@ -202,6 +255,22 @@ TEST_F(CairnApp, AFileSizeLimitIsReportedLikeAFullDisk) {
   EXPECT_NE(ran.Err.find(std::strerror(EFBIG)), std::string::npos) << ran.Err;
   // The game's start already saves: the start-up stops with the reason.
   EXPECT_NE(ran.Err.find("cairn: the game could not start: could not save "), std::string::npos) << ran.Err;
+}
+
+// Mended: into a pipe or a file the game's output was written in blocks, so a run that was
+// killed lost the lines that said which commands it had accepted, and the last one it kept was
+// cut. Each line is written as it is told; a killed run keeps them up to the kill, and the next
+// run continues the game the kill left.
+TEST_F(CairnApp, AKilledRunHasToldEveryLineUpToTheKillAndTheNextRunPlaysOn) {
+  const std::vector<std::string> env{"HOME=" + home.string()};
+  const Ran killed = RunUntilAcceptedThenKill(kBuiltGame, env, folder.Path(), 3);
+  ASSERT_EQ(killed.Signal, SIGKILL) << killed.Out << killed.Err;
+  EXPECT_TRUE(killed.Out.ends_with("\n")) << "no line is cut: " << killed.Out.substr(killed.Out.size() - 200);
+  EXPECT_EQ(killed.Out.find("commands accepted"), std::string::npos) << "killed before its end";
+  const Ran next = Run(kBuiltGame, {}, env);
+  ASSERT_EQ(next.ExitCode, 0) << next.Out << next.Err;
+  EXPECT_NE(next.Out.find("continuing the saved game"), std::string::npos) << next.Out;
+  EXPECT_EQ(Problems(next.Err), "");
 }
 
 // Flags win over the environment, which wins over the defaults; what is missing is asked for.
@@ -401,9 +470,15 @@ TEST_F(CairnApp, SignsInAtTheAccountServiceForItsServerToken) {
   EXPECT_EQ(refused.ExitCode, 1) << refused.Out << refused.Err;
   EXPECT_NE(refused.Err.find("gave this device no server token"), std::string::npos) << refused.Err;
   EXPECT_EQ(server.ConnectPayloads().size(), connects) << "the game server is not asked without a token";
+  // Mended: the log file's header printed the identifier the device signs in with.
+  const std::string logFile = ReadFile(userData / "LogFile.old") + ReadFile(userData / "LogFile");
   for (const Ran* r : {&ran, &refused}) {
     EXPECT_EQ((r->Out + r->Err).find(test::AccountServiceDouble::ClientSecret), std::string::npos);
+    EXPECT_EQ((r->Out + r->Err).find(deviceId), std::string::npos);
   }
+  EXPECT_FALSE(logFile.empty());
+  EXPECT_EQ(logFile.find(deviceId), std::string::npos);
+  EXPECT_EQ(logFile.find(test::AccountServiceDouble::ClientSecret), std::string::npos);
 }
 
 // A server needs an account and the other way round; the address is IPv4 and a port.

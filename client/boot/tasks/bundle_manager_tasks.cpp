@@ -7,6 +7,7 @@
 #include "engine/async/thread_synchronizer.h"
 #include "engine/engine_log.h"
 #include "engine/scene/world.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -65,7 +66,7 @@ async::Task<BundlesManifest> GetFromCacheOrLoadBundleManifestTask::Load(engine::
   EngineLog& log = world.Log();
   const std::string name = state->BundleManifestName;
   // The name comes from the version table or the account service and names a file and an address.
-  if (!IsPlainBundleName(name)) throw BundlesManifestError("the bundle manifest \"" + name + "\" is no plain file name");
+  if (!IsPlainBundleName(name)) throw BundlesManifestError("the bundle manifest " + Quoted(name) + " is no plain file name");
   AssetBundleManifestCache cache(world, state->Config);
   if (std::optional<BundlesManifest> cached = cache.Load(name)) {
     log.Log("BundleManifest of version " + name + " found in cache");

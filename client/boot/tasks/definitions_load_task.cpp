@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "client/boot/definitions_loading.h"
 #include "client/boot/tasks/load_from_url_task.h"
 #include "core/defs/definition_catalogue.h"
 #include "core/defs/definitions_document.h"
@@ -18,13 +19,13 @@
 #include "logic/game_library.h"
 #include "platform/errors/error_text.h"
 #include "platform/fs/durable_file.h"
-#include "platform/fs/read_file.h"
 
 namespace cairn {
 namespace {
 
-// A cached document is one the content network served, which is bounded the same way.
-constexpr std::size_t kMaxCacheBytes = url_task_detail::kMaxDocumentBytes;
+// One bound for every definitions document: the bundled file, the content network's (inflated)
+// and the cached copy of it, which ReadDefinitionsDocument holds to it.
+static_assert(url_task_detail::kMaxDocumentBytes == MaxDefinitionsFileBytes);
 
 // The world's thread for building stores, joined when the world goes; a build's outcome and
 // status texts that reach the main loop after that are dropped.
@@ -87,7 +88,10 @@ async::Task<std::shared_ptr<Definitions>> LoadBundled(engine::World& world, auth
                                                       std::string_view name, int32_t version) {
   const std::string where = "definitions document \"" + std::string(name) + "\" among the app's resources";
   const std::shared_ptr<engine::TextAsset> text = world.App().Resources().Load<engine::TextAsset>(name);
-  if (!text) throw FinalStartupError("no " + where);
+  if (!text) {
+    const std::string failure = world.App().Resources().LoadFailure(name);
+    throw FinalStartupError(failure.empty() ? "no " + where : where + ": " + failure);
+  }
   std::exception_ptr failure;
   try {
     const async::Task<std::shared_ptr<Definitions>> building =
@@ -129,10 +133,9 @@ struct DefinitionsLoadFromInternetTask::Context {
     if (!std::filesystem::exists(path, ec)) co_return nullptr;
     std::exception_ptr failure;
     try {
-      const FileRead read = ReadRegularFile(path, kMaxCacheBytes);
-      if (!read.Content) throw std::runtime_error(path.string() + ": " + (read.Missing ? "it is gone" : read.Problem));
+      const std::string text = ReadDefinitionsDocument(path);
       const async::Task<std::shared_ptr<Definitions>> building =
-          BuildGameStore(*self->World, self->Holder, DefinitionsDocument::Parse(*read.Content), version);
+          BuildGameStore(*self->World, self->Holder, DefinitionsDocument::Parse(text), version);
       co_return co_await building;
     } catch (...) {
       failure = std::current_exception();

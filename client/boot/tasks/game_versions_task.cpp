@@ -7,6 +7,7 @@
 
 #include "client/boot/tasks/load_from_url_task.h"
 #include "platform/json/bounded_json.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 namespace {
@@ -18,7 +19,7 @@ constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 20;
 constexpr int kMaxDepth = 8;
 
 [[noreturn]] void Refuse(std::string_view version, std::string_view member, std::string_view what) {
-  throw GameVersionsError("game-versions document: version \"" + std::string(version) + "\": " +
+  throw GameVersionsError("game-versions document: version " + Quoted(version) + ": " +
                           (member.empty() ? std::string() : std::string(member) + " ") + std::string(what));
 }
 

@@ -18,8 +18,8 @@
 // the wait short: the task then ends canceled, and no further request goes out. A request
 // already under way runs to its end.
 //
-// A plain document's text is written to the log in full (the versions table is a few lines; a
-// zipped document is not). Bodies are bounded (kMaxDocumentBytes, before and after inflating).
+// A plain document's text is written to the log ("<address> answered "TEXT""), cut and escaped
+// as every quote of outside text is; a zipped document's is not. Bodies are bounded (kMaxDocumentBytes, before and after inflating).
 // Main thread only; the work keeps what it needs, so the task object may go while it runs.
 
 #include <chrono>
@@ -39,6 +39,7 @@
 #include "engine/async/cancellation.h"
 #include "engine/async/task.h"
 #include "engine/engine_log.h"
+#include "platform/text/quoted.h"
 
 namespace cairn {
 
@@ -116,7 +117,7 @@ class LoadSerializedAsStringObjFromUrlTask : public GameTask<T> {
       try {
         const async::Task<std::string> fetching = url_task_detail::FetchText(world, url, state->Zipped);
         std::string text = co_await fetching;
-        if (!state->Zipped) game_task_detail::LogOf(world).Log(text);
+        if (!state->Zipped) game_task_detail::LogOf(world).Log(url + " answered " + Quoted(text));
         state->RawData = text;
         co_return state->Read(*state->RawData);
       } catch (...) {

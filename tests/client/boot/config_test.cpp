@@ -44,14 +44,20 @@ TEST(Config, EachEnvironmentLoadsItsBundledDocument) {
     // The shipped document names no content network: the network mode plays against the
     // server the player names.
     std::optional<std::string> cdnUrl;
-    bool logsAnError;
+    const char* error;  // null: none logged
   };
+  // Mended: the word was quoted with its control bytes kept.
+  const std::string hostile = "\x01" + std::string(999, 'a');
+  const std::string hostileError = "Environment.txt names no environment (\"\\u0001" + std::string(119, 'a') +
+                                   "...\" (1000 bytes)); the Production configuration is used";
   const std::vector<Case> cases = {
-      {"no file", std::nullopt, Config::Environment::Production, std::nullopt, false},
-      {"staging", "  Staging\n", Config::Environment::Staging, "https://content.cairn.example/staging/", false},
-      {"production", "Production", Config::Environment::Production, std::nullopt, false},
-      {"a word of no environment", "staging", Config::Environment::Production,
-       std::nullopt, true},
+      {"no file", std::nullopt, Config::Environment::Production, std::nullopt, nullptr},
+      {"staging", "  Staging\n", Config::Environment::Staging, "https://content.cairn.example/staging/", nullptr},
+      {"production", "Production", Config::Environment::Production, std::nullopt, nullptr},
+      {"a word of no environment", "staging", Config::Environment::Production, std::nullopt,
+       "Environment.txt names no environment (\"staging\"); the Production configuration is used"},
+      {"a long word of control bytes", hostile, Config::Environment::Production, std::nullopt,
+       hostileError.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,9 +77,9 @@ TEST(Config, EachEnvironmentLoadsItsBundledDocument) {
     EXPECT_EQ(config->GameVersion(), "0.56.3.3231") << "the app's version and the bundled Version document";
     EXPECT_EQ(config->ClientSecret(), "") << "the bundled documents hold no secret";
     const std::vector<std::string> errors = h.TakeErrors();
-    EXPECT_EQ(errors.size(), c.logsAnError ? 1u : 0u);
-    if (c.logsAnError && !errors.empty()) {
-      EXPECT_NE(errors[0].find("names no environment"), std::string::npos);
+    EXPECT_EQ(errors.size(), c.error ? 1u : 0u);
+    if (c.error && !errors.empty()) {
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
   }
 }

@@ -90,10 +90,8 @@ TEST(DefinitionsLoading, OnlyARegularFileOfADocumentsSizeIsRead) {
   std::filesystem::resize_file(large, MaxDefinitionsFileBytes + 1);
   const auto r = LoadDefinitionsFile(large, 0);
   EXPECT_FALSE(r.Store);
-  EXPECT_NE(r.Error.find("definitions document '" + large.string() + "' cannot be used: it is larger than " +
-                         std::to_string(MaxDefinitionsFileBytes) + " bytes"),
-            std::string::npos)
-      << r.Error;
+  EXPECT_EQ(r.Error, "definitions document '" + large.string() + "' is 67108865 bytes, more than the 64 MiB (67108864 "
+                     "bytes) a definitions document may hold");
   const auto fifo = folder / "fifo.json";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const auto f = LoadDefinitionsFile(fifo, 0);

@@ -2,18 +2,32 @@
 // over frames, plays the session on the started core and quits; the main job's loop gives the
 // session's result, and a start-up that cannot finish ends it with the reason. The network mode
 // boots through the same chain against the game-server and content-network doubles, directly or
-// through the TCP relay. With no service address set the shipped game asks nothing outside.
+// through the TCP relay. With no service address set the shipped game asks nothing outside. A game
+// killed at each kind of moment of its road starts again where it was.
 
 #include "client/boot/headless_game_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "client/boot/config.h"
 #include "client/boot/definitions_loading.h"
@@ -22,6 +36,7 @@
 #include "client/resources/scene_names.h"
 #include "core/commands/command_data.h"
 #include "engine/loop/frame_loop.h"
+#include "engine/scene/world.h"
 #include "engine/web/web_request.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/quest_module_cmd.h"
@@ -96,6 +111,40 @@ TEST_F(HeadlessGameLoopTest, LocalPlayBootsThroughTheStartUpChainThenPlaysOnTheS
   EXPECT_FALSE(fs::exists(folder.Path() / "save.bin"));
 }
 
+// Mended: once the chain had ended, a start-up held on its way to a location still named the
+// chain's last status ("Initializing game services...") as the step it stood at.
+TEST_F(HeadlessGameLoopTest, TheStepAStartUpStandsAtIsTheChainsThenTheScenesItWaitsOn) {
+  HeadlessRunResult result;
+  const test::TempFolder appData("headless-app-data");
+  engine::test::EngineHarness engine(
+      [&](engine::ApplicationSettings& app) { app.Info.PersistentDataPath = appData.Path(); });
+  Start(engine, result);
+  // The loading scene holds while the news is open.
+  SceneLoaderServices::Of(engine.world).NewsOpened = true;
+  EXPECT_EQ(StartUpStep(engine.world), "its first step");
+  // The chain's steps, as its status names them.
+  std::set<std::string> chainSteps;
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const GameCore* core = GameCore::Instance(engine.world);
+        if (core != nullptr && !core->IsSessionStarted() && !core->StatusMessage().empty()) {
+          EXPECT_EQ(StartUpStep(engine.world), core->StatusMessage());
+          chainSteps.insert(core->StatusMessage());
+        }
+        return core != nullptr && core->IsSessionStarted() && SceneNames::Of(engine.world).IsOnSceneLoader();
+      },
+      std::chrono::seconds(60)))
+      << out.str() << err.str();
+  EXPECT_FALSE(chainSteps.empty());
+  engine.driver.StepFrames(30);
+  ASSERT_TRUE(SceneNames::Of(engine.world).IsOnSceneLoader()) << "held by the news";
+  EXPECT_EQ(StartUpStep(engine.world).rfind("the loading scene, loading Location_Home", 0), 0u)
+      << StartUpStep(engine.world);
+  SceneLoaderServices::Of(engine.world).NewsOpened = false;
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return engine.loop.HasQuit(); }, std::chrono::seconds(60)));
+  EXPECT_EQ(result.ExitCode, 0) << out.str() << err.str();
+}
+
 // The game as it ships, with no service address set: the probe fails at once, the services that
 // need the internet wait, the session plays offline, and no request leaves the world.
 TEST_F(HeadlessGameLoopTest, WithNoServiceAddressSetTheShippedGamePlaysOfflineAndAsksNothingOutside) {
@@ -126,14 +175,22 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
   struct Case {
     const char* name;
     const char* definitions;  // the definitions document's text; null: the bundled one
+    std::uintmax_t definitionsSize;  // the text made this long (with zero bytes); 0: as it is
     bool folderLocked;
     std::chrono::milliseconds startupLimit;
     const char* reason;
   };
+  // Mended: the start-up read the definitions under the resources' 256 MiB cap, so a document
+  // over its own 64 MiB loaded, and one over the cap ended with "no definitions document". Both
+  // are refused with their own bound before they are read.
   const Case cases[] = {
-      {"definitions that do not read", "{not json", false, std::chrono::minutes(2), "cairn: the game could not start: "},
-      {"a data folder another game holds", nullptr, true, std::chrono::minutes(2), "cannot be used: "},
-      {"a start-up slower than its limit", nullptr, false, std::chrono::milliseconds(0),
+      {"definitions that do not read", "{not json", 0, false, std::chrono::minutes(2), "cairn: the game could not start: "},
+      {"definitions over their bound", "[", (std::uintmax_t{100} << 20), false, std::chrono::minutes(2),
+       "cairn: the game could not start: "},
+      {"definitions over the resources' cap", "[", (std::uintmax_t{300} << 20), false, std::chrono::minutes(2),
+       "cairn: the game could not start: "},
+      {"a data folder another game holds", nullptr, 0, true, std::chrono::minutes(2), "cannot be used: "},
+      {"a start-up slower than its limit", nullptr, 0, false, std::chrono::milliseconds(0),
        "cairn: the game did not start within 0 ms; the start-up was at: "},
   };
   for (const Case& c : cases) {
@@ -143,6 +200,12 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
     if (c.definitions) {
       settings.DefinitionsPath = data.Path() / "broken.json";
       std::ofstream(settings.DefinitionsPath) << c.definitions;
+      if (c.definitionsSize != 0) {
+        fs::resize_file(settings.DefinitionsPath, c.definitionsSize);
+        EXPECT_NE(CheckAppSettings(settings).find(DefinitionsTooLarge(settings.DefinitionsPath, c.definitionsSize)),
+                  std::string::npos)
+            << "cairn refuses it before anything starts";
+      }
     }
     std::string problem;
     std::optional<FolderLock> other;
@@ -152,6 +215,12 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
     options.StartupTimeLimit = c.startupLimit;
     EXPECT_EQ(RunHeadlessGameInLoop(settings, out, caught, options).ExitCode, 1);
     EXPECT_NE(caught.str().find(c.reason), std::string::npos) << caught.str();
+    if (c.definitionsSize != 0) {
+      EXPECT_NE(caught.str().find("definitions document \"Definitions\" among the app's resources: " +
+                                  DefinitionsTooLarge(settings.DefinitionsPath, c.definitionsSize)),
+                std::string::npos)
+          << caught.str();
+    }
     EXPECT_FALSE(fs::exists(data.Path() / "save.bin"));
   }
 }
@@ -179,6 +248,128 @@ TEST_F(HeadlessGameLoopTest, TheMainJobsLoopReturnsTheSessionsResult) {
   // application keeps there.
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "device_id"));
   EXPECT_TRUE(fs::is_regular_file(folder.Path() / "LogFile")) << "never in the folder the process runs in";
+}
+
+// Where a run is killed: after a step of the default script (its purpose), or, with none, once
+// the session has started and the loading scene takes the player to the location.
+struct KillMoment {
+  const char* afterStep;
+};
+
+// The default script up to and including the step of the given purpose, then the kill.
+std::vector<ScriptStep> ScriptKilledAfter(const std::string& purpose) {
+  std::vector<ScriptStep> script;
+  for (ScriptStep& step : DefaultHeadlessScript(true, false)) {
+    script.push_back(std::move(step));
+    if (script.back().Purpose == purpose) {
+      script.push_back({"the run is killed", [](const Commands&) -> StepPlan {
+                          ::kill(::getpid(), SIGKILL);
+                          for (;;) ::pause();
+                        }});
+      return script;
+    }
+  }
+  ADD_FAILURE() << "the script has no step " << purpose;
+  return script;
+}
+
+// Runs the game in a process of its own that kills itself with SIGKILL at the moment: no
+// destructor, closing save or flush runs, as when a phone ends the game. Its output goes to
+// outFile as it is written. True when the process died of the kill.
+bool RunKilled(const AppSettings& settings, HeadlessOptions options, KillMoment moment, const fs::path& outFile) {
+  if (moment.afterStep != nullptr) {
+    options.Script = ScriptKilledAfter(moment.afterStep);
+  } else {
+    options.RunFrames = [](engine::World& world, engine::FrameLoop& loop) -> std::string {
+      while (loop.Step()) {
+        const GameCore* core = GameCore::Instance(world);
+        if (core != nullptr && core->IsSessionStarted() && SceneNames::Of(world).IsOnSceneLoader()) {
+          ::kill(::getpid(), SIGKILL);
+        }
+      }
+      return "the loading scene never came";
+    };
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::ofstream out(outFile);
+    out << std::unitbuf;
+    std::ofstream err(outFile.string() + ".err");
+    (void)RunHeadlessGameInLoop(settings, out, err, options);
+    ::_exit(3);  // the run ended before its moment
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The hash after the last step a run told, or nothing.
+std::optional<std::string> LastToldHash(const std::string& out) {
+  static const std::regex told(R"(\n  \[\d+\] .*, hash (-?\d+)\n)");
+  std::optional<std::string> last;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), told); it != std::sregex_iterator(); ++it) {
+    last = (*it)[1].str();
+  }
+  return last;
+}
+
+// Mended: a game killed during a trip never started again: its save holds the player on the
+// global map, which nothing plays yet, and every later start waited there until its bound and
+// named a step of the chain that had long ended. A game killed at each kind of moment its road
+// has starts again on the same data folder with every command it had told as accepted, lands
+// where its trip goes, and plays its script.
+TEST_F(HeadlessGameLoopTest, AGameKilledAtAnyMomentOfItsRoadStartsAgainWhereItWasAndPlays) {
+  struct Moment {
+    const char* name;
+    KillMoment kill;
+    const char* landsOn;
+    // Whether the start finds the save on the global map; a trip home goes there only while it
+    // is under way, which the one-second trip may no longer be.
+    enum { No, Yes, EitherWay } onTheGlobalMap;
+  };
+  const Moment moments[] = {
+      {"mid-scene-change, in the loading scene", {nullptr}, "Location_Home", Moment::No},
+      {"mid-scene-change, the island entered", {"go to the driftwood isle to hunt"}, "Location_Home", Moment::No},
+      {"mid-fight, on the island a trip reached", {"a wave of crabs comes"}, "driftwood_isle_scene", Moment::Yes},
+      {"mid-trip, by raft to the island", {"raft to the island"}, "driftwood_isle_scene", Moment::Yes},
+      {"mid-trip, running home", {"run home"}, "Location_Home", Moment::EitherWay},
+  };
+  // Every kill first, while this process runs no game and so no thread a fork would cut.
+  std::deque<test::TempFolder> folders;
+  std::vector<std::string> killedOut;
+  for (const Moment& m : moments) {
+    folders.emplace_back("headless-killed");
+    AppSettings killed = settings;
+    killed.DataFolder = folders.back().Path();
+    const fs::path outFile = folders.back().Path() / "killed-run.txt";
+    EXPECT_TRUE(RunKilled(killed, options, m.kill, outFile)) << m.name;
+    std::ifstream in(outFile);
+    killedOut.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (size_t i = 0; i < std::size(moments); ++i) {
+    const Moment& m = moments[i];
+    SCOPED_TRACE(m.name);
+    settings.DataFolder = folders[i].Path();
+    ASSERT_TRUE(fs::is_regular_file(settings.DataFolder / "save.bin")) << killedOut[i];
+    std::ostringstream againOut;
+    std::ostringstream againErr;
+    const HeadlessRunResult again = RunHeadlessGameInLoop(settings, againOut, againErr, options);
+    EXPECT_EQ(again.ExitCode, 0) << againOut.str() << againErr.str();
+    EXPECT_TRUE(again.Continued);
+    if (m.kill.afterStep != nullptr) {
+      const std::optional<std::string> told = LastToldHash(killedOut[i]);
+      ASSERT_TRUE(told) << killedOut[i];
+      EXPECT_EQ(std::to_string(again.StartHash), *told) << "nothing told as accepted was lost";
+    }
+    if (m.onTheGlobalMap != Moment::EitherWay) {
+      EXPECT_EQ(againOut.str().find("cairn: the saved game is on the global map, ") != std::string::npos,
+                m.onTheGlobalMap == Moment::Yes)
+          << againOut.str();
+    }
+    EXPECT_NE(againOut.str().find(std::string("the loading scene took the player to ") + m.landsOn + " in "),
+              std::string::npos)
+        << againOut.str();
+    EXPECT_GT(again.Accepted, 100) << "the script played";
+  }
 }
 
 class HeadlessNetworkTest : public HeadlessGameLoopTest {
@@ -246,6 +437,37 @@ TEST_F(HeadlessNetworkTest, TheVersionsTableComesFromTheContentNetworkTheConfigu
             std::string::npos)
       << refused.str();
   EXPECT_EQ(server.ConnectPayloads().size(), connects) << "a refused version asks no game server";
+}
+
+// Mended: in the network mode too a game stopped mid-trip never started again: the server's game
+// holds the player on the global map, and the start waited there until its 30 s ran out. The
+// start lands the player where the trip goes and plays on, every command confirmed.
+TEST_F(HeadlessNetworkTest, AGameStoppedMidTripStartsAgainOnTheServersGame) {
+  ASSERT_TRUE(defs.Store) << defs.Error;
+  std::vector<ScriptStep> script;
+  for (ScriptStep& step : DefaultHeadlessScript(false, false)) {
+    const bool last = step.Purpose == "raft to the island";
+    script.push_back(std::move(step));
+    if (last) break;
+  }
+  ASSERT_EQ(script.back().Purpose, "raft to the island");
+  script.push_back({"the run stops", [](const Commands&) -> StepPlan { throw std::runtime_error("stopped"); }});
+  HeadlessOptions stopped = options;
+  stopped.Script = std::move(script);
+  std::ostringstream firstOut;
+  EXPECT_EQ(RunHeadlessGameInLoop(settings, firstOut, err, stopped).ExitCode, 1) << firstOut.str() << err.str();
+  ASSERT_NE(firstOut.str().find("] raft to the island: GlobalMapTravelModule.StartTravelTo("), std::string::npos)
+      << firstOut.str();
+
+  std::ostringstream againOut;
+  std::ostringstream againErr;
+  const HeadlessRunResult again = RunHeadlessGameInLoop(settings, againOut, againErr, options);
+  EXPECT_EQ(again.ExitCode, 0) << againOut.str() << againErr.str();
+  EXPECT_NE(againOut.str().find("cairn: the saved game is on the global map, "), std::string::npos) << againOut.str();
+  EXPECT_NE(againOut.str().find("the loading scene took the player to driftwood_isle_scene in "), std::string::npos)
+      << againOut.str();
+  EXPECT_NE(againOut.str().find("cairn: the game server confirmed every command"), std::string::npos) << againOut.str();
+  EXPECT_EQ(again.FinalHash, server.ModulesHash());
 }
 
 // A record whose game server is reached by TCP: the start-up starts the relay towards it, and the

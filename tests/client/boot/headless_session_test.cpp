@@ -941,7 +941,9 @@ TEST_F(HeadlessSessionTest, DefinitionsThatCannotBeLoadedEndTheRunBeforeAnySave)
   const Played run = Play();
   EXPECT_EQ(run.Result.ExitCode, 1);
   EXPECT_NE(run.Err.find("cairn: the game could not start: "), std::string::npos) << run.Err;
-  EXPECT_NE(run.Err.find("no definitions document \"Definitions\" among the app's resources"), std::string::npos)
+  EXPECT_NE(run.Err.find("definitions document \"Definitions\" among the app's resources: cannot open definitions "
+                         "document '" + settings.DefinitionsPath.string() + "'"),
+            std::string::npos)
       << run.Err;
   EXPECT_EQ(run.Out.find("  [1] "), std::string::npos) << run.Out;
   EXPECT_FALSE(fs::exists(SavePath()));

@@ -170,11 +170,25 @@ TEST_F(PartialDownloadHandlerTest, APartialFileLongerThanTheBundleIsStartedAfres
   EXPECT_EQ(Read(final), bundle);
 }
 
+// Mended: a signed start read as a range that begins before the file ("bytes -5-10/100" as -5).
 TEST(ContentRangeTest, TheFirstByteOfARange) {
   EXPECT_EQ(ContentRangeStart("bytes 1000-4999/5000"), 1000);
   EXPECT_EQ(ContentRangeStart("bytes 0-0/*"), 0);
-  for (const char* bad : {"", "bytes */5000", "bytes -5/10", "items 1-2/3", "bytes 12", "bytes x-2/3"})
+  for (const char* bad : {"", "bytes */5000", "bytes -5/10", "items 1-2/3", "bytes 12", "bytes x-2/3",
+                          "bytes -5-10/100", "bytes +5-10/100", "bytes  5-10/100"})
     EXPECT_EQ(ContentRangeStart(bad), std::nullopt) << bad;
+}
+
+// Mended: the error, and the log line that quotes it, held the server's Content-Range whole
+// (100 KB with its control bytes kept).
+TEST_F(PartialDownloadHandlerTest, AHostileRangeIsQuotedShortAndEscapedInTheError) {
+  WritePartial(1000);
+  const auto handler = Handler();
+  const std::string hostile = "bytes 5-" + std::string(100000, '9') + "\x01\n/5000";
+  Exchange(handler, [&] { EXPECT_FALSE(web.RespondHead(206, 10, {{"Content-Range", hostile}})); });
+  const std::string& error = handler->Error();
+  EXPECT_EQ(error, "The answer 206 covers \"bytes 5-" + std::string(112, '9') + "...\" (" +
+                       std::to_string(hostile.size()) + " bytes), not what follows byte 1000");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ const std::string kHeader =
     "START NEW DEBUG SESSION\r\n"
     "OS: Test system 1.0\r\n"
     "Version: 0.56.3\r\n"
-    "DeviceId: 0123456789abcdef0123456789abcdef\r\n"
+    "DeviceId: withheld\r\n"
     "Device: Test device\r\n"
     "Processor: Test processor\r\n"
     "Memory: 4096 Mb\r\n"
@@ -50,11 +50,15 @@ class LogManagerTest : public EngineTest {
   fs::path OldLogFile() const { return app.PersistentDataPath() / "LogFile.old"; }
 };
 
+// Mended: the header printed the device's identifier, which signs the device in beside the
+// client secret.
 TEST_F(LogManagerTest, EachStartBeginsAFileWithTheHeaderAndKeepsThePreviousOne) {
   Write(LogFile(), "the previous run's log\n");
+  ASSERT_EQ(app.Device().UniqueIdentifier, "0123456789abcdef0123456789abcdef");
   LogManager::Init(world);
   EXPECT_EQ(Read(OldLogFile()), "the previous run's log\n");
   EXPECT_EQ(Read(LogFile()), kHeader) << "the manager's own first line does not reach the file";
+  EXPECT_EQ(Read(LogFile()).find(app.Device().UniqueIdentifier), std::string::npos);
   EXPECT_EQ(LogManager::GetLogPath(world), LogFile());
   EXPECT_EQ(LogManager::GetLogPathOld(world), OldLogFile());
 

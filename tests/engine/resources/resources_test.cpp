@@ -146,8 +146,29 @@ TEST_F(ResourcesTest, TextDocumentsComeFromTextsFilesAndTheProjectData) {
   const auto errors = TakeErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("The text document \"Gone\" cannot be loaded: there is no file"), std::string::npos) << errors[0];
+  EXPECT_EQ(resources.LoadFailure("Gone"), "there is no file " + (files / "gone.json").string())
+      << "a loader can tell its reader why";
   EXPECT_EQ(resources.Load<TextAsset>("Nowhere"), nullptr);
   EXPECT_TRUE(TakeErrors().empty()) << "a path with nothing there is no error";
+  EXPECT_EQ(resources.LoadFailure("Nowhere"), "");
+  EXPECT_EQ(resources.LoadFailure("Offers"), "");
+}
+
+// A text made by the game's own reader: its text, or its refusal as the load's failure until a
+// later load succeeds.
+TEST_F(ResourcesTest, ATextSourcesRefusalIsTheLoadsFailure) {
+  bool refuse = true;
+  resources.AddTextSource("Sourced", [&refuse]() -> std::string {
+    if (refuse) throw std::runtime_error("the document is 9 bytes, more than the 8 it may hold");
+    return "fits";
+  });
+  EXPECT_EQ(resources.Load<TextAsset>("Sourced"), nullptr);
+  EXPECT_EQ(resources.LoadFailure("Sourced"), "the document is 9 bytes, more than the 8 it may hold");
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  refuse = false;
+  ASSERT_TRUE(resources.Load<TextAsset>("Sourced"));
+  EXPECT_EQ(resources.Load<TextAsset>("Sourced")->Text(), "fits");
+  EXPECT_EQ(resources.LoadFailure("Sourced"), "");
 }
 
 TEST_F(ResourcesTest, AFolderOfTextsTakesEachFileUnderItsPathWithoutExtension) {

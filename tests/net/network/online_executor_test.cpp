@@ -10,13 +10,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <numeric>
 
 #include "core/logic/modules_changes_tracker.h"
 #include "engine/async/main_loop.h"
 #include "engine/time/clock.h"
 #include "net/executors/server_send_job.h"
+#include "net/session/session_stream.h"
 #include "net/contract/network_start.h"
 #include "net/relay/udp_net_wrapper.h"
 #include "serialization/json/json_state_format.h"
@@ -301,6 +304,124 @@ TEST_F(OnlineExecutor, ADamagedRecordReplaysTheCommandsBeforeItAndKeepsTheLogAsi
   EXPECT_NE(problem.find("record 2 cannot be read"), std::string::npos) << problem;
   EXPECT_NE(problem.find("2 records from it on are lost"), std::string::npos) << problem;
   EXPECT_NE(problem.find(kept[0].string()), std::string::npos) << problem;
+}
+
+// The command log rewritten with its records changed by damage: every record as the executor
+// writes it, then a change to the file's bytes.
+struct LogEdit {
+  std::function<void(std::vector<CommandData>&)> Commands = {};  // none: the records as they were
+  std::function<void(std::string&)> Bytes = {};                   // none: the bytes as written
+};
+
+void RewriteLog(const std::filesystem::path& path, const LogEdit& edit) {
+  CapturingEngineLog quiet;
+  const SerializerBase serializer;
+  auto read = SessionStream::ReadLog<CommandData>(path, serializer, quiet);
+  ASSERT_TRUE(read.has_value());
+  if (edit.Commands) edit.Commands(read->Records);
+  const std::filesystem::path rewritten = path.string() + ".rewritten";
+  {
+    SessionStream stream(rewritten, read->Header);
+    for (const CommandData& c : read->Records) {
+      const Bytes bytes = serializer.Serialize<CommandData>(c);
+      stream.Write(std::span<const std::byte>(bytes.data(), bytes.size()));
+    }
+  }
+  std::string file = ReadFile(rewritten);
+  if (edit.Bytes) edit.Bytes(file);
+  WriteFile(path, file);
+  std::filesystem::remove(rewritten);
+  std::filesystem::remove(rewritten.string() + ".bak");
+}
+
+// Where each record of a log file starts (its length's offset).
+std::vector<size_t> RecordOffsets(const std::string& file) {
+  const auto lengthAt = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(file[at + static_cast<size_t>(i)]);
+    return static_cast<size_t>(v);
+  };
+  std::vector<size_t> offsets;
+  for (size_t at = 4 + lengthAt(0); at + 4 <= file.size(); at += 4 + lengthAt(at)) offsets.push_back(at);
+  return offsets;
+}
+
+// Mended: a damaged record that still read (another argument, number or hash) failed the replay
+// on the clone, and the intact commands before it were dropped with it; a length grown over the
+// records after it was counted as one record lost where many were; and damage in a record the
+// server had confirmed left every unconfirmed command behind it unreplayed. The intact commands
+// that follow the game replay and are sent, the log is kept aside, and the start-up says how many
+// commands were kept and how many lost, exactly. Mended too: a damaged start state (the log's
+// header) made every command of the log one that did not follow the game; they prove it
+// themselves now, the first taken by the game with its number and hash.
+TEST(OnlineExecutorDamagedLog, TheIntactCommandsThatFollowTheGameReplayAndTheLostAreCountedExactly) {
+  json::InstallCoreJsonStateFormats();
+  json::InstallJsonStateFormats<exectest::MarkState, exectest::TallyState, exectest::WalletState>();
+  struct Case {
+    const char* name;
+    int confirmed;    // commands the server confirmed in the first run
+    int unconfirmed;  // commands it never saw
+    LogEdit damage;
+    int replayed;     // of the unconfirmed, sent in the second run
+    const char* problem;  // null: nothing lost, nothing said
+  };
+  const std::vector<Case> cases = {
+      {"a hash changed in the second unconfirmed record", 0, 3,
+       {.Commands = [](std::vector<CommandData>& c) { c[1].ResultHash = c[1].ResultHash == 0x5a5a5a5a ? 0x5a5a5a5b : 0x5a5a5a5a; }},
+       1, "of the 3 commands in it that the game lacks, 1 is replayed and sent, 2 are lost"},
+      {"an argument changed in the third unconfirmed record", 0, 4,
+       {.Commands = [](std::vector<CommandData>& c) { (*c[2].Params)[0] = Bytes{std::byte{0x05}}; }},
+       2, "of the 4 commands in it that the game lacks, 2 are replayed and sent, 2 are lost"},
+      {"the second record's length grown over the three after it", 0, 12,
+       {.Bytes =
+            [](std::string& file) {
+              const std::vector<size_t> at = RecordOffsets(file);
+              const auto grown = static_cast<uint32_t>(at[5] - at[1] - 4);
+              for (int i = 0; i < 4; ++i) file[at[1] + static_cast<size_t>(i)] = static_cast<char>((grown >> (8 * i)) & 0xFF);
+            }},
+       1, "of the 12 commands in it that the game lacks, 1 is replayed and sent, 11 are lost"},
+      {"a confirmed record damaged, three unconfirmed behind it", 3, 3,
+       {.Bytes = [](std::string& file) { file[RecordOffsets(file)[1] + 4] = '\xc1'; }}, 3, nullptr},
+      {"the start state damaged", 0, 3,
+       {.Bytes = [](std::string& file) { std::fill(file.begin() + 4, file.begin() + RecordOffsets(file)[0], '\xc1'); }},
+       3, nullptr},
+      {"the start state's length grown past the end", 0, 3, {.Bytes = [](std::string& file) { file[2] = '\x10'; }}, 3,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetKit k;
+    test::TempFolder folder{"online-exec-damaged"};
+    ASSERT_TRUE(k.Connect());
+    {
+      ClientRun first(k, folder.Path());
+      first.Add(c.confirmed);
+      ASSERT_TRUE(first.Confirmed());
+      first.exec->SetLocked(true);
+      first.Add(c.unconfirmed);
+    }
+    ASSERT_EQ(k.server.Applied().size(), static_cast<size_t>(c.confirmed));
+    RewriteLog(folder.Path() / "commandsQueue.dat", c.damage);
+    const std::string damaged = ReadFile(folder.Path() / "commandsQueue.dat");
+
+    ClientRun second(k, folder.Path(), FastJob(), {.ServersGame = true});
+    EXPECT_EQ(second.core->Get<exectest::TallyModule>()->Tally().X, c.confirmed + c.replayed);
+    ASSERT_TRUE(second.Confirmed());
+    EXPECT_EQ(k.server.Applied().size(), static_cast<size_t>(c.confirmed + c.replayed));
+    EXPECT_EQ(k.server.ModulesHash(), HashOf(*second.core));
+    const auto kept = KeptAside(folder.Path(), "commandsQueue.dat.failed");
+    ASSERT_EQ(kept.size(), 1u) << "a damaged log is never rotated away";
+    EXPECT_EQ(ReadFile(kept[0]), damaged);
+    if (c.problem == nullptr) {
+      EXPECT_TRUE(second.exec->StartUpProblems().empty());
+      continue;
+    }
+    ASSERT_EQ(second.exec->StartUpProblems().size(), 1u);
+    const std::string& problem = second.exec->StartUpProblems()[0];
+    EXPECT_NE(problem.find("The command log of the previous run is damaged ("), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    EXPECT_NE(problem.find(kept[0].string()), std::string::npos) << problem;
+  }
 }
 
 // Mended: a log whose records all missed the server's last command (another device played

@@ -52,12 +52,16 @@ void WriteBytes(const fs::path& path, const ByteVec& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A serializer with the core serializer's entry point: a record is a non-empty text.
+// A serializer with the core serializer's entry point: a record is a non-empty printable text
+// (so a record that swallowed a length does not read).
 struct TextSerializer {
   template <class T>
   T Deserialize(std::span<const std::byte> data) const {
     static_assert(std::is_same_v<T, std::string>);
     if (data.empty()) throw std::runtime_error("empty record");
+    for (const std::byte b : data) {
+      if (b < std::byte{0x20} || b > std::byte{0x7e}) throw std::runtime_error("not a text");
+    }
     return std::string(reinterpret_cast<const char*>(data.data()), data.size());
   }
 };
@@ -250,27 +254,47 @@ TEST_F(SessionStreamTest, ANegativeHeaderLengthIsReportedAsAnError) {
 }
 
 // Mended: one damaged record dropped every record, the intact ones before it too. They are
-// kept, as before a cut, and the records lost from the damage on are counted and named.
+// kept, as before a cut, and the records lost from the damage on are counted and named. Mended
+// too: a length grown over the records after it swallowed them uncounted ("2 records lost" where
+// twelve were), or, grown past the end, passed for a cut that lost nothing. The records behind
+// the damage are found, read and counted, behind a header's grown length too.
 TEST_F(SessionStreamTest, ADamagedRecordKeepsTheCompleteRecordsBeforeItAndCountsTheLost) {
   const ByteVec good = Concat({Le(2), B("hh"), Le(3), B("one")});
+  const ByteVec threeToFour = Concat({Le(5), B("three"), Le(4), B("four")});
   struct Case {
     const char* name;
     ByteVec file;
     std::vector<std::string> records;
     std::size_t lost;
+    std::vector<std::string> behind;
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"negative first record", Concat({Le(0), Le(-1), B("x")}), {}, 1,
+      {"negative first record", Concat({Le(0), Le(-1), B("x")}), {}, 1, {},
        "record 1 at offset 4 has the negative length -1"},
-      {"negative later record", Concat({good, Le(INT32_MIN), B("tail")}), {"one"}, 1,
+      {"negative later record", Concat({good, Le(INT32_MIN), B("tail")}), {"one"}, 1, {},
        "record 2 at offset 13 has the negative length -2147483648"},
-      {"negative record after good ones, nothing after it", Concat({good, Le(-7)}), {"one"}, 1,
+      {"negative record after good ones, nothing after it", Concat({good, Le(-7)}), {"one"}, 1, {},
        "has the negative length -7"},
-      {"a record that does not read, one after it", Concat({good, Le(0), Le(3), B("two")}), {"one"}, 2,
+      {"negative record, two behind it", Concat({good, Le(-7), B("two"), threeToFour}), {"one"}, 3, {"three", "four"},
+       "has the negative length -7; the 1 complete record before it is kept, 3 records from it on are lost (2 of "
+       "them found behind it)"},
+      {"a record that does not read, one after it", Concat({good, Le(0), Le(3), B("two")}), {"one"}, 2, {"two"},
        "record 2 cannot be read: empty record; the 1 complete record before it is kept, 2 records from it on are lost"},
-      {"a record that does not read, then a negative length", Concat({good, Le(0), Le(-3)}), {"one"}, 2,
+      {"a record that does not read, then a negative length", Concat({good, Le(0), Le(-3)}), {"one"}, 2, {},
        "record 2 cannot be read: empty record"},
+      {"a length grown over the two records after it",
+       Concat({good, Le(3 + 9 + 8), B("two"), threeToFour, Le(4), B("five"), Le(3), B("six")}), {"one"}, 5,
+       {"three", "four", "five", "six"},
+       "record 2 cannot be read: not a text; the 1 complete record before it is kept, 5 records from it on are lost"},
+      {"a length grown past the end, records behind it", Concat({good, Le(1000), B("two"), threeToFour}), {"one"}, 3,
+       {"three", "four"},
+       "the length of record 2 at offset 13 runs past the end of the file, and whole records lie behind it; the 1 "
+       "complete record before it is kept, 3 records from it on are lost"},
+      {"the header's length grown past the end, records behind it", Concat({Le(1000), B("hh"), Le(3), B("one"), threeToFour}),
+       {}, 3, {"one", "three", "four"},
+       "the length of its header runs past the end of the file, and whole records lie behind it; the 0 complete "
+       "records before it are kept, 3 records from it on are lost (3 of them found behind it)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,6 +305,7 @@ TEST_F(SessionStreamTest, ADamagedRecordKeepsTheCompleteRecordsBeforeItAndCounts
     EXPECT_EQ(read->Records, c.records);
     EXPECT_TRUE(read->BytesDropped);
     EXPECT_EQ(read->LostRecords, c.lost);
+    EXPECT_EQ(read->Behind, c.behind);
     EXPECT_NE(read->Problem.find(c.message), std::string::npos) << read->Problem;
     EXPECT_EQ(Read(), c.records) << "the records alone read the same";
     const auto errors = LinesOn(EngineLogChannel::Error);

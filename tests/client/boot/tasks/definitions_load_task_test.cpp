@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/boot/definitions_loading.h"
 #include "core/defs/definitions_document.h"
 #include "core/defs/hashed_id.h"
 #include "core/defs/item_defs.h"
@@ -315,13 +316,24 @@ TEST_F(NetworkDefinitionsTest, ADownloadThatBuildsIsCachedAndTheNextStartBuildsF
 }
 
 TEST_F(NetworkDefinitionsTest, ACacheThatCannotBuildIsPassedByAndReplacedOnceTheDownloadHasBuilt) {
-  for (const std::string& broken : {std::string("[{"), ItemsDocument({{"wood"}, {"stone"}})}) {
-    SCOPED_TRACE(broken);
+  struct Case {
+    std::string broken;
+    std::uintmax_t size;  // the file made this long; 0: as written
+  };
+  for (const Case& c : {Case{"[{", 0}, Case{ItemsDocument({{"wood"}, {"stone"}}), 0},
+                        Case{"[", MaxDefinitionsFileBytes + 1}}) {
+    SCOPED_TRACE(c.broken);
     std::filesystem::create_directories(cache.parent_path());
-    std::ofstream(cache, std::ios::binary) << broken;
+    std::ofstream(cache, std::ios::binary | std::ios::trunc) << c.broken;
+    if (c.size != 0) std::filesystem::resize_file(cache, c.size);
     const std::string document = BundledWithWoodStack(49);
     ASSERT_TRUE(Load(document));
-    EXPECT_EQ(TakeErrors().size(), 1u) << "the cache's fault";
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << "the cache's fault";
+    if (c.size != 0) {
+      EXPECT_NE(errors[0].find(DefinitionsTooLarge(cache, c.size)), std::string::npos)
+          << "held to the bound of every definitions document: " << errors[0];
+    }
     EXPECT_EQ(ReadFile(cache), document);
   }
 }

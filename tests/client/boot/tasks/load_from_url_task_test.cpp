@@ -17,6 +17,7 @@
 #include "engine/async/canceled.h"
 #include "engine/web/web_request.h"
 #include "platform/compression/gzip.h"
+#include "platform/text/quoted.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -79,8 +80,10 @@ TEST_F(UrlDocumentTest, TheTextOfA2xxAnswerIsKeptAsReceivedAndRead) {
     int code;
     const char* text;
   };
+  // Mended: a plain document was logged whole, however long, its control bytes kept.
+  const std::string hostile = "{\n\t\"v\": 10,\r\n \"pad\": \"" + std::string(100000, 'x') + "\"}\n";
   for (const Case c : {Case{false, 200, "{\"v\": 7}\n"}, Case{true, 200, "{\"v\": 8, \"name\": \"\xC3\xA9t\xC3\xA9\"}"},
-                       Case{false, 203, R"({"v": 9})"}}) {
+                       Case{false, 203, R"({"v": 9})"}, Case{false, 200, hostile.c_str()}}) {
     SCOPED_TRACE(c.text);
     engine.log->Clear();
     const size_t before = web.Sent().size();
@@ -92,7 +95,8 @@ TEST_F(UrlDocumentTest, TheTextOfA2xxAnswerIsKeptAsReceivedAndRead) {
     ASSERT_TRUE(running.IsCompletedSuccessfully());
     EXPECT_EQ(running.Result(), ReadV(c.text));
     EXPECT_EQ(loader->RawData(), c.text);
-    EXPECT_EQ(Logged(engine.log->Lines(), c.text), !c.zipped) << "a plain document is logged in full";
+    EXPECT_EQ(Logged(engine.log->Lines(), loader->Url() + " answered " + Quoted(c.text)), !c.zipped)
+        << "a plain document is logged, cut and escaped";
   }
 }
 
