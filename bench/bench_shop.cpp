@@ -1,7 +1,8 @@
 // The shop's tab of 100 entries on a game played locally: opening the tab (its three refresh
-// commands and the seen mark on both cores, then the redraw of every cell and the rows) and a
-// redraw alone (each cell's visibility, its draw, the rows re-flowed), each with its frame. Both
-// must stay well within a 60 fps frame (16.7 ms); a run over 8 ms is reported as an error.
+// commands and the seen mark on both cores, then the redraw of every cell and the rows), a
+// redraw alone (each cell's visibility, its draw, the rows re-flowed) and a steady frame of the
+// open tab, each with its frame. All must stay well within a 60 fps frame (16.7 ms); a run over
+// 8 ms is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,6 +96,12 @@ void BM_ShopRedrawTabOfHundred(benchmark::State& state) {
   TimedFrames(state, s, [&] { s.shop->Redraw(Shop::ShopType::Resources); });
 }
 BENCHMARK(BM_ShopRedrawTabOfHundred)->Unit(benchmark::kMillisecond);
+
+void BM_ShopSteadyFrameOfHundred(benchmark::State& state) {
+  ShopWorld s;
+  TimedFrames(state, s, [] {});
+}
+BENCHMARK(BM_ShopSteadyFrameOfHundred)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cairn::ui

@@ -29,6 +29,17 @@
 #include "logic/commerce/commerce_item_defs.h"
 
 namespace cairn::ui {
+namespace {
+
+// Texts and pictures are written only when they change: each write makes the layout run again.
+void Write(engine::Text& label, const std::string& text) {
+  if (label.GetText() != text) label.SetText(text);
+}
+void Picture(engine::Image& image, std::shared_ptr<const engine::Sprite> sprite) {
+  if (image.GetSprite() != sprite) image.SetSprite(std::move(sprite));
+}
+
+}  // namespace
 
 // ---- the buy button ----
 
@@ -56,7 +67,7 @@ void ShopElementButton::Setup(const ShopResource& resource, const SpecialOfferCo
 
 void ShopElementButton::SetDiscount(int percentage) {
   Init();
-  if (_discountText) _discountText->SetText("-" + std::to_string(percentage) + "%");
+  if (_discountText) Write(*_discountText, "-" + std::to_string(percentage) + "%");
   if (_discountSticker) _discountSticker->SetActive(percentage > 0);
 }
 
@@ -158,21 +169,21 @@ void ShopItemRibbon::Setup(SpecialOfferType type) {
   engine::World& world = GetWorld();
   GetGameObject().SetActive(type != SpecialOfferType::None);
   if (_textLabel) {
-    _textLabel->SetText(GameLocalization::Of(world).Localize(std::string(EnumName(type).value_or("")) + "_key"));
+    Write(*_textLabel, GameLocalization::Of(world).Localize(std::string(EnumName(type).value_or("")) + "_key"));
     _textLabel->SetColor(_colors.GetColor(world, type));
   }
   if (_image) {
-    if (auto sprite = _sprites.GetSprite(world, type)) _image->SetSprite(sprite);
+    if (auto sprite = _sprites.GetSprite(world, type)) Picture(*_image, sprite);
   }
 }
 
 void ShopItemLimit::SetupLimit(SpecialOfferType type, const std::string& limit) {
   engine::World& world = GetWorld();
   if (auto sprite = _sprites.GetSprite(world, type)) {
-    if (_leftBorder) _leftBorder->SetSprite(sprite);
-    if (_textImage) _textImage->SetSprite(sprite);
+    if (_leftBorder) Picture(*_leftBorder, sprite);
+    if (_textImage) Picture(*_textImage, sprite);
   }
-  if (_text) _text->SetText(limit);
+  if (_text) Write(*_text, limit);
   GetGameObject().SetActive(type != SpecialOfferType::None && !limit.empty());
 }
 
@@ -193,14 +204,14 @@ void SpecialOfferTimer::Setup(const SpecialOfferConfig* config) {
     GameLocalization& texts = GameLocalization::Of(GetWorld());
     std::string text;
     if (!texts.TryLocalize(config->Id + "_disposableTimer", text)) text = texts.Localize("disposable_offer_timer");
-    if (_timerText) _timerText->SetText(text);
+    if (_timerText) Write(*_timerText, text);
   } else {
     show(_timerNumber, true);
   }
 }
 
 void SpecialOfferTimer::Align(engine::TextAnchor alignment) {
-  if (_timerNumber) _timerNumber->SetAlignment(alignment);
+  if (_timerNumber && _timerNumber->Alignment() != alignment) _timerNumber->SetAlignment(alignment);
 }
 
 void SpecialOfferTimer::Blink(float deltaTime) {
@@ -231,7 +242,7 @@ void SpecialOfferTimer::Update() {
   const int64_t left = MemberOf<SpecialOfferModuleCmd>(*cmd)->GetShowTimeLeft(config->Id);
   if (left == _timeLeft && _timerNumber && !_timerNumber->GetText().empty()) return;
   _timeLeft = left;
-  if (_timerNumber) _timerNumber->SetText(SpecialOffersExtensions::GetTimeToView(_timeLeft));
+  if (_timerNumber) Write(*_timerNumber, SpecialOffersExtensions::GetTimeToView(_timeLeft));
 }
 
 // ---- the shop list's cells ----
@@ -255,7 +266,7 @@ bool BaseShopElement::SetBackgroundImage(const std::string& name) {
     background->SetEnabled(false);
     return false;
   }
-  background->SetSprite(GameItemExtentions::TryLoadIcon(GetWorld(), name));
+  Picture(*background, GameItemExtentions::TryLoadIcon(GetWorld(), name));
   background->SetEnabled(true);
   return true;
 }
@@ -263,8 +274,8 @@ bool BaseShopElement::SetBackgroundImage(const std::string& name) {
 void BaseShopElement::Draw() {
   if (Resource == nullptr) return;
   GameLocalization& texts = GameLocalization::Of(GetWorld());
-  if (_nameText) _nameText->SetText(ShopUiExtensions::GetTitleText(GetWorld(), *Resource));
-  if (_descriptionWrapper) _descriptionWrapper->SetText(texts.TryLocalize(Resource->GetShortDescriptionKey()));
+  if (_nameText) Write(*_nameText, ShopUiExtensions::GetTitleText(GetWorld(), *Resource));
+  if (_descriptionWrapper) Write(*_descriptionWrapper, texts.TryLocalize(Resource->GetShortDescriptionKey()));
   SetupImage();
   DrawAdditional();
 }
@@ -272,7 +283,7 @@ void BaseShopElement::Draw() {
 void BaseShopElement::SetupImage() {
   if (engine::Image* image = _defaultImage.Get()) {
     image->SetEnabled(true);
-    image->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), Resource == nullptr ? std::string() : Resource->ImageName));
+    Picture(*image, GameItemExtentions::LoadIcon(GetWorld(), Resource == nullptr ? std::string() : Resource->ImageName));
   }
 }
 
@@ -295,6 +306,7 @@ void DropShopElement::SetupBackground() {
 
 void DropShopElement::SetupAdditional() {
   _isSet = false;
+  drawnDrops_.reset();
   FindOffer();
   if (shopResource_ == nullptr) return;
   if (_elemBtn) _elemBtn->Setup(*shopResource_, specialOfferConfig_);
@@ -306,15 +318,18 @@ void DropShopElement::SetupImage() {
   // The drops of this draw decide the picture, so the first draw already hides it when one
   // reward cell shows the entry.
   DrawDropList();
-  if (_portraitImage) _portraitImage->SetEnabled(false);
-  if (_defaultImage) _defaultImage->SetEnabled(false);
   engine::Image* image = nullptr;
   if (shopResource_ != nullptr && shopResource_->ImageType == ShopImageType::Portrait) image = _portraitImage.Get();
   if (shopResource_ != nullptr && shopResource_->ImageType == ShopImageType::Default) image = _defaultImage.Get();
   if (image == nullptr) image = _defaultImage ? _defaultImage.Get() : _portraitImage.Get();
+  const bool shown = image != nullptr && Resource != nullptr && !IsSingleDropWithOverride();
+  // Each picture switched once, to where it ends.
+  for (engine::Image* picture : {_portraitImage.Get(), _defaultImage.Get()}) {
+    const bool on = picture != nullptr && picture == image && shown;
+    if (picture != nullptr && picture->Enabled() != on) picture->SetEnabled(on);
+  }
   if (image == nullptr || Resource == nullptr) return;
-  image->SetEnabled(!IsSingleDropWithOverride());
-  image->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), Resource->ImageName));
+  Picture(*image, GameItemExtentions::LoadIcon(GetWorld(), Resource->ImageName));
 }
 
 void DropShopElement::DrawDropList() {
@@ -367,7 +382,7 @@ void DropShopElement::DrawAdditional() {
                            : entry.IsLootbox  ? _rewardTitleKeyLootbox
                            : entry.IsPack     ? _rewardTitleKeyPack
                                               : _rewardTitleKeySingleResource;
-    _rewardTitle->SetText(GameLocalization::Of(world).TryLocalize(key));
+    Write(*_rewardTitle, GameLocalization::Of(world).TryLocalize(key));
   }
   if (_ribbon) _ribbon->Setup(entry.SpecialOffer);
   if (_limit) SetupLimit();
@@ -416,6 +431,9 @@ void DropShopElement::DrawDrop() {
   engine::World& world = GetWorld();
   const IDefinitions* defs = Defs();
   if (_allPossibleDrop.empty() || defs == nullptr) return;
+  // The same drops as the cells show already: nothing to redo.
+  if (drawnDrops_.has_value() && *drawnDrops_ == _allPossibleDrop) return;
+  drawnDrops_ = _allPossibleDrop;
   const DropModule::DropResult& first = _allPossibleDrop.front().Drop;
   if (IsSingleCoinsResource()) {
     const std::string count = first.Count == 1 ? std::string()

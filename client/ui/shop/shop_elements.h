@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,8 @@ class DropShopElement final : public BaseShopElement {
   const cairn::ShopResource* shopResource_ = nullptr;
   const cairn::SpecialOfferConfig* specialOfferConfig_ = nullptr;
   std::vector<DropModule::PossibleDropResult> _allPossibleDrop;
+  // The drops the reward cells show; none before the first draw and after a new set-up.
+  std::optional<std::vector<DropModule::PossibleDropResult>> drawnDrops_;
   bool _isSet = false;
   Lifetime lifetime_;
 };

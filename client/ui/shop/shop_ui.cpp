@@ -71,18 +71,20 @@ bool ShopHorizontalGroup::CanContains(const BaseShopElement& element) const { re
 bool ShopHorizontalGroup::TryAddElement(BaseShopElement& element) {
   const float w = WidthOf(element);
   if (w > _maxSize - _size) return false;
-  _size += w;
+  // The row's cells in the order taken; a cell already in its place stays untouched, so an
+  // unchanged list lays out nothing anew.
+  const int index = taken_++;
   element.GetTransform().SetParent(&GetTransform(), false);
-  element.GetTransform().SetAsLastSibling();
+  if (element.GetTransform().GetSiblingIndex() != index) element.GetTransform().SetSiblingIndex(index);
+  _size += w;
   return true;
 }
 
 void ShopElementLayout::Refresh(const std::vector<engine::Ref<BaseShopElement>>& elements) {
+  // Rows are shown or hidden once, at the end, as they end up: a row hidden and shown again would
+  // lay out anew.
   for (auto& group : _groups) {
-    if (ShopHorizontalGroup* row = group.Get()) {
-      row->Clear();
-      row->GetGameObject().SetActive(false);
-    }
+    if (ShopHorizontalGroup* row = group.Get()) row->Clear();
   }
   std::vector<BaseShopElement*> queue;
   for (const auto& ref : elements) {
@@ -107,7 +109,6 @@ void ShopElementLayout::Refresh(const std::vector<engine::Ref<BaseShopElement>>&
       _groups.emplace_back(made);
     }
     ShopHorizontalGroup& row = *_groups[i].Get();
-    row.GetGameObject().SetActive(true);
     BaseShopElement& element = *queue[head];
     if (!row.CanContains(element)) {
       world.Log().LogError("Elemet " + element.GetGameObject().Name() + " is too large for HorizontalGroup");
@@ -246,7 +247,10 @@ void ShopUI::OpenWithType(Shop::ShopType tab) {
   _openedShopType = tab;
   Init(tab);
   Redraw(tab);
-  if (_elementsScrollRect) _elementsScrollRect->SetVerticalNormalizedPosition(1.0f);
+  // To the top; a list already there is not moved (a move lays the whole list out anew).
+  if (engine::ScrollRect* scroll = _elementsScrollRect.Get(); scroll != nullptr && scroll->VerticalNormalizedPosition() != 1.0f) {
+    scroll->SetVerticalNormalizedPosition(1.0f);
+  }
   if (InGameEventManager* events = hud::Events(world)) events->PushEvent(OpenShopEvent{_openedShopType});
 }
 

@@ -50,7 +50,10 @@ class ShopHorizontalGroup final : public engine::Behaviour {
   // A cell narrower than the row.
   bool CanContains(const BaseShopElement& element) const;
   bool TryAddElement(BaseShopElement& element);
-  void Clear() { _size = 0; }
+  void Clear() {
+    _size = 0;
+    taken_ = 0;
+  }
   float MaxSize() const { return _maxSize; }
 
  protected:
@@ -59,6 +62,7 @@ class ShopHorizontalGroup final : public engine::Behaviour {
  private:
   float _maxSize = 0;
   float _size = 0;
+  int taken_ = 0;
 };
 
 class ShopElementLayout final : public engine::Behaviour {
