@@ -1,18 +1,49 @@
 // cairn: the game. Until the client exists it runs headless: one scripted session on the saved
 // game (client/boot/headless_session.h), played inside the engine's frame loop
 // (client/boot/headless_game_loop.h); with --window a person plays it in a desktop window
-// (engine_window/game_window.h).
+// (engine_window/game_window.h), loaded as a module only then (app/window_module.h).
+#include <dlfcn.h>
+
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/boot/app_settings.h"
+#include "app/window_module.h"
 #include "client/boot/headless_game_loop.h"
-#include "engine_window/game_window.h"
 #include "platform/process/executable_path.h"
+
+namespace {
+
+// The window module where the build or the installation put it beside the executable; it stays
+// loaded for the process's life. Nothing, with the reason, when it cannot be loaded.
+const cairn::WindowModule* LoadWindowModule(std::string& why) {
+  const auto exe = cairn::RunningExecutablePath();
+  if (!exe) {
+    why = "the system does not tell where cairn lies, so its window module cannot be found";
+    return nullptr;
+  }
+  const std::filesystem::path path = (exe->parent_path() / CAIRN_MODULE_FROM_BINARY / "libcairn_window_module.so").lexically_normal();
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* error = dlerror();
+    why = error != nullptr ? error : "the module " + path.string() + " cannot be loaded";
+    return nullptr;
+  }
+  const auto entry = reinterpret_cast<cairn::WindowModuleEntry>(dlsym(handle, cairn::kWindowModuleEntry));
+  const cairn::WindowModule* module = entry != nullptr ? entry() : nullptr;
+  if (module == nullptr || module->Version != cairn::kWindowModuleVersion) {
+    why = "the module " + path.string() + " is not this build's";
+    return nullptr;
+  }
+  return module;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Each line as it is told, into a pipe or a file too (where the output was written in blocks):
@@ -37,19 +68,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cairn: %s\n", err.c_str());
     return 1;
   }
-  if (!s.Window) return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr).ExitCode;
+  cairn::HeadlessOptions options;
+  if (!s.Window && s.UiPicturePath.empty()) return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr).ExitCode;
+  std::string why;
+  const cairn::WindowModule* module = LoadWindowModule(why);
+  if (module == nullptr) {
+    if (s.Window) {
+      std::fprintf(stderr, "cairn: --window: %s\n", why.c_str());
+      return 1;
+    }
+    // A picture is a by-product: the session plays without it, and says so as it ends.
+    std::fprintf(stderr, "cairn: --ui-picture: %s\n", why.c_str());
+  } else {
+    options.SavePicture = module->SaveScenePicture;
+  }
+  if (!s.Window) return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr, options).ExitCode;
   // Told before anything starts: without a display there is nothing to play in.
-  if (const std::string why = cairn::engine::GameWindow::Unavailable(); !why.empty()) {
-    std::fprintf(stderr, "cairn: --window: %s; run it on a desktop, or without --window to play headless\n", why.c_str());
+  if (const std::string unavailable = module->Unavailable(); !unavailable.empty()) {
+    std::fprintf(stderr, "cairn: --window: %s; run it on a desktop, or without --window to play headless\n",
+                 unavailable.c_str());
     return 1;
   }
-  cairn::HeadlessOptions options;
-  options.RunFrames = [](cairn::engine::World& world, cairn::engine::FrameLoop& loop) -> std::string {
-    std::string error;
-    auto window = cairn::engine::GameWindow::Open(world, {}, error);
-    if (!window) return "--window: " + error;
-    window->Run(loop);
-    return {};
+  options.RunFrames = [module](cairn::engine::World& world, cairn::engine::FrameLoop& loop) -> std::string {
+    const std::string error = module->RunWindow(world, loop);
+    return error.empty() ? error : "--window: " + error;
   };
   return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr, options).ExitCode;
 }

@@ -4,12 +4,20 @@
 # the layer list stays fixed. UNITY is the layer's batch size (4 unless given; 1 compiles each
 # file alone); ALONE names files (regular expressions on the path below the root) that are each
 # heavy in their own code, not in the headers a batch would share: batched, they would only make
-# a unit several times as slow and large as any other, for next to no saving.
+# a unit several times as slow and large as any other, for next to no saving. SKIP names files
+# (the same kind of expressions) that another library of a few named FILES builds instead.
 function(cairn_layer name)
-  cmake_parse_arguments(L "" "DIR;UNITY" "DEPS;EXCLUDE;ALONE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp")
+  cmake_parse_arguments(L "" "DIR;UNITY" "DEPS;EXCLUDE;ALONE;SKIP;FILES" ${ARGN})
+  if(L_FILES)
+    list(TRANSFORM L_FILES PREPEND "${CMAKE_SOURCE_DIR}/" OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${L_DIR}/*.cpp")
+  endif()
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${ex}/")
+  endforeach()
+  foreach(skip IN LISTS L_SKIP)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${skip}$")
   endforeach()
   set(target cairn_${name})
   if(srcs)

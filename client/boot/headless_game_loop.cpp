@@ -28,6 +28,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
+#include "client/ui/quests/daily_templates.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
@@ -53,7 +54,6 @@
 #include "engine/scene/world.h"
 #include "engine/time/clock.h"
 #include "engine/time/wall_time_text.h"
-#include "engine/ui/scene_picture.h"
 #include "engine/web/web_request.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
@@ -70,10 +70,15 @@ namespace {
 
 // The UI over the scene top down, about the player. A picture that cannot be written is told,
 // and changes nothing of the session's result.
-void DrawUiPicture(engine::World& world, const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+void DrawUiPicture(engine::World& world, const std::filesystem::path& path, const HeadlessOptions& options,
+                   std::ostream& out, std::ostream& err) {
   if (path.empty()) return;
+  if (!options.SavePicture) {
+    err << "cairn: the UI picture " << path.string() << " is not drawn: this run has no picture library\n";
+    return;
+  }
   try {
-    engine::ui::SaveScenePicture(world, path);
+    options.SavePicture(world, path);
     out << "UI picture: " << path.string() << "\n";
   } catch (const std::exception& e) {
     err << "cairn: " << e.what() << "\n";
@@ -431,7 +436,7 @@ void HeadlessBootRunner::Play() {
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
                                  *err_, options);
   if (!result_->Stopped) played_ = logic;
-  DrawUiPicture(world, settings_.UiPicturePath, *out_, *err_);
+  DrawUiPicture(world, settings_.UiPicturePath, options_, *out_, *err_);
   if (network_ && !result_->Stopped) {
     confirming_ = true;
     confirmSince_ = std::chrono::steady_clock::now();
@@ -494,6 +499,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallHud(world, &ui::AddHudWidgets);
   ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
   ui::InstallShop(world);  // the shop and its purchase pop-ups, opened by the HUD's shop button
+  ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(world.App());

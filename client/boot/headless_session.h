@@ -98,6 +98,10 @@ struct HeadlessOptions {
   // and the game goes on after the session's start until the world quits. It returns why it
   // could not run (the run then ends with exit code 1), or empty.
   std::function<std::string(engine::World&, engine::FrameLoop&)> RunFrames;
+  // Writes the PNG of the UI over the scene that a UI picture path asks for. The drawing lives in
+  // a library the main job loads only when a picture or a window is asked for (a headless run
+  // loads no display library); without it a picture path is told and otherwise ignored.
+  std::function<void(engine::World&, const std::filesystem::path&)> SavePicture;
 };
 
 struct HeadlessRunResult {

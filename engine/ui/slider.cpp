@@ -11,6 +11,8 @@ namespace cairn::engine {
 
 Slider::Slider(const Slider& original)
     : Selectable(original),
+      fill_(original.fill_),
+      handle_(original.handle_),
       direction_(original.direction_),
       min_(original.min_),
       max_(original.max_),

@@ -273,6 +273,31 @@ TEST_F(CairnApp, AKilledRunHasToldEveryLineUpToTheKillAndTheNextRunPlaysOn) {
   EXPECT_EQ(Problems(next.Err), "");
 }
 
+// The window's and the pictures' libraries (SDL2, cairo) bring the display's and the sound
+// server's with them: a headless run loads none of them, and a run asked for a picture loads
+// them for it, from the module beside the game. The loader's own report names each file it
+// opens.
+TEST_F(CairnApp, AHeadlessRunLoadsNoDisplayOrSoundLibraryAndAPictureRunLoadsTheModule) {
+  const char* const display[] = {"libSDL2", "libcairo", "libX11", "libxcb", "libwayland", "libpulse", "libasound"};
+  const auto opened = [](const Ran& ran, const char* name) {
+    return ran.Err.find(std::string("file=") + name) != std::string::npos;
+  };
+  const std::vector<std::string> env{"HOME=" + home.string(), "LD_DEBUG=files"};
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{}}) {
+    const Ran headless = Run(kBuiltGame, args, env);
+    ASSERT_EQ(headless.ExitCode, 0) << headless.Out;
+    ASSERT_TRUE(opened(headless, "libstdc++")) << "the loader reports its files";
+    for (const char* name : display) EXPECT_FALSE(opened(headless, name)) << name << (args.empty() ? "" : " --help");
+  }
+  const fs::path picture = folder / "end.png";
+  const Ran pictured = Run(kBuiltGame, {"--ui-picture", picture.string()}, env);
+  ASSERT_EQ(pictured.ExitCode, 0) << pictured.Out;
+  EXPECT_NE(pictured.Err.find("libcairn_window_module.so [0];  dynamically loaded"), std::string::npos);
+  EXPECT_TRUE(opened(pictured, "libcairo"));
+  EXPECT_TRUE(fs::is_regular_file(picture));
+  EXPECT_NE(pictured.Out.find("UI picture: " + picture.string()), std::string::npos) << pictured.Out;
+}
+
 // Flags win over the environment, which wins over the defaults; what is missing is asked for.
 TEST_F(CairnApp, SettingsComeFromFlagsThenTheEnvironment) {
   const std::string bundled = (fs::path(testsupport::BundledDefinitionsPath())).string();

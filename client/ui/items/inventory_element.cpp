@@ -1,5 +1,6 @@
 #include "client/ui/items/inventory_element.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -20,8 +21,13 @@
 #include "engine/ui/graphics.h"
 #include "logic/building/building_defs.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/items_cooldown_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/items/equipment_defs.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/item_types.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/items/item_interfaces.h"
 #include "logic/survival/consumables.h"
 
@@ -218,16 +224,60 @@ void InventoryElement::ClearEvents() {
   if (UIGameItemTouchHandler* touch = _touchHandler.Get()) touch->ClearEvents();
 }
 
+namespace {
+Commands* Facade(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core == nullptr ? nullptr : &core->SharedLogicCommands();
+}
+}  // namespace
+
 bool InventoryElement::CanReceive(IGameItemReciever& sender) {
   GetWorld().Log().Log("Trying recieve " + engine::detail::SimpleTypeName(typeid(sender)));
-  // Inventory cells (this one too) always; the other cell kinds join as they are built.
-  return dynamic_cast<InventoryElement*>(&sender) != nullptr;
+  if (dynamic_cast<InventoryElement*>(&sender) != nullptr) return true;
+  const bool empty = _stack.IsEmpty();
+  if (auto* slot = dynamic_cast<IEquipmentSlot*>(&sender)) {
+    const EquipType type = slot->GetTypeOfEquippedItem();
+    if (type == EquipType::MainWeapon || type == EquipType::OffhandWeapon) {
+      if (!empty) return sender.CanReceive(*this);
+      const Commands* commands = Facade(GetWorld());
+      return commands != nullptr && MemberOf<EquipmentModuleCmd>(*commands)->CanUnEquipSlot(StorageIndex(), _indexOfStack, type);
+    }
+    // The bag cannot go into one of its own slots: the bag slot decides.
+    if (type == EquipType::Bag && _indexOfStack > 9) return sender.CanReceive(*this);
+    return empty || sender.CanReceive(*this);
+  }
+  // The other cell kinds join as they are built.
+  return false;
 }
 
 void InventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
-  auto* from = dynamic_cast<InventoryElement*>(&sender);
-  if (from == nullptr || from == this || _storage == nullptr || from->_storage == nullptr) return;
-  _storage->Swap(*from->_storage, from->_indexOfStack, *_storage, _indexOfStack);
+  if (auto* from = dynamic_cast<InventoryElement*>(&sender)) {
+    if (from == this || _storage == nullptr || from->_storage == nullptr) return;
+    _storage->Swap(*from->_storage, from->_indexOfStack, *_storage, _indexOfStack);
+    return;
+  }
+  auto* slot = dynamic_cast<IEquipmentSlot*>(&sender);
+  Commands* commands = Facade(GetWorld());
+  if (slot == nullptr || commands == nullptr || _storage == nullptr) return;
+  auto& equipment = MemberOf<EquipmentModuleCmd>(*commands);
+  const EquipType type = slot->GetTypeOfEquippedItem();
+  const int storage = StorageIndex();
+  if (static_cast<int>(type) > static_cast<int>(EquipType::Fastslot3)) {
+    equipment.EquipArmor(storage, _indexOfStack, type);
+  } else if (EquipTypeExtensions::IsFastSlot(type)) {
+    equipment.SwapFastUsageSlot(type, storage, _indexOfStack);
+  } else if (type == EquipType::MainWeapon || type == EquipType::OffhandWeapon) {
+    // Onto a weapon this cell's goes to the main hand and the main hand's comes here.
+    if (_stack.IsEmpty()) equipment.UnEquipSlot(storage, _indexOfStack, type);
+    else equipment.EquipWeapon(storage, _indexOfStack);
+  } else if (type == EquipType::Bag) {
+    // Only an empty bag comes off: what its slots hold would have nowhere to go.
+    const Nullable<List<GameItemsStack>> bag = MemberOf<PlayerInventoryModuleCmd>(*commands)->GetBagElements();
+    const bool bagEmpty = !bag || std::all_of(bag->begin(), bag->end(), [](const GameItemsStack& s) { return s.IsEmpty(); });
+    if (bagEmpty) equipment.EquipBag(storage, _indexOfStack);
+  } else {
+    equipment.EquipArmor(storage, _indexOfStack, type);
+  }
 }
 
 }  // namespace cairn::ui

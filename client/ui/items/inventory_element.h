@@ -8,9 +8,11 @@
 //   if (target.CanReceive(cell)) target.ReceiveGameItem(cell);   // one StoragesModuleCmd.Swap
 //
 // Drops it takes: another inventory cell's (a merge when both hold the same stackable item,
-// else an exchange, as the logic decides); a drop on itself does nothing. Senders of other
-// kinds are refused until their cells exist. The cells redraw from their grid's refresh after
-// the storage event, not from the drop.
+// else an exchange, as the logic decides); a drop on itself does nothing; an equipment slot's,
+// by its slot (a weapon comes off only into a cell the logic allows, the bag only when empty
+// and never into its own slots; otherwise the slot decides whether it takes this cell's item
+// in exchange). Senders of other kinds are refused until their cells exist. The cells redraw
+// from their grid's refresh after the storage event, not from the drop.
 //
 // The cooldown overlay of a consumable is redrawn late in every frame from the logic's time
 // left, with the number of whole seconds still to wait plus one (so one more on whole seconds)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -25,8 +26,12 @@
 #include "logic/commands/members/items_cooldown_module_cmd.h"
 #include "logic/commands/members/items_using_module_cmd.h"
 #include "logic/commands/members/loot_box_module_system_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/equipment_defs.h"
+#include "logic/items/equipment_module.h"
+#include "logic/items/item_types.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/items/loot_box_module.h"
 #include "logic/survival/consumables.h"
 
@@ -150,7 +155,14 @@ void InventoryViewAbstract::DeselectAll(bool byStorageRecalc) {
 
 void InventoryViewAbstract::SetupButtons() {
   auto* cell = dynamic_cast<InventoryElement*>(Selected());
-  SetButtonActiveDelete(cell != nullptr);
+  bool deletable = cell != nullptr;
+  if (const auto* slot = dynamic_cast<const IEquipmentSlot*>(Selected())) {
+    // The bag goes only while every bag slot is empty: what lay in them would be lost.
+    const Commands* commands = Facade();
+    deletable = slot->GetTypeOfEquippedItem() != EquipType::Bag ||
+                (commands != nullptr && MemberOf<PlayerInventoryModuleCmd>(*commands)->CanRemoveBug());
+  }
+  SetButtonActiveDelete(deletable);
   SetButtonActiveSeparate(cell != nullptr && cell->Storage() != nullptr && cell->Storage()->GetFreeStacksCount() > 0 &&
                           cell->GetCount() > 1);
   SetButtonActiveUse(CanUse(Selected()));
@@ -158,12 +170,18 @@ void InventoryViewAbstract::SetupButtons() {
 }
 
 bool InventoryViewAbstract::CanUse(IGameItemReciever* elem) const {
+  const Commands* commands = Facade();
+  if (dynamic_cast<const IEquipmentSlot*>(elem) != nullptr) {
+    // Of the equipment only what a fast slot holds is used from here.
+    const GameItemDef* item = elem->Item();
+    return dynamic_cast<const Consumables*>(item) != nullptr && commands != nullptr &&
+           MemberOf<ItemsUsingModuleCmd>(*commands)->CanUse(item->Id);
+  }
   auto* cell = dynamic_cast<InventoryElement*>(elem);
   if (cell == nullptr || cell->Item() == nullptr) return false;
   const GameItemDef* item = cell->Item();
   if (dynamic_cast<const BuildableObject*>(item) != nullptr) return const_cast<InventoryViewAbstract*>(this)->CanUseBuildableObject();
   if (dynamic_cast<const Consumables*>(item) != nullptr) return true;
-  const Commands* commands = Facade();
   return commands != nullptr && MemberOf<ItemsUsingModuleCmd>(*commands)->CanUse(item->Id);
 }
 
@@ -198,7 +216,18 @@ void InventoryViewAbstract::UseHandler() {
   }
   auto* slot = dynamic_cast<IStoragableSlot*>(selected);
   if (slot == nullptr) {
-    DeselectAll(false);
+    const auto* equipment = dynamic_cast<const IEquipmentSlot*>(selected);
+    if (equipment == nullptr || !EquipTypeExtensions::IsFastSlot(equipment->GetTypeOfEquippedItem())) {
+      DeselectAll(false);
+      return;
+    }
+    const EquipType type = equipment->GetTypeOfEquippedItem();
+    MemberOf<ItemsUsingModuleCmd>(*commands).UseFastUsageSlot(type);
+    if (MemberOf<EquipmentModuleCmd>(*commands)->GetEquip(type).IsEmpty()) {
+      DeselectAll(false);
+      return;
+    }
+    if (dynamic_cast<const Consumables*>(item) == nullptr) DeselectAll(false);
     return;
   }
   const int storage = slot->StorageIndex();
@@ -247,17 +276,28 @@ void InventoryViewAbstract::SeparateHandler() {
 }
 
 void InventoryViewAbstract::DeleteHandler() {
-  auto* slot = dynamic_cast<IStoragableSlot*>(Selected());
-  if (slot == nullptr || slot->Item() == nullptr) return;
+  IGameItemReciever* selected = Selected();
+  auto* slot = dynamic_cast<IStoragableSlot*>(selected);
+  const auto* equipment = dynamic_cast<const IEquipmentSlot*>(selected);
+  if ((slot == nullptr && equipment == nullptr) || selected->Item() == nullptr) return;
   engine::World& world = GetWorld();
-  const int storage = slot->StorageIndex();
-  const int index = slot->IndexOfStack();
-  const std::string itemId = slot->Item()->Id;
-  auto deleteAction = [&world, storage, index, itemId] {
+  const std::string itemId = selected->Item()->Id;
+  std::function<void(Commands&)> remove;
+  if (slot != nullptr) {
+    const int storage = slot->StorageIndex();
+    const int index = slot->IndexOfStack();
+    remove = [storage, index](Commands& commands) {
+      if (CurrentStack(commands, storage, index) != nullptr) MemberOf<StoragesModuleCmd>(commands).RemoveAt(storage, index, false);
+    };
+  } else {
+    // The logic keeps what it may not delete (a main-hand weapon with an off-hand one, say).
+    const EquipType type = equipment->GetTypeOfEquippedItem();
+    remove = [type](Commands& commands) { MemberOf<EquipmentModuleCmd>(commands).DeleteSlotItem(type); };
+  }
+  auto deleteAction = [&world, remove, itemId] {
     GameCore* core = GameCore::Instance(world);
     if (core == nullptr) return;
-    const GameItemsStack* stack = CurrentStack(core->SharedLogicCommands(), storage, index);
-    if (stack != nullptr) MemberOf<StoragesModuleCmd>(core->SharedLogicCommands()).RemoveAt(storage, index, false);
+    remove(core->SharedLogicCommands());
     core->GameEvents().PushEvent(DeleteFromInventoryViewEvent{itemId});
   };
   GameLocalization& texts = GameLocalization::Of(world);

@@ -9,8 +9,10 @@
 // (a loot box opens into the loot-box window; a buildable asks the concrete view), separate
 // (only with a free slot and more than one unit, as the logic requires), delete (after the
 // question dialog's yes; the delete event is pushed even when the logic deletes nothing), put
-// into a fast slot. The use button is not interactable while the selected consumable cools
-// down. While shown, multi-touch is off.
+// into a fast slot. An equipment cell (IEquipmentSlot) selected: use only for a fast slot's
+// consumable, delete for every slot but the bag while any bag slot holds an item. The use
+// button is not interactable while the selected consumable cools down. While shown,
+// multi-touch is off.
 
 #include <string>
 

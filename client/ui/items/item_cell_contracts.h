@@ -8,6 +8,7 @@
 // operations are the facade's commands on its logic storage (storage slot indexes: a cell's
 // grid position plus the storage's ElementsOffset).
 
+#include <cstdint>
 #include <string>
 
 #include "core/records/value_types.h"
@@ -17,6 +18,7 @@ namespace cairn {
 class GameItemDef;
 class GameItemsStack;
 class IDefinition;
+enum class EquipType : uint8_t;
 }  // namespace cairn
 
 namespace cairn::ui {
@@ -69,6 +71,13 @@ class IStoragableSlot {
   virtual int StorageIndex() const = 0;
   virtual int IndexOfStack() const = 0;
   virtual const GameItemDef* Item() const = 0;
+};
+
+// A cell of the equipment panel: shows the equipment storage's stack at one slot.
+class IEquipmentSlot : public IGameItemReciever {
+ public:
+  virtual EquipType GetTypeOfEquippedItem() const = 0;
+  virtual const GameItemsStack& GetStorageStack() const = 0;
 };
 
 // The screen that owns a grid.

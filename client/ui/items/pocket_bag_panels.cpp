@@ -400,6 +400,7 @@ engine::GameObject& BuildBagView(engine::RectTransform& parent) {
   grid.SetSpacing({16, 16});
   grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
   grid.SetConstraintCount(kColumns);
+  grid.SetChildAlignment(engine::TextAnchor::UpperCenter);
   auto& controller = gridRect.GetGameObject().AddComponent<InventoryElementsController>();
   controller._content = &gridRect;
   controller._sampleElement = &BuildCell(rect);
@@ -424,13 +425,14 @@ void BuildPanels(engine::GameObject& root) {
     view._nextStorageButton = &TextButton(header, "NextStorage", {0.5f, 0.5f}, {200, 0}, {120, 90}, kButton, label);
     label->SetText(">");
   }
-  engine::RectTransform& scrollRect = Anchored(rect, "Scroll", {0.5f, 1}, {0, -770}, {1000, 1220});
+  // Below the header, above the message and the buttons; its top edge is where it is placed.
+  engine::RectTransform& scrollRect = Anchored(rect, "Scroll", {0.5f, 1}, {0, -170}, {1000, 1040});
   auto& scroll = scrollRect.GetGameObject().AddComponent<engine::ScrollRect>();
   scroll.SetHorizontal(false);
   scroll.SetVertical(true);
   engine::RectTransform& viewport = Stretched(scrollRect, "Viewport");
   viewport.GetGameObject().AddComponent<engine::RectMask2D>();
-  engine::RectTransform& content = Anchored(viewport, "Content", {0, 1}, {0, 0}, {1000, 1220});
+  engine::RectTransform& content = Anchored(viewport, "Content", {0, 1}, {0, 0}, {1000, 1040});
   content.SetPivot({0, 1});
   auto& rows = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
   rows.SetSpacing(20);

@@ -332,6 +332,8 @@ void BuildQuestWindow(GameObject& root) {
 
 }  // namespace
 
+ToggleGroupQuest& BuildQuestTabBar(RectTransform& root) { return BuildTabBar(root); }
+
 void InstallQuestWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/QuestUI", BuildQuestWindow);

@@ -7,11 +7,16 @@
 //   InstallQuestWindows(world);   // once per app, from the game's content installer
 
 namespace cairn::engine {
+class RectTransform;
 class World;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
 
+class ToggleGroupQuest;
+
 void InstallQuestWindows(engine::World& world);
+// The family's tab bar at the top of a window's root, as every window of the family carries it.
+ToggleGroupQuest& BuildQuestTabBar(engine::RectTransform& root);
 
 }  // namespace cairn::ui

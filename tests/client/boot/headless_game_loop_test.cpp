@@ -37,6 +37,7 @@
 #include "core/commands/command_data.h"
 #include "engine/loop/frame_loop.h"
 #include "engine/scene/world.h"
+#include "engine/ui/scene_picture.h"
 #include "engine/web/web_request.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/quest_module_cmd.h"
@@ -227,6 +228,12 @@ TEST_F(HeadlessGameLoopTest, AStartUpThatCannotFinishEndsTheRunWithTheReason) {
 
 TEST_F(HeadlessGameLoopTest, TheMainJobWritesAPictureOfTheUiWhenAsked) {
   settings.UiPicturePath = folder.Path() / "pictures" / "end.png";
+  // Without the picture library (the main job could not load it) the picture is told as not
+  // drawn, and the session plays as it would.
+  ASSERT_EQ(RunHeadlessGameInLoop(settings, out, err, options).ExitCode, 0) << out.str() << err.str();
+  EXPECT_FALSE(fs::exists(settings.UiPicturePath));
+  EXPECT_NE(err.str().find("is not drawn: this run has no picture library"), std::string::npos) << err.str();
+  options.SavePicture = [](engine::World& world, const fs::path& path) { engine::ui::SaveScenePicture(world, path); };
   ASSERT_EQ(RunHeadlessGameInLoop(settings, out, err, options).ExitCode, 0) << out.str() << err.str();
   EXPECT_TRUE(fs::is_regular_file(settings.UiPicturePath));
   EXPECT_NE(out.str().find("UI picture: " + settings.UiPicturePath.string()), std::string::npos);

@@ -1,8 +1,8 @@
 // The quest tracker and the quest window in the game as it ships: the game's own content and
 // start-up chain take the player home, where the HUD's tracker shows the new game's first quest;
-// the quest window's key opens the first tab with a badge, the tracker's title the quests, which
-// list that quest and claim it once it is completed, both cores agreeing; the tracker's entry
-// then lets the quest go.
+// the quest window's key opens the first tab with a badge (the daily quests), the tracker's title
+// the quests, which list that quest and claim it once it is completed, both cores agreeing; the
+// tracker's entry then lets the quest go.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/ui/hud/hud_view.h"
+#include "client/ui/quests/daily_quest_ui.h"
 #include "client/ui/quests/quest_info_panel.h"
 #include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/quests/quest_tracker_quest.h"
@@ -61,14 +62,12 @@ TEST_F(QuestScreensBootTest, TheHudsTrackerShowsTheFirstQuestAndTheQuestWindowOp
   EXPECT_EQ(entry.CurrentState(), ui::QuestTrackerQuest::State::Opened);
   EXPECT_TRUE(Flag(QuestParameterType::IsSeen, kFirstQuest));
 
-  // By its key, as the view buttons and the inventory's tab open it: the first tab with a badge.
-  // A new game's daily quests are unseen, and the daily quests' window is not built yet: the ask
-  // for it is logged and nothing opens.
+  // By its key, as the view buttons and the inventory's tab open it: the first tab with a badge,
+  // the daily quests' while a new game's daily quests are unseen.
   ASSERT_TRUE(ui::OpenWindowByKey(world, "QuestUI", "the test's view button"));
   StepFrames(2);
-  const std::vector<std::string> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors.front().find("\"DailyQuestUI\""), std::string::npos) << errors.front();
+  EXPECT_TRUE(windows.IsActive<ui::DailyQuestUI>());
+  EXPECT_TRUE(TakeErrors().empty());
   // The tracker's title opens the quests' tab.
   ASSERT_NE(panel->_titleButton.Get(), nullptr);
   panel->_titleButton->OnClick().Invoke();

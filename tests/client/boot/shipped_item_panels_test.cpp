@@ -2,8 +2,8 @@
 // start-up chain by its own installers to home, the pocket-and-bag panels made from the
 // templates those installers registered (as the trader and work-bench windows will place them)
 // and played through the real input: a drag sends one Swap, a buildable used at home enters the
-// build manager's mode for it, the work-bench panel steps to the home's box, and the box is
-// renamed through the pop-up asked for by its key. Both cores agree after every command.
+// build manager's mode for it and the box is built beside the home's own, the work-bench panel
+// steps through both boxes, and a box is renamed through the pop-up asked for by its key. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ class ShippedItemPanelsTest : public engine::test::EngineTest {
   testsupport::ShippedGame game{engine};
 };
 
-TEST_F(ShippedItemPanelsTest, ThePanelsFromTheShippedTemplatesDragUseABuildableAndRenameTheHomeBox) {
+TEST_F(ShippedItemPanelsTest, ThePanelsFromTheShippedTemplatesDragBuildASecondHomeBoxStepThroughBothAndRenameOne) {
   Commands& cmd = *game.cmd;
   MemberOf<StoragesModuleCmd>(cmd).Add(0, "wood", 7, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(cmd).Add(0, "furniture_box_copper_old", 1, 0, 1.0f);
@@ -123,15 +123,30 @@ TEST_F(ShippedItemPanelsTest, ThePanelsFromTheShippedTemplatesDragUseABuildableA
   Tap(Centre(*trade._useButton));
   EXPECT_EQ(std::count(game.commandsRun.begin() + static_cast<std::ptrdiff_t>(before), game.commandsRun.end(), swap), 0);
   EXPECT_TRUE(builder->IsActive());
+  // The box is placed as the build-mode window has it placed: a preview that finds a free
+  // anchor a frame later, then built with one command. The home has a second box now.
+  ASSERT_EQ(MemberOf<BuildingModuleCmd>(cmd)->GetAllBoxContainersOnCurrentLocation().size(), 1u)
+      << "a new game's home has its storage box";
+  builder->GenerateNewPrebuild("furniture_box_copper_old");
+  StepFrames(3);
+  EXPECT_EQ(Sent(BuildingModuleCmd::CommandId<&BuildingModule::SpendAndApplyBuildOnSubAnchor>(), [&] { builder->Build(); }), 1);
   builder->Deactivate();
+  StepFrames(2);
 
-  // The work-bench panel steps to the home's box; the box is renamed by the pop-up's key.
+  // The work-bench panel steps through the home's two boxes and back to the pockets; the
+  // first box is renamed by the pop-up's key.
   InventoryViewRefinery& refinery = Place<InventoryViewRefinery>("UI/InventoryViewRefinery");
   const List<const BoxContainer*> boxes = MemberOf<BuildingModuleCmd>(cmd)->GetAllBoxContainersOnCurrentLocation();
-  ASSERT_FALSE(boxes.empty()) << "a new game's home has its storage box";
+  ASSERT_EQ(boxes.size(), 2u) << "the box built from the pocket";
+  for (int expected : {boxes[0]->StorageId, boxes[1]->StorageId, 0}) {
+    Tap(Centre(*refinery._nextStorageButton));
+    StepFrames(2);
+    EXPECT_EQ(refinery.CurrentStorageId(), expected);
+  }
   Tap(Centre(*refinery._nextStorageButton));
   StepFrames(2);
   EXPECT_EQ(refinery.CurrentStorageId(), boxes.front()->StorageId);
+  EXPECT_EQ(refinery.BagViews()[0]->labelText->GetText(), "Old copper box") << "an unnamed box is called by its item";
   // The panels stand in for their host window, which the pop-up opens over.
   refinery.GetGameObject().SetActive(false);
   ASSERT_TRUE(RenameStorageView::ShowFor(world, boxes.front()->StorageId));

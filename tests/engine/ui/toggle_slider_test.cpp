@@ -144,5 +144,27 @@ TEST_F(ToggleSliderTest, SlidersClampRoundAndShowTheirValue) {
   EXPECT_FLOAT_EQ(slider.Value(), 12.625f);
 }
 
+// Mended: a copied slider (a window made from its template) lost its fill and handle, so its
+// value showed nowhere. The copy's point to the copy's own rectangles.
+TEST_F(ToggleSliderTest, ACopiedSliderMovesItsOwnFillAndHandle) {
+  RectTransform& track = Element("Track", {100, 100}, {400, 40});
+  Slider& slider = track.GetGameObject().AddComponent<Slider>();
+  RectTransform& fill = ui::CreateElement(track, "Fill");
+  fill.SetSizeDelta({0, 0});
+  RectTransform& handle = ui::CreateElement(track, "Handle");
+  slider.SetFillRect(&fill);
+  slider.SetHandleRect(&handle);
+  slider.SetValue(0.25f);
+  Slider& copy = world.Instantiate(slider);
+  ASSERT_NE(copy.FillRect(), nullptr);
+  ASSERT_NE(copy.HandleRect(), nullptr);
+  EXPECT_NE(copy.FillRect(), &fill);
+  EXPECT_EQ(copy.FillRect()->GetTransform().Parent(), &copy.GetTransform());
+  EXPECT_EQ(copy.HandleRect()->GetTransform().Parent(), &copy.GetTransform());
+  copy.SetValue(0.5f);
+  EXPECT_NEAR(copy.FillRect()->WorldRect().width, 200.0f, 1e-3f);
+  EXPECT_NEAR(fill.WorldRect().width, 100.0f, 1e-3f) << "the original's fill stays";
+}
+
 }  // namespace
 }  // namespace cairn::engine

@@ -5,7 +5,9 @@
 // buffs ("berry_tonic": health 4 x 5 ticks, thirst 10 x 1, the permanent buffs "stone_skin"
 // (flat physical defence), "dazed" (of no stat), the period buff "poison" and "haste"), the
 // recipes "ember_blade_craft" (needs its recipe) and "reed_helm_craft" (open), both with the
-// background icon "forge_bg"; and the bundled English texts with their names and descriptions.
+// background icon "forge_bg", a loot box that always holds the bundled rare spear
+// ("spear_cache": "tide_spear", which rolls its two abilities when made); and the bundled
+// English texts with their names and descriptions.
 
 #include <memory>
 #include <string>

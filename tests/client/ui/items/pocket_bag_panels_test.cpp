@@ -4,7 +4,8 @@
 // between the pockets and the bag, a double tap and a long press send nothing, the work-bench
 // panel steps through the home's boxes, and a box is renamed. Every gesture that changes the
 // game sends exactly one command, read from the executor's log, and both cores agree after it.
-// The panels are saved as a picture with counts, durability, a cooldown and property icons.
+// The panels are saved as a picture with counts, durability, a cooldown and the property icons
+// of a spear that a loot box made.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/inventory_element.h"
@@ -28,6 +30,7 @@
 #include "client/ui/ui_window.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -42,11 +45,16 @@
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/loot_box_module_system_cmd.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/storages_names_module_cmd.h"
 #include "logic/items/equipment_module.h"
+#include "logic/items/item_types.h"
 #include "logic/items/item_properties.h"
 #include "logic/items/items_using_module.h"
+#include "logic/items/loot_box_module.h"
+#include "logic/items/mail_storage_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/items/storages_names_module.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -325,6 +333,187 @@ TEST_F(PocketBagPanelsTest, TheWorkBenchPanelStepsThroughTheHomeBoxesAndABoxIsRe
   EXPECT_TRUE(game.CoresAgree());
 }
 
+// An equipment panel's cell as the view base and the inventory cells see one: the equipment's
+// stack at its slot, read when asked; whether it takes a cell's item in exchange is set by the test.
+class EquipCell final : public engine::Behaviour, public IEquipmentSlot {
+ public:
+  EquipCell() = default;
+  EquipCell(const EquipCell&) = default;
+  EquipType Type = EquipType::None;
+  bool TakesInExchange = false;
+  bool Marked = false;
+
+  bool CanReceive(IGameItemReciever&) override { return TakesInExchange; }
+  void ReceiveGameItem(IGameItemReciever&) override {}
+  UIGameItemTouchHandler* GetTouchHandler() override { return nullptr; }
+  void SetSelected(bool value) override { Marked = value; }
+  void HideForDrag(bool) override {}
+  const GameItemDef* Item() const override { return GetStorageStack().IsEmpty() ? nullptr : GetStorageStack().Item(); }
+  bool IsSelected() const override { return Marked; }
+  EquipType GetTypeOfEquippedItem() const override { return Type; }
+  const GameItemsStack& GetStorageStack() const override {
+    return MemberOf<EquipmentModuleCmd>(GameCore::Instance(GetWorld())->SharedLogicCommands())->GetEquip(Type);
+  }
+};
+
+struct DeletesHeard {
+  std::vector<std::string> Ids;
+  void On(const InventoryViewAbstract::DeleteFromInventoryViewEvent& event) { Ids.push_back(event.ItemId); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  Lifetime lifetime;
+};
+
+class PanelsWithEquipmentTest : public PocketBagPanelsTest {
+ protected:
+  EquipCell& EquipSlot(EquipType type) {
+    engine::GameObject& object = world.CreateObject("EquipCell");
+    auto& cell = object.AddComponent<EquipCell>();
+    cell.Type = type;
+    return cell;
+  }
+  const GameItemsStack& Equipped(EquipType type) { return MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(type); }
+  bool Shows(const engine::Ref<engine::Button>& button) { return button->GetGameObject().ActiveSelf(); }
+  void ConfirmDelete(PocketAndBagPanels& panels) {
+    Press(panels._deleteButton);
+    ASSERT_TRUE(YesNoDialog::IsActive(world));
+    RunFor(0.6f);
+    TapOn(*YesNoDialog::Instance(world)->GetParts().YesButton->GetComponent<engine::RectTransform>());
+    RunFor(0.6f);
+  }
+};
+
+TEST_F(PanelsWithEquipmentTest, TheButtonsUseAFastSlotDeleteEquipmentAndKeepTheBagWhileItHoldsItems) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "potion_regeneration", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipFirstCompatibleFastUsageSlot(0, SlotOf("potion_regeneration"));
+  ASSERT_EQ(Equipped(EquipType::Fastslot).ItemId().value_or(""), "potion_regeneration");
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
+  if (Equipped(EquipType::MainWeapon).IsEmpty()) MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("ember_blade"));
+  ASSERT_FALSE(Equipped(EquipType::Bag).IsEmpty()) << "a bag taken while none is worn is put on";
+  ASSERT_FALSE(Equipped(EquipType::MainWeapon).IsEmpty());
+  Host();
+  StepFrames(3);
+  RunFor(0.5f);
+  PocketAndBagPanels& panels = Shown();
+
+  // The worn bag: delete only while every bag slot is empty.
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wood", 3, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Swap(0, 0, SlotOf("wood"), 10);
+  EquipCell& bag = EquipSlot(EquipType::Bag);
+  panels.SetSelected(bag);
+  EXPECT_FALSE(Shows(panels._deleteButton)) << "wood lies in the bag";
+  EXPECT_FALSE(Shows(panels._useButton));
+  EXPECT_FALSE(Shows(panels._separateButton)) << "separating is for inventory cells";
+  MemberOf<StoragesModuleCmd>(Cmd()).RemoveAt(0, 10, false);
+  panels.SetSelected(bag);
+  EXPECT_TRUE(Shows(panels._deleteButton)) << "the bag is empty";
+
+  // The fast slot's potion: use sends one UseFastUsageSlot; the slot emptied, the selection goes.
+  EquipCell& fast = EquipSlot(EquipType::Fastslot);
+  panels.SetSelected(fast);
+  ASSERT_TRUE(Shows(panels._useButton)) << "a consumable in a fast slot is used from here";
+  EXPECT_EQ(Sent([&] { Press(panels._useButton); }),
+            (std::vector<int32_t>{ItemsUsingModuleCmd::CommandId<&ItemsUsingModule::UseFastUsageSlot>()}));
+  EXPECT_TRUE(Equipped(EquipType::Fastslot).IsEmpty());
+  EXPECT_EQ(panels.Selected(), nullptr) << "the last unit was used";
+
+  // The main-hand weapon: not usable from here; deleted by the dialog's yes with one command,
+  // and the deletion told with the weapon's id.
+  EquipCell& hand = EquipSlot(EquipType::MainWeapon);
+  panels.SetSelected(hand);
+  EXPECT_FALSE(Shows(panels._useButton));
+  ASSERT_TRUE(Shows(panels._deleteButton));
+  DeletesHeard deletes;
+  GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&DeletesHeard::On>(&deletes));
+  EXPECT_EQ(Sent([&] { ConfirmDelete(panels); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::DeleteSlotItem>()}));
+  EXPECT_TRUE(Equipped(EquipType::MainWeapon).IsEmpty());
+  EXPECT_EQ(deletes.Ids, (std::vector<std::string>{"ember_blade"}));
+  EXPECT_TRUE(game.Failures().empty()) << game.Failures().front();
+}
+
+TEST_F(PanelsWithEquipmentTest, AnEquipmentSlotDroppedOnACellSendsItsSlotsOneCommand) {
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
+  if (Equipped(EquipType::MainWeapon).IsEmpty()) MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("ember_blade"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "potion_regeneration", 2, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipFirstCompatibleFastUsageSlot(0, SlotOf("potion_regeneration"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "reed_helm", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipArmor(0, SlotOf("reed_helm"), EquipType::Helm);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "reed_helm", 1, 0, 1.0f);
+  ASSERT_FALSE(Equipped(EquipType::Helm).IsEmpty());
+  Host();
+  StepFrames(3);
+  RunFor(0.5f);
+  // The first empty pocket, read afresh: each drop fills one.
+  auto emptyPocket = [&] {
+    for (int i = 0; i < 10; ++i) {
+      if (Inventory()[static_cast<std::size_t>(i)].IsEmpty()) return i;
+    }
+    return -1;
+  };
+  // What the grid does with a drop: ask, and only on a yes receive.
+  auto drop = [&](EquipCell& from, int panel, int index) {
+    InventoryElement& to = Cell(panel, index);
+    const bool taken = to.CanReceive(from);
+    if (taken) to.ReceiveGameItem(from);
+    StepFrames(2);
+    return taken;
+  };
+  const int32_t equipArmor = EquipmentModuleCmd::CommandId<&EquipmentModule::EquipArmor>();
+  // Rows: the slot dragged, onto which cell (pocket or bag slot), whether the slot would take
+  // that cell's item, whether the cell takes the drop, the commands sent.
+  EquipCell& bag = EquipSlot(EquipType::Bag);
+  EquipCell& hand = EquipSlot(EquipType::MainWeapon);
+  EquipCell& fast = EquipSlot(EquipType::Fastslot);
+  EquipCell& helm = EquipSlot(EquipType::Helm);
+
+  // A bag with an item onto an empty pocket: taken, and nothing is sent (nowhere for its items).
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wood", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Swap(0, 0, SlotOf("wood"), 11);
+  StepFrames(2);
+  bool taken = false;
+  EXPECT_TRUE(Sent([&] { taken = drop(bag, 0, emptyPocket()); }).empty());
+  EXPECT_TRUE(taken);
+  // The bag onto one of its own slots: the bag slot decides, and this one refuses.
+  EXPECT_TRUE(Sent([&] { taken = drop(bag, 1, 0); }).empty());
+  EXPECT_FALSE(taken);
+  // Emptied, the bag goes into the pocket: one EquipBag.
+  MemberOf<StoragesModuleCmd>(Cmd()).RemoveAt(0, 11, false);
+  StepFrames(2);
+  const int bagTo = emptyPocket();
+  EXPECT_EQ(Sent([&] { drop(bag, 0, bagTo); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::EquipBag>()}));
+  EXPECT_EQ(Slot(bagTo), "leather_bag x1");
+  EXPECT_TRUE(Equipped(EquipType::Bag).IsEmpty());
+
+  // The main-hand weapon onto an empty pocket the logic allows: one UnEquipSlot.
+  const int handTo = emptyPocket();
+  ASSERT_TRUE(MemberOf<EquipmentModuleCmd>(Cmd())->CanUnEquipSlot(0, handTo, EquipType::MainWeapon));
+  EXPECT_EQ(Sent([&] { drop(hand, 0, handTo); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::UnEquipSlot>()}));
+  EXPECT_EQ(Slot(handTo), "ember_blade x1");
+  EXPECT_TRUE(Equipped(EquipType::MainWeapon).IsEmpty());
+
+  // The fast slot onto an empty pocket: one SwapFastUsageSlot, the potions come back.
+  const int fastTo = emptyPocket();
+  EXPECT_EQ(Sent([&] { drop(fast, 0, fastTo); }),
+            (std::vector<int32_t>{EquipmentModuleCmd::CommandId<&EquipmentModule::SwapFastUsageSlot>()}));
+  EXPECT_EQ(Slot(fastTo), "potion_regeneration x2");
+
+  // The helm onto the other helm: refused while the helm slot would not take it; then one
+  // EquipArmor exchanging them.
+  const int otherHelm = SlotOf("reed_helm");
+  EXPECT_TRUE(Sent([&] { taken = drop(helm, 0, otherHelm); }).empty());
+  EXPECT_FALSE(taken);
+  helm.TakesInExchange = true;
+  EXPECT_EQ(Sent([&] { drop(helm, 0, otherHelm); }), (std::vector<int32_t>{equipArmor}));
+  EXPECT_FALSE(Equipped(EquipType::Helm).IsEmpty());
+  EXPECT_EQ(Slot(otherHelm), "reed_helm x1");
+  EXPECT_TRUE(game.Failures().empty()) << game.Failures().front();
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 // The spear's two rolled abilities, as a stack carries them: orders 5 (keen edge) and 2 (sturdy grip).
 ItemPropertyList SpearAbilities(int copies = 1) {
   ItemAbilitiesProperty property;
@@ -372,18 +561,46 @@ TEST_F(PocketBagPanelsTest, APictureOfThePanelsShowsCountsDurabilityACooldownAnd
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "potion_regeneration", 3, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "leather_bag", 1, 0, 1.0f);
-  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "tide_spear", 1, 0, 1.0f);
-  const int potion = SlotOf("potion_regeneration");
-  MemberOf<ItemsUsingModuleCmd>(Cmd()).UseItem(0, potion);
+  // A blade in hand, so that the spear to come is not taken into the hand.
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "ember_blade", 1, 0, 1.0f);
+  MemberOf<EquipmentModuleCmd>(Cmd()).EquipWeapon(0, SlotOf("ember_blade"));
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "spear_cache", 1, 0, 1.0f);
   Host();
   StepFrames(3);
   RunFor(0.5f);  // a new cell counts its making as a press
+
+  // The spear comes as the game makes it: the cache used from the pocket opens into the mail
+  // (the loot-box window shows it), and taken from the mail it lies in the pocket with the
+  // abilities it rolled, whose icons its cell draws.
+  PocketAndBagPanels& shown = Shown();
+  TapOn(*Cell(0, SlotOf("spear_cache")).GetComponent<engine::RectTransform>());
+  ASSERT_TRUE(shown._useButton->GetGameObject().ActiveSelf());
+  EXPECT_EQ(Sent([&] { Press(shown._useButton); }),
+            (std::vector<int32_t>{LootBoxModuleSystemCmd::CommandId<&LootBoxModuleSystem::OpenFromStorage>()}));
+  ASSERT_NE(Windows().Get<loot_box::LootBoxRewardWindow>(), nullptr);
+  EXPECT_TRUE(Windows().Get<loot_box::LootBoxRewardWindow>()->GetGameObject().ActiveSelf());
+  Windows().Hide<loot_box::LootBoxRewardWindow>();
+  const List<MailObject>& mails = MemberOf<MailStorageModuleCmd>(Cmd())->GetAllItems();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(Sent([&] { MemberOf<MailStorageModuleCmd>(Cmd()).TakeMailItem(0); }),
+            (std::vector<int32_t>{MailStorageModuleCmd::CommandId<&MailStorageModule::TakeMailItem>()}));
+  const int potion = SlotOf("potion_regeneration");
+  MemberOf<ItemsUsingModuleCmd>(Cmd()).UseItem(0, potion);
+  StepFrames(3);
+  RunFor(0.5f);
   RunFor(2.4f);
   InventoryElement& spear = Cell(0, SlotOf("tide_spear"));
   ASSERT_NE(spear.Item(), nullptr);
   EXPECT_EQ(spear.Item()->Id, "tide_spear");
   EXPECT_TRUE(spear._effectsIcons[0]->Enabled()) << "a weapon's effects";
-  spear._specialProperties->SetupProperties(SpearAbilities());
+  ItemSpecialPropertiesGroup& row = *spear._specialProperties;
+  EXPECT_EQ(row.LastActiveCount(), 2) << "the rare spear rolls two abilities";
+  EXPECT_TRUE(row._propertiesList[0]->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(row._propertiesList[1]->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(row._propertiesList[2]->GetGameObject().ActiveSelf());
+  EXPECT_EQ(row._propertiesList[0]->GetSprite(), GameItemExtentions::TryLoadIcon(world, "property_sturdy_grip_icon"))
+      << "order 2 before order 5";
+  EXPECT_EQ(row._propertiesList[1]->GetSprite(), GameItemExtentions::TryLoadIcon(world, "property_keen_edge_icon"));
   EXPECT_EQ(Cell(0, SlotOf("wood"))._count->GetText(), "37");
   InventoryElement& axe = Cell(0, SlotOf("stone_axe"));
   EXPECT_EQ(axe._count->GetText(), "") << "a single unstackable item shows no number";
@@ -393,6 +610,30 @@ TEST_F(PocketBagPanelsTest, APictureOfThePanelsShowsCountsDurabilityACooldownAnd
   EXPECT_TRUE(cooldown.GetGameObject().ActiveSelf());
   EXPECT_EQ(cooldown.GetGameObject().GetComponentInChildren<engine::RichText>()->GetText(), "28")
       << "27.6 s left: whole seconds plus one";
+
+  // The panels fill the scroll view from its top, the bag's last row inside it, and the
+  // buttons of a selected stack below it, all within the panel.
+  PocketAndBagPanels& panels = Shown();
+  const engine::Rect panel = panels.GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Rect view = panels._scrollRect->ViewRect().WorldRect();
+  const engine::Rect label = panels.BagViews()[0]->labelText->GetComponent<engine::RectTransform>()->WorldRect();
+  const auto bagCells = panels.BagViews()[1]->inventoryElementsController->PooledCells();
+  ASSERT_FALSE(bagCells.empty());
+  const engine::Rect lastBagCell =
+      dynamic_cast<InventoryElement*>(bagCells.back())->GetComponent<engine::RectTransform>()->WorldRect();
+  EXPECT_NEAR(label.YMax(), view.YMax(), 30.0f) << "the pockets' label at the top of the scroll view";
+  EXPECT_GE(lastBagCell.YMin(), view.YMin()) << "the bag's last row inside the scroll view";
+  EXPECT_GE(view.YMin(), panel.YMin());
+  EXPECT_LE(view.YMax(), panel.YMax());
+  TapOn(*Cell(0, SlotOf("wood")).GetComponent<engine::RectTransform>());
+  Step();
+  for (const engine::Ref<engine::Button>& button : {panels._useButton, panels._separateButton, panels._deleteButton}) {
+    if (!button->GetGameObject().ActiveSelf()) continue;
+    const engine::Rect at = button->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_FALSE(at.Overlaps(view)) << button->GetGameObject().Name() << " is clear of the cells";
+    EXPECT_GE(at.YMin(), panel.YMin()) << button->GetGameObject().Name() << " is inside the panel";
+  }
+  EXPECT_TRUE(panels._separateButton->GetGameObject().ActiveSelf()) << "37 wood and a free slot";
   std::printf("the panels: %s\n", SavePicture("pocket_and_bag_panels").c_str());
 }
 
