@@ -28,8 +28,11 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
+#include "client/ui/quests/achievements_ui.h"
 #include "client/ui/quests/daily_templates.h"
+#include "client/ui/quests/diary_templates.h"
 #include "client/ui/quests/quest_templates.h"
+#include "client/ui/quests/received_resources_pop_up.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/loot_box_reward_window.h"
@@ -499,6 +502,9 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallHud(world, &ui::AddHudWidgets);
   ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
   ui::InstallShop(world);  // the shop and its purchase pop-ups, opened by the HUD's shop button
+  ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
+  ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
+  ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD

@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/widgets/hud_widget_builders.h"
@@ -44,6 +45,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddQuestTracker(hudRoot);
   // The way into the shop, with its badge for unseen offers and mail.
   AddShopButton(hudRoot);
+  // The quests' view button with the family's "!" badge.
+  AddHudQuestButton(hudRoot);
   BuildDamageFlash(*root);
 }
 

@@ -6,6 +6,7 @@
 
 #include "client/ads/advertisement_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/quests/diary_ui.h"
 #include "client/ui/shell/common_dialogs.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
@@ -237,7 +238,7 @@ void ShopUiExtensions::ShowDetails(engine::World& world, const ShopResource& res
   } else if (resource.IsCumulative) {
     ShowKeyed(world, "CumulativeBoxPopUp", CumulativeBoxPopUpData{&resource, isByOffer, config}, "a cumulative entry of the shop");
   } else if (resource.IsDiaryRedirect) {
-    ShowKeyed(world, "DiaryUI", DiaryUIData{true, {}}, "a diary entry of the shop");
+    ShowWindowByKey(world, DiaryUIData(true, ""), true, "a diary entry of the shop");
   } else if (!resource.IsPack && !resource.IsLootbox) {
     TryPurchase(world, resource, false, false);
   } else if (resource.IsLootbox && !resource.IsPack && resource.StoreInsideMailStorageToLaterOpen) {

@@ -91,7 +91,7 @@ struct ShopUiExtensions {
   static std::string StrikeThrough(std::string_view text);
 };
 
-// The records the detail path hands to other parts' windows, by key.
+// The records the detail path hands to other parts' windows, by key (the diary's is its own).
 struct PremiumWindowData {
   const InappShopItem* MainPremiumItem = nullptr;
   const InappShopItem* AddPremiumItem = nullptr;
@@ -101,10 +101,6 @@ struct CumulativeBoxPopUpData {
   const ShopResource* Resource = nullptr;
   bool IsByOffer = false;
   const cairn::SpecialOfferConfig* SpecialOfferConfig = nullptr;
-};
-struct DiaryUIData {
-  bool ShowBattlePass = false;
-  std::string QuestId;
 };
 struct LootboxWindowShowParams {
   const ShopResource* Resource = nullptr;
