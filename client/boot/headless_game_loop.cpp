@@ -35,6 +35,8 @@
 #include "client/ui/quests/received_resources_pop_up.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_names.h"
@@ -497,6 +499,8 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   // rename pop-up.
   ui::InstallPocketAndBagPanels(world);
   ui::InstallStorageNames(world);
+  ui::InstallInHandCraft(world);  // the in-hand craft window and the where-to-find pop-up
+  ui::InstallUpgradePopUp(world);  // a placed object's upgrade, which a decoration's use opens
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);

@@ -8,6 +8,7 @@
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/shop/shop_install.h"
@@ -47,6 +48,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddShopButton(hudRoot);
   // The quests' view button with the family's "!" badge.
   AddHudQuestButton(hudRoot);
+  // The craft and mail buttons with their badges.
+  AddHudItemButtons(hudRoot);
   BuildDamageFlash(*root);
 }
 
