@@ -56,7 +56,7 @@ void ShopBtnCounterUnit::OnEnable() {
 }
 void ShopBtnCounterUnit::OnDisable() { Follow(false); }
 
-void OpenMailBtn::Awake() {
+void ShopMailBtn::Awake() {
   if (engine::Button* button = _btn.Get()) {
     button->OnClick().AddListener([this] {
       UiWindowsManager::Instance(GetWorld()).Hide<ShopUI>();
@@ -65,21 +65,21 @@ void OpenMailBtn::Awake() {
   }
 }
 
-void OpenMailBtn::Draw() {
+void ShopMailBtn::Draw() {
   Commands* cmd = hud::Facade(GetWorld());
   if (CounterUnit* badge = _poi.Get(); badge != nullptr && cmd != nullptr) {
     badge->SetActive(MemberOf<MailStorageModuleCmd>(*cmd)->HasAnyNotSeenObject());
   }
 }
 
-void OpenMailBtn::OnEnable() {
-  hud::Follow<&OpenMailBtn::OnMailSeen>(*this, true);
-  hud::Follow<&OpenMailBtn::OnMailUpdated>(*this, true);
+void ShopMailBtn::OnEnable() {
+  hud::Follow<&ShopMailBtn::OnMailSeen>(*this, true);
+  hud::Follow<&ShopMailBtn::OnMailUpdated>(*this, true);
   Draw();
 }
-void OpenMailBtn::OnDisable() {
-  hud::Follow<&OpenMailBtn::OnMailSeen>(*this, false);
-  hud::Follow<&OpenMailBtn::OnMailUpdated>(*this, false);
+void ShopMailBtn::OnDisable() {
+  hud::Follow<&ShopMailBtn::OnMailSeen>(*this, false);
+  hud::Follow<&ShopMailBtn::OnMailUpdated>(*this, false);
 }
 
 }  // namespace cairn::ui

@@ -62,10 +62,10 @@ class ShopBtnCounterUnit final : public engine::Behaviour {
   Lifetime lifetime_;
 };
 
-class OpenMailBtn final : public engine::Behaviour {
+class ShopMailBtn final : public engine::Behaviour {
  public:
-  OpenMailBtn() = default;
-  OpenMailBtn(const OpenMailBtn& original) = default;
+  ShopMailBtn() = default;
+  ShopMailBtn(const ShopMailBtn& original) = default;
   engine::Ref<engine::Button> _btn;
   engine::Ref<CounterUnit> _poi;
   void Draw();

@@ -254,7 +254,7 @@ void BuildShopWindow(engine::GameObject& root) {
   engine::Button& mail = TextButton(rect, "MailButton", {0, 1}, {80, -55}, {140, 90}, kTab, mailLabel);
   mailLabel->SetText("shop_mail_btn_key");
   mailLabel->GetGameObject().AddComponent<LocalizedLabel>();
-  auto& mailButton = mail.GetGameObject().AddComponent<OpenMailBtn>();
+  auto& mailButton = mail.GetGameObject().AddComponent<ShopMailBtn>();
   mailButton._btn = &mail;
   mailButton._poi = &BuildBadge(*mail.GetComponent<RectTransform>(), {1, 1}, {-14, -14});
   BuildTabs(rect, window);
