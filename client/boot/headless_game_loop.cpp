@@ -38,6 +38,7 @@
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_names.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -501,6 +502,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallStorageNames(world);
   ui::InstallInHandCraft(world);  // the in-hand craft window and the where-to-find pop-up
   ui::InstallUpgradePopUp(world);  // a placed object's upgrade, which a decoration's use opens
+  ui::InstallStorageWindows(world);  // the inventory, storage and trade hand-in windows
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);

@@ -1,9 +1,6 @@
 #include "client/character/components/spawn_points.h"
 
 #include <cmath>
-#include <functional>
-#include <set>
-#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -43,22 +40,6 @@ SharedVector3 SharedAngles(engine::Vector3 euler) {
 }
 
 }  // namespace
-
-void InstallMotorcycleStandIns(engine::World& world, const Definitions& definitions) {
-  engine::Resources& resources = world.App().Resources();
-  std::span<const MotorcycleSettings* const> all;
-  try {
-    all = definitions.GetAll<MotorcycleSettings>();
-  } catch (const DefinitionNotFoundError&) {
-    return;  // a document without motorcycles
-  }
-  // Levels of one motorcycle may share a model.
-  std::set<std::string, std::less<>> made;
-  for (const MotorcycleSettings* settings : all) {
-    if (settings->PrefabName.empty() || !made.insert(settings->PrefabName).second) continue;
-    resources.AddTemplate(settings->PrefabName, [](engine::GameObject& root) { root.AddComponent<RecordingMotorcycle>(); });
-  }
-}
 
 // ---- SpawnPoint ----
 

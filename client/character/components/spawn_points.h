@@ -8,8 +8,7 @@
 //                        the player seated on it at once
 //   MotorcycleHomePoint  where the player's motorcycle stands at home
 //
-// The motorcycle's own component is IPlayerMotorcycle; until the motorcycle lands,
-// RecordingMotorcycle stands in for it on the templates InstallMotorcycleStandIns registers.
+// The motorcycle's own component (client/world/transport/motorcycle.h) is IPlayerMotorcycle.
 // Both points write themselves as the location map's records and can settle onto the
 // navigation mesh (Ground). Main thread only.
 
@@ -40,22 +39,6 @@ class IPlayerMotorcycle {
   // Seats the player on it now, without the mounting animation.
   virtual void SeatPlayerImmediately(engine::GameObject& player) = 0;
 };
-
-// Stands in for the motorcycle until it lands: keeps what it was asked.
-class RecordingMotorcycle final : public engine::Behaviour, public IPlayerMotorcycle {
- public:
-  RecordingMotorcycle() = default;
-  RecordingMotorcycle(const RecordingMotorcycle& original) : engine::Behaviour(original) {}
-  void Init(std::int32_t motorcycleId) override { InitIds.push_back(motorcycleId); }
-  void SeatPlayerImmediately(engine::GameObject& player) override { Seated.push_back(&player); }
-
-  std::vector<std::int32_t> InitIds;
-  std::vector<engine::GameObject*> Seated;
-};
-
-// A template with the stand-in under each PrefabName the motorcycle settings records name (one for
-// records that share a name).
-void InstallMotorcycleStandIns(engine::World& world, const Definitions& definitions);
 
 class SpawnPoint : public engine::Behaviour {
  public:

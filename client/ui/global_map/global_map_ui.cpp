@@ -3,12 +3,16 @@
 #include <cstdio>
 
 #include "client/events/in_game_event_manager.h"
+#include "client/resources/scene_loader.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
+#include "client/ui/global_map/global_map_widgets.h"
+#include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "engine/app/application.h"
-#include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -166,21 +170,162 @@ void AimOnPlayerUI::Start() {
 
 void AimOnPlayerUI::OnClick() {
   UISounds::PlayBtnClick();
-  engine::World& world = GetWorld();
-  engine::Camera* camera = engine::Camera::Main(world);
-  global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
+  global_map::CameraMover* camera = global_map::CameraMover::Of(GetWorld());
+  global_map::RaftMover* raft = global_map::RaftMover::Instance(GetWorld());
   if (camera == nullptr || raft == nullptr) return;
-  // The camera keeps its height and angle; its view's ground point comes over the raft.
-  engine::Transform& eye = camera->GetTransform();
-  const engine::Vector3 from = eye.Position();
-  const engine::Vector3 forward = eye.Forward();
-  if (forward.y >= 0.0f) return;
-  const engine::Vector3 ground = from + forward * (-from.y / forward.y);
-  const engine::Vector3 target = raft->GetTransform().Position();
-  eye.SetPosition({from.x + target.x - ground.x, from.y, from.z + target.z - ground.z});
+  camera->SetPositionToMove(raft->GetTransform().Position(), false);
+}
+
+// ---- trip buttons ----
+
+void StartTripButtonUI::State(bool canUse) {
+  if (engine::Image* cover = _cover.Get()) cover->SetColor(canUse ? _activeColor : _inactiveColor);
+}
+
+bool LocationTravelHelper::CanTravel(engine::World& world, const std::string& locationId) {
+  Commands* cmd = global_map::MapCommands(world);
+  const global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
+  if (cmd == nullptr || raft == nullptr || locationId.empty()) return false;
+  const uint32_t time = raft->GetTravelTime(locationId);
+  if (time == global_map::kNoRouteTravelTime) return false;
+  return MemberOf<GlobalMapTravelModuleCmd>(*cmd)->CanTravelCheck(locationId, time, TravelType::Walk) ==
+         GlobalMapTravelModule::CanTravelCheckResult::CanTravel;
+}
+
+bool LocationTravelHelper::StartTravel(engine::World& world, const std::string& locationId) {
+  global_map::TravelManager* manager = global_map::TravelManager::Instance(world);
+  if (manager == nullptr || !CanTravel(world, locationId)) return false;
+  return manager->StartNewTrip(locationId, TravelType::Walk);
+}
+
+bool LocationTravelHelper::EnterCurrentLocation(engine::World& world) {
+  Commands* cmd = global_map::MapCommands(world);
+  if (cmd == nullptr) return false;
+  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
+  // A trip not yet ended (under way, or its end not yet sent) has the player at sea.
+  if (travel->GetIsTravel() || travel->GetFromTravel() != travel->GetToTravel()) return false;
+  SceneLoader::LoadSceneByLocationId(world, travel->GetToTravel(), false);
+  return true;
+}
+
+void TripButtonsUI::Start() {
+  if (engine::Button* sail = _sail.Get()) sail->OnClick().AddListener([this] { OnSail(); });
+  if (engine::Button* ashore = _ashore.Get()) ashore->OnClick().AddListener([this] { OnAshore(); });
+  Refresh();
+}
+
+void TripButtonsUI::OnEnable() {
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
+    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
+    events->SubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
+    subscribed_ = true;
+  }
+  const global_map::AreaLocation* selected = global_map::AreaLocation::Selected(GetWorld());
+  selected_ = selected != nullptr ? selected->nameKey : std::string();
+  Refresh();
+}
+
+void TripButtonsUI::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnLocationSelect>(this));
+    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnTravelStateUpdate>(this));
+    events->UnSubscribeTo(BindEventHandler<&TripButtonsUI::OnIslandReached>(this));
+  }
+}
+
+void TripButtonsUI::OnLocationSelect(const global_map::LocationSelectEvent& e) {
+  selected_ = e.LocationId;
+  Refresh();
+}
+
+void TripButtonsUI::Refresh() {
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  bool atSea = true;
+  std::string here;
+  if (cmd != nullptr) {
+    const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
+    atSea = travel->GetIsTravel() || travel->GetFromTravel() != travel->GetToTravel();
+    here = travel->GetToTravel();
+  }
+  const bool offerSail = !atSea && !selected_.empty() && selected_ != here;
+  canUse_ = offerSail && LocationTravelHelper::CanTravel(GetWorld(), selected_);
+  if (engine::Button* sail = _sail.Get()) sail->GetGameObject().SetActive(offerSail);
+  if (StartTripButtonUI* look = _startTrip.Get()) look->State(canUse_);
+  if (engine::Button* ashore = _ashore.Get()) ashore->GetGameObject().SetActive(cmd != nullptr && !atSea);
+}
+
+void TripButtonsUI::OnSail() {
+  UISounds::PlayBtnClick();
+  // The island's trip may have become impossible since the button was coloured.
+  Refresh();
+  if (canUse_) LocationTravelHelper::StartTravel(GetWorld(), selected_);
+  Refresh();
+}
+
+void TripButtonsUI::OnAshore() {
+  UISounds::PlayBtnClick();
+  LocationTravelHelper::EnterCurrentLocation(GetWorld());
 }
 
 // ---- the window ----
+
+void GlobalMapUI::OnEnable() {
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+    subscribed_ = true;
+  }
+}
+
+void GlobalMapUI::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+  }
+}
+
+void GlobalMapUI::SetModalBlocker(bool blocked) {
+  if (engine::GameObject* blocker = _modalBlocker.Get()) blocker->SetActive(blocked);
+}
+
+bool GlobalMapUI::IsModalBlocked() const {
+  const engine::GameObject* blocker = _modalBlocker.Get();
+  return blocker != nullptr && blocker->ActiveSelf();
+}
+
+void GlobalMapUI::HandleFakeLocation(global_map::FakeLocation& fake) { fakes_.emplace_back(&fake); }
+
+std::vector<GlobalMapObjectPointer*> GlobalMapUI::Pointers() const {
+  std::vector<GlobalMapObjectPointer*> all;
+  if (engine::RectTransform* root = _pointersRoot.Get()) {
+    for (engine::Transform* child : root->GetTransform().Children()) {
+      if (auto* pointer = child->GetGameObject().GetComponent<GlobalMapObjectPointer>()) all.push_back(pointer);
+    }
+  }
+  return all;
+}
+
+void GlobalMapUI::OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e) {
+  engine::RectTransform* root = _pointersRoot.Get();
+  if (root == nullptr || e.Data.Target.Get() == nullptr) return;
+  engine::GameObject& holder = GetWorld().CreateObject("Pointer", &root->GetTransform());
+  holder.AddComponent<engine::RectTransform>();
+  auto& pointer = holder.AddComponent<GlobalMapObjectPointer>();
+  engine::RectTransform& arrow = Anchored(*holder.GetComponent<engine::RectTransform>(), "Arrow", {0.5f, 0.5f}, {0, 0}, {120, 120});
+  pointer._root = &FlatImage(arrow, {1, 1, 1, 1}, true);
+  auto& aim = arrow.GetGameObject().AddComponent<AimOnGlobalMapUnit>();
+  aim._button = &arrow.GetGameObject().AddComponent<engine::Button>();
+  aim._button->OnClick().AddListener([&aim] { aim.OnClick(); });
+  pointer._aim = &aim;
+  engine::RectTransform& icon = Anchored(arrow, "Icon", {0.5f, 0.5f}, {0, 0}, {80, 80});
+  pointer._icon = &icon.GetGameObject().AddComponent<engine::Image>();
+  pointer._icon->SetRaycastTarget(false);
+  pointer.Setup(e.Data);
+  pointer._root->GetGameObject().SetActive(false);  // placed from the first frame on
+}
 
 namespace {
 
@@ -226,6 +371,30 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   aim.GetGameObject().AddComponent<engine::Image>().SetColor({0.2f, 0.45f, 0.7f, 0.9f});
   auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
   aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
+
+  engine::RectTransform& pointers = Stretched(rect, "Pointers");
+
+  engine::RectTransform& trip = Anchored(rect, "Trip", {0.0f, 0.0f}, {220, 260}, {380, 280});
+  auto& tripUi = trip.GetGameObject().AddComponent<TripButtonsUI>();
+  engine::Text* label = nullptr;
+  engine::Button& sail = TextButton(trip, "Sail", {0.5f, 1.0f}, {0, 0}, {360, 120}, {0.25f, 0.65f, 0.3f, 1.0f}, label);
+  label->SetText("sail_btn_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  auto& look = sail.GetGameObject().AddComponent<StartTripButtonUI>();
+  look._cover = sail.GetGameObject().GetComponent<engine::Image>();
+  tripUi._startTrip = &look;
+  tripUi._sail = &sail;
+  tripUi._ashore = &TextButton(trip, "Ashore", {0.5f, 0.0f}, {0, 0}, {360, 120}, {0.2f, 0.45f, 0.7f, 1.0f}, label);
+  label->SetText("go_ashore_btn_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+
+  // Last: in front of everything of the screen.
+  engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
+  FlatImage(blocker, {0, 0, 0, 0}, true);
+  blocker.GetGameObject().SetActive(false);
+  auto& window = *root.GetComponent<GlobalMapUI>();
+  window._modalBlocker = &blocker.GetGameObject();
+  window._pointersRoot = &pointers;
 }
 
 }  // namespace

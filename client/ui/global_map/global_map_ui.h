@@ -1,8 +1,11 @@
 #pragma once
 // The global map's screen and its small travel widgets: the destination (or current island)
-// title, the energy counter with the time to the next point, the health bar, island timers and
-// the button that centres the map on the raft. Each reads the logic through the command facade
-// or the travel view and writes texts and fills; none changes game state.
+// title, the energy counter with the time to the next point, the health bar, island timers, the
+// button that centres the map on the raft, and the trip buttons: sail to the selected island,
+// or go ashore on the island the raft lies at. The widgets read the logic through the command
+// facade or the travel view and write texts and fills; only the trip buttons act, the sail
+// button through the travel view's trip start (a travel command), the shore button through the
+// scene loader.
 //
 //   InstallGlobalMapUi(world);   // the template "UI/GlobalMapUI" and its key, once
 //
@@ -10,17 +13,26 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/ui/ui_window.h"
 #include "core/events/lifetime.h"
+#include "engine/math/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
 
 namespace cairn {
+struct IslandReachedEvent;
 struct RaftTravelStateUpdateEvent;
+namespace global_map {
+class FakeLocation;
+struct LocationSelectEvent;
+struct ReceiveGlobalMapPointerEvent;
+}  // namespace global_map
 namespace engine {
 class Button;
 class Image;
+class RectTransform;
 class Text;
 class World;
 }  // namespace engine
@@ -125,10 +137,95 @@ class AimOnPlayerUI final : public engine::Behaviour {
   void Start() override;
 };
 
+// The sail button's look: its cover takes the active colour while the trip can start.
+class StartTripButtonUI final : public engine::Behaviour {
+ public:
+  StartTripButtonUI() = default;
+  StartTripButtonUI(const StartTripButtonUI& original)
+      : engine::Behaviour(original),
+        _cover(original._cover),
+        _activeColor(original._activeColor),
+        _inactiveColor(original._inactiveColor) {}
+
+  engine::Ref<engine::Image> _cover;
+  engine::Color _activeColor{0.25f, 0.65f, 0.3f, 1.0f};
+  engine::Color _inactiveColor{0.4f, 0.4f, 0.4f, 1.0f};
+
+  void State(bool canUse);
+};
+
+// The UI's travel operations: a trip on foot to an island, started only when the logic would
+// take it (so the command is never refused), and going ashore where the raft lies.
+struct LocationTravelHelper {
+  static bool CanTravel(engine::World& world, const std::string& locationId);
+  static bool StartTravel(engine::World& world, const std::string& locationId);
+  // Loads the island the player is at; false while a trip is under way.
+  static bool EnterCurrentLocation(engine::World& world);
+};
+
+// The screen's trip buttons: "Sail" for a selected island other than the one the raft lies at
+// (coloured by whether the trip can start), "Go ashore" while no trip is under way.
+class TripButtonsUI final : public engine::Behaviour {
+ public:
+  const Lifetime& GetLifetime() const { return lifetime_; }
+  TripButtonsUI() = default;
+  TripButtonsUI(const TripButtonsUI& original)
+      : engine::Behaviour(original), _startTrip(original._startTrip), _sail(original._sail), _ashore(original._ashore) {}
+
+  engine::Ref<StartTripButtonUI> _startTrip;
+  engine::Ref<engine::Button> _sail;
+  engine::Ref<engine::Button> _ashore;
+
+  const std::string& SelectedLocation() const { return selected_; }
+  bool CanUse() const { return canUse_; }
+  void Refresh();
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnLocationSelect(const global_map::LocationSelectEvent& e);
+  void OnTravelStateUpdate(const RaftTravelStateUpdateEvent&) { Refresh(); }
+  void OnIslandReached(const IslandReachedEvent&) { Refresh(); }
+  void OnSail();
+  void OnAshore();
+
+  std::string selected_;
+  bool canUse_ = false;
+  bool subscribed_ = false;
+  Lifetime lifetime_;  // last: the bus sees the component gone before its parts
+};
+
+class GlobalMapObjectPointer;
+
 class GlobalMapUI final : public UiWindow<GlobalMapUI> {
  public:
+  const Lifetime& GetLifetime() const { return lifetime_; }
   GlobalMapUI() = default;
-  GlobalMapUI(const GlobalMapUI& original) : UiWindow<GlobalMapUI>(original) {}
+  GlobalMapUI(const GlobalMapUI& original)
+      : UiWindow<GlobalMapUI>(original), _modalBlocker(original._modalBlocker), _pointersRoot(original._pointersRoot) {}
+
+  engine::Ref<engine::GameObject> _modalBlocker;  // a full-screen catcher of every tap
+  engine::Ref<engine::RectTransform> _pointersRoot;
+
+  // While true, no tap reaches the screen or the map.
+  void SetModalBlocker(bool blocked);
+  bool IsModalBlocked() const;
+  void HandleFakeLocation(global_map::FakeLocation& fake);
+  const std::vector<engine::Ref<global_map::FakeLocation>>& FakeLocations() const { return fakes_; }
+  std::vector<GlobalMapObjectPointer*> Pointers() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e);
+  std::vector<engine::Ref<global_map::FakeLocation>> fakes_;
+  bool subscribed_ = false;
+  Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };
 
 void InstallGlobalMapUi(engine::World& world);

@@ -2,6 +2,7 @@
 
 #include "client/events/in_game_event_manager.h"
 #include "client/world/objects/island_object.h"
+#include "client/world/transport/motorcycle.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "engine/engine_log.h"

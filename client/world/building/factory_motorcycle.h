@@ -4,9 +4,8 @@
 // the player's motorcycle is created in the logic, and its model replaces the wreck where it
 // stood.
 //
-// Motorcycle and MiniMapMain stand in for the vehicle and the minimap, which come with their
-// own screens: the motorcycle keeps the id it was initialised with, the minimap only says that
-// it exists.
+// MiniMapMain stands in for the minimap, which comes with its own screen: it only says that it
+// exists. The motorcycle is client/world/transport/motorcycle.h.
 
 #include <cstdint>
 #include <functional>
@@ -20,20 +19,6 @@ namespace cairn {
 
 class UsableSoundController;
 struct FactoryRecoveryEvent;
-
-class Motorcycle : public engine::Behaviour {
- public:
-  void Initialize(const std::string& motorcycleId) {
-    _motorcycleId = motorcycleId;
-    ++_initializations;
-  }
-  const std::string& MotorcycleId() const { return _motorcycleId; }
-  int32_t Initializations() const { return _initializations; }
-
- private:
-  std::string _motorcycleId;
-  int32_t _initializations = 0;
-};
 
 class MiniMapMain final : public engine::Behaviour {
  public:

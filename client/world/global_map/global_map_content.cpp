@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "client/core/game_core.h"
+#include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/sound/sound_controller.h"
+#include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/yes_no_dialog.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/defs/definitions.h"
@@ -16,6 +22,8 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -23,6 +31,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/event_system.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/locations/locations_generator_module.h"
@@ -34,6 +43,9 @@ namespace {
 constexpr const char* kMapWindow = "GlobalMapUI";
 constexpr const char* kNewLocationPopUp = "NewLocationPopUp";
 constexpr float kMarkerRadius = 3.0f;
+constexpr const char* kGlowTransparency = "_transparency";
+// The fake island's place on the sea, clear of every island of the world.
+constexpr engine::Vector3 kFakeIslandAt{-40.0f, 0.0f, -40.0f};
 
 struct ToolSlot {
   engine::Ref<GlobalMapTool> tool;
@@ -83,6 +95,8 @@ void BuildMarker(engine::GameObject& root) {
   landing.GetTransform().SetLocalPosition({0.0f, 0.0f, -(kMarkerRadius + 2.0f)});
   ContentActivator& activator = root.AddComponent<ContentActivator>();
   activator._content = &content;
+  // The map's camera looks from high up: the show lowers it to a closer look, not to the sea.
+  activator._settings.CameraY = 40.0f;
   AreaLocation& marker = root.AddComponent<AreaLocation>();
   marker._swimToPoint = &landing.GetTransform();
 }
@@ -99,7 +113,28 @@ void BuildSelector(engine::GameObject& root) {
   ring.SetIsTrigger(true);
 }
 
-void BuildGlow(engine::GameObject&) {}
+void BuildGlow(engine::GameObject& root) {
+  auto glow = std::make_shared<engine::Material>(kGlowTemplate, "Unlit/Transparent");
+  glow->SetFloat(kGlowTransparency, 0.0f);
+  root.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::move(glow));
+}
+
+// Scenery: a rock far out that answers a tap with a word about it.
+void BuildFakeIsland(engine::GameObject& root) {
+  engine::CapsuleCollider& body = root.AddComponent<engine::CapsuleCollider>();
+  body.SetRadius(2.0f);
+  body.SetHeight(4.0f);
+  FakeLocation& fake = root.AddComponent<FakeLocation>();
+  fake._locationNameKey = "fog_bank";
+  fake._fakeInteractionName = "fog_bank";
+}
+
+template <class E>
+void PushMapEvent(engine::World& world, const E& e) {
+  if (InGameEventManager* events = MapEvents(world)) events->PushEvent(e);
+}
+
+ui::GlobalMapUI* MapScreen(engine::World& world) { return ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>(); }
 
 void BuildRaft(engine::GameObject& root) {
   engine::BoxCollider& hull = root.AddComponent<engine::BoxCollider>();
@@ -138,7 +173,134 @@ bool ContentActivator::Setup(const std::string& locationId) {
     const bool travellingThere = cmd != nullptr && MemberOf<GlobalMapTravelModuleCmd>(*cmd)->GetToTravel() == locationId;
     TrySetActive(generator->IsLocationActive(LocationItemHashName(locationId)) || travellingThere);
   }
+  ReceivePointer();
   return true;
+}
+
+void ContentActivator::OnEnable() {
+  if (InGameEventManager* events = MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&ContentActivator::OnUnregisterDeadPlayer>(this));
+    subscribed_ = true;
+  }
+}
+
+void ContentActivator::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&ContentActivator::OnUnregisterDeadPlayer>(this));
+  }
+}
+
+bool ContentActivator::ReadDeadPlayerOnLocation() const {
+  Commands* cmd = MapCommands(GetWorld());
+  return cmd != nullptr && MemberOf<DeathModuleCmd>(*cmd)->IsDeadPlayerOnLocationOrSubLocation(LocationItemHashName(_locationId));
+}
+
+void ContentActivator::OnUnregisterDeadPlayer(const DeathModule::UnregisterDeadPlayerEvent& e) {
+  // The corpse's pointer goes once the corpse is gone.
+  if (e.LastDeathPlace == LocationItemHashName(_locationId)) _isDeadPlayerOnLocation = ReadDeadPlayerOnLocation();
+}
+
+void ContentActivator::ReceivePointer() {
+  if (_isPointerRecieved || _locationId.empty()) return;
+  const Location* location = FindLocation(GetWorld(), _locationId);
+  if (location == nullptr) return;
+  _isPointerRecieved = true;
+  engine::World& world = GetWorld();
+  engine::Resources& resources = world.App().Resources();
+  if (location->ShowGlobalMapPointer) {
+    GlobalMapPointerData data;
+    data.Icon = resources.Load<engine::Sprite>(location->PointerIcon);
+    data.Target = _content.Get();
+    data.PointerRootColor = engine::ParseHtmlColor(location->PointerColor).value_or(engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    PushMapEvent(world, ReceiveGlobalMapPointerEvent{data});
+  }
+  _isDeadPlayerOnLocation = ReadDeadPlayerOnLocation();
+  if (!_isDeadPlayerOnLocation) return;
+  GlobalMapPointerData corpse;
+  corpse.Icon = resources.Load<engine::Sprite>(kCorpsePointerIcon);  // may be missing: a pointer without icon
+  corpse.Target = _content.Get();
+  corpse.PointerRootColor = engine::Color{253.0f / 255.0f, 30.0f / 255.0f, 63.0f / 255.0f, 1.0f};
+  corpse.GetPointerEnabled = [self = engine::Ref<ContentActivator>(this)] {
+    const ContentActivator* activator = self.Get();
+    return activator != nullptr && activator->_content.Get() != nullptr && activator->_isDeadPlayerOnLocation;
+  };
+  PushMapEvent(world, ReceiveGlobalMapPointerEvent{corpse});
+}
+
+void ContentActivator::CenterOn() {
+  if (CameraMover* camera = CameraMover::Of(GetWorld())) camera->SetPositionToMove(GetTransform().Position(), false);
+}
+
+void ContentActivator::ShowEffect() {
+  if (_isActivationInProgress) return;  // one show at a time
+  engine::World& world = GetWorld();
+  _isActivationInProgress = true;
+  if (ui::GlobalMapUI* screen = MapScreen(world)) screen->SetModalBlocker(true);
+  if (SoundController::HasInstance(world)) SoundController::Instance(world).CheckSoundLoadedAndStartLoadIfNot(kLocationSpawnSound);
+  CameraMover* camera = CameraMover::Of(world);
+  if (camera != nullptr) {
+    camera->_cameraMoveSpeed = _settings.CameraMoveSpeed;
+    engine::Vector3 offset;
+    const float height = camera->GetCameraPosition().y;
+    if (height > _settings.CameraY) offset = {0.0f, _settings.CameraY - height, 0.0f};
+    camera->SetPositionToMove(GetTransform().Position(), false, offset);
+  }
+  stage_ = ShowStage::MoveCamera;
+  stageTime_ = 0.0f;
+}
+
+float ContentActivator::GlowTransparency() const {
+  return _vfxMaterial != nullptr ? _vfxMaterial->GetFloat(kGlowTransparency) : 0.0f;
+}
+
+void ContentActivator::StepShow(float dt) {
+  stageTime_ += dt;
+  engine::World& world = GetWorld();
+  switch (stage_) {
+    case ShowStage::None:
+      return;
+    case ShowStage::MoveCamera: {
+      const CameraMover* camera = CameraMover::Of(world);
+      if (camera != nullptr && camera->IsMovingToPos() && stageTime_ < _settings.MaxVFXShowDelay) return;
+      if (_vfx.Get() == nullptr) {
+        if (engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kGlowTemplate)) {
+          engine::GameObject& glow = world.Instantiate(*original, &GetTransform(), false);
+          glow.GetTransform().SetLocalPosition({});
+          _vfx = &glow;
+          if (engine::Renderer* renderer = glow.GetComponent<engine::Renderer>()) _vfxMaterial = renderer->GetMaterial();
+        }
+      }
+      if (SoundController::HasInstance(world)) SoundController::Instance(world).PlaySound(kLocationSpawnSound);
+      if (_vfxMaterial != nullptr) _vfxMaterial->SetFloat(kGlowTransparency, 1.0f);
+      stage_ = ShowStage::ActivateContent;
+      stageTime_ = 0.0f;
+      return;
+    }
+    case ShowStage::ActivateContent:
+      if (stageTime_ < _settings.ContentActivationDelay) return;
+      SetActive(true);
+      stage_ = ShowStage::HideVFX;
+      stageTime_ = 0.0f;
+      return;
+    case ShowStage::HideVFX:
+      if (_vfxMaterial != nullptr) {
+        const float left = _settings.FVXHideTime > 0.0f ? 1.0f - stageTime_ / _settings.FVXHideTime : 0.0f;
+        _vfxMaterial->SetFloat(kGlowTransparency, std::max(0.0f, left));
+      }
+      if (stageTime_ < _settings.FVXHideTime) return;
+      EndShow();
+      return;
+  }
+}
+
+void ContentActivator::EndShow() {
+  engine::World& world = GetWorld();
+  if (CameraMover* camera = CameraMover::Of(world)) camera->SetDefaultMoveSpeed();
+  if (ui::GlobalMapUI* screen = MapScreen(world)) screen->SetModalBlocker(false);
+  _isActivationInProgress = false;
+  stage_ = ShowStage::None;
 }
 
 void ContentActivator::TrySetActive(bool isActive) {
@@ -158,6 +320,7 @@ void ContentActivator::SetActive(bool isActive) {
 }
 
 void ContentActivator::Update() {
+  if (stage_ != ShowStage::None) StepShow(GetWorld().Time().DeltaTime());
   if (!_isRandomLocation || _locationId.empty()) return;
   const LocationsGeneratorModule* generator = MapGenerator(GetWorld());
   Commands* cmd = MapCommands(GetWorld());
@@ -175,6 +338,23 @@ void ContentActivator::Show() {
   if (cmd == nullptr) return;
   MemberOf<LocationsGeneratorModuleCmd>(*cmd).SetWatched(LocationItemHashName(_locationId));
   ui::ShowWindowByKey(GetWorld(), kNewLocationPopUp, "a new island's announcement");
+}
+
+// ---- fake islands ----
+
+void FakeLocation::Start() {
+  if (ui::GlobalMapUI* screen = MapScreen(GetWorld())) screen->HandleFakeLocation(*this);
+  FakePointerHandler* handler = GetComponent<FakePointerHandler>();
+  if (handler == nullptr) handler = &GetGameObject().AddComponent<FakePointerHandler>();
+  handler->Setup(_fakeInteractionName);
+}
+
+void FakePointerHandler::OnPointerClick(engine::PointerEventData&) {
+  engine::World& world = GetWorld();
+  ui::GameLocalization& texts = ui::GameLocalization::Of(world);
+  ui::YesNoDialog::Show(world, texts.TryLocalize(_fakeInteractionName + "_title"),
+                        texts.TryLocalize(_fakeInteractionName + "_desc"), texts.TryLocalize("ok_key"));
+  PushMapEvent(world, fake_interaction_events::InteractionWithFakeMechanicEvent{_fakeInteractionName});
 }
 
 // ---- GlobalMapTool ----
@@ -335,6 +515,7 @@ void BuildGlobalMapScene(engine::World& world) {
   camera.GetTransform().SetPosition({0.0f, 70.0f, -45.0f});
   camera.GetTransform().LookAt({0.0f, 0.0f, 5.0f});
   camera.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
+  camera.AddComponent<CameraMover>();
   engine::PhysicsRaycaster& taps = camera.AddComponent<engine::PhysicsRaycaster>();
   taps.EventMask = engine::LayerMask{~engine::LayerMask::Of(kSeaLayer).Value};
 
@@ -350,6 +531,9 @@ void BuildGlobalMapScene(engine::World& world) {
     if (engine::GameObject* raft = resources.Load<engine::GameObject>(kRaftTemplate)) world.Instantiate(*raft);
   }
   world.CreateObject("GlobalMapTool").AddComponent<GlobalMapTool>();
+  if (engine::GameObject* fake = resources.Load<engine::GameObject>(kFakeIslandTemplate)) {
+    world.Instantiate(*fake).GetTransform().SetPosition(kFakeIslandAt);
+  }
   engine::GameObject& travel = world.CreateObject("TravelManager");
   travel.AddComponent<TravelManager>();
   travel.AddComponent<LocationShowController>();
@@ -362,6 +546,7 @@ void InstallGlobalMapContent(engine::World& world) {
   resources.AddTemplate(kRaftTemplate, &BuildRaft);
   resources.AddTemplate(kSelectorTemplate, &BuildSelector);
   resources.AddTemplate(kGlowTemplate, &BuildGlow);
+  resources.AddTemplate(kFakeIslandTemplate, &BuildFakeIsland);
 }
 
 }  // namespace cairn::global_map

@@ -12,16 +12,22 @@
 // Definitions come from the network: a raid token whose start position does not parse, or whose
 // template is blank, is skipped with an error naming its location. Main thread only.
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/math/vector.h"
+#include "core/events/event.h"
 #include "core/events/lifetime.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine_object.h"
+#include "engine/ui/ui_events.h"
 #include "logic/locations/location_defs.h"
+#include "logic/survival/death_module.h"
 
 namespace cairn {
 class Location;
@@ -29,6 +35,8 @@ struct LocationSpawnEvent;
 namespace engine {
 class Collider;
 class GameObject;
+class Material;
+class Sprite;
 class Transform;
 class World;
 }  // namespace engine
@@ -43,13 +51,32 @@ inline constexpr const char* kRaidTokenTemplate = "GlobalMap/RaidToken";
 inline constexpr const char* kRaftTemplate = "GlobalMap/Raft";
 inline constexpr const char* kSelectorTemplate = "Token_Selector";
 inline constexpr const char* kGlowTemplate = "VFX_minimapGlow";
+inline constexpr const char* kFakeIslandTemplate = "GlobalMap/FakeIsland";
 // The layer of the sea the raft sails (its navigation mesh is built from it).
 inline constexpr int kSeaLayer = 4;
 inline constexpr float kSeaHalfSize = 60.0f;
 
+inline constexpr const char* kCorpsePointerIcon = "IconCopseLocation";
+inline constexpr const char* kLocationSpawnSound = "Location_spawn";
+
+// What the map's screen is asked to point at while it is off the screen.
+struct GlobalMapPointerData {
+  std::shared_ptr<const engine::Sprite> Icon;  // none: a pointer without icon
+  engine::Ref<engine::GameObject> Target;
+  engine::Vector3 TargetWorldOffset;
+  engine::Color PointerRootColor{1.0f, 1.0f, 1.0f, 1.0f};
+  std::function<bool()> GetPointerEnabled;  // none: always while the target lives
+};
+
+struct ReceiveGlobalMapPointerEvent {
+  GlobalMapPointerData Data;
+  CAIRN_EVENT(ReceiveGlobalMapPointerEvent, "Core.UI.GlobalMap");
+};
+
 // Shows or hides an island marker's content as the logic says.
 class ContentActivator final : public engine::Behaviour {
  public:
+  const Lifetime& GetLifetime() const { return lifetime_; }
   struct ShowSettings {
     float MaxVFXShowDelay = 2.0f;
     float ContentActivationDelay = 0.5f;
@@ -70,19 +97,78 @@ class ContentActivator final : public engine::Behaviour {
   void TrySetActive(bool isActive);
   void SetActive(bool isActive);
   bool IsActive() const { return _isContentActive; }
-  bool IsActivationInProgress() const { return false; }
+  bool IsActivationInProgress() const { return _isActivationInProgress; }
   // Marks the location announced and opens the new-location pop-up (by key).
   void Show();
   const std::string& LocationId() const { return _locationId; }
+  // Slides the map's camera over the marker.
+  void CenterOn();
+  // The activation show over some frames: the camera comes over the marker (lowered to CameraY),
+  // the glow lights up and the content appears, then the glow fades; the screen takes no input
+  // meanwhile.
+  void ShowEffect();
+  // Asks the map's screen, once, for the pointers of the location (its own, and its corpse's).
+  void ReceivePointer();
+  bool IsDeadPlayerOnLocation() const { return _isDeadPlayerOnLocation; }
+  engine::GameObject* Glow() const { return _vfx.Get(); }
+  float GlowTransparency() const;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
+  enum class ShowStage { None, MoveCamera, ActivateContent, HideVFX };
+  void OnUnregisterDeadPlayer(const DeathModule::UnregisterDeadPlayerEvent& e);
+  bool ReadDeadPlayerOnLocation() const;
+  void StepShow(float dt);
+  void EndShow();
+
   engine::Ref<engine::Collider> _collider;
+  engine::Ref<engine::GameObject> _vfx;
+  std::shared_ptr<engine::Material> _vfxMaterial;
   std::string _locationId;
   bool _isRandomLocation = false;
   bool _isContentActive = true;
+  bool _isActivationInProgress = false;
+  bool _isDeadPlayerOnLocation = false;
+  bool _isPointerRecieved = false;
+  ShowStage stage_ = ShowStage::None;
+  float stageTime_ = 0.0f;
+  bool subscribed_ = false;
+  Lifetime lifetime_;  // last: the bus sees the component gone before its parts
+};
+
+// Scenery of the map that looks like an island: a tap tells about it in a dialog.
+class FakeLocation final : public engine::Behaviour {
+ public:
+  FakeLocation() = default;
+  FakeLocation(const FakeLocation& original)
+      : engine::Behaviour(original),
+        _locationNameKey(original._locationNameKey),
+        _fakeInteractionName(original._fakeInteractionName) {}
+
+  std::string _locationNameKey;
+  std::string _fakeInteractionName;
+  const std::string& LocationNameKey() const { return _locationNameKey; }
+  const std::string& FakeInteractionName() const { return _fakeInteractionName; }
+
+ protected:
+  void Start() override;
+};
+
+class FakePointerHandler final : public engine::Behaviour, public engine::PointerClickHandler {
+ public:
+  FakePointerHandler() = default;
+  FakePointerHandler(const FakePointerHandler& original)
+      : engine::Behaviour(original), engine::PointerClickHandler(original), _fakeInteractionName(original._fakeInteractionName) {}
+
+  void Setup(const std::string& name) { _fakeInteractionName = name; }
+  void OnPointerClick(engine::PointerEventData& data) override;
+
+ private:
+  std::string _fakeInteractionName;
 };
 
 // Builds the markers and raid tokens when the scene opens.

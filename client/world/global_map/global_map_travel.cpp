@@ -10,6 +10,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
+#include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
 #include "core/defs/definitions.h"
 #include "engine/app/application.h"
@@ -296,6 +297,7 @@ void TravelManager::Start() {
     raft->OnPathEnd();  // a trip whose time ran out while the map was closed
     raft->SetRaftNearIsland(info.EndPosition);
   }
+  if (CameraMover* camera = CameraMover::Of(GetWorld())) camera->SetPositionToMove(raft->GetTransform().Position(), true);
 }
 
 void TravelManager::OnApplicationPause(bool paused) {

@@ -9,6 +9,8 @@
 #include "client/character/rendering/text_mesh_wrapper.h"
 #include "engine/render/renderer.h"
 #include "client/world/building/building_templates.h"
+#include "client/world/leave/location_leave.h"
+#include "client/world/transport/motorcycle.h"
 #include "core/defs/definitions.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
@@ -55,8 +57,9 @@ void BuildIslandScene(engine::World& world) {
   ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
   ground.AddComponent<engine::BoxCollider>().SetSize({2 * kIslandGroundHalfSize, 1.0f, 2 * kIslandGroundHalfSize});
   ground.AddComponent<IslandGroundNavMesh>();
-  // No island has its edge zone yet: the map cannot start a trip until its trip button is built,
-  // so a player who walked off would be left on the map with no way back to an island.
+  // The way off the island on foot: the global map, whose trip and shore buttons bring the
+  // player to an island again.
+  BuildZoneLeave(world, kIslandGroundHalfSize);
   IslandMapTool::Create(world);
 }
 
@@ -72,7 +75,7 @@ void InstallIslandPopulationContent(engine::World& world) {
 void InstallIslandDefinedContent(engine::World& world, const Definitions& definitions) {
   InstallCharacterLookContent(world, definitions);
   // The motorcycle a player spawn point parks beside the player.
-  InstallMotorcycleStandIns(world, definitions);
+  InstallMotorcycleContent(world, definitions);
   InstallBuildingTemplates(world, definitions);
 }
 

@@ -4,10 +4,12 @@
 // real input selects an island; a raft trip started through the travel commands moves the raft
 // along its route with the time left, goes on from where it is after a speed-up and lands it at
 // the destination, whose island then loads, populated. A player who stands on home's edge zone
-// reaches the map that way. Both cores agree after every command.
+// reaches the map that way; one who walks off home sails from the map's screen and goes ashore
+// on another island. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,10 +20,24 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/global_map/global_map_widgets.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/ui/yes_no_dialog.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/leave/location_leave.h"
+#include "client/world/leave/player_collider_trigger.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine_object.h"
 #include "client/world/population/island_scenes.h"
 #include "client/world/population/island_map_tool.h"
@@ -143,6 +159,11 @@ TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnSc
   const Vector3 home = Manager().GetIslandSamplePositionByName("home_location");
   EXPECT_LT((Raft().GetTransform().Position() - home).Magnitude(), 0.01f);
   EXPECT_EQ(Raft().RemainText(), "");
+  // The map opened with the camera's view over the raft.
+  const engine::Transform& eye = engine::Camera::Main(world)->GetTransform();
+  const Vector3 ground = eye.Position() + eye.Forward() * (-eye.Position().y / eye.Forward().y);
+  EXPECT_NEAR(ground.x, Raft().GetTransform().Position().x, 0.05f);
+  EXPECT_NEAR(ground.z, Raft().GetTransform().Position().z, 0.05f);
 }
 
 TEST_F(GlobalMapBootTest, ATapOnAMarkerSelectsItsIslandAndTheMapMovingUnderTheFingerIsADrag) {
@@ -259,11 +280,15 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   EXPECT_EQ(title->_destinationTitle->GetText(), "Sailing to");
   EXPECT_NE(title->_destinationName->GetText().find("Isle"), std::string::npos) << title->_destinationName->GetText();
 
-  // The raft's button brings the camera's view over the raft, through the real input.
+  // The raft's button slides the camera's view over the raft, through the real input.
   engine::Transform& camera = engine::Camera::Main(world)->GetTransform();
   camera.SetPosition(camera.Position() + Vector3{-20.0f, 0.0f, 15.0f});
   StepFrames(1);
   engine::test::Tap(world, engine.driver, aim->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect().Center());
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  EXPECT_TRUE(mover.IsMovingToPos()) << "smoothly, not at once";
+  for (int frame = 0; frame < 600 && mover.IsMovingToPos(); ++frame) StepFrames(1);
+  ASSERT_FALSE(mover.IsMovingToPos());
   const Vector3 eye = camera.Position();
   const Vector3 forward = camera.Forward();
   const Vector3 ground = eye + forward * (-eye.y / forward.y);
@@ -295,7 +320,123 @@ TEST_F(GlobalMapBootTest, ALandingPointOffTheSeaGivesNoRouteAndAnErrorNamingTheI
             Travel::NotEnoughEnergy);
 }
 
-// At home the player walks onto an edge zone laid down at the island's edge: the check, once a second while no zone
+TEST_F(GlobalMapBootTest, TheActivationShowBringsTheCameraOverTheIslandLightsTheGlowAndFadesItWhileNoTapIsTaken) {
+  AreaLocation& driftwood = Manager().GetIslandByName("driftwood_isle");
+  AreaLocation& home = Manager().GetIslandByName("home_location");
+  global_map::ContentActivator& activator = *driftwood.GetContentActivator();
+  ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  const global_map::ContentActivator::ShowSettings settings = activator._settings;
+
+  activator.ShowEffect();
+  EXPECT_TRUE(activator.IsActivationInProgress());
+  EXPECT_TRUE(screen.IsModalBlocked());
+  EXPECT_FLOAT_EQ(mover._cameraMoveSpeed, settings.CameraMoveSpeed);
+  // Meanwhile a tap on an island selects nothing.
+  engine::test::Tap(world, engine.driver, ScreenPointOf(home));
+  EXPECT_EQ(AreaLocation::Selected(world), nullptr);
+
+  float brightest = 0.0f;
+  float passed = 0.0f;
+  for (int frame = 0; frame < 2000 && activator.IsActivationInProgress(); ++frame) {
+    StepFrames(1);
+    passed += world.Time().DeltaTime();
+    brightest = std::max(brightest, activator.GlowTransparency());
+  }
+  ASSERT_FALSE(activator.IsActivationInProgress());
+  // It takes the activation delay and the fade at least, the camera's move at most its limit more.
+  EXPECT_GE(passed, settings.ContentActivationDelay + settings.FVXHideTime - 0.05f);
+  EXPECT_LE(passed, settings.MaxVFXShowDelay + settings.ContentActivationDelay + settings.FVXHideTime + 0.1f);
+  ASSERT_NE(activator.Glow(), nullptr);
+  EXPECT_EQ(activator.Glow()->GetTransform().Parent(), &driftwood.GetTransform());
+  EXPECT_FLOAT_EQ(brightest, 1.0f);
+  EXPECT_FLOAT_EQ(activator.GlowTransparency(), 0.0f);
+  EXPECT_TRUE(activator.IsActive());
+  EXPECT_FALSE(screen.IsModalBlocked());
+  EXPECT_FLOAT_EQ(mover._cameraMoveSpeed, global_map::CameraMover::kDefaultMoveSpeed);
+  // The camera ends over the island, lowered to the show's height.
+  for (int frame = 0; frame < 2000 && mover.IsMovingToPos(); ++frame) StepFrames(1);
+  const Vector3 eye = mover.GetCameraPosition();
+  EXPECT_NEAR(eye.y, settings.CameraY, 0.05f);
+  EXPECT_NEAR(eye.x, driftwood.GetTransform().Position().x, 0.05f);
+  // Taps reach the map again.
+  engine::test::Tap(world, engine.driver, ScreenPointOf(driftwood));
+  EXPECT_EQ(AreaLocation::Selected(world), &driftwood);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// Hears the fake islands' taps.
+struct FakeTaps {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void On(const fake_interaction_events::InteractionWithFakeMechanicEvent& e) { names.push_back(e.InteractionName); }
+  std::vector<std::string> names;
+  Lifetime lifetime;
+};
+
+TEST_F(GlobalMapBootTest, ATapOnTheFogBankTellsAboutItInADialog) {
+  ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  ASSERT_EQ(screen.FakeLocations().size(), 1u) << "the map's scenery registers with its screen";
+  global_map::FakeLocation& fake = *screen.FakeLocations()[0].Get();
+  FakeTaps heard;
+  InGameEventManager& events = *global_map::MapEvents(world);
+  events.SubscribeTo(BindEventHandler<&FakeTaps::On>(&heard));
+  global_map::CameraMover::Of(world)->SetPositionToMove(fake.GetTransform().Position(), true);
+  StepFrames(1);
+  const Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(fake.GetTransform().Position());
+  engine::test::Tap(world, engine.driver, {p.x, p.y});
+  ASSERT_TRUE(ui::YesNoDialog::IsActive(world));
+  ui::YesNoDialog::Parts& dialog = ui::YesNoDialog::Instance(world)->GetParts();
+  EXPECT_EQ(dialog.TitleText->GetText(), "Fog bank");
+  EXPECT_NE(dialog.DescriptionText->GetText().find("fog"), std::string::npos) << dialog.DescriptionText->GetText();
+  EXPECT_EQ(heard.names, std::vector<std::string>{"fog_bank"});
+  events.UnSubscribeTo(BindEventHandler<&FakeTaps::On>(&heard));
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The cannibals' isle asks for a pointer of the map's screen in its own colour: shown at the
+// screen's edge towards the isle while it is out of view, its button sliding the view over the
+// isle, hidden once the isle is in view.
+TEST_F(GlobalMapBootTest, AnIslandWithAPointerOutOfViewIsPointedAtAndThePointerBringsItIntoView) {
+  ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  const std::vector<ui::GlobalMapObjectPointer*> pointers = screen.Pointers();
+  ASSERT_EQ(pointers.size(), 1u) << "one island of the world asks for a pointer";
+  ui::GlobalMapObjectPointer& pointer = *pointers[0];
+  AreaLocation& cannibal = Manager().GetIslandByName("cannibal_isle");
+  engine::GameObject& content = *cannibal.GetContentActivator()->_content.Get();
+  EXPECT_EQ(pointer.Data().Target.Get(), &content);
+  EXPECT_EQ(pointer.Data().PointerRootColor, *engine::ParseHtmlColor("#E8A33D"));
+  EXPECT_EQ(pointer.Data().Icon, nullptr) << "the isle names no icon";
+  EXPECT_FALSE(pointer.Data().GetPointerEnabled);
+  ASSERT_TRUE(content.ActiveInHierarchy()) << "the isle is shown";
+
+  // The view far west of every island: the pointer shows at the screen's east edge.
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  mover.SetPositionToMove({-300.0f, 0.0f, 30.0f}, true);
+  StepFrames(2);
+  ASSERT_TRUE(pointer.IsShown());
+  const engine::Rect arrow = pointer._root->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Camera& lens = *engine::Camera::Main(world);
+  EXPECT_GT(arrow.Center().x, lens.PixelWidth() * 0.75f) << "towards the isle";
+  EXPECT_LT(arrow.Center().x, static_cast<float>(lens.PixelWidth()));
+  engine::ui::ScenePicture::ThroughCamera(world, lens)
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_island_pointer.png");
+
+  // A tap on it slides the view over the isle; then the pointer hides.
+  engine::test::Tap(world, engine.driver, arrow.Center());
+  EXPECT_TRUE(mover.IsMovingToPos());
+  for (int frame = 0; frame < 2000 && mover.IsMovingToPos(); ++frame) StepFrames(1);
+  const engine::Transform& eye = engine::Camera::Main(world)->GetTransform();
+  const Vector3 ground = eye.Position() + eye.Forward() * (-eye.Position().y / eye.Forward().y);
+  EXPECT_NEAR(ground.x, content.GetTransform().Position().x, 0.05f);
+  EXPECT_NEAR(ground.z, content.GetTransform().Position().z, 0.05f);
+  StepFrames(1);
+  EXPECT_FALSE(pointer.IsShown());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// At home the player stands on the island's edge zone: the check, once a second while no zone
 // lies below, finds it; the scene changes in the first frame after more than a second over it,
 // and the global map comes up with its markers.
 TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTheGlobalMap) {
@@ -310,8 +451,6 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
   const Vector3 inland = player->GetTransform().Position();
   EXPECT_EQ(leave->GetLastPositionOutsideZoneLeave(), inland);
 
-  // The islands get their edge zone with the map's trip button; the test lays home's down.
-  BuildZoneLeave(world, kIslandGroundHalfSize);
   engine::GameObject* zone = world.Find("ZoneLeave");
   ASSERT_NE(zone, nullptr);
   ASSERT_EQ(zone->Layer(), kZoneLeaveLayer);
@@ -344,6 +483,163 @@ TEST_F(LocationLeaveBootTest, StandingOnTheEdgeZoneForMoreThanASecondLeavesForTh
       std::chrono::seconds(60)))
       << SceneLoader::LoadingStatusText(world);
   EXPECT_EQ(TravelManager::AllIslands(world).size(), 5u);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The whole way through the real input: the player walks south off home until the edge zone
+// takes them to the map; on the map's screen a tap selects an island, "Sail" starts the trip
+// (one travel command), the raft lands when the trip's time is up, and "Go ashore" loads that
+// island, populated, with the player on it.
+TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnAnotherIsland) {
+  auto logicClock = std::make_shared<testsupport::ManualTimer>();
+  logicClock->Now = 1'750'000'000'000;
+  testsupport::ShippedGame game{engine};
+  game.timer = logicClock;
+  ASSERT_TRUE(game.BootToHome());
+  ASSERT_NE(game.Player(), nullptr);
+  const auto onMap = [&] {
+    const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+    return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr &&
+           tool->IsLoaded() && RaftMover::Instance(world) != nullptr;
+  };
+  engine::Input& input = engine::Input::Of(world);
+  input.Play(engine::InputScript().Axis(1, "Vertical", -1.0f));
+  ASSERT_TRUE(engine.driver.RunUntilServed(onMap, std::chrono::seconds(120)))
+      << "walking south never left home; " << SceneLoader::LoadingStatusText(world);
+  input.Play(engine::InputScript().Axis(1, "Vertical", 0.0f));
+  StepFrames(2);
+  for (const std::string& error : TakeErrors()) {
+    EXPECT_NE(error.find("\"NewLocationPopUp\""), std::string::npos) << error;
+  }
+
+  ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  ASSERT_NE(screen, nullptr);
+  auto* trip = screen->GetGameObject().GetComponentInChildren<ui::TripButtonsUI>();
+  ASSERT_NE(trip, nullptr);
+  engine::GameObject& sail = trip->_sail->GetGameObject();
+  engine::GameObject& ashore = trip->_ashore->GetGameObject();
+  const auto centre = [](engine::GameObject& button) {
+    return button.GetComponent<engine::RectTransform>()->WorldRect().Center();
+  };
+  // At home's landing point with nothing chosen: ashore, no sail.
+  EXPECT_TRUE(ashore.ActiveInHierarchy());
+  EXPECT_FALSE(sail.ActiveInHierarchy());
+
+  auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*game.cmd);
+  TravelManager& manager = *TravelManager::Instance(world);
+  // Home itself chosen: nowhere to sail.
+  const auto tapMarker = [&](const std::string& id) {
+    const Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(manager.GetIslandByName(id).GetTransform().Position());
+    engine::test::Tap(world, engine.driver, {p.x, p.y});
+  };
+  tapMarker("home_location");
+  ASSERT_EQ(trip->SelectedLocation(), "home_location");
+  EXPECT_FALSE(sail.ActiveInHierarchy());
+
+  // The first island the raft can reach on foot (an open island with a route-derived time).
+  std::string island;
+  for (const char* id : {"driftwood_isle", "lagoon_isle", "reef_isle", "cannibal_isle"}) {
+    if (!manager.GetIslandByName(id).IsActive()) continue;
+    tapMarker(id);
+    ASSERT_EQ(trip->SelectedLocation(), id);
+    ASSERT_TRUE(sail.ActiveInHierarchy()) << id;
+    const bool open = ui::LocationTravelHelper::CanTravel(world, id);
+    // The cover shows whether the logic would take the trip.
+    const engine::Color cover = trip->_startTrip->_cover->GetColor();
+    EXPECT_EQ(cover, open ? trip->_startTrip->_activeColor : trip->_startTrip->_inactiveColor) << id;
+    if (!open) {
+      // A grey button sends nothing.
+      const int before = game.commands;
+      engine::test::Tap(world, engine.driver, centre(sail));
+      EXPECT_EQ(game.commands, before) << id;
+      EXPECT_FALSE(travel->GetIsTravel());
+      continue;
+    }
+    island = id;
+    break;
+  }
+  ASSERT_FALSE(island.empty()) << "no island is open to a raft from home";
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_trip_buttons.png");
+  const int before = game.commands;
+  engine::test::Tap(world, engine.driver, centre(sail));
+  EXPECT_EQ(game.commands, before + 1);
+  ASSERT_TRUE(travel->GetIsTravel());
+  EXPECT_EQ(travel->GetToTravel(), island);
+  // At sea: neither button.
+  EXPECT_FALSE(sail.ActiveInHierarchy());
+  EXPECT_FALSE(ashore.ActiveInHierarchy());
+
+  const int64_t total = travel->GetTotalTimeOfTravelMs();
+  for (int64_t passed = 0; passed <= total + 2000 && travel->GetFromTravel() != island; passed += 1000) {
+    logicClock->Now += 1000;
+    StepFrames(1);
+  }
+  ASSERT_EQ(travel->GetFromTravel(), island) << "the raft never landed";
+  StepFrames(2);
+  EXPECT_LT((RaftMover::Instance(world)->GetTransform().Position() - manager.GetIslandSamplePositionByName(island)).Magnitude(),
+            0.01f);
+  ASSERT_TRUE(ashore.ActiveInHierarchy());
+  EXPECT_TRUE(game.CoresAgree());
+
+  engine::test::Tap(world, engine.driver, centre(ashore));
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        IslandMapTool* tool = IslandMapTool::Get(world);
+        return tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  EXPECT_EQ(MemberOf<LocationsGeneratorModuleCmd>(*game.cmd)->GetCurrentLocationId().value_or(""), island);
+  EXPECT_FALSE(IslandMapTool::Get(world)->Root().Children().empty());
+  // The island it landed on has its own edge zone.
+  EXPECT_NE(world.Find("ZoneLeave"), nullptr);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Hears the player triggers.
+struct TriggersHeard {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void On(const PlayerColliderTrigger::PlayerColliderTriggerEvent& e) { ids.push_back(e.Id); }
+  std::vector<std::string> ids;
+  Lifetime lifetime;
+};
+
+// A player trigger at home says its id when the player steps in, and nothing for anything else.
+TEST_F(LocationLeaveBootTest, APlayerTriggerSaysItsIdWhenThePlayerStepsInAndNothingForAnythingElse) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  engine::GameObject* player = game.Player();
+  ASSERT_NE(player, nullptr);
+  TriggersHeard heard;
+  InGameEventManager& events = *global_map::MapEvents(world);
+  events.SubscribeTo(BindEventHandler<&TriggersHeard::On>(&heard));
+
+  const Vector3 ahead = player->GetTransform().Position() + Vector3{0.0f, 0.0f, 6.0f};
+  engine::GameObject& volume = world.CreateObject("ShoreTrigger");
+  volume.GetTransform().SetPosition(ahead);
+  engine::BoxCollider& box = volume.AddComponent<engine::BoxCollider>();
+  box.SetSize({3.0f, 3.0f, 3.0f});
+  box.SetIsTrigger(true);
+  volume.AddComponent<PlayerColliderTrigger>()._triggerId = "home_shore";
+
+  // A crate dropped into it: nothing.
+  engine::GameObject& crate = world.CreateObject("Crate");
+  crate.GetTransform().SetPosition(ahead + Vector3{0.0f, 3.0f, 0.0f});
+  crate.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+  crate.AddComponent<engine::Rigidbody>();
+  StepFrames(60);
+  EXPECT_TRUE(heard.ids.empty());
+
+  // The player moved into it: its id, once.
+  player->GetTransform().SetPosition(ahead);
+  StepFrames(5);
+  EXPECT_EQ(heard.ids, std::vector<std::string>{"home_shore"});
+  events.UnSubscribeTo(BindEventHandler<&TriggersHeard::On>(&heard));
   EXPECT_TRUE(game.CoresAgree());
 }
 

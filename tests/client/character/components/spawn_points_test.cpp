@@ -17,6 +17,8 @@
 #include "engine/scene/transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/motorcycle_module_cmd.h"
+#include "client/world/transport/motorcycle.h"
+#include "client/character/components/selector.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/engine/expect_near.h"
@@ -31,7 +33,8 @@ class SpawnPointsTest : public engine::test::EngineTest {
  protected:
   SpawnPointsTest() {
     app.Resources().AddTemplate(PlayerSpawnPoint::_playerPrefabName, [](engine::GameObject& root) { root.SetTag("Player"); });
-    InstallMotorcycleStandIns(world, *game.Root().GetDefinitions());
+    InstallMotorcycleContent(world, *game.Root().GetDefinitions());
+    InstallSelectorTemplates(world);  // the bike's usable points show them
     island.BuildNavMesh();
   }
   Commands& Cmd() { return game.Facade(); }
@@ -86,10 +89,10 @@ TEST_F(SpawnPointsTest, TheMotorcycleStandsOnItsChildPointOrCarriesThePlayerFrom
   ASSERT_NE(bike, nullptr);
   EXPECT_NEAR3(Vector3(6, 0, -3), bike->GetTransform().Position(), 1e-4f);
   EXPECT_NEAR(bike->GetTransform().EulerAngles().y, 45.0f, 1e-3f);
-  const RecordingMotorcycle* recorded = bike->GetComponent<RecordingMotorcycle>();
+  const Motorcycle* recorded = bike->GetComponent<Motorcycle>();
   ASSERT_NE(recorded, nullptr);
-  EXPECT_EQ(recorded->InitIds, std::vector<int32_t>{id});
-  EXPECT_TRUE(recorded->Seated.empty());
+  EXPECT_EQ(recorded->MotorcycleId().Value, id);
+  EXPECT_FALSE(recorded->IsSeatPending());
   EXPECT_TRUE(OnMotorcycle()) << "the on-motorcycle state is not touched";
 
   // Without one: on the point, the player seated at once.
@@ -98,16 +101,16 @@ TEST_F(SpawnPointsTest, TheMotorcycleStandsOnItsChildPointOrCarriesThePlayerFrom
   ASSERT_NE(plain.SpawnedMotorcycle(), nullptr);
   EXPECT_NEAR3(Vector3(-3, 0, -3), plain.SpawnedMotorcycle()->GetTransform().Position(), 1e-4f);
   EXPECT_NEAR(plain.SpawnedMotorcycle()->GetTransform().EulerAngles().y, 30.0f, 1e-3f);
-  recorded = plain.SpawnedMotorcycle()->GetComponent<RecordingMotorcycle>();
-  ASSERT_EQ(recorded->Seated.size(), 1u);
-  EXPECT_EQ(recorded->Seated[0], player);
+  recorded = plain.SpawnedMotorcycle()->GetComponent<Motorcycle>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(recorded->IsSeatPending()) << "the player is to be seated at once";
 
   // At home: the motorcycle alone.
   engine::GameObject& homeObject = world.CreateObject("Motorcycle home");
   homeObject.GetTransform().SetPosition({0, 0, -8});
   engine::GameObject& homeBike = homeObject.AddComponent<MotorcycleHomePoint>().Spawn();
   EXPECT_NEAR3(Vector3(0, 0, -8), homeBike.GetTransform().Position(), 1e-4f);
-  EXPECT_EQ(homeBike.GetComponent<RecordingMotorcycle>()->InitIds, std::vector<int32_t>{id});
+  EXPECT_EQ(homeBike.GetComponent<Motorcycle>()->MotorcycleId().Value, id);
   EXPECT_TRUE(game.CoresAgree());
 }
 

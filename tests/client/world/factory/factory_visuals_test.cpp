@@ -38,6 +38,8 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/crafting/crafting_defs.h"
+#include "client/world/transport/motorcycle.h"
+#include "client/character/components/selector.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
@@ -467,8 +469,9 @@ TEST_F(FactoryVisualsTest, TheBrokenLookGivesWayToTheNormalOneWithASoundOnRepair
 class MotorcycleWreckTest : public FactoryVisualsTest {
  protected:
   MotorcycleWreckTest() {
+    InstallSelectorTemplates(world);  // the bike's usable points show them
     world.App().Resources().AddTemplate("motorbike_model",
-                                        [](engine::GameObject& root) { root.AddComponent<Motorcycle>(); });
+                                        &BuildMotorcycleTemplate);
   }
   engine::GameObject& Wreck() {
     engine::GameObject& wreck = Object("wreck");
@@ -498,8 +501,7 @@ TEST_F(MotorcycleWreckTest, TheRepairedWreckBecomesThePlayersMotorcycle) {
   EXPECT_EQ(Storages()->Count(0, kBike), 0) << "no refund";
   ASSERT_EQ(Motorcycles().size(), 1u);
   Motorcycle& bike = *Motorcycles().front();
-  EXPECT_EQ(bike.MotorcycleId(), "motorbike");
-  EXPECT_EQ(bike.Initializations(), 1);
+  EXPECT_EQ(bike.MotorcycleId(), WithIdItemHashName("motorbike"));
   EXPECT_EQ(bike.GetTransform().Position(), (engine::Vector3{3.0f, 0.0f, 7.0f}));
   EXPECT_NE(static_cast<int32_t>(MemberOf<MotorcycleModuleCmd>(Cmd())->GetPlayerMotorcycleID()), 0);
   StepFrames(1);

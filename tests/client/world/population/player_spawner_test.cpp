@@ -37,6 +37,7 @@
 #include "logic/commands/members/motorcycle_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_maps.h"
+#include "client/world/transport/motorcycle.h"
 #include "tests/support/client/population_fixture.h"
 #include "tests/support/source_paths.h"
 
@@ -113,6 +114,7 @@ TEST_F(PlayerSpawnerTest, AwayFromHomeThePlayerStandsAtTheMapsSpawnPointThroughT
 // The island's content brings the motorcycle's template, so a bike left on the island stands
 // at the spawn point's bike place when the player arrives.
 TEST_F(PlayerSpawnerTest, AMotorcycleLeftOnTheIslandStandsBesideTheArrivingPlayer) {
+  InstallSelectorTemplates(world);  // the bike's usable points show them
   MemberOf<MotorcycleModuleCmd>(Cmd()).CreatePlayerMotorcycle();
   MemberOf<MotorcycleModuleCmd>(Cmd()).SetPlayerMotorcycleLocation(kDriftwood);
   OpenAndLoad();
@@ -121,7 +123,7 @@ TEST_F(PlayerSpawnerTest, AMotorcycleLeftOnTheIslandStandsBesideTheArrivingPlaye
   const std::vector<PlayerSpawnPoint*> points = world.FindObjectsOfType<PlayerSpawnPoint>();
   ASSERT_EQ(points.size(), 1u);
   ASSERT_NE(points[0]->SpawnedMotorcycle(), nullptr);
-  EXPECT_NE(points[0]->SpawnedMotorcycle()->GetComponent<RecordingMotorcycle>(), nullptr);
+  EXPECT_NE(points[0]->SpawnedMotorcycle()->GetComponent<Motorcycle>(), nullptr);
   EXPECT_TRUE(game.CoresAgree());
 }
 

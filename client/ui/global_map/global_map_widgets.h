@@ -1,0 +1,105 @@
+#pragma once
+// Small pieces of the global map's screens and island cards: the difficulty image, dimmed while
+// it does not apply; a resource slot (item image, count, rarity); and the off-screen pointers:
+// an arrow at the screen's edge towards a target out of view, whose button slides the map's
+// camera over the target.
+//
+//   unit.Init(&target);          // the pointer sets its target
+//   slot.Init(icon, "x3", rare); // a reward slot of an offer
+//
+// None changes game state. Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "client/world/global_map/global_map_content.h"
+#include "engine/scene/component.h"
+
+namespace cairn::engine {
+class Button;
+class Image;
+class Sprite;
+class Text;
+class Transform;
+}  // namespace cairn::engine
+
+namespace cairn::ui {
+
+// Uses the image on its own object: opaque white while it applies, faint otherwise.
+class DifficultImage final : public engine::Behaviour {
+ public:
+  static constexpr float kInactiveAlpha = 0.2f;
+  DifficultImage() = default;
+  DifficultImage(const DifficultImage& original) : engine::Behaviour(original) {}
+
+  void Init(bool active);
+};
+
+class ResourceUIElement final : public engine::Behaviour {
+ public:
+  ResourceUIElement() = default;
+  ResourceUIElement(const ResourceUIElement& original)
+      : engine::Behaviour(original),
+        _rarityImage(original._rarityImage),
+        _itemImage(original._itemImage),
+        _backGround(original._backGround),
+        _counterText(original._counterText),
+        _moreRewardText(original._moreRewardText) {}
+
+  engine::Ref<engine::Image> _rarityImage;  // optional
+  engine::Ref<engine::Image> _itemImage;
+  engine::Ref<engine::GameObject> _backGround;
+  engine::Ref<engine::Text> _counterText;
+  engine::Ref<engine::Text> _moreRewardText;
+
+  void Init(std::shared_ptr<const engine::Sprite> image, const std::string& text,
+            std::shared_ptr<const engine::Sprite> raritySprite);
+  // Image alone: the background shown, the counter hidden.
+  void Init(std::shared_ptr<const engine::Sprite> image, std::shared_ptr<const engine::Sprite> raritySprite);
+  void InitRarity(std::shared_ptr<const engine::Sprite> raritySprite);
+};
+
+// An off-screen pointer's button: a click slides the map's camera over its target.
+class AimOnGlobalMapUnit final : public engine::Behaviour {
+ public:
+  AimOnGlobalMapUnit() = default;
+  AimOnGlobalMapUnit(const AimOnGlobalMapUnit& original)
+      : engine::Behaviour(original), _buttonTarget(original._buttonTarget), _button(original._button) {}
+
+  engine::Ref<engine::Transform> _buttonTarget;
+  engine::Ref<engine::Button> _button;
+
+  void Init(engine::Transform* target) { _buttonTarget = target; }
+  void OnClick();
+
+ protected:
+  void Awake() override;
+};
+
+// One off-screen pointer of the map's screen: shown at the screen's edge, on the line from the
+// screen's centre towards its target, while the target is out of view (and the pointer's check
+// holds); hidden otherwise; gone with its target.
+class GlobalMapObjectPointer final : public engine::Behaviour {
+ public:
+  static constexpr float kEdgeMargin = 90.0f;  // pixels between the pointer and the screen's edge
+
+  GlobalMapObjectPointer() = default;
+  GlobalMapObjectPointer(const GlobalMapObjectPointer& original)
+      : engine::Behaviour(original), _root(original._root), _icon(original._icon), _aim(original._aim) {}
+
+  engine::Ref<engine::Image> _root;  // takes the pointer's colour
+  engine::Ref<engine::Image> _icon;
+  engine::Ref<AimOnGlobalMapUnit> _aim;
+
+  void Setup(global_map::GlobalMapPointerData data);
+  const global_map::GlobalMapPointerData& Data() const { return data_; }
+  bool IsShown() const;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  global_map::GlobalMapPointerData data_;
+};
+
+}  // namespace cairn::ui

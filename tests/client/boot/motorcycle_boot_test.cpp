@@ -1,0 +1,359 @@
+// The player's motorcycle at home in the shipped game: its template as cairn installs it, the
+// real start-up chain to home, the logic's motorcycle made by its command. The player mounts in
+// 3000 ms of game time (controls off, damage ignored, the logic told), rides through the input
+// axes (the bike moves, the charge goes through the logic's spend command per stretch of driving),
+// is refused a get-out while fast, and gets off in 3000 ms once slow, back on foot. Running out of
+// charge is said once, and every later try to drive without charge is said too. Both cores agree.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/character/player_controller.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/hud/hud_view.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/character/animation/animator_sync_context.h"
+#include "client/world/transport/motorcycle.h"
+#include "client/world/transport/motorcycle_views.h"
+#include "core/defs/definitions.h"
+#include "core/events/client_events.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+#include "engine/app/application.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/scene_picture.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/locations/motorcycle_module.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/logic_core/core_kit.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+
+// Hears what the ride says.
+struct RideHeard {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void HighSpeed(const MotoCantGetOutHighSpeed&) { said.push_back("high speed"); }
+  void Obstacle(const MotoCantGetOutObstacle&) { said.push_back("obstacle"); }
+  void NoFuelGetIn(const MotoNoFuelGetInEvent&) { said.push_back("no fuel get in"); }
+  void NoFuel(const MotoNoFuelEvent&) { said.push_back("no fuel"); }
+  void NoCharge(const TryMoveWithNoCharge&) { said.push_back("no charge"); }
+  std::vector<std::string> said;
+  Lifetime lifetime;
+};
+
+class MotorcycleBootTest : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.BootToHome());
+    player = PlayerController::Instance(world);
+    ASSERT_NE(player, nullptr);
+    Moto().CreatePlayerMotorcycle();
+    const WithIdItemHashName id = Moto()->GetPlayerMotorcycleID();
+    const MotorcycleSettings* settings = nullptr;
+    ASSERT_TRUE(GameCore::Instance(world)->GetDefinitions()->TryGetValue(id.Value, settings));
+    const engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(settings->PrefabName);
+    ASSERT_NE(original, nullptr) << "the shipped game installs the motorcycle's template";
+    const Vector3 at = player->GetTransform().Position() + Vector3{2.5f, 0.0f, 0.0f};
+    bikeObject = &world.Instantiate(*original, at, engine::Quaternion::Identity());
+    bike = bikeObject->GetComponent<Motorcycle>();
+    ASSERT_NE(bike, nullptr);
+    bike->Initialize(id);
+    StepFrames(2);
+    ASSERT_EQ(bike->Player(), player);
+    InGameEventManager& events = GameCore::Instance(world)->GameEvents();
+    events.SubscribeTo(BindEventHandler<&RideHeard::HighSpeed>(&heard));
+    events.SubscribeTo(BindEventHandler<&RideHeard::Obstacle>(&heard));
+    events.SubscribeTo(BindEventHandler<&RideHeard::NoFuelGetIn>(&heard));
+    events.SubscribeTo(BindEventHandler<&RideHeard::NoFuel>(&heard));
+    events.SubscribeTo(BindEventHandler<&RideHeard::NoCharge>(&heard));
+  }
+  void TearDown() override {
+    InGameEventManager& events = GameCore::Instance(world)->GameEvents();
+    events.UnSubscribeTo(BindEventHandler<&RideHeard::HighSpeed>(&heard));
+    events.UnSubscribeTo(BindEventHandler<&RideHeard::Obstacle>(&heard));
+    events.UnSubscribeTo(BindEventHandler<&RideHeard::NoFuelGetIn>(&heard));
+    events.UnSubscribeTo(BindEventHandler<&RideHeard::NoFuel>(&heard));
+    events.UnSubscribeTo(BindEventHandler<&RideHeard::NoCharge>(&heard));
+  }
+
+  MotorcycleModuleCmd& Moto() { return MemberOf<MotorcycleModuleCmd>(*game.cmd); }
+  int32_t Charge() { return Moto()->GetChargeValue(bike->MotorcycleId()); }
+  ui::HUDViewState Hud() { return ui::UiWindowsManager::Instance(world).GetOrCreate<ui::HUDView>().CurrentState(); }
+  MotorcycleMover& Mover() { return *bike->_mover.Get(); }
+  MotorcycleFuelUser& Fuel() { return *bikeObject->GetComponent<MotorcycleFuelUser>(); }
+  void Axis(const char* axis, float value) { engine::Input::Of(world).Play(engine::InputScript().Axis(1, axis, value)); }
+  // Frames until ms of game time have passed.
+  void Wait(int64_t ms) {
+    double passed = 0;
+    while (passed < static_cast<double>(ms)) {
+      StepFrames(1);
+      passed += static_cast<double>(world.Time().DeltaTime()) * 1000.0;
+    }
+  }
+  void Mount() {
+    bike->_driveInteractionPoint->OnUse()();
+    Wait(Motorcycle::_getInTime + 50);
+    ASSERT_EQ(bike->State(), Motorcycle::RideState::Riding);
+  }
+
+  testsupport::ShippedGame game{engine};
+  PlayerController* player = nullptr;
+  engine::GameObject* bikeObject = nullptr;
+  Motorcycle* bike = nullptr;
+  RideHeard heard;
+};
+
+TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOutAndGetsOffOnceSlow) {
+  const int before = game.commands;
+  // Getting in: controls off, damage ignored, the logic told at once; 3000 ms of game time.
+  bike->_driveInteractionPoint->OnUse()();
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Mounting);
+  EXPECT_FALSE(player->IsInputEnable());
+  EXPECT_TRUE(player->IgnoreDamage);
+  EXPECT_EQ(Hud(), ui::HUDViewState::HideInputControls);
+  EXPECT_TRUE(Moto()->IsPlayerOnMotorcycle());
+  EXPECT_EQ(game.commands, before + 1);
+  EXPECT_EQ(player->GetTransform().Parent(), bike->_drivePoint.Get());
+  Wait(Motorcycle::_getInTime - 100);
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Mounting) << "not before 3000 ms";
+  EXPECT_FALSE(Mover().IsActive());
+  Wait(150);
+  ASSERT_EQ(bike->State(), Motorcycle::RideState::Riding);
+  EXPECT_TRUE(Mover().IsActive());
+  EXPECT_FALSE(player->IgnoreDamage);
+  EXPECT_EQ(Hud(), ui::HUDViewState::OnMotorcycle);
+  EXPECT_TRUE(heard.said.empty()) << "the bike has charge";
+
+  // Riding: full throttle for a while moves the bike forward; the charge goes per stretch of
+  // driving, through the logic.
+  const int32_t fullCharge = Charge();
+  ASSERT_GT(fullCharge, 2);
+  const Vector3 start = bikeObject->GetTransform().Position();
+  const Vector3 forward = bikeObject->GetTransform().Forward();
+  Axis("Vertical", 1.0f);
+  Wait(static_cast<int64_t>(Fuel()._fuelSpendTickTime * 2500.0f));
+  const float travelled = Vector3::Dot(bikeObject->GetTransform().Position() - start, forward);
+  EXPECT_GT(travelled, 1.0f) << "forward";
+  EXPECT_EQ(Charge(), fullCharge - 2 * Fuel()._fuelSpendValue);
+  EXPECT_EQ(player->GetTransform().Parent(), bike->_drivePoint.Get()) << "the rider goes with the bike";
+
+  // Fast: the get-out is refused and said; the ride goes on.
+  ASSERT_GT(Mover().GetSqrMoveSpeed(), bike->_speedValueForGetOut);
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  EXPECT_EQ(heard.said, std::vector<std::string>{"high speed"});
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Riding);
+
+  // No input: the bike slows; no charge goes and the counter stands.
+  Axis("Vertical", 0.0f);
+  StepFrames(1);
+  const int32_t idleCharge = Charge();
+  const float counter = Fuel().SpendTimeCounter();
+  Wait(4000);
+  EXPECT_EQ(Charge(), idleCharge);
+  EXPECT_EQ(Fuel().SpendTimeCounter(), counter);
+  ASSERT_LE(Mover().GetSqrMoveSpeed(), bike->_speedValueForGetOut) << "slowed down";
+
+  // Slow: off the bike in the stop time and 3000 ms, on foot at the get-out point.
+  engine::ui::ScenePicture::TopDown(world, engine::Rect{start.x - 10, start.z - 4, 20, 24}, 20.0f)
+      .Everything()
+      .Path({start, bikeObject->GetTransform().Position()}, engine::Color{1.0f, 0.8f, 0.2f, 1.0f}, 2.0f)
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "motorcycle_ride_home.png");
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Stopping);
+  EXPECT_FALSE(Mover().IsActive());
+  Wait(static_cast<int64_t>(Mover()._stopTime * 1000.0f) + 20);
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Dismounting);
+  EXPECT_TRUE(player->IgnoreDamage);
+  EXPECT_LT(Vector3::Distance(player->GetTransform().Position(), bike->_getOutPoint->Position()), 1e-3f);
+  EXPECT_TRUE(Moto()->IsPlayerOnMotorcycle()) << "until the 3000 ms are over";
+  Wait(Motorcycle::_getOutTime + 50);
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Parked);
+  EXPECT_FALSE(Moto()->IsPlayerOnMotorcycle());
+  EXPECT_TRUE(player->IsInputEnable());
+  EXPECT_FALSE(player->IgnoreDamage);
+  EXPECT_EQ(Hud(), ui::HUDViewState::Default);
+  EXPECT_NE(player->GetTransform().Parent(), bike->_drivePoint.Get());
+
+  // The bag's use asks for the bag's window, which the bag's screens build: the ask names it.
+  TakeErrors();
+  bike->_bagInteractionPoint->OnUse()();
+  const std::vector<std::string> asks = TakeErrors();
+  ASSERT_EQ(asks.size(), 1u);
+  EXPECT_NE(asks[0].find("\"MotorcycleBagUI\""), std::string::npos) << asks[0];
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(MotorcycleBootTest, AGetOutAtExactlyTheLimitIsTakenAndABlockedPlaceIsRefused) {
+  Mount();
+  // Something solid where the rider would step off: refused and said.
+  engine::GameObject& crate = world.CreateObject("Crate");
+  crate.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+  Axis("Vertical", 0.0f);
+  bike->_checker->OnTriggerEnter(*crate.GetComponent<engine::Collider>());
+  Mover()._rigidbody->SetVelocity({});
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  EXPECT_EQ(heard.said, std::vector<std::string>{"obstacle"});
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Riding);
+  // The rider's own shapes and trigger volumes never block.
+  bike->_checker->OnTriggerExit(*crate.GetComponent<engine::Collider>());
+  for (engine::Collider* own : player->GetGameObject().GetComponentsInChildren<engine::Collider>()) {
+    bike->_checker->OnTriggerEnter(*own);
+  }
+  EXPECT_FALSE(bike->_checker->HasContacts());
+
+  // At exactly the greatest squared speed: taken.
+  const float limit = bike->_speedValueForGetOut;
+  Mover()._rigidbody->SetVelocity({std::sqrt(limit), 0.0f, 0.0f});
+  ASSERT_EQ(Mover().GetSqrMoveSpeed(), limit);
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Stopping);
+  EXPECT_EQ(heard.said.size(), 1u);
+  Wait(static_cast<int64_t>(Mover()._stopTime * 1000.0f) + Motorcycle::_getOutTime + 100);
+  EXPECT_EQ(bike->State(), Motorcycle::RideState::Parked);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(MotorcycleBootTest, TheChargeRunningOutIsSaidOnceThenEveryTryToDriveWithoutIt) {
+  Mount();
+  // One tick spends what is left.
+  Fuel()._fuelSpendValue = Charge();
+  Fuel()._fuelSpendTickTime = 0.0f;
+  Axis("Vertical", 1.0f);
+  StepFrames(1);  // the spend
+  ASSERT_EQ(Charge(), 0);
+  EXPECT_TRUE(heard.said.empty());
+  StepFrames(1);  // the frame that reads the charge at 0
+  EXPECT_EQ(heard.said, std::vector<std::string>{"no fuel"});
+  EXPECT_FLOAT_EQ(Mover().MoveMultiplier(), Fuel()._noFuelMoveForceMultiplier) << "weakened";
+  StepFrames(3);
+  EXPECT_EQ(heard.said, (std::vector<std::string>{"no fuel", "no charge", "no charge", "no charge"}));
+  // Without input nothing more is said.
+  Axis("Vertical", 0.0f);
+  StepFrames(3);
+  EXPECT_EQ(heard.said.size(), 4u);
+
+  // Getting in without charge says so when the mount ends.
+  Mover()._rigidbody->SetVelocity({});
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  Wait(static_cast<int64_t>(Mover()._stopTime * 1000.0f) + Motorcycle::_getOutTime + 100);
+  ASSERT_EQ(bike->State(), Motorcycle::RideState::Parked);
+  heard.said.clear();
+  Mount();
+  EXPECT_EQ(heard.said, std::vector<std::string>{"no fuel get in"});
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(MotorcycleBootTest, SeatingAtOnceWaitsTwoFramesAndSaysNothingOfTheCharge) {
+  Moto().SetLowCharge(bike->MotorcycleId());
+  const MotorcycleSettings* settings = nullptr;
+  ASSERT_TRUE(GameCore::Instance(world)->GetDefinitions()->TryGetValue(bike->MotorcycleId().Value, settings));
+  engine::GameObject& spare = world.Instantiate(*world.App().Resources().Load<engine::GameObject>(settings->PrefabName),
+                                                bikeObject->GetTransform().Position() + Vector3{0, 0, 4},
+                                                engine::Quaternion::Identity());
+  Motorcycle& other = *spare.GetComponent<Motorcycle>();
+  other.Initialize(bike->MotorcycleId());
+  int seated = 0;
+  other.OnGetInImmediately.Add([&] { ++seated; });
+  other.GetPlayerImmediately();
+  StepFrames(1);
+  EXPECT_EQ(other.State(), Motorcycle::RideState::Mounting) << "seated, not yet riding";
+  EXPECT_EQ(player->GetTransform().Parent(), other._drivePoint.Get());
+  EXPECT_TRUE(Moto()->IsPlayerOnMotorcycle());
+  EXPECT_FALSE(player->IgnoreDamage);
+  StepFrames(2);
+  EXPECT_EQ(other.State(), Motorcycle::RideState::Riding);
+  EXPECT_EQ(seated, 1);
+  EXPECT_TRUE(heard.said.empty());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(MotorcycleBootTest, TheRidersAnimationsFollowTheRideOnlyWhileSeatedAndStopAtOnce) {
+  MotorcycleAnimator& animator = *bikeObject->GetComponent<MotorcycleAnimator>();
+  MotorcycleAnimatorSyncContext& context = *animator._animatorSyncContext.Get();
+  ASSERT_TRUE(animator.IsBound()) << "bound to the player once the player is up";
+  ASSERT_EQ(context.BoundCount(), 2u) << "the bike's own animator and the rider's";
+  const auto moveSpeed = [&] { return context.GetMainAnimator()->GetFloat(MotorcycleAnimator::kMotoMoveSpeed); };
+
+  // Not seated: the mover's callbacks change nothing.
+  Mover().OnMove.Raise(MotorcycleMover::MoveDirection::Forward, 4.0f);
+  EXPECT_EQ(animator.MoveSpeedForAnimation(), 0.0f);
+  EXPECT_FALSE(context.ExecuteForMainGetBool(MotorcycleAnimator::kOnMotorcycle));
+
+  Mount();
+  EXPECT_TRUE(context.ExecuteForMainGetBool(MotorcycleAnimator::kOnMotorcycle));
+  // One step of smoothing towards the signed squared speed, the parameter its share of the
+  // border squared (at most 1).
+  animator.StopAnimations();
+  const float step = std::min(1.0f, animator._stepAnimation * world.Time().FixedDeltaTime());
+  animator.PlayOnMoveAnimation(MotorcycleMover::MoveDirection::Forward, 2.0f);
+  EXPECT_FLOAT_EQ(animator.MoveSpeedForAnimation(), 2.0f * step);
+  const float border = animator._animationMoveForwardSpeedBorder;
+  EXPECT_FLOAT_EQ(moveSpeed(), std::min(1.0f, 2.0f * step / (border * border)));
+  animator.PlayOnMoveAnimation(MotorcycleMover::MoveDirection::Back, 50.0f);
+  EXPECT_LT(animator.MoveSpeedForAnimation(), 0.0f);
+  const float back = animator._animationMoveBackSpeedBorder;
+  EXPECT_FLOAT_EQ(moveSpeed(), std::min(1.0f, -animator.MoveSpeedForAnimation() / (back * back)));
+
+  // The stop: both read 0 at once; getting out turns the ride's pose off.
+  Mover()._rigidbody->SetVelocity({});
+  Axis("Vertical", 0.0f);
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  Wait(static_cast<int64_t>(Mover()._stopTime * 1000.0f) + 20);
+  EXPECT_EQ(animator.MoveSpeedForAnimation(), 0.0f);
+  EXPECT_EQ(animator.RotationSpeedForAnimation(), 0.0f);
+  EXPECT_EQ(moveSpeed(), 0.0f);
+  EXPECT_FALSE(context.ExecuteForMainGetBool(MotorcycleAnimator::kOnMotorcycle));
+
+  // Off and on again: one handler per callback, as before.
+  const std::size_t handlers = animator.HandlerCount();
+  const std::size_t onMove = Mover().OnMove.Count();
+  animator.SetEnabled(false);
+  EXPECT_EQ(animator.HandlerCount(), 0u);
+  EXPECT_EQ(Mover().OnMove.Count(), onMove - 1);
+  animator.SetEnabled(true);
+  EXPECT_EQ(animator.HandlerCount(), handlers);
+  EXPECT_EQ(Mover().OnMove.Count(), onMove);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(MotorcycleBootTest, ACollisionAtTheCrashSpeedIsACrashIntoACreatureOrAHardOneAndBelowItNothing) {
+  MotorcycleCrashDetector& crash = *bikeObject->GetComponent<MotorcycleCrashDetector>();
+  int hard = 0;
+  int meat = 0;
+  crash.OnCrashHard.Add([&] { ++hard; });
+  crash.OnCrashMeat.Add([&] { ++meat; });
+  engine::GameObject& rock = world.CreateObject("Rock");
+  const float threshold = crash._speedValueForCrash;
+  Mover()._rigidbody->SetVelocity({0.0f, 0.0f, std::sqrt(threshold)});
+  ASSERT_EQ(Mover().GetSqrMoveSpeed(), threshold);
+  crash.Classify(&rock);
+  crash.Classify(&player->GetGameObject());  // the player takes damage: a creature
+  EXPECT_EQ(hard, 1);
+  EXPECT_EQ(meat, 1);
+  Mover()._rigidbody->SetVelocity({0.0f, 0.0f, std::sqrt(threshold) * 0.99f});
+  crash.Classify(&rock);
+  EXPECT_EQ(hard, 1) << "below the crash speed";
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+}  // namespace
+}  // namespace cairn
