@@ -92,8 +92,10 @@ void Transform::SetSiblingIndex(int index) {
   std::vector<Transform*>& siblings = parent_ != nullptr ? parent_->children_ : GetWorld().RootsOf(GetGameObject());
   const auto it = std::find(siblings.begin(), siblings.end(), this);
   if (it == siblings.end()) return;
+  // Already there: nothing moves, so nothing is marked (a mark lays the whole tree out anew).
+  const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  if (it - siblings.begin() == clamped) return;
   siblings.erase(it);
-  const int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + clamped, this);
   ++GetWorld().structureVersion_;
   MarkChanged();

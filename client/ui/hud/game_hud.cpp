@@ -11,6 +11,7 @@
 #include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
+#include "client/ui/shop/shop_install.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -43,6 +44,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   hud::AddEnemyTargetPanels(hudRoot, hud::AddEnemyEffectsRow);
   // The quest tracker in its place, the level indicator's neighbour below.
   AddQuestTracker(hudRoot);
+  // The way into the shop, with its badge for unseen offers and mail.
+  AddShopButton(hudRoot);
   // The quests' view button with the family's "!" badge.
   AddHudQuestButton(hudRoot);
   // The craft and mail buttons with their badges.
