@@ -4,9 +4,8 @@
 // the player's motorcycle is created in the logic, and its model replaces the wreck where it
 // stood.
 //
-// Motorcycle and MiniMapMain stand in for the vehicle and the minimap, which come with their
-// own screens: the motorcycle keeps the id it was initialised with, the minimap only says that
-// it exists.
+// Motorcycle stands in for the vehicle, which comes with its own screens: it keeps the id it
+// was initialised with.
 
 #include <cstdint>
 #include <functional>
@@ -33,14 +32,6 @@ class Motorcycle : public engine::Behaviour {
  private:
   std::string _motorcycleId;
   int32_t _initializations = 0;
-};
-
-class MiniMapMain final : public engine::Behaviour {
- public:
-  static MiniMapMain* Instance(engine::World& world);
-
- protected:
-  void Awake() override;
 };
 
 class FabriqueMotorcycleSwitcher final : public engine::Behaviour {

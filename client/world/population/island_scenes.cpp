@@ -12,6 +12,7 @@
 #include "core/defs/definitions.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
+#include "client/world/minimap/location_screen_tool.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "engine/app/application.h"
@@ -58,6 +59,8 @@ void BuildIslandScene(engine::World& world) {
   // No island has its edge zone yet: the map cannot start a trip until its trip button is built,
   // so a player who walked off would be left on the map with no way back to an island.
   IslandMapTool::Create(world);
+  // The camera over the island that gives the HUD's minimap its picture.
+  AddLocationScreenTool(world);
 }
 
 void InstallIslandPopulationContent(engine::World& world) {
