@@ -5,8 +5,9 @@
 // (client/character/combat/combat_indicate_shower.h), the effect pools, the enemy projectiles
 // (client/ai/projectiles/projectile_controller.h), home healing and the location sounds' player
 // (client/sound/sound_player.h) are the real ones, as are the window manager
-// (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h) and
-// the buff ticks (BuffsTickController), which the installer names in their own namespaces. Each
+// (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
+// triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
+// ticks (BuffsTickController), which the installer names in their own namespaces. Each
 // other one belongs to a part of the game not written yet and is an empty component of its name
 // (a StandInComponent) until then: the final container's order and the loading progress it adds
 // are the game's own already, and the real component takes its stand-in's place. The audio
@@ -38,7 +39,6 @@ CAIRN_CLIENT_SINGLETON(RateUsController);
 CAIRN_CLIENT_SINGLETON(DailyRewardController);
 using cairn::ProjectileController;
 using effects::VFXPool;
-CAIRN_CLIENT_SINGLETON(SpawnController);
 CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);
 CAIRN_CLIENT_SINGLETON(SpecialOfferController);
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);

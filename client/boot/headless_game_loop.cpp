@@ -28,11 +28,17 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
+#include "client/ui/quests/achievements_ui.h"
 #include "client/ui/quests/daily_templates.h"
+#include "client/ui/quests/diary_templates.h"
 #include "client/ui/quests/quest_templates.h"
+#include "client/ui/quests/received_resources_pop_up.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_names.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -495,10 +501,16 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   // rename pop-up.
   ui::InstallPocketAndBagPanels(world);
   ui::InstallStorageNames(world);
+  ui::InstallInHandCraft(world);  // the in-hand craft window and the where-to-find pop-up
+  ui::InstallUpgradePopUp(world);  // a placed object's upgrade, which a decoration's use opens
+  ui::InstallStorageWindows(world);  // the inventory, storage and trade hand-in windows
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);
   ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
+  ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
+  ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
+  ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD

@@ -27,6 +27,7 @@
 #include "client/resources/resource_manager.h"
 #include "client/sound/sound_controller.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/world/population/spawn_controller.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/typed_logger.h"
 #include "engine/app/application.h"
@@ -446,7 +447,7 @@ async::Task<void> AfterInitializeServiceInstaller::SetupSingletons(di::ServiceCo
   co_await SetupSingleton<client::ConsumablesTickController>(collection, host);
   co_await SetupSingleton<effects::VFXPool>(collection, host);
   co_await SetupSingleton<client::TickController>(collection, host);
-  co_await SetupSingleton<client::SpawnController>(collection, host);
+  co_await SetupSingleton<SpawnController>(collection, host);
   co_await SetupSingleton<client::RewardForOnlineTimeManager>(collection, host);
   co_await SetupSingleton<client::AdvertisementManager>(collection, host);
   co_await SetupSingleton<client::SpecialOfferController>(collection, host);

@@ -30,4 +30,15 @@ void TutorialController::PlayerAttacked(engine::World& world) {
   if (ITutorialController* controller = Get(world)) controller->PlayerAttacked();
 }
 
+bool TutorialController::TakeStorageWeapon(engine::World& world, std::string& weaponId) {
+  ITutorialController* controller = Get(world);
+  if (controller == nullptr || !controller->IsWorking() || !controller->IsStorageSearchedStepQueued() ||
+      controller->IsWeaponSpawned()) {
+    return false;
+  }
+  controller->SetWeaponSpawned();
+  weaponId = controller->WeaponId();
+  return true;
+}
+
 }  // namespace cairn::ui

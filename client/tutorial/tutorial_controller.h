@@ -9,6 +9,7 @@
 //   TutorialController::PlayerAttacked(world);
 
 #include <memory>
+#include <string>
 
 namespace cairn {
 class GameItemDef;
@@ -25,6 +26,14 @@ class ITutorialController {
   virtual void CheckSelectedItem(const GameItemDef* item) = 0;
   virtual void PlayerMoved() = 0;
   virtual void PlayerAttacked() = 0;
+  // The tutorial weapon an enemy's loot gives once: whether the tutorial runs, whether a step
+  // that completes on a searched storage is queued, whether the weapon was spawned, and its id.
+  // A controller without that step keeps these answers.
+  virtual bool IsWorking() const { return false; }
+  virtual bool IsStorageSearchedStepQueued() const { return false; }
+  virtual bool IsWeaponSpawned() const { return true; }
+  virtual void SetWeaponSpawned() {}
+  virtual std::string WeaponId() const { return {}; }
 };
 
 struct TutorialController {
@@ -33,6 +42,9 @@ struct TutorialController {
   static void CheckSelectedItem(engine::World& world, const GameItemDef* item);
   static void PlayerMoved(engine::World& world);
   static void PlayerAttacked(engine::World& world);
+  // True, with the weapon's id, when an enemy's loot opened now is to get the tutorial weapon;
+  // the weapon then counts as spawned. False without a controller.
+  static bool TakeStorageWeapon(engine::World& world, std::string& weaponId);
 };
 
 }  // namespace cairn::ui

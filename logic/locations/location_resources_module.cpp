@@ -8,7 +8,7 @@
 
 namespace cairn {
 
-const Dictionary<std::string, int32_t>& LocationResourcesModule::GetMaxDropValues(const std::string& dropId) {
+const Dictionary<std::string, int32_t>& LocationResourcesModule::GetMaxDropValues(const std::string& dropId) const {
   if (const auto* cached = maxDrops_.Find(dropId)) return *cached;
   Dictionary<std::string, int32_t> table;
   for (const DropModule::DropResult& entry : drops_->GetAllPossibleDrop(dropId)) {
@@ -19,7 +19,7 @@ const Dictionary<std::string, int32_t>& LocationResourcesModule::GetMaxDropValue
   return maxDrops_.At(dropId);
 }
 
-const Dictionary<std::string, int32_t>& LocationResourcesModule::GetVariantResources(const std::string& variant) {
+const Dictionary<std::string, int32_t>& LocationResourcesModule::GetVariantResources(const std::string& variant) const {
   const LocationResourcesVariantDef* def = nullptr;
   if (!definitions_->TryGetValue<LocationResourcesVariantDef>(variant, def))
     throw KeyNotFoundError("no LocationResourcesVariantDef has the id '" + variant + "'");
@@ -46,7 +46,7 @@ const Dictionary<std::string, int32_t>& LocationResourcesModule::GetVariantResou
   return variants_.At(variant);
 }
 
-const Dictionary<std::string, int32_t>& LocationResourcesModule::GetLocationResources(const std::string& locationId) {
+const Dictionary<std::string, int32_t>& LocationResourcesModule::GetLocationResources(const std::string& locationId) const {
   if (const auto* cached = locations_.Find(locationId)) return *cached;
   const Location* location = nullptr;
   if (!definitions_->TryGetValue<Location>(locationId, location))
@@ -63,7 +63,7 @@ const Dictionary<std::string, int32_t>& LocationResourcesModule::GetLocationReso
 }
 
 std::string LocationResourcesModule::GetLocationIdWithResource(const std::string& resourceId,
-                                                               const std::vector<const Location*>& locations) {
+                                                               const std::vector<const Location*>& locations) const {
   std::string bestId;
   int32_t bestCount = 0;
   int32_t bestOrder = -1;

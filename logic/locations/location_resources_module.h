@@ -28,18 +28,19 @@ class LocationResourcesModule final : public ISharedModule {
 
   // The first location that yields the item; a later one only when it yields strictly more and
   // ranks no lower as a source. Empty when none yields it.
-  std::string GetLocationIdWithResource(const std::string& resourceId, const std::vector<const Location*>& locations);
-  const Dictionary<std::string, int32_t>& GetLocationResources(const std::string& locationId);
-  const Dictionary<std::string, int32_t>& GetVariantResources(const std::string& variant);
-  const Dictionary<std::string, int32_t>& GetMaxDropValues(const std::string& dropId);
+  std::string GetLocationIdWithResource(const std::string& resourceId, const std::vector<const Location*>& locations) const;
+  const Dictionary<std::string, int32_t>& GetLocationResources(const std::string& locationId) const;
+  const Dictionary<std::string, int32_t>& GetVariantResources(const std::string& variant) const;
+  const Dictionary<std::string, int32_t>& GetMaxDropValues(const std::string& dropId) const;
 
  private:
   const IDefinitions* definitions_;
   DropModule* drops_;
   Logger<DropModule> logger_;
-  Dictionary<std::string, Dictionary<std::string, int32_t>> maxDrops_;
-  Dictionary<std::string, Dictionary<std::string, int32_t>> variants_;
-  Dictionary<std::string, Dictionary<std::string, int32_t>> locations_;
+  // Made once, on first asking: a direct read may fill them.
+  mutable Dictionary<std::string, Dictionary<std::string, int32_t>> maxDrops_;
+  mutable Dictionary<std::string, Dictionary<std::string, int32_t>> variants_;
+  mutable Dictionary<std::string, Dictionary<std::string, int32_t>> locations_;
 };
 
 }  // namespace cairn

@@ -1,9 +1,8 @@
 // The desktop window over a new game, started as `cairn --window` starts it, played by a scripted
 // person through the window's input alone. The person drags the on-screen joystick to the
 // storage box of the home base until the aiming selects it and taps the HUD's use button: the
-// storage window belongs to a part of the game not built yet, so the use logs that it cannot have
-// it, naming it and the box, tells the logic of the visit, ends, and nothing is thrown through the
-// frame; the person walks on. Given a regeneration potion in the quick slot, a tap on the quick
+// use tells the logic of the visit and opens the box's storage window, which the back key
+// closes; the person walks on. Given a regeneration potion in the quick slot, a tap on the quick
 // slot drinks it: its icon appears among the player's effects on the HUD, its ring drains with
 // every second, and once the buff ticks' commands have spent its ticks the icon goes. Both cores
 // agree after all of it. The window's pixels go to
@@ -23,6 +22,8 @@
 #include "client/ui/hud/buff_pop_up.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/world/objects/object_windows.h"
 #include "client/world/objects/usable_interactions.h"
 #include "core/events/event_handler.h"
 #include "core/events/event_manager.h"
@@ -105,14 +106,19 @@ TEST_F(HomeStorageBoxWindowTest, ThePersonUsesTheStorageBoxWithoutAFaultAndWatch
   EXPECT_TRUE(boxAim->IsSelected());
   EXPECT_TRUE(HudPart("Actions/UseButton").ActiveInHierarchy());
 
-  // Use: the box's short wait, then its storage window is asked for and cannot be had.
+  // Use: the box's short wait, then its storage window opens on the box; the back key closes it.
   Tap("Actions/UseButton");
   ASSERT_TRUE(FramesUntil([&] { return !visits.Boxes.empty() && !controller->IsUsing(); }, 120)) << "the use ended";
   EXPECT_EQ(visits.Boxes, (std::vector<std::string>{"furniture_box_copper_old"})) << "the logic heard of the visit";
-  const std::vector<std::string> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-  EXPECT_NE(errors[0].find("a box's use asked for the window \"OtherStorageUI\""), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("registered"), std::string::npos) << errors[0];
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  auto* storage = cairn::ui::UiWindowsManager::Instance(world).Get<cairn::OtherStorageUI>();
+  ASSERT_NE(storage, nullptr);
+  EXPECT_TRUE(storage->WindowObject().ActiveInHierarchy()) << "the storage window is open";
+  test::PushKey(*window, SDLK_ESCAPE, true);
+  Frames(2);
+  test::PushKey(*window, SDLK_ESCAPE, false);
+  Frames(2);
+  EXPECT_FALSE(storage->WindowObject().ActiveInHierarchy()) << "the back key closed it";
   // And the person walks on.
   const Vector3 before = At();
   test::PushKey(*window, SDLK_s, true);

@@ -38,7 +38,7 @@ TEST(Soak, AFixedSeedPlaysWithoutDivergence) {
 TEST(Soak, AShortRunMakesEveryCommandSucceed) {
   SoakOptions options;
   options.Seed = 35;
-  options.Count = 3000;
+  options.Count = 3500;
   options.Defs = Bundled();
   options.SeekUnsucceeded = 0.5;
   const SoakReport report = RunSoak(options);

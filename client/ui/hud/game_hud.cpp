@@ -8,6 +8,8 @@
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/items/hud_item_buttons.h"
+#include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "client/world/minimap/mini_map.h"
@@ -44,6 +46,10 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   hud::AddEnemyTargetPanels(hudRoot, hud::AddEnemyEffectsRow);
   // The quest tracker in its place, the level indicator's neighbour below.
   AddQuestTracker(hudRoot);
+  // The quests' view button with the family's "!" badge.
+  AddHudQuestButton(hudRoot);
+  // The craft and mail buttons with their badges.
+  AddHudItemButtons(hudRoot);
   BuildDamageFlash(*root);
 }
 

@@ -358,29 +358,8 @@ void BuildLootBoxWindow(engine::GameObject& root) {
   engine::RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 0.5f}, {0, -520}, {10, 10});
   window._contertRootTransform = &cells;
 
-  engine::RectTransform& cell = Anchored(rect, "RewardTemplate", {0.5f, 0.5f}, {0, -520}, kCellSize);
-  cell.GetGameObject().AddComponent<engine::Image>().SetColor({0.22f, 0.24f, 0.28f, 1});
-  // Its own object: the rarity helper hides it for an item without a rarity.
-  auto& rarity = Stretched(cell, "Rarity").GetGameObject().AddComponent<engine::Image>();
-  rarity.SetColor({0.3f, 0.3f, 0.34f, 1});
-  rarity.SetRaycastTarget(false);
-  engine::RectTransform& iconRect = Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 8}, {130, 130});
-  auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
-  icon.SetRaycastTarget(false);
-  engine::RectTransform& countRect = Anchored(cell, "Count", {1, 0}, {-10, 6}, {110, 44});
-  engine::Text& count = Label(countRect, "Label", 30, engine::TextAnchor::LowerRight);
-  engine::RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, 4}, {140, 10});
-  bar.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 1});
-  auto& fill = Stretched(bar, "Fill").GetGameObject().AddComponent<engine::Image>();
-  fill.SetColor({0.35f, 0.85f, 0.35f, 1});
-  fill.SetType(engine::Image::Type::Filled);
-  auto& element = cell.GetGameObject().AddComponent<RewardElement>();
-  element._itemIcon = &icon;
-  element._count = &count;
-  element._rarityImage = &rarity;
-  element._durabilityGo = &bar.GetGameObject();
-  element._duranilityImage = &fill;
-  cell.GetGameObject().SetActive(false);
+  RewardElement& element = MakeRewardCell(rect, "RewardTemplate", {0, -520}, kCellSize);
+  element.GetGameObject().SetActive(false);
   window._elementPrototype = &element;
 
   engine::RectTransform& chest = Anchored(rect, "Chest", {0.5f, 0.5f}, {0, 120}, {420, 420});
@@ -397,6 +376,32 @@ void BuildLootBoxWindow(engine::GameObject& root) {
 }
 
 }  // namespace
+
+RewardElement& MakeRewardCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
+  engine::RectTransform& cell = Anchored(parent, name, {0.5f, 0.5f}, at, size);
+  cell.GetGameObject().AddComponent<engine::Image>().SetColor({0.22f, 0.24f, 0.28f, 1});
+  // Its own object: the rarity helper hides it for an item without a rarity.
+  auto& rarity = Stretched(cell, "Rarity").GetGameObject().AddComponent<engine::Image>();
+  rarity.SetColor({0.3f, 0.3f, 0.34f, 1});
+  rarity.SetRaycastTarget(false);
+  engine::RectTransform& iconRect = Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 8}, {size.x - 40, size.y - 40});
+  auto& icon = iconRect.GetGameObject().AddComponent<engine::Image>();
+  icon.SetRaycastTarget(false);
+  engine::RectTransform& countRect = Anchored(cell, "Count", {1, 0}, {-10, 6}, {size.x - 60, 44});
+  engine::Text& count = Label(countRect, "Label", 30, engine::TextAnchor::LowerRight);
+  engine::RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, 4}, {size.x - 30, 10});
+  bar.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 1});
+  auto& fill = Stretched(bar, "Fill").GetGameObject().AddComponent<engine::Image>();
+  fill.SetColor({0.35f, 0.85f, 0.35f, 1});
+  fill.SetType(engine::Image::Type::Filled);
+  auto& element = cell.GetGameObject().AddComponent<RewardElement>();
+  element._itemIcon = &icon;
+  element._count = &count;
+  element._rarityImage = &rarity;
+  element._durabilityGo = &bar.GetGameObject();
+  element._duranilityImage = &fill;
+  return element;
+}
 
 void InstallLootBoxWindow(engine::World& world) {
   world.App().Resources().AddTemplate("UI/LootBoxRewardWindow", BuildLootBoxWindow);

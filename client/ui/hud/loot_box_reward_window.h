@@ -156,5 +156,7 @@ class LootBoxRewardWindow final : public UiWindow<LootBoxRewardWindow>, public I
 
 // Registers "UI/LootBoxRewardWindow" among the resources and the window's type.
 void InstallLootBoxWindow(engine::World& world);
+// A won item's cell of the size, built in code, for the windows that list items this way.
+RewardElement& MakeRewardCell(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size);
 
 }  // namespace cairn::ui::loot_box

@@ -5,6 +5,8 @@
 #include "client/ui/items/inventory_elements_controller.h"
 #include "core/events/event_handler.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/storage_events.h"

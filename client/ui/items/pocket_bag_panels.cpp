@@ -470,3 +470,9 @@ void InstallPocketAndBagPanels(engine::World& world) {
 }
 
 }  // namespace cairn::ui
+
+namespace cairn::ui {
+
+engine::GameObject& MakeBagViewTemplate(engine::RectTransform& parent) { return BuildBagView(parent); }
+
+}  // namespace cairn::ui

@@ -141,6 +141,10 @@ class InventoryViewRefinery final : public PocketAndBagPanels {
   void OnUseBuildableObject() override;
 };
 
+// The labelled cell panel the storage windows make their bag views from (an inactive object
+// under parent carrying a BagView over cells of the item grid).
+engine::GameObject& MakeBagViewTemplate(engine::RectTransform& parent);
+
 // Registers the two views' templates, "UI/CharacterTradeInventoryUI" and
 // "UI/InventoryViewRefinery", that their host windows place.
 void InstallPocketAndBagPanels(engine::World& world);

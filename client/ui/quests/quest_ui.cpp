@@ -220,7 +220,13 @@ void QuestUI::ShowWithQuestType(cairn::QuestType questType) {
 void QuestUI::ShowForQuest(const QuestConfig& quest) {
   engine::World& world = GetWorld();
   switch (quest.QuestType) {
-    case cairn::QuestType::Diary: ShowWindowByKey(world, kDiaryWindowKey, kQuestWindowAsker); return;
+    case cairn::QuestType::Diary:
+      // The diary opens on the quest's chapter: its record is the quest's id.
+      if (auto* diary = dynamic_cast<IStringParametrizedWindow*>(WindowByKey(world, kDiaryWindowKey, kQuestWindowAsker))) {
+        diary->Setup(quest.Id);
+      }
+      ShowWindowByKey(world, kDiaryWindowKey, kQuestWindowAsker);
+      return;
     case cairn::QuestType::Daily: ShowWindowByKey(world, kDailyQuestWindowKey, kQuestWindowAsker); return;
     default:
       ShowWithQuestType(quest.QuestType);

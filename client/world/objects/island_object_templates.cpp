@@ -111,6 +111,8 @@ void InstallIslandObjectTemplates(engine::World& world) {
   resources.AddTemplate("rock_a", &BuildRock);
   resources.AddTemplate("chest_driftwood", &BuildChest);
   resources.AddTemplate("sea_star_model", &BuildSeaStar);
+  // Where triggered waves come from: a bare node; the waves read the point from the map.
+  resources.AddTemplate("spawn_point_marker", [](engine::GameObject&) {});
 }
 
 }  // namespace cairn

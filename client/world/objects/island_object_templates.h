@@ -4,7 +4,7 @@
 // falls and sinks), the rock "rock_a" (four pieces chipped away), the driftwood chest
 // "chest_driftwood" and the sea star "sea_star_model". Each root carries its island-object
 // component, a ResourceInteraction, an aiming target and a minimap marker; the boxes lie on
-// the layer "IslandObject".
+// the layer "IslandObject". The spawn point "spawn_point_marker" is a bare node.
 
 #include "client/character/components/aiming_target.h"
 #include "engine/math/vector.h"

@@ -32,7 +32,8 @@ using StartItems = std::map<std::string, int>;
 class OtherStorageUI : public ui::UiWindow<OtherStorageUI> {
  public:
   // config: the chest's or the mob's definition, or none; iconOverride empty for the default icon.
-  virtual void ShowForStorage(int32_t storageId, const IslandSpawnable* config, const StartItems& startItems,
+  // startItems is the object's own record, which the window keeps up to date while it is open.
+  virtual void ShowForStorage(int32_t storageId, const IslandSpawnable* config, StartItems& startItems,
                               const std::string& iconOverride) = 0;
 };
 

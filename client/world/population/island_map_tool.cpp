@@ -15,6 +15,7 @@
 #include "client/world/objects/island_object.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/population/player_spawner.h"
+#include "client/world/population/spawn_controller.h"
 #include "core/defs/definitions.h"
 #include "engine/app/application.h"
 #include "engine/math/math_text.h"
@@ -52,10 +53,6 @@ struct IslandMapToolStatics {
   std::unique_ptr<PlayerSpawner> Spawner;
 };
 
-struct SpawnControllerSlot {
-  std::shared_ptr<IslandSpawnControllerSeam> Controller;
-};
-
 IslandMapToolStatics& Statics(engine::World& world) { return world.Statics().Get<IslandMapToolStatics>(); }
 
 Commands& ReadyCommands(engine::World& world) {
@@ -82,18 +79,6 @@ engine::Quaternion PointRotation(engine::World& world, const LocationMapPointDef
 
 std::unique_ptr<IMobsGroupsCollection> MakeIslandMobsGroups() {
   return std::make_unique<MobsGroupsCollection<MobsGroup>>();
-}
-
-// ---- the spawn controller's seam ----
-
-IslandSpawnControllerSeam& IslandSpawnControllerSeam::Of(engine::World& world) {
-  SpawnControllerSlot& slot = world.Statics().Get<SpawnControllerSlot>();
-  if (!slot.Controller) slot.Controller = std::make_shared<IslandSpawnControllerSeam>();
-  return *slot.Controller;
-}
-
-void IslandSpawnControllerSeam::Set(engine::World& world, std::shared_ptr<IslandSpawnControllerSeam> controller) {
-  world.Statics().Get<SpawnControllerSlot>().Controller = std::move(controller);
 }
 
 // ---- BaseMappingTool ----
@@ -312,7 +297,7 @@ MotorcycleHomePoint& IslandMapTool::GenerateMotorcycleHomePoint(const Motorcycle
 async::Task<void> IslandMapTool::PopulateIsland() {
   engine::World& world = GetWorld();
   const std::string islandName = SceneName();
-  IslandSpawnControllerSeam::Of(world).Clear();
+  SpawnController::Instance(world).Clear();
   // A scene opened while start-up still runs waits for the logic it is made from.
   if (!CoreReady(world)) co_await WaitUntil([&world] { return CoreReady(world); });
   Commands& commands = ReadyCommands(world);
@@ -340,7 +325,7 @@ async::Task<void> IslandMapTool::PopulateIsland() {
     if (auto resources = core->GetService<ResourceManager>()) resources->Unload(false);
   }
   _isLoaded = true;
-  IslandSpawnControllerSeam::Of(world).GetLocationData();
+  SpawnController::Instance(world).GetLocationData();
 }
 
 void IslandMapTool::SpawnPoints(const LocationObjectsMapVariant& map, const std::string& islandName,

@@ -50,22 +50,6 @@ class IMappingTool {
   virtual ~IMappingTool() = default;
 };
 
-// What the spawn triggers' controller (triggered mob spawns, written later) is asked by the
-// population: its trigger list cleared when an island starts, the location's data read once the
-// island is loaded. Until it exists the world's is this recording stand-in ("clear",
-// "location data").
-class IslandSpawnControllerSeam {
- public:
-  virtual ~IslandSpawnControllerSeam() = default;
-  static IslandSpawnControllerSeam& Of(engine::World& world);
-  static void Set(engine::World& world, std::shared_ptr<IslandSpawnControllerSeam> controller);
-
-  virtual void Clear() { Journal.push_back("clear"); }
-  virtual void GetLocationData() { Journal.push_back("location data"); }
-
-  std::vector<std::string> Journal;
-};
-
 class BaseMappingTool : public engine::Behaviour, public IMappingTool {
  public:
   // The game core's definitions, taken on first use; std::logic_error without them.

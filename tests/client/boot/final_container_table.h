@@ -17,6 +17,7 @@
 #include "client/config/remote_config_manager.h"
 #include "client/sound/sound_controller.h"
 #include "client/ui/ui_windows_manager.h"
+#include "client/world/population/spawn_controller.h"
 #include "core/di/service_collection.h"
 #include "engine/scene/world.h"
 
@@ -76,8 +77,7 @@ inline const std::vector<FinalContainerEntry>& FinalContainerTable() {
                                                                  "ConsumablesTickController"),
       ContainerEntry<effects::VFXPool, H::Real>(11, "VFXPool", "VFXPool"),
       ContainerEntry<client::TickController, H::Real>(12, "TickController", "TickController"),
-      ContainerEntry<client::SpawnController, H::StandIn>(13, "SpawnController", "SpawnController",
-                                                          "the triggered mob spawns"),
+      ContainerEntry<SpawnController, H::Real>(13, "SpawnController", "SpawnController"),
       ContainerEntry<client::RewardForOnlineTimeManager, H::StandIn>(14, "RewardForOnlineTimeManager",
                                                                      "RewardForOnlineTimeManager",
                                                                      "the reward for online time"),

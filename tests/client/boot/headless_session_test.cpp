@@ -219,7 +219,9 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash "), std::string::npos) << first.Out;
   for (const char* line :
        {"LocationObjectsModule.CreateIslandInfo(location: \"driftwood_isle\") -> Success (variant driftwood_res; 3: "
-        "driftwood_chest, 6: driftwood_gate, 2: rock, 1: palm_tree, 7: sea_star, 4: crab), hash ",
+        "driftwood_chest, 6: driftwood_gate, 2: rock, 1: palm_tree, 7: sea_star, ",
+        // the spawn points 8, 9 and 10 in the order their draws give, then the crab
+        "crab_spawn_point, 4: crab), hash ",
         "LocationObjectsModule.ProcessIslandSpawnableInteraction(island: \"driftwood_isle_scene\", location: "
         "\"driftwood_isle\", point: 1, weapon: \"stone_axe\", byKick: false) -> Success (felled), hash ",
         "LocationObjectsModule.ProcessDeathForMob(island: \"driftwood_isle_scene\", point: 4, item: \"stone_axe\", "

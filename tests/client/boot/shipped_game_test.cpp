@@ -66,6 +66,7 @@
 #include "logic/locations/motorcycle_module.h"
 #include "logic/survival/period_buff_container.h"
 #include "serialization/core/composite_resolver_serializer.h"
+#include "client/ui/items/other_storage_ui.h"
 #include "tests/client/boot/final_container_table.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/shipped_game.h"
@@ -108,22 +109,24 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"GlobalMapUI", "the scene loader", Built::Here},
       {"NewLocationPopUp", "a new island's announcement", Built::Later},
       {"CustomizationView", "the scene loader", Built::Later},
-      {"OtherStorageUI", "a box's use", Built::Later},
-      {"OtherStorageUI", "a chest's use", Built::Later},
-      {"TradeCompleteView", "a factory's use", Built::Later},
+      {"OtherStorageUI", "a box's use", Built::Here},
+      {"OtherStorageUI", "a chest's use", Built::Here},
+      {"TradeCompleteView", "a factory's use", Built::Here},
       {"WorkBenchView", "a factory's use", Built::Later},
       {"ParsingWorkBenchUI", "a factory's use", Built::Later},
-      {"UpgradePopUp", "a decoration's use", Built::Later},
+      {"UpgradePopUp", "a decoration's use", Built::Here},
       {"UnlockForKeyUI", "a locked object's use", Built::Later},
       {"ShopUI", "the shop's tab 1 from a dialog", Built::Later},
-      {"PlayerInventoryUI", "the inventory's tab bar", Built::Later},
-      {"InHandCraftView", "the inventory's tab bar", Built::Later},
+      {"PlayerInventoryUI", "the inventory's tab bar", Built::Here},
+      {"InHandCraftView", "the inventory's tab bar", Built::Here},
+      {"InHandCraftView", "the HUD's craft button", Built::Here},
       {"QuestUI", "the inventory's tab bar", Built::Here},
       {"QuestUI", "a view button", Built::Here},
-      {"DiaryUI", "the quest tab bar", Built::Later},
+      {"DiaryUI", "the quest tab bar", Built::Here},
       {"DailyQuestUI", "the quest window", Built::Here},
       {"RewardForOnlineUI", "the quest tab bar", Built::Here},
       {"MailStorageUI", "a view button", Built::Later},
+      {"MailStorageUI", "the HUD's mail button", Built::Later},
       {"PetsMainUI", "the pets' enclosure", Built::Later},
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
       {"ResourcesTraderUI", "a resources trader's use", Built::Later},
@@ -443,10 +446,9 @@ TEST_P(ShippedGameTest, EveryWindowTemplateAndResourceTheClientAsksForResolvesOr
   EXPECT_TRUE(others.empty()) << ::testing::PrintToString(others);
 }
 
-// The storage box at home, used as the player uses it: its storage window belongs to a part not
-// built yet, so the use logs that it cannot have it, naming it and the box, tells the logic of
-// the visit and ends; nothing is thrown through the frame.
-TEST_P(ShippedGameTest, TheHomeStorageBoxsUseFailsSoftUntilItsWindowExists) {
+// The storage box at home, used as the player uses it: its storage window opens on the box's
+// storage, the logic hears of the visit, and nothing is logged.
+TEST_P(ShippedGameTest, TheHomeStorageBoxsUseOpensItsStorageWindow) {
   BoxInteraction* box = nullptr;
   for (BoxInteraction* found : world.FindObjectsOfType<BoxInteraction>()) box = found;
   ASSERT_NE(box, nullptr) << "a new game's home has its storage box";
@@ -467,8 +469,11 @@ TEST_P(ShippedGameTest, TheHomeStorageBoxsUseFailsSoftUntilItsWindowExists) {
   EXPECT_EQ(uses, 1);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(visits.Boxes, (std::vector<std::string>{"furniture_box_copper_old"})) << "the logic heard of the visit";
-  EXPECT_EQ(ErrorsNaming("a box's use asked for the window \"OtherStorageUI\"", "registered").size(), 1u);
-  EXPECT_TRUE(others.empty()) << ::testing::PrintToString(others);
+  auto* storage = dynamic_cast<ui::OtherStorageWindow*>(ui::UiWindowsManager::Instance(world).Get<OtherStorageUI>());
+  ASSERT_NE(storage, nullptr) << "the shipped storage window, not a stand-in";
+  EXPECT_TRUE(storage->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(storage->_otherStorage->CurrentOtherStorageId(), box->InventoryID());
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace

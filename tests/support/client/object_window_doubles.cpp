@@ -29,7 +29,7 @@ void AddStandIn(engine::World& world) {
 
 }  // namespace
 
-void RecordingOtherStorageUI::ShowForStorage(int32_t storageId, const IslandSpawnable* config, const StartItems&,
+void RecordingOtherStorageUI::ShowForStorage(int32_t storageId, const IslandSpawnable* config, StartItems&,
                                              const std::string& iconOverride) {
   StorageId = storageId;
   Record(GetWorld(), "storage " + std::to_string(storageId) + " " + (config != nullptr ? config->Id : std::string("none")) +

@@ -29,7 +29,7 @@ struct ObjectWindowShows {
 
 class RecordingOtherStorageUI final : public OtherStorageUI {
  public:
-  void ShowForStorage(int32_t storageId, const IslandSpawnable* config, const StartItems& startItems,
+  void ShowForStorage(int32_t storageId, const IslandSpawnable* config, StartItems& startItems,
                       const std::string& iconOverride) override;
   int32_t StorageId = -1;
 };

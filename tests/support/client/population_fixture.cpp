@@ -77,7 +77,8 @@ void PopulationTest::InstallProbes() {
   const auto own = [this](const char* name) {
     return std::find(ownTemplates_.begin(), ownTemplates_.end(), name) != ownTemplates_.end();
   };
-  for (const char* name : {"palm_a", "palm_b", "rock_a", "chest_driftwood", "driftwood_gate_model", "sea_star_model"}) {
+  for (const char* name : {"palm_a", "palm_b", "rock_a", "chest_driftwood", "driftwood_gate_model", "sea_star_model",
+                           "spawn_point_marker"}) {
     if (own(name)) continue;
     resources.AddTemplate(name, [](engine::GameObject& root) {
       root.AddComponent<ProbeIslandObject>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "client/ai/body/bot_controller.h"
 #include "client/ai/bot/bot_ai.h"
@@ -18,6 +19,7 @@
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_system.h"
+#include "client/world/mobs/add_mob.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/island_object.h"
 #include "client/world/objects/object_windows.h"
@@ -40,6 +42,7 @@
 #include "logic/commands/members/equipment_module_cmd.h"
 #include "logic/commands/members/location_objects_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/locations/island_object_defs.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/island_maps.h"
 #include "logic/locations/location_object_states.h"
@@ -50,7 +53,7 @@
 
 namespace cairn::testsupport {
 
-DriftwoodIsleTest::DriftwoodIsleTest() : game(world, BundledGameDefinitions()) {
+DriftwoodIsleTest::DriftwoodIsleTest(std::shared_ptr<Definitions> definitions) : game(world, std::move(definitions)) {
   FacadeBase(Cmd()).OnCommandEnd() += Action<>([this] {
     ++commands;
     if (!game.CoresAgree()) ++disagreements;
@@ -137,7 +140,7 @@ int32_t DriftwoodIsleTest::Units(int32_t storage) {
 std::vector<IslandMob*> DriftwoodIsleTest::Mobs() {
   std::vector<IslandMob*> mobs;
   for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
-    if (!mob->GetGameObject().IsDestroyed()) mobs.push_back(mob);
+    if (!mob->GetGameObject().IsDestroyed() && mob->GetComponent<AddMob>() == nullptr) mobs.push_back(mob);
   }
   return mobs;
 }
@@ -153,6 +156,9 @@ void DriftwoodIsleTest::PlayTheDriftwoodIsle(const std::filesystem::path& pictur
     if (!MemberOf<LocationObjectsModuleCmd>(Cmd())->IsObjectRegistered(kScene, def.Id)) continue;
     const LocationObjectState* state = State(def.Id);
     if (state == nullptr || !MemberOf<LocationObjectsModuleCmd>(Cmd())->GetPrefabName(*state).has_value()) continue;
+    // A spawn point is a plain node, no island object.
+    const IslandSpawnPoint* spawnPoint = nullptr;
+    if (game.Root().GetDefinitions()->TryGetValue<IslandSpawnPoint>(state->ConfigID.value_or(""), spawnPoint)) continue;
     EXPECT_EQ(first.count(def.Id), 1u) << "point " << def.Id;
   }
   EXPECT_GE(first.size(), 5u);

@@ -24,6 +24,7 @@
 
 namespace cairn {
 class Commands;
+class Definitions;
 class IslandMob;
 class ResourceManager;
 struct LocationObjectState;
@@ -46,7 +47,8 @@ class DriftwoodIsleTest : public engine::test::EngineTest {
   static constexpr const char* kIsland = "driftwood_isle";
   static constexpr const char* kScene = "driftwood_isle_scene";
 
-  DriftwoodIsleTest();
+  // Over the bundled definitions, or others for a test that needs more of them.
+  explicit DriftwoodIsleTest(std::shared_ptr<Definitions> definitions = BundledGameDefinitions());
   ~DriftwoodIsleTest() override;
 
   Commands& Cmd() { return game.Facade(); }
@@ -68,6 +70,7 @@ class DriftwoodIsleTest : public engine::test::EngineTest {
   std::map<int32_t, std::string> Shown();
   // The units of every item in a storage.
   int32_t Units(int32_t storage);
+  // The island's own mobs, without the triggered waves'.
   std::vector<IslandMob*> Mobs();
 
   // The isle played as the file's head says, from its opening to its second load; the picture

@@ -26,6 +26,7 @@
 #include "client/world/objects/usable_interactions.h"
 #include "core/defs/definitions.h"
 #include "core/executors/action.h"
+#include "core/logic/shared_logic_core.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -35,6 +36,7 @@
 #include "logic/commands/members/location_objects_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commerce/unique_trade_module.h"
 #include "logic/locations/location_object_states.h"
 #include "tests/support/client/object_window_doubles.h"
 #include "tests/support/client/player_model_fixture.h"
@@ -277,6 +279,123 @@ TEST_F(LockedChestOnIslandTest, ALockedChestAnswersWithTheUnlockWindowAndOpensAf
   EXPECT_FALSE(chest.IsLocked() && chestAim.GetInteractionSpriteName() == "Inventory_Icons_OpenLock_Interaction");
   EXPECT_EQ(Shown().back(), "storage " + std::to_string(chest.GetInventoryId()) + " driftwood_chest chest_icon");
   EXPECT_EQ(disagreements, 0);
+}
+
+// A test document: the island's gate point holds a door that opens on use, linked to three
+// levers (the island's spawn points hold them) and set to open by itself once all are on.
+std::shared_ptr<Definitions> IslandWithALeverDoor() {
+  std::string text = testsupport::BundledDefinitionsText();
+  const auto edit = [&text](const std::string& record, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from, text.find("\"id\": \"\\\"" + record + "\\\"\""));
+    if (at == std::string::npos) throw std::invalid_argument("no " + from + " in " + record);
+    text.replace(at, from.size(), to);
+  };
+  edit("preset_gates", "driftwood_gate", "reef_door");
+  edit("preset_spawn_points", "crab_spawn_point", "reef_lever");
+  edit("driftwood_res", "driftwood_gate", "reef_door");
+  edit("driftwood_res", "crab_spawn_point", "reef_lever");
+  edit("reef_door", "\"unlockType\": \"\\\"Destroy\\\"\"", "\"unlockType\": \"\\\"None\\\"\"");
+  edit("reef_door", "\"interactionToolId\": \"\\\"stone_axe\\\"\"", "\"interactionToolId\": \"\\\"\\\"\"");
+  const std::string gate = "\\\"Id\\\": 6,";
+  edit("driftwood_isle_scene", gate + "", gate);  // the gate's point is there
+  const std::size_t point = text.find(gate, text.find("\"id\": \"\\\"driftwood_isle_scene\\\"\""));
+  const auto editPoint = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from, point);
+    if (at == std::string::npos) throw std::invalid_argument("no " + from + " at the gate's point");
+    text.replace(at, from.size(), to);
+  };
+  editPoint("\\\"LeverPoints\\\": []", "\\\"LeverPoints\\\": [8, 9, 10]");
+  editPoint("\\\"AutomaticallyOpenOnAllLeaverSwitch\\\": false", "\\\"AutomaticallyOpenOnAllLeaverSwitch\\\": true");
+  return testsupport::GameDefinitionsFromText(text);
+}
+
+class LeverDoorOnIslandTest : public IslandObjectsOnIslandTest {
+ protected:
+  LeverDoorOnIslandTest() : IslandObjectsOnIslandTest(IslandWithALeverDoor()) {}
+};
+
+TEST_F(LeverDoorOnIslandTest, ADoorStaysShutUntilItsLastLeverThenItsMarkerFadesAndItOpensByItself) {
+  auto& door = SpawnAs<LocationDoorBehaviour>("reef_door", kPlayerAt + Vector3(0, 0, -4.0f));
+  const auto doorState = [&] {
+    return dynamic_cast<const LocationDoorObjectState*>(MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(
+        testsupport::CharacterIsland::kScene, door.ObjectId()));
+  };
+  auto& marker = *door.GetGameObject().GetComponentInChildren<LocationDoorLeverLockedIndicator>();
+  int ready = 0;
+  door.BecameReadyToOpen.Add([&] { ++ready; });
+  ASSERT_NE(doorState(), nullptr);
+  EXPECT_TRUE(door.NeedCheckLevers());
+  std::vector<LocationLeverBehaviour*> levers;
+  for (int32_t point : {8, 9, 10}) {
+    const float x = static_cast<float>(point - 9) * 2.5f;
+    levers.push_back(Spawn(point, kPlayerAt + Vector3(x, 0, 2.0f)).GetComponent<LocationLeverBehaviour>());
+    ASSERT_NE(levers.back(), nullptr) << "point " << point;
+  }
+
+  // The levers pulled in turn by the player: the door waits for the last one.
+  for (size_t i = 0; i < levers.size(); ++i) {
+    player->GetTransform().SetPosition(levers[i]->Position() + Vector3(0, 0, 1.0f));
+    StepFrames(2);
+    ASSERT_TRUE(UseOnce(*levers[i]->GetComponent<AimingTarget>())) << "lever " << i;
+    ASSERT_TRUE(levers[i]->IsUsed());
+    const bool last = i + 1 == levers.size();
+    EXPECT_EQ(doorState()->IsOpen, last) << "after lever " << i;
+    EXPECT_EQ(doorState()->AlreadyInteracted, last);
+    EXPECT_EQ(marker.Switched(), last);
+    EXPECT_EQ(ready, last ? 1 : 0);
+  }
+  EXPECT_FALSE(door.NeedCheckLevers());
+  EXPECT_FALSE(door.GetComponent<AimingTarget>()->Enabled()) << "opened without the player touching it";
+  EXPECT_EQ(disagreements, 0);
+}
+
+TEST_F(IslandObjectsOnIslandTest, TheHomeDungeonDoorsOpenOnceTheHudIsInFrontAndAtOnceOnALaterLoad) {
+  const WithIdItemHashName altar(HomeLocationDungeonDoor::kHomeAltarTrade);
+  const auto makeDoors = [&](const char* name) {
+    engine::GameObject& root = world.CreateObject(name);
+    root.SetActive(false);
+    std::vector<Door*> leaves;
+    for (int i = 0; i < 2; ++i) {
+      engine::GameObject& leaf = world.CreateObject("Leaf", &root.GetTransform());
+      Door& door = leaf.AddComponent<Door>();
+      door._doorTransform = &leaf.GetTransform();
+      door._openedAngle = {0, 90.0f, 0};
+      door._isOpened = false;
+      door._targetStateIsOpened = false;
+      leaves.push_back(&door);
+    }
+    auto& dungeon = root.AddComponent<HomeLocationDungeonDoor>();
+    for (Door* door : leaves) dungeon._doors.emplace_back(door);
+    root.SetActive(true);
+    return leaves;
+  };
+  const std::vector<Door*> leaves = makeDoors("Dungeon");
+  StepFrames(2);
+  for (Door* leaf : leaves) EXPECT_FALSE(leaf->IsOpened()) << "the altar's trade is not done";
+
+  // The trade completes while its window is in front of the HUD: the doors wait for it to close.
+  Windows().Show<TradeCompleteView>();
+  isle.Game.Root().GameEvents().PushEvent(CompleteUniqueTrade{altar});
+  StepFrames(10);
+  for (Door* leaf : leaves) EXPECT_FALSE(leaf->IsOpened()) << "not while a window covers the HUD";
+  Windows().Hide<TradeCompleteView>();
+  StepFrames(2);
+  for (Door* leaf : leaves) {
+    EXPECT_TRUE(leaf->IsOpened());
+    EXPECT_NE(leaf->GetTransform().LocalEulerAngles().y, 90.0f) << "animated, not jumped";
+  }
+  RunFor(2.0f);
+  for (Door* leaf : leaves) EXPECT_NEAR(leaf->GetTransform().LocalEulerAngles().y, 90.0f, 0.5f);
+
+  // A later load, the trade done in the saved game: the doors open as they come, a window in
+  // front or not.
+  for (SharedLogicCore* core : {&isle.Game.FirstCore(), &isle.Game.SecondCore()}) {
+    auto& state = static_cast<UniqueTradeModuleState&>(core->Get<UniqueTradeModule>()->ModuleState());
+    state.Contracts[altar] = UniqueTradeContract{1, SharedLogicTimeStamp{1000}};
+  }
+  Windows().Show<TradeCompleteView>();
+  for (Door* leaf : makeDoors("DungeonAgain")) EXPECT_TRUE(leaf->IsOpened());
+  Windows().Hide<TradeCompleteView>();
 }
 
 }  // namespace

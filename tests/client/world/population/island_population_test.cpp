@@ -13,6 +13,7 @@
 #include "client/core/game_core.h"
 #include "client/world/population/island_map_tool.h"
 #include "client/world/population/island_scenes.h"
+#include "client/world/population/spawn_controller.h"
 #include "core/defs/definitions.h"
 #include "engine/app/application.h"
 #include "engine/math/quaternion.h"
@@ -46,6 +47,14 @@ class IslandPopulationTest : public testsupport::PopulationTest {
     }
     return points;
   }
+  // What the spawn controller read of the island: the location and the triggers it tracks
+  // (empty before the island is read).
+  std::string SpawnsRead() {
+    const SpawnController& spawns = SpawnController::Instance(world);
+    std::string read = spawns.LocationId();
+    for (const std::string& trigger : spawns.TrackedTriggers()) read += " " + trigger;
+    return read;
+  }
 };
 
 TEST_F(IslandPopulationTest, EveryRegisteredPointBecomesItsObjectAfterTheIslandIsCreated) {
@@ -69,10 +78,11 @@ TEST_F(IslandPopulationTest, EveryRegisteredPointBecomesItsObjectAfterTheIslandI
     const SharedVector3& at = Map().Objects.At(point).SpawnPosition;
     EXPECT_EQ(made[0]->Position(), (engine::Vector3{at.X, at.Y, at.Z}));
   }
-  EXPECT_EQ(IslandSpawnControllerSeam::Of(world).Journal, (std::vector<std::string>{"clear"}));
+  EXPECT_EQ(SpawnsRead(), "") << "the island is read once it is loaded";
 
   ASSERT_TRUE(RunUntil([this] { return Loaded(); }, 10));
-  EXPECT_EQ(IslandSpawnControllerSeam::Of(world).Journal, (std::vector<std::string>{"clear", "location data"}));
+  EXPECT_EQ(SpawnsRead(), std::string(kDriftwood) + " driftwood_crabs");
+  EXPECT_EQ(SpawnController::Instance(world).SpawnPoints().size(), 3u);
   EXPECT_EQ(Tool().Spawned().size(), points.size());
   EXPECT_TRUE(game.CoresAgree());
 }
@@ -116,7 +126,7 @@ TEST_F(IslandPopulationTest, AConfigIdWithoutARecordLeavesOnlyItsPointEmpty) {
       EXPECT_EQ(Probes(point).size(), 1u) << "point " << point;
     }
   }
-  EXPECT_EQ(IslandSpawnControllerSeam::Of(world).Journal, (std::vector<std::string>{"clear", "location data"}));
+  EXPECT_EQ(SpawnsRead(), std::string(kDriftwood) + " driftwood_crabs");
 }
 
 TEST_F(IslandPopulationTest, ASceneWithoutAnObjectMapSaysSoAndStaysUnloaded) {
@@ -125,7 +135,7 @@ TEST_F(IslandPopulationTest, ASceneWithoutAnObjectMapSaysSoAndStaysUnloaded) {
   StepFrames(6);
   EXPECT_FALSE(Tool().IsLoaded());
   EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"island map tool: no object map for the scene \"Location_Nowhere\""}));
-  EXPECT_EQ(IslandSpawnControllerSeam::Of(world).Journal, (std::vector<std::string>{"clear"}));
+  EXPECT_EQ(SpawnsRead(), "") << "an island that cannot be played is not read";
 }
 
 TEST_F(IslandPopulationTest, PlacementKeepsFixedAnglesOrDrawsAWholeYawAndSharesOneRootPerConfig) {

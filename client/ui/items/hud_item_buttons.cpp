@@ -1,0 +1,164 @@
+#include "client/ui/items/hud_item_buttons.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_sounds.h"
+#include "client/ui/ui_widgets.h"
+#include "client/ui/window_by_key.h"
+#include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
+#include "core/events/logic_events.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/recipes_module_cmd.h"
+#include "logic/crafting/crafting_defs.h"
+#include "logic/crafting/recipes_module.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/survival/experience_module.h"
+
+namespace cairn::ui {
+namespace {
+
+InGameEventManager* Events(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr && core->HasGameEvents() ? &core->GameEvents() : nullptr;
+}
+
+}  // namespace
+
+bool HasUnwatchedInHandRecipe(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  return core != nullptr && MemberOf<RecipesModuleCmd>(core->SharedLogicCommands())
+                                ->HasAnyNotWatchedOpenedRecipe(std::string(RecipeCraft::InHandFactoryName));
+}
+
+// ---- the craft badge ----
+
+void CraftBadge::OnEnable() {
+  if (InGameEventManager* events = Events(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&CraftBadge::OnLevelUp>(this));
+    events->SubscribeTo(BindEventHandler<&CraftBadge::OnRecipeWatch>(this));
+  }
+  Draw();
+}
+
+void CraftBadge::OnDisable() {
+  if (InGameEventManager* events = Events(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&CraftBadge::OnLevelUp>(this));
+    events->UnSubscribeTo(BindEventHandler<&CraftBadge::OnRecipeWatch>(this));
+  }
+}
+
+void CraftBadge::Draw() {
+  if (CounterUnit* badge = _counterUnit.Get()) badge->SetActive(HasUnwatchedInHandRecipe(GetWorld()));
+}
+
+void CraftBadge::OnLevelUp(const LevelUpEvent&) { Draw(); }
+
+void CraftBadge::OnRecipeWatch(const OnRecipeWatchEvent& e) {
+  GameCore* core = GameCore::Instance(GetWorld());
+  if (core == nullptr) return;
+  const RecipeDef* recipe = core->GetDefinitions()->Get<RecipeDef>(std::string_view(e.Id));
+  if (dynamic_cast<const RecipeCraft*>(recipe) != nullptr) Draw();
+}
+
+void CraftBtnNotif::Awake() {
+  if (CounterUnit* badge = _counterUnit.Get()) badge->SetText("!");
+}
+
+void OpenInHandCraftBtn::Awake() {
+  if (CounterUnit* badge = _counterUnit.Get()) badge->SetText("");
+  _button = GetComponent<engine::Button>();
+  if (engine::Button* button = _button.Get()) {
+    button->OnClick().RemoveAllListeners();
+    button->OnClick().AddListener([this] {
+      OpenWindowByKey(GetWorld(), "InHandCraftView", "the HUD's craft button");
+      UISounds::PlayBtnClick();
+    });
+  }
+}
+
+// ---- the mail badge ----
+
+void MailBadge::OnEnable() {
+  if (InGameEventManager* events = Events(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&MailBadge::OnUpdated>(this));
+    events->SubscribeTo(BindEventHandler<&MailBadge::OnSeen>(this));
+  }
+  Draw();
+}
+
+void MailBadge::OnDisable() {
+  if (InGameEventManager* events = Events(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&MailBadge::OnUpdated>(this));
+    events->UnSubscribeTo(BindEventHandler<&MailBadge::OnSeen>(this));
+  }
+}
+
+void MailBadge::Draw() {
+  GameCore* core = GameCore::Instance(GetWorld());
+  CounterUnit* badge = _counterUnit.Get();
+  if (core == nullptr || badge == nullptr) return;
+  badge->SetActive(MemberOf<MailStorageModuleCmd>(core->SharedLogicCommands())->HasAnyNotSeenObject());
+}
+
+void MailBadge::OnUpdated(const MailStorageUpdatedEvent&) { Draw(); }
+void MailBadge::OnSeen(const MailStorageChangesSeenEvent&) { Draw(); }
+
+void OpenMailBtn::Awake() {
+  _button = GetComponent<engine::Button>();
+  if (engine::Button* button = _button.Get()) {
+    button->OnClick().AddListener([this] { ShowWindowByKey(GetWorld(), "MailStorageUI", "the HUD's mail button"); });
+  }
+}
+
+// ---- the HUD's buttons ----
+
+namespace {
+
+template <class TButton>
+TButton& HudButton(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Color colour,
+                   const std::string& caption) {
+  engine::RectTransform& rect = Anchored(parent, name, {1, 1}, at, {130, 130});
+  // Woken only once it is whole (the HUD may be built in an active scene).
+  rect.GetGameObject().SetActive(false);
+  FlatImage(rect, colour, true);
+  rect.GetGameObject().AddComponent<engine::Button>();
+  engine::Text& label = Label(rect, "Label", 30, engine::TextAnchor::MiddleCenter);
+  label.SetText(caption);
+  engine::RectTransform& badgeRect = Anchored(rect, "Badge", {1, 1}, {-6, -6}, {44, 44});
+  badgeRect.SetPivot({1, 1});
+  FlatImage(badgeRect, {0.85f, 0.2f, 0.2f, 1});
+  auto& badge = badgeRect.GetGameObject().AddComponent<CounterUnit>();
+  auto& text = Stretched(badgeRect, "Text").GetGameObject().AddComponent<engine::RichText>();
+  text.SetFontSize(28);
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  badge._text = &text;
+  auto& button = rect.GetGameObject().AddComponent<TButton>();
+  button._counterUnit = &badge;
+  rect.GetGameObject().SetActive(true);
+  return button;
+}
+
+}  // namespace
+
+void AddHudItemButtons(engine::GameObject& hudRoot) {
+  auto* root = hudRoot.GetComponent<engine::RectTransform>();
+  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
+  engine::RectTransform& place = Anchored(*root, "ItemButtons", {1, 1}, {-320, -420}, {320, 150});
+  HudButton<OpenInHandCraftBtn>(place, "CraftButton", {-225, -75}, {0.3f, 0.5f, 0.32f, 1}, "Craft");
+  HudButton<OpenMailBtn>(place, "MailButton", {-75, -75}, {0.3f, 0.4f, 0.6f, 1}, "Mail");
+}
+
+}  // namespace cairn::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The pieces the storage windows' templates share, built in code: a scroll view of bag views,
+// the item description panel, the action buttons and the fail message.
+//
+//   engine::RectTransform* content = nullptr;
+//   view._scrollRect = &BagsScroll(root, {0, -1440}, {1040, 640}, content);
+
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+#include "engine/text/text_generator.h"
+
+namespace cairn::engine {
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+}  // namespace cairn::engine
+
+namespace cairn::ui {
+
+class GameItemDescriptionPanel;
+class InventoryViewAbstract;
+
+inline constexpr engine::Color kStorageBack{0.11f, 0.13f, 0.16f, 0.97f};
+inline constexpr engine::Color kStorageSlotBack{0.22f, 0.24f, 0.29f, 1.0f};
+inline constexpr engine::Color kStorageButton{0.25f, 0.42f, 0.6f, 1.0f};
+inline constexpr engine::Color kStorageDelete{0.6f, 0.22f, 0.2f, 1.0f};
+inline constexpr engine::Color kStorageSelected{1.0f, 0.85f, 0.25f, 1.0f};
+
+// A plain picture that lets touches through.
+engine::Image& StoragePicture(engine::RectTransform& rect, engine::Color color);
+// A label showing a localisation key's text.
+engine::Text& StorageKeyLabel(engine::RectTransform& parent, const std::string& name, const std::string& key, int size,
+                              engine::TextAnchor alignment);
+// A vertical scroll view anchored at the top centre, its content a column of bag views.
+engine::ScrollRect& BagsScroll(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                               engine::RectTransform*& content);
+GameItemDescriptionPanel& DescriptionPanel(engine::RectTransform& parent, engine::Vector2 at, engine::Vector2 size);
+// Use, separate, (fast slot,) delete along the bottom, and the fail message above them.
+void ActionButtons(engine::RectTransform& parent, InventoryViewAbstract& view, bool fastSlot, float width);
+
+}  // namespace cairn::ui

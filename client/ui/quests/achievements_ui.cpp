@@ -1,0 +1,404 @@
+#include "client/ui/quests/achievements_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/ui/hud/hud_facade.h"
+#include "client/ui/hud/hud_reach.h"
+#include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/quests/quest_templates.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_extensions.h"
+#include "client/ui/windows/toggle_group_quest.h"
+#include "core/defs/definitions.h"
+#include "core/defs/item_defs.h"
+#include "core/events/logic_events.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/achievement_module_cmd.h"
+#include "logic/progression/achievement_defs.h"
+#include "logic/progression/achievement_module.h"
+#include "logic/progression/achievement_trackers.h"
+
+namespace cairn::ui {
+namespace achievements_layout {
+namespace {
+
+constexpr int kStarObjects = 5;
+constexpr int kRewardCells = 3;
+constexpr const char* kStarOn = "UI/Sprites/achievement_star_on";
+constexpr const char* kStarOff = "UI/Sprites/achievement_star_off";
+constexpr const char* kStarGlowOn = "UI/Sprites/achievement_star_glow_on";
+constexpr const char* kStarGlowOff = "UI/Sprites/achievement_star_glow_off";
+const std::string kStarsCounterPicture = "UI/Sprites/achievement_stars_";
+
+std::shared_ptr<const engine::Sprite> Sprite(engine::GameObject& any, const std::string& path) {
+  return any.GetWorld().App().Resources().Load<engine::Sprite>(path);
+}
+
+engine::Text& KeyCaption(engine::RectTransform& parent, const std::string& key, int size, engine::TextAnchor anchor) {
+  engine::Text& text = Label(parent, "Label", size, anchor);
+  text.SetText(key);
+  text.GetGameObject().AddComponent<LocalizedLabel>();
+  return text;
+}
+
+AchievementElement& BuildRow(engine::RectTransform& parent) {
+  using engine::RectTransform;
+  constexpr float kW = 1000;
+  RectTransform& rect = Anchored(parent, "AchievementTemplate", {0.5f, 1}, {0, 0}, {kW, 230});
+  rect.SetPivot({0.5f, 1});
+  FlatImage(rect, {0.17f, 0.21f, 0.26f, 1});
+  auto& row = rect.GetGameObject().AddComponent<AchievementElement>();
+  RectTransform& titleRect = Anchored(rect, "Title", {0, 1}, {20, -10}, {560, 50});
+  titleRect.SetPivot({0, 1});
+  row._title = &Label(titleRect, "Label", 32, engine::TextAnchor::MiddleLeft);
+  RectTransform& descRect = Anchored(rect, "Description", {0, 1}, {20, -66}, {560, 46});
+  descRect.SetPivot({0, 1});
+  auto& desc = descRect.GetGameObject().AddComponent<engine::RichText>();
+  desc.SetFontSize(26);
+  desc.SetAlignment(engine::TextAnchor::MiddleLeft);
+  desc.SetRaycastTarget(false);
+  row._desc = &desc;
+  RectTransform& stars = Anchored(rect, "Stars", {0, 1}, {20, -124}, {5 * 56, 50});
+  stars.SetPivot({0, 1});
+  for (int i = 0; i < kStarObjects; ++i) {
+    RectTransform& star = Anchored(stars, "Star" + std::to_string(i), {0, 0.5f}, {28.0f + 56.0f * static_cast<float>(i), 0}, {48, 48});
+    row._stars.emplace_back(FlatImage(star, engine::Color::White()));
+  }
+  row._completedStageImage = Sprite(parent.GetGameObject(), kStarOn);
+  row._unCompletedStageImage = Sprite(parent.GetGameObject(), kStarOff);
+  row._completedStageImageGlow = Sprite(parent.GetGameObject(), kStarGlowOn);
+  row._unCompletedStageImageGlow = Sprite(parent.GetGameObject(), kStarGlowOff);
+  RectTransform& barRect = Anchored(rect, "Progress", {0, 0}, {20, 24}, {520, 22});
+  FlatImage(barRect, {0.08f, 0.09f, 0.1f, 1});
+  engine::Image& fill = FlatImage(Stretched(barRect, "Fill"), {0.35f, 0.8f, 0.35f, 1});
+  fill.SetType(engine::Image::Type::Filled);
+  fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
+  row._progressImage = &fill;
+  RectTransform& counterRect = Anchored(rect, "StarsCounter", {0, 1}, {320, -120}, {56, 56});
+  row._starsCounterImage = &FlatImage(counterRect, engine::Color::White());
+  for (int i = 0; i <= kStarObjects; ++i) row._starsCountersImages.push_back(Sprite(parent.GetGameObject(), kStarsCounterPicture + std::to_string(i)));
+
+  RectTransform& blockRect = Anchored(rect, "Rewards", {1, 0.5f}, {-210, 0}, {400, 210});
+  engine::Image& canReceive = FlatImage(blockRect, {0.3f, 0.5f, 0.25f, 0.6f});
+  auto& block = blockRect.GetGameObject().AddComponent<RewardElementBlock>();
+  block._canRecieveBg = &canReceive;
+  RectTransform& topRect = Anchored(blockRect, "Top", {0.5f, 1}, {0, -22}, {380, 40});
+  block._topText = &Label(topRect, "Label", 24, engine::TextAnchor::MiddleCenter);
+  RectTransform& cells = Anchored(blockRect, "Cells", {0.5f, 0.5f}, {0, 10}, {380, 100});
+  auto& layout = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  layout.SetChildControlWidth(false);
+  layout.SetChildControlHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  layout.SetSpacing(10);
+  layout.SetEnabled(false);
+  for (int i = 0; i < kRewardCells; ++i) {
+    block._rewardElements.emplace_back(loot_box::MakeRewardCell(cells, "Cell" + std::to_string(i), {0, 0}, {100, 100}));
+  }
+  engine::Text* claimLabel = nullptr;
+  engine::Button& claim = TextButton(blockRect, "ClaimButton", {0.5f, 0}, {0, 30}, {240, 56}, {0.3f, 0.62f, 0.3f, 1}, claimLabel);
+  claimLabel->SetText("achievements_claim_key");
+  claimLabel->GetGameObject().AddComponent<LocalizedLabel>();
+  block._recieveRewardButton = &claim;
+  row._getRewardButton = &claim;
+  row._rewardElementBlock = &block;
+  rect.GetGameObject().SetActive(false);
+  return row;
+}
+
+void BuildWindow(engine::GameObject& root) {
+  using engine::RectTransform;
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  FlatImage(rect, {0.05f, 0.07f, 0.1f, 0.95f}, true);
+  auto& window = root.AddComponent<AchievementsUI>();
+  window._group = &BuildQuestTabBar(rect);
+
+  RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -196}, {1040, 90});
+  FlatImage(header, {0.12f, 0.15f, 0.19f, 1});
+  RectTransform& starsCaption = Anchored(header, "StarsCaption", {0, 0.5f}, {20, 0}, {180, 60});
+  KeyCaption(starsCaption, "achievements_stars_key", 30, engine::TextAnchor::MiddleLeft);
+  RectTransform& starsRect = Anchored(header, "Stars", {0, 0.5f}, {200, 0}, {120, 60});
+  window._totalStarsCount = &Label(starsRect, "Label", 38, engine::TextAnchor::MiddleLeft);
+  RectTransform& toggleRect = Anchored(header, "FirstUncompleted", {1, 0.5f}, {-20, 0}, {560, 76});
+  FlatImage(toggleRect, {0.2f, 0.26f, 0.33f, 1}, true);
+  auto& toggle = toggleRect.GetGameObject().AddComponent<engine::Toggle>();
+  RectTransform& box = Anchored(toggleRect, "Box", {0, 0.5f}, {16, 0}, {50, 50});
+  FlatImage(box, {0.08f, 0.09f, 0.1f, 1});
+  RectTransform& mark = Anchored(box, "Check", {0.5f, 0.5f}, {0, 0}, {34, 34});
+  FlatImage(mark, {0.35f, 0.85f, 0.35f, 1});
+  toggleRect.GetGameObject().AddComponent<ToggleEnableImage>()._enableOnOnGo = &mark.GetGameObject();
+  RectTransform& captionRect = Anchored(toggleRect, "Caption", {0, 0.5f}, {80, 0}, {460, 70});
+  window._firstUncompletedText = &Label(captionRect, "Label", 28, engine::TextAnchor::MiddleLeft);
+  window._toggle = &toggle;
+
+  RectTransform& list = Anchored(rect, "List", {0.5f, 1}, {0, -296}, {1040, 1560});
+  list.SetPivot({0.5f, 1});
+  FlatImage(list, {0.12f, 0.15f, 0.19f, 1}, true);
+  list.GetGameObject().AddComponent<engine::RectMask2D>();
+  RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, -10}, {1020, 10});
+  content.SetPivot({0.5f, 1});
+  auto& column = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+  column.SetChildControlHeight(false);
+  column.SetChildControlWidth(false);
+  column.SetChildForceExpandHeight(false);
+  column.SetChildForceExpandWidth(false);
+  column.SetChildAlignment(engine::TextAnchor::UpperCenter);
+  column.SetSpacing(12);
+  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetContent(&content);
+  scroll.SetViewport(&list);
+  scroll.SetHorizontal(false);
+  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  window._contentRoot = &content.GetTransform();
+  RectTransform& templates = Anchored(rect, "Templates", {0.5f, 1}, {0, -2000}, {1040, 10});
+  window._achievementElementPrototype = &BuildRow(templates);
+}
+
+const IDefinitions* Definitions(engine::World& world) { return hud::Definitions(world); }
+
+}  // namespace
+}  // namespace achievements_layout
+
+// ---- a row ----
+
+void AchievementElement::Setup(const Pair& element, bool withAnim) {
+  const auto& [def, wrapper] = element;
+  if (def == nullptr || wrapper == nullptr) return;
+  engine::World& world = GetWorld();
+  if (def->IsHidden && !wrapper->AnyProgress()) {
+    GetGameObject().SetActive(false);
+    return;
+  }
+  GetGameObject().SetActive(true);
+  _shown = def;
+  GameLocalization& texts = GameLocalization::Of(world);
+  if (engine::Text* title = _title.Get()) title->SetText(texts.Localize(def->GetTitleTextKey()));
+  const auto [stageIndex, tracker] = wrapper->GetCurrStageData();
+  if (tracker == nullptr) return;
+  const AchievementsTaskDef& stage = tracker->Def();
+  const AchievementStageData& data = tracker->StageData();
+  if (engine::RichText* desc = _desc.Get()) {
+    desc->SetText(texts.Format(stage.Id + "_desc", "{0} {1}/<color=#B2B2B2>{2}</color>",
+                               {FormatArg(texts.Localize(stage.Id + "_desc")), FormatArg(data.Counter), FormatArg(stage.Count)}));
+  }
+  const int claimed = wrapper->GetRewardTakenCount();
+  const int previous = _lastCompletedCount;
+  _lastCompletedCount = claimed;
+  if (engine::Image* counter = _starsCounterImage.Get(); counter != nullptr && !_starsCountersImages.empty()) {
+    // A count past the authored pictures keeps the last one.
+    counter->SetSprite(_starsCountersImages[std::min<std::size_t>(static_cast<std::size_t>(std::max(claimed, 0)),
+                                                                  _starsCountersImages.size() - 1)]);
+  }
+  engine::Tweens& tweens = engine::Tweens::Of(world);
+  const int starCount = static_cast<int>(_stars.size());
+  const int stages = wrapper->TotalStages();
+  for (int index = starCount - 1, j = 1; index >= 0; --index, ++j) {
+    engine::Image* star = _stars[static_cast<std::size_t>(index)].Get();
+    if (star == nullptr) continue;
+    tweens.Kill(star);
+    tweens.Kill(&star->GetTransform());
+    const bool glow = index == starCount - 1;
+    const auto& filledSprite = glow ? _completedStageImageGlow : _completedStageImage;
+    const auto& emptySprite = glow ? _unCompletedStageImageGlow : _unCompletedStageImage;
+    const bool filled = index < starCount - stages + claimed;
+    const bool wasFilled = star->GetSprite() == filledSprite;
+    star->SetSprite(filled ? filledSprite : emptySprite);
+    if (filled && withAnim && !wasFilled) {
+      const engine::Color color = star->GetColor();
+      star->GetTransform().SetLocalScale(_startScaleAnim);
+      star->SetColor({color.r, color.g, color.b, 0.0f});
+      tweens.Scale(star->GetTransform(), 1.0f, _animTime).SetEase(_ease);
+      tweens.ColorTo(*star, color, _animTime).SetEase(_ease);
+    }
+    star->GetGameObject().SetActive(j <= stages);
+  }
+  RewardElementBlock* block = _rewardElementBlock.Get();
+  if (block != nullptr) {
+    if (engine::Text* top = block->_topText.Get()) {
+      top->SetText(texts.Localize(data.RewardClaimed ? "achievementsRewardReceived_key" : "achievementsReward_key"));
+    }
+    const bool canClaim = tracker->CanGetReward();
+    if (engine::Image* bg = block->_canRecieveBg.Get()) bg->SetEnabled(canClaim);
+    if (engine::Button* claim = block->_recieveRewardButton.Get()) {
+      claim->GetGameObject().SetActive(canClaim);
+      claim->OnClick().RemoveAllListeners();
+      if (canClaim) {
+        const std::string id = def->Id;
+        claim->OnClick().AddListener([&world, id, stageIndex] {
+          if (Commands* cmd = hud::Facade(world)) MemberOf<AchievementModuleCmd>(*cmd).GetReward(id, stageIndex);
+        });
+      }
+    }
+    const std::size_t rewards = stage.Rewards.size();
+    // The cells take their places while the layout is on, then keep them while they fly in.
+    engine::HorizontalLayoutGroup* layout = block->GetComponentInChildren<engine::HorizontalLayoutGroup>(true);
+    if (layout != nullptr) layout->SetEnabled(true);
+    for (std::size_t j = 0; j < block->_rewardElements.size(); ++j) {
+      loot_box::RewardElement* cell = block->_rewardElements[j].Get();
+      if (cell == nullptr) continue;
+      tweens.Kill(&cell->GetTransform());
+      if (auto* cellRect = cell->GetComponent<engine::RectTransform>()) tweens.Kill(cellRect);
+      cell->GetGameObject().SetActive(j < rewards);
+    }
+    if (layout != nullptr) {
+      if (auto* layoutRect = layout->GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*layoutRect);
+      layout->SetEnabled(false);
+    }
+    const bool animate = claimed != previous && withAnim;
+    const IDefinitions* definitions = achievements_layout::Definitions(world);
+    std::size_t j = 0;
+    for (const auto& [itemId, count] : stage.Rewards) {
+      if (j >= block->_rewardElements.size()) break;
+      loot_box::RewardElement* cell = block->_rewardElements[j++].Get();
+      if (cell == nullptr) continue;
+      const GameItemDef* item = nullptr;
+      if (definitions == nullptr || !definitions->TryGetValue<GameItemDef>(std::string_view(itemId), item) || item == nullptr) {
+        world.Log().LogError("the achievement stage " + stage.Id + " rewards " + itemId + ", which is no item: its cell is hidden");
+        cell->GetGameObject().SetActive(false);
+        continue;
+      }
+      cell->GetGameObject().SetActive(true);
+      cell->Setup(*item, count, 1.0f);
+      if (animate && _getRewardButton) {
+        cell->PlayAnim(_getRewardButton->GetTransform().Position().y, _startScaleAnim, _animTime, _ease);
+      }
+    }
+  }
+  if (engine::Image* fill = _progressImage.Get()) {
+    const float ratio = stage.Count > 0 ? static_cast<float>(data.Counter) / static_cast<float>(stage.Count) : 1.0f;
+    tweens.Kill(fill);
+    if (claimed != previous && withAnim) {
+      tweens.FillAmount(*fill, ratio, _animTime).SetEase(_ease);
+    } else {
+      fill->SetFillAmount(ratio);
+    }
+  }
+  const bool completed = wrapper->IsCompleted();
+  if (!withAnim || completed) SetAlphaToAllGraphics(completed ? 0.5f : 1.0f);
+}
+
+void AchievementElement::SetAlphaToAllGraphics(float alpha) {
+  for (engine::Graphic* graphic : GetComponentsInChildren<engine::Graphic>()) UIExtensions::ChangeAlpha(*graphic, alpha);
+}
+
+// ---- the toggle's mark ----
+
+void ToggleEnableImage::Start() {
+  auto* toggle = GetComponent<engine::Toggle>();
+  if (toggle == nullptr) return;
+  auto follow = [this](bool on) {
+    if (engine::GameObject* shown = _enableOnOnGo.Get()) shown->SetActive(on);
+  };
+  follow(toggle->IsOn());
+  toggle->OnValueChanged().AddListener(follow);
+}
+
+// ---- the window ----
+
+AchievementsUI::AchievementsUI(const AchievementsUI& original)
+    : UiWindow(original),
+      _group(original._group),
+      _contentRoot(original._contentRoot),
+      _achievementElementPrototype(original._achievementElementPrototype),
+      _totalStarsCount(original._totalStarsCount),
+      _firstUncompletedText(original._firstUncompletedText),
+      _toggle(original._toggle) {}
+
+bool AchievementsUI::ToggleOn() const { return _toggle && _toggle->IsOn(); }
+
+void AchievementsUI::Awake() {
+  if (ToggleGroupQuest* bar = _group.Get()) bar->Setup();
+  if (engine::Toggle* toggle = _toggle.Get()) toggle->OnValueChanged().AddListener([this](bool on) { UpdateView(on, false); });
+}
+
+void AchievementsUI::OnEnable() {
+  if (ToggleGroupQuest* bar = _group.Get()) bar->Setup();
+  UpdateView(ToggleOn(), false);
+  hud::Follow<&AchievementsUI::OnAchievementsUpdate>(*this, true);
+}
+
+void AchievementsUI::OnDisable() { hud::Follow<&AchievementsUI::OnAchievementsUpdate>(*this, false); }
+
+void AchievementsUI::Start() {
+  if (auto* scroll = GetComponentInChildren<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
+}
+
+void AchievementsUI::OnAchievementsUpdate(const AchievementsUpdateEvent&) { UpdateView(ToggleOn(), true); }
+
+void AchievementsUI::UpdateView(bool firstUncompleted, bool withAnim) {
+  engine::World& world = GetWorld();
+  Commands* cmd = hud::Facade(world);
+  const IDefinitions* definitions = achievements_layout::Definitions(world);
+  if (cmd == nullptr || definitions == nullptr) return;
+  std::vector<AchievementElement::Pair> pairs;
+  for (const auto& [id, wrapper] : MemberOf<AchievementModuleCmd>(*cmd)->GetData()) {
+    const AchievementsDef* def = nullptr;
+    if (wrapper && definitions->TryGetValue<AchievementsDef>(std::string_view(id), def) && def != nullptr) {
+      pairs.emplace_back(def, wrapper.get());
+    }
+  }
+  if (firstUncompleted) {
+    auto rank = [](const AchievementElement::Pair& pair) {
+      int stage = -1;
+      if (pair.second->IsCompleted()) return 2;
+      return pair.second->CanGetAnyReward(stage) ? 0 : 1;
+    };
+    std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+  }
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    while (_views.size() < i + 1 && _achievementElementPrototype) {
+      _views.emplace_back(world.Instantiate(*_achievementElementPrototype, _contentRoot.Get()));
+    }
+    if (i < _views.size() && _views[i]) _views[i]->Setup(pairs[i], withAnim);
+  }
+  int stars = 0;
+  int notCompleted = 0;
+  for (const auto& pair : pairs) {
+    stars += pair.second->GetRewardTakenCount();
+    if (!pair.second->IsCompleted()) ++notCompleted;
+  }
+  if (engine::Text* total = _totalStarsCount.Get()) total->SetText(std::to_string(stars));
+  if (engine::Text* caption = _firstUncompletedText.Get()) {
+    GameLocalization& texts = GameLocalization::Of(world);
+    caption->SetText(texts.Localize("achievementsNotCompletedFirstFilter_key") +
+                     texts.Format("achievementsNotCompletedFirstFilter_key", " ({0}/{1})",
+                                  {FormatArg(notCompleted), FormatArg(static_cast<int>(pairs.size()))}));
+  }
+}
+
+void InstallAchievementsWindow(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  for (const char* star : {achievements_layout::kStarOn, achievements_layout::kStarOff, achievements_layout::kStarGlowOn,
+                           achievements_layout::kStarGlowOff}) {
+    resources.AddPicture(star, 64, 64);
+  }
+  for (int i = 0; i <= achievements_layout::kStarObjects; ++i) {
+    resources.AddPicture(achievements_layout::kStarsCounterPicture + std::to_string(i), 64, 64);
+  }
+  resources.AddTemplate("UI/AchievementsUI", achievements_layout::BuildWindow);
+  WindowTypes::Of(world).Register<AchievementsUI>();
+}
+
+}  // namespace cairn::ui
