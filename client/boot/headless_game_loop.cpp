@@ -47,6 +47,7 @@
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
 #include "client/resources/trip_landing.h"
+#include "client/world/minimap/mini_map.h"
 #include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
@@ -485,6 +486,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   AddBundledResources(world.App().Resources(), settings);
   // The desktop player carries no pictures: the aiming targets' interaction icons are plain ones.
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
+  InstallMiniMapAtlas(world);  // the minimap's marker icons, plain ones likewise
   client::InstallAudioMixer(world);  // the location sounds' mixer
   RegisterHeadlessStartScene(world);
   RegisterClientScenes(world);

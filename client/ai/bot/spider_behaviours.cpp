@@ -13,6 +13,7 @@
 #include "client/character/effects/temporary_effects.h"
 #include "client/character/player_controller.h"
 #include "client/character/rendering/bot_health_bar.h"
+#include "client/world/objects/island_object.h"
 #include "engine/animation/animator.h"
 #include "engine/app/application.h"
 #include "engine/math/engine_random.h"
@@ -86,6 +87,9 @@ void StartUpSpider::Start() {
   _aimingTarget = GetComponent<AimingTarget>();
   _botHealthBarController = GetComponent<BotHealthBarController>();
   _islandMob = dynamic_cast<engine::Behaviour*>(GetComponent<IMob>());
+  // Not on the minimap while it lies hidden.
+  _miniMapReceiver = GetComponent<MiniMapReceiver>();
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) marker->SetEnabled(false);
   if (engine::GameObject* player = GetWorld().FindWithTag("Player")) {
     _player = &player->GetTransform();
     _temporaryEffectHandler = player->GetComponentInParent<ITemporaryEffectHandler>();
@@ -140,6 +144,10 @@ void StartUpSpider::ActiveTriggerEvent() {
   SwitchOn(_aimingTarget);
   SwitchOn(_botHealthBarController);
   SwitchOn(_islandMob);
+  if (MiniMapReceiver* marker = _miniMapReceiver.Get()) {
+    marker->SetEnabled(true);
+    if (marker->Marker() == nullptr) marker->Reset();
+  }
   AnimationSendEvent.Remove(_riseConnection);
   _riseConnection = 0;
   GetWorld().Destroy(*this);

@@ -24,6 +24,8 @@
 
 namespace cairn {
 
+class MiniMapReceiver;
+
 class AimingTarget;
 class BotAi;
 class BotController;
@@ -77,6 +79,7 @@ class StartUpSpider final : public engine::Behaviour {
   engine::Ref<AimingTarget> _aimingTarget;
   engine::Ref<BotHealthBarController> _botHealthBarController;
   engine::Ref<engine::Behaviour> _islandMob;
+  engine::Ref<MiniMapReceiver> _miniMapReceiver;
   ITemporaryEffectHandler* _temporaryEffectHandler = nullptr;
   engine::Signal<>::Connection _riseConnection = 0;
 };

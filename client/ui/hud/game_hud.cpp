@@ -13,6 +13,7 @@
 #include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/widgets/hud_widget_builders.h"
+#include "client/world/minimap/mini_map.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 
@@ -36,6 +37,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   BuildMotorcycleGetOutButton(Place(hudRoot, kHudVehicleIndicators));
   // The experience bar along the bottom edge, away from the level indicator its label repeats.
   BuildXpBar(Place(hudRoot, kHudExperienceBar));
+  // The round minimap with the location's picture behind its markers.
+  BuildMiniMap(Place(hudRoot, kHudMiniMap));
   // The player's effect icons and the pop-up that describes them.
   hud::AddHudEffects(hudRoot);
   engine::RectTransform* root = hudRoot.GetComponent<engine::RectTransform>();

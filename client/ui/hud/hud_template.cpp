@@ -196,6 +196,7 @@ void BuildHud(GameObject& root, const HudWidgetsBuilder& addWidgets) {
   RectTransform& indicators = Place(rect, kHudIndicators, {1, 1}, {-30, -30}, {420, 320});
   RectTransform& vehicle = Place(rect, kHudVehicleIndicators, {0.5f, 1}, {0, -280}, {720, 170});
   Place(rect, kHudExperienceBar, {0.5f, 0}, {0, 4}, {620, 80});
+  Place(rect, kHudMiniMap, {1, 1}, {-60, -370}, {260, 260});
   vehicle.GetGameObject().SetActive(false);
 
   GameObject* stickObject = &stick.GetGameObject();

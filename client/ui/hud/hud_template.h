@@ -9,6 +9,7 @@
 //   QuestTracker        the quest tracker's place
 //   StatBars, LevelIndicator, Indicators, VehicleIndicators (inactive until the motorcycle),
 //   ExperienceBar (along the bottom edge, under the stick and the actions)
+//   MiniMap       (right, under the indicators, clear of the quest tracker and the bar)
 //                       empty places for the bars, the level and the indicators: the widgets
 //                       builder given to InstallHud fills them (HudPlace finds one)
 // The modes: Default changes nothing of the authored look; Building hides the actions and the
@@ -37,6 +38,7 @@ inline constexpr std::string_view kHudLevelIndicator = "LevelIndicator";
 inline constexpr std::string_view kHudIndicators = "Indicators";
 inline constexpr std::string_view kHudVehicleIndicators = "VehicleIndicators";
 inline constexpr std::string_view kHudExperienceBar = "ExperienceBar";
+inline constexpr std::string_view kHudMiniMap = "MiniMap";
 
 // Adds the widgets of the empty places under the HUD's root, while the template is built.
 using HudWidgetsBuilder = std::function<void(engine::GameObject& hudRoot)>;

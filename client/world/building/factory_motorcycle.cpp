@@ -21,15 +21,6 @@
 
 namespace cairn {
 
-MiniMapMain* MiniMapMain::Instance(engine::World& world) {
-  return world.Statics().Get<engine::InstanceSlot<MiniMapMain>>().Instance.Get();
-}
-
-void MiniMapMain::Awake() {
-  auto& slot = GetWorld().Statics().Get<engine::InstanceSlot<MiniMapMain>>();
-  if (slot.Instance.Get() == nullptr) slot.Instance = this;
-}
-
 namespace {
 
 // The wreck's pre-build, as the definitions name it; empty without the constants.

@@ -4,8 +4,7 @@
 // the player's motorcycle is created in the logic, and its model replaces the wreck where it
 // stood.
 //
-// MiniMapMain stands in for the minimap, which comes with its own screen: it only says that it
-// exists. The motorcycle is client/world/transport/motorcycle.h.
+// The motorcycle is client/world/transport/motorcycle.h.
 
 #include <cstdint>
 #include <functional>
@@ -19,14 +18,6 @@ namespace cairn {
 
 class UsableSoundController;
 struct FactoryRecoveryEvent;
-
-class MiniMapMain final : public engine::Behaviour {
- public:
-  static MiniMapMain* Instance(engine::World& world);
-
- protected:
-  void Awake() override;
-};
 
 class FabriqueMotorcycleSwitcher final : public engine::Behaviour {
  public:

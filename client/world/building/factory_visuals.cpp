@@ -9,6 +9,7 @@
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/factory_motorcycle.h"
 #include "client/world/building/foundation_region.h"
+#include "client/world/minimap/mini_map.h"
 #include "client/world/objects/build_helper.h"
 #include "client/world/objects/island_object.h"
 #include "core/events/event_handler.h"

@@ -127,7 +127,13 @@ void IslandMob::OnDie(const std::optional<std::string>& item, ItemType reason) {
 
 void IslandMob::SetDeadState(bool isDeadOnStart) {
   _isDead = true;
-  if (MiniMapReceiver* marker = _miniMapReciever.Get()) marker->OverrideSprite(kDeadMiniMapIcon);
+  if (MiniMapReceiver* marker = _miniMapReciever.Get()) {
+    // The dead lie under the living and the player, unturned.
+    marker->OverrideSprite(kDeadMiniMapIcon);
+    marker->SetRotationLocked(true);
+    marker->SetupAsLast();
+    if (marker->Enabled()) marker->Reset();
+  }
   if (IBot* ai = _ai.Get()) ai->SetDeadState(true);
 
   const LocationMobObjectState* state = GetState();

@@ -9,9 +9,11 @@
 // when the object makes sounds, its UsableSoundController.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "client/character/components/character_components.h"
+#include "client/world/minimap/mini_map.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -23,6 +25,8 @@ class InGameEventManager;
 struct LocationObjectState;
 namespace engine {
 class GameObject;
+class Image;
+class RectTransform;
 class World;
 }
 
@@ -37,26 +41,61 @@ class IIslandObject {
   virtual engine::GameObject& GetSceneObject() = 0;
 };
 
-// An object's marker on the minimap, as far as the island objects drive it: shown while the
-// component is enabled, with the icon last asked for.
+// An object's marker on the minimap (client/world/minimap/mini_map.cpp draws it): made when the
+// component starts, gone when it is disabled or destroyed (re-enabling does not bring it back;
+// Reset does), with the icon last asked for.
 class MiniMapReceiver final : public engine::Behaviour {
  public:
-  void OverrideSprite(const std::string& iconName) { sprite_ = iconName; }
+  // The icon from the minimap's atlas; an icon already drawn changes at once.
+  void OverrideSprite(const std::string& iconName);
   const std::string& Sprite() const { return sprite_; }
   // How the minimap draws the icon: turned with the map or not, and its size in map pixels.
   void SetRotationLocked(bool locked) { rotationLocked_ = locked; }
   bool RotationLocked() const { return rotationLocked_; }
   void SetIconSize(engine::Vector2 size) { iconSize_ = size; }
-  engine::Vector2 IconSize() const { return iconSize_; }
-  // Asks the minimap to draw the marker anew; counted until the minimap itself hears it.
-  void Reset() { ++resets_; }
+  engine::Vector2 IconSize() const { return iconSize_.x > 0.0f ? iconSize_ : engine::Vector2{50.0f, 50.0f}; }
+  // This marker is the player's: the minimap's centre.
+  void SetOrigin(bool origin) { isOrigin_ = origin; }
+  bool IsOrigin() const { return isOrigin_; }
+  // A pointer on the rim while the object is out of range.
+  void SetDrawPointer(bool draw) { drawPointer_ = draw; }
+  bool DrawsPointer() const { return drawPointer_; }
+  void UnenablePointer();
+  // Drawn right above the background, or right under the player's marker; from the next Reset.
+  void SetupAsFirst() { overrideSiblingIndex_ = 2; }
+  void SetupAsLast();
+  std::optional<int> OverrideSiblingIndex() const { return overrideSiblingIndex_; }
+  // Draws the marker anew, so changed settings take effect.
+  void Reset();
+  void RemoveMarker();
   int32_t Resets() const { return resets_; }
+  // The marker's node and image on the minimap, while it has one.
+  engine::RectTransform* Marker() const;
+  engine::Image* MarkerImage() const;
+  engine::Image* PointerImage() const;
+  // The minimap's reach for this marker, from its node's sizes.
+  void SetupGeometry(engine::Vector2 center, float radius);
+  const MiniMapGeometry& Geometry() const { return geometry_; }
+
+ protected:
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  void CreateMarker();
+
   std::string sprite_;
   bool rotationLocked_ = false;
+  bool isOrigin_ = false;
+  bool drawPointer_ = false;
   engine::Vector2 iconSize_{};
+  std::optional<int> overrideSiblingIndex_;
   int32_t resets_ = 0;
+  engine::Ref<engine::RectTransform> marker_;
+  engine::Ref<engine::Image> image_;
+  engine::Ref<engine::Image> pointerImage_;
+  MiniMapGeometry geometry_;
 };
 
 // Plays an object's use sound on every completed use of the usable it is set up with (the

@@ -14,6 +14,7 @@
 #include "core/defs/definitions.h"
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
+#include "client/world/minimap/location_screen_tool.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "engine/app/application.h"
@@ -61,6 +62,8 @@ void BuildIslandScene(engine::World& world) {
   // player to an island again.
   BuildZoneLeave(world, kIslandGroundHalfSize);
   IslandMapTool::Create(world);
+  // The camera over the island that gives the HUD's minimap its picture.
+  AddLocationScreenTool(world);
 }
 
 void InstallIslandPopulationContent(engine::World& world) {

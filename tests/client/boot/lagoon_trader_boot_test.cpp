@@ -4,7 +4,8 @@
 // nearest the player and calls; the player, through the real interaction controller, takes its
 // quest, kills the eel, and is led back by the way line to hand it in. Both cores agree after
 // every command; build/<preset>/scene_pictures/lagoon_trader_walk.png shows the lagoon from above
-// with the player's way from the trader to the eel and back. The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
+// with the player's way from the trader to the eel and back. The HUD's minimap keeps the player at
+// its centre with the trader and the eel placed and turned (ui_pictures/lagoon_minimap.png). The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
 // hidden, and the beach trader's use refreshes its trader and asks for its window by key.
 
 #include <gtest/gtest.h>
@@ -22,14 +23,18 @@
 #include "client/events/player_controller_events.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/world/minimap/mini_map.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
+#include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
@@ -123,6 +128,47 @@ TEST_F(LagoonTraderBootTest, TheTraderCallsGivesItsQuestAndLeadsThePlayerBackToH
   EXPECT_TRUE(trader->GetComponent<AimingTarget>()->Enabled());
   ASSERT_NE(trader->WayNotifier(), nullptr);
   EXPECT_FALSE(trader->WayNotifier()->IsDrawing());
+
+  // The HUD's minimap over the island's picture: the player in the middle, the trader and the
+  // eel at their offsets times the picture's scale, turned by the camera's yaw less theirs.
+  StepFrames(5);
+  MiniMapMain* minimap = MiniMapMain::Instance(world);
+  ASSERT_NE(minimap, nullptr) << "the HUD carries the minimap";
+  ASSERT_NE(minimap->GetOriginUnit(), nullptr);
+  EXPECT_EQ(&minimap->GetOriginUnit()->GetGameObject(), game.Player());
+  ASSERT_NE(minimap->GetOriginUnit()->Marker(), nullptr);
+  const engine::Rect window = minimap->Rect().WorldRect();
+  const engine::Rect centre = minimap->GetOriginUnit()->Marker()->WorldRect();
+  EXPECT_NEAR(centre.x + centre.width * 0.5f, window.x + window.width * 0.5f, 1e-2f);
+  EXPECT_NEAR(centre.y + centre.height * 0.5f, window.y + window.height * 0.5f, 1e-2f);
+  const engine::Vector2 middle = minimap->GetOriginUnit()->Marker()->GetAnchoredPosition();
+  EXPECT_FLOAT_EQ(minimap->CurrentScale(), 10.0f) << "the location picture's scale";
+  // The island has no main camera yet: seen from the north.
+  const engine::Camera* camera = engine::Camera::Main(world);
+  const float yaw = camera != nullptr ? camera->GetTransform().EulerAngles().y : 0.0f;
+  IslandMob* eelMob = nullptr;
+  for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
+    if (mob->GetConfigId() == "eel") eelMob = mob;
+  }
+  ASSERT_NE(eelMob, nullptr);
+  const Vector3 me = game.Player()->GetTransform().Position();
+  for (engine::GameObject* marked : {&trader->GetGameObject(), &eelMob->GetGameObject()}) {
+    MiniMapReceiver* receiver = marked->GetComponent<MiniMapReceiver>();
+    ASSERT_NE(receiver, nullptr) << marked->Name();
+    ASSERT_NE(receiver->Marker(), nullptr) << marked->Name();
+    const Vector3 at = marked->GetTransform().Position();
+    const engine::Vector2 placed = receiver->Marker()->GetAnchoredPosition();
+    EXPECT_NEAR(placed.x - middle.x, (at.x - me.x) * 10.0f, 1e-2f) << marked->Name();
+    EXPECT_NEAR(placed.y - middle.y, (at.z - me.z) * 10.0f, 1e-2f) << marked->Name();
+    // The node keeps its angle in 0..360.
+    EXPECT_NEAR(MiniMapRotation(receiver->Marker()->GetTransform().LocalEulerAngles().z, 0.0f),
+                MiniMapRotation(yaw, marked->GetTransform().EulerAngles().y), 1e-2f)
+        << marked->Name();
+  }
+  engine::RectTransform& map = minimap->Rect();
+  engine::ui::PictureOptions region;
+  region.Region = map.WorldRect();
+  engine::ui::SaveUiPicture(world, testsupport::BuildDir() / "ui_pictures" / "lagoon_minimap.png", region);
 
   // The take: the quest is the player's, the trader's place is kept, it says the quest's remark.
   ASSERT_TRUE(UseTrader(*trader));

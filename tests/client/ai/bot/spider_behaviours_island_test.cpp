@@ -29,6 +29,7 @@
 #include "client/character/rendering/bot_health_bar.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/world/objects/island_object.h"
 #include "core/events/lifetime.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
@@ -118,8 +119,10 @@ TEST_F(SpiderIslandTest, AnAmbushSpiderRisesWhenThePlayerComesCloseSpitsAndWebsT
     auto settings = std::make_shared<AIStatesAsset>(*o.GetComponent<BotAi>()->_statesConfig);
     settings->WebShotSpiderStateConfig.CooldownTime = 20;  // one web within the test's watch
     o.GetComponent<BotAi>()->_statesConfig = settings;
+    if (o.GetComponent<MiniMapReceiver>() == nullptr) o.AddComponent<MiniMapReceiver>();
   });
   BotAi& ai = *placed.Object->GetComponent<BotAi>();
+  MiniMapReceiver& marker = *placed.Object->GetComponent<MiniMapReceiver>();
   StartUpSpider* ambush = placed.Object->GetComponent<StartUpSpider>();
   ASSERT_NE(ambush, nullptr);
   for (int i = 0; i < 60; ++i) Frame();
@@ -127,6 +130,7 @@ TEST_F(SpiderIslandTest, AnAmbushSpiderRisesWhenThePlayerComesCloseSpitsAndWebsT
   EXPECT_FALSE(placed.Object->GetTransform().GetChild(0).GetGameObject().ActiveSelf()) << "its model hidden";
   EXPECT_FALSE(ai.HasStarted());
   EXPECT_FALSE(placed.Body->Enabled());
+  EXPECT_FALSE(marker.Enabled()) << "off the minimap while hidden";
 
   // The player walks south until the spider rolls: nearer than the square root of 5.
   Walk(-1);
@@ -142,6 +146,7 @@ TEST_F(SpiderIslandTest, AnAmbushSpiderRisesWhenThePlayerComesCloseSpitsAndWebsT
   // Its rising clip ends in SendEvent: the body and the AI take over.
   ASSERT_TRUE(FramesUntil([&] { return ai.HasStarted(); }, 300));
   EXPECT_TRUE(placed.Body->Enabled());
+  EXPECT_TRUE(marker.Enabled()) << "on the minimap once risen";
   EXPECT_EQ(placed.Object->GetComponent<StartUpSpider>(), nullptr) << "the ambush is over";
 
   // It spits and webs the player; the player stands held for 5 s.
