@@ -246,8 +246,10 @@ void AchievementElement::Setup(const Pair& element, bool withAnim) {
       claim->OnClick().RemoveAllListeners();
       if (canClaim) {
         const std::string id = def->Id;
-        claim->OnClick().AddListener([&world, id, stageIndex] {
-          if (Commands* cmd = hud::Facade(world)) MemberOf<AchievementModuleCmd>(*cmd).GetReward(id, stageIndex);
+        // A copy: a structured binding cannot be captured by every compiler we build with.
+        const auto claimed = stageIndex;
+        claim->OnClick().AddListener([&world, id, claimed] {
+          if (Commands* cmd = hud::Facade(world)) MemberOf<AchievementModuleCmd>(*cmd).GetReward(id, claimed);
         });
       }
     }
