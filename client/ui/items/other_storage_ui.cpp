@@ -73,7 +73,7 @@ OtherStorageView::OtherStorageView(const OtherStorageView& original)
       _bagViewPrefab(original._bagViewPrefab) {}
 
 void OtherStorageView::Awake() {
-  auto bind = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {
+  auto bind = [](const engine::Ref<engine::Button>& button, std::function<void()> action) {
     if (engine::Button* b = button.Get()) {
       b->OnClick().AddListener([action] {
         action();
