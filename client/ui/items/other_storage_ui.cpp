@@ -407,17 +407,9 @@ engine::Button& PanelButton(engine::RectTransform& parent, const std::string& na
 }  // namespace
 
 void BuildOtherStorageWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  FlatImage(rect, kStorageBack, true);
+  engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<OtherStorageWindow>();
-  engine::RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -60}, {1040, 100});
-  engine::Text* label = nullptr;
-  window._closeBtn = &TextButton(header, "CloseButton", {1, 0.5f}, {-60, 0}, {100, 90}, kStorageDelete, label);
-  label->SetText("X");
+  StorageHeader(rect, window._closeBtn);
 
   // The other storage.
   engine::RectTransform& otherRect = Stretched(rect, "OtherStorage");

@@ -249,19 +249,11 @@ void BuildFigure(engine::RectTransform& parent, EquipPlayerStatsType type, engin
 }
 
 void BuildPlayerInventory(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  FlatImage(rect, kStorageBack, true);
+  engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<PlayerInventoryUI>();
 
-  engine::RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -60}, {1040, 100});
+  engine::RectTransform& header = StorageHeader(rect, window._closeBtn);
   StorageKeyLabel(header, "Title", "inventory_key", 46, TextAnchor::MiddleCenter);
-  engine::Text* label = nullptr;
-  window._closeBtn = &TextButton(header, "CloseButton", {1, 0.5f}, {-60, 0}, {100, 90}, kStorageDelete, label);
-  label->SetText("X");
   engine::RectTransform& gear = Anchored(header, "GearScore", {0, 0.5f}, {110, 0}, {200, 80});
   auto& gearPanel = gear.GetGameObject().AddComponent<EquipStatValuePanel>();
   gearPanel._type = EquipPlayerStatsType::GearScore;

@@ -17,6 +17,24 @@
 
 namespace cairn::ui {
 
+engine::RectTransform& StorageWindowRoot(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  FlatImage(rect, kStorageBack, true);
+  return rect;
+}
+
+engine::RectTransform& StorageHeader(engine::RectTransform& window, engine::Ref<engine::Button>& closeButton) {
+  engine::RectTransform& header = Anchored(window, "Header", {0.5f, 1}, {0, -60}, {1040, 100});
+  engine::Text* label = nullptr;
+  closeButton = &TextButton(header, "CloseButton", {1, 0.5f}, {-60, 0}, {100, 90}, kStorageDelete, label);
+  label->SetText("X");
+  return header;
+}
+
 engine::Image& StoragePicture(engine::RectTransform& rect, engine::Color color) {
   auto& image = rect.GetGameObject().AddComponent<engine::Image>();
   image.SetColor(color);

@@ -9,9 +9,12 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
+#include "engine/scene/engine_object.h"
 #include "engine/text/text_generator.h"
 
 namespace cairn::engine {
+class Button;
+class GameObject;
 class Image;
 class RectTransform;
 class ScrollRect;
@@ -29,6 +32,10 @@ inline constexpr engine::Color kStorageButton{0.25f, 0.42f, 0.6f, 1.0f};
 inline constexpr engine::Color kStorageDelete{0.6f, 0.22f, 0.2f, 1.0f};
 inline constexpr engine::Color kStorageSelected{1.0f, 0.85f, 0.25f, 1.0f};
 
+// A storage window's root: the whole screen under the windows' backdrop, which takes touches.
+engine::RectTransform& StorageWindowRoot(engine::GameObject& root);
+// The window's header along the top, with its close button at the right.
+engine::RectTransform& StorageHeader(engine::RectTransform& window, engine::Ref<engine::Button>& closeButton);
 // A plain picture that lets touches through.
 engine::Image& StoragePicture(engine::RectTransform& rect, engine::Color color);
 // A label showing a localisation key's text.

@@ -361,17 +361,9 @@ void TradeCompleteWindow::OnRecipeOpen(const OnRecipeOpenEvent& event) {
 // ---------------------------------------------------------------- the template
 
 void BuildTradeCompleteWindow(engine::GameObject& root) {
-  auto& rect = root.AddComponent<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  FlatImage(rect, kStorageBack, true);
+  engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<TradeCompleteWindow>();
-  engine::RectTransform& header = Anchored(rect, "Header", {0.5f, 1}, {0, -60}, {1040, 100});
-  engine::Text* label = nullptr;
-  window._closeBtn = &TextButton(header, "CloseButton", {1, 0.5f}, {-60, 0}, {100, 90}, kStorageDelete, label);
-  label->SetText("X");
+  StorageHeader(rect, window._closeBtn);
 
   // The trade: picture, name, description, the lines, complete or where-to-find.
   engine::RectTransform& tradeRect = Stretched(rect, "Trade");
@@ -404,6 +396,7 @@ void BuildTradeCompleteWindow(engine::GameObject& root) {
     lines._elements.emplace_back(line);
   }
   trade._tradeRequirementsLayout = &lines;
+  engine::Text* label = nullptr;
   trade._completeBtn = &TextButton(tradeRect, "CompleteButton", {0.5f, 1}, {0, -680}, {480, 110}, kStorageButton, label);
   trade._applyBtnText = label;
   trade._completeBtn->GetGameObject().SetActive(false);
