@@ -126,7 +126,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"PremiumWindow", "a premium entry of the shop", Built::Later},
       {"CumulativeBoxPopUp", "a cumulative entry of the shop", Built::Later},
       {"DiaryUI", "a diary entry of the shop", Built::Here},
-      {"LootboxWindow", "a loot box of the shop", Built::Later},
+      {"LootboxWindow", "a loot box of the shop", Built::Here},
       {"PackOrLootboxWindow", "a pack of the shop", Built::Later},
       {"PackOrLootboxBigWindow", "a pack of the shop", Built::Later},
       {"MailStorageUI", "the shop's mail button", Built::Later},

@@ -1,0 +1,179 @@
+#include "client/ui/shop/loot_box_windows_install.h"
+
+#include <string>
+
+#include "client/ui/quests/reward_element.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/shop/loot_box_grid.h"
+#include "client/ui/shop/lootbox_window.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_window.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::ui {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr Color kPanel{0.12f, 0.15f, 0.19f, 1};
+constexpr Color kGreen{0.2f, 0.6f, 0.3f, 1};
+constexpr Color kOrange{0.85f, 0.5f, 0.15f, 1};
+constexpr Color kGrey{0.35f, 0.37f, 0.4f, 1};
+constexpr Color kStar{1.0f, 0.85f, 0.2f, 1};
+
+RectTransform& StretchedRoot(engine::GameObject& root) {
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return rect;
+}
+
+engine::Text& KeyedButton(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, Color color,
+                          const std::string& key, engine::Button*& button) {
+  engine::Text* label = nullptr;
+  button = &TextButton(parent, name, anchor, at, size, color, label);
+  label->SetText(key);
+  // Signs (the cross, the info mark) are drawn as they are; the rest are text keys.
+  if (key.size() > 1) label->GetGameObject().AddComponent<LocalizedLabel>();
+  return *label;
+}
+
+// A pop-up's dimmed blocker and its panel, sliding in from below.
+template <class TW>
+RectTransform& PopUpPanel(engine::GameObject& root, TW& window, Vector2 size, engine::Button*& blocker) {
+  RectTransform& rect = StretchedRoot(root);
+  RectTransform& dim = Stretched(rect, "Blocker");
+  engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0.6f}, true);
+  blocker = &dim.GetGameObject().AddComponent<engine::Button>();
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+  FlatImage(panel, kPanel, true);
+  auto& settings = window.Settings();
+  settings.PanelToMove = &panel;
+  settings.BackgroundImage = &dimImage;
+  settings.DisableAtEnd = true;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, 60};
+  settings.HidePos = {0, -1800};
+  return panel;
+}
+
+LootBoxWindowInfoButton& BuildInfo(RectTransform& panel) {
+  engine::Button* open = nullptr;
+  KeyedButton(panel, "InfoButton", {0, 1}, {60, -60}, {80, 80}, kGrey, "i", open);
+  RectTransform& view = Anchored(panel, "InfoPanel", {0.5f, 0.5f}, {0, 0}, {900, 1100});
+  FlatImage(view, {0.08f, 0.1f, 0.13f, 0.98f}, true);
+  auto text = [&view](const std::string& name, float y, int size) -> engine::Text& {
+    return Label(Anchored(view, name, {0.5f, 1}, {0, y}, {840, 110}), "Label", size, engine::TextAnchor::MiddleCenter);
+  };
+  auto& info = panel.GetGameObject().AddComponent<LootBoxWindowInfoButton>();
+  info._textDetails = &text("Details", -90, 28);
+  info._starsTitleDesc = &text("StarsTitle", -230, 32);
+  info._starOneDesc = &text("OneStar", -350, 26);
+  info._starTwoDesc = &text("TwoStars", -470, 26);
+  info._starThreeDesc = &text("ThreeStars", -590, 26);
+  info._afterStarsDesc = &text("AfterStars", -730, 28);
+  engine::Button* close = nullptr;
+  KeyedButton(view, "CloseButton", {1, 1}, {-55, -55}, {80, 80}, kGrey, "X", close);
+  info._openButton = open;
+  info._closeButton = close;
+  info._view = &view.GetGameObject();
+  view.GetGameObject().SetActive(false);
+  return info;
+}
+
+LootBoxWindowStarsElements& BuildStarRow(RectTransform& panel, Vector2 at, int count) {
+  RectTransform& rect = Anchored(panel, "RareDrops", {0.5f, 0.5f}, at, {900, 200});
+  auto& row = rect.GetGameObject().AddComponent<LootBoxWindowStarsElements>();
+  constexpr float kCell = 140;
+  for (int i = 0; i < count; ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * (kCell + 30);
+    RectTransform& slot = Anchored(rect, "Rare" + std::to_string(i), {0.5f, 0.5f}, {x, 20}, {kCell, kCell});
+    LootBoxGridElement& cell = MakeLootBoxGridCell(slot, "Cell", kCell);
+    row._elements.emplace_back(&cell);
+    RectTransform& starsRect = Anchored(slot, "Stars", {0.5f, 0}, {0, -30}, {kCell, 30});
+    auto& stars = starsRect.GetGameObject().AddComponent<StarsSetupper>();
+    for (int s = 0; s < 3; ++s) {
+      RectTransform& star = Anchored(starsRect, "Star" + std::to_string(s), {0.5f, 0.5f}, {(s - 1) * 34.0f, 0}, {28, 28});
+      FlatImage(star, kStar);
+      stars._stars.emplace_back(&star.GetGameObject());
+    }
+    row._stars.emplace_back(&stars);
+  }
+  return row;
+}
+
+LootBoxWindowRewardContainer& BuildRewardStrip(RectTransform& panel, Vector2 at) {
+  RectTransform& rect = Anchored(panel, "RewardStrip", {0.5f, 0.5f}, at, {1000, 160});
+  auto& strip = rect.GetGameObject().AddComponent<LootBoxWindowRewardContainer>();
+  strip._rewardText = &Label(Anchored(rect, "Caption", {0.5f, 1}, {0, 10}, {900, 44}), "Label", 30, engine::TextAnchor::MiddleCenter);
+  strip._rewardText->SetText("lootbox_window_your_rewards_key");
+  strip._rewardText->GetGameObject().AddComponent<LocalizedLabel>();
+  RectTransform& places = Anchored(rect, "Places", {0.5f, 0.5f}, {0, -20}, {10, 10});
+  constexpr float kCell = 100;
+  for (unsigned i = 0; i < LootBoxWindowRewardContainer::MaxRewardsCount; ++i) {
+    const float x = (static_cast<float>(i) - 4.0f) * (kCell + 10);
+    Anchored(places, "Place" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, {10, 10});
+  }
+  strip._rewardsPlacesParent = &places.GetTransform();
+  LootBoxGridElement& prototype = MakeLootBoxGridCell(rect, "RewardTemplate", kCell);
+  prototype.GetGameObject().SetActive(false);
+  strip._prototype = &prototype;
+  return strip;
+}
+
+void BuildLootboxWindow(engine::GameObject& root) {
+  auto& window = root.AddComponent<LootboxWindow>();
+  engine::Button* blocker = nullptr;
+  RectTransform& panel = PopUpPanel(root, window, {1040, 1800}, blocker);
+  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {800, 70}), "Label", 46, engine::TextAnchor::MiddleCenter);
+  engine::Button* cross = nullptr;
+  KeyedButton(panel, "CrossButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", cross);
+  window._crossButton = cross;
+  RewardElement& box = MakeRewardElement(panel, "Box");
+  box.GetComponent<RectTransform>()->SetAnchoredPosition({-300, 620});
+  window._lootBoxElement = &box;
+  window._descriptionWrapper =
+      &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {120, 620}, {600, 160}), "Label", 26, engine::TextAnchor::MiddleCenter);
+  window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, 200}, {960, 640}, 3);
+  window._starElements = &BuildStarRow(panel, {0, -250}, 5);
+  window._rewardContainer = &BuildRewardStrip(panel, {0, -470});
+  RectTransform& money = Anchored(panel, "MoneyPanel", {1, 1}, {-250, -60}, {180, 60});
+  FlatImage(money, {1, 0.8f, 0.2f, 0.3f});
+  window._moneyPanel = &money.GetGameObject();
+  RectTransform& confirm = Anchored(panel, "ConfirmText", {0.5f, 0}, {0, 250}, {900, 50});
+  engine::Text& confirmText = Label(confirm, "Text", 26, engine::TextAnchor::MiddleCenter);
+  confirmText.SetText("lootbox_window_confirm_key");
+  confirmText.GetGameObject().AddComponent<LocalizedLabel>();
+  window._confirmTextObject = &confirm.GetGameObject();
+  engine::Button* buy = nullptr;
+  KeyedButton(panel, "BuyButton", {0.5f, 0}, {-230, 120}, {400, 120}, kGreen, "shop_buy_btn_key", buy);
+  window._buyBtn = buy;
+  engine::Button* ads = nullptr;
+  KeyedButton(panel, "AdsButton", {0.5f, 0}, {-230, 120}, {400, 120}, kGreen, "ads_shop_resource_buy_btn_key", ads);
+  window._adsBtn = ads;
+  engine::Button* open = nullptr;
+  KeyedButton(panel, "OpenButton", {0.5f, 0}, {230, 120}, {400, 120}, kOrange, "open_button_key", open);
+  window._openButton = open;
+  window._infoButton = &BuildInfo(panel);
+}
+
+}  // namespace
+
+void InstallLootBoxWindows(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddTemplate("UI/LootboxWindow", BuildLootboxWindow);
+  WindowTypes& types = WindowTypes::Of(world);
+  types.Register<LootboxWindow>();
+}
+
+}  // namespace cairn::ui

@@ -1,0 +1,76 @@
+// The shop's loot-box windows and the mail in the game as it ships: the game's own content and
+// start-up chain take the player home; the shop's cell of the castaway chest opens its window,
+// whose buy button puts a chest into the mail and whose open button plays the opening, both cores
+// agreeing after every command.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/ui/shell/shell_links.h"
+#include "client/ui/shop/lootbox_window.h"
+#include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_ui.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/items/mail_storage_module.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
+
+namespace cairn {
+namespace {
+
+using Tab = ui::Shop::ShopType;
+
+class LootBoxBootTest : public engine::test::EngineTest {
+ protected:
+  void TapOn(engine::Component& component) {
+    engine::test::Tap(world, engine.driver, component.GetComponent<engine::RectTransform>()->WorldRect().Center());
+    StepFrames(20);
+  }
+  int Chests() { return MemberOf<MailStorageModuleCmd>(*game.cmd)->Count(GameItemHashName(std::string("shop_castaway_chest"))); }
+
+  testsupport::ShippedGame game{engine};
+};
+
+TEST_F(LootBoxBootTest, TheShopsChestCellOpensItsWindowWhichBuysAndOpensTheChest) {
+  ASSERT_TRUE(game.BootToHome());
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(100);
+  ASSERT_TRUE(ui::OpenShopWithType(world, Tab::Resources));
+  StepFrames(2);
+  ui::ShopUI* shop = windows.Get<ui::ShopUI>();
+  ASSERT_NE(shop, nullptr);
+  ui::DropShopElement* cell = nullptr;
+  for (const auto& ref : shop->ContentObjects()) {
+    if (ref->Resource != nullptr && ref->Resource->Id == "shop_castaway_chest") cell = dynamic_cast<ui::DropShopElement*>(ref.Get());
+  }
+  ASSERT_NE(cell, nullptr) << "the bundled shop sells the castaway chest";
+  TapOn(*cell->_elemBtn);
+  ui::LootboxWindow* window = windows.Get<ui::LootboxWindow>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(windows.IsActive<ui::LootboxWindow>());
+
+  TapOn(*window->_buyBtn);
+  EXPECT_EQ(Chests(), 1);
+  TapOn(*window->_openButton);
+  EXPECT_EQ(Chests(), 0);
+  EXPECT_TRUE(window->LockMailNotifications());
+  RunFor(15.0f);
+  EXPECT_FALSE(window->LockMailNotifications());
+  EXPECT_EQ(window->_rewardContainer->CurrentRewards().size(), window->LastRolled().size());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"FirstPurchaseRewardView"}), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace cairn
