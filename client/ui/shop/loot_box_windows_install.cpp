@@ -6,6 +6,8 @@
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/lootbox_window.h"
+#include "client/ui/shop/pack_window.h"
+#include "client/ui/shop/shop_elements.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_window.h"
 #include "engine/app/application.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
 
 namespace cairn::ui {
 namespace {
@@ -167,13 +170,91 @@ void BuildLootboxWindow(engine::GameObject& root) {
   window._infoButton = &BuildInfo(panel);
 }
 
+// The buy button with its price display: current price, the price before a discount, coin and
+// advert icons and the discount sticker.
+ShopElementButton& BuildPriceButton(RectTransform& parent, Vector2 at, Vector2 size, engine::Button*& button) {
+  RectTransform& rect = Anchored(parent, "BuyButton", {0.5f, 0}, at, size);
+  FlatImage(rect, kGreen, true);
+  button = &rect.GetGameObject().AddComponent<engine::Button>();
+  auto& price = Stretched(rect, "Price").GetGameObject().AddComponent<engine::RichText>();
+  price.SetFontSize(36);
+  price.SetColor(Color::White());
+  price.SetAlignment(engine::TextAnchor::MiddleCenter);
+  price.SetRaycastTarget(false);
+  engine::Image& stripe = FlatImage(Anchored(rect, "Display", {0.5f, 0}, {0, 6}, {size.x - 24, 8}), Color::White());
+  engine::Image& coin = FlatImage(Anchored(rect, "CoinIcon", {0, 0.5f}, {40, 0}, {44, 44}), {1, 0.8f, 0.2f, 1});
+  engine::Image& ads = FlatImage(Anchored(rect, "AdsIcon", {0, 0.5f}, {40, 0}, {48, 48}), {0.9f, 0.9f, 1, 1});
+  RectTransform& sticker = Anchored(rect, "Discount", {1, 1}, {-20, 30}, {120, 50});
+  FlatImage(sticker, {0.85f, 0.2f, 0.2f, 1});
+  engine::Text& discount = Label(sticker, "Label", 28, engine::TextAnchor::MiddleCenter);
+  sticker.GetGameObject().SetActive(false);
+  auto& shopButton = rect.GetGameObject().AddComponent<ShopElementButton>();
+  shopButton._btn = button;
+  shopButton._priceText = &price;
+  shopButton._discountText = &discount;
+  shopButton._discountSticker = &sticker.GetGameObject();
+  shopButton._buttonDisplay = &stripe;
+  shopButton._adsIcon = &ads;
+  shopButton._countIcon = &coin;
+  return shopButton;
+}
+
+// The pack window in its layout: the regular one is wide, the portrait one tall.
+template <class TW>
+void BuildPackWindow(engine::GameObject& root, bool portrait) {
+  auto& window = root.AddComponent<TW>();
+  engine::Button* blocker = nullptr;
+  const Vector2 size = portrait ? Vector2{900, 1800} : Vector2{1040, 1500};
+  RectTransform& panel = PopUpPanel(root, window, size, blocker);
+  window._modalBlocker = blocker;
+  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {size.x - 200, 70}), "Label", 46, engine::TextAnchor::MiddleCenter);
+  engine::Button* cross = nullptr;
+  KeyedButton(panel, "CrossButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", cross);
+  window._crossButton = cross;
+  engine::Button* close = nullptr;
+  KeyedButton(panel, "CloseButton", {0, 1}, {60, -60}, {90, 90}, kGrey, "X", close);
+  window._closeBtn = close;
+  const float pictureY = portrait ? 560 : 420;
+  window._rewardImage = &FlatImage(Anchored(panel, "Picture", {0.5f, 0.5f}, {0, pictureY}, portrait ? Vector2{240, 320} : Vector2{260, 260}),
+                                   Color::White());
+  window._descriptionWrapper = &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {0, pictureY - 200}, {size.x - 80, 90}), "Label", 28,
+                                      engine::TextAnchor::MiddleCenter);
+  window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, portrait ? -120.0f : -80.0f}, {size.x - 80, portrait ? 640.0f : 460.0f}, 3);
+  RectTransform& ribbon = Anchored(panel, "Ribbon", {0, 1}, {20, -130}, {180, 44});
+  ribbon.SetPivot({0, 1});
+  auto& ribbonPart = ribbon.GetGameObject().AddComponent<ShopItemRibbon>();
+  ribbonPart._image = &FlatImage(ribbon, {0.1f, 0.1f, 0.12f, 0.85f});
+  ribbonPart._textLabel = &Label(ribbon, "Label", 28, engine::TextAnchor::MiddleCenter);
+  RectTransform& limitRect = Anchored(panel, "Limit", {0.5f, 0}, {0, 260}, {size.x - 120, 40});
+  auto& limit = limitRect.GetGameObject().AddComponent<ShopItemLimit>();
+  limit._leftBorder = &FlatImage(Anchored(limitRect, "Border", {0, 0.5f}, {6, 0}, {12, 44}), {0.8f, 0.6f, 0.2f, 1});
+  limit._textImage = &FlatImage(Anchored(limitRect, "Back", {0.5f, 0.5f}, {0, 0}, {size.x - 160, 44}), {0.3f, 0.25f, 0.15f, 0.8f});
+  limit._text = &Label(limitRect, "Label", 28, engine::TextAnchor::MiddleCenter);
+  window._limit = &limit;
+  RectTransform& confirm = Anchored(panel, "ConfirmText", {0.5f, 0}, {0, 210}, {size.x - 80, 44});
+  engine::Text& confirmText = Label(confirm, "Text", 26, engine::TextAnchor::MiddleCenter);
+  confirmText.SetText("pack_window_confirm_key");
+  confirmText.GetGameObject().AddComponent<LocalizedLabel>();
+  window._confirmTextObject = &confirm.GetGameObject();
+  engine::Button* buy = nullptr;
+  window._buyElemBtn = &BuildPriceButton(panel, {0, 70}, {460, 120}, buy);
+  window._buyBtn = buy;
+  engine::Button* ads = nullptr;
+  KeyedButton(panel, "AdsButton", {0.5f, 0}, {0, 70}, {460, 120}, kGreen, "ads_shop_resource_buy_btn_key", ads);
+  window._adsBtn = ads;
+}
+
 }  // namespace
 
 void InstallLootBoxWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/LootboxWindow", BuildLootboxWindow);
+  resources.AddTemplate("UI/PackOrLootboxWindow", [](engine::GameObject& root) { BuildPackWindow<PackOrLootboxWindow>(root, false); });
+  resources.AddTemplate("UI/PackOrLootboxBigWindow", [](engine::GameObject& root) { BuildPackWindow<PackOrLootboxBigWindow>(root, true); });
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<LootboxWindow>();
+  types.Register<PackOrLootboxWindow>();
+  types.Register<PackOrLootboxBigWindow>();
 }
 
 }  // namespace cairn::ui

@@ -22,6 +22,8 @@
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/loot_box_windows_install.h"
 #include "client/ui/shop/lootbox_window.h"
+#include "client/ui/shop/pack_window.h"
+#include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/shop/shop_ui_extensions.h"
@@ -257,6 +259,73 @@ TEST_F(LootBoxWindowTest, ChestWhoseDropsAreNotOneControlledAndOneOtherRootIsRef
     EXPECT_NE(errors[0].find(c.Error), std::string::npos) << errors[0];
   }
   EXPECT_EQ(game.CommandsRun().size(), commands) << "a refused set-up sends nothing";
+}
+
+// The builder pack: 60 coins at 20 % off (75 before), two to a player; each purchase keeps the
+// window open with its limit updated until the last one closes it.
+TEST_F(LootBoxWindowTest, PackWindowShowsItsPricesAndClosesWhenSoldOut) {
+  MemberOf<MoneyModuleCmd>(Cmd()).AddMoney(500);
+  MemberOf<ShopModuleCmd>(Cmd()).RefreshElementsActive();
+  const ShopResource& pack = Entry("shop_builder_pack");
+  ShopUiExtensions::ShowDetails(world, pack, false, nullptr);
+  StepFrames(20);
+  auto* window = Windows().Get<PackOrLootboxWindow>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(Windows().IsActive<PackOrLootboxWindow>());
+  EXPECT_EQ(views.ids, (std::vector<std::string>{"shop_builder_pack"}));
+  EXPECT_EQ(window->GetDiscount(), 20);
+  const std::string price = window->_buyElemBtn->PriceText();
+  EXPECT_NE(price.find("60"), std::string::npos) << price;
+  EXPECT_NE(price.find(ShopUiExtensions::StrikeThrough("75")), std::string::npos) << price;
+  EXPECT_EQ(window->_limit->_text->GetText(), "2 left");
+  EXPECT_EQ(window->_lootBoxGrid->Elements().size(), 3u);
+  EXPECT_TRUE(window->_closeBtn->GetGameObject().ActiveSelf()) << "sold for coins";
+  EXPECT_FALSE(window->_crossButton->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(window->_adsBtn->GetGameObject().ActiveSelf());
+
+  window->_buyBtn->Press();
+  StepFrames(2);
+  ExpectCoresAgree("first pack");
+  EXPECT_TRUE(Windows().IsActive<PackOrLootboxWindow>());
+  EXPECT_EQ(window->_limit->_text->GetText(), "1 left");
+  window->_buyBtn->Press();
+  StepFrames(20);
+  ExpectCoresAgree("last pack");
+  EXPECT_FALSE(Windows().IsActive<PackOrLootboxWindow>()) << "sold out";
+
+  // Sold out, asked again: the window is not shown and no view is reported.
+  views.ids.clear();
+  ShopUiExtensions::ShowDetails(world, pack, false, nullptr);
+  StepFrames(5);
+  EXPECT_FALSE(Windows().IsActive<PackOrLootboxWindow>());
+  EXPECT_TRUE(views.ids.empty());
+}
+
+// The beach chest, opened as soon as it is bought, in the portrait window: the reward window
+// plays the opening over it while mail notices are held back and the buy button is hidden.
+TEST_F(LootBoxWindowTest, LootBoxBoughtFromThePortraitWindowOpensInTheRewardWindow) {
+  MemberOf<MoneyModuleCmd>(Cmd()).AddMoney(100);
+  MemberOf<ShopModuleCmd>(Cmd()).RefreshElementsActive();
+  ShopUiExtensions::ShowDetails(world, Entry("shop_beach_lootbox"), false, nullptr);
+  StepFrames(20);
+  auto* window = Windows().Get<PackOrLootboxBigWindow>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(Windows().IsActive<PackOrLootboxBigWindow>());
+  window->_buyBtn->Press();
+  StepFrames(2);
+  ExpectCoresAgree("bought");
+  EXPECT_TRUE(window->LockMailNotifications());
+  EXPECT_FALSE(window->_buyBtn->GetGameObject().ActiveSelf());
+  auto* reward = Windows().Get<loot_box::LootBoxRewardWindow>();
+  ASSERT_NE(reward, nullptr);
+  ASSERT_TRUE(Windows().IsActive<loot_box::LootBoxRewardWindow>());
+  EXPECT_FALSE(reward->Elements().empty());
+  RunFor(6.0f);
+  reward->GoToNextStep();
+  StepFrames(2);
+  EXPECT_FALSE(window->LockMailNotifications());
+  EXPECT_TRUE(window->_buyBtn->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Windows().IsActive<PackOrLootboxBigWindow>()) << "still on sale";
 }
 
 struct RunButtonTutorial final : ITutorialController {
