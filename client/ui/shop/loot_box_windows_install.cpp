@@ -4,6 +4,8 @@
 
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/hints/hint_view.h"
+#include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/lootbox_window.h"
 #include "client/ui/shop/pack_window.h"
@@ -18,6 +20,10 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace cairn::ui {
 namespace {
@@ -244,6 +250,95 @@ void BuildPackWindow(engine::GameObject& root, bool portrait) {
   window._adsBtn = ads;
 }
 
+CumulativeBoxRewardElement& BuildSlotCell(RectTransform& parent, const std::string& name, float size) {
+  RectTransform& rect = Anchored(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});
+  FlatImage(rect, {0.22f, 0.24f, 0.28f, 1}, true);
+  auto& cell = rect.GetGameObject().AddComponent<CumulativeBoxRewardElement>();
+  cell._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
+  cell._rarityImage = &FlatImage(Anchored(rect, "Rarity", {0.5f, 0}, {0, 6}, {size - 16, 8}), {0.3f, 0.3f, 0.34f, 1});
+  cell._itemImg = &FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 6}, {size - 36, size - 36}), Color::White());
+  cell._countLabel = &Label(Anchored(rect, "Count", {1, 0}, {-size / 3, 24}, {size - 20, 36}), "Label", 28, engine::TextAnchor::LowerRight);
+  cell._iconLock = &FlatImage(Anchored(rect, "Lock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}), {0.1f, 0.1f, 0.1f, 0.9f});
+  cell._iconLockToAnimation = &FlatImage(Anchored(rect, "FallingLock", {0.5f, 0.5f}, {0, 0}, {size / 2, size / 2}), Color::White());
+  cell._iconLockToAnimation->SetEnabled(false);
+  cell._checkBox = &FlatImage(Anchored(rect, "Tick", {1, 1}, {-22, -22}, {36, 36}), {0.3f, 0.85f, 0.35f, 1});
+  cell._checkBox->SetEnabled(false);
+  cell._blink = &FlatImage(Anchored(rect, "Shine", {0.5f, 0.5f}, {0, 0}, {24, size}), {1, 1, 1, 0.5f});
+  cell._blink->SetEnabled(false);
+  cell._startBlinkPosition = {-size / 2, 0, 0};
+  cell._endBlinkPosition = {size / 2, 0, 0};
+  cell._hintTouchHandler = &rect.GetGameObject().AddComponent<HintTouchHandler>();
+  return cell;
+}
+
+void BuildCumulativeBox(engine::GameObject& root) {
+  auto& window = root.AddComponent<CumulativeBoxPopUp>();
+  engine::Button* blocker = nullptr;
+  RectTransform& panel = PopUpPanel(root, window, {1000, 1500}, blocker);
+  window._modalBlocker = blocker;
+  auto text = [&panel](const std::string& name, Vector2 at, Vector2 size, int font) -> engine::Text& {
+    return Label(Anchored(panel, name, {0.5f, 0.5f}, at, size), "Label", font, engine::TextAnchor::MiddleCenter);
+  };
+  window._titleText = &text("Title", {0, 680}, {760, 70}, 46);
+  engine::Button* cross = nullptr;
+  KeyedButton(panel, "CrossButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", cross);
+  window._crossButton = cross;
+  engine::Button* close = nullptr;
+  KeyedButton(panel, "CloseButton", {0, 1}, {60, -60}, {90, 90}, kGrey, "X", close);
+  window._closeBtn = close;
+  window._unlockedRewardsText = &text("Unlocked", {0, 590}, {900, 50}, 32);
+  RectTransform& list = Anchored(panel, "Slots", {0.5f, 0.5f}, {0, 300}, {920, 420});
+  FlatImage(list, {0.08f, 0.1f, 0.13f, 1}, true);
+  list.GetGameObject().AddComponent<engine::RectMask2D>();
+  RectTransform& content = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {920, 10});
+  content.SetPivot({0.5f, 1});
+  auto& grid = content.GetGameObject().AddComponent<engine::GridLayoutGroup>();
+  grid.SetCellSize({180, 180});
+  grid.SetSpacing({24, 24});
+  grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid.SetConstraintCount(4);
+  grid.SetPadding({24, 24, 24, 24});
+  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetContent(&content);
+  scroll.SetViewport(&list);
+  scroll.SetHorizontal(false);
+  window._elementsScrollRect = &scroll;
+  CumulativeBoxRewardElement& prototype = BuildSlotCell(panel, "SlotTemplate", 180);
+  prototype.GetGameObject().SetActive(false);
+  window._elementTemplate = &prototype;
+
+  RectTransform& progress = Anchored(panel, "InProgress", {0.5f, 0.5f}, {0, -110}, {920, 340});
+  window._hasLockedRewardsPanel = &progress.GetGameObject();
+  window._hasLockedRewardsText =
+      &Label(Anchored(progress, "Description", {0.5f, 1}, {0, -30}, {880, 50}), "Label", 28, engine::TextAnchor::MiddleCenter);
+  window._accumulatedExpText =
+      &Label(Anchored(progress, "Experience", {0.5f, 1}, {-100, -100}, {620, 50}), "Label", 30, engine::TextAnchor::MiddleCenter);
+  RectTransform& bar = Anchored(progress, "Bar", {0.5f, 1}, {-100, -160}, {620, 30});
+  FlatImage(bar, {0.1f, 0.1f, 0.1f, 1});
+  engine::Image& fill = FlatImage(Stretched(bar, "Fill"), {0.35f, 0.75f, 1, 1});
+  fill.SetType(engine::Image::Type::Filled);
+  fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
+  window._expProgressBar = &fill;
+  CumulativeBoxRewardElement& next = BuildSlotCell(progress, "NextReward", 160);
+  next.GetComponent<RectTransform>()->SetAnchoredPosition({330, 0});
+  window._nextRewardElement = &next;
+  RectTransform& done = Anchored(panel, "AllUnlocked", {0.5f, 0.5f}, {0, -110}, {920, 340});
+  window._allUnlockedPanel = &done.GetGameObject();
+  window._allUnlockedText = &Label(done, "Description", 32, engine::TextAnchor::MiddleCenter);
+  done.GetGameObject().SetActive(false);
+
+  RectTransform& ribbon = Anchored(panel, "Ribbon", {0, 1}, {20, -130}, {180, 44});
+  ribbon.SetPivot({0, 1});
+  auto& ribbonPart = ribbon.GetGameObject().AddComponent<ShopItemRibbon>();
+  ribbonPart._image = &FlatImage(ribbon, {0.1f, 0.1f, 0.12f, 0.85f});
+  ribbonPart._textLabel = &Label(ribbon, "Label", 28, engine::TextAnchor::MiddleCenter);
+  window._ribbon = &ribbonPart;
+  engine::Button* buy = nullptr;
+  window._buyBtnText = &KeyedButton(panel, "BuyButton", {0.5f, 0}, {0, 90}, {460, 120}, kGreen, "", buy);
+  window._buyBtn = buy;
+}
+
 }  // namespace
 
 void InstallLootBoxWindows(engine::World& world) {
@@ -251,8 +346,10 @@ void InstallLootBoxWindows(engine::World& world) {
   resources.AddTemplate("UI/LootboxWindow", BuildLootboxWindow);
   resources.AddTemplate("UI/PackOrLootboxWindow", [](engine::GameObject& root) { BuildPackWindow<PackOrLootboxWindow>(root, false); });
   resources.AddTemplate("UI/PackOrLootboxBigWindow", [](engine::GameObject& root) { BuildPackWindow<PackOrLootboxBigWindow>(root, true); });
+  resources.AddTemplate("UI/CumulativeBoxPopUp", BuildCumulativeBox);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<LootboxWindow>();
+  types.Register<CumulativeBoxPopUp>();
   types.Register<PackOrLootboxWindow>();
   types.Register<PackOrLootboxBigWindow>();
 }

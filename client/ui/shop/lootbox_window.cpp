@@ -12,6 +12,7 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
+#include "client/ui/shop/loot_box_window_parts.h"
 #include "client/ui/ui_extensions.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/yes_no_dialog.h"
@@ -35,23 +36,12 @@
 namespace cairn::ui {
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (label) label->SetText(text);
-}
+using loot_box_parts::Rewire;
+using loot_box_parts::SetShown;
+using loot_box_parts::SetText;
 
-void Rewire(const engine::Ref<engine::Button>& button, std::function<void()> action) {
-  if (engine::Button* b = button.Get()) {
-    b->OnClick().RemoveAllListeners();
-    b->OnClick().AddListener(std::move(action));
-  }
-}
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (button) button->GetGameObject().SetActive(shown);
-}
+
 
 const GameItemDef* ItemOf(engine::World& world, const std::string& id) {
   const IDefinitions* defs = hud::Definitions(world);

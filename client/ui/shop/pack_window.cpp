@@ -8,6 +8,7 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/loot_box_grid.h"
+#include "client/ui/shop/loot_box_window_parts.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -21,16 +22,15 @@
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commands/members/special_offer_module_cmd.h"
 #include "logic/commerce/shop_module.h"
+#include "platform/text/composite_format.h"
 
 namespace cairn::ui {
 namespace {
 
-void Rewire(const engine::Ref<engine::Button>& button, std::function<void()> action) {
-  if (engine::Button* b = button.Get()) {
-    b->OnClick().RemoveAllListeners();
-    b->OnClick().AddListener(std::move(action));
-  }
-}
+using loot_box_parts::Rewire;
+using loot_box_parts::SetShown;
+using loot_box_parts::SetText;
+
 
 void SetShown(engine::GameObject* object, bool shown) {
   if (object != nullptr) object->SetActive(shown);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "client/ui/shell/shell_links.h"
+#include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/lootbox_window.h"
+#include "client/ui/shop/pack_window.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/ui_windows_manager.h"
@@ -20,6 +22,8 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
+#include "logic/commerce/shop_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -35,6 +39,14 @@ class LootBoxBootTest : public engine::test::EngineTest {
   void TapOn(engine::Component& component) {
     engine::test::Tap(world, engine.driver, component.GetComponent<engine::RectTransform>()->WorldRect().Center());
     StepFrames(20);
+  }
+  ui::DropShopElement* Cell(const std::string& id) {
+    ui::ShopUI* shop = ui::UiWindowsManager::Instance(world).Get<ui::ShopUI>();
+    if (shop == nullptr) return nullptr;
+    for (const auto& ref : shop->ContentObjects()) {
+      if (ref->Resource != nullptr && ref->Resource->Id == id) return dynamic_cast<ui::DropShopElement*>(ref.Get());
+    }
+    return nullptr;
   }
   int Chests() { return MemberOf<MailStorageModuleCmd>(*game.cmd)->Count(GameItemHashName(std::string("shop_castaway_chest"))); }
 
@@ -67,6 +79,41 @@ TEST_F(LootBoxBootTest, TheShopsChestCellOpensItsWindowWhichBuysAndOpensTheChest
   RunFor(15.0f);
   EXPECT_FALSE(window->LockMailNotifications());
   EXPECT_EQ(window->_rewardContainer->CurrentRewards().size(), window->LastRolled().size());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"FirstPurchaseRewardView"}), std::vector<std::string>{});
+}
+
+// The pack and the cumulative box from their shop cells: each opens its window, whose buy button
+// buys on both cores.
+TEST_F(LootBoxBootTest, ThePacksAndTheCumulativeBoxsCellsOpenTheirWindows) {
+  ASSERT_TRUE(game.BootToHome());
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(200);
+  ASSERT_TRUE(ui::OpenShopWithType(world, Tab::Resources));
+  StepFrames(2);
+  ui::DropShopElement* pack = Cell("shop_builder_pack");
+  ASSERT_NE(pack, nullptr);
+  TapOn(*pack->_elemBtn);
+  auto* packWindow = windows.Get<ui::PackOrLootboxWindow>();
+  ASSERT_NE(packWindow, nullptr);
+  ASSERT_TRUE(windows.IsActive<ui::PackOrLootboxWindow>());
+  TapOn(*packWindow->_buyBtn);
+  EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_builder_pack")->PurchaseTimes, 1);
+  packWindow->_crossButton->Press();
+  packWindow->_closeBtn->Press();
+  RunFor(1.0f);
+
+  ui::DropShopElement* box = Cell("shop_explorer_box");
+  ASSERT_NE(box, nullptr);
+  // Below the fold of the tab's list: pressed as a tap there would.
+  box->ClickButton()->Press();
+  StepFrames(20);
+  auto* popUp = windows.Get<ui::CumulativeBoxPopUp>();
+  ASSERT_NE(popUp, nullptr);
+  ASSERT_TRUE(windows.IsActive<ui::CumulativeBoxPopUp>());
+  TapOn(*popUp->_buyBtn);
+  EXPECT_EQ(MemberOf<ShopModuleCmd>(*game.cmd)->GetShopResourceData("shop_explorer_box")->PurchaseTimes, 1);
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"FirstPurchaseRewardView"}), std::vector<std::string>{});

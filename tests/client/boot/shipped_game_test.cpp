@@ -124,7 +124,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"BuyPetPopUp", "a pet entry of the shop", Built::Here},
       {"FirstPurchaseRewardView", "the shop's first frame", Built::Later},
       {"PremiumWindow", "a premium entry of the shop", Built::Later},
-      {"CumulativeBoxPopUp", "a cumulative entry of the shop", Built::Later},
+      {"CumulativeBoxPopUp", "a cumulative entry of the shop", Built::Here},
       {"DiaryUI", "a diary entry of the shop", Built::Here},
       {"LootboxWindow", "a loot box of the shop", Built::Here},
       {"PackOrLootboxWindow", "a pack of the shop", Built::Here},

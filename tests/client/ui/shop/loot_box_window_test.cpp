@@ -19,6 +19,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/loot_box_windows_install.h"
 #include "client/ui/shop/lootbox_window.h"
@@ -37,10 +38,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commerce/shop_module.h"
+#include "logic/survival/experience_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
@@ -326,6 +329,66 @@ TEST_F(LootBoxWindowTest, LootBoxBoughtFromThePortraitWindowOpensInTheRewardWind
   EXPECT_FALSE(window->LockMailNotifications());
   EXPECT_TRUE(window->_buyBtn->GetGameObject().ActiveSelf());
   EXPECT_TRUE(Windows().IsActive<PackOrLootboxBigWindow>()) << "still on sale";
+}
+
+// The explorer box's slots need 100, 200 and 300 experience (running thresholds 100, 300, 600).
+// Last looked at 250, now 350: two slots open, 50 of 300 towards the third, and only the second
+// slot plays its unlock. A purchase ticks the open slots 0.3 s apart.
+TEST_F(LootBoxWindowTest, CumulativeBoxShowsRunningThresholdsAndAnimatesOnlyNewUnlocks) {
+  MemberOf<ShopModuleCmd>(Cmd()).RefreshElementsActive();
+  MemberOf<MoneyModuleCmd>(Cmd()).AddMoney(100);
+  const ShopResource& box = Entry("shop_explorer_box");
+  auto gain = [this](int xp) { MemberOf<ExperienceModuleCmd>(Cmd()).AddExp(xp, ExperienceModule::XPReason::Quest); };
+  gain(250);
+  ShopUiExtensions::ShowDetails(world, box, false, nullptr);
+  StepFrames(20);
+  auto* popUp = Windows().Get<CumulativeBoxPopUp>();
+  ASSERT_NE(popUp, nullptr);
+  ASSERT_TRUE(Windows().IsActive<CumulativeBoxPopUp>());
+  EXPECT_FLOAT_EQ(MemberOf<ShopModuleCmd>(Cmd())->GetShopResourceData(box.Id)->LastShowedAccumulatedExp, 250.0f);
+  Windows().Hide<CumulativeBoxPopUp>();
+  gain(100);
+  views.ids.clear();
+  ShopUiExtensions::ShowDetails(world, box, false, nullptr);
+  StepFrames(2);
+  ExpectCoresAgree("shown");
+  EXPECT_EQ(views.ids, (std::vector<std::string>{box.Id}));
+  EXPECT_EQ(popUp->_unlockedRewardsText->GetText(), "Unlocked 2 of 3");
+  EXPECT_EQ(popUp->_accumulatedExpText->GetText(), "50 / 300");
+  EXPECT_FLOAT_EQ(popUp->_expProgressBar->GetFillAmount(), 1.0f / 6.0f);
+  EXPECT_TRUE(popUp->_hasLockedRewardsPanel->ActiveSelf());
+  EXPECT_FALSE(popUp->_allUnlockedPanel->ActiveSelf());
+  EXPECT_EQ(popUp->_nextRewardElement->_countLabel->GetText(), "1");
+  const auto& cells = popUp->Elements();
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ((std::vector<bool>{cells[0]->Unlocking(), cells[1]->Unlocking(), cells[2]->Unlocking()}),
+            (std::vector<bool>{false, true, false}));
+  EXPECT_EQ((std::vector<bool>{cells[0]->IsLocked, cells[1]->IsLocked, cells[2]->IsLocked}), (std::vector<bool>{false, false, true}));
+  RunFor(2.0f);
+  std::cout << "the cumulative box: " << SavePicture("cumulative_box") << "\n";
+
+  popUp->_buyBtn->Press();
+  StepFrames(1);
+  ExpectCoresAgree("bought");
+  EXPECT_FALSE(popUp->_buyBtn->GetGameObject().ActiveSelf());
+  RunFor(0.45f);
+  EXPECT_EQ((std::vector<bool>{cells[0]->_checkBox->Enabled(), cells[1]->_checkBox->Enabled()}), (std::vector<bool>{true, false}));
+  RunFor(0.5f);
+  EXPECT_EQ((std::vector<bool>{cells[0]->_checkBox->Enabled(), cells[1]->_checkBox->Enabled(), cells[2]->_checkBox->Enabled()}),
+            (std::vector<bool>{true, true, false}));
+  EXPECT_FLOAT_EQ(cells[1]->_itemImg->GetColor().a, 1.0f / 3.0f);
+
+  // An entry the shop no longer offers (sold out): the pop-up stays closed and reports no view.
+  Windows().Hide<CumulativeBoxPopUp>();
+  MemberOf<MoneyModuleCmd>(Cmd()).AddMoney(200);
+  for (int k = 0; k < 2; ++k) MemberOf<ShopModuleCmd>(Cmd()).PurchaseForInternal("shop_builder_pack");
+  ShopResource gone = Entry("shop_builder_pack");
+  gone.IsCumulative = true;
+  views.ids.clear();
+  ShopUiExtensions::ShowDetails(world, gone, false, nullptr);
+  StepFrames(5);
+  EXPECT_FALSE(Windows().IsActive<CumulativeBoxPopUp>());
+  EXPECT_TRUE(views.ids.empty());
 }
 
 struct RunButtonTutorial final : ITutorialController {
