@@ -7,6 +7,7 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/loot_box_grid.h"
+#include "client/ui/shop/lootbox_open_window.h"
 #include "client/ui/shop/lootbox_window.h"
 #include "client/ui/shop/pack_window.h"
 #include "client/ui/shop/shop_elements.h"
@@ -339,6 +340,28 @@ void BuildCumulativeBox(engine::GameObject& root) {
   window._buyBtn = buy;
 }
 
+void BuildLootboxOpenWindow(engine::GameObject& root) {
+  auto& window = root.AddComponent<LootboxOpenWindow>();
+  engine::Button* blocker = nullptr;
+  RectTransform& panel = PopUpPanel(root, window, {1000, 1400}, blocker);
+  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -60}, {760, 70}), "Label", 46, engine::TextAnchor::MiddleCenter);
+  engine::Button* close = nullptr;
+  KeyedButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, kGrey, "X", close);
+  window._closeBtn = close;
+  RewardElement& box = MakeRewardElement(panel, "Box");
+  box.GetComponent<RectTransform>()->SetAnchoredPosition({-280, 460});
+  window._lootBoxElement = &box;
+  window._descriptionWrapper =
+      &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {120, 460}, {600, 160}), "Label", 28, engine::TextAnchor::MiddleCenter);
+  window._lootBoxGrid = &MakeLootBoxGrid(panel, "Grid", {0, 0}, {920, 640}, 3);
+  engine::Button* open = nullptr;
+  KeyedButton(panel, "OpenButton", {0.5f, 0}, {0, 100}, {420, 120}, kOrange, "open_button_key", open);
+  window._openButoon = open;
+  engine::Button* ok = nullptr;
+  KeyedButton(panel, "OkButton", {0.5f, 0}, {0, 100}, {420, 120}, kGreen, "ok_key", ok);
+  window._okButton = ok;
+}
+
 }  // namespace
 
 void InstallLootBoxWindows(engine::World& world) {
@@ -347,9 +370,11 @@ void InstallLootBoxWindows(engine::World& world) {
   resources.AddTemplate("UI/PackOrLootboxWindow", [](engine::GameObject& root) { BuildPackWindow<PackOrLootboxWindow>(root, false); });
   resources.AddTemplate("UI/PackOrLootboxBigWindow", [](engine::GameObject& root) { BuildPackWindow<PackOrLootboxBigWindow>(root, true); });
   resources.AddTemplate("UI/CumulativeBoxPopUp", BuildCumulativeBox);
+  resources.AddTemplate("UI/LootboxOpenWindow", BuildLootboxOpenWindow);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<LootboxWindow>();
   types.Register<CumulativeBoxPopUp>();
+  types.Register<LootboxOpenWindow>();
   types.Register<PackOrLootboxWindow>();
   types.Register<PackOrLootboxBigWindow>();
 }

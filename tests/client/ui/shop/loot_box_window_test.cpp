@@ -22,6 +22,7 @@
 #include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/loot_box_grid.h"
 #include "client/ui/shop/loot_box_windows_install.h"
+#include "client/ui/shop/lootbox_open_window.h"
 #include "client/ui/shop/lootbox_window.h"
 #include "client/ui/shop/pack_window.h"
 #include "client/ui/shop/shop_elements.h"
@@ -42,6 +43,7 @@
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/shop_module.h"
 #include "logic/survival/experience_module.h"
 #include "logic/items/mail_storage_module.h"
@@ -389,6 +391,50 @@ TEST_F(LootBoxWindowTest, CumulativeBoxShowsRunningThresholdsAndAnimatesOnlyNewU
   StepFrames(5);
   EXPECT_FALSE(Windows().IsActive<CumulativeBoxPopUp>());
   EXPECT_TRUE(views.ids.empty());
+}
+
+// The driftwood box, a loot-box item: from the mail it opens at once into the reward window with
+// exactly what the command gave; from an inventory stack its window opens it only when its open
+// button is pressed.
+TEST_F(LootBoxWindowTest, LootBoxItemOpensFromTheMailAtOnceAndFromAStackOnItsButton) {
+  const auto* box = game.Root().GetDefinitions()->Get<LootBoxDef>(std::string_view("driftwood_box"));
+  ASSERT_NE(box, nullptr);
+  MemberOf<MailStorageModuleCmd>(Cmd()).AddItem(MailItemRequest{"driftwood_box", 1}, "gift", false, -1, false);
+  const std::size_t mails = MemberOf<MailStorageModuleCmd>(Cmd())->GetAllItems().size();
+  LootboxOpenWindow::OpenFromMailStorage(world, *box, static_cast<int>(mails) - 1);
+  StepFrames(2);
+  ExpectCoresAgree("opened from the mail");
+  auto* reward = Windows().Get<loot_box::LootBoxRewardWindow>();
+  ASSERT_NE(reward, nullptr);
+  EXPECT_TRUE(Windows().IsActive<loot_box::LootBoxRewardWindow>());
+  EXPECT_FALSE(reward->Elements().empty());
+  EXPECT_FALSE(Windows().IsActive<LootboxOpenWindow>()) << "the box's own window is not shown";
+  Windows().Hide<loot_box::LootBoxRewardWindow>();
+
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "driftwood_box", 1, 0, 1.0f);
+  int slot = -1;
+  for (int i = 0; i < 10 && slot < 0; ++i) {
+    if (MemberOf<StoragesModuleCmd>(Cmd())->GetAt(0, i).ItemHash == GameItemHashName(std::string("driftwood_box"))) slot = i;
+  }
+  ASSERT_GE(slot, 0);
+  const std::size_t before = game.CommandsRun().size();
+  LootboxOpenWindow::OpenFromInventory(world, 0, slot);
+  StepFrames(20);
+  auto* window = Windows().Get<LootboxOpenWindow>();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(Windows().IsActive<LootboxOpenWindow>());
+  EXPECT_EQ(game.CommandsRun().size(), before) << "showing opens nothing";
+  EXPECT_EQ(window->State(), LootboxOpenWindow::LootboxStates::Start);
+  EXPECT_FALSE(window->_okButton->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(window->_lootBoxGrid->Elements().empty());
+  window->_openButoon->Press();
+  StepFrames(2);
+  ExpectCoresAgree("opened from the stack");
+  EXPECT_EQ(game.CommandsRun().size(), before + 1);
+  EXPECT_EQ(MemberOf<StoragesModuleCmd>(Cmd())->GetAt(0, slot).ItemHash.Value, 0) << "the box was used";
+  EXPECT_TRUE(Windows().IsActive<loot_box::LootBoxRewardWindow>());
+  RunFor(1.0f);
+  EXPECT_FALSE(Windows().IsActive<LootboxOpenWindow>());
 }
 
 struct RunButtonTutorial final : ITutorialController {
