@@ -239,6 +239,13 @@ bool LootboxWindow::IsAvailable(const ShopResource& resource) const {
   return MemberOf<ShopModuleCmd>(*cmd)->IsAvailable(resource.Id);
 }
 
+void LootboxWindow::ShowFor(engine::World& world, const ShopResource& entry, bool isByOffer) {
+  UiWindowsManager& windows = UiWindowsManager::Instance(world);
+  LootboxWindow& window = windows.GetOrCreate<LootboxWindow>();
+  window.SetParameters({&entry, isByOffer});
+  if (!window.SetUpStopped()) windows.Show<LootboxWindow>();
+}
+
 void LootboxWindow::SetParameters(const ShowParams& parameters) {
   engine::World& world = GetWorld();
   const IDefinitions* defs = hud::Definitions(world);

@@ -164,6 +164,8 @@ class LootboxWindow final : public UiWindow<LootboxWindow, PopUp>,
   engine::Vector3 _upScale{1.3f, 1.3f, 1.3f};
   float _endBeforeRedrawTimeKoeff = 1.0f;
 
+  // The window of a kept loot box, set up and shown (left closed when its set-up stops).
+  static void ShowFor(engine::World& world, const ShopResource& entry, bool isByOffer);
   void SetParameters(const ShowParams& parameters) override;
   void TryOpen();
   void BuyBtnClickHandler();

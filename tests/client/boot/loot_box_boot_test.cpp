@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/hud/hud_view.h"
+#include "client/ui/hud/loot_box_reward_window.h"
+#include "client/ui/items/hud_item_buttons.h"
+#include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/lootbox_window.h"
@@ -17,6 +21,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "engine/scene/game_object.h"
+#include "client/ui/ui_widgets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
@@ -117,6 +122,52 @@ TEST_F(LootBoxBootTest, ThePacksAndTheCumulativeBoxsCellsOpenTheirWindows) {
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"FirstPurchaseRewardView"}), std::vector<std::string>{});
+}
+
+// The HUD's mail button opens the inbox, whose rows claim mails of every kind; the button's badge
+// shows while a mail is unseen and clears once the inbox has selected them all.
+TEST_F(LootBoxBootTest, TheHudsMailButtonOpensTheInboxWhoseRowsClaimEachKindOfMail) {
+  ASSERT_TRUE(game.BootToHome());
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  auto& mail = MemberOf<MailStorageModuleCmd>(*game.cmd);
+  mail.AddItem(MailItemRequest{"rope", 2}, "gift", false, -1, false);
+  mail.AddItem(MailItemRequest{"driftwood_box", 1}, "gift", false, -1, false);
+  StepFrames(2);
+  ui::HUDView* hud = windows.Get<ui::HUDView>();
+  ASSERT_NE(hud, nullptr);
+  ui::OpenMailBtn* button = hud->GetComponentInChildren<ui::OpenMailBtn>(true);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->_counterUnit->GetGameObject().ActiveSelf()) << "unseen mail";
+  TapOn(*button);
+  ui::MailStorageUI* inbox = windows.Get<ui::MailStorageUI>();
+  ASSERT_NE(inbox, nullptr);
+  ASSERT_TRUE(windows.IsActive<ui::MailStorageUI>());
+  ASSERT_EQ(inbox->Rows().size(), 2u);
+  inbox->SetSelected(0);
+  StepFrames(2);
+  windows.Hide<ui::MailStorageUI>();
+  StepFrames(2);
+  EXPECT_FALSE(button->_counterUnit->GetGameObject().ActiveSelf()) << "every mail seen";
+  windows.Show<ui::MailStorageUI>();
+  StepFrames(3);
+  ASSERT_EQ(inbox->Rows().size(), 2u);
+  // Each claim redraws the rows: the next is found afresh.
+  auto row = [inbox](ui::MailItemElement::Kind kind) -> ui::MailItemElement* {
+    for (const auto& made : inbox->Rows()) {
+      if (made->MailKind() == kind) return made.Get();
+    }
+    return nullptr;
+  };
+  ASSERT_NE(row(ui::MailItemElement::Kind::Plain), nullptr);
+  TapOn(*row(ui::MailItemElement::Kind::Plain)->_button);
+  EXPECT_EQ(mail->Count(GameItemHashName(std::string("rope"))), 0) << "taken into the inventory";
+  ASSERT_NE(row(ui::MailItemElement::Kind::LootBox), nullptr);
+  TapOn(*row(ui::MailItemElement::Kind::LootBox)->_button);
+  EXPECT_TRUE(windows.IsActive<ui::loot_box::LootBoxRewardWindow>());
+  EXPECT_EQ(mail->Count(GameItemHashName(std::string("driftwood_box"))), 0);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
 }  // namespace
