@@ -3,6 +3,7 @@
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/items/item_special_properties_group.h"
+#include "client/ui/items/mail_storage_view.h"
 #include "client/ui/items/storage_view_common.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
@@ -193,6 +194,10 @@ void MailStorageUI::Awake() {
   if (engine::Button* close = _closeButton.Get()) {
     close->OnClick().RemoveAllListeners();
     close->OnClick().AddListener([this] { Hide(); });
+  }
+  if (engine::Button* list = _listViewButton.Get()) {
+    list->OnClick().RemoveAllListeners();
+    list->OnClick().AddListener([this] { UiWindowsManager::Instance(GetWorld()).GetOrCreate<MailStorageView>().Show(); });
   }
 }
 

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "client/ui/items/mail_storage_ui.h"
+#include "client/ui/items/mail_storage_view.h"
+#include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/shop_ui_toggles.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
 
 namespace cairn::ui {
 namespace {
@@ -162,12 +166,93 @@ void BuildMailStorageUI(engine::GameObject& root) {
   window._descrObj = area;
 }
 
+struct TabInfo {
+  Shop::ShopType Type;
+  const char* Key;
+};
+constexpr TabInfo kTabs[] = {
+    {Shop::ShopType::Special, "shop_tab_special_key"},     {Shop::ShopType::Resources, "shop_tab_resources_key"},
+    {Shop::ShopType::Equip, "shop_tab_equip_key"},         {Shop::ShopType::Imperials, "shop_tab_coins_key"},
+    {Shop::ShopType::Free, "shop_tab_free_key"},           {Shop::ShopType::MailStorage, "shop_mail_btn_key"},
+};
+
+ShopUIToggles& BuildShopTabs(RectTransform& window) {
+  RectTransform& strip = Anchored(window, "ShopTabs", {0.5f, 1}, {0, -170}, {1060, 90});
+  auto& toggles = strip.GetGameObject().AddComponent<ShopUIToggles>();
+  constexpr float kW = 166;
+  int index = 0;
+  for (const TabInfo& tab : kTabs) {
+    RectTransform& rect = Anchored(strip, std::string("Tab_") + tab.Key, {0.5f, 0.5f}, {-440.0f + static_cast<float>(index) * (kW + 10), 0}, {kW, 80});
+    StoragePicture(rect, kStorageButton).SetRaycastTarget(true);
+    auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
+    rect.GetGameObject().AddComponent<engine::CanvasGroup>();
+    StorageKeyLabel(rect, "Label", tab.Key, 24, engine::TextAnchor::MiddleCenter);
+    // The mail tab is the one this screen stands on.
+    if (tab.Type == Shop::ShopType::MailStorage) {
+      toggle.SetIsOnWithoutNotify(true);
+      rect.GetGameObject().AddComponent<MailStorageBtnNotif>()._counterUnit = &Badge(rect, {1, 1}, {-14, -14});
+    }
+    toggles._toggleSettings.push_back({&toggle, tab.Type});
+    ++index;
+  }
+  return toggles;
+}
+
+MailObjectSlot& BuildMailSlot(RectTransform& parent) {
+  RectTransform& rect = Anchored(parent, "MailSlotTemplate", {0.5f, 0.5f}, {0, 0}, {1000, 230});
+  StoragePicture(rect, kRow).SetRaycastTarget(true);
+  auto& slot = rect.GetGameObject().AddComponent<MailObjectSlot>();
+  auto rich = [&rect](const std::string& name, Vector2 at, Vector2 size, float font) -> engine::RichText& {
+    auto& text = Anchored(rect, name, {0, 1}, at, size).GetGameObject().AddComponent<engine::RichText>();
+    text.SetFontSize(font);
+    text.SetColor(Color::White());
+    text.SetAlignment(engine::TextAnchor::MiddleLeft);
+    text.SetRaycastTarget(false);
+    return text;
+  };
+  slot._nameText = &rich("Name", {260, -34}, {480, 50}, 32);
+  slot._lifeTimeIcon = &StoragePicture(Anchored(rect, "TimeIcon", {1, 1}, {-300, -34}, {36, 36}), {0.9f, 0.8f, 0.3f, 1});
+  slot._lifeTimeText = &rich("TimeLeft", {820, -34}, {200, 44}, 26);
+  RectTransform& cells = Anchored(rect, "Items", {0, 0}, {330, 90}, {640, 140});
+  for (int k = 0; k < 4; ++k) {
+    RewardElement& cell = MakeRewardElement(cells, "Item" + std::to_string(k));
+    cell.GetComponent<RectTransform>()->SetAnchoredPosition({-240.0f + static_cast<float>(k) * 160.0f, 0});
+    cell.GetTransform().SetLocalScale({0.85f, 0.85f, 1});
+    slot._rewardElements.emplace_back(&cell);
+  }
+  engine::Text* label = nullptr;
+  engine::Button& get = TextButton(rect, "GetButton", {1, 0}, {-130, 90}, {220, 100}, kStorageButton, label);
+  label->SetText("take_button_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  slot._getBtn = &get;
+  rect.GetGameObject().SetActive(false);
+  return slot;
+}
+
+void BuildMailStorageView(engine::GameObject& root) {
+  RectTransform& rect = StorageWindowRoot(root);
+  auto& window = root.AddComponent<MailStorageView>();
+  RectTransform& header = StorageHeader(rect, window._closeBtn);
+  StorageKeyLabel(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
+  window._toggles = &BuildShopTabs(rect);
+  RectTransform* content = nullptr;
+  window._elementsScrollRect = &Column(rect, "Mails", {0, -230}, {1040, 1600}, content);
+  window._elementsContainer = content;
+  RectTransform& empty = Anchored(rect, "Empty", {0.5f, 1}, {0, -700}, {900, 120});
+  StorageKeyLabel(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
+  window._bgPattern = &empty.GetGameObject();
+  window._elementTemplate = &BuildMailSlot(rect);
+}
+
 }  // namespace
 
 void InstallMailWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/MailStorageUI", BuildMailStorageUI);
-  WindowTypes::Of(world).Register<MailStorageUI>();
+  resources.AddTemplate("UI/MailStorageView", BuildMailStorageView);
+  WindowTypes& types = WindowTypes::Of(world);
+  types.Register<MailStorageUI>();
+  types.Register<MailStorageView>();
 }
 
 }  // namespace cairn::ui

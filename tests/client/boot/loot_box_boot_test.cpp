@@ -12,6 +12,7 @@
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/items/mail_storage_ui.h"
+#include "client/ui/items/mail_storage_view.h"
 #include "client/ui/shell/shell_links.h"
 #include "client/ui/shop/cumulative_box_pop_up.h"
 #include "client/ui/shop/lootbox_window.h"
@@ -165,6 +166,13 @@ TEST_F(LootBoxBootTest, TheHudsMailButtonOpensTheInboxWhoseRowsClaimEachKindOfMa
   TapOn(*row(ui::MailItemElement::Kind::LootBox)->_button);
   EXPECT_TRUE(windows.IsActive<ui::loot_box::LootBoxRewardWindow>());
   EXPECT_EQ(mail->Count(GameItemHashName(std::string("driftwood_box"))), 0);
+  // The inbox's list button opens the mail list, which clears the storage's unseen flag.
+  windows.Hide<ui::loot_box::LootBoxRewardWindow>();
+  StepFrames(2);
+  EXPECT_TRUE(mail->HasNotSeenChanges());
+  TapOn(*inbox->_listViewButton);
+  EXPECT_TRUE(windows.IsActive<ui::MailStorageView>());
+  EXPECT_FALSE(mail->HasNotSeenChanges());
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});

@@ -14,6 +14,10 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/mail_storage_ui.h"
+#include "client/ui/items/mail_storage_view.h"
+#include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/shop_ui_toggles.h"
+#include "client/ui/yes_no_dialog.h"
 #include "client/ui/items/mail_windows_install.h"
 #include "client/ui/shop/loot_box_windows_install.h"
 #include "client/ui/shop/lootbox_window.h"
@@ -21,7 +25,10 @@
 #include "client/ui/ui_widgets.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/toggle.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
@@ -174,6 +181,68 @@ TEST_F(MailStorageWindowTest, MailThatCannotBeTakenIsGreyedAndAnExpiredOneGoes) 
   ExpectCoresAgree("checked");
   EXPECT_EQ(Mails().size(), 1u) << "the expired mail is removed while the window is open";
   EXPECT_EQ(window.Rows().size(), 1u);
+}
+
+// The mail list, opened from the inbox's list button: it selects the mail tab of the shop's tab
+// bar, clears the storage's flag of unseen changes (and with it the "!" on the mail tab), names a
+// mail after its item or as a set, shows "+{0}" for what its cells cannot hold and its time left
+// in whole units.
+TEST_F(MailStorageWindowTest, MailListClearsTheUnseenFlagAndShowsEachMailsItems) {
+  Mail("wood", 5, 2 * 86400 + 3 * 3600 + 4 * 60 + 59);
+  MailStorageUI& inbox = Open();
+  ASSERT_TRUE(MemberOf<MailStorageModuleCmd>(Cmd())->HasNotSeenChanges());
+  inbox._listViewButton->Press();
+  StepFrames(3);
+  ExpectCoresAgree("list shown");
+  auto* view = Windows().Get<MailStorageView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(Windows().IsActive<MailStorageView>());
+  EXPECT_FALSE(MemberOf<MailStorageModuleCmd>(Cmd())->HasNotSeenChanges());
+  engine::Toggle* mailTab = view->_toggles->ToggleOf(Shop::ShopType::MailStorage);
+  engine::Toggle* shopTab = view->_toggles->ToggleOf(Shop::ShopType::Resources);
+  ASSERT_NE(mailTab, nullptr);
+  ASSERT_NE(shopTab, nullptr);
+  EXPECT_TRUE(mailTab->IsOn());
+  EXPECT_FALSE(mailTab->Interactable());
+  EXPECT_FALSE(shopTab->IsOn());
+  EXPECT_FLOAT_EQ(shopTab->GetComponent<engine::CanvasGroup>()->GetAlpha(), 0.5f);
+  EXPECT_FALSE(mailTab->GetComponent<MailStorageBtnNotif>()->_counterUnit->GetGameObject().ActiveSelf()) << "the ! clears";
+  ASSERT_EQ(view->Slots().size(), 1u);
+  MailObjectSlot& slot = *view->Slots()[0];
+  EXPECT_EQ(slot._nameText->GetText(), "Wood");
+  EXPECT_EQ(slot._lifeTimeText->GetText(), "2d 03:04");
+
+  // Seven items in four cells: three items and "+4".
+  MailObject many = Mails()[0];
+  for (const char* item : {"stone", "rope", "fiber", "flint", "sand", "sea_glass"}) many.Items.push_back({GameItemHashName(std::string(item)), 1});
+  slot.Show(many);
+  EXPECT_EQ(slot._nameText->GetText(), "Set of items");
+  std::vector<bool> shown;
+  for (const auto& cell : slot._rewardElements) shown.push_back(cell->GetGameObject().ActiveSelf());
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(slot._rewardElements[3]->_moreRewardText->GetText(), "+4");
+  EXPECT_EQ(slot._rewardElements[0]->_countLabel->GetText(), "x 5");
+  slot.Show(Mails()[0]);
+
+  // A full inventory: the get button shows the error and changes nothing.
+  for (int k = 0; k < 60; ++k) MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone", 50, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wood", 50, 0, 1.0f);
+  StepFrames(2);
+  const std::size_t before = game.CommandsRun().size();
+  view->Slots()[0]->_getBtn->Press();
+  StepFrames(3);
+  EXPECT_EQ(game.CommandsRun().size(), before);
+  EXPECT_TRUE(YesNoDialog::IsActive(world));
+  EXPECT_EQ(Mails().size(), 1u);
+  std::cout << "the mail list: " << SavePicture("mail_list") << "\n";
+}
+
+TEST_F(MailStorageWindowTest, MailListWithNoMailShowsItsPatternOnly) {
+  MailStorageView& view = Windows().GetOrCreate<MailStorageView>();
+  view.Show();
+  StepFrames(2);
+  EXPECT_TRUE(view._bgPattern->ActiveSelf());
+  for (const auto& slot : view.Slots()) EXPECT_FALSE(slot->GetGameObject().ActiveSelf());
 }
 
 }  // namespace
