@@ -345,11 +345,17 @@ void LootboxWindow::OnMailUpdated(const MailStorageUpdatedEvent& /*e*/) {
   const int newCount = MemberOf<MailStorageModuleCmd>(*cmd)->Count(GameItemHashName(_resource->Id));
   if (_lastCount < newCount) {
     const int from = _lastCount;
-    StartRoutine([this, from, newCount](async::CancellationToken stop) {
+    _countAnimation.Stop();
+    _countAnimation = StartRoutine([this, from, newCount](async::CancellationToken stop) {
       return PlayCountAnimationWithWindowFocus(from, newCount, std::move(stop));
     });
-  } else if (RewardElement* box = _lootBoxElement.Get()) {
-    box->SetCount(newCount);
+  } else {
+    // A count that went down shows at once: a rise still counting up would overwrite it.
+    _countAnimation.Stop();
+    if (RewardElement* box = _lootBoxElement.Get()) {
+      box->CancelAddCountAnimation();
+      box->SetCount(newCount);
+    }
   }
   SetOpenInteractable(newCount > 0);
   _lastCount = newCount;

@@ -202,6 +202,7 @@ class LootboxWindow final : public UiWindow<LootboxWindow, PopUp>,
   bool _lockByOverrideShow = false;
   bool _setUpStopped = false;
   bool _subscribed = false;
+  engine::Routine _countAnimation;
   std::vector<LootBoxGridElement*> _pulsed;
   RolledItems _lastRolled;
   Lifetime lifetime_;
