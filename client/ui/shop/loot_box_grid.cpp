@@ -1,6 +1,7 @@
 #include "client/ui/shop/loot_box_grid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_reach.h"
@@ -10,6 +11,7 @@
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/time/frame_time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
@@ -130,6 +132,67 @@ std::vector<LootBoxGridElement*> LootBoxGrid::Elements() const {
     }
   }
   return shown;
+}
+
+// ---- the flying drop ----
+
+void LootBoxDropObject::Init(int counter, const GameItemDef& item) {
+  ItemId = item.Id;
+  _canvasGroup = &GetGameObject().GetOrAddComponent<engine::CanvasGroup>();
+  if (_image) _image->SetSprite(GameItemExtentions::LoadIcon(GetWorld(), &item));
+  Counter = counter;
+  if (_counter) _counter->SetText(std::to_string(counter));
+  GetGameObject().GetOrAddComponent<HintTouchHandler>().Setup(&item, true);
+}
+
+float LootBoxDropObject::Alpha() const { return _canvasGroup ? _canvasGroup->GetAlpha() : 1.0f; }
+
+void LootBoxDropObject::FlyTo(engine::RectTransform& target, float delay) {
+  engine::Ref<engine::RectTransform> to(&target);
+  StartRoutine([this, to, delay](async::CancellationToken stop) { return Fly(to, delay, std::move(stop)); });
+}
+
+void LootBoxDropObject::ForceFlyTo(engine::RectTransform& target) {
+  StopAllRoutines();
+  FlyTo(target, 0);
+}
+
+void LootBoxDropObject::FadeOut(float delay) {
+  StartRoutine([this, delay](async::CancellationToken stop) { return Fade(delay, std::move(stop)); });
+}
+
+void LootBoxDropObject::ForceFade() {
+  StopAllRoutines();
+  FadeOut(0);
+}
+
+async::Task<void> LootBoxDropObject::Fly(engine::Ref<engine::RectTransform> target, float delay, async::CancellationToken stop) {
+  co_await WaitSeconds(delay, stop);
+  auto* rect = GetComponent<engine::RectTransform>();
+  while (rect != nullptr && target) {
+    const engine::Vector2 at = rect->GetAnchoredPosition();
+    const engine::Vector2 to = target->GetAnchoredPosition();
+    const engine::Vector2 delta{to.x - at.x, to.y - at.y};
+    const float d = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    if (d <= 1) break;
+    _speed = d * _flySpeed;
+    const float step = _speed * GetWorld().Time().DeltaTime();
+    rect->SetAnchoredPosition(step >= d ? to : engine::Vector2{at.x + delta.x / d * step, at.y + delta.y / d * step});
+    co_await WaitEndOfFrame(stop);
+  }
+  // Arrived: a fade under way stops too.
+  StopAllRoutines();
+}
+
+async::Task<void> LootBoxDropObject::Fade(float delay, async::CancellationToken stop) {
+  co_await WaitSeconds(delay, stop);
+  engine::CanvasGroup* group = _canvasGroup.Get();
+  while (group != nullptr && group->GetAlpha() > 0) {
+    group->SetAlpha(std::max(0.0f, group->GetAlpha() - 4.0f * GetWorld().Time().DeltaTime()));
+    co_await WaitEndOfFrame(stop);
+  }
+  GetWorld().Destroy(GetGameObject());
+  StopAllRoutines();
 }
 
 // ---- the templates ----

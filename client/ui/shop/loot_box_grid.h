@@ -93,6 +93,34 @@ class LootBoxGrid final : public engine::Behaviour {
   int _maxElementsOnScreen = 12;
 };
 
+// A small item icon with a counter that flies to a target (fast when far, slowing as it nears)
+// and fades out, then is destroyed.
+class LootBoxDropObject final : public engine::Behaviour {
+ public:
+  LootBoxDropObject() = default;
+  LootBoxDropObject(const LootBoxDropObject& original) = default;
+
+  std::string ItemId;
+  int Counter = 0;
+  engine::Ref<engine::Image> _image;
+  engine::Ref<engine::Text> _counter;
+  engine::Ref<engine::Image> _qualityFrame;
+  float _flySpeed = 100;
+
+  void Init(int counter, const GameItemDef& item);
+  void FlyTo(engine::RectTransform& target, float delay);
+  void ForceFlyTo(engine::RectTransform& target);
+  void FadeOut(float delay);
+  void ForceFade();
+  float Alpha() const;
+
+ private:
+  async::Task<void> Fly(engine::Ref<engine::RectTransform> target, float delay, async::CancellationToken stop);
+  async::Task<void> Fade(float delay, async::CancellationToken stop);
+  engine::Ref<engine::CanvasGroup> _canvasGroup;
+  float _speed = 0;
+};
+
 // A cell of the size, built in code, for the windows that show drops this way.
 LootBoxGridElement& MakeLootBoxGridCell(engine::RectTransform& parent, const std::string& name, float size);
 // A scrolled grid of cells under the parent, at the given place and size.

@@ -29,6 +29,7 @@
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/shop/shop_ui_extensions.h"
+#include "client/ui/template_parts.h"
 #include "core/defs/definitions.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -131,6 +132,36 @@ TEST_F(LootBoxWindowTest, GridCellsPlaceholdersAndScrollBar) {
   EXPECT_FLOAT_EQ(locked._itemImg->GetColor().a, 1.0f / 3.0f);
   EXPECT_FLOAT_EQ(one._itemImg->GetColor().a, 1.0f);
   EXPECT_EQ(grid.Elements(), (std::vector<LootBoxGridElement*>{&one}));
+}
+
+// A drop icon flies to its target (within a unit it stops at once after its delay) and, faded
+// out at four per second, is destroyed.
+TEST_F(LootBoxWindowTest, DropIconFliesToItsTargetAndFadesAway) {
+  engine::RectTransform& root = Windows().SafeTransform();
+  auto make = [&root](const std::string& name, engine::Vector2 at) -> engine::RectTransform& {
+    return Anchored(root, name, {0.5f, 0.5f}, at, {80, 80});
+  };
+  engine::RectTransform& target = make("Target", {300, 0});
+  engine::RectTransform& near = make("Near", {300.5f, 0});
+  engine::RectTransform& far = make("Far", {-300, 0});
+  const GameItemDef& wood = *game.Root().GetDefinitions()->Get<GameItemDef>(std::string_view("wood"));
+  auto& nearDrop = near.GetGameObject().AddComponent<LootBoxDropObject>();
+  auto& farDrop = far.GetGameObject().AddComponent<LootBoxDropObject>();
+  nearDrop.Init(3, wood);
+  farDrop.Init(5, wood);
+  EXPECT_EQ(farDrop.ItemId, "wood");
+  nearDrop.FlyTo(target, 0.2f);
+  farDrop.FlyTo(target, 0);
+  nearDrop.FadeOut(0.5f);
+  RunFor(0.3f);
+  EXPECT_FLOAT_EQ(near.GetAnchoredPosition().x, 300.5f) << "within a unit: no move";
+  RunFor(0.5f);
+  EXPECT_FLOAT_EQ(nearDrop.Alpha(), 1.0f) << "arriving stopped the fade too";
+  EXPECT_NEAR(far.GetAnchoredPosition().x, 300.0f, 1.0f);
+  engine::Ref<engine::GameObject> farObject(&far.GetGameObject());
+  farDrop.ForceFade();
+  RunFor(0.5f);
+  EXPECT_FALSE(farObject) << "faded out within a quarter second and destroyed";
 }
 
 TEST_F(LootBoxWindowTest, PlayerBuysTheChestIntoTheMailAndOpensIt) {
