@@ -6,6 +6,7 @@
 #include "client/ui/items/mail_storage_view.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shop/shop_ui_toggles.h"
+#include "client/ui/items/storage_view_common.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/records/value_types.h"
+#include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "logic/items/drop_module.h"
 
