@@ -1,5 +1,6 @@
 #include "client/ui/items/mail_storage_ui.h"
 
+#include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/items/item_special_properties_group.h"
@@ -171,7 +172,7 @@ void MailItemDescription::Setup(const GameItemDef& def, const MailObject& mailOb
   if (defs == nullptr) return;
   GameItemExtentions::SetupRarity(*defs, def, _rarityType.Get());
   const auto properties = GameItemExtentions::GetSpecialProperties(world, *defs, mailObject.Properties);
-  engine::Text* prototype = _propertyTemplate.Get();
+  HintListBlockElement* prototype = _propertyTemplate.Get();
   engine::RectTransform* root = _descriptionRoot.Get();
   if (prototype != nullptr && root != nullptr) {
     while (_propertiesElements.size() < properties.size()) {
@@ -183,8 +184,10 @@ void MailItemDescription::Setup(const GameItemDef& def, const MailObject& mailOb
   }
   if (_propertiesVignette) _propertiesVignette->SetActive(!properties.empty());
   for (std::size_t i = 0; i < properties.size() && i < _propertiesElements.size(); ++i) {
-    _propertiesElements[i]->SetText(properties[i].first);
-    _propertiesElements[i]->GetGameObject().SetActive(true);
+    HintListBlockElement& line = *_propertiesElements[i];
+    if (line._description) line._description->SetText(properties[i].first);
+    if (line._icon) line._icon->SetSprite(properties[i].second);
+    line.GetGameObject().SetActive(true);
   }
 }
 

@@ -38,6 +38,7 @@ namespace cairn::ui {
 
 class CounterUnit;
 class GameItemDescriptionPanel;
+class HintListBlockElement;
 class ItemSpecialPropertiesGroup;
 
 // The time left of a limited mail as its row shows it: days, hours and minutes, the minutes plus
@@ -102,14 +103,14 @@ class MailItemDescription final : public engine::Behaviour {
   engine::Ref<engine::Image> _rarityType;
   engine::Ref<GameItemDescriptionPanel> _descriptionPanel;
   engine::Ref<engine::Text> _fullDesc;
-  engine::Ref<engine::Text> _propertyTemplate;
+  engine::Ref<HintListBlockElement> _propertyTemplate;
   engine::Ref<engine::GameObject> _propertiesVignette;
   engine::Ref<engine::RectTransform> _descriptionRoot;
 
   void Setup(const GameItemDef& def, const MailObject& mailObject);
 
  private:
-  std::vector<engine::Ref<engine::Text>> _propertiesElements;
+  std::vector<engine::Ref<HintListBlockElement>> _propertiesElements;
 };
 
 class MailStorageUI final : public UiWindow<MailStorageUI> {

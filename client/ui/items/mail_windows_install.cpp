@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/ui/hints/hint_view.h"
 #include "client/ui/items/mail_storage_ui.h"
 #include "client/ui/items/mail_storage_view.h"
 #include "client/ui/quests/reward_element.h"
@@ -135,8 +136,11 @@ MailItemDescription& BuildMailDescription(RectTransform& window, engine::GameObj
   column.SetChildAlignment(engine::TextAnchor::UpperCenter);
   description._descriptionRoot = &lines;
   description._fullDesc = &Label(Anchored(lines, "FullDescription", {0.5f, 0.5f}, {0, 0}, {960, 90}), "Label", 26, engine::TextAnchor::MiddleCenter);
-  engine::Text& property = Label(Anchored(lines, "PropertyTemplate", {0.5f, 0.5f}, {0, 0}, {960, 44}), "Label", 24, engine::TextAnchor::MiddleLeft);
-  property.GetGameObject().SetActive(false);
+  RectTransform& propertyRect = Anchored(lines, "PropertyTemplate", {0.5f, 0.5f}, {0, 0}, {960, 48});
+  auto& property = propertyRect.GetGameObject().AddComponent<HintListBlockElement>();
+  property._icon = &StoragePicture(Anchored(propertyRect, "Icon", {0, 0.5f}, {24, 0}, {40, 40}), Color::White());
+  property._description = &Label(Anchored(propertyRect, "Text", {0, 0.5f}, {500, 0}, {890, 44}), "Label", 24, engine::TextAnchor::MiddleLeft);
+  propertyRect.GetGameObject().SetActive(false);
   description._propertyTemplate = &property;
   RectTransform& vignette = Anchored(rect, "Vignette", {0.5f, 0}, {0, 8}, {1020, 8});
   StoragePicture(vignette, {1, 1, 1, 0.2f});
