@@ -226,6 +226,7 @@ void ShowKeyed(engine::World& world, std::string_view key, const TP& data, std::
   auto* window = WindowByKey<IKeyedParametrizedWindow<TP>>(world, key, askedBy);
   if (window == nullptr) return;
   window->SetParameters(data);
+  if (auto* setUp = dynamic_cast<const IDetailWindowSetUp*>(window); setUp != nullptr && setUp->SetUpStopped()) return;
   UiWindowsManager::Instance(world).Show(dynamic_cast<IUiWindow&>(*window).OwnWindowType());
 }
 
@@ -247,6 +248,7 @@ void ShopUiExtensions::ShowDetails(engine::World& world, const ShopResource& res
     const char* key = resource.ImageType == ShopImageType::Portrait ? "PackOrLootboxBigWindow" : "PackOrLootboxWindow";
     if (auto* window = WindowByKey<IPackOrLootboxWindow>(world, key, "a pack of the shop")) {
       window->Show(resource, isByOffer);
+      if (auto* setUp = dynamic_cast<const IDetailWindowSetUp*>(window); setUp != nullptr && setUp->SetUpStopped()) return;
       UiWindowsManager::Instance(world).Show(dynamic_cast<IUiWindow&>(*window).OwnWindowType());
     }
   }
