@@ -139,10 +139,12 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
   ASSERT_TRUE(controller.IsWaiting());
   StepFrames(30);
   EXPECT_FALSE(Windows().IsActive<ui::PremiumRewardsPopUp>()) << "a mob 3.9 away is near";
+  mob.dead = true;
+  EXPECT_FALSE(controller.IsDangerous()) << "a dead mob never counts";
+  mob.dead = false;
   mobObject.GetTransform().SetPosition(game.Player()->GetTransform().Position() + engine::Vector3{4.0f, 0, 0});
   ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<ui::PremiumRewardsPopUp>(); }));
   StepFrames(15);  // slid in
-  EXPECT_FALSE(mob.IsDead());
   TapOn(*popUp._crossButton);
   StepFrames(15);
 

@@ -291,6 +291,29 @@ TEST_F(PremiumScreensTest, TheStatusLabelSwitchesInTheFramePremiumStarts) {
   EXPECT_EQ(Text(view._timer).rfind("Ends in ", 0), 0u) << Text(view._timer);
 }
 
+TEST_F(PremiumScreensTest, APremiumButtonAsksForTheWindowWithItsSource) {
+  Controller();
+  engine::GameObject& object = world.CreateObject("PremiumButton");
+  object.SetActive(false);  // wired as a template is, before it wakes
+  auto& shower = object.AddComponent<ui::PremiumShower>();
+  engine::Button& button = object.AddComponent<engine::Button>();
+  shower._btn = &button;
+  shower._source = "banner";
+  object.SetActive(true);
+  StepFrames(1);
+  button.Press();
+  StepFrames(2);
+  ASSERT_TRUE(WindowShown());
+  EXPECT_EQ(Window()->Parameters().Source, "banner");
+  EXPECT_EQ(heard.viewed, std::vector<std::string>{"premium_trial_free from banner"});
+  // While the button is inactive it asks for nothing.
+  Windows().Hide<ui::PremiumWindow>();
+  object.SetActive(false);
+  button.Press();
+  StepFrames(2);
+  EXPECT_FALSE(WindowShown());
+}
+
 TEST(PremiumDanger, AMobIsNearWhenItsDistanceTruncatedIsAtMostThree) {
   struct Case {
     float distance;
