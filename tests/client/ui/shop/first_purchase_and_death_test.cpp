@@ -34,11 +34,16 @@
 
 namespace cairn::first_purchase_and_death_test {
 
-// The mail, which this test does not build, under its key.
+// The mail, which this test does not build, and the loot box's reward window, under their keys.
 class MailStorageUI final : public ui::UiWindow<MailStorageUI> {
  public:
   MailStorageUI() = default;
   MailStorageUI(const MailStorageUI& original) : UiWindow(original) {}
+};
+class LootBoxRewardWindow final : public ui::UiWindow<LootBoxRewardWindow> {
+ public:
+  LootBoxRewardWindow() = default;
+  LootBoxRewardWindow(const LootBoxRewardWindow& original) : UiWindow(original) {}
 };
 
 class GiftScreensTest : public testsupport::UiTest {
@@ -49,12 +54,15 @@ class GiftScreensTest : public testsupport::UiTest {
     ui::InstallShop(world);
     ui::InstallPremiumWindows(world);
     app.Resources().AddTemplate("UI/MailStorageUI", [](engine::GameObject& root) {
-      auto& rect = root.AddComponent<engine::RectTransform>();
-      rect.SetAnchorMin({0, 0});
-      rect.SetAnchorMax({1, 1});
+      root.AddComponent<engine::RectTransform>();
       root.AddComponent<MailStorageUI>();
     });
+    app.Resources().AddTemplate("UI/LootBoxRewardWindow", [](engine::GameObject& root) {
+      root.AddComponent<engine::RectTransform>();
+      root.AddComponent<LootBoxRewardWindow>();
+    });
     ui::WindowTypes::Of(world).Register<MailStorageUI>();
+    ui::WindowTypes::Of(world).Register<LootBoxRewardWindow>();
   }
 
   Commands& Cmd() { return game.Facade(); }
@@ -100,12 +108,16 @@ TEST_F(GiftScreensTest, TheGiftLeadsToTheShopUntilAPurchaseThenOpensItselfAndLea
   EXPECT_EQ(shop->OpenedShopType(), ui::Shop::ShopType::Equip);
   Windows().Hide<ui::ShopUI>();
 
-  // The purchase comes while the mail is open: the view waits for it to close.
+  // The purchase comes while a loot box's rewards and the mail are open: the view waits for both.
   Windows().Show<MailStorageUI>();
+  Windows().Show<LootBoxRewardWindow>();
   StorePurchase("cairn.coins.small");
   ASSERT_TRUE(MemberOf<FirstPurchaseRewardModuleCmd>(Cmd())->CanGetReward());
   StepFrames(10);
   EXPECT_FALSE(Active(view));
+  Windows().Hide<LootBoxRewardWindow>();
+  StepFrames(10);
+  EXPECT_FALSE(Active(view)) << "the mail is still open";
   Windows().Hide<MailStorageUI>();
   StepFrames(5);
   ASSERT_TRUE(Active(view));

@@ -65,6 +65,7 @@ struct PremiumHeard {
   const Lifetime& GetLifetime() const { return lifetime; }
   void On(const PremiumBoughtFromWindow& e) { bought.push_back(e.PremiumShopResId + " from " + e.Source); }
   void OnView(const ViewPremiumWindowEvent& e) { viewed.push_back(e.PremiumShopResId + " from " + e.Source); }
+  void OnShopItem(const ViewShopItemEvent& e) { viewed.push_back(e.ShopItemID + " in the shop"); }
   std::vector<std::string> bought;
   std::vector<std::string> viewed;
   Lifetime lifetime;
@@ -97,6 +98,7 @@ class PremiumScreensTest : public testsupport::UiTest {
     InGameEventManager& events = game.Root().GameEvents();
     events.SubscribeTo(BindEventHandler<&PremiumHeard::On>(&heard));
     events.SubscribeTo(BindEventHandler<&PremiumHeard::OnView>(&heard));
+    events.SubscribeTo(BindEventHandler<&PremiumHeard::OnShopItem>(&heard));
   }
 
   Commands& Cmd() { return game.Facade(); }
@@ -184,11 +186,28 @@ TEST_F(PremiumScreensTest, AfterPremiumHasRunThePaidEntryIsOfferedAndOnlyTheMaps
   }
   EXPECT_EQ(CommandsRun(), before) << "no show but the map's registers its time";
 
+  // The shop's own record: both views are reported.
+  heard.viewed.clear();
+  const auto defs = testsupport::BundledGameDefinitions();
+  const PremiumShopResource* coins = nullptr;
+  ASSERT_TRUE(defs->TryGetValue(std::string_view("premium_week_coins"), coins));
+  Window()->SetParameters(ui::PremiumWindowData{coins, nullptr, "shop"});
+  EXPECT_EQ(heard.viewed, (std::vector<std::string>{"premium_week_coins in the shop", "premium_week_coins from shop"}));
+  EXPECT_FALSE(Window()->_addPremiumElement->GetGameObject().ActiveSelf()) << "no additional entry";
+  Window()->SetParameters(ui::PremiumWindowData{Window()->_mainPremiumElement->Resource(), coins, "shop"});
+
   // 200 coins wanted and none there: the question for the shop, no command.
   TapButton(*Window()->_addPremiumElement->_button->Button());
   EXPECT_TRUE(ui::YesNoDialog::IsActive(world));
   EXPECT_EQ(CommandsRun(), before);
   EXPECT_TRUE(WindowShown());
+  ui::YesNoDialog::DestroyCurrent(world);
+  StepFrames(2);
+
+  // A record without a main entry closes the window.
+  Window()->SetParameters(ui::PremiumWindowData{nullptr, coins, "shop"});
+  StepFrames(2);
+  EXPECT_FALSE(WindowShown());
   EXPECT_TRUE(game.CoresAgree());
 }
 
