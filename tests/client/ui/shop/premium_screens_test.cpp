@@ -75,6 +75,7 @@ class PremiumScreensTest : public testsupport::UiTest {
  protected:
   PremiumScreensTest() {
     testsupport::UseEnglishTextsWith(world, "\"premium_fixture_key\": \"\"");
+    app.Resources().AddPicture("Atlasses/GameItems/benefit_speed", 64, 64);  // the trial's one benefit icon
     testsupport::AddItemIcons(world, *testsupport::BundledGameDefinitions());
     ui::InstallPremiumWindows(world);
     for (const char* key : {"GlobalMapUI", "MailStorageUI"}) {
@@ -145,6 +146,11 @@ TEST_F(PremiumScreensTest, TheMapEntryOffersTheFreeEntryOnceTheMapIsInFrontAndTa
     if (line->GetGameObject().ActiveSelf()) lines.push_back(Text(line->_description));
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Faster travel on the map", "More experience", "Premium quest rewards"}));
+  // One icon for three lines: the others have none.
+  ASSERT_GE(window.BenefitElements().size(), 3u);
+  EXPECT_TRUE(window.BenefitElements()[0]->_icon->Enabled());
+  EXPECT_FALSE(window.BenefitElements()[1]->_icon->Enabled());
+  EXPECT_FALSE(window.BenefitElements()[2]->_icon->Enabled());
   std::cout << "the premium window: " << SavePicture("premium_window") << "\n";
 
   TapButton(*window._mainPremiumElement->_button->Button());
