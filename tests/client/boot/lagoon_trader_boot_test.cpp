@@ -6,7 +6,7 @@
 // every command; build/<preset>/scene_pictures/lagoon_trader_walk.png shows the lagoon from above
 // with the player's way from the trader to the eel and back. The HUD's minimap keeps the player at
 // its centre with the trader and the eel placed and turned (ui_pictures/lagoon_minimap.png). The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
-// hidden, and the beach trader's use refreshes its trader and asks for its window by key.
+// hidden, and the beach trader's use refreshes its trader and opens its window.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
+#include "client/ui/items/resources_trader_window.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
 #include "engine/render/camera.h"
@@ -238,7 +240,7 @@ class HomeTradersBootTest : public engine::test::EngineTest {
   testsupport::ShippedGame game{engine};
 };
 
-TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTraderAsksForItsWindow) {
+TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTraderOpensItsWindow) {
   ASSERT_TRUE(game.BootToHome());
   StepFrames(2);
   const std::vector<RevivalTraderInteraction*> revival = world.FindObjectsOfType<RevivalTraderInteraction>(true);
@@ -257,9 +259,12 @@ TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeach
   GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
   ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 30));
   ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
-  const std::vector<std::string> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-  EXPECT_NE(errors[0].find("\"ResourcesTraderUI\""), std::string::npos) << errors[0];
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ASSERT_TRUE(windows.IsActive<ResourcesTraderUI>()) << "the game's own installers registered the trader's window";
+  auto* window = dynamic_cast<ui::ResourcesTraderWindow*>(windows.Get<ResourcesTraderUI>());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->_traderSide->TraderType()->Id, kBeachTraderType);
   EXPECT_EQ(game.disagreements, 0);
 }
 

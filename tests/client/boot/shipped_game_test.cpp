@@ -142,7 +142,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"MailStorageUI", "the HUD's mail button", Built::Later},
       {"PetsMainUI", "the pets' enclosure", Built::Later},
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
-      {"ResourcesTraderUI", "a resources trader's use", Built::Later},
+      {"ResourcesTraderUI", "a resources trader's use", Built::Here},
       {"RevivalTraderUI", "the revival trader", Built::Later},
   };
   return asks;
