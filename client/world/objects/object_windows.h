@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "client/ui/pop_up.h"
 #include "client/ui/ui_window.h"
 
 namespace cairn {
@@ -90,7 +91,7 @@ struct ResourcesTraderUIParameters {
 };
 class ResourcesTraderUI : public ui::UiWindow<ResourcesTraderUI>,
                           public ui::ParametrizedWindow<ResourcesTraderUIParameters> {};
-class RevivalTraderUI : public ui::UiWindow<RevivalTraderUI> {};
+class RevivalTraderUI : public ui::UiWindow<RevivalTraderUI, ui::PopUp> {};
 
 // Where the dialogue window plugs in: its show operation, once per world.
 class DialogueWindowSeam {

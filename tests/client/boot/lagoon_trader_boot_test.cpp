@@ -28,23 +28,30 @@
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "client/ui/items/resources_trader_window.h"
+#include "client/ui/items/revival_trader_window.h"
+#include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {
@@ -265,6 +272,32 @@ TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeach
   auto* window = dynamic_cast<ui::ResourcesTraderWindow*>(windows.Get<ResourcesTraderUI>());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->_traderSide->TraderType()->Id, kBeachTraderType);
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(HomeTradersBootTest, TheFerrymansPopUpBuysBackWhatADeathOnAnIslandLostForFree) {
+  ASSERT_TRUE(game.BootToHome());
+  Commands& cmd = *game.cmd;
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "wood", 3, 0, 1.0f);
+  MemberOf<LocationsGeneratorModuleCmd>(cmd).SetCurrentLocation(std::string("reef_isle"));
+  MemberOf<DeathModuleCmd>(cmd).RegisterDeath("crab_key", SharedVector3{4, 0, 1});
+  MemberOf<LocationsGeneratorModuleCmd>(cmd).SetCurrentLocation(std::string("home_location"));
+  ASSERT_FALSE(MemberOf<RevivalTraderModuleCmd>(cmd)->GetItems().empty());
+  TakeErrors();
+  // As the ferryman's talk asks for it when its dialogue ends.
+  ASSERT_NE(ui::ShowWindowByKey(world, "RevivalTraderUI", "the revival trader"), nullptr);
+  StepFrames(2);
+  engine.driver.RunFor(0.6f);
+  auto* popUp = dynamic_cast<ui::RevivalTraderWindow*>(ui::UiWindowsManager::Instance(world).Get<RevivalTraderUI>());
+  ASSERT_NE(popUp, nullptr) << "the game's own installers registered the pop-up";
+  ASSERT_TRUE(popUp->_freeButton->GetGameObject().ActiveSelf());
+  const engine::Rect free = popUp->_freeButton->GetComponent<engine::RectTransform>()->WorldRect();
+  engine::test::Tap(world, engine.driver, {free.x + free.width / 2, free.y + free.height / 2});
+  StepFrames(2);
+  engine.driver.RunFor(0.6f);
+  EXPECT_TRUE(MemberOf<RevivalTraderModuleCmd>(cmd)->GetItems().empty()) << "bought back for free";
+  EXPECT_FALSE(ui::UiWindowsManager::Instance(world).IsActive<RevivalTraderUI>());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   EXPECT_EQ(game.disagreements, 0);
 }
 

@@ -143,7 +143,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"PetsMainUI", "the pets' enclosure", Built::Later},
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
       {"ResourcesTraderUI", "a resources trader's use", Built::Here},
-      {"RevivalTraderUI", "the revival trader", Built::Later},
+      {"RevivalTraderUI", "the revival trader", Built::Here},
   };
   return asks;
 }
