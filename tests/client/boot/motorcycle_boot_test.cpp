@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/items/motorcycle_bag_window.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -192,12 +194,18 @@ TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOu
   EXPECT_EQ(Hud(), ui::HUDViewState::Default);
   EXPECT_NE(player->GetTransform().Parent(), bike->_drivePoint.Get());
 
-  // The bag's use asks for the bag's window, which the bag's screens build: the ask names it.
+  // The bag's use opens the bag's window, which the game's own installers registered, over the
+  // player's motorcycle.
   TakeErrors();
   bike->_bagInteractionPoint->OnUse()();
-  const std::vector<std::string> asks = TakeErrors();
-  ASSERT_EQ(asks.size(), 1u);
-  EXPECT_NE(asks[0].find("\"MotorcycleBagUI\""), std::string::npos) << asks[0];
+  StepFrames(2);
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ASSERT_TRUE(windows.IsActive<MotorcycleBagUI>());
+  auto* window = dynamic_cast<ui::MotorcycleBagWindow*>(windows.Get<MotorcycleBagUI>());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->_bagPanel->Cells().size(), 4u);
+  EXPECT_EQ(window->_bagPanel->LockedCount(), 2);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }
