@@ -31,6 +31,7 @@
 #include "logic/commands/members/revival_trader_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/item_ui_fixture.h"
+#include "tests/support/client/scripted_adverts.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui {
@@ -142,6 +143,28 @@ TEST_F(RevivalTraderWindowTest, TheFreeBuyBackThenTheCoinsOneAndAnAdvertThatIsNo
   EXPECT_EQ(MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount(), coins - price);
   EXPECT_TRUE(Revival()->GetItems().empty());
   EXPECT_FALSE(Windows().IsActive<RevivalTraderUI>());
+}
+
+// A ready advert, watched to its end: the advert manager's revival reward returns one lost item.
+TEST_F(RevivalTraderWindowTest, AWatchedAdvertReturnsOneLostItemThroughTheAdvertsReward) {
+  testsupport::ScriptedAdverts adverts;
+  ASSERT_TRUE(adverts.Start(world, engine.driver));
+  adverts.SetAllLoaded(true);
+  DieOnTheReef({{"wood", 1.0f}});
+  ASSERT_TRUE(Revival().ProcessUse()) << "the free use spent";
+  DieOnTheReef({{"wood", 1.0f}, {"stone", 1.0f}});
+  const std::size_t lost = Revival()->GetItems().size();
+  ASSERT_GE(lost, 2u);
+  RevivalTraderWindow& window = Open();
+  ASSERT_TRUE(Shown(window._adsButton));
+  // The advert manager asks the back end by the reward's own placement.
+  adverts.behaviour->Answer("RevivalTraderNpc", ads::AdsResult::Finished, 0.2);
+  TapOn(*window._adsButton->GetComponent<engine::RectTransform>());
+  EXPECT_TRUE(RunUntil([&] { return !Windows().IsActive<RevivalTraderUI>(); }, 120)) << "the pop-up hides for the advert";
+  ASSERT_TRUE(RunUntil([&] { return Revival()->GetItems().size() == lost - 1; }, 240));
+  StepFrames(3);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
 }
 
 }  // namespace
