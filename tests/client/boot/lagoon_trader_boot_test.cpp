@@ -30,8 +30,14 @@
 #include "client/world/objects/advertiser.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
+#include "client/ui/items/inventory_element.h"
+#include "client/ui/items/inventory_elements_controller.h"
+#include "client/ui/items/inventory_storage.h"
+#include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/resources_trader_window.h"
 #include "client/ui/items/revival_trader_window.h"
+#include "client/ui/items/trader_goods_views.h"
+#include "client/ui/items/ui_game_item_touch_handler.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "engine/animation/animator.h"
@@ -41,6 +47,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/scene_picture.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
@@ -48,6 +55,7 @@
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
 #include "logic/commands/members/revival_trader_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
@@ -248,7 +256,7 @@ class HomeTradersBootTest : public engine::test::EngineTest {
   testsupport::ShippedGame game{engine};
 };
 
-TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTraderOpensItsWindow) {
+TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTradersWindowTrades) {
   ASSERT_TRUE(game.BootToHome());
   StepFrames(2);
   const std::vector<RevivalTraderInteraction*> revival = world.FindObjectsOfType<RevivalTraderInteraction>(true);
@@ -273,6 +281,51 @@ TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeach
   auto* window = dynamic_cast<ui::ResourcesTraderWindow*>(windows.Get<ResourcesTraderUI>());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->_traderSide->TraderType()->Id, kBeachTraderType);
+
+  // A scripted trade through the window: the tutorial passed, a resource the trader refuses, wood
+  // it takes, the first goods bought, reputation earned.
+  const auto centre = [](engine::Component& c) {
+    const engine::Rect r = c.GetComponent<engine::RectTransform>()->WorldRect();
+    return engine::Vector2(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  auto& traders = MemberOf<ResourcesTraderModuleCmd>(*game.cmd);
+  for (int i = 0; i < 3; ++i) {
+    engine::test::Tap(world, engine.driver, centre(*window->_tutorial));
+    StepFrames(2);
+  }
+  ASSERT_TRUE(traders->IsTutorialComplete());
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "rope", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wood", 20, 0, 1.0f);
+  StepFrames(2);
+  engine.driver.RunFor(0.5f);  // a new cell counts its making as a press
+  const auto pocket = [&](const char* item) -> ui::InventoryElement* {
+    const List<GameItemsStack>& slots = MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(0);
+    auto cells = window->CharacterInventory()->BagViews().at(0)->inventoryElementsController->PooledCells();
+    for (std::size_t i = 0; i < 10 && i < cells.size(); ++i) {
+      const auto id = slots[i].ItemId();
+      if (id && *id == item) return dynamic_cast<ui::InventoryElement*>(cells[i]);
+    }
+    return nullptr;
+  };
+  ui::ResourcesTraderSideUI& side = *window->_traderSide;
+  ui::ResourcesTraderInventoryElement& pay = *side._tradeStorage->_inventoryElements[0];
+  const GameItemsStack& paid = traders->GetTraderTypeState(kBeachTraderType).Inventory.Stacks[0];
+  ASSERT_NE(pocket("rope"), nullptr);
+  engine::test::Drag(world, engine.driver, centre(*pocket("rope")), centre(pay), 10);
+  StepFrames(2);
+  EXPECT_TRUE(paid.IsEmpty()) << "the trader takes no rope";
+  EXPECT_EQ(side._traderMessage->CurrentTrigger(), ui::ResourcesTraderPurchaseTrigger::InvalidCurrency);
+  ASSERT_NE(pocket("wood"), nullptr);
+  engine::test::Drag(world, engine.driver, centre(*pocket("wood")), centre(pay), 10);
+  StepFrames(2);
+  ASSERT_FALSE(traders->GetTraderTypeState(kBeachTraderType).Inventory.Stacks[0].IsEmpty()) << "wood is taken";
+  ASSERT_TRUE(side._purchaseButtons->_purchaseBtn->GetGameObject().ActiveSelf());
+  engine::test::Tap(world, engine.driver, centre(*side._purchaseButtons->_purchaseBtn));
+  StepFrames(2);
+  EXPECT_TRUE(traders->GetTraderTypeState(kBeachTraderType).Inventory.Stacks[0].IsEmpty()) << "the pile paid";
+  EXPECT_EQ(traders->GetCurrentReputationPoints(kBeachTraderType), 5u);
+  EXPECT_EQ(side._traderMessage->CurrentTrigger(), ui::ResourcesTraderPurchaseTrigger::ItemPurchased);
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   EXPECT_EQ(game.disagreements, 0);
 }
 
