@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,9 @@
 #include "logic/commands/members/resources_trader_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/item_ui_fixture.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/client/ui_fixture.h"
+#include "tests/support/source_paths.h"
 
 namespace cairn::ui {
 namespace {
@@ -40,7 +44,8 @@ constexpr const char* kTrader = "beach_trader";
 
 class ResourcesTraderWindowTest : public testsupport::UiTest {
  protected:
-  ResourcesTraderWindowTest() {
+  explicit ResourcesTraderWindowTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : UiTest(std::move(definitions)) {
     testsupport::UseEnglishTextsWith(world, "\"resources_trader_test_key\": \"-\"");
     testsupport::AddItemIcons(world, *testsupport::BundledGameDefinitions());
     InstallHints(world);
@@ -327,6 +332,42 @@ TEST_F(ResourcesTraderWindowTest, TheTutorialShowsUntilPassedOnceAndAnOpeningSay
   EXPECT_FALSE(tutorial.GetGameObject().ActiveSelf());
   EXPECT_EQ(Side(window)._traderMessage->CurrentTrigger(), Trigger::NotEnoughResources);
   EXPECT_EQ(Side(window)._traderMessage->_dealDescription->GetText(), Text(Trigger::NotEnoughResources));
+}
+
+// The bundled document with the beach trader's goods taken out.
+std::shared_ptr<Definitions> TraderWithoutGoods() {
+  std::ifstream file(testsupport::BundledDefinitionsPath());
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string document = text.str();
+  const std::string type = "\"TypeName\": \"CommonModules.ResourcesTradersGoods\",";
+  const std::size_t at = document.find(type);
+  const std::size_t open = document.find('[', at);
+  const std::size_t close = document.find("\n    ]", open);
+  if (at == std::string::npos || open == std::string::npos || close == std::string::npos) return nullptr;
+  document.replace(open + 1, close - open - 1, "");
+  return testsupport::GameDefinitionsFromText(document);
+}
+
+class TraderWithoutGoodsTest : public ResourcesTraderWindowTest {
+ protected:
+  TraderWithoutGoodsTest() : ResourcesTraderWindowTest(TraderWithoutGoods()) {}
+};
+
+// Nothing to sell: no slot is picked and none shown, the cannot-buy button shows, and no purchase
+// check ever asks after goods that do not exist.
+TEST_F(TraderWithoutGoodsTest, NothingIsPickedAndTheCannotBuyButtonShows) {
+  ASSERT_TRUE(Traders()->GetTraderTypeState(kTrader).IsActive());
+  ResourcesTraderWindow& window = Open();
+  PassTutorial(window);
+  EXPECT_EQ(Picked(window), "none");
+  EXPECT_EQ(Row(window), (std::vector<std::string>{"-", "-", "-"}));
+  EXPECT_FALSE(Side(window)._purchaseButtons->_purchaseBtn->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Side(window)._purchaseButtons->_canNotPurchaseBtn->GetGameObject().ActiveSelf());
+  EXPECT_EQ(Said(window), Text(Trigger::NoGoodsChosen));
+  EXPECT_FALSE(Goods(window)._scrolLeftButton->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(game.Failures().empty());
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace
