@@ -1,6 +1,8 @@
 #include "client/ui/items/inventory_render_setter.h"
 
+#include "client/character/animation/animator_hashes.h"
 #include "client/character/rendering/inventory_avatar.h"
+#include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
@@ -18,7 +20,13 @@ std::shared_ptr<const engine::RenderTexture> InventoryPlayerRender::GetRt() cons
   return avatar == nullptr ? nullptr : avatar->rt();
 }
 
+void InventoryPlayerRender::Start() { _animator = GetComponentInChildren<engine::Animator>(true); }
+
 void InventoryPlayerRender::Update() {
+  if (engine::Animator* animator = _animator.Get()) {
+    animator->SetFloat(AnimatorHashes::Vert, 0.0f);
+    animator->SetFloat(AnimatorHashes::Hor, 0.0f);
+  }
   engine::Transform* model = _model.Get();
   if (model == nullptr || _speed == 0.0f) return;
   model->Rotate(engine::Vector3{0, 1, 0}, _speed * GetWorld().Time().DeltaTime());
