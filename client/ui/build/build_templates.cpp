@@ -212,7 +212,7 @@ NotificationView& Toast(RectTransform& root, const std::string& name, Vector2 at
 }
 
 RequirementItem& CraftRequirement(RectTransform& parent, int i) {
-  RectTransform& rect = Anchored(parent, "Requirement" + std::to_string(i), {0, 1}, {190.0f + i * 170.0f, -170}, {160, 60});
+  RectTransform& rect = Anchored(parent, "Requirement" + std::to_string(i), {0, 1}, {190.0f + i * 170.0f, -160}, {160, 60});
   FlatImage(rect, kCell);
   RectTransform& iconRect = Anchored(rect, "Icon", {0, 0.5f}, {30, 0}, {48, 48});
   auto& line = rect.GetGameObject().AddComponent<RequirementItem>();
@@ -231,18 +231,19 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
   engine::Button& openBtn = TextButton(closed, "OpenButton", {0.5f, 0.5f}, {0, 0}, {260, 100}, kAmber, label);
   label->SetText("build_craft_panel_open_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  engine::Button& closeBtn = TextButton(open, "FoldButton", {1, 1}, {-50, -40}, {80, 60}, kGrey, label);
+  engine::Button& closeBtn = TextButton(open, "FoldButton", {1, 1}, {-300, -20}, {70, 60}, kGrey, label);
   label->SetText("-");
   panel.SetUp(&open.GetGameObject(), &closed.GetGameObject(), &openBtn, &closeBtn);
 
+  // The product on the left, its price below its name, the buttons in a column on the right.
   auto& view = open.GetGameObject().AddComponent<InHandRecipeView>();
   view._useShortBtnText = true;
-  RectTransform& iconRect = Anchored(open, "Icon", {0, 1}, {90, -90}, {140, 140});
+  RectTransform& iconRect = Anchored(open, "Icon", {0, 1}, {30, -30}, {140, 140});
   view._productIcon = &iconRect.GetGameObject().AddComponent<engine::Image>();
-  view._productNameText = &Label(Anchored(open, "Name", {0, 1}, {480, -40}, {580, 56}), "Label", 36, TextAnchor::MiddleLeft);
+  view._productNameText = &Label(Anchored(open, "Name", {0, 1}, {190, -20}, {480, 56}), "Label", 36, TextAnchor::MiddleLeft);
   view._productDescription =
-      &Label(Anchored(open, "Description", {0, 1}, {480, -96}, {580, 50}), "Label", 24, TextAnchor::MiddleLeft);
-  view._productStats = &Rich(Anchored(open, "Stats", {0, 1}, {480, -130}, {580, 30}), 24);
+      &Label(Anchored(open, "Description", {0, 1}, {190, -76}, {480, 40}), "Label", 24, TextAnchor::MiddleLeft);
+  view._productStats = &Rich(Anchored(open, "Stats", {0, 1}, {190, -116}, {480, 30}), 24);
   for (int i = 0; i < 3; ++i) view._requirementItems.emplace_back(&CraftRequirement(open, i));
   RectTransform& bar = Anchored(open, "ProgressBar", {0.5f, 0}, {0, 20}, {1000, 16});
   FlatImage(bar, {0.1f, 0.1f, 0.12f, 1});
@@ -256,15 +257,15 @@ void BuildCraftPanel(RectTransform& root, BuildingUI& window) {
   progress._slider = &slider;
   progress._rectTransform = &bar;
   view._progressBar = &progress;
-  view._craftBtn = &TextButton(open, "CraftButton", {1, 0}, {-330, 75}, {260, 90}, kGreen, label);
+  view._craftBtn = &TextButton(open, "CraftButton", {1, 1}, {-20, -30}, {260, 90}, kGreen, label);
   label->SetText("craft_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  view._sourcesBtn = &TextButton(open, "SourcesButton", {1, 0}, {-330, 75}, {260, 90}, kAmber, label);
+  view._sourcesBtn = &TextButton(open, "SourcesButton", {1, 1}, {-20, -30}, {260, 90}, kAmber, label);
   label->SetText("where_to_find_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
-  view._blockedBtn = &TextButton(open, "BlockedButton", {1, 0}, {-330, 75}, {260, 90}, kGrey, label);
+  view._blockedBtn = &TextButton(open, "BlockedButton", {1, 1}, {-20, -30}, {260, 90}, kGrey, label);
   view._blockedBtnText = label;
-  window._openCraftBtn = &TextButton(open, "OpenCraftButton", {1, 0}, {-100, 75}, {170, 90}, kBlue, label);
+  window._openCraftBtn = &TextButton(open, "OpenCraftButton", {1, 1}, {-20, -140}, {260, 80}, kBlue, label);
   label->SetText("build_open_craft_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
   window._craftPanel = &panel;

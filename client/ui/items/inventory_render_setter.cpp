@@ -1,6 +1,9 @@
 #include "client/ui/items/inventory_render_setter.h"
 
 #include "client/character/rendering/inventory_avatar.h"
+#include "client/character/rendering/lighting_profile.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
@@ -58,6 +61,9 @@ engine::GameObject& MakeInventoryAvatarTemplate(engine::Transform& parent) {
   eye.GetTransform().SetLocalPosition({0, 1.1f, 3.2f});
   eye.AddComponent<engine::Camera>();
   render._avatar = &eye.AddComponent<rendering::renderInventoryAvatar>();
+  // The avatar's own light, which it lends the scene's lighting while it shows.
+  render._avatar->ppProfile =
+      world.App().Resources().Load<renderPostProcessingProfile>(renderPostProcessingProfile::kAvatarProfilePath);
   root.SetActive(false);
   return root;
 }
