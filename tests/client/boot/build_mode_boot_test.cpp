@@ -239,6 +239,28 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   ASSERT_TRUE(wall->IsBuilt());
   TapOn(Button<CancelBuildBtn>());
   ASSERT_EQ(manager->ActualPreBuild(), nullptr) << "cancel drops the next preview";
+  // The floor that carries the wall may not move: its move button is dimmed yet takes the tap,
+  // which moves nothing and issues nothing.
+  ASSERT_NO_FATAL_FAILURE(road.TapOn(road.CellCentre(x, y + 2) + engine::Vector3(-0.9f, 0.0f, -0.9f)));
+  StepFrames(1);
+  ASSERT_EQ(manager->ActualBuild(), floor);
+  EXPECT_EQ(move.Alpha(), 0.5f);
+  const std::size_t beforeRefusal = game.commandsRun.size();
+  TapOn(move);
+  EXPECT_FALSE(floor->IsMoving());
+  EXPECT_EQ(game.commandsRun.size(), beforeRefusal);
+  manager->SelectBuiltObject(floor);  // tapped again: unselected
+  // Furniture is never upgraded from here, though the home's box has a next grade.
+  BuildUnit* box = nullptr;
+  for (BuildUnit* unit : world.FindObjectsOfType<BuildUnit>()) {
+    if (unit->GetConfigId() == "furniture_box_copper_old") box = unit;
+  }
+  ASSERT_NE(box, nullptr);
+  manager->SelectBuiltObject(box);
+  StepFrames(1);
+  EXPECT_TRUE(Button<RemoveBuildBtn>().IsShown());
+  EXPECT_FALSE(Button<UpgradeBuildBtn>().IsShown());
+  manager->SelectBuiltObject(box);
   const int wallsBefore = Carried("building_tier2_wall");
   ASSERT_NO_FATAL_FAILURE(road.TapOn(wall->GetTransform().Position() + engine::Vector3(0.0f, 2.0f, 0.0f)));
   StepFrames(1);
@@ -279,6 +301,20 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   TapOn(Cell("furniture_crate"));
   ASSERT_TRUE(window->_notificationTop->IsShowing());
   EXPECT_EQ(window->_notificationTop->_label->GetText(), "Built: 1/6") << "the home's box counts";
+  // A premium crate, carried, placed on a free floor spot: counted apart from the limit.
+  Give("furniture_crate_premium", 1);
+  StepFrames(1);
+  TapOn(Cell("furniture_crate_premium"));
+  StepFrames(2);
+  BuildUnit* crate = manager->ActualPreBuild();
+  ASSERT_NE(crate, nullptr);
+  ASSERT_NE(crate->CurrentAnchor(), nullptr) << "the preview found a floor spot";
+  const std::size_t beforeCrate = game.commandsRun.size();
+  TapOn(apply);
+  EXPECT_EQ(BuildingCommands(beforeCrate), std::vector<int32_t>{Id<&BuildingModule::SpendAndApplyBuildOnSubAnchor>()});
+  ASSERT_TRUE(crate->IsBuilt());
+  TapOn(Cell("furniture_crate"));
+  EXPECT_EQ(window->_notificationTop->_label->GetText(), "Built: 1/6\n<color=#F3B108>Premium: 1</color>");
 
   // A drying rack the player lacks, crafted from the craft panel once within reach.
   MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Craft);

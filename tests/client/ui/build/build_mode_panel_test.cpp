@@ -1,7 +1,8 @@
-// The build-mode window's list over the bundled game: its two orders as tables of cells, and
-// which cells show what in each mode (grades, hidden recipes, locks, counts, short resources),
-// the forced selection of an object the list lacks, and the count toast of a level-limited
-// factory. Both cores agree after every command.
+// The build-mode window over the bundled game: its list's two orders as tables of cells, which
+// cells show what in each mode (grades, hidden recipes, locks, counts, short resources), the
+// forced selection of an object the list lacks, the count toast of a level-limited factory, the
+// placement and moving hints, and the action buttons with nothing to act on. Both cores agree
+// after every command.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,18 @@
 #include <vector>
 
 #include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/build/build_buttons.h"
 #include "client/ui/build/build_mode_panel.h"
+#include "client/world/building/building_events.h"
+#include "core/events/client_events.h"
+#include "logic/building/building_state.h"
 #include "client/ui/build/building_ui.h"
 #include "client/ui/notification_view.h"
 #include "client/ui/pop_up.h"
 #include "core/defs/definitions.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rich_text.h"
@@ -240,6 +247,89 @@ TEST_F(BuildModePanelTest, TheLevelLimitedFactoryShowsItsBuiltCountAgainstTheLim
   EXPECT_FALSE(Shows(*window._craftPanel));
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"HUDView"}), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace cairn::ui
+
+namespace cairn::ui {
+namespace {
+
+class BuildingUiTest : public BuildModePanelTest {
+ protected:
+  template <class E>
+  void Push(const E& e) {
+    game.Root().GameEvents().PushEvent(e);
+  }
+  static float Alpha(const NotificationView& toast) { return toast._label->GetColor().a; }
+};
+
+TEST_F(BuildingUiTest, AHintWithoutAnAnchorNamesTheFirstAnchorKindFadesInOverASecondAndOutFromTwo) {
+  BuildingUI& window = Show(BuildMode::Production);
+  NotificationView& hint = *window._notificationDown;
+  struct Case {
+    BuildingAnchorType First;
+    const char* Text;
+  };
+  for (const Case& c : {Case{BuildingAnchorType::WallStuff, "It needs a free wall"},
+                        Case{BuildingAnchorType::Wall, "It needs a free floor place"},
+                        Case{BuildingAnchorType::FloorStuff, "It needs a free floor place"},
+                        Case{BuildingAnchorType::OnFoundation, "There is no free place for it"},
+                        Case{BuildingAnchorType::TableStuff, "There is no free place for it"}}) {
+    DecorDef& item = Decor("anchorless", "x_model");
+    item.BuildingAnchorTypes = {c.First, BuildingAnchorType::WallStuff};
+    Push(CanNotAutoFindPrebuildAnchor{&item});
+    ASSERT_TRUE(hint.IsShowing());
+    EXPECT_EQ(hint._label->GetText(), c.Text);
+  }
+  engine.driver.RunFor(1.5f);
+  EXPECT_FLOAT_EQ(Alpha(hint), 1.0f) << "in after a second";
+  engine.driver.RunFor(1.0f);
+  EXPECT_GT(Alpha(hint), 0.0f);
+  EXPECT_LT(Alpha(hint), 1.0f) << "fading from two seconds";
+  engine.driver.RunFor(1.0f);
+  EXPECT_FALSE(hint.IsShowing()) << "gone by itself";
+
+  DecorDef& none = Decor("no_kinds", "x_model");
+  Push(CanNotAutoFindPrebuildAnchor{&none});
+  EXPECT_FALSE(hint.IsShowing()) << "no anchor kind, no hint";
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"HUDView"}), std::vector<std::string>{});
+}
+
+TEST_F(BuildingUiTest, TheMovingHintStaysUntilTheMoveEndsAndTheEventsClearTogglesAndCounts) {
+  BuildingUI& window = Show(BuildMode::Production);
+  NotificationView& hint = *window._notificationDown;
+  Push(OnSetMoveMode{true});
+  EXPECT_EQ(hint._label->GetText(), "Choose where to move it");
+  engine.driver.RunFor(10.0f);
+  EXPECT_TRUE(hint.IsShowing()) << "kept while moving";
+  Push(OnSetMoveMode{false});
+  EXPECT_FALSE(hint.IsShowing());
+
+  // A selection in the list, then the building manager's and the logic's news.
+  window.ForceSelect(Def("factory_drying_rack"));
+  ASSERT_TRUE(window._notificationTop->IsShowing());
+  Push(RemoveBuildEvent{});
+  EXPECT_FALSE(window._notificationTop->IsShowing()) << "a removal cancels the count";
+  Push(RemovePrebuildEvent{});
+  EXPECT_FALSE(Cell("factory_drying_rack")._toggle->IsOn()) << "the preview gone, the list off";
+  window.ForceSelect(Def("factory_drying_rack"));
+  ASSERT_TRUE(Shows(*window._craftPanel));
+  Push(OnSelectNewActualBuild{nullptr});
+  EXPECT_FALSE(Cell("factory_drying_rack")._toggle->IsOn());
+  EXPECT_FALSE(Shows(*window._craftPanel)) << "a built object's selection clears the list's";
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"HUDView"}), std::vector<std::string>{});
+}
+
+TEST_F(BuildingUiTest, WithoutAPreviewOrSelectionEveryActionButtonHidesAndTheGroupGoesBelowTheScreen) {
+  BuildingUI& window = Show(BuildMode::Home);
+  StepFrames(1);
+  auto* group = window.GetComponentInChildren<BuildButtonsGroup>(true);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetTransform().Position(), (engine::Vector3{0.0f, -1000.0f, 0.0f}));
+  ASSERT_EQ(group->Buttons().size(), 9u);
+  for (const auto& button : group->Buttons()) EXPECT_FALSE(button->IsShown());
+  TakeErrors();
 }
 
 }  // namespace
