@@ -54,15 +54,6 @@ constexpr float kListHeight = 330;
 constexpr Vector2 kCellSize{200, 300};
 constexpr int kResourceLines = 3;
 
-RectTransform& FullScreen(engine::GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
 engine::Text& KeyLabel(RectTransform& parent, const std::string& name, const std::string& key, int size) {
   engine::Text& text = Label(parent, name, size, TextAnchor::MiddleCenter);
   text.SetText(key);
