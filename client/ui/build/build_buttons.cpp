@@ -235,11 +235,6 @@ void OpenBuildButton::Awake() {
     });
   }
   sceneLoaded_ = world.SceneLoaded().Add([this](const engine::SceneInfo&, engine::LoadSceneMode) { UpdateState(); });
-  if (Commands* c = Facade(world)) {
-    for (const auto& entry : MemberOf<BuildingModuleCmd>(*c)->GetBuildableObjectsDefs()) {
-      if (BuildableObjectExtensions::IsFurn(entry.Value)) _idsToCheck.push_back(entry.Key);
-    }
-  }
 }
 
 void OpenBuildButton::OnDestroy() {
@@ -265,6 +260,14 @@ void OpenBuildButton::OnPlayerStorageChanged(const PlayerStorageChangedEvent&) {
 
 void OpenBuildButton::UpdateState() {
   engine::World& world = GetWorld();
+  // Listed once the game's core is up (a HUD may be made before it).
+  if (_idsToCheck.empty()) {
+    if (Commands* c = Facade(world)) {
+      for (const auto& entry : MemberOf<BuildingModuleCmd>(*c)->GetBuildableObjectsDefs()) {
+        if (BuildableObjectExtensions::IsFurn(entry.Value)) _idsToCheck.push_back(entry.Key);
+      }
+    }
+  }
   _sceneCorrect = BuildManager::Instance(world) != nullptr;
   if (engine::Button* button = _btn.Get()) button->GetGameObject().SetActive(_sceneCorrect);
   int sum = 0;

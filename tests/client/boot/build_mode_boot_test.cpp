@@ -16,6 +16,9 @@
 #include "client/character/input/camera_inputs.h"
 #include "client/character/input/character_object.h"
 #include "client/character/player_controller.h"
+#include "client/core/game_core.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/in_game_event_manager.h"
 #include "client/ui/build/build_buttons.h"
 #include "client/ui/build/build_mode_panel.h"
 #include "client/ui/build/building_ui.h"
@@ -29,6 +32,8 @@
 #include "client/world/building/build_unit.h"
 #include "client/world/building/building_anchors.h"
 #include "client/world/building/foundation_region.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -56,6 +61,13 @@
 
 namespace cairn::ui {
 namespace {
+
+struct CraftsHeard {
+  void On(const OnCraftInBuildModeEvent& e) { Products.push_back(e.ProductId); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<std::string> Products;
+  Lifetime lifetime;
+};
 
 class BuildModeBootTest : public engine::test::EngineTest {
  protected:
@@ -326,8 +338,11 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   ASSERT_TRUE(window->_craftPanel->IsOpen()) << "none carried";
   InHandRecipeView& recipe = *window->_recipeView;
   ASSERT_TRUE(Shows(*recipe._craftBtn));
+  CraftsHeard heard;
+  GameCore::Instance(world)->GameEvents().SubscribeTo(BindEventHandler<&CraftsHeard::On>(&heard));
   const std::size_t beforeCraft = game.commandsRun.size();
   TapOn(*recipe._craftBtn);
+  EXPECT_EQ(heard.Products, std::vector<std::string>{"factory_drying_rack"}) << "told as a craft in build mode";
   EXPECT_EQ(std::count(game.commandsRun.begin() + static_cast<std::ptrdiff_t>(beforeCraft), game.commandsRun.end(),
                        InHandCraftModuleCmd::CommandId<&InHandCraftModule::Craft>()),
             1);

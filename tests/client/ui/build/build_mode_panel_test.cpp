@@ -22,6 +22,7 @@
 #include "client/ui/notification_view.h"
 #include "client/ui/pop_up.h"
 #include "core/defs/definitions.h"
+#include "engine/resources/asset.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -330,6 +331,21 @@ TEST_F(BuildingUiTest, WithoutAPreviewOrSelectionEveryActionButtonHidesAndTheGro
   ASSERT_EQ(group->Buttons().size(), 9u);
   for (const auto& button : group->Buttons()) EXPECT_FALSE(button->IsShown());
   TakeErrors();
+}
+
+TEST_F(BuildingUiTest, TheDeleteLabelSaysNothingIsSelectedUntilGivenAnIconAndALabel) {
+  engine::GameObject& object = world.CreateObject("DeleteUnit");
+  object.SetActive(false);
+  auto& label = object.AddComponent<DeleteUnitUI>();
+  label._mainIcon = &world.CreateObject("Icon", &object.GetTransform()).AddComponent<engine::Image>();
+  label._textLabel = &world.CreateObject("Label", &object.GetTransform()).AddComponent<engine::RichText>();
+  object.SetActive(true);
+  StepFrames(1);
+  EXPECT_EQ(label._textLabel->GetText(), "Nothing selected");
+  EXPECT_EQ(label._mainIcon->GetColor(), (engine::Color{0, 0, 0, 0})) << "no icon, nothing drawn";
+  label.Init(std::make_shared<engine::Sprite>("crate_icon", nullptr, engine::Rect{0, 0, 64, 64}), "Crate");
+  EXPECT_EQ(label._textLabel->GetText(), "Crate");
+  EXPECT_EQ(label._mainIcon->GetColor(), engine::Color::White());
 }
 
 }  // namespace
