@@ -203,8 +203,10 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   StepFrames(2);
   ASSERT_EQ(preview->CurrentAnchor(), &road.CellAnchor(x, y));
   EXPECT_NE(group.GetTransform().Position().y, -1000.0f) << "beside the preview";
+  const std::size_t beforeTurn = game.commandsRun.size();
   TapOn(rotate);
   EXPECT_EQ(preview->Rotation(), 90);
+  EXPECT_EQ(game.commandsRun.size(), beforeTurn) << "a preview turns in the scene only";
   TapOn(apply);
   EXPECT_EQ(BuildingCommands(beforeFloor), std::vector<int32_t>{Id<&BuildingModule::SpendAndApplyOnFoundationBuild>()});
   ASSERT_TRUE(preview->IsBuilt());
@@ -298,9 +300,8 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   EXPECT_EQ(upgrade._resources[0]->_countText->GetColor(), engine::Color::White());
   const std::size_t beforeUpgrade = game.commandsRun.size();
   TapOn(upgrade);
-  const std::vector<int32_t> upgraded = BuildingCommands(beforeUpgrade);
-  ASSERT_FALSE(upgraded.empty());
-  EXPECT_EQ(upgraded.back(), Id<&BuildingModule::Upgrade>());
+  EXPECT_EQ(BuildingCommands(beforeUpgrade),
+            (std::vector<int32_t>{Id<&BuildingModule::SpendForUpgrade>(), Id<&BuildingModule::Upgrade>()}));
   BuildUnit* grade2 = road.CellAnchor(x, y + 2).CurrentUnit();
   ASSERT_NE(grade2, nullptr);
   EXPECT_EQ(grade2->GetConfigId(), "building_tier3_base");
