@@ -34,6 +34,7 @@
 #include "client/world/building/foundation_region.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -353,6 +354,16 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
 
   // Out by the close button: the HUD as it was.
   TapOn(*window->GetComponentInChildren<CloseBuildButton>(true)->GetButton());
+  EXPECT_FALSE(manager->IsActive());
+  EXPECT_FALSE(windows.IsActive<BuildingUI>());
+  EXPECT_EQ(hud->CurrentState(), HUDViewState::Default);
+  // In again, and out by the back key.
+  TapOn(*open->_btn);
+  ASSERT_TRUE(windows.IsActive<BuildingUI>());
+  EXPECT_EQ(window->Mode(), BuildMode::Home) << "the HUD's button enters Home";
+  engine::Input::Of(world).Play(
+      engine::InputScript().Key(1, engine::KeyCode::Escape, true).Key(2, engine::KeyCode::Escape, false));
+  StepFrames(3);
   EXPECT_FALSE(manager->IsActive());
   EXPECT_FALSE(windows.IsActive<BuildingUI>());
   EXPECT_EQ(hud->CurrentState(), HUDViewState::Default);
