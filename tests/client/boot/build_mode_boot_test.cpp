@@ -50,8 +50,12 @@
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/in_hand_craft_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/crafting/in_hand_craft_module.h"
+#include "logic/items/items_using_module.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/survival/experience_module.h"
 #include "tests/support/client/home_base_road.h"
@@ -330,7 +334,11 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   TapOn(Cell("furniture_crate"));
   EXPECT_EQ(window->_notificationTop->_label->GetText(), "Built: 1/6\n<color=#F3B108>Premium: 1</color>");
 
-  // A drying rack the player lacks, crafted from the craft panel once within reach.
+  // A drying rack the player lacks, crafted from the craft panel once its scheme is read and it
+  // is within reach.
+  Give("drying_rack_craft", 1);
+  ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(*game.cmd)
+                  .UseItem(0, MemberOf<PlayerInventoryModuleCmd>(*game.cmd)->GetIndexOf("drying_rack_craft")));
   MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(5, ExperienceModule::XPReason::Craft);
   Give("fiber", 2);
   StepFrames(1);

@@ -32,8 +32,12 @@
 #include "logic/building/building_defs.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/experience_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/crafting/crafting_defs.h"
+#include "logic/items/items_using_module.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/items/storages_module.h"
 #include "logic/survival/experience_module.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -52,6 +56,11 @@ class BuildModePanelTest : public testsupport::UiTest {
   }
   Commands& Cmd() { return game.Facade(); }
   void Give(const char* item, int count) { MemberOf<StoragesModuleCmd>(Cmd()).Add(0, item, count, 0, 1.0f); }
+  // The recipe's scheme, given and read.
+  void ReadScheme(const char* recipe) {
+    Give(recipe, 1);
+    ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(Cmd()).UseItem(0, MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf(recipe)));
+  }
   const BuildableObject& Def(const char* id) {
     return *GameCore::Instance(world)->GetDefinitions()->Get<BuildableObject>(std::string_view(id));
   }
@@ -176,8 +185,8 @@ TEST_F(BuildModePanelTest, EachModeListsItsOwnPartsAndMakeableFurnitureWithLocks
   EXPECT_EQ(grade2._inStorageCount->GetText(), "2");
   EXPECT_FALSE(Shows(*grade2._resources[0]));
 
-  // Production: the recipes are above a new player's level, so the cells are locked; the
-  // unlimited crate has no recipe and shows only once carried.
+  // Production: the recipes (schemes not read yet) are above a new player's level, so the cells
+  // are locked; the unlimited crate has no recipe and shows only once carried.
   window.ShowWithMode(BuildMode::Production);
   StepFrames(1);
   EXPECT_EQ(window.Panel()->Elements().size(), made) << "the same cells, re-sorted";
@@ -224,6 +233,7 @@ TEST_F(BuildModePanelTest, ForceSelectOfAnObjectWithoutACellLogsAndLeavesEveryTo
 }
 
 TEST_F(BuildModePanelTest, TheLevelLimitedFactoryShowsItsBuiltCountAgainstTheLimitAndHomeShowsNone) {
+  ASSERT_NO_FATAL_FAILURE(ReadScheme("drying_rack_craft"));
   BuildingUI& window = Show(BuildMode::Production);
   NotificationView& top = *window._notificationTop;
   window.ForceSelect(Def("factory_drying_rack"));
@@ -298,6 +308,7 @@ TEST_F(BuildingUiTest, AHintWithoutAnAnchorNamesTheFirstAnchorKindFadesInOverASe
 }
 
 TEST_F(BuildingUiTest, TheMovingHintStaysUntilTheMoveEndsAndTheEventsClearTogglesAndCounts) {
+  ASSERT_NO_FATAL_FAILURE(ReadScheme("drying_rack_craft"));
   BuildingUI& window = Show(BuildMode::Production);
   NotificationView& hint = *window._notificationDown;
   Push(OnSetMoveMode{true});
