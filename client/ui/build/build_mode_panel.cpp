@@ -230,11 +230,14 @@ void BuildModePanel::UpdateState(BuildMode mode) {
 
 void BuildModePanel::Initialize() {
   if (_isInitialized) return;
-  _isInitialized = true;
   engine::World& world = GetWorld();
   GameCore* core = GameCore::Instance(world);
   engine::ScrollRect* scroll = _scrollRect.Get();
-  if (core == nullptr || scroll == nullptr || scroll->Content() == nullptr || !_elementTemplate) return;
+  // Without the game's core there is nothing to list yet: the next showing tries again.
+  if (core == nullptr || !core->IsInitialized() || scroll == nullptr || scroll->Content() == nullptr || !_elementTemplate) {
+    return;
+  }
+  _isInitialized = true;
   engine::Transform& content = scroll->Content()->GetTransform();
   _toggleGroup = content.GetGameObject().GetComponent<engine::ToggleGroup>();
   for (const auto& entry : MemberOf<BuildingModuleCmd>(core->SharedLogicCommands())->GetBuildableObjectsDefs()) {
