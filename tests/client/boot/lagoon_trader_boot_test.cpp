@@ -24,15 +24,12 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
-#include "client/resources/scene_loader.h"
-#include "client/resources/scene_names.h"
 #include "client/world/minimap/mini_map.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/ui/yes_no_dialog.h"
 #include "client/world/objects/advertiser.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
-#include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
@@ -42,8 +39,6 @@
 #include "engine/ui/scene_picture.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
-#include "logic/commands/members/global_map_travel_module_cmd.h"
-#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/quest_trader_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
@@ -55,7 +50,6 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
-using Travel = GlobalMapTravelModule::CanTravelCheckResult;
 using TraderState = QuestTraderModule::CheckQuestTraderResult;
 
 constexpr const char* kIsland = "lagoon_isle";
@@ -65,30 +59,9 @@ class LagoonTraderBootTest : public engine::test::EngineTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.BootToHome());
-    Commands& cmd = *game.cmd;
-    const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
-    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
-                 MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
+    ASSERT_TRUE(game.WalkTo(kIsland));
     // The map announces new islands by a pop-up that a later part of the game builds.
     EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
-    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
-    ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
-    ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
-    travel.EndTravel();
-    SceneLoader::LoadSceneByLocationId(world, kIsland, false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          IslandMapTool* tool = IslandMapTool::Get(world);
-          return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
     StepFrames(2);
     interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
   }

@@ -24,8 +24,6 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
-#include "client/resources/scene_loader.h"
-#include "client/resources/scene_names.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/items/equipment_slot.h"
 #include "client/ui/items/inventory_element.h"
@@ -40,7 +38,6 @@
 #include "client/world/objects/island_points.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/usable_interactions.h"
-#include "client/world/population/island_map_tool.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -53,9 +50,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/broken_factories_module_cmd.h"
 #include "logic/commands/members/equipment_module_cmd.h"
-#include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/items_trade_module_cmd.h"
-#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/storages_names_module_cmd.h"
 #include "logic/commerce/items_trade_module.h"
@@ -287,24 +282,7 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
 TEST_F(StorageWindowsBootTest, OnTheDriftwoodIsleThePlayerTakesTheChestsLootAndMakesTheAltarsOffering) {
   constexpr const char* kIsland = "driftwood_isle";
   Commands& cmd = Cmd();
-  const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
-  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-  ASSERT_TRUE(engine.driver.RunUntilServed(
-      [&] {
-        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
-               MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
-      },
-      std::chrono::seconds(60)));
-  auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
-  ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
-  travel.EndTravel();
-  SceneLoader::LoadSceneByLocationId(world, kIsland, false);
-  ASSERT_TRUE(engine.driver.RunUntilServed(
-      [&] {
-        IslandMapTool* tool = IslandMapTool::Get(world);
-        return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
-      },
-      std::chrono::seconds(60)));
+  ASSERT_TRUE(game.WalkTo(kIsland));
   StepFrames(2);
   TakeErrors();  // the map's announcement of the island is another part's pop-up
   interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
