@@ -76,18 +76,15 @@ struct CraftsHeard {
 
 class BuildModeBootTest : public engine::test::EngineTest {
  protected:
-  static engine::Vector2 Centre(const engine::Component& c) {
-    const engine::Rect r = c.GetComponent<engine::RectTransform>()->WorldRect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
-  }
+  // Through the real input, at the element's middle, and the frames the screens take to follow.
   void TapOn(const engine::Component& c) {
-    engine::test::Tap(world, engine.driver, Centre(c));
+    engine::test::Tap(world, engine.driver, c.GetComponent<engine::RectTransform>()->WorldRect().Center());
     StepFrames(3);
   }
   void Picture(const std::string& name) {
-    const std::filesystem::path path = testsupport::BuildDir() / "ui_pictures" / (name + ".png");
-    std::filesystem::create_directories(path.parent_path());
-    engine::ui::SaveUiPicture(world, path);
+    const std::filesystem::path folder = testsupport::BuildDir() / "ui_pictures";
+    std::filesystem::create_directories(folder);
+    engine::ui::SaveUiPicture(world, folder / (name + ".png"));
   }
   static bool Shows(const engine::Component& c) { return c.GetGameObject().ActiveInHierarchy(); }
   void Give(const char* item, int count) { MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, item, count, 0, 1.0f); }
