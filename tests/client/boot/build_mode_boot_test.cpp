@@ -39,6 +39,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/toggle.h"
@@ -180,7 +181,9 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   EXPECT_EQ(hud->CurrentState(), HUDViewState::Building);
   EXPECT_EQ(window->Mode(), BuildMode::Home);
   EXPECT_FALSE(Tab(BuildMode::Home).GetButton()->IsInteractable());
+  EXPECT_EQ(Tab(BuildMode::Home)._canvasGroup->GetAlpha(), 1.0f) << "the current mode's tab";
   EXPECT_TRUE(Tab(BuildMode::Production).GetButton()->IsInteractable());
+  EXPECT_EQ(Tab(BuildMode::Production)._canvasGroup->GetAlpha(), 0.5f);
   auto& apply = Button<ApplyBuildBtn>();
   auto& rotate = Button<RotatePrebuildBtn>();
   auto& move = Button<MoveBuildBtn>();
@@ -229,7 +232,11 @@ TEST_F(BuildModeBootTest, AScriptedPlayerBuildsMovesTakesUpgradesAndCraftsThroug
   TapOn(move);
   ASSERT_TRUE(floor->IsMoving());
   EXPECT_FALSE(move.IsShown());
+  EXPECT_FALSE(Button<RemoveBuildBtn>().IsShown());
+  EXPECT_FALSE(Button<UpgradeBuildBtn>().IsShown());
   EXPECT_TRUE(Button<SaveMovingBuildBtn>().IsShown());
+  EXPECT_TRUE(Button<CancelMovingBuildBtn>().IsShown());
+  EXPECT_TRUE(Button<RotateMovingBuildBtn>().IsShown()) << "the floor turns";
   EXPECT_TRUE(window->_notificationDown->IsShowing()) << "the moving hint";
   engine.driver.RunFor(4.0f);
   EXPECT_TRUE(window->_notificationDown->IsShowing()) << "kept while moving";
