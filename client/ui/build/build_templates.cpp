@@ -287,8 +287,9 @@ void BuildBuildingUi(engine::GameObject& root) {
 void AddOpenBuildButton(engine::GameObject& hudRoot) {
   auto* root = hudRoot.GetComponent<RectTransform>();
   if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
-  // The button hides itself outside home; its holder stays awake to show it again.
-  RectTransform& holder = Anchored(*root, "OpenBuildButton", {1, 1}, {-395, -495}, {130, 130});
+  // Left of the craft and mail buttons. The button hides itself outside home; its holder stays
+  // awake to show it again.
+  RectTransform& holder = Anchored(*root, "OpenBuildButton", {1, 1}, {-690, -495}, {130, 130});
   holder.GetGameObject().SetActive(false);
   RectTransform& rect = Stretched(holder, "Button");
   FlatImage(rect, {0.55f, 0.42f, 0.25f, 1}, true);
