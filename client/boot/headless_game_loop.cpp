@@ -38,6 +38,7 @@
 #include "client/ui/items/revival_trader_window.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/build/building_ui.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/hud/loot_box_reward_window.h"
@@ -509,6 +510,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallPocketAndBagPanels(world);
   ui::InstallStorageNames(world);
   ui::InstallInHandCraft(world);  // the in-hand craft window and the where-to-find pop-up
+  ui::InstallBuildingUi(world);   // the build-mode window, the build manager's window
   ui::InstallUpgradePopUp(world);  // a placed object's upgrade, which a decoration's use opens
   ui::InstallStorageWindows(world);  // the inventory, storage and trade hand-in windows
   InstallWorldContent(world);

@@ -2,7 +2,10 @@
 
 #include "client/character/animation/animator_hashes.h"
 #include "client/character/rendering/inventory_avatar.h"
+#include "client/character/rendering/lighting_profile.h"
 #include "engine/animation/animator.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
@@ -66,6 +69,9 @@ engine::GameObject& MakeInventoryAvatarTemplate(engine::Transform& parent) {
   eye.GetTransform().SetLocalPosition({0, 1.1f, 3.2f});
   eye.AddComponent<engine::Camera>();
   render._avatar = &eye.AddComponent<rendering::renderInventoryAvatar>();
+  // The avatar's own light, which it lends the scene's lighting while it shows.
+  render._avatar->ppProfile =
+      world.App().Resources().Load<renderPostProcessingProfile>(renderPostProcessingProfile::kAvatarProfilePath);
   root.SetActive(false);
   return root;
 }
