@@ -4,6 +4,7 @@
 
 #include "client/ui/craft/parsing_work_bench.h"
 #include "client/ui/craft/speed_up_buttons.h"
+#include "client/ui/craft/work_bench_lines.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/hints/hint_view.h"
@@ -13,6 +14,7 @@
 #include "client/ui/raft_colors.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/template_parts.h"
+#include "client/ui/time_format.h"
 #include "client/ui/ui_window.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace cairn::ui {
 namespace {
@@ -152,6 +155,14 @@ SpeedUpByAds& AdvertButton(engine::RectTransform& parent, engine::Vector2 at) {
   return ads;
 }
 
+// Where the shared lines object's texture shows, behind the slots.
+engine::RawImage& LinesImage(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size) {
+  engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, size);
+  auto& image = rect.GetGameObject().AddComponent<engine::RawImage>();
+  image.SetRaycastTarget(false);
+  return image;
+}
+
 // "IsNeedFuel" and "SlotCount", with one idle state: the template's own look follows them.
 engine::ControllerPtr RefineryController() {
   engine::AnimatorControllerDefinition d;
@@ -197,6 +208,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
 
+  engine::RawImage& linesImage = LinesImage(panelRect, "Lines", {-200, -240}, {520, 420});
   view._slots.First = &Slot(panelRect, "First", {-400, -250}, false, false);
   view._slots.Second = &Slot(panelRect, "Second", {-200, -250}, false, false);
   view._slots.Fuel = &Slot(panelRect, "Fuel", {-300, -450}, false, false);
@@ -226,6 +238,13 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view._upgradeButton = &KeyButton(panelRect, "Upgrade", {360, -620}, {280, 90}, kStorageButton, view._upgradeButtonText);
   view._speedUpAbstractButtons.emplace_back(CoinsButton(panelRect, {60, -500}));
   view._speedUpAbstractButtons.emplace_back(AdvertButton(panelRect, {360, -500}));
+  auto& lines = panelRect.GetGameObject().AddComponent<WorkBenchLinesRendererController>();
+  lines.ActiveCopy = &panelRect.GetGameObject().AddComponent<ActiveStateCopy>();
+  lines.renderTo = &linesImage;
+  lines.fuelTouchHandler = view._slots.Fuel;
+  lines.leftSlotTouchHandler = view._slots.First;
+  lines.rightSlotTouchHandler = view._slots.Second;
+  view.linesController = &lines;
   window._refineryView = &view;
 }
 
@@ -241,6 +260,7 @@ void BuildParsingWindow(engine::GameObject& root) {
   view._refineryIcon = &Picture(iconRect, {1, 1, 1, 1});
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
+  engine::RawImage& glowImage = LinesImage(panelRect, "Glow", {140, -190}, {780, 220});
   view._requirementSlot = &Slot(panelRect, "Requirement", {-400, -200}, false, false);
   for (int i = 0; i < 4; ++i) {
     view._resultSlots.emplace_back(Slot(panelRect, "Result" + std::to_string(i), {-150 + 190.0f * static_cast<float>(i), -200}, true, true));
@@ -259,6 +279,10 @@ void BuildParsingWindow(engine::GameObject& root) {
   view._upgradeButton = &KeyButton(panelRect, "Upgrade", {360, -620}, {280, 90}, kStorageButton, upgradeLabel);
   upgradeLabel->SetText("upgrade_furniture_btn_key");
   upgradeLabel->GetGameObject().AddComponent<LocalizedLabel>();
+  auto& glow = panelRect.GetGameObject().AddComponent<LinesGlowRendererController>();
+  glow._activeCopy = &panelRect.GetGameObject().AddComponent<ActiveStateCopy>();
+  glow._renderTo = &glowImage;
+  glow._resultSlots = view._resultSlots;
   window._parsingView = &view;
 }
 
@@ -270,6 +294,7 @@ void InstallWorkBenchWindows(engine::World& world) {
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<WorkBenchView>();
   types.Register<ParsingWorkBenchUI>();
+  InstallWorkBenchLines(world);
 }
 
 }  // namespace cairn::ui

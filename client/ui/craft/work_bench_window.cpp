@@ -3,6 +3,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/speed_up_buttons.h"
+#include "client/ui/craft/work_bench_lines.h"
 #include "client/ui/craft/what_creates_ui.h"
 #include "client/ui/items/craft_ui_helper.h"
 #include "client/ui/items/pocket_bag_panels.h"
@@ -147,7 +148,8 @@ RefineryView::RefineryView(const RefineryView& original)
       _timeLeftText(original._timeLeftText),
       _timeLeftFill(original._timeLeftFill),
       _slots(original._slots),
-      viewAnimator(original.viewAnimator) {}
+      viewAnimator(original.viewAnimator),
+      linesController(original.linesController) {}
 
 const WorkBenchStateWrapper* RefineryView::Bench() const {
   Commands* commands = FacadeOf(const_cast<RefineryView*>(this)->GetWorld());
@@ -190,10 +192,12 @@ void RefineryView::TrySetup(int32_t factoryId, std::function<int()> currentStora
 
 void RefineryView::SetupNeedFuel(bool value) {
   if (engine::Animator* animator = viewAnimator.Get()) animator->SetBool("IsNeedFuel", value);
+  if (WorkBenchLinesRendererController* lines = linesController.Get()) lines->Setup(value, _factoryId);
 }
 
 void RefineryView::SetupSlotCount(int slotCount) {
   if (engine::Animator* animator = viewAnimator.Get()) animator->SetFloat("SlotCount", static_cast<float>(slotCount));
+  if (WorkBenchLinesRendererController* lines = linesController.Get()) lines->RefreshLines();
 }
 
 void RefineryView::TakeItemActiveCheck() {

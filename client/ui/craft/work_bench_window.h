@@ -36,6 +36,7 @@ namespace cairn::ui {
 
 class InventoryViewRefinery;
 class SpeedUpAbstract;
+class WorkBenchLinesRendererController;
 
 // The four slots of the refinery panel and its compare label.
 struct WorkBenchSlots {
@@ -75,6 +76,7 @@ class RefineryView final : public engine::Behaviour {
   engine::Ref<engine::Image> _timeLeftFill;
   WorkBenchSlots _slots;
   engine::Ref<engine::Animator> viewAnimator;
+  engine::Ref<WorkBenchLinesRendererController> linesController;
 
   void TrySetup(int32_t factoryId, std::function<int()> currentStorageIdGetter);
   void Redraw();

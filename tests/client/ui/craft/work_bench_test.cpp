@@ -13,6 +13,7 @@
 #include "client/core/game_core.h"
 #include "client/ui/craft/parsing_work_bench.h"
 #include "client/ui/craft/speed_up_buttons.h"
+#include "client/ui/craft/work_bench_lines.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/hints/hint_view.h"
@@ -337,6 +338,79 @@ TEST_F(WorkBenchTest, TheDismantlingTableShowsChancesAndGivesOnlyItsUnlockedResu
   ASSERT_NE(filled, nullptr);
   EXPECT_EQ(Sent([&] { DragTo(*filled, cell(9)); }), One<&WorkBenchesModule::TakeCraftResultToStorageStack>());
   EXPECT_TRUE(Bench(table).Results().GetAt(filled->ResultSlotIndex()).IsEmpty());
+}
+
+// When a line is lit, by its mode and its layout, from the modes' table.
+TEST(WorkBenchLineTest, ALineIsLitByItsModeItsLayoutAndTheRunningCraft) {
+  using Mode = WorkBenchLine::RenderMode;
+  struct Case {
+    Mode mode;
+    bool lineFuel, fuel, all, active, left, right, lit;
+  };
+  const std::vector<Case> cases = {
+      {Mode::OnlyOneSlotActive, false, false, false, true, false, false, true},
+      {Mode::OnlyOneSlotActive, false, false, true, true, false, false, false},
+      {Mode::OnlyBothSlotActive, false, false, true, true, false, false, true},
+      {Mode::OnlyBothSlotActive, false, false, false, true, false, false, false},
+      {Mode::LeftSlotCurrect, false, false, false, true, true, false, true},   // no fuel: one slot will do
+      {Mode::LeftSlotCurrect, true, true, false, true, true, false, false},    // with fuel: both slots needed
+      {Mode::LeftSlotCurrect, true, true, true, true, true, false, true},
+      {Mode::LeftSlotCurrect, false, false, true, true, false, true, false},
+      {Mode::RightSlotCurrect, false, false, true, true, false, true, true},
+      {Mode::RightSlotCurrect, false, false, false, true, false, true, false},
+      {Mode::BothSlotCurrect, false, false, true, true, true, true, true},
+      {Mode::BothSlotCurrect, false, false, true, true, true, false, false},
+      {Mode::Always, true, true, false, true, false, false, true},
+      {Mode::Always, true, true, false, false, false, false, false},   // no craft running
+      {Mode::Always, true, false, false, true, false, false, false},   // the other layout
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WorkBenchLine::IsLit(c.mode, c.lineFuel, c.fuel, c.all, c.active, c.left, c.right), c.lit)
+        << static_cast<int>(c.mode) << " fuel " << c.lineFuel << c.fuel << " all " << c.all << " active " << c.active
+        << " left " << c.left << " right " << c.right;
+  }
+}
+
+// The shared lines follow the bench: dark while idle; a running craft on the one-slot bench
+// without fuel lights the one-slot line and, with the ingredient in the left slot, its line; the
+// dismantling glow lights only the result slots the recipe fills.
+TEST_F(WorkBenchTest, TheLinesLightForTheRunningCraftAndTheGlowForTheFilledResultSlots) {
+  const int bench = Register("workbench_1");
+  Give("log", 5);
+  WorkBenchWindow& window = Open(bench);
+  RefineryView& view = *window._refineryView;
+  LinesRendererReferences* lines = WorkBenchLinesRendererController::Shared(world);
+  ASSERT_NE(lines, nullptr);
+  auto lit = [](const std::vector<engine::Ref<WorkBenchLine>>& group) {
+    std::vector<std::string> names;
+    for (const engine::Ref<WorkBenchLine>& line : group) {
+      if (line->GetGameObject().ActiveSelf()) names.push_back(line->GetGameObject().Name());
+    }
+    return names;
+  };
+  EXPECT_TRUE(lit(lines->fuelLines).empty() && lit(lines->leftSlotLines).empty() && lit(lines->rightSlotLines).empty());
+  ASSERT_EQ(Sent([&] { DragTo(Cell(window, SlotOf("log")), *view._slots.First); }), One<&WorkBenchesModule::SwapFromStorage>());
+  ASSERT_TRUE(Bench(bench).IsRecipeInProgress());
+  EXPECT_EQ(lit(lines->leftSlotLines), (std::vector<std::string>{"NoFuelLeftOne", "NoFuelLeftRight"}));
+  EXPECT_TRUE(lit(lines->fuelLines).empty()) << "no fuel layout line on a bench without fuel";
+  EXPECT_TRUE(view.linesController->renderTo->GetRenderTexture() != nullptr) << "the lines render into the panel's image";
+  Windows().Hide<WorkBenchView>();
+  StepFrames(2);
+  EXPECT_FALSE(lines->GetGameObject().ActiveSelf()) << "shown only with the panel";
+
+  const int table = Register("parsing_table");
+  Give("stone_axe", 1);
+  ASSERT_TRUE(ShowWindowByKey(world, ParsingWorkBenchData{table}, true, "the test"));
+  StepFrames(3);
+  auto& parsing = *dynamic_cast<ParsingWindow*>(Windows().Get<ParsingWorkBenchUI>());
+  BagView& pockets = *parsing._inventoryViewRefinery->BagViews().at(0);
+  auto& axe = *dynamic_cast<InventoryElement*>(pockets.inventoryElementsController->PooledCells().at(static_cast<std::size_t>(SlotOf("stone_axe"))));
+  ASSERT_EQ(Sent([&] { DragTo(axe, *parsing._parsingView->_requirementSlot); }), One<&WorkBenchesModule::SwapFromStorage>());
+  LinesGlowRendererReferences* glow = LinesGlowRendererController::Shared(world);
+  ASSERT_NE(glow, nullptr);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(glow->Lines()[i]->GetGameObject().ActiveSelf(), parsing._parsingView->_resultSlots[i]->IsRecipeInProcessToSlot()) << i;
+  }
 }
 
 // An unknown bench opens nothing and says so.
