@@ -4,6 +4,7 @@
 
 #include "client/ui/craft/parsing_work_bench.h"
 #include "client/ui/craft/speed_up_buttons.h"
+#include "client/ui/craft/what_creates_window.h"
 #include "client/ui/craft/work_bench_lines.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/craft/work_bench_window.h"
@@ -295,6 +296,7 @@ void InstallWorkBenchWindows(engine::World& world) {
   types.Register<WorkBenchView>();
   types.Register<ParsingWorkBenchUI>();
   InstallWorkBenchLines(world);
+  InstallWhatCreatesWindows(world);
 }
 
 }  // namespace cairn::ui

@@ -1,8 +1,9 @@
-// The workbench window in the game as it ships: booted through the real start-up chain by its own
-// installers to home, the home's broken work bench repaired, then used through the player's
-// interaction controller: its window opens on the bench, the logs go in by drag, the free
-// speed-up and the take button finish the craft. Both cores agree after every command; the
-// window is saved as a picture.
+// The work bench windows in the game as it ships: booted through the real start-up chain by its
+// own installers to home, the home's broken alchemy table repaired, then used through the
+// player's interaction controller: its window opens on the bench, the two ingredients go in by
+// drag, the free speed-up and the take button finish the craft, and its what-creates window
+// opens from its button; a dismantling table opens the dismantling window. Both cores agree
+// after every command; the windows are saved as pictures.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "client/events/player_controller_events.h"
 #include "client/ui/craft/parsing_work_bench.h"
 #include "client/ui/craft/speed_up_buttons.h"
+#include "client/ui/craft/what_creates_window.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_elements_controller.h"
@@ -158,6 +160,15 @@ TEST_F(WorkBenchBootTest, TheRepairedHomeBenchOpensItsWindowAndACraftIsMadeThrou
                  [&] { engine::test::Tap(world, engine.driver, Centre(*view._takeButton)); }),
             1);
   EXPECT_GE(SlotOf("potion_regeneration"), 0) << "the potion is in the pockets";
+
+  // What the table makes, opened from its what-creates button.
+  engine::test::Tap(world, engine.driver, Centre(*view._whatCreatesButton));
+  StepFrames(3);
+  auto* what = Windows().Get<WhatCreatesUI>();
+  ASSERT_TRUE(what != nullptr && Windows().IsActive<WhatCreatesUI>());
+  ASSERT_FALSE(what->_list->RecipePreviews().empty());
+  EXPECT_EQ(what->_list->RecipeByLvl().front().first, state->Def()->Id);
+  Save("shipped_what_creates");
   EXPECT_EQ(game.disagreements, 0);
 }
 

@@ -13,7 +13,9 @@
 #include "client/core/game_core.h"
 #include "client/ui/craft/parsing_work_bench.h"
 #include "client/ui/craft/speed_up_buttons.h"
+#include "client/ui/craft/what_creates_window.h"
 #include "client/ui/craft/work_bench_lines.h"
+#include "client/ui/what_creates_dummy_info.h"
 #include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/hints/hint_view.h"
@@ -151,6 +153,66 @@ TEST_F(WorkBenchCompareTest, TheCompareLabelShowsTheProductsStatsOnlyWhileAWeapo
             One<&WorkBenchesModule::SwapToStorage>());
   EXPECT_EQ(Stack(Bench(forge).Items().GetAt(0)), "leather_cap x1");
   EXPECT_FALSE(label.IsShown());
+}
+
+// What the workbench line makes, opened from the bench's what-creates button: a block per grade
+// in chain order; the known recipe's card, then one unknown card for the two closed experimental
+// recipes; the hidden recipe never; the empty second grade's placeholder card.
+TEST_F(WorkBenchCompareTest, WhatCreatesListsEachGradeWithOneUnknownCardAtItsEndAndAPlaceholderForAnEmptyGrade) {
+  const int bench = Register("workbench_1");
+  WorkBenchWindow& window = Open(bench);
+  TapOn(*window._refineryView->_whatCreatesButton->GetComponent<engine::RectTransform>());
+  StepFrames(3);
+  auto* what = Windows().Get<WhatCreatesUI>();
+  ASSERT_NE(what, nullptr);
+  ASSERT_TRUE(Windows().IsActive<WhatCreatesUI>());
+  const WhatCreatesList& list = *what->_list;
+  ASSERT_EQ(list.RecipeByLvl().size(), 2u);
+  EXPECT_EQ(list.RecipeByLvl()[0].first, "workbench_1");
+  EXPECT_EQ(list.RecipeByLvl()[1].first, "workbench_2");
+  std::vector<std::string> cards;
+  for (const engine::Ref<RecipePreview>& card : list.RecipePreviews()) cards.push_back(card->recipeDef == nullptr ? "placeholder" : card->recipeDef->Id);
+  EXPECT_EQ(cards, (std::vector<std::string>{"plank_recipe", "secret_glue", "placeholder"}));
+  const RecipePreview& known = *list.RecipePreviews()[0];
+  EXPECT_TRUE(known._timer->ActiveSelf());
+  EXPECT_FALSE(known._needUpgradePanel->ActiveSelf());
+  const RecipePreview& unknown = *list.RecipePreviews()[1];
+  EXPECT_EQ(unknown._outputNameTextCanNotCraft->GetText(), "Unknown recipe");
+  const RecipePreview& placeholder = *list.RecipePreviews()[2];
+  EXPECT_TRUE(placeholder._canNotUpgradePanel->GetGameObject().ActiveSelf());
+  EXPECT_EQ(placeholder._outputNameTextCanNotCraft->GetColor().a, 0.5019608f);
+  SavePicture("what_creates_window");
+
+  // Judged against the highest grade built at home, of which there is none: every card asks for
+  // an upgrade.
+  what->ShowFor("workbench_1", true, "");
+  StepFrames(2);
+  for (const engine::Ref<RecipePreview>& card : what->_list->RecipePreviews()) {
+    if (card->recipeDef != nullptr) {
+      EXPECT_TRUE(card->_needUpgradePanel->ActiveSelf()) << card->recipeDef->Id;
+    }
+  }
+}
+
+// A factory naming the rarity window shows it in the default one's place; a name that is no
+// what-creates window is logged and the default window goes on.
+TEST_F(WorkBenchCompareTest, AFactoryNamingAnotherWindowGetsItOnlyAmongTheWhatCreatesWindows) {
+  ASSERT_TRUE(ShowWindowByKey(world, "WhatCreatesUI", "the test"));
+  Windows().Get<WhatCreatesUI>()->ShowFor("forge_rare", false, "");
+  StepFrames(2);
+  EXPECT_TRUE(Windows().IsActive<WhatCreatesUIRarity>());
+  EXPECT_FALSE(Windows().IsActive<WhatCreatesUI>());
+  EXPECT_TRUE(Windows().Get<WhatCreatesUIRarity>()->_list->RecipePreviews().empty()) << "grade names only";
+  EXPECT_EQ(Windows().Get<WhatCreatesUIRarity>()->_list->RecipeByLvl().size(), 1u);
+
+  ASSERT_TRUE(ShowWindowByKey(world, "WhatCreatesUI", "the test"));
+  Windows().Get<WhatCreatesUI>()->ShowFor("forge_odd", false, "");
+  StepFrames(2);
+  EXPECT_TRUE(Windows().IsActive<WhatCreatesUI>());
+  EXPECT_EQ(Windows().Get<WhatCreatesUI>()->_list->RecipeByLvl().size(), 1u);
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Cant find type Core.UI.NoSuchWindow"), std::string::npos) << errors[0];
 }
 
 TEST_F(WorkBenchTest, TheDropChanceIsWrittenAsAPercentInTheShortNumberForm) {
