@@ -1,7 +1,9 @@
 #include "client/ui/craft/parsing_work_bench.h"
 
 #include "client/core/game_core.h"
+#include "client/ui/craft/work_bench_slot.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/craft/recipe_category_panels.h"
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/items/craft_ui_helper.h"
@@ -19,19 +21,13 @@
 #include "logic/building/building_defs.h"
 #include "logic/building/building_state.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/recipe_categories_module_cmd.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
+#include "logic/crafting/recipe_categories_module.h"
 #include "logic/crafting/recipes_module.h"
 #include "logic/items/storage_events.h"
 
 namespace cairn::ui {
-namespace {
-
-Commands* FacadeOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core == nullptr || !core->IsInitialized() ? nullptr : &core->SharedLogicCommands();
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- the panel
 
@@ -45,10 +41,12 @@ ParsingView::ParsingView(const ParsingView& original)
       _timeLeftText(original._timeLeftText),
       _takeButton(original._takeButton),
       _descriptionText(original._descriptionText),
+      _currentCategoryInCraft(original._currentCategoryInCraft),
+      _currentCategoryPanel(original._currentCategoryPanel),
       _speedUpAbstractButtons(original._speedUpAbstractButtons) {}
 
 const WorkBenchStateWrapper* ParsingView::Bench() const {
-  Commands* commands = FacadeOf(const_cast<ParsingView*>(this)->GetWorld());
+  Commands* commands = BenchFacade(const_cast<ParsingView*>(this)->GetWorld());
   return commands == nullptr || _factoryId < 0 ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 
@@ -124,10 +122,19 @@ void ParsingView::DrawButtons() {
     case CheckCraftIngredientsResult::IngredientSlotEmpty: description->SetText(_parsingDescriptionText); break;
     case CheckCraftIngredientsResult::RecipeInProcess: description->SetText(""); break;
   }
+  // A running dismantling shows its category in the description's place.
+  RecipeCategoryElement* element = _currentCategoryInCraft.Get();
+  if (element == nullptr) return;
+  const RecipeCategory* category = nullptr;
+  if (Commands* commands = BenchFacade(GetWorld()); commands != nullptr && bench->RecipeInProcess().Value != 0) {
+    category = MemberOf<RecipeCategoriesModuleCmd>(*commands)->GetRecipeCategory(bench->RecipeInProcess());
+  }
+  element->Draw(category, _factoryId);
+  description->SetEnabled(!element->GetGameObject().ActiveSelf());
 }
 
 void ParsingView::Take() {
-  Commands* commands = FacadeOf(GetWorld());
+  Commands* commands = BenchFacade(GetWorld());
   const WorkBenchStateWrapper* bench = Bench();
   if (commands == nullptr || bench == nullptr) return;
   const int storage = _currentStorageIdGetter();
@@ -204,7 +211,7 @@ void ParsingWindow::Start() {
 
 void ParsingWindow::SetParameters(const ParsingWorkBenchData& parameters) {
   _factoryId = parameters.FactoryId;
-  Commands* commands = FacadeOf(GetWorld());
+  Commands* commands = BenchFacade(GetWorld());
   if (commands == nullptr || MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId) == nullptr) {
     GetWorld().Log().LogError("the dismantling window has no bench " + std::to_string(_factoryId) + " to show");
     _isSetup = false;

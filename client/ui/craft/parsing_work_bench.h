@@ -33,7 +33,9 @@ class Text;
 
 namespace cairn::ui {
 
+class CurrentRecipeCategoryPanel;
 class InventoryViewRefinery;
+class RecipeCategoryElement;
 class SpeedUpAbstract;
 
 class ParsingView final : public engine::Behaviour {
@@ -53,6 +55,8 @@ class ParsingView final : public engine::Behaviour {
   engine::Ref<engine::Text> _timeLeftText;
   engine::Ref<engine::Button> _takeButton;
   engine::Ref<engine::Text> _descriptionText;
+  engine::Ref<RecipeCategoryElement> _currentCategoryInCraft;
+  engine::Ref<CurrentRecipeCategoryPanel> _currentCategoryPanel;  // the boosted category and its change
   std::vector<engine::Ref<SpeedUpAbstract>> _speedUpAbstractButtons;
 
   void TrySetup(int32_t factoryId, std::function<int()> currentStorageIdGetter);

@@ -2,6 +2,7 @@
 
 #include "client/ads/advertisement_manager.h"
 #include "client/core/game_core.h"
+#include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/time_format.h"
@@ -18,10 +19,7 @@ namespace cairn::ui {
 
 // ---------------------------------------------------------------- the shared frame
 
-Commands* SpeedUpAbstract::Facade() {
-  GameCore* core = GameCore::Instance(GetWorld());
-  return core == nullptr || !core->IsInitialized() ? nullptr : &core->SharedLogicCommands();
-}
+Commands* SpeedUpAbstract::Facade() { return BenchFacade(GetWorld()); }
 
 void SpeedUpAbstract::ChangeFactoryId(int32_t factoryId) {
   _hasFactory = true;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "client/core/game_core.h"
+#include "client/ui/craft/work_bench_slot.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -39,11 +40,6 @@ namespace {
 struct WhatCreatesWindows {
   std::set<std::string, std::less<>> Keys;
 };
-
-Commands* FacadeOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core == nullptr || !core->IsInitialized() ? nullptr : &core->SharedLogicCommands();
-}
 
 const FactoryDef* FactoryById(engine::World& world, const std::string& id) {
   GameCore* core = GameCore::Instance(world);
@@ -156,7 +152,7 @@ void RecipePreview::ShowFor(const RecipeDef* recipe, const FactoryDef* currentFa
     hideTime();
     return;
   }
-  Commands* commands = FacadeOf(world);
+  Commands* commands = BenchFacade(world);
   const bool closedExperimental = commands != nullptr && MemberOf<RecipesModuleCmd>(*commands)->IsClosedExperimentalRecipe(*recipe);
   const bool craftable = currentFactory != nullptr && recipe->CanCraftOnFactory(WithIdItemHashName::FromWithIdItemItem(*currentFactory));
   const std::string productId = recipe->Products.empty() ? std::string() : recipe->Products.front().first;
@@ -214,7 +210,7 @@ void ProcessingLevelPossibleItemsPreview::ShowFor(const std::vector<const Recipe
   if (_recipePreview && _recipesContainer) {
     std::vector<const RecipeDef*> entries = recipes;
     if (entries.empty()) entries.push_back(nullptr);
-    Commands* commands = FacadeOf(world);
+    Commands* commands = BenchFacade(world);
     const RecipeDef* heldBack = nullptr;
     auto make = [&](const RecipeDef* recipe) {
       engine::GameObject& card = world.Instantiate(*_recipePreview, &_recipesContainer->GetTransform());
@@ -248,7 +244,7 @@ WhatCreatesList::WhatCreatesList(const WhatCreatesList& original)
 void WhatCreatesList::Fill(const std::string& fabriqueId, bool showForMax, const std::string& recipeToScroll, bool withCards) {
   engine::World& world = GetWorld();
   GameCore* core = GameCore::Instance(world);
-  Commands* commands = FacadeOf(world);
+  Commands* commands = BenchFacade(world);
   if (core == nullptr || commands == nullptr) return;
   if (engine::RectTransform* content = _content.Get()) {
     for (engine::Transform* child : content->GetTransform().Children()) world.Destroy(child->GetGameObject());

@@ -94,9 +94,8 @@ WorkBenchLinesRendererController::WorkBenchLinesRendererController(const WorkBen
 LinesRendererReferences* WorkBenchLinesRendererController::Shared(engine::World& world) { return Lines(world).refinery.Get(); }
 
 const WorkBenchStateWrapper* WorkBenchLinesRendererController::Bench() const {
-  GameCore* core = GameCore::Instance(const_cast<WorkBenchLinesRendererController*>(this)->GetWorld());
-  if (core == nullptr || !core->IsInitialized() || _factoryId < 0) return nullptr;
-  return MemberOf<WorkBenchesModuleCmd>(core->SharedLogicCommands())->GetInfo(_factoryId);
+  Commands* commands = BenchFacade(const_cast<WorkBenchLinesRendererController*>(this)->GetWorld());
+  return commands == nullptr || _factoryId < 0 ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 
 void WorkBenchLinesRendererController::Setup(bool needFuel, int32_t factoryId) {

@@ -83,10 +83,12 @@ std::string RefineryItemTouchHandler::DropChanceText(float chance) {
   return text;
 }
 
-Commands* RefineryItemTouchHandler::Facade() const {
-  GameCore* core = GameCore::Instance(const_cast<RefineryItemTouchHandler*>(this)->GetWorld());
+Commands* BenchFacade(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
   return core == nullptr || !core->IsInitialized() ? nullptr : &core->SharedLogicCommands();
 }
+
+Commands* RefineryItemTouchHandler::Facade() const { return BenchFacade(const_cast<RefineryItemTouchHandler*>(this)->GetWorld()); }
 
 const WorkBenchStateWrapper* RefineryItemTouchHandler::State() const {
   const Commands* commands = Facade();
@@ -338,9 +340,8 @@ WorkBenchItemsComparer::WorkBenchItemsComparer(const WorkBenchItemsComparer& ori
 void WorkBenchItemsComparer::Awake() { _rectTransform = GetGameObject().GetComponent<engine::RectTransform>(); }
 
 const WorkBenchStateWrapper* WorkBenchItemsComparer::State() const {
-  GameCore* core = GameCore::Instance(const_cast<WorkBenchItemsComparer*>(this)->GetWorld());
-  if (core == nullptr || !core->IsInitialized()) return nullptr;
-  return MemberOf<WorkBenchesModuleCmd>(core->SharedLogicCommands())->GetInfo(_factoryId);
+  Commands* commands = BenchFacade(const_cast<WorkBenchItemsComparer*>(this)->GetWorld());
+  return commands == nullptr ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 
 void WorkBenchItemsComparer::Show(bool shown) { GetGameObject().SetActive(shown); }

@@ -3,7 +3,11 @@
 #include <string>
 
 #include "client/ui/craft/parsing_work_bench.h"
+#include "client/ui/craft/recipe_category_panels.h"
 #include "client/ui/craft/speed_up_buttons.h"
+#include "client/ui/hud/hud_indicators_template.h"
+#include "client/ui/hud/stat_bars.h"
+#include "engine/ui/canvas.h"
 #include "client/ui/craft/what_creates_window.h"
 #include "client/ui/craft/work_bench_lines.h"
 #include "client/ui/craft/work_bench_slot.h"
@@ -191,6 +195,54 @@ engine::ControllerPtr RefineryController() {
   return engine::AnimatorController::Build(std::move(d));
 }
 
+// The running dismantling's category line: icon, name, level, boosted mark and experience bar.
+RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, engine::Vector2 at) {
+  engine::RectTransform& rect = Anchored(parent, "CategoryInCraft", {0.5f, 1}, at, {720, 80});
+  Picture(rect, {0.2f, 0.22f, 0.27f, 1});
+  auto& element = rect.GetGameObject().AddComponent<RecipeCategoryElement>();
+  engine::RectTransform& icon = Anchored(rect, "Icon", {0, 0.5f}, {45, 0}, {64, 64});
+  element._categoryIcon = &Picture(icon, {1, 1, 1, 1});
+  engine::RectTransform& name = Anchored(rect, "Name", {0, 1}, {260, -20}, {320, 40});
+  element._categoryName = &Label(name, "Label", 30, engine::TextAnchor::MiddleLeft);
+  engine::RectTransform& level = Anchored(rect, "Level", {1, 1}, {-40, -20}, {70, 40});
+  element._categoryLvlText = &Label(level, "Label", 30, engine::TextAnchor::MiddleCenter);
+  engine::RectTransform& boosted = Anchored(rect, "Boosted", {1, 1}, {-150, -20}, {140, 40});
+  element._boostedText = &Label(boosted, "Label", 26, engine::TextAnchor::MiddleCenter);
+  element._boostedText->SetText("x2");
+  element._boostedText->SetColor(RaftColors::Yellow);
+  engine::Text* number = nullptr;
+  auto& bar = rect.GetGameObject().AddComponent<RecipeCategoryExpIndicator>();
+  bar._statIndicator = &hud::LayeredBar(rect, "Exp", {100, -52}, {560, 20}, RaftColors::LightGreen, RaftColors::Green, number);
+  element._recipeCategoryExpIndicator = &bar;
+  return element;
+}
+
+// The boosted category: icon, name and level (with their copy for the change), boost time, and
+// the change button with its price.
+CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engine::Vector2 at) {
+  engine::RectTransform& rect = Anchored(parent, "CurrentCategory", {0.5f, 1}, at, {1000, 100});
+  auto& panel = rect.GetGameObject().AddComponent<CurrentRecipeCategoryPanel>();
+  auto group = [&](const char* name, engine::Ref<engine::Image>& icon, engine::Ref<engine::Text>& label, engine::Ref<engine::Text>& level) -> engine::CanvasGroup& {
+    // Centred, so that its rest is local position zero.
+    engine::RectTransform& data = Anchored(rect, name, {0.5f, 0.5f}, {0, 0}, {520, 90});
+    engine::RectTransform& iconRect = Anchored(data, "Icon", {0, 0.5f}, {45, 0}, {70, 70});
+    icon = &Picture(iconRect, {1, 1, 1, 1});
+    engine::RectTransform& nameRect = Anchored(data, "Name", {0, 0.5f}, {280, 10}, {320, 44});
+    label = &Label(nameRect, "Label", 32, engine::TextAnchor::MiddleLeft);
+    engine::RectTransform& levelRect = Anchored(data, "Level", {0, 0.5f}, {470, 10}, {80, 44});
+    level = &Label(levelRect, "Label", 32, engine::TextAnchor::MiddleCenter);
+    return data.GetGameObject().AddComponent<engine::CanvasGroup>();
+  };
+  panel._currentData = &group("CurrentData", panel._categoryIcon, panel._categoryName, panel._categoryLvlText);
+  panel._copyData = &group("CopyData", panel._fakeCategoryIcon, panel._fakeCategoryName, panel._fakeCategoryLvlText);
+  engine::RectTransform& boost = Anchored(rect, "BoostTime", {0.5f, 0}, {0, 20}, {480, 36});
+  panel._boostTimeText = &Label(boost, "Label", 26, engine::TextAnchor::MiddleLeft);
+  engine::Ref<engine::Text> price;
+  panel._changeCategoryBtn = &KeyButton(rect, "Change", {380, -10}, {220, 80}, kCoins, price);
+  panel._changeCategoryPriceText = price;
+  return panel;
+}
+
 }  // namespace
 
 void BuildWorkBenchWindow(engine::GameObject& root) {
@@ -270,6 +322,8 @@ void BuildParsingWindow(engine::GameObject& root) {
   view._timeLeftText = &Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& descriptionRect = Anchored(panelRect, "Description", {0.5f, 1}, {140, -400}, {720, 60});
   view._descriptionText = &Label(descriptionRect, "Label", 32, engine::TextAnchor::MiddleCenter);
+  view._currentCategoryInCraft = &CategoryLine(panelRect, {140, -390});
+  view._currentCategoryPanel = &CurrentCategory(panelRect, {0, -600});
   engine::Ref<engine::Text> takeLabel;
   view._takeButton = &KeyButton(panelRect, "Take", {-300, -500}, {280, 100}, kStorageButton, takeLabel);
   takeLabel->SetText("complete_craft_key");
@@ -277,7 +331,7 @@ void BuildParsingWindow(engine::GameObject& root) {
   view._speedUpAbstractButtons.emplace_back(CoinsButton(panelRect, {60, -500}));
   view._speedUpAbstractButtons.emplace_back(AdvertButton(panelRect, {360, -500}));
   engine::Ref<engine::Text> upgradeLabel;
-  view._upgradeButton = &KeyButton(panelRect, "Upgrade", {360, -620}, {280, 90}, kStorageButton, upgradeLabel);
+  view._upgradeButton = &KeyButton(panelRect, "Upgrade", {-400, -70}, {200, 80}, kStorageButton, upgradeLabel);
   upgradeLabel->SetText("upgrade_furniture_btn_key");
   upgradeLabel->GetGameObject().AddComponent<LocalizedLabel>();
   auto& glow = panelRect.GetGameObject().AddComponent<LinesGlowRendererController>();

@@ -1,6 +1,7 @@
 #include "client/ui/craft/work_bench_window.h"
 
 #include "client/core/game_core.h"
+#include "client/ui/craft/work_bench_slot.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/work_bench_lines.h"
@@ -39,11 +40,6 @@ namespace cairn::ui {
 namespace {
 
 constexpr const char* kAsker = "the work bench window";
-
-Commands* FacadeOf(engine::World& world) {
-  GameCore* core = GameCore::Instance(world);
-  return core == nullptr || !core->IsInitialized() ? nullptr : &core->SharedLogicCommands();
-}
 
 void Enable(const engine::Ref<engine::Text>& text, bool on) {
   if (engine::Text* t = text.Get()) t->SetEnabled(on);
@@ -90,7 +86,7 @@ void BindCloseButton(engine::Button* close, engine::GameObject& window) {
 }
 
 void OpenFactoryUpgrade(engine::World& world, int32_t factoryId) {
-  Commands* commands = FacadeOf(world);
+  Commands* commands = BenchFacade(world);
   if (commands == nullptr) return;
   UISounds::PlayBtnClick();
   const int32_t container = MemberOf<BuildingModuleCmd>(*commands)->GetFactoryContainerId(factoryId);
@@ -98,7 +94,7 @@ void OpenFactoryUpgrade(engine::World& world, int32_t factoryId) {
 }
 
 bool ShowUpgradeButton(engine::World& world, engine::Button* button, int32_t factoryId) {
-  Commands* commands = FacadeOf(world);
+  Commands* commands = BenchFacade(world);
   const bool upgradable = commands != nullptr &&
                           MemberOf<BuildingModuleCmd>(*commands)->GetFactoryUpgradeState(factoryId) != BuildObjectUpgradeState::FullUpgrade;
   if (button != nullptr) {
@@ -152,13 +148,13 @@ RefineryView::RefineryView(const RefineryView& original)
       linesController(original.linesController) {}
 
 const WorkBenchStateWrapper* RefineryView::Bench() const {
-  Commands* commands = FacadeOf(const_cast<RefineryView*>(this)->GetWorld());
+  Commands* commands = BenchFacade(const_cast<RefineryView*>(this)->GetWorld());
   return commands == nullptr || _factoryId < 0 ? nullptr : MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(_factoryId);
 }
 
 void RefineryView::TrySetup(int32_t factoryId, std::function<int()> currentStorageIdGetter) {
   engine::World& world = GetWorld();
-  Commands* commands = FacadeOf(world);
+  Commands* commands = BenchFacade(world);
   if (commands == nullptr) return;
   _currentStorageIdGetter = std::move(currentStorageIdGetter);
   _factoryId = factoryId;
@@ -273,7 +269,7 @@ void RefineryView::Update() {
 }
 
 void RefineryView::Take() {
-  Commands* commands = FacadeOf(GetWorld());
+  Commands* commands = BenchFacade(GetWorld());
   const WorkBenchStateWrapper* bench = Bench();
   // Only what the logic would hand over: a take of nothing is not sent.
   if (commands != nullptr && bench != nullptr) {
@@ -324,7 +320,7 @@ void WorkBenchWindow::Start() {
 
 void WorkBenchWindow::ShowFor(int32_t fabriqueId) {
   engine::World& world = GetWorld();
-  Commands* commands = FacadeOf(world);
+  Commands* commands = BenchFacade(world);
   if (commands == nullptr || MemberOf<WorkBenchesModuleCmd>(*commands)->GetInfo(fabriqueId) == nullptr) {
     world.Log().LogError("the work bench window cannot show the bench " + std::to_string(fabriqueId) + ": the logic has no such bench");
     return;

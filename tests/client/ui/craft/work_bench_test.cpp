@@ -12,6 +12,7 @@
 
 #include "client/core/game_core.h"
 #include "client/ui/craft/parsing_work_bench.h"
+#include "client/ui/craft/recipe_category_panels.h"
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/what_creates_window.h"
 #include "client/ui/craft/work_bench_lines.h"
@@ -29,11 +30,17 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/recipe_categories_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "logic/commands/members/tick_modules_aggregator_cmd.h"
+#include "logic/commerce/money_module.h"
+#include "logic/crafting/recipe_categories_module.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/crafting/work_benches_module.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -473,6 +480,52 @@ TEST_F(WorkBenchTest, TheLinesLightForTheRunningCraftAndTheGlowForTheFilledResul
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(glow->Lines()[i]->GetGameObject().ActiveSelf(), parsing._parsingView->_resultSlots[i]->IsRecipeInProcessToSlot()) << i;
   }
+}
+
+// The dismantling window's categories: the running dismantling shows its category in the
+// description's place; the change button is one command, refused without coins, and with coins
+// the old category slides up and out while the new one comes in from 50 below within 0.5 s.
+TEST_F(WorkBenchTest, TheDismantlingShowsItsCategoryAndTheCurrentCategoryChangesForCoins) {
+  const int table = Register("parsing_table");
+  Give("stone_axe", 1);
+  ASSERT_TRUE(ShowWindowByKey(world, ParsingWorkBenchData{table}, true, "the test"));
+  StepFrames(3);
+  auto& window = *dynamic_cast<ParsingWindow*>(Windows().Get<ParsingWorkBenchUI>());
+  ParsingView& view = *window._parsingView;
+  EXPECT_FALSE(view._currentCategoryInCraft->GetGameObject().ActiveSelf()) << "nothing in process";
+  EXPECT_TRUE(view._descriptionText->Enabled());
+  BagView& pockets = *window._inventoryViewRefinery->BagViews().at(0);
+  auto& axe = *dynamic_cast<InventoryElement*>(pockets.inventoryElementsController->PooledCells().at(static_cast<std::size_t>(SlotOf("stone_axe"))));
+  ASSERT_EQ(Sent([&] { DragTo(axe, *view._requirementSlot); }), One<&WorkBenchesModule::SwapFromStorage>());
+  const RecipeCategory* inCraft = MemberOf<RecipeCategoriesModuleCmd>(Cmd())->GetRecipeCategory(Bench(table).RecipeInProcess());
+  ASSERT_NE(inCraft, nullptr);
+  EXPECT_TRUE(view._currentCategoryInCraft->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(view._descriptionText->Enabled());
+
+  CurrentRecipeCategoryPanel& current = *view._currentCategoryPanel;
+  const int32_t changeId = RecipeCategoriesModuleCmd::CommandId<&RecipeCategoriesModule::TryChangeCategory>();
+  // The logic's tick rolls the first current category, as the game's tick controller has it.
+  auto& ticks = MemberOf<TickModulesAggregatorCmd>(Cmd());
+  const List<int32_t> due = ticks.NeedTick([](TickMode) { return true; }, [] { return true; });
+  ticks.Tick(due);
+  StepFrames(2);
+  const RecipeCategory* before = MemberOf<RecipeCategoriesModuleCmd>(Cmd())->GetCurrentCategoryDef();
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(current._changeCategoryPriceText->GetText(), std::to_string(before->ChangePrice));
+  const int64_t money = MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount();
+  if (money > 0) MemberOf<MoneyModuleCmd>(Cmd()).SpendMoney(static_cast<uint32_t>(money));
+  EXPECT_EQ(Sent([&] { TapOn(*current._changeCategoryBtn->GetComponent<engine::RectTransform>()); }), std::vector<int32_t>{changeId});
+  EXPECT_EQ(MemberOf<RecipeCategoriesModuleCmd>(Cmd())->GetCurrentCategoryDef(), before) << "refused without coins";
+
+  MemberOf<MoneyModuleCmd>(Cmd()).AddMoney(before->ChangePrice);
+  EXPECT_EQ(Sent([&] { TapOn(*current._changeCategoryBtn->GetComponent<engine::RectTransform>()); }), std::vector<int32_t>{changeId});
+  EXPECT_EQ(MemberOf<MoneyModuleCmd>(Cmd())->GetMoneyAmount(), 0) << "the change price was paid";
+  EXPECT_LT(current._currentData->GetComponent<engine::RectTransform>()->GetAnchoredPosition().y, 0.0f) << "the new category comes from below";
+  RunFor(0.6f);
+  EXPECT_EQ(current._currentData->GetComponent<engine::RectTransform>()->GetAnchoredPosition().y, 0.0f);
+  EXPECT_EQ(current._currentData->GetAlpha(), 1.0f);
+  EXPECT_EQ(current._copyData->GetComponent<engine::RectTransform>()->GetAnchoredPosition().y, CurrentRecipeCategoryPanel::kSlide);
+  EXPECT_EQ(current._copyData->GetAlpha(), 0.0f);
 }
 
 // An unknown bench opens nothing and says so.
