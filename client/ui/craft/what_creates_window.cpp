@@ -369,17 +369,10 @@ namespace {
 constexpr engine::Color kBlockBack{0.2f, 0.22f, 0.27f, 1.0f};
 constexpr engine::Color kCardBack{0.26f, 0.29f, 0.34f, 1.0f};
 
-engine::Image& Picture(engine::RectTransform& rect, engine::Color color) {
-  engine::Image& image = rect.GetGameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
 engine::GameObject& ElementTemplate(engine::RectTransform& parent) {
   engine::RectTransform& rect = Anchored(parent, "Element", {0, 0.5f}, {0, 0}, {110, 110});
   auto& element = rect.GetGameObject().AddComponent<CraftElementPreview>();
-  element._icon = &Picture(rect, {1, 1, 1, 1});
+  element._icon = &StoragePicture(rect, {1, 1, 1, 1});
   element._icon->SetRaycastTarget(true);
   engine::RectTransform& countRect = Anchored(rect, "Count", {1, 0}, {-4, 20}, {100, 36});
   element._countText = &Label(countRect, "Label", 28, engine::TextAnchor::LowerRight);
@@ -391,7 +384,7 @@ engine::GameObject& ElementTemplate(engine::RectTransform& parent) {
 
 engine::GameObject& CardTemplate(engine::RectTransform& parent) {
   engine::RectTransform& rect = Anchored(parent, "RecipePreview", {0, 1}, {0, 0}, {980, 150});
-  Picture(rect, kCardBack);
+  StoragePicture(rect, kCardBack);
   rect.GetGameObject().AddComponent<engine::LayoutElement>().SetPreferredHeight(150);
   auto& card = rect.GetGameObject().AddComponent<RecipePreview>();
   engine::RectTransform& row = Anchored(rect, "Ingredients", {0, 0.5f}, {20, 0}, {360, 120});
@@ -401,10 +394,10 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
   card._inputIngredientsParent = &row;
   card._craftElementPreview = &ElementTemplate(rect);
   engine::RectTransform& arrow = Anchored(rect, "Arrow", {0, 0.5f}, {400, 0}, {60, 12});
-  Picture(arrow, {0.5f, 0.5f, 0.55f, 1});
+  StoragePicture(arrow, {0.5f, 0.5f, 0.55f, 1});
   engine::RectTransform& outputRect = Anchored(rect, "Output", {0, 0.5f}, {480, 0}, {110, 110});
   auto& output = outputRect.GetGameObject().AddComponent<CraftElementPreview>();
-  output._icon = &Picture(outputRect, {1, 1, 1, 1});
+  output._icon = &StoragePicture(outputRect, {1, 1, 1, 1});
   output._icon->SetRaycastTarget(true);
   engine::RectTransform& outputCount = Anchored(outputRect, "Count", {1, 0}, {-4, 20}, {100, 36});
   output._countText = &Label(outputCount, "Label", 28, engine::TextAnchor::LowerRight);
@@ -418,12 +411,12 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
   card._outputCraftTimeText = &Label(timerRect, "Label", 30, engine::TextAnchor::MiddleLeft);
   card._timer = &timerRect.GetGameObject();
   engine::RectTransform& upgradeRect = Anchored(rect, "NeedUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
-  Picture(upgradeRect, {0.35f, 0.25f, 0.2f, 1});
+  StoragePicture(upgradeRect, {0.35f, 0.25f, 0.2f, 1});
   engine::RectTransform& factoryIcon = Anchored(upgradeRect, "Factory", {0.5f, 0.5f}, {0, 0}, {100, 100});
-  card._factoryImage = &Picture(factoryIcon, {1, 1, 1, 1});
+  card._factoryImage = &StoragePicture(factoryIcon, {1, 1, 1, 1});
   card._needUpgradePanel = &upgradeRect.GetGameObject();
   engine::RectTransform& dummyRect = Anchored(rect, "CanNotUpgrade", {0, 0.5f}, {20, 0}, {360, 120});
-  Picture(dummyRect, {0.2f, 0.2f, 0.24f, 1});
+  StoragePicture(dummyRect, {0.2f, 0.2f, 0.24f, 1});
   auto& dummy = dummyRect.GetGameObject().AddComponent<WhatCreatesDummyInfo>();
   engine::RectTransform& dummyName = Anchored(dummyRect, "Name", {0.5f, 1}, {0, -10}, {340, 50});
   dummy.refineryLabelText = &Label(dummyName, "Label", 30, engine::TextAnchor::MiddleCenter);
@@ -436,7 +429,7 @@ engine::GameObject& CardTemplate(engine::RectTransform& parent) {
 
 engine::GameObject& BlockTemplate(engine::RectTransform& parent, bool withCards) {
   engine::RectTransform& rect = Anchored(parent, "Grade", {0, 1}, {0, 0}, {1000, 100});
-  Picture(rect, kBlockBack);
+  StoragePicture(rect, kBlockBack);
   auto& column = rect.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
   column.SetSpacing(10);
   column.SetPadding({10, 10, 10, 10});

@@ -46,13 +46,6 @@ constexpr engine::Color kGrey{0.42f, 0.42f, 0.46f, 1.0f};
 constexpr engine::Color kCoins{0.85f, 0.65f, 0.15f, 1.0f};
 constexpr engine::Color kAdverts{0.55f, 0.35f, 0.75f, 1.0f};
 
-engine::Image& Picture(engine::RectTransform& rect, engine::Color color) {
-  engine::Image& image = rect.GetGameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.SetRaycastTarget(false);
-  return image;
-}
-
 // A slot of 180 x 180: face, empty mark, icon, rarity frame, count, durability bar, property
 // icons, lock (result slots), drop chance (dismantling results).
 RefineryItemTouchHandler& Slot(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, bool result,
@@ -62,21 +55,21 @@ RefineryItemTouchHandler& Slot(engine::RectTransform& parent, const std::string&
   FlatImage(rect, kSlotBack, true);
   auto& slot = object.AddComponent<RefineryItemTouchHandler>();
   engine::RectTransform& empty = Anchored(rect, "Empty", {0.5f, 0.5f}, {0, 0}, {150, 150});
-  Picture(empty, kEmptySlot);
+  StoragePicture(empty, kEmptySlot);
   slot._emptyHandlerObjects.emplace_back(empty.GetGameObject());
   engine::RectTransform& rarity = Anchored(rect, "Rarity", {0.5f, 0.5f}, {0, 0}, {160, 160});
-  slot._rarityIcon = &Picture(rarity, {0.3f, 0.3f, 0.34f, 1});
+  slot._rarityIcon = &StoragePicture(rarity, {0.3f, 0.3f, 0.34f, 1});
   engine::RectTransform& iconRect = Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 10}, {110, 110});
-  slot._icon = &Picture(iconRect, {1, 1, 1, 1});
+  slot._icon = &StoragePicture(iconRect, {1, 1, 1, 1});
   engine::RectTransform& frame = Anchored(rect, "ImageFrame", {0.5f, 0}, {0, 4}, {170, 6});
-  Picture(frame, RaftColors::Yellow);
+  StoragePicture(frame, RaftColors::Yellow);
   slot._activeWhenImageActive.emplace_back(frame.GetGameObject());
   engine::RectTransform& countRect = Anchored(rect, "Count", {1, 0}, {-10, 24}, {110, 40});
   slot._count = &Label(countRect, "Label", 32, engine::TextAnchor::LowerRight);
   engine::RectTransform& bar = Anchored(rect, "Durability", {0.5f, 0}, {0, 14}, {150, 12});
-  Picture(bar, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(bar, {0.08f, 0.08f, 0.08f, 1});
   engine::RectTransform& fill = Stretched(bar, "Fill");
-  engine::Image& fillImage = Picture(fill, RaftColors::Green);
+  engine::Image& fillImage = StoragePicture(fill, RaftColors::Green);
   fillImage.SetType(engine::Image::Type::Filled);
   slot._durabilityImage = &fillImage;
   slot._durabilityGo = &bar.GetGameObject();
@@ -86,14 +79,14 @@ RefineryItemTouchHandler& Slot(engine::RectTransform& parent, const std::string&
   auto& row = properties.GetGameObject().AddComponent<ItemSpecialPropertiesGroup>();
   for (int i = 0; i < 3; ++i) {
     engine::RectTransform& p = Anchored(properties, "Property" + std::to_string(i), {0, 1}, {22 + 34.0f * static_cast<float>(i), -18}, {30, 30});
-    Picture(p, RaftColors::LightGreen);
+    StoragePicture(p, RaftColors::LightGreen);
     p.GetGameObject().SetActive(false);
     row._propertiesList.emplace_back(p.GetGameObject().GetComponent<engine::Image>());
   }
   slot._specialProperties = &row;
   if (result) {
     engine::RectTransform& lock = Stretched(rect, "Lock");
-    engine::Image& lockImage = Picture(lock, kLock);
+    engine::Image& lockImage = StoragePicture(lock, kLock);
     lockImage.SetRaycastTarget(true);  // a press on a locked slot explains the lock
     lockImage.SetEnabled(false);
     lock.GetGameObject().AddComponent<LockedCraftResultTouchHandler>();
@@ -121,9 +114,9 @@ engine::Button& KeyButton(engine::RectTransform& parent, const std::string& name
 engine::Image& Gauge(engine::RectTransform& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                      engine::Color color) {
   engine::RectTransform& rect = Anchored(parent, name, {0.5f, 1}, at, size);
-  Picture(rect, {0.08f, 0.08f, 0.08f, 1});
+  StoragePicture(rect, {0.08f, 0.08f, 0.08f, 1});
   engine::RectTransform& fill = Stretched(rect, "Fill");
-  engine::Image& image = Picture(fill, color);
+  engine::Image& image = StoragePicture(fill, color);
   image.SetType(engine::Image::Type::Filled);
   image.SetFillMethod(engine::Image::FillMethod::Horizontal);
   return image;
@@ -156,7 +149,7 @@ SpeedUpByAds& AdvertButton(engine::RectTransform& parent, engine::Vector2 at) {
   ads.speedUpButton = &button;
   ads._speedUpAdsButtonText = label;
   engine::RectTransform& iconRect = Anchored(*button.GetComponent<engine::RectTransform>(), "AdsIcon", {0, 0.5f}, {30, 0}, {44, 44});
-  ads._adsIcon = &Picture(iconRect, {1, 1, 1, 1});
+  ads._adsIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
   return ads;
 }
 
@@ -198,10 +191,10 @@ engine::ControllerPtr RefineryController() {
 // The running dismantling's category line: icon, name, level, boosted mark and experience bar.
 RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, engine::Vector2 at) {
   engine::RectTransform& rect = Anchored(parent, "CategoryInCraft", {0.5f, 1}, at, {720, 80});
-  Picture(rect, {0.2f, 0.22f, 0.27f, 1});
+  StoragePicture(rect, {0.2f, 0.22f, 0.27f, 1});
   auto& element = rect.GetGameObject().AddComponent<RecipeCategoryElement>();
   engine::RectTransform& icon = Anchored(rect, "Icon", {0, 0.5f}, {45, 0}, {64, 64});
-  element._categoryIcon = &Picture(icon, {1, 1, 1, 1});
+  element._categoryIcon = &StoragePicture(icon, {1, 1, 1, 1});
   engine::RectTransform& name = Anchored(rect, "Name", {0, 1}, {260, -20}, {320, 40});
   element._categoryName = &Label(name, "Label", 30, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& level = Anchored(rect, "Level", {1, 1}, {-40, -20}, {70, 40});
@@ -226,7 +219,7 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
     // Centred, so that its rest is local position zero.
     engine::RectTransform& data = Anchored(rect, name, {0.5f, 0.5f}, {0, 0}, {520, 90});
     engine::RectTransform& iconRect = Anchored(data, "Icon", {0, 0.5f}, {45, 0}, {70, 70});
-    icon = &Picture(iconRect, {1, 1, 1, 1});
+    icon = &StoragePicture(iconRect, {1, 1, 1, 1});
     engine::RectTransform& nameRect = Anchored(data, "Name", {0, 0.5f}, {280, 10}, {320, 44});
     label = &Label(nameRect, "Label", 32, engine::TextAnchor::MiddleLeft);
     engine::RectTransform& levelRect = Anchored(data, "Level", {0, 0.5f}, {470, 10}, {80, 44});
@@ -257,7 +250,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view.viewAnimator = &panelRect.GetGameObject().AddComponent<engine::Animator>();
   view.viewAnimator->SetController(RefineryController());
   engine::RectTransform& iconRect = Anchored(panelRect, "Icon", {0.5f, 1}, {-440, -70}, {110, 110});
-  view._refineryIcon = &Picture(iconRect, {1, 1, 1, 1});
+  view._refineryIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
 
@@ -267,7 +260,7 @@ void BuildWorkBenchWindow(engine::GameObject& root) {
   view._slots.Fuel = &Slot(panelRect, "Fuel", {-300, -450}, false, false);
   view._slots.Result = &Slot(panelRect, "Result", {220, -250}, true, false);
   engine::RectTransform& arrow = Anchored(panelRect, "Arrow", {0.5f, 1}, {10, -250}, {160, 20});
-  Picture(arrow, kGrey);
+  StoragePicture(arrow, kGrey);
 
   engine::RectTransform& fuelLabel = Anchored(panelRect, "FuelLeft", {0.5f, 1}, {-300, -570}, {260, 40});
   view._leftFuelAmountText = &Label(fuelLabel, "Label", 30, engine::TextAnchor::MiddleCenter);
@@ -310,7 +303,7 @@ void BuildParsingWindow(engine::GameObject& root) {
   FlatImage(panelRect, kPanelBack, false);
   auto& view = panelRect.GetGameObject().AddComponent<ParsingView>();
   engine::RectTransform& iconRect = Anchored(panelRect, "Icon", {0.5f, 1}, {-440, -70}, {110, 110});
-  view._refineryIcon = &Picture(iconRect, {1, 1, 1, 1});
+  view._refineryIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
   engine::RectTransform& nameRect = Anchored(panelRect, "Name", {0.5f, 1}, {-60, -70}, {620, 80});
   view._refineryName = &Label(nameRect, "Label", 48, engine::TextAnchor::MiddleLeft);
   engine::RawImage& glowImage = LinesImage(panelRect, "Glow", {140, -190}, {780, 220});
