@@ -34,14 +34,14 @@ bool ScriptedAdverts::Start(engine::World& world, engine::test::LoopDriver& driv
   driver.StepFrames(1);
   client::AdvertisementManager::Instance(world);
   driver.StepFrames(1);  // its start makes the back end
+  // Preload every placement once, so that each can be reported loaded.
+  client::AdvertisementManager::Instance(world).IsDefaultRewardedPlacementReady();
+  driver.StepFrames(2);
   return true;
 }
 
-void ScriptedAdverts::LoadAll(engine::World& world, engine::test::LoopDriver& driver) {
-  // Preload every placement once, then report each loaded.
-  client::AdvertisementManager::Instance(world).IsDefaultRewardedPlacementReady();
-  driver.StepFrames(2);
-  for (const auto& p : std::vector<std::shared_ptr<ads::AdPlacement>>(placements)) behaviour->SetLoaded(p, true);
+void ScriptedAdverts::SetAllLoaded(bool loaded) {
+  for (const auto& p : std::vector<std::shared_ptr<ads::AdPlacement>>(placements)) behaviour->SetLoaded(p, loaded);
 }
 
 }  // namespace cairn::testsupport

@@ -1,36 +1,31 @@
 #pragma once
-// The advertisement service over a scripted behaviour, under the game's architecture manager,
-// with the client's advert manager on top, for UI tests whose player watches adverts. Nothing is
-// loaded until LoadAll reports every placement loaded.
-//
-//   testsupport::ScriptedAdverts adverts;
-//   ASSERT_TRUE(adverts.Start(world, engine.driver));
-//   adverts.LoadAll(engine.driver);
-//   adverts.behaviour->Answer("SpeedUp", ads::AdsResult::Finished, 0.2);
+// Adverts a test scripts: the advertisement service over a scripted behaviour, under the game's
+// architecture manager, and the client's advert manager on top, every placement preloaded once
+// and reported loaded (or not) at the test's word.
 
 #include <memory>
 #include <vector>
 
 #include "tests/support/services/scripted_advert_behaviour.h"
 
-namespace cairn {
-namespace ads {
+namespace cairn::ads {
 class AdPlacement;
 }
-namespace engine {
-class World;
-namespace test {
+namespace cairn::engine::test {
 class LoopDriver;
 }
-}  // namespace engine
-}  // namespace cairn
+namespace cairn::engine {
+class World;
+}
 
 namespace cairn::testsupport {
 
-struct ScriptedAdverts {
-  // False when the services did not initialise within 30 frames.
+class ScriptedAdverts {
+ public:
+  // Brings the services up and the client's manager over them; false when they did not start.
   bool Start(engine::World& world, engine::test::LoopDriver& driver);
-  void LoadAll(engine::World& world, engine::test::LoopDriver& driver);
+  // Every placement seen so far reported loaded or not.
+  void SetAllLoaded(bool loaded);
 
   std::shared_ptr<test::ScriptedAdvertBehaviour> behaviour = std::make_shared<test::ScriptedAdvertBehaviour>();
   std::vector<std::shared_ptr<ads::AdPlacement>> placements;

@@ -63,7 +63,7 @@ class WorkBenchTest : public testsupport::UiTest {
   }
   void StartAdverts() { ASSERT_TRUE(adverts.Start(world, engine.driver)); }
   void LoadAdverts() {
-    adverts.LoadAll(world, engine.driver);
+    adverts.SetAllLoaded(true);
     StepFrames(2);
   }
   testsupport::ScriptedAdverts adverts;

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "client/ads/advertisement_manager.h"
-#include "client/boot/architecture_manager.h"
 #include "client/core/game_core.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/shop/shop_ui.h"
@@ -35,30 +35,19 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/toggle.h"
-#include "framework/architecture/balance.h"
-#include "framework/services/service_controllers.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/shop_module.h"
 #include "services/advertisements/advertisement_service.h"
-#include "services/advertisements/bundled_placements.h"
-#include "services/services_types.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/local_game.h"
-#include "tests/support/client/ui_fixture.h"
 #include "tests/support/client/scripted_adverts.h"
+#include "tests/support/client/ui_fixture.h"
 #include "tests/support/services/scripted_advert_behaviour.h"
 
 namespace cairn::ui {
-
-// Stand-ins for the windows of parts not built yet that the shop asks for by key.
-class FirstPurchaseRewardView final : public UiWindow<FirstPurchaseRewardView> {
- public:
-  FirstPurchaseRewardView() = default;
-  FirstPurchaseRewardView(const FirstPurchaseRewardView& original) : UiWindow(original) {}
-};
 
 namespace {
 
@@ -71,11 +60,7 @@ class ShopTest : public testsupport::UiTest {
     testsupport::AddItemIcons(world, *testsupport::BundledGameDefinitions());
     InstallHints(world);
     InstallShop(world);
-    app.Resources().AddTemplate("UI/FirstPurchaseRewardView", [](engine::GameObject& root) {
-      root.AddComponent<engine::RectTransform>();
-      root.AddComponent<FirstPurchaseRewardView>();
-    });
-    WindowTypes::Of(world).Register<FirstPurchaseRewardView>();
+    InstallPremiumWindows(world);  // the first-purchase view the shop makes on its first frame
   }
 
   Commands& Cmd() { return game.Facade(); }
@@ -139,7 +124,7 @@ class ShopPlayerTest : public ShopTest {
  protected:
   void StartAdverts() {
     ASSERT_TRUE(adverts.Start(world, engine.driver));
-    adverts.LoadAll(world, engine.driver);
+    adverts.SetAllLoaded(true);  // the advert entry's button is live
   }
 
   testsupport::ScriptedAdverts adverts;
