@@ -248,7 +248,7 @@ bool InventoryElement::CanReceive(IGameItemReciever& sender) {
   }
   // A work bench slot: onto an occupied cell only when the slot takes this cell's item back.
   if (dynamic_cast<IWorkBenchSlot*>(&sender) != nullptr) return empty || sender.CanReceive(*this);
-  // The other cell kinds join as they are built.
+  if (auto* cell = dynamic_cast<IStorageElementCell*>(&sender)) return empty || cell->CanReceive(*this);
   return false;
 }
 
@@ -260,6 +260,10 @@ void InventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
   }
   if (auto* bench = dynamic_cast<IWorkBenchSlot*>(&sender)) {
     bench->ReceiveGameItemTo(*this);
+    return;
+  }
+  if (auto* cell = dynamic_cast<IStorageElementCell*>(&sender)) {
+    if (_storage != nullptr) cell->MoveToInventorySlot(*this);
     return;
   }
   auto* slot = dynamic_cast<IEquipmentSlot*>(&sender);
