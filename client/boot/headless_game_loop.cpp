@@ -41,6 +41,7 @@
 #include "client/ui/build/building_ui.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
+#include "client/ui/craft/work_bench_window.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/pocket_bag_panels.h"
@@ -513,6 +514,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallBuildingUi(world);   // the build-mode window, the build manager's window
   ui::InstallUpgradePopUp(world);  // a placed object's upgrade, which a decoration's use opens
   ui::InstallStorageWindows(world);  // the inventory, storage and trade hand-in windows
+  ui::InstallWorkBenchWindows(world);  // the work bench windows a factory's use opens
   InstallWorldContent(world);
   // The HUD and the damage light over every location scene, shown by the scene loader.
   ui::InstallHud(world, &ui::AddHudWidgets);

@@ -246,6 +246,8 @@ bool InventoryElement::CanReceive(IGameItemReciever& sender) {
     if (type == EquipType::Bag && _indexOfStack > 9) return sender.CanReceive(*this);
     return empty || sender.CanReceive(*this);
   }
+  // A work bench slot: onto an occupied cell only when the slot takes this cell's item back.
+  if (dynamic_cast<IWorkBenchSlot*>(&sender) != nullptr) return empty || sender.CanReceive(*this);
   if (auto* cell = dynamic_cast<IStorageElementCell*>(&sender)) return empty || cell->CanReceive(*this);
   return false;
 }
@@ -254,6 +256,10 @@ void InventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
   if (auto* from = dynamic_cast<InventoryElement*>(&sender)) {
     if (from == this || _storage == nullptr || from->_storage == nullptr) return;
     _storage->Swap(*from->_storage, from->_indexOfStack, *_storage, _indexOfStack);
+    return;
+  }
+  if (auto* bench = dynamic_cast<IWorkBenchSlot*>(&sender)) {
+    bench->ReceiveGameItemTo(*this);
     return;
   }
   if (auto* cell = dynamic_cast<IStorageElementCell*>(&sender)) {

@@ -107,6 +107,12 @@ class IInventoryView {
   virtual const IDefinition* GetDefinition() const { return nullptr; }
 };
 
+// A slot of a work bench panel: a cell it was dropped on asks it to move its item there.
+class IWorkBenchSlot : public IGameItemReciever {
+ public:
+  virtual void ReceiveGameItemTo(IGameItemReciever& cell) = 0;
+};
+
 // A grid's cell: shows one slot of a storage.
 class IInventoryElement : public IGameItemReciever {
  public:

@@ -34,9 +34,13 @@ std::string JoinArrays(const std::string& first, const std::string& second) {
 
 }  // namespace
 
+std::shared_ptr<Definitions> BundledDefinitionsWith(const std::string& recordsFile) {
+  return GameDefinitionsFromText(
+      JoinArrays(ReadFile(BundledDefinitionsPath()), ReadFile(SourceDir() / "tests/support/client" / recordsFile)));
+}
+
 std::shared_ptr<Definitions> ItemUiDefinitions() {
-  static const std::shared_ptr<Definitions> defs = GameDefinitionsFromText(
-      JoinArrays(ReadFile(BundledDefinitionsPath()), ReadFile(SourceDir() / "tests/support/client/item_ui_records.json")));
+  static const std::shared_ptr<Definitions> defs = BundledDefinitionsWith("item_ui_records.json");
   return defs;
 }
 

@@ -22,6 +22,8 @@ class World;
 namespace cairn::testsupport {
 
 std::shared_ptr<Definitions> ItemUiDefinitions();
+// The bundled definitions with the records of a document of tests/support/client/ (its name).
+std::shared_ptr<Definitions> BundledDefinitionsWith(const std::string& recordsFile);
 // The app's "Localization/en" with the fixture's names, English chosen.
 void UseItemUiTexts(engine::World& world);
 // The bundled English texts with more entries ("\"key\": \"text\", ..."), English chosen.
