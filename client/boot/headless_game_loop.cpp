@@ -37,6 +37,7 @@
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
+#include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/pocket_bag_panels.h"
@@ -515,6 +516,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
+  ui::InstallGamePopUps(world);  // the level-up and death pop-ups and the energy dialog
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());

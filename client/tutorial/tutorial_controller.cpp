@@ -30,6 +30,15 @@ void TutorialController::PlayerAttacked(engine::World& world) {
   if (ITutorialController* controller = Get(world)) controller->PlayerAttacked();
 }
 
+bool TutorialController::IsWorking(engine::World& world) {
+  ITutorialController* controller = Get(world);
+  return controller != nullptr && controller->IsWorking();
+}
+
+void TutorialController::RestartStepIfExecuting(engine::World& world, CompleteConditions condition) {
+  if (ITutorialController* controller = Get(world)) controller->RestartStepIfExecuting(condition);
+}
+
 bool TutorialController::TakeStorageWeapon(engine::World& world, std::string& weaponId) {
   ITutorialController* controller = Get(world);
   if (controller == nullptr || !controller->IsWorking() || !controller->IsStorageSearchedStepQueued() ||

@@ -8,11 +8,13 @@
 //   TutorialController::CheckSelectedItem(world, item);
 //   TutorialController::PlayerAttacked(world);
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace cairn {
 class GameItemDef;
+enum class CompleteConditions : int32_t;
 namespace engine {
 class World;
 }
@@ -34,6 +36,9 @@ class ITutorialController {
   virtual bool IsWeaponSpawned() const { return true; }
   virtual void SetWeaponSpawned() {}
   virtual std::string WeaponId() const { return {}; }
+  // The step that completes on the condition starts again when it is executing (a run it asked
+  // for did not happen).
+  virtual void RestartStepIfExecuting(CompleteConditions) {}
 };
 
 struct TutorialController {
@@ -42,6 +47,9 @@ struct TutorialController {
   static void CheckSelectedItem(engine::World& world, const GameItemDef* item);
   static void PlayerMoved(engine::World& world);
   static void PlayerAttacked(engine::World& world);
+  // False without a controller.
+  static bool IsWorking(engine::World& world);
+  static void RestartStepIfExecuting(engine::World& world, CompleteConditions condition);
   // True, with the weapon's id, when an enemy's loot opened now is to get the tutorial weapon;
   // the weapon then counts as spawned. False without a controller.
   static bool TakeStorageWeapon(engine::World& world, std::string& weaponId);

@@ -144,6 +144,8 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
       {"ResourcesTraderUI", "a resources trader's use", Built::Later},
       {"RevivalTraderUI", "the revival trader", Built::Later},
+      {"LevelUpPopUp", "a recipe opened over an item window", Built::Here},
+      {"WhatCreatesUI", "the level-up pop-up", Built::Later},
   };
   return asks;
 }
@@ -164,7 +166,7 @@ std::vector<TemplateAsk> TemplateAsks() {
       {kBeachTraderTemplate, "the home's beach trader", Built::Here},
       {ui::hud::kEffectViewTemplate, "the HUD's effect icons", Built::Here},
       {ui::hud::kBuffPopUpElementTemplate, "the buff pop-up", Built::Here},
-      {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Later},
+      {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Here},
       {PlayerSpawner::kNewPlayerTemplate, "the player spawner", Built::Here},
       {kHealthBarTemplate, "the enemies' health bars", Built::Here},
       {kNumbersTemplatePath, "the combat texts", Built::Here},
