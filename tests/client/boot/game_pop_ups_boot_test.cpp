@@ -1,6 +1,7 @@
 // The level-up pop-up, the death pop-up and the energy dialog in the game as it ships: the game's
-// own content and start-up chain take the player home; a level-up to 6 lists what opened above
-// the last seen level and marks it seen; a death shows the death pop-up through the player's seam
+// own content and start-up chain take the player home; a level-up to 6 plays the HUD's banner and
+// shows the new-level button, whose tap opens the pop-up listing what opened above the last seen
+// level and marks it seen; a death shows the death pop-up through the player's seam
 // and its respawn loads home again through the loading scene; a want of energy opens the real
 // energy dialog. Both cores agree after every command.
 
@@ -13,6 +14,8 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/craft/product_toggle_element.h"
 #include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/hud/hud_view.h"
+#include "client/ui/hud/level_up_notification.h"
 #include "client/ui/shell/common_dialogs.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -47,10 +50,24 @@ TEST_F(GamePopUpsBootTest, TheShippedGameShowsTheLevelUpTheDeathAndTheEnergyPopU
   ASSERT_TRUE(game.BootToHome());
   UiWindowsManager& windows = UiWindowsManager::Instance(world);
 
+  HUDView* hud = windows.Get<HUDView>();
+  ASSERT_NE(hud, nullptr);
+  auto* banner = hud->GetComponentInChildren<LevelUpUINotification>(true);
+  auto* newLevel = hud->GetComponentInChildren<NewLevelBtn>(true);
+  ASSERT_NE(banner, nullptr) << "the game's HUD builder places the level-up banner";
+  ASSERT_NE(newLevel, nullptr);
+  EXPECT_FALSE(banner->IsShow());
+  EXPECT_FALSE(newLevel->_root->GetGameObject().ActiveSelf());
+  const int seen = MemberOf<LevelUpModuleCmd>(*game.cmd)->GetLastLvlUpSeenLvl();
   MemberOf<ExperienceModuleCmd>(*game.cmd).AddExp(80, ExperienceModule::XPReason::Quest);
   ASSERT_EQ(MemberOf<ExperienceModuleCmd>(*game.cmd)->GetLvl(), 6);
-  const int seen = MemberOf<LevelUpModuleCmd>(*game.cmd)->GetLastLvlUpSeenLvl();
-  ASSERT_TRUE(ShowWindowByKey(world, LevelUpPopUpData{seen, 6}, true, "the test"));
+  StepFrames(2);
+  EXPECT_TRUE(banner->IsShow());
+  EXPECT_EQ(banner->_lvlText->GetText(), "6");
+  ASSERT_TRUE(newLevel->_root->GetGameObject().ActiveInHierarchy());
+  StepFrames(200);
+  EXPECT_FALSE(banner->IsShow());
+  TapOn(*newLevel->_root);
   StepFrames(20);
   auto* levelUp = dynamic_cast<LevelUpProductsPopUp*>(windows.Get<LevelUpPopUp>());
   ASSERT_NE(levelUp, nullptr);
