@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/sound/sound_controller.h"
+#include "client/ui/special_views_shower.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -43,6 +44,20 @@ async::Task<void> WindowsSceneLoaderServices::LoadAmbientForScene(std::string sc
   if (!SoundController::HasInstance(*world_)) return SceneLoaderServices::LoadAmbientForScene(std::move(sceneName));
   Journal.push_back("load ambients " + sceneName);
   return SoundController::Instance(*world_).LoadAmbientForScene(std::move(sceneName));
+}
+
+bool WindowsSceneLoaderServices::SessionStartViewsAlreadyShown() const {
+  return SpecialViewsShower::Of(*world_).AlreadyShown;
+}
+
+void WindowsSceneLoaderServices::ShowOnSessionStart() {
+  Journal.push_back("session start views");
+  SpecialViewsShower::ShowOnSessionStart(*world_);
+}
+
+bool WindowsSceneLoaderServices::ShowDeathInvitationWindowIfCan() {
+  Journal.push_back("death invitation");
+  return SpecialViewsShower::ShowDeathInvitationWindowIfCan(*world_);
 }
 
 void UseWindowsForSceneLoader(engine::World& world) {

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "client/character/player_seams.h"
+#include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/craft/product_toggle_element.h"
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/level_up_notification.h"
 #include "client/ui/shell/common_dialogs.h"
+#include "client/ui/special_views_shower.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/customization_module_cmd.h"
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/level_up_module_cmd.h"
 #include "logic/survival/experience_module.h"
@@ -102,6 +105,27 @@ TEST_F(GamePopUpsBootTest, TheShippedGameShowsTheLevelUpTheDeathAndTheEnergyPopU
   StepFrames(20);
   EXPECT_EQ(world.FindObjectsOfType<NotEnoughEnergyDialog>().size(), 1u);
 
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+TEST_F(GamePopUpsBootTest, TheLoadingSceneRunsTheStartSequenceOnTheFirstLoadOfHomeWithoutTheCustomization) {
+  ASSERT_TRUE(game.BootToHome());
+  const SpecialViewsShower& flags = SpecialViewsShower::Of(world);
+  // A new game's first load shows the customization instead; once it was seen, home again.
+  EXPECT_FALSE(flags.AlreadyShown);
+  MemberOf<CustomizationModuleCmd>(*game.cmd).SetAsSeenOnStart();
+  SceneLoader::LoadSceneByLocationId(world, "home_location", false);
+  bool loaderSeen = false;
+  for (int i = 0; i < 600 && !(loaderSeen && Home()); ++i) {
+    StepFrames(1);
+    loaderSeen = loaderSeen || SceneNames::Of(world).CurrentSceneName() == SceneNames::LoadingScene;
+  }
+  ASSERT_TRUE(Home());
+  StepFrames(2);
+  EXPECT_TRUE(flags.AlreadyShown);
+  EXPECT_FALSE(flags.IsShowProcess());
+  EXPECT_TRUE(world.FindObjectsOfType<SessionStartWindowsShower>().empty());
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
 }
