@@ -16,8 +16,9 @@ namespace cairn {
 class GameItemDef;
 enum class CompleteConditions : int32_t;
 namespace engine {
+class RectTransform;
 class World;
-}
+}  // namespace engine
 }  // namespace cairn
 
 namespace cairn::ui {
@@ -39,6 +40,18 @@ class ITutorialController {
   // The step that completes on the condition starts again when it is executing (a run it asked
   // for did not happen).
   virtual void RestartStepIfExecuting(CompleteConditions) {}
+  // The step that completes on the condition starts again.
+  virtual void RestartNeededTutorial(CompleteConditions) {}
+  // The travel steps: the quest whose trip goes to its location, and the quest of the way home.
+  struct TravelSteps {
+    std::string TravelLocationQuestId;
+    std::string TravelLocationId;
+    std::string TravelHomeQuestId;
+    std::string HomeLocationId;
+  };
+  virtual TravelSteps TravelStepIds() const { return {}; }
+  // The tutorial's hand points at the rectangle until the step of the condition completes.
+  virtual void UpdateHandTransformOnTutorial(engine::RectTransform&, CompleteConditions) {}
 };
 
 struct TutorialController {

@@ -66,7 +66,9 @@
 #include "logic/locations/motorcycle_module.h"
 #include "logic/survival/period_buff_container.h"
 #include "serialization/core/composite_resolver_serializer.h"
+#include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/other_storage_ui.h"
+#include "engine/ui/button.h"
 #include "tests/client/boot/final_container_table.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/shipped_game.h"
@@ -146,6 +148,11 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"RevivalTraderUI", "the revival trader", Built::Later},
       {"LevelUpPopUp", "a recipe opened over an item window", Built::Here},
       {"WhatCreatesUI", "the level-up pop-up", Built::Later},
+      {"DailyRewardView", "the session start", Built::Here},
+      {"NewContentUI", "the session start", Built::Later},
+      {"FirstPurchaseRewardView", "the session start", Built::Later},
+      {"DeathTradeInvitationPopUp", "the session start", Built::Later},
+      {"MiniOfferUI", "the travel start", Built::Later},
   };
   return asks;
 }
