@@ -24,6 +24,7 @@
 #include "client/resources/scene_names.h"
 #include "client/sound/bundled_sound_groups.h"
 #include "client/sound/sound_player.h"
+#include "client/ui/global_map/elevator_window.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hints/hint_view.h"
@@ -501,6 +502,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
   ui::InstallLocationPopUp(world);  // what a tapped island shows, and its travel start
+  ui::InstallElevatorWindow(world);  // an elevator's floor choice
   // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
   // rename pop-up.
   ui::InstallPocketAndBagPanels(world);

@@ -153,6 +153,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"FirstPurchaseRewardView", "the session start", Built::Later},
       {"DeathTradeInvitationPopUp", "the session start", Built::Later},
       {"MiniOfferUI", "the travel start", Built::Later},
+      {"ElevatorWindowUI", "an elevator's use", Built::Here},
   };
   return asks;
 }
