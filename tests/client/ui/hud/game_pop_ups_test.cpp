@@ -20,10 +20,12 @@
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/product_toggle_element.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/tutorial/tutorial_controller.h"
 #include "client/ui/shell/common_dialogs.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
 #include "logic/locations/shared_vector3.h"
+#include "logic/progression/tutorial_quest_module.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
@@ -243,6 +245,29 @@ TEST_F(GamePopUpsTest, AnEnergyDialogButtonWithoutTextShowsOnlyItsIconAndTheClos
   TapOn(*other._closeButton->GetComponent<engine::RectTransform>());
   StepFrames(60);
   EXPECT_EQ(world.FindObjectsOfType<NotEnoughEnergyDialog>().size(), 1u);
+}
+
+TEST_F(GamePopUpsTest, EachShowingOfTheEnergyDialogDuringTheTutorialRestartsItsRunSteps) {
+  struct Tutorial final : ITutorialController {
+    void CheckSelectedItem(const GameItemDef*) override {}
+    void PlayerMoved() override {}
+    void PlayerAttacked() override {}
+    bool IsWorking() const override { return Working; }
+    void RestartStepIfExecuting(CompleteConditions c) override { Restarted.push_back(static_cast<int>(c)); }
+    bool Working = true;
+    std::vector<int> Restarted;
+  };
+  auto tutorial = std::make_shared<Tutorial>();
+  TutorialController::Set(world, tutorial);
+  YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(world, 500, "island_2");
+  StepFrames(2);
+  const std::vector<int> both = {static_cast<int>(CompleteConditions::IslandRunButtonPressed),
+                                 static_cast<int>(CompleteConditions::HomeIslandRunButtonPressed)};
+  EXPECT_EQ(tutorial->Restarted, both);
+  tutorial->Working = false;
+  YesNoDialogNotEnoughMoney::ShowForNotEnoughEnergy(world, 500, "island_2");
+  StepFrames(2);
+  EXPECT_EQ(tutorial->Restarted, both);
 }
 
 }  // namespace
