@@ -163,6 +163,16 @@ void NewLevelBtn::Click() {
   ShowWindowByKey(GetWorld(), data, true, "the new-level button");
 }
 
+// ---- the layout switch ----
+
+LayoutElementSwitcher::LayoutElementSwitcher(const LayoutElementSwitcher& original) = default;
+
+void LayoutElementSwitcher::Awake() { _layoutElement = &GetGameObject().GetOrAddComponent<engine::LayoutElement>(); }
+
+void LayoutElementSwitcher::LateUpdate() {
+  if (engine::LayoutElement* entry = _layoutElement.Get()) entry->SetIgnoreLayout(GetTransform().ChildCount() == 0);
+}
+
 // ---- the HUD's pieces ----
 
 void AddLevelUpNotification(engine::GameObject& hudRoot) {

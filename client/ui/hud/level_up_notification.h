@@ -1,5 +1,5 @@
 #pragma once
-// The HUD's two answers to a level-up: a banner that grows in, shows the new level (and how many
+// The HUD's two answers to a level-up, and the layout switch used beside them: a banner that grows in, shows the new level (and how many
 // recipes opened) and fades out, and a button that stays while the level-up is unseen and opens
 // the level-up pop-up from the last seen level to the current one.
 //
@@ -82,6 +82,21 @@ class NewLevelBtn final : public engine::Behaviour {
   void Click();
   engine::Ref<engine::LayoutElement> _layoutElement;
   Lifetime lifetime_;
+};
+
+// Keeps its object out of the layout while it holds no children (an empty HUD container closes
+// its gap).
+class LayoutElementSwitcher final : public engine::Behaviour {
+ public:
+  LayoutElementSwitcher() = default;
+  LayoutElementSwitcher(const LayoutElementSwitcher& original);
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Ref<engine::LayoutElement> _layoutElement;
 };
 
 // The banner over the HUD's middle and the button beside the level indicator.

@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/experience_module_cmd.h"
@@ -108,6 +109,31 @@ TEST_F(LevelUpNotificationTest, TheButtonShowsWhileUnseenHidesAtItsClickAndOpens
   EXPECT_FALSE(MemberOf<LevelUpModuleCmd>(Cmd())->NeedSeeLvlUp());
   EXPECT_FALSE(button->_root->GetGameObject().ActiveSelf());
   EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(LevelUpNotificationTest, ALevelUpThatOpenedNothingIsSeenAtOnceAndTheButtonStaysHidden) {
+  AddExp(30);  // 1 -> 4 opens the cap's recipe of level 2
+  StepFrames(2);
+  ASSERT_TRUE(button->_root->GetGameObject().ActiveSelf());
+  TapOn(*button->_root);
+  StepFrames(20);
+  AddExp(20);  // 4 -> 5 opens nothing
+  StepFrames(2);
+  EXPECT_FALSE(MemberOf<LevelUpModuleCmd>(Cmd())->NeedSeeLvlUp());
+  EXPECT_FALSE(button->_root->GetGameObject().ActiveSelf());
+}
+
+TEST_F(LevelUpNotificationTest, AnEmptyContainerIsKeptOutOfTheLayoutUntilItHoldsAChild) {
+  engine::GameObject& row = world.CreateObject("Row", &Windows().SafeTransform().GetTransform());
+  row.AddComponent<engine::RectTransform>();
+  row.AddComponent<LayoutElementSwitcher>();
+  StepFrames(1);
+  auto* entry = row.GetComponent<engine::LayoutElement>();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->IgnoreLayout());
+  world.CreateObject("Child", &row.GetTransform()).AddComponent<engine::RectTransform>();
+  StepFrames(1);
+  EXPECT_FALSE(entry->IgnoreLayout());
 }
 
 }  // namespace
