@@ -19,6 +19,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/daily_rewards_module_cmd.h"
 #include "logic/progression/daily_rewards_module.h"
