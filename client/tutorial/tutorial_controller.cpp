@@ -36,7 +36,9 @@ bool TutorialController::IsWorking(engine::World& world) {
 }
 
 void TutorialController::RestartStepIfExecuting(engine::World& world, CompleteConditions condition) {
-  if (ITutorialController* controller = Get(world)) controller->RestartStepIfExecuting(condition);
+  ITutorialController* controller = Get(world);
+  const int step = static_cast<int>(condition);
+  if (controller != nullptr && controller->IsStepExecuting(step)) controller->RestartNeededTutorial(step);
 }
 
 bool TutorialController::TakeStorageWeapon(engine::World& world, std::string& weaponId) {

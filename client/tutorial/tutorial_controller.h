@@ -37,11 +37,12 @@ class ITutorialController {
   virtual bool IsWeaponSpawned() const { return true; }
   virtual void SetWeaponSpawned() {}
   virtual std::string WeaponId() const { return {}; }
-  // The step that completes on the condition starts again when it is executing (a run it asked
-  // for did not happen).
-  virtual void RestartStepIfExecuting(CompleteConditions) {}
-  // The step that completes on the condition starts again.
-  virtual void RestartNeededTutorial(CompleteConditions) {}
+  // The step of that type: whether it is executing now, and starting it over.
+  virtual bool IsStepExecuting(int stepType) const {
+    (void)stepType;
+    return false;
+  }
+  virtual void RestartNeededTutorial(int stepType) { (void)stepType; }
   // The travel steps: the quest whose trip goes to its location, and the quest of the way home.
   struct TravelSteps {
     std::string TravelLocationQuestId;

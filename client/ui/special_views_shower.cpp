@@ -3,6 +3,9 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/shop/death_trade_invitation_pop_up.h"
+#include "client/ui/shop/premium_controller.h"
+#include "client/ui/shop/premium_rewards_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "core/events/client_events.h"
@@ -11,13 +14,11 @@
 #include "engine/scene/world_statics.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/daily_rewards_module_cmd.h"
-#include "logic/commands/members/death_trade_invitation_module_cmd.h"
 #include "logic/commands/members/first_purchase_reward_module_cmd.h"
 #include "logic/commands/members/missing_items_check_module_cmd.h"
 #include "logic/commerce/first_purchase_reward_module.h"
 #include "logic/items/missing_items_check_module.h"
 #include "logic/progression/daily_rewards_module.h"
-#include "logic/survival/death_trade_invitation_module.h"
 
 namespace cairn {
 namespace {
@@ -67,13 +68,7 @@ bool SpecialViewsShower::TryShowFirstPurchaseRewardView(engine::World& world) {
 }
 
 bool SpecialViewsShower::ShowDeathInvitationWindowIfCan(engine::World& world) {
-  Commands* commands = ui::hud::Facade(world);
-  if (commands == nullptr || !MemberOf<DeathTradeInvitationModuleCmd>(*commands)->CanShowInvitation()) return false;
-  const DeathWindow* record = MemberOf<DeathTradeInvitationModuleCmd>(*commands)->GetAvailableWindow();
-  if (record == nullptr) return false;
-  const DeathTradeInvitationData data{
-      record, MemberOf<DeathTradeInvitationModuleCmd>(*commands)->GetShopResource(record->DeathWindowId)};
-  return ui::ShowWindowByKey(world, data, true, "the session start");
+  return ui::ShowDeathInvitationIfCan(world);
 }
 
 void SessionStartWindowsShower::Start() {
@@ -98,12 +93,14 @@ async::Task<void> SessionStartWindowsShower::Series(async::CancellationToken sto
   if (SpecialViewsShower::ShowDailyRewardIfCan(world)) co_await WaitWhileActive(Registered(world, kDailyRewardKey), stop);
   if (flags.TryShowPremiumRewards) {
     if (const ui::WindowType premium = flags.TryShowPremiumRewards()) co_await WaitWhileActive(premium, stop);
+  } else if (client::PremiumController::HasInstance(world) && client::PremiumController::Instance(world).TryShowRewardsWindow()) {
+    co_await WaitWhileActive(ui::WindowType::Of<ui::PremiumRewardsPopUp>(), stop);
   }
   if (SpecialViewsShower::TryShowGetItemsToMail(world)) co_await WaitWhileActive(Registered(world, kNewContentKey), stop);
   if (SpecialViewsShower::TryShowFirstPurchaseRewardView(world))
     co_await WaitWhileActive(Registered(world, kFirstPurchaseKey), stop);
   if (SpecialViewsShower::ShowDeathInvitationWindowIfCan(world))
-    co_await WaitWhileActive(ui::WindowType::Of<DeathTradeInvitationPopUp>(), stop);
+    co_await WaitWhileActive(ui::WindowType::Of<ui::DeathTradeInvitationPopUp>(), stop);
 
   if (InGameEventManager* events = ui::hud::Events(world)) events->PushEvent(SessionStartEvent{});
   flags.ShowProcess = false;

@@ -9,8 +9,10 @@
 //
 // The two flags are the world's: IsShowProcess while the series runs, AlreadyShown once it has
 // started in this run (never cleared). The series runs on a temporary object
-// "SessionStartWindowsShower". The windows belong to other parts of the client and are asked for
-// by key; a premium controller plugs its rewards step in (until one does, the step shows nothing).
+// "SessionStartWindowsShower". The windows belong to other parts of the client: the daily reward,
+// the new-content and the first-purchase windows are asked for by key, the premium rewards through
+// the premium controller (or a step plugged in instead), the invitation through its pop-up's own
+// show.
 
 #include <functional>
 #include <string>
@@ -21,7 +23,6 @@
 
 namespace cairn {
 
-class DeathWindow;
 namespace engine {
 class World;
 }  // namespace engine
@@ -43,21 +44,10 @@ class SpecialViewsShower {
 
   bool ShowProcess = false;
   bool AlreadyShown = false;
-  // The premium controller's step: shows its rewards pop-up when rewards wait and gives that
-  // window's type to wait on; none when it showed nothing.
+  // In place of the premium controller's step: shows a rewards pop-up when rewards wait and gives
+  // that window's type to wait on; none when it showed nothing.
   std::function<ui::WindowType()> TryShowPremiumRewards;
 };
-
-// The death trade invitation pop-up as the start sequence opens it: the window record of the last
-// death and the shop entry it offers.
-class DeathTradeInvitationPopUp;
-struct DeathTradeInvitationData {
-  using Window = DeathTradeInvitationPopUp;
-  const DeathWindow* Record = nullptr;
-  std::string ShopResourceId;
-};
-class DeathTradeInvitationPopUp : public ui::UiWindow<DeathTradeInvitationPopUp>,
-                                  public ui::ParametrizedWindow<DeathTradeInvitationData> {};
 
 // The component of the temporary object: its start runs the series.
 class SessionStartWindowsShower final : public engine::Behaviour {

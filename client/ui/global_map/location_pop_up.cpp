@@ -162,8 +162,8 @@ void LocationPopUp::TryCloseTutorialSetup() {
   const ITutorialController::TravelSteps ids = tutorial->TravelStepIds();
   if (MemberOf<QuestModuleCmd>(*commands)->IsQuestActive(ids.TravelLocationQuestId) &&
       _location != nullptr && _location->Id == ids.TravelLocationId)
-    tutorial->RestartNeededTutorial(CompleteConditions::IslandRunButtonPressed);
-  tutorial->RestartStepIfExecuting(CompleteConditions::HomeIslandRunButtonPressed);
+    tutorial->RestartNeededTutorial(static_cast<int>(CompleteConditions::IslandRunButtonPressed));
+  TutorialController::RestartStepIfExecuting(world, CompleteConditions::HomeIslandRunButtonPressed);
 }
 
 // ---- the travel start ----

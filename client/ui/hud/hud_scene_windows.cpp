@@ -56,7 +56,7 @@ void WindowsSceneLoaderServices::ShowOnSessionStart() {
 }
 
 bool WindowsSceneLoaderServices::ShowDeathInvitationWindowIfCan() {
-  Journal.push_back("death invitation");
+  SceneLoaderServices::ShowDeathInvitationWindowIfCan();
   return SpecialViewsShower::ShowDeathInvitationWindowIfCan(*world_);
 }
 

@@ -30,6 +30,7 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   // The start sequence of special windows (special_views_shower.h).
   bool SessionStartViewsAlreadyShown() const override;
   void ShowOnSessionStart() override;
+  // The logic's invitation after a death, in its pop-up.
   bool ShowDeathInvitationWindowIfCan() override;
 
  private:

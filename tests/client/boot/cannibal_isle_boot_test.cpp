@@ -29,6 +29,7 @@
 #include "client/character/effects/temporary_effects.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/doors.h"
+#include "client/world/minimap/location_screen_tool.h"
 #include "client/world/population/arena_island_scene.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
@@ -145,6 +146,11 @@ TEST_F(CannibalIsleBootTest, TheCannibalsAndTheWarchiefStandOnTheIslandMadeFromT
   EXPECT_TRUE(std::abs(at.x) < ArenaIslandLayout::kSideWallX && at.z > ArenaIslandLayout::kSouthWallZ &&
               at.z < ArenaIslandLayout::kNorthWallZ)
       << "inside the arena";
+  // The arena's location picture tool, as on every island: the minimap's background and scale.
+  const LocationScreenTool* screen = world.FindObjectOfType<LocationScreenTool>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return screen->IsInitialized(); }, 10));
+  EXPECT_FLOAT_EQ(screen->GetMiniMapScale(), 10.0f);
   EXPECT_EQ(game.disagreements, 0);
 }
 

@@ -49,7 +49,8 @@ class RecordingTutorial final : public ITutorialController {
   void PlayerMoved() override {}
   void PlayerAttacked() override {}
   bool IsWorking() const override { return true; }
-  void RestartStepIfExecuting(CompleteConditions c) override { Restarted.push_back(static_cast<int>(c)); }
+  bool IsStepExecuting(int) const override { return true; }
+  void RestartNeededTutorial(int step) override { Restarted.push_back(step); }
   TravelSteps TravelStepIds() const override { return {"quest_gather_wood", "driftwood_isle", "quest_crab_hunt", "home_location"}; }
   std::vector<int> Restarted;
 };
@@ -118,17 +119,19 @@ TEST_F(LocationPopUpTest, CloseAndBackRestartTheHomeRunStepAndATravelButtonsClos
   EXPECT_FALSE(popUp.GetGameObject().ActiveSelf());
   EXPECT_EQ(tutorial->Restarted, std::vector<int>{homeRun});
 
+  // The tutorial's travel location while its quest is active: its island run step as well.
+  const int islandRun = static_cast<int>(CompleteConditions::IslandRunButtonPressed);
   Open("driftwood_isle");
   PressBack();
   StepFrames(20);
   EXPECT_FALSE(popUp.GetGameObject().ActiveSelf());
-  EXPECT_EQ(tutorial->Restarted, (std::vector<int>{homeRun, homeRun}));
+  EXPECT_EQ(tutorial->Restarted, (std::vector<int>{homeRun, islandRun, homeRun}));
 
   Open("reef_isle");
   static_cast<ILocationView&>(popUp).Close();
   StepFrames(20);
   EXPECT_FALSE(popUp.GetGameObject().ActiveSelf());
-  EXPECT_EQ(tutorial->Restarted.size(), 2u);
+  EXPECT_EQ(tutorial->Restarted.size(), 3u);
 }
 
 }  // namespace

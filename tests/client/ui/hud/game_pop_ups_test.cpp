@@ -253,7 +253,8 @@ TEST_F(GamePopUpsTest, EachShowingOfTheEnergyDialogDuringTheTutorialRestartsItsR
     void PlayerMoved() override {}
     void PlayerAttacked() override {}
     bool IsWorking() const override { return Working; }
-    void RestartStepIfExecuting(CompleteConditions c) override { Restarted.push_back(static_cast<int>(c)); }
+    bool IsStepExecuting(int) const override { return true; }
+    void RestartNeededTutorial(int step) override { Restarted.push_back(step); }
     bool Working = true;
     std::vector<int> Restarted;
   };
