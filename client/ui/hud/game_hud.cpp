@@ -9,6 +9,7 @@
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/level_up_notification.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/build/build_buttons.h"
 #include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
@@ -56,6 +57,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddHudItemButtons(hudRoot);
   // The level-up banner and the new-level button that opens the level-up pop-up.
   AddLevelUpNotification(hudRoot);
+  // The way into build mode, beside them.
+  AddOpenBuildButton(hudRoot);
   BuildDamageFlash(*root);
 }
 

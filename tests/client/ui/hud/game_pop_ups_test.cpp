@@ -57,10 +57,14 @@ std::shared_ptr<Definitions> LevelUpDefinitions() {
   std::string document = text.str();
   const auto after = [&document](const std::string& id, const std::string& records) {
     const std::size_t at = document.find("{\"id\": \"\\\"" + id + "\\\"\"");
-    // Each record is a line of its own, the last of its list here.
+    // Each record is a line of its own, followed by a comma unless it ends its list.
     const std::size_t end = at == std::string::npos ? at : document.find('\n', at);
     if (end == std::string::npos) throw std::logic_error("no record " + id);
-    document.insert(end, "," + records);
+    if (document[end - 1] == ',') {
+      document.insert(end, records + ",");
+    } else {
+      document.insert(end, "," + records);
+    }
   };
   const std::string factory = R"(, "resources": "{}", "rarity": "0", "stackSize": "1", "size": "1", "upgradeItem": "\"\"", )"
                               R"("ownLimitByLevelTrasholds": "{}", "buildMode": "1", "upgradeItemPrice": "[]", "subAnchors": "{}", )"
