@@ -24,7 +24,9 @@
 #include "client/resources/scene_names.h"
 #include "client/sound/bundled_sound_groups.h"
 #include "client/sound/sound_player.h"
+#include "client/ui/global_map/elevator_window.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -42,6 +44,7 @@
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/craft/work_bench_window.h"
+#include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/pocket_bag_panels.h"
@@ -506,6 +509,8 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
+  ui::InstallLocationPopUp(world);  // what a tapped island shows, and its travel start
+  ui::InstallElevatorWindow(world);  // an elevator's floor choice
   // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
   // rename pop-up.
   ui::InstallPocketAndBagPanels(world);
@@ -531,6 +536,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallMotorcycleBagWindow(world);     // the motorcycle's bag and charge
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
+  ui::InstallGamePopUps(world);  // the level-up and death pop-ups and the energy dialog
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());

@@ -209,6 +209,7 @@ double& SceneLoader::LoadingProgress(engine::World& world) { return cairn::Loadi
 std::string& SceneLoader::LoadingStatusText(engine::World& world) { return Statics(world).StatusText; }
 const std::string& SceneLoader::SceneToLoad(engine::World& world) { return Statics(world).SceneToLoad; }
 SceneLoader::LoadMode SceneLoader::CurrentLoadMode(engine::World& world) { return Statics(world).Mode; }
+bool SceneLoader::IsFromSubLocation(engine::World& world) { return Statics(world).IsFromSubLoc; }
 
 void SceneLoader::LoadSceneByLocationId(engine::World& world, std::string locationIdToLoad, bool isFromSubLoc) {
   SceneLoaderStatics& statics = Statics(world);

@@ -114,6 +114,8 @@ class SceneLoader final : public engine::Behaviour {
   static std::string& LoadingStatusText(engine::World& world);
   static const std::string& SceneToLoad(engine::World& world);
   static LoadMode CurrentLoadMode(engine::World& world);
+  // Whether the target is entered from one of its sub-locations.
+  static bool IsFromSubLocation(engine::World& world);
 
   // "GlobalMap2" while travelling or when the last travel's destination is not the first home
   // location, else "Location_Home".

@@ -30,6 +30,17 @@ void TutorialController::PlayerAttacked(engine::World& world) {
   if (ITutorialController* controller = Get(world)) controller->PlayerAttacked();
 }
 
+bool TutorialController::IsWorking(engine::World& world) {
+  ITutorialController* controller = Get(world);
+  return controller != nullptr && controller->IsWorking();
+}
+
+void TutorialController::RestartStepIfExecuting(engine::World& world, CompleteConditions condition) {
+  ITutorialController* controller = Get(world);
+  const int step = static_cast<int>(condition);
+  if (controller != nullptr && controller->IsStepExecuting(step)) controller->RestartNeededTutorial(step);
+}
+
 bool TutorialController::TakeStorageWeapon(engine::World& world, std::string& weaponId) {
   ITutorialController* controller = Get(world);
   if (controller == nullptr || !controller->IsWorking() || !controller->IsStorageSearchedStepQueued() ||

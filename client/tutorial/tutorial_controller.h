@@ -8,14 +8,17 @@
 //   TutorialController::CheckSelectedItem(world, item);
 //   TutorialController::PlayerAttacked(world);
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace cairn {
 class GameItemDef;
+enum class CompleteConditions : int32_t;
 namespace engine {
+class RectTransform;
 class World;
-}
+}  // namespace engine
 }  // namespace cairn
 
 namespace cairn::ui {
@@ -40,6 +43,16 @@ class ITutorialController {
     return false;
   }
   virtual void RestartNeededTutorial(int stepType) { (void)stepType; }
+  // The travel steps: the quest whose trip goes to its location, and the quest of the way home.
+  struct TravelSteps {
+    std::string TravelLocationQuestId;
+    std::string TravelLocationId;
+    std::string TravelHomeQuestId;
+    std::string HomeLocationId;
+  };
+  virtual TravelSteps TravelStepIds() const { return {}; }
+  // The tutorial's hand points at the rectangle until the step of the condition completes.
+  virtual void UpdateHandTransformOnTutorial(engine::RectTransform&, CompleteConditions) {}
 };
 
 struct TutorialController {
@@ -48,6 +61,9 @@ struct TutorialController {
   static void CheckSelectedItem(engine::World& world, const GameItemDef* item);
   static void PlayerMoved(engine::World& world);
   static void PlayerAttacked(engine::World& world);
+  // False without a controller.
+  static bool IsWorking(engine::World& world);
+  static void RestartStepIfExecuting(engine::World& world, CompleteConditions condition);
   // True, with the weapon's id, when an enemy's loot opened now is to get the tutorial weapon;
   // the weapon then counts as spawned. False without a controller.
   static bool TakeStorageWeapon(engine::World& world, std::string& weaponId);

@@ -22,6 +22,8 @@
 #include "engine/scene/signal.h"
 
 namespace cairn {
+class Location;
+enum class TravelType : int32_t;
 struct IslandReachedEvent;
 struct RaftTravelStateUpdateEvent;
 namespace global_map {
@@ -161,6 +163,27 @@ struct LocationTravelHelper {
   static bool StartTravel(engine::World& world, const std::string& locationId);
   // Loads the island the player is at; false while a trip is under way.
   static bool EnterCurrentLocation(engine::World& world);
+
+  // The location pop-up's travel start (location_pop_up.cpp): the trip when the logic takes it,
+  // else the dialog or offer of the refusal.
+  static constexpr const char* TRADER_QUEST_TITLE = "try_travel_to_other_location_with_active_trader_quest_title_key";
+  static constexpr const char* TRADER_QUEST_DESCR = "try_travel_to_other_location_with_active_trader_quest_description_key";
+  static constexpr const char* TRADER_QUEST_YES = "try_travel_to_other_location_with_active_trader_quest_yes_btn_key";
+  static constexpr const char* TRADER_QUEST_NO = "try_travel_to_other_location_with_active_trader_quest_no_btn_key";
+  static constexpr const char* NO_TRANSPORT_TITLE = "no_transport_for_travel_title_key";
+  static constexpr const char* NO_TRANSPORT_DESCR = "no_transport_for_travel_description_key";
+  static constexpr const char* NO_TRANSPORT_YES = "no_transport_for_travel_ok_btn_key";
+  static constexpr const char* TIME_TITLE = "not_enough_time_for_travel_title_key";
+  static constexpr const char* TIME_DESCR = "not_enough_time_for_travel_description_key";
+  static constexpr const char* TIME_YES = "not_enough_time_for_travel_ok_btn_key";
+  static constexpr const char* TIME_ENERGY_TITLE = "can_travel_only_with_energy_title_key";
+  static constexpr const char* TIME_ENERGY_DESCR = "can_travel_only_with_energy_description_key";
+  static constexpr const char* TIME_ENERGY_YES = "can_travel_only_with_energy_ok_btn_key";
+  static constexpr const char* FUEL_OFFER_TITLE_KEY = "fuel_minioffer_title_key";
+  static constexpr const char* FUEL_OFFER_DESCRIPTION_KEY = "fuel_minioffer_description_key";
+  static void TravelToLocation(engine::World& world, const Location& islandConfig, TravelType travel);
+  static void StartTravel(engine::World& world, const Location& location, TravelType travel);
+  static void ShowFuelMiniOffer(engine::World& world);
 };
 
 // The screen's trip buttons: "Sail" for a selected island other than the one the raft lies at

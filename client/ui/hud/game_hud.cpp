@@ -7,6 +7,7 @@
 #include "client/ui/hud/enemy_target_panels.h"
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/hud/level_up_notification.h"
 #include "client/ui/hud/temporary_effects_ui.h"
 #include "client/ui/build/build_buttons.h"
 #include "client/ui/items/hud_item_buttons.h"
@@ -54,6 +55,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddHudQuestButton(hudRoot);
   // The craft and mail buttons with their badges.
   AddHudItemButtons(hudRoot);
+  // The level-up banner and the new-level button that opens the level-up pop-up.
+  AddLevelUpNotification(hudRoot);
   // The way into build mode, beside them.
   AddOpenBuildButton(hudRoot);
   BuildDamageFlash(*root);

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "client/sound/sound_controller.h"
+#include "client/ui/special_views_shower.h"
 #include "client/ui/ui_window.h"
-#include "client/ui/shop/death_trade_invitation_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 
@@ -46,9 +46,18 @@ async::Task<void> WindowsSceneLoaderServices::LoadAmbientForScene(std::string sc
   return SoundController::Instance(*world_).LoadAmbientForScene(std::move(sceneName));
 }
 
+bool WindowsSceneLoaderServices::SessionStartViewsAlreadyShown() const {
+  return SpecialViewsShower::Of(*world_).AlreadyShown;
+}
+
+void WindowsSceneLoaderServices::ShowOnSessionStart() {
+  Journal.push_back("session start views");
+  SpecialViewsShower::ShowOnSessionStart(*world_);
+}
+
 bool WindowsSceneLoaderServices::ShowDeathInvitationWindowIfCan() {
   SceneLoaderServices::ShowDeathInvitationWindowIfCan();
-  return ShowDeathInvitationIfCan(*world_);
+  return SpecialViewsShower::ShowDeathInvitationWindowIfCan(*world_);
 }
 
 void UseWindowsForSceneLoader(engine::World& world) {

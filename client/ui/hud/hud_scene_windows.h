@@ -27,6 +27,9 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   void DestroyGlobalMapUi() override;
   async::Task<void> LoadGroupsOnStart() override;
   async::Task<void> LoadAmbientForScene(std::string sceneName) override;
+  // The start sequence of special windows (special_views_shower.h).
+  bool SessionStartViewsAlreadyShown() const override;
+  void ShowOnSessionStart() override;
   // The logic's invitation after a death, in its pop-up.
   bool ShowDeathInvitationWindowIfCan() override;
 

@@ -22,7 +22,15 @@ struct LevelUpPopUpDataRecipes {
   using Window = LevelUpPopUp;
   std::vector<std::string> NewRecipes;
 };
-class LevelUpPopUp : public UiWindow<LevelUpPopUp>, public ParametrizedWindow<LevelUpPopUpDataRecipes> {};
+// The pop-up's parameters that list what opened at the levels above OldLvl up to NewLvl.
+struct LevelUpPopUpData {
+  using Window = LevelUpPopUp;
+  int OldLvl = 0;
+  int NewLvl = 0;
+};
+class LevelUpPopUp : public UiWindow<LevelUpPopUp>,
+                     public ParametrizedWindow<LevelUpPopUpDataRecipes>,
+                     public ParametrizedWindow<LevelUpPopUpData> {};
 
 struct CraftUIHelper {
   template <class T>

@@ -101,6 +101,11 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
   // The global map: the offer waits for the map's screen, then shows the free entry.
   SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
   const ui::WindowType map = ui::WindowTypes::Of(world).Find("GlobalMapUI");
+  // The start of play shows the first-purchase splash first; the offer waits until it closes.
+  ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<ui::FirstPurchaseRewardView>(); }))
+      << SceneLoader::LoadingStatusText(world);
+  StepFrames(15);
+  Windows().Get<ui::FirstPurchaseRewardView>()->HandleBackButton();
   ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<ui::PremiumWindow>(); })) << SceneLoader::LoadingStatusText(world);
   EXPECT_TRUE(SceneNames::Of(world).IsOnGlobalMap());
   ASSERT_TRUE(map.IsWindow());

@@ -66,7 +66,9 @@
 #include "logic/locations/motorcycle_module.h"
 #include "logic/survival/period_buff_container.h"
 #include "serialization/core/composite_resolver_serializer.h"
+#include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/other_storage_ui.h"
+#include "engine/ui/button.h"
 #include "tests/client/boot/final_container_table.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/client/shipped_game.h"
@@ -153,6 +155,13 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
       {"ResourcesTraderUI", "a resources trader's use", Built::Here},
       {"RevivalTraderUI", "the revival trader", Built::Here},
+      {"LevelUpPopUp", "a recipe opened over an item window", Built::Here},
+      {"WhatCreatesUI", "the level-up pop-up", Built::Later},
+      {"DailyRewardView", "the session start", Built::Here},
+      {"NewContentUI", "the session start", Built::Later},
+      {"FirstPurchaseRewardView", "the session start", Built::Here},
+      {"MiniOfferUI", "the travel start", Built::Later},
+      {"ElevatorWindowUI", "an elevator's use", Built::Here},
   };
   return asks;
 }
@@ -173,7 +182,7 @@ std::vector<TemplateAsk> TemplateAsks() {
       {kBeachTraderTemplate, "the home's beach trader", Built::Here},
       {ui::hud::kEffectViewTemplate, "the HUD's effect icons", Built::Here},
       {ui::hud::kBuffPopUpElementTemplate, "the buff pop-up", Built::Here},
-      {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Later},
+      {ui::YesNoDialogNotEnoughMoney::kEnergyDialogTemplate, "the not-enough-energy dialog", Built::Here},
       {PlayerSpawner::kNewPlayerTemplate, "the player spawner", Built::Here},
       {kHealthBarTemplate, "the enemies' health bars", Built::Here},
       {kNumbersTemplatePath, "the combat texts", Built::Here},

@@ -1,0 +1,245 @@
+#include "client/ui/global_map/elevator_window.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
+#include "client/ui/hud/hud_reach.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_windows_manager.h"
+#include "core/defs/definitions.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/location_defs.h"
+
+namespace cairn::ui {
+
+// ---- the floor button ----
+
+ElevatorFloorButton::ElevatorFloorButton(const ElevatorFloorButton& original) = default;
+
+void ElevatorFloorButton::Awake() {
+  if (engine::Button* button = _button.Get()) {
+    button->OnClick().AddListener([this] {
+      if (FloorLocation != nullptr) OnClickAction(*FloorLocation);
+    });
+  }
+}
+
+void ElevatorFloorButton::Initialize(const std::string& numberTitleText, const Location& location, bool available) {
+  FloorLocation = &location;
+  IsAvailable = available;
+  if (_numberTitle) _numberTitle->SetText(numberTitleText);
+  if (_button) _button->SetInteractable(available);
+  if (_durkMask) _durkMask->GetGameObject().SetActive(!available);
+  SetSelected(false);
+}
+
+void ElevatorFloorButton::SetSelected(bool selected) {
+  if (SelectedView) SelectedView->SetActive(selected);
+  if (DeselectedView) DeselectedView->SetActive(!selected);
+}
+
+// ---- the window ----
+
+ElevatorWindow::ElevatorWindow(const ElevatorWindow& original) = default;
+
+void ElevatorWindow::Awake() {
+  if (engine::Button* close = _closeBtn.Get()) close->OnClick().AddListener([this] { Close(); });
+  if (engine::Button* blocker = _modalBlocker.Get()) blocker->OnClick().AddListener([this] { Close(); });
+  if (engine::Button* enter = _enterButton.Get()) enter->OnClick().AddListener([this] { LoadLocation(); });
+}
+
+void ElevatorWindow::OnDestroy() {
+  for (engine::Ref<ElevatorFloorButton>& button : _floorButtons) {
+    if (ElevatorFloorButton* floor = button.Get()) floor->OnClickAction = [](const Location&) {};
+  }
+}
+
+void ElevatorWindow::Close() { UiWindowsManager::Instance(GetWorld()).Hide<ElevatorWindowUI>(); }
+
+std::string ElevatorWindow::GetFloorCountTitle(int value) {
+  static const std::array<const char*, 7> numerals = {"I", "II", "III", "IV", "V", "VI", "VII"};
+  return value >= 1 && value <= 7 ? numerals[static_cast<std::size_t>(value - 1)] : "";
+}
+
+void ElevatorWindow::SetParameters(const ElevatorWindowUIParameters& parameters) {
+  engine::World& world = GetWorld();
+  const IDefinitions* definitions = hud::Definitions(world);
+  _definition = definitions == nullptr ? nullptr : definitions->Get<LocationElevatorDef>(std::string_view(parameters.ElevatorId));
+  _curentLocation = nullptr;
+  if (_definition == nullptr) {
+    world.Log().LogError("ElevatorWindowUI: no elevator \"" + parameters.ElevatorId + "\"");
+    SetFloorButtons();
+    if (_enterButton) _enterButton->SetInteractable(false);
+    return;
+  }
+  travelEnabled_ = true;
+  hasEnoughGearScore_ = true;
+  SetFloorButtons();
+  if (const Location* first = GetFirsActiveElevatorLocation()) {
+    SetFloorButtonSelected(*first);
+  } else {
+    // Every floor lies in the scene now loaded: nothing to choose, nothing to enter.
+    if (_enterButton) _enterButton->SetInteractable(false);
+    world.Log().LogError("ElevatorWindowUI: every floor of the elevator \"" + _definition->Id +
+                         "\" lies in the current scene");
+  }
+}
+
+void ElevatorWindow::SetFloorButtons() {
+  engine::World& world = GetWorld();
+  _floorButtons.clear();
+  engine::Transform* container = _floorButtonsContainer.Get();
+  if (container != nullptr) {
+    const std::vector<engine::Transform*> children = container->Children();
+    for (engine::Transform* child : children) world.DestroyImmediate(child->GetGameObject());
+  }
+  const IDefinitions* definitions = hud::Definitions(world);
+  if (_definition == nullptr || definitions == nullptr) return;
+  const std::string& scene = SceneNames::Of(world).CurrentSceneName();
+  const auto here = [&scene](const Location& location) { return location.SceneName == scene; };
+  const auto floor = [&](int index, const std::string& id) {
+    const Location* location = definitions->Get<Location>(std::string_view(id));
+    if (location == nullptr) {
+      world.Log().LogError("ElevatorWindowUI: the elevator \"" + _definition->Id + "\" names no location \"" + id + "\"");
+      return;
+    }
+    InstantiateFloorButton(index, *location, !here(*location));
+  };
+  floor(1, _definition->Lobby);
+  int index = 2;
+  for (const std::string& id : _definition->Floors) floor(index++, id);
+}
+
+void ElevatorWindow::InstantiateFloorButton(int index, const Location& location, bool enabled) {
+  if (!_floorButtonTemplate || !_floorButtonsContainer) return;
+  ElevatorFloorButton& made = GetWorld().Instantiate(*_floorButtonTemplate, _floorButtonsContainer.Get());
+  made.GetGameObject().SetActive(true);
+  made.Initialize(GetFloorCountTitle(index), location, enabled);
+  made.OnClickAction = [this](const Location& chosen) { SetFloorButtonSelected(chosen); };
+  _floorButtons.emplace_back(made);
+}
+
+const Location* ElevatorWindow::GetFirsActiveElevatorLocation() const {
+  for (const engine::Ref<ElevatorFloorButton>& button : _floorButtons) {
+    if (const ElevatorFloorButton* floor = button.Get(); floor != nullptr && floor->IsAvailable) return floor->FloorLocation;
+  }
+  return nullptr;
+}
+
+void ElevatorWindow::SetFloorButtonSelected(const Location& location) {
+  for (engine::Ref<ElevatorFloorButton>& button : _floorButtons) {
+    if (ElevatorFloorButton* floor = button.Get())
+      floor->SetSelected(floor->FloorLocation != nullptr && floor->FloorLocation->Id == location.Id);
+  }
+  _curentLocation = &location;
+  if (_enterButton) _enterButton->SetInteractable(true);
+  if (_title) _title->SetText(GameLocalization::Of(GetWorld()).TryLocalize(location.Id + "_key"));
+  RedrawInfoPanels();
+}
+
+void ElevatorWindow::RedrawInfoPanels() {
+  // The flags are not set again here: what a part cleared for one floor stays cleared.
+  for (engine::Ref<LocationViewElement>& element : _elements) {
+    if (LocationViewElement* part = element.Get()) part->Setup(*this);
+  }
+  GameLocalization& texts = GameLocalization::Of(GetWorld());
+  if (_locationDescription) _locationDescription->SetText(texts.Localize(_curentLocation->Id + "_elevator_description"));
+  if (_locationLevelRequirements)
+    _locationLevelRequirements->SetText(texts.Localize(_curentLocation->Id + "_elevator_requirements"));
+  if (_locationEnterBtn) _locationEnterBtn->SetText(texts.Localize("location_enter_btn_key"));
+}
+
+void ElevatorWindow::LoadLocation() {
+  if (_curentLocation == nullptr) return;
+  engine::World& world = GetWorld();
+  const IDefinitions* definitions = hud::Definitions(world);
+  if (definitions == nullptr) return;
+  const std::string& scene = SceneNames::Of(world).CurrentSceneName();
+  bool isFromSubLoc = false;
+  for (const Location* location : definitions->GetAll<Location>()) {
+    isFromSubLoc = isFromSubLoc || (location->SceneName == scene && location->SubLocationOf.has_value() &&
+                                    *location->SubLocationOf == _curentLocation->Id);
+  }
+  SceneLoader::LoadSceneByLocationId(world, _curentLocation->Id, isFromSubLoc);
+}
+
+// ---- the template ----
+
+namespace {
+
+void BuildElevatorWindow(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  auto& window = root.AddComponent<ElevatorWindow>();
+  engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
+  FlatImage(blocker, {0.02f, 0.04f, 0.08f, 0.8f}, true);
+  window._modalBlocker = &blocker.GetGameObject().AddComponent<engine::Button>();
+
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1200});
+  FlatImage(panel, {0.15f, 0.18f, 0.22f, 1}, true);
+  engine::Text* label = nullptr;
+  window._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, {0.75f, 0.22f, 0.2f, 1}, label);
+  label->SetText("X");
+  window._title =
+      &Label(Anchored(panel, "Title", {0.5f, 1}, {60, -80}, {640, 90}), "Label", 46, engine::TextAnchor::MiddleCenter);
+
+  engine::RectTransform& column = Anchored(panel, "Floors", {0, 0.5f}, {120, 0}, {160, 1000});
+  auto& layout = column.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+  layout.SetChildControlHeight(false);
+  layout.SetChildControlWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildAlignment(engine::TextAnchor::LowerCenter);
+  layout.SetSpacing(16);
+  window._floorButtonsContainer = &column.GetTransform();
+
+  engine::RectTransform& templates = Anchored(panel, "Templates", {0.5f, 0.5f}, {0, 0}, {10, 10});
+  templates.GetGameObject().SetActive(false);
+  engine::RectTransform& cell = Anchored(templates, "FloorButton", {0.5f, 0.5f}, {0, 0}, {130, 120});
+  auto& floor = cell.GetGameObject().AddComponent<ElevatorFloorButton>();
+  engine::RectTransform& deselected = Stretched(cell, "Deselected");
+  FlatImage(deselected, {0.3f, 0.34f, 0.4f, 1});
+  engine::RectTransform& selected = Stretched(cell, "Selected");
+  FlatImage(selected, {0.85f, 0.62f, 0.2f, 1});
+  floor.SelectedView = &selected.GetGameObject();
+  floor.DeselectedView = &deselected.GetGameObject();
+  floor._button = &cell.GetGameObject().AddComponent<engine::Button>();
+  FlatImage(cell, {0, 0, 0, 0}, true);
+  floor._numberTitle = &Label(cell, "Number", 44, engine::TextAnchor::MiddleCenter);
+  floor._durkMask = &FlatImage(Stretched(cell, "DarkMask"), {0, 0, 0, 0.6f});
+  window._floorButtonTemplate = &floor;
+
+  window._locationDescription = &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {100, 220}, {660, 260}), "Label", 32,
+                                       engine::TextAnchor::MiddleCenter);
+  window._locationLevelRequirements = &Label(Anchored(panel, "Requirements", {0.5f, 0.5f}, {100, -60}, {660, 160}),
+                                             "Label", 30, engine::TextAnchor::MiddleCenter);
+  window._enterButton = &TextButton(panel, "EnterButton", {0.5f, 0}, {100, 110}, {480, 110}, {0.3f, 0.62f, 0.3f, 1}, label);
+  window._locationEnterBtn = label;
+}
+
+}  // namespace
+
+void InstallElevatorWindow(engine::World& world) {
+  world.App().Resources().AddTemplate(WindowType::Of<ElevatorWindowUI>().ResourcePath(), BuildElevatorWindow);
+  // The key the elevators ask by: the base class's.
+  WindowTypes::Of(world).Register<ElevatorWindowUI>();
+}
+
+}  // namespace cairn::ui

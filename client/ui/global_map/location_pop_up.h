@@ -1,0 +1,135 @@
+#pragma once
+// The location pop-up of the global map: the picked location's name, its island picture and a
+// column of info parts, and the one place that decides whether a trip may start and, if not,
+// which dialog or offer the player sees (LocationTravelHelper).
+//
+//   ShowWindowByKey(world, LocationPopUpData{"driftwood_isle"}, true, "the global map");
+//   LocationTravelHelper::TravelToLocation(world, location, TravelType::Run);   // global_map_ui.h
+//
+// The parts talk to their window through ILocationView; they run in list order after both flags
+// were set true, and read what earlier parts wrote (the warning may clear TravelEnabled before the
+// travel buttons read it). The close button and the back key restart the tutorial's run steps; a
+// travel button closes through ILocationView::Close, which restarts nothing.
+
+#include <string>
+#include <vector>
+
+#include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/ui_window.h"
+#include "engine/scene/component.h"
+
+namespace cairn {
+class Location;
+enum class TravelType : int32_t;
+namespace engine {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+class World;
+}  // namespace engine
+}  // namespace cairn
+
+namespace cairn::ui {
+
+class PopUp;
+
+class ILocationView {
+ public:
+  virtual ~ILocationView() = default;
+  virtual const Location& GetLocation() const = 0;
+  virtual void Close() = 0;
+  virtual bool TravelEnabled() const = 0;
+  virtual void SetTravelEnabled(bool value) = 0;
+  virtual bool HasEnoughGearScore() const = 0;
+  virtual void SetHasEnoughGearScore(bool value) = 0;
+};
+
+// The base of every info part of a location window.
+class LocationViewElement : public engine::Behaviour {
+ public:
+  bool IsActive() const;
+  virtual void SetActive(bool active);
+  virtual void Setup(ILocationView& view) = 0;
+
+ protected:
+  LocationViewElement() = default;
+  LocationViewElement(const LocationViewElement& original) : engine::Behaviour(original) {}
+};
+
+// The location's description line ("<id>_description").
+class LocationDescription final : public LocationViewElement {
+ public:
+  LocationDescription() = default;
+  LocationDescription(const LocationDescription& original);
+  engine::Ref<engine::Text> _text;
+  void Setup(ILocationView& view) override;
+};
+
+// One button per travel type of the location, shown only while travel is enabled. A press closes
+// the window, then asks for the trip.
+class LocationTravelButtons final : public LocationViewElement {
+ public:
+  LocationTravelButtons() = default;
+  LocationTravelButtons(const LocationTravelButtons& original);
+  engine::Ref<engine::Button> _walkButton;
+  engine::Ref<engine::Button> _runButton;
+  engine::Ref<engine::Button> _transportButton;
+  void Setup(ILocationView& view) override;
+  engine::RectTransform* GetRunButtonRectTransform() const;
+};
+
+class LocationPopUp;
+struct LocationPopUpData {
+  using Window = LocationPopUp;
+  std::string LocationId;
+};
+
+class LocationPopUp final : public UiWindow<LocationPopUp>,
+                            public ParametrizedWindow<LocationPopUpData>,
+                            public ILocationView,
+                            public IBackButtonHandler {
+ public:
+  LocationPopUp() = default;
+  LocationPopUp(const LocationPopUp& original);
+
+  engine::Ref<engine::Text> _titleText;
+  engine::Ref<engine::Button> _closeBtn;
+  engine::Ref<engine::Image> _locationImage;
+  std::vector<engine::Ref<LocationViewElement>> _elements;
+  engine::Ref<PopUp> _motion;
+
+  void SetParameters(const LocationPopUpData& parameters) override;
+  void Setup();
+  const Location& GetLocation() const override { return *_location; }
+  void Close() override;
+  bool TravelEnabled() const override { return travelEnabled_; }
+  void SetTravelEnabled(bool value) override { travelEnabled_ = value; }
+  bool HasEnoughGearScore() const override { return hasEnoughGearScore_; }
+  void SetHasEnoughGearScore(bool value) override { hasEnoughGearScore_ = value; }
+  void HandleBackButton() override;
+
+ private:
+  void CloseByPlayer();
+  void TryTutorialSetup();
+  void TryCloseTutorialSetup();
+  bool travelEnabled_ = true;
+  bool hasEnoughGearScore_ = true;
+  const Location* _location = nullptr;
+};
+
+// The mini offer that sells fuel, as the travel start opens it.
+class MiniOfferUI;
+struct MiniOfferUIParameters {
+  using Window = MiniOfferUI;
+  std::vector<std::string> OfferInfo;
+  std::string TitleKey;
+  std::string DescriptionKey;
+};
+class MiniOfferUI : public UiWindow<MiniOfferUI>, public ParametrizedWindow<MiniOfferUIParameters> {};
+
+
+// Registers "UI/LocationPopUp" and its key.
+void InstallLocationPopUp(engine::World& world);
+
+}  // namespace cairn::ui

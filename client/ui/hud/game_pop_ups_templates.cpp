@@ -1,0 +1,245 @@
+// The templates of the level-up pop-up, the death pop-up and the energy dialog, built in code, and
+// their registration.
+
+#include <memory>
+#include <string>
+
+#include "client/character/player_seams.h"
+#include "client/ui/craft/product_toggle_element.h"
+#include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/pop_up.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_windows_manager.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
+
+namespace cairn::ui {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::TextAnchor;
+using engine::Vector2;
+
+constexpr Color kPanel{0.15f, 0.18f, 0.22f, 1};
+constexpr Color kCell{0.24f, 0.27f, 0.32f, 1};
+constexpr Color kGreen{0.3f, 0.62f, 0.3f, 1};
+constexpr Color kAmber{0.72f, 0.5f, 0.18f, 1};
+constexpr Color kRed{0.75f, 0.22f, 0.2f, 1};
+constexpr Color kGold{0.95f, 0.8f, 0.3f, 1};
+
+RectTransform& FullScreen(engine::GameObject& root) {
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return rect;
+}
+
+engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size) {
+  engine::Text& text = Label(parent, name, size, TextAnchor::MiddleCenter);
+  text.SetText(key);
+  text.GetGameObject().AddComponent<LocalizedLabel>();
+  return text;
+}
+
+engine::Button& KeyButton(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size,
+                          Color colour, const std::string& key) {
+  engine::Text* label = nullptr;
+  engine::Button& button = TextButton(parent, name, anchor, at, size, colour, label);
+  label->SetText(key);
+  if (!key.empty()) label->GetGameObject().AddComponent<LocalizedLabel>();
+  return button;
+}
+
+engine::Button& CloseButton(RectTransform& panel) {
+  engine::Text* label = nullptr;
+  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, kRed, label);
+  label->SetText("X");
+  return button;
+}
+
+// The dimmed background and the panel that slides in over it.
+PopUp& Motion(engine::GameObject& root, RectTransform& panel, engine::Image& background, bool disableAtEnd) {
+  auto& motion = root.AddComponent<PopUp>();
+  motion.Settings().PanelToMove = &panel;
+  motion.Settings().BackgroundImage = &background;
+  motion.Settings().ShowPos = {0, 0};
+  motion.Settings().BetweenPos = {0, 60};
+  motion.Settings().HidePos = {0, -1600};
+  motion.DontDestroyOrDisable();
+  motion.Settings().DisableAtEnd = disableAtEnd;
+  return motion;
+}
+
+RecipeElement& BuildProductCell(RectTransform& parent) {
+  RectTransform& rect = Anchored(parent, "ProductCell", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  FlatImage(rect, kCell, true);
+  auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
+  auto& rarity = FlatImage(Stretched(rect, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  auto& icon = FlatImage(Anchored(rect, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::White());
+  RectTransform& highlight = Anchored(rect, "Highlight", {0.5f, 0}, {0, 4}, {200, 10});
+  auto& mark = FlatImage(highlight, kGold);
+  RectTransform& lvl = Anchored(rect, "WorkbenchLvl", {1, 1}, {-40, -26}, {80, 44});
+  FlatImage(lvl, kAmber);
+  engine::Text& lvlText = Label(lvl, "Label", 24, TextAnchor::MiddleCenter);
+  auto& cell = rect.GetGameObject().AddComponent<RecipeElement>();
+  cell._toggle = &toggle;
+  cell._itemImage = &icon;
+  cell._rarityImage = &rarity;
+  cell._highlight = &mark;
+  cell._workbenchLvlPanel = &lvl.GetGameObject();
+  cell._workbenchLvlText = &lvlText;
+  return cell;
+}
+
+void BuildLevelUpPopUp(engine::GameObject& root) {
+  RectTransform& rect = FullScreen(root);
+  engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
+  auto& popUp = root.AddComponent<LevelUpProductsPopUp>();
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
+  FlatImage(panel, kPanel, true);
+  KeyText(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {760, 90}), "Label", "new_level_title_key", 48);
+  KeyText(Anchored(panel, "Caption", {0.5f, 1}, {0, -160}, {860, 60}), "Label", "new_products_key", 30);
+  popUp._closeButton = &CloseButton(panel);
+  RectTransform& list = Anchored(panel, "List", {0.5f, 0.5f}, {0, 0}, {880, 260});
+  FlatImage(list, {0.1f, 0.12f, 0.15f, 1}, true);
+  list.GetGameObject().AddComponent<engine::RectMask2D>();
+  RectTransform& content = Anchored(list, "Content", {0, 0.5f}, {0, 0}, {10, 240});
+  content.SetPivot({0, 0.5f});
+  auto& row = content.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  row.SetChildControlHeight(false);
+  row.SetChildControlWidth(false);
+  row.SetChildForceExpandHeight(false);
+  row.SetChildForceExpandWidth(false);
+  row.SetChildAlignment(TextAnchor::MiddleLeft);
+  row.SetSpacing(20);
+  row.SetPadding({20, 20, 20, 20});
+  content.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetHorizontalFit(
+      engine::ContentSizeFitter::FitMode::PreferredSize);
+  content.GetGameObject().AddComponent<engine::ToggleGroup>();
+  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetContent(&content);
+  scroll.SetViewport(&list);
+  scroll.SetVertical(false);
+  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  popUp._scrollRect = &scroll;
+  RectTransform& templates = Anchored(panel, "Templates", {0.5f, 0.5f}, {0, 0}, {10, 10});
+  templates.GetGameObject().SetActive(false);
+  popUp._elementTemplate = &BuildProductCell(templates);
+  popUp._openRecipeButton =
+      &KeyButton(panel, "OpenRecipeButton", {0.5f, 0}, {0, 110}, {520, 110}, kGreen, "level_up_open_recipe_key");
+  PopUp& motion = Motion(root, panel, background, true);
+  popUp._motion = &motion;
+}
+
+void BuildDeadPopUp(engine::GameObject& root) {
+  RectTransform& rect = FullScreen(root);
+  engine::Image& background = FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0}, true);
+  auto& popUp = root.AddComponent<DeadPopUp>();
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
+  FlatImage(panel, {0.2f, 0.1f, 0.1f, 1}, true);
+  KeyText(Anchored(panel, "Title", {0.5f, 1}, {0, -80}, {760, 100}), "Label", "you_died_key", 56);
+  popUp._deathPlaceText = &Label(Anchored(panel, "DeathPlace", {0.5f, 1}, {0, -230}, {860, 70}), "Label", 34,
+                                 TextAnchor::MiddleCenter);
+  popUp._killerText =
+      &Label(Anchored(panel, "Killer", {0.5f, 1}, {0, -320}, {860, 70}), "Label", 34, TextAnchor::MiddleCenter);
+  popUp._youSurvivedText =
+      &Label(Anchored(panel, "Survived", {0.5f, 1}, {0, -410}, {860, 70}), "Label", 34, TextAnchor::MiddleCenter);
+  popUp._freeButton = &KeyButton(panel, "RespawnButton", {0.5f, 0}, {0, 110}, {520, 110}, kGreen, "respawn_btn_key");
+  PopUp& motion = Motion(root, panel, background, true);
+  popUp._motion = &motion;
+}
+
+engine::Image& Icon(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, float side) {
+  return FlatImage(Anchored(parent, name, anchor, at, {side, side}), Color::White());
+}
+
+// A two-part button: left text, right text and an icon in a row.
+engine::Button& TwoPartButton(RectTransform& panel, const std::string& name, float x, Color colour, engine::Text*& left,
+                              engine::Text*& right, engine::Image*& icon) {
+  RectTransform& rect = Anchored(panel, name, {0.5f, 0}, {x, 110}, {400, 120});
+  FlatImage(rect, colour, true);
+  engine::Button& button = rect.GetGameObject().AddComponent<engine::Button>();
+  left = &Label(Anchored(rect, "Left", {0, 0.5f}, {95, 0}, {170, 100}), "Label", 28, TextAnchor::MiddleCenter);
+  right = &Label(Anchored(rect, "Right", {0, 0.5f}, {235, 0}, {100, 100}), "Label", 30, TextAnchor::MiddleCenter);
+  icon = &Icon(rect, "Icon", {1, 0.5f}, {-40, 0}, 60);
+  return button;
+}
+
+void BuildEnergyDialog(engine::GameObject& root) {
+  RectTransform& rect = FullScreen(root);
+  // Made outside the window manager: its own canvas, over the windows and under the question
+  // dialog.
+  auto& canvas = root.AddComponent<engine::Canvas>();
+  canvas.SetSortingOrder(900);
+  auto& scaler = root.AddComponent<engine::CanvasScaler>();
+  scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080, 1920});
+  scaler.SetMatchWidthOrHeight(0);
+  RectTransform& blocker = Stretched(rect, "ModalBlocker");
+  engine::Image& background = FlatImage(blocker, {0, 0, 0, 0}, true);
+  auto& dialog = root.AddComponent<NotEnoughEnergyDialog>();
+  dialog._modalBlockerButton = &blocker.GetGameObject().AddComponent<engine::Button>();
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 680});
+  FlatImage(panel, kPanel, true);
+  dialog._titleIcon = &Icon(panel, "TitleIcon", {0.5f, 1}, {-330, -80}, 90);
+  dialog._titleText =
+      &Label(Anchored(panel, "Title", {0.5f, 1}, {40, -80}, {640, 90}), "Label", 44, TextAnchor::MiddleCenter);
+  dialog._descriptionText =
+      &Label(Anchored(panel, "Description", {0.5f, 0.5f}, {0, 60}, {840, 200}), "Label", 32, TextAnchor::MiddleCenter);
+  dialog._closeButton = &CloseButton(panel);
+  engine::Text* left = nullptr;
+  engine::Text* right = nullptr;
+  engine::Image* icon = nullptr;
+  dialog._yesButton = &TwoPartButton(panel, "YesButton", -220, kGreen, left, right, icon);
+  dialog._yesTextLeft = left;
+  dialog._yesTextRight = right;
+  dialog._yesButtonIcon = icon;
+  dialog._noButton = &TwoPartButton(panel, "NoButton", 220, kAmber, left, right, icon);
+  dialog._noTextLeft = left;
+  dialog._noTextRight = right;
+  dialog._noButtonIcon = icon;
+  PopUp& motion = Motion(root, panel, background, false);
+  dialog._motion = &motion;
+}
+
+// The death sequence of the player's character reaches the pop-up through its seam.
+class DeathPopUpSeam final : public IDeathPopUp {
+ public:
+  explicit DeathPopUpSeam(engine::World& world) : world_(world) {}
+  void Show(const std::string& deathCauseKey) override {
+    UiWindowsManager::Instance(world_).GetOrCreate<DeadPopUp>().Show(deathCauseKey);
+  }
+
+ private:
+  engine::World& world_;
+};
+
+}  // namespace
+
+void InstallGamePopUps(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddTemplate(WindowType::Of<LevelUpPopUp>().ResourcePath(), BuildLevelUpPopUp);
+  resources.AddTemplate(WindowType::Of<DeadPopUp>().ResourcePath(), BuildDeadPopUp);
+  resources.AddTemplate("UI/NotEnoughEnergyDialog", BuildEnergyDialog);
+  WindowTypes& types = WindowTypes::Of(world);
+  // The key the item windows ask by: the base class's.
+  types.Register<LevelUpPopUp>();
+  types.Register<DeadPopUp>();
+  PlayerSeams::Of(world).DeathPopUp = std::make_shared<DeathPopUpSeam>(world);
+}
+
+}  // namespace cairn::ui

@@ -1,0 +1,136 @@
+// The location pop-up on the global map of the game as it ships: the game's content and start-up
+// chain to home, the scene loader's road onto the map, then the pop-up of an island the raft can
+// reach, asked for by its key as the map asks. Its walk button closes it and starts the trip; with
+// the energy spent, its run button opens the energy offer priced for the whole trip. Both cores
+// agree after every command.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/events/energy_dialog_events.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
+#include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "client/world/global_map/global_map_content.h"
+#include "client/world/global_map/global_map_travel.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/locations/global_map_travel_module.h"
+#include "logic/survival/energy_module.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
+#include "tests/support/logic_core/core_kit.h"
+
+namespace cairn {
+namespace {
+
+using global_map::RaftMover;
+using Travel = GlobalMapTravelModule::CanTravelCheckResult;
+
+struct EnergyOffersHeard {
+  void On(const ShowNotEnoughEnergyDialogueEvent& e) { Needs.push_back(e.EnergyNeed); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<uint32_t> Needs;
+  Lifetime lifetime;
+};
+
+class LocationPopUpBootTest : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    logicClock->Now = 1'750'000'000'000;
+    game.timer = logicClock;
+    ASSERT_TRUE(game.BootToHome());
+    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr &&
+                 tool->IsLoaded() && RaftMover::Instance(world) != nullptr;
+        },
+        std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    StepFrames(2);
+    // The islands' announcements ask for their pop-up, a later part of the game.
+    TakeErrors();
+  }
+  GlobalMapTravelModuleCmd& TravelCmd() { return MemberOf<GlobalMapTravelModuleCmd>(*game.cmd); }
+  std::string SailableIsland() {
+    for (const char* id : {"lagoon_isle", "reef_isle", "cannibal_isle", "driftwood_isle"}) {
+      const uint32_t time = RaftMover::Instance(world)->GetTravelTime(id);
+      if (TravelCmd()->CanTravelCheck(id, time, TravelType::Walk) == Travel::CanTravel) return id;
+    }
+    return {};
+  }
+  ui::LocationPopUp& Open(const std::string& id) {
+    EXPECT_TRUE(ui::ShowWindowByKey(world, ui::LocationPopUpData{id}, true, "the test"));
+    StepFrames(20);
+    return *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
+  }
+  ui::LocationTravelButtons& Buttons(ui::LocationPopUp& popUp) {
+    for (auto& element : popUp._elements)
+      if (auto* buttons = dynamic_cast<ui::LocationTravelButtons*>(element.Get())) return *buttons;
+    throw std::logic_error("no travel buttons");
+  }
+  void TapOn(const engine::Component& c) {
+    engine::test::Tap(world, engine.driver, c.GetComponent<engine::RectTransform>()->WorldRect().Center());
+    StepFrames(2);
+  }
+
+  std::shared_ptr<testsupport::ManualTimer> logicClock = std::make_shared<testsupport::ManualTimer>();
+  testsupport::ShippedGame game{engine};
+};
+
+TEST_F(LocationPopUpBootTest, TheWalkButtonClosesThePopUpAndStartsTheTrip) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  ui::LocationPopUp& popUp = Open(island);
+  ASSERT_TRUE(popUp.GetGameObject().ActiveSelf());
+  ASSERT_TRUE(Buttons(popUp)._walkButton->GetGameObject().ActiveInHierarchy());
+  TapOn(*Buttons(popUp)._walkButton);
+  StepFrames(20);
+  EXPECT_FALSE(popUp.GetGameObject().ActiveSelf());
+  EXPECT_TRUE(TravelCmd()->GetIsTravel());
+  EXPECT_EQ(TravelCmd()->GetToTravel(), island);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+TEST_F(LocationPopUpBootTest, WithoutEnergyTheRunButtonOpensTheEnergyOfferPricedForTheWholeTrip) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  auto& energy = MemberOf<EnergyModuleCmd>(*game.cmd);
+  energy.SpendEnergy(energy->GetCurrentEnergy());
+  const uint32_t time = RaftMover::Instance(world)->GetTravelTime(island);
+  ASSERT_EQ(TravelCmd()->CanTravelCheck(island, time, TravelType::Run), Travel::NotEnoughEnergy);
+  EnergyOffersHeard heard;
+  InGameEventManager* events = global_map::MapEvents(world);
+  ASSERT_NE(events, nullptr);
+  events->SubscribeTo(BindEventHandler<&EnergyOffersHeard::On>(&heard));
+
+  ui::LocationPopUp& popUp = Open(island);
+  TapOn(*Buttons(popUp)._runButton);
+  StepFrames(20);
+  EXPECT_FALSE(TravelCmd()->GetIsTravel());
+  EXPECT_EQ(world.FindObjectsOfType<ui::NotEnoughEnergyDialog>().size(), 1u);
+  EXPECT_EQ(heard.Needs, std::vector<uint32_t>{TravelCmd()->GetEnergyPriceFromTime(time)});
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace cairn
