@@ -156,7 +156,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"ResourcesTraderUI", "a resources trader's use", Built::Here},
       {"RevivalTraderUI", "the revival trader", Built::Here},
       {"LevelUpPopUp", "a recipe opened over an item window", Built::Here},
-      {"WhatCreatesUI", "the level-up pop-up", Built::Later},
+      {"WhatCreatesUI", "the level-up pop-up", Built::Here},
       {"DailyRewardView", "the session start", Built::Here},
       {"NewContentUI", "the session start", Built::Later},
       {"FirstPurchaseRewardView", "the session start", Built::Here},
