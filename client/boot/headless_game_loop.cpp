@@ -8,6 +8,7 @@
 #include <set>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/ui/shell/start_scene_ui.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/boot/world_content.h"
@@ -180,6 +181,8 @@ void HeadlessBootRunner::Start() {
       startup.Config = ConfigSettingsFor(settings_, false);
       startup.Platform.Account = HeadlessAccount(settings_, world.App().Device().UniqueIdentifier);
       HeadlessSignIn::Of(world).AccountService = settings_.AccountService;
+      // Nobody taps in a run: its start screen is played for it.
+      HeadlessStartScreen::Ensure(world);
     }
     SetStartupSettings(world, std::move(startup));
     GameCore::InitializeGameCore(world);
@@ -488,7 +491,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
   InstallMiniMapAtlas(world);  // the minimap's marker icons, plain ones likewise
   client::InstallAudioMixer(world);  // the location sounds' mixer
-  RegisterHeadlessStartScene(world);
+  ui::RegisterStartScene(world);  // the sign-in screen, which the network mode's start-up shows
   RegisterClientScenes(world);
   RegisterGameCoreResources(world, settings.Services);
   // The client's dialogs, texts, item hints, loot-box window, crash reporting and game-stats

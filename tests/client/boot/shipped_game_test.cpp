@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "client/boot/app_settings.h"
+#include "client/boot/headless_start_screen.h"
+#include "client/ui/shell/start_scene_ui.h"
+#include "net/auth/social_manager.h"
 #include "client/boot/definitions_loading.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/character/animation/animator_sync_context.h"
@@ -461,6 +464,17 @@ TEST_P(ShippedGameTest, EveryWindowTemplateAndResourceTheClientAsksForResolvesOr
 
 // The storage box at home, used as the player uses it: its storage window opens on the box's
 // storage, the logic hears of the visit, and nothing is logged.
+// The network mode signs in on the game's start screen: the run's player accepted its terms and
+// pressed the device's button there, which signed in at the account service. The local mode
+// needs no sign-in and never shows it.
+TEST_P(ShippedGameTest, TheNetworkModeSignsInOnTheStartScreenAfterItsTermsAreAccepted) {
+  const bool network = GetParam() == LoadModes::Network;
+  EXPECT_EQ(ui::TermsOfServiceAcceptWindow::IsAccepted(world), network);
+  EXPECT_EQ(HeadlessSignIn::Of(world).Told.empty(), !network);
+  EXPECT_TRUE(HeadlessSignIn::Of(world).Failure.empty()) << HeadlessSignIn::Of(world).Failure;
+  EXPECT_EQ(app.Prefs().HasKey(auth::SavedAuthTypeKey), network) << "the device's sign-in is the one kept";
+}
+
 TEST_P(ShippedGameTest, TheHomeStorageBoxsUseOpensItsStorageWindow) {
   BoxInteraction* box = nullptr;
   for (BoxInteraction* found : world.FindObjectsOfType<BoxInteraction>()) box = found;
