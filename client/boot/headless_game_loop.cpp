@@ -8,6 +8,7 @@
 #include <set>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/ui/shell/profile_views.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
@@ -498,6 +499,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   // transport, as the game's start has them, and what its scenes place.
   ui::InstallWindowSystem(world);
   ui::InstallShell(world);
+  ui::InstallProfileViews(world);  // the nickname and name-entry windows
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
