@@ -8,6 +8,7 @@
 #include <set>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/boot/installers.h"
@@ -500,6 +501,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallWindowSystem(world);
   ui::InstallShell(world);
   ui::InstallProfileViews(world);  // the nickname and name-entry windows
+  ui::InstallCustomizationViews(world);  // the gender and appearance windows the scene loader opens
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader

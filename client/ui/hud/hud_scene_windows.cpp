@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/sound/sound_controller.h"
+#include "client/ui/shell/customization_views.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -23,6 +24,14 @@ void WindowsSceneLoaderServices::HideAllWindows() {
 void WindowsSceneLoaderServices::ShowWindow(const std::string& type) {
   SceneLoaderServices::ShowWindow(type);
   ShowWindowByKey(*world_, type, "the scene loader");
+}
+
+void WindowsSceneLoaderServices::ShowChangeGenderView(std::function<void()> exitAction) {
+  SceneLoaderServices::ShowChangeGenderView(exitAction);
+  auto* gender = WindowByKey<ChangeGenderView>(*world_, "ChangeGenderView", "the scene loader");
+  if (gender == nullptr) return;
+  UiWindowsManager::Instance(*world_).Show<ChangeGenderView>();
+  gender->AddExitAction(std::move(exitAction));
 }
 
 void WindowsSceneLoaderServices::DestroyGlobalMapUi() {

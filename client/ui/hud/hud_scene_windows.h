@@ -25,6 +25,8 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   void HideAllWindows() override;
   void ShowWindow(const std::string& type) override;
   void DestroyGlobalMapUi() override;
+  // The gender window, with the exit action on its close and free-choice buttons.
+  void ShowChangeGenderView(std::function<void()> exitAction) override;
   async::Task<void> LoadGroupsOnStart() override;
   async::Task<void> LoadAmbientForScene(std::string sceneName) override;
 

@@ -26,7 +26,9 @@
 
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_start_screen.h"
+#include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/start_scene_ui.h"
+#include "logic/commands/members/customization_module_cmd.h"
 #include "net/auth/social_manager.h"
 #include "client/boot/definitions_loading.h"
 #include "client/boot/tasks/definitions_load_task.h"
@@ -56,6 +58,7 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_state.h"
 #include "logic/commands/commands_member.h"
@@ -113,7 +116,9 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"NewLocationPopUp", "a new island's announcement", Built::Later},
       {"NewPetPopUp", "a new pet", Built::Later},
       {"MotorcycleBagUI", "the motorcycle's bag", Built::Later},
-      {"CustomizationView", "the scene loader", Built::Later},
+      {"CustomizationView", "the scene loader", Built::Here},
+      {"ChangeGenderView", "the scene loader", Built::Here},
+      {"ConfirmBuyForInternalUiWithoutIcon", "the gender window's paid change", Built::Here},
       {"OtherStorageUI", "a box's use", Built::Here},
       {"OtherStorageUI", "a chest's use", Built::Here},
       {"TradeCompleteView", "a factory's use", Built::Here},
@@ -473,6 +478,29 @@ TEST_P(ShippedGameTest, TheNetworkModeSignsInOnTheStartScreenAfterItsTermsAreAcc
   EXPECT_EQ(HeadlessSignIn::Of(world).Told.empty(), !network);
   EXPECT_TRUE(HeadlessSignIn::Of(world).Failure.empty()) << HeadlessSignIn::Of(world).Failure;
   EXPECT_EQ(app.Prefs().HasKey(auth::SavedAuthTypeKey), network) << "the device's sign-in is the one kept";
+}
+
+// A new game's home asks for the character: the gender window, whose free choice stores the
+// gender through the facade and opens the appearance window, whose save stores the looks.
+TEST_P(ShippedGameTest, ANewGamesHomeAsksForTheGenderThenTheLooks) {
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  auto* gender = windows.Get<ui::ChangeGenderView>();
+  ASSERT_NE(gender, nullptr) << "the scene loader opened the gender window";
+  EXPECT_TRUE(gender->GetGameObject().ActiveInHierarchy());
+  ASSERT_TRUE(gender->_freeChange->GetGameObject().ActiveSelf());
+  gender->_freeChange->Press();
+  Play(0.5);
+  EXPECT_EQ(MemberOf<CustomizationModuleCmd>(*cmd)->GetGender(), 1);
+  EXPECT_EQ(windows.Get<ui::ChangeGenderView>(), nullptr);
+  auto* looks = windows.Get<ui::CustomizationView>();
+  ASSERT_NE(looks, nullptr) << "the exit action opened the appearance window";
+  EXPECT_TRUE(looks->GetGameObject().ActiveInHierarchy());
+  looks->_saveBtn->Press();
+  Play(0.5);
+  EXPECT_FALSE(MemberOf<CustomizationModuleCmd>(*cmd)->NeedShowOnStart());
+  EXPECT_EQ(windows.Get<ui::CustomizationView>(), nullptr);
+  EXPECT_EQ(game->disagreements, 0);
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_P(ShippedGameTest, TheHomeStorageBoxsUseOpensItsStorageWindow) {
