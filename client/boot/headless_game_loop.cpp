@@ -10,6 +10,7 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/profile_views.h"
+#include "client/ui/shell/settings_ui.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
@@ -502,6 +503,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallShell(world);
   ui::InstallProfileViews(world);  // the nickname and name-entry windows
   ui::InstallCustomizationViews(world);  // the gender and appearance windows the scene loader opens
+  ui::InstallSettingsWindow(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader

@@ -11,6 +11,7 @@
 #include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
+#include "client/ui/shell/settings_ui.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "client/world/minimap/mini_map.h"
@@ -53,6 +54,7 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddHudQuestButton(hudRoot);
   // The craft and mail buttons with their badges.
   AddHudItemButtons(hudRoot);
+  AddSettingsButton(hudRoot);
   BuildDamageFlash(*root);
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/sound/sound_controller.h"
 #include "client/ui/shell/customization_views.h"
+#include "client/ui/shell/settings_controller.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
@@ -32,6 +33,21 @@ void WindowsSceneLoaderServices::ShowChangeGenderView(std::function<void()> exit
   if (gender == nullptr) return;
   UiWindowsManager::Instance(*world_).Show<ChangeGenderView>();
   gender->AddExitAction(std::move(exitAction));
+}
+
+void WindowsSceneLoaderServices::UpdateVolumeLevel() {
+  SceneLoaderServices::UpdateVolumeLevel();
+  SettingsController::UpdateVolumeLevel(*world_);
+}
+
+void WindowsSceneLoaderServices::UpdateMusicLevel() {
+  SceneLoaderServices::UpdateMusicLevel();
+  SettingsController::UpdateMusicLevel(*world_);
+}
+
+void WindowsSceneLoaderServices::UpdateQualityLevel() {
+  SceneLoaderServices::UpdateQualityLevel();
+  SettingsController::UpdateQualityLevel(*world_);
 }
 
 void WindowsSceneLoaderServices::DestroyGlobalMapUi() {

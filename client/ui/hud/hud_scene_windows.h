@@ -27,6 +27,10 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   void DestroyGlobalMapUi() override;
   // The gender window, with the exit action on its close and free-choice buttons.
   void ShowChangeGenderView(std::function<void()> exitAction) override;
+  // The settings store's volumes and quality level.
+  void UpdateVolumeLevel() override;
+  void UpdateMusicLevel() override;
+  void UpdateQualityLevel() override;
   async::Task<void> LoadGroupsOnStart() override;
   async::Task<void> LoadAmbientForScene(std::string sceneName) override;
 

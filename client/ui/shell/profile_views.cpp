@@ -226,9 +226,9 @@ void NickName::Show(std::string_view text) {
 
 namespace {
 
-constexpr engine::Color kPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kField{0.92f, 0.92f, 0.9f, 1};
-constexpr engine::Color kGrey{0.42f, 0.45f, 0.5f, 1};
+constexpr engine::Color kNamesPanel{0.16f, 0.19f, 0.24f, 1};
+constexpr engine::Color kNamesField{0.92f, 0.92f, 0.9f, 1};
+constexpr engine::Color kNamesGrey{0.42f, 0.45f, 0.5f, 1};
 
 template <class TW>
 engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
@@ -239,9 +239,9 @@ engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   rect.SetOffsetMax({0, 0});
   FlatImage(Stretched(rect, "Background"), {0, 0, 0, 0.6f}, true);
   engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 520});
-  FlatImage(panel, kPanel, true);
+  FlatImage(panel, kNamesPanel, true);
   engine::RectTransform& fieldRect = Anchored(panel, "Input", {0.5f, 0.5f}, {0, 40}, {760, 100});
-  FlatImage(fieldRect, kField, true);
+  FlatImage(fieldRect, kNamesField, true);
   engine::Text& typed = Label(fieldRect, "Text", 40, engine::TextAnchor::MiddleLeft);
   typed.SetColor({0.1f, 0.1f, 0.12f, 1});
   typed.SetSupportRichText(false);
@@ -249,7 +249,7 @@ engine::RectTransform& NameEntry(engine::GameObject& root, TW& window) {
   input.SetTextComponent(&typed);
   window._inputText = &input;
   engine::Text* label = nullptr;
-  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kGrey, label);
+  window._closeButton = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kNamesGrey, label);
   label->SetText("X");
   window._changeButton = &TextButton(panel, "ChangeButton", {0.5f, 0}, {0, 70}, {360, 110}, engine::Color::White(), label);
   label->SetText("change_key");

@@ -245,14 +245,14 @@ void StartSceneUI::LoginLocally() {
 
 namespace {
 
-constexpr engine::Color kBackground{0.09f, 0.13f, 0.17f, 1};
-constexpr engine::Color kPanel{0.16f, 0.19f, 0.24f, 1};
-constexpr engine::Color kButton{0.25f, 0.62f, 0.32f, 1};
-constexpr engine::Color kDim{0.35f, 0.4f, 0.48f, 1};
+constexpr engine::Color kStartBackground{0.09f, 0.13f, 0.17f, 1};
+constexpr engine::Color kStartPanel{0.16f, 0.19f, 0.24f, 1};
+constexpr engine::Color kStartButton{0.25f, 0.62f, 0.32f, 1};
+constexpr engine::Color kStartDim{0.35f, 0.4f, 0.48f, 1};
 
 engine::Button& SignInButton(engine::RectTransform& parent, const char* name, float y, const char* text) {
   engine::Text* label = nullptr;
-  engine::Button& button = TextButton(parent, name, {0.5f, 0.5f}, {0, y}, {640, 120}, kButton, label);
+  engine::Button& button = TextButton(parent, name, {0.5f, 0.5f}, {0, y}, {640, 120}, kStartButton, label);
   label->SetText(text);
   return button;
 }
@@ -265,7 +265,7 @@ void BuildStartScene(engine::World& world) {
   scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({1080, 1920});
   scaler.SetMatchWidthOrHeight(0);
-  FlatImage(Stretched(rootRect, "Background"), kBackground);
+  FlatImage(Stretched(rootRect, "Background"), kStartBackground);
 
   StartSceneUI& screen = root.AddComponent<StartSceneUI>();
   engine::Text& title = Label(Anchored(rootRect, "Title", {0.5f, 1}, {0, -300}, {1000, 200}), "Text", 110,
@@ -291,14 +291,14 @@ void BuildStartScene(engine::World& world) {
   termsRoot.GetGameObject().SetActive(false);
   TermsOfServiceAcceptWindow& terms = termsRoot.GetGameObject().AddComponent<TermsOfServiceAcceptWindow>();
   engine::RectTransform& panel = Anchored(termsRoot, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 1100});
-  FlatImage(panel, kPanel, true);
+  FlatImage(panel, kStartPanel, true);
   terms._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -40}, {820, 110}), "Text", 54, engine::TextAnchor::MiddleCenter);
   terms._contentText = &Label(Anchored(panel, "Content", {0.5f, 1}, {0, -170}, {820, 560}), "Text", 38, engine::TextAnchor::UpperLeft);
   engine::Text* agreementText = nullptr;
-  terms._agreementButton = &TextButton(panel, "AgreementButton", {0.5f, 0}, {0, 200}, {640, 110}, kDim, agreementText);
+  terms._agreementButton = &TextButton(panel, "AgreementButton", {0.5f, 0}, {0, 200}, {640, 110}, kStartDim, agreementText);
   terms._agreementButtonText = agreementText;
   engine::Text* acceptText = nullptr;
-  terms._acceptButton = &TextButton(panel, "AcceptButton", {0.5f, 0}, {0, 50}, {640, 120}, kButton, acceptText);
+  terms._acceptButton = &TextButton(panel, "AcceptButton", {0.5f, 0}, {0, 50}, {640, 120}, kStartButton, acceptText);
   terms._acceptButtonText = acceptText;
   screen.termsOfServiceAcceptWindow = &terms;
 }

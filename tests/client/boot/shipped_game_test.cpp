@@ -27,6 +27,7 @@
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_start_screen.h"
 #include "client/ui/shell/customization_views.h"
+#include "client/ui/shell/settings_ui.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "logic/commands/members/customization_module_cmd.h"
 #include "net/auth/social_manager.h"
@@ -59,6 +60,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_state.h"
 #include "logic/commands/commands_member.h"
@@ -480,29 +482,6 @@ TEST_P(ShippedGameTest, TheNetworkModeSignsInOnTheStartScreenAfterItsTermsAreAcc
   EXPECT_EQ(app.Prefs().HasKey(auth::SavedAuthTypeKey), network) << "the device's sign-in is the one kept";
 }
 
-// A new game's home asks for the character: the gender window, whose free choice stores the
-// gender through the facade and opens the appearance window, whose save stores the looks.
-TEST_P(ShippedGameTest, ANewGamesHomeAsksForTheGenderThenTheLooks) {
-  auto& windows = ui::UiWindowsManager::Instance(world);
-  auto* gender = windows.Get<ui::ChangeGenderView>();
-  ASSERT_NE(gender, nullptr) << "the scene loader opened the gender window";
-  EXPECT_TRUE(gender->GetGameObject().ActiveInHierarchy());
-  ASSERT_TRUE(gender->_freeChange->GetGameObject().ActiveSelf());
-  gender->_freeChange->Press();
-  Play(0.5);
-  EXPECT_EQ(MemberOf<CustomizationModuleCmd>(*cmd)->GetGender(), 1);
-  EXPECT_EQ(windows.Get<ui::ChangeGenderView>(), nullptr);
-  auto* looks = windows.Get<ui::CustomizationView>();
-  ASSERT_NE(looks, nullptr) << "the exit action opened the appearance window";
-  EXPECT_TRUE(looks->GetGameObject().ActiveInHierarchy());
-  looks->_saveBtn->Press();
-  Play(0.5);
-  EXPECT_FALSE(MemberOf<CustomizationModuleCmd>(*cmd)->NeedShowOnStart());
-  EXPECT_EQ(windows.Get<ui::CustomizationView>(), nullptr);
-  EXPECT_EQ(game->disagreements, 0);
-  EXPECT_TRUE(TakeErrors().empty());
-}
-
 TEST_P(ShippedGameTest, TheHomeStorageBoxsUseOpensItsStorageWindow) {
   BoxInteraction* box = nullptr;
   for (BoxInteraction* found : world.FindObjectsOfType<BoxInteraction>()) box = found;
@@ -528,6 +507,64 @@ TEST_P(ShippedGameTest, TheHomeStorageBoxsUseOpensItsStorageWindow) {
   ASSERT_NE(storage, nullptr) << "the shipped storage window, not a stand-in";
   EXPECT_TRUE(storage->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(storage->_otherStorage->CurrentOtherStorageId(), box->InventoryID());
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// The HUD's settings button opens the settings window, whose back key applies and closes it.
+TEST_P(ShippedGameTest, TheHudsSettingsButtonOpensTheSettingsWindow) {
+  auto* button = world.FindObjectOfType<ui::SettingsButton>();
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<engine::Button>()->Press();
+  Play(0.5);
+  auto* settings = ui::UiWindowsManager::Instance(world).Get<ui::SettingsUI>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(settings->_languageDropDown->Options().size(), 16u);
+  settings->HandleBackButton();
+  Play(0.5);
+  EXPECT_FALSE(settings->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// A new game's home asks for the character: the gender window, whose free choice stores the
+// gender through the facade and opens the appearance window, whose save stores the looks.
+class NewGameLooksTest : public engine::test::EngineTest {};
+
+TEST_F(NewGameLooksTest, ANewGamesHomeAsksForTheGenderThenTheLooks) {
+  testsupport::ShippedGame game(engine);
+  game.chooseFirstLooks = false;
+  ASSERT_TRUE(game.BootToHome());
+  Commands* cmd = game.cmd;
+  TakeErrors();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  auto* gender = windows.Get<ui::ChangeGenderView>();
+  ASSERT_NE(gender, nullptr) << "the scene loader opened the gender window";
+  EXPECT_TRUE(gender->GetGameObject().ActiveInHierarchy());
+  ASSERT_TRUE(gender->_freeChange->GetGameObject().ActiveSelf());
+  gender->_freeChange->Press();
+  StepFrames(4);
+  EXPECT_EQ(MemberOf<CustomizationModuleCmd>(*cmd)->GetGender(), 1);
+  EXPECT_EQ(windows.Get<ui::ChangeGenderView>(), nullptr);
+  auto* looks = windows.Get<ui::CustomizationView>();
+  ASSERT_NE(looks, nullptr) << "the exit action opened the appearance window";
+  EXPECT_TRUE(looks->GetGameObject().ActiveInHierarchy());
+  looks->_saveBtn->Press();
+  StepFrames(4);
+  EXPECT_FALSE(MemberOf<CustomizationModuleCmd>(*cmd)->NeedShowOnStart());
+  EXPECT_EQ(windows.Get<ui::CustomizationView>(), nullptr);
+  EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(TakeErrors().empty());
 }
 

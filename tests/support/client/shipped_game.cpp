@@ -9,11 +9,14 @@
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/core/game_core.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/shell/customization_views.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/executors/action.h"
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "logic/commands/commands_member.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
@@ -56,6 +59,7 @@ bool ShippedGame::BootToHome() {
   EXPECT_TRUE(home) << out.str() << err.str();
   GameCore* core = GameCore::Instance(world);
   if (!home || core == nullptr) return false;
+  if (chooseFirstLooks) ChooseFirstLooks();
   if (local && (factory == nullptr || (executor = factory->LastMade()) == nullptr)) {
     ADD_FAILURE() << "no local game on two cores";
     return false;
@@ -71,6 +75,19 @@ bool ShippedGame::BootToHome() {
     });
   }
   return true;
+}
+
+void ShippedGame::ChooseFirstLooks() {
+  auto& windows = ui::UiWindowsManager::Instance(engine.world);
+  if (auto* gender = windows.Get<ui::ChangeGenderView>(); gender != nullptr && gender->GetGameObject().ActiveInHierarchy()) {
+    engine.driver.Step();  // its start-up wiring
+    if (gender->_freeChange->GetGameObject().ActiveSelf()) gender->_freeChange->Press();
+    engine.driver.StepFrames(2);
+  }
+  if (auto* looks = windows.Get<ui::CustomizationView>(); looks != nullptr && looks->GetGameObject().ActiveInHierarchy()) {
+    looks->_closeBtn->Press();
+    engine.driver.StepFrames(2);
+  }
 }
 
 bool ShippedGame::CoresAgree() const {
