@@ -8,6 +8,7 @@
 #include <set>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/ui/shell/account_views.h"
 #include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/shell/settings_ui.h"
@@ -504,6 +505,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallProfileViews(world);  // the nickname and name-entry windows
   ui::InstallCustomizationViews(world);  // the gender and appearance windows the scene loader opens
   ui::InstallSettingsWindow(world);
+  ui::InstallAccountViews(world);  // the reset window and the mail to the developers
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader

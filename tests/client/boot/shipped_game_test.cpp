@@ -26,10 +26,15 @@
 
 #include "client/boot/app_settings.h"
 #include "client/boot/headless_start_screen.h"
+#include "client/boot/save_loading.h"
+#include "client/ui/shell/account_views.h"
 #include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/settings_ui.h"
 #include "client/ui/shell/start_scene_ui.h"
 #include "logic/commands/members/customization_module_cmd.h"
+#include "client/resources/scene_names.h"
+#include "engine/ui/input_field.h"
+#include "logic/commands/members/money_module_cmd.h"
 #include "net/auth/social_manager.h"
 #include "client/boot/definitions_loading.h"
 #include "client/boot/tasks/definitions_load_task.h"
@@ -566,6 +571,30 @@ TEST_F(NewGameLooksTest, ANewGamesHomeAsksForTheGenderThenTheLooks) {
   EXPECT_EQ(windows.Get<ui::CustomizationView>(), nullptr);
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// The reset window's exact code wipes the game and asks the app to start again: the local save
+// goes and the engine's reload is requested.
+TEST_F(NewGameLooksTest, TheResetCodeTypedExactlyWipesTheSaveAndReloadsTheApp) {
+  testsupport::ShippedGame game(engine);
+  ASSERT_TRUE(game.BootToHome());
+  const fs::path save = app.PersistentDataPath() / SaveFileName;
+  ASSERT_TRUE(fs::exists(save));
+  ui::GameResetView::Show(world);
+  auto* view = ui::UiWindowsManager::Instance(world).Get<ui::GameResetView>();
+  ASSERT_NE(view, nullptr);
+  view->_inputText->SetText(" " + view->Code());
+  EXPECT_FALSE(app.ReloadRequested());
+  view->_inputText->SetText(view->Code());
+  EXPECT_FALSE(view->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(engine.driver.RunUntilServed([&] { return app.ReloadRequested(); }, std::chrono::seconds(10)));
+  EXPECT_FALSE(fs::exists(save));
 }
 
 }  // namespace
