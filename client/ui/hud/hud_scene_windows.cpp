@@ -5,6 +5,7 @@
 
 #include "client/sound/sound_controller.h"
 #include "client/ui/shell/customization_views.h"
+#include "client/ui/shell/news_ui.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -48,6 +49,11 @@ void WindowsSceneLoaderServices::UpdateMusicLevel() {
 void WindowsSceneLoaderServices::UpdateQualityLevel() {
   SceneLoaderServices::UpdateQualityLevel();
   SettingsController::UpdateQualityLevel(*world_);
+}
+
+bool WindowsSceneLoaderServices::IsNewsOpened() const {
+  const NewsUi* news = NewsUi::Find(*world_);
+  return news != nullptr ? news->IsOpened() : SceneLoaderServices::IsNewsOpened();
 }
 
 void WindowsSceneLoaderServices::DestroyGlobalMapUi() {

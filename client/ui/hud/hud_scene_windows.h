@@ -31,6 +31,8 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   void UpdateVolumeLevel() override;
   void UpdateMusicLevel() override;
   void UpdateQualityLevel() override;
+  // The loading scene's news panel.
+  bool IsNewsOpened() const override;
   async::Task<void> LoadGroupsOnStart() override;
   async::Task<void> LoadAmbientForScene(std::string sceneName) override;
 
