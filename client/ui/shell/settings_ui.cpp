@@ -8,6 +8,7 @@
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/outside_links.h"
 #include "client/ui/shell/settings_controller.h"
+#include "client/ui/shell/social_button.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_windows_manager.h"
@@ -392,6 +393,15 @@ void BuildSettingsUI(engine::GameObject& root) {
   window._supportButton = &keyButton("SupportButton", {240, 370}, {440, 100}, kSettingsGrey, "support_key");
   window._changeNameButton = &keyButton("ChangeNameButton", {0, 250}, {680, 100}, kSettingsGrey, "change_appearance_key");
   window._exitButton = &keyButton("ExitButton", {0, 90}, {440, 110}, kSettingsGreen, "close_key");
+  // The signed-in account, with its sign-out.
+  engine::Text* accountText = nullptr;
+  engine::Button& account = TextButton(panel, "SocialButton", {0.5f, 0}, {0, 490}, {900, 90}, kSettingsField, accountText);
+  accountText->SetFontSize(32);
+  auto& social = account.GetGameObject().AddComponent<SocialButton>();
+  social._disconnectButton = &account;
+  social._nameText = accountText;
+  social._socialImage = &FlatImage(Anchored(*account.GetComponent<engine::RectTransform>(), "Icon", {0, 0.5f}, {50, 0}, {60, 60}),
+                                   engine::Color::White());
 }
 
 }  // namespace
