@@ -10,6 +10,7 @@
 #include "client/boot/headless_start_screen.h"
 #include "client/ui/shell/account_views.h"
 #include "client/ui/shell/customization_views.h"
+#include "client/ui/shell/new_content_ui.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/shell/settings_ui.h"
 #include "client/ui/shell/start_scene_ui.h"
@@ -506,6 +507,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallCustomizationViews(world);  // the gender and appearance windows the scene loader opens
   ui::InstallSettingsWindow(world);
   ui::InstallAccountViews(world);  // the reset window and the mail to the developers
+  ui::InstallNewContentPopUp(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
