@@ -1,5 +1,6 @@
 #include "client/ui/shell/customization_views.h"
 
+#include <optional>
 #include <utility>
 
 #include "client/character/animation/animation_presets.h"
@@ -19,6 +20,7 @@
 #include "client/ui/window_by_key.h"
 #include "client/util/device_utils.h"
 #include "core/defs/definitions.h"
+#include "core/events/client_events.h"
 #include "engine/app/application.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"

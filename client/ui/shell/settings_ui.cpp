@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "client/core/game_core.h"

@@ -1,8 +1,11 @@
 #include "client/ui/shell/start_scene_ui.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
