@@ -39,8 +39,12 @@
 #include "client/ui/quests/diary_templates.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/quests/received_resources_pop_up.h"
+#include "client/ui/items/resources_trader_window.h"
+#include "client/ui/items/motorcycle_bag_window.h"
+#include "client/ui/items/revival_trader_window.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/build/building_ui.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/hud/loot_box_reward_window.h"
@@ -50,6 +54,9 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
+#include "client/ui/items/mail_windows_install.h"
+#include "client/ui/shop/loot_box_windows_install.h"
+#include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
 #include "client/resources/trip_landing.h"
@@ -516,6 +523,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallPocketAndBagPanels(world);
   ui::InstallStorageNames(world);
   ui::InstallInHandCraft(world);  // the in-hand craft window and the where-to-find pop-up
+  ui::InstallBuildingUi(world);   // the build-mode window, the build manager's window
   ui::InstallUpgradePopUp(world);  // a placed object's upgrade, which a decoration's use opens
   ui::InstallStorageWindows(world);  // the inventory, storage and trade hand-in windows
   InstallWorldContent(world);
@@ -523,9 +531,15 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallHud(world, &ui::AddHudWidgets);
   ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
   ui::InstallShop(world);  // the shop and its purchase pop-ups, opened by the HUD's shop button
+  ui::InstallLootBoxWindows(world);  // the shop's loot-box, pack and cumulative-box windows
+  ui::InstallMailWindows(world);     // the mail inbox and list the mail buttons open
+  ui::InstallPremiumWindows(world);  // premium, its rewards, the first-purchase view, the death invitation
   ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
   ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
   ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes
+  ui::InstallResourcesTraderWindow(world);  // the resources trader's deal, its NPC's use opens
+  ui::InstallRevivalTraderWindow(world);     // the lost items' buy-back the ferryman's talk opens
+  ui::InstallMotorcycleBagWindow(world);     // the motorcycle's bag and charge
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD

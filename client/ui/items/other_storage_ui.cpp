@@ -72,6 +72,9 @@ OtherStorageView::OtherStorageView(const OtherStorageView& original)
       _otherScrollRect(original._otherScrollRect),
       _bagViewPrefab(original._bagViewPrefab) {}
 
+BagView* OtherStorageView::Bag() const { return _bagView.Get(); }
+engine::Button* OtherStorageView::GetTakeAllBtn() const { return _takeAllButton.Get(); }
+
 void OtherStorageView::Awake() {
   auto bind = [](const engine::Ref<engine::Button>& button, std::function<void()> action) {
     if (engine::Button* b = button.Get()) {

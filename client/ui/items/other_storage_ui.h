@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "client/events/heard_client_events.h"
+#include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/storage_view_common.h"
 #include "client/world/objects/object_windows.h"
 #include "core/events/event.h"
 #include "core/events/lifetime.h"
+#include "engine/ui/button.h"
 
 namespace cairn {
 class IDefinition;
@@ -70,9 +72,9 @@ class OtherStorageView final : public engine::Behaviour {
 
   void ShowForStorage(int storageId, IInventoryView& view, const std::string& overrideStorageIcon, SourceType type);
   void DeselectAllAtThis();
-  engine::Button* GetTakeAllBtn() const { return _takeAllButton.Get(); }
+  engine::Button* GetTakeAllBtn() const;
   int CurrentOtherStorageId() const { return _currentStorageId; }
-  BagView* Bag() const { return _bagView.Get(); }
+  BagView* Bag() const;
   // Steps to the next or previous box of the location (wrapping).
   void Step(int offset);
 

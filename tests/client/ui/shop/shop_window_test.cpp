@@ -20,6 +20,7 @@
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/shop/shop_ui.h"
@@ -48,13 +49,6 @@
 
 namespace cairn::ui {
 
-// Stand-ins for the windows of parts not built yet that the shop asks for by key.
-class FirstPurchaseRewardView final : public UiWindow<FirstPurchaseRewardView> {
- public:
-  FirstPurchaseRewardView() = default;
-  FirstPurchaseRewardView(const FirstPurchaseRewardView& original) : UiWindow(original) {}
-};
-
 namespace {
 
 using Tab = Shop::ShopType;
@@ -66,11 +60,7 @@ class ShopTest : public testsupport::UiTest {
     testsupport::AddItemIcons(world, *testsupport::BundledGameDefinitions());
     InstallHints(world);
     InstallShop(world);
-    app.Resources().AddTemplate("UI/FirstPurchaseRewardView", [](engine::GameObject& root) {
-      root.AddComponent<engine::RectTransform>();
-      root.AddComponent<FirstPurchaseRewardView>();
-    });
-    WindowTypes::Of(world).Register<FirstPurchaseRewardView>();
+    InstallPremiumWindows(world);  // the first-purchase view the shop makes on its first frame
   }
 
   Commands& Cmd() { return game.Facade(); }
