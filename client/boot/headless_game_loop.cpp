@@ -8,6 +8,12 @@
 #include <set>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/ui/shell/account_views.h"
+#include "client/ui/shell/customization_views.h"
+#include "client/ui/shell/new_content_ui.h"
+#include "client/ui/shell/profile_views.h"
+#include "client/ui/shell/settings_ui.h"
+#include "client/ui/shell/start_scene_ui.h"
 #include "client/boot/installers.h"
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/boot/world_content.h"
@@ -191,6 +197,8 @@ void HeadlessBootRunner::Start() {
       startup.Config = ConfigSettingsFor(settings_, false);
       startup.Platform.Account = HeadlessAccount(settings_, world.App().Device().UniqueIdentifier);
       HeadlessSignIn::Of(world).AccountService = settings_.AccountService;
+      // Nobody taps in a run: its start screen is played for it.
+      HeadlessStartScreen::Ensure(world);
     }
     SetStartupSettings(world, std::move(startup));
     GameCore::InitializeGameCore(world);
@@ -499,13 +507,18 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::GameItemExtentions::AddPlaceholderInteractionIcons(world.App().Resources());
   InstallMiniMapAtlas(world);  // the minimap's marker icons, plain ones likewise
   client::InstallAudioMixer(world);  // the location sounds' mixer
-  RegisterHeadlessStartScene(world);
+  ui::RegisterStartScene(world);  // the sign-in screen, which the network mode's start-up shows
   RegisterClientScenes(world);
   RegisterGameCoreResources(world, settings.Services);
   // The client's dialogs, texts, item hints, loot-box window, crash reporting and game-stats
   // transport, as the game's start has them, and what its scenes place.
   ui::InstallWindowSystem(world);
   ui::InstallShell(world);
+  ui::InstallProfileViews(world);  // the nickname and name-entry windows
+  ui::InstallCustomizationViews(world);  // the gender and appearance windows the scene loader opens
+  ui::InstallSettingsWindow(world);
+  ui::InstallAccountViews(world);  // the reset window and the mail to the developers
+  ui::InstallNewContentPopUp(world);
   ui::InstallHints(world);
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader

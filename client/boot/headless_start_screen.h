@@ -1,12 +1,17 @@
 #pragma once
-// The start screen as the headless game has it: on "StartScene" it signs in at once, as the
-// player's tap would, with the device's own sign-in (SocialType::None): the account's given
-// server token as it stands, or this device at the account service, whose token it then asks
-// for. The start-up's sign-in step hears the sign-in through the social manager's event and goes
-// on; what went wrong is kept for the main job (HeadlessSignIn::Of), which ends the run with it.
+// The player on the start screen when the game runs headless: nobody is there to tap, so on
+// "StartScene" it accepts the terms of service and, when the screen does not sign in by itself,
+// presses the device's sign-in button (SocialType::None), as a person would. What came of the
+// sign-in is kept for the main job (HeadlessSignIn::Of), which ends the run with a failure; with
+// an account service it then asks for the account's server token once.
+//
+//   HeadlessStartScreen::Ensure(world);   // once; it lives across scene loads
 
 #include <string>
 
+#include "client/events/heard_client_events.h"
+#include "core/events/lifetime.h"
+#include "engine/async/task.h"
 #include "engine/scene/component.h"
 
 namespace cairn {
@@ -15,7 +20,7 @@ namespace engine {
 class World;
 }  // namespace engine
 
-// The world's: how the stand-in signs in and what came of it.
+// The world's: how the headless player signs in and what came of it.
 struct HeadlessSignIn {
   // Empty: the account is a given token.
   std::string AccountService;
@@ -28,14 +33,26 @@ struct HeadlessSignIn {
 };
 
 class HeadlessStartScreen final : public engine::Behaviour {
+ public:
+  // The world's one player, made (kept across scene loads) when there is none.
+  static HeadlessStartScreen& Ensure(engine::World& world);
+
+  void OnAuthSuccess(const start_scene_ui_events::AuthSuccessEvent& e);
+  void OnAuthFail(const start_scene_ui_events::AuthFailEvent& e);
+  const Lifetime& GetLifetime() const { return lifetime_; }
+
  protected:
-  void Start() override;
+  void Update() override;
 
  private:
-  async::Task<void> SignIn();
+  async::Task<void> AskForToken();
+
+  bool subscribed_ = false;
+  bool pressed_ = false;
+  Lifetime lifetime_;
 };
 
-// "StartScene" with the stand-in on it (replacing the client's own registration).
+// "StartScene" with the game's start screen, and the headless player for it.
 void RegisterHeadlessStartScene(engine::World& world);
 // For a run that steers no body (the scripted game, tests of scene changes): the player template
 // the islands' spawns place ("MainCharacterNew") as a bare "Player"-tagged root. A person

@@ -36,7 +36,7 @@ void BuildHomeScene(engine::World& world) {
 }
 
 void RegisterClientScenes(engine::World& world) {
-  // The headless game registers a start screen that signs in by itself (headless_start_screen.h).
+  // The game registers its start screen (start_scene_ui.h); a world without one gets a bare scene.
   if (!world.HasScene(SceneNames::StartScene)) {
     world.RegisterScene(std::string(SceneNames::StartScene), [](engine::World& w) { w.CreateObject(kStartScreenObject); });
   }

@@ -10,6 +10,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/shell/news_ui.h"
 #include "client/ui/template_parts.h"
 #include "core/executors/command_executor_base.h"
 #include "engine/app/application.h"
@@ -239,6 +240,9 @@ void BuildLoadingScene(engine::World& world) {
   RectTransform& version = ui::Anchored(rootRect, "ApplicationVersion", {1, 0}, {-30, 90}, {400, 50});
   version.GetGameObject().AddComponent<loading::ApplicationVersion>()._version =
       &Label(version, 30, engine::TextAnchor::MiddleRight, kDim);
+
+  // The news of this app run, over the rest; the loader waits while it is open.
+  ui::BuildNewsPanel(rootRect);
 
   engine::GameObject& loader = world.CreateObject("SceneLoader");
   loader.AddComponent<SceneLoader>().SetTipsView(&tipsView);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_events.h"
 

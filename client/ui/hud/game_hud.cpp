@@ -13,6 +13,7 @@
 #include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
+#include "client/ui/shell/settings_ui.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "client/world/minimap/mini_map.h"
@@ -59,6 +60,7 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddLevelUpNotification(hudRoot);
   // The way into build mode, beside them.
   AddOpenBuildButton(hudRoot);
+  AddSettingsButton(hudRoot);
   BuildDamageFlash(*root);
 }
 

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "client/sound/sound_controller.h"
+#include "client/ui/shell/customization_views.h"
+#include "client/ui/shell/news_ui.h"
+#include "client/ui/shell/settings_controller.h"
 #include "client/ui/special_views_shower.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -24,6 +27,34 @@ void WindowsSceneLoaderServices::HideAllWindows() {
 void WindowsSceneLoaderServices::ShowWindow(const std::string& type) {
   SceneLoaderServices::ShowWindow(type);
   ShowWindowByKey(*world_, type, "the scene loader");
+}
+
+void WindowsSceneLoaderServices::ShowChangeGenderView(std::function<void()> exitAction) {
+  SceneLoaderServices::ShowChangeGenderView(exitAction);
+  auto* gender = WindowByKey<ChangeGenderView>(*world_, "ChangeGenderView", "the scene loader");
+  if (gender == nullptr) return;
+  UiWindowsManager::Instance(*world_).Show<ChangeGenderView>();
+  gender->AddExitAction(std::move(exitAction));
+}
+
+void WindowsSceneLoaderServices::UpdateVolumeLevel() {
+  SceneLoaderServices::UpdateVolumeLevel();
+  SettingsController::UpdateVolumeLevel(*world_);
+}
+
+void WindowsSceneLoaderServices::UpdateMusicLevel() {
+  SceneLoaderServices::UpdateMusicLevel();
+  SettingsController::UpdateMusicLevel(*world_);
+}
+
+void WindowsSceneLoaderServices::UpdateQualityLevel() {
+  SceneLoaderServices::UpdateQualityLevel();
+  SettingsController::UpdateQualityLevel(*world_);
+}
+
+bool WindowsSceneLoaderServices::IsNewsOpened() const {
+  const NewsUi* news = NewsUi::Find(*world_);
+  return news != nullptr ? news->IsOpened() : SceneLoaderServices::IsNewsOpened();
 }
 
 void WindowsSceneLoaderServices::DestroyGlobalMapUi() {

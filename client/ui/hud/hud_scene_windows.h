@@ -25,6 +25,14 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   void HideAllWindows() override;
   void ShowWindow(const std::string& type) override;
   void DestroyGlobalMapUi() override;
+  // The gender window, with the exit action on its close and free-choice buttons.
+  void ShowChangeGenderView(std::function<void()> exitAction) override;
+  // The settings store's volumes and quality level.
+  void UpdateVolumeLevel() override;
+  void UpdateMusicLevel() override;
+  void UpdateQualityLevel() override;
+  // The loading scene's news panel.
+  bool IsNewsOpened() const override;
   async::Task<void> LoadGroupsOnStart() override;
   async::Task<void> LoadAmbientForScene(std::string sceneName) override;
   // The start sequence of special windows (special_views_shower.h).

@@ -355,6 +355,24 @@ void BuildConfirm(engine::GameObject& root) {
   label->GetGameObject().AddComponent<LocalizedLabel>();
 }
 
+void BuildConfirmWithoutIcon(engine::GameObject& root) {
+  auto& window = root.AddComponent<ConfirmBuyForInternalUiWithoutIcon>();
+  engine::Button* blocker = nullptr;
+  RectTransform& panel = PopUpPanel(root, window, {860, 560}, blocker);
+  window._modalBlockerButton = blocker;
+  window._titleText = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {800, 90}), "Label", 44, engine::TextAnchor::MiddleCenter);
+  RectTransform& priceRect = Anchored(panel, "Price", {0.5f, 0.5f}, {0, 20}, {400, 80});
+  Picture(priceRect, "Coin", {0, 0.5f}, {40, 0}, {56, 56}, {1, 0.8f, 0.2f, 1});
+  window._itemPrice = &Label(priceRect, "Label", 44, engine::TextAnchor::MiddleCenter);
+  engine::Text* label = nullptr;
+  window._okButton = &TextButton(panel, "OkButton", {0.5f, 0}, {180, 80}, {320, 110}, kGreen, label);
+  label->SetText("shop_buy_btn_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  window._cancelButton = &TextButton(panel, "CancelButton", {0.5f, 0}, {-180, 80}, {320, 110}, kGrey, label);
+  label->SetText("cancel_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+}
+
 void BuildMultiPack(engine::GameObject& root) {
   RectTransform& rect = StretchedRoot(root);
   FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
@@ -435,12 +453,14 @@ void InstallShop(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/ShopUI", BuildShopWindow);
   resources.AddTemplate("UI/ConfirmBuyForInternalUi", BuildConfirm);
+  resources.AddTemplate("UI/ConfirmBuyForInternalUiWithoutIcon", BuildConfirmWithoutIcon);
   resources.AddTemplate("UI/MultiPackWindow", BuildMultiPack);
   resources.AddTemplate("UI/BuyPetPopUp", BuildBuyPet);
   resources.AddTemplate("UI/BuySingleShopResourceWindow", BuildBuySingle);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<ShopUI>();
   types.Register<ConfirmBuyForInternalUi>();
+  types.Register<ConfirmBuyForInternalUiWithoutIcon>();
   types.Register<MultiPackWindow>();
   types.Register<BuyPetPopUp>();
   types.Register<BuySingleShopResourceWindow>();

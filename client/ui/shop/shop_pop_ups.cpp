@@ -117,6 +117,60 @@ void ConfirmBuyForInternalUi::HandleBackButton() {
   if (engine::Button* cancel = _cancelButton.Get()) cancel->Press();
 }
 
+// ---- the reduced confirmation ----
+
+void ConfirmBuyForInternalUiWithoutIcon::Close() {
+  UiWindowsManager::Instance(GetWorld()).Hide<ConfirmBuyForInternalUiWithoutIcon>();
+}
+
+void ConfirmBuyForInternalUiWithoutIcon::OnDisable() {
+  _currentResource = nullptr;
+  PopUp::OnDisable();
+}
+
+void ConfirmBuyForInternalUiWithoutIcon::Wire(std::function<void()> onOk) {
+  Rewire(_okButton, [this, onOk = std::move(onOk)] {
+    onOk();
+    Close();
+  });
+  Rewire(_cancelButton, [this] { Close(); });
+  Rewire(_modalBlockerButton, [this] { Close(); });
+}
+
+void ConfirmBuyForInternalUiWithoutIcon::Setup(const ShopResource& res) {
+  engine::World& world = GetWorld();
+  if (!res.IsInternal || hud::Facade(world) == nullptr) {
+    GetGameObject().SetActive(false);
+    return;
+  }
+  _currentResource = &res;
+  SetText(_titleText, GameLocalization::Of(world).TryLocalize(res.GetNameKey()));
+  SetText(_itemPrice, std::to_string(res.InternalPrice));
+  const std::string id = res.Id;
+  Wire([&world, id] {
+    if (Commands* facade = hud::Facade(world)) MemberOf<ShopModuleCmd>(*facade).PurchaseForInternal(id);
+  });
+  ShowInFront();
+  GetTransform().SetAsLastSibling();
+}
+
+void ConfirmBuyForInternalUiWithoutIcon::AnotherSetup(const std::string& title, int price, std::function<void()> onBuyClick) {
+  SetText(_titleText, title);
+  SetText(_itemPrice, std::to_string(price));
+  Wire(std::move(onBuyClick));
+  ShowInFront();
+}
+
+// Through the window manager when it is not shown yet, so that it counts as the front window.
+void ConfirmBuyForInternalUiWithoutIcon::ShowInFront() {
+  if (!GetGameObject().ActiveInHierarchy()) UiWindowsManager::Instance(GetWorld()).Show<ConfirmBuyForInternalUiWithoutIcon>();
+  ShowWindow();
+}
+
+void ConfirmBuyForInternalUiWithoutIcon::HandleBackButton() {
+  if (engine::Button* cancel = _cancelButton.Get()) cancel->Press();
+}
+
 // ---- the multi-pack choice ----
 
 void MultiPackWindowElement::Init(const ShopResource& shopResource, const ShopResource& baseResource, int count) {

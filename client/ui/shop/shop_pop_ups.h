@@ -80,6 +80,37 @@ class ConfirmBuyForInternalUi final : public UiWindow<ConfirmBuyForInternalUi, P
   const ShopResource* _currentResource = nullptr;
 };
 
+// The reduced confirmation: a title and a coin price only; other screens use it to confirm any
+// payment in coins (AnotherSetup).
+class ConfirmBuyForInternalUiWithoutIcon final : public UiWindow<ConfirmBuyForInternalUiWithoutIcon, PopUp>,
+                                                  public IBackButtonHandler {
+ public:
+  ConfirmBuyForInternalUiWithoutIcon() = default;
+  ConfirmBuyForInternalUiWithoutIcon(const ConfirmBuyForInternalUiWithoutIcon& original) = default;
+
+  engine::Ref<engine::Text> _titleText;
+  engine::Ref<engine::Text> _itemPrice;
+  engine::Ref<engine::Button> _okButton;
+  engine::Ref<engine::Button> _cancelButton;
+  engine::Ref<engine::Button> _modalBlockerButton;
+
+  // Shown on top of its siblings; an entry not sold for coins hides the window.
+  void Setup(const ShopResource& res);
+  // OK runs onBuyClick, then hides.
+  void AnotherSetup(const std::string& title, int price, std::function<void()> onBuyClick);
+  void HandleBackButton() override;
+  const ShopResource* CurrentResource() const { return _currentResource; }
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  void Wire(std::function<void()> onOk);
+  void Close();
+  void ShowInFront();
+  const ShopResource* _currentResource = nullptr;
+};
+
 class MultiPackWindowElement final : public engine::Behaviour {
  public:
   MultiPackWindowElement() = default;

@@ -709,8 +709,9 @@ TEST_F(HeadlessSessionTest, TheNextDaysRunTakesThePremiumRewardAndReadsTheNews) 
   ASSERT_EQ(next.Result.ExitCode, 0) << next.Out << next.Err;
   EXPECT_EQ(next.Result.Refused, 0) << next.Out;
   EXPECT_EQ(paid(), 1) << "the first tick of the day paid the period\n" << next.Out;
-  EXPECT_NE(next.Out.find("read the newest news: SystemNewsModule.Read(newsID: \"news_winter_islands\") -> Success "
-                          "(more news to read), hash "),
+  // The loading scene's news panel read the newest at the first session; the next is left.
+  EXPECT_NE(next.Out.find("read the newest news: SystemNewsModule.Read(newsID: \"news_first_raft\") -> Success "
+                          "(all news read), hash "),
             std::string::npos)
       << next.Out;
 }
@@ -844,9 +845,10 @@ TEST_F(HeadlessSessionTest, ACommandThatFailsInTheLogicStopsTheRunAndKeepsTheLas
 
   auto core = CoreOnSave();
   EXPECT_EQ(core->Get<PlayerInventoryModule>()->Count("wood"), 20);
-  // The client's own four (the core's session start, the loading screen's tip, the loading
-  // scene's way home, home's island states its map tool made), then the gather.
-  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 5);
+  // The client's own five (the core's session start, the loading screen's tip, the news panel's
+  // read of the newest news, the loading scene's way home, home's island states its map tool
+  // made), then the gather.
+  EXPECT_EQ(core->Get<CommandsHistoryModule>()->Data().LastCommandId, 6);
 }
 
 // The engine log of the game on a terminal: its lines land in the stream the run prints on.

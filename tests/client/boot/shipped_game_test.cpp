@@ -25,6 +25,17 @@
 #include <vector>
 
 #include "client/boot/app_settings.h"
+#include "client/boot/headless_start_screen.h"
+#include "client/boot/save_loading.h"
+#include "client/ui/shell/account_views.h"
+#include "client/ui/shell/customization_views.h"
+#include "client/ui/shell/settings_ui.h"
+#include "client/ui/shell/start_scene_ui.h"
+#include "logic/commands/members/customization_module_cmd.h"
+#include "client/resources/scene_names.h"
+#include "engine/ui/input_field.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "net/auth/social_manager.h"
 #include "client/boot/definitions_loading.h"
 #include "client/boot/tasks/definitions_load_task.h"
 #include "client/character/animation/animator_sync_context.h"
@@ -53,6 +64,8 @@
 #include "core/modules/shared_logic_hash_maps.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
 #include "logic/building/building_defs.h"
 #include "logic/building/building_state.h"
 #include "logic/commands/commands_member.h"
@@ -112,7 +125,9 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"NewLocationPopUp", "a new island's announcement", Built::Later},
       {"NewPetPopUp", "a new pet", Built::Later},
       {"MotorcycleBagUI", "the motorcycle's bag", Built::Here},
-      {"CustomizationView", "the scene loader", Built::Later},
+      {"CustomizationView", "the scene loader", Built::Here},
+      {"ChangeGenderView", "the scene loader", Built::Here},
+      {"ConfirmBuyForInternalUiWithoutIcon", "the gender window's paid change", Built::Here},
       {"OtherStorageUI", "a box's use", Built::Here},
       {"OtherStorageUI", "a chest's use", Built::Here},
       {"TradeCompleteView", "a factory's use", Built::Here},
@@ -479,6 +494,17 @@ TEST_P(ShippedGameTest, EveryWindowTemplateAndResourceTheClientAsksForResolvesOr
 
 // The storage box at home, used as the player uses it: its storage window opens on the box's
 // storage, the logic hears of the visit, and nothing is logged.
+// The network mode signs in on the game's start screen: the run's player accepted its terms and
+// pressed the device's button there, which signed in at the account service. The local mode
+// needs no sign-in and never shows it.
+TEST_P(ShippedGameTest, TheNetworkModeSignsInOnTheStartScreenAfterItsTermsAreAccepted) {
+  const bool network = GetParam() == LoadModes::Network;
+  EXPECT_EQ(ui::TermsOfServiceAcceptWindow::IsAccepted(world), network);
+  EXPECT_EQ(HeadlessSignIn::Of(world).Told.empty(), !network);
+  EXPECT_TRUE(HeadlessSignIn::Of(world).Failure.empty()) << HeadlessSignIn::Of(world).Failure;
+  EXPECT_EQ(app.Prefs().HasKey(auth::SavedAuthTypeKey), network) << "the device's sign-in is the one kept";
+}
+
 TEST_P(ShippedGameTest, TheHomeStorageBoxsUseOpensItsStorageWindow) {
   BoxInteraction* box = nullptr;
   for (BoxInteraction* found : world.FindObjectsOfType<BoxInteraction>()) box = found;
@@ -505,6 +531,88 @@ TEST_P(ShippedGameTest, TheHomeStorageBoxsUseOpensItsStorageWindow) {
   EXPECT_TRUE(storage->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(storage->_otherStorage->CurrentOtherStorageId(), box->InventoryID());
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// The HUD's settings button opens the settings window, whose back key applies and closes it.
+TEST_P(ShippedGameTest, TheHudsSettingsButtonOpensTheSettingsWindow) {
+  auto* button = world.FindObjectOfType<ui::SettingsButton>();
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<engine::Button>()->Press();
+  Play(0.5);
+  auto* settings = ui::UiWindowsManager::Instance(world).Get<ui::SettingsUI>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(settings->_languageDropDown->Options().size(), 16u);
+  settings->HandleBackButton();
+  Play(0.5);
+  EXPECT_FALSE(settings->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// A new game's home asks for the character: the gender window, whose free choice stores the
+// gender through the facade and opens the appearance window, whose save stores the looks.
+class NewGameLooksTest : public engine::test::EngineTest {};
+
+TEST_F(NewGameLooksTest, ANewGamesHomeAsksForTheGenderThenTheLooks) {
+  testsupport::ShippedGame game(engine);
+  game.chooseFirstLooks = false;
+  ASSERT_TRUE(game.BootToHome());
+  Commands* cmd = game.cmd;
+  TakeErrors();
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  auto* gender = windows.Get<ui::ChangeGenderView>();
+  ASSERT_NE(gender, nullptr) << "the scene loader opened the gender window";
+  EXPECT_TRUE(gender->GetGameObject().ActiveInHierarchy());
+  ASSERT_TRUE(gender->_freeChange->GetGameObject().ActiveSelf());
+  gender->_freeChange->Press();
+  StepFrames(4);
+  EXPECT_EQ(MemberOf<CustomizationModuleCmd>(*cmd)->GetGender(), 1);
+  EXPECT_EQ(windows.Get<ui::ChangeGenderView>(), nullptr);
+  auto* looks = windows.Get<ui::CustomizationView>();
+  ASSERT_NE(looks, nullptr) << "the exit action opened the appearance window";
+  EXPECT_TRUE(looks->GetGameObject().ActiveInHierarchy());
+  looks->_saveBtn->Press();
+  StepFrames(4);
+  EXPECT_FALSE(MemberOf<CustomizationModuleCmd>(*cmd)->NeedShowOnStart());
+  EXPECT_EQ(windows.Get<ui::CustomizationView>(), nullptr);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// The reset window's exact code wipes the game and asks the app to start again: the local save
+// goes and the engine's reload is requested.
+TEST_F(NewGameLooksTest, TheResetCodeTypedExactlyWipesTheSaveAndReloadsTheApp) {
+  testsupport::ShippedGame game(engine);
+  ASSERT_TRUE(game.BootToHome());
+  const fs::path save = app.PersistentDataPath() / SaveFileName;
+  ASSERT_TRUE(fs::exists(save));
+  ui::GameResetView::Show(world);
+  auto* view = ui::UiWindowsManager::Instance(world).Get<ui::GameResetView>();
+  ASSERT_NE(view, nullptr);
+  view->_inputText->SetText(" " + view->Code());
+  EXPECT_FALSE(app.ReloadRequested());
+  view->_inputText->SetText(view->Code());
+  EXPECT_FALSE(view->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(engine.driver.RunUntilServed([&] { return app.ReloadRequested(); }, std::chrono::seconds(10)));
+  EXPECT_FALSE(fs::exists(save));
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "client/core/game_core.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/shell/customization_views.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/executors/action.h"
 #include "core/records/enum.h"
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
@@ -60,6 +63,7 @@ bool ShippedGame::BootToHome() {
   EXPECT_TRUE(home) << out.str() << err.str();
   GameCore* core = GameCore::Instance(world);
   if (!home || core == nullptr) return false;
+  if (chooseFirstLooks) ChooseFirstLooks();
   if (local && (factory == nullptr || (executor = factory->LastMade()) == nullptr)) {
     ADD_FAILURE() << "no local game on two cores";
     return false;
@@ -75,6 +79,19 @@ bool ShippedGame::BootToHome() {
     });
   }
   return true;
+}
+
+void ShippedGame::ChooseFirstLooks() {
+  auto& windows = ui::UiWindowsManager::Instance(engine.world);
+  if (auto* gender = windows.Get<ui::ChangeGenderView>(); gender != nullptr && gender->GetGameObject().ActiveInHierarchy()) {
+    engine.driver.Step();  // its start-up wiring
+    if (gender->_freeChange->GetGameObject().ActiveSelf()) gender->_freeChange->Press();
+    engine.driver.StepFrames(2);
+  }
+  if (auto* looks = windows.Get<ui::CustomizationView>(); looks != nullptr && looks->GetGameObject().ActiveInHierarchy()) {
+    looks->_closeBtn->Press();
+    engine.driver.StepFrames(2);
+  }
 }
 
 bool ShippedGame::WalkTo(const std::string& locationId) {

@@ -55,9 +55,14 @@ struct ShippedGame {
   bool CoresAgree() const;
   // The scene's object tagged "Player", or none.
   engine::GameObject* Player() const;
+  // The gender window's free choice and the appearance window's close, where they are shown.
+  void ChooseFirstLooks();
 
   engine::test::EngineHarness& engine;
   AppSettings settings;
+  // A new game's home asks for the character first; BootToHome answers as a person would
+  // (the gender window's free choice, then the appearance window's close) unless this is off.
+  bool chooseFirstLooks = true;
   // The clock of the core and its executor; the client clock when null.
   std::shared_ptr<SystemTimer> timer;
   HeadlessRunResult result;

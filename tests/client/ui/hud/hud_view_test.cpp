@@ -29,6 +29,7 @@
 #include "client/core/game_core.h"
 #include "tests/engine/ui/widget_builders.h"
 #include "tests/support/client/item_ui_fixture.h"
+#include "tests/support/client/shipped_game.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace cairn::ui {
@@ -273,13 +274,14 @@ TEST_F(HudSceneTest, ALocationSceneShowsTheDamageLightThenTheHudAndTheGlobalMapN
   const std::vector<std::string> order(windowEvents.end() - 2, windowEvents.end());
   EXPECT_EQ(order, (std::vector<std::string>{"open PlayerDamageLight", "open HUDView"}));
 
-  EXPECT_TRUE(TakeErrors().empty());
+  // The gender window the loader asks for a new game is not installed here.
+  EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"ChangeGenderView"}).empty());
 
   // The global map's own screen is not built yet: the loader's ask for it is logged, naming it.
   ASSERT_TRUE(LoadUntilActive("GlobalMap2"));
   EXPECT_FALSE(Windows().IsActive<HUDView>());
   EXPECT_FALSE(Windows().IsActive<PlayerDamageLight>());
-  const std::vector<std::string> errors = TakeErrors();
+  const std::vector<std::string> errors = testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"ChangeGenderView"});
   ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("the scene loader asked for the window \"GlobalMapUI\""), std::string::npos) << errors[0];
 }

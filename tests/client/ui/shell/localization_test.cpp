@@ -19,6 +19,7 @@
 #include "client/sound/sound_player.h"
 #include "client/ui/shell/language_document.h"
 #include "client/ui/shell/localized_label.h"
+#include "core/defs/definitions.h"
 #include "engine/app/device.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"

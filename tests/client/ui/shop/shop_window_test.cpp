@@ -428,3 +428,47 @@ TEST_F(ShopTest, TheConfirmationOfAnEntryWithoutAPossibleDropShowsItsOwnPictureA
 
 }  // namespace
 }  // namespace cairn::ui
+
+namespace cairn::ui {
+namespace {
+
+TEST_F(ShopTest, TheReducedConfirmationRunsItsPaymentOnOkOnlyAndHidesOnEveryButtonAndTheBackKey) {
+  auto& confirm = Windows().GetOrCreate<ConfirmBuyForInternalUiWithoutIcon>();
+  int paid = 0;
+  const auto open = [&] {
+    confirm.AnotherSetup("Change?", 150, [&] { ++paid; });
+    StepFrames(20);  // the slide in
+    EXPECT_TRUE(confirm.GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(confirm._titleText->GetText(), "Change?");
+    EXPECT_EQ(confirm._itemPrice->GetText(), "150");
+  };
+  const auto hidden = [&] {
+    StepFrames(40);
+    return !confirm.GetGameObject().ActiveInHierarchy();
+  };
+  open();
+  TapOn(*confirm._cancelButton->GetComponent<engine::RectTransform>());
+  EXPECT_TRUE(hidden());
+  EXPECT_EQ(paid, 0);
+  open();
+  PressBack();
+  EXPECT_TRUE(hidden());
+  EXPECT_EQ(paid, 0);
+  open();
+  SavePicture("confirm_without_icon");
+  TapOn(*confirm._okButton->GetComponent<engine::RectTransform>());
+  EXPECT_TRUE(hidden());
+  EXPECT_EQ(paid, 1);
+
+  // An entry not sold for coins hides the window.
+  ShopResource notForCoins;
+  notForCoins.Id = "bare_entry";
+  notForCoins.IsInternal = false;
+  open();
+  confirm.Setup(notForCoins);
+  EXPECT_FALSE(confirm.GetGameObject().ActiveSelf());
+  EXPECT_EQ(confirm.CurrentResource(), nullptr);
+}
+
+}  // namespace
+}  // namespace cairn::ui

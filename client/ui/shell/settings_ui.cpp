@@ -1,0 +1,424 @@
+#include "client/ui/shell/settings_ui.h"
+
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "client/core/game_core.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/shell/outside_links.h"
+#include "client/ui/shell/settings_controller.h"
+#include "client/ui/shell/social_button.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_sounds.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/widgets/view_helpers.h"
+#include "client/ui/window_by_key.h"
+#include "client/ui/yes_no_dialog.h"
+#include "client/util/log_manager.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "net/auth/identity_provider.h"
+
+namespace cairn::ui {
+
+namespace {
+
+using Language = GameLocalization::LanguageType;
+using Type = SettingsController::SettingsType;
+
+void Rebind(engine::Ref<engine::Button>& button, std::function<void()> action) {
+  if (engine::Button* b = button.Get()) {
+    b->OnClick().RemoveAllListeners();
+    b->OnClick().AddListener(std::move(action));
+  }
+}
+
+}  // namespace
+
+const std::array<SettingsUI::LanguageOptionData, GameLocalization::kLanguageCount>& SettingsUI::LanguageOptions() {
+  static const std::array<LanguageOptionData, GameLocalization::kLanguageCount> options = {{
+      {"English", Language::en},
+      {"Espa\xC3\xB1ol", Language::es},
+      {"Portugu\xC3\xAAs", Language::pt},
+      {"\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9", Language::ru},
+      {"Italiano", Language::it},
+      {"Fran\xC3\xA7" "ais", Language::fr},
+      {"Polszczyzna", Language::pl},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", Language::ja},
+      {"\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", Language::ko},
+      {"\xE7\xB0\xA1\xE9\xAB\x94\xE4\xB8\xAD\xE6\x96\x87", Language::zh_CN},
+      {"\xE4\xB8\xAD\xE5\x9C\x8B\xE5\x82\xB3\xE7\xB5\xB1\xE7\x9A\x84", Language::zh_TW},
+      {"\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2", Language::th},
+      {"Ti\xE1\xBA\xBFng Vi\xE1\xBB\x87t", Language::vi},
+      {"\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80", Language::hi},
+      {"Bahasa Indonesia", Language::id},
+      {"T\xC3\xBCrk\xC3\xA7" "e", Language::tr},
+  }};
+  return options;
+}
+
+int SettingsUI::LanguageToValue(Language language) {
+  const auto& options = LanguageOptions();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i].LanguageType == language) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+Language SettingsUI::ValueToLanguage(int value) {
+  const auto& options = LanguageOptions();
+  if (value < 0 || value >= static_cast<int>(options.size())) return Language::en;
+  return options[static_cast<std::size_t>(value)].LanguageType;
+}
+
+SettingsUI::SettingsUI(const SettingsUI& original) = default;
+
+void SettingsUI::SetLocalization() {
+  GameLocalization& texts = GameLocalization::Of(GetWorld());
+  if (engine::Dropdown* graphics = _graphicsDropDown.Get()) {
+    std::vector<engine::Dropdown::OptionData> options = graphics->Options();
+    for (std::size_t i = 0; i < options.size() && i < _localizeLabels.size(); ++i) {
+      options[i].Text = texts.Localize(_localizeLabels[i]);
+    }
+    const int selected = graphics->Value();
+    graphics->SetOptions(std::move(options));
+    graphics->SetValueWithoutNotify(selected);
+    graphics->RefreshShownValue();
+  }
+  SetLogging();
+}
+
+void SettingsUI::Start() {
+  engine::World& world = GetWorld();
+  Rebind(_exitButton, [this] {
+    Exit();
+    UISounds::PlayBtnClick();
+  });
+  if (engine::Dropdown* graphics = _graphicsDropDown.Get()) {
+    std::vector<engine::Dropdown::OptionData> options;
+    for (const std::string_view key : _localizeLabels) options.push_back({std::string(key), nullptr});
+    graphics->SetOptions(std::move(options));
+    // Halves to even, as the stored level is a float.
+    const float level = SettingsController::GetSettingsByType(world, Type::GraphicSettings);
+    graphics->SetValueWithoutNotify(static_cast<int>(std::nearbyint(level)));
+    SetLocalization();
+    graphics->OnValueChanged().AddListener([this](int value) {
+      GraphicsDropDownHandler(value);
+      UISounds::PlayBtnClick();
+    });
+  }
+  SetLanguageDropDown();
+  if (engine::Dropdown* language = _languageDropDown.Get()) {
+    language->OnValueChanged().AddListener([this](int value) {
+      LanguageDropDownHandler(value);
+      SetLocalization();
+    });
+  }
+  if (engine::Slider* sound = _soundSlider.Get()) {
+    sound->SetValueWithoutNotify(SettingsController::GetSettingsByType(world, Type::SoundLevel));
+    sound->OnValueChanged().RemoveAllListeners();
+    sound->OnValueChanged().AddListener([&world](float value) {
+      SettingsController::SetSettingsByType(world, Type::SoundLevel, value);
+      SettingsController::ApplySoundSettings(world);
+      UISounds::PlayBtnClick();
+    });
+  }
+  if (engine::Slider* music = _musicSlider.Get()) {
+    music->SetValueWithoutNotify(SettingsController::GetSettingsByType(world, Type::Music));
+    music->OnValueChanged().RemoveAllListeners();
+    music->OnValueChanged().AddListener([&world](float value) {
+      SettingsController::SetSettingsByType(world, Type::Music, value);
+      SettingsController::ApplyMusicSettings(world);
+      UISounds::PlayBtnClick();
+    });
+  }
+  Rebind(_background, [this] {
+    Exit();
+    UISounds::PlayBtnClick();
+  });
+  Rebind(_rulesButton, [&world] {
+    OpenWebPage(world, GameLocalization::Of(world).Localize("privacy_url"), "the settings' privacy button");
+    UISounds::PlayBtnClick();
+  });
+  Rebind(_supportButton, [this, &world] {
+    UISounds::PlayBtnClick();
+    StartRoutine(SendEmail(world));
+  });
+  if (ToggleLogging* logging = _toggleLogging.Get()) logging->onClick.AddListener([this] { SwitchLogging(); });
+  if (ToggleLogging* fps = _fpsLock.Get()) {
+    fps->onClick.RemoveAllListeners();
+    fps->onClick.AddListener([this] { SwitchFpsLock(); });
+  }
+  SetFpsLock();
+  Rebind(_changeNameButton, [&world] { ShowWindowByKey(world, "CustomizationView", "the settings' change-name button"); });
+}
+
+void SettingsUI::SetLanguageDropDown() {
+  engine::Dropdown* dropdown = _languageDropDown.Get();
+  if (dropdown == nullptr) return;
+  std::vector<engine::Dropdown::OptionData> options;
+  for (const LanguageOptionData& option : LanguageOptions()) options.push_back({std::string(option.Text), nullptr});
+  dropdown->SetOptions(std::move(options));
+  GameLocalization& texts = GameLocalization::Of(GetWorld());
+  const int value = LanguageToValue(texts.CurrentLanguage());
+  dropdown->SetValueWithoutNotify(value);
+  dropdown->RefreshShownValue();
+  _lastDropDownValue = value;
+  texts.ChangeLanguage(texts.CurrentLanguage());
+}
+
+void SettingsUI::LanguageDropDownHandler(int value) {
+  const Language language = ValueToLanguage(value);
+  if (!GameLocalization::IsMachineLocalization(language)) {
+    ApplyLanguage(value);
+    return;
+  }
+  engine::World& world = GetWorld();
+  GameLocalization& texts = GameLocalization::Of(world);
+  const std::string oldTitle = texts.Localize(_machineTranslationTitleKey);
+  const std::string oldDescription = texts.Localize(_machineTranslationDescriptionKey);
+  const std::string oldApply = texts.Localize(_machineTranslationApplyKey);
+  const std::string oldDecline = texts.Localize(_machineTranslationDeclineKey);
+  texts.ChangeLanguage(language);
+  const std::string title = oldTitle + "/" + texts.Localize(_machineTranslationTitleKey);
+  const std::string description = oldDescription + "\n\n" + texts.Localize(_machineTranslationDescriptionKey);
+  const std::string apply = oldApply + "/" + texts.Localize(_machineTranslationApplyKey);
+  const std::string decline = oldDecline + "/" + texts.Localize(_machineTranslationDeclineKey);
+  AdditionalYesNoDialogSettings settings;
+  settings.ModalBlockerClick = [this] { DeclineLanguage(); };
+  YesNoDialog::Show(world, title, description, apply, [this, value] { ApplyLanguage(value); }, decline,
+                    [this] { DeclineLanguage(); }, settings);
+}
+
+void SettingsUI::ApplyLanguage(int value) {
+  engine::World& world = GetWorld();
+  const Language language = ValueToLanguage(value);
+  _lastDropDownValue = value;
+  if (engine::Dropdown* dropdown = _languageDropDown.Get()) {
+    dropdown->SetValueWithoutNotify(value);
+    dropdown->RefreshShownValue();
+  }
+  SettingsController::SetSettingsByType(world, Type::LanguageNumber, static_cast<float>(language));
+  GameLocalization::Of(world).ChangeLanguage(language);
+}
+
+void SettingsUI::DeclineLanguage() {
+  if (engine::Dropdown* dropdown = _languageDropDown.Get()) {
+    dropdown->SetValueWithoutNotify(_lastDropDownValue);
+    dropdown->RefreshShownValue();
+  }
+  GameLocalization::Of(GetWorld()).ChangeLanguage(ValueToLanguage(_lastDropDownValue));
+  SetLocalization();
+}
+
+void SettingsUI::GraphicsDropDownHandler(int value) {
+  if (value < 0 || value > 3) return;
+  SettingsController::SetSettingsByType(GetWorld(), Type::GraphicSettings, static_cast<float>(value));
+}
+
+void SettingsUI::SetSoundStartView() {
+  if (engine::Slider* sound = _soundSlider.Get()) {
+    sound->SetValueWithoutNotify(SettingsController::GetSettingsByType(GetWorld(), Type::SoundLevel));
+  }
+}
+
+void SettingsUI::SetFpsLock() {
+  ToggleLogging* fps = _fpsLock.Get();
+  if (fps == nullptr) return;
+  const bool locked = SettingsController::GetSettingsByTypeAsBool(GetWorld(), Type::FpsLock);
+  fps->SetValue(locked ? "30 Fps" : "60 Fps", !locked);
+}
+
+void SettingsUI::SwitchFpsLock() {
+  engine::World& world = GetWorld();
+  SettingsController::SetSettingsByTypeAsBool(world, Type::FpsLock, !SettingsController::GetSettingsByTypeAsBool(world, Type::FpsLock));
+  SetFpsLock();
+  GameLocalization& texts = GameLocalization::Of(world);
+  YesNoDialog::Show(world, texts.Localize("fps_lock_change_title"), texts.Localize("fps_lock_change_desc"),
+                    texts.Localize("ok_key"));
+}
+
+void SettingsUI::SetLogging() {
+  ToggleLogging* logging = _toggleLogging.Get();
+  if (logging == nullptr) return;
+  const bool enabled = GetWorld().App().LogEnabled();
+  logging->SetValue(GameLocalization::Of(GetWorld()).Localize(enabled ? "disable_logging_key" : "enable_logging_key"), enabled);
+}
+
+void SettingsUI::SwitchLogging() {
+  engine::World& world = GetWorld();
+  const bool wasOn = SettingsController::GetSettingsByTypeAsBool(world, Type::Logging);
+  SettingsController::SetSettingsByTypeAsBool(world, Type::Logging, !wasOn);
+  if (wasOn) {
+    LogManager::Stop(world);
+  } else {
+    LogManager::EnableLogger(world);
+  }
+  SetLogging();
+}
+
+void SettingsUI::Exit() {
+  engine::World& world = GetWorld();
+  std::exception_ptr failure;
+  try {
+    SettingsController::ApplySettings(world);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  UiWindowsManager::Instance(world).Hide<SettingsUI>();
+  if (failure) std::rethrow_exception(failure);
+}
+
+async::Task<void> SettingsUI::SendEmail(engine::World& world) {
+  GameCore* core = GameCore::Instance(world);
+  const std::shared_ptr<auth::IdentityProviderBase> identity = core ? core->Identity() : nullptr;
+  std::string nickname;
+  if (identity) nickname = co_await identity->GetNickName();
+  SendEmail(world, nickname);
+}
+
+void SettingsUI::SendEmail(engine::World& world, const std::string& nickname) {
+  OpenMail(world, GameLocalization::Of(world).Localize("helpMail"), "Cairn Survival help request from " + nickname,
+           "Describe your problem here.", "the support mail");
+}
+
+void SettingsButton::ShowSettingsUI(engine::World& world) {
+  UISounds::PlayBtnClick();
+  UiWindowsManager::Instance(world).Show<SettingsUI>();
+}
+
+void SettingsButton::Start() {
+  auto* button = GetComponent<engine::Button>();
+  if (button == nullptr) return;
+  button->OnClick().RemoveAllListeners();
+  button->OnClick().AddListener([this] { ShowSettingsUI(GetWorld()); });
+}
+
+// ---- the template ----
+
+namespace {
+
+constexpr engine::Color kSettingsPanel{0.16f, 0.19f, 0.24f, 1};
+constexpr engine::Color kSettingsGreen{0.25f, 0.62f, 0.32f, 1};
+constexpr engine::Color kSettingsGrey{0.42f, 0.45f, 0.5f, 1};
+constexpr engine::Color kSettingsField{0.26f, 0.3f, 0.36f, 1};
+
+engine::Text& RowLabel(engine::RectTransform& panel, const std::string& name, float y, const char* key) {
+  engine::Text& label = Label(Anchored(panel, name, {0, 1}, {50, y}, {420, 90}), "Text", 38, engine::TextAnchor::MiddleLeft);
+  label.SetText(key);
+  label.GetGameObject().AddComponent<LocalizedLabel>();
+  return label;
+}
+
+engine::Dropdown& DropDown(engine::RectTransform& panel, const std::string& name, float y) {
+  engine::RectTransform& rect = Anchored(panel, name, {1, 1}, {-50, y}, {460, 90});
+  FlatImage(rect, kSettingsField, true);
+  auto& dropdown = rect.GetGameObject().AddComponent<engine::Dropdown>();
+  dropdown.SetCaptionText(&Label(rect, "Caption", 36, engine::TextAnchor::MiddleCenter));
+  return dropdown;
+}
+
+engine::Slider& LevelSlider(engine::RectTransform& panel, const std::string& name, float y) {
+  engine::RectTransform& rect = Anchored(panel, name, {1, 1}, {-50, y - 25}, {460, 40});
+  FlatImage(rect, kSettingsField, true);
+  engine::RectTransform& fill = Stretched(rect, "Fill");
+  FlatImage(fill, kSettingsGreen);
+  auto& slider = rect.GetGameObject().AddComponent<engine::Slider>();
+  slider.SetFillRect(&fill);
+  slider.SetMinValue(0);
+  slider.SetMaxValue(SettingsController::kMaxSoundLevel);
+  slider.SetWholeNumbers(true);
+  return slider;
+}
+
+ToggleLogging& Switch(engine::RectTransform& panel, const std::string& name, float y) {
+  engine::RectTransform& rect = Anchored(panel, name, {1, 1}, {-50, y}, {460, 90});
+  engine::Text* text = nullptr;
+  engine::Button& button = TextButton(rect, "Button", {0.5f, 0.5f}, {0, 0}, {460, 90}, kSettingsField, text);
+  auto& toggle = rect.GetGameObject().AddComponent<ToggleLogging>();
+  toggle._button = &button;
+  toggle._value = text;
+  engine::RectTransform& track = Anchored(rect, "Track", {0, 0.5f}, {50, 0}, {80, 40});
+  Stretched(track, "Off");
+  engine::RectTransform& circle = Anchored(track, "Circle", {0.5f, 0.5f}, {0, 0}, {40, 40});
+  FlatImage(circle, engine::Color::White());
+  toggle._circle = &circle;
+  return toggle;
+}
+
+void BuildSettingsUI(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  auto& window = root.AddComponent<SettingsUI>();
+  engine::RectTransform& backdrop = Stretched(rect, "Background");
+  FlatImage(backdrop, {0, 0, 0, 0.7f}, true);
+  window._background = &backdrop.GetGameObject().AddComponent<engine::Button>();
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1400});
+  FlatImage(panel, kSettingsPanel, true);
+  engine::Text& title = Label(Anchored(panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), "Text", 56, engine::TextAnchor::MiddleCenter);
+  title.SetText("settings_title_key");
+  title.GetGameObject().AddComponent<LocalizedLabel>();
+  RowLabel(panel, "GraphicsLabel", -200, "graphics_key");
+  window._graphicsDropDown = &DropDown(panel, "Graphics", -200);
+  RowLabel(panel, "SoundLabel", -320, "sound_key");
+  window._soundSlider = &LevelSlider(panel, "Sound", -320);
+  RowLabel(panel, "MusicLabel", -440, "music_key");
+  window._musicSlider = &LevelSlider(panel, "Music", -440);
+  RowLabel(panel, "LanguageLabel", -560, "language_key");
+  window._languageDropDown = &DropDown(panel, "Language", -560);
+  RowLabel(panel, "FpsLabel", -680, "fps_key");
+  window._fpsLock = &Switch(panel, "FpsLock", -680);
+  RowLabel(panel, "LoggingLabel", -800, "logging_key");
+  window._toggleLogging = &Switch(panel, "Logging", -800);
+  const auto keyButton = [&panel](const std::string& name, engine::Vector2 at, engine::Vector2 size, engine::Color color,
+                                  const char* key) -> engine::Button& {
+    engine::Text* label = nullptr;
+    engine::Button& button = TextButton(panel, name, {0.5f, 0}, at, size, color, label);
+    label->SetText(key);
+    label->GetGameObject().AddComponent<LocalizedLabel>();
+    return button;
+  };
+  window._rulesButton = &keyButton("RulesButton", {-240, 370}, {440, 100}, kSettingsGrey, "privacy_policy_key");
+  window._supportButton = &keyButton("SupportButton", {240, 370}, {440, 100}, kSettingsGrey, "support_key");
+  window._changeNameButton = &keyButton("ChangeNameButton", {0, 250}, {680, 100}, kSettingsGrey, "change_appearance_key");
+  window._exitButton = &keyButton("ExitButton", {0, 90}, {440, 110}, kSettingsGreen, "close_key");
+  // The signed-in account, with its sign-out.
+  engine::Text* accountText = nullptr;
+  engine::Button& account = TextButton(panel, "SocialButton", {0.5f, 0}, {0, 490}, {900, 90}, kSettingsField, accountText);
+  accountText->SetFontSize(32);
+  auto& social = account.GetGameObject().AddComponent<SocialButton>();
+  social._disconnectButton = &account;
+  social._nameText = accountText;
+  social._socialImage = &FlatImage(Anchored(*account.GetComponent<engine::RectTransform>(), "Icon", {0, 0.5f}, {50, 0}, {60, 60}),
+                                   engine::Color::White());
+}
+
+}  // namespace
+
+void AddSettingsButton(engine::GameObject& hudRoot) {
+  auto* root = hudRoot.GetComponent<engine::RectTransform>();
+  if (root == nullptr) return;
+  engine::Text* label = nullptr;
+  engine::Button& button = TextButton(*root, "SettingsButton", {0, 1}, {140, -370}, {100, 100}, kSettingsGrey, label);
+  label->SetText("...");
+  button.GetGameObject().AddComponent<SettingsButton>();
+}
+
+void InstallSettingsWindow(engine::World& world) {
+  world.App().Resources().AddTemplate("UI/SettingsUI", BuildSettingsUI);
+  WindowTypes::Of(world).Register<SettingsUI>();
+}
+
+}  // namespace cairn::ui
