@@ -19,6 +19,8 @@
 #include "client/character/player_controller.h"
 #include "client/character/player_distance_weapon.h"
 #include "core/defs/definitions.h"
+#include "client/sound/object_sound_controller.h"
+#include "client/sound/object_sound_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
@@ -104,6 +106,8 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     root.AddComponent<PlayerController>(settings ? *settings : CharacterObject{}, &character);
     root.AddComponent<PlayerTemporaryEffectsHandler>();
     root.AddComponent<LocationLeave>();  // the island's edge zones lead off it
+    // Last: it finds the attacker, the death and the controller as it wakes.
+    root.AddComponent<PlayerSoundController>().SetSoundSettings(PlayerSoundSettings());
   });
 }
 
