@@ -24,6 +24,7 @@
 #include "client/resources/scene_names.h"
 #include "client/sound/bundled_sound_groups.h"
 #include "client/sound/sound_player.h"
+#include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
@@ -516,6 +517,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
+  ui::InstallPhrasesShowerTemplate(world);  // the speech bubbles of speaking characters
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
 }

@@ -1,3 +1,4 @@
+#include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/hud/game_hud.h"
 
 #include <stdexcept>
@@ -54,6 +55,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   // The craft and mail buttons with their badges.
   AddHudItemButtons(hudRoot);
   BuildDamageFlash(*root);
+  // The remarks on items got and not harvested, above the controls.
+  AddHudPhrasesShower(hudRoot);
 }
 
 }  // namespace cairn::ui
