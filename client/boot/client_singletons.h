@@ -5,7 +5,8 @@
 // (client/character/combat/combat_indicate_shower.h), the effect pools, the enemy projectiles
 // (client/ai/projectiles/projectile_controller.h), home healing and the location sounds' player
 // (client/sound/sound_player.h) and the pets' provision reminders
-// (client/world/leave/pets_enclosure_controller.h) are the real ones, as are the window manager
+// (client/world/leave/pets_enclosure_controller.h) and the premium controller
+// (client/ui/shop/premium_controller.h) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
 // ticks (BuffsTickController), which the installer names in their own namespaces. Each
@@ -24,6 +25,7 @@
 #include "client/character/effects/vfx_pool.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
 #include "client/sound/sound_player.h"
+#include "client/ui/shop/premium_controller.h"
 #include "client/world/leave/pets_enclosure_controller.h"
 
 namespace cairn::client {
@@ -34,7 +36,6 @@ struct StandInComponent {};
 #define CAIRN_CLIENT_SINGLETON(Name) \
   class Name final : public cairn::SingletonComponent<Name>, public StandInComponent {}
 
-CAIRN_CLIENT_SINGLETON(PremiumController);
 using cairn::CombatIndicateShower;
 using effects::EffectsController;
 CAIRN_CLIENT_SINGLETON(RateUsController);

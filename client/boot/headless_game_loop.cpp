@@ -45,6 +45,9 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
+#include "client/ui/items/mail_windows_install.h"
+#include "client/ui/shop/loot_box_windows_install.h"
+#include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
 #include "client/resources/trip_landing.h"
@@ -511,6 +514,9 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallHud(world, &ui::AddHudWidgets);
   ui::InstallQuestWindows(world);  // the quest window the HUD's tracker and the quest tabs open
   ui::InstallShop(world);  // the shop and its purchase pop-ups, opened by the HUD's shop button
+  ui::InstallLootBoxWindows(world);  // the shop's loot-box, pack and cumulative-box windows
+  ui::InstallMailWindows(world);     // the mail inbox and list the mail buttons open
+  ui::InstallPremiumWindows(world);  // premium, its rewards, the first-purchase view, the death invitation
   ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
   ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
   ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes

@@ -16,6 +16,7 @@
 #include "client/character/rendering/bot_health_bar.h"
 #include "client/world/mobs/island_mob_templates.h"
 #include "client/world/objects/island_object_templates.h"
+#include "client/world/objects/island_points.h"
 #include "client/world/objects/passage_templates.h"
 #include "client/world/population/island_scenes.h"
 
@@ -40,6 +41,7 @@ void InstallWorldContent(engine::World& world) {
   InstallCrabNpcTemplate(world);
   InstallIslandObjectTemplates(world);
   InstallPassageTemplates(world);
+  InstallIslandPointTemplates(world);
   InstallIslandPopulationContent(world);
   global_map::InstallGlobalMapContent(world);
 }

@@ -47,6 +47,12 @@ struct OnUseSingleFurniture {
   CAIRN_EVENT(OnUseSingleFurniture, "Core.Environments");
 };
 
+// An island's trade point was used; the id is its IslandTrade record's.
+struct OnUseIslandTradeObject {
+  std::string ConfigId;
+  CAIRN_EVENT(OnUseIslandTradeObject, "Core.Environments");
+};
+
 // A reference record: the trigger makes a new one for each crossing.
 struct CrossLocationTriggerEvent : ReferenceRecord<CrossLocationTriggerEvent> {
   std::string TriggerId;

@@ -34,6 +34,12 @@ class ITutorialController {
   virtual bool IsWeaponSpawned() const { return true; }
   virtual void SetWeaponSpawned() {}
   virtual std::string WeaponId() const { return {}; }
+  // The step of that type: whether it is executing now, and starting it over.
+  virtual bool IsStepExecuting(int stepType) const {
+    (void)stepType;
+    return false;
+  }
+  virtual void RestartNeededTutorial(int stepType) { (void)stepType; }
 };
 
 struct TutorialController {

@@ -5,6 +5,7 @@
 
 #include "client/sound/sound_controller.h"
 #include "client/ui/ui_window.h"
+#include "client/ui/shop/death_trade_invitation_pop_up.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 
@@ -43,6 +44,11 @@ async::Task<void> WindowsSceneLoaderServices::LoadAmbientForScene(std::string sc
   if (!SoundController::HasInstance(*world_)) return SceneLoaderServices::LoadAmbientForScene(std::move(sceneName));
   Journal.push_back("load ambients " + sceneName);
   return SoundController::Instance(*world_).LoadAmbientForScene(std::move(sceneName));
+}
+
+bool WindowsSceneLoaderServices::ShowDeathInvitationWindowIfCan() {
+  SceneLoaderServices::ShowDeathInvitationWindowIfCan();
+  return ShowDeathInvitationIfCan(*world_);
 }
 
 void UseWindowsForSceneLoader(engine::World& world) {

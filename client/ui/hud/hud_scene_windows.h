@@ -27,6 +27,8 @@ class WindowsSceneLoaderServices : public SceneLoaderServices {
   void DestroyGlobalMapUi() override;
   async::Task<void> LoadGroupsOnStart() override;
   async::Task<void> LoadAmbientForScene(std::string sceneName) override;
+  // The logic's invitation after a death, in its pop-up.
+  bool ShowDeathInvitationWindowIfCan() override;
 
  private:
   engine::World* world_;

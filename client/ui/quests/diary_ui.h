@@ -25,6 +25,8 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 
 namespace cairn {
 class DiaryChapter;

@@ -20,6 +20,8 @@
 #include "engine/math/color.h"
 #include "engine/scene/component.h"
 #include "engine/text/text_generator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "logic/commerce/shop_defs.h"
 #include "logic/items/drop_module.h"
 

@@ -427,6 +427,10 @@ void BuildBuySingle(engine::GameObject& root) {
 
 }  // namespace
 
+ShopElementButton& MakeShopBuyButton(RectTransform& parent, Vector2 at, Vector2 size) {
+  return BuildBuyButton(parent, at, size);
+}
+
 void InstallShop(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/ShopUI", BuildShopWindow);

@@ -7,14 +7,21 @@
 //   InstallShop(world);              // with the other screens, before the HUD is built
 //   AddShopButton(hudRoot);          // among the HUD's widgets
 
+#include "engine/math/vector.h"
+
 namespace cairn::engine {
 class GameObject;
+class RectTransform;
 class World;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
 
+class ShopElementButton;
+
 void InstallShop(engine::World& world);
+// The shop's buy button (price, coin and advert icons, discount sticker) for other windows that sell entries.
+ShopElementButton& MakeShopBuyButton(engine::RectTransform& parent, engine::Vector2 at, engine::Vector2 size);
 // The shop button with its "!" badge, at the HUD's top right under the indicators.
 void AddShopButton(engine::GameObject& hudRoot);
 

@@ -16,6 +16,9 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
@@ -226,6 +229,7 @@ void ShowKeyed(engine::World& world, std::string_view key, const TP& data, std::
   auto* window = WindowByKey<IKeyedParametrizedWindow<TP>>(world, key, askedBy);
   if (window == nullptr) return;
   window->SetParameters(data);
+  if (auto* setUp = dynamic_cast<const IDetailWindowSetUp*>(window); setUp != nullptr && setUp->SetUpStopped()) return;
   UiWindowsManager::Instance(world).Show(dynamic_cast<IUiWindow&>(*window).OwnWindowType());
 }
 
@@ -247,6 +251,7 @@ void ShopUiExtensions::ShowDetails(engine::World& world, const ShopResource& res
     const char* key = resource.ImageType == ShopImageType::Portrait ? "PackOrLootboxBigWindow" : "PackOrLootboxWindow";
     if (auto* window = WindowByKey<IPackOrLootboxWindow>(world, key, "a pack of the shop")) {
       window->Show(resource, isByOffer);
+      if (auto* setUp = dynamic_cast<const IDetailWindowSetUp*>(window); setUp != nullptr && setUp->SetUpStopped()) return;
       UiWindowsManager::Instance(world).Show(dynamic_cast<IUiWindow&>(*window).OwnWindowType());
     }
   }

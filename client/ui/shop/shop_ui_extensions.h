@@ -112,6 +112,13 @@ class IPackOrLootboxWindow {
   virtual ~IPackOrLootboxWindow() = default;
   virtual void Show(const ShopResource& resource, bool isByOffer) = 0;
 };
+// A detail window whose set-up stops (its entry no longer available, its drops unfit): the detail
+// path then leaves it closed instead of showing a stale or empty window.
+class IDetailWindowSetUp {
+ public:
+  virtual ~IDetailWindowSetUp() = default;
+  virtual bool SetUpStopped() const = 0;
+};
 // The parameter record of a window asked for by key.
 template <class TP>
 class IKeyedParametrizedWindow {

@@ -15,6 +15,7 @@
 #include "client/world/population/arena_island_scene.h"
 #include "client/world/population/island_map_tool.h"
 #include "client/world/minimap/location_screen_tool.h"
+#include "client/world/objects/advertiser.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
 #include "engine/app/application.h"
@@ -49,6 +50,18 @@ class IslandGroundNavMesh final : public engine::Behaviour {
   }
 };
 
+// The lagoon's scene holds the advertiser, a pair standing in the scene itself rather than on
+// the island's object table.
+void BuildLagoonIsleScene(engine::World& world) {
+  BuildIslandScene(world);
+  const engine::GameObject* pair = world.App().Resources().Load<engine::GameObject>(kAdvertiserTemplate);
+  if (pair == nullptr) {
+    world.Log().LogError(std::string("prefab ") + kAdvertiserTemplate + " not exists");
+    return;
+  }
+  world.Instantiate(*pair, nullptr, true).GetTransform().SetPosition(kLagoonAdvertiserAt);
+}
+
 }  // namespace
 
 void BuildIslandScene(engine::World& world) {
@@ -70,6 +83,7 @@ void InstallIslandPopulationContent(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("MainCharacterDead", &BuildCorpse);
   InstallTraderTemplates(resources);
+  InstallAdvertiserTemplate(world);
   resources.AddTemplate(kLagoonFisherTemplate, &BuildBubbleNpcTemplate);
   RegisterLightingProfiles(resources);
   rendering::RegisterSpeechBubble3DTemplate(resources);
@@ -84,7 +98,8 @@ void InstallIslandDefinedContent(engine::World& world, const Definitions& defini
 
 void RegisterIslandScenes(engine::World& world) {
   for (const char* scene : kBundledIslandScenes) {
-    if (!world.HasScene(scene)) world.RegisterScene(scene, &BuildIslandScene);
+    if (world.HasScene(scene)) continue;
+    world.RegisterScene(scene, std::string_view(scene) == kLagoonIsleScene ? &BuildLagoonIsleScene : &BuildIslandScene);
   }
   if (!world.HasScene(kArenaIslandScene)) world.RegisterScene(kArenaIslandScene, &BuildArenaIslandScene);
 }

@@ -13,6 +13,8 @@
 
 #include <array>
 
+#include "engine/math/vector.h"
+
 namespace cairn::engine {
 class World;
 }
@@ -23,6 +25,9 @@ class Definitions;
 
 inline constexpr std::array<const char*, 3> kBundledIslandScenes{"driftwood_isle_scene", "reef_isle_scene",
                                                                  "lagoon_isle_scene"};
+inline constexpr const char* kLagoonIsleScene = "lagoon_isle_scene";
+// Where the lagoon's advertiser stands, clear of its object table's points.
+inline constexpr engine::Vector3 kLagoonAdvertiserAt{-7.0f, 0.0f, 6.0f};
 inline constexpr int kIslandGroundLayer = 8;
 inline constexpr int kIslandWallsLayer = 9;
 inline constexpr float kIslandGroundHalfSize = 30.0f;

@@ -27,12 +27,10 @@
 #include "client/ai/bot/bot_ai.h"
 #include "client/ai/bot/caster_beast_templates.h"
 #include "client/character/effects/temporary_effects.h"
-#include "client/resources/scene_loader.h"
-#include "client/resources/scene_names.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/doors.h"
+#include "client/world/minimap/location_screen_tool.h"
 #include "client/world/population/arena_island_scene.h"
-#include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
@@ -41,7 +39,6 @@
 #include "engine/scene/transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
-#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/survival/buff_defs.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -50,7 +47,6 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
-using Travel = GlobalMapTravelModule::CanTravelCheckResult;
 
 constexpr const char* kIsland = "cannibal_isle";
 
@@ -58,31 +54,10 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.BootToHome());
-    Commands& cmd = *game.cmd;
     // Onto the global map, where the islands come up at the location generator's first tick;
-    // the raft from home there, and the loading scene onto the island.
-    const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
-    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
-                 MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
-    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
-    ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
-    ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
-    travel.EndTravel();
-    ASSERT_TRUE(travel->IsOnLocationIgnoreSubLocations(kIsland));
-    SceneLoader::LoadSceneByLocationId(world, kIsland, false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          IslandMapTool* tool = IslandMapTool::Get(world);
-          return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
+    // on foot from home there, and the loading scene onto the island.
+    ASSERT_TRUE(game.WalkTo(kIsland));
+    ASSERT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(*game.cmd)->IsOnLocationIgnoreSubLocations(kIsland));
     ASSERT_EQ(world.ActiveScene().Name, kArenaIslandScene);
     // The global map's own screen answered the loader's ask for it; the islands that came up
     // were announced there, and their pop-up, not built yet, asked for by its key (each logged).
@@ -171,6 +146,11 @@ TEST_F(CannibalIsleBootTest, TheCannibalsAndTheWarchiefStandOnTheIslandMadeFromT
   EXPECT_TRUE(std::abs(at.x) < ArenaIslandLayout::kSideWallX && at.z > ArenaIslandLayout::kSouthWallZ &&
               at.z < ArenaIslandLayout::kNorthWallZ)
       << "inside the arena";
+  // The arena's location picture tool, as on every island: the minimap's background and scale.
+  const LocationScreenTool* screen = world.FindObjectOfType<LocationScreenTool>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return screen->IsInitialized(); }, 10));
+  EXPECT_FLOAT_EQ(screen->GetMiniMapScale(), 10.0f);
   EXPECT_EQ(game.disagreements, 0);
 }
 

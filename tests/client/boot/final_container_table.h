@@ -62,8 +62,7 @@ inline const std::vector<FinalContainerEntry>& FinalContainerTable() {
   using H = Held;
   static const std::vector<FinalContainerEntry> table = {
       ContainerEntry<ui::UiWindowsManager, H::Real>(1, "UiWindowsManager", "UiWindowsManager"),
-      ContainerEntry<client::PremiumController, H::StandIn>(2, "PremiumController", "PremiumController",
-                                                            "the premium screens"),
+      ContainerEntry<client::PremiumController, H::Real>(2, "PremiumController", "PremiumController"),
       ContainerEntry<CombatIndicateShower, H::Real>(3, "CombatIndicateShower", "CombatIndicateShower"),
       ContainerEntry<effects::EffectsController, H::Real>(4, "EffectsController", "EffectsController"),
       ContainerEntry<client::RateUsController, H::StandIn>(5, "RateUsController", "RateUsController",

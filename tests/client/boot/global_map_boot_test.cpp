@@ -48,9 +48,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/player_damage_receive_module_cmd.h"
+#include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/commands/members/player_stat_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/locations_generator_module_cmd.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -641,6 +645,53 @@ TEST_F(LocationLeaveBootTest, APlayerTriggerSaysItsIdWhenThePlayerStepsInAndNoth
   EXPECT_EQ(heard.ids, std::vector<std::string>{"home_shore"});
   events.UnSubscribeTo(BindEventHandler<&TriggersHeard::On>(&heard));
   EXPECT_TRUE(game.CoresAgree());
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// Killed on the driftwood isle, whose loot stays where its owner died: the map, once the player is
+// on it again, points at the isle with the corpse's pointer beside the islands' own.
+TEST_F(LocationLeaveBootTest, APlayerKilledOnTheDriftwoodIsleIsPointedToTheCorpseFromTheMap) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  // A first visit: the isle, never renewed, is due for its renewal at once and renews as the
+  // player leaves (for the lagoon); on the second its next renewal is an hour away.
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  ASSERT_TRUE(game.WalkTo("lagoon_isle"));
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  StepFrames(2);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "stone_axe", 1, 0, 1.0f);  // a corpse holds what was carried
+  auto& damage = MemberOf<PlayerDamageReceiveModuleCmd>(*game.cmd);
+  damage.ProceedCrystalDamage(MemberOf<PlayerHealthModuleCmd>(*game.cmd)->GetHealth() + 1.0f, "test");
+  StepFrames(2);
+  ASSERT_TRUE(MemberOf<DeathModuleCmd>(*game.cmd)->IsDeadPlayerOnLocation(LocationItemHashName("driftwood_isle")));
+
+  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr && tool->IsLoaded();
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  StepFrames(2);
+  ui::GlobalMapUI& screen = *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
+  engine::GameObject& driftwood =
+      *global_map::TravelManager::Instance(world)->GetIslandByName("driftwood_isle").GetContentActivator()->_content.Get();
+  const ui::GlobalMapObjectPointer* corpse = nullptr;
+  for (const ui::GlobalMapObjectPointer* pointer : screen.Pointers()) {
+    if (pointer->Data().Target.Get() == &driftwood) corpse = pointer;
+  }
+  ASSERT_NE(corpse, nullptr) << "the isle where the player lies is pointed at";
+  EXPECT_EQ(corpse->Data().PointerRootColor, (engine::Color{253.0f / 255.0f, 30.0f / 255.0f, 63.0f / 255.0f, 1.0f}));
+  ASSERT_TRUE(corpse->Data().GetPointerEnabled);
+  EXPECT_TRUE(corpse->Data().GetPointerEnabled()) << "while the corpse lies there";
+  EXPECT_EQ(game.disagreements, 0);
+  TakeErrors();  // the islands' announcements and the death's pop-up are other parts' windows
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   EXPECT_NE(first.Out.find(" -> Success (SecondRegion is open), hash "), std::string::npos) << first.Out;
   for (const char* line :
        {"LocationObjectsModule.CreateIslandInfo(location: \"driftwood_isle\") -> Success (variant driftwood_res; 3: "
-        "driftwood_chest, 6: driftwood_gate, 2: rock, 1: palm_tree, 7: sea_star, ",
+        "driftwood_chest, 6: driftwood_gate, 11: driftwood_altar, 12: driftwood_workbench, 2: rock, 1: palm_tree, 7: "
+        "sea_star, 5: pet_point, ",
         // the spawn points 8, 9 and 10 in the order their draws give, then the crab
         "crab_spawn_point, 4: crab), hash ",
         "LocationObjectsModule.ProcessIslandSpawnableInteraction(island: \"driftwood_isle_scene\", location: "
@@ -247,8 +248,8 @@ TEST_F(HeadlessSessionTest, TheSecondRunContinuesTheFirstRunsSave) {
   // The crafting road: a rope in hand, a plank sped up on a new workbench, a brick in a new oven
   // finished by a tick, and no broken forge to repair yet.
   for (const char* line : {"InHandCraftModule.Craft(recipeId: \"rope_craft\") -> Success (crafted), hash ",
-                           "WorkBenchesModule.SpeedUpByCoins(factoryId: 5) -> Success (idle; 1 ready), hash ",
-                           "WorkBenchesModule.RegisterWorkBench(workBenchName: \"oven_1\") -> Success (bench 6), hash ",
+                           "WorkBenchesModule.SpeedUpByCoins(factoryId: 6) -> Success (idle; 1 ready), hash ",
+                           "WorkBenchesModule.RegisterWorkBench(workBenchName: \"oven_1\") -> Success (bench 7), hash ",
                            "heard: +1 brick\n", "repair the broken forge: skipped, no broken forge stands in this game"}) {
     EXPECT_NE(first.Out.find(line), std::string::npos) << line << "\n" << first.Out;
   }

@@ -174,6 +174,11 @@ TEST_F(InHandCraftBootTest, TheHomeBoxUpgradesThroughItsPopUp) {
   StepFrames(12);
   EXPECT_TRUE(windows.IsActive<RequiresSourcesView>()) << "over the upgrade pop-up";
   EXPECT_TRUE(windows.IsActive<UpgradePopUp>());
+  // Wood grows on the home island, the driftwood isle and the cannibal isle, all of one source
+  // order and each yielding as much: the first by level, home, is named.
+  const ResourceSourcePanel& woodLine = *windows.Get<RequiresSourcesView>()->Elements().front();
+  EXPECT_NE(woodLine._sourceTextNoIcon->GetText().find("Home island"), std::string::npos)
+      << woodLine._sourceTextNoIcon->GetText();
   TapOn(*windows.Get<RequiresSourcesView>()->_okBtn);
 
   MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wood", 5, 0, 1.0f);

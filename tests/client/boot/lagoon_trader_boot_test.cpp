@@ -5,8 +5,11 @@
 // quest, kills the eel, and is led back by the way line to hand it in. Both cores agree after
 // every command; build/<preset>/scene_pictures/lagoon_trader_walk.png shows the lagoon from above
 // with the player's way from the trader to the eel and back. The HUD's minimap keeps the player at
-// its centre with the trader and the eel placed and turned (ui_pictures/lagoon_minimap.png). The lagoon's fisher stands on its spot and each talk queues its remark. At home, where a new game has nothing to buy back, the revival trader stays
-// hidden, and the beach trader's use refreshes its trader and asks for its window by key.
+// its centre with the trader and the eel placed and turned (ui_pictures/lagoon_minimap.png). The
+// lagoon's fisher stands on its spot and each talk queues its remark; its advertiser dozes without
+// an advert, and its use says so. At home, where a new game has nothing to buy back, the revival
+// trader stays hidden, and the beach trader's use refreshes its trader and asks for its window by
+// key.
 
 #include <gtest/gtest.h>
 
@@ -23,23 +26,21 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
-#include "client/resources/scene_loader.h"
-#include "client/resources/scene_names.h"
 #include "client/world/minimap/mini_map.h"
 #include "client/world/mobs/island_mob.h"
+#include "client/ui/yes_no_dialog.h"
+#include "client/world/objects/advertiser.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
-#include "client/world/population/island_map_tool.h"
 #include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
-#include "logic/commands/members/global_map_travel_module_cmd.h"
-#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/quest_trader_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
@@ -51,7 +52,6 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
-using Travel = GlobalMapTravelModule::CanTravelCheckResult;
 using TraderState = QuestTraderModule::CheckQuestTraderResult;
 
 constexpr const char* kIsland = "lagoon_isle";
@@ -61,30 +61,9 @@ class LagoonTraderBootTest : public engine::test::EngineTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.BootToHome());
-    Commands& cmd = *game.cmd;
-    const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
-    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
-                 MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
+    ASSERT_TRUE(game.WalkTo(kIsland));
     // The map announces new islands by a pop-up that a later part of the game builds.
     EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
-    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
-    ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
-    ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
-    travel.EndTravel();
-    SceneLoader::LoadSceneByLocationId(world, kIsland, false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          IslandMapTool* tool = IslandMapTool::Get(world);
-          return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
     StepFrames(2);
     interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
   }
@@ -236,6 +215,27 @@ TEST_F(LagoonTraderBootTest, TheFisherStandsOnItsSpotAndATalkQueuesItsRemark) {
   ASSERT_NE(bubbles, nullptr);
   StepFrames(2);
   EXPECT_TRUE(bubbles->Elements().front().Get()->IsBusy());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
+}
+
+// The advertiser drinks beside the lagoon; the shipped game has no advert loaded yet, so at its
+// first look the pair is asleep, and the player's use says so in a one-button dialog.
+TEST_F(LagoonTraderBootTest, TheAdvertiserDozesWithoutAnAdvertAndItsUseSaysSo) {
+  ASSERT_NE(interaction, nullptr);
+  const std::vector<AdvertiserPetAndDrinkerManager*> pairs = world.FindObjectsOfType<AdvertiserPetAndDrinkerManager>();
+  ASSERT_EQ(pairs.size(), 1u) << "the lagoon's scene holds the advertiser";
+  AdvertiserPetAndDrinkerManager& pair = *pairs.front();
+  EXPECT_FALSE(CanWatchAdvertiser(world));
+  EXPECT_EQ(pair.CurrentState(), AdvertiserPetAndDrinkerManager::State::Sleep);
+  EXPECT_EQ(pair._man->GetComponent<engine::Animator>()->GetInteger("State"), 1);
+  AimingTarget* target = pair._man->GetComponent<AimingTarget>();
+  ASSERT_NE(target, nullptr);
+  game.Player()->GetTransform().SetPosition(target->GetTransform().Position() + Vector3(1.0f, 0.0f, 0.0f));
+  StepFrames(2);
+  GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
+  ASSERT_TRUE(RunUntil([&] { return ui::YesNoDialog::IsActive(world); }, 60));
+  EXPECT_EQ(ui::YesNoDialog::Instance(world)->GetParts().TitleText->GetText(), "Fast asleep");
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }

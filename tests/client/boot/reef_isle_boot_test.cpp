@@ -18,12 +18,9 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
-#include "client/resources/scene_loader.h"
-#include "client/resources/scene_names.h"
 #include "client/world/objects/doors.h"
 #include "client/world/objects/location_doors.h"
 #include "client/world/objects/location_traps.h"
-#include "client/world/population/island_map_tool.h"
 #include "engine/input/input.h"
 #include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
@@ -32,9 +29,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/scene_picture.h"
 #include "logic/commands/commands_member.h"
-#include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/location_objects_module_cmd.h"
-#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/location_object_states.h"
@@ -46,7 +41,6 @@ namespace cairn {
 namespace {
 
 using engine::Vector3;
-using Travel = GlobalMapTravelModule::CanTravelCheckResult;
 
 constexpr const char* kIsland = "reef_isle";
 constexpr const char* kScene = "reef_isle_scene";
@@ -66,29 +60,7 @@ class ReefIsleBootTest : public engine::test::EngineTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.BootToHome());
-    Commands& cmd = *game.cmd;
-    const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
-    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
-                 MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
-    TakeErrors();  // the global map's own screen is another part's
-    auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
-    ASSERT_EQ(travel->CanTravelCheck(kIsland, 1, TravelType::Walk), Travel::CanTravel);
-    ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
-    travel.EndTravel();
-    SceneLoader::LoadSceneByLocationId(world, kIsland, false);
-    ASSERT_TRUE(engine.driver.RunUntilServed(
-        [&] {
-          IslandMapTool* tool = IslandMapTool::Get(world);
-          return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
-        },
-        std::chrono::seconds(60)))
-        << SceneLoader::LoadingStatusText(world);
+    ASSERT_TRUE(game.WalkTo(kIsland));
     ASSERT_EQ(world.ActiveScene().Name, kScene);
     StepFrames(2);
     // The map announced the island, whose pop-up a later part of the game builds.

@@ -5,7 +5,8 @@
 // recipe; the home box used through the player's interaction controller, a stack
 // stored in it and the box renamed; the broken work bench used the same way and its repair
 // handed in until it is repaired; and on the driftwood isle the chest opened through the
-// interaction controller and its loot taken, the loot events counted. Both cores agree after
+// interaction controller and its loot taken, the loot events counted, and the isle's altar given
+// its offering through the trade window. Both cores agree after
 // every command; the inventory with a compared description, the box and the trade are saved as
 // pictures.
 
@@ -23,8 +24,6 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
-#include "client/resources/scene_loader.h"
-#include "client/resources/scene_names.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/items/equipment_slot.h"
 #include "client/ui/items/inventory_element.h"
@@ -36,9 +35,9 @@
 #include "client/ui/items/trade_complete_view.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/world/objects/island_points.h"
 #include "client/world/objects/island_resources.h"
 #include "client/world/objects/usable_interactions.h"
-#include "client/world/population/island_map_tool.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -51,9 +50,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/broken_factories_module_cmd.h"
 #include "logic/commands/members/equipment_module_cmd.h"
-#include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/items_trade_module_cmd.h"
-#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/storages_names_module_cmd.h"
 #include "logic/commerce/items_trade_module.h"
@@ -159,7 +156,7 @@ class StorageWindowsBootTest : public engine::test::EngineTest {
 TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThroughTheScreens) {
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "wooden_club", 1, 0, 1.0f);
   MemberOf<EquipmentModuleCmd>(Cmd()).EquipMainWeaponOnUse(0, SlotOf(0, "wooden_club"));
-  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone_axe", 1, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "iron_sword", 1, 0, 1.0f);
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coconut", 2, 0, 1.0f);
 
   // The tab bar's key opens the shipped inventory window.
@@ -176,17 +173,17 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   }
   ASSERT_TRUE(hand != nullptr && fast != nullptr);
 
-  // Compared: the axe against the club in hand, a coloured description.
-  InventoryElement& axe = Cell(*inventory, 0, SlotOf(0, "stone_axe"));
-  Tap(axe);
+  // Compared: the sword against the club in hand, a coloured description.
+  InventoryElement& sword = Cell(*inventory, 0, SlotOf(0, "iron_sword"));
+  Tap(sword);
   ASSERT_TRUE(inventory->_descriptionPanel->GetGameObject().ActiveSelf());
   EXPECT_NE(inventory->_descriptionPanel->_descriptionText->GetText().find("<color=#9EE925FF>"), std::string::npos);
   Save("shipped_inventory_compared");
 
   // Equipped by drag onto the hand, then the coconuts into a fast slot by double tap.
   engine.driver.RunFor(0.5f);
-  EXPECT_EQ(Sent(EquipmentModuleCmd::CommandId<&EquipmentModule::EquipMainWeaponOnUse>(), [&] { Drag(axe, *hand); }), 1);
-  EXPECT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(EquipType::MainWeapon).ItemId().value_or(""), "stone_axe");
+  EXPECT_EQ(Sent(EquipmentModuleCmd::CommandId<&EquipmentModule::EquipMainWeaponOnUse>(), [&] { Drag(sword, *hand); }), 1);
+  EXPECT_EQ(MemberOf<EquipmentModuleCmd>(Cmd())->GetEquip(EquipType::MainWeapon).ItemId().value_or(""), "iron_sword");
   engine.driver.RunFor(0.5f);
   EXPECT_EQ(Sent(EquipmentModuleCmd::CommandId<&EquipmentModule::EquipFirstCompatibleFastUsageSlot>(),
                  [&] { DoubleTap(Cell(*inventory, 0, SlotOf(0, "coconut"))); }),
@@ -239,12 +236,14 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   storage->Close();
   StepFrames(2);
 
-  // The broken work bench, used the same way: its repair handed in until it is repaired.
+  // The broken alchemy table, used the same way: its repair, wood, handed in until it is repaired.
   FabriqueInteraction* bench = nullptr;
   for (FabriqueInteraction* found : world.FindObjectsOfType<FabriqueInteraction>()) {
-    if (MemberOf<BrokenFactoriesModuleCmd>(Cmd())->IsFabriqueBroken(found->FabriqueID())) bench = found;
+    if (found->ConfigId() == "factory_alchemy_table_lvl_1" &&
+        MemberOf<BrokenFactoriesModuleCmd>(Cmd())->IsFabriqueBroken(found->FabriqueID()))
+      bench = found;
   }
-  ASSERT_NE(bench, nullptr) << "the home has a broken work bench";
+  ASSERT_NE(bench, nullptr) << "the home has a broken alchemy table";
   const int trade = MemberOf<BrokenFactoriesModuleCmd>(Cmd())->GetTradeIdByFabrique(bench->FabriqueID());
   const TradeNeeds needs = *MemberOf<ItemsTradeModuleCmd>(Cmd())->GetInfo(trade);
   std::vector<std::string> needed;
@@ -254,6 +253,7 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
     needed.emplace_back(*id);
     MemberOf<StoragesModuleCmd>(Cmd()).Add(0, std::string(*id), progress.Needed, 0, 1.0f);
   }
+  EXPECT_EQ(needed, std::vector<std::string>{"wood"});
   ASSERT_TRUE(UseOnce(bench->GetGameObject()));
   Settle();
   auto* hands = dynamic_cast<TradeCompleteWindow*>(Windows().Get<TradeCompleteView>());
@@ -279,27 +279,10 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
 // On the driftwood isle, reached by the travel commands and the scene loader's road: the chest,
 // opened through the interaction controller, shows its loot; take all empties it and closes the
 // window, and the close reports each looted item once and one summary.
-TEST_F(StorageWindowsBootTest, OnTheDriftwoodIsleThePlayerOpensTheChestAndTakesItsLoot) {
+TEST_F(StorageWindowsBootTest, OnTheDriftwoodIsleThePlayerTakesTheChestsLootAndMakesTheAltarsOffering) {
   constexpr const char* kIsland = "driftwood_isle";
   Commands& cmd = Cmd();
-  const engine::Ref<IslandMapTool> home(IslandMapTool::Get(world));
-  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
-  ASSERT_TRUE(engine.driver.RunUntilServed(
-      [&] {
-        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
-               MemberOf<LocationsGeneratorModuleCmd>(cmd)->IsLocationActive(LocationItemHashName(kIsland));
-      },
-      std::chrono::seconds(60)));
-  auto& travel = MemberOf<GlobalMapTravelModuleCmd>(cmd);
-  ASSERT_TRUE(travel.StartTravelTo(kIsland, 1, TravelType::Walk));
-  travel.EndTravel();
-  SceneLoader::LoadSceneByLocationId(world, kIsland, false);
-  ASSERT_TRUE(engine.driver.RunUntilServed(
-      [&] {
-        IslandMapTool* tool = IslandMapTool::Get(world);
-        return home.Get() == nullptr && tool != nullptr && tool->IsLoaded() && game.Player() != nullptr;
-      },
-      std::chrono::seconds(60)));
+  ASSERT_TRUE(game.WalkTo(kIsland));
   StepFrames(2);
   TakeErrors();  // the map's announcement of the island is another part's pop-up
   interaction = game.Player()->GetComponentInChildren<CharacterInteractionController>();
@@ -335,6 +318,33 @@ TEST_F(StorageWindowsBootTest, OnTheDriftwoodIsleThePlayerOpensTheChestAndTakesI
   std::sort(loot.Items.begin(), loot.Items.end());
   EXPECT_EQ(loot.Items, held) << "each looted item once";
   EXPECT_EQ(loot.Summaries, 1);
+
+  // The isle's altar, used the same way: its offering handed in through the trade window, after
+  // which it shows its completed look.
+  IslandTradeObject* altar = nullptr;
+  for (IslandTradeObject* found : world.FindObjectsOfType<IslandTradeObject>()) altar = found;
+  ASSERT_NE(altar, nullptr) << "the isle has its altar";
+  for (const char* item : {"shell", "wood"}) MemberOf<StoragesModuleCmd>(cmd).Add(0, item, 10, 0, 1.0f);
+  game.Player()->GetTransform().SetPosition(altar->GetTransform().Position());
+  StepFrames(2);
+  ASSERT_TRUE(UseOnce(altar->GetGameObject()));
+  Settle();
+  auto* offering = dynamic_cast<TradeCompleteWindow*>(Windows().Get<TradeCompleteView>());
+  ASSERT_TRUE(offering != nullptr && offering->GetGameObject().ActiveInHierarchy()) << "the altar opened the trade window";
+  for (const char* item : {"shell", "wood"}) {
+    engine.driver.RunFor(0.5f);
+    EXPECT_EQ(Sent(ItemsTradeModuleCmd::CommandId<&ItemsTradeModule::AddItemsFromStorage>(),
+                   [&] { DoubleTap(Cell(*offering->_storageSide, 0, SlotOf(0, item))); }),
+              1)
+        << item;
+  }
+  ASSERT_TRUE(offering->_tradeView->_completeBtn->GetGameObject().ActiveInHierarchy());
+  Save("shipped_driftwood_altar");
+  engine.driver.RunFor(0.5f);
+  EXPECT_EQ(Sent(ItemsTradeModuleCmd::CommandId<&ItemsTradeModule::CompleteTrade>(), [&] { Tap(*offering->_tradeView->_completeBtn); }), 1);
+  engine.driver.RunFor(1.0f);
+  EXPECT_TRUE(altar->IsCompleted());
+  EXPECT_FALSE(offering->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(game.disagreements, 0);
 }
 

@@ -14,6 +14,7 @@
 #include "client/character/player_template.h"
 #include "client/core/game_core.h"
 #include "client/world/objects/island_object_templates.h"
+#include "client/world/objects/island_points.h"
 #include "client/world/objects/passage_templates.h"
 #include "client/world/objects/island_resources.h"
 #include "client/events/in_game_event_manager.h"
@@ -79,6 +80,7 @@ CharacterIsland::CharacterIsland(engine::World& w, std::shared_ptr<Definitions> 
 
   InstallIslandObjectTemplates(world);
   InstallPassageTemplates(world);
+  InstallIslandPointTemplates(world);
   engine::GameObject* palm = world.App().Resources().Load<engine::GameObject>("palm_a");
   if (palm == nullptr) throw std::logic_error("the palm template cannot be built");
   engine::GameObject& tree = world.Instantiate(*palm, kTreeAt, engine::Quaternion::Identity());

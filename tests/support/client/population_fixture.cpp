@@ -78,7 +78,7 @@ void PopulationTest::InstallProbes() {
     return std::find(ownTemplates_.begin(), ownTemplates_.end(), name) != ownTemplates_.end();
   };
   for (const char* name : {"palm_a", "palm_b", "rock_a", "chest_driftwood", "driftwood_gate_model", "sea_star_model",
-                           "spawn_point_marker"}) {
+                           "spawn_point_marker", "trade_point_altar", "lion_location", "island_workbench_model"}) {
     if (own(name)) continue;
     resources.AddTemplate(name, [](engine::GameObject& root) {
       root.AddComponent<ProbeIslandObject>();

@@ -8,13 +8,17 @@
 
 #include "client/boot/tasks/logic_core_task.h"
 #include "client/core/game_core.h"
+#include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/executors/action.h"
+#include "core/records/enum.h"
 #include "core/executors/double_logic_command_executor.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "engine/scene/game_object.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
 
@@ -71,6 +75,37 @@ bool ShippedGame::BootToHome() {
     });
   }
   return true;
+}
+
+bool ShippedGame::WalkTo(const std::string& locationId) {
+  engine::World& world = engine.world;
+  const engine::Ref<IslandMapTool> before(IslandMapTool::Get(world));
+  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+  const bool onMap = engine.driver.RunUntilServed(
+      [&] {
+        return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene &&
+               MemberOf<LocationsGeneratorModuleCmd>(*cmd)->IsLocationActive(LocationItemHashName(locationId));
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(onMap) << SceneLoader::LoadingStatusText(world);
+  if (!onMap) return false;
+  auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
+  if (travel->CanTravelCheck(locationId, 1, TravelType::Walk) != GlobalMapTravelModule::CanTravelCheckResult::CanTravel ||
+      !travel.StartTravelTo(locationId, 1, TravelType::Walk)) {
+    ADD_FAILURE() << "no walk to " << locationId << ": "
+                  << EnumName(travel->CanTravelCheck(locationId, 1, TravelType::Walk)).value_or("?");
+    return false;
+  }
+  travel.EndTravel();
+  SceneLoader::LoadSceneByLocationId(world, locationId, false);
+  const bool ashore = engine.driver.RunUntilServed(
+      [&] {
+        IslandMapTool* tool = IslandMapTool::Get(world);
+        return before.Get() == nullptr && tool != nullptr && tool->IsLoaded() && Player() != nullptr;
+      },
+      std::chrono::seconds(60));
+  EXPECT_TRUE(ashore) << SceneLoader::LoadingStatusText(world);
+  return ashore;
 }
 
 bool ShippedGame::CoresAgree() const {

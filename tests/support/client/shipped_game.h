@@ -46,6 +46,10 @@ struct ShippedGame {
 
   // False (with the test failed, telling what the game said) when the player did not get home.
   bool BootToHome();
+  // Over the global map's scene to the island on foot, through the travel commands and the scene
+  // loader's road; false (with the test failed, telling the loader's state) when the island did
+  // not come up populated with the player on it.
+  bool WalkTo(const std::string& locationId);
   // Both cores of the local game hold the same hash and the same states (true in the network
   // mode, which has one).
   bool CoresAgree() const;

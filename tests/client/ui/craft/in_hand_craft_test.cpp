@@ -35,7 +35,9 @@
 #include "logic/commands/members/experience_module_cmd.h"
 #include "logic/commands/members/in_hand_craft_module_cmd.h"
 #include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/recipes_module_cmd.h"
 #include "logic/commands/members/resources_spend_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
@@ -158,6 +160,26 @@ TEST_F(InHandCraftTest, TheListHoldsOpenedShownRecipesByLevelAndTheFirstShowingS
   EXPECT_TRUE(view.IsSelected("wooden_bow_craft")) << "the selection stays between openings";
   PressBack();
   EXPECT_FALSE(Windows().IsActive<InHandCraftView>()) << "the back key closes it as the close button does";
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The scheme, used from the inventory, opens the vest's recipe: the next showing lists one more
+// and makes one more cell, reusing the earlier cells in their places.
+TEST_F(InHandCraftTest, AnOpenedRecipeGrowsTheCellPoolWhichKeepsItsEarlierCells) {
+  InHandCraftView& view = Open();
+  std::vector<const CraftRecipe*> before;
+  for (const auto& cell : view.Elements()) before.push_back(cell.Get());
+  ASSERT_EQ(before.size(), 5u);
+  Windows().Hide<InHandCraftView>();
+
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "leather_vest_craft", 1, 0, 1.0f);
+  const auto& inventory = MemberOf<PlayerInventoryModuleCmd>(game.Facade());
+  ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(game.Facade()).UseItem(0, inventory->GetIndexOf("leather_vest_craft")));
+  view.Show();
+  EXPECT_EQ(Ids(view), (std::vector<std::string>{"rope_craft", "wooden_club_craft", "wooden_bow_craft",
+                                                  "leather_bag_craft", "leather_cap_craft", "leather_vest_craft"}));
+  ASSERT_EQ(view.Elements().size(), 6u);
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(view.Elements()[i].Get(), before[i]) << "cell " << i;
   EXPECT_TRUE(game.CoresAgree());
 }
 

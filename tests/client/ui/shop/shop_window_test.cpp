@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "client/ads/advertisement_manager.h"
-#include "client/boot/architecture_manager.h"
 #include "client/core/game_core.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/shop/shop_ui.h"
@@ -35,29 +35,19 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/toggle.h"
-#include "framework/architecture/balance.h"
-#include "framework/services/service_controllers.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commands/members/shop_module_cmd.h"
 #include "logic/commerce/money_module.h"
 #include "logic/commerce/shop_module.h"
 #include "services/advertisements/advertisement_service.h"
-#include "services/advertisements/bundled_placements.h"
-#include "services/services_types.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/local_game.h"
+#include "tests/support/client/scripted_adverts.h"
 #include "tests/support/client/ui_fixture.h"
 #include "tests/support/services/scripted_advert_behaviour.h"
 
 namespace cairn::ui {
-
-// Stand-ins for the windows of parts not built yet that the shop asks for by key.
-class FirstPurchaseRewardView final : public UiWindow<FirstPurchaseRewardView> {
- public:
-  FirstPurchaseRewardView() = default;
-  FirstPurchaseRewardView(const FirstPurchaseRewardView& original) : UiWindow(original) {}
-};
 
 namespace {
 
@@ -70,11 +60,7 @@ class ShopTest : public testsupport::UiTest {
     testsupport::AddItemIcons(world, *testsupport::BundledGameDefinitions());
     InstallHints(world);
     InstallShop(world);
-    app.Resources().AddTemplate("UI/FirstPurchaseRewardView", [](engine::GameObject& root) {
-      root.AddComponent<engine::RectTransform>();
-      root.AddComponent<FirstPurchaseRewardView>();
-    });
-    WindowTypes::Of(world).Register<FirstPurchaseRewardView>();
+    InstallPremiumWindows(world);  // the first-purchase view the shop makes on its first frame
   }
 
   Commands& Cmd() { return game.Facade(); }
@@ -137,34 +123,12 @@ class ShopTest : public testsupport::UiTest {
 class ShopPlayerTest : public ShopTest {
  protected:
   void StartAdverts() {
-    InstallServicesTypes();
-    auto collection = std::make_shared<ServiceSettingsCollection>(
-        std::vector<ServiceSettings>{ServiceEntry(std::make_shared<ads::AdvertisementManager>(behaviour),
-                                                  ads::BundledAdvertisementSettings())},
-        world.LogPtr());
-    engine::GameObject& original = world.CreateTemplate("Architecture");
-    auto& architecture = original.AddComponent<ArchitectureManager>();
-    architecture.servicesSettings = std::make_shared<ServiceBuildSettings>(collection);
-    architecture.balanceCollection = std::make_shared<architecture::BalanceCollection>();
-    architecture.servicesControllersSettings =
-        std::make_shared<ServicesSettingsControllers>(std::make_shared<ServicesControllersSettings>());
-    ArchitectureManager& live = *world.Instantiate(original).GetComponent<ArchitectureManager>();
-    ASSERT_TRUE(RunUntil([&] { return live.Services() != nullptr && live.Services()->IsInitialzied(); }, 30));
-    auto service = live.Services()->GetService<ads::AdvertisementManager>();
-    service->AddOnLoadedChange(ads::LoadedChange::Of([this](const std::shared_ptr<ads::AdPlacement>& p, bool) {
-      placements.push_back(p);
-    }));
-    StepFrames(1);
-    client::AdvertisementManager::Instance(world);
-    StepFrames(1);  // its start makes the back end
-    // Preload every placement once, then report each loaded: the advert entry's button is live.
-    client::AdvertisementManager::Instance(world).IsDefaultRewardedPlacementReady();
-    StepFrames(2);
-    for (const auto& p : std::vector<std::shared_ptr<ads::AdPlacement>>(placements)) behaviour->SetLoaded(p, true);
+    ASSERT_TRUE(adverts.Start(world, engine.driver));
+    adverts.SetAllLoaded(true);  // the advert entry's button is live
   }
 
-  std::shared_ptr<test::ScriptedAdvertBehaviour> behaviour = std::make_shared<test::ScriptedAdvertBehaviour>();
-  std::vector<std::shared_ptr<ads::AdPlacement>> placements;
+  testsupport::ScriptedAdverts adverts;
+  std::shared_ptr<test::ScriptedAdvertBehaviour>& behaviour = adverts.behaviour;
 };
 
 TEST_F(ShopPlayerTest, AScriptedPlayerBuysThroughTheShopsScreensAndBothCoresAgreeAfterEveryCommand) {

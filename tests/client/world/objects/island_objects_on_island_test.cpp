@@ -17,7 +17,10 @@
 #include "client/events/player_controller_events.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/objects/doors.h"
+#include "client/world/building/factory_visuals.h"
+#include "client/world/objects/island_points.h"
 #include "client/world/objects/island_resources.h"
+#include "client/character/components/world_object_indicators.h"
 #include "client/world/objects/location_doors.h"
 #include "client/world/objects/location_passages.h"
 #include "client/world/objects/location_traps.h"
@@ -33,7 +36,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/items_trade_module_cmd.h"
 #include "logic/commands/members/location_objects_module_cmd.h"
+#include "logic/commands/members/unique_trade_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commerce/unique_trade_module.h"
@@ -396,6 +401,82 @@ TEST_F(IslandObjectsOnIslandTest, TheHomeDungeonDoorsOpenOnceTheHudIsInFrontAndA
   Windows().Show<TradeCompleteView>();
   for (Door* leaf : makeDoors("DungeonAgain")) EXPECT_TRUE(leaf->IsOpened());
   Windows().Hide<TradeCompleteView>();
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// The driftwood altar: its use shows the trade window on its own trade; once the
+// offering is handed in and the trade completed it shows its completed look, ignores use, and a
+// later spawn of it shows that look at once.
+TEST_F(IslandObjectsOnIslandTest, TheAltarTakesItsOfferingOnceAndThenStaysCompleted) {
+  auto& altar = SpawnAs<IslandTradeObject>("driftwood_altar", kPlayerAt + Vector3(1.5f, 0, 0));
+  ASSERT_FALSE(altar.IsCompleted());
+  const auto* state = dynamic_cast<const LocationTradeObjectState*>(
+      MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, altar.ObjectId()));
+  ASSERT_NE(state, nullptr);
+  const int32_t trade = state->TradeId;
+  AimingTarget& aim = *altar.GetGameObject().GetComponent<AimingTarget>();
+  ASSERT_TRUE(UseOnce(aim));
+  EXPECT_EQ(Shown(), (Lines{"trade " + std::to_string(trade) + " trade_driftwood_altar"}));
+  Windows().Hide<TradeCompleteView>();
+
+  // The offering, handed in and completed through the trade's commands.
+  auto& storages = MemberOf<StoragesModuleCmd>(Cmd());
+  auto& trades = MemberOf<ItemsTradeModuleCmd>(Cmd());
+  for (const char* item : {"shell", "wood"}) {
+    storages.Add(StoragesModule::PlayerInventoryId, item, 10, 0, 1.0f);
+    trades.AddItemsFromStorage(trade, StoragesModule::PlayerInventoryId,
+                               MemberOf<PlayerInventoryModuleCmd>(Cmd())->GetIndexOf(item));
+  }
+  ASSERT_TRUE(trades->IsCompleted(trade));
+  trades.CompleteTrade(trade);
+  StepFrames(2);
+  EXPECT_TRUE(MemberOf<UniqueTradeModuleCmd>(Cmd())->IsCompleted(WithIdItemHashName("trade_driftwood_altar")));
+  EXPECT_TRUE(altar.IsCompleted());
+  EXPECT_TRUE(altar._completedStateObjects.front()->ActiveSelf());
+  EXPECT_FALSE(aim.Enabled());
+  EXPECT_EQ(altar.GetGameObject().GetComponent<MiniMapReceiver>()->Sprite(), "minimap_factory_green_icon");
+  AnimatorSyncContext& context = *player->GetComponentInChildren<AnimatorSyncContext>();
+  Shown().clear();
+  altar.Using(context, true, User::UseID::PickUp);
+  EXPECT_EQ(Shown(), Lines{}) << "a completed trade ignores use";
+
+  auto& again = SpawnAs<IslandTradeObject>("driftwood_altar", kPlayerAt + Vector3(-1.5f, 0, 0));
+  EXPECT_TRUE(again.IsCompleted()) << "completed on an earlier visit";
+  EXPECT_EQ(disagreements, 0);
+}
+
+// A wild lion cub, used, goes into the player's inventory as a pet and leaves the island; the island's workbench
+// is used as any work bench, on the bench the logic made for it.
+TEST_F(IslandObjectsOnIslandTest, AWildPetIsTakenAndTheIslandWorkbenchIsABench) {
+  const int32_t petPoint = PointOf("pet_point");
+  ASSERT_GE(petPoint, 0) << "the bundled isle rolls its pet";
+  const auto& inventory = MemberOf<PlayerInventoryModuleCmd>(Cmd());
+  ASSERT_LT(inventory->GetIndexOf("lion_cub"), 0);
+  engine::GameObject& lion = Spawn(petPoint, kPlayerAt + Vector3(1.5f, 0, 0));
+  const engine::Ref<engine::GameObject> lionRef(&lion);
+  ASSERT_NE(lion.GetComponent<IslandPet>(), nullptr);
+  ASSERT_TRUE(UseOnce(*lion.GetComponent<AimingTarget>()));
+  StepFrames(2);
+  EXPECT_EQ(lionRef.Get(), nullptr) << "taken off the island";
+  EXPECT_FALSE(MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, petPoint)->IsAlive);
+  EXPECT_GE(inventory->GetIndexOf("lion_cub"), 0) << "the cub, carried as a pet item";
+
+  auto& bench = SpawnAs<IslandFactoryObject>("driftwood_workbench", kPlayerAt + Vector3(-1.5f, 0, 0));
+  const auto* state = dynamic_cast<const LocationFactoryObjectState*>(
+      MemberOf<LocationObjectsModuleCmd>(Cmd())->GetIslandObjectInfo(testsupport::CharacterIsland::kScene, bench.ObjectId()));
+  ASSERT_NE(state, nullptr);
+  auto* use = bench.GetGameObject().GetComponent<FabriqueInteraction>();
+  ASSERT_NE(use, nullptr);
+  EXPECT_EQ(use->FabriqueID(), state->FactoryId);
+  EXPECT_EQ(use->BuildContainerID(), -1);
+  EXPECT_EQ(use->ConfigId(), "workbench_1");
+  EXPECT_EQ(bench.GetGameObject().GetComponent<FactoryMiniMapSpriteSwitcher>() != nullptr, true);
+  EXPECT_EQ(disagreements, 0);
 }
 
 }  // namespace

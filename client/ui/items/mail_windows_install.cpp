@@ -1,0 +1,263 @@
+#include "client/ui/items/mail_windows_install.h"
+
+#include <string>
+
+#include "client/ui/hints/hint_view.h"
+#include "client/ui/items/mail_storage_ui.h"
+#include "client/ui/items/mail_storage_view.h"
+#include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/shop_ui_toggles.h"
+#include "client/ui/items/storage_view_common.h"
+#include "client/ui/items/storage_window_parts.h"
+#include "client/ui/shell/localized_label.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_widgets.h"
+#include "client/ui/ui_window.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
+
+namespace cairn::ui {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr Color kRow{0.2f, 0.23f, 0.28f, 1};
+constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
+
+CounterUnit& Badge(RectTransform& parent, Vector2 anchor, Vector2 at) {
+  RectTransform& rect = Anchored(parent, "Badge", anchor, at, {40, 40});
+  FlatImage(rect, kBadge);
+  auto& badge = rect.GetGameObject().AddComponent<CounterUnit>();
+  auto& text = Stretched(rect, "Label").GetGameObject().AddComponent<engine::RichText>();
+  text.SetFontSize(28);
+  text.SetColor(Color::White());
+  text.SetAlignment(engine::TextAnchor::MiddleCenter);
+  text.SetRaycastTarget(false);
+  badge._text = &text;
+  badge._canvasGroup = &rect.GetGameObject().AddComponent<engine::CanvasGroup>();
+  rect.GetGameObject().SetActive(false);
+  return badge;
+}
+
+// A vertical list under the parent: its scroll view and the column the rows go in.
+engine::ScrollRect& Column(RectTransform& parent, const std::string& name, Vector2 at, Vector2 size, RectTransform*& content) {
+  RectTransform& list = Anchored(parent, name, {0.5f, 1}, at, size);
+  list.SetPivot({0.5f, 1});
+  StoragePicture(list, {0.1f, 0.12f, 0.15f, 1}).SetRaycastTarget(true);
+  list.GetGameObject().AddComponent<engine::RectMask2D>();
+  RectTransform& column = Anchored(list, "Content", {0.5f, 1}, {0, 0}, {size.x, 10});
+  column.SetPivot({0.5f, 1});
+  auto& layout = column.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+  layout.SetChildControlHeight(false);
+  layout.SetChildControlWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildAlignment(engine::TextAnchor::UpperCenter);
+  layout.SetSpacing(12);
+  layout.SetPadding({0, 0, 12, 12});
+  column.GetGameObject().AddComponent<engine::ContentSizeFitter>().SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+  auto& scroll = list.GetGameObject().AddComponent<engine::ScrollRect>();
+  scroll.SetContent(&column);
+  scroll.SetViewport(&list);
+  scroll.SetHorizontal(false);
+  scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+  content = &column;
+  return scroll;
+}
+
+MailItemElement& BuildMailRow(RectTransform& parent) {
+  constexpr Vector2 kSize{1000, 170};
+  RectTransform& rect = Anchored(parent, "MailRowTemplate", {0.5f, 0.5f}, {0, 0}, kSize);
+  StoragePicture(rect, kRow).SetRaycastTarget(true);
+  auto& row = rect.GetGameObject().AddComponent<MailItemElement>();
+  RectTransform& highlight = Stretched(rect, "Highlight");
+  StoragePicture(highlight, {kStorageSelected.r, kStorageSelected.g, kStorageSelected.b, 0.25f});
+  highlight.GetGameObject().SetActive(false);
+  row._highLightObject = &highlight.GetGameObject();
+  RectTransform& cell = Anchored(rect, "Item", {0, 0.5f}, {95, 0}, {140, 140});
+  row._rarityIcon = &StoragePicture(Stretched(cell, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  row._icon = &StoragePicture(Anchored(cell, "Icon", {0.5f, 0.5f}, {0, 4}, {110, 110}), Color::White());
+  row._count = &Label(Anchored(cell, "Count", {1, 0}, {-40, 20}, {80, 36}), "Label", 28, engine::TextAnchor::LowerRight);
+  RectTransform& bar = Anchored(cell, "Durability", {0.5f, 0}, {0, 4}, {120, 10});
+  StoragePicture(bar, {0.1f, 0.1f, 0.1f, 1});
+  engine::Image& fill = StoragePicture(Stretched(bar, "Fill"), {0.35f, 0.85f, 0.35f, 1});
+  fill.SetType(engine::Image::Type::Filled);
+  fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
+  row._durabilitiGo = &bar.GetGameObject();
+  row._durabilityImage = &fill;
+  row._itemName = &Label(Anchored(rect, "Name", {0, 1}, {400, -50}, {330, 50}), "Label", 32, engine::TextAnchor::MiddleLeft);
+  row._remainingTime = &Label(Anchored(rect, "TimeLeft", {0, 0}, {400, 45}, {330, 44}), "Label", 26, engine::TextAnchor::MiddleLeft);
+  RectTransform& notEnough = Anchored(rect, "NotEnough", {1, 1}, {-160, -24}, {300, 36});
+  engine::Text& notEnoughText = Label(notEnough, "Label", 22, engine::TextAnchor::MiddleCenter);
+  notEnoughText.SetText("inventory_is_full");
+  notEnoughText.GetGameObject().AddComponent<LocalizedLabel>();
+  notEnough.GetGameObject().SetActive(false);
+  row._notEnoughNotif = &notEnough.GetGameObject();
+  engine::Text* label = nullptr;
+  engine::Button& claim = TextButton(rect, "ClaimButton", {1, 0.5f}, {-150, -14}, {250, 100}, kStorageButton, label);
+  row._button = &claim;
+  row._buttonText = label;
+  row._buttonImage = claim.GetComponent<engine::Image>();
+  row._standardButtonColor = kStorageButton;
+  row._poi = &Badge(cell, {1, 1}, {-10, -10});
+  rect.GetGameObject().SetActive(false);
+  return row;
+}
+
+MailItemDescription& BuildMailDescription(RectTransform& window, engine::GameObject*& area) {
+  RectTransform& rect = Anchored(window, "Description", {0.5f, 0}, {0, 40}, {1040, 560});
+  rect.SetPivot({0.5f, 0});
+  StoragePicture(rect, {0.15f, 0.17f, 0.21f, 1});
+  auto& description = rect.GetGameObject().AddComponent<MailItemDescription>();
+  RectTransform& icon = Anchored(rect, "Item", {0, 1}, {120, -120}, {180, 180});
+  description._rarityType = &StoragePicture(Stretched(icon, "Rarity"), {0.3f, 0.3f, 0.34f, 1});
+  description._image = &StoragePicture(Anchored(icon, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::White());
+  description._descriptionPanel = &DescriptionPanel(rect, {110, -20}, {780, 230});
+  RectTransform& lines = Anchored(rect, "Lines", {0.5f, 0}, {0, 20}, {1000, 280});
+  lines.SetPivot({0.5f, 0});
+  auto& column = lines.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+  column.SetChildControlHeight(false);
+  column.SetChildControlWidth(false);
+  column.SetChildForceExpandHeight(false);
+  column.SetChildForceExpandWidth(false);
+  column.SetChildAlignment(engine::TextAnchor::UpperCenter);
+  description._descriptionRoot = &lines;
+  description._fullDesc = &Label(Anchored(lines, "FullDescription", {0.5f, 0.5f}, {0, 0}, {960, 90}), "Label", 26, engine::TextAnchor::MiddleCenter);
+  RectTransform& propertyRect = Anchored(lines, "PropertyTemplate", {0.5f, 0.5f}, {0, 0}, {960, 48});
+  auto& property = propertyRect.GetGameObject().AddComponent<HintListBlockElement>();
+  property._icon = &StoragePicture(Anchored(propertyRect, "Icon", {0, 0.5f}, {24, 0}, {40, 40}), Color::White());
+  property._description = &Label(Anchored(propertyRect, "Text", {0, 0.5f}, {500, 0}, {890, 44}), "Label", 24, engine::TextAnchor::MiddleLeft);
+  propertyRect.GetGameObject().SetActive(false);
+  description._propertyTemplate = &property;
+  RectTransform& vignette = Anchored(rect, "Vignette", {0.5f, 0}, {0, 8}, {1020, 8});
+  StoragePicture(vignette, {1, 1, 1, 0.2f});
+  description._propertiesVignette = &vignette.GetGameObject();
+  area = &rect.GetGameObject();
+  return description;
+}
+
+void BuildMailStorageUI(engine::GameObject& root) {
+  RectTransform& rect = StorageWindowRoot(root);
+  auto& window = root.AddComponent<MailStorageUI>();
+  RectTransform& header = StorageHeader(rect, window._closeButton);
+  StorageKeyLabel(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
+  engine::Text* listLabel = nullptr;
+  engine::Button& list = TextButton(header, "ListViewButton", {0, 0.5f}, {110, 0}, {180, 90}, kStorageButton, listLabel);
+  listLabel->SetText("mail_list_view_btn_key");
+  listLabel->GetGameObject().AddComponent<LocalizedLabel>();
+  window._listViewButton = &list;
+  RectTransform* content = nullptr;
+  window._scrollRect = &Column(rect, "Mails", {0, -170}, {1040, 1080}, content);
+  window._contentRoot = content;
+  RectTransform& empty = Anchored(rect, "Empty", {0.5f, 1}, {0, -600}, {900, 120});
+  StorageKeyLabel(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
+  window._emptyBg = &empty.GetGameObject();
+  window._mailItemElementPrototype = &BuildMailRow(rect);
+  engine::GameObject* area = nullptr;
+  window._mailItemDescription = &BuildMailDescription(rect, area);
+  window._descrObj = area;
+}
+
+struct TabInfo {
+  Shop::ShopType Type;
+  const char* Key;
+};
+constexpr TabInfo kTabs[] = {
+    {Shop::ShopType::Special, "shop_tab_special_key"},     {Shop::ShopType::Resources, "shop_tab_resources_key"},
+    {Shop::ShopType::Equip, "shop_tab_equip_key"},         {Shop::ShopType::Imperials, "shop_tab_coins_key"},
+    {Shop::ShopType::Free, "shop_tab_free_key"},           {Shop::ShopType::MailStorage, "shop_mail_btn_key"},
+};
+
+ShopUIToggles& BuildShopTabs(RectTransform& window) {
+  RectTransform& strip = Anchored(window, "ShopTabs", {0.5f, 1}, {0, -170}, {1060, 90});
+  auto& toggles = strip.GetGameObject().AddComponent<ShopUIToggles>();
+  constexpr float kW = 166;
+  int index = 0;
+  for (const TabInfo& tab : kTabs) {
+    RectTransform& rect = Anchored(strip, std::string("Tab_") + tab.Key, {0.5f, 0.5f}, {-440.0f + static_cast<float>(index) * (kW + 10), 0}, {kW, 80});
+    StoragePicture(rect, kStorageButton).SetRaycastTarget(true);
+    auto& toggle = rect.GetGameObject().AddComponent<engine::Toggle>();
+    rect.GetGameObject().AddComponent<engine::CanvasGroup>();
+    StorageKeyLabel(rect, "Label", tab.Key, 24, engine::TextAnchor::MiddleCenter);
+    // The mail tab is the one this screen stands on.
+    if (tab.Type == Shop::ShopType::MailStorage) {
+      toggle.SetIsOnWithoutNotify(true);
+      rect.GetGameObject().AddComponent<MailStorageBtnNotif>()._counterUnit = &Badge(rect, {1, 1}, {-14, -14});
+    }
+    toggles._toggleSettings.push_back({&toggle, tab.Type});
+    ++index;
+  }
+  return toggles;
+}
+
+MailObjectSlot& BuildMailSlot(RectTransform& parent) {
+  RectTransform& rect = Anchored(parent, "MailSlotTemplate", {0.5f, 0.5f}, {0, 0}, {1000, 230});
+  StoragePicture(rect, kRow).SetRaycastTarget(true);
+  auto& slot = rect.GetGameObject().AddComponent<MailObjectSlot>();
+  auto rich = [&rect](const std::string& name, Vector2 at, Vector2 size, float font) -> engine::RichText& {
+    auto& text = Anchored(rect, name, {0, 1}, at, size).GetGameObject().AddComponent<engine::RichText>();
+    text.SetFontSize(font);
+    text.SetColor(Color::White());
+    text.SetAlignment(engine::TextAnchor::MiddleLeft);
+    text.SetRaycastTarget(false);
+    return text;
+  };
+  slot._nameText = &rich("Name", {260, -34}, {480, 50}, 32);
+  slot._lifeTimeIcon = &StoragePicture(Anchored(rect, "TimeIcon", {1, 1}, {-300, -34}, {36, 36}), {0.9f, 0.8f, 0.3f, 1});
+  slot._lifeTimeText = &rich("TimeLeft", {820, -34}, {200, 44}, 26);
+  RectTransform& cells = Anchored(rect, "Items", {0, 0}, {330, 90}, {640, 140});
+  for (int k = 0; k < 4; ++k) {
+    RewardElement& cell = MakeRewardElement(cells, "Item" + std::to_string(k));
+    cell.GetComponent<RectTransform>()->SetAnchoredPosition({-240.0f + static_cast<float>(k) * 160.0f, 0});
+    cell.GetTransform().SetLocalScale({0.85f, 0.85f, 1});
+    slot._rewardElements.emplace_back(&cell);
+  }
+  engine::Text* label = nullptr;
+  engine::Button& get = TextButton(rect, "GetButton", {1, 0}, {-130, 90}, {220, 100}, kStorageButton, label);
+  label->SetText("take_button_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  slot._getBtn = &get;
+  rect.GetGameObject().SetActive(false);
+  return slot;
+}
+
+void BuildMailStorageView(engine::GameObject& root) {
+  RectTransform& rect = StorageWindowRoot(root);
+  auto& window = root.AddComponent<MailStorageView>();
+  RectTransform& header = StorageHeader(rect, window._closeBtn);
+  StorageKeyLabel(header, "Title", "mail_storage_title_key", 48, engine::TextAnchor::MiddleCenter);
+  window._toggles = &BuildShopTabs(rect);
+  RectTransform* content = nullptr;
+  window._elementsScrollRect = &Column(rect, "Mails", {0, -230}, {1040, 1600}, content);
+  window._elementsContainer = content;
+  RectTransform& empty = Anchored(rect, "Empty", {0.5f, 1}, {0, -700}, {900, 120});
+  StorageKeyLabel(empty, "Label", "mail_storage_empty_key", 40, engine::TextAnchor::MiddleCenter);
+  window._bgPattern = &empty.GetGameObject();
+  window._elementTemplate = &BuildMailSlot(rect);
+}
+
+}  // namespace
+
+void InstallMailWindows(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddTemplate("UI/MailStorageUI", BuildMailStorageUI);
+  resources.AddTemplate("UI/MailStorageView", BuildMailStorageView);
+  WindowTypes& types = WindowTypes::Of(world);
+  types.Register<MailStorageUI>();
+  types.Register<MailStorageView>();
+}
+
+}  // namespace cairn::ui
