@@ -70,9 +70,9 @@ class OtherStorageView final : public engine::Behaviour {
 
   void ShowForStorage(int storageId, IInventoryView& view, const std::string& overrideStorageIcon, SourceType type);
   void DeselectAllAtThis();
-  engine::Button* GetTakeAllBtn() const { return _takeAllButton.Get(); }
+  engine::Button* GetTakeAllBtn() const;
   int CurrentOtherStorageId() const { return _currentStorageId; }
-  BagView* Bag() const { return _bagView.Get(); }
+  BagView* Bag() const;
   // Steps to the next or previous box of the location (wrapping).
   void Step(int offset);
 
