@@ -7,6 +7,9 @@ namespace cairn {
 namespace {
 
 std::string RunWindow(engine::World& world, engine::FrameLoop& loop) {
+  // A person looks at this window: cameras rendering into textures (the minimap's island picture)
+  // draw the scene.
+  engine::ui::InstallCameraTargetPainter(world);
   std::string error;
   auto window = engine::GameWindow::Open(world, {}, error);
   if (!window) return error;

@@ -34,8 +34,12 @@
 #include "client/ui/quests/diary_templates.h"
 #include "client/ui/quests/quest_templates.h"
 #include "client/ui/quests/received_resources_pop_up.h"
+#include "client/ui/items/resources_trader_window.h"
+#include "client/ui/items/motorcycle_bag_window.h"
+#include "client/ui/items/revival_trader_window.h"
 #include "client/ui/hud/hud_scene_windows.h"
 #include "client/ui/hud/hud_template.h"
+#include "client/ui/build/building_ui.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/upgrade_pop_up.h"
 #include "client/ui/hud/loot_box_reward_window.h"
@@ -507,6 +511,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallPocketAndBagPanels(world);
   ui::InstallStorageNames(world);
   ui::InstallInHandCraft(world);  // the in-hand craft window and the where-to-find pop-up
+  ui::InstallBuildingUi(world);   // the build-mode window, the build manager's window
   ui::InstallUpgradePopUp(world);  // a placed object's upgrade, which a decoration's use opens
   ui::InstallStorageWindows(world);  // the inventory, storage and trade hand-in windows
   InstallWorldContent(world);
@@ -520,6 +525,9 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
   ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
   ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes
+  ui::InstallResourcesTraderWindow(world);  // the resources trader's deal, its NPC's use opens
+  ui::InstallRevivalTraderWindow(world);     // the lost items' buy-back the ferryman's talk opens
+  ui::InstallMotorcycleBagWindow(world);     // the motorcycle's bag and charge
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
   ui::UseWindowsForSceneLoader(world);
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD

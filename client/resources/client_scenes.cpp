@@ -3,6 +3,8 @@
 #include <string>
 
 #include "client/boot/tick_controllers.h"
+#include "client/character/rendering/lighting_profile.h"
+#include "client/character/rendering/render_manager.h"
 #include "client/resources/loading_screen.h"
 #include "client/resources/scene_names.h"
 #include "client/world/building/home_building.h"
@@ -10,6 +12,8 @@
 #include "client/world/objects/island_object.h"
 #include "client/world/objects/trader_npcs.h"
 #include "client/world/population/island_scenes.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -22,6 +26,13 @@ void BuildHomeScene(engine::World& world) {
   if (IslandObjectDefinitions(world) == nullptr) return;
   InstallHomeBuilding(world);
   PlaceHomeTraders(world);
+  // The home's lighting, which the scene loader sets to the time of day and the HUD's build
+  // button looks for.
+  engine::GameObject& lighting = world.CreateObject("Lighting");
+  lighting.SetActive(false);
+  lighting.AddComponent<renderManager>().pppDefault =
+      world.App().Resources().Load<renderPostProcessingProfile>(renderPostProcessingProfile::kIslandProfilePath);
+  lighting.SetActive(true);
 }
 
 void RegisterClientScenes(engine::World& world) {

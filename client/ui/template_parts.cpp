@@ -27,6 +27,15 @@ engine::RectTransform& Stretched(engine::RectTransform& parent, const std::strin
   return rect;
 }
 
+engine::RectTransform& FullScreen(engine::GameObject& root) {
+  auto& rect = root.AddComponent<engine::RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return rect;
+}
+
 engine::Image& FlatImage(engine::RectTransform& rect, engine::Color color, bool raycast) {
   engine::Image& image = rect.GetGameObject().AddComponent<engine::Image>();
   image.SetColor(color);

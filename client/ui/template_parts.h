@@ -15,6 +15,7 @@
 namespace cairn::engine {
 class Button;
 class Image;
+class GameObject;
 class RectTransform;
 class Text;
 }  // namespace cairn::engine
@@ -26,6 +27,8 @@ engine::RectTransform& Anchored(engine::RectTransform& parent, const std::string
                                 engine::Vector2 at, engine::Vector2 size);
 // An element that fills its parent.
 engine::RectTransform& Stretched(engine::RectTransform& parent, const std::string& name);
+// The root rectangle of a window's template, filling the screen.
+engine::RectTransform& FullScreen(engine::GameObject& root);
 // A plain image of one colour on the element, a ray-cast target only when asked.
 engine::Image& FlatImage(engine::RectTransform& rect, engine::Color color, bool raycast = false);
 // A white label filling its parent, not a ray-cast target.

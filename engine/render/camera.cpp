@@ -7,6 +7,7 @@
 #include "engine/math/scalar.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/scene/world_statics.h"
 
 namespace cairn::engine {
 
@@ -120,8 +121,26 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
+namespace {
+
+struct CameraTargetPainterSlot {
+  CameraTargetPainter Painter;
+};
+
+}  // namespace
+
+void SetCameraTargetPainter(World& world, CameraTargetPainter painter) {
+  world.Statics().Get<CameraTargetPainterSlot>().Painter = std::move(painter);
+}
+
 void Camera::Render() {
-  if (target_) target_->MarkRendered();
+  if (target_) {
+    target_->MarkRendered();
+    std::vector<Color32>& pixels = target_->MutablePixels();
+    if (clearFlags_ == CameraClearFlags::SolidColor || clearFlags_ == CameraClearFlags::Skybox)
+      std::fill(pixels.begin(), pixels.end(), Color32(background_));
+    if (const CameraTargetPainter& paint = GetWorld().Statics().Get<CameraTargetPainterSlot>().Painter) paint(*this, *target_);
+  }
   renders_.push_back({GetWorld().Time().FrameCount(), target_ ? target_->Name() : std::string(), cullingMask_,
                       replacementShader_, replacementTag_});
 }

@@ -13,6 +13,7 @@
 // it draws unless set.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,14 @@ struct CameraRender {
   std::string ReplacementShader;
   std::string ReplacementTag;
 };
+
+class Camera;
+
+// What draws a camera's view into its target texture, after the render cleared it: the picture
+// painter of the desktop window's module installs one; without it (headless) a render into a
+// texture leaves only the clear.
+using CameraTargetPainter = std::function<void(const Camera&, RenderTexture&)>;
+void SetCameraTargetPainter(World& world, CameraTargetPainter painter);
 
 class Camera : public Behaviour {
  public:

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
@@ -51,10 +52,17 @@ class RenderTexture final : public Asset {
     created_ = true;
     ++renders_;
   }
+  // What the last render left in it, row by row from the top (empty before the first).
+  const std::vector<Color32>& Pixels() const { return pixels_; }
+  std::vector<Color32>& MutablePixels() {
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    return pixels_;
+  }
 
  private:
   int width_, height_, depth_;
   RenderTextureFormat format_;
+  std::vector<Color32> pixels_;
   bool created_ = false;
   int renders_ = 0;
 };

@@ -11,9 +11,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/shapes.h"
 #include "engine/math/vector.h"
 
@@ -40,16 +42,40 @@ class Asset {
   bool destroyed_ = false;
 };
 
-// A picture: only its name and its size in pixels.
+// How a texture's pixels are kept. There is no device here: a compressed format names what the
+// game asks for and keeps its pixels as RGB.
+enum class TextureFormat { RGBA32, RGB24, ETC_RGB4 };
+
+// A picture: its name, its size in pixels and, once set or read from a PNG, its pixels (row by row
+// from the top). A placeholder has none.
 class Texture2D final : public Asset {
  public:
-  Texture2D(std::string name, int width, int height) : Asset(std::move(name)), width_(width), height_(height) {}
+  Texture2D(std::string name, int width, int height, TextureFormat format = TextureFormat::RGBA32)
+      : Asset(std::move(name)), width_(width), height_(height), format_(format) {}
   int Width() const { return width_; }
   int Height() const { return height_; }
+  TextureFormat Format() const { return format_; }
+  bool HasAlpha() const { return format_ == TextureFormat::RGBA32; }
+
+  bool HasPixels() const { return !pixels_.empty(); }
+  const std::vector<Color32>& Pixels() const { return pixels_; }
+  // Throws std::invalid_argument unless there is one pixel for each of the texture's; a format
+  // without alpha keeps every pixel opaque.
+  void SetPixels(std::vector<Color32> pixels);
+  // The pixel at column x of row y from the top; a placeholder's are clear.
+  Color32 GetPixel(int x, int y) const;
+  // The pixels as a PNG (RGB for a format without alpha); throws std::logic_error for a
+  // placeholder, which has none.
+  std::string EncodeToPng() const;
+  // Takes the PNG's size and pixels; throws PngError for bytes that are no PNG it reads, leaving
+  // the texture as it was.
+  void LoadImage(std::string_view png);
 
  private:
   int width_;
   int height_;
+  TextureFormat format_;
+  std::vector<Color32> pixels_;
 };
 
 // A picture to draw: a rectangle of a texture (in pixels) with its pivot (as fractions of the

@@ -718,4 +718,29 @@ void SaveScenePicture(World& world, const std::filesystem::path& path, const Sce
   DrawScenePicture(world, view).SavePng(path);
 }
 
+void InstallCameraTargetPainter(World& world) {
+  SetCameraTargetPainter(world, [&world](const Camera& camera, RenderTexture& target) {
+    const Transform& eye = camera.GetTransform();
+    if (!camera.Orthographic() || eye.Forward().y > -0.999f || camera.OrthographicSize() <= 0.0f) return;
+    const float scale = static_cast<float>(target.Height()) / (2.0f * camera.OrthographicSize());
+    const float halfWidth = static_cast<float>(target.Width()) / scale / 2.0f;
+    const Vector3 at = eye.Position();
+    const Rect ground{at.x - halfWidth, at.z - camera.OrthographicSize(), 2.0f * halfWidth, 2.0f * camera.OrthographicSize()};
+    ScenePicture drawn = ScenePicture::TopDown(world, ground, scale);
+    const UiPicture& picture = drawn.Colliders().Picture();
+    std::vector<Color32>& pixels = target.MutablePixels();
+    const int width = std::min(picture.Width, target.Width());
+    const int height = std::min(picture.Height, target.Height());
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = picture.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width) +
+                                               static_cast<std::size_t>(x)];
+        pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.Width()) + static_cast<std::size_t>(x)] = {
+            static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+            static_cast<std::uint8_t>(p >> 24)};
+      }
+    }
+  });
+}
+
 }  // namespace cairn::engine::ui

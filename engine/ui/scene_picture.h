@@ -115,6 +115,10 @@ UiPicture DrawScenePicture(World& world, const SceneView& view = {});
 // zoom (pixels a unit of the screen), with the UI of the frame over it, the screen fitted into
 // the window.
 UiPicture DrawWindowPicture(World& world, Vector2 windowPixels, float zoom, std::optional<Vector2> centre = std::nullopt);
+// Makes a camera's render into a texture draw the scene: an orthographic camera looking straight
+// down gets the top-down picture of its view's ground with the colliders (what the minimap's
+// picture of an island shows); other views keep the render's clear.
+void InstallCameraTargetPainter(World& world);
 // DrawScenePicture, then SavePng.
 void SaveScenePicture(World& world, const std::filesystem::path& path, const SceneView& view = {});
 

@@ -27,6 +27,46 @@ namespace cairn::engine::ui {
 
 namespace {
 
+// The sprites drawn lately as cairo surfaces: a texture's pixels are converted once, not each
+// frame (the minimap's island picture is a megapixel). A few are kept, each with its sprite.
+cairo_surface_t* SpriteSurface(const Sprite& sprite) {
+  struct Entry {
+    std::shared_ptr<const Texture2D> Texture;
+    Rect Area;
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> Surface{nullptr, &cairo_surface_destroy};
+  };
+  static std::vector<Entry> cache;
+  const std::shared_ptr<const Texture2D>& texture = sprite.Texture();
+  if (!texture || !texture->HasPixels()) return nullptr;
+  const Rect area = sprite.GetRect();
+  for (Entry& e : cache)
+    if (e.Texture == texture && e.Area.x == area.x && e.Area.y == area.y && e.Area.width == area.width &&
+        e.Area.height == area.height)
+      return e.Surface.get();
+  const int x0 = std::clamp(static_cast<int>(area.x), 0, texture->Width());
+  const int y0 = std::clamp(static_cast<int>(area.y), 0, texture->Height());
+  const int w = std::clamp(static_cast<int>(area.width), 0, texture->Width() - x0);
+  const int h = std::clamp(static_cast<int>(area.height), 0, texture->Height() - y0);
+  if (w <= 0 || h <= 0) return nullptr;
+  Entry entry{texture, area, {cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), &cairo_surface_destroy}};
+  cairo_surface_t* surface = entry.Surface.get();
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const Color32 p = texture->GetPixel(x0 + x, y0 + y);
+      const auto pre = [&](std::uint8_t c) { return static_cast<std::uint32_t>(c * p.a / 255); };
+      row[x] = static_cast<std::uint32_t>(p.a) << 24 | pre(p.r) << 16 | pre(p.g) << 8 | pre(p.b);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  if (cache.size() >= 8) cache.erase(cache.begin());
+  cache.push_back(std::move(entry));
+  return surface;
+}
+
 class Painter final : public PicturePainter {
  public:
   using PicturePainter::PicturePainter;
@@ -143,9 +183,25 @@ class Painter final : public PicturePainter {
       Box(r, c, alpha);
     }
     if (const auto& sprite = image.ActiveSprite()) {
-      Outline(r, Color{0, 0, 0, 0.5f}, alpha);
-      Label(r, sprite->Name(), alpha);
+      if (!DrawSpritePixels(*sprite, r, alpha)) {
+        Outline(r, Color{0, 0, 0, 0.5f}, alpha);
+        Label(r, sprite->Name(), alpha);
+      }
     }
+  }
+
+  // A sprite over a texture with pixels: its rectangle of them, scaled into the box; false for a
+  // placeholder, which is drawn as its named box.
+  bool DrawSpritePixels(const Sprite& sprite, const Rect& r, float alpha) {
+    cairo_surface_t* pixels = SpriteSurface(sprite);
+    if (pixels == nullptr || r.width <= 0.0f || r.height <= 0.0f) return false;
+    cairo_save(cr_);
+    cairo_translate(cr_, X(r.x), Y(r.y + r.height));
+    cairo_scale(cr_, r.width / cairo_image_surface_get_width(pixels), r.height / cairo_image_surface_get_height(pixels));
+    cairo_set_source_surface(cr_, pixels, 0, 0);
+    cairo_paint_with_alpha(cr_, alpha);
+    cairo_restore(cr_);
+    return true;
   }
 
   void DrawText(const Text& text, const Rect& r, float alpha) {

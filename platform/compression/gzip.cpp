@@ -15,8 +15,8 @@ constexpr int kGzipWindowBits = 16 + MAX_WBITS;
 
 class Inflater {
  public:
-  Inflater() {
-    if (inflateInit2(&stream_, kGzipWindowBits) != Z_OK) throw std::bad_alloc();
+  explicit Inflater(int windowBits) {
+    if (inflateInit2(&stream_, windowBits) != Z_OK) throw std::bad_alloc();
   }
   ~Inflater() { inflateEnd(&stream_); }
   Inflater(const Inflater&) = delete;
@@ -27,11 +27,10 @@ class Inflater {
   z_stream stream_{};
 };
 
-}  // namespace
-
-std::string Decompress(std::string_view data, std::size_t maxInflatedBytes) {
-  if (data.empty()) throw GzipError("gzip data is empty");
-  Inflater inflater;
+std::string Inflate(std::string_view data, std::size_t maxInflatedBytes, int windowBits, const char* kind) {
+  if (data.empty()) throw GzipError(std::string(kind) + " data is empty");
+  const bool gzip = windowBits == kGzipWindowBits;
+  Inflater inflater(windowBits);
   z_stream& zs = inflater.Stream();
   std::string out;
   std::string_view rest = data;  // input not yet handed to zlib
@@ -50,11 +49,12 @@ std::string Decompress(std::string_view data, std::size_t maxInflatedBytes) {
     const int rc = inflate(&zs, Z_NO_FLUSH);
     const std::size_t produced = sizeof buffer - zs.avail_out;
     if (produced > maxInflatedBytes - out.size())
-      throw GzipError("gzip data inflates past the limit of " + std::to_string(maxInflatedBytes) + " bytes");
+      throw GzipError(std::string(kind) + " data inflates past the limit of " + std::to_string(maxInflatedBytes) + " bytes");
     out.append(buffer, produced);
     if (rc == Z_STREAM_END) {
       const std::size_t left = zs.avail_in + rest.size();
       if (left == 0) return out;
+      if (!gzip) throw GzipError(std::string(kind) + " data is followed by " + std::to_string(left) + " other bytes");
       // Another member must follow straight away.
       feed();
       if (zs.avail_in < 2 || zs.next_in[0] != 0x1f || zs.next_in[1] != 0x8b)
@@ -62,17 +62,17 @@ std::string Decompress(std::string_view data, std::size_t maxInflatedBytes) {
       if (inflateReset(&zs) != Z_OK) throw GzipError("gzip data is corrupt");
       continue;
     }
-    if (rc == Z_BUF_ERROR && zs.avail_in == 0 && rest.empty()) throw GzipError("gzip data is cut short");
+    if (rc == Z_BUF_ERROR && zs.avail_in == 0 && rest.empty()) throw GzipError(std::string(kind) + " data is cut short");
     if (rc == Z_MEM_ERROR) throw std::bad_alloc();
     if (rc != Z_OK && rc != Z_BUF_ERROR)
-      throw GzipError(std::string("gzip data is corrupt: ") + (zs.msg != nullptr ? zs.msg : "unreadable"));
+      throw GzipError(std::string(kind) + " data is corrupt: " + (zs.msg != nullptr ? zs.msg : "unreadable"));
   }
 }
 
-std::string Compress(std::string_view data) {
-  if (data.size() > UINT_MAX) throw std::length_error("gzip compresses at most 4 GiB at once");
+std::string Deflate(std::string_view data, int windowBits) {
+  if (data.size() > UINT_MAX) throw std::length_error("deflate compresses at most 4 GiB at once");
   z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::bad_alloc();
   std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -82,8 +82,19 @@ std::string Compress(std::string_view data) {
   const int rc = deflate(&zs, Z_FINISH);
   out.resize(zs.total_out);
   deflateEnd(&zs);
-  if (rc != Z_STREAM_END) throw std::runtime_error("gzip could not compress the data");
+  if (rc != Z_STREAM_END) throw std::runtime_error("deflate could not compress the data");
   return out;
 }
+
+}  // namespace
+
+std::string Decompress(std::string_view data, std::size_t maxInflatedBytes) {
+  return Inflate(data, maxInflatedBytes, kGzipWindowBits, "gzip");
+}
+std::string Compress(std::string_view data) { return Deflate(data, kGzipWindowBits); }
+std::string InflateZlib(std::string_view data, std::size_t maxInflatedBytes) {
+  return Inflate(data, maxInflatedBytes, MAX_WBITS, "zlib");
+}
+std::string DeflateZlib(std::string_view data) { return Deflate(data, MAX_WBITS); }
 
 }  // namespace cairn::gzip

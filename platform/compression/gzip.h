@@ -24,4 +24,9 @@ std::string Decompress(std::string_view data, std::size_t maxInflatedBytes);
 // One gzip member holding data (what the tests' content network serves).
 std::string Compress(std::string_view data);
 
+// The zlib framing of the same deflate data (a PNG's image data): one stream, bounded as above;
+// throws GzipError for data that is empty, corrupt, cut short or followed by other bytes.
+std::string InflateZlib(std::string_view data, std::size_t maxInflatedBytes);
+std::string DeflateZlib(std::string_view data);
+
 }  // namespace cairn::gzip

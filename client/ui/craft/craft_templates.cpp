@@ -55,15 +55,6 @@ constexpr float kListWidth = 1040;
 constexpr int kColumns = 4;
 constexpr Vector2 kCellSize{230, 230};
 
-RectTransform& FullScreen(engine::GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
-}
-
 engine::Text& KeyText(RectTransform& parent, const std::string& name, const std::string& key, int size,
                       TextAnchor anchor = TextAnchor::MiddleCenter) {
   engine::Text& text = Label(parent, name, size, anchor);

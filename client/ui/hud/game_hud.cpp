@@ -10,6 +10,7 @@
 #include "client/ui/hud/hud_indicators_template.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/temporary_effects_ui.h"
+#include "client/ui/build/build_buttons.h"
 #include "client/ui/items/hud_item_buttons.h"
 #include "client/ui/quests/quest_buttons.h"
 #include "client/ui/quests/quest_tracker_panel.h"
@@ -55,6 +56,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddHudQuestButton(hudRoot);
   // The craft and mail buttons with their badges.
   AddHudItemButtons(hudRoot);
+  // The way into build mode, beside them.
+  AddOpenBuildButton(hudRoot);
   BuildDamageFlash(*root);
   // The remarks on items got and not harvested, above the controls.
   AddHudPhrasesShower(hudRoot);

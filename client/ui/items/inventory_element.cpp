@@ -246,7 +246,7 @@ bool InventoryElement::CanReceive(IGameItemReciever& sender) {
     if (type == EquipType::Bag && _indexOfStack > 9) return sender.CanReceive(*this);
     return empty || sender.CanReceive(*this);
   }
-  // The other cell kinds join as they are built.
+  if (auto* cell = dynamic_cast<IStorageElementCell*>(&sender)) return empty || cell->CanReceive(*this);
   return false;
 }
 
@@ -254,6 +254,10 @@ void InventoryElement::ReceiveGameItem(IGameItemReciever& sender) {
   if (auto* from = dynamic_cast<InventoryElement*>(&sender)) {
     if (from == this || _storage == nullptr || from->_storage == nullptr) return;
     _storage->Swap(*from->_storage, from->_indexOfStack, *_storage, _indexOfStack);
+    return;
+  }
+  if (auto* cell = dynamic_cast<IStorageElementCell*>(&sender)) {
+    if (_storage != nullptr) cell->MoveToInventorySlot(*this);
     return;
   }
   auto* slot = dynamic_cast<IEquipmentSlot*>(&sender);

@@ -11,7 +11,8 @@
 // else an exchange, as the logic decides); a drop on itself does nothing; an equipment slot's,
 // by its slot (a weapon comes off only into a cell the logic allows, the bag only when empty
 // and never into its own slots; otherwise the slot decides whether it takes this cell's item
-// in exchange). Senders of other kinds are refused until their cells exist. The cells redraw
+// in exchange); a cell of a storage beside the player's, when empty or when that cell takes this
+// one's item in exchange (the cell then sends its own move). The cells redraw
 // from their grid's refresh after the storage event, not from the drop.
 //
 // The cooldown overlay of a consumable is redrawn late in every frame from the logic's time

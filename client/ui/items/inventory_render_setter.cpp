@@ -1,6 +1,11 @@
 #include "client/ui/items/inventory_render_setter.h"
 
+#include "client/character/animation/animator_hashes.h"
 #include "client/character/rendering/inventory_avatar.h"
+#include "client/character/rendering/lighting_profile.h"
+#include "engine/animation/animator.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene/game_object.h"
@@ -18,7 +23,13 @@ std::shared_ptr<const engine::RenderTexture> InventoryPlayerRender::GetRt() cons
   return avatar == nullptr ? nullptr : avatar->rt();
 }
 
+void InventoryPlayerRender::Start() { _animator = GetComponentInChildren<engine::Animator>(true); }
+
 void InventoryPlayerRender::Update() {
+  if (engine::Animator* animator = _animator.Get()) {
+    animator->SetFloat(AnimatorHashes::Vert, 0.0f);
+    animator->SetFloat(AnimatorHashes::Hor, 0.0f);
+  }
   engine::Transform* model = _model.Get();
   if (model == nullptr || _speed == 0.0f) return;
   model->Rotate(engine::Vector3{0, 1, 0}, _speed * GetWorld().Time().DeltaTime());
@@ -58,6 +69,9 @@ engine::GameObject& MakeInventoryAvatarTemplate(engine::Transform& parent) {
   eye.GetTransform().SetLocalPosition({0, 1.1f, 3.2f});
   eye.AddComponent<engine::Camera>();
   render._avatar = &eye.AddComponent<rendering::renderInventoryAvatar>();
+  // The avatar's own light, which it lends the scene's lighting while it shows.
+  render._avatar->ppProfile =
+      world.App().Resources().Load<renderPostProcessingProfile>(renderPostProcessingProfile::kAvatarProfilePath);
   root.SetActive(false);
   return root;
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_events.h"
 
 namespace cairn::engine {
+class Animator;
 class GameObject;
 class RenderTexture;
 class Transform;
@@ -24,7 +25,9 @@ class renderInventoryAvatar;
 
 namespace cairn::ui {
 
-// The avatar object: its renderer and the model it turns about the vertical axis.
+// The avatar object: its renderer and the model it turns about the vertical axis. The model's
+// movement blend values ("Vert", "Hor") are zeroed every frame, so the figure stands still
+// whatever its animator was doing.
 class InventoryPlayerRender final : public engine::Behaviour {
  public:
   InventoryPlayerRender() = default;
@@ -39,10 +42,12 @@ class InventoryPlayerRender final : public engine::Behaviour {
   float Speed() const { return _speed; }
 
  protected:
+  void Start() override;
   void Update() override;
 
  private:
   float _speed = 0;
+  engine::Ref<engine::Animator> _animator;
 };
 
 class InventoryRenderSetter final : public engine::Behaviour, public engine::DragHandler {

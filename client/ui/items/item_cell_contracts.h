@@ -80,6 +80,17 @@ class IEquipmentSlot : public IGameItemReciever {
   virtual const GameItemsStack& GetStorageStack() const = 0;
 };
 
+// A cell of a storage shown beside the player's (a trader's payment, a motorcycle's bag or fuel).
+// A player cell that takes its drop hands the move back to it, since only it knows which
+// command moves its stack; the player cell takes such a drop when it is empty, else when this
+// cell would take the player cell's item in exchange.
+class IStorageElementCell : public IGameItemReciever {
+ public:
+  // One command: this cell's stack into the target's slot (exchanged or merged as the logic
+  // decides).
+  virtual void MoveToInventorySlot(IStoragableSlot& target) = 0;
+};
+
 // The screen that owns a grid.
 class IInventoryView {
  public:

@@ -72,9 +72,8 @@ OtherStorageView::OtherStorageView(const OtherStorageView& original)
       _otherScrollRect(original._otherScrollRect),
       _bagViewPrefab(original._bagViewPrefab) {}
 
-// Out of line: the header names the button and the bag view without their definitions.
-engine::Button* OtherStorageView::GetTakeAllBtn() const { return _takeAllButton.Get(); }
 BagView* OtherStorageView::Bag() const { return _bagView.Get(); }
+engine::Button* OtherStorageView::GetTakeAllBtn() const { return _takeAllButton.Get(); }
 
 void OtherStorageView::Awake() {
   auto bind = [](const engine::Ref<engine::Button>& button, std::function<void()> action) {

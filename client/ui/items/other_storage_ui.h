@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "client/events/heard_client_events.h"
+#include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/storage_view_common.h"
 #include "client/world/objects/object_windows.h"
 #include "core/events/event.h"
 #include "core/events/lifetime.h"
+#include "engine/ui/button.h"
 
 namespace cairn {
 class IDefinition;

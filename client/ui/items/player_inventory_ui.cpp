@@ -7,6 +7,7 @@
 #include "client/ui/items/craft_ui_helper.h"
 #include "client/ui/items/equip_stats_view.h"
 #include "client/ui/items/equipment_slot.h"
+#include "client/ui/items/inventory_screen_widgets.h"
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_render_setter.h"
 #include "client/ui/items/inventory_storage.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/scroll_rect.h"
 #include "logic/building/building_defs.h"
@@ -248,6 +250,31 @@ void BuildFigure(engine::RectTransform& parent, EquipPlayerStatsType type, engin
   value = &Label(textRect, "Label", 34, engine::TextAnchor::MiddleLeft);
 }
 
+// The health line and level beside the title, the motorcycle button below the figure.
+static void PlaceInventoryScreenWidgets(engine::RectTransform& window, engine::RectTransform& header) {
+  engine::RectTransform& hpRect = Anchored(header, "Health", {1, 0.5f}, {-300, 8}, {220, 50});
+  auto& hp = hpRect.GetGameObject().AddComponent<SatietyAndHpView>();
+  hp._hp = &Label(hpRect, "Text", 34, engine::TextAnchor::MiddleCenter);
+  engine::RectTransform& barRect = Anchored(header, "HealthBar", {1, 0.5f}, {-300, -30}, {200, 14});
+  StoragePicture(barRect, {0.08f, 0.08f, 0.08f, 1});
+  engine::RectTransform& fill = Stretched(barRect, "Fill");
+  StoragePicture(fill, RaftColors::LightRed);
+  auto& slider = barRect.GetGameObject().AddComponent<engine::Slider>();
+  slider.SetFillRect(&fill);
+  slider.SetInteractable(false);
+  hp._hpImage = &slider;
+  engine::RectTransform& levelRect = Anchored(header, "Level", {1, 0.5f}, {-160, 0}, {70, 70});
+  StoragePicture(levelRect, kStorageButton);
+  levelRect.GetGameObject().AddComponent<LvlShower>()._lvlNumber = &Label(levelRect, "Text", 36, engine::TextAnchor::MiddleCenter);
+  engine::Text* label = nullptr;
+  engine::Button& bike = TextButton(window, "MotorcycleButton", {0.5f, 1}, {200, -735}, {120, 60}, kStorageButton, label);
+  label->SetText("");
+  auto& bikeButton = bike.GetGameObject().AddComponent<MotorcycleInventoryButton>();
+  bikeButton._button = &bike;
+  bikeButton._icon = &StoragePicture(Anchored(*bike.GetComponent<engine::RectTransform>(), "Icon", {0.5f, 0.5f}, {0, 0}, {90, 50}),
+                                     {1, 1, 1, 1});
+}
+
 void BuildPlayerInventory(engine::GameObject& root) {
   engine::RectTransform& rect = StorageWindowRoot(root);
   auto& window = root.AddComponent<PlayerInventoryUI>();
@@ -260,6 +287,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   gearPanel._valueText = &Label(gear, "Value", 38, engine::TextAnchor::MiddleLeft);
   engine::RectTransform& iconRect = Anchored(header, "StorageIcon", {0, 0.5f}, {40, 0}, {60, 60});
   window.storageIcon = &StoragePicture(iconRect, {1, 1, 1, 1});
+  PlaceInventoryScreenWidgets(rect, header);
 
   // The equipment: armour on the left, hands and bag on the right, the avatar between them, the
   // fast slots and trinkets below.

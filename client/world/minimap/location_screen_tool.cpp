@@ -130,7 +130,11 @@ std::shared_ptr<const engine::Sprite> LocationScreenTool::GetScreenShot(engine::
   camera.Render();
   camera.SetTargetTexture(nullptr);
   camera.ResetReplacementShader();
-  auto texture = std::make_shared<engine::Texture2D>(scene + "_map", _width, _height);
+  // Read back as RGB, then through PNG into the texture the minimap keeps.
+  engine::Texture2D read(scene + "_map_read", _width, _height, engine::TextureFormat::RGB24);
+  read.SetPixels(target->Pixels());
+  auto texture = std::make_shared<engine::Texture2D>(scene + "_map", _width, _height, engine::TextureFormat::ETC_RGB4);
+  texture->LoadImage(read.EncodeToPng());
   return engine::Sprite::OfWhole(texture);
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <utility>
 
+#include "client/ui/pop_up.h"
+#include "core/defs/hashed_id.h"
 #include "client/ui/ui_window.h"
 
 namespace cairn {
@@ -90,7 +92,16 @@ struct ResourcesTraderUIParameters {
 };
 class ResourcesTraderUI : public ui::UiWindow<ResourcesTraderUI>,
                           public ui::ParametrizedWindow<ResourcesTraderUIParameters> {};
-class RevivalTraderUI : public ui::UiWindow<RevivalTraderUI> {};
+class RevivalTraderUI : public ui::UiWindow<RevivalTraderUI, ui::PopUp> {};
+
+// The motorcycle's window: its bag, fuel and charge beside the player's items.
+class MotorcycleBagUI;
+struct MotorcycleBagUIParameters {
+  using Window = MotorcycleBagUI;
+  explicit MotorcycleBagUIParameters(WithIdItemHashName motorcycleId) : MotorcycleId(motorcycleId) {}
+  WithIdItemHashName MotorcycleId;
+};
+class MotorcycleBagUI : public ui::UiWindow<MotorcycleBagUI>, public ui::ParametrizedWindow<MotorcycleBagUIParameters> {};
 
 // Where the dialogue window plugs in: its show operation, once per world.
 class DialogueWindowSeam {

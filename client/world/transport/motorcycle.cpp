@@ -13,6 +13,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/window_by_key.h"
+#include "client/world/objects/object_windows.h"
 #include "client/world/transport/motorcycle_views.h"
 #include "client/character/components/aiming_target.h"
 #include "core/defs/definitions.h"
@@ -306,7 +307,12 @@ void Motorcycle::GetPlayerImmediately() {
   framesWaited_ = -1;  // the player is not found yet
 }
 
-void Motorcycle::ShowInventory() { ui::ShowWindowByKey(GetWorld(), kMotorcycleBagWindow, "the motorcycle's bag"); }
+void Motorcycle::ShowInventory() {
+  Commands* commands = RideCommands(GetWorld());
+  if (commands == nullptr) return;
+  const MotorcycleBagUIParameters parameters(MemberOf<MotorcycleModuleCmd>(*commands)->GetPlayerMotorcycleID());
+  ui::ShowWindowByKey(GetWorld(), parameters, true, "the motorcycle's bag");
+}
 
 void Motorcycle::OnMotorcycleGetOutButtonClick(const MotorcycleGetOutButtonClickEvent&) {
   if (state_ != RideState::Riding) return;

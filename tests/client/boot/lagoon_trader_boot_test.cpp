@@ -8,8 +8,8 @@
 // its centre with the trader and the eel placed and turned (ui_pictures/lagoon_minimap.png). The
 // lagoon's fisher stands on its spot and each talk queues its remark; its advertiser dozes without
 // an advert, and its use says so. At home, where a new game has nothing to buy back, the revival
-// trader stays hidden, and the beach trader's use refreshes its trader and asks for its window by
-// key.
+// trader stays hidden, and the beach trader's use refreshes its trader and opens its window; a
+// death on an island gives the ferryman's pop-up what to buy back.
 
 #include <gtest/gtest.h>
 
@@ -32,20 +32,38 @@
 #include "client/world/objects/advertiser.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
+#include "client/ui/items/inventory_element.h"
+#include "client/ui/items/inventory_elements_controller.h"
+#include "client/ui/items/inventory_storage.h"
+#include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/resources_trader_window.h"
+#include "client/ui/items/revival_trader_window.h"
+#include "client/ui/items/trader_goods_views.h"
+#include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
 #include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/scene_picture.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
+#include "logic/commands/members/death_module_cmd.h"
+#include "logic/commands/members/locations_generator_module_cmd.h"
 #include "logic/commands/members/quest_module_cmd.h"
 #include "logic/commands/members/quest_trader_module_cmd.h"
+#include "logic/commands/members/resources_trader_module_cmd.h"
+#include "logic/commands/members/revival_trader_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/survival/damage_calculator.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/support/source_paths.h"
 
 namespace cairn {
@@ -245,7 +263,7 @@ class HomeTradersBootTest : public engine::test::EngineTest {
   testsupport::ShippedGame game{engine};
 };
 
-TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTraderAsksForItsWindow) {
+TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeachTradersWindowTrades) {
   ASSERT_TRUE(game.BootToHome());
   StepFrames(2);
   const std::vector<RevivalTraderInteraction*> revival = world.FindObjectsOfType<RevivalTraderInteraction>(true);
@@ -264,9 +282,83 @@ TEST_F(HomeTradersBootTest, TheRevivalTraderHidesWithNothingToBuyBackAndTheBeach
   GameCore::Instance(world)->GameEvents().PushEvent(StartUsingUsableObject(target));
   ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 30));
   ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
-  const std::vector<std::string> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-  EXPECT_NE(errors[0].find("\"ResourcesTraderUI\""), std::string::npos) << errors[0];
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ASSERT_TRUE(windows.IsActive<ResourcesTraderUI>()) << "the game's own installers registered the trader's window";
+  auto* window = dynamic_cast<ui::ResourcesTraderWindow*>(windows.Get<ResourcesTraderUI>());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->_traderSide->TraderType()->Id, kBeachTraderType);
+
+  // A scripted trade through the window: the tutorial passed, a resource the trader refuses, wood
+  // it takes, the first goods bought, reputation earned.
+  const auto centre = [](engine::Component& c) {
+    const engine::Rect r = c.GetComponent<engine::RectTransform>()->WorldRect();
+    return engine::Vector2(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  auto& traders = MemberOf<ResourcesTraderModuleCmd>(*game.cmd);
+  for (int i = 0; i < 3; ++i) {
+    engine::test::Tap(world, engine.driver, centre(*window->_tutorial));
+    StepFrames(2);
+  }
+  ASSERT_TRUE(traders->IsTutorialComplete());
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "rope", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "wood", 20, 0, 1.0f);
+  StepFrames(2);
+  engine.driver.RunFor(0.5f);  // a new cell counts its making as a press
+  const auto pocket = [&](const char* item) -> ui::InventoryElement* {
+    const List<GameItemsStack>& slots = MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(0);
+    auto cells = window->CharacterInventory()->BagViews().at(0)->inventoryElementsController->PooledCells();
+    for (std::size_t i = 0; i < 10 && i < cells.size(); ++i) {
+      const auto id = slots[i].ItemId();
+      if (id && *id == item) return dynamic_cast<ui::InventoryElement*>(cells[i]);
+    }
+    return nullptr;
+  };
+  ui::ResourcesTraderSideUI& side = *window->_traderSide;
+  ui::ResourcesTraderInventoryElement& pay = *side._tradeStorage->_inventoryElements[0];
+  const GameItemsStack& paid = traders->GetTraderTypeState(kBeachTraderType).Inventory.Stacks[0];
+  ASSERT_NE(pocket("rope"), nullptr);
+  engine::test::Drag(world, engine.driver, centre(*pocket("rope")), centre(pay), 10);
+  StepFrames(2);
+  EXPECT_TRUE(paid.IsEmpty()) << "the trader takes no rope";
+  EXPECT_EQ(side._traderMessage->CurrentTrigger(), ui::ResourcesTraderPurchaseTrigger::InvalidCurrency);
+  ASSERT_NE(pocket("wood"), nullptr);
+  engine::test::Drag(world, engine.driver, centre(*pocket("wood")), centre(pay), 10);
+  StepFrames(2);
+  ASSERT_FALSE(traders->GetTraderTypeState(kBeachTraderType).Inventory.Stacks[0].IsEmpty()) << "wood is taken";
+  ASSERT_TRUE(side._purchaseButtons->_purchaseBtn->GetGameObject().ActiveSelf());
+  engine::test::Tap(world, engine.driver, centre(*side._purchaseButtons->_purchaseBtn));
+  StepFrames(2);
+  EXPECT_TRUE(traders->GetTraderTypeState(kBeachTraderType).Inventory.Stacks[0].IsEmpty()) << "the pile paid";
+  EXPECT_EQ(traders->GetCurrentReputationPoints(kBeachTraderType), 5u);
+  EXPECT_EQ(side._traderMessage->CurrentTrigger(), ui::ResourcesTraderPurchaseTrigger::ItemPurchased);
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(HomeTradersBootTest, TheFerrymansPopUpBuysBackWhatADeathOnAnIslandLostForFree) {
+  ASSERT_TRUE(game.BootToHome());
+  Commands& cmd = *game.cmd;
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "wood", 3, 0, 1.0f);
+  MemberOf<LocationsGeneratorModuleCmd>(cmd).SetCurrentLocation(std::string("reef_isle"));
+  MemberOf<DeathModuleCmd>(cmd).RegisterDeath("crab_key", SharedVector3{4, 0, 1});
+  MemberOf<LocationsGeneratorModuleCmd>(cmd).SetCurrentLocation(std::string("home_location"));
+  ASSERT_FALSE(MemberOf<RevivalTraderModuleCmd>(cmd)->GetItems().empty());
+  TakeErrors();
+  // As the ferryman's talk asks for it when its dialogue ends.
+  ASSERT_NE(ui::ShowWindowByKey(world, "RevivalTraderUI", "the revival trader"), nullptr);
+  StepFrames(2);
+  engine.driver.RunFor(0.6f);
+  auto* popUp = dynamic_cast<ui::RevivalTraderWindow*>(ui::UiWindowsManager::Instance(world).Get<RevivalTraderUI>());
+  ASSERT_NE(popUp, nullptr) << "the game's own installers registered the pop-up";
+  ASSERT_TRUE(popUp->_freeButton->GetGameObject().ActiveSelf());
+  const engine::Rect free = popUp->_freeButton->GetComponent<engine::RectTransform>()->WorldRect();
+  engine::test::Tap(world, engine.driver, {free.x + free.width / 2, free.y + free.height / 2});
+  StepFrames(2);
+  engine.driver.RunFor(0.6f);
+  EXPECT_TRUE(MemberOf<RevivalTraderModuleCmd>(cmd)->GetItems().empty()) << "bought back for free";
+  EXPECT_FALSE(ui::UiWindowsManager::Instance(world).IsActive<RevivalTraderUI>());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   EXPECT_EQ(game.disagreements, 0);
 }
 

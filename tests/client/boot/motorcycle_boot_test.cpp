@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/items/inventory_element.h"
+#include "client/ui/items/inventory_elements_controller.h"
+#include "client/ui/items/inventory_storage.h"
+#include "client/ui/items/motorcycle_bag_window.h"
+#include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/ui_windows_manager.h"
 #include "client/character/player_controller.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
@@ -34,12 +41,17 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_picture.h"
+#include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/motorcycle_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
 #include "logic/locations/motorcycle_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
 #include "tests/support/logic_core/core_kit.h"
 #include "tests/support/source_paths.h"
 
@@ -193,12 +205,53 @@ TEST_F(MotorcycleBootTest, ThePlayerMountsRidesSpendingChargeIsRefusedAFastGetOu
   EXPECT_EQ(Hud(), ui::HUDViewState::Default);
   EXPECT_NE(player->GetTransform().Parent(), bike->_drivePoint.Get());
 
-  // The bag's use asks for the bag's window, which the bag's screens build: the ask names it.
+  // The bag's use opens the bag's window, which the game's own installers registered, over the
+  // player's motorcycle.
   TakeErrors();
   bike->_bagInteractionPoint->OnUse()();
-  const std::vector<std::string> asks = TakeErrors();
-  ASSERT_EQ(asks.size(), 1u);
-  EXPECT_NE(asks[0].find("\"MotorcycleBagUI\""), std::string::npos) << asks[0];
+  StepFrames(2);
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  ASSERT_TRUE(windows.IsActive<MotorcycleBagUI>());
+  auto* window = dynamic_cast<ui::MotorcycleBagWindow*>(windows.Get<MotorcycleBagUI>());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->_bagPanel->Cells().size(), 4u);
+  EXPECT_EQ(window->_bagPanel->LockedCount(), 2);
+
+  // A fuel can double-tapped in the player's pockets goes into the fuel cell; the charge button
+  // burns it into charge and the discharge button turns charge back into fuel.
+  MemberOf<StoragesModuleCmd>(*game.cmd).Add(0, "fuel_can", 1, 0, 1.0f);
+  StepFrames(2);
+  engine.driver.RunFor(0.5f);  // a new cell counts its making as a press
+  const auto centre = [](engine::Component& c) {
+    const engine::Rect r = c.GetComponent<engine::RectTransform>()->WorldRect();
+    return engine::Vector2(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  const List<GameItemsStack>& pockets = MemberOf<StoragesModuleCmd>(*game.cmd)->GetAllElements(0);
+  int can = -1;
+  for (int i = 0; i < 10 && can < 0; ++i) {
+    const auto id = pockets[static_cast<std::size_t>(i)].ItemId();
+    if (id && *id == "fuel_can") can = i;
+  }
+  ASSERT_GE(can, 0);
+  auto cells = window->CharacterPanel()->BagViews().at(0)->inventoryElementsController->PooledCells();
+  const engine::Vector2 at = centre(*dynamic_cast<ui::InventoryElement*>(cells.at(static_cast<std::size_t>(can))));
+  engine::test::Tap(world, engine.driver, at);
+  StepFrames(1);
+  engine::test::Tap(world, engine.driver, at);
+  StepFrames(2);
+  const WithIdItemHashName id = bike->MotorcycleId();
+  ASSERT_FALSE(Moto()->GetFuelInventoryStorage(id).Stacks.at(0).IsEmpty()) << "the fuel cell holds the can";
+  const int32_t charged = Charge();
+  engine::test::Tap(world, engine.driver, centre(*window->_chargePanel->_chargeButton));
+  StepFrames(2);
+  EXPECT_GT(Charge(), charged);
+  EXPECT_TRUE(Moto()->GetFuelInventoryStorage(id).Stacks.at(0).IsEmpty()) << "the can burnt";
+  engine::test::Tap(world, engine.driver, centre(*window->_chargePanel->_dischargeButton));
+  StepFrames(2);
+  EXPECT_EQ(Charge(), charged);
+  EXPECT_FALSE(Moto()->GetFuelInventoryStorage(id).Stacks.at(0).IsEmpty()) << "a can back";
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }

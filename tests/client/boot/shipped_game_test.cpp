@@ -109,7 +109,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"GlobalMapUI", "the scene loader", Built::Here},
       {"NewLocationPopUp", "a new island's announcement", Built::Later},
       {"NewPetPopUp", "a new pet", Built::Later},
-      {"MotorcycleBagUI", "the motorcycle's bag", Built::Later},
+      {"MotorcycleBagUI", "the motorcycle's bag", Built::Here},
       {"CustomizationView", "the scene loader", Built::Later},
       {"OtherStorageUI", "a box's use", Built::Here},
       {"OtherStorageUI", "a chest's use", Built::Here},
@@ -137,6 +137,9 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"PlayerInventoryUI", "the inventory's tab bar", Built::Here},
       {"InHandCraftView", "the inventory's tab bar", Built::Here},
       {"InHandCraftView", "the HUD's craft button", Built::Here},
+      {"InHandCraftView", "the build-mode window's craft button", Built::Here},
+      {"HUDView", "the build-mode window", Built::Here},
+      {"BuildingUI", "the build manager", Built::Here},
       {"QuestUI", "the inventory's tab bar", Built::Here},
       {"QuestUI", "a view button", Built::Here},
       {"DiaryUI", "the quest tab bar", Built::Here},
@@ -146,8 +149,8 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"MailStorageUI", "the HUD's mail button", Built::Here},
       {"PetsMainUI", "the pets' enclosure", Built::Later},
       {"EnclosureFeederUI", "the pets' enclosure", Built::Later},
-      {"ResourcesTraderUI", "a resources trader's use", Built::Later},
-      {"RevivalTraderUI", "the revival trader", Built::Later},
+      {"ResourcesTraderUI", "a resources trader's use", Built::Here},
+      {"RevivalTraderUI", "the revival trader", Built::Here},
   };
   return asks;
 }

@@ -153,3 +153,27 @@ TEST_F(UiPictureTest, AWindowOfWidgetsIsDrawnToAPng) {
 
 }  // namespace
 }  // namespace cairn::engine::ui_picture
+
+namespace cairn::engine::ui_picture {
+namespace {
+
+// A sprite over a texture with pixels draws them, scaled into its image; a placeholder's image
+// stays its named box.
+TEST_F(UiPictureTest, ASpriteWithPixelsIsDrawnAsThem) {
+  auto texture = std::make_shared<Texture2D>("two_tone", 2, 1, TextureFormat::RGB24);
+  texture->SetPixels({Color32{230, 20, 20, 255}, Color32{20, 20, 230, 255}});
+  test::Box(canvas.Rect(), "Map", {100, 100}, {200, 100}).SetSprite(Sprite::OfWhole(texture));
+  test::Box(canvas.Rect(), "Placeholder", {400, 100}, {100, 100}, Color{0.2f, 0.8f, 0.2f, 1.0f})
+      .SetSprite(std::make_shared<Sprite>("nothing_icon", nullptr, Rect{0, 0, 64, 64}));
+  StepFrames(1);
+  ui::PictureOptions options;
+  options.Region = Rect{0, 0, 600, 300};
+  const ui::UiPicture picture = ui::DrawUiPicture(world, options);
+  const auto at = [&](int x, int y) { return picture.At(x, 300 - y); };
+  EXPECT_TRUE(Near(at(150, 150), Color{230 / 255.0f, 20 / 255.0f, 20 / 255.0f, 1})) << "the left pixel";
+  EXPECT_TRUE(Near(at(250, 150), Color{20 / 255.0f, 20 / 255.0f, 230 / 255.0f, 1})) << "the right pixel";
+  EXPECT_TRUE(Near(at(410, 110), Color{0.2f, 0.8f, 0.2f, 1})) << "a placeholder is its box";
+}
+
+}  // namespace
+}  // namespace cairn::engine::ui_picture

@@ -15,12 +15,15 @@
 #include "client/world/objects/island_object.h"
 #include "engine/app/application.h"
 #include "engine/render/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/render/material.h"
+#include "engine/resources/asset.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scene_picture.h"
 #include "tests/support/engine/engine_harness.h"
 
 namespace cairn {
@@ -126,6 +129,34 @@ TEST(LocationScreenToolTest, TheScaleTheWindowAndTheStoredPictureFollowTheTool) 
       {kAlwaysRuntimeMapScene, "tutorial_map", kAlwaysRuntimeMapScene, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(StoredLocationPictureName(c.scene, c.override, c.current), c.expected) << c.scene;
+}
+
+// The picture taken at run time: rendered into a target, read back as RGB and through PNG into the
+// texture "<scene>_map". Headless nothing draws the scene, so it holds the clear; with the picture
+// painter a person's window installs, it shows the island's ground.
+TEST(LocationScreenToolTest, TheRunTimePictureIsTheRenderReadBackThroughPng) {
+  engine::test::EngineHarness engine;
+  engine::World& world = engine.world;
+  engine::GameObject& ground = world.CreateObject("Ground");
+  ground.AddComponent<engine::BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+  LocationScreenTool& tool = AddLocationScreenTool(world);
+  tool._width = 64;
+  tool._height = 64;
+  tool.GetCamera()->SetOrthographicSize(40.0f);
+  const std::shared_ptr<const engine::Sprite> picture = tool.TakeScreenShot(false);
+  ASSERT_NE(picture, nullptr);
+  const engine::Texture2D& texture = *picture->Texture();
+  EXPECT_EQ(texture.Name(), world.ActiveScene().Name + "_map");
+  EXPECT_EQ(texture.Format(), engine::TextureFormat::ETC_RGB4);
+  ASSERT_TRUE(texture.HasPixels());
+  const engine::Color32 clear(tool._backGroundColor);
+  EXPECT_EQ(texture.GetPixel(0, 0), clear);
+  EXPECT_EQ(texture.GetPixel(32, 32), clear) << "headless: only the clear";
+
+  engine::ui::InstallCameraTargetPainter(world);
+  const engine::Texture2D& drawn = *tool.TakeScreenShot(false)->Texture();
+  EXPECT_NE(drawn.GetPixel(32, 32), clear) << "the ground under the camera";
+  EXPECT_EQ(drawn.GetPixel(32, 32).a, 255);
 }
 
 class MiniMapSceneTest : public engine::test::EngineTest {
