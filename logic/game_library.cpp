@@ -20,6 +20,7 @@
 #include "logic/locations/time_of_day_module.h"
 #include "logic/progression/achievement_module.h"
 #include "logic/progression/diary_module.h"
+#include "logic/progression/phrases_module.h"
 #include "logic/progression/ads_npc_module.h"
 #include "logic/progression/daily_rewards_module.h"
 #include "logic/pets/pet_defs.h"
@@ -63,6 +64,7 @@ void CheckGameDefinitions(const IDefinitions& definitions) {
   CheckDailyDefinitions(definitions);
   CheckAchievementDefinitions(definitions);
   CheckDiaryDefinitions(definitions);
+  CheckPhraseDefinitions(definitions);
   CheckShopDefinitions(definitions);
   CheckPetsDefinitions(definitions);
   CheckTraderDefinitions(definitions);

@@ -31,6 +31,7 @@
 #include "client/sound/bundled_sound_groups.h"
 #include "client/sound/sound_player.h"
 #include "client/ui/global_map/elevator_window.h"
+#include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/hints/hint_view.h"
@@ -551,6 +552,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::UseWindowsForSceneLoader(world);
   ui::InstallGamePopUps(world);  // the level-up and death pop-ups and the energy dialog
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
+  ui::InstallPhrasesShowerTemplate(world);  // the speech bubbles of speaking characters
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
 }

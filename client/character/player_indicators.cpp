@@ -6,6 +6,8 @@
 
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
+#include "client/ui/phrases/phrases_shower.h"
+#include "client/ui/phrases/player_phrases_shower.h"
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "engine/render/renderer.h"
@@ -47,8 +49,11 @@ void InstallPlayerIndicatorTemplates(engine::World& world) {
         {NamedSprite("hunger_critical"), NamedSprite("thirst_critical"), NamedSprite("hunger_on_damage"),
          NamedSprite("thirst_on_damage")});
   });
-  // The speech bubbles' place; the remarks fill it.
-  resources.AddTemplate("PlayerPhrasesShower", [](engine::GameObject&) {});
+  // The speech bubbles over the player's head.
+  resources.AddTemplate("PlayerPhrasesShower", [](engine::GameObject& root) {
+    ui::BuildWorldPhrasesShower(root);
+    root.AddComponent<ui::PlayerPhrasesShower>();
+  });
 }
 
 // ---- PlayerStatsIndicator ----

@@ -18,7 +18,10 @@
 #include "client/character/input/character_object.h"
 #include "client/character/player_controller.h"
 #include "client/character/player_distance_weapon.h"
+#include "client/character/player_indicators.h"
 #include "core/defs/definitions.h"
+#include "client/sound/object_sound_controller.h"
+#include "client/sound/object_sound_settings.h"
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
@@ -70,6 +73,8 @@ engine::Transform& Child(engine::World& world, const char* name, engine::Transfo
 void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Definitions& definitions) {
   engine::Resources& resources = world.App().Resources();
   InstallWeaponModels(resources, definitions);
+  // The markers the player carries over its head: its hunger and thirst, and its remarks.
+  InstallPlayerIndicatorTemplates(world);
   RegisterCharacterObject(resources);
   resources.AddTemplate(kPlayerTemplatePath, [rigs](engine::GameObject& root) {
     engine::World& w = root.GetWorld();
@@ -104,6 +109,9 @@ void InstallPlayerTemplate(engine::World& world, CharacterRigs rigs, const Defin
     root.AddComponent<PlayerController>(settings ? *settings : CharacterObject{}, &character);
     root.AddComponent<PlayerTemporaryEffectsHandler>();
     root.AddComponent<LocationLeave>();  // the island's edge zones lead off it
+    root.AddComponent<PlayerIndicatorsInitializer>();
+    // Last: it finds the attacker, the death and the controller as it wakes.
+    root.AddComponent<PlayerSoundController>().SetSoundSettings(PlayerSoundSettings());
   });
 }
 

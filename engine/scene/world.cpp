@@ -726,6 +726,13 @@ void World::RegisterScene(std::string name, std::function<void(World&)> build) {
   sceneBuilders_.emplace_back(std::move(name), std::move(build));
 }
 
+std::vector<std::string> World::RegisteredScenes() const {
+  std::vector<std::string> names;
+  names.reserve(sceneBuilders_.size());
+  for (const auto& [name, build] : sceneBuilders_) names.push_back(name);
+  return names;
+}
+
 bool World::HasScene(std::string_view name) const {
   for (const auto& [n, build] : sceneBuilders_) {
     if (n == name) return true;

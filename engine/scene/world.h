@@ -218,6 +218,8 @@ class World {
   // ---- scenes ----
   void RegisterScene(std::string name, std::function<void(World&)> build);
   bool HasScene(std::string_view name) const;
+  // The registered scenes' names, in registration order.
+  std::vector<std::string> RegisteredScenes() const;
   // Loads a registered scene at the end of the frame. Throws std::invalid_argument for a name
   // that was never registered.
   void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);

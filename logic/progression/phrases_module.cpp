@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "logic/locations/spawn_trigger_module.h"
 #include "logic/progression/quest_defs.h"
+#include "logic/survival/stats.h"
 
 namespace cairn {
 
@@ -36,6 +37,16 @@ bool PhrasesModule::IsRequirementCorrect(const std::string& id) const {
 bool PhrasesModule::IsPhraseSeen(const std::string& id) const {
   bool seen = false;
   return State().PhrasesStates.TryGetValue(WithIdItemHashName(id), seen) && seen;
+}
+
+void CheckPhraseDefinitions(const IDefinitions& definitions) {
+  for (const PlayerPhrasesTrigger* trigger : AllOrNone<PlayerPhrasesTrigger>(definitions)) {
+    if (trigger->TriggerType != TriggerType::StatChanged) continue;
+    if (trigger->ItemIds.empty() || !EnumFromName<Stats>(trigger->ItemIds.front())) {
+      throw DefinitionsError("definitions document: PlayerPhrasesTrigger of pool '" + trigger->PhrasePoolId +
+                             "': a StatChanged trigger's first item id must name a stat");
+    }
+  }
 }
 
 CAIRN_STATE_TYPE_ENTRY(PhrasesModuleState);

@@ -104,6 +104,10 @@ class PhrasesModule final : public SerializableModuleBase<PhrasesModuleState> {
   std::unordered_map<int32_t, std::vector<const BaseTrigger*>> _requirements;  // by pool id hash
 };
 
+// A stat trigger must name a stat first: the player's remarks read it when the player is made.
+// Throws DefinitionsError.
+void CheckPhraseDefinitions(const IDefinitions& definitions);
+
 CAIRN_EXTERN_STATE_TYPE_ENTRY(PhrasesModuleState);
 
 }  // namespace cairn

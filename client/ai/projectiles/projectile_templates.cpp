@@ -1,6 +1,7 @@
 #include "client/ai/projectiles/projectile_templates.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "client/ai/projectiles/bomber_projectile.h"
@@ -8,6 +9,8 @@
 #include "client/ai/projectiles/projectile_controller.h"
 #include "client/ai/projectiles/run_projectiles.h"
 #include "client/character/components/cast_indicators.h"
+#include "client/sound/object_sound_controller.h"
+#include "client/sound/object_sound_settings.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
@@ -53,6 +56,7 @@ void BuildBomb(GameObject& root, ProjectileType type) {
   bomb._projectileSpeed = 10.0f;
   bomb._flyOffset = {0.0f, 3.0f, 0.0f};
   bomb._castIndicator = AddCircle(root);
+  root.AddComponent<BombProjectileSoundController>().SetSoundSettings(ProjectileSoundSettings());
 }
 
 template <class Shot>
@@ -63,6 +67,9 @@ void BuildShot(GameObject& root, ProjectileType type, float speed) {
   shot._projectileSpeed = speed;
   shot._flyOffset = {0.0f, 1.2f, 0.0f};
   shot.lifeTime = 5.0f;
+  if constexpr (std::is_same_v<Shot, MagicProjectile>) {
+    root.AddComponent<MagicProjectileSoundController>().SetSoundSettings(ProjectileSoundSettings());
+  }
 }
 
 void BuildArrow(GameObject& root, ProjectileType type) {
@@ -70,6 +77,10 @@ void BuildArrow(GameObject& root, ProjectileType type) {
   shot._projectileType = type;
   shot._projectileTransform = &AddView(root, 0.15f);
   shot._flyOffset = {0.0f, 1.2f, 0.0f};
+  auto& sounds = root.AddComponent<ProjectileSoundController>();
+  sounds.SetSoundSettings(ProjectileSoundSettings());
+  sounds._startSound = SoundSettingsObject::SoundType::WeaponSwing;
+  sounds._hitSound = SoundSettingsObject::SoundType::HeavystrikeHit;
 }
 
 void BuildThrow(GameObject& root, ProjectileType type, bool remains) {

@@ -1,3 +1,5 @@
+#include "client/ui/cheats/cheats_manager.h"
+#include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/hud/game_hud.h"
 
 #include <stdexcept>
@@ -62,6 +64,10 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddOpenBuildButton(hudRoot);
   AddSettingsButton(hudRoot);
   BuildDamageFlash(*root);
+  // The remarks on items got and not harvested, above the controls.
+  AddHudPhrasesShower(hudRoot);
+  // Developer builds: the cheat panel and its switch, over everything else.
+  AddCheatPanel(hudRoot);
 }
 
 }  // namespace cairn::ui

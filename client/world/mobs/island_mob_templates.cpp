@@ -9,6 +9,8 @@
 #include "client/ai/bot/ai_states_asset.h"
 #include "client/ai/bot/bot_templates.h"
 #include "client/ai/bot/caster_beast_templates.h"
+#include "client/sound/object_sound_controller.h"
+#include "client/sound/object_sound_settings.h"
 #include "client/world/mobs/island_mob.h"
 #include "client/world/objects/island_object.h"
 #include "engine/app/application.h"
@@ -52,6 +54,7 @@ void InstallIslandMobTemplates(engine::World& world) {
       BuildBotTemplate(root, 0.6f, BloodType::Normal, EelStatesAsset(),
                        {BotAllStates::Idle, BotAllStates::Patrol, BotAllStates::MeleeAttack, BotAllStates::Evade,
                         BotAllStates::Stun, BotAllStates::Dead});
+      root.AddComponent<ObjectSoundController>().SetSoundSettings(CrabSoundSettings());
       AddIslandMobParts(root);
     });
   }

@@ -1,6 +1,8 @@
 #include "client/world/objects/passage_templates.h"
 
 #include "client/character/components/aiming_target.h"
+#include "client/sound/object_sound_controller.h"
+#include "client/sound/object_sound_settings.h"
 #include "client/world/objects/doors.h"
 #include "client/world/objects/island_object_templates.h"
 #include "client/world/objects/location_doors.h"
@@ -37,6 +39,14 @@ Indicator& Marker(engine::GameObject& root, float height) {
   return marker;
 }
 
+// The door's sounds: its use, and its breaking when it is broken down.
+void AddDoorSounds(engine::GameObject& root, SoundSettingsObject::SoundType onUse) {
+  root.AddComponent<ObjectSoundController>().SetSoundSettings(DoorSoundSettings());
+  auto& usable = root.AddComponent<UsableObjectSoundController>();
+  usable._onUseSoundType = onUse;
+  usable._onDestroySoundType = SoundSettingsObject::SoundType::WoodwallBreak;
+}
+
 void BuildReefDoor(engine::GameObject& root) {
   MakeUsableIslandObject(root);
   auto& door = root.AddComponent<LocationDoorBehaviour>();
@@ -56,6 +66,7 @@ void BuildReefDoor(engine::GameObject& root) {
   look._fakeDoorTransform = &broken.GetTransform();
   look._doorObstacle = &obstacle;
   Marker<LocationDoorLeverLockedIndicator>(root, 2.9f)._doorBehaviour = &door;
+  AddDoorSounds(root, SoundSettingsObject::SoundType::Chopping);
 }
 
 void BuildReefLever(engine::GameObject& root) {
@@ -79,6 +90,7 @@ void BuildDriftwoodGate(engine::GameObject& root) {
   look._doorTransform = &hinge.GetTransform();
   look._isOpened = look._targetStateIsOpened = false;
   look._openedAngle = {0, -100, 0};
+  AddDoorSounds(root, SoundSettingsObject::SoundType::GateClose);
 }
 
 // The spikes: a plate of spikes over a trigger volume, the burst's particles and its loop.

@@ -10,6 +10,7 @@
 #include "client/character/components/way_notifier.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_view.h"
+#include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/world/objects/object_windows.h"
@@ -95,8 +96,16 @@ void BuildUsableFigure(engine::GameObject& root) {
   root.AddComponent<AimingTarget>(setup);
 }
 
+void RemarkQueue::Enqueue(std::string poolId) {
+  if (ui::PhrasesShower* shower = GetComponent<ui::PhrasesShower>()) shower->TryEnqueuePhrase(poolId);
+  _pools.push_back(std::move(poolId));
+}
+
 RemarkQueue& NewRemarkQueue(engine::GameObject& owner, engine::Vector3 offset) {
-  engine::GameObject& shower = owner.GetWorld().CreateObject("PhrasesShower", &owner.GetTransform());
+  engine::World& world = owner.GetWorld();
+  const auto* original = world.App().Resources().Load<engine::GameObject>(ui::PhrasesShower::kTemplatePath);
+  engine::GameObject& shower = original != nullptr ? world.Instantiate(*original, &owner.GetTransform())
+                                                   : world.CreateObject("PhrasesShower", &owner.GetTransform());
   shower.GetTransform().SetLocalPosition(offset);
   return shower.AddComponent<RemarkQueue>();
 }

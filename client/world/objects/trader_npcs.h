@@ -46,10 +46,11 @@ class Animator;
 class Resources;
 }  // namespace engine
 
-// The remark pools a character was asked to say, in order; the remark bubble takes them.
+// The remark pools a character was asked to say, in order; each is handed on to the speech
+// bubbles' shower on the same object, when it has one.
 class RemarkQueue final : public engine::Behaviour {
  public:
-  void Enqueue(std::string poolId) { _pools.push_back(std::move(poolId)); }
+  void Enqueue(std::string poolId);
   const std::vector<std::string>& Pools() const { return _pools; }
   // Hands the waiting pools over (oldest first) and forgets them.
   std::vector<std::string> TakeAll() { return std::exchange(_pools, {}); }
@@ -62,7 +63,8 @@ class RemarkQueue final : public engine::Behaviour {
 // aiming target, on the island objects' layer.
 void BuildUsableFigure(engine::GameObject& root);
 
-// Makes a remark queue under owner at offset, named "PhrasesShower".
+// Makes a remark queue under owner at offset, named "PhrasesShower": on a shower of the template
+// "PhrasesShower" when the game has it.
 RemarkQueue& NewRemarkQueue(engine::GameObject& owner, engine::Vector3 offset);
 
 class QuestTraderNpc final : public engine::Behaviour, public User::UsableCallbacks {

@@ -7,6 +7,8 @@
 #include "client/character/animation/animation_switchers.h"
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/combat/damageable.h"
+#include "client/sound/object_sound_controller.h"
+#include "client/sound/object_sound_settings.h"
 #include "client/character/player_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -193,6 +195,72 @@ void MotorcycleAnimator::PlayOnRotateAnimation(MotorcycleMover::RotationDirectio
   context.ExecuteSetFloat(kMotoRotateSpeed, std::min(1.0f, std::abs(_rotationSpeedForAnimation) / (border * border)));
 }
 
+// ---- MotorcycleSoundPlayer ----
+
+MotorcycleSoundPlayer::MotorcycleSoundPlayer(const MotorcycleSoundPlayer& original)
+    : engine::Behaviour(original),
+      _soundController(original._soundController),
+      _motorcycle(original._motorcycle),
+      _mover(original._mover),
+      _crashDetector(original._crashDetector) {}
+
+void MotorcycleSoundPlayer::OnEnable() {
+  const auto attach = [this](engine::Signal<>& signal, void (MotorcycleSoundPlayer::*handler)()) {
+    const engine::Signal<>::Connection id = signal.Add([self = engine::Ref<MotorcycleSoundPlayer>(this), handler] {
+      if (MotorcycleSoundPlayer* player = self.Get()) (player->*handler)();
+    });
+    connections_.push_back([&signal, id] { signal.Remove(id); });
+  };
+  if (MotorcycleMover* mover = _mover.Get()) {
+    attach(mover->OnMoveStart, &MotorcycleSoundPlayer::PlayMoveSound);
+    attach(mover->OnMoveStop, &MotorcycleSoundPlayer::StopMoveSound);
+  }
+  if (MotorcycleCrashDetector* crash = _crashDetector.Get()) {
+    attach(crash->OnCrashHard, &MotorcycleSoundPlayer::PlayHardCrashSound);
+    attach(crash->OnCrashMeat, &MotorcycleSoundPlayer::PlayMeatCrashSound);
+  }
+  if (Motorcycle* bike = _motorcycle.Get()) {
+    attach(bike->OnGetInStart, &MotorcycleSoundPlayer::PlayMotorcycleGetInSound);
+    attach(bike->OnGetInFinished, &MotorcycleSoundPlayer::PlayMotorcycleIdleSound);
+    attach(bike->OnGetOutStart, &MotorcycleSoundPlayer::PlayMotorcycleGetOutSound);
+  }
+}
+
+void MotorcycleSoundPlayer::OnDisable() {
+  for (const auto& detach : connections_) detach();
+  connections_.clear();
+}
+
+namespace {
+using MotoSound = SoundSettingsObject::SoundType;
+}  // namespace
+
+void MotorcycleSoundPlayer::PlayMotorcycleGetInSound() {
+  if (ObjectSoundController* sounds = _soundController.Get()) sounds->Play(MotoSound::MotoStart);
+}
+void MotorcycleSoundPlayer::PlayMotorcycleIdleSound() {
+  if (ObjectSoundController* sounds = _soundController.Get()) sounds->Play(MotoSound::MotoIdle);
+}
+void MotorcycleSoundPlayer::PlayMoveSound() {
+  if (ObjectSoundController* sounds = _soundController.Get()) sounds->Play(MotoSound::MotoRun);
+}
+void MotorcycleSoundPlayer::StopMoveSound() {
+  if (ObjectSoundController* sounds = _soundController.Get()) sounds->Stop(MotoSound::MotoRun);
+}
+void MotorcycleSoundPlayer::PlayMotorcycleGetOutSound() {
+  ObjectSoundController* sounds = _soundController.Get();
+  if (sounds == nullptr) return;
+  sounds->Stop(MotoSound::MotoRun);
+  sounds->Stop(MotoSound::MotoIdle);
+  sounds->Play(MotoSound::MotoStop);
+}
+void MotorcycleSoundPlayer::PlayHardCrashSound() {
+  if (ObjectSoundController* sounds = _soundController.Get()) sounds->Play(MotoSound::MotoHitHard);
+}
+void MotorcycleSoundPlayer::PlayMeatCrashSound() {
+  if (ObjectSoundController* sounds = _soundController.Get()) sounds->Play(MotoSound::MotoHitMeat);
+}
+
 void AddMotorcycleViews(engine::GameObject& root) {
   Motorcycle* bike = root.GetComponent<Motorcycle>();
   MotorcycleMover* mover = root.GetComponent<MotorcycleMover>();
@@ -206,6 +274,13 @@ void AddMotorcycleViews(engine::GameObject& root) {
   animator._motorcycle = bike;
   animator._mover = mover;
   animator._crashDetector = &crash;
+  ObjectSoundController& sounds = root.AddComponent<ObjectSoundController>();
+  sounds.SetSoundSettings(MotorcycleSoundSettings());
+  MotorcycleSoundPlayer& player = root.AddComponent<MotorcycleSoundPlayer>();
+  player._soundController = &sounds;
+  player._motorcycle = bike;
+  player._mover = mover;
+  player._crashDetector = &crash;
 }
 
 }  // namespace cairn

@@ -7,11 +7,14 @@
 //                            up; "OnMotorcycle" on getting in and off getting out; the move and
 //                            turn states posed by smoothed speeds while the rider sits
 //   MotorcycleCrashDetector  a collision at a squared speed of at least _speedValueForCrash
+//   MotorcycleSoundPlayer    the engine's and the crashes' sounds
 //
 // Handlers are attached when a component is enabled and detached when it is disabled. Main
 // thread and the physics step only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "client/world/transport/motorcycle.h"
@@ -23,6 +26,7 @@
 namespace cairn {
 
 class MotorcycleAnimatorSyncContext;
+class ObjectSoundController;
 
 class MotorcycleCrashDetector final : public engine::Behaviour, public engine::PhysicsReceiver {
  public:
@@ -89,6 +93,35 @@ class MotorcycleAnimator final : public engine::Behaviour {
   float _moveSpeedForAnimation = 0.0f;
   float _rotationSpeedForAnimation = 0.0f;
   bool bound_ = false;
+};
+
+// What the player hears of a ride: the engine's start, idle, run and stop, and the two crashes,
+// through the bike's sound controller.
+class MotorcycleSoundPlayer final : public engine::Behaviour {
+ public:
+  MotorcycleSoundPlayer() = default;
+  MotorcycleSoundPlayer(const MotorcycleSoundPlayer& original);
+
+  engine::Ref<ObjectSoundController> _soundController;
+  engine::Ref<Motorcycle> _motorcycle;
+  engine::Ref<MotorcycleMover> _mover;
+  engine::Ref<MotorcycleCrashDetector> _crashDetector;
+
+  void PlayMotorcycleGetInSound();
+  void PlayMotorcycleIdleSound();
+  void PlayMoveSound();
+  void StopMoveSound();
+  void PlayMotorcycleGetOutSound();
+  void PlayHardCrashSound();
+  void PlayMeatCrashSound();
+  std::size_t HandlerCount() const { return connections_.size(); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::vector<std::function<void()>> connections_;  // each detaches one handler
 };
 
 void AddMotorcycleViews(engine::GameObject& root);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/phrases/phrase_elements.h"
+#include "client/ui/phrases/phrases_shower.h"
 #include "client/ai/body/bot_controller.h"
 #include "client/character/character_interaction_controller.h"
 #include "client/character/components/aiming_target.h"
@@ -226,6 +228,11 @@ TEST_F(LagoonTraderBootTest, TheFisherStandsOnItsSpotAndATalkQueuesItsRemark) {
   ASSERT_TRUE(RunUntil([&] { return interaction->IsUse(); }, 30));
   ASSERT_TRUE(RunUntil([&] { return !interaction->IsUse() && !interaction->IsUsing(); }, 600));
   EXPECT_EQ(fisher.Remarks()->Pools(), (std::vector<std::string>{"lagoon_fisher_phrase_pool"}));
+  // Said in a speech bubble over the fisher.
+  const ui::PhrasesShower* bubbles = fisher.Remarks()->GetComponent<ui::PhrasesShower>();
+  ASSERT_NE(bubbles, nullptr);
+  StepFrames(2);
+  EXPECT_TRUE(bubbles->Elements().front().Get()->IsBusy());
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }

@@ -34,6 +34,7 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/app/application.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -405,6 +406,40 @@ TEST_F(MotorcycleBootTest, ACollisionAtTheCrashSpeedIsACrashIntoACreatureOrAHard
   Mover()._rigidbody->SetVelocity({0.0f, 0.0f, std::sqrt(threshold) * 0.99f});
   crash.Classify(&rock);
   EXPECT_EQ(hard, 1) << "below the crash speed";
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(MotorcycleBootTest, TheRideIsHeardFromTheStartThroughItsRunToTheStopAndEachCrash) {
+  auto backend = std::make_shared<engine::RecordingAudioBackend>();
+  engine::Audio::Of(world).SetBackend(backend);
+  const auto heardStart = [&](const std::string& clip) {
+    const std::vector<std::string>& log = backend->Log();
+    return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.rfind("start " + clip + " ", 0) == 0; });
+  };
+  const auto plays = [&](const char* clip) { return backend->Find(clip) != nullptr; };
+  Mount();
+  EXPECT_TRUE(heardStart("Moto_Start"));
+  EXPECT_TRUE(plays("Moto_Idle")) << "idle once seated";
+  Axis("Vertical", 1.0f);
+  Wait(1000);
+  EXPECT_TRUE(plays("Moto_Run"));
+  Axis("Vertical", 0.0f);
+  Wait(4000);
+  GameCore::Instance(world)->GameEvents().PushEvent(MotorcycleGetOutButtonClickEvent{});
+  Wait(static_cast<int64_t>(Mover()._stopTime * 1000.0f) + Motorcycle::_getOutTime + 50);
+  ASSERT_EQ(bike->State(), Motorcycle::RideState::Parked);
+  EXPECT_FALSE(plays("Moto_Run"));
+  EXPECT_FALSE(plays("Moto_Idle"));
+  EXPECT_TRUE(heardStart("Moto_Stop"));
+
+  MotorcycleCrashDetector& crash = *bikeObject->GetComponent<MotorcycleCrashDetector>();
+  engine::GameObject& rock = world.CreateObject("Rock");
+  Mover()._rigidbody->SetVelocity({0.0f, 0.0f, std::sqrt(crash._speedValueForCrash)});
+  crash.Classify(&rock);
+  crash.Classify(&player->GetGameObject());
+  StepFrames(1);
+  EXPECT_TRUE(heardStart("Moto_Hit_Hard"));
+  EXPECT_TRUE(heardStart("Moto_Hit_Meat"));
   EXPECT_TRUE(game.CoresAgree());
 }
 
