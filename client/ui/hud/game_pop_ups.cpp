@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/resources/scene_loader.h"
+#include "client/ui/craft/what_creates_ui.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/craft/product_toggle_element.h"
@@ -161,8 +162,9 @@ void LevelUpProductsPopUp::OpenRecipe() {
     openCraft(&recipe->Id);
   } else if (recipe->Factories.empty()) {
     openCraft(nullptr);
-  } else if (auto* whatCreates = WindowByKey<WhatCreatesUI>(world, "WhatCreatesUI", "the level-up pop-up")) {
-    UiWindowsManager::Instance(world).Show(WindowType::Of<WhatCreatesUI>());
+  } else if (auto* whatCreates = WindowByKey<IWhatCreatesUI>(world, "WhatCreatesUI", "the level-up pop-up")) {
+    // The bench's what-creates window, scrolled to the recipe.
+    ShowWindowByKey(world, "WhatCreatesUI", "the level-up pop-up");
     whatCreates->ShowFor(recipe->Factories.back(), true, recipe->Id);
   }
   Hide();

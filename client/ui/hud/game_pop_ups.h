@@ -37,13 +37,6 @@ namespace cairn::ui {
 class PopUp;
 class RecipeElement;
 
-// Where the level-up pop-up sends a product made on a work bench: the bench's window, scrolled to
-// the recipe. Asked for by its key.
-class WhatCreatesUI : public UiWindow<WhatCreatesUI> {
- public:
-  virtual void ShowFor(const std::string& factoryId, bool bestOnLocation, const std::string& recipeId) = 0;
-};
-
 class LevelUpProductsPopUp final : public LevelUpPopUp {
  public:
   LevelUpProductsPopUp() = default;
