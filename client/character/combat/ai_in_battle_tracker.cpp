@@ -13,10 +13,24 @@ void AIInBattleTracker::OnEnable() { Subscribe(true); }
 void AIInBattleTracker::OnDisable() { Subscribe(false); }
 
 void AIInBattleTracker::Subscribe(bool subscribe) {
-  if (subscribe == _subscribed) return;
   engine::World& world = GetWorld();
+  // The scene listener holds this tracker: it goes whenever the tracker is switched off, with or
+  // without a game core left to unsubscribe from (a run ending tears the core down first).
+  if (subscribe && _sceneListener == 0) {
+    _sceneListener = world.ActiveSceneChanged().Add([this](const engine::SceneInfo&, const engine::SceneInfo&) {
+      _aiInBattle.clear();
+      _currentAttacks.clear();
+    });
+  } else if (!subscribe && _sceneListener != 0) {
+    world.ActiveSceneChanged().Remove(_sceneListener);
+    _sceneListener = 0;
+  }
+  if (subscribe == _subscribed) return;
   GameCore* core = GameCore::Instance(world);
-  if (core == nullptr || !core->HasGameEvents()) return;
+  if (core == nullptr || !core->HasGameEvents()) {
+    if (!subscribe) _subscribed = false;  // the bus went with the core; its weak handlers with it
+    return;
+  }
   InGameEventManager& events = core->GameEvents();
   const auto each = [&](auto handler) {
     if (subscribe) {
@@ -29,15 +43,6 @@ void AIInBattleTracker::Subscribe(bool subscribe) {
   each(BindEventHandler<&AIInBattleTracker::OnBotStopAttack>(this));
   each(BindEventHandler<&AIInBattleTracker::OnStartAttack>(this));
   each(BindEventHandler<&AIInBattleTracker::OnFinishAttack>(this));
-  if (subscribe) {
-    _sceneListener = world.ActiveSceneChanged().Add([this](const engine::SceneInfo&, const engine::SceneInfo&) {
-      _aiInBattle.clear();
-      _currentAttacks.clear();
-    });
-  } else {
-    world.ActiveSceneChanged().Remove(_sceneListener);
-    _sceneListener = 0;
-  }
   _subscribed = subscribe;
 }
 

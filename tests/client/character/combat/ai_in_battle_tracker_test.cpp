@@ -82,3 +82,24 @@ TEST_F(AIInBattleTrackerTest, FollowsTheBotsAndNpcAttacksUntilTheyStopAndForgets
 
 }  // namespace
 }  // namespace cairn
+
+namespace cairn {
+namespace {
+
+// Mended: switched off after the game core had gone (a run ending tears the core down first), the
+// tracker left its scene listener behind, and the next scene change cleared the maps of a
+// destroyed tracker. Its listener goes with it, core or none.
+TEST(AIInBattleTrackerAloneTest, ATrackerGoneWithoutAGameCoreLeavesNoSceneListenerBehind) {
+  engine::test::EngineHarness engine;
+  engine::World& world = engine.world;
+  const std::size_t before = world.ActiveSceneChanged().Count();
+  engine::GameObject& holder = world.CreateObject("Tracker");
+  holder.AddComponent<AIInBattleTracker>();
+  EXPECT_EQ(world.ActiveSceneChanged().Count(), before + 1) << "it forgets its fights with the scene";
+  world.Destroy(holder);
+  engine.driver.StepFrames(1);
+  EXPECT_EQ(world.ActiveSceneChanged().Count(), before);
+}
+
+}  // namespace
+}  // namespace cairn
