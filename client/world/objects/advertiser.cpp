@@ -177,17 +177,20 @@ std::vector<engine::ClipPtr> Variants(const char* name, std::initializer_list<fl
   return clips;
 }
 
-AdvertiserAnimController& Figure(engine::GameObject& figure, const engine::ControllerPtr& controller) {
-  figure.AddComponent<engine::Animator>().SetController(controller);
+}  // namespace
+
+AdvertiserAnimController& AddAdvertiserAnimation(engine::GameObject& figure) {
+  figure.AddComponent<engine::Animator>().SetController(AdvertiserController());
   auto& clips = figure.AddComponent<AdvertiserAnimController>();
   clips._animationsIdle = Variants("drink", {2.0f, 2.5f, 3.0f});
   clips._animationsIdleSleep = Variants("doze", {3.0f, 4.0f});
   return clips;
 }
 
+namespace {
+
 void BuildAdvertiserPair(engine::GameObject& root) {
   engine::World& world = root.GetWorld();
-  const engine::ControllerPtr controller = AdvertiserController();
   engine::GameObject& man = world.CreateObject("Drinker", &root.GetTransform());
   BuildUsableFigure(man);
   man.AddComponent<AdvertiserInteraction>();
@@ -195,8 +198,8 @@ void BuildAdvertiserPair(engine::GameObject& root) {
   pet.GetTransform().SetLocalPosition({1.2f, 0.0f, 0.0f});
   IslandObjectBox(pet, "Hound", {0.0f, 0.35f, 0.0f}, {0.45f, 0.5f, 0.9f});
   auto& manager = root.AddComponent<AdvertiserPetAndDrinkerManager>();
-  manager._man = &Figure(man, controller);
-  manager._pet = &Figure(pet, controller);
+  manager._man = &AddAdvertiserAnimation(man);
+  manager._pet = &AddAdvertiserAnimation(pet);
 }
 
 }  // namespace

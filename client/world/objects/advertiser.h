@@ -19,6 +19,7 @@ namespace cairn {
 
 namespace engine {
 class Animator;
+class GameObject;
 class World;
 }  // namespace engine
 
@@ -90,6 +91,10 @@ class AdvertiserInteraction final : public engine::Behaviour, public User::Usabl
 // Whether an advert can be watched now: a rewarded advert ready for the default placement and a
 // watch left.
 bool CanWatchAdvertiser(engine::World& world);
+
+// An animator over the "Idle" and "Sleep" clips with the int "State", and the clip variants to
+// draw from, on a figure of the pair (or of the tutorial's).
+AdvertiserAnimController& AddAdvertiserAnimation(engine::GameObject& figure);
 
 // The pair, its clips and its animators; "advertiser_pair".
 inline constexpr const char* kAdvertiserTemplate = "advertiser_pair";

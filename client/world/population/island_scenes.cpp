@@ -18,6 +18,7 @@
 #include "client/world/objects/advertiser.h"
 #include "client/world/objects/bubble_npc.h"
 #include "client/world/objects/trader_npcs.h"
+#include "client/world/objects/tutorial_npcs.h"
 #include "engine/app/application.h"
 #include "engine/navigation/nav_mesh_build.h"
 #include "engine/navigation/navigation.h"
@@ -84,6 +85,7 @@ void InstallIslandPopulationContent(engine::World& world) {
   resources.AddTemplate("MainCharacterDead", &BuildCorpse);
   InstallTraderTemplates(resources);
   InstallAdvertiserTemplate(world);
+  InstallTutorialNpcTemplates(world);  // for the tutorial's scene to place
   resources.AddTemplate(kLagoonFisherTemplate, &BuildBubbleNpcTemplate);
   RegisterLightingProfiles(resources);
   rendering::RegisterSpeechBubble3DTemplate(resources);
