@@ -145,14 +145,22 @@ TEST_F(StartSceneTest, TheTermsHoldTheSignInUntilATapAcceptsThemAndThenTheOnlyKi
   TapButton(terms._agreementButton.Get());
   EXPECT_EQ(host.OpenedUrls, (std::vector<std::string>{"https://cairn.example.com/privacy"}));
 
+  // Accepted, the sign-in succeeds and the start scene may give way at once: read the screen and
+  // its panel only while they stand.
+  const engine::Ref<StartSceneUI> held(&screen);
+  const engine::Ref<TermsOfServiceAcceptWindow> heldTerms(&terms);
   TapButton(terms._acceptButton.Get());
-  EXPECT_FALSE(terms.GetGameObject().ActiveInHierarchy());
+  if (const TermsOfServiceAcceptWindow* still = heldTerms.Get()) {
+    EXPECT_FALSE(still->GetGameObject().ActiveInHierarchy());
+  }
   EXPECT_TRUE(TermsOfServiceAcceptWindow::IsAccepted(world));
   EXPECT_EQ(app.Prefs().GetString(TermsOfServiceAcceptWindow::POLICY_PLAYER_PREFS_KEY, "absent"), "");
   EXPECT_EQ(social->asked, (std::vector<SocialType>{SocialType::GoogleMobile}));
   // Automatic: no first-time sign-in, and IsAuto false.
   EXPECT_EQ(heard.lines, (std::vector<std::string>{"terms shown", "terms accepted", "click auto=false", "success"}));
-  EXPECT_EQ(screen.CurrentStage(), StartSceneUI::Stage::SignedIn);
+  if (const StartSceneUI* still = held.Get()) {
+    EXPECT_EQ(still->CurrentStage(), StartSceneUI::Stage::SignedIn);
+  }
   EXPECT_TRUE(OnLoadingScene());
 
   // A second acceptance reaches no screen.
@@ -187,6 +195,9 @@ TEST_F(StartSceneTest, TheAutomaticAttemptTakesTheStoredKindElseTheOnlyOne) {
       const bool offered = std::find(c.available.begin(), c.available.end(), kind) != c.available.end();
       EXPECT_EQ(screen.ButtonOf(kind)->GetGameObject().ActiveSelf(), offered) << c.name << " " << auth::SocialTypeName(kind);
     }
+    // The held attempt answers before the next case reloads the scene, so its routine ends.
+    social->pending.SetResult(false);
+    StepFrames(2);
   }
 }
 

@@ -154,7 +154,8 @@ TEST(LocationScreenToolTest, TheRunTimePictureIsTheRenderReadBackThroughPng) {
   EXPECT_EQ(texture.GetPixel(32, 32), clear) << "headless: only the clear";
 
   engine::ui::InstallCameraTargetPainter(world);
-  const engine::Texture2D& drawn = *tool.TakeScreenShot(false)->Texture();
+  const std::shared_ptr<const engine::Sprite> painted = tool.TakeScreenShot(false);
+  const engine::Texture2D& drawn = *painted->Texture();
   EXPECT_NE(drawn.GetPixel(32, 32), clear) << "the ground under the camera";
   EXPECT_EQ(drawn.GetPixel(32, 32).a, 255);
 }
