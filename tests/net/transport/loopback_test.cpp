@@ -177,6 +177,7 @@ TEST(ReliableUdpLoopback, ADroppedPeerCancelsWaitingOperationsAndTheClientReconn
   ASSERT_EQ(kit.client->Current(), rpc::ClientState::Connected);
   const auto held = kit.client->Executor()->Execute(GetUserData{});
   ASSERT_TRUE(WaitUntil([&] { return server.World()->HeldCount.load() == 1; }));
+  const uint16_t firstPort = server.Sessions().at(0)->Peer()->EndPoint().Port;
 
   // The server closes the session with a record, as it does when another client connects.
   const Bytes record = NetworkSerializer().Serialize(PlayerRejectConnect{{}, ConnectionErrors::OtherClientConnected, {}});
@@ -191,9 +192,14 @@ TEST(ReliableUdpLoopback, ADroppedPeerCancelsWaitingOperationsAndTheClientReconn
   EXPECT_TRUE(NetworkSerializer().Deserialize<PlayerRejectConnect>(*note.Payload).Status ==
               ConnectionErrors::OtherClientConnected);
 
+  // The transport went with its peer; the reconnect comes from another port, out of reach
+  // of anything the old exchange still had in flight.
+  EXPECT_FALSE(kit.client->Manager()->IsRunning());
   const auto reconnect = kit.client->ConnectAsync(server.EndPoint(), {});
   ExpectDone(reconnect);
   ASSERT_TRUE(reconnect.IsCompletedSuccessfully());
+  ASSERT_TRUE(WaitUntil([&] { return server.Sessions().size() == 1u; }));
+  EXPECT_NE(server.Sessions()[0]->Peer()->EndPoint().Port, firstPort);
   const auto time = kit.client->Executor()->Execute(SyncTime{});
   ExpectDone(time);
   EXPECT_EQ(time.Result().Result, 1700000000000);
