@@ -19,6 +19,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/ui/craft/parsing_work_bench.h"
+#include "client/ui/craft/recipe_category_panels.h"
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/what_creates_window.h"
 #include "client/ui/craft/work_bench_window.h"
@@ -40,6 +41,7 @@
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/commerce/items_trade_module.h"
+#include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/work_benches_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -200,6 +202,12 @@ TEST_F(WorkBenchBootTest, ADismantlingTableOpensTheShippedDismantlingWindow) {
   EXPECT_GE(Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::TakeCraftResult>(),
                  [&] { engine::test::Tap(world, engine.driver, Centre(*view._takeButton)); }),
             1);
+  // The current category's list button opens the shipped list of every category.
+  engine::test::Tap(world, engine.driver, Centre(*view._currentCategoryPanel->_openCategoriesUiBtn));
+  engine.driver.RunFor(0.5f);
+  auto* categories = Windows().Get<RecipeCategoriesPopUp>();
+  ASSERT_TRUE(categories != nullptr && categories->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(categories->Lines().size(), AllOrNone<RecipeCategory>(*GameCore::Instance(world)->GetDefinitions()).size());
   EXPECT_EQ(game.disagreements, 0);
 }
 
