@@ -113,13 +113,31 @@ int32_t BalanceRun::HitsFor(int32_t resourceHp) const {
   return std::max<int32_t>(1, static_cast<int32_t>(std::ceil(static_cast<double>(resourceHp) / damage)));
 }
 
-std::vector<std::pair<std::string, int32_t>> BalanceRun::Roll(const std::string& dropId) {
+BalanceRun::Items BalanceRun::Roll(const std::string& dropId) {
   const DropResult drop = MemberOf<DropModuleCmd>(Cmd()).GetDrop(dropId);
   std::vector<std::pair<std::string, int32_t>> items;
   for (const DropResultItem& item : drop.Items) {
     if (item.Count > 0) items.emplace_back(item.ID, item.Count);
   }
   return items;
+}
+
+void BalanceRun::RollObjects(const Location& location, RolledKinds kinds,
+                             const std::function<void(const std::string&, const Items&)>& rolled) {
+  const Definitions& defs = *options_.Defs;
+  for (const std::string& object : Enter(location)) {
+    const IslandPrefabs* resource = nullptr;
+    const EnemyConfig* mob = nullptr;
+    const IslandChests* chest = nullptr;
+    if (defs.TryGetValue(object, resource)) {
+      if (!kinds.Resources) continue;
+      for (int32_t hit = HitsFor(resource->ResourceHP); hit > 0; --hit) rolled(object, Roll(resource->DropId));
+    } else if (defs.TryGetValue(object, mob)) {
+      if (kinds.Mobs && !mob->DropId.empty()) rolled(object, Roll(mob->DropId.front()));
+    } else if (defs.TryGetValue(object, chest)) {
+      if (kinds.Chests) rolled(object, Roll(chest->DropTableID));
+    }
+  }
 }
 
 void BalanceRun::Log(const std::string& json) const { options_.Log->Log(json); }
@@ -293,7 +311,6 @@ std::string EntersFromDropGameAnalysisRunner::RunEntersFromDropGameAnalysis(
   result_.WithRandomLocations = randomEnters;
   result_.UserLvl = lvl;
   result_.Probability = std::clamp(probability, 0.0f, 1.0f);
-  const Definitions& defs = run_.Defs();
   std::vector<int32_t> entersToFind;
   for (int32_t runIndex = 0; runIndex < runsCount; ++runIndex) {
     run_.NewGame(lvl);
@@ -309,19 +326,8 @@ std::string EntersFromDropGameAnalysisRunner::RunEntersFromDropGameAnalysis(
           if (neededItems.contains(item)) collected[item] += count;
         }
       };
-      for (const std::string& object : run_.Enter(run_.LocationOf(id))) {
-        const IslandPrefabs* resource = nullptr;
-        const EnemyConfig* mob = nullptr;
-        const IslandChests* chest = nullptr;
-        if (defs.TryGetValue(object, resource)) {
-          if (!withResources) continue;
-          for (int32_t hit = run_.HitsFor(resource->ResourceHP); hit > 0; --hit) keep(run_.Roll(resource->DropId));
-        } else if (defs.TryGetValue(object, mob)) {
-          if (withMobs && !mob->DropId.empty()) keep(run_.Roll(mob->DropId.front()));
-        } else if (defs.TryGetValue(object, chest)) {
-          if (withChests) keep(run_.Roll(chest->DropTableID));
-        }
-      }
+      run_.RollObjects(run_.LocationOf(id), {withResources, withMobs, withChests},
+                       [&](const std::string&, const std::vector<std::pair<std::string, int32_t>>& items) { keep(items); });
       ++enters;
       found = CompleteSets(collected, neededItems) >= 1;
     }
@@ -358,7 +364,6 @@ ItemsAllocationGameAnalysisRunner::RunResult::PerItemData ItemsAllocationGameAna
   RunResult::PerItemData data;
   data.ItemId = needItem;
   run_.NewGame(lvl);
-  const Definitions& defs = run_.Defs();
   int32_t givingEnters = 0;
   for (int32_t enter = 0; enter < entersCount; ++enter) {
     for (const std::string& id : locationIds) {
@@ -371,19 +376,7 @@ ItemsAllocationGameAnalysisRunner::RunResult::PerItemData ItemsAllocationGameAna
           gave = true;
         }
       };
-      for (const std::string& object : run_.Enter(run_.LocationOf(id))) {
-        const IslandPrefabs* resource = nullptr;
-        const EnemyConfig* mob = nullptr;
-        const IslandChests* chest = nullptr;
-        if (defs.TryGetValue(object, resource)) {
-          if (!withResources) continue;
-          for (int32_t hit = run_.HitsFor(resource->ResourceHP); hit > 0; --hit) keep(object, run_.Roll(resource->DropId));
-        } else if (defs.TryGetValue(object, mob)) {
-          if (withMobs && !mob->DropId.empty()) keep(object, run_.Roll(mob->DropId.front()));
-        } else if (defs.TryGetValue(object, chest)) {
-          if (withChests) keep(object, run_.Roll(chest->DropTableID));
-        }
-      }
+      run_.RollObjects(run_.LocationOf(id), {withResources, withMobs, withChests}, keep);
       ++data.EntersCount;
       if (gave) ++givingEnters;
     }

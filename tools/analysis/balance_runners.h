@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,8 +67,18 @@ class BalanceRun {
   const Location& LocationOf(const std::string& id) const;
   // Hits a resource takes: ceil(ResourceHP / ResDmg of the first tool), at least one.
   int32_t HitsFor(int32_t resourceHp) const;
+  using Items = std::vector<std::pair<std::string, int32_t>>;
   // One roll of a drop id: the items it gave, in roll order.
-  std::vector<std::pair<std::string, int32_t>> Roll(const std::string& dropId);
+  Items Roll(const std::string& dropId);
+  struct RolledKinds {
+    bool Resources = false;
+    bool Mobs = false;
+    bool Chests = false;
+  };
+  // A visit that rolls every object of the kinds asked once (a resource once a hit), telling
+  // each roll with the object's definition id.
+  void RollObjects(const Location& location, RolledKinds kinds,
+                   const std::function<void(const std::string&, const Items&)>& rolled);
   // The elements in an order sorted by a random key each.
   template <class T>
   std::vector<T> Shuffled(std::vector<T> elements);
