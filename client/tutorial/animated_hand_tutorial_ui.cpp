@@ -184,31 +184,43 @@ void AnimatedHandTutorialUI::StopSequence() {
   looping_ = false;
 }
 
+engine::Transform* AnimatedHandTutorialUI::HandTransform() const {
+  return handRect_.Get() != nullptr ? &handRect_->GetTransform() : nullptr;
+}
+
+std::vector<engine::Tween> AnimatedHandTutorialUI::PressParts(float d) {
+  engine::Tweens& tweens = engine::Tweens::Of(GetWorld());
+  std::vector<engine::Tween> parts;
+  if (engine::Transform* hand = HandTransform()) parts.push_back(tweens.Scale(*hand, Uniform(ScaleFactor()), d));
+  if (engine::CanvasGroup* glow = _glowCanvasGroup.Get()) parts.push_back(tweens.Fade(*glow, _maxGlowAlpha, d));
+  if (glowImage_.Get() != nullptr) parts.push_back(TintTo(_buttonGlowingColor_1, d));
+  return parts;
+}
+
+std::vector<engine::Tween> AnimatedHandTutorialUI::GlowOutParts(float d) {
+  std::vector<engine::Tween> parts;
+  if (engine::CanvasGroup* glow = _glowCanvasGroup.Get()) parts.push_back(engine::Tweens::Of(GetWorld()).Fade(*glow, 0.0f, d));
+  parts.push_back(GlowSizeTo(startSize_, endSize_, d));
+  if (glowImage_.Get() != nullptr) parts.push_back(TintTo(_buttonGlowingColor_2, d));
+  return parts;
+}
+
 void AnimatedHandTutorialUI::PlayAnimation() {
   StopSequence();
   engine::Tweens& tweens = engine::Tweens::Of(GetWorld());
   const float d = _startShowDuration / 3.0f;
-  engine::Transform* hand = handRect_.Get() != nullptr ? &handRect_->GetTransform() : nullptr;
-  engine::CanvasGroup* handAlpha = _handImageCanvasGroup.Get();
-  engine::CanvasGroup* glowAlpha = _glowCanvasGroup.Get();
-  engine::CanvasGroup* textAlpha = _textCanvasGroup.Get();
+  engine::Transform* hand = HandTransform();
   const bool tinted = glowImage_.Get() != nullptr;
   engine::Sequence s = tweens.MakeSequence();
   // 1: everything comes in, the halo at its start size, the hand pressed.
   SetGlowSize(startSize_);
-  std::vector<engine::Tween> step;
-  if (handAlpha != nullptr) step.push_back(tweens.Fade(*handAlpha, 1.0f, d));
-  if (textAlpha != nullptr) step.push_back(tweens.Fade(*textAlpha, 1.0f, d));
-  if (glowAlpha != nullptr) step.push_back(tweens.Fade(*glowAlpha, _maxGlowAlpha, d));
-  if (hand != nullptr) step.push_back(tweens.Scale(*hand, Uniform(ScaleFactor()), d));
-  if (tinted) step.push_back(TintTo(_buttonGlowingColor_1, d));
+  std::vector<engine::Tween> step = PressParts(d);
+  if (engine::CanvasGroup* handAlpha = _handImageCanvasGroup.Get()) step.push_back(tweens.Fade(*handAlpha, 1.0f, d));
+  if (engine::CanvasGroup* textAlpha = _textCanvasGroup.Get()) step.push_back(tweens.Fade(*textAlpha, 1.0f, d));
   AppendStep(s, step, d);
   // 2: the hand lets go, the halo grows out and fades.
-  step.clear();
+  step = GlowOutParts(d);
   if (hand != nullptr) step.push_back(tweens.Scale(*hand, Uniform(1.0f), d));
-  if (glowAlpha != nullptr) step.push_back(tweens.Fade(*glowAlpha, 0.0f, d));
-  step.push_back(GlowSizeTo(startSize_, endSize_, d));
-  if (tinted) step.push_back(TintTo(_buttonGlowingColor_2, d));
   AppendStep(s, step, d);
   // 3: back to rest.
   if (tinted) {
@@ -227,24 +239,17 @@ void AnimatedHandTutorialUI::StartLoop() {
   if (engine::RectTransform* glow = glowRect_.Get()) glow->GetTransform().SetLocalScale(Uniform(1.0f));
   StopSequence();
   engine::Tweens& tweens = engine::Tweens::Of(GetWorld());
-  engine::Transform* hand = handRect_.Get() != nullptr ? &handRect_->GetTransform() : nullptr;
-  engine::CanvasGroup* glowAlpha = _glowCanvasGroup.Get();
+  engine::Transform* hand = HandTransform();
   const bool tinted = glowImage_.Get() != nullptr;
   engine::Sequence s = tweens.MakeSequence();
-  std::vector<engine::Tween> step;
   if (isJoystick_) {
+    // Pressed on the stick, dragged to its end, let go, back to its start.
     const float d = _joystickDuration * 0.25f;
-    if (hand != nullptr) step.push_back(tweens.Scale(*hand, Uniform(ScaleFactor()), d));
-    if (glowAlpha != nullptr) step.push_back(tweens.Fade(*glowAlpha, _maxGlowAlpha, d));
-    if (tinted) step.push_back(TintTo(_buttonGlowingColor_1, d));
-    AppendStep(s, step, d);
-    step.clear();
+    AppendStep(s, PressParts(d), d);
+    std::vector<engine::Tween> step = GlowOutParts(d);
     if (hand != nullptr && _joystickEndTransform.Get() != nullptr) {
       step.push_back(tweens.Move(*hand, _joystickEndTransform->GetTransform().Position(), d));
     }
-    if (glowAlpha != nullptr) step.push_back(tweens.Fade(*glowAlpha, 0.0f, d));
-    if (tinted) step.push_back(TintTo(_buttonGlowingColor_2, d));
-    step.push_back(GlowSizeTo(startSize_, endSize_, d));
     AppendStep(s, step, d);
     step.clear();
     if (hand != nullptr) step.push_back(tweens.Scale(*hand, Uniform(1.0f), d));
@@ -257,15 +262,9 @@ void AnimatedHandTutorialUI::StartLoop() {
     AppendStep(s, step, d);
   } else {
     const float d = _defaultDuration / 3.0f;
-    if (hand != nullptr) step.push_back(tweens.Scale(*hand, Uniform(ScaleFactor()), d));
-    if (glowAlpha != nullptr) step.push_back(tweens.Fade(*glowAlpha, _maxGlowAlpha, d));
-    if (tinted) step.push_back(TintTo(_buttonGlowingColor_1, d));
-    AppendStep(s, step, d);
-    step.clear();
+    AppendStep(s, PressParts(d), d);
+    std::vector<engine::Tween> step = GlowOutParts(d);
     if (hand != nullptr) step.push_back(tweens.Scale(*hand, Uniform(1.0f), d));
-    if (glowAlpha != nullptr) step.push_back(tweens.Fade(*glowAlpha, 0.0f, d));
-    step.push_back(GlowSizeTo(startSize_, endSize_, d));
-    if (tinted) step.push_back(TintTo(_buttonGlowingColor_2, d));
     AppendStep(s, step, d);
     AppendStep(s, {tinted ? TintTo(kWhite, d) : GlowSizeTo(endSize_, startSize_, d)}, d);
   }

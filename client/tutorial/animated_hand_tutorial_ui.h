@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/ui/ui_window.h"
 #include "engine/math/color.h"
@@ -28,6 +29,7 @@ class Image;
 class RectTransform;
 class Sprite;
 class Text;
+class Transform;
 class World;
 }  // namespace cairn::engine
 
@@ -105,6 +107,11 @@ class AnimatedHandTutorialUI final : public ui::UiWindow<AnimatedHandTutorialUI>
   void SetGlowSize(engine::Vector2 size);
   engine::Tween GlowSizeTo(engine::Vector2 from, engine::Vector2 size, float duration);
   engine::Tween TintTo(engine::Color color, float duration);
+  engine::Transform* HandTransform() const;
+  // The press of a cycle (hand down, halo bright, first tint) and the halo's growing out (it
+  // fades, the second tint).
+  std::vector<engine::Tween> PressParts(float d);
+  std::vector<engine::Tween> GlowOutParts(float d);
 
   engine::Ref<engine::RectTransform> handRect_;
   engine::Ref<engine::RectTransform> glowRect_;

@@ -21,7 +21,6 @@
 namespace cairn::client {
 namespace {
 
-using Phase = TutorialStepData::TutorialPhase;
 constexpr int32_t kPlayerInventory = 0;
 
 }  // namespace
