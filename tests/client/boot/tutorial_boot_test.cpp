@@ -16,6 +16,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/scene/transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "tests/support/client/shipped_game.h"
@@ -143,6 +144,22 @@ TEST_F(TutorialBootTest, TheHandPointerIsAWindowOfTheShippedGame) {
   EXPECT_TRUE(hand->IgnoreAsSibling());
   EXPECT_NE(client::TutorialController::Instance(world).WayShower(), nullptr) << "the path line under the tutorial";
   EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
+}
+
+TEST_F(TutorialBootTest, TheHandShownWhileTheDailyRewardIsOpenStaysBehindIt) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  client::TutorialController& tutorial = client::TutorialController::Instance(world);
+  ASSERT_TRUE(tutorial.IsWorking());
+  ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world);
+  client::AnimatedHandTutorialUI& hand = windows.GetOrCreate<client::AnimatedHandTutorialUI>();
+  tutorial.InitTutorialUIRect(hand);
+  ui::IUiWindow* daily = ui::ShowWindowByKey(world, "DailyRewardView", "the test's daily reward");
+  ASSERT_NE(daily, nullptr);
+  windows.Show<client::AnimatedHandTutorialUI>();
+  EXPECT_EQ(hand.GetTransform().GetSiblingIndex() + 1, daily->WindowTransform().GetSiblingIndex())
+      << "directly below the daily reward";
+  EXPECT_TRUE(windows.IsLastActiveSibling(daily->OwnWindowType())) << "the hand never counts in the order";
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "core/events/client_events.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
+#include "client/ui/shell/settings_controller.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/renderer.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/statistic_module_cmd.h"
 #include "logic/progression/action_types.h"
@@ -361,6 +363,28 @@ TEST_F(TutorialControllerTest, ADeviceWithoutTheFirstLaunchFlagWhoseGameCountsAS
   EXPECT_FALSE(controller->IsWorking());
   EXPECT_FALSE(controller->GetGameObject().ActiveSelf());
   EXPECT_EQ(prefs.GetInt("firstTutorialLaunch", -1), -1) << "nothing stored";
+}
+
+}  // namespace
+}  // namespace cairn
+
+namespace cairn {
+namespace {
+
+TEST_F(TutorialControllerTest, TheGraphicsLevelStopsOrScrollsThePathLineAndIsRemembered) {
+  Start({{"a", "JoystickMoved", {}, {}, {}, "t"}});
+  ASSERT_NE(controller->WayShower(), nullptr);
+  struct Case {
+    float level;
+    float speed;
+    int animated;
+  };
+  for (const Case& c : {Case{1.0f, 0.0f, 0}, Case{2.0f, 0.5f, 1}, Case{0.0f, 0.0f, 0}}) {
+    SCOPED_TRACE(c.level);
+    Push(ui::SettingsController::SettingsChangeEvent{ui::SettingsController::SettingsType::GraphicSettings, 3.0f, c.level});
+    EXPECT_EQ(controller->WayShower()->GetMaterial()->GetFloat("_Speed"), c.speed);
+    EXPECT_EQ(prefs.GetInt("AnimatedMaterial", -1), c.animated);
+  }
 }
 
 }  // namespace
