@@ -66,6 +66,7 @@ class TutorialController final : public SingletonComponent<TutorialController>, 
   std::string TravelLocationId() const;
 
   std::vector<TutorialStepData>& Steps() { return _tutorials; }
+  const std::vector<TutorialStepData>& Steps() const { return _tutorials; }
   TutorialStepData* GetTutorialWithId(const std::string& id);
   TutorialStepData* GetTutorialWithType(CompleteConditions condition);
 

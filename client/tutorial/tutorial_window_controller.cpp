@@ -1,5 +1,7 @@
 #include "client/tutorial/tutorial_window_controller.h"
 
+#include <initializer_list>
+
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
@@ -87,7 +89,7 @@ bool TutorialWindowController::IsCompletingTutorialOnWindowOpened(const std::str
       return notAwaiting;
     }
     if (step.IsCompleteCondition(C::FirstChestPath)) {
-      for (const TutorialStepData& other : const_cast<TutorialController&>(controller).Steps()) {
+      for (const TutorialStepData& other : controller.Steps()) {
         if (other.IsCompleteCondition(C::FirstChestOpened)) return other.Phase() == Phase::Executing;
       }
       return false;
