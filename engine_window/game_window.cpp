@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <cmath>
 #include <thread>
@@ -332,15 +333,34 @@ ui::UiPicture GameWindow::ReadPixels() {
 
 void GameWindow::Run(FrameLoop& loop) {
   const Clock& clock = loop.GetClock();
+  // What a person saw, told as the window closes: frames shown a second, and the frame thread's
+  // own work per frame (its events, the frame and the picture, not the wait for the next).
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point opened = Steady::now();
+  Steady::duration working{};
+  long shown = 0;
   while (!loop.HasQuit()) {
     const Clock::Duration begun = clock.Now();
+    const Steady::time_point workBegun = Steady::now();
     const auto length = std::chrono::duration_cast<Clock::Duration>(world_.App().TargetFrameTime());
     PumpEvents();
     const bool stepped = loop.Step();
     if (loop.HasQuit()) break;
-    if (stepped) Present();
+    if (stepped) {
+      Present();
+      ++shown;
+    }
+    working += Steady::now() - workBegun;
     const Clock::Duration left = begun + length - clock.Now();
     if (left.count() > 0) std::this_thread::sleep_for(left);
+  }
+  const double seconds = std::chrono::duration<double>(Steady::now() - opened).count();
+  if (shown > 0 && seconds > 0.0) {
+    char line[160];
+    std::snprintf(line, sizeof line, "the window showed %ld frames in %.1f s: %.1f frames a second, %.2f ms of work each",
+                  shown, seconds, static_cast<double>(shown) / seconds,
+                  std::chrono::duration<double, std::milli>(working).count() / static_cast<double>(shown));
+    world_.Log().Log(line);
   }
 }
 
