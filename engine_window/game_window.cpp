@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <cmath>
 #include <thread>
@@ -333,8 +332,6 @@ ui::UiPicture GameWindow::ReadPixels() {
 
 void GameWindow::Run(FrameLoop& loop) {
   const Clock& clock = loop.GetClock();
-  // What a person saw, told as the window closes: frames shown a second, and the frame thread's
-  // own work per frame (its events, the frame and the picture, not the wait for the next).
   using Steady = std::chrono::steady_clock;
   const Steady::time_point opened = Steady::now();
   Steady::duration working{};
@@ -354,14 +351,9 @@ void GameWindow::Run(FrameLoop& loop) {
     const Clock::Duration left = begun + length - clock.Now();
     if (left.count() > 0) std::this_thread::sleep_for(left);
   }
-  const double seconds = std::chrono::duration<double>(Steady::now() - opened).count();
-  if (shown > 0 && seconds > 0.0) {
-    char line[160];
-    std::snprintf(line, sizeof line, "the window showed %ld frames in %.1f s: %.1f frames a second, %.2f ms of work each",
-                  shown, seconds, static_cast<double>(shown) / seconds,
-                  std::chrono::duration<double, std::milli>(working).count() / static_cast<double>(shown));
-    world_.Log().Log(line);
-  }
+  shown_.Frames = shown;
+  shown_.Seconds = std::chrono::duration<double>(Steady::now() - opened).count();
+  shown_.WorkMilliseconds = shown > 0 ? std::chrono::duration<double, std::milli>(working).count() / static_cast<double>(shown) : 0.0;
 }
 
 }  // namespace cairn::engine
