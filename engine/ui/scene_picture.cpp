@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -92,7 +93,8 @@ std::array<Vector3, 8> Corners(const BoxCollider& box) {
 // over the bare ground, with what it showed, so that a frame whose static ground and colliders
 // did not change copies it instead of drawing them again.
 // How a disc of a radius, its centre at an eighth's place within a pixel, covers the pixels
-// about that pixel: by its inside and by the band of its edge.
+// about that pixel: by its inside and by the band about its edge (half as wide as given either
+// side of it). The pixels only inside come first, then those of both, then those of the band.
 struct DiscMask {
   struct Cover {
     int Dx;
@@ -102,22 +104,46 @@ struct DiscMask {
   };
   float Reach = 0.0f;
   std::vector<Cover> Covers;
+  std::size_t BothFrom = 0;
+  std::size_t BandFrom = 0;
 
-  DiscMask(float radius, int eighthX, int eighthY) {
+  DiscMask(float radius, float halfBand, int eighthX, int eighthY) {
     const float cx = (static_cast<float>(eighthX) + 0.5f) / 8.0f;
     const float cy = (static_cast<float>(eighthY) + 0.5f) / 8.0f;
-    const float outer = radius + 0.75f;
+    const float outer = radius + halfBand;
     Reach = outer + 0.5f;
     const int span = static_cast<int>(std::ceil(Reach)) + 1;
+    std::vector<Cover> both;
+    std::vector<Cover> band;
     for (int y = -span; y <= span; ++y) {
       for (int x = -span; x <= span; ++x) {
         const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-        const float inside = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
-        const float band = std::clamp(std::min(outer + 0.5f - d, d - (radius - 0.75f) + 0.5f), 0.0f, 1.0f);
-        if (inside > 0.0f || band > 0.0f) Covers.push_back({x, y, inside, band});
+        const float in = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+        const float on = std::clamp(std::min(outer + 0.5f - d, d - (radius - halfBand) + 0.5f), 0.0f, 1.0f);
+        if (in > 0.0f && on > 0.0f) {
+          both.push_back({x, y, in, on});
+        } else if (in > 0.0f) {
+          Covers.push_back({x, y, in, on});
+        } else if (on > 0.0f) {
+          band.push_back({x, y, in, on});
+        }
       }
     }
+    BothFrom = Covers.size();
+    Covers.insert(Covers.end(), both.begin(), both.end());
+    BandFrom = Covers.size();
+    Covers.insert(Covers.end(), band.begin(), band.end());
   }
+};
+
+// A name as the picture writes it, drawn once and kept: its pixels (premultiplied, over
+// nothing) and where its pen starts and its baseline lies within them.
+struct NameLabel {
+  int Width = 0;
+  int Height = 0;
+  int PenX = 0;
+  int BaselineY = 0;
+  std::vector<std::uint32_t> Pixels;
 };
 
 struct SceneKinds {
@@ -140,14 +166,18 @@ struct SceneKinds {
   // The discs' coverings by radius (its bits) and centre within a pixel; a picture of many
   // sizes (a zoom that keeps changing) starts them anew past a bound.
   std::unordered_map<std::uint64_t, DiscMask> Masks;
-  const DiscMask& MaskOf(float radius, int eighthX, int eighthY) {
+  const DiscMask& MaskOf(float radius, float halfBand, int eighthX, int eighthY) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &radius, sizeof bits);
-    const std::uint64_t key = static_cast<std::uint64_t>(bits) << 8 | static_cast<std::uint64_t>(eighthX) << 4 | static_cast<std::uint64_t>(eighthY);
+    const std::uint64_t band = halfBand == 0.75f ? 0u : 1u;
+    const std::uint64_t key = static_cast<std::uint64_t>(bits) << 9 | band << 8 | static_cast<std::uint64_t>(eighthX) << 4 |
+                              static_cast<std::uint64_t>(eighthY);
     if (const auto found = Masks.find(key); found != Masks.end()) return found->second;
     if (Masks.size() >= 4096) Masks.clear();
-    return Masks.try_emplace(key, radius, eighthX, eighthY).first->second;
+    return Masks.try_emplace(key, radius, halfBand, eighthX, eighthY).first->second;
   }
+  // The names drawn so far; past a bound they start anew.
+  std::unordered_map<std::string, NameLabel> Labels;
   // The static layer's pixels and a fingerprint of everything they were drawn from.
   std::vector<std::uint32_t> StaticPixels;
   std::vector<std::uint64_t> StaticDrawnFrom;
@@ -261,7 +291,7 @@ struct ScenePicture::Canvas {
   // straight into the pixels: small shapes cost cairo far more to set up than to cover. A disc's
   // coverage of each pixel is worked out once for its radius and its centre within a pixel (to
   // an eighth), and kept for the world: a picture has many discs of a few sizes.
-  void Discs(const std::vector<std::pair<Vector2, float>>& discs, Color fill, Color edge) {
+  void Discs(const std::vector<std::pair<Vector2, float>>& discs, Color fill, Color edge, float halfBand = 0.75f) {
     cairo_surface_flush(Surface);
     const Ink inside(fill);
     const Ink band(edge);
@@ -278,7 +308,7 @@ struct ScenePicture::Canvas {
       }
       const float fx = std::floor(cx);
       const float fy = std::floor(cy);
-      const DiscMask& mask = kinds.MaskOf(std::max(1.0f, r), std::min(7, static_cast<int>((cx - fx) * 8.0f)),
+      const DiscMask& mask = kinds.MaskOf(std::max(1.0f, r), halfBand, std::min(7, static_cast<int>((cx - fx) * 8.0f)),
                                           std::min(7, static_cast<int>((cy - fy) * 8.0f)));
       const float reach = mask.Reach + 2.0f;
       if (cx + reach < 0.0f || cy + reach < 0.0f || cx - reach > static_cast<float>(Picture.Width) ||
@@ -287,16 +317,37 @@ struct ScenePicture::Canvas {
       }
       const int px = static_cast<int>(fx);
       const int py = static_cast<int>(fy);
-      for (const DiscMask::Cover& cover : mask.Covers) {
-        const int x = px + cover.Dx;
-        const int y = py + cover.Dy;
-        if (x < 0 || y < 0 || x >= Picture.Width || y >= Picture.Height) continue;
-        std::uint32_t& pixel = Row(y)[x];
-        pixel = band.Over(inside.Over(pixel, cover.Inside), cover.Band);
-      }
+      const bool whole = px - static_cast<int>(reach) >= 0 && py - static_cast<int>(reach) >= 0 &&
+                         px + static_cast<int>(reach) < Picture.Width && py + static_cast<int>(reach) < Picture.Height;
+      const auto cover = [&](std::size_t from, std::size_t to, auto&& blend) {
+        for (std::size_t i = from; i < to; ++i) {
+          const DiscMask::Cover& c = mask.Covers[i];
+          const int x = px + c.Dx;
+          const int y = py + c.Dy;
+          if (!whole && (x < 0 || y < 0 || x >= Picture.Width || y >= Picture.Height)) continue;
+          std::uint32_t& pixel = Row(y)[x];
+          pixel = blend(pixel, c);
+        }
+      };
+      cover(0, mask.BothFrom, [&](std::uint32_t p, const DiscMask::Cover& c) { return inside.Over(p, c.Inside); });
+      cover(mask.BothFrom, mask.BandFrom,
+            [&](std::uint32_t p, const DiscMask::Cover& c) { return band.Over(inside.Over(p, c.Inside), c.Band); });
+      cover(mask.BandFrom, mask.Covers.size(), [&](std::uint32_t p, const DiscMask::Cover& c) { return band.Over(p, c.Band); });
     }
     cairo_surface_mark_dirty(Surface);
-    for (const auto& [at, r] : large) Painter->Disc(at, r, fill, edge);
+    for (const auto& [at, r] : large) {
+      if (halfBand == 0.75f) {
+        Painter->Disc(at, r, fill, edge);
+        continue;
+      }
+      cairo_new_path(Cr);
+      cairo_arc(Cr, Painter->X(at.x), Painter->Y(at.y), r, 0.0, 2.0 * std::numbers::pi);
+      Painter->SetColor(fill, 1.0f);
+      cairo_fill_preserve(Cr);
+      Painter->SetColor(edge, 1.0f);
+      cairo_set_line_width(Cr, 2.0 * halfBand);
+      cairo_stroke(Cr);
+    }
   }
   // Segments of one colour and width with round ends, written straight into the pixels as the
   // discs are: each pixel takes the colour by how far its centre lies from the segment. Cairo's
@@ -313,8 +364,9 @@ struct ScenePicture::Canvas {
       const float length2 = dx * dx + dy * dy;
       const float along = length2 > 0.0f ? 1.0f / length2 : 0.0f;
       if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(dx) || !std::isfinite(dy)) continue;
-      const int y0 = std::max(0, static_cast<int>(std::floor(std::min(ay, ay + dy) - reach)));
-      const int y1 = std::min(Picture.Height - 1, static_cast<int>(std::ceil(std::max(ay, ay + dy) + reach)));
+      // The rows and then the columns whose pixel centres lie within the band's reach.
+      const int y0 = std::max(0, FirstCentreAbove(std::min(ay, ay + dy) - reach));
+      const int y1 = std::min(Picture.Height - 1, LastCentreBelow(std::max(ay, ay + dy) + reach));
       for (int y = y0; y <= y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         // Where along the segment its band can reach this row's pixel centres, and so which
@@ -331,9 +383,8 @@ struct ScenePicture::Canvas {
         }
         const float xa = ax + dx * t0;
         const float xb = ax + dx * t1;
-        // Whole pixels, a column wide of the band on each side (cheaper than rounding).
-        const int x0 = static_cast<int>(std::clamp(std::min(xa, xb) - reach, 0.0f, static_cast<float>(Picture.Width)));
-        const int x1 = std::min(Picture.Width - 1, static_cast<int>(std::clamp(std::max(xa, xb) + reach, 0.0f, static_cast<float>(Picture.Width))) + 1);
+        const int x0 = std::max(0, FirstCentreAbove(std::min(xa, xb) - reach));
+        const int x1 = std::min(Picture.Width - 1, LastCentreBelow(std::max(xa, xb) + reach));
         std::uint32_t* row = Row(y);
         for (int x = x0; x <= x1; ++x) {
           const float px = static_cast<float>(x) + 0.5f;
@@ -347,6 +398,77 @@ struct ScenePicture::Canvas {
     }
     cairo_surface_mark_dirty(Surface);
   }
+  // A name of the scene, 13 pixels high, its pen and baseline at a point: drawn once for the
+  // world and laid over the pixels after, since a line of text costs cairo far more than
+  // its few pixels.
+  void Label(const std::string& name, Vector2 at) {
+    const double penX = Painter->X(at.x);
+    const double baseline = Painter->Y(at.y);
+    if (!std::isfinite(penX) || !std::isfinite(baseline)) return;
+    SceneKinds& kinds = SceneKinds::Of(*Owner);
+    auto found = kinds.Labels.find(name);
+    if (found == kinds.Labels.end()) {
+      if (kinds.Labels.size() >= 1024) kinds.Labels.clear();
+      found = kinds.Labels.emplace(name, DrawLabel(name)).first;
+    }
+    const NameLabel& label = found->second;
+    const int left = static_cast<int>(std::lround(penX)) - label.PenX;
+    const int top = static_cast<int>(std::lround(baseline)) - label.BaselineY;
+    if (left >= Picture.Width || top >= Picture.Height || left + label.Width <= 0 || top + label.Height <= 0) return;
+    cairo_surface_flush(Surface);
+    for (int y = std::max(0, -top); y < label.Height && top + y < Picture.Height; ++y) {
+      std::uint32_t* row = Row(top + y);
+      const std::uint32_t* from = label.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(label.Width);
+      for (int x = std::max(0, -left); x < label.Width && left + x < Picture.Width; ++x) {
+        const std::uint32_t s = from[x];
+        if (s == 0u) continue;
+        std::uint32_t& d = row[left + x];
+        // A premultiplied pixel over another.
+        const std::uint32_t keep = 255u - (s >> 24);
+        const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+        const std::uint32_t ag = ((((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+        d = s + (rb | ag << 8);
+      }
+    }
+    cairo_surface_mark_dirty(Surface);
+  }
+  static NameLabel DrawLabel(const std::string& name) {
+    constexpr float kSize = 13.0f;
+    const auto measure = [&](int width, int height, NameLabel* into) {
+      UiPicture picture;
+      picture.Width = width;
+      picture.Height = height;
+      picture.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+      cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.Pixels.data()),
+                                                                     CAIRO_FORMAT_ARGB32, width, height, width * 4);
+      cairo_t* cr = cairo_create(surface);
+      double advance = 0.0;
+      {
+        PicturePainter painter(cr, Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+        advance = painter.Line(name, 2.0f, static_cast<float>(height) - 16.0f, kSize, false, kName, 1.0f);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      cairo_surface_destroy(surface);
+      if (into != nullptr) {
+        into->Width = width;
+        into->Height = height;
+        into->PenX = 2;
+        into->BaselineY = 16;
+        into->Pixels = std::move(picture.Pixels);
+      }
+      return advance;
+    };
+    const double advance = measure(1, 1, nullptr);
+    NameLabel label;
+    const int width = std::clamp(static_cast<int>(std::ceil(advance)) + 6, 4, 2048);
+    measure(width, 22, &label);
+    return label;
+  }
+  // The first pixel whose centre lies past v, and the last short of it (clamped far outside
+  // the picture, where they are cut to it anyway).
+  static int FirstCentreAbove(float v) { return static_cast<int>(std::floor(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) + 1; }
+  static int LastCentreBelow(float v) { return static_cast<int>(std::ceil(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) - 1; }
   std::uint32_t* Row(int y) { return Picture.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Picture.Width); }
   // A colour laid over premultiplied pixels at a coverage: the pixel goes towards the opaque
   // colour by the colour's alpha times the coverage, in 256ths, two channels at a time.
@@ -682,7 +804,7 @@ ScenePicture& ScenePicture::Names(LayerMask layers) {
     if (!named.insert(&object).second) continue;
     const auto at = c.Project(object.GetTransform().Position());
     if (!at) continue;
-    c.Painter->Line(object.Name(), at->x + 4.0f, at->y + 4.0f, 13.0f, false, kName, 1.0f);
+    c.Label(object.Name(), *at + Vector2{4.0f, 4.0f});
   }
   return *this;
 }
@@ -697,13 +819,9 @@ ScenePicture& ScenePicture::Player() {
   if (!at) return *this;
   // A ring that reads at any zoom, and an arrow along the facing.
   const float ring = std::max(c.PixelsAcross(feet, 0.9f), 9.0f);
-  cairo_new_path(c.Cr);
-  cairo_arc(c.Cr, c.Painter->X(at->x), c.Painter->Y(at->y), ring, 0.0, 2.0 * std::numbers::pi);
-  c.Painter->SetColor(kPlayer, 1.0f);
-  cairo_set_line_width(c.Cr, 3.0);
-  cairo_stroke(c.Cr);
+  c.Discs({{*at, ring}}, Color{0.0f, 0.0f, 0.0f, 0.0f}, kPlayer, 1.5f);
   if (const auto ahead = c.Project(feet + t.Forward() * (ring / std::max(c.PixelsAcross(feet, 1.0f), 1e-3f) * 1.6f))) {
-    c.Painter->Segment(*at, *ahead, kPlayer, 3.0f);
+    c.Lines({{*at, *ahead}}, kPlayer, 3.0f);
   }
   return *this;
 }
