@@ -9,6 +9,9 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/global_map/global_map_widgets.h"
+#include "client/ui/global_map/location_markers.h"
+#include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -275,6 +278,7 @@ void TripButtonsUI::OnAshore() {
 void GlobalMapUI::OnEnable() {
   if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
     events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
     subscribed_ = true;
   }
 }
@@ -284,7 +288,38 @@ void GlobalMapUI::OnDisable() {
   subscribed_ = false;
   if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
     events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
   }
+}
+
+LocationUi* GlobalMapUI::HandleLocationSpawn(global_map::AreaLocation& location) {
+  engine::World& world = GetWorld();
+  engine::RectTransform* root = _locationUiRoot.Get();
+  engine::GameObject* original = world.App().Resources().Load<engine::GameObject>("UI/LocationUi");
+  if (root == nullptr || original == nullptr) return nullptr;
+  engine::GameObject& made = world.Instantiate(*original, &root->GetTransform(), false);
+  auto* marker = made.GetComponent<LocationUi>();
+  if (marker == nullptr) return nullptr;
+  marker->Setup(location);
+  markers_.emplace_back(marker);
+  return marker;
+}
+
+LocationUi* GlobalMapUI::GetUi(const std::string& locationId) const {
+  for (const auto& ref : markers_) {
+    LocationUi* marker = ref.Get();
+    const global_map::AreaLocation* island = marker != nullptr ? marker->GetAreaLocation() : nullptr;
+    if (island != nullptr && island->nameKey == locationId) return marker;
+  }
+  return nullptr;
+}
+
+void GlobalMapUI::OnLocationManualSelect(const global_map::LocationManualSelectEvent& e) {
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  if (e.LocationId.empty() || cmd == nullptr) return;
+  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
+  if (travel->GetIsTravel() || travel->IsOnLocation(LocationItemHashName(e.LocationId))) return;
+  ShowWindowByKey(GetWorld(), LocationPopUpData{e.LocationId}, true, "a pick on the global map");
 }
 
 void GlobalMapUI::SetModalBlocker(bool blocked) {
@@ -372,6 +407,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
   aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
 
+  engine::RectTransform& markers = Stretched(rect, "Locations");
   engine::RectTransform& pointers = Stretched(rect, "Pointers");
 
   engine::RectTransform& trip = Anchored(rect, "Trip", {0.0f, 0.0f}, {220, 260}, {380, 280});
@@ -395,12 +431,14 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   auto& window = *root.GetComponent<GlobalMapUI>();
   window._modalBlocker = &blocker.GetGameObject();
   window._pointersRoot = &pointers;
+  window._locationUiRoot = &markers;
 }
 
 }  // namespace
 
 void InstallGlobalMapUi(engine::World& world) {
   world.App().Resources().AddTemplate("UI/GlobalMapUI", &BuildGlobalMapUi);
+  InstallLocationMarkers(world);
   WindowTypes::Of(world).Register<GlobalMapUI>();
 }
 

@@ -57,6 +57,14 @@ void AimOnGlobalMapUnit::OnClick() {
   camera->SetPositionToMove(target->Position(), false);
 }
 
+void CentreRectAt(engine::RectTransform& rect, engine::Vector2 point) {
+  // Its anchored position moves by the pixels it is off, at the canvas's scale.
+  const engine::Rect world = rect.WorldRect();
+  const engine::Rect local = rect.GetRect();
+  const float scale = local.width > 0.0f && world.width > 0.0f ? world.width / local.width : 1.0f;
+  rect.SetAnchoredPosition(rect.GetAnchoredPosition() + (point - world.Center()) * (1.0f / scale));
+}
+
 void GlobalMapObjectPointer::Setup(global_map::GlobalMapPointerData data) {
   data_ = std::move(data);
   if (engine::Image* root = _root.Get()) root->SetColor(data_.PointerRootColor);
@@ -100,13 +108,8 @@ void GlobalMapObjectPointer::LateUpdate() {
   const float halfH = std::max(1.0f, centre.y - kEdgeMargin);
   const float scale = std::min(dir.x != 0.0f ? halfW / std::abs(dir.x) : INFINITY, dir.y != 0.0f ? halfH / std::abs(dir.y) : INFINITY);
   const engine::Vector2 edge = centre + dir * (std::isfinite(scale) ? scale : 0.0f);
-  // The rectangle places its transform: its anchored position moves by the pixels it is off, at
-  // the canvas's scale.
   if (engine::RectTransform* rect = root->GetGameObject().GetComponent<engine::RectTransform>()) {
-    const engine::Rect world = rect->WorldRect();
-    const engine::Rect local = rect->GetRect();
-    const float scale = local.width > 0.0f && world.width > 0.0f ? world.width / local.width : 1.0f;
-    rect->SetAnchoredPosition(rect->GetAnchoredPosition() + (edge - world.Center()) * (1.0f / scale));
+    CentreRectAt(*rect, edge);
   } else {
     root->GetTransform().SetPosition({edge.x, edge.y, 0.0f});
   }

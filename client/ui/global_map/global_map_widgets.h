@@ -18,12 +18,16 @@
 namespace cairn::engine {
 class Button;
 class Image;
+class RectTransform;
 class Sprite;
 class Text;
 class Transform;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
+
+// Moves the rectangle so that its centre lies at the screen point (pixels), at its canvas's scale.
+void CentreRectAt(engine::RectTransform& rect, engine::Vector2 point);
 
 // Uses the image on its own object: opaque white while it applies, faint otherwise.
 class DifficultImage final : public engine::Behaviour {

@@ -46,6 +46,8 @@ constexpr float kMarkerRadius = 3.0f;
 constexpr const char* kGlowTransparency = "_transparency";
 // The fake island's place on the sea, clear of every island of the world.
 constexpr engine::Vector3 kFakeIslandAt{-40.0f, 0.0f, -40.0f};
+// Low enough for the activation show's look, far enough out to look past every island.
+constexpr CamBoundaries kMapCameraBounds{1.0f, 100.0f, 120.0f, -160.0f, -340.0f, 160.0f};
 
 struct ToolSlot {
   engine::Ref<GlobalMapTool> tool;
@@ -241,7 +243,7 @@ void ContentActivator::ShowEffect() {
   if (SoundController::HasInstance(world)) SoundController::Instance(world).CheckSoundLoadedAndStartLoadIfNot(kLocationSpawnSound);
   CameraMover* camera = CameraMover::Of(world);
   if (camera != nullptr) {
-    camera->_cameraMoveSpeed = _settings.CameraMoveSpeed;
+    camera->SetOverrideMoveSpeed(_settings.CameraMoveSpeed);
     engine::Vector3 offset;
     const float height = camera->GetCameraPosition().y;
     if (height > _settings.CameraY) offset = {0.0f, _settings.CameraY - height, 0.0f};
@@ -389,7 +391,10 @@ void GlobalMapTool::Load() {
   std::map<std::string, const GlobalMapAreaLocation*> byId;
   for (const GlobalMapAreaLocation* record : records) {
     engine::Transform& root = IslandMapTool::GetOrCreateRoot(RegionRootName(record->Region), GetTransform());
-    if (AreaLocation* marker = GenerateAreaLocation(*record, root)) markers_[record->LocationId] = marker;
+    if (AreaLocation* marker = GenerateAreaLocation(*record, root)) {
+      markers_[record->LocationId] = marker;
+      if (ui::GlobalMapUI* screen = MapScreen(world)) screen->HandleLocationSpawn(*marker);
+    }
     byId[record->LocationId] = record;
   }
   const LocationsGeneratorModule* generator = MapGenerator(world);
@@ -515,7 +520,8 @@ void BuildGlobalMapScene(engine::World& world) {
   camera.GetTransform().SetPosition({0.0f, 70.0f, -45.0f});
   camera.GetTransform().LookAt({0.0f, 0.0f, 5.0f});
   camera.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
-  camera.AddComponent<CameraMover>();
+  // The map's bounds, as tuned to the mover's clamp: wide enough to look past every island.
+  camera.AddComponent<CameraMover>()._camBoundaries = kMapCameraBounds;
   engine::PhysicsRaycaster& taps = camera.AddComponent<engine::PhysicsRaycaster>();
   taps.EventMask = engine::LayerMask{~engine::LayerMask::Of(kSeaLayer).Value};
 

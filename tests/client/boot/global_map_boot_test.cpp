@@ -163,9 +163,10 @@ TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnSc
   const Vector3 home = Manager().GetIslandSamplePositionByName("home_location");
   EXPECT_LT((Raft().GetTransform().Position() - home).Magnitude(), 0.01f);
   EXPECT_EQ(Raft().RemainText(), "");
-  // The map opened with the camera's view over the raft.
+  // The map opened with the camera's view over the raft (meeting it at the raft's height).
   const engine::Transform& eye = engine::Camera::Main(world)->GetTransform();
-  const Vector3 ground = eye.Position() + eye.Forward() * (-eye.Position().y / eye.Forward().y);
+  const float raftY = Raft().GetTransform().Position().y;
+  const Vector3 ground = eye.Position() + eye.Forward() * ((raftY - eye.Position().y) / eye.Forward().y);
   EXPECT_NEAR(ground.x, Raft().GetTransform().Position().x, 0.05f);
   EXPECT_NEAR(ground.z, Raft().GetTransform().Position().z, 0.05f);
 }
@@ -177,6 +178,9 @@ TEST_F(GlobalMapBootTest, ATapOnAMarkerSelectsItsIslandAndTheMapMovingUnderTheFi
   EXPECT_EQ(AreaLocation::Selected(world), &driftwood);
   ASSERT_NE(driftwood.SelectorRing(), nullptr);
   EXPECT_TRUE(driftwood.SelectorRing()->ActiveSelf());
+  // The camera glides over the picked island; a tap while the map moves is a drag.
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  for (int frame = 0; frame < 2000 && mover.IsMovingToPos(); ++frame) StepFrames(1);
 
   // A second island's tap moves the ring.
   AreaLocation& home = Manager().GetIslandByName("home_location");
@@ -295,8 +299,8 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   ASSERT_FALSE(mover.IsMovingToPos());
   const Vector3 eye = camera.Position();
   const Vector3 forward = camera.Forward();
-  const Vector3 ground = eye + forward * (-eye.y / forward.y);
   const Vector3 raft = Raft().GetTransform().Position();
+  const Vector3 ground = eye + forward * ((raft.y - eye.y) / forward.y);
   EXPECT_NEAR(ground.x, raft.x, 0.05f);
   EXPECT_NEAR(ground.z, raft.z, 0.05f);
   engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))

@@ -39,7 +39,9 @@ class GlobalMapWidgetsTest : public engine::test::EngineTest {
     eye.GetTransform().SetPosition({0.0f, 70.0f, -45.0f});
     eye.GetTransform().LookAt({0.0f, 0.0f, 5.0f});
     eye.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
-    return eye.AddComponent<CameraMover>();
+    CameraMover& mover = eye.AddComponent<CameraMover>();
+    mover._camBoundaries = {1.0f, 100.0f, 300.0f, -300.0f, -300.0f, 300.0f};
+    return mover;
   }
 
   static Vector3 GroundPoint(const engine::Transform& eye) {
