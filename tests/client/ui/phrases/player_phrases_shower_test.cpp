@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/world_object_contracts.h"
 #include "client/core/game_core.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/use_attack_events.h"
+#include "client/ui/items/other_storage_ui.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/phrases/phrases_shower.h"
 #include "core/defs/definitions.h"
@@ -114,6 +119,52 @@ TEST_F(PlayerPhrasesTest, ASingleUsePoolIsSaidOnceAndMarkedSeenByCommand) {
   EXPECT_TRUE(Queued().empty()) << "never again in this save";
   Events().PushEvent(quest_item_events::QuestItemFound{"lagoon_pearl"});
   EXPECT_TRUE(Queued().empty()) << "an item without a pool is only logged";
+}
+
+// Of the gear taken from a chest or a mob, the best by gear score speaks for its kind: the
+// leather vest (5) over the wooden club (2), the stone axe (4) over the leather cap (3).
+TEST_F(PlayerPhrasesTest, TheBestLootedGearSpeaksForItsKind) {
+  const struct {
+    std::vector<std::string> looted;
+    SourceType source;
+    std::vector<std::string> said;
+  } cases[] = {
+      {{"wood", "leather_vest", "wooden_club"}, SourceType::Chest, {"take_armor_from_other_storage_phrase_pool"}},
+      {{"leather_cap", "stone_axe"}, SourceType::Mob, {"take_weapon_from_other_storage_phrase_pool"}},
+      {{"wood", "rope"}, SourceType::Chest, {}},
+      {{"iron_sword"}, SourceType::None, {}},
+  };
+  for (const auto& c : cases) {
+    Events().PushEvent(OnLootItemsEvent{c.looted, c.source});
+    EXPECT_EQ(Queued(), c.said) << c.looted.front();
+    Settle();
+  }
+}
+
+class MobStandIn final : public engine::Behaviour, public IMob {
+ public:
+  std::string Id;
+  bool IsDead() const override { return false; }
+  engine::Transform& Transform() const override { return const_cast<MobStandIn*>(this)->GetTransform(); }
+  std::string ConfigId() const override { return Id; }
+};
+
+// Aiming at an enemy speaks the pools of the aiming triggers naming its kind: the crab's, and
+// nothing for an eel.
+TEST_F(PlayerPhrasesTest, AimingAtAnEnemySpeaksItsKindsPool) {
+  for (const char* kind : {"crab", "eel"}) {
+    // Never switched on: the event needs the target's kind and mob, not its marker.
+    engine::GameObject& object = world.CreateObject(kind);
+    object.SetActive(false);
+    auto& mob = object.AddComponent<MobStandIn>();
+    mob.Id = kind;
+    auto& target = object.AddComponent<AimingTarget>();
+    target.SetAsIMob(&mob);
+    Events().PushEvent(UseAttackButtonStateSwitchEvent(&target));
+    EXPECT_EQ(Queued(), kind == std::string("crab") ? std::vector<std::string>{"aiming_crab_phrase_pool"}
+                                                   : std::vector<std::string>{});
+    Settle();
+  }
 }
 
 TEST(PhraseDefinitionsTest, AStatTriggerMustNameAStatFirst) {
