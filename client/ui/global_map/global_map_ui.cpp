@@ -11,6 +11,7 @@
 #include "client/ui/global_map/global_map_widgets.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/money_panel.h"
 #include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
@@ -277,7 +278,6 @@ void TripButtonsUI::OnAshore() {
 
 void GlobalMapUI::OnEnable() {
   if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
     events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
     subscribed_ = true;
   }
@@ -287,7 +287,6 @@ void GlobalMapUI::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
   if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
     events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
   }
 }
@@ -343,25 +342,6 @@ std::vector<GlobalMapObjectPointer*> GlobalMapUI::Pointers() const {
   return all;
 }
 
-void GlobalMapUI::OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e) {
-  engine::RectTransform* root = _pointersRoot.Get();
-  if (root == nullptr || e.Data.Target.Get() == nullptr) return;
-  engine::GameObject& holder = GetWorld().CreateObject("Pointer", &root->GetTransform());
-  holder.AddComponent<engine::RectTransform>();
-  auto& pointer = holder.AddComponent<GlobalMapObjectPointer>();
-  engine::RectTransform& arrow = Anchored(*holder.GetComponent<engine::RectTransform>(), "Arrow", {0.5f, 0.5f}, {0, 0}, {120, 120});
-  pointer._root = &FlatImage(arrow, {1, 1, 1, 1}, true);
-  auto& aim = arrow.GetGameObject().AddComponent<AimOnGlobalMapUnit>();
-  aim._button = &arrow.GetGameObject().AddComponent<engine::Button>();
-  aim._button->OnClick().AddListener([&aim] { aim.OnClick(); });
-  pointer._aim = &aim;
-  engine::RectTransform& icon = Anchored(arrow, "Icon", {0.5f, 0.5f}, {0, 0}, {80, 80});
-  pointer._icon = &icon.GetGameObject().AddComponent<engine::Image>();
-  pointer._icon->SetRaycastTarget(false);
-  pointer.Setup(e.Data);
-  pointer._root->GetGameObject().SetActive(false);  // placed from the first frame on
-}
-
 namespace {
 
 void BuildGlobalMapUi(engine::GameObject& root) {
@@ -371,6 +351,8 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
   root.AddComponent<GlobalMapUI>();
+  // First: the islands' markers lie under every widget of the screen.
+  engine::RectTransform& markers = Stretched(rect, "Locations");
 
   engine::RectTransform& top = Anchored(rect, "Destination", {0.5f, 1.0f}, {0, -180}, {900, 160});
   top.GetGameObject().AddComponent<engine::Image>().SetColor({0.05f, 0.1f, 0.18f, 0.7f});
@@ -402,13 +384,23 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   healthUi._healthValueText = &Label(Anchored(health, "Value", {0.5f, 0.5f}, {0, 0}, {300, 50}), "Label", 34,
                                      engine::TextAnchor::MiddleCenter);
 
+  engine::RectTransform& coins = Anchored(rect, "Coins", {1.0f, 1.0f}, {-200, -440}, {320, 90});
+  coins.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
+  auto& money = coins.GetGameObject().AddComponent<MoneyPanel>();
+  money._countLabel = &Label(Anchored(coins, "Count", {0.5f, 0.5f}, {-40, 0}, {220, 60}), "Label", 34,
+                             engine::TextAnchor::MiddleCenter);
+  money._countLabel->SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+  engine::Text* plusLabel = nullptr;
+  money._plusButton = &TextButton(coins, "Plus", {1.0f, 0.5f}, {-45, 0}, {70, 70}, {0.25f, 0.65f, 0.3f, 1.0f}, plusLabel);
+  plusLabel->SetText("+");
+
   engine::RectTransform& aim = Anchored(rect, "AimOnPlayer", {1.0f, 0.0f}, {-140, 260}, {160, 160});
   aim.GetGameObject().AddComponent<engine::Image>().SetColor({0.2f, 0.45f, 0.7f, 0.9f});
   auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
   aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
 
-  engine::RectTransform& markers = Stretched(rect, "Locations");
   engine::RectTransform& pointers = Stretched(rect, "Pointers");
+  pointers.GetGameObject().AddComponent<GlobalMapPointersController>();
 
   engine::RectTransform& trip = Anchored(rect, "Trip", {0.0f, 0.0f}, {220, 260}, {380, 280});
   auto& tripUi = trip.GetGameObject().AddComponent<TripButtonsUI>();
@@ -439,6 +431,7 @@ void BuildGlobalMapUi(engine::GameObject& root) {
 void InstallGlobalMapUi(engine::World& world) {
   world.App().Resources().AddTemplate("UI/GlobalMapUI", &BuildGlobalMapUi);
   InstallLocationMarkers(world);
+  InstallGlobalMapPointers(world);
   WindowTypes::Of(world).Register<GlobalMapUI>();
 }
 

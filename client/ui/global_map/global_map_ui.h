@@ -31,7 +31,6 @@ class AreaLocation;
 class FakeLocation;
 struct LocationManualSelectEvent;
 struct LocationSelectEvent;
-struct ReceiveGlobalMapPointerEvent;
 }  // namespace global_map
 namespace engine {
 class Button;
@@ -258,7 +257,6 @@ class GlobalMapUI final : public UiWindow<GlobalMapUI> {
   void OnDisable() override;
 
  private:
-  void OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e);
   // A pick by hand opens the island's pop-up, except during a trip or on the island the player is at.
   void OnLocationManualSelect(const global_map::LocationManualSelectEvent& e);
   std::vector<engine::Ref<global_map::FakeLocation>> fakes_;

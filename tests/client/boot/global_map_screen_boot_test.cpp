@@ -21,6 +21,7 @@
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/money_panel.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
@@ -37,6 +38,8 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commerce/money_module.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -122,6 +125,9 @@ class GlobalMapScreenBootTest : public engine::test::EngineTest {
     EXPECT_FALSE(island.empty());
     EXPECT_TRUE(TravelManager::Instance(world)->StartNewTrip(island, TravelType::Walk));
     TravelManager::Instance(world)->GetIslandByName(island).SelectLocation();
+    // The camera glides over it: its marker away from the screen's widgets.
+    CameraMover& camera = *CameraMover::Of(world);
+    for (int frame = 0; frame < 2000 && camera.IsMovingToPos(); ++frame) StepFrames(1);
     StepFrames(2);
     ui::LocationUi& marker = Marker(island);
     ui::SpeedUpTravelBtn& run = *marker.Indicator<ui::SpeedUpTravelBtn>();
@@ -156,6 +162,11 @@ TEST_F(GlobalMapScreenBootTest, EveryIslandHasAMarkerOverItShownOnlyWhileTheIsla
     EXPECT_NEAR(centre.x, at.x, 1.0f);
     EXPECT_NEAR(centre.y, at.y, 1.0f);
   }
+  // The coin panel shows the balance; the cannibals' isle, out of view, is pointed at.
+  auto* coins = Screen().GetGameObject().GetComponentInChildren<ui::MoneyPanel>();
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->_countLabel->GetText(), std::to_string(MemberOf<MoneyModuleCmd>(*game.cmd)->GetMoneyAmount()));
+  ASSERT_EQ(Screen().Pointers().size(), 1u);
   // The name carries the island's text.
   EXPECT_EQ(Marker("home_location").Indicator<ui::LocationNameIndicator>()->_label->GetText(), "Home island");
   engine::ui::ScenePicture::ThroughCamera(world, lens)
