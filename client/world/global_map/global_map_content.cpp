@@ -13,6 +13,8 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/raid_token.h"
+#include "engine/ui/graphics.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/defs/definitions.h"
@@ -107,6 +109,11 @@ void BuildRaidToken(engine::GameObject& root) {
   engine::CapsuleCollider& shape = root.AddComponent<engine::CapsuleCollider>();
   shape.SetRadius(1.0f);
   shape.SetIsTrigger(true);
+  RaidToken& token = root.AddComponent<RaidToken>();
+  engine::GameObject& label = root.GetWorld().CreateObject("TimerLabel", &root.GetTransform());
+  label.GetTransform().SetLocalPosition({0.0f, 2.5f, 0.0f});
+  engine::GameObject& text = root.GetWorld().CreateObject("Text", &label.GetTransform());
+  token._remainingTime = &text.AddComponent<engine::Text>();
 }
 
 void BuildSelector(engine::GameObject& root) {
@@ -402,7 +409,12 @@ void GlobalMapTool::Load() {
   for (const std::string& id : generator->GetAllDelayedLocations()) {
     const auto it = byId.find(id);
     if (it == byId.end()) continue;
-    GenerateRaidToken(*it->second, IslandMapTool::GetOrCreateRoot(RegionRootName(it->second->Region), GetTransform()));
+    engine::GameObject* token =
+        GenerateRaidToken(*it->second, IslandMapTool::GetOrCreateRoot(RegionRootName(it->second->Region), GetTransform()));
+    if (RaidToken* raid = token != nullptr ? token->GetComponent<RaidToken>() : nullptr) {
+      AreaLocation* island = Marker(id);
+      raid->Setup(id, island, island);
+    }
   }
 }
 
