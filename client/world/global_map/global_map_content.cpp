@@ -12,6 +12,7 @@
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/global_map/new_location_pop_up.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/raid_token.h"
 #include "engine/ui/graphics.h"
@@ -43,7 +44,6 @@ namespace cairn::global_map {
 namespace {
 
 constexpr const char* kMapWindow = "GlobalMapUI";
-constexpr const char* kNewLocationPopUp = "NewLocationPopUp";
 constexpr float kMarkerRadius = 3.0f;
 constexpr const char* kGlowTransparency = "_transparency";
 // The fake island's place on the sea, clear of every island of the world.
@@ -346,7 +346,7 @@ void ContentActivator::Show() {
   Commands* cmd = MapCommands(GetWorld());
   if (cmd == nullptr) return;
   MemberOf<LocationsGeneratorModuleCmd>(*cmd).SetWatched(LocationItemHashName(_locationId));
-  ui::ShowWindowByKey(GetWorld(), kNewLocationPopUp, "a new island's announcement");
+  ui::ShowWindowByKey(GetWorld(), ui::NewLocationPopUpData{_locationId}, true, "a new island's announcement");
 }
 
 // ---- fake islands ----

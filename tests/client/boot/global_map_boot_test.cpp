@@ -89,12 +89,9 @@ class GlobalMapBootTest : public engine::test::EngineTest {
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
     StepFrames(2);
-    // The islands that came up are announced one a frame; their pop-up is not built yet, so each
-    // announcement's ask for it is logged, naming it, and nothing else is.
-    for (const std::string& error : TakeErrors()) {
-      EXPECT_NE(error.find("a new island's announcement asked for the window \"NewLocationPopUp\""), std::string::npos)
-          << error;
-    }
+    // The islands that came up are announced one a frame, each in its pop-up; nothing is logged.
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+    ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
   }
 
   GlobalMapTravelModuleCmd& TravelCmd() { return MemberOf<GlobalMapTravelModuleCmd>(*game.cmd); }
@@ -516,9 +513,7 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
       << "walking south never left home; " << SceneLoader::LoadingStatusText(world);
   input.Play(engine::InputScript().Axis(1, "Vertical", 0.0f));
   StepFrames(2);
-  for (const std::string& error : TakeErrors()) {
-    EXPECT_NE(error.find("\"NewLocationPopUp\""), std::string::npos) << error;
-  }
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 
   ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
   ASSERT_NE(screen, nullptr);

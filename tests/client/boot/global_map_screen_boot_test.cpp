@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/events/energy_dialog_events.h"
+#include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
@@ -22,6 +23,8 @@
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/global_map/money_panel.h"
+#include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
@@ -59,6 +62,14 @@ using Travel = GlobalMapTravelModule::CanTravelCheckResult;
 
 struct MapEventsHeard {
   void OnEnter(const ui::EnterLocationButtonClickEvent& e) { Entered.push_back(e.LocationId); }
+  void OnSelect(const global_map::LocationSelectEvent& e) { Selected.push_back(e.LocationId); }
+  void OnAnnounced(const NewLocationPopUpShowEvent& e) { Announced.push_back(e.LocationId); }
+  void OnAnnouncementClosed(const NewLocationPopUpClosedEvent& e) {
+    AnnouncementsClosed.push_back(e.LocationId + (e.IsAgree ? " shown" : " closed"));
+  }
+  std::vector<std::string> Selected;
+  std::vector<std::string> Announced;
+  std::vector<std::string> AnnouncementsClosed;
   void OnEnergy(const ShowNotEnoughEnergyDialogueEvent& e) { EnergyNeeds.push_back(e.EnergyNeed); }
   const Lifetime& GetLifetime() const { return lifetime; }
   std::vector<std::string> Entered;
@@ -82,15 +93,22 @@ class GlobalMapScreenBootTest : public engine::test::EngineTest {
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
     StepFrames(2);
-    TakeErrors();  // the islands' announcements ask for their pop-up, a later part of the game
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+    ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
     InGameEventManager& events = *global_map::MapEvents(world);
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnEnter>(&heard));
     events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnEnergy>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnounced>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnouncementClosed>(&heard));
   }
   void TearDown() override {
     if (InGameEventManager* events = global_map::MapEvents(world)) {
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnEnter>(&heard));
       events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnEnergy>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnounced>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnouncementClosed>(&heard));
     }
     engine::test::EngineTest::TearDown();
   }
@@ -254,6 +272,41 @@ TEST_F(GlobalMapScreenBootTest, ShortOfEnergyTheRunOfferOpensTheEnergyDialogForT
   EXPECT_EQ(heard.EnergyNeeds, std::vector<uint32_t>{TravelCmd()->GetCurrentEnergyNeeded()});
   EXPECT_EQ(TravelCmd()->GetTravelType(), TravelType::Walk) << "no command";
   EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsClosed) {
+  const auto announce = [&](const std::string& id) {
+    EXPECT_TRUE(ui::ShowWindowByKey(world, ui::NewLocationPopUpData{id}, true, "the test"));
+    StepFrames(30);
+    return ui::UiWindowsManager::Instance(world).Get<ui::NewLocationPopUp>();
+  };
+  ui::NewLocationPopUp* popUp = announce("reef_isle");
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(heard.Announced, std::vector<std::string>{"reef_isle"});
+  EXPECT_EQ(popUp->_titleText->GetText(), "Reef Isle is on the map");
+  EXPECT_FALSE(popUp->_timerText->GetTransform().Parent()->GetGameObject().ActiveSelf()) << "it has no lifetime";
+  EXPECT_TRUE(popUp->_closeBtn->GetGameObject().ActiveSelf()) << "no tutorial runs";
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_new_island.png");
+  TapOn(*popUp->_showBtn);
+  StepFrames(30);
+  EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
+  EXPECT_EQ(AreaLocation::Selected(world), &TravelManager::Instance(world)->GetIslandByName("reef_isle"));
+  EXPECT_EQ(heard.Selected, std::vector<std::string>{"reef_isle"});
+  EXPECT_TRUE(CameraMover::Of(world)->IsMovingToPos()) << "towards it";
+  // Shown again while it is selected: the pop-up closes without selecting it twice.
+  popUp = announce("reef_isle");
+  TapOn(*popUp->_showBtn);
+  StepFrames(30);
+  EXPECT_EQ(heard.Selected, std::vector<std::string>{"reef_isle"});
+  popUp = announce("lagoon_isle");
+  TapOn(*popUp->_closeBtn);
+  StepFrames(30);
+  EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
+  EXPECT_EQ(heard.AnnouncementsClosed, (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed"}));
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
 
 TEST_F(GlobalMapScreenBootTest, TheMapsTimersShowSecondsOnlyInTheLastMinute) {
