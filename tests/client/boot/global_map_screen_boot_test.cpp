@@ -24,6 +24,7 @@
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/global_map/money_panel.h"
 #include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/global_map/camera_mover.h"
@@ -307,6 +308,75 @@ TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsCl
   EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
   EXPECT_EQ(heard.AnnouncementsClosed, (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed"}));
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// A player on the map, through the real input: taps an island's name, reads its panel, sets off
+// on foot, finds too little energy to run the rest and buys it back in the energy dialog, runs,
+// and once landed enters the island from its marker.
+TEST_F(GlobalMapScreenBootTest, AScriptedPlayerPicksAnIslandReadsItsPanelWalksRunsTheRestAndEntersIt) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  LookAt(island);
+  TapOn(*Marker(island).Indicator<ui::LocationNameIndicator>()->_button);
+  StepFrames(30);  // the pop-up slides in
+  ASSERT_TRUE(PopUpOpen());
+  ui::LocationPopUp& panel = *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
+  EXPECT_EQ(panel._titleText->GetText(), Marker(island).Indicator<ui::LocationNameIndicator>()->_label->GetText());
+  ui::LocationTravelButtons* buttons = nullptr;
+  for (auto& element : panel._elements) {
+    if (auto* part = dynamic_cast<ui::LocationTravelButtons*>(element.Get())) buttons = part;
+  }
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_TRUE(buttons->_walkButton->GetGameObject().ActiveInHierarchy());
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_location_panel.png");
+  TapOn(*buttons->_walkButton);
+  StepFrames(30);
+  ASSERT_TRUE(TravelCmd()->GetIsTravel());
+  ASSERT_EQ(TravelCmd()->GetTravelType(), TravelType::Walk);
+  EXPECT_TRUE(game.CoresAgree());
+
+  // The run offer on the destination's marker, once the camera rests over it.
+  CameraMover& camera = *CameraMover::Of(world);
+  for (int frame = 0; frame < 2000 && camera.IsMovingToPos(); ++frame) StepFrames(1);
+  LookAt(island);
+  ui::SpeedUpTravelBtn& run = *Marker(island).Indicator<ui::SpeedUpTravelBtn>();
+  ASSERT_TRUE(run.IsShown());
+  auto& energy = MemberOf<EnergyModuleCmd>(*game.cmd);
+  energy.SpendEnergy(energy->GetCurrentEnergy());
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(100'000u);  // enough to buy the energy back
+  TapOn(*run._button);
+  ASSERT_EQ(heard.EnergyNeeds.size(), 1u);
+  StepFrames(30);
+  auto* dialog = world.FindObjectOfType<ui::NotEnoughEnergyDialog>();
+  ASSERT_NE(dialog, nullptr);
+  TapOn(*dialog->_yesButton);
+  StepFrames(60);
+  ASSERT_TRUE(TravelCmd()->CanSetFastTravel()) << "the energy is bought back";
+  LookAt(island);
+  TapOn(*run._button);
+  ASSERT_EQ(TravelCmd()->GetTravelType(), TravelType::Run);
+  EXPECT_TRUE(game.CoresAgree());
+
+  // The trip's time passes; the raft lands and the island's enter button stands on its marker.
+  const int64_t left = TravelCmd()->GetTimeLeftMs().Value;
+  for (int64_t passed = 0; passed <= left + 2000 && TravelCmd()->GetIsTravel(); passed += 1000) {
+    logicClock->Now += 1000;
+    StepFrames(1);
+  }
+  StepFrames(5);
+  ASSERT_FALSE(TravelCmd()->GetIsTravel());
+  LookAt(island);
+  ui::LocationEnterBtn& enter = *Marker(island).Indicator<ui::LocationEnterBtn>();
+  ASSERT_TRUE(enter._button->GetGameObject().ActiveSelf());
+  TapOn(*enter._button);
+  EXPECT_EQ(heard.Entered, std::vector<std::string>{island});
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return !SceneNames::Of(world).IsOnGlobalMap(); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(*game.cmd)->IsOnLocation(LocationItemHashName(island)));
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
 }
 
 TEST_F(GlobalMapScreenBootTest, TheMapsTimersShowSecondsOnlyInTheLastMinute) {
