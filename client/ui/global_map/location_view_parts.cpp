@@ -120,8 +120,9 @@ void LocationLifeTime::Setup(ILocationView& view) {
     endAction_ = [&view] { view.Close(); };
   }
   if (engine::Text* label = _availability.Get()) label->SetText(availability);
+  // The frames do the rest: an end already passed closes the pop-up on its first frame, after
+  // the pop-up has begun to show.
   SetActive(static_cast<bool>(timeGetter_));
-  if (timeGetter_) Update();
 }
 
 void LocationLifeTime::Update() {

@@ -20,6 +20,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/location_pop_up.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/global_map/global_map_widgets.h"
@@ -514,6 +515,7 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   input.Play(engine::InputScript().Axis(1, "Vertical", 0.0f));
   StepFrames(2);
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
 
   ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
   ASSERT_NE(screen, nullptr);
@@ -534,6 +536,12 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   const auto tapMarker = [&](const std::string& id) {
     const Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(manager.GetIslandByName(id).GetTransform().Position());
     engine::test::Tap(world, engine.driver, {p.x, p.y});
+    // A pick by hand opens the island's pop-up; the player closes it to use the trip buttons.
+    StepFrames(30);
+    if (auto* popUp = ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>(); popUp != nullptr && popUp->GetGameObject().ActiveSelf()) {
+      popUp->Close();
+      StepFrames(30);
+    }
   };
   tapMarker("home_location");
   ASSERT_EQ(trip->SelectedLocation(), "home_location");

@@ -40,6 +40,7 @@ std::shared_ptr<Definitions> EditedIslands() {
               edit("lagoon_isle", R"("showDifficultPanel": "false")", R"("showDifficultPanel": "true")"),
               edit("lagoon_isle", R"("resources": "[]")", R"("resources": "[\"wood\"]")"),
               edit("lagoon_isle", R"("playerLvl": "0")", R"("playerLvl": "50")"),
+              edit("cannibal_isle", R"("lifeTime": "-1")", R"("lifeTime": "3600")"),
           });
   return defs;
 }
@@ -122,6 +123,24 @@ TEST_F(LocationViewPartsTest, ALevelOutOfReachWarnsOfItAndHidesEveryTravelButton
   EXPECT_EQ(difficulty._elements[0]->GetColor(), difficulty._colors[0]);
   for (size_t i = 1; i < difficulty._elements.size(); ++i) EXPECT_EQ(difficulty._elements[i]->GetColor(), difficulty._inactiveColor);
   SavePicture("location_panel_level_warning");
+}
+
+TEST_F(LocationViewPartsTest, ARenewalTimerRunOutOnlyHidesItsRowWhileALifetimeRunOutClosesThePopUp) {
+  // The reef has not come up in this game: no time is left on its renewal clock.
+  LocationPopUp& popUp = Open("reef_isle");
+  LocationLifeTime& life = Part<LocationLifeTime>(popUp);
+  EXPECT_TRUE(Shown(&life)) << "a renewal timer";
+  EXPECT_EQ(life._timer->GetText(), "");
+  EXPECT_FALSE(life._background->ActiveSelf());
+  EXPECT_FALSE(life._availability->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(popUp.GetGameObject().ActiveSelf()) << "it stays open";
+  popUp.Close();
+  StepFrames(30);
+  // An island whose lifetime is over (the lifetime wins over its renewal): the pop-up closes.
+  Open("cannibal_isle");
+  EXPECT_EQ(life._availability->GetText(), "Disappears in");
+  EXPECT_EQ(life._timer->GetText(), "");
+  EXPECT_FALSE(popUp.GetGameObject().ActiveSelf()) << "closed on its first frame";
 }
 
 TEST_F(LocationViewPartsTest, DifficultyColoursThatDoNotMatchItsImagesAreLoggedAndLeaveItHidden) {
