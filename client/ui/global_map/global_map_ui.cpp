@@ -12,6 +12,7 @@
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/global_map/money_panel.h"
+#include "client/ui/global_map/travel_widgets.h"
 #include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
@@ -415,6 +416,14 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   tripUi._ashore = &TextButton(trip, "Ashore", {0.5f, 0.0f}, {0, 0}, {360, 120}, {0.2f, 0.45f, 0.7f, 1.0f}, label);
   label->SetText("go_ashore_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
+
+  engine::Text* speedUpLabel = nullptr;
+  engine::Button& speedUp =
+      TextButton(rect, "SpeedUp", {0.5f, 0.0f}, {0, 420}, {480, 110}, {0.25f, 0.65f, 0.3f, 1.0f}, speedUpLabel);
+  speedUp.GetGameObject().SetActive(false);
+  auto& speedUpUi = rect.GetGameObject().AddComponent<SpeedUpTravelUIButton>();
+  speedUpUi._button = &speedUp;
+  speedUpUi._label = speedUpLabel;
 
   // Last: in front of everything of the screen.
   engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");

@@ -24,6 +24,7 @@
 #include "client/ui/global_map/location_pop_up.h"
 #include "client/ui/global_map/money_panel.h"
 #include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/global_map/travel_widgets.h"
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
@@ -261,6 +262,22 @@ TEST_F(GlobalMapScreenBootTest, DuringAWalkTheDestinationsMarkerOffersToRunTheRe
   EXPECT_FALSE(run.IsShown()) << "running already";
   EXPECT_TRUE(heard.EnergyNeeds.empty());
   EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(GlobalMapScreenBootTest, TheScreensSpeedUpButtonStandsDuringAWalkAndRunsTheRest) {
+  auto* speedUp = Screen().GetGameObject().GetComponentInChildren<ui::SpeedUpTravelUIButton>();
+  ASSERT_NE(speedUp, nullptr);
+  StepFrames(1);
+  EXPECT_FALSE(speedUp->IsShown()) << "no trip";
+  WalkToASelectedIsland();
+  ASSERT_TRUE(speedUp->IsShown());
+  EXPECT_EQ(speedUp->_label->GetText(),
+            "Run the rest for <sprite=\"CAIRN\" name=\"energy\">" + std::to_string(TravelCmd()->GetCurrentEnergyNeeded()));
+  TapOn(*speedUp->_button);
+  EXPECT_EQ(TravelCmd()->GetTravelType(), TravelType::Run);
+  StepFrames(1);
+  EXPECT_FALSE(speedUp->IsShown());
   EXPECT_TRUE(game.CoresAgree());
 }
 
