@@ -7,6 +7,7 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/template_parts.h"
 #include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/global_map_travel.h"
 #include "core/events/event_handler.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"

@@ -293,6 +293,8 @@ void LocationUi::Setup(global_map::AreaLocation& areaLocation) {
   TryTutorialSetup();
 }
 
+global_map::AreaLocation* LocationUi::GetAreaLocation() const { return island_.Get(); }
+
 bool LocationUi::IsActive() const {
   const global_map::AreaLocation* island = island_.Get();
   return island != nullptr && island->IsActive();

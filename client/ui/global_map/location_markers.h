@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/events/lifetime.h"
+#include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "logic/survival/death_module.h"
 
@@ -174,7 +175,7 @@ class LocationUi final : public engine::Behaviour {
   void Setup(global_map::AreaLocation& areaLocation);
   bool IsActive() const;
   bool IsSelected() const { return selected_; }
-  global_map::AreaLocation* GetAreaLocation() const { return island_.Get(); }
+  global_map::AreaLocation* GetAreaLocation() const;
   engine::RectTransform* GetEnterBtn() const;
   engine::RectTransform* GetRunBtn() const;
   const std::vector<engine::Ref<SpeedUpTravelBtn>>& TravelButtons() const { return travelButtons_; }

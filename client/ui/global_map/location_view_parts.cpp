@@ -1,6 +1,7 @@
 #include "client/ui/global_map/location_view_parts.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "client/ui/hud/hud_reach.h"

@@ -44,6 +44,9 @@ engine::Vector3 RaidToken::PointAlongPath(const std::vector<engine::Vector3>& co
   return corners.front();
 }
 
+AreaLocation* RaidToken::Island() const { return island_.Get(); }
+AreaLocation* RaidToken::Target() const { return target_.Get(); }
+
 int64_t RaidToken::TimeLeft() const {
   Commands* cmd = MapCommands(GetWorld());
   if (cmd == nullptr || locationId_.empty()) return 0;

@@ -36,6 +36,8 @@ class RaidToken final : public engine::Behaviour {
 
   void Setup(const std::string& locationId, AreaLocation* areaLocation, AreaLocation* locationToMove);
   const std::string& LocationId() const { return locationId_; }
+  AreaLocation* Island() const;
+  AreaLocation* Target() const;
   const std::vector<engine::Vector3>& Route() const { return corners_; }
   bool IsMoving() const { return moving_; }
   // The share of the route walked with timeLeftMs of delayMs left, within 0..1 (1 for no delay).

@@ -25,6 +25,7 @@
 #include "client/ui/global_map/money_panel.h"
 #include "client/ui/global_map/new_location_pop_up.h"
 #include "client/ui/global_map/travel_widgets.h"
+#include "client/tutorial/tutorial_controller.h"
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/ui_windows_manager.h"
@@ -303,7 +304,8 @@ TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsCl
   EXPECT_EQ(heard.Announced, std::vector<std::string>{"reef_isle"});
   EXPECT_EQ(popUp->_titleText->GetText(), "Reef Isle is on the map");
   EXPECT_FALSE(popUp->_timerText->GetTransform().Parent()->GetGameObject().ActiveSelf()) << "it has no lifetime";
-  EXPECT_TRUE(popUp->_closeBtn->GetGameObject().ActiveSelf()) << "no tutorial runs";
+  ASSERT_TRUE(ui::TutorialController::IsWorking(world)) << "a fresh game runs its tutorial";
+  EXPECT_FALSE(popUp->_closeBtn->GetGameObject().ActiveSelf()) << "only the show button, during the tutorial";
   engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
       .Everything()
       .Ui()
@@ -320,7 +322,7 @@ TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsCl
   StepFrames(30);
   EXPECT_EQ(heard.Selected, std::vector<std::string>{"reef_isle"});
   popUp = announce("lagoon_isle");
-  TapOn(*popUp->_closeBtn);
+  popUp->Close();  // as its close button does once the tutorial is over
   StepFrames(30);
   EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
   EXPECT_EQ(heard.AnnouncementsClosed, (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed"}));
