@@ -34,6 +34,7 @@
 #include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/new_location_pop_up.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -526,6 +527,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
   ui::InstallLocationPopUp(world);  // what a tapped island shows, and its travel start
+  ui::InstallNewLocationPopUp(world);  // the announcement of an island new on the map
   ui::InstallElevatorWindow(world);  // an elevator's floor choice
   // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
   // rename pop-up.

@@ -122,7 +122,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"WaitView", "the wait view", Built::Here},
       {"WaitingPopUp", "the waiting pop-up", Built::Here},
       {"GlobalMapUI", "the scene loader", Built::Here},
-      {"NewLocationPopUp", "a new island's announcement", Built::Later},
+      {"NewLocationPopUp", "a new island's announcement", Built::Here},
       {"NewPetPopUp", "a new pet", Built::Later},
       {"MotorcycleBagUI", "the motorcycle's bag", Built::Here},
       {"CustomizationView", "the scene loader", Built::Here},
