@@ -1,0 +1,117 @@
+#include "client/ui/shop/offer_windows_install.h"
+
+#include <string>
+
+#include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/shop_element_base.h"
+#include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_install.h"
+#include "client/ui/shop/special_offer_pop_up.h"
+#include "client/ui/template_parts.h"
+#include "client/ui/ui_window.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::ui {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr Color kOfferPanel{0.16f, 0.12f, 0.22f, 1};
+constexpr Color kOfferCell{0.24f, 0.2f, 0.32f, 1};
+constexpr Color kOfferGrey{0.35f, 0.37f, 0.4f, 1};
+
+RectTransform& OfferRoot(engine::GameObject& root) {
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetOffsetMin({0, 0});
+  rect.SetOffsetMax({0, 0});
+  return rect;
+}
+
+engine::Text& OfferText(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, int fontSize) {
+  return Label(Anchored(parent, name, anchor, at, size), "Label", fontSize, engine::TextAnchor::MiddleCenter);
+}
+
+engine::Button& OfferCross(RectTransform& panel) {
+  engine::Text* cross = nullptr;
+  engine::Button& button = TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kOfferGrey, cross);
+  cross->SetText("X");
+  return button;
+}
+
+// The dimmed blocker behind a pop-up's panel, which slides in from below.
+RectTransform& OfferPanel(engine::GameObject& root, PopUpMotion& popUp, Vector2 size) {
+  RectTransform& rect = OfferRoot(root);
+  RectTransform& dim = Stretched(rect, "ModalBlocker");
+  engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0}, true);
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
+  FlatImage(panel, kOfferPanel, true);
+  auto& settings = popUp.Settings();
+  settings.PanelToMove = &panel;
+  settings.BackgroundImage = &dimImage;
+  settings.DisableAtEnd = true;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, 60};
+  settings.HidePos = {0, -1600};
+  return panel;
+}
+
+// An offer's cell: name, description, reward title, picture, ribbon, limit, timer, rewards with
+// their names and the buy button.
+ShopElementBase& BuildOfferCell(RectTransform& parent, Vector2 size, int rewardCells) {
+  RectTransform& rect = Anchored(parent, "OfferElement", {0.5f, 0.5f}, {0, -50}, size);
+  FlatImage(rect, kOfferCell);
+  engine::Image& background = FlatImage(Stretched(rect, "Background"), Color::White());
+  background.SetEnabled(false);
+  auto& element = rect.GetGameObject().AddComponent<ShopElementBase>();
+  element._rectTransform = &rect;
+  element._backgroundSubstrate = &background;
+  element._nameText = &OfferText(rect, "Name", {0.5f, 1}, {0, -60}, {size.x - 20, 56}, 40);
+  element._descriptionText = &OfferText(rect, "Description", {0.5f, 1}, {0, -115}, {size.x - 40, 44}, 26);
+  element._defaultImage = &FlatImage(Anchored(rect, "Picture", {0.5f, 1}, {0, -260}, {200, 200}), Color::White());
+  element._portraitImage = &FlatImage(Anchored(rect, "Portrait", {0.5f, 1}, {0, -260}, {150, 200}), Color::White());
+  element._portraitImage->SetEnabled(false);
+  element._rewardTitle = &OfferText(rect, "RewardTitle", {0.5f, 0}, {0, 390}, {size.x - 20, 32}, 26);
+  RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 0}, {0, 270}, {size.x - 20, 190});
+  auto& row = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  row.SetChildControlWidth(false);
+  row.SetChildControlHeight(false);
+  row.SetChildForceExpandWidth(false);
+  row.SetChildForceExpandHeight(false);
+  row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  row.SetSpacing(16);
+  for (int k = 0; k < rewardCells; ++k) element._rewardElements.emplace_back(&MakeRewardElement(cells, "Reward" + std::to_string(k)));
+  element._ribbon = &MakeShopRibbon(rect);
+  element._limit = &MakeShopLimit(rect, size.x);
+  element._specialOfferTimer = &MakeOfferTimer(rect);
+  element._elemBtn = &MakeShopBuyButton(rect, {0, 20}, {size.x - 120, 100});
+  return element;
+}
+
+void BuildSpecialOfferPopUp(engine::GameObject& root) {
+  auto& popUp = root.AddComponent<SpecialOfferPopUp>();
+  RectTransform& panel = OfferPanel(root, popUp, {900, 1220});
+  popUp._closeBtn = &OfferCross(panel);
+  popUp._shopElementBase = &BuildOfferCell(panel, {820, 1000}, 4);
+}
+
+}  // namespace
+
+void InstallOfferWindows(engine::World& world) {
+  engine::Resources& resources = world.App().Resources();
+  resources.AddTemplate("UI/SpecialOfferPopUp", BuildSpecialOfferPopUp);
+  WindowTypes& types = WindowTypes::Of(world);
+  types.Register<SpecialOfferPopUp>();
+}
+
+}  // namespace cairn::ui
