@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/mini_offer_ui.h"
 #include "client/ui/shop/shop_element_base.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_install.h"
@@ -105,13 +106,46 @@ void BuildSpecialOfferPopUp(engine::GameObject& root) {
   popUp._shopElementBase = &BuildOfferCell(panel, {820, 1000}, 4);
 }
 
+// A title, a description, a row of offer cells (a reward cell over its buy button) and a close
+// button; the cell's template waits inactive beside the row.
+void BuildMiniOffer(engine::GameObject& root) {
+  RectTransform& rect = OfferRoot(root);
+  FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
+  auto& window = root.AddComponent<MiniOfferUI>();
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
+  FlatImage(panel, kOfferPanel, true);
+  window._closeButton = &OfferCross(panel);
+  window._title = &OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
+  window._description = &OfferText(panel, "Description", {0.5f, 1}, {0, -150}, {860, 70}, 28);
+  RectTransform& row = Anchored(panel, "Offers", {0.5f, 0}, {0, 200}, {900, 380});
+  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  layout.SetChildControlWidth(false);
+  layout.SetChildControlHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  layout.SetSpacing(24);
+  window._offerElementsContainer = &row;
+  RectTransform& cell = Anchored(panel, "OfferTemplate", {0.5f, 0.5f}, {0, 0}, {260, 360});
+  FlatImage(cell, kOfferCell);
+  auto& element = cell.GetGameObject().AddComponent<MiniOfferElement>();
+  RewardElement& reward = MakeRewardElement(cell, "Reward");
+  reward.GetComponent<RectTransform>()->SetAnchoredPosition({0, 60});
+  element._rewardElement = &reward;
+  element._buyButton = &MakeShopBuyButton(cell, {0, 16}, {230, 90});
+  cell.GetGameObject().SetActive(false);
+  window._offerElementsTemplate = &element;
+}
+
 }  // namespace
 
 void InstallOfferWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/SpecialOfferPopUp", BuildSpecialOfferPopUp);
+  resources.AddTemplate("UI/MiniOfferUI", BuildMiniOffer);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<SpecialOfferPopUp>();
+  types.Register<MiniOfferUI>();
 }
 
 }  // namespace cairn::ui

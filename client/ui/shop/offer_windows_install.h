@@ -1,6 +1,6 @@
 #pragma once
-// The offer pop-ups as the game installs them: the template "UI/SpecialOfferPopUp" with its
-// window type, built in code.
+// The offer windows as the game installs them: the templates "UI/SpecialOfferPopUp" and
+// "UI/MiniOfferUI" with their window types, built in code.
 //
 //   InstallOfferWindows(world);   // with the shop, once
 

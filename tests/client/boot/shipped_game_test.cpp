@@ -175,7 +175,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"DailyRewardView", "the session start", Built::Here},
       {"NewContentUI", "the session start", Built::Here},
       {"FirstPurchaseRewardView", "the session start", Built::Here},
-      {"MiniOfferUI", "the travel start", Built::Later},
+      {"MiniOfferUI", "the travel start", Built::Here},
       {"ElevatorWindowUI", "an elevator's use", Built::Here},
   };
   return asks;
