@@ -3,7 +3,9 @@
 #include <string>
 
 #include "client/ui/quests/reward_element.h"
+#include "client/ui/shell/localized_label.h"
 #include "client/ui/shop/mini_offer_ui.h"
+#include "client/ui/shop/unlock_for_key_window.h"
 #include "client/ui/shop/shop_element_base.h"
 #include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_install.h"
@@ -137,15 +139,53 @@ void BuildMiniOffer(engine::GameObject& root) {
   window._offerElementsTemplate = &element;
 }
 
+// What a locked object holds, its keys against the need, and the open, advert and close buttons.
+void BuildUnlockForKey(engine::GameObject& root) {
+  RectTransform& rect = OfferRoot(root);
+  RectTransform& dim = Stretched(rect, "OutsideClick");
+  FlatImage(dim, {0, 0, 0, 0.75f}, true);
+  auto& window = root.AddComponent<UnlockForKeyWindow>();
+  window._outsideClick = &dim.GetGameObject().AddComponent<engine::Button>();
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 1100});
+  FlatImage(panel, kOfferPanel, true);
+  window._closeButton = &OfferCross(panel);
+  window._windowTitle = &OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
+  window._unlockableIcon = &FlatImage(Anchored(panel, "Icon", {0.5f, 1}, {0, -180}, {200, 200}), Color::White());
+  window._windowDescription = &OfferText(panel, "Description", {0.5f, 1}, {0, -440}, {860, 60}, 28);
+  window._windowRewardDescription = &OfferText(panel, "RewardDescription", {0.5f, 1}, {0, -500}, {860, 50}, 26);
+  RectTransform& row = Anchored(panel, "Rewards", {0.5f, 1}, {0, -570}, {880, 170});
+  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  layout.SetChildControlWidth(false);
+  layout.SetChildControlHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  layout.SetSpacing(16);
+  window._rewardElementContainer = &row;
+  RewardElement& cell = MakeRewardElement(panel, "RewardTemplate");
+  cell.GetGameObject().SetActive(false);
+  window._rewardElementTemplate = &cell;
+  window._keyIcon = &FlatImage(Anchored(panel, "KeyIcon", {0.5f, 0}, {-120, 250}, {90, 90}), Color::White(), true);
+  window._keysCount = &OfferText(panel, "KeysCount", {0.5f, 0}, {40, 250}, {200, 70}, 40);
+  engine::Text* label = nullptr;
+  window._openButton = &TextButton(panel, "OpenButton", {0.5f, 0}, {-200, 100}, {360, 120}, {0.2f, 0.6f, 0.3f, 1}, label);
+  label->SetText("unlockForKey_open_btn_key");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+  window._adsButton = &TextButton(panel, "AdsButton", {0.5f, 0}, {200, 100}, {360, 120}, {0.85f, 0.55f, 0.15f, 1}, label);
+  window._rewardKeysCount = label;
+}
+
 }  // namespace
 
 void InstallOfferWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/SpecialOfferPopUp", BuildSpecialOfferPopUp);
   resources.AddTemplate("UI/MiniOfferUI", BuildMiniOffer);
+  resources.AddTemplate("UI/UnlockForKeyUI", BuildUnlockForKey);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<SpecialOfferPopUp>();
   types.Register<MiniOfferUI>();
+  types.Register<UnlockForKeyUI>();
 }
 
 }  // namespace cairn::ui

@@ -1,6 +1,6 @@
 #pragma once
-// The offer windows as the game installs them: the templates "UI/SpecialOfferPopUp" and
-// "UI/MiniOfferUI" with their window types, built in code.
+// The offer windows as the game installs them: the templates "UI/SpecialOfferPopUp",
+// "UI/MiniOfferUI" and "UI/UnlockForKeyUI" with their window types, built in code.
 //
 //   InstallOfferWindows(world);   // with the shop, once
 

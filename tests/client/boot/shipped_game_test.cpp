@@ -136,7 +136,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"WhatCreatesUIRarity", "a factory's what-creates window", Built::Here},
       {"ParsingWorkBenchUI", "a factory's use", Built::Here},
       {"UpgradePopUp", "a decoration's use", Built::Here},
-      {"UnlockForKeyUI", "a locked object's use", Built::Later},
+      {"UnlockForKeyUI", "a locked object's use", Built::Here},
       {"ShopUI", "the shop's tab 1 from a dialog", Built::Here},
       {"ConfirmBuyForInternalUi", "the shop's purchase path", Built::Here},
       {"MultiPackWindow", "the shop's purchase path", Built::Here},
