@@ -543,7 +543,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallLootBoxWindows(world);  // the shop's loot-box, pack and cumulative-box windows
   ui::InstallMailWindows(world);     // the mail inbox and list the mail buttons open
   ui::InstallPremiumWindows(world);  // premium, its rewards, the first-purchase view, the death invitation
-  ui::InstallOfferWindows(world);    // the special offer pop-up, the mini offer, a locked object's window
+  ui::InstallOfferWindows(world);    // special offers, the mini offer, the key window, the advert character's
   ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
   ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
   ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes

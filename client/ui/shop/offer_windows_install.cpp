@@ -4,6 +4,7 @@
 
 #include "client/ui/quests/reward_element.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/shop/ads_npc_view.h"
 #include "client/ui/shop/mini_offer_ui.h"
 #include "client/ui/shop/unlock_for_key_window.h"
 #include "client/ui/shop/shop_element_base.h"
@@ -175,6 +176,36 @@ void BuildUnlockForKey(engine::GameObject& root) {
   window._rewardKeysCount = label;
 }
 
+// Four reward cells in a row, the fourth a healing bonus, a watch button and a close button.
+void BuildAdsNpcView(engine::GameObject& root) {
+  RectTransform& rect = OfferRoot(root);
+  FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
+  auto& window = root.AddComponent<AdsNpcView>();
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 700});
+  FlatImage(panel, kOfferPanel, true);
+  window._closeButton = &OfferCross(panel);
+  engine::Text& title = OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
+  title.SetText("adsNpc_view_title");
+  title.GetGameObject().AddComponent<LocalizedLabel>();
+  RectTransform& row = Anchored(panel, "Rewards", {0.5f, 0.5f}, {0, 40}, {900, 200});
+  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  layout.SetChildControlWidth(false);
+  layout.SetChildControlHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  layout.SetSpacing(24);
+  for (int k = 0; k < 4; ++k) window._rewards.emplace_back(&MakeRewardElement(row, "Reward" + std::to_string(k)));
+  // The healing bonus of the low-health watch.
+  engine::Text& heal = OfferText(*window._rewards[3]->GetComponent<RectTransform>(), "Heal", {0.5f, 0.5f}, {0, 0}, {150, 60}, 30);
+  heal.SetText("adsNpc_heal_reward");
+  heal.GetGameObject().AddComponent<LocalizedLabel>();
+  engine::Text* label = nullptr;
+  window._showAdsButton = &TextButton(panel, "WatchButton", {0.5f, 0}, {0, 110}, {420, 120}, {0.85f, 0.55f, 0.15f, 1}, label);
+  label->SetText("adsNpc_watch_btn");
+  label->GetGameObject().AddComponent<LocalizedLabel>();
+}
+
 }  // namespace
 
 void InstallOfferWindows(engine::World& world) {
@@ -182,10 +213,12 @@ void InstallOfferWindows(engine::World& world) {
   resources.AddTemplate("UI/SpecialOfferPopUp", BuildSpecialOfferPopUp);
   resources.AddTemplate("UI/MiniOfferUI", BuildMiniOffer);
   resources.AddTemplate("UI/UnlockForKeyUI", BuildUnlockForKey);
+  resources.AddTemplate("UI/AdsNpcView", BuildAdsNpcView);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<SpecialOfferPopUp>();
   types.Register<MiniOfferUI>();
   types.Register<UnlockForKeyUI>();
+  types.Register<AdsNpcView>();
 }
 
 }  // namespace cairn::ui

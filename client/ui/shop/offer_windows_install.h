@@ -1,6 +1,7 @@
 #pragma once
 // The offer windows as the game installs them: the templates "UI/SpecialOfferPopUp",
-// "UI/MiniOfferUI" and "UI/UnlockForKeyUI" with their window types, built in code.
+// "UI/MiniOfferUI", "UI/UnlockForKeyUI" and "UI/AdsNpcView" with their window types, built in
+// code.
 //
 //   InstallOfferWindows(world);   // with the shop, once
 

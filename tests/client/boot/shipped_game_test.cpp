@@ -176,6 +176,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"NewContentUI", "the session start", Built::Here},
       {"FirstPurchaseRewardView", "the session start", Built::Here},
       {"MiniOfferUI", "the travel start", Built::Here},
+      {"AdsNpcView", "the advertiser's use", Built::Here},
       {"ElevatorWindowUI", "an elevator's use", Built::Here},
   };
   return asks;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/game_core.h"
 #include "client/boot/singleton_component.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
