@@ -33,13 +33,17 @@ constexpr Color kOfferPanel{0.16f, 0.12f, 0.22f, 1};
 constexpr Color kOfferCell{0.24f, 0.2f, 0.32f, 1};
 constexpr Color kOfferGrey{0.35f, 0.37f, 0.4f, 1};
 
-RectTransform& OfferRoot(engine::GameObject& root) {
-  auto& rect = root.AddComponent<RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({1, 1});
-  rect.SetOffsetMin({0, 0});
-  rect.SetOffsetMax({0, 0});
-  return rect;
+// A centred row of cells, laid out by their own sizes.
+RectTransform& CellRow(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, float spacing) {
+  RectTransform& row = Anchored(parent, name, anchor, at, size);
+  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  layout.SetChildControlWidth(false);
+  layout.SetChildControlHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+  layout.SetSpacing(spacing);
+  return row;
 }
 
 engine::Text& OfferText(RectTransform& parent, const std::string& name, Vector2 anchor, Vector2 at, Vector2 size, int fontSize) {
@@ -55,7 +59,7 @@ engine::Button& OfferCross(RectTransform& panel) {
 
 // The dimmed blocker behind a pop-up's panel, which slides in from below.
 RectTransform& OfferPanel(engine::GameObject& root, PopUpMotion& popUp, Vector2 size) {
-  RectTransform& rect = OfferRoot(root);
+  RectTransform& rect = FullScreen(root);
   RectTransform& dim = Stretched(rect, "ModalBlocker");
   engine::Image& dimImage = FlatImage(dim, {0, 0, 0, 0}, true);
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, size);
@@ -86,14 +90,7 @@ ShopElementBase& BuildOfferCell(RectTransform& parent, Vector2 size, int rewardC
   element._portraitImage = &FlatImage(Anchored(rect, "Portrait", {0.5f, 1}, {0, -260}, {150, 200}), Color::White());
   element._portraitImage->SetEnabled(false);
   element._rewardTitle = &OfferText(rect, "RewardTitle", {0.5f, 0}, {0, 390}, {size.x - 20, 32}, 26);
-  RectTransform& cells = Anchored(rect, "Rewards", {0.5f, 0}, {0, 270}, {size.x - 20, 190});
-  auto& row = cells.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  row.SetChildControlWidth(false);
-  row.SetChildControlHeight(false);
-  row.SetChildForceExpandWidth(false);
-  row.SetChildForceExpandHeight(false);
-  row.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  row.SetSpacing(16);
+  RectTransform& cells = CellRow(rect, "Rewards", {0.5f, 0}, {0, 270}, {size.x - 20, 190}, 16);
   for (int k = 0; k < rewardCells; ++k) element._rewardElements.emplace_back(&MakeRewardElement(cells, "Reward" + std::to_string(k)));
   element._ribbon = &MakeShopRibbon(rect);
   element._limit = &MakeShopLimit(rect, size.x);
@@ -112,7 +109,7 @@ void BuildSpecialOfferPopUp(engine::GameObject& root) {
 // A title, a description, a row of offer cells (a reward cell over its buy button) and a close
 // button; the cell's template waits inactive beside the row.
 void BuildMiniOffer(engine::GameObject& root) {
-  RectTransform& rect = OfferRoot(root);
+  RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
   auto& window = root.AddComponent<MiniOfferUI>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 760});
@@ -120,14 +117,7 @@ void BuildMiniOffer(engine::GameObject& root) {
   window._closeButton = &OfferCross(panel);
   window._title = &OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
   window._description = &OfferText(panel, "Description", {0.5f, 1}, {0, -150}, {860, 70}, 28);
-  RectTransform& row = Anchored(panel, "Offers", {0.5f, 0}, {0, 200}, {900, 380});
-  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  layout.SetChildControlWidth(false);
-  layout.SetChildControlHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  layout.SetSpacing(24);
+  RectTransform& row = CellRow(panel, "Offers", {0.5f, 0}, {0, 200}, {900, 380}, 24);
   window._offerElementsContainer = &row;
   RectTransform& cell = Anchored(panel, "OfferTemplate", {0.5f, 0.5f}, {0, 0}, {260, 360});
   FlatImage(cell, kOfferCell);
@@ -142,7 +132,7 @@ void BuildMiniOffer(engine::GameObject& root) {
 
 // What a locked object holds, its keys against the need, and the open, advert and close buttons.
 void BuildUnlockForKey(engine::GameObject& root) {
-  RectTransform& rect = OfferRoot(root);
+  RectTransform& rect = FullScreen(root);
   RectTransform& dim = Stretched(rect, "OutsideClick");
   FlatImage(dim, {0, 0, 0, 0.75f}, true);
   auto& window = root.AddComponent<UnlockForKeyWindow>();
@@ -154,14 +144,7 @@ void BuildUnlockForKey(engine::GameObject& root) {
   window._unlockableIcon = &FlatImage(Anchored(panel, "Icon", {0.5f, 1}, {0, -180}, {200, 200}), Color::White());
   window._windowDescription = &OfferText(panel, "Description", {0.5f, 1}, {0, -440}, {860, 60}, 28);
   window._windowRewardDescription = &OfferText(panel, "RewardDescription", {0.5f, 1}, {0, -500}, {860, 50}, 26);
-  RectTransform& row = Anchored(panel, "Rewards", {0.5f, 1}, {0, -570}, {880, 170});
-  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  layout.SetChildControlWidth(false);
-  layout.SetChildControlHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  layout.SetSpacing(16);
+  RectTransform& row = CellRow(panel, "Rewards", {0.5f, 1}, {0, -570}, {880, 170}, 16);
   window._rewardElementContainer = &row;
   RewardElement& cell = MakeRewardElement(panel, "RewardTemplate");
   cell.GetGameObject().SetActive(false);
@@ -178,7 +161,7 @@ void BuildUnlockForKey(engine::GameObject& root) {
 
 // Four reward cells in a row, the fourth a healing bonus, a watch button and a close button.
 void BuildAdsNpcView(engine::GameObject& root) {
-  RectTransform& rect = OfferRoot(root);
+  RectTransform& rect = FullScreen(root);
   FlatImage(Stretched(rect, "Backdrop"), {0, 0, 0, 0.75f}, true);
   auto& window = root.AddComponent<AdsNpcView>();
   RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {960, 700});
@@ -187,14 +170,7 @@ void BuildAdsNpcView(engine::GameObject& root) {
   engine::Text& title = OfferText(panel, "Title", {0.5f, 1}, {0, -70}, {760, 70}, 44);
   title.SetText("adsNpc_view_title");
   title.GetGameObject().AddComponent<LocalizedLabel>();
-  RectTransform& row = Anchored(panel, "Rewards", {0.5f, 0.5f}, {0, 40}, {900, 200});
-  auto& layout = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
-  layout.SetChildControlWidth(false);
-  layout.SetChildControlHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-  layout.SetSpacing(24);
+  RectTransform& row = CellRow(panel, "Rewards", {0.5f, 0.5f}, {0, 40}, {900, 200}, 24);
   for (int k = 0; k < 4; ++k) window._rewards.emplace_back(&MakeRewardElement(row, "Reward" + std::to_string(k)));
   // The healing bonus of the low-health watch.
   engine::Text& heal = OfferText(*window._rewards[3]->GetComponent<RectTransform>(), "Heal", {0.5f, 0.5f}, {0, 0}, {150, 60}, 30);

@@ -1,7 +1,7 @@
 // The special offers in the game as it ships: the game's own content and start-up chain take a
-// scripted player home. The lagoon's entry offer is held back while a living mob stands 9.9
+// scripted player home. The reef's entry offer is held back while a living mob stands 9.9
 // units away and fires at 10; its pop-up waits for the calm HUD and shows the offer's entry. The
-// driftwood isle's leave-to-map offer is disposable: the player declines it. Both cores agree
+// cannibal isle's leave-to-map offer is disposable: the player declines it. Both cores agree
 // after every command.
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ class SpecialOffersBootTest : public engine::test::EngineTest {
   testsupport::ShippedGame game{engine};
 };
 
-TEST_F(SpecialOffersBootTest, AScriptedPlayerGetsTheLagoonsOfferOnceNoMobIsNearAndDeclinesTheDisposableOne) {
+TEST_F(SpecialOffersBootTest, AScriptedPlayerGetsTheReefsOfferOnceNoMobIsNearAndDeclinesTheDisposableOne) {
   ASSERT_TRUE(game.BootToHome());
   client::SpecialOfferController& controller = client::SpecialOfferController::Instance(world);
 
@@ -75,12 +75,12 @@ TEST_F(SpecialOffersBootTest, AScriptedPlayerGetsTheLagoonsOfferOnceNoMobIsNearA
   mobObject.AddComponent<AimingTarget>();
   const engine::Vector3 at = game.Player()->GetTransform().Position();
   mobObject.GetTransform().SetPosition(at + engine::Vector3{9.9f, 0, 0});
-  controller.Check(SpecialOfferTriggers::EnterToLocation, "lagoon_isle");
+  controller.Check(SpecialOfferTriggers::EnterToLocation, "reef_isle");
   EXPECT_FALSE(Active("starter_offer")) << "a mob 9.9 units away holds the offer back";
   EXPECT_FALSE(controller.IsWaiting());
 
   mobObject.GetTransform().SetPosition(game.Player()->GetTransform().Position() + engine::Vector3{10.0f, 0, 0});
-  controller.Check(SpecialOfferTriggers::EnterToLocation, "lagoon_isle");
+  controller.Check(SpecialOfferTriggers::EnterToLocation, "reef_isle");
   EXPECT_TRUE(Active("starter_offer"));
   ASSERT_TRUE(OfferShown());
   StepFrames(20);
@@ -93,8 +93,8 @@ TEST_F(SpecialOffersBootTest, AScriptedPlayerGetsTheLagoonsOfferOnceNoMobIsNearA
   EXPECT_FALSE(Windows().IsActive<ui::SpecialOfferPopUp>());
   EXPECT_TRUE(Active("starter_offer")) << "a plain offer keeps running";
 
-  // Leaving the driftwood isle for the map: the disposable offer, declined.
-  controller.Check(SpecialOfferTriggers::ExitFromLocationToGM, "driftwood_isle");
+  // Leaving the cannibal isle for the map: the disposable offer, declined.
+  controller.Check(SpecialOfferTriggers::ExitFromLocationToGM, "cannibal_isle");
   ASSERT_TRUE(OfferShown());
   StepFrames(20);
   ui::SpecialOfferPopUp& disposable = *Windows().Get<ui::SpecialOfferPopUp>();

@@ -64,10 +64,10 @@ struct OffersHeard {
 };
 
 // The enter trigger answers for every location here; the leave-to-map one only for the
-// driftwood isle.
+// cannibal isle.
 std::shared_ptr<Definitions> OfferDefinitions() {
   static const std::shared_ptr<Definitions> defs = testsupport::BundledDefinitionsWith(
-      {}, {{R"({"id": "\"trigger_enter_island\"")", R"("param": "\"lagoon_isle\"")", R"("param": "\"\"")"}});
+      {}, {{R"({"id": "\"trigger_enter_island\"")", R"("param": "\"reef_isle\"")", R"("param": "\"\"")"}});
   return defs;
 }
 
@@ -130,12 +130,12 @@ TEST_F(SpecialOffersTest, ATriggerFiresForItsKindWhenItsParameterIsEmptyOrTheEve
     const char* Offer;
     bool Fires;
   };
-  // The leave-to-map trigger is for the driftwood isle only; the enter trigger has no parameter, and with
+  // The leave-to-map trigger is for the cannibal isle only; the enter trigger has no parameter, and with
   // no player character its enemy radius holds nothing back.
   const Case cases[] = {
       {SpecialOfferTriggers::ExitFromLocationToGM, "reef", "castaway_offer", false},
-      {SpecialOfferTriggers::FinishTravelToLocationOnGM, "driftwood_isle", "castaway_offer", false},
-      {SpecialOfferTriggers::ExitFromLocationToGM, "driftwood_isle", "castaway_offer", true},
+      {SpecialOfferTriggers::FinishTravelToLocationOnGM, "cannibal_isle", "castaway_offer", false},
+      {SpecialOfferTriggers::ExitFromLocationToGM, "cannibal_isle", "castaway_offer", true},
       {SpecialOfferTriggers::EnterToLocation, "any_island", "starter_offer", true},
   };
   for (const Case& c : cases) {
@@ -197,7 +197,7 @@ TEST_F(SpecialOffersTest, TheWaitShowsTheFirstUnseenOfferOfItsKindOnceTheMapIsIn
 TEST_F(SpecialOffersTest, ADisposableOfferAsksBeforeItsPopUpClosesAndEndsWithIt) {
   OnTheMap();
   Windows().Show<GlobalMapUI>();
-  Controller().Check(SpecialOfferTriggers::ExitFromLocationToGM, "driftwood_isle");
+  Controller().Check(SpecialOfferTriggers::ExitFromLocationToGM, "cannibal_isle");
   ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 60));
   StepFrames(20);
   ASSERT_EQ(PopUp().Config()->Id, "castaway_offer");
@@ -251,7 +251,7 @@ TEST_F(SpecialOffersTest, TheSessionStartEndIsReportedOnceAfterTheOffersOpenAtIt
   events.PushEvent(SessionStartEvent{});
   StepFrames(1);
   EXPECT_EQ(heard.finished, 0);
-  controller.Check(SpecialOfferTriggers::ExitFromLocationToGM, "driftwood_isle");
+  controller.Check(SpecialOfferTriggers::ExitFromLocationToGM, "cannibal_isle");
   MemberOf<SpecialOfferModuleCmd>(Cmd()).StopOffer("castaway_offer");
   StepFrames(1);
   EXPECT_EQ(heard.finished, 0);
