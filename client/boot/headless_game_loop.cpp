@@ -62,6 +62,7 @@
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/items/mail_windows_install.h"
 #include "client/ui/shop/loot_box_windows_install.h"
+#include "client/ui/shop/offer_windows_install.h"
 #include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
@@ -546,6 +547,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallLootBoxWindows(world);  // the shop's loot-box, pack and cumulative-box windows
   ui::InstallMailWindows(world);     // the mail inbox and list the mail buttons open
   ui::InstallPremiumWindows(world);  // premium, its rewards, the first-purchase view, the death invitation
+  ui::InstallOfferWindows(world);    // special offers, the mini offer, the key window, the advert character's
   ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
   ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
   ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes

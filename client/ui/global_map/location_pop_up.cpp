@@ -10,6 +10,7 @@
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/shop/mini_offer_ui.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/shell/common_dialogs.h"
 #include "client/ui/shell/game_item_extentions.h"
