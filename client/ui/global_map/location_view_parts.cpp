@@ -4,7 +4,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/shop/location_shop_extensions.h"
+#include "client/ui/shop/shop_element_base.h"
+#include "client/ui/shop/shop_elements.h"
+#include "client/ui/shop/shop_install.h"
+#include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/template_parts.h"
@@ -12,6 +18,8 @@
 #include "client/world/global_map/global_map_travel.h"
 #include "core/defs/definitions.h"
 #include "core/defs/item_defs.h"
+#include "core/events/client_events.h"
+#include "core/random/shared_logic_random.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -26,6 +34,7 @@
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
 #include "logic/locations/locations_generator_module.h"
+#include "logic/commerce/shop_defs.h"
 #include "logic/progression/quest_defs.h"
 
 namespace cairn::ui {
@@ -269,6 +278,61 @@ void LocationWarning::Setup(ILocationView& view) {
   }
 }
 
+// ---- the offer for weak gear ----
+
+// Its own generator, seeded from the tick counter as it is made: the pick is the client's, the
+// logic stores only the entry picked.
+LocationOffer::LocationOffer() : random_(std::make_shared<SharedLogicRandom>()) {}
+LocationOffer::LocationOffer(const LocationOffer& original)
+    : LocationViewElement(original),
+      _ribbonLabel(original._ribbonLabel),
+      _shopElement(original._shopElement),
+      random_(std::make_shared<SharedLogicRandom>()) {}
+LocationOffer::~LocationOffer() = default;
+
+void LocationOffer::Setup(ILocationView& view) {
+  view_ = &view;
+  resource_ = nullptr;
+  engine::World& world = GetWorld();
+  const Location& location = view.GetLocation();
+  if (location.ShowDifficultPanel && view.TravelEnabled() && !view.HasEnoughGearScore()) {
+    if (LocationShopExtensions::CanUpdateShopResource(world, location) ||
+        !LocationShopExtensions::CanShowLastShopResource(world, location)) {
+      LocationShopExtensions::RefreshShopResource(world, location, *random_);
+    }
+    resource_ = LocationShopExtensions::GetLastShopResource(world, location);
+  }
+  ShopElementBase* element = _shopElement.Get();
+  SetActive(resource_ != nullptr && element != nullptr);
+  if (resource_ == nullptr || element == nullptr) return;
+  element->Setup(*resource_);
+  element->Draw();
+  if (engine::Button* button = element->ClickButton()) {
+    button->OnClick().RemoveAllListeners();
+    button->OnClick().AddListener([this] { ShowDetails(); });
+    const std::string locationId = location.Id;
+    const std::shared_ptr<SharedLogicRandom> random = random_;
+    button->OnClick().AddListener([&world, locationId, random] {
+      const IDefinitions* defs = hud::Definitions(world);
+      const Location* picked = defs == nullptr ? nullptr : defs->Get<Location>(std::string_view(locationId));
+      if (picked != nullptr) LocationShopExtensions::RefreshShopResource(world, *picked, *random);
+    });
+  }
+  if (engine::Text* ribbon = _ribbonLabel.Get()) {
+    ribbon->SetText(GameLocalization::Of(world).TryLocalize(resource_->Id + "_info"));
+  }
+}
+
+void LocationOffer::ShowDetails() {
+  const ShopResource* resource = resource_;
+  ShopElementBase* element = _shopElement.Get();
+  if (resource == nullptr) return;
+  engine::World& world = GetWorld();
+  if (view_ != nullptr) view_->Close();
+  ShopUiExtensions::ShowDetails(world, *resource, false, element != nullptr ? element->SpecialOfferConfig() : nullptr);
+  if (InGameEventManager* events = hud::Events(world)) events->PushEvent(ClickGlobalMapLocationOfferButtonEvent{});
+}
+
 // ---- the parts in the pop-up ----
 
 void AddLocationViewParts(LocationPopUp& popUp, engine::RectTransform& panel) {
@@ -344,8 +408,25 @@ void AddLocationViewParts(LocationPopUp& popUp, engine::RectTransform& panel) {
   warning._showButton = &TextButton(warningPanel, "Show", {1, 0.5f}, {-110, 0}, {200, 56}, {0.3f, 0.5f, 0.62f, 1}, caption);
   warning._showButtonLabel = caption;
 
-  // Writers of the flags (the warning, the gear score) stand before their readers.
-  for (LocationViewElement* part : std::initializer_list<LocationViewElement*>{&difficulty, &gear, &life, &reset, &group, &warning}) {
+  // Below the panel: the shop's entry for gear too weak for the island.
+  engine::RectTransform& offerRect = Anchored(panel, "Offer", {0.5f, 0}, {0, -330}, {900, 300});
+  FlatImage(offerRect, {0.2f, 0.24f, 0.3f, 1}, true);
+  auto& offer = offerRect.GetGameObject().AddComponent<LocationOffer>();
+  offer._ribbonLabel = &Label(Anchored(offerRect, "Ribbon", {0.5f, 1}, {0, -10}, {860, 40}), "Label", 26,
+                              engine::TextAnchor::MiddleCenter);
+  engine::RectTransform& cellRect = Anchored(offerRect, "ShopElement", {0.5f, 0}, {0, 10}, {880, 240});
+  auto& cell = cellRect.GetGameObject().AddComponent<ShopElementBase>();
+  cell._rectTransform = &cellRect;
+  cell._defaultImage = &FlatImage(Anchored(cellRect, "Picture", {0, 0.5f}, {20, 0}, {160, 160}), engine::Color::White(), false);
+  cell._nameText = &Label(Anchored(cellRect, "Name", {0.5f, 1}, {60, -20}, {600, 50}), "Label", 34, engine::TextAnchor::MiddleLeft);
+  cell._descriptionText =
+      &Label(Anchored(cellRect, "Description", {0.5f, 1}, {60, -75}, {600, 40}), "Label", 24, engine::TextAnchor::MiddleLeft);
+  cell._ribbon = &MakeShopRibbon(cellRect);
+  cell._elemBtn = &MakeShopBuyButton(cellRect, {120, 20}, {360, 90});
+  offer._shopElement = &cell;
+
+  // Writers of the flags (the warning, the gear score) stand before their readers, the offer last.
+  for (LocationViewElement* part : std::initializer_list<LocationViewElement*>{&difficulty, &gear, &life, &reset, &group, &warning, &offer}) {
     popUp._elements.emplace_back(part);
   }
 }

@@ -12,11 +12,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/ui/global_map/location_pop_up.h"
 #include "engine/math/color.h"
+
+namespace cairn {
+class SharedLogicRandom;
+class ShopResource;
+}  // namespace cairn
 
 namespace cairn::engine {
 class Button;
@@ -26,6 +32,8 @@ class Text;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
+
+class ShopElementBase;
 
 class LocationDifficulty final : public LocationViewElement {
  public:
@@ -124,6 +132,26 @@ class LocationWarning final : public LocationViewElement {
   void Setup(ILocationView& view) override;
   // The localised name of the first requirement not met; empty without one.
   static std::string NeededResourceName(engine::World& world, const Location& location);
+};
+
+// A shop entry for a player whose gear is too weak for the island (its difficulty panel shown,
+// travel open): the island's stored entry, picked anew when it may be renewed or may not be
+// shown now. Its buy button opens the entry's details, closing the pop-up, and picks the next.
+class LocationOffer final : public LocationViewElement {
+ public:
+  LocationOffer();
+  LocationOffer(const LocationOffer& original);
+  ~LocationOffer() override;
+  engine::Ref<engine::Text> _ribbonLabel;
+  engine::Ref<ShopElementBase> _shopElement;
+  void Setup(ILocationView& view) override;
+  const ShopResource* CurrentResource() const { return resource_; }
+
+ private:
+  void ShowDetails();
+  ILocationView* view_ = nullptr;
+  std::shared_ptr<SharedLogicRandom> random_;
+  const ShopResource* resource_ = nullptr;
 };
 
 // Adds the parts to a location pop-up's panel, in their order (writers of the flags first).

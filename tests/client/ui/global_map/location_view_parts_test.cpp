@@ -12,6 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/hud/hud_reach.h"
+#include "client/events/in_game_event_manager.h"
+#include "core/events/client_events.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+#include "logic/commerce/shop_defs.h"
+#include "client/ui/shop/shop_element_base.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/core/game_core.h"
+#include "client/ui/shop/shop_install.h"
+#include "client/ui/shop/shop_pop_ups.h"
 #include "client/ui/window_by_key.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -19,6 +30,7 @@
 #include "engine/ui/rect_transform.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/equipment_module_cmd.h"
+#include "logic/commands/members/shop_module_cmd.h"
 #include "logic/items/equipment_module.h"
 #include "tests/support/client/bot_body_doubles.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -37,6 +49,7 @@ std::shared_ptr<Definitions> EditedIslands() {
               edit("reef_isle", R"("showDifficultPanel": "false")", R"("showDifficultPanel": "true")"),
               edit("reef_isle", R"("resources": "[]")", R"("resources": "[\"wood\", \"stone\", \"rope\"]")"),
               edit("reef_isle", R"("resetOnLeave": "false")", R"("resetOnLeave": "true")"),
+              edit("reef_isle", R"("shopResourceID": "{}")", R"("shopResourceID": "{\"shop_stone_axe\": 1}")"),
               edit("lagoon_isle", R"("showDifficultPanel": "false")", R"("showDifficultPanel": "true")"),
               edit("lagoon_isle", R"("resources": "[]")", R"("resources": "[\"wood\"]")"),
               edit("lagoon_isle", R"("playerLvl": "0")", R"("playerLvl": "50")"),
@@ -154,6 +167,46 @@ TEST_F(LocationViewPartsTest, DifficultyColoursThatDoNotMatchItsImagesAreLoggedA
   const std::vector<std::string> errors = TakeErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Colors and elements for location difficulty don't match"), std::string::npos) << errors[0];
+}
+
+struct OfferClicksHeard {
+  void On(const ClickGlobalMapLocationOfferButtonEvent&) { ++Clicks; }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  int Clicks = 0;
+  Lifetime lifetime;
+};
+
+// Short gear on an island with a difficulty panel and travel open shows the island's shop entry
+// (stored in the logic by one command); its buy button closes the pop-up, opens the entry's
+// details and tells the map. A plain island shows no offer.
+TEST_F(LocationViewPartsTest, ShortGearOffersTheIslandsShopEntryWhoseButtonOpensItsDetails) {
+  // The shop's windows and pictures, which the shipped game has beside the map.
+  testsupport::AddItemIcons(world, *GameCore::Instance(world)->GetDefinitions());
+  InstallShop(world);
+  EXPECT_FALSE(Shown(&Part<LocationOffer>(Open("driftwood_isle"))));
+  Windows().Hide<LocationPopUp>();
+  StepFrames(5);
+
+  // The shop's entries are active as a session's start makes them.
+  MemberOf<ShopModuleCmd>(game.Facade()).RefreshElementsActive();
+  const std::size_t before = game.CommandsRun().size();
+  LocationPopUp& popUp = Open("reef_isle");
+  LocationOffer& offer = Part<LocationOffer>(popUp);
+  ASSERT_TRUE(Shown(&offer));
+  ASSERT_NE(offer.CurrentResource(), nullptr);
+  EXPECT_EQ(offer.CurrentResource()->Id, "shop_stone_axe");
+  EXPECT_EQ(game.CommandsRun().size(), before + 1) << "the pick is stored";
+  EXPECT_EQ(offer._shopElement->_nameText->GetText(), GameLocalization::Of(world).TryLocalize("shop_stone_axe_key"));
+  SavePicture("location_offer");
+
+  OfferClicksHeard heard;
+  hud::Events(world)->SubscribeTo(BindEventHandler<&OfferClicksHeard::On>(&heard));
+  TapOn(*offer._shopElement->ClickButton()->GetComponent<engine::RectTransform>());
+  StepFrames(20);
+  EXPECT_FALSE(popUp.GetGameObject().ActiveSelf());
+  EXPECT_EQ(heard.Clicks, 1);
+  EXPECT_TRUE(Windows().IsActive<ConfirmBuyForInternalUi>()) << "the entry's details: its confirmation";
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace
