@@ -6,8 +6,9 @@
 // (client/ai/projectiles/projectile_controller.h), home healing and the location sounds' player
 // (client/sound/sound_player.h) and the pets' provision reminders
 // (client/world/leave/pets_enclosure_controller.h) and the premium controller
-// (client/ui/shop/premium_controller.h), the daily reward's and the online time's controllers and the
-// redirect items' (client/play/) are the real ones, as are the window manager
+// (client/ui/shop/premium_controller.h), the tutorial's controller
+// (client/tutorial/tutorial_controller_component.h), the daily reward's and the online time's
+// controllers and the redirect items' (client/play/) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
 // ticks (BuffsTickController), which the installer names in their own namespaces. Each
@@ -29,6 +30,7 @@
 #include "client/play/redirect_controller.h"
 #include "client/play/reward_for_online_time_manager.h"
 #include "client/sound/sound_player.h"
+#include "client/tutorial/tutorial_controller_component.h"
 #include "client/ui/shop/premium_controller.h"
 #include "client/world/leave/pets_enclosure_controller.h"
 
@@ -49,7 +51,6 @@ CAIRN_CLIENT_SINGLETON(SpecialOfferController);
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 using cairn::HomeRegenManager;
-CAIRN_CLIENT_SINGLETON(TutorialController);
 CAIRN_CLIENT_SINGLETON(AudioPackage);
 CAIRN_CLIENT_SINGLETON(NotificationsManager);
 

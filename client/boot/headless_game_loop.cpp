@@ -35,6 +35,7 @@
 #include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/new_location_pop_up.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -66,6 +67,8 @@
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
 #include "client/resources/trip_landing.h"
+#include "client/tutorial/animated_hand_tutorial_ui.h"
+#include "client/tutorial/tutorial_cloud_prefs.h"
 #include "client/world/minimap/mini_map.h"
 #include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
@@ -525,6 +528,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
   ui::InstallLocationPopUp(world);  // what a tapped island shows, and its travel start
+  ui::InstallNewLocationPopUp(world);  // the announcement of an island new on the map
   ui::InstallElevatorWindow(world);  // an elevator's floor choice
   // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
   // rename pop-up.
@@ -555,6 +559,8 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallGamePopUps(world);  // the level-up and death pop-ups and the energy dialog
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   ui::InstallPhrasesShowerTemplate(world);  // the speech bubbles of speaking characters
+  client::InstallTutorialWindows(world);  // the tutorial's hand pointer and its path line
+  TutorialCloudPrefs::Register(world);  // before the cloud prefs sync's first snapshot
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
 }

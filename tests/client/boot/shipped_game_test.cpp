@@ -122,7 +122,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"WaitView", "the wait view", Built::Here},
       {"WaitingPopUp", "the waiting pop-up", Built::Here},
       {"GlobalMapUI", "the scene loader", Built::Here},
-      {"NewLocationPopUp", "a new island's announcement", Built::Later},
+      {"NewLocationPopUp", "a new island's announcement", Built::Here},
       {"NewPetPopUp", "a new pet", Built::Later},
       {"MotorcycleBagUI", "the motorcycle's bag", Built::Here},
       {"CustomizationView", "the scene loader", Built::Here},
@@ -550,6 +550,9 @@ TEST_P(ShippedGameTest, TheHudsSettingsButtonOpensTheSettingsWindow) {
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(settings->_languageDropDown->Options().size(), 16u);
+  EXPECT_NE(settings->GetComponentInChildren<ui::DeleteUserBtn>(), nullptr);
+  EXPECT_NE(settings->GetComponentInChildren<ui::SocialNetworkButtonsGroup>(), nullptr);
+  EXPECT_NE(settings->GetComponentInChildren<ui::SwitchEnvironmentView>(), nullptr);
   settings->HandleBackButton();
   Play(0.5);
   EXPECT_FALSE(settings->GetGameObject().ActiveInHierarchy());

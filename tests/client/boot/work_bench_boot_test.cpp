@@ -39,6 +39,7 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/broken_factories_module_cmd.h"
 #include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/recipes_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/commerce/items_trade_module.h"
@@ -217,6 +218,77 @@ TEST_F(WorkBenchBootTest, TheOvensFuelAndClayDraggedInStartABrickAndLightTheFuel
   EXPECT_GT(lit(lines->leftSlotLines), 0) << "the clay goes into the brick";
   Save("shipped_oven");
   EXPECT_EQ(game.disagreements, 0);
+}
+
+// The workbench's experimental recipe: what-creates shows it as the one unknown card at the end;
+// fibre tried in the slot makes charcoal, and taking it opens the recipe, whose card is then known.
+TEST_F(WorkBenchBootTest, AnExperimentalRecipeShowsUnknownUntilItsProductIsTaken) {
+  const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_1");
+  const RecipeDef* experiment = GameCore::Instance(world)->GetDefinitions()->Get<RecipeDef>("fiber_charcoal_recipe");
+  ASSERT_TRUE(experiment != nullptr && experiment->IsExperimental);
+  auto& recipes = MemberOf<RecipesModuleCmd>(Cmd());
+  ASSERT_TRUE(recipes->IsClosedExperimentalRecipe(*experiment));
+  auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
+  ASSERT_NE(opened, nullptr);
+  opened->ShowFor(bench);
+  StepFrames(3);
+  auto* window = dynamic_cast<WorkBenchWindow*>(Windows().Get<WorkBenchView>());
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
+  RefineryView& view = *window->_refineryView;
+  const auto unknownCards = [&] {
+    engine::test::Tap(world, engine.driver, Centre(*view._whatCreatesButton));
+    StepFrames(3);
+    auto* what = Windows().Get<WhatCreatesUI>();
+    EXPECT_TRUE(what != nullptr && Windows().IsActive<WhatCreatesUI>());
+    std::vector<std::string> unknown;
+    for (const auto& card : what->_list->RecipePreviews()) {
+      if (card->recipeDef == experiment && card->_outputNameTextCanNotCraft->GetText() == "Unknown recipe") unknown.push_back("experiment");
+    }
+    Windows().Hide<WhatCreatesUI>();
+    StepFrames(3);
+    return unknown;
+  };
+  EXPECT_EQ(unknownCards(), std::vector<std::string>{"experiment"});
+
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "fiber", 3, 0, 1.0f);
+  StepFrames(3);
+  BagView& pockets = *window->_inventoryViewRefinery->BagViews().at(0);
+  auto& fiber = *dynamic_cast<InventoryElement*>(pockets.inventoryElementsController->PooledCells().at(static_cast<std::size_t>(SlotOf("fiber"))));
+  EXPECT_EQ(Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::SwapFromStorage>(),
+                 [&] { engine::test::Drag(world, engine.driver, Centre(fiber), Centre(*view._slots.First)); }),
+            1);
+  const WorkBenchStateWrapper* state = MemberOf<WorkBenchesModuleCmd>(Cmd())->GetInfo(bench);
+  ASSERT_TRUE(state->IsRecipeInProgress());
+  ASSERT_EQ(state->RecipeDef(), experiment) << "trying the fibre starts the experiment";
+  auto* coins = dynamic_cast<SpeedUpByCoins*>(view._speedUpAbstractButtons.at(0).Get());
+  ASSERT_TRUE(coins != nullptr && coins->GetGameObject().ActiveInHierarchy());
+  Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::SpeedUpByCoins>(),
+       [&] { engine::test::Tap(world, engine.driver, Centre(*coins->speedUpButton)); });
+  ASSERT_TRUE(view._takeButton->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::TakeCraftResult>(),
+                 [&] { engine::test::Tap(world, engine.driver, Centre(*view._takeButton)); }),
+            1);
+  EXPECT_GE(SlotOf("coal"), 0);
+  EXPECT_FALSE(recipes->IsClosedExperimentalRecipe(*experiment)) << "taking its product opened it";
+  // The craft's experience may have shown the level-up pop-up over the bench: the bench again.
+  WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use")->ShowFor(bench);
+  StepFrames(3);
+  EXPECT_TRUE(unknownCards().empty());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The second workbench names the what-creates window by rarity: its button opens that one.
+TEST_F(WorkBenchBootTest, TheSecondWorkbenchsWhatCreatesIsTheWindowItsDefinitionNames) {
+  const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_2");
+  WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use")->ShowFor(bench);
+  StepFrames(3);
+  auto* window = dynamic_cast<WorkBenchWindow*>(Windows().Get<WorkBenchView>());
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
+  engine::test::Tap(world, engine.driver, Centre(*window->_refineryView->_whatCreatesButton));
+  StepFrames(3);
+  EXPECT_TRUE(Windows().IsActive<WhatCreatesUIRarity>());
+  EXPECT_FALSE(Windows().IsActive<WhatCreatesUI>());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
 }
 
 TEST_F(WorkBenchBootTest, ADismantlingTableOpensTheShippedDismantlingWindow) {

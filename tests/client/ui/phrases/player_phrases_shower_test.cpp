@@ -1,7 +1,7 @@
 // The player's remarks: only the lowest thirst threshold crossed speaks, and only from above it;
 // rises never speak; a full inventory speaks once until a slot frees and fills again; a
 // single-use pool is said once per save (its seen flag a logic command); a pool meant for before
-// the tutorial's end is never said; a pool not for battles waits out a fight.
+// the tutorial's end is never said; a pool not for battles stays silent while an enemy attacks.
 
 #include "client/ui/phrases/player_phrases_shower.h"
 
@@ -15,6 +15,7 @@
 #include "client/character/components/world_object_contracts.h"
 #include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
+#include "client/events/sound_events.h"
 #include "client/events/use_attack_events.h"
 #include "client/ui/items/other_storage_ui.h"
 #include "client/events/in_game_event_manager.h"
@@ -42,7 +43,8 @@ using Thirst = HungerAndThirstModule::ThirstChangeEvent;
 
 class PlayerPhrasesTest : public engine::test::EngineTest {
  protected:
-  PlayerPhrasesTest() {
+  explicit PlayerPhrasesTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : game(world, std::move(definitions)) {
     cairn::testsupport::UseEnglishTextsWith(world, R"("phrases_test_key": "-")");
     engine::GameObject& root = world.CreateObject("PlayerPhrasesShower");
     root.SetActive(false);
@@ -62,7 +64,7 @@ class PlayerPhrasesTest : public engine::test::EngineTest {
     while (shower->QueuedCount() > 0) RunFor(5.0f);
   }
 
-  testsupport::LocalGame game{world};
+  testsupport::LocalGame game;
   PhrasesShower* shower = nullptr;
   PlayerPhrasesShower* player = nullptr;
 };
@@ -165,6 +167,42 @@ TEST_F(PlayerPhrasesTest, AimingAtAnEnemySpeaksItsKindsPool) {
                                                    : std::vector<std::string>{});
     Settle();
   }
+}
+
+// The thirst at 50 % is no pool for battles: crossed while a bot attacks, it stays silent, also
+// after the fight; crossed again once the fight is over, it speaks.
+TEST_F(PlayerPhrasesTest, APoolNotForBattlesStaysSilentWhileAnEnemyAttacks) {
+  int fighter = 0;
+  const auto* bot = reinterpret_cast<const IBot*>(&fighter);
+  int shown = 0;
+  shower->OnShowPhraseFromPool.Add([&](const std::string&) { ++shown; });
+  Events().PushEvent(Thirst{0.6f, 1.0f});
+  Settle();
+  shown = 0;
+  Events().PushEvent(bot_ai_events::BotStartAttackEvent{bot});
+  Events().PushEvent(Thirst{0.4f, 0.6f});
+  EXPECT_TRUE(Queued().empty());
+  Events().PushEvent(bot_ai_events::BotStopAttackEvent{bot});
+  RunFor(3.0f);
+  EXPECT_EQ(shown, 0);
+  Events().PushEvent(Thirst{0.6f, 0.4f});
+  Events().PushEvent(Thirst{0.4f, 0.6f});
+  EXPECT_EQ(Queued(), std::vector<std::string>{"thirst_50_percent_phrase_pool"});
+}
+
+class PlayerPhrasesBeforeTheTutorialsEndTest : public PlayerPhrasesTest {
+ protected:
+  PlayerPhrasesBeforeTheTutorialsEndTest() : PlayerPhrasesTest(testsupport::BundledDefinitionsWith("phrase_records.json")) {}
+};
+
+// A pool meant only for before the tutorial's end is never said by the player.
+TEST_F(PlayerPhrasesBeforeTheTutorialsEndTest, APoolForBeforeTheTutorialsEndIsNeverSaid) {
+  int shown = 0;
+  shower->OnShowPhraseFromPool.Add([&](const std::string&) { ++shown; });
+  Events().PushEvent(HungerAndThirstModule::HungerChangeEvent{0.6f, 1.0f});
+  Events().PushEvent(HungerAndThirstModule::HungerChangeEvent{0.2f, 0.6f});
+  RunFor(5.0f);
+  EXPECT_EQ(shown, 0);
 }
 
 TEST(PhraseDefinitionsTest, AStatTriggerMustNameAStatFirst) {
