@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/boot/client_singletons.h"
 #include "client/core/game_core.h"
 #include "client/play/rate_us_pop_up.h"
+#include "client/tutorial/tutorial_controller.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/quests/daily_reward_view.h"
 #include "client/ui/ui_window.h"
@@ -22,6 +24,7 @@
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_picture.h"
 #include "logic/commands/commands_member.h"
@@ -42,6 +45,13 @@
 
 namespace cairn {
 namespace {
+
+// A player who has finished the tutorial: its controller no longer works.
+struct TutorialOver final : ui::ITutorialController {
+  void CheckSelectedItem(const GameItemDef*) override {}
+  void PlayerMoved() override {}
+  void PlayerAttacked() override {}
+};
 
 class UnpromptedWindowsBootTest : public engine::test::EngineTest {
  public:
@@ -68,6 +78,7 @@ class UnpromptedWindowsBootTest : public engine::test::EngineTest {
 TEST_F(UnpromptedWindowsBootTest, ANewPlayerLeavingAnIslandGetsTheCalendarOnceTheCoveringWindowCloses) {
   ASSERT_TRUE(game.BootToHome());
   ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  ui::TutorialController::Set(world, std::make_shared<TutorialOver>());
   auto& controller = client::DailyRewardController::Instance(world);
   ASSERT_TRUE(controller.IsListening()) << "first circle, no reward taken, first session";
   EXPECT_FALSE(CalendarShows()) << "the first-show delay keeps the regular show back";
