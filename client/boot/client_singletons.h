@@ -7,8 +7,9 @@
 // (client/sound/sound_player.h) and the pets' provision reminders
 // (client/world/leave/pets_enclosure_controller.h) and the premium controller
 // (client/ui/shop/premium_controller.h), the special offers' triggers
-// (client/ui/shop/special_offer_controller.h) and the tutorial's controller
-// (client/tutorial/tutorial_controller_component.h) are the real ones, as are the window manager
+// (client/ui/shop/special_offer_controller.h), the tutorial's controller
+// (client/tutorial/tutorial_controller_component.h), the daily reward's and the online time's
+// controllers and the redirect items' (client/play/) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
 // ticks (BuffsTickController), which the installer names in their own namespaces. Each
@@ -26,6 +27,9 @@
 #include "client/character/effects/effects_controller.h"
 #include "client/character/effects/vfx_pool.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
+#include "client/play/daily_reward_controller.h"
+#include "client/play/redirect_controller.h"
+#include "client/play/reward_for_online_time_manager.h"
 #include "client/sound/sound_player.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/ui/shop/premium_controller.h"
@@ -43,14 +47,11 @@ struct StandInComponent {};
 using cairn::CombatIndicateShower;
 using effects::EffectsController;
 CAIRN_CLIENT_SINGLETON(RateUsController);
-CAIRN_CLIENT_SINGLETON(DailyRewardController);
 using cairn::ProjectileController;
 using effects::VFXPool;
-CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 using cairn::HomeRegenManager;
-CAIRN_CLIENT_SINGLETON(RedirectController);
 CAIRN_CLIENT_SINGLETON(AudioPackage);
 CAIRN_CLIENT_SINGLETON(NotificationsManager);
 

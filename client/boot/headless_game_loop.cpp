@@ -24,6 +24,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/notifications/push_notification_manager.h"
+#include "client/play/rate_us_pop_up.h"
 #include "client/resources/client_scenes.h"
 #include "client/resources/resource_manager.h"
 #include "client/resources/scene_loader.h"
@@ -555,6 +556,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallRevivalTraderWindow(world);     // the lost items' buy-back the ferryman's talk opens
   ui::InstallMotorcycleBagWindow(world);     // the motorcycle's bag and charge
   ui::InstallDailyWindows(world);  // the daily reward, daily quests and reward-for-online windows
+  ui::InstallRateUsPopUp(world);  // the rate-us question and its reward view
   ui::UseWindowsForSceneLoader(world);
   ui::InstallGamePopUps(world);  // the level-up and death pop-ups and the energy dialog
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD

@@ -1,6 +1,7 @@
 #include "client/ui/special_views_shower.h"
 
 #include "client/events/in_game_event_manager.h"
+#include "client/play/daily_reward_controller.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/shop/death_trade_invitation_pop_up.h"
@@ -42,6 +43,9 @@ void SpecialViewsShower::ShowOnSessionStart(engine::World& world) {
 bool SpecialViewsShower::ShowDailyRewardIfCan(engine::World& world) {
   Commands* commands = ui::hud::Facade(world);
   if (commands == nullptr || ui::TutorialController::IsWorking(world)) return false;
+  // A triggered opening already waits for its calm moment: it shows the window then.
+  if (client::DailyRewardController::HasInstance(world) && client::DailyRewardController::Instance(world).IsWaiting())
+    return false;
   // The first show waits for its delay, as the daily reward's own controller does.
   if (!MemberOf<DailyRewardsModuleCmd>(*commands)->CanGetReward() ||
       MemberOf<DailyRewardsModuleCmd>(*commands)->InDelayForFirstShow())

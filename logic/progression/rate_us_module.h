@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,13 @@ class RateUsRequirement final : public IDefinition {
   RateUsRequirementType RequirementType = RateUsRequirementType::InGameTime;
   int32_t CompareCounter = 0;
   cairn::CompareType CompareType = cairn::CompareType::None;
+  // A comparison the compare cannot make would throw at every check of a trigger, inside the
+  // delivery of a game event, and skip that event's later handlers: refused at the load.
+  void CairnOnAfterDeserialize() {
+    const auto type = static_cast<int32_t>(CompareType);
+    if (type < static_cast<int32_t>(cairn::CompareType::Less) || type > static_cast<int32_t>(cairn::CompareType::NotMultipleOf))
+      throw std::invalid_argument("compareType " + std::to_string(type) + " is no comparison (1 to 8)");
+  }
   CAIRN_DEFINITION(RateUsRequirement, "CommonModules.RateUsRequirement", (requirementType, RequirementType),
                    (compareCounter, CompareCounter), (compareType, CompareType))
 };

@@ -2,6 +2,7 @@
 // Game-wide constants (the one record of its kind) and the display settings of item rarities.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "core/defs/definition.h"
@@ -31,8 +32,13 @@ class GameConstantsDef : public ISingleDefinition {
   uint32_t QuestIndicationLockLvl = 0;
   float NewsWindowCloseTimer = 0;
 
-  // The start money is given as a 32-bit value and held in 64 bits.
-  void CairnOnAfterDeserialize() { StartMoneyCount = startMoneyCount_; }
+  // The start money is given as a 32-bit value and held in 64 bits. A save period of 0 or less
+  // would have the client store the online time with a command every frame.
+  void CairnOnAfterDeserialize() {
+    StartMoneyCount = startMoneyCount_;
+    if (SaveOnlineTimePeriod <= 0)
+      throw std::invalid_argument("saveOnlineTimePeriod " + std::to_string(SaveOnlineTimePeriod) + " is not positive");
+  }
 
   CAIRN_DEFINITION(GameConstantsDef, "CommonModules.GameConstantsDef", (startMoneyCount, startMoneyCount_),
                    (isTutorialEnabled, IsTutorialEnabled), (giantExp, GiantExp), (cannibalExp, CannibalExp),

@@ -173,6 +173,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"LevelUpPopUp", "a recipe opened over an item window", Built::Here},
       {"WhatCreatesUI", "the level-up pop-up", Built::Here},
       {"DailyRewardView", "the session start", Built::Here},
+      {"DailyRewardView", "the daily reward's trigger", Built::Here},
       {"NewContentUI", "the session start", Built::Here},
       {"FirstPurchaseRewardView", "the session start", Built::Here},
       {"MiniOfferUI", "the travel start", Built::Here},

@@ -129,5 +129,37 @@ TEST(RateUs, TheStateWritesItsSevenFields) {
   EXPECT_EQ(formats_test::HexOf(state), "97 00 04 00 00 00 c3 00");
 }
 
+// Records that would throw inside a game event's delivery, or store the online time every frame.
+TEST(RateUs, TheLoadRefusesAComparisonItCannotMakeAndASavePeriodOfNoTime) {
+  struct Case {
+    std::string Name;
+    std::string From, To;
+    std::string Error;
+  };
+  const std::string requirement = "{\"requirementType\":1,\"compareCounter\":2,\"compareType\":5}";
+  const std::vector<Case> cases = {
+      {"compare type None", "\"compareType\":5", "\"compareType\":0", "compareType 0 is no comparison"},
+      {"compare type past the last", "\"compareType\":5", "\"compareType\":9", "compareType 9 is no comparison"},
+      {"save period 0", "\"saveOnlineTimePeriod\":60", "\"saveOnlineTimePeriod\":0", "saveOnlineTimePeriod 0 is not positive"},
+      {"save period below 0", "\"saveOnlineTimePeriod\":60", "\"saveOnlineTimePeriod\":-5",
+       "saveOnlineTimePeriod -5 is not positive"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    std::string doc = Document();
+    doc.pop_back();
+    doc += "," + Collection("CommonModules.RateUsRequirement", {requirement}) + "]";
+    const size_t at = doc.rfind(k.From);  // the requirement is the last record
+    ASSERT_NE(at, std::string::npos);
+    doc.replace(at, k.From.size(), k.To);
+    try {
+      (void)Definitions::FromDocument(doc, Catalogue(), 1);
+      ADD_FAILURE() << "loaded";
+    } catch (const DefinitionsError& e) {
+      EXPECT_NE(std::string(e.what()).find(k.Error), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cairn::quests_test
