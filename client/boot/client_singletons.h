@@ -6,7 +6,8 @@
 // (client/ai/projectiles/projectile_controller.h), home healing and the location sounds' player
 // (client/sound/sound_player.h) and the pets' provision reminders
 // (client/world/leave/pets_enclosure_controller.h) and the premium controller
-// (client/ui/shop/premium_controller.h) are the real ones, as are the window manager
+// (client/ui/shop/premium_controller.h) and the HUD's notifications
+// (client/ui/hud/notifications_manager.h) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
 // ticks (BuffsTickController), which the installer names in their own namespaces. Each
@@ -50,7 +51,6 @@ using cairn::HomeRegenManager;
 CAIRN_CLIENT_SINGLETON(RedirectController);
 CAIRN_CLIENT_SINGLETON(TutorialController);
 CAIRN_CLIENT_SINGLETON(AudioPackage);
-CAIRN_CLIENT_SINGLETON(NotificationsManager);
 
 #undef CAIRN_CLIENT_SINGLETON
 
