@@ -65,6 +65,8 @@
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
 #include "client/resources/trip_landing.h"
+#include "client/tutorial/animated_hand_tutorial_ui.h"
+#include "client/tutorial/tutorial_cloud_prefs.h"
 #include "client/world/minimap/mini_map.h"
 #include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
@@ -553,6 +555,8 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallGamePopUps(world);  // the level-up and death pop-ups and the energy dialog
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   ui::InstallPhrasesShowerTemplate(world);  // the speech bubbles of speaking characters
+  client::InstallTutorialWindows(world);  // the tutorial's hand pointer and its path line
+  TutorialCloudPrefs::Register(world);  // before the cloud prefs sync's first snapshot
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
 }

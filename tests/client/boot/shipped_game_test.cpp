@@ -558,6 +558,9 @@ TEST_P(ShippedGameTest, TheHudsSettingsButtonOpensTheSettingsWindow) {
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(settings->_languageDropDown->Options().size(), 16u);
+  EXPECT_NE(settings->GetComponentInChildren<ui::DeleteUserBtn>(), nullptr);
+  EXPECT_NE(settings->GetComponentInChildren<ui::SocialNetworkButtonsGroup>(), nullptr);
+  EXPECT_NE(settings->GetComponentInChildren<ui::SwitchEnvironmentView>(), nullptr);
   settings->HandleBackButton();
   Play(0.5);
   EXPECT_FALSE(settings->GetGameObject().ActiveInHierarchy());
