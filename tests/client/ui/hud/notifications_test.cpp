@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "client/core/game_core.h"
+#include "client/ui/shell/game_localization.h"
+#include "core/defs/definitions.h"
+#include "logic/building/building_defs.h"
+#include "logic/building/building_state.h"
 #include "client/ui/hud/hud_notifications.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/notification_controllers.h"
@@ -303,6 +307,65 @@ TEST_F(NotificationsManagerTest, AWindowBroughtToTheFrontCancelsButTheHudDoesNot
   RunFor(2.0f);
   EXPECT_FALSE(log->ShowsAny());
   EXPECT_EQ(Queue().size(), 1u);
+}
+
+TEST_F(NotificationsManagerTest, BuildingRefusalsAreAnnouncedByTheKindOfTheItemAndTheReason) {
+  const IDefinitions& defs = *game.Root().GetDefinitions();
+  auto item = [&](std::string_view id) {
+    const BuildableObject* found = nullptr;
+    EXPECT_TRUE(defs.TryGetValue(id, found)) << id;
+    return found;
+  };
+  const BuildableObject* wall = item("building_tier2_wall");   // a building part on a wall anchor
+  const BuildableObject* floor = item("building_tier2_base");  // a building part on the foundation
+  const BuildableObject* box = item("furniture_crate");        // a box, on the floor
+  const BuildableObject* bench = item("workbench_2");          // a factory on the foundation, level 2
+  auto text = [&](std::string_view key) { return GameLocalization::Of(world).Localize(key); };
+  struct Case {
+    std::function<void()> Raise;
+    NotificationType Type;
+    std::string Text;
+  };
+  using N = NotificationType;
+  const std::vector<Case> cases = {
+      {[&] { Push(CantRemoveBuildEvent{wall, false}); }, N::CantRemoveBuildEvent, text("cant_remove_wall_notif_key")},
+      {[&] { Push(CantRemoveBuildEvent{floor, false}); }, N::CantRemoveBuildEvent, text("cant_remove_floor_notif_key")},
+      {[&] { Push(CantRemoveBuildEvent{box, false}); }, N::CantRemoveBuildEvent, text("cant_remove_box_notif_key")},
+      {[&] { Push(CantRemoveBuildEvent{bench, true}); }, N::CantRemoveBuildEvent, text("cant_remove_broken_factory_notif_key")},
+      {[&] { Push(CantRemoveBuildEvent{bench, false}); }, N::CantRemoveBuildEvent, text("cant_remove_factory_notif_key")},
+      {[&] { Push(CanNotOnMoveBuildModeEvent{wall}); }, N::CanNotOnMoveBuildMode, text("can_not_on_move_build_mode_wall_notif_key")},
+      {[&] { Push(CanNotOnMoveBuildModeEvent{box}); }, N::CanNotOnMoveBuildMode, text("can_not_on_move_build_mode_box_notif_key")},
+      {[&] { Push(CanNotOnMoveBuildModeEvent{bench}); }, N::CanNotOnMoveBuildMode, text("can_not_on_move_build_mode_factory_notif_key")},
+      {[&] { Push(WrongAnchorClickEvent{box}); }, N::WrongAnchorClickEvent, text("wrong_anchor_click_need_floor_notif_key")},
+      {[&] { Push(WrongAnchorClickEvent{wall}); }, N::WrongAnchorClickEvent, text("wrong_anchor_click_need_floor_notif_key")},
+      // The foundation's text takes no level, even for a level-2 bench.
+      {[&] { Push(WrongAnchorClickEvent{bench}); }, N::WrongAnchorClickEvent, text("wrong_anchor_click_need_foundation_notif_key")},
+      {[&] { Push(CanNotBuildOnCurrentAnchorEvent{box, CanBuildResult::NotFreeVolume}); }, N::WrongAnchorClickEvent,
+       text("can_not_build_not_free_volume_notif_key")},
+      {[&] { Push(CanNotBuildOnCurrentAnchorEvent{box, CanBuildResult::NotEnoughResources}); }, N::ItemNotCrafted,
+       manager->GetLocalizedText(N::ItemNotCrafted)},
+      {[&] { Push(CanNotBuildOnCurrentAnchorEvent{wall, CanBuildResult::NotEnoughResources}); }, N::NotEnoughResourcesBuild,
+       manager->GetLocalizedText(N::NotEnoughResourcesBuild)},
+      {[&] { Push(CanNotUpgradeBuildEvent{BuildObjectUpgradeState::FullUpgrade}); }, N::FullUpgrade,
+       manager->GetLocalizedText(N::FullUpgrade)},
+      {[&] { Push(CanNotUpgradeBuildEvent{BuildObjectUpgradeState::RequiresHigherPlayerLevel}); },
+       N::RequiresHigherLevelForUpgradeBuild, manager->GetLocalizedText(N::RequiresHigherLevelForUpgradeBuild)},
+      {[&] { Push(CanNotUpgradeBuildEvent{BuildObjectUpgradeState::NeedHigherParentContainerLvl}); },
+       N::RequiresHigherParentContainerLevelForUpgradeBuild,
+       manager->GetLocalizedText(N::RequiresHigherParentContainerLevelForUpgradeBuild)},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Queue().clear();
+    cases[i].Raise();
+    ASSERT_EQ(Queue().size(), 1u) << "case " << i;
+    EXPECT_EQ(Queue().front().Type, cases[i].Type) << "case " << i;
+    EXPECT_EQ(Queue().front().Text, cases[i].Text) << "case " << i;
+    EXPECT_FALSE(Queue().front().Text.empty()) << "case " << i;
+  }
+  Queue().clear();
+  Push(CanNotUpgradeBuildEvent{BuildObjectUpgradeState::CanUpgrade});
+  Push(CanNotBuildOnCurrentAnchorEvent{box, CanBuildResult::RegionClosed});
+  EXPECT_TRUE(Queue().empty());
 }
 
 }  // namespace
