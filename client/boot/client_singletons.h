@@ -6,7 +6,8 @@
 // (client/ai/projectiles/projectile_controller.h), home healing and the location sounds' player
 // (client/sound/sound_player.h) and the pets' provision reminders
 // (client/world/leave/pets_enclosure_controller.h) and the premium controller
-// (client/ui/shop/premium_controller.h), the tutorial's controller
+// (client/ui/shop/premium_controller.h), the special offers' triggers
+// (client/ui/shop/special_offer_controller.h), the tutorial's controller
 // (client/tutorial/tutorial_controller_component.h) and the HUD's notifications
 // (client/ui/hud/notifications_manager.h) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
@@ -29,6 +30,7 @@
 #include "client/sound/sound_player.h"
 #include "client/tutorial/tutorial_controller_component.h"
 #include "client/ui/shop/premium_controller.h"
+#include "client/ui/shop/special_offer_controller.h"
 #include "client/world/leave/pets_enclosure_controller.h"
 
 namespace cairn::client {
@@ -46,7 +48,6 @@ CAIRN_CLIENT_SINGLETON(DailyRewardController);
 using cairn::ProjectileController;
 using effects::VFXPool;
 CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);
-CAIRN_CLIENT_SINGLETON(SpecialOfferController);
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 using cairn::HomeRegenManager;
