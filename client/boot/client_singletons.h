@@ -9,7 +9,8 @@
 // (client/ui/shop/premium_controller.h), the special offers' triggers
 // (client/ui/shop/special_offer_controller.h), the tutorial's controller
 // (client/tutorial/tutorial_controller_component.h), the daily reward's and the online time's
-// controllers and the redirect items' (client/play/) are the real ones, as are the window manager
+// controllers and the redirect items' (client/play/) and the HUD's notifications
+// (client/ui/hud/notifications_manager.h) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
 // ticks (BuffsTickController), which the installer names in their own namespaces. Each
@@ -53,7 +54,6 @@ CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 using cairn::HomeRegenManager;
 CAIRN_CLIENT_SINGLETON(AudioPackage);
-CAIRN_CLIENT_SINGLETON(NotificationsManager);
 
 #undef CAIRN_CLIENT_SINGLETON
 

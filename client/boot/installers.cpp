@@ -26,6 +26,7 @@
 #include "client/play/google_play_achievement_system.h"
 #include "client/resources/resource_manager.h"
 #include "client/sound/sound_controller.h"
+#include "client/ui/hud/notifications_manager.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/population/spawn_controller.h"
 #include "core/logging/engine_logger.h"
@@ -470,7 +471,7 @@ async::Task<void> AfterInitializeServiceInstaller::SetupSingletons(di::ServiceCo
   if (PushAndroidHelper::IsOreoOrAboveOrEditor(host.GetWorld())) {
     co_await SetupSingleton<client::PushOnPopUpTracker>(collection, host);
   }
-  co_await SetupSingleton<client::NotificationsManager>(collection, host);
+  co_await SetupSingleton<ui::NotificationsManager>(collection, host);
 }
 
 }  // namespace cairn

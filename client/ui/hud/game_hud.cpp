@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "client/ui/hud/enemy_target_panels.h"
+#include "client/ui/hud/hud_banners.h"
 #include "client/ui/hud/hud_indicators_template.h"
+#include "client/ui/hud/hud_notifications.h"
 #include "client/ui/hud/hud_template.h"
 #include "client/ui/hud/level_up_notification.h"
 #include "client/ui/hud/temporary_effects_ui.h"
@@ -64,6 +66,10 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddOpenBuildButton(hudRoot);
   AddSettingsButton(hudRoot);
   BuildDamageFlash(*root);
+  // The banner panel at the right edge.
+  AddHudBanners(hudRoot);
+  // The notifications' views, which the notifications manager fills.
+  AddHudNotifications(hudRoot);
   // The remarks on items got and not harvested, above the controls.
   AddHudPhrasesShower(hudRoot);
   // Developer builds: the cheat panel and its switch, over everything else.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/ui/hud/auto_harvest_ui.h"
+#include "client/ui/hud/hud_banners.h"
 #include "client/ui/hud/hud_buttons.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/player_damage_light.h"
@@ -228,6 +229,7 @@ void InstallHud(engine::World& world, HudWidgetsBuilder addWidgets) {
   resources.AddTemplate("UI/PlayerDamageLight", BuildDamageLight);
   // Before the HUD is built: its effect row loads them.
   hud::InstallEffectTemplates(world);
+  InstallBannerTemplates(world);  // the pages the HUD's banner carousel makes
   WindowTypes::Of(world).Register<HUDView>();
   WindowTypes::Of(world).Register<PlayerDamageLight>();
 }

@@ -15,6 +15,7 @@
 
 #include "client/boot/client_singletons.h"
 #include "client/config/remote_config_manager.h"
+#include "client/ui/hud/notifications_manager.h"
 #include "client/sound/sound_controller.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/population/spawn_controller.h"
@@ -93,8 +94,7 @@ inline const std::vector<FinalContainerEntry>& FinalContainerTable() {
       ContainerEntry<client::TutorialController, H::Real>(25, "TutorialController", "TutorialController"),
       ContainerEntry<client::AudioPackage, H::StandIn>(0, "the audio package", "", "the platform's audio"),
       ContainerEntry<client::PushOnPopUpTracker, H::Real>(26, "PushOnPopUpTracker", "PushOnPopUpTracker"),
-      ContainerEntry<client::NotificationsManager, H::StandIn>(27, "NotificationsManager", "NotificationsManager",
-                                                               "the in-game notifications"),
+      ContainerEntry<ui::NotificationsManager, H::Real>(27, "NotificationsManager", "NotificationsManager"),
   };
   return table;
 }

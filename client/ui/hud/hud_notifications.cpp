@@ -1,0 +1,67 @@
+#include "client/ui/hud/hud_notifications.h"
+
+#include <stdexcept>
+
+#include "client/ui/hud/notification_controllers.h"
+#include "client/ui/hud/notifications_manager.h"
+#include "client/ui/template_parts.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::ui {
+namespace {
+
+using engine::RectTransform;
+
+// One view: a dark strip with the type's icon at its left and the message; all of it the tap area.
+NotificationElement& BuildLogNotificationElement(RectTransform& parent) {
+  RectTransform& rect = Anchored(parent, "LogNotification", {0.5f, 0.5f}, {0, 0}, {760, 110});
+  auto& group = rect.GetGameObject().AddComponent<engine::CanvasGroup>();
+  RectTransform& body = Stretched(rect, "Body");
+  FlatImage(body, {0.08f, 0.1f, 0.12f, 0.85f}, true);
+  auto& button = body.GetGameObject().AddComponent<engine::Button>();
+  RectTransform& iconRect = Anchored(body, "Icon", {0, 0.5f}, {20, 0}, {80, 80});
+  engine::Image& icon = FlatImage(iconRect, {1, 1, 1, 1});
+  RectTransform& labelRect = Anchored(body, "Text", {0.5f, 0.5f}, {50, 0}, {620, 100});
+  engine::Text& label = Label(labelRect, "Label", 36, engine::TextAnchor::MiddleCenter);
+  auto& element = rect.GetGameObject().AddComponent<NotificationElement>();
+  element._icon = &icon;
+  element._label = &label;
+  element._transformToMove = &body.GetTransform();
+  element._canvasGroups = {&group};
+  element._redirectBtn = &button;
+  return element;
+}
+
+}  // namespace
+
+void NotificationControllersRoot::Awake() { NotificationsManager::AttachControllers(GetWorld(), GetGameObject()); }
+
+void AddHudNotifications(engine::GameObject& hudRoot) {
+  RectTransform* root = hudRoot.GetComponent<RectTransform>();
+  if (root == nullptr) throw std::logic_error("the HUD's root has no rectangle");
+  RectTransform& place = Anchored(*root, kHudNotifications, {0.5f, 0.5f}, {0, 120}, {760, 110});
+  // Its components wake once they are all set up (at once on a live HUD, when copied from the
+  // template otherwise).
+  place.GetGameObject().SetActive(false);
+  place.GetGameObject().AddComponent<NotificationControllersRoot>();
+  RectTransform& views = Stretched(place, "Views");
+  auto& controller = place.GetGameObject().AddComponent<LogNotificationsController>();
+  controller._root = &views.GetTransform();
+  controller._notificationsCacheCount = 3;
+  controller._notificationSettings.ShowTime = 0.3f;
+  controller._notificationSettings.DelayTime = 2.5f;
+  controller._notificationSettings.HideTime = 0.5f;
+  controller._notificationSettings.MovementTime = 0.3f;
+  controller._notificationSettings.MovementStartPos = {0, 60, 0};
+  // The pattern the views are copied from, kept out of the views' parent.
+  RectTransform& patterns = Stretched(place, "Pattern");
+  patterns.GetGameObject().SetActive(false);
+  controller._viewPrefab = &BuildLogNotificationElement(patterns);
+  place.GetGameObject().SetActive(true);
+}
+
+}  // namespace cairn::ui
