@@ -1,5 +1,7 @@
 #include "client/ui/hud/notifications_manager.h"
 
+#include "client/play/reward_for_online_time_manager.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -206,6 +208,7 @@ void NotificationsManager::Subscribe() {
   events->SubscribeTo(BindEventHandler<&NotificationsManager::OnCanNotUpgrade>(this));
   events->SubscribeTo(BindEventHandler<&NotificationsManager::OnDailyQuestTaken>(this));
   events->SubscribeTo(BindEventHandler<&NotificationsManager::OnAchievementComplete>(this));
+  events->SubscribeTo(BindEventHandler<&NotificationsManager::OnRewardForOnline>(this));
   events->SubscribeTo(BindEventHandler<&NotificationsManager::OnRevivalAds>(this));
   events->SubscribeTo(BindEventHandler<&NotificationsManager::OnMotorcycleReturned>(this));
   events->SubscribeTo(BindEventHandler<&NotificationsManager::OnCanMoveOnTransport>(this));
@@ -471,6 +474,12 @@ void NotificationsManager::OnDailyQuestTaken(const DailyQuestTakenEvent&) {
 
 void NotificationsManager::OnAchievementComplete(const AchievementCompleteEvent&) {
   RaiseTyped(NotificationType::AchievementComplete, nullptr, OpenByKey(kAchievementsWindow));
+}
+
+void NotificationsManager::OnRewardForOnline(const RewardForOnlineUnlockedByTimeEvent& e) {
+  // Not while its own window shows it.
+  if (e.IsInRewardForOnlineUi) return;
+  RaiseTyped(NotificationType::RewardForOnlineAvailable, nullptr, OpenByKey(client::RewardForOnlineTimeManager::kWindowKey));
 }
 
 void NotificationsManager::OnRevivalAds(const CanNotShowRevivalTraderAdsEvent&) {

@@ -33,6 +33,7 @@ namespace cairn {
 class BuildableObject;
 class HudNotification;
 struct AchievementCompleteEvent;
+struct RewardForOnlineUnlockedByTimeEvent;
 struct CanMoveOnTransportOnGlobalMapEvent;
 struct CanNotBuildOnCurrentAnchorEvent;
 struct CanNotOnMoveBuildModeEvent;
@@ -133,6 +134,7 @@ class NotificationsManager final : public SingletonComponent<NotificationsManage
   void OnCanNotUpgrade(const CanNotUpgradeBuildEvent& e);
   void OnDailyQuestTaken(const DailyQuestTakenEvent&);
   void OnAchievementComplete(const AchievementCompleteEvent&);
+  void OnRewardForOnline(const RewardForOnlineUnlockedByTimeEvent& e);
   void OnRevivalAds(const CanNotShowRevivalTraderAdsEvent&);
   void OnMotorcycleReturned(const ReturnPlayerMotorcycleOnHomeEvent&);
   void OnCanMoveOnTransport(const CanMoveOnTransportOnGlobalMapEvent&);

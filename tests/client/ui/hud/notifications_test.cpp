@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/play/reward_for_online_time_manager.h"
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -236,6 +238,16 @@ TEST_F(NotificationsManagerTest, ShowsComeASecondApartAndACooldownHoldsTheHeadAn
   EXPECT_GE(world.Time().TimeAsDouble() - first, 5.0);
   EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Found again"});
   EXPECT_TRUE(game.Failures().empty());
+}
+
+// A reward for time online reached is announced unless its own window is showing it.
+TEST_F(NotificationsManagerTest, AnOnlineRewardReachedIsAnnouncedOnlyOutsideItsWindow) {
+  Define(NotificationType::RewardForOnlineAvailable, "t_online", -1, 0, true);
+  Push(RewardForOnlineUnlockedByTimeEvent{true});
+  EXPECT_TRUE(Queue().empty());
+  Push(RewardForOnlineUnlockedByTimeEvent{false});
+  ASSERT_EQ(Queue().size(), 1u);
+  EXPECT_EQ(Queue().front().Type, NotificationType::RewardForOnlineAvailable);
 }
 
 TEST_F(NotificationsManagerTest, TheQueueLimitLetsOneMoreWaitAndATypeOnScreenIsRefused) {
