@@ -19,6 +19,7 @@
 #include "client/ui/hints/hints_extensions.h"
 #include "client/ui/items/ui_item_touch_handler.h"
 #include "client/ui/ui_windows_manager.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace cairn::engine {
