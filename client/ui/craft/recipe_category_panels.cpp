@@ -6,6 +6,7 @@
 #include "client/ui/hud/stat_bars.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
+#include "client/ui/ui_windows_manager.h"
 #include "core/events/event_handler.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/recipe_categories_module_cmd.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
@@ -129,6 +131,7 @@ void RecipeCategoryElement::OnDisable() {
 
 CurrentRecipeCategoryPanel::CurrentRecipeCategoryPanel(const CurrentRecipeCategoryPanel& original)
     : engine::Behaviour(original),
+      _openCategoriesUiBtn(original._openCategoriesUiBtn),
       _changeCategoryBtn(original._changeCategoryBtn),
       _changeCategoryPriceText(original._changeCategoryPriceText),
       _categoryIcon(original._categoryIcon),
@@ -142,6 +145,9 @@ CurrentRecipeCategoryPanel::CurrentRecipeCategoryPanel(const CurrentRecipeCatego
       _copyData(original._copyData) {}
 
 void CurrentRecipeCategoryPanel::Awake() {
+  if (engine::Button* open = _openCategoriesUiBtn.Get()) {
+    open->OnClick().AddListener([this] { UiWindowsManager::Instance(GetWorld()).Show<RecipeCategoriesPopUp>(); });
+  }
   if (engine::Button* change = _changeCategoryBtn.Get()) {
     change->OnClick().AddListener([this] {
       // The logic refuses a change the coins do not cover.
@@ -244,6 +250,44 @@ void CurrentRecipeCategoryPanel::OnChange(const ChangeRecipeItemCategoryEvent&) 
   tweens.Fade(*copy, 0.0f, kChangeSeconds).SetTarget(this);
   MoveTo(world, *current, {0, 0}, kChangeSeconds).SetTarget(this).SetLink(*this);
   tweens.Fade(*current, 1.0f, kChangeSeconds).SetTarget(this);
+}
+
+// ---------------------------------------------------------------- the list of every category
+
+RecipeCategoriesPopUp::RecipeCategoriesPopUp(const RecipeCategoriesPopUp& original)
+    : UiWindow(original),
+      _closeBtn(original._closeBtn),
+      _modalBlockerBtn(original._modalBlockerBtn),
+      _recipeCategoryElementTemplate(original._recipeCategoryElementTemplate),
+      _scroll(original._scroll) {}
+
+void RecipeCategoriesPopUp::Awake() {
+  for (engine::Button* button : {_closeBtn.Get(), _modalBlockerBtn.Get()}) {
+    if (button != nullptr) button->OnClick().AddListener([this] { DisableWindow(); });
+  }
+  RecipeCategoryElement* prototype = _recipeCategoryElementTemplate.Get();
+  engine::ScrollRect* scroll = _scroll.Get();
+  engine::RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
+  Commands* commands = BenchFacade(GetWorld());
+  if (prototype == nullptr || content == nullptr || commands == nullptr) return;
+  prototype->GetGameObject().SetActive(false);
+  engine::World& world = GetWorld();
+  const std::span<const RecipeCategory* const> categories = AllOrNone<RecipeCategory>(*GameCore::Instance(world)->GetDefinitions());
+  // One line under the other, from the top of the content.
+  const float step = prototype->GetComponent<engine::RectTransform>()->Size().y + 16.0f;
+  for (const RecipeCategory* category : categories) {
+    RecipeCategoryElement& line = world.Instantiate(*prototype, &content->GetTransform());
+    line.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -step * static_cast<float>(lines_.size())});
+    line.Draw(category, -1);
+    lines_.emplace_back(line);
+  }
+  content->SetSizeDelta({content->SizeDelta().x, step * static_cast<float>(lines_.size())});
+}
+
+void RecipeCategoriesPopUp::OnEnable() {
+  // The window manager's making switches it on for a moment: that is no showing.
+  if (UiWindowsManager::Instance(GetWorld()).Get<RecipeCategoriesPopUp>() != this) return;
+  ShowWindow();
 }
 
 }  // namespace cairn::ui

@@ -4,13 +4,17 @@
 // price to roll another (CurrentRecipeCategoryPanel; a change slides the old category up and out
 // and the new one in from below within 0.5 s, reset when hidden), and a category line with its
 // experience bar (RecipeCategoryElement), which on a bench in progress also previews what the
-// running dismantling will add, with and without the boost.
+// running dismantling will add, with and without the boost; the panel's list button opens the
+// pop-up of every category (RecipeCategoriesPopUp), one line each, in the definitions' order.
 //
 //   element.Draw(world, category, benchId);   // hidden without a category
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "client/ui/pop_up.h"
+#include "client/ui/ui_window.h"
 #include "core/events/lifetime.h"
 #include "engine/scene/component.h"
 
@@ -22,7 +26,10 @@ namespace engine {
 class Button;
 class CanvasGroup;
 class Image;
+class RectTransform;
+class ScrollRect;
 class Text;
+class World;
 }  // namespace engine
 namespace ui::hud {
 class StatIndicatorNew;
@@ -93,6 +100,7 @@ class CurrentRecipeCategoryPanel final : public engine::Behaviour {
 
   CurrentRecipeCategoryPanel() = default;
   CurrentRecipeCategoryPanel(const CurrentRecipeCategoryPanel& original);
+  engine::Ref<engine::Button> _openCategoriesUiBtn;
   engine::Ref<engine::Button> _changeCategoryBtn;
   engine::Ref<engine::Text> _changeCategoryPriceText;
   engine::Ref<engine::Image> _categoryIcon;
@@ -122,6 +130,27 @@ class CurrentRecipeCategoryPanel final : public engine::Behaviour {
   std::string _boostText;
   bool subscribed_ = false;
   Lifetime lifetime_;
+};
+
+// Built once, when the window manager makes it: categories added to the definitions later are
+// listed only by a pop-up made again.
+class RecipeCategoriesPopUp final : public UiWindow<RecipeCategoriesPopUp, PopUp> {
+ public:
+  RecipeCategoriesPopUp() = default;
+  RecipeCategoriesPopUp(const RecipeCategoriesPopUp& original);
+  engine::Ref<engine::Button> _closeBtn;
+  engine::Ref<engine::Button> _modalBlockerBtn;
+  engine::Ref<RecipeCategoryElement> _recipeCategoryElementTemplate;
+  engine::Ref<engine::ScrollRect> _scroll;
+
+  const std::vector<engine::Ref<RecipeCategoryElement>>& Lines() const { return lines_; }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  std::vector<engine::Ref<RecipeCategoryElement>> lines_;
 };
 
 }  // namespace cairn::ui

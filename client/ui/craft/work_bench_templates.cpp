@@ -189,8 +189,8 @@ engine::ControllerPtr RefineryController() {
 }
 
 // The running dismantling's category line: icon, name, level, boosted mark and experience bar.
-RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, engine::Vector2 at) {
-  engine::RectTransform& rect = Anchored(parent, "CategoryInCraft", {0.5f, 1}, at, {720, 80});
+RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, const std::string& objectName, engine::Vector2 at) {
+  engine::RectTransform& rect = Anchored(parent, objectName, {0.5f, 1}, at, {720, 80});
   StoragePicture(rect, {0.2f, 0.22f, 0.27f, 1});
   auto& element = rect.GetGameObject().AddComponent<RecipeCategoryElement>();
   engine::RectTransform& icon = Anchored(rect, "Icon", {0, 0.5f}, {45, 0}, {64, 64});
@@ -203,6 +203,8 @@ RecipeCategoryElement& CategoryLine(engine::RectTransform& parent, engine::Vecto
   element._boostedText = &Label(boosted, "Label", 26, engine::TextAnchor::MiddleCenter);
   element._boostedText->SetText("x2");
   element._boostedText->SetColor(RaftColors::Yellow);
+  engine::RectTransform& boostedIcon = Anchored(rect, "BoostedIcon", {1, 1}, {-290, -25}, {30, 30});
+  element._boostedIcon = &StoragePicture(boostedIcon, RaftColors::Yellow);
   engine::Text* number = nullptr;
   auto& bar = rect.GetGameObject().AddComponent<RecipeCategoryExpIndicator>();
   bar._statIndicator = &hud::LayeredBar(rect, "Exp", {100, -52}, {560, 20}, RaftColors::LightGreen, RaftColors::Green, number);
@@ -233,7 +235,39 @@ CurrentRecipeCategoryPanel& CurrentCategory(engine::RectTransform& parent, engin
   engine::Ref<engine::Text> price;
   panel._changeCategoryBtn = &KeyButton(rect, "Change", {380, -10}, {220, 80}, kCoins, price);
   panel._changeCategoryPriceText = price;
+  engine::Ref<engine::Text> list;
+  panel._openCategoriesUiBtn = &KeyButton(rect, "Categories", {-400, -10}, {160, 80}, kGrey, list);
+  list->SetText("...");
   return panel;
+}
+
+// Every category, one line each in a vertical scroll, over a blocker that closes it too.
+void BuildRecipeCategoriesPopUp(engine::GameObject& root) {
+  engine::RectTransform& rect = FullScreen(root);
+  engine::Image& background = FlatImage(rect, {0, 0, 0, 0}, false);
+  auto& popUp = root.AddComponent<RecipeCategoriesPopUp>();
+  engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
+  FlatImage(blocker, {0, 0, 0, 0}, true);
+  popUp._modalBlockerBtn = &blocker.GetGameObject().AddComponent<engine::Button>();
+  engine::RectTransform& panel = Anchored(rect, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 1100});
+  FlatImage(panel, kPanelBack, true);
+  engine::Text* close = nullptr;
+  popUp._closeBtn = &TextButton(panel, "CloseButton", {1, 1}, {-55, -55}, {90, 90}, kGrey, close);
+  close->SetText("X");
+  engine::RectTransform& view = Anchored(panel, "Scroll", {0.5f, 1}, {0, -120}, {760, 940});
+  auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
+  engine::RectTransform& content = Anchored(view, "Content", {0.5f, 1}, {0, 0}, {760, 0});
+  scroll.SetContent(&content);
+  scroll.SetHorizontal(false);
+  popUp._scroll = &scroll;
+  popUp._recipeCategoryElementTemplate = &CategoryLine(content, "CategoryTemplate", {0, 0});
+  PopUp::PoUpSettings& settings = popUp.Settings();
+  settings.PanelToMove = &panel;
+  settings.BackgroundImage = &background;
+  settings.DisableAtEnd = true;
+  settings.ShowPos = {0, 0};
+  settings.BetweenPos = {0, 60};
+  settings.HidePos = {0, -1600};
 }
 
 }  // namespace
@@ -315,7 +349,7 @@ void BuildParsingWindow(engine::GameObject& root) {
   view._timeLeftText = &Label(timeRect, "Label", 34, engine::TextAnchor::MiddleCenter);
   engine::RectTransform& descriptionRect = Anchored(panelRect, "Description", {0.5f, 1}, {140, -400}, {720, 60});
   view._descriptionText = &Label(descriptionRect, "Label", 32, engine::TextAnchor::MiddleCenter);
-  view._currentCategoryInCraft = &CategoryLine(panelRect, {140, -390});
+  view._currentCategoryInCraft = &CategoryLine(panelRect, "CategoryInCraft", {140, -390});
   view._currentCategoryPanel = &CurrentCategory(panelRect, {0, -600});
   engine::Ref<engine::Text> takeLabel;
   view._takeButton = &KeyButton(panelRect, "Take", {-300, -500}, {280, 100}, kStorageButton, takeLabel);
@@ -344,6 +378,8 @@ void InstallWorkBenchWindows(engine::World& world) {
   types.Register<ParsingWorkBenchUI>();
   InstallWorkBenchLines(world);
   InstallWhatCreatesWindows(world);
+  resources.AddTemplate("UI/RecipeCategoriesPopUp", BuildRecipeCategoriesPopUp);
+  types.Register<RecipeCategoriesPopUp>();
 }
 
 }  // namespace cairn::ui

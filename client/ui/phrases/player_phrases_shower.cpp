@@ -4,9 +4,14 @@
 #include <stdexcept>
 
 #include "client/character/combat/ai_in_battle_tracker.h"
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/character_components.h"
+#include "client/character/components/world_object_contracts.h"
+#include "client/events/use_attack_events.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/items/other_storage_ui.h"
 #include "client/ui/phrases/phrases_shower.h"
 #include "client/world/leave/pets_enclosure_controller.h"
 #include "core/defs/definitions.h"
@@ -22,6 +27,7 @@
 #include "logic/commands/members/player_health_module_cmd.h"
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/player_stamina_module_cmd.h"
+#include "logic/items/equipment_defs.h"
 #include "logic/items/equipment_events.h"
 #include "logic/locations/island_objects_interaction_resolver_module.h"
 #include "logic/locations/location_objects_module.h"
@@ -170,6 +176,9 @@ void PlayerPhrasesShower::Listen() {
   bind(BindEventHandler<&PlayerPhrasesShower::OnNoResourcesToCollect>(this));
   bind(BindEventHandler<&PlayerPhrasesShower::OnSomethingBroken>(this));
   bind(BindEventHandler<&PlayerPhrasesShower::OnLootItem>(this));
+  bind(BindEventHandler<&PlayerPhrasesShower::OnLootItems>(this));
+  bind(BindEventHandler<&PlayerPhrasesShower::OnUseAttackSwitch>(this));
+  bind(BindEventHandler<&PlayerPhrasesShower::OnCrossLocation>(this));
   bind(BindEventHandler<&PlayerPhrasesShower::OnCollectLocationResource>(this));
   bind(BindEventHandler<&PlayerPhrasesShower::OnQuestUpdated>(this));
   bind(BindEventHandler<&PlayerPhrasesShower::OnInteractResource>(this));
@@ -289,6 +298,48 @@ void PlayerPhrasesShower::OnSomethingBroken(const SomethingBrokenEvent& e) {
 
 void PlayerPhrasesShower::OnLootItem(const OnLootItemEvent& e) {
   if (e.SourceType != SourceType::None) ProcessTrigger(TriggerType::LootItem, e.ItemId);
+}
+
+void PlayerPhrasesShower::OnLootItems(const OnLootItemsEvent& e) {
+  if (e.SourceType == SourceType::None) return;
+  const IDefinitions* definitions = hud::Definitions(GetWorld());
+  if (definitions == nullptr) return;
+  // The best of the looted gear by its gear score, the first of equals.
+  const GameItemDef* best = nullptr;
+  int32_t bestScore = 0;
+  for (const std::string& id : e.LootItems) {
+    const Weapon* weapon = nullptr;
+    const ArmorDef* armor = nullptr;
+    int32_t score = 0;
+    if (definitions->TryGetValue(id, weapon)) score = weapon->GetGearScore();
+    else if (definitions->TryGetValue(id, armor)) score = armor->GetGearScore();
+    else continue;
+    if (best == nullptr || score > bestScore) {
+      best = weapon != nullptr ? static_cast<const GameItemDef*>(weapon) : armor;
+      bestScore = score;
+    }
+  }
+  if (best == nullptr) return;
+  TryEnqueuePhrase(dynamic_cast<const Weapon*>(best) != nullptr ? "take_weapon_from_other_storage_phrase_pool"
+                                                                : "take_armor_from_other_storage_phrase_pool");
+}
+
+void PlayerPhrasesShower::OnUseAttackSwitch(const UseAttackButtonStateSwitchEvent& e) {
+  AimingTarget* target = e.AimingTarget;
+  if (target == nullptr) return;
+  switch (target->GetTargetType()) {
+    case AimingTarget::TargetType::Usable:
+      if (User::IUsable* usable = target->GetUsable()) ProcessTrigger(TriggerType::AimingTarget, usable->GetUsableID());
+      return;
+    case AimingTarget::TargetType::Enemy:
+      if (IMob* mob = target->AsIMob()) ProcessTrigger(TriggerType::AimingEnemy, mob->ConfigId());
+      return;
+  }
+  GetWorld().Log().LogError("an aiming target of an unknown type " + std::to_string(static_cast<int>(target->GetTargetType())));
+}
+
+void PlayerPhrasesShower::OnCrossLocation(const CrossLocationTriggerEvent& e) {
+  ProcessTrigger(TriggerType::CrossLocationTrigger, e.TriggerId);
 }
 
 void PlayerPhrasesShower::OnCollectLocationResource(const CollectLocationResourceEvent& e) {

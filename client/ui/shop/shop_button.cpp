@@ -2,6 +2,9 @@
 
 #include "client/ui/hud/hud_facade.h"
 #include "client/ui/hud/hud_reach.h"
+#include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/game_localization.h"
+#include "client/ui/shop/shop_elements.h"
 #include "client/ui/shop/shop_ui.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/ui_widgets.h"
@@ -10,6 +13,8 @@
 #include "core/events/logic_events.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "logic/commerce/shop_defs.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/special_offer_module_cmd.h"
@@ -80,6 +85,25 @@ void ShopMailBtn::OnEnable() {
 void ShopMailBtn::OnDisable() {
   hud::Follow<&ShopMailBtn::OnMailSeen>(*this, false);
   hud::Follow<&ShopMailBtn::OnMailUpdated>(*this, false);
+}
+
+void ShopContentObject::Awake() { _btn = GetComponent<engine::Button>(); }
+
+engine::UiEvent<>& ShopContentObject::OnClick() {
+  if (engine::Button* button = _btn.Get()) return button->OnClick();
+  return noButton_;
+}
+
+void ShopContentObject::Draw() {
+  if (Resource == nullptr) return;
+  engine::World& world = GetWorld();
+  if (ShopItemRibbon* ribbon = _ribbon.Get()) ribbon->Setup(Resource->SpecialOffer);
+  if (engine::Image* image = _image.Get()) image->SetSprite(GameItemExtentions::LoadIcon(world, Resource->ImageName));
+  if (engine::Text* name = _nameText.Get()) name->SetText(GameLocalization::Of(world).Localize(Resource->GetNameKey()));
+  // An entry sold for real money has its price from the store, not drawn here.
+  if (engine::Text* price = _priceText.Get(); price != nullptr && Resource->IsInternal) {
+    price->SetText(GameItemExtentions::GetInternalPriceLocalizedWithIcon(world, *Resource));
+  }
 }
 
 }  // namespace cairn::ui

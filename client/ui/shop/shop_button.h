@@ -2,14 +2,17 @@
 // The ways into the shop from other screens: the button that opens it on its special tab, the
 // "!" badge on it (an unseen special offer or unseen mail), and the button that leaves the shop
 // for the mail storage with its own badge. Badges redraw on the offer and mail events while
-// active.
+// active. ShopContentObject is a plain cell of one entry (ribbon, picture, name and, for an
+// entry sold for coins, the price) whose button's click is its OnClick.
 //
 //   hudRoot: button.AddComponent<ShopButton>(); badge.AddComponent<ShopBtnCounterUnit>()._counterUnit = &counter;
 
 #include "core/events/lifetime.h"
 #include "engine/scene/component.h"
+#include "engine/ui/ui_events.h"
 
 namespace cairn {
+class ShopResource;
 struct AnySpecialOfferSeenEvent;
 struct MailStorageChangesSeenEvent;
 struct MailStorageUpdatedEvent;
@@ -17,12 +20,15 @@ struct SpecialOfferStartEvent;
 struct SpecialOfferStopEvent;
 namespace engine {
 class Button;
-}
+class Image;
+class Text;
+}  // namespace engine
 }  // namespace cairn
 
 namespace cairn::ui {
 
 class CounterUnit;
+class ShopItemRibbon;
 
 class ShopButton final : public engine::Behaviour {
  public:
@@ -81,6 +87,29 @@ class ShopMailBtn final : public engine::Behaviour {
 
  private:
   Lifetime lifetime_;
+};
+
+class ShopContentObject final : public engine::Behaviour {
+ public:
+  ShopContentObject() = default;
+  ShopContentObject(const ShopContentObject& original) = default;
+  engine::Ref<ShopItemRibbon> _ribbon;
+  engine::Ref<engine::Image> _image;
+  engine::Ref<engine::Text> _nameText;
+  engine::Ref<engine::Text> _priceText;
+  const ShopResource* Resource = nullptr;
+
+  void Setup(const ShopResource& resource) { Resource = &resource; }
+  void Draw();
+  // The click of the button on the cell's own object.
+  engine::UiEvent<>& OnClick();
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Ref<engine::Button> _btn;
+  engine::UiEvent<> noButton_;
 };
 
 }  // namespace cairn::ui

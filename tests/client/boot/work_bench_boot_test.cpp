@@ -19,8 +19,10 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/events/player_controller_events.h"
 #include "client/ui/craft/parsing_work_bench.h"
+#include "client/ui/craft/recipe_category_panels.h"
 #include "client/ui/craft/speed_up_buttons.h"
 #include "client/ui/craft/what_creates_window.h"
+#include "client/ui/craft/work_bench_lines.h"
 #include "client/ui/craft/work_bench_window.h"
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_elements_controller.h"
@@ -37,9 +39,11 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/broken_factories_module_cmd.h"
 #include "logic/commands/members/items_trade_module_cmd.h"
+#include "logic/commands/members/recipes_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/commands/members/work_benches_module_cmd.h"
 #include "logic/commerce/items_trade_module.h"
+#include "logic/crafting/crafting_defs.h"
 #include "logic/crafting/work_benches_module.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
@@ -174,6 +178,105 @@ TEST_F(WorkBenchBootTest, TheRepairedHomeBenchOpensItsWindowAndACraftIsMadeThrou
 
 // A dismantling table placed at home: the shipped dismantling window opens on it by the key the
 // factories ask with, an axe goes in by drag and its unlocked results come out with the take button.
+// The shipped oven burns fuel: its window shows the fuel slot; coal dragged into it and clay
+// into the ingredient slot, one swap each, start the brick, and the lines of the fuel layout
+// light from the fuel and the clay to the result.
+TEST_F(WorkBenchBootTest, TheOvensFuelAndClayDraggedInStartABrickAndLightTheFuelLayoutsLines) {
+  const int oven = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("oven_1");
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "coal", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "clay", 2, 0, 1.0f);
+  auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
+  ASSERT_NE(opened, nullptr);
+  opened->ShowFor(oven);
+  StepFrames(3);
+  auto* window = dynamic_cast<WorkBenchWindow*>(Windows().Get<WorkBenchView>());
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
+  RefineryView& view = *window->_refineryView;
+  const WorkBenchStateWrapper* state = MemberOf<WorkBenchesModuleCmd>(Cmd())->GetInfo(oven);
+  ASSERT_TRUE(state != nullptr && state->WorkBenchNeedFuel());
+  EXPECT_TRUE(view._slots.Fuel->GetGameObject().ActiveSelf()) << "an oven burns fuel";
+
+  BagView& pockets = *window->_inventoryViewRefinery->BagViews().at(0);
+  auto cell = [&](const char* item) -> InventoryElement& {
+    return *dynamic_cast<InventoryElement*>(pockets.inventoryElementsController->PooledCells().at(static_cast<std::size_t>(SlotOf(item))));
+  };
+  const int32_t swap = WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::SwapFromStorage>();
+  EXPECT_EQ(Sent(swap, [&] { engine::test::Drag(world, engine.driver, Centre(cell("coal")), Centre(*view._slots.Fuel)); }), 1);
+  EXPECT_EQ(Sent(swap, [&] { engine::test::Drag(world, engine.driver, Centre(cell("clay")), Centre(*view._slots.First)); }), 1);
+  ASSERT_TRUE(state->IsRecipeInProgress()) << "the brick is baking";
+  ASSERT_NE(state->RecipeDef(), nullptr);
+  EXPECT_EQ(state->RecipeDef()->Id, "brick_recipe");
+  StepFrames(3);
+  LinesRendererReferences* lines = WorkBenchLinesRendererController::Shared(world);
+  ASSERT_NE(lines, nullptr);
+  auto lit = [](const std::vector<engine::Ref<WorkBenchLine>>& group) {
+    int count = 0;
+    for (const engine::Ref<WorkBenchLine>& line : group) count += line->GetGameObject().ActiveSelf() ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(lit(lines->fuelLines), 0) << "the fuel burns towards the result";
+  EXPECT_GT(lit(lines->leftSlotLines), 0) << "the clay goes into the brick";
+  Save("shipped_oven");
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The workbench's experimental recipe: what-creates shows it as the one unknown card at the end;
+// fibre tried in the slot makes charcoal, and taking it opens the recipe, whose card is then known.
+TEST_F(WorkBenchBootTest, AnExperimentalRecipeShowsUnknownUntilItsProductIsTaken) {
+  const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_1");
+  const RecipeDef* experiment = GameCore::Instance(world)->GetDefinitions()->Get<RecipeDef>("fiber_charcoal_recipe");
+  ASSERT_TRUE(experiment != nullptr && experiment->IsExperimental);
+  auto& recipes = MemberOf<RecipesModuleCmd>(Cmd());
+  ASSERT_TRUE(recipes->IsClosedExperimentalRecipe(*experiment));
+  auto* opened = WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use");
+  ASSERT_NE(opened, nullptr);
+  opened->ShowFor(bench);
+  StepFrames(3);
+  auto* window = dynamic_cast<WorkBenchWindow*>(Windows().Get<WorkBenchView>());
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
+  RefineryView& view = *window->_refineryView;
+  const auto unknownCards = [&] {
+    engine::test::Tap(world, engine.driver, Centre(*view._whatCreatesButton));
+    StepFrames(3);
+    auto* what = Windows().Get<WhatCreatesUI>();
+    EXPECT_TRUE(what != nullptr && Windows().IsActive<WhatCreatesUI>());
+    std::vector<std::string> unknown;
+    for (const auto& card : what->_list->RecipePreviews()) {
+      if (card->recipeDef == experiment && card->_outputNameTextCanNotCraft->GetText() == "Unknown recipe") unknown.push_back("experiment");
+    }
+    Windows().Hide<WhatCreatesUI>();
+    StepFrames(3);
+    return unknown;
+  };
+  EXPECT_EQ(unknownCards(), std::vector<std::string>{"experiment"});
+
+  MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "fiber", 3, 0, 1.0f);
+  StepFrames(3);
+  BagView& pockets = *window->_inventoryViewRefinery->BagViews().at(0);
+  auto& fiber = *dynamic_cast<InventoryElement*>(pockets.inventoryElementsController->PooledCells().at(static_cast<std::size_t>(SlotOf("fiber"))));
+  EXPECT_EQ(Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::SwapFromStorage>(),
+                 [&] { engine::test::Drag(world, engine.driver, Centre(fiber), Centre(*view._slots.First)); }),
+            1);
+  const WorkBenchStateWrapper* state = MemberOf<WorkBenchesModuleCmd>(Cmd())->GetInfo(bench);
+  ASSERT_TRUE(state->IsRecipeInProgress());
+  ASSERT_EQ(state->RecipeDef(), experiment) << "trying the fibre starts the experiment";
+  auto* coins = dynamic_cast<SpeedUpByCoins*>(view._speedUpAbstractButtons.at(0).Get());
+  ASSERT_TRUE(coins != nullptr && coins->GetGameObject().ActiveInHierarchy());
+  Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::SpeedUpByCoins>(),
+       [&] { engine::test::Tap(world, engine.driver, Centre(*coins->speedUpButton)); });
+  ASSERT_TRUE(view._takeButton->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::TakeCraftResult>(),
+                 [&] { engine::test::Tap(world, engine.driver, Centre(*view._takeButton)); }),
+            1);
+  EXPECT_GE(SlotOf("coal"), 0);
+  EXPECT_FALSE(recipes->IsClosedExperimentalRecipe(*experiment)) << "taking its product opened it";
+  // The craft's experience may have shown the level-up pop-up over the bench: the bench again.
+  WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use")->ShowFor(bench);
+  StepFrames(3);
+  EXPECT_TRUE(unknownCards().empty());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
 TEST_F(WorkBenchBootTest, ADismantlingTableOpensTheShippedDismantlingWindow) {
   const int table = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("parsing_table");
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone_axe", 1, 0, 1.0f);
@@ -200,6 +303,12 @@ TEST_F(WorkBenchBootTest, ADismantlingTableOpensTheShippedDismantlingWindow) {
   EXPECT_GE(Sent(WorkBenchesModuleCmd::CommandId<&WorkBenchesModule::TakeCraftResult>(),
                  [&] { engine::test::Tap(world, engine.driver, Centre(*view._takeButton)); }),
             1);
+  // The current category's list button opens the shipped list of every category.
+  engine::test::Tap(world, engine.driver, Centre(*view._currentCategoryPanel->_openCategoriesUiBtn));
+  engine.driver.RunFor(0.5f);
+  auto* categories = Windows().Get<RecipeCategoriesPopUp>();
+  ASSERT_TRUE(categories != nullptr && categories->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(categories->Lines().size(), AllOrNone<RecipeCategory>(*GameCore::Instance(world)->GetDefinitions()).size());
   EXPECT_EQ(game.disagreements, 0);
 }
 

@@ -528,6 +528,51 @@ TEST_F(WorkBenchTest, TheDismantlingShowsItsCategoryAndTheCurrentCategoryChanges
   EXPECT_EQ(current._copyData->GetAlpha(), 0.0f);
 }
 
+// The current category's list button opens every category, one line each in the definitions'
+// order, the boosted mark on the current one only; the close button and the blocker close it,
+// and a second opening lists the same lines again.
+TEST_F(WorkBenchTest, TheCategoryListShowsEveryCategoryWithTheBoostedMarkOnTheCurrentOne) {
+  const int table = Register("parsing_table");
+  auto& ticks = MemberOf<TickModulesAggregatorCmd>(Cmd());
+  ticks.Tick(ticks.NeedTick([](TickMode) { return true; }, [] { return true; }));
+  ASSERT_TRUE(ShowWindowByKey(world, ParsingWorkBenchData{table}, true, "the test"));
+  StepFrames(3);
+  auto& window = *dynamic_cast<ParsingWindow*>(Windows().Get<ParsingWorkBenchUI>());
+  CurrentRecipeCategoryPanel& panel = *window._parsingView->_currentCategoryPanel;
+  const RecipeCategory* current = MemberOf<RecipeCategoriesModuleCmd>(Cmd())->GetCurrentCategoryDef();
+  ASSERT_NE(current, nullptr);
+
+  for (const bool byBlocker : {false, true}) {
+    TapOn(*panel._openCategoriesUiBtn->GetComponent<engine::RectTransform>());
+    RunFor(0.5f);
+    ASSERT_TRUE(Windows().IsActive<RecipeCategoriesPopUp>());
+    auto* popUp = Windows().Get<RecipeCategoriesPopUp>();
+    const std::vector<engine::Ref<RecipeCategoryElement>>& lines = popUp->Lines();
+    ASSERT_EQ(lines.size(), 2u) << "the bundled game has two categories";
+    const std::vector<std::string> names = {lines[0]->_categoryName->GetText(), lines[1]->_categoryName->GetText()};
+    EXPECT_EQ(names, (std::vector<std::string>{"Tools", "Armour"}));
+    int boosted = 0;
+    for (const auto& line : lines) {
+      EXPECT_TRUE(line->GetGameObject().ActiveSelf());
+      EXPECT_EQ(line->_categoryLvlText->GetText(), "1");
+      if (line->_boostedText->GetGameObject().ActiveSelf()) ++boosted;
+    }
+    EXPECT_EQ(boosted, 1);
+    const std::size_t currentIndex = current->Id == "tools_category" ? 0 : 1;
+    EXPECT_TRUE(lines[currentIndex]->_boostedIcon->GetGameObject().ActiveSelf());
+    if (!byBlocker) SavePicture("recipe_categories_pop_up");
+
+    engine::RectTransform& closer = byBlocker ? *popUp->_modalBlockerBtn->GetComponent<engine::RectTransform>()
+                                              : *popUp->_closeBtn->GetComponent<engine::RectTransform>();
+    // The blocker is tapped beside the panel, where nothing covers it.
+    if (byBlocker) Tap({40, 40});
+    else TapOn(closer);
+    RunFor(0.5f);
+    EXPECT_FALSE(Windows().IsActive<RecipeCategoriesPopUp>()) << (byBlocker ? "the blocker" : "the close button");
+  }
+  EXPECT_TRUE(game.CoresAgree());
+}
+
 // An unknown bench opens nothing and says so.
 TEST_F(WorkBenchTest, AnUnknownBenchOpensNoWindow) {
   auto* view = WindowByKey<WorkBenchView>(world, "WorkBenchView", "the test");

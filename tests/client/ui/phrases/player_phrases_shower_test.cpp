@@ -1,7 +1,7 @@
 // The player's remarks: only the lowest thirst threshold crossed speaks, and only from above it;
 // rises never speak; a full inventory speaks once until a slot frees and fills again; a
 // single-use pool is said once per save (its seen flag a logic command); a pool meant for before
-// the tutorial's end is never said; a pool not for battles waits out a fight.
+// the tutorial's end is never said; a pool not for battles stays silent while an enemy attacks.
 
 #include "client/ui/phrases/player_phrases_shower.h"
 
@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "client/character/components/aiming_target.h"
+#include "client/character/components/world_object_contracts.h"
 #include "client/core/game_core.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/sound_events.h"
+#include "client/events/use_attack_events.h"
+#include "client/ui/items/other_storage_ui.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/phrases/phrases_shower.h"
 #include "core/defs/definitions.h"
@@ -37,7 +43,8 @@ using Thirst = HungerAndThirstModule::ThirstChangeEvent;
 
 class PlayerPhrasesTest : public engine::test::EngineTest {
  protected:
-  PlayerPhrasesTest() {
+  explicit PlayerPhrasesTest(std::shared_ptr<Definitions> definitions = testsupport::BundledGameDefinitions())
+      : game(world, std::move(definitions)) {
     cairn::testsupport::UseEnglishTextsWith(world, R"("phrases_test_key": "-")");
     engine::GameObject& root = world.CreateObject("PlayerPhrasesShower");
     root.SetActive(false);
@@ -57,7 +64,7 @@ class PlayerPhrasesTest : public engine::test::EngineTest {
     while (shower->QueuedCount() > 0) RunFor(5.0f);
   }
 
-  testsupport::LocalGame game{world};
+  testsupport::LocalGame game;
   PhrasesShower* shower = nullptr;
   PlayerPhrasesShower* player = nullptr;
 };
@@ -114,6 +121,88 @@ TEST_F(PlayerPhrasesTest, ASingleUsePoolIsSaidOnceAndMarkedSeenByCommand) {
   EXPECT_TRUE(Queued().empty()) << "never again in this save";
   Events().PushEvent(quest_item_events::QuestItemFound{"lagoon_pearl"});
   EXPECT_TRUE(Queued().empty()) << "an item without a pool is only logged";
+}
+
+// Of the gear taken from a chest or a mob, the best by gear score speaks for its kind: the
+// leather vest (5) over the wooden club (2), the stone axe (4) over the leather cap (3).
+TEST_F(PlayerPhrasesTest, TheBestLootedGearSpeaksForItsKind) {
+  const struct {
+    std::vector<std::string> looted;
+    SourceType source;
+    std::vector<std::string> said;
+  } cases[] = {
+      {{"wood", "leather_vest", "wooden_club"}, SourceType::Chest, {"take_armor_from_other_storage_phrase_pool"}},
+      {{"leather_cap", "stone_axe"}, SourceType::Mob, {"take_weapon_from_other_storage_phrase_pool"}},
+      {{"wood", "rope"}, SourceType::Chest, {}},
+      {{"iron_sword"}, SourceType::None, {}},
+  };
+  for (const auto& c : cases) {
+    Events().PushEvent(OnLootItemsEvent{c.looted, c.source});
+    EXPECT_EQ(Queued(), c.said) << c.looted.front();
+    Settle();
+  }
+}
+
+class MobStandIn final : public engine::Behaviour, public IMob {
+ public:
+  std::string Id;
+  bool IsDead() const override { return false; }
+  engine::Transform& Transform() const override { return const_cast<MobStandIn*>(this)->GetTransform(); }
+  std::string ConfigId() const override { return Id; }
+};
+
+// Aiming at an enemy speaks the pools of the aiming triggers naming its kind: the crab's, and
+// nothing for an eel.
+TEST_F(PlayerPhrasesTest, AimingAtAnEnemySpeaksItsKindsPool) {
+  for (const char* kind : {"crab", "eel"}) {
+    // Never switched on: the event needs the target's kind and mob, not its marker.
+    engine::GameObject& object = world.CreateObject(kind);
+    object.SetActive(false);
+    auto& mob = object.AddComponent<MobStandIn>();
+    mob.Id = kind;
+    auto& target = object.AddComponent<AimingTarget>();
+    target.SetAsIMob(&mob);
+    Events().PushEvent(UseAttackButtonStateSwitchEvent(&target));
+    EXPECT_EQ(Queued(), kind == std::string("crab") ? std::vector<std::string>{"aiming_crab_phrase_pool"}
+                                                   : std::vector<std::string>{});
+    Settle();
+  }
+}
+
+// The thirst at 50 % is no pool for battles: crossed while a bot attacks, it stays silent, also
+// after the fight; crossed again once the fight is over, it speaks.
+TEST_F(PlayerPhrasesTest, APoolNotForBattlesStaysSilentWhileAnEnemyAttacks) {
+  int fighter = 0;
+  const auto* bot = reinterpret_cast<const IBot*>(&fighter);
+  int shown = 0;
+  shower->OnShowPhraseFromPool.Add([&](const std::string&) { ++shown; });
+  Events().PushEvent(Thirst{0.6f, 1.0f});
+  Settle();
+  shown = 0;
+  Events().PushEvent(bot_ai_events::BotStartAttackEvent{bot});
+  Events().PushEvent(Thirst{0.4f, 0.6f});
+  EXPECT_TRUE(Queued().empty());
+  Events().PushEvent(bot_ai_events::BotStopAttackEvent{bot});
+  RunFor(3.0f);
+  EXPECT_EQ(shown, 0);
+  Events().PushEvent(Thirst{0.6f, 0.4f});
+  Events().PushEvent(Thirst{0.4f, 0.6f});
+  EXPECT_EQ(Queued(), std::vector<std::string>{"thirst_50_percent_phrase_pool"});
+}
+
+class PlayerPhrasesBeforeTheTutorialsEndTest : public PlayerPhrasesTest {
+ protected:
+  PlayerPhrasesBeforeTheTutorialsEndTest() : PlayerPhrasesTest(testsupport::BundledDefinitionsWith("phrase_records.json")) {}
+};
+
+// A pool meant only for before the tutorial's end is never said by the player.
+TEST_F(PlayerPhrasesBeforeTheTutorialsEndTest, APoolForBeforeTheTutorialsEndIsNeverSaid) {
+  int shown = 0;
+  shower->OnShowPhraseFromPool.Add([&](const std::string&) { ++shown; });
+  Events().PushEvent(HungerAndThirstModule::HungerChangeEvent{0.6f, 1.0f});
+  Events().PushEvent(HungerAndThirstModule::HungerChangeEvent{0.2f, 0.6f});
+  RunFor(5.0f);
+  EXPECT_EQ(shown, 0);
 }
 
 TEST(PhraseDefinitionsTest, AStatTriggerMustNameAStatFirst) {

@@ -19,7 +19,9 @@
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/loot_box_reward_window.h"
 #include "client/ui/quests/reward_element.h"
+#include "client/ui/shop/shop_button.h"
 #include "client/ui/shop/shop_elements.h"
+#include "client/ui/template_parts.h"
 #include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/shop/shop_pop_ups.h"
@@ -468,6 +470,46 @@ TEST_F(ShopTest, TheReducedConfirmationRunsItsPaymentOnOkOnlyAndHidesOnEveryButt
   confirm.Setup(notForCoins);
   EXPECT_FALSE(confirm.GetGameObject().ActiveSelf());
   EXPECT_EQ(confirm.CurrentResource(), nullptr);
+}
+
+// The plain cell: its entry's ribbon, picture and name, the price only for an entry sold for
+// coins; a tap on it is its click.
+TEST_F(ShopTest, AContentObjectDrawsItsEntryAndItsButtonsTapIsItsClick) {
+  engine::RectTransform& rect = Anchored(Windows().SafeTransform(), "Cell", {0.5f, 0.5f}, {0, 0}, {300, 400});
+  engine::GameObject& object = rect.GetGameObject();
+  object.SetActive(false);
+  FlatImage(rect, {0.2f, 0.2f, 0.25f, 1}, true);
+  object.AddComponent<engine::Button>();
+  auto& cell = object.AddComponent<ShopContentObject>();
+  engine::RectTransform& ribbonRect = Anchored(rect, "Ribbon", {0.5f, 1}, {0, -20}, {200, 40});
+  auto& ribbon = ribbonRect.GetGameObject().AddComponent<ShopItemRibbon>();
+  ribbon._textLabel = &Label(ribbonRect, "Text", 24, engine::TextAnchor::MiddleCenter);
+  cell._ribbon = &ribbon;
+  cell._image = &FlatImage(Anchored(rect, "Image", {0.5f, 0.5f}, {0, 40}, {160, 160}), {1, 1, 1, 1});
+  cell._nameText = &Label(Anchored(rect, "Name", {0.5f, 0}, {0, 110}, {280, 40}), "Text", 28, engine::TextAnchor::MiddleCenter);
+  cell._priceText = &Label(Anchored(rect, "Price", {0.5f, 0}, {0, 40}, {280, 40}), "Text", 28, engine::TextAnchor::MiddleCenter);
+  object.SetActive(true);
+  int clicks = 0;
+  cell.OnClick().AddListener([&] { ++clicks; });
+
+  const IDefinitions& defs = *testsupport::BundledGameDefinitions();
+  cell.Setup(*defs.Get<ShopResource>("shop_stone_axe"));  // 90 coins, the New ribbon
+  cell.Draw();
+  EXPECT_EQ(cell._nameText->GetText(), "Stone axe");
+  EXPECT_EQ(cell._priceText->GetText(), "90");
+  EXPECT_TRUE(ribbon.GetGameObject().ActiveSelf());
+  EXPECT_EQ(ribbon._textLabel->GetText(), "New");
+  EXPECT_NE(cell._image->GetSprite(), nullptr);
+
+  cell._priceText->SetText("-");
+  cell.Setup(*defs.Get<ShopResource>("shop_coin_pouch"));  // sold for real money, no ribbon
+  cell.Draw();
+  EXPECT_EQ(cell._priceText->GetText(), "-") << "the store's price is not drawn here";
+  EXPECT_FALSE(ribbon.GetGameObject().ActiveSelf());
+
+  StepFrames(1);
+  TapOn(rect);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
