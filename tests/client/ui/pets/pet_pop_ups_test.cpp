@@ -26,7 +26,9 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/building_module_cmd.h"
 #include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
+#include "logic/items/player_inventory_module.h"
 #include "logic/pets/pets_abilities.h"
 #include "logic/pets/pets_module.h"
 #include "tests/support/client/item_ui_fixture.h"
@@ -224,6 +226,42 @@ TEST_F(PetPopUpsTest, TheCatalogueShowsOneSectionPerTypeEachOpening) {
   EXPECT_EQ(popUp._activeAbilitiesView->Elements().size(), 5u);
   EXPECT_EQ(popUp._activeAbilitiesView->GetTransform().GetSiblingIndex(), 0);
   std::cout << "the abilities catalogue: " << SavePicture("pets_abilities_catalogue") << "\n";
+}
+
+
+TEST_F(PetPopUpsTest, TheActiveAbilitiesComeStrongestRarityThenLargestIdFirstInWholeRows) {
+  // Fed and watered, so that the pets act.
+  for (const auto& [item, slot] : {std::pair<const char*, int32_t>{"food_meat_fried", 0}, {"food_water", 1}}) {
+    MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, item, 5, 0, 1.0f);
+    const int32_t from = MemberOf<PlayerInventoryModuleCmd>(game.Facade()).Get().GetIndexOf(item);
+    Pets().SetItemForProvision(slot, 0, from);
+  }
+  for (int i = 0; i < 2; ++i) Catch("lion_adult");
+  Pets().FeedPets();
+  Pets().WaterPets();
+  // Both to the guard, where their abilities act.
+  for (int i = 0; i < 2; ++i) Pets().TryTransferPetElement(0, i, 1);
+  ASSERT_EQ(Pets()->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->GetFilledCount(), 2);
+  const std::vector<PetAbility>& acting = Pets()->GetAbilitiesInfoProvider().GetActivePetsAbilities();
+  ASSERT_EQ(acting.size(), 2u);
+  PetsAbilitiesPopUp& popUp = Windows().GetOrCreate<PetsAbilitiesPopUp>();
+  popUp.Show();
+  RunFor(0.5f);
+  const ActiveAbilitiesView& active = *popUp._activeAbilitiesView;
+  // The bundled lions' abilities are all common: the larger id value first.
+  std::vector<int32_t> expected = {acting[0].AbilityId.Value, acting[1].AbilityId.Value};
+  std::sort(expected.begin(), expected.end(), std::greater<>());
+  std::vector<int32_t> order;
+  for (const auto& [ability, record] : active.ActiveAbilities()) order.push_back(ability.AbilityId.Value);
+  EXPECT_EQ(order, expected);
+  // A grid of five columns: one whole row, the tiles past the two abilities empty.
+  ASSERT_EQ(active.Elements().size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(active.Elements()[i]->GetGameObject().ActiveSelf());
+    EXPECT_EQ(active.Elements()[i]->HasItem(), i < 2);
+  }
+  EXPECT_TRUE(game.CoresAgree());
 }
 
 }  // namespace
