@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -102,20 +103,46 @@ class ReadingPool {
     return *pool;
   }
 
+  // Wakes the helpers ahead of a load's reading, while its document is parsed: on a busy machine
+  // a blocked thread took milliseconds to be woken, so helpers woken only once the records were
+  // ready arrived when the load's own thread had read most of them. Woken, they wait for the
+  // load's work without blocking until Run or Settle, for at most kMostAwake. False when another
+  // load has the helpers.
+  bool Wake(size_t helpers) {
+    {
+      std::unique_lock use(use_, std::try_to_lock);
+      if (!use.owns_lock()) return false;
+      Start(helpers);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      awake_.store(true, std::memory_order_relaxed);
+      ++wakes_;
+    }
+    changed_.notify_all();
+    return true;
+  }
+  // Ends a wait that Wake began and no Run follows.
+  void Settle() { awake_.store(false, std::memory_order_relaxed); }
+
   // Runs work(0) on the calling thread and work(i), 0 < i < threads, on each helper that is free
   // to start it before the caller's own part is done; returns when all of those have returned.
   // A helper that could not be started takes no part: work shared out as it goes has the
   // others do its share.
   void Run(size_t threads, const std::function<void(size_t)>& work) {
     std::unique_lock use(use_, std::try_to_lock);
-    if (threads <= 1 || !use.owns_lock()) return work(0);
+    if (threads <= 1 || !use.owns_lock()) {
+      if (use.owns_lock()) Settle();
+      return work(0);
+    }
     Start(threads - 1);
     {
       std::lock_guard lock(mutex_);
       work_ = &work;
       wanted_ = threads;
       closed_ = false;
-      ++round_;
+      round_.store(round_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+      awake_.store(false, std::memory_order_relaxed);
     }
     changed_.notify_all();
     std::exception_ptr failure;
@@ -136,6 +163,9 @@ class ReadingPool {
  private:
   // However many threads a caller asks for.
   static constexpr size_t kMostHelpers = 63;
+  // Longer than a large document takes to parse on a phone; a load whose parse fails or that
+  // reads on one thread ends the wait at once.
+  static constexpr std::chrono::milliseconds kMostAwake{50};
 
   ReadingPool() = default;
 
@@ -155,9 +185,22 @@ class ReadingPool {
   void Serve(size_t index) {
     std::unique_lock lock(mutex_);
     std::uint64_t seen = 0;
+    std::uint64_t seenWakes = 0;
     while (true) {
-      changed_.wait(lock, [&] { return round_ != seen; });
-      seen = round_;
+      changed_.wait(lock, [&] { return round_.load(std::memory_order_relaxed) != seen || wakes_ != seenWakes; });
+      if (wakes_ != seenWakes && round_.load(std::memory_order_relaxed) == seen) {
+        seenWakes = wakes_;
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + kMostAwake;
+        while (awake_.load(std::memory_order_relaxed) && round_.load(std::memory_order_acquire) == seen &&
+               std::chrono::steady_clock::now() < until) {
+          std::this_thread::yield();
+        }
+        lock.lock();
+        continue;
+      }
+      seenWakes = wakes_;
+      seen = round_.load(std::memory_order_relaxed);
       if (closed_ || work_ == nullptr || index >= wanted_) continue;
       const std::function<void(size_t)>& work = *work_;
       ++busy_;
@@ -175,7 +218,9 @@ class ReadingPool {
   std::condition_variable done_;
   const std::function<void(size_t)>* work_ = nullptr;
   size_t wanted_ = 0;        // the threads of this round's work, the caller's counted
-  std::uint64_t round_ = 0;  // one more at every load that shares its work
+  std::atomic<std::uint64_t> round_{0};  // one more at every load that shares its work
+  std::uint64_t wakes_ = 0;                // one more at every Wake
+  std::atomic<bool> awake_{false};         // woken helpers wait for the work without blocking
   size_t busy_ = 0;          // helpers at work
   bool closed_ = true;
 };
@@ -456,6 +501,23 @@ Definitions Definitions::FromDocument(std::string_view json, const DefinitionCat
 
 Definitions Definitions::FromDocument(std::string_view json, const DefinitionCatalogue& catalogue, int32_t version,
                                       std::size_t threads) {
+  // A document this large mostly has records enough for several threads: their helpers are woken
+  // now, to be at hand when parsing ends.
+  constexpr size_t kBytesToWake = 256 * 1024;
+  struct Waking {
+    Waking(size_t json, size_t threads) {
+      if (json < kBytesToWake || threads == 1) return;
+      const size_t most = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMostReadingThreads);
+      const size_t wanted = threads != 0 ? threads : most;
+      woke = wanted > 1 && ReadingPool::Shared().Wake(wanted - 1);
+    }
+    ~Waking() {
+      if (woke) ReadingPool::Shared().Settle();
+    }
+    Waking(const Waking&) = delete;
+    Waking& operator=(const Waking&) = delete;
+    bool woke = false;
+  } waking(json.size(), threads);
   simdjson::dom::parser parser;
   const std::vector<ConcreteDefinitionCollection> collections = defs_detail::ParseDocument(json, parser);
   DefinitionsBuildOptions options;

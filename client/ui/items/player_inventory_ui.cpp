@@ -1,6 +1,7 @@
 #include "client/ui/items/player_inventory_ui.h"
 
 #include "client/core/game_core.h"
+#include "client/ui/craft/recipe_view.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/hud/hud_simple_widgets.h"
@@ -280,6 +281,7 @@ void BuildPlayerInventory(engine::GameObject& root) {
   auto& window = root.AddComponent<PlayerInventoryUI>();
 
   engine::RectTransform& header = StorageHeader(rect, window._closeBtn);
+  window._closeBtn->GetGameObject().AddComponent<PlayerInventoryUICloseBtn>();
   StorageKeyLabel(header, "Title", "inventory_key", 46, TextAnchor::MiddleCenter);
   engine::RectTransform& gear = Anchored(header, "GearScore", {0, 0.5f}, {110, 0}, {200, 80});
   auto& gearPanel = gear.GetGameObject().AddComponent<EquipStatValuePanel>();

@@ -26,6 +26,7 @@
 #include "client/events/player_controller_events.h"
 #include "client/ui/craft/in_hand_craft_view.h"
 #include "client/ui/items/equipment_slot.h"
+#include "client/ui/craft/recipe_view.h"
 #include "client/ui/items/inventory_element.h"
 #include "client/ui/items/inventory_elements_controller.h"
 #include "client/ui/items/inventory_storage.h"
@@ -202,6 +203,15 @@ TEST_F(StorageWindowsBootTest, APlayerManagesTheInventoryAHomeBoxAndARepairThrou
   EXPECT_TRUE(craft->IsSelected("leather_bag_craft")) << "the bundled bag offer's recipe";
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
   Windows().Hide<InHandCraftView>();
+
+  // The window's close button closes it.
+  ASSERT_TRUE(OpenWindowByKey(world, "PlayerInventoryUI", "the inventory's tab bar"));
+  StepFrames(2);
+  ASSERT_TRUE(inventory->GetGameObject().ActiveInHierarchy());
+  EXPECT_NE(inventory->_closeBtn->GetComponent<PlayerInventoryUICloseBtn>(), nullptr);
+  engine.driver.RunFor(0.5f);
+  Tap(*inventory->_closeBtn);
+  EXPECT_FALSE(inventory->GetGameObject().ActiveInHierarchy());
 
   // The home box, used through the interaction controller: the storage window on its storage.
   BoxInteraction* box = nullptr;

@@ -277,6 +277,20 @@ TEST_F(WorkBenchBootTest, AnExperimentalRecipeShowsUnknownUntilItsProductIsTaken
   EXPECT_EQ(game.disagreements, 0);
 }
 
+// The second workbench names the what-creates window by rarity: its button opens that one.
+TEST_F(WorkBenchBootTest, TheSecondWorkbenchsWhatCreatesIsTheWindowItsDefinitionNames) {
+  const int bench = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("workbench_2");
+  WindowByKey<WorkBenchView>(world, "WorkBenchView", "a factory's use")->ShowFor(bench);
+  StepFrames(3);
+  auto* window = dynamic_cast<WorkBenchWindow*>(Windows().Get<WorkBenchView>());
+  ASSERT_TRUE(window != nullptr && window->GetGameObject().ActiveInHierarchy());
+  engine::test::Tap(world, engine.driver, Centre(*window->_refineryView->_whatCreatesButton));
+  StepFrames(3);
+  EXPECT_TRUE(Windows().IsActive<WhatCreatesUIRarity>());
+  EXPECT_FALSE(Windows().IsActive<WhatCreatesUI>());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
 TEST_F(WorkBenchBootTest, ADismantlingTableOpensTheShippedDismantlingWindow) {
   const int table = MemberOf<WorkBenchesModuleCmd>(Cmd()).RegisterWorkBench("parsing_table");
   MemberOf<StoragesModuleCmd>(Cmd()).Add(0, "stone_axe", 1, 0, 1.0f);
