@@ -332,16 +332,28 @@ ui::UiPicture GameWindow::ReadPixels() {
 
 void GameWindow::Run(FrameLoop& loop) {
   const Clock& clock = loop.GetClock();
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point opened = Steady::now();
+  Steady::duration working{};
+  long shown = 0;
   while (!loop.HasQuit()) {
     const Clock::Duration begun = clock.Now();
+    const Steady::time_point workBegun = Steady::now();
     const auto length = std::chrono::duration_cast<Clock::Duration>(world_.App().TargetFrameTime());
     PumpEvents();
     const bool stepped = loop.Step();
     if (loop.HasQuit()) break;
-    if (stepped) Present();
+    if (stepped) {
+      Present();
+      ++shown;
+    }
+    working += Steady::now() - workBegun;
     const Clock::Duration left = begun + length - clock.Now();
     if (left.count() > 0) std::this_thread::sleep_for(left);
   }
+  shown_.Frames = shown;
+  shown_.Seconds = std::chrono::duration<double>(Steady::now() - opened).count();
+  shown_.WorkMilliseconds = shown > 0 ? std::chrono::duration<double, std::milli>(working).count() / static_cast<double>(shown) : 0.0;
 }
 
 }  // namespace cairn::engine

@@ -62,6 +62,15 @@ class GameWindow {
   // application's target frame time on the loop's clock, until the world quits.
   void Run(FrameLoop& loop);
 
+  // What the last Run showed: its frames, over how long, and the frame thread's own work per
+  // frame (its events, the frame and the picture, not the wait for the next frame's time).
+  struct Shown {
+    long Frames = 0;
+    double Seconds = 0.0;
+    double WorkMilliseconds = 0.0;
+  };
+  const Shown& LastRun() const { return shown_; }
+
   bool CloseRequested() const { return closeRequested_; }
   float Zoom() const { return settings_.Zoom; }
   // The SDL window's id (for events a test pushes) and its size in pixels.
@@ -82,6 +91,7 @@ class GameWindow {
   GameWindowSettings settings_;
   std::unique_ptr<Sdl> sdl_;
   float scale_;  // window pixels per screen pixel, kept across resizes
+  Shown shown_;
   bool closeRequested_ = false;
   bool fingerDown_ = false;
   bool scrollAxisSet_ = false;

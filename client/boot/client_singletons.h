@@ -6,7 +6,9 @@
 // (client/ai/projectiles/projectile_controller.h), home healing and the location sounds' player
 // (client/sound/sound_player.h) and the pets' provision reminders
 // (client/world/leave/pets_enclosure_controller.h) and the premium controller
-// (client/ui/shop/premium_controller.h) are the real ones, as are the window manager
+// (client/ui/shop/premium_controller.h), the special offers' triggers
+// (client/ui/shop/special_offer_controller.h) and the tutorial's controller
+// (client/tutorial/tutorial_controller_component.h) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
 // ticks (BuffsTickController), which the installer names in their own namespaces. Each
@@ -25,7 +27,9 @@
 #include "client/character/effects/vfx_pool.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
 #include "client/sound/sound_player.h"
+#include "client/tutorial/tutorial_controller_component.h"
 #include "client/ui/shop/premium_controller.h"
+#include "client/ui/shop/special_offer_controller.h"
 #include "client/world/leave/pets_enclosure_controller.h"
 
 namespace cairn::client {
@@ -43,12 +47,10 @@ CAIRN_CLIENT_SINGLETON(DailyRewardController);
 using cairn::ProjectileController;
 using effects::VFXPool;
 CAIRN_CLIENT_SINGLETON(RewardForOnlineTimeManager);
-CAIRN_CLIENT_SINGLETON(SpecialOfferController);
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);
 CAIRN_CLIENT_SINGLETON(ExternalOfferSystem);
 using cairn::HomeRegenManager;
 CAIRN_CLIENT_SINGLETON(RedirectController);
-CAIRN_CLIENT_SINGLETON(TutorialController);
 CAIRN_CLIENT_SINGLETON(AudioPackage);
 CAIRN_CLIENT_SINGLETON(NotificationsManager);
 

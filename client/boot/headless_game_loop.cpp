@@ -34,6 +34,7 @@
 #include "client/ui/phrases/phrases_shower.h"
 #include "client/ui/global_map/global_map_ui.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/new_location_pop_up.h"
 #include "client/ui/hints/hint_view.h"
 #include "client/ui/hud/dialogue_view.h"
 #include "client/ui/hud/game_hud.h"
@@ -62,10 +63,13 @@
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/items/mail_windows_install.h"
 #include "client/ui/shop/loot_box_windows_install.h"
+#include "client/ui/shop/offer_windows_install.h"
 #include "client/ui/shop/premium_install.h"
 #include "client/ui/shop/shop_install.h"
 #include "client/ui/window_system.h"
 #include "client/resources/trip_landing.h"
+#include "client/tutorial/animated_hand_tutorial_ui.h"
+#include "client/tutorial/tutorial_cloud_prefs.h"
 #include "client/world/minimap/mini_map.h"
 #include "client/world/population/island_scenes.h"
 #include "core/defs/definitions.h"
@@ -525,6 +529,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::loot_box::InstallLootBoxWindow(world);
   ui::InstallGlobalMapUi(world);  // the global map's screen, shown by the scene loader
   ui::InstallLocationPopUp(world);  // what a tapped island shows, and its travel start
+  ui::InstallNewLocationPopUp(world);  // the announcement of an island new on the map
   ui::InstallElevatorWindow(world);  // an elevator's floor choice
   // The item panels that the trader, motorcycle and work-bench windows embed, and the storage
   // rename pop-up.
@@ -543,6 +548,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallLootBoxWindows(world);  // the shop's loot-box, pack and cumulative-box windows
   ui::InstallMailWindows(world);     // the mail inbox and list the mail buttons open
   ui::InstallPremiumWindows(world);  // premium, its rewards, the first-purchase view, the death invitation
+  ui::InstallOfferWindows(world);    // special offers, the mini offer, the key window, the advert character's
   ui::InstallDiaryWindow(world);   // the diary the quest tabs and diary quests open
   ui::InstallAchievementsWindow(world);     // the achievements the quest tabs open
   ui::InstallReceivedResourcesPopUp(world);  // what a resources trader takes
@@ -555,6 +561,8 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   ui::InstallPhrasesShowerTemplate(world);  // the speech bubbles of speaking characters
   ui::InstallPetsScreens(world);  // the new-pet and new-abilities pop-ups and the abilities catalogue
+  client::InstallTutorialWindows(world);  // the tutorial's hand pointer and its path line
+  TutorialCloudPrefs::Register(world);  // before the cloud prefs sync's first snapshot
   CrashHandlerControllers::InstallStartupHook(world.App());
   GooglePlayGameStatsBootstrap::InstallStartupHook(world.App());
 }

@@ -53,6 +53,10 @@ class ITutorialController {
   virtual TravelSteps TravelStepIds() const { return {}; }
   // The tutorial's hand points at the rectangle until the step of the condition completes.
   virtual void UpdateHandTransformOnTutorial(engine::RectTransform&, CompleteConditions) {}
+  // The step completed by the condition: whether it is completed, and whether its start
+  // conditions hold. A controller without such a step has it completed.
+  virtual bool IsConditionStepCompleted(CompleteConditions) const { return true; }
+  virtual bool AreStartConditionsMet(CompleteConditions) const { return false; }
 };
 
 struct TutorialController {

@@ -10,7 +10,10 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/app/application.h"
@@ -42,6 +45,8 @@ const Color kNavMesh{0.35f, 0.8f, 0.55f, 1.0f};
 const Color kPlayer{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kName{0.95f, 0.95f, 0.92f, 1.0f};
 const std::uint32_t kGround = 0xFF1F2126u;
+// The radius in pixels up to which discs are drawn from kept coverings.
+constexpr float kLargestKeptDisc = 40.0f;
 // The other named layers take these by their number.
 const std::array<Color, 6> kLayerHues{{{0.9f, 0.85f, 0.35f, 1.0f},
                                         {0.95f, 0.5f, 0.6f, 1.0f},
@@ -87,6 +92,60 @@ std::array<Vector3, 8> Corners(const BoxCollider& box) {
 // each kind each frame; and the last top-down picture of the colliders and the navigation mesh
 // over the bare ground, with what it showed, so that a frame whose static ground and colliders
 // did not change copies it instead of drawing them again.
+// How a disc of a radius, its centre at an eighth's place within a pixel, covers the pixels
+// about that pixel: by its inside and by the band about its edge (half as wide as given either
+// side of it). The pixels only inside come first, then those of both, then those of the band.
+struct DiscMask {
+  struct Cover {
+    int Dx;
+    int Dy;
+    float Inside;
+    float Band;
+  };
+  float Reach = 0.0f;
+  std::vector<Cover> Covers;
+  std::size_t BothFrom = 0;
+  std::size_t BandFrom = 0;
+
+  DiscMask(float radius, float halfBand, int eighthX, int eighthY) {
+    const float cx = (static_cast<float>(eighthX) + 0.5f) / 8.0f;
+    const float cy = (static_cast<float>(eighthY) + 0.5f) / 8.0f;
+    const float outer = radius + halfBand;
+    Reach = outer + 0.5f;
+    const int span = static_cast<int>(std::ceil(Reach)) + 1;
+    std::vector<Cover> both;
+    std::vector<Cover> band;
+    for (int y = -span; y <= span; ++y) {
+      for (int x = -span; x <= span; ++x) {
+        const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+        const float in = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+        const float on = std::clamp(std::min(outer + 0.5f - d, d - (radius - halfBand) + 0.5f), 0.0f, 1.0f);
+        if (in > 0.0f && on > 0.0f) {
+          both.push_back({x, y, in, on});
+        } else if (in > 0.0f) {
+          Covers.push_back({x, y, in, on});
+        } else if (on > 0.0f) {
+          band.push_back({x, y, in, on});
+        }
+      }
+    }
+    BothFrom = Covers.size();
+    Covers.insert(Covers.end(), both.begin(), both.end());
+    BandFrom = Covers.size();
+    Covers.insert(Covers.end(), band.begin(), band.end());
+  }
+};
+
+// A name as the picture writes it, drawn once and kept: its pixels (premultiplied, over
+// nothing) and where its pen starts and its baseline lies within them.
+struct NameLabel {
+  int Width = 0;
+  int Height = 0;
+  int PenX = 0;
+  int BaselineY = 0;
+  std::vector<std::uint32_t> Pixels;
+};
+
 struct SceneKinds {
   std::uint64_t Version = 0;
   bool Gathered = false;
@@ -99,6 +158,26 @@ struct SceneKinds {
   std::vector<const RichTextMesh*> RichTexts;
   std::vector<const TextMesh*> TextMeshes;
 
+  // Colliders seen to move (their transforms changed between pictures), with bodies and
+  // characters: drawn over the static layer each picture rather than in it, so that their
+  // moves do not draw the layer again. The stamps are those the last picture saw.
+  std::unordered_map<const Collider*, std::uint64_t> Stamps;
+  std::unordered_set<const Collider*> Moving;
+  // The discs' coverings by radius (its bits) and centre within a pixel; a picture of many
+  // sizes (a zoom that keeps changing) starts them anew past a bound.
+  std::unordered_map<std::uint64_t, DiscMask> Masks;
+  const DiscMask& MaskOf(float radius, float halfBand, int eighthX, int eighthY) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &radius, sizeof bits);
+    const std::uint64_t band = halfBand == 0.75f ? 0u : 1u;
+    const std::uint64_t key = static_cast<std::uint64_t>(bits) << 9 | band << 8 | static_cast<std::uint64_t>(eighthX) << 4 |
+                              static_cast<std::uint64_t>(eighthY);
+    if (const auto found = Masks.find(key); found != Masks.end()) return found->second;
+    if (Masks.size() >= 4096) Masks.clear();
+    return Masks.try_emplace(key, radius, halfBand, eighthX, eighthY).first->second;
+  }
+  // The names drawn so far; past a bound they start anew.
+  std::unordered_map<std::string, NameLabel> Labels;
   // The static layer's pixels and a fingerprint of everything they were drawn from.
   std::vector<std::uint32_t> StaticPixels;
   std::vector<std::uint64_t> StaticDrawnFrom;
@@ -127,6 +206,25 @@ struct SceneKinds {
     Into(world, TextMeshes);
     Version = world.StructureVersion();
     Gathered = true;
+    // Those gone are forgotten (a new collider may come at the same address).
+    const std::unordered_set<const Collider*> present(Colliders.begin(), Colliders.end());
+    std::erase_if(Stamps, [&](const auto& entry) { return !present.contains(entry.first); });
+    std::erase_if(Moving, [&](const Collider* collider) { return !present.contains(collider); });
+  }
+
+ public:
+  // Whether the collider moves, learnt as the pictures see it.
+  bool Moves(const Collider& collider) {
+    if (Moving.contains(&collider)) return true;
+    const std::uint64_t stamp = collider.GetTransform().HierarchyChangeStamp();
+    const auto [seen, first] = Stamps.try_emplace(&collider, stamp);
+    if (ComponentCast<CharacterController>(collider) != nullptr || collider.AttachedRigidbody() != nullptr ||
+        (!first && seen->second != stamp)) {
+      Moving.insert(&collider);
+      Stamps.erase(seen);
+      return true;
+    }
+    return false;
   }
 };
 
@@ -147,18 +245,32 @@ void Add(std::vector<std::uint64_t>& into, Color c) {
 }  // namespace
 
 struct ScenePicture::Canvas {
-  Canvas(UiPicture start, Rect region) : Picture(std::move(start)) {
+  // A picture with its pixels (drawn on at once), or of a size only, whose pixels are laid when
+  // first drawn on: the bare ground, or the static layer copied straight in.
+  Canvas(UiPicture start, Rect region) : Picture(std::move(start)), Region(region) {
+    if (!Picture.Pixels.empty()) Ready();
+  }
+  ~Canvas() {
+    Painter.reset();
+    if (Cr != nullptr) cairo_destroy(Cr);
+    if (Surface != nullptr) cairo_surface_destroy(Surface);
+  }
+  // The canvas with its pixels, the bare ground's unless given.
+  Canvas& Ready(const std::vector<std::uint32_t>* pixels = nullptr) {
+    if (Surface != nullptr) return *this;
+    const std::size_t count = static_cast<std::size_t>(Picture.Width) * static_cast<std::size_t>(Picture.Height);
+    if (pixels != nullptr) {
+      Picture.Pixels = *pixels;
+    } else if (Picture.Pixels.size() != count) {
+      Picture.Pixels.assign(count, kGround);
+    }
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, Picture.Width);
     if (stride != Picture.Width * 4) throw std::logic_error("a scene picture's rows are not packed");
     Surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Picture.Pixels.data()),
                                                   CAIRO_FORMAT_ARGB32, Picture.Width, Picture.Height, stride);
     Cr = cairo_create(Surface);
-    Painter.emplace(Cr, region);
-  }
-  ~Canvas() {
-    Painter.reset();
-    cairo_destroy(Cr);
-    cairo_surface_destroy(Surface);
+    Painter.emplace(Cr, Region);
+    return *this;
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -175,56 +287,209 @@ struct ScenePicture::Canvas {
   void Segment(Vector3 a, Vector3 b, Color colour, float width) {
     if (const auto ends = Clipped(a, b)) Painter->Segment(ends->first, ends->second, colour, width);
   }
-  // The segment's part in front of the camera's near plane as one more piece of the path.
-  void AddSegment(Vector3 a, Vector3 b) {
-    if (const auto ends = Clipped(a, b)) {
-      cairo_move_to(Cr, Painter->X(ends->first.x), Painter->Y(ends->first.y));
-      cairo_line_to(Cr, Painter->X(ends->second.x), Painter->Y(ends->second.y));
+  // Discs as PicturePainter::Disc draws them (an inside, and an edge 1.5 pixels wide), written
+  // straight into the pixels: small shapes cost cairo far more to set up than to cover. A disc's
+  // coverage of each pixel is worked out once for its radius and its centre within a pixel (to
+  // an eighth), and kept for the world: a picture has many discs of a few sizes.
+  void Discs(const std::vector<std::pair<Vector2, float>>& discs, Color fill, Color edge, float halfBand = 0.75f) {
+    cairo_surface_flush(Surface);
+    const Ink inside(fill);
+    const Ink band(edge);
+    SceneKinds& kinds = SceneKinds::Of(*Owner);
+    std::vector<std::pair<Vector2, float>> large;
+    for (const auto& [at, r] : discs) {
+      const float cx = static_cast<float>(Painter->X(at.x));
+      const float cy = static_cast<float>(Painter->Y(at.y));
+      if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) continue;
+      // A large disc's covering would be large to keep; few are drawn, so cairo draws them.
+      if (r > kLargestKeptDisc) {
+        large.emplace_back(at, r);
+        continue;
+      }
+      const float fx = std::floor(cx);
+      const float fy = std::floor(cy);
+      const DiscMask& mask = kinds.MaskOf(std::max(1.0f, r), halfBand, std::min(7, static_cast<int>((cx - fx) * 8.0f)),
+                                          std::min(7, static_cast<int>((cy - fy) * 8.0f)));
+      const float reach = mask.Reach + 2.0f;
+      if (cx + reach < 0.0f || cy + reach < 0.0f || cx - reach > static_cast<float>(Picture.Width) ||
+          cy - reach > static_cast<float>(Picture.Height)) {
+        continue;
+      }
+      const int px = static_cast<int>(fx);
+      const int py = static_cast<int>(fy);
+      const bool whole = px - static_cast<int>(reach) >= 0 && py - static_cast<int>(reach) >= 0 &&
+                         px + static_cast<int>(reach) < Picture.Width && py + static_cast<int>(reach) < Picture.Height;
+      const auto cover = [&](std::size_t from, std::size_t to, auto&& blend) {
+        for (std::size_t i = from; i < to; ++i) {
+          const DiscMask::Cover& c = mask.Covers[i];
+          const int x = px + c.Dx;
+          const int y = py + c.Dy;
+          if (!whole && (x < 0 || y < 0 || x >= Picture.Width || y >= Picture.Height)) continue;
+          std::uint32_t& pixel = Row(y)[x];
+          pixel = blend(pixel, c);
+        }
+      };
+      cover(0, mask.BothFrom, [&](std::uint32_t p, const DiscMask::Cover& c) { return inside.Over(p, c.Inside); });
+      cover(mask.BothFrom, mask.BandFrom,
+            [&](std::uint32_t p, const DiscMask::Cover& c) { return band.Over(inside.Over(p, c.Inside), c.Band); });
+      cover(mask.BandFrom, mask.Covers.size(), [&](std::uint32_t p, const DiscMask::Cover& c) { return band.Over(p, c.Band); });
+    }
+    cairo_surface_mark_dirty(Surface);
+    for (const auto& [at, r] : large) {
+      if (halfBand == 0.75f) {
+        Painter->Disc(at, r, fill, edge);
+        continue;
+      }
+      cairo_new_path(Cr);
+      cairo_arc(Cr, Painter->X(at.x), Painter->Y(at.y), r, 0.0, 2.0 * std::numbers::pi);
+      Painter->SetColor(fill, 1.0f);
+      cairo_fill_preserve(Cr);
+      Painter->SetColor(edge, 1.0f);
+      cairo_set_line_width(Cr, 2.0 * halfBand);
+      cairo_stroke(Cr);
     }
   }
-  void Stroke(Color colour, float width) {
-    Painter->SetColor(colour, 1.0f);
-    cairo_set_line_width(Cr, width);
-    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(Cr);
-  }
-  // Discs as PicturePainter::Disc draws them (an inside, and an edge 1.5 pixels wide), written
-  // straight into the pixels: small shapes cost cairo far more to set up than to cover.
-  void Discs(const std::vector<std::pair<Vector2, float>>& discs, Color fill, Color edge) {
+  // Segments of one colour and width with round ends, written straight into the pixels as the
+  // discs are: each pixel takes the colour by how far its centre lies from the segment. Cairo's
+  // stroke of many short pieces costs far more than covering their few pixels.
+  void Lines(const std::vector<std::pair<Vector2, Vector2>>& segments, Color colour, float width) {
     cairo_surface_flush(Surface);
-    for (const auto& [at, r] : discs) {
-      const double radius = std::max(1.0f, r);
-      const double cx = Painter->X(at.x);
-      const double cy = Painter->Y(at.y);
-      const double outer = radius + 0.75;
-      const int x0 = std::max(0, static_cast<int>(std::floor(cx - outer - 1.0)));
-      const int x1 = std::min(Picture.Width - 1, static_cast<int>(std::ceil(cx + outer + 1.0)));
-      const int y0 = std::max(0, static_cast<int>(std::floor(cy - outer - 1.0)));
-      const int y1 = std::min(Picture.Height - 1, static_cast<int>(std::ceil(cy + outer + 1.0)));
+    const Ink ink(colour);
+    const float reach = width / 2.0f + 0.5f;
+    for (const auto& [from, to] : segments) {
+      const float ax = static_cast<float>(Painter->X(from.x));
+      const float ay = static_cast<float>(Painter->Y(from.y));
+      const float dx = static_cast<float>(Painter->X(to.x)) - ax;
+      const float dy = static_cast<float>(Painter->Y(to.y)) - ay;
+      const float length2 = dx * dx + dy * dy;
+      const float along = length2 > 0.0f ? 1.0f / length2 : 0.0f;
+      if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(dx) || !std::isfinite(dy)) continue;
+      // The rows and then the columns whose pixel centres lie within the band's reach.
+      const int y0 = std::max(0, FirstCentreAbove(std::min(ay, ay + dy) - reach));
+      const int y1 = std::min(Picture.Height - 1, LastCentreBelow(std::max(ay, ay + dy) + reach));
       for (int y = y0; y <= y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        // Where along the segment its band can reach this row's pixel centres, and so which
+        // columns it can touch.
+        float t0 = 0.0f;
+        float t1 = 1.0f;
+        if (dy != 0.0f) {
+          t0 = (py - reach - ay) / dy;
+          t1 = (py + reach - ay) / dy;
+          if (t0 > t1) std::swap(t0, t1);
+          t0 = std::max(t0, 0.0f);
+          t1 = std::min(t1, 1.0f);
+          if (t0 > t1) continue;
+        }
+        const float xa = ax + dx * t0;
+        const float xb = ax + dx * t1;
+        const int x0 = std::max(0, FirstCentreAbove(std::min(xa, xb) - reach));
+        const int x1 = std::min(Picture.Width - 1, LastCentreBelow(std::max(xa, xb) + reach));
+        std::uint32_t* row = Row(y);
         for (int x = x0; x <= x1; ++x) {
-          const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-          // Coverage of a pixel by a circle's inside, and by a band about its line.
-          const double inside = std::clamp(radius + 0.5 - d, 0.0, 1.0);
-          const double band = std::clamp(std::min(outer + 0.5 - d, d - (radius - 0.75) + 0.5), 0.0, 1.0);
-          std::uint32_t& px = Picture.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Picture.Width) + static_cast<std::size_t>(x)];
-          if (inside > 0.0) px = Over(px, fill, inside);
-          if (band > 0.0) px = Over(px, edge, band);
+          const float px = static_cast<float>(x) + 0.5f;
+          const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) * along, 0.0f, 1.0f);
+          const float qx = ax + dx * t - px;
+          const float qy = ay + dy * t - py;
+          // No coverage leaves the pixel as it was: no branch to mispredict.
+          row[x] = ink.Over(row[x], std::clamp(reach - std::sqrt(qx * qx + qy * qy), 0.0f, 1.0f));
         }
       }
     }
     cairo_surface_mark_dirty(Surface);
   }
-  // A colour over a premultiplied pixel, at a coverage.
-  static std::uint32_t Over(std::uint32_t dst, Color c, double coverage) {
-    const double a = std::clamp(static_cast<double>(c.a), 0.0, 1.0) * coverage;
-    const auto channel = [&](int shift, double src) {
-      const double d = static_cast<double>((dst >> shift) & 0xFFu);
-      return static_cast<std::uint32_t>(std::lround(std::clamp(src * a * 255.0 + d * (1.0 - a), 0.0, 255.0))) << shift;
-    };
-    return channel(24, 1.0) | channel(16, std::clamp(static_cast<double>(c.r), 0.0, 1.0)) |
-           channel(8, std::clamp(static_cast<double>(c.g), 0.0, 1.0)) | channel(0, std::clamp(static_cast<double>(c.b), 0.0, 1.0));
+  // A name of the scene, 13 pixels high, its pen and baseline at a point: drawn once for the
+  // world and laid over the pixels after, since a line of text costs cairo far more than
+  // its few pixels.
+  void Label(const std::string& name, Vector2 at) {
+    const double penX = Painter->X(at.x);
+    const double baseline = Painter->Y(at.y);
+    if (!std::isfinite(penX) || !std::isfinite(baseline)) return;
+    SceneKinds& kinds = SceneKinds::Of(*Owner);
+    auto found = kinds.Labels.find(name);
+    if (found == kinds.Labels.end()) {
+      if (kinds.Labels.size() >= 1024) kinds.Labels.clear();
+      found = kinds.Labels.emplace(name, DrawLabel(name)).first;
+    }
+    const NameLabel& label = found->second;
+    const int left = static_cast<int>(std::lround(penX)) - label.PenX;
+    const int top = static_cast<int>(std::lround(baseline)) - label.BaselineY;
+    if (left >= Picture.Width || top >= Picture.Height || left + label.Width <= 0 || top + label.Height <= 0) return;
+    cairo_surface_flush(Surface);
+    for (int y = std::max(0, -top); y < label.Height && top + y < Picture.Height; ++y) {
+      std::uint32_t* row = Row(top + y);
+      const std::uint32_t* from = label.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(label.Width);
+      for (int x = std::max(0, -left); x < label.Width && left + x < Picture.Width; ++x) {
+        const std::uint32_t s = from[x];
+        if (s == 0u) continue;
+        std::uint32_t& d = row[left + x];
+        // A premultiplied pixel over another.
+        const std::uint32_t keep = 255u - (s >> 24);
+        const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+        const std::uint32_t ag = ((((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+        d = s + (rb | ag << 8);
+      }
+    }
+    cairo_surface_mark_dirty(Surface);
   }
+  static NameLabel DrawLabel(const std::string& name) {
+    constexpr float kSize = 13.0f;
+    const auto measure = [&](int width, int height, NameLabel* into) {
+      UiPicture picture;
+      picture.Width = width;
+      picture.Height = height;
+      picture.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+      cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.Pixels.data()),
+                                                                     CAIRO_FORMAT_ARGB32, width, height, width * 4);
+      cairo_t* cr = cairo_create(surface);
+      double advance = 0.0;
+      {
+        PicturePainter painter(cr, Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+        advance = painter.Line(name, 2.0f, static_cast<float>(height) - 16.0f, kSize, false, kName, 1.0f);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      cairo_surface_destroy(surface);
+      if (into != nullptr) {
+        into->Width = width;
+        into->Height = height;
+        into->PenX = 2;
+        into->BaselineY = 16;
+        into->Pixels = std::move(picture.Pixels);
+      }
+      return advance;
+    };
+    const double advance = measure(1, 1, nullptr);
+    NameLabel label;
+    const int width = std::clamp(static_cast<int>(std::ceil(advance)) + 6, 4, 2048);
+    measure(width, 22, &label);
+    return label;
+  }
+  // The first pixel whose centre lies past v, and the last short of it (clamped far outside
+  // the picture, where they are cut to it anyway).
+  static int FirstCentreAbove(float v) { return static_cast<int>(std::floor(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) + 1; }
+  static int LastCentreBelow(float v) { return static_cast<int>(std::ceil(std::clamp(v, -8.0f, 65536.0f) - 0.5f)) - 1; }
+  std::uint32_t* Row(int y) { return Picture.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(Picture.Width); }
+  // A colour laid over premultiplied pixels at a coverage: the pixel goes towards the opaque
+  // colour by the colour's alpha times the coverage, in 256ths, two channels at a time.
+  struct Ink {
+    explicit Ink(Color c) : Alpha(std::clamp(c.a, 0.0f, 1.0f) * 256.0f) {
+      const auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      RedBlue = byte(c.r) << 16 | byte(c.b);
+      AlphaGreen = 0xFFu << 16 | byte(c.g);
+    }
+    // No coverage gives the pixel back unchanged.
+    std::uint32_t Over(std::uint32_t dst, float coverage) const {
+      const std::uint32_t a = static_cast<std::uint32_t>(Alpha * coverage + 0.5f);
+      const std::uint32_t keep = 256u - a;
+      const std::uint32_t rb = ((RedBlue * a + (dst & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu;
+      const std::uint32_t ag = (AlphaGreen * a + ((dst >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u;
+      return rb | ag;
+    }
+    float Alpha;
+    std::uint32_t RedBlue;
+    std::uint32_t AlphaGreen;
+  };
 
   std::optional<std::pair<Vector2, Vector2>> Clipped(Vector3 a, Vector3 b) const {
     if (View != nullptr) {
@@ -265,14 +530,6 @@ struct ScenePicture::Canvas {
     cairo_stroke(Cr);
   }
 
-  // A disc of a world radius with a tick along a facing, as characters and agents are drawn.
-  void Body(Vector3 feet, Vector3 facing, float radius, Color colour) {
-    const auto at = Project(feet);
-    if (!at) return;
-    Painter->Disc(*at, PixelsAcross(feet, radius), Color{colour.r, colour.g, colour.b, 0.45f}, colour);
-    Segment(feet, feet + facing * (radius * 2.0f), colour, 2.5f);
-  }
-
   float PixelsAcross(Vector3 centre, float radius) const {
     if (View == nullptr) return radius * Scale;
     const auto c = Project(centre);
@@ -280,13 +537,76 @@ struct ScenePicture::Canvas {
     return c && e ? Vector2::Distance(*c, *e) : 0.0f;
   }
 
+  // The colliders, or those of the static layer or those over it.
+  enum class Pick { All, Still, Moving };
+  void DrawColliders(Pick pick) {
+  Canvas& c = *this;
+  World& world = *c.Owner;
+  SceneKinds& kinds = SceneKinds::Of(world);
+  const auto picked = [&](const Collider& collider) {
+    return collider.IsActiveAndEnabled() && (pick == Pick::All || kinds.Moves(collider) == (pick == Pick::Moving));
+  };
+  std::vector<const BoxCollider*> boxes;
+  for (const BoxCollider* box : kinds.Boxes) {
+    if (picked(*box)) boxes.push_back(box);
+  }
+  const auto colour = [&](const Collider& collider) {
+    return SceneLayerColour(world, collider.GetGameObject().Layer(), collider.IsTrigger());
+  };
+  if (c.View != nullptr) {
+    for (const BoxCollider* box : boxes) {
+      const auto corners = Corners(*box);
+      // Corners that differ in one sign share an edge.
+      for (std::size_t a = 0; a < 8; ++a) {
+        for (const std::size_t bit : {1u, 2u, 4u}) {
+          if ((a & bit) == 0) c.Segment(corners[a], corners[a | bit], colour(*box), 2.0f);
+        }
+      }
+    }
+  } else {
+    // Top down, the larger boxes first, so that walls stand on the ground rather than under it.
+    const auto area = [](const BoxCollider* b) {
+      const Vector3 s = b->Size();
+      const Vector3 scale = b->GetTransform().LossyScale();
+      return std::fabs(s.x * scale.x * s.z * scale.z);
+    };
+    std::stable_sort(boxes.begin(), boxes.end(), [&](const BoxCollider* a, const BoxCollider* b) { return area(a) > area(b); });
+    for (const BoxCollider* box : boxes) {
+      const auto corners = Corners(*box);
+      // The upper face: the corners with +y, in order round it.
+      c.Polygon(std::vector<Vector3>{corners[2], corners[3], corners[7], corners[6]}, colour(*box), box->IsTrigger() ? 0.0f : 0.18f,
+                1.0f, 1.5f);
+    }
+    for (const MeshCollider* mesh : kinds.Meshes) {
+      if (!picked(*mesh)) continue;
+      const Transform& t = mesh->GetTransform();
+      std::vector<Vector2> ground;
+      for (const Vector3 p : mesh->Points()) {
+        const Vector3 w = t.TransformPoint(p);
+        ground.push_back(*c.Project(w));
+      }
+      c.Polygon(Hull(std::move(ground)), colour(*mesh), mesh->IsTrigger() ? 0.0f : 0.18f, 1.0f, 1.5f);
+    }
+  }
+  for (const CapsuleCollider* capsule : kinds.Capsules) {
+    if (!picked(*capsule)) continue;
+    const Transform& t = capsule->GetTransform();
+    const Vector3 centre = t.TransformPoint(capsule->Center());
+    const auto at = c.Project(centre);
+    if (!at) continue;
+    const Color edge = colour(*capsule);
+    const float radius = c.PixelsAcross(centre, capsule->Radius() * Widest(t.LossyScale()));
+    c.Painter->Disc(*at, radius, Color{edge.r, edge.g, edge.b, capsule->IsTrigger() ? 0.0f : 0.18f}, edge);
+  }
+  }
+
+
   World* Owner = nullptr;
   const Camera* View = nullptr;
-  // Nothing drawn yet over the bare ground (top down).
-  bool Bare = false;
   Rect Ground;
   float Scale = 1.0f;
   UiPicture Picture;
+  Rect Region;
   cairo_surface_t* Surface = nullptr;
   cairo_t* Cr = nullptr;
   std::optional<PicturePainter> Painter;
@@ -309,12 +629,10 @@ ScenePicture ScenePicture::OnGround(World& world, int width, int height, Rect gr
   UiPicture start;
   start.Width = width;
   start.Height = height;
-  start.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kGround);
   auto canvas = std::make_unique<Canvas>(std::move(start), Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
   canvas->Owner = &world;
   canvas->Ground = ground;
   canvas->Scale = scale;
-  canvas->Bare = true;
   return ScenePicture(std::move(canvas));
 }
 
@@ -362,88 +680,36 @@ ScenePicture ScenePicture::ThroughCamera(World& world, const Camera& camera) {
 }
 
 ScenePicture& ScenePicture::Colliders() {
-  Canvas& c = *canvas_;
-  World& world = *c.Owner;
-  std::vector<const BoxCollider*> boxes;
-  for (const BoxCollider* box : SceneKinds::Of(world).Boxes) {
-    if (box->IsActiveAndEnabled()) boxes.push_back(box);
-  }
-  const auto colour = [&](const Collider& collider) {
-    return SceneLayerColour(world, collider.GetGameObject().Layer(), collider.IsTrigger());
-  };
-  if (c.View != nullptr) {
-    for (const BoxCollider* box : boxes) {
-      const auto corners = Corners(*box);
-      // Corners that differ in one sign share an edge.
-      for (std::size_t a = 0; a < 8; ++a) {
-        for (const std::size_t bit : {1u, 2u, 4u}) {
-          if ((a & bit) == 0) c.Segment(corners[a], corners[a | bit], colour(*box), 2.0f);
-        }
-      }
-    }
-  } else {
-    // Top down, the larger boxes first, so that walls stand on the ground rather than under it.
-    const auto area = [](const BoxCollider* b) {
-      const Vector3 s = b->Size();
-      const Vector3 scale = b->GetTransform().LossyScale();
-      return std::fabs(s.x * scale.x * s.z * scale.z);
-    };
-    std::stable_sort(boxes.begin(), boxes.end(), [&](const BoxCollider* a, const BoxCollider* b) { return area(a) > area(b); });
-    for (const BoxCollider* box : boxes) {
-      const auto corners = Corners(*box);
-      // The upper face: the corners with +y, in order round it.
-      c.Polygon(std::vector<Vector3>{corners[2], corners[3], corners[7], corners[6]}, colour(*box), box->IsTrigger() ? 0.0f : 0.18f,
-                1.0f, 1.5f);
-    }
-    for (const MeshCollider* mesh : SceneKinds::Of(world).Meshes) {
-      if (!mesh->IsActiveAndEnabled()) continue;
-      const Transform& t = mesh->GetTransform();
-      std::vector<Vector2> ground;
-      for (const Vector3 p : mesh->Points()) {
-        const Vector3 w = t.TransformPoint(p);
-        ground.push_back(*c.Project(w));
-      }
-      c.Polygon(Hull(std::move(ground)), colour(*mesh), mesh->IsTrigger() ? 0.0f : 0.18f, 1.0f, 1.5f);
-    }
-  }
-  for (const CapsuleCollider* capsule : SceneKinds::Of(world).Capsules) {
-    if (!capsule->IsActiveAndEnabled()) continue;
-    const Transform& t = capsule->GetTransform();
-    const Vector3 centre = t.TransformPoint(capsule->Center());
-    const auto at = c.Project(centre);
-    if (!at) continue;
-    const Color edge = colour(*capsule);
-    const float radius = c.PixelsAcross(centre, capsule->Radius() * Widest(t.LossyScale()));
-    c.Painter->Disc(*at, radius, Color{edge.r, edge.g, edge.b, capsule->IsTrigger() ? 0.0f : 0.18f}, edge);
-  }
+  canvas_->Ready().DrawColliders(Canvas::Pick::All);
   return *this;
 }
 
 ScenePicture& ScenePicture::StaticLayer() {
   Canvas& c = *canvas_;
-  if (!c.Bare) return Colliders().NavMesh();
+  // Something is drawn already: the layer would cover it.
+  if (c.Surface != nullptr || c.View != nullptr) return Colliders().NavMesh();
   World& world = *c.Owner;
   SceneKinds& kinds = SceneKinds::Of(world);
-  // What the colliders and the mesh are drawn from, beside the view.
+  // What the still colliders and the mesh are drawn from, beside the view.
   std::vector<std::uint64_t>& print = kinds.Fingerprint;
   print.clear();
   print.push_back(static_cast<std::uint64_t>(c.Picture.Width) << 32 | static_cast<std::uint64_t>(c.Picture.Height));
   Add(print, Vector3{c.Ground.x, c.Ground.y, c.Ground.width});
   Add(print, Vector3{c.Ground.height, c.Scale, 0.0f});
   for (const Collider* collider : kinds.Colliders) {
+    if (!collider->IsActiveAndEnabled() || kinds.Moves(*collider)) continue;
     const GameObject& object = collider->GetGameObject();
     print.push_back(reinterpret_cast<std::uintptr_t>(collider));
-    print.push_back(collider->IsActiveAndEnabled() ? 1u : 0u);
     print.push_back(collider->GetTransform().HierarchyChangeStamp());
     Add(print, SceneLayerColour(world, object.Layer(), collider->IsTrigger()));
     print.push_back(collider->IsTrigger() ? 1u : 0u);
-    if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+    if (const auto* box = ComponentCast<BoxCollider>(*collider)) {
       Add(print, box->Size());
       Add(print, box->Center());
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
+    } else if (const auto* capsule = ComponentCast<CapsuleCollider>(*collider)) {
       Add(print, capsule->Center());
       print.push_back(Bits(capsule->Radius()));
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(collider)) {
+    } else if (const auto* mesh = ComponentCast<MeshCollider>(*collider)) {
       for (const Vector3 p : mesh->Points()) Add(print, p);
       print.push_back(mesh->Points().size());
     }
@@ -462,24 +728,25 @@ ScenePicture& ScenePicture::StaticLayer() {
       for (const Vector3 p : polygon) Add(print, p);
     }
   }
-  c.Bare = false;
-  if (print == kinds.StaticDrawnFrom && kinds.StaticPixels.size() == c.Picture.Pixels.size()) {
-    std::copy(kinds.StaticPixels.begin(), kinds.StaticPixels.end(), c.Picture.Pixels.begin());
-    cairo_surface_mark_dirty(c.Surface);
-    return *this;
+  const std::size_t count = static_cast<std::size_t>(c.Picture.Width) * static_cast<std::size_t>(c.Picture.Height);
+  if (print == kinds.StaticDrawnFrom && kinds.StaticPixels.size() == count) {
+    // Copied straight in: the bare ground is never laid under it.
+    c.Ready(&kinds.StaticPixels);
+  } else {
+    c.Ready().DrawColliders(Canvas::Pick::Still);
+    for (const auto& mesh : polygons) {
+      for (const std::vector<Vector3>& polygon : mesh) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
+    }
+    cairo_surface_flush(c.Surface);
+    kinds.StaticPixels = c.Picture.Pixels;
+    kinds.StaticDrawnFrom.swap(print);
   }
-  Colliders();
-  for (const auto& mesh : polygons) {
-    for (const std::vector<Vector3>& polygon : mesh) c.Polygon(polygon, kNavMesh, 0.1f, 0.3f, 1.0f);
-  }
-  cairo_surface_flush(c.Surface);
-  kinds.StaticPixels = c.Picture.Pixels;
-  kinds.StaticDrawnFrom.swap(print);
+  c.DrawColliders(Canvas::Pick::Moving);
   return *this;
 }
 
 ScenePicture& ScenePicture::NavMesh() {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   Navigation& navigation = Navigation::Of(*c.Owner);
   // The default type's mesh, and the meshes the agents walk on.
   std::set<int> types{0};
@@ -493,21 +760,20 @@ ScenePicture& ScenePicture::NavMesh() {
 }
 
 ScenePicture& ScenePicture::Agents() {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   Navigation& navigation = Navigation::Of(*c.Owner);
-  // Each part of every agent in one path: a stroke or fill per path costs far more than its
-  // pieces. Paths first, then their corners, the bodies and their ticks over them.
+  // Paths first, then their corners, the bodies and their ticks over them.
+  std::vector<std::pair<Vector2, Vector2>> paths;
   std::vector<std::pair<Vector2, float>> corners;
   std::vector<std::pair<Vector2, float>> bodies;
-  std::vector<std::pair<Vector3, Vector3>> ticks;
-  cairo_new_path(c.Cr);
+  std::vector<std::pair<Vector2, Vector2>> ticks;
   for (const NavMeshAgent* agent : SceneKinds::Of(*c.Owner).Agents) {
     if (!agent->IsActiveAndEnabled()) continue;
     const Transform& t = agent->GetTransform();
     const Vector3 feet = t.Position();
     Vector3 from = feet;
     for (const Vector3 corner : agent->Path().Corners()) {
-      c.AddSegment(from, corner);
+      if (const auto ends = c.Clipped(from, corner)) paths.push_back(*ends);
       if (const auto at = c.Project(corner)) corners.emplace_back(*at, 3.0f);
       from = corner;
     }
@@ -519,20 +785,18 @@ ScenePicture& ScenePicture::Agents() {
     }
     if (const auto at = c.Project(feet)) {
       bodies.emplace_back(*at, c.PixelsAcross(feet, radius));
-      ticks.emplace_back(feet, feet + t.Forward() * (radius * 2.0f));
+      if (const auto ends = c.Clipped(feet, feet + t.Forward() * (radius * 2.0f))) ticks.push_back(*ends);
     }
   }
-  c.Stroke(Color{kAgent.r, kAgent.g, kAgent.b, 0.6f}, 1.5f);
+  c.Lines(paths, Color{kAgent.r, kAgent.g, kAgent.b, 0.6f}, 1.5f);
   c.Discs(corners, kAgent, kAgent);
   c.Discs(bodies, Color{kAgent.r, kAgent.g, kAgent.b, 0.45f}, kAgent);
-  cairo_new_path(c.Cr);
-  for (const auto& [from, to] : ticks) c.AddSegment(from, to);
-  c.Stroke(kAgent, 2.5f);
+  c.Lines(ticks, kAgent, 2.5f);
   return *this;
 }
 
 ScenePicture& ScenePicture::Names(LayerMask layers) {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   std::set<const GameObject*> named;
   for (const Collider* collider : SceneKinds::Of(*c.Owner).Colliders) {
     const GameObject& object = collider->GetGameObject();
@@ -540,13 +804,13 @@ ScenePicture& ScenePicture::Names(LayerMask layers) {
     if (!named.insert(&object).second) continue;
     const auto at = c.Project(object.GetTransform().Position());
     if (!at) continue;
-    c.Painter->Line(object.Name(), at->x + 4.0f, at->y + 4.0f, 13.0f, false, kName, 1.0f);
+    c.Label(object.Name(), *at + Vector2{4.0f, 4.0f});
   }
   return *this;
 }
 
 ScenePicture& ScenePicture::Player() {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   const GameObject* player = c.Owner->FindWithTag("Player");
   if (player == nullptr || !player->ActiveInHierarchy()) return *this;
   const Transform& t = player->GetTransform();
@@ -555,19 +819,15 @@ ScenePicture& ScenePicture::Player() {
   if (!at) return *this;
   // A ring that reads at any zoom, and an arrow along the facing.
   const float ring = std::max(c.PixelsAcross(feet, 0.9f), 9.0f);
-  cairo_new_path(c.Cr);
-  cairo_arc(c.Cr, c.Painter->X(at->x), c.Painter->Y(at->y), ring, 0.0, 2.0 * std::numbers::pi);
-  c.Painter->SetColor(kPlayer, 1.0f);
-  cairo_set_line_width(c.Cr, 3.0);
-  cairo_stroke(c.Cr);
+  c.Discs({{*at, ring}}, Color{0.0f, 0.0f, 0.0f, 0.0f}, kPlayer, 1.5f);
   if (const auto ahead = c.Project(feet + t.Forward() * (ring / std::max(c.PixelsAcross(feet, 1.0f), 1e-3f) * 1.6f))) {
-    c.Painter->Segment(*at, *ahead, kPlayer, 3.0f);
+    c.Lines({{*at, *ahead}}, kPlayer, 3.0f);
   }
   return *this;
 }
 
 ScenePicture& ScenePicture::DebugLines() {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   for (const DebugDrawLine& line : DebugDraw::Of(*c.Owner).Record()) c.Segment(line.From, line.To, line.Colour, 2.0f);
   return *this;
 }
@@ -575,7 +835,7 @@ ScenePicture& ScenePicture::DebugLines() {
 ScenePicture& ScenePicture::Everything() { return Colliders().NavMesh().Agents().Characters().Names().Player().DebugLines(); }
 
 ScenePicture& ScenePicture::Ui() {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   if (c.View != nullptr) return *this;
   const Screen& screen = c.Owner->App().Screen();
   const Rect whole{0.0f, 0.0f, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
@@ -590,17 +850,25 @@ ScenePicture& ScenePicture::Ui() {
 }
 
 ScenePicture& ScenePicture::Characters() {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
+  std::vector<std::pair<Vector2, float>> bodies;
+  std::vector<std::pair<Vector2, Vector2>> ticks;
   for (const CharacterController* character : SceneKinds::Of(*c.Owner).Characters) {
     if (!character->IsActiveAndEnabled()) continue;
     const Transform& t = character->GetTransform();
-    c.Body(t.Position(), t.Forward(), character->Radius(), kCharacter);
+    const Vector3 feet = t.Position();
+    const auto at = c.Project(feet);
+    if (!at) continue;
+    bodies.emplace_back(*at, c.PixelsAcross(feet, character->Radius()));
+    if (const auto ends = c.Clipped(feet, feet + t.Forward() * (character->Radius() * 2.0f))) ticks.push_back(*ends);
   }
+  c.Discs(bodies, Color{kCharacter.r, kCharacter.g, kCharacter.b, 0.45f}, kCharacter);
+  c.Lines(ticks, kCharacter, 2.5f);
   return *this;
 }
 
 ScenePicture& ScenePicture::Texts() {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   for (const RichTextMesh* label : SceneKinds::Of(*c.Owner).RichTexts) {
     const Vector3 origin = label->GetTransform().Position();
     const auto at = c.Project(origin);
@@ -649,17 +917,17 @@ ScenePicture& ScenePicture::Texts() {
 }
 
 ScenePicture& ScenePicture::Line(Vector3 a, Vector3 b, Color colour, float width) {
-  canvas_->Segment(a, b, colour, width);
+  canvas_->Ready().Segment(a, b, colour, width);
   return *this;
 }
 
 ScenePicture& ScenePicture::Path(const std::vector<Vector3>& points, Color colour, float width) {
-  for (std::size_t i = 1; i < points.size(); ++i) canvas_->Segment(points[i - 1], points[i], colour, width);
+  for (std::size_t i = 1; i < points.size(); ++i) canvas_->Ready().Segment(points[i - 1], points[i], colour, width);
   return *this;
 }
 
 ScenePicture& ScenePicture::Disc(Vector3 centre, float radius, Color colour) {
-  Canvas& c = *canvas_;
+  Canvas& c = canvas_->Ready();
   if (const auto at = c.Project(centre)) {
     c.Painter->Disc(*at, c.PixelsAcross(centre, radius), Color{colour.r, colour.g, colour.b, colour.a * 0.45f}, colour);
   }
@@ -667,14 +935,14 @@ ScenePicture& ScenePicture::Disc(Vector3 centre, float radius, Color colour) {
 }
 
 UiPicture ScenePicture::TakePicture() && {
-  cairo_surface_flush(canvas_->Surface);
+  cairo_surface_flush(canvas_->Ready().Surface);
   UiPicture picture = std::move(canvas_->Picture);
   canvas_.reset();
   return picture;
 }
 
 const UiPicture& ScenePicture::Picture() {
-  cairo_surface_flush(canvas_->Surface);
+  cairo_surface_flush(canvas_->Ready().Surface);
   return canvas_->Picture;
 }
 

@@ -99,8 +99,9 @@ class ScenePicture {
   explicit ScenePicture(std::unique_ptr<Canvas> canvas);
   // A picture of width x height pixels showing the ground region (x, z) at scale pixels a unit.
   static ScenePicture OnGround(World& world, int width, int height, Rect ground, float scale);
-  // Colliders().NavMesh(), on a bare top-down picture copied from the world's last one when
-  // neither they nor the view changed since.
+  // Colliders().NavMesh() on a bare top-down picture: the still colliders and the mesh are a
+  // layer kept for the world, copied in while neither they nor the view changed and drawn again
+  // when they do; colliders that move (bodies, characters, and any seen to move) come over it.
   ScenePicture& StaticLayer();
   friend UiPicture DrawScenePicture(World& world, const SceneView& view);
   std::unique_ptr<Canvas> canvas_;

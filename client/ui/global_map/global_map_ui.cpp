@@ -9,6 +9,11 @@
 #include "client/ui/template_parts.h"
 #include "client/ui/ui_sounds.h"
 #include "client/ui/global_map/global_map_widgets.h"
+#include "client/ui/global_map/location_markers.h"
+#include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/money_panel.h"
+#include "client/ui/global_map/travel_widgets.h"
+#include "client/ui/window_by_key.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
 #include "client/world/global_map/global_map_travel.h"
@@ -274,7 +279,7 @@ void TripButtonsUI::OnAshore() {
 
 void GlobalMapUI::OnEnable() {
   if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+    events->SubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
     subscribed_ = true;
   }
 }
@@ -283,8 +288,38 @@ void GlobalMapUI::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
   if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
-    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnReceivePointer>(this));
+    events->UnSubscribeTo(BindEventHandler<&GlobalMapUI::OnLocationManualSelect>(this));
   }
+}
+
+LocationUi* GlobalMapUI::HandleLocationSpawn(global_map::AreaLocation& location) {
+  engine::World& world = GetWorld();
+  engine::RectTransform* root = _locationUiRoot.Get();
+  engine::GameObject* original = world.App().Resources().Load<engine::GameObject>("UI/LocationUi");
+  if (root == nullptr || original == nullptr) return nullptr;
+  engine::GameObject& made = world.Instantiate(*original, &root->GetTransform(), false);
+  auto* marker = made.GetComponent<LocationUi>();
+  if (marker == nullptr) return nullptr;
+  marker->Setup(location);
+  markers_.emplace_back(marker);
+  return marker;
+}
+
+LocationUi* GlobalMapUI::GetUi(const std::string& locationId) const {
+  for (const auto& ref : markers_) {
+    LocationUi* marker = ref.Get();
+    const global_map::AreaLocation* island = marker != nullptr ? marker->GetAreaLocation() : nullptr;
+    if (island != nullptr && island->nameKey == locationId) return marker;
+  }
+  return nullptr;
+}
+
+void GlobalMapUI::OnLocationManualSelect(const global_map::LocationManualSelectEvent& e) {
+  Commands* cmd = global_map::MapCommands(GetWorld());
+  if (e.LocationId.empty() || cmd == nullptr) return;
+  const auto& travel = MemberOf<GlobalMapTravelModuleCmd>(*cmd);
+  if (travel->GetIsTravel() || travel->IsOnLocation(LocationItemHashName(e.LocationId))) return;
+  ShowWindowByKey(GetWorld(), LocationPopUpData{e.LocationId}, true, "a pick on the global map");
 }
 
 void GlobalMapUI::SetModalBlocker(bool blocked) {
@@ -308,25 +343,6 @@ std::vector<GlobalMapObjectPointer*> GlobalMapUI::Pointers() const {
   return all;
 }
 
-void GlobalMapUI::OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e) {
-  engine::RectTransform* root = _pointersRoot.Get();
-  if (root == nullptr || e.Data.Target.Get() == nullptr) return;
-  engine::GameObject& holder = GetWorld().CreateObject("Pointer", &root->GetTransform());
-  holder.AddComponent<engine::RectTransform>();
-  auto& pointer = holder.AddComponent<GlobalMapObjectPointer>();
-  engine::RectTransform& arrow = Anchored(*holder.GetComponent<engine::RectTransform>(), "Arrow", {0.5f, 0.5f}, {0, 0}, {120, 120});
-  pointer._root = &FlatImage(arrow, {1, 1, 1, 1}, true);
-  auto& aim = arrow.GetGameObject().AddComponent<AimOnGlobalMapUnit>();
-  aim._button = &arrow.GetGameObject().AddComponent<engine::Button>();
-  aim._button->OnClick().AddListener([&aim] { aim.OnClick(); });
-  pointer._aim = &aim;
-  engine::RectTransform& icon = Anchored(arrow, "Icon", {0.5f, 0.5f}, {0, 0}, {80, 80});
-  pointer._icon = &icon.GetGameObject().AddComponent<engine::Image>();
-  pointer._icon->SetRaycastTarget(false);
-  pointer.Setup(e.Data);
-  pointer._root->GetGameObject().SetActive(false);  // placed from the first frame on
-}
-
 namespace {
 
 void BuildGlobalMapUi(engine::GameObject& root) {
@@ -336,6 +352,8 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   rect.SetOffsetMin({0, 0});
   rect.SetOffsetMax({0, 0});
   root.AddComponent<GlobalMapUI>();
+  // First: the islands' markers lie under every widget of the screen.
+  engine::RectTransform& markers = Stretched(rect, "Locations");
 
   engine::RectTransform& top = Anchored(rect, "Destination", {0.5f, 1.0f}, {0, -180}, {900, 160});
   top.GetGameObject().AddComponent<engine::Image>().SetColor({0.05f, 0.1f, 0.18f, 0.7f});
@@ -367,12 +385,23 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   healthUi._healthValueText = &Label(Anchored(health, "Value", {0.5f, 0.5f}, {0, 0}, {300, 50}), "Label", 34,
                                      engine::TextAnchor::MiddleCenter);
 
+  engine::RectTransform& coins = Anchored(rect, "Coins", {1.0f, 1.0f}, {-200, -440}, {320, 90});
+  coins.GetGameObject().AddComponent<engine::Image>().SetColor({0.1f, 0.1f, 0.1f, 0.8f});
+  auto& money = coins.GetGameObject().AddComponent<MoneyPanel>();
+  money._countLabel = &Label(Anchored(coins, "Count", {0.5f, 0.5f}, {-40, 0}, {220, 60}), "Label", 34,
+                             engine::TextAnchor::MiddleCenter);
+  money._countLabel->SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+  engine::Text* plusLabel = nullptr;
+  money._plusButton = &TextButton(coins, "Plus", {1.0f, 0.5f}, {-45, 0}, {70, 70}, {0.25f, 0.65f, 0.3f, 1.0f}, plusLabel);
+  plusLabel->SetText("+");
+
   engine::RectTransform& aim = Anchored(rect, "AimOnPlayer", {1.0f, 0.0f}, {-140, 260}, {160, 160});
   aim.GetGameObject().AddComponent<engine::Image>().SetColor({0.2f, 0.45f, 0.7f, 0.9f});
   auto& aimUi = aim.GetGameObject().AddComponent<AimOnPlayerUI>();
   aimUi._button = &aim.GetGameObject().AddComponent<engine::Button>();
 
   engine::RectTransform& pointers = Stretched(rect, "Pointers");
+  pointers.GetGameObject().AddComponent<GlobalMapPointersController>();
 
   engine::RectTransform& trip = Anchored(rect, "Trip", {0.0f, 0.0f}, {220, 260}, {380, 280});
   auto& tripUi = trip.GetGameObject().AddComponent<TripButtonsUI>();
@@ -388,6 +417,14 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   label->SetText("go_ashore_btn_key");
   label->GetGameObject().AddComponent<LocalizedLabel>();
 
+  engine::Text* speedUpLabel = nullptr;
+  engine::Button& speedUp =
+      TextButton(rect, "SpeedUp", {0.5f, 0.0f}, {0, 420}, {480, 110}, {0.25f, 0.65f, 0.3f, 1.0f}, speedUpLabel);
+  speedUp.GetGameObject().SetActive(false);
+  auto& speedUpUi = rect.GetGameObject().AddComponent<SpeedUpTravelUIButton>();
+  speedUpUi._button = &speedUp;
+  speedUpUi._label = speedUpLabel;
+
   // Last: in front of everything of the screen.
   engine::RectTransform& blocker = Stretched(rect, "ModalBlocker");
   FlatImage(blocker, {0, 0, 0, 0}, true);
@@ -395,12 +432,15 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   auto& window = *root.GetComponent<GlobalMapUI>();
   window._modalBlocker = &blocker.GetGameObject();
   window._pointersRoot = &pointers;
+  window._locationUiRoot = &markers;
 }
 
 }  // namespace
 
 void InstallGlobalMapUi(engine::World& world) {
   world.App().Resources().AddTemplate("UI/GlobalMapUI", &BuildGlobalMapUi);
+  InstallLocationMarkers(world);
+  InstallGlobalMapPointers(world);
   WindowTypes::Of(world).Register<GlobalMapUI>();
 }
 

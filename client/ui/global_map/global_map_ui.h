@@ -7,7 +7,7 @@
 // button through the travel view's trip start (a travel command), the shore button through the
 // scene loader.
 //
-//   InstallGlobalMapUi(world);   // the template "UI/GlobalMapUI" and its key, once
+//   InstallGlobalMapUi(world);   // the templates "UI/GlobalMapUI", "UI/LocationUi" and the key, once
 //
 // The scene loader shows the window over the global map (by its key "GlobalMapUI").
 
@@ -27,9 +27,10 @@ enum class TravelType : int32_t;
 struct IslandReachedEvent;
 struct RaftTravelStateUpdateEvent;
 namespace global_map {
+class AreaLocation;
 class FakeLocation;
+struct LocationManualSelectEvent;
 struct LocationSelectEvent;
-struct ReceiveGlobalMapPointerEvent;
 }  // namespace global_map
 namespace engine {
 class Button;
@@ -222,16 +223,27 @@ class TripButtonsUI final : public engine::Behaviour {
 };
 
 class GlobalMapObjectPointer;
+class LocationUi;
 
 class GlobalMapUI final : public UiWindow<GlobalMapUI> {
  public:
   const Lifetime& GetLifetime() const { return lifetime_; }
   GlobalMapUI() = default;
   GlobalMapUI(const GlobalMapUI& original)
-      : UiWindow<GlobalMapUI>(original), _modalBlocker(original._modalBlocker), _pointersRoot(original._pointersRoot) {}
+      : UiWindow<GlobalMapUI>(original),
+        _modalBlocker(original._modalBlocker),
+        _pointersRoot(original._pointersRoot),
+        _locationUiRoot(original._locationUiRoot) {}
 
   engine::Ref<engine::GameObject> _modalBlocker;  // a full-screen catcher of every tap
   engine::Ref<engine::RectTransform> _pointersRoot;
+  engine::Ref<engine::RectTransform> _locationUiRoot;  // the islands' markers
+
+  // A marker for the island, made from "UI/LocationUi" under the markers' root; none without it.
+  LocationUi* HandleLocationSpawn(global_map::AreaLocation& location);
+  // The first marker of that island, or none.
+  LocationUi* GetUi(const std::string& locationId) const;
+  const std::vector<engine::Ref<LocationUi>>& Markers() const { return markers_; }
 
   // While true, no tap reaches the screen or the map.
   void SetModalBlocker(bool blocked);
@@ -245,8 +257,10 @@ class GlobalMapUI final : public UiWindow<GlobalMapUI> {
   void OnDisable() override;
 
  private:
-  void OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e);
+  // A pick by hand opens the island's pop-up, except during a trip or on the island the player is at.
+  void OnLocationManualSelect(const global_map::LocationManualSelectEvent& e);
   std::vector<engine::Ref<global_map::FakeLocation>> fakes_;
+  std::vector<engine::Ref<LocationUi>> markers_;
   bool subscribed_ = false;
   Lifetime lifetime_;  // last: the bus sees the component gone before its parts
 };

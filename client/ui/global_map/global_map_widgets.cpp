@@ -4,7 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/template_parts.h"
 #include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/global_map_travel.h"
+#include "core/events/event_handler.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -57,15 +63,33 @@ void AimOnGlobalMapUnit::OnClick() {
   camera->SetPositionToMove(target->Position(), false);
 }
 
+void CentreRectAt(engine::RectTransform& rect, engine::Vector2 point) {
+  // Its anchored position moves by the pixels it is off, at the canvas's scale.
+  const engine::Rect world = rect.WorldRect();
+  const engine::Rect local = rect.GetRect();
+  const float scale = local.width > 0.0f && world.width > 0.0f ? world.width / local.width : 1.0f;
+  rect.SetAnchoredPosition(rect.GetAnchoredPosition() + (point - world.Center()) * (1.0f / scale));
+}
+
+GlobalMapObjectPointer* GlobalMapObjectPointer::Get(engine::Transform& root) {
+  engine::World& world = root.GetGameObject().GetWorld();
+  engine::GameObject* original = world.App().Resources().Load<engine::GameObject>(kTemplate);
+  if (original == nullptr) return nullptr;
+  return world.Instantiate(*original, &root, false).GetComponent<GlobalMapObjectPointer>();
+}
+
 void GlobalMapObjectPointer::Setup(global_map::GlobalMapPointerData data) {
   data_ = std::move(data);
   if (engine::Image* root = _root.Get()) root->SetColor(data_.PointerRootColor);
   if (engine::Image* icon = _icon.Get()) {
     icon->SetSprite(data_.Icon);
+    icon->SetColor(data_.PointerRootColor);
     icon->GetGameObject().SetActive(data_.Icon != nullptr);
   }
   engine::GameObject* target = data_.Target.Get();
   if (AimOnGlobalMapUnit* aim = _aim.Get()) aim->Init(target != nullptr ? &target->GetTransform() : nullptr);
+  initialized_ = true;
+  SetPointerVisible(false);  // placed from the first frame on
 }
 
 bool GlobalMapObjectPointer::IsShown() const {
@@ -73,43 +97,93 @@ bool GlobalMapObjectPointer::IsShown() const {
   return root != nullptr && root->GetGameObject().ActiveSelf();
 }
 
+void GlobalMapObjectPointer::SetPointerVisible(bool visible) {
+  if (engine::Image* root = _root.Get()) root->GetGameObject().SetActive(visible);
+}
+
+void GlobalMapObjectPointer::Remove() { GetWorld().Destroy(GetGameObject()); }
+
+bool GlobalMapObjectPointer::IsOffScreen(engine::Vector2 p, float width, float height, engine::Vector2 bottom,
+                                         engine::Vector2 top) {
+  return p.x < bottom.x || p.x > 0.8f * width - top.x || p.y < bottom.y || p.y > 0.8f * height - top.y;
+}
+
+engine::Vector2 GlobalMapObjectPointer::ClampedPosition(engine::Vector2 p, float width, float height, engine::Vector2 bottom,
+                                                        engine::Vector2 top) {
+  return {std::max(bottom.x, std::min(width - top.x, p.x)), std::max(bottom.y, std::min(height - top.y, p.y))};
+}
+
 void GlobalMapObjectPointer::LateUpdate() {
+  if (!initialized_) return;
   engine::GameObject* target = data_.Target.Get();
   if (target == nullptr) {
-    GetWorld().Destroy(GetGameObject());
+    Remove();
     return;
   }
   engine::Image* root = _root.Get();
   engine::Camera* camera = engine::Camera::Main(GetWorld());
   if (root == nullptr || camera == nullptr) return;
-  // A hidden island has nothing to point at.
-  const bool enabled = target->ActiveInHierarchy() && (!data_.GetPointerEnabled || data_.GetPointerEnabled());
   const engine::Vector3 at = camera->WorldToScreenPoint(target->GetTransform().Position() + data_.TargetWorldOffset);
   const float width = static_cast<float>(camera->PixelWidth());
   const float height = static_cast<float>(camera->PixelHeight());
   // Behind the camera the projection mirrors: the pointer points away from the mirrored point.
-  engine::Vector2 point{at.x, at.y};
-  if (at.z < 0.0f) point = {width - at.x, height - at.y};
-  const bool onScreen = at.z >= 0.0f && point.x >= 0.0f && point.x <= width && point.y >= 0.0f && point.y <= height;
-  root->GetGameObject().SetActive(enabled && !onScreen);
-  if (!enabled || onScreen) return;
-  // Where the line from the centre towards the target leaves the screen, less the margin.
-  const engine::Vector2 centre{width / 2.0f, height / 2.0f};
-  const engine::Vector2 dir = point - centre;
-  const float halfW = std::max(1.0f, centre.x - kEdgeMargin);
-  const float halfH = std::max(1.0f, centre.y - kEdgeMargin);
-  const float scale = std::min(dir.x != 0.0f ? halfW / std::abs(dir.x) : INFINITY, dir.y != 0.0f ? halfH / std::abs(dir.y) : INFINITY);
-  const engine::Vector2 edge = centre + dir * (std::isfinite(scale) ? scale : 0.0f);
-  // The rectangle places its transform: its anchored position moves by the pixels it is off, at
-  // the canvas's scale.
+  engine::Vector2 p{at.x, at.y};
+  if (at.z < 0.0f) p = {width - at.x, height - at.y};
+  const bool off = at.z < 0.0f || IsOffScreen(p, width, height, _bottomLineOffset, _topLineOffset);
+  const bool shown = off && target->ActiveInHierarchy() && (!data_.GetPointerEnabled || data_.GetPointerEnabled());
+  SetPointerVisible(shown);
+  if (!shown) return;
+  const engine::Vector2 place = ClampedPosition(p, width, height, _bottomLineOffset, _topLineOffset);
   if (engine::RectTransform* rect = root->GetGameObject().GetComponent<engine::RectTransform>()) {
-    const engine::Rect world = rect->WorldRect();
-    const engine::Rect local = rect->GetRect();
-    const float scale = local.width > 0.0f && world.width > 0.0f ? world.width / local.width : 1.0f;
-    rect->SetAnchoredPosition(rect->GetAnchoredPosition() + (edge - world.Center()) * (1.0f / scale));
+    CentreRectAt(*rect, place);
   } else {
-    root->GetTransform().SetPosition({edge.x, edge.y, 0.0f});
+    root->GetTransform().SetPosition({place.x, place.y, 0.0f});
   }
+  const engine::Vector2 centre{std::floor(width / 2.0f), std::floor(height / 2.0f)};
+  const float angle = std::atan2(p.y - centre.y, p.x - centre.x) * 57.29578f + 90.0f;
+  root->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, angle});
+  if (engine::Image* icon = _icon.Get()) icon->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -angle});
+}
+
+void GlobalMapPointersController::OnEnable() {
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->SubscribeTo(BindEventHandler<&GlobalMapPointersController::OnReceivePointer>(this));
+    subscribed_ = true;
+  }
+}
+
+void GlobalMapPointersController::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (InGameEventManager* events = global_map::MapEvents(GetWorld())) {
+    events->UnSubscribeTo(BindEventHandler<&GlobalMapPointersController::OnReceivePointer>(this));
+  }
+}
+
+void GlobalMapPointersController::OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e) {
+  if (e.Data.Target.Get() == nullptr) return;
+  if (GlobalMapObjectPointer* pointer = GlobalMapObjectPointer::Get(GetTransform())) pointer->Setup(e.Data);
+}
+
+namespace {
+
+void BuildPointer(engine::GameObject& holder) {
+  auto& rect = holder.AddComponent<engine::RectTransform>();
+  auto& pointer = holder.AddComponent<GlobalMapObjectPointer>();
+  engine::RectTransform& arrow = Anchored(rect, "Arrow", {0.5f, 0.5f}, {0, 0}, {120, 120});
+  pointer._root = &FlatImage(arrow, {1, 1, 1, 1}, true);
+  auto& aim = arrow.GetGameObject().AddComponent<AimOnGlobalMapUnit>();
+  aim._button = &arrow.GetGameObject().AddComponent<engine::Button>();
+  pointer._aim = &aim;
+  engine::RectTransform& icon = Anchored(arrow, "Icon", {0.5f, 0.5f}, {0, 0}, {80, 80});
+  pointer._icon = &icon.GetGameObject().AddComponent<engine::Image>();
+  pointer._icon->SetRaycastTarget(false);
+}
+
+}  // namespace
+
+void InstallGlobalMapPointers(engine::World& world) {
+  world.App().Resources().AddTemplate(GlobalMapObjectPointer::kTemplate, &BuildPointer);
 }
 
 }  // namespace cairn::ui

@@ -13,17 +13,23 @@
 #include <string>
 
 #include "client/world/global_map/global_map_content.h"
+#include "core/events/lifetime.h"
 #include "engine/scene/component.h"
 
 namespace cairn::engine {
 class Button;
 class Image;
+class RectTransform;
 class Sprite;
 class Text;
 class Transform;
+class World;
 }  // namespace cairn::engine
 
 namespace cairn::ui {
+
+// Moves the rectangle so that its centre lies at the screen point (pixels), at its canvas's scale.
+void CentreRectAt(engine::RectTransform& rect, engine::Vector2 point);
 
 // Uses the image on its own object: opaque white while it applies, faint otherwise.
 class DifficultImage final : public engine::Behaviour {
@@ -76,17 +82,30 @@ class AimOnGlobalMapUnit final : public engine::Behaviour {
   void Awake() override;
 };
 
-// One off-screen pointer of the map's screen: shown at the screen's edge, on the line from the
-// screen's centre towards its target, while the target is out of view (and the pointer's check
-// holds); hidden otherwise; gone with its target.
+// One off-screen pointer of the map's screen: shown while its target (active, and its check
+// holding) lies outside the screen's margins, where the right and upper fifths of the screen
+// count as outside; placed at the target's screen point clamped to the whole screen less the
+// margins, turned towards it from the screen's centre with its icon kept upright; gone with its
+// target.
 class GlobalMapObjectPointer final : public engine::Behaviour {
  public:
   static constexpr float kEdgeMargin = 90.0f;  // pixels between the pointer and the screen's edge
+  static constexpr const char* kTemplate = "GlobalMapObjectPointer";
 
   GlobalMapObjectPointer() = default;
   GlobalMapObjectPointer(const GlobalMapObjectPointer& original)
-      : engine::Behaviour(original), _root(original._root), _icon(original._icon), _aim(original._aim) {}
+      : engine::Behaviour(original),
+        _bottomLineOffset(original._bottomLineOffset),
+        _topLineOffset(original._topLineOffset),
+        _root(original._root),
+        _icon(original._icon),
+        _aim(original._aim) {}
 
+  // A pointer made from the template under root; none without the template.
+  static GlobalMapObjectPointer* Get(engine::Transform& root);
+
+  engine::Vector2 _bottomLineOffset{kEdgeMargin, kEdgeMargin};  // left and bottom margins
+  engine::Vector2 _topLineOffset{kEdgeMargin, kEdgeMargin};     // right and top margins
   engine::Ref<engine::Image> _root;  // takes the pointer's colour
   engine::Ref<engine::Image> _icon;
   engine::Ref<AimOnGlobalMapUnit> _aim;
@@ -94,12 +113,41 @@ class GlobalMapObjectPointer final : public engine::Behaviour {
   void Setup(global_map::GlobalMapPointerData data);
   const global_map::GlobalMapPointerData& Data() const { return data_; }
   bool IsShown() const;
+  void SetPointerVisible(bool visible);
+  void Remove();
+  engine::GameObject* GetTarget() const { return data_.Target.Get(); }
+  // Whether a screen point counts as off the screen of that size for the margins.
+  static bool IsOffScreen(engine::Vector2 p, float width, float height, engine::Vector2 bottom, engine::Vector2 top);
+  // Where the pointer of a target at p stands.
+  static engine::Vector2 ClampedPosition(engine::Vector2 p, float width, float height, engine::Vector2 bottom,
+                                         engine::Vector2 top);
 
  protected:
   void LateUpdate() override;
 
  private:
   global_map::GlobalMapPointerData data_;
+  bool initialized_ = false;
 };
+
+// The root of the map screen's pointers: while active, each asked-for pointer is made under it.
+class GlobalMapPointersController final : public engine::Behaviour {
+ public:
+  const Lifetime& GetLifetime() const { return lifetime_; }
+  GlobalMapPointersController() = default;
+  GlobalMapPointersController(const GlobalMapPointersController& original) : engine::Behaviour(original) {}
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnReceivePointer(const global_map::ReceiveGlobalMapPointerEvent& e);
+  bool subscribed_ = false;
+  Lifetime lifetime_;  // last: the bus sees the component gone before its parts
+};
+
+// Builds the pointer template.
+void InstallGlobalMapPointers(engine::World& world);
 
 }  // namespace cairn::ui

@@ -6,9 +6,11 @@
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/tutorial/tutorial_controller.h"
+#include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/hud/hud_reach.h"
 #include "client/ui/pop_up.h"
 #include "client/ui/shell/localized_label.h"
+#include "client/ui/shop/mini_offer_ui.h"
 #include "client/ui/template_parts.h"
 #include "client/ui/shell/common_dialogs.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -49,6 +51,11 @@ void LocationViewElement::SetActive(bool active) { GetGameObject().SetActive(act
 LocationDescription::LocationDescription(const LocationDescription& original) = default;
 
 void LocationDescription::Setup(ILocationView& view) {
+  // A location with a difficulty panel tells of itself through it instead.
+  if (view.GetLocation().ShowDifficultPanel) {
+    SetActive(false);
+    return;
+  }
   if (_text) _text->SetText(GameLocalization::Of(GetWorld()).TryLocalize(view.GetLocation().Id + "_description"));
   SetActive(true);
 }
@@ -299,7 +306,9 @@ void BuildLocationPopUp(engine::GameObject& root) {
   buttons._runButton = &KeyButton(buttonsRect, "RunButton", {0, 0}, {0.3f, 0.62f, 0.3f, 1}, "travel_run_btn_key");
   buttons._transportButton =
       &KeyButton(buttonsRect, "TransportButton", {300, 0}, {0.72f, 0.5f, 0.18f, 1}, "travel_transport_btn_key");
-  popUp._elements = {&description, &buttons};
+  popUp._elements = {&description};
+  AddLocationViewParts(popUp, panel);
+  popUp._elements.emplace_back(&buttons);
 
   auto& motion = root.AddComponent<PopUp>();
   motion.Settings().PanelToMove = &panel;

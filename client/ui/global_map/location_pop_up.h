@@ -118,16 +118,6 @@ class LocationPopUp final : public UiWindow<LocationPopUp>,
   const Location* _location = nullptr;
 };
 
-// The mini offer that sells fuel, as the travel start opens it.
-class MiniOfferUI;
-struct MiniOfferUIParameters {
-  using Window = MiniOfferUI;
-  std::vector<std::string> OfferInfo;
-  std::string TitleKey;
-  std::string DescriptionKey;
-};
-class MiniOfferUI : public UiWindow<MiniOfferUI>, public ParametrizedWindow<MiniOfferUIParameters> {};
-
 
 // Registers "UI/LocationPopUp" and its key.
 void InstallLocationPopUp(engine::World& world);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/core/game_core.h"
+#include "client/ui/shell/account_views.h"
 #include "client/ui/shell/localized_label.h"
 #include "client/ui/shell/outside_links.h"
 #include "client/ui/shell/settings_controller.h"
@@ -394,6 +395,31 @@ void BuildSettingsUI(engine::GameObject& root) {
   window._supportButton = &keyButton("SupportButton", {240, 370}, {440, 100}, kSettingsGrey, "support_key");
   window._changeNameButton = &keyButton("ChangeNameButton", {0, 250}, {680, 100}, kSettingsGrey, "change_appearance_key");
   window._exitButton = &keyButton("ExitButton", {0, 90}, {440, 110}, kSettingsGreen, "close_key");
+  // The game's reset, asked for twice (a question, then a typed code).
+  keyButton("DeleteUserButton", {-330, 90}, {200, 110}, kSettingsGrey, "delete_user_key").GetGameObject().AddComponent<DeleteUserBtn>();
+  // The community's pages that the language's texts give addresses for.
+  engine::RectTransform& community = Anchored(panel, "Community", {0.5f, 0}, {330, 90}, {200, 110});
+  auto& group = community.GetGameObject().AddComponent<SocialNetworkButtonsGroup>();
+  const auto communityButton = [&community](const std::string& name, float x, const char* text) -> engine::Button& {
+    engine::Text* label = nullptr;
+    engine::Button& button = TextButton(community, name, {0.5f, 0.5f}, {x, 0}, {60, 60}, kSettingsGrey, label);
+    label->SetText(text);
+    return button;
+  };
+  group._discordBtn = &communityButton("Discord", -65, "D");
+  group._fbBtn = &communityButton("Facebook", 0, "f");
+  group._vkBtn = &communityButton("Vk", 65, "VK");
+  // The developers' hidden switch of the environment: four bare corners of the panel.
+  auto& environment = panel.GetGameObject().AddComponent<SwitchEnvironmentView>();
+  const auto corner = [&panel](const std::string& name, engine::Vector2 anchor, engine::Vector2 at) -> engine::Button& {
+    engine::RectTransform& rect = Anchored(panel, name, anchor, at, {60, 60});
+    FlatImage(rect, {0, 0, 0, 0}, true);
+    return rect.GetGameObject().AddComponent<engine::Button>();
+  };
+  environment._one = &corner("EnvironmentOne", {0, 1}, {0, 0});
+  environment._two = &corner("EnvironmentTwo", {1, 1}, {0, 0});
+  environment._three = &corner("EnvironmentThree", {0, 0}, {0, 0});
+  environment._four = &corner("EnvironmentFour", {1, 0}, {0, 0});
   // The signed-in account, with its sign-out.
   engine::Text* accountText = nullptr;
   engine::Button& account = TextButton(panel, "SocialButton", {0.5f, 0}, {0, 490}, {900, 90}, kSettingsField, accountText);

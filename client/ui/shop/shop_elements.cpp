@@ -11,6 +11,7 @@
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shop/find_definition.h"
+#include "client/ui/shop/shop_cell_parts.h"
 #include "client/ui/shop/shop_ui_extensions.h"
 #include "client/ui/ui_extensions.h"
 #include "core/defs/definitions.h"
@@ -334,97 +335,27 @@ void DropShopElement::SetupImage() {
 
 void DropShopElement::DrawDropList() {
   _allPossibleDrop.clear();
-  if (shopResource_ == nullptr) return;
-  engine::World& world = GetWorld();
-  Commands* cmd = hud::Facade(world);
-  if (cmd == nullptr) return;
-  if (shopResource_->IsCumulative) {
-    for (const auto& [slot, reached] : MemberOf<ShopModuleCmd>(*cmd)->GetCumulativeBoxSlots(shopResource_->Id)) {
-      DropModule::PossibleDropResult drop;
-      drop.Drop.Id = slot->ItemId;
-      drop.Drop.Count = slot->Count;
-      drop.Drop.Stars = 1;
-      drop.IsLockedToDrop = !reached;
-      _allPossibleDrop.push_back(drop);
-    }
-    return;
-  }
-  for (const std::string& dropId : shopResource_->DropId) {
-    for (const DropModule::PossibleDropResult& drop : MemberOf<DropModuleCmd>(*cmd)->GetAllPossibleDropWithLimitChecks(dropId)) {
-      if (drop.Drop.Count > 0) _allPossibleDrop.push_back(drop);
-    }
-  }
-}
-
-void DropShopElement::SetupLimit() {
-  Commands* cmd = hud::Facade(GetWorld());
-  if (cmd == nullptr || shopResource_ == nullptr) return;
-  const int32_t n = MemberOf<ShopModuleCmd>(*cmd)->GetCurrentBuyLimit(shopResource_->Id);
-  std::string text;
-  engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
-  if (n >= 1) {
-    text = GameLocalization::Of(GetWorld()).TryLocalize(_limitRibbonKey);
-    const std::size_t at = text.find("{0}");
-    if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
-    const bool disposable = specialOfferConfig_ != nullptr && specialOfferConfig_->IsDisposable;
-    alignment = disposable ? engine::TextAnchor::MiddleCenter : engine::TextAnchor::MiddleRight;
-  }
-  if (_limit) _limit->SetupLimit(shopResource_->SpecialOffer, text);
-  if (_specialOfferTimer) _specialOfferTimer->Align(alignment);
+  if (shopResource_ != nullptr) _allPossibleDrop = shop_cell::PossibleDrops(GetWorld(), *shopResource_);
 }
 
 void DropShopElement::DrawAdditional() {
   if (shopResource_ == nullptr) return;
   engine::World& world = GetWorld();
   const cairn::ShopResource& entry = *shopResource_;
-  if (_rewardTitle) {
-    std::string_view key = entry.IsCumulative ? _rewardTitleKeyCumulativeBox
-                           : entry.IsLootbox  ? _rewardTitleKeyLootbox
-                           : entry.IsPack     ? _rewardTitleKeyPack
-                                              : _rewardTitleKeySingleResource;
-    Write(*_rewardTitle, GameLocalization::Of(world).TryLocalize(key));
-  }
-  if (_ribbon) _ribbon->Setup(entry.SpecialOffer);
-  if (_limit) SetupLimit();
-  if (ShopElementButton* button = _elemBtn.Get()) {
-    button->SetAdsIconActive(entry.Ads);
-    if (entry.Ads || entry.IsCumulative) button->ActivateAdsSprite();
-    ShopUiExtensions::ChangePriceForButton(world, *button, entry, specialOfferConfig_);
-  }
+  if (_rewardTitle) Write(*_rewardTitle, GameLocalization::Of(world).TryLocalize(shop_cell::RewardTitleKey(entry)));
+  shop_cell::DrawBadgesAndPrice(world, entry, specialOfferConfig_, _ribbon.Get(), _limit.Get(), _specialOfferTimer.Get(),
+                                _elemBtn.Get());
   DrawDrop();
 }
 
 bool DropShopElement::IsSingleCoinsResource() const {
-  if (shopResource_ == nullptr || shopResource_->IsPack || shopResource_->IsLootbox || shopResource_->IsSpecialOffer ||
-      _allPossibleDrop.empty()) {
-    return false;
-  }
   const IDefinitions* defs = hud::Definitions(const_cast<DropShopElement*>(this)->GetWorld());
-  return defs != nullptr && dynamic_cast<const CoinsDef*>(FindDefinition<GameItemDef>(*defs, _allPossibleDrop.front().Drop.Id)) != nullptr;
+  return shopResource_ != nullptr && defs != nullptr && shop_cell::IsSingleCoins(*defs, *shopResource_, _allPossibleDrop);
 }
 
 bool DropShopElement::IsSingleDropWithOverride() const {
   return useRedrawLogic && _allPossibleDrop.size() == 1 && !IsSingleCoinsResource() && Resource != nullptr &&
          !Resource->ImageName.empty();
-}
-
-namespace {
-
-std::string CountText(int32_t count) { return count == 1 ? std::string() : std::to_string(count); }
-
-}  // namespace
-
-void DropShopElement::SingleDrop(const GameItemDef* item, const std::shared_ptr<const engine::Sprite>& picture,
-                                 const std::string& count) {
-  if (_rewardElements.empty()) return;
-  for (std::size_t k = 1; k < _rewardElements.size(); ++k) {
-    if (RewardElement* cell = _rewardElements[k].Get()) cell->GetGameObject().SetActive(false);
-  }
-  RewardElement* cell = _rewardElements.front().Get();
-  if (cell == nullptr || item == nullptr) return;
-  cell->GetGameObject().SetActive(true);
-  cell->SetReward(*item, picture, count, 1.0f, false);
-  cell->GetGameObject().GetOrAddComponent<HintTouchHandler>().Setup(item, true);
 }
 
 void DropShopElement::DrawDrop() {
@@ -436,39 +367,16 @@ void DropShopElement::DrawDrop() {
   drawnDrops_ = _allPossibleDrop;
   const DropModule::DropResult& first = _allPossibleDrop.front().Drop;
   if (IsSingleCoinsResource()) {
-    const std::string count = first.Count == 1 ? std::string()
-                                               : GameItemExtentions::GetRichTextSprite("coin") + std::to_string(first.Count);
-    SingleDrop(FindDefinition<GameItemDef>(*defs, first.Id), GameItemExtentions::TryLoadIcon(world, Resource->ImageName), count);
+    shop_cell::ShowSingle(_rewardElements, FindDefinition<GameItemDef>(*defs, first.Id),
+                          GameItemExtentions::TryLoadIcon(world, Resource->ImageName), shop_cell::SingleCoinsCount(first.Count), true);
     return;
   }
   if (IsSingleDropWithOverride()) {
-    SingleDrop(FindDefinition<GameItemDef>(*defs, first.Id), GameItemExtentions::LoadIcon(world, Resource->ImageName), CountText(first.Count));
+    shop_cell::ShowSingle(_rewardElements, FindDefinition<GameItemDef>(*defs, first.Id),
+                          GameItemExtentions::LoadIcon(world, Resource->ImageName), shop_cell::CountText(first.Count), true);
     return;
   }
-  std::vector<DropModule::PossibleDropResult> drops = _allPossibleDrop;
-  const std::size_t c = _rewardElements.size();
-  const std::size_t n = drops.size();
-  if (c > 1) {
-    std::stable_partition(drops.begin(), drops.end(), [](const DropModule::PossibleDropResult& d) { return !d.IsLockedToDrop; });
-  }
-  for (std::size_t k = 0; k < c; ++k) {
-    RewardElement* cell = _rewardElements[k].Get();
-    if (cell == nullptr) continue;
-    const bool shown = k < n;
-    cell->GetGameObject().SetActive(shown);
-    auto& hint = cell->GetGameObject().GetOrAddComponent<HintTouchHandler>();
-    hint.Setup(nullptr, false);
-    if (!shown) continue;
-    if (n > c && k == c - 1 && c > 1) {
-      cell->SetMoreReward(static_cast<int>(n - c + 1));
-      continue;
-    }
-    const GameItemDef* item = FindDefinition<GameItemDef>(*defs, drops[k].Drop.Id);
-    if (item == nullptr) continue;
-    const bool locked = drops[k].IsLockedToDrop;
-    cell->SetReward(*item, CountText(drops[k].Drop.Count), locked ? kLockedAlpha : 1.0f, locked);
-    hint.Setup(item, true);
-  }
+  shop_cell::ShowList(world, *defs, _rewardElements, _allPossibleDrop, false);
 }
 
 void DropShopElement::OnEnable() { hud::Follow<&DropShopElement::OnDropUpdated>(*this, true); }
@@ -486,24 +394,7 @@ void DropShopElement::OnDropUpdated(const DropUpdated& e) {
 
 void DropShopElement::Update() {
   if (!_isSet || shopResource_ == nullptr || !shopResource_->Ads || shopResource_->IsCumulative) return;
-  engine::World& world = GetWorld();
-  Commands* cmd = hud::Facade(world);
-  ShopElementButton* button = _elemBtn.Get();
-  if (cmd == nullptr || button == nullptr) return;
-  const int64_t t = MemberOf<ShopModuleCmd>(*cmd)->GetTimeLeft(shopResource_->Id).Value;
-  const bool canBuy = t < 1;
-  auto* adverts = client::AdvertisementManager::HasInstance(world) ? &client::AdvertisementManager::Instance(world) : nullptr;
-  const bool canWatchAds = adverts != nullptr && adverts->IsDefaultRewardedPlacementReady();
-  button->UpdateState(canBuy, canWatchAds);
-  bool changed = false;
-  if (canWatchAds && canBuy) {
-    changed = ShopUiExtensions::ChangePriceForButton(world, *button, *shopResource_, specialOfferConfig_);
-  } else if (canWatchAds) {
-    changed = button->SetupPrice(GameItemExtentions::GetTimerText(world, t, true), false);
-  } else {
-    changed = button->SetupPrice(GameLocalization::Of(world).TryLocalize(ShopUiExtensions::_adsNotAvailableKey), false);
-  }
-  if (changed) button->Refresh();
+  if (ShopElementButton* button = _elemBtn.Get()) shop_cell::UpdateAdvertButton(GetWorld(), *shopResource_, specialOfferConfig_, *button);
 }
 
 }  // namespace cairn::ui

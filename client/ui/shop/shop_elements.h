@@ -217,10 +217,8 @@ class DropShopElement final : public BaseShopElement {
 
  private:
   void FindOffer();
-  void SetupLimit();
   void DrawDropList();
   void DrawDrop();
-  void SingleDrop(const GameItemDef* item, const std::shared_ptr<const engine::Sprite>& picture, const std::string& count);
   bool IsSingleCoinsResource() const;
   bool IsSingleDropWithOverride() const;
 

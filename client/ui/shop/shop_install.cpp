@@ -448,6 +448,9 @@ void BuildBuySingle(engine::GameObject& root) {
 ShopElementButton& MakeShopBuyButton(RectTransform& parent, Vector2 at, Vector2 size) {
   return BuildBuyButton(parent, at, size);
 }
+ShopItemRibbon& MakeShopRibbon(RectTransform& cell) { return BuildRibbon(cell); }
+ShopItemLimit& MakeShopLimit(RectTransform& cell, float width) { return BuildLimit(cell, width); }
+SpecialOfferTimer& MakeOfferTimer(RectTransform& cell) { return BuildTimer(cell); }
 
 void InstallShop(engine::World& world) {
   engine::Resources& resources = world.App().Resources();

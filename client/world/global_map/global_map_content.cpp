@@ -12,7 +12,10 @@
 #include "client/ui/yes_no_dialog.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
+#include "client/ui/global_map/new_location_pop_up.h"
 #include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/raid_token.h"
+#include "engine/ui/graphics.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "client/world/population/island_map_tool.h"
 #include "core/defs/definitions.h"
@@ -41,11 +44,12 @@ namespace cairn::global_map {
 namespace {
 
 constexpr const char* kMapWindow = "GlobalMapUI";
-constexpr const char* kNewLocationPopUp = "NewLocationPopUp";
 constexpr float kMarkerRadius = 3.0f;
 constexpr const char* kGlowTransparency = "_transparency";
 // The fake island's place on the sea, clear of every island of the world.
 constexpr engine::Vector3 kFakeIslandAt{-40.0f, 0.0f, -40.0f};
+// Low enough for the activation show's look, far enough out to look past every island.
+constexpr CamBoundaries kMapCameraBounds{1.0f, 100.0f, 120.0f, -160.0f, -340.0f, 160.0f};
 
 struct ToolSlot {
   engine::Ref<GlobalMapTool> tool;
@@ -105,6 +109,11 @@ void BuildRaidToken(engine::GameObject& root) {
   engine::CapsuleCollider& shape = root.AddComponent<engine::CapsuleCollider>();
   shape.SetRadius(1.0f);
   shape.SetIsTrigger(true);
+  RaidToken& token = root.AddComponent<RaidToken>();
+  engine::GameObject& label = root.GetWorld().CreateObject("TimerLabel", &root.GetTransform());
+  label.GetTransform().SetLocalPosition({0.0f, 2.5f, 0.0f});
+  engine::GameObject& text = root.GetWorld().CreateObject("Text", &label.GetTransform());
+  token._remainingTime = &text.AddComponent<engine::Text>();
 }
 
 void BuildSelector(engine::GameObject& root) {
@@ -241,7 +250,7 @@ void ContentActivator::ShowEffect() {
   if (SoundController::HasInstance(world)) SoundController::Instance(world).CheckSoundLoadedAndStartLoadIfNot(kLocationSpawnSound);
   CameraMover* camera = CameraMover::Of(world);
   if (camera != nullptr) {
-    camera->_cameraMoveSpeed = _settings.CameraMoveSpeed;
+    camera->SetOverrideMoveSpeed(_settings.CameraMoveSpeed);
     engine::Vector3 offset;
     const float height = camera->GetCameraPosition().y;
     if (height > _settings.CameraY) offset = {0.0f, _settings.CameraY - height, 0.0f};
@@ -337,7 +346,7 @@ void ContentActivator::Show() {
   Commands* cmd = MapCommands(GetWorld());
   if (cmd == nullptr) return;
   MemberOf<LocationsGeneratorModuleCmd>(*cmd).SetWatched(LocationItemHashName(_locationId));
-  ui::ShowWindowByKey(GetWorld(), kNewLocationPopUp, "a new island's announcement");
+  ui::ShowWindowByKey(GetWorld(), ui::NewLocationPopUpData{_locationId}, true, "a new island's announcement");
 }
 
 // ---- fake islands ----
@@ -389,7 +398,10 @@ void GlobalMapTool::Load() {
   std::map<std::string, const GlobalMapAreaLocation*> byId;
   for (const GlobalMapAreaLocation* record : records) {
     engine::Transform& root = IslandMapTool::GetOrCreateRoot(RegionRootName(record->Region), GetTransform());
-    if (AreaLocation* marker = GenerateAreaLocation(*record, root)) markers_[record->LocationId] = marker;
+    if (AreaLocation* marker = GenerateAreaLocation(*record, root)) {
+      markers_[record->LocationId] = marker;
+      if (ui::GlobalMapUI* screen = MapScreen(world)) screen->HandleLocationSpawn(*marker);
+    }
     byId[record->LocationId] = record;
   }
   const LocationsGeneratorModule* generator = MapGenerator(world);
@@ -397,7 +409,12 @@ void GlobalMapTool::Load() {
   for (const std::string& id : generator->GetAllDelayedLocations()) {
     const auto it = byId.find(id);
     if (it == byId.end()) continue;
-    GenerateRaidToken(*it->second, IslandMapTool::GetOrCreateRoot(RegionRootName(it->second->Region), GetTransform()));
+    engine::GameObject* token =
+        GenerateRaidToken(*it->second, IslandMapTool::GetOrCreateRoot(RegionRootName(it->second->Region), GetTransform()));
+    if (RaidToken* raid = token != nullptr ? token->GetComponent<RaidToken>() : nullptr) {
+      AreaLocation* island = Marker(id);
+      raid->Setup(id, island, island);
+    }
   }
 }
 
@@ -515,7 +532,8 @@ void BuildGlobalMapScene(engine::World& world) {
   camera.GetTransform().SetPosition({0.0f, 70.0f, -45.0f});
   camera.GetTransform().LookAt({0.0f, 0.0f, 5.0f});
   camera.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
-  camera.AddComponent<CameraMover>();
+  // The map's bounds, as tuned to the mover's clamp: wide enough to look past every island.
+  camera.AddComponent<CameraMover>()._camBoundaries = kMapCameraBounds;
   engine::PhysicsRaycaster& taps = camera.AddComponent<engine::PhysicsRaycaster>();
   taps.EventMask = engine::LayerMask{~engine::LayerMask::Of(kSeaLayer).Value};
 

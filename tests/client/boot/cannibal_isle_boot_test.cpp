@@ -60,10 +60,8 @@ class CannibalIsleBootTest : public engine::test::EngineTest {
     ASSERT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(*game.cmd)->IsOnLocationIgnoreSubLocations(kIsland));
     ASSERT_EQ(world.ActiveScene().Name, kArenaIslandScene);
     // The global map's own screen answered the loader's ask for it; the islands that came up
-    // were announced there, and their pop-up, not built yet, asked for by its key (each logged).
-    for (const std::string& error : TakeErrors()) {
-      EXPECT_NE(error.find("asked for the window \"NewLocationPopUp\""), std::string::npos) << error;
-    }
+    // were announced there in their pop-up: nothing is logged.
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
     StepFrames(2);  // the enemies start
   }
 

@@ -20,6 +20,7 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/location_pop_up.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/global_map/global_map_widgets.h"
@@ -89,12 +90,9 @@ class GlobalMapBootTest : public engine::test::EngineTest {
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
     StepFrames(2);
-    // The islands that came up are announced one a frame; their pop-up is not built yet, so each
-    // announcement's ask for it is logged, naming it, and nothing else is.
-    for (const std::string& error : TakeErrors()) {
-      EXPECT_NE(error.find("a new island's announcement asked for the window \"NewLocationPopUp\""), std::string::npos)
-          << error;
-    }
+    // The islands that came up are announced one a frame, each in its pop-up; nothing is logged.
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+    ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
   }
 
   GlobalMapTravelModuleCmd& TravelCmd() { return MemberOf<GlobalMapTravelModuleCmd>(*game.cmd); }
@@ -163,9 +161,10 @@ TEST_F(GlobalMapBootTest, TheMapHoldsEveryIslandsMarkerUnderItsRegionAndItsOwnSc
   const Vector3 home = Manager().GetIslandSamplePositionByName("home_location");
   EXPECT_LT((Raft().GetTransform().Position() - home).Magnitude(), 0.01f);
   EXPECT_EQ(Raft().RemainText(), "");
-  // The map opened with the camera's view over the raft.
+  // The map opened with the camera's view over the raft (meeting it at the raft's height).
   const engine::Transform& eye = engine::Camera::Main(world)->GetTransform();
-  const Vector3 ground = eye.Position() + eye.Forward() * (-eye.Position().y / eye.Forward().y);
+  const float raftY = Raft().GetTransform().Position().y;
+  const Vector3 ground = eye.Position() + eye.Forward() * ((raftY - eye.Position().y) / eye.Forward().y);
   EXPECT_NEAR(ground.x, Raft().GetTransform().Position().x, 0.05f);
   EXPECT_NEAR(ground.z, Raft().GetTransform().Position().z, 0.05f);
 }
@@ -177,6 +176,9 @@ TEST_F(GlobalMapBootTest, ATapOnAMarkerSelectsItsIslandAndTheMapMovingUnderTheFi
   EXPECT_EQ(AreaLocation::Selected(world), &driftwood);
   ASSERT_NE(driftwood.SelectorRing(), nullptr);
   EXPECT_TRUE(driftwood.SelectorRing()->ActiveSelf());
+  // The camera glides over the picked island; a tap while the map moves is a drag.
+  global_map::CameraMover& mover = *global_map::CameraMover::Of(world);
+  for (int frame = 0; frame < 2000 && mover.IsMovingToPos(); ++frame) StepFrames(1);
 
   // A second island's tap moves the ring.
   AreaLocation& home = Manager().GetIslandByName("home_location");
@@ -295,8 +297,8 @@ TEST_F(GlobalMapBootTest, TheScreenTellsWhereTheRaftIsOrGoesTheEnergyAndHealthAn
   ASSERT_FALSE(mover.IsMovingToPos());
   const Vector3 eye = camera.Position();
   const Vector3 forward = camera.Forward();
-  const Vector3 ground = eye + forward * (-eye.y / forward.y);
   const Vector3 raft = Raft().GetTransform().Position();
+  const Vector3 ground = eye + forward * ((raft.y - eye.y) / forward.y);
   EXPECT_NEAR(ground.x, raft.x, 0.05f);
   EXPECT_NEAR(ground.z, raft.z, 0.05f);
   engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
@@ -512,9 +514,8 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
       << "walking south never left home; " << SceneLoader::LoadingStatusText(world);
   input.Play(engine::InputScript().Axis(1, "Vertical", 0.0f));
   StepFrames(2);
-  for (const std::string& error : TakeErrors()) {
-    EXPECT_NE(error.find("\"NewLocationPopUp\""), std::string::npos) << error;
-  }
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+  ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
 
   ui::GlobalMapUI* screen = ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>();
   ASSERT_NE(screen, nullptr);
@@ -535,6 +536,12 @@ TEST_F(LocationLeaveBootTest, AWalkOffHomeSailsFromTheMapsScreenAndGoesAshoreOnA
   const auto tapMarker = [&](const std::string& id) {
     const Vector3 p = engine::Camera::Main(world)->WorldToScreenPoint(manager.GetIslandByName(id).GetTransform().Position());
     engine::test::Tap(world, engine.driver, {p.x, p.y});
+    // A pick by hand opens the island's pop-up; the player closes it to use the trip buttons.
+    StepFrames(30);
+    if (auto* popUp = ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>(); popUp != nullptr && popUp->GetGameObject().ActiveSelf()) {
+      popUp->Close();
+      StepFrames(30);
+    }
   };
   tapMarker("home_location");
   ASSERT_EQ(trip->SelectedLocation(), "home_location");

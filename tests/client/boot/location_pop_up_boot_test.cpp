@@ -65,8 +65,8 @@ class LocationPopUpBootTest : public engine::test::EngineTest {
         std::chrono::seconds(60)))
         << SceneLoader::LoadingStatusText(world);
     StepFrames(2);
-    // The islands' announcements ask for their pop-up, a later part of the game.
-    TakeErrors();
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+    ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
   }
   GlobalMapTravelModuleCmd& TravelCmd() { return MemberOf<GlobalMapTravelModuleCmd>(*game.cmd); }
   std::string SailableIsland() {

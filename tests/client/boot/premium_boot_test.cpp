@@ -106,6 +106,8 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
       << SceneLoader::LoadingStatusText(world);
   StepFrames(15);
   Windows().Get<ui::FirstPurchaseRewardView>()->HandleBackButton();
+  // The islands new on the map are announced first; the player closes each.
+  ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
   ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<ui::PremiumWindow>(); })) << SceneLoader::LoadingStatusText(world);
   EXPECT_TRUE(SceneNames::Of(world).IsOnGlobalMap());
   ASSERT_TRUE(map.IsWindow());
@@ -115,6 +117,7 @@ TEST_F(PremiumBootTest, AScriptedPlayerTakesPremiumSeesItsRewardsClaimsTheGiftAn
   TapOn(*window._mainPremiumElement->_button->Button());
   EXPECT_TRUE(MemberOf<PremiumModuleCmd>(cmd)->IsActive());
   EXPECT_FALSE(Windows().IsActive<ui::PremiumWindow>());
+  ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
   ASSERT_TRUE(RunUntil([&] { return Windows().IsActive<ui::PremiumRewardsPopUp>(); }));
   StepFrames(15);  // slid in
   ui::PremiumRewardsPopUp& popUp = *Windows().Get<ui::PremiumRewardsPopUp>();

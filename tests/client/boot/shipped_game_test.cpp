@@ -122,7 +122,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"WaitView", "the wait view", Built::Here},
       {"WaitingPopUp", "the waiting pop-up", Built::Here},
       {"GlobalMapUI", "the scene loader", Built::Here},
-      {"NewLocationPopUp", "a new island's announcement", Built::Later},
+      {"NewLocationPopUp", "a new island's announcement", Built::Here},
       {"NewPetPopUp", "a new pet", Built::Here},
       {"MotorcycleBagUI", "the motorcycle's bag", Built::Here},
       {"CustomizationView", "the scene loader", Built::Here},
@@ -136,7 +136,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"WhatCreatesUIRarity", "a factory's what-creates window", Built::Here},
       {"ParsingWorkBenchUI", "a factory's use", Built::Here},
       {"UpgradePopUp", "a decoration's use", Built::Here},
-      {"UnlockForKeyUI", "a locked object's use", Built::Later},
+      {"UnlockForKeyUI", "a locked object's use", Built::Here},
       {"ShopUI", "the shop's tab 1 from a dialog", Built::Here},
       {"ConfirmBuyForInternalUi", "the shop's purchase path", Built::Here},
       {"MultiPackWindow", "the shop's purchase path", Built::Here},
@@ -175,7 +175,8 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"DailyRewardView", "the session start", Built::Here},
       {"NewContentUI", "the session start", Built::Here},
       {"FirstPurchaseRewardView", "the session start", Built::Here},
-      {"MiniOfferUI", "the travel start", Built::Later},
+      {"MiniOfferUI", "the travel start", Built::Here},
+      {"AdsNpcView", "the advertiser's use", Built::Here},
       {"ElevatorWindowUI", "an elevator's use", Built::Here},
   };
   return asks;
@@ -549,6 +550,9 @@ TEST_P(ShippedGameTest, TheHudsSettingsButtonOpensTheSettingsWindow) {
   ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(settings->_languageDropDown->Options().size(), 16u);
+  EXPECT_NE(settings->GetComponentInChildren<ui::DeleteUserBtn>(), nullptr);
+  EXPECT_NE(settings->GetComponentInChildren<ui::SocialNetworkButtonsGroup>(), nullptr);
+  EXPECT_NE(settings->GetComponentInChildren<ui::SwitchEnvironmentView>(), nullptr);
   settings->HandleBackButton();
   Play(0.5);
   EXPECT_FALSE(settings->GetGameObject().ActiveInHierarchy());

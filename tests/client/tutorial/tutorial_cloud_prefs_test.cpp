@@ -11,6 +11,7 @@
 #include "client/core/game_core.h"
 #include "core/defs/definitions.h"
 #include "engine/prefs/player_prefs.h"
+#include "tests/client/tutorial/tutorial_test_kit.h"
 #include "tests/support/client/local_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/logic/bundled_definitions.h"
@@ -37,11 +38,11 @@ const KeyList kStepKeys{{"InventoryPath", SyncedPrefType::Int},
                         {"CraftOpened", SyncedPrefType::Int},
                         {"tut_orphan_analyticsPushed", SyncedPrefType::Int}};
 
-// The bundled document, which holds no tutorial step yet, with the three above.
+// The bundled document with the three above for its steps.
 std::shared_ptr<Definitions> BundledWithSteps() {
-  std::string doc = testsupport::BundledDefinitionsText();
-  doc.erase(doc.find_last_of(']'));
-  return testsupport::GameDefinitionsFromText(doc + "," + kSteps + "]");
+  return testsupport::DefinitionsWithSteps({{"InventoryPath", "None", {}, {}, {}, "tut_inventory"},
+                                            {"CraftOpened", "None", {}, {}},
+                                            {"", "None", {}, {}, {}, "tut_orphan"}});
 }
 
 TEST(TutorialStepKeys, EachStepGivesItsIdThenItsAnalyticsFlagAndEmptyOnesAreLeftOut) {
@@ -62,8 +63,8 @@ TEST_F(TutorialCloudPrefsTest, TheStepKeysComeOnlyFromAGameCoreWhoseDefinitionsH
 }
 
 TEST_F(TutorialCloudPrefsTest, DefinitionsWithoutStepsGiveNothing) {
-  testsupport::LocalGame game(world);
-  EXPECT_FALSE(TutorialCloudPrefs::EnumerateDynamicKeys(world));
+  testsupport::LocalGame game(world, testsupport::DefinitionsWithSteps({}));
+  EXPECT_EQ(TutorialCloudPrefs::EnumerateDynamicKeys(world).value_or(KeyList{{"none", SyncedPrefType::Int}}), KeyList{});
 }
 
 TEST_F(TutorialCloudPrefsTest, RegisteredTheFlagsAndEveryStepTravelWithTheirValues) {

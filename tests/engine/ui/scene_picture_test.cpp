@@ -196,6 +196,51 @@ TEST_F(ScenePainterTest, TheViewAboutThePlayerShowsEachKindInItsColourWhereItSta
   std::cout << "scene picture: " << path.string() << "\n";
 }
 
+// A frame's picture keeps its still colliders and mesh between frames: each one must still show
+// the scene as it stands, the same as one drawn afresh, after colliders go or move.
+TEST_F(ScenePainterTest, EachFramesPictureShowsTheSceneAsItStandsNow) {
+  ASSERT_TRUE(agent->SetDestination(kDestination));
+  Step();
+  ui::SceneView view;
+  view.Width = 400;
+  view.Height = 400;
+  const auto afresh = [&] { return ui::ScenePicture::TopDown(world, view).Everything().Picture().Pixels; };
+  const auto at = [&](const ui::UiPicture& drawn, float x, float z) {
+    return drawn.At(static_cast<int>(std::floor((x - kPlayerAt.x) * 20 + 200)), static_cast<int>(std::floor((kPlayerAt.z - z) * 20 + 200)));
+  };
+  const ui::UiPicture first = ui::DrawScenePicture(world, view);
+  EXPECT_EQ(first.Pixels, afresh());
+  const Color ground = at(first, 9, -4);
+  const Color walls = ui::SceneLayerColour(world, kWalls, false);
+  const auto apart = [](Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); };
+  ASSERT_LT(apart(at(first, 8, 2.2f), walls), apart(ground, walls)) << "the palm";
+
+  // The palm's collider goes: the next picture has none there.
+  world.Find("Palm")->GetComponent<CapsuleCollider>()->SetEnabled(false);
+  Step();
+  const ui::UiPicture second = ui::DrawScenePicture(world, view);
+  EXPECT_EQ(second.Pixels, afresh());
+  EXPECT_FALSE(Near(at(second, 8, 2.2f), at(first, 8, 2.2f), 0.03f));
+
+  // The crate moves, and again: drawn where it stands each time, nowhere it stood.
+  Transform& crate = world.Find("Crate")->GetTransform();
+  for (const Vector3 to : {Vector3{5, 0.5f, -5}, Vector3{7, 0.5f, -3}}) {
+    SCOPED_TRACE(testing::Message() << to.x << ", " << to.z);
+    const Vector3 from = crate.Position();
+    crate.SetPosition(to);
+    Step();
+    const ui::UiPicture moved = ui::DrawScenePicture(world, view);
+    ui::UiPicture drawn;
+    drawn.Width = view.Width;
+    drawn.Height = view.Height;
+    drawn.Pixels = afresh();
+    EXPECT_TRUE(Near(at(moved, from.x, from.z), at(drawn, from.x, from.z), 0.01f));
+    EXPECT_LT(apart(at(moved, to.x, to.z), walls), apart(ground, walls));
+    // Nothing changed since: the same again.
+    EXPECT_EQ(ui::DrawScenePicture(world, view).Pixels, moved.Pixels);
+  }
+}
+
 TEST_F(ScenePainterTest, TheUiOfTheFrameComesOverTheSceneAtTheScreensSize) {
   Canvas& canvas = ui::CreateCanvas(world);
   const Color red{0.9f, 0.1f, 0.1f, 1.0f};

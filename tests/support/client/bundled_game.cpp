@@ -10,6 +10,7 @@
 #include "client/core/game_core.h"
 #include "client/sound/bundled_sound_groups.h"
 #include "client/sound/sound_player.h"
+#include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "core/logging/engine_logger.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/logic/shared_logic_settings.h"
@@ -46,6 +47,8 @@ void AddBundledGame(engine::World& world) {
   RegisterBundledSoundGroups(world.App().Resources(), *BundledGameDefinitions());
   // The mixer the final container's location sounds' player loads.
   client::InstallAudioMixer(world);
+  // The tutorial's path line, which the final container's tutorial controller loads.
+  client::InstallTutorialWindows(world);
 }
 
 BundledGameServer::BundledGameServer(std::string validToken)

@@ -10,6 +10,8 @@
 #include "client/core/game_core.h"
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/pop_up.h"
 #include "client/ui/shell/customization_views.h"
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/population/island_map_tool.h"
@@ -146,6 +148,19 @@ std::vector<std::string> ErrorsBesidesAsksFor(std::vector<std::string> errors, s
     return false;
   });
   return errors;
+}
+
+bool DismissNewIslandAnnouncements(engine::World& world, engine::test::LoopDriver& driver) {
+  // The next announcement comes a frame after one closes: done after frames quiet in a row.
+  int quiet = 0;
+  for (int frame = 0; frame < 2000 && quiet < 10; ++frame) {
+    driver.Step();
+    auto* popUp = ui::UiWindowsManager::Instance(world).Get<ui::NewLocationPopUp>();
+    const bool open = popUp != nullptr && popUp->GetGameObject().ActiveSelf();
+    quiet = open ? 0 : quiet + 1;
+    if (open && popUp->_motion.Get() != nullptr && popUp->_motion->State() == ui::PopUpMotion::PopUpState::Show) popUp->Close();
+  }
+  return quiet >= 10;
 }
 
 }  // namespace cairn::testsupport

@@ -33,8 +33,10 @@ class DoubleLogicCommandExecutorBase;
 class SystemTimer;
 namespace engine {
 class GameObject;
+class World;
 namespace test {
 struct EngineHarness;
+class LoopDriver;
 }  // namespace test
 }  // namespace engine
 }  // namespace cairn
@@ -79,5 +81,9 @@ struct ShippedGame {
 // The logged errors less the asks for the windows named (by key), which later parts of the game
 // build: what a test of the shipped game expects to be empty.
 std::vector<std::string> ErrorsBesidesAsksFor(std::vector<std::string> errors, std::initializer_list<std::string_view> windows);
+
+// Closes, as the player would, the announcements of new islands the global map opens on arrival
+// (each close lets the next one come); false when one is still open after the frames allowed.
+bool DismissNewIslandAnnouncements(engine::World& world, engine::test::LoopDriver& driver);
 
 }  // namespace cairn::testsupport

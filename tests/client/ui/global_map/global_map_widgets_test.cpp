@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "client/ui/global_map/global_map_widgets.h"
 #include "client/world/global_map/camera_mover.h"
@@ -39,7 +40,9 @@ class GlobalMapWidgetsTest : public engine::test::EngineTest {
     eye.GetTransform().SetPosition({0.0f, 70.0f, -45.0f});
     eye.GetTransform().LookAt({0.0f, 0.0f, 5.0f});
     eye.AddComponent<engine::Camera>().SetFieldOfView(50.0f);
-    return eye.AddComponent<CameraMover>();
+    CameraMover& mover = eye.AddComponent<CameraMover>();
+    mover._camBoundaries = {1.0f, 100.0f, 300.0f, -300.0f, -300.0f, 300.0f};
+    return mover;
   }
 
   static Vector3 GroundPoint(const engine::Transform& eye) {
@@ -155,6 +158,35 @@ TEST_F(GlobalMapWidgetsTest, AnOffScreenPointerSitsAtTheEdgeTowardsItsTargetAndI
   world.Destroy(target);
   StepFrames(2);
   EXPECT_EQ(alive.Get(), nullptr);
+}
+
+TEST_F(GlobalMapWidgetsTest, APointerCountsTheRightAndUpperFifthsAsOffScreenAndIsPlacedWithinTheWholeScreen) {
+  // A 1000 by 2000 screen, margins 10 left, 20 bottom, 30 right, 40 top.
+  const engine::Vector2 bottom{10, 20};
+  const engine::Vector2 top{30, 40};
+  struct Case {
+    engine::Vector2 p;
+    bool off;
+    engine::Vector2 placed;
+  };
+  const std::vector<Case> cases = {
+      {{500, 1000}, false, {500, 1000}},
+      {{9, 1000}, true, {10, 1000}},
+      {{770, 1000}, false, {770, 1000}},   // 0.8 of the width less the right margin
+      {{771, 1000}, true, {771, 1000}},    // the right fifth: off, yet placed right over it
+      {{500, 1560}, false, {500, 1560}},
+      {{500, 1561}, true, {500, 1561}},    // the upper fifth
+      {{500, 19}, true, {500, 20}},
+      {{2000, -50}, true, {970, 20}},
+      {{-5, 3000}, true, {10, 1960}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.p.x << "," << c.p.y);
+    EXPECT_EQ(GlobalMapObjectPointer::IsOffScreen(c.p, 1000, 2000, bottom, top), c.off);
+    const engine::Vector2 placed = GlobalMapObjectPointer::ClampedPosition(c.p, 1000, 2000, bottom, top);
+    EXPECT_FLOAT_EQ(placed.x, c.placed.x);
+    EXPECT_FLOAT_EQ(placed.y, c.placed.y);
+  }
 }
 
 TEST_F(GlobalMapWidgetsTest, AnAimButtonWithoutATargetLeavesTheCameraWhereItIs) {

@@ -17,6 +17,7 @@
 #include "client/core/game_core.h"
 #include "client/sound/bundled_sound_groups.h"
 #include "client/sound/sound_player.h"
+#include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/ui/shell/language_document.h"
 #include "client/ui/shell/localized_label.h"
 #include "core/defs/definitions.h"
@@ -261,6 +262,7 @@ TEST(LocalizationBootTest, BuiltInUntilTheCoreIsUpThenReloadedOnceThroughTheReso
   // The silent sound groups the game's runner registers: the sound controller loads them.
   RegisterBundledSoundGroups(world.App().Resources(), *testsupport::BundledGameDefinitions());
   client::InstallAudioMixer(world);  // and the location sounds' player its mixer
+  client::InstallTutorialWindows(world);  // and the tutorial its path line
   world.App().Prefs().SetFloat("LanguageNumber", 3.0f);
   GameCore::InitializeGameCore(world);
   GameCore& core = *GameCore::Instance(world);

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "client/ui/shell/account_views.h"
 #include "client/ui/shell/settings_controller.h"
 #include "client/ui/shell/shell_install.h"
 #include "client/ui/widgets/view_helpers.h"
@@ -142,6 +145,37 @@ TEST_F(SettingsWindowTest, TheSupportMailCarriesTheNicknameEscaped) {
   EXPECT_EQ(host.OpenedUrls[0],
             "mailto:help@cairn.example.com?subject=Cairn%20Survival%20help%20request%20from%20Ann"
             "&body=Describe%20your%20problem%20here.");
+}
+
+// The window's bottom row asks for the reset and shows the community pages the language has an
+// address for (Discord only, in English); its four bare corners are the developers' switch of
+// the environment, the eight taps of its sequence writing the other environment's name.
+TEST_F(SettingsWindowTest, TheResetTheCommunityAndTheHiddenEnvironmentSwitchAreOnTheWindow) {
+  InstallAccountViews(world);
+  SettingsUI& window = Open();
+  auto* group = window.GetComponentInChildren<SocialNetworkButtonsGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->_discordBtn->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(group->_vkBtn->GetGameObject().ActiveSelf()) << "not in English";
+  EXPECT_FALSE(group->_fbBtn->GetGameObject().ActiveSelf()) << "no address";
+
+  auto* environment = window.GetComponentInChildren<SwitchEnvironmentView>();
+  ASSERT_NE(environment, nullptr);
+  const std::filesystem::path file = app.PersistentDataPath() / "Environment.txt";
+  std::filesystem::remove(file);
+  engine::Button* corners[] = {environment->_one.Get(), environment->_two.Get(), environment->_three.Get(), environment->_four.Get()};
+  for (const int tap : SwitchEnvironmentView::_order) TapButton(*corners[tap - 1]);
+  std::string written;
+  std::getline(std::ifstream(file), written);
+  EXPECT_EQ(written, "Staging");
+  EXPECT_EQ(Question().GetParts().TitleText->GetText(), "!!!");
+  YesNoDialog::DestroyCurrent(world);
+  StepFrames(2);
+
+  auto* reset = window.GetComponentInChildren<DeleteUserBtn>();
+  ASSERT_NE(reset, nullptr);
+  TapButton(*reset->GetComponent<engine::Button>());
+  EXPECT_EQ(Question().GetParts().TitleText->GetText(), "Reset the game?");
 }
 
 }  // namespace

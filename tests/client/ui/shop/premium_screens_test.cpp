@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/boot/singleton_component.h"
+#include "client/core/game_core.h"
 #include "client/events/heard_client_events.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"

@@ -1,0 +1,241 @@
+#include "client/tutorial/tutorial_window_controller.h"
+
+#include <initializer_list>
+
+#include "client/core/game_core.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/tutorial/animated_hand_tutorial_ui.h"
+#include "client/tutorial/tutorial_controller_component.h"
+#include "client/ui/craft/in_hand_craft_view.h"
+#include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "core/events/event_handler.h"
+#include "engine/scene/transform.h"
+#include "logic/locations/location_defs.h"
+
+namespace cairn::client {
+namespace {
+
+using C = CompleteConditions;
+using Phase = TutorialStepData::TutorialPhase;
+
+constexpr const char* kStorage = "OtherStorageUI";
+constexpr const char* kInventory = "PlayerInventoryUI";
+constexpr const char* kCraft = "InHandCraftView";
+constexpr const char* kTrade = "TradeCompleteView";
+constexpr const char* kBuilding = "BuildingUI";
+constexpr const char* kNewLocation = "NewLocationPopUp";
+constexpr const char* kGlobalMap = "GlobalMapUI";
+constexpr const char* kLocationPopUp = "LocationPopUp";
+constexpr const char* kDailyReward = "DailyRewardView";
+constexpr const char* kSpecialOffer = "SpecialOfferPopUp";
+
+struct Rule {
+  const char* Window;
+  C Kind;
+};
+
+bool Holds(std::initializer_list<Rule> rules, const std::string& window, const TutorialStepData& step) {
+  for (const Rule& rule : rules) {
+    if (window == rule.Window && step.IsCompleteCondition(rule.Kind)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TutorialWindowController::TutorialWindowController(TutorialController& controller) : controller_(&controller) {
+  InGameEventManager* events = controller.Events();
+  if (events == nullptr) return;
+  subscribed_ = true;
+  events->SubscribeTo(BindEventHandler<&TutorialWindowController::StartFirstTutorial>(this));
+  events->SubscribeTo(BindEventHandler<&TutorialWindowController::WindowOpened>(this));
+  events->SubscribeTo(BindEventHandler<&TutorialWindowController::WindowClosed>(this));
+  events->SubscribeTo(BindEventHandler<&TutorialWindowController::NewLocationPopUpClosed>(this));
+}
+
+TutorialWindowController::~TutorialWindowController() = default;
+
+void TutorialWindowController::Unsubscribe() {
+  InGameEventManager* events = controller_->Events();
+  if (!subscribed_ || events == nullptr) return;
+  subscribed_ = false;
+  events->UnSubscribeTo(BindEventHandler<&TutorialWindowController::StartFirstTutorial>(this));
+  events->UnSubscribeTo(BindEventHandler<&TutorialWindowController::WindowOpened>(this));
+  events->UnSubscribeTo(BindEventHandler<&TutorialWindowController::WindowClosed>(this));
+  events->UnSubscribeTo(BindEventHandler<&TutorialWindowController::NewLocationPopUpClosed>(this));
+}
+
+void TutorialWindowController::StartFirstTutorial(const CustomizationViewClosed&) {
+  TutorialController& controller = *controller_;
+  if (!controller.Saver().IsFirstPlayerLaunch()) {
+    controller.CompleteAllTutorials();  // this object is retired now: nothing after
+    return;
+  }
+  TutorialStepData* first = controller.GetTutorialWithType(C::JoystickMoved);
+  if (first == nullptr || !first->IsInQueue()) return;
+  if (InGameEventManager* events = controller.Events()) events->PushEvent(TutorialStartEvent{first->Id()});
+}
+
+bool TutorialWindowController::IsCompletingTutorialOnWindowOpened(const std::string& window,
+                                                                  const TutorialStepData& step,
+                                                                  const TutorialController& controller) {
+  const bool notAwaiting = !step.IsAwaiting();
+  if (window == kStorage) {
+    if (step.IsCompleteCondition(C::StorageOpened) || step.IsCompleteCondition(C::FirstChestOpened) ||
+        step.IsCompleteCondition(C::HomeChestPath) || step.IsCompleteCondition(C::HomeChestOpened)) {
+      return notAwaiting;
+    }
+    if (step.IsCompleteCondition(C::FirstChestPath)) {
+      for (const TutorialStepData& other : controller.Steps()) {
+        if (other.IsCompleteCondition(C::FirstChestOpened)) return other.Phase() == Phase::Executing;
+      }
+      return false;
+    }
+    return false;
+  }
+  if (window == kInventory) return step.IsCompleteCondition(C::InventoryOpened);
+  if (window == kTrade) return step.IsCompleteCondition(C::MotoPrebuildPath) || step.IsCompleteCondition(C::MotoChestOpened);
+  if (window == kCraft) return step.IsCompleteCondition(C::CraftOpened);
+  return false;
+}
+
+bool TutorialWindowController::IsRestartingNeededTutorialOnWindowClosed(const std::string& window,
+                                                                        const TutorialStepData& step) {
+  return Holds({{kStorage, C::FirstChestSearched}}, window, step);
+}
+
+bool TutorialWindowController::IsRestartingExceptionCaseTutorialOnWindowClosed(const std::string& window,
+                                                                               const TutorialStepData& step) {
+  return Holds({{kStorage, C::StorageSearched},
+                {kStorage, C::HomeChestAdded},
+                {kInventory, C::ItemSelected},
+                {kInventory, C::ItemEquipped},
+                {kCraft, C::ItemCraftSelected},
+                {kCraft, C::ItemCrafted},
+                {kTrade, C::MotoChestItemAdded}},
+               window, step);
+}
+
+bool TutorialWindowController::IsCompletingTutorialOnWindowClosed(const std::string& window,
+                                                                  const TutorialStepData& step) {
+  return Holds({{kStorage, C::StorageClosed},
+                {kStorage, C::FirstChestStorageClosed},
+                {kStorage, C::HomeChestClosed},
+                {kInventory, C::InventoryClosed},
+                {kCraft, C::CraftClosed},
+                {kTrade, C::MotoChestClosed}},
+               window, step);
+}
+
+void TutorialWindowController::WindowOpened(const ui::WindowOpenEvent& e) {
+  TutorialController& controller = *controller_;
+  if (!controller.IsWorking()) return;
+  const std::string& window = e.WindowType.Name();
+  if (e.WindowType == ui::WindowType::Of<AnimatedHandTutorialUI>()) {
+    SetTutorialWindowBefore(kDailyReward);
+    SetTutorialWindowBefore(kSpecialOffer);
+    return;
+  }
+  if (window == kBuilding || window == kNewLocation) {
+    ui::UiWindowsManager::Instance(controller.GetWorld()).Hide<AnimatedHandTutorialUI>();
+    return;
+  }
+  if (window == kGlobalMap) {
+    HandToTop();
+    return;
+  }
+  if (window == kLocationPopUp) {
+    ShowLocationPopUp();
+    return;
+  }
+  for (TutorialStepData& step : controller.Steps()) {
+    if (!step.IsExecuting() || !IsCompletingTutorialOnWindowOpened(window, step, controller)) continue;
+    const bool craftOpened = step.IsCompleteCondition(C::CraftOpened);
+    step.CompleteTutorial(CompletedType::Passed, true);
+    if (!controller.IsWorking()) return;  // that was the last step
+    if (craftOpened) {
+      if (ui::InHandCraftView* craft = ui::UiWindowsManager::Instance(controller.GetWorld()).Get<ui::InHandCraftView>()) {
+        craft->SelectRecipeWithDelay(controller.ToolRecipeId());
+      }
+    }
+  }
+}
+
+void TutorialWindowController::WindowClosed(const ui::WindowCloseEvent& e) {
+  TutorialController& controller = *controller_;
+  if (!controller.IsWorking()) return;
+  if (e.WindowType == ui::WindowType::Of<AnimatedHandTutorialUI>()) return;
+  const std::string& window = e.WindowType.Name();
+  if (window == kBuilding) {
+    ShowHandAgain();
+    return;
+  }
+  for (TutorialStepData& step : controller.Steps()) {
+    if (!step.IsExecuting()) continue;
+    if (IsRestartingNeededTutorialOnWindowClosed(window, step)) {
+      step.RestartNeededTutorial();
+    } else if (IsRestartingExceptionCaseTutorialOnWindowClosed(window, step)) {
+      step.RestartExceptionCase();
+    } else if (IsCompletingTutorialOnWindowClosed(window, step)) {
+      step.CompleteTutorial(CompletedType::Passed, true);
+      if (!controller.IsWorking()) return;
+    }
+  }
+}
+
+void TutorialWindowController::NewLocationPopUpClosed(const NewLocationPopUpClosedEvent&) {
+  if (controller_->IsWorking()) ShowHandAgain();
+}
+
+void TutorialWindowController::ShowHandAgain() {
+  AnimatedHandTutorialUI* hand = controller_->AnimatedUITutorial();
+  if (hand == nullptr || !hand->IsShowing()) return;
+  ui::UiWindowsManager::Instance(controller_->GetWorld()).Show<AnimatedHandTutorialUI>();
+  hand->PlayAnimation();
+}
+
+void TutorialWindowController::HandToTop() {
+  if (AnimatedHandTutorialUI* hand = controller_->AnimatedUITutorial()) hand->GetTransform().SetAsLastSibling();
+}
+
+void TutorialWindowController::SetTutorialWindowBefore(const std::string& window) {
+  AnimatedHandTutorialUI* hand = controller_->AnimatedUITutorial();
+  engine::World& world = controller_->GetWorld();
+  const ui::WindowType type = ui::WindowTypes::Of(world).Find(window);
+  if (hand == nullptr || !type || !ui::UiWindowsManager::Instance(world).IsActive(type)) return;
+  ui::IUiWindow* other = ui::WindowByKey(world, window, "the tutorial's hand");
+  if (other == nullptr) return;
+  hand->GetTransform().SetSiblingIndex(other->WindowTransform().GetSiblingIndex());
+}
+
+void TutorialWindowController::ShowLocationPopUp() {
+  engine::World& world = controller_->GetWorld();
+  const ui::WindowType type = ui::WindowTypes::Of(world).Find(kLocationPopUp);
+  if (!type || !ui::UiWindowsManager::Instance(world).IsActive(type)) return;
+  const auto* popUp = ui::WindowByKey<ui::ILocationView>(world, kLocationPopUp, "the tutorial's island steps");
+  if (popUp == nullptr) return;
+  const std::string& locationId = popUp->GetLocation().Id;
+  if (!controller_->TravelLocationId().empty() && locationId == controller_->TravelLocationId()) {
+    CompleteSelectStep(C::IslandSelected);
+  } else if (locationId == controller_->HomeLocationId()) {
+    CompleteSelectStep(C::HomeIslandSelected);
+  }
+}
+
+void TutorialWindowController::CompleteSelectStep(CompleteConditions kind) {
+  TutorialStepData* step = controller_->GetTutorialWithType(kind);
+  if (step == nullptr || !step->IsExecuting()) return;
+  HandToTop();
+  step->CompleteTutorial(CompletedType::Passed, true);
+}
+
+void TutorialWindowController::LinkPointerToEnterButtonRect(const std::string&, CompleteConditions kind) {
+  TutorialStepData* step = controller_->GetTutorialWithType(kind);
+  if (step == nullptr) return;
+  if (InGameEventManager* events = controller_->Events()) events->PushEvent(TutorialStartEvent{step->Id()});
+}
+
+}  // namespace cairn::client

@@ -1,0 +1,16 @@
+#pragma once
+// The offer windows as the game installs them: the templates "UI/SpecialOfferPopUp",
+// "UI/MiniOfferUI", "UI/UnlockForKeyUI" and "UI/AdsNpcView" with their window types, built in
+// code.
+//
+//   InstallOfferWindows(world);   // with the shop, once
+
+namespace cairn::engine {
+class World;
+}
+
+namespace cairn::ui {
+
+void InstallOfferWindows(engine::World& world);
+
+}  // namespace cairn::ui

@@ -1,0 +1,446 @@
+// The global map's screen as the shipped game brings a player there: the game's content and
+// start-up chain to home, the scene loader's road onto the map. Every island gets an on-screen
+// marker, shown over it while it is active; a tap on an island's name picks it by hand (its
+// pop-up opens and the camera glides over it, except for the island the player is at or during
+// a trip); the enter button stands only on the player's island and loads it; during a walk the
+// destination's marker offers to run the rest, or the energy dialog when short. Both cores agree
+// after every command.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/events/energy_dialog_events.h"
+#include "client/events/heard_client_events.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
+#include "client/ui/global_map/global_map_ui.h"
+#include "client/ui/global_map/global_map_ui_helper.h"
+#include "client/ui/global_map/location_markers.h"
+#include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/money_panel.h"
+#include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/global_map/travel_widgets.h"
+#include "client/tutorial/tutorial_controller.h"
+#include "client/ui/hud/game_pop_ups.h"
+#include "client/ui/window_by_key.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/world/global_map/camera_mover.h"
+#include "client/world/global_map/global_map_content.h"
+#include "client/world/global_map/global_map_travel.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scene_picture.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/energy_module_cmd.h"
+#include "logic/commands/members/global_map_travel_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commerce/money_module.h"
+#include "logic/locations/global_map_travel_module.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
+#include "tests/support/logic_core/core_kit.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+using engine::Vector3;
+using global_map::AreaLocation;
+using global_map::CameraMover;
+using global_map::RaftMover;
+using global_map::TravelManager;
+using Travel = GlobalMapTravelModule::CanTravelCheckResult;
+
+struct MapEventsHeard {
+  void OnEnter(const ui::EnterLocationButtonClickEvent& e) { Entered.push_back(e.LocationId); }
+  void OnSelect(const global_map::LocationSelectEvent& e) { Selected.push_back(e.LocationId); }
+  void OnAnnounced(const NewLocationPopUpShowEvent& e) { Announced.push_back(e.LocationId); }
+  void OnAnnouncementClosed(const NewLocationPopUpClosedEvent& e) {
+    AnnouncementsClosed.push_back(e.LocationId + (e.IsAgree ? " shown" : " closed"));
+  }
+  std::vector<std::string> Selected;
+  std::vector<std::string> Announced;
+  std::vector<std::string> AnnouncementsClosed;
+  void OnEnergy(const ShowNotEnoughEnergyDialogueEvent& e) { EnergyNeeds.push_back(e.EnergyNeed); }
+  const Lifetime& GetLifetime() const { return lifetime; }
+  std::vector<std::string> Entered;
+  std::vector<uint32_t> EnergyNeeds;
+  Lifetime lifetime;
+};
+
+class GlobalMapScreenBootTest : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    logicClock->Now = 1'750'000'000'000;
+    game.timer = logicClock;
+    ASSERT_TRUE(game.BootToHome());
+    SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+    ASSERT_TRUE(engine.driver.RunUntilServed(
+        [&] {
+          const global_map::GlobalMapTool* tool = global_map::GlobalMapTool::Get(world);
+          return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && tool != nullptr &&
+                 tool->IsLoaded() && RaftMover::Instance(world) != nullptr;
+        },
+        std::chrono::seconds(60)))
+        << SceneLoader::LoadingStatusText(world);
+    StepFrames(2);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+    ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
+    InGameEventManager& events = *global_map::MapEvents(world);
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnEnter>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnEnergy>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnounced>(&heard));
+    events.SubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnouncementClosed>(&heard));
+  }
+  void TearDown() override {
+    if (InGameEventManager* events = global_map::MapEvents(world)) {
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnEnter>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnEnergy>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnSelect>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnounced>(&heard));
+      events->UnSubscribeTo(BindEventHandler<&MapEventsHeard::OnAnnouncementClosed>(&heard));
+    }
+    engine::test::EngineTest::TearDown();
+  }
+
+  GlobalMapTravelModuleCmd& TravelCmd() { return MemberOf<GlobalMapTravelModuleCmd>(*game.cmd); }
+  ui::GlobalMapUI& Screen() { return *ui::UiWindowsManager::Instance(world).Get<ui::GlobalMapUI>(); }
+  ui::LocationUi& Marker(const std::string& id) {
+    ui::LocationUi* marker = Screen().GetUi(id);
+    if (marker == nullptr) throw std::logic_error("no marker of " + id);
+    return *marker;
+  }
+  std::string SailableIsland() {
+    for (const char* id : {"lagoon_isle", "reef_isle", "cannibal_isle", "driftwood_isle"}) {
+      const uint32_t time = RaftMover::Instance(world)->GetTravelTime(id);
+      if (TravelCmd()->CanTravelCheck(id, time, TravelType::Walk) == Travel::CanTravel) return id;
+    }
+    return {};
+  }
+  // The camera over the island at once, and a frame for the markers to follow.
+  void LookAt(const std::string& id) {
+    CameraMover::Of(world)->SetPositionToMove(TravelManager::Instance(world)->GetIslandByName(id).GetTransform().Position(),
+                                              true);
+    StepFrames(2);
+  }
+  void TapOn(const engine::Component& c) {
+    engine::test::Tap(world, engine.driver, c.GetComponent<engine::RectTransform>()->WorldRect().Center());
+    StepFrames(2);
+  }
+  // A walk under way to a sailable island, selected: its marker's run offer.
+  ui::SpeedUpTravelBtn& WalkToASelectedIsland() {
+    const std::string island = SailableIsland();
+    EXPECT_FALSE(island.empty());
+    EXPECT_TRUE(TravelManager::Instance(world)->StartNewTrip(island, TravelType::Walk));
+    TravelManager::Instance(world)->GetIslandByName(island).SelectLocation();
+    // The camera glides over it: its marker away from the screen's widgets.
+    CameraMover& camera = *CameraMover::Of(world);
+    for (int frame = 0; frame < 2000 && camera.IsMovingToPos(); ++frame) StepFrames(1);
+    StepFrames(2);
+    ui::LocationUi& marker = Marker(island);
+    ui::SpeedUpTravelBtn& run = *marker.Indicator<ui::SpeedUpTravelBtn>();
+    EXPECT_TRUE(run.IsShown());
+    EXPECT_EQ(marker.GetRunBtn(), run.GetComponent<engine::RectTransform>());
+    return run;
+  }
+  bool PopUpOpen() {
+    auto* popUp = ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
+    return popUp != nullptr && popUp->GetGameObject().ActiveSelf();
+  }
+
+  std::shared_ptr<testsupport::ManualTimer> logicClock = std::make_shared<testsupport::ManualTimer>();
+  testsupport::ShippedGame game{engine};
+  MapEventsHeard heard;
+};
+
+TEST_F(GlobalMapScreenBootTest, EveryIslandHasAMarkerOverItShownOnlyWhileTheIslandIsActive) {
+  const std::vector<AreaLocation*>& islands = TravelManager::AllIslands(world);
+  ASSERT_FALSE(islands.empty());
+  EXPECT_EQ(Screen().Markers().size(), islands.size());
+  LookAt("home_location");
+  const engine::Camera& lens = *engine::Camera::Main(world);
+  for (AreaLocation* island : islands) {
+    SCOPED_TRACE(island->nameKey);
+    ui::LocationUi& marker = Marker(island->nameKey);
+    EXPECT_EQ(marker.GetAreaLocation(), island);
+    EXPECT_EQ(marker.IsShown(), island->IsActive());
+    if (!island->IsActive()) continue;
+    const Vector3 at = lens.WorldToScreenPoint(island->GetTransform().Position());
+    const engine::Vector2 centre = marker.GetComponent<engine::RectTransform>()->WorldRect().Center();
+    EXPECT_NEAR(centre.x, at.x, 1.0f);
+    EXPECT_NEAR(centre.y, at.y, 1.0f);
+  }
+  // The coin panel shows the balance; the cannibals' isle, out of view, is pointed at.
+  auto* coins = Screen().GetGameObject().GetComponentInChildren<ui::MoneyPanel>();
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->_countLabel->GetText(), std::to_string(MemberOf<MoneyModuleCmd>(*game.cmd)->GetMoneyAmount()));
+  ASSERT_EQ(Screen().Pointers().size(), 1u);
+  // The name carries the island's text.
+  EXPECT_EQ(Marker("home_location").Indicator<ui::LocationNameIndicator>()->_label->GetText(), "Home island");
+  engine::ui::ScenePicture::ThroughCamera(world, lens)
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_screen_markers.png");
+}
+
+TEST_F(GlobalMapScreenBootTest, ATapOnAnIslandsNameOpensItsPopUpAndGlidesTheCameraAboveIt) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  LookAt(island);
+  ui::LocationUi& marker = Marker(island);
+  ASSERT_TRUE(marker.IsShown());
+  TapOn(*marker.Indicator<ui::LocationNameIndicator>()->_button);
+  ASSERT_TRUE(PopUpOpen());
+  EXPECT_EQ(ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>()->GetLocation().Id, island);
+  EXPECT_TRUE(marker.IsSelected());
+  CameraMover& camera = *CameraMover::Of(world);
+  ASSERT_TRUE(camera.IsMovingToPos());
+  const Vector3 aim = TravelManager::Instance(world)->GetIslandByName(island).GetTransform().Position() + Vector3{0, 1, 0};
+  const Vector3 goal = camera.GetPosToMove(aim, camera.GetCameraPosition());
+  EXPECT_NEAR(camera.Goal().x, goal.x, 1e-3f);
+  EXPECT_NEAR(camera.Goal().z, goal.z, 1e-3f);
+  ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>()->Close();
+  StepFrames(30);
+  ASSERT_FALSE(PopUpOpen());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(GlobalMapScreenBootTest, APickByHandOfTheIslandThePlayerIsAtOrDuringATripOpensNothing) {
+  InGameEventManager& events = *global_map::MapEvents(world);
+  events.PushEvent(global_map::LocationManualSelectEvent{"home_location"});
+  StepFrames(5);
+  EXPECT_FALSE(PopUpOpen()) << "the player stands there";
+  events.PushEvent(global_map::LocationManualSelectEvent{""});
+  StepFrames(5);
+  EXPECT_FALSE(PopUpOpen());
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  ASSERT_TRUE(TravelManager::Instance(world)->StartNewTrip(island, TravelType::Walk));
+  StepFrames(2);
+  events.PushEvent(global_map::LocationManualSelectEvent{island});
+  StepFrames(5);
+  EXPECT_FALSE(PopUpOpen()) << "a trip is under way";
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(GlobalMapScreenBootTest, TheEnterButtonStandsOnlyOnThePlayersIslandAndEntersIt) {
+  LookAt("home_location");
+  for (AreaLocation* island : TravelManager::AllIslands(world)) {
+    if (!island->IsActive()) continue;
+    SCOPED_TRACE(island->nameKey);
+    EXPECT_EQ(Marker(island->nameKey).Indicator<ui::LocationEnterBtn>()->_button->GetGameObject().ActiveSelf(),
+              island->nameKey == "home_location");
+  }
+  ASSERT_NE(Marker("home_location").GetEnterBtn(), nullptr);
+  TapOn(*Marker("home_location").Indicator<ui::LocationEnterBtn>()->_button);
+  EXPECT_EQ(heard.Entered, std::vector<std::string>{"home_location"});
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return !SceneNames::Of(world).IsOnGlobalMap(); }, std::chrono::seconds(60)));
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(GlobalMapScreenBootTest, DuringAWalkTheDestinationsMarkerOffersToRunTheRestForItsEnergy) {
+  ui::SpeedUpTravelBtn& run = WalkToASelectedIsland();
+  const uint32_t need = TravelCmd()->GetCurrentEnergyNeeded();
+  EXPECT_EQ(run._richTextLabel->GetText(), "<sprite=\"CAIRN\" name=\"Icon_Energy_White\">" + std::to_string(need));
+  EXPECT_EQ(run._label->GetText(), "Run");
+  ASSERT_TRUE(TravelCmd()->CanSetFastTravel());
+  TapOn(*run._button);
+  EXPECT_EQ(TravelCmd()->GetTravelType(), TravelType::Run);
+  StepFrames(2);
+  EXPECT_FALSE(run.IsShown()) << "running already";
+  EXPECT_TRUE(heard.EnergyNeeds.empty());
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(GlobalMapScreenBootTest, TheScreensSpeedUpButtonStandsDuringAWalkAndRunsTheRest) {
+  auto* speedUp = Screen().GetGameObject().GetComponentInChildren<ui::SpeedUpTravelUIButton>();
+  ASSERT_NE(speedUp, nullptr);
+  StepFrames(1);
+  EXPECT_FALSE(speedUp->IsShown()) << "no trip";
+  WalkToASelectedIsland();
+  ASSERT_TRUE(speedUp->IsShown());
+  EXPECT_EQ(speedUp->_label->GetText(),
+            "Run the rest for <sprite=\"CAIRN\" name=\"energy\">" + std::to_string(TravelCmd()->GetCurrentEnergyNeeded()));
+  TapOn(*speedUp->_button);
+  EXPECT_EQ(TravelCmd()->GetTravelType(), TravelType::Run);
+  StepFrames(1);
+  EXPECT_FALSE(speedUp->IsShown());
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+TEST_F(GlobalMapScreenBootTest, ShortOfEnergyTheRunOfferOpensTheEnergyDialogForTheRestOfTheTrip) {
+  ui::SpeedUpTravelBtn& run = WalkToASelectedIsland();
+  auto& energy = MemberOf<EnergyModuleCmd>(*game.cmd);
+  energy.SpendEnergy(energy->GetCurrentEnergy());
+  ASSERT_FALSE(TravelCmd()->CanSetFastTravel());
+  TapOn(*run._button);
+  EXPECT_EQ(heard.EnergyNeeds, std::vector<uint32_t>{TravelCmd()->GetCurrentEnergyNeeded()});
+  EXPECT_EQ(TravelCmd()->GetTravelType(), TravelType::Walk) << "no command";
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(GlobalMapScreenBootTest, ANewIslandsAnnouncementShowsItOnTheMapOnceOrIsClosed) {
+  const auto announce = [&](const std::string& id) {
+    EXPECT_TRUE(ui::ShowWindowByKey(world, ui::NewLocationPopUpData{id}, true, "the test"));
+    StepFrames(30);
+    return ui::UiWindowsManager::Instance(world).Get<ui::NewLocationPopUp>();
+  };
+  ui::NewLocationPopUp* popUp = announce("reef_isle");
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(heard.Announced, std::vector<std::string>{"reef_isle"});
+  EXPECT_EQ(popUp->_titleText->GetText(), "Reef Isle is on the map");
+  EXPECT_FALSE(popUp->_timerText->GetTransform().Parent()->GetGameObject().ActiveSelf()) << "it has no lifetime";
+  ASSERT_TRUE(ui::TutorialController::IsWorking(world)) << "a fresh game runs its tutorial";
+  EXPECT_FALSE(popUp->_closeBtn->GetGameObject().ActiveSelf()) << "only the show button, during the tutorial";
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_new_island.png");
+  TapOn(*popUp->_showBtn);
+  StepFrames(30);
+  EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
+  EXPECT_EQ(AreaLocation::Selected(world), &TravelManager::Instance(world)->GetIslandByName("reef_isle"));
+  EXPECT_EQ(heard.Selected, std::vector<std::string>{"reef_isle"});
+  EXPECT_TRUE(CameraMover::Of(world)->IsMovingToPos()) << "towards it";
+  // Shown again while it is selected: the pop-up closes without selecting it twice.
+  popUp = announce("reef_isle");
+  TapOn(*popUp->_showBtn);
+  StepFrames(30);
+  EXPECT_EQ(heard.Selected, std::vector<std::string>{"reef_isle"});
+  popUp = announce("lagoon_isle");
+  popUp->Close();  // as its close button does once the tutorial is over
+  StepFrames(30);
+  EXPECT_FALSE(popUp->GetGameObject().ActiveSelf());
+  EXPECT_EQ(heard.AnnouncementsClosed, (std::vector<std::string>{"reef_isle shown", "reef_isle shown", "lagoon_isle closed"}));
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// A player on the map, through the real input: taps an island's name, reads its panel, sets off
+// on foot, finds too little energy to run the rest and buys it back in the energy dialog, runs,
+// and once landed enters the island from its marker.
+TEST_F(GlobalMapScreenBootTest, AScriptedPlayerPicksAnIslandReadsItsPanelWalksRunsTheRestAndEntersIt) {
+  const std::string island = SailableIsland();
+  ASSERT_FALSE(island.empty());
+  LookAt(island);
+  TapOn(*Marker(island).Indicator<ui::LocationNameIndicator>()->_button);
+  StepFrames(30);  // the pop-up slides in
+  ASSERT_TRUE(PopUpOpen());
+  ui::LocationPopUp& panel = *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
+  EXPECT_EQ(panel._titleText->GetText(), Marker(island).Indicator<ui::LocationNameIndicator>()->_label->GetText());
+  ui::LocationTravelButtons* buttons = nullptr;
+  for (auto& element : panel._elements) {
+    if (auto* part = dynamic_cast<ui::LocationTravelButtons*>(element.Get())) buttons = part;
+  }
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_TRUE(buttons->_walkButton->GetGameObject().ActiveInHierarchy());
+  engine::ui::ScenePicture::ThroughCamera(world, *engine::Camera::Main(world))
+      .Everything()
+      .Ui()
+      .SavePng(testsupport::BuildDir() / "scene_pictures" / "global_map_location_panel.png");
+  TapOn(*buttons->_walkButton);
+  StepFrames(30);
+  ASSERT_TRUE(TravelCmd()->GetIsTravel());
+  ASSERT_EQ(TravelCmd()->GetTravelType(), TravelType::Walk);
+  EXPECT_TRUE(game.CoresAgree());
+
+  // The run offer on the destination's marker, once the camera rests over it.
+  CameraMover& camera = *CameraMover::Of(world);
+  for (int frame = 0; frame < 2000 && camera.IsMovingToPos(); ++frame) StepFrames(1);
+  LookAt(island);
+  ui::SpeedUpTravelBtn& run = *Marker(island).Indicator<ui::SpeedUpTravelBtn>();
+  ASSERT_TRUE(run.IsShown());
+  auto& energy = MemberOf<EnergyModuleCmd>(*game.cmd);
+  energy.SpendEnergy(energy->GetCurrentEnergy());
+  MemberOf<MoneyModuleCmd>(*game.cmd).AddMoney(100'000u);  // enough to buy the energy back
+  TapOn(*run._button);
+  ASSERT_EQ(heard.EnergyNeeds.size(), 1u);
+  StepFrames(30);
+  auto* dialog = world.FindObjectOfType<ui::NotEnoughEnergyDialog>();
+  ASSERT_NE(dialog, nullptr);
+  TapOn(*dialog->_yesButton);
+  StepFrames(60);
+  ASSERT_TRUE(TravelCmd()->CanSetFastTravel()) << "the energy is bought back";
+  LookAt(island);
+  TapOn(*run._button);
+  ASSERT_EQ(TravelCmd()->GetTravelType(), TravelType::Run);
+  EXPECT_TRUE(game.CoresAgree());
+
+  // The trip's time passes; the raft lands and the island's enter button stands on its marker.
+  const int64_t left = TravelCmd()->GetTimeLeftMs().Value;
+  for (int64_t passed = 0; passed <= left + 2000 && TravelCmd()->GetIsTravel(); passed += 1000) {
+    logicClock->Now += 1000;
+    StepFrames(1);
+  }
+  StepFrames(5);
+  ASSERT_FALSE(TravelCmd()->GetIsTravel());
+  LookAt(island);
+  ui::LocationEnterBtn& enter = *Marker(island).Indicator<ui::LocationEnterBtn>();
+  ASSERT_TRUE(enter._button->GetGameObject().ActiveSelf());
+  TapOn(*enter._button);
+  EXPECT_EQ(heard.Entered, std::vector<std::string>{island});
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return !SceneNames::Of(world).IsOnGlobalMap(); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(MemberOf<GlobalMapTravelModuleCmd>(*game.cmd)->IsOnLocation(LocationItemHashName(island)));
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(GlobalMapScreenBootTest, TheMapsTimersShowSecondsOnlyInTheLastMinute) {
+  struct Case {
+    int64_t ms;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {45LL * 60 * 1000, "00h 45m"},
+      {30LL * 1000, "00m 30s"},
+      {-5000, "00m 00s"},
+      {(2LL * 3600 + 5 * 60 + 59) * 1000, "2h 05m"},
+      {60LL * 1000, "00h 01m"},
+      {59'999, "00m 59s"},
+      {26LL * 3600 * 1000, "26h 00m"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::GlobalMapUiHelper::GetTimerText(world, c.ms), c.expected) << c.ms;
+}
+
+TEST_F(GlobalMapScreenBootTest, ATravelButtonIsLoweredOnlyWhenThreeAreShownAndItIsAnInnerOne) {
+  struct Case {
+    int shown, index, count;
+    bool lowered;
+  };
+  const std::vector<Case> cases = {
+      {2, 1, 3, false}, {3, 0, 3, false}, {3, 1, 3, true}, {3, 2, 3, false}, {2, 0, 2, false}, {3, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ui::LocationUi::IsTravelButtonLowered(c.shown, c.index, c.count), c.lowered)
+        << c.shown << " shown, " << c.index << " of " << c.count;
+  }
+  // Whether a screen point lies inside the margins.
+  const engine::Camera& lens = *engine::Camera::Main(world);
+  const float w = static_cast<float>(lens.PixelWidth());
+  const float h = static_cast<float>(lens.PixelHeight());
+  struct Point {
+    Vector3 at;
+    bool onScreen;
+  };
+  const std::vector<Point> points = {{{10, 20, 0}, true}, {{9, 20, 0}, false}, {{w - 30, h - 40, 0}, true},
+                                     {{w - 29, 50, 0}, false}, {{50, h - 39, 0}, false}};
+  for (const Point& p : points) {
+    EXPECT_EQ(ui::GlobalMapUiHelper::IsObjectOnScreen(world, p.at, {10, 20}, {30, 40}), p.onScreen) << p.at.x << "," << p.at.y;
+  }
+}
+
+}  // namespace
+}  // namespace cairn
