@@ -58,6 +58,7 @@
 #include "client/ui/items/player_inventory_ui.h"
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_names.h"
+#include "client/ui/pets/pets_install.h"
 #include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/game_localization.h"
 #include "client/ui/shell/shell_install.h"
@@ -561,6 +562,7 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
   ui::InstallGamePopUps(world);  // the level-up and death pop-ups and the energy dialog
   ui::InstallDialogueView(world);  // the speech panel the NPCs' dialogue chains open over the HUD
   ui::InstallPhrasesShowerTemplate(world);  // the speech bubbles of speaking characters
+  ui::InstallPetsScreens(world);  // the new-pet and new-abilities pop-ups and the abilities catalogue
   client::InstallTutorialWindows(world);  // the tutorial's hand pointer and its path line
   TutorialCloudPrefs::Register(world);  // before the cloud prefs sync's first snapshot
   CrashHandlerControllers::InstallStartupHook(world.App());

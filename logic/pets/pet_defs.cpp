@@ -4,6 +4,7 @@
 
 #include "core/defs/definition_registration.h"
 #include "core/defs/definitions.h"
+#include "logic/survival/game_constants_def.h"
 
 namespace cairn {
 
@@ -21,13 +22,24 @@ void RegisterPetsDefinitionTypes(DefinitionCatalogue& catalogue) {
 
 void CheckPetsDefinitions(const IDefinitions& definitions) {
   const auto rarities = AllOrNone<PetsRaritySettings>(definitions);
-  for (const PetTemplate* pet : AllOrNone<PetTemplate>(definitions)) {
+  // The pets screens colour every rarity by its settings and their rarity config: a document
+  // with pets has settings for every rarity.
+  const bool hasPets = !rarities.empty() || !AllOrNone<PetTemplate>(definitions).empty() ||
+                       !AllOrNone<PetsAbility>(definitions).empty();
+  for (const auto& entry : EnumInfoOf<PetRarityType>.Values) {
+    if (!hasPets) break;
     bool found = false;
-    for (const PetsRaritySettings* rarity : rarities) found = found || rarity->RarityType == pet->PetRarity();
+    for (const PetsRaritySettings* rarity : rarities) found = found || rarity->RarityType == entry.Value;
     if (!found)
-      throw DefinitionsError("definitions document: PetTemplate '" + pet->Id + "': petRarity " +
-                             std::to_string(static_cast<int32_t>(pet->PetRarity())) +
-                             " has no PetsRaritySettings record");
+      throw DefinitionsError("definitions document: no PetsRaritySettings record for pet rarity " +
+                             std::string(entry.Name));
+  }
+  for (const PetsRaritySettings* rarity : rarities) {
+    const RarityConfig* config = nullptr;
+    if (!rarity->RarityId.empty() && !definitions.TryGetValue<RarityConfig>(std::string_view(rarity->RarityId), config))
+      throw DefinitionsError("definitions document: PetsRaritySettings of rarity " +
+                             std::to_string(static_cast<int32_t>(rarity->RarityType)) + ": rarityId '" +
+                             rarity->RarityId + "' names no RarityConfig record");
   }
 }
 

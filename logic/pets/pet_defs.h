@@ -267,8 +267,9 @@ class PetsNickname final : public LocalizableBaseItemDef {
 
 void RegisterPetsDefinitionTypes(DefinitionCatalogue& catalogue);
 
-// Refuses a document whose pets would fail a command later: a pet item of a rarity that has no
-// PetsRaritySettings record (its pet could never level).
+// Refuses a document with pets (pet items, abilities or rarity settings) that lacks a
+// PetsRaritySettings record for a pet rarity (a pet of it could never level, its texts never
+// colour), or whose settings name a rarity config it lacks.
 void CheckPetsDefinitions(const IDefinitions& definitions);
 
 }  // namespace cairn

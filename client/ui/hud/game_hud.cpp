@@ -19,6 +19,7 @@
 #include "client/ui/quests/quest_tracker_panel.h"
 #include "client/ui/shell/settings_ui.h"
 #include "client/ui/shop/shop_install.h"
+#include "client/ui/pets/pets_install.h"
 #include "client/ui/widgets/hud_widget_builders.h"
 #include "client/world/minimap/mini_map.h"
 #include "engine/scene/game_object.h"
@@ -72,6 +73,8 @@ void AddHudWidgets(engine::GameObject& hudRoot) {
   AddHudNotifications(hudRoot);
   // The remarks on items got and not harvested, above the controls.
   AddHudPhrasesShower(hudRoot);
+  // The pop-ups of pets' new abilities, one pet after another while the HUD is up.
+  AddNewAbilitiesQueue(hudRoot);
   // Developer builds: the cheat panel and its switch, over everything else.
   AddCheatPanel(hudRoot);
 }

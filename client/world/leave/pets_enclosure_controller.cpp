@@ -3,6 +3,7 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
+#include "client/ui/pets/new_pet_pop_ups.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/window_by_key.h"
 #include "core/defs/definitions.h"
@@ -58,11 +59,12 @@ void PetsEnclosureController::Setup() {
   events.SubscribeTo(BindEventHandler<&PetsEnclosureController::OnReleasePet>(this));
 }
 
-void PetsEnclosureController::OnNewPet(const NewPetEvent&) {
+void PetsEnclosureController::OnNewPet(const NewPetEvent& e) {
   CheckNeedToSendRequests(false);
   // The pop-up is the pets' screens', asked for by key once they registered it: a game without
   // them (the headless one catches pets in its script) says nothing of a window it never shows.
-  if (ui::WindowTypes::Of(GetWorld()).Find(kNewPetWindow).IsWindow()) ui::ShowWindowByKey(GetWorld(), kNewPetWindow, "a new pet");
+  if (ui::WindowTypes::Of(GetWorld()).Find(kNewPetWindow).IsWindow())
+    ui::ShowWindowByKey(GetWorld(), ui::NewPetPopUpData{e.PetId}, true, "a new pet");
 }
 
 bool PetsEnclosureController::NeedToSendRequests() const {

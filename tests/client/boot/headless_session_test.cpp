@@ -395,8 +395,10 @@ TEST_F(HeadlessSessionTest, ManyContinuedRunsEachPlayTheWholeScript) {
     if (i > 0) {
       EXPECT_EQ(run.Result.StartHash, last) << "run " << i;
     }
-    // Measured: the two store purchases of a run advance the command number once between them.
-    const int32_t played = run.Result.Accepted - Occurrences(run.Out, ": purchase \"") / 2;
+    // Measured: the two store purchases of a run advance the command number once between them;
+    // the new-pet pop-up names each new pet by a command of its own.
+    const int32_t played =
+        run.Result.Accepted - Occurrences(run.Out, ": purchase \"") / 2 + Occurrences(run.Out, "(a new pet on ");
     EXPECT_EQ(CoreOnSave()->Get<CommandsHistoryModule>()->Data().LastCommandId, static_cast<int8_t>(atScript + played))
         << "run " << i;
     commands += played;

@@ -60,7 +60,7 @@ TEST_F(PetsReminderBootTest, ANewPetWithoutProvisionIsToldOfAtOnceThenOnceACoold
   ASSERT_TRUE(MemberOf<PetsModuleCmd>(cmd).CreatePet(GameItemHashName("lion_cub")));
   ASSERT_TRUE(MemberOf<PetsModuleCmd>(cmd)->GetProvisionInfoProvider().HasLackOfProvisionWithConsumers());
   EXPECT_EQ(heard.said, std::vector<std::string>{"no food, no water"});
-  // The new pet's pop-up is not built yet: nothing is asked of a window nobody registered.
+  // The new pet's pop-up opens without a word on the log.
   EXPECT_TRUE(TakeErrors().empty());
 
   // Water only: the next reminder, a cooldown later, tells of the food alone.

@@ -123,7 +123,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"WaitingPopUp", "the waiting pop-up", Built::Here},
       {"GlobalMapUI", "the scene loader", Built::Here},
       {"NewLocationPopUp", "a new island's announcement", Built::Here},
-      {"NewPetPopUp", "a new pet", Built::Later},
+      {"NewPetPopUp", "a new pet", Built::Here},
       {"MotorcycleBagUI", "the motorcycle's bag", Built::Here},
       {"CustomizationView", "the scene loader", Built::Here},
       {"ChangeGenderView", "the scene loader", Built::Here},

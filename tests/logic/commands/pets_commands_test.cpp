@@ -345,13 +345,27 @@ TEST(PetsDefinitions, ThePetItemsAndTheLoadCheck) {
   EXPECT_EQ(cub->Rarity, RarityType::norarity);
   EXPECT_NO_THROW(CheckGameDefinitions(*defs));
 
-  // The first pet item (the cub) made epic, a rarity without settings.
-  const auto epic = Defs(Replaced(BuildingDocument(), "\"petRarity\": \"0\"", "\"petRarity\": \"3\""));
-  try {
-    CheckGameDefinitions(*epic);
-    ADD_FAILURE() << "a pet rarity without its settings loaded";
-  } catch (const DefinitionsError& e) {
-    EXPECT_STREQ(e.what(), "definitions document: PetTemplate 'lion_cub': petRarity 3 has no PetsRaritySettings record");
+  struct Case {
+    const char* name;
+    std::string from, to;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"the epic settings made common: epic has none", "\"rarityType\": \"3\"", "\"rarityType\": \"0\"",
+       "definitions document: no PetsRaritySettings record for pet rarity Epic"},
+      {"a rarity id naming no config", "\"raiseRarityChance\": \"0.1\", \"rarityId\": \"\\\"common\\\"\"",
+       "\"raiseRarityChance\": \"0.1\", \"rarityId\": \"\\\"mythic\\\"\"",
+       "definitions document: PetsRaritySettings of rarity 0: rarityId 'mythic' names no RarityConfig record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto broken = Defs(Replaced(BuildingDocument(), c.from, c.to));
+    try {
+      CheckGameDefinitions(*broken);
+      ADD_FAILURE() << "loaded";
+    } catch (const DefinitionsError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
   }
 }
 

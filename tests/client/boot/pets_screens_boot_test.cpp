@@ -1,0 +1,106 @@
+// The pets' pop-ups in the shipped game, through the real start-up chain to home: the pet item
+// used from the inventory makes a pet, the enclosure's controller opens the new-pet pop-up, which
+// names the pet by a command; the rename window refuses a name outside the pet-name pattern and
+// takes one inside it; the HUD's queue shows the abilities pop-up of each pet with abilities not
+// seen yet, one after the other. Both cores agree throughout.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/core/game_core.h"
+#include "client/ui/pets/new_pet_pop_ups.h"
+#include "client/ui/shell/profile_views.h"
+#include "client/ui/ui_windows_manager.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/items_using_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/pets/pets_abilities.h"
+#include "logic/pets/pets_module.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/engine/ui_gestures.h"
+
+namespace cairn {
+namespace {
+
+class PetsScreensBootTest : public engine::test::EngineTest {
+ protected:
+  void TapOn(engine::Behaviour& target) {
+    const auto& rect = *target.GetComponent<engine::RectTransform>();
+    engine::test::Tap(world, engine.driver, rect.WorldRect().Center());
+  }
+};
+
+TEST_F(PetsScreensBootTest, AUsedPetItemIsNamedRenamedByThePatternAndItsAbilitiesShownOncePerPet) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  Commands& cmd = *game.cmd;
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(cmd).SpendAndApplyOnFoundationBuild("location_home_opened_region",
+                                                                            "pet_enclosure_lvl_1", 0, 10, 8),
+            0);
+  const PetsModule& pets = *MemberOf<PetsModuleCmd>(cmd).operator->();
+
+  // Two grown lions from the inventory, each with an ability not seen yet.
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 2; ++i) {
+    MemberOf<StoragesModuleCmd>(cmd).Add(0, "lion_adult", 1, 0, 1.0f);
+    const int32_t slot = MemberOf<PlayerInventoryModuleCmd>(cmd).Get().GetIndexOf("lion_adult");
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(MemberOf<ItemsUsingModuleCmd>(cmd).UseItem(0, slot));
+    RunFor(0.5f);
+    ui::NewPetPopUp* popUp = windows.Get<ui::NewPetPopUp>();
+    ASSERT_NE(popUp, nullptr) << "the enclosure's controller opens it";
+    ASSERT_TRUE(popUp->GetGameObject().ActiveInHierarchy());
+    ids.push_back(popUp->PetId());
+    // Named by a command before any touch.
+    EXPECT_EQ(pets.GetPetState(popUp->PetId())->Name.value_or(""), "Rex");
+  }
+  ASSERT_EQ(pets.GetPetState(ids[0])->Abilities->size(), 1u);
+
+  // The rename: a refused name leaves the confirm off; an accepted one renames the pet shown.
+  TapOn(*windows.Get<ui::NewPetPopUp>()->_changeNameBtn);
+  RunFor(0.3f);
+  ui::ChangeNameView* rename = windows.Get<ui::ChangeNameView>();
+  ASSERT_NE(rename, nullptr);
+  rename->_inputText->SetText("ab..cd");
+  EXPECT_FALSE(rename->_changeButton->Interactable());
+  rename->_inputText->SetText("Leo.2");
+  ASSERT_TRUE(rename->_changeButton->Interactable());
+  TapOn(*rename->_changeButton);
+  RunFor(0.3f);
+  EXPECT_EQ(pets.GetPetState(ids[1])->Name.value_or(""), "Leo.2");
+  EXPECT_EQ(pets.GetPetState(ids[0])->Name.value_or(""), "Rex") << "the first keeps its name";
+  windows.Hide<ui::ChangeNameView>();
+  TapOn(*windows.Get<ui::NewPetPopUp>()->_sendToEnclosureBtn);
+  RunFor(0.5f);
+
+  // The HUD's queue: one abilities pop-up per pet, the next once the last closed.
+  std::vector<int32_t> shown;
+  for (int round = 0; round < 3; ++round) {
+    RunFor(0.5f);
+    ui::NewPetAbilitiesPopUp* popUp = windows.Get<ui::NewPetAbilitiesPopUp>();
+    if (popUp == nullptr || !popUp->GetGameObject().ActiveInHierarchy()) break;
+    shown.push_back(popUp->PetId().value_or(0));
+    TapOn(*popUp->_closeBtn);
+  }
+  EXPECT_EQ(shown, ids);
+  EXPECT_EQ(pets.GetAbilitiesInfoProvider().GetPetWithUnseenAbilities(), nullptr);
+  EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+}  // namespace
+}  // namespace cairn
