@@ -127,10 +127,12 @@ class Client : public rpc::AbstractClient<TRequest, TResponse, std::shared_ptr<E
 
   // The transport stops with its one peer: the next connect binds a fresh port, so a late
   // datagram of the old exchange (a repeated disconnect) cannot reach the new, still
-  // connecting peer, which takes any datagram from the server's address before its accept.
+  // connecting peer, which takes any datagram from the server's address before its accept. It
+  // stops before the waiting operations hear of the loss: a reconnect they start at once then
+  // starts a fresh transport rather than one about to stop.
   void OnPeerDisconnected(std::shared_ptr<EnetPeer>, DisconnectInfo info) override {
-    GlobalCancel(false);
     if (auto manager = Manager()) manager->Stop();
+    GlobalCancel(false);
     const std::shared_ptr<rpc::Session> session = this->CurrentSession();
     if (session) SessionExtensions::FillDisconnectInfo(*session, info);
     this->CloseSession();

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/async/worker_pool.h"
@@ -200,6 +202,47 @@ TEST(ReliableUdpLoopback, ADroppedPeerCancelsWaitingOperationsAndTheClientReconn
   ASSERT_TRUE(reconnect.IsCompletedSuccessfully());
   ASSERT_TRUE(WaitUntil([&] { return server.Sessions().size() == 1u; }));
   EXPECT_NE(server.Sessions()[0]->Peer()->EndPoint().Port, firstPort);
+  const auto time = kit.client->Executor()->Execute(SyncTime{});
+  ExpectDone(time);
+  EXPECT_EQ(time.Result().Result, 1700000000000);
+}
+
+// What waits for an operation may connect again the moment the peer's loss cancels it, from
+// within the loss itself: that connect is made on a fresh transport and succeeds.
+struct LaterConnect {
+  std::optional<async::Task<void>> Task() {
+    std::lock_guard lock(Mutex);
+    return Connect;
+  }
+  std::mutex Mutex;
+  std::optional<async::Task<void>> Connect;
+};
+
+async::Task<void> ConnectOnceCanceled(std::shared_ptr<async::detail::TaskStateBase> held, CairnClient& client,
+                                      rpc::IpEndPoint server, std::shared_ptr<LaterConnect> later) {
+  co_await async::detail::FinishedAwaiter(std::move(held));
+  async::Task<void> connect = client.ConnectAsync(server, {});
+  std::lock_guard lock(later->Mutex);
+  later->Connect = std::move(connect);
+}
+
+TEST(ReliableUdpLoopback, AConnectStartedAsThePeersLossCancelsAnOperationSucceeds) {
+  LogRecorder logs;
+  LoopbackServer server(logs);
+  ClientKit kit(logs);
+  ExpectDone(kit.client->ConnectAsync(server.EndPoint(), {}));
+  const auto held = kit.client->Executor()->Execute(GetUserData{});
+  ASSERT_TRUE(WaitUntil([&] { return server.World()->HeldCount.load() == 1; }));
+  auto later = std::make_shared<LaterConnect>();
+  const async::Task<void> watcher = ConnectOnceCanceled(held.State(), *kit.client, server.EndPoint(), later);
+  const Bytes record = NetworkSerializer().Serialize(PlayerRejectConnect{{}, ConnectionErrors::OtherClientConnected, {}});
+  server.RunOnLoop([&server, record] { server.Sessions().at(0)->Close(record); });
+  ExpectDone(held);
+  ASSERT_TRUE(WaitUntil([&] { return later->Task().has_value(); }));
+  const async::Task<void> connect = *later->Task();
+  ExpectDone(connect);
+  EXPECT_TRUE(connect.IsCompletedSuccessfully());
+  ASSERT_TRUE(WaitUntil([&] { return kit.client->Current() == rpc::ClientState::Connected; }));
   const auto time = kit.client->Executor()->Execute(SyncTime{});
   ExpectDone(time);
   EXPECT_EQ(time.Result().Result, 1700000000000);
