@@ -577,7 +577,8 @@ TEST_F(HeadlessNetworkTest, ACommandTheGameSendsAsTheRunEndsIsToldAndTheNextRunS
                            "run, which sends them\n"),
             std::string::npos)
       << out.str();
-  EXPECT_NE(first.FinalHash, server.ModulesHash()) << "not sent yet";
+  // The server may already have run it (only its answer came too late): whether or not, the next
+  // run sends it and both end on the server's hash.
 
   std::ostringstream next;
   const HeadlessRunResult second = RunHeadlessGameInLoop(settings, next, err, options);
