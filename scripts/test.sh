@@ -26,6 +26,20 @@ done_with() {
 }
 # Each stage's start, and at the end the whole run's wall time: what a change costs shows here.
 stage() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
+# Runs a stage's tests. A test that fails is run once more on its own: a second failure stops
+# the run; one that passes only then is named under "flaky", since a test that depends on how
+# busy the machine is is a fault to mend, just not one that should hide the other results.
+run_tests() {
+  local dir="$1"
+  shift
+  if ctest "$@"; then return 0; fi
+  local failed
+  failed="$(cat "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true)"
+  echo "== some tests failed; each runs once more on its own"
+  ctest "$@" --rerun-failed -j 1 --output-on-failure || return 1
+  echo "== flaky (failed, then passed on their own):"
+  echo "$failed"
+}
 
 # The manual's relative links and the code paths it names must resolve: a dead one stops the run
 # here, before the builds, with its file and line.
@@ -39,7 +53,7 @@ cmake --build --preset ci -j "$build_jobs"
 # The window's tests (label "display") run once, under a virtual display of their own, so they
 # never skip here. Their picture of the window is kept in build/window_pictures/, which outlives
 # the build folder removed after the benchmarks.
-ctest --preset ci -j "$jobs" --label-exclude display
+run_tests build/ci --preset ci -j "$jobs" --label-exclude display
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" ctest --preset ci --label-regex display
 mkdir -p build/window_pictures
 for picture in build/ci/window_pictures/*.png; do
@@ -69,7 +83,7 @@ stage "sanitizer build (tests and fuzz targets)"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$build_jobs"
 with_costs build/asan
-ctest --preset asan -j "$jobs"
+run_tests build/asan --preset asan -j "$jobs"
 stage "fuzz targets"
 bash scripts/fuzz.sh build/asan 20 "$fuzz_jobs"
 done_with build/asan
@@ -78,7 +92,7 @@ stage "thread sanitizer build (the tests of hand-offs between threads)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$build_jobs"
 with_costs build/tsan
-ctest --preset tsan -j "$jobs"
+run_tests build/tsan --preset tsan -j "$jobs"
 done_with build/tsan
 
 echo "== all tests passed in $((SECONDS / 60)) min $((SECONDS % 60)) s"

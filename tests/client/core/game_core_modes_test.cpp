@@ -456,6 +456,9 @@ TEST_F(NetworkModeTest, AResetWaitsForTheServerIgnoresARefusalMeanwhileAndDelete
   EXPECT_EQ(Core(), &core) << "nothing torn down";
   EXPECT_TRUE(fs::exists(commands)) << "nothing deleted before the server answered";
   EXPECT_TRUE(Logged("Await delete user"));
+  // The reload at the frame's end would start the next game, whose executor opens a new command
+  // log: how far that start gets within the frame depends on the machine, so it does not start.
+  startsTheGame = false;
   server.Release();
   ASSERT_TRUE(engine.driver.RunUntilServed([&] { return reset.IsCompleted(); }, 10s));
   EXPECT_EQ(heard.lines, std::vector<std::string>{"delete user"});
@@ -463,7 +466,6 @@ TEST_F(NetworkModeTest, AResetWaitsForTheServerIgnoresARefusalMeanwhileAndDelete
   EXPECT_TRUE(Logged("User deleted"));
   EXPECT_TRUE(Logged("Reloading app by InProcessAppReloader"));
   EXPECT_EQ(server.RequestsOf(contract::DeleteUser::Operation.Code), 1);
-  startsTheGame = false;
   Step();
 }
 
