@@ -1,7 +1,8 @@
-// cairn: the game. Until the client exists it runs headless: one scripted session on the saved
-// game (client/boot/headless_session.h), played inside the engine's frame loop
-// (client/boot/headless_game_loop.h); with --window a person plays it in a desktop window
-// (engine_window/game_window.h), loaded as a module only then (app/window_module.h).
+// cairn: the game. Headless it plays one scripted session on the saved game
+// (client/boot/headless_session.h), inside the engine's frame loop (client/boot/headless_game_loop.h);
+// with --window a person plays it in a desktop window (engine_window/game_window.h), loaded as a
+// module only then (app/window_module.h). With --bot a scripted player plays the bot's road
+// through the screens (client/bot/bot_player.h), headless or in the window for a person to watch.
 #include <dlfcn.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include "client/boot/app_settings.h"
 #include "app/window_module.h"
 #include "client/boot/headless_game_loop.h"
+#include "client/bot/bot_road.h"
 #include "platform/process/executable_path.h"
 
 namespace {
@@ -69,7 +71,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   cairn::HeadlessOptions options;
-  if (!s.Window && s.UiPicturePath.empty()) return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr).ExitCode;
+  if (s.Bot) {
+    options.Bot = std::make_shared<cairn::bot::BotRun>();
+    options.Bot->Road = cairn::bot::FirstStretch();
+    options.Bot->Settings.PictureFolder = s.BotPictures;
+    options.Bot->Settings.Out = &std::cout;
+  }
+  const bool pictures = !s.UiPicturePath.empty() || !s.BotPictures.empty();
+  if (!s.Window && !pictures) return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr, options).ExitCode;
   std::string why;
   const cairn::WindowModule* module = LoadWindowModule(why);
   if (module == nullptr) {
@@ -78,9 +87,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     // A picture is a by-product: the session plays without it, and says so as it ends.
-    std::fprintf(stderr, "cairn: --ui-picture: %s\n", why.c_str());
+    std::fprintf(stderr, "cairn: %s: %s\n", s.UiPicturePath.empty() ? "--bot-pictures" : "--ui-picture", why.c_str());
   } else {
     options.SavePicture = module->SaveScenePicture;
+    if (options.Bot) options.Bot->Settings.SavePicture = module->SaveScenePicture;
   }
   if (!s.Window) return cairn::RunHeadlessGameInLoop(s, std::cout, std::cerr, options).ExitCode;
   // Told before anything starts: without a display there is nothing to play in.

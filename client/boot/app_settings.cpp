@@ -21,6 +21,7 @@ std::optional<std::string> ProcessEnv(std::string_view name) {
 
 std::string_view AppUsage() {
   return "usage: cairn [--data-dir DIR] [--definitions FILE] [--ui-picture FILE] [--window]\n"
+         "             [--bot [--bot-pictures DIR]]\n"
          "             [--server ADDRESS:PORT (--account TOKEN |\n"
          "              --account-service URL --account-secrets FILE [--identity-service URL])]\n"
          "             [--time-server URL] [--probe-server URL] [--probe-attempts N]\n"
@@ -34,6 +35,11 @@ std::string_view AppUsage() {
          "                      CAIRN_UI_PICTURE\n"
          "  --window            plays the game in a desktop window until it is closed\n"
          "                      (needs a display); env CAIRN_WINDOW=1\n"
+         "  --bot               a scripted player plays the bot's road through the screens\n"
+         "                      (taps, the stick) instead of the session's script, then\n"
+         "                      quits; with --window it plays there for a person to watch\n"
+         "  --bot-pictures DIR  where the bot saves its milestone pictures (PNG) and the\n"
+         "                      picture of a failure; default none\n"
          "  --server ADDRESS:PORT  plays against this game server (IPv4) instead of on the\n"
          "                      device alone; env CAIRN_SERVER; needs --account or\n"
          "                      --account-service\n"
@@ -132,6 +138,10 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       s.Window = true;
       continue;
     }
+    if (a == "--bot") {
+      s.Bot = true;
+      continue;
+    }
     std::string_view key = a;
     std::optional<std::string_view> value;
     if (auto eq = a.find('='); a.starts_with("--") && eq != std::string_view::npos) {
@@ -141,7 +151,7 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
     if (key != "--data-dir" && key != "--definitions" && key != "--ui-picture" && key != "--server" &&
         key != "--account" && key != "--account-service" && key != "--identity-service" &&
         key != "--account-secrets" && key != "--time-server" && key != "--probe-server" &&
-        key != "--probe-attempts") {
+        key != "--probe-attempts" && key != "--bot-pictures") {
       return {std::nullopt, "unknown argument " + Quoted(a, '\'')};
     }
     if (!value) {
@@ -169,10 +179,13 @@ AppSettingsResult ParseAppSettings(std::span<const std::string_view> args, const
       probeServer = std::string(*value);
     } else if (key == "--probe-attempts") {
       probeAttempts = std::string(*value);
+    } else if (key == "--bot-pictures") {
+      s.BotPictures = std::string(*value);
     } else {
       accountSecrets = std::string(*value);
     }
   }
+  if (!s.BotPictures.empty() && !s.Bot) return {std::nullopt, "--bot-pictures needs --bot"};
   for (const auto& [name, url, into] : {std::tuple{"--time-server", &timeServer, &s.Services.TimeEndpoint},
                                         {"--probe-server", &probeServer, &s.Services.ProbeEndpoint}}) {
     if (!*url) continue;

@@ -37,6 +37,8 @@ struct AppSettings {
   std::filesystem::path BundledDataFolder;  // the data bundled with cairn; no setting of its own
   std::filesystem::path UiPicturePath;      // when set, a PNG of the UI as the session ends
   bool Window = false;                      // played in a desktop window instead of headless
+  bool Bot = false;                         // the bot's road played instead of the session's script
+  std::filesystem::path BotPictures{};      // where the bot's milestone pictures go; none when empty
   LoadModes LoadMode = LoadModes::Local;    // Network when a server is given
   std::optional<rpc::IpEndPoint> Server = std::nullopt;  // the game server, IPv4 address and port
   std::string Account{};                    // the account's server token, or empty with AccountService

@@ -6,8 +6,11 @@
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "client/boot/headless_start_screen.h"
+#include "client/bot/bot_clock.h"
+#include "client/bot/bot_player.h"
 #include "client/ui/shell/account_views.h"
 #include "client/ui/shell/customization_views.h"
 #include "client/ui/shell/new_content_ui.h"
@@ -197,6 +200,9 @@ void HeadlessBootRunner::Start() {
   const std::set<std::string> kept = KeptAsideNames(folder);
   keptBefore_.assign(kept.begin(), kept.end());
   network_ = settings_.LoadMode == LoadModes::Network;
+  if (options_.Bot) {
+    GetGameObject().AddComponent<bot::BotPlayer>(options_.Bot->Road, options_.Bot->Settings, &options_.Bot->Report);
+  }
   try {
     StartupSettings startup;
     startup.Platform.Timer = options_.Timer;
@@ -294,7 +300,7 @@ void HeadlessBootRunner::Update() {
       InstallIslandDefinedContent(world, *core->GetDefinitions());
       // The player the islands' spawn points put down: for a person, the game's full player;
       // the script steers no body, so its spawns put a bare one down.
-      if (!options_.RunFrames) {
+      if (!PersonPlays()) {
         RegisterHeadlessPlayerBody(world);
       } else if (const auto resources = core->GetService<ResourceManager>()) {
         InstallPlayerTemplate(world, LoadCharacterRigs(*resources), *core->GetDefinitions());
@@ -370,8 +376,8 @@ void HeadlessBootRunner::TellOwnCommands() {
 }
 
 void HeadlessBootRunner::OnApplicationQuit() {
-  // A person's play after the session is theirs, not the run's.
-  if (options_.RunFrames) return;
+  // A person's play after the session is theirs, not the run's; the bot tells its own.
+  if (PersonPlays()) return;
   TellOwnCommands();
   if (confirmed_ && online_->AnyCommandInSendQueue()) {
     const std::size_t left = online_->Queue().Size();
@@ -464,8 +470,8 @@ void HeadlessBootRunner::Play() {
     // The store's purchases are the game server's to grant.
     if (!options.Script) options.Script = DefaultHeadlessScript(false, false);
   }
-  // A person plays from here on.
-  if (options_.RunFrames) options.Script = std::vector<ScriptStep>{};
+  // A person (or the bot) plays from here on.
+  if (PersonPlays()) options.Script = std::vector<ScriptStep>{};
   *result_ = PlayHeadlessSession(core.SharedLogicCommands(), *logic, core.GameEvents(), savePath, std::move(start), *out_,
                                  *err_, options);
   if (!result_->Stopped) played_ = logic;
@@ -486,6 +492,10 @@ void HeadlessBootRunner::End(int exitCode) {
   result_->ExitCode = exitCode;
   ended_ = true;
   // A person plays on until they close the game; a failure still ends it.
+  if (exitCode == 0 && options_.Bot) {
+    *out_ << "cairn: the bot plays its road from here\n";
+    return;
+  }
   if (exitCode == 0 && options_.RunFrames) {
     *out_ << "cairn: the game is yours to play; close the window to end it\n";
     return;
@@ -572,7 +582,11 @@ void InstallGameContent(engine::World& world, const AppSettings& settings) {
 HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostream& out, std::ostream& err,
                                         const HeadlessOptions& options) {
   HeadlessRunResult result;
-  engine::SystemClock clock;
+  // The bot's frames, headless: at once, each one target frame time after the last.
+  const bool botFrames = options.Bot && !options.RunFrames;
+  engine::SystemClock systemClock;
+  engine::FakeClock botClock;
+  const engine::Clock& clock = botFrames ? static_cast<const engine::Clock&>(botClock) : systemClock;
   async::MainLoop mainLoop(clock);
   std::shared_ptr<EngineLog> log = options.Log ? options.Log : StderrEngineLog::Shared();
   log = std::make_shared<LevelledLog>(log);
@@ -585,14 +599,30 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   engine::FrameLoop loop(game, mainLoop);
   engine::GameObject& bootstrap = game.CreateObject("HeadlessSession");
   game.KeepAcrossSceneLoads(bootstrap);
-  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+  HeadlessOptions played = options;
+  if (botFrames && !played.Timer) {
+    played.Timer = std::make_shared<bot::FrameClockTimer>(botClock, DefaultSystemTimer::TimeStamp());
+  }
+  bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, played, &result);
   if (options.RunFrames) {
     if (const std::string error = options.RunFrames(game, loop); !error.empty()) {
       err << "cairn: " << error << "\n";
       result.ExitCode = 1;
     }
+  } else if (botFrames) {
+    while (!loop.HasQuit()) {
+      botClock.Advance(game.App().TargetFrameTime());
+      loop.Step();
+      // The start-up's and the loads' threads get the processor between frames.
+      std::this_thread::yield();
+    }
   } else {
     loop.Run();
+  }
+  if (options.Bot && result.ExitCode == 0 && !options.Bot->Report.Finished) {
+    err << "cairn: the bot did not play its road to its end"
+        << (options.Bot->Report.Failure.empty() ? std::string() : ": " + options.Bot->Report.Failure) << "\n";
+    result.ExitCode = 1;
   }
   // Torn down while the world lives: what its routines still wait on ends first (objects, then
   // the web exchanges), and the loop runs what those ends post; only then does the world go.

@@ -29,6 +29,9 @@
 // FinalHash). What the game sent as it closed, after the last check, is told as waiting in
 // commandsQueue.dat for the next run, which sends it.
 //
+// With a bot in the options (client/bot/bot_player.h) the bot plays its road as a person would,
+// headless or in the window, and the run ends when it quits.
+//
 // With a UI picture path set, the runner draws the world's UI to that PNG once the session has
 // played (engine/ui/ui_picture.h).
 
@@ -85,6 +88,8 @@ class HeadlessBootRunner final : public engine::Behaviour {
   // "cairn: " and text as one line, in one write: the engine's threads log to the same stream,
   // and a line written in pieces came out with a log line inside it.
   void Say(const std::string& text);
+  // A person in a window, or the bot, plays once the session has started: no script runs.
+  bool PersonPlays() const { return options_.RunFrames || options_.Bot; }
   // Prints the dialog that waits (its keys) and ends with exit code 1.
   void EndOnDialog();
   // A save on the global map, which nothing plays yet: the trip runs out (its time left added to

@@ -42,6 +42,10 @@ class FrameLoop;
 class World;
 }  // namespace engine
 
+namespace bot {
+struct BotRun;
+}  // namespace bot
+
 class Commands;
 class Definitions;
 class InGameEventManager;
@@ -102,6 +106,12 @@ struct HeadlessOptions {
   // a library the main job loads only when a picture or a window is asked for (a headless run
   // loads no display library); without it a picture path is told and otherwise ignored.
   std::function<void(engine::World&, const std::filesystem::path&)> SavePicture;
+  // A scripted player in place of the script (client/bot/bot_player.h): the run plays as for a
+  // person (no script, the game's full player body), the runner puts the bot beside itself as it
+  // starts, and the bot's quit ends the run; a road that failed ends it with exit code 1. Without
+  // RunFrames the frames run at once, each one target frame time after the last on a clock of
+  // their own, which the logic's clock follows unless Timer is given.
+  std::shared_ptr<bot::BotRun> Bot;
 };
 
 struct HeadlessRunResult {

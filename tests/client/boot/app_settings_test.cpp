@@ -54,6 +54,15 @@ TEST(AppSettings, PrecedenceIsArgumentsThenEnvironmentThenDefaults) {
   EXPECT_FALSE(Parse({}).Settings->Window);
   EXPECT_TRUE(Parse({"--window"}).Settings->Window);
   g_env.clear();
+
+  // The session's script unless the bot is asked for; its pictures only where given.
+  EXPECT_FALSE(Parse({}).Settings->Bot);
+  const auto bot = Parse({"--window", "--bot", "--bot-pictures", "/arg/bot"});
+  ASSERT_TRUE(bot.Settings);
+  EXPECT_TRUE(bot.Settings->Bot);
+  EXPECT_TRUE(bot.Settings->Window);
+  EXPECT_EQ(bot.Settings->BotPictures, "/arg/bot");
+  EXPECT_TRUE(Parse({"--bot"}).Settings->BotPictures.empty());
 }
 
 TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
@@ -70,7 +79,9 @@ TEST(AppSettings, BadArgumentsAreRefusedWithAReason) {
                                          {{"--data-dir"}, "--data-dir needs a value"},
                                          {{"--ui-picture="}, "--ui-picture needs a non-empty value"},
                                          {{"--definitions="}, "--definitions needs a non-empty value"},
-                                         {{"--window=yes"}, "unknown argument '--window=yes'"}}) {
+                                         {{"--window=yes"}, "unknown argument '--window=yes'"},
+                                         {{"--bot-pictures", "/arg/bot"}, "--bot-pictures needs --bot"},
+                                         {{"--bot", "--bot-pictures="}, "--bot-pictures needs a non-empty value"}}) {
     auto r = Parse(c.args);
     EXPECT_FALSE(r.Settings);
     EXPECT_EQ(r.Error, c.error);

@@ -38,15 +38,21 @@ ShippedGame::ShippedGame(engine::test::EngineHarness& harness, const std::functi
   InstallGameContent(engine.world, settings);
 }
 
-bool ShippedGame::BootToHome() {
+void ShippedGame::Start(std::shared_ptr<bot::BotRun> bot) {
   engine::World& world = engine.world;
   HeadlessOptions options;
   options.Log = engine.log;
   options.Timer = timer;
   options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
+  options.Bot = std::move(bot);
   engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
   world.KeepAcrossSceneLoads(bootstrap);
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
+}
+
+bool ShippedGame::BootToHome() {
+  engine::World& world = engine.world;
+  Start();
   const bool local = settings.LoadMode == LoadModes::Local;
   // The local executor's maker, taken while the start-up's container answers (as the runner
   // takes the network's), then asked for the executor it made.

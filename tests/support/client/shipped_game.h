@@ -28,6 +28,9 @@
 #include "client/boot/headless_game_loop.h"
 
 namespace cairn {
+namespace bot {
+struct BotRun;
+}  // namespace bot
 class Commands;
 class DoubleLogicCommandExecutorBase;
 class SystemTimer;
@@ -46,6 +49,9 @@ namespace cairn::testsupport {
 struct ShippedGame {
   explicit ShippedGame(engine::test::EngineHarness& harness, const std::function<void(AppSettings&)>& configure = {});
 
+  // The runner added, as the main job adds it, with the bot (client/bot/bot_player.h) beside it
+  // when one is given; the test then runs the frames.
+  void Start(std::shared_ptr<bot::BotRun> bot = nullptr);
   // False (with the test failed, telling what the game said) when the player did not get home.
   bool BootToHome();
   // Over the global map's scene to the island on foot, through the travel commands and the scene

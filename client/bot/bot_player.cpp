@@ -1,0 +1,186 @@
+#include "client/bot/bot_player.h"
+
+#include <exception>
+
+#include "client/boot/tasks/logic_core_task.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/resources/scene_names.h"
+#include "client/ui/ui_windows_manager.h"
+#include "core/commands/command_data.h"
+#include "core/events/event_handler.h"
+#include "core/executors/double_logic_command_executor.h"
+#include "core/logic/modules_changes_tracker.h"
+#include "core/logic/shared_logic_core.h"
+#include "core/modules/shared_logic_hash_maps.h"
+#include "engine/scene/world.h"
+#include "logic/commands/command_facade.h"
+#include "logic/commands/commands_member.h"
+#include "engine/scene/engine_object.h"
+
+namespace cairn::bot {
+
+void BotContext::SetPhase(int phase) {
+  phase_ = phase;
+  phaseStart_ = frame_;
+}
+
+void BotContext::Milestone(const std::string& name) { milestonesAsked_.push_back(name); }
+
+void BotContext::Tell(const std::string& line) { told_.push_back(line); }
+
+void BotPlayer::OnWindowOpen(const ui::WindowOpenEvent& e) { context_->windowsHeard_.push_back("open " + e.WindowType.Name()); }
+
+void BotPlayer::OnWindowClose(const ui::WindowCloseEvent& e) {
+  context_->windowsHeard_.push_back("close " + e.WindowType.Name());
+}
+
+void BotPlayer::Listen() {
+  engine::World& world = GetWorld();
+  GameCore* core = GameCore::Instance(world);
+  if (core == nullptr) return;
+  // The local executor's maker answers only while the start-up's container does.
+  if (!factory_) factory_ = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
+  if (!core->IsInitialized()) return;
+  // The hooks outlive the bot in the executor: they hear through a handle that empties with it.
+  const engine::Ref<BotPlayer> self(this);
+  if (!listening_) {
+    listening_ = true;
+    InGameEventManager& events = core->GameEvents();
+    events.SubscribeTo(BindEventHandler<&BotPlayer::OnWindowOpen>(this));
+    events.SubscribeTo(BindEventHandler<&BotPlayer::OnWindowClose>(this));
+  }
+  // The session's facade and, in the local game, its two cores, once the session made them: each
+  // command's name, and whether they still agree after it.
+  if (!core->IsSessionStarted() || hooked_) return;
+  hooked_ = true;
+  FacadeBase(core->SharedLogicCommands()).OnCommandEnd() += Action<>([self] {
+    if (BotPlayer* bot = self.Get()) bot->OnCommandEnd();
+  });
+  auto executor = factory_ ? factory_->LastMade() : nullptr;
+  if (!executor) return;
+  executor_ = executor;
+  executor->OnCommandRun = executor->OnCommandRun + Action<const CommandData&>([self](const CommandData& data) {
+    if (BotPlayer* bot = self.Get()) bot->OnCommandRun(data);
+  });
+}
+
+void BotPlayer::OnCommandRun(const CommandData& data) {
+  const auto executor = executor_.lock();
+  if (!executor) return;
+  const auto maps = executor->FirstCore().GetService<SharedLogicHashMaps>();
+  const SharedModuleCommandInfo* info = nullptr;
+  if (maps && maps->TryGetCommandInfoByHash(data.CommandId, info)) {
+    context_->lastCommand_ = std::string(info->Method.DeclaringTypeName) + "." + std::string(info->Method.Name);
+  } else {
+    context_->lastCommand_ = "command " + std::to_string(data.CommandId);
+  }
+}
+
+void BotPlayer::OnCommandEnd() {
+  ++context_->commands_;
+  if (report_) ++report_->Commands;
+  const auto executor = executor_.lock();
+  if (!executor) return;
+  const int32_t first = executor->FirstCore().Get<IModulesChangesTracker>()->ModulesHash();
+  const int32_t second = executor->SecondCore().Get<IModulesChangesTracker>()->ModulesHash();
+  if (first != second && report_) ++report_->Disagreements;
+}
+
+void BotPlayer::Update() {
+  if (over_) return;
+  if (!context_) context_ = std::make_unique<BotContext>(GetWorld());
+  BotContext& c = *context_;
+  ++c.frame_;
+  if (report_) report_->Frames = c.frame_;
+  Listen();
+  if (report_ && report_->Disagreements > 0) return Fail("the local game's two cores differ after " + c.lastCommand_);
+  if (step_ >= road_.size()) return Finish();
+  const BotStep& step = road_[step_];
+  // The frames a scene load or the start-up takes are the loading's, bounded apart: a slow
+  // machine loads in more frames, and a step's own limit counts only what it waits on the screens.
+  GameCore* core = GameCore::Instance(GetWorld());
+  if (core == nullptr || !core->IsSessionStarted() || SceneNames::Of(GetWorld()).IsOnSceneLoader()) {
+    ++c.stepStart_;
+    ++c.phaseStart_;
+    if (++loadingFrames_ > kLoadingFrameLimit) {
+      return Fail("the game loaded for more than " + std::to_string(kLoadingFrameLimit) + " frames");
+    }
+  } else {
+    loadingFrames_ = 0;
+  }
+  if (c.FramesInStep() > step.FrameLimit) {
+    return Fail("not done within " + std::to_string(step.FrameLimit) + " frames (at phase " + std::to_string(c.phase_) + ")");
+  }
+  if (c.Busy()) return;
+  StepOutcome outcome;
+  try {
+    outcome = step.Act(c);
+  } catch (const std::exception& e) {
+    outcome = StepOutcome::Fail(e.what());
+  }
+  for (const std::string& line : c.told_) {
+    if (settings_.Out) *settings_.Out << "bot: " << step.Name << ": " << line << "\n";
+  }
+  c.told_.clear();
+  for (const std::string& name : c.milestonesAsked_) {
+    const std::filesystem::path path = Picture(name);
+    if (!path.empty() && report_) report_->Pictures.push_back(path);
+  }
+  c.milestonesAsked_.clear();
+  if (outcome.Is == StepOutcome::State::Failed) return Fail(outcome.Why);
+  if (outcome.Is == StepOutcome::State::Going) return;
+  if (settings_.Out) *settings_.Out << "bot: " << step.Name << ": done in " << c.FramesInStep() << " frames\n";
+  if (report_) report_->StepsDone.push_back(step.Name);
+  ++step_;
+  c.stepStart_ = c.frame_;
+  c.SetPhase(0);
+}
+
+std::filesystem::path BotPlayer::Picture(const std::string& name) {
+  if (settings_.PictureFolder.empty() || !settings_.SavePicture) return {};
+  const std::filesystem::path path = settings_.PictureFolder / (name + ".png");
+  try {
+    std::filesystem::create_directories(settings_.PictureFolder);
+    settings_.SavePicture(GetWorld(), path);
+  } catch (const std::exception& e) {
+    if (settings_.Out) *settings_.Out << "bot: the picture " << path.string() << " was not drawn: " << e.what() << "\n";
+    return {};
+  }
+  return path;
+}
+
+void BotPlayer::Fail(const std::string& why) {
+  over_ = true;
+  const std::string stepName = step_ < road_.size() ? road_[step_].Name : std::string("the road's end");
+  const std::string front = context_->FrontWindow();
+  const std::string failure = "step \"" + stepName + "\" failed: " + why + "; in front: " +
+                              (front.empty() ? std::string("no window") : front) + "; last command: " +
+                              context_->lastCommand_;
+  const std::filesystem::path picture = Picture("failure");
+  if (report_) {
+    report_->Failed = true;
+    report_->FailedStep = stepName;
+    report_->Failure = failure + (picture.empty() ? "" : "; the screen: " + picture.string());
+    if (!picture.empty()) report_->Pictures.push_back(picture);
+  }
+  if (settings_.Out) *settings_.Out << "bot: " << failure << "\n";
+  if (settings_.QuitWhenDone) GetWorld().Quit();
+}
+
+void BotPlayer::Finish() {
+  over_ = true;
+  if (report_) report_->Finished = true;
+  if (settings_.Out) *settings_.Out << "bot: the road is played to its end in " << context_->frame_ << " frames\n";
+  if (settings_.QuitWhenDone) GetWorld().Quit();
+}
+
+void BotPlayer::OnDestroy() {
+  if (!listening_) return;
+  if (GameCore* core = GameCore::Instance(GetWorld()); core != nullptr && core->HasGameEvents()) {
+    core->GameEvents().UnSubscribeTo(BindEventHandler<&BotPlayer::OnWindowOpen>(this));
+    core->GameEvents().UnSubscribeTo(BindEventHandler<&BotPlayer::OnWindowClose>(this));
+  }
+}
+
+}  // namespace cairn::bot

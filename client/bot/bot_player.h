@@ -1,0 +1,206 @@
+#pragma once
+// A scripted player of the whole game: it plays a road of named steps on the shipped game as a
+// person would, through the engine's input only (taps, drags and long presses that the event
+// system casts its rays for, the joystick's axes and the action buttons), never through the
+// command facade. Each step looks at what the screens show (the window in front, the buttons
+// that stand, where an island lies on the screen) and at what the game told (windows opened and
+// closed, commands run), and returns whether it is done, still going or failed. A step that is
+// not done within its frame limit fails.
+//
+// A failure names the step, the window in front and the last command the game ran, saves a
+// picture of the screen and quits the world; so does the road's end, with the world quitting as a
+// person closing the game. Milestone pictures go into the folder the settings give. Frames, not
+// time, bound every wait, so that a run on a fake clock plays the same every time; the frames of
+// the start-up and of a scene load count apart, against a bound of their own (kLoadingFrameLimit),
+// since threads do that work and a slower machine takes more frames for it.
+//
+//   auto& bot = object.AddComponent<bot::BotPlayer>(bot::FirstStretch(), settings, &report);
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/events/lifetime.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+
+namespace cairn {
+class DoubleLogicCommandExecutorBase;
+class LocalExecutorsFactory;
+struct CommandData;
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+namespace ui {
+struct WindowOpenEvent;
+struct WindowCloseEvent;
+}  // namespace ui
+}  // namespace cairn
+
+namespace cairn::bot {
+
+class BotContext;
+
+// What a step's look at the game found.
+struct StepOutcome {
+  enum class State { Going, Done, Failed };
+  State Is = State::Going;
+  std::string Why;
+
+  static StepOutcome Going() { return {}; }
+  static StepOutcome Done() { return {State::Done, {}}; }
+  static StepOutcome Fail(std::string why) { return {State::Failed, std::move(why)}; }
+};
+
+struct BotStep {
+  std::string Name;
+  // Frames the step may take before it fails as stuck.
+  int FrameLimit = 600;
+  // Called once a frame while no gesture of the bot is under way.
+  std::function<StepOutcome(BotContext&)> Act;
+};
+
+using BotRoad = std::vector<BotStep>;
+
+struct BotSettings {
+  // Where the milestone pictures and the failure's picture go; none drawn when empty.
+  std::filesystem::path PictureFolder;
+  // Draws the screen into a PNG (the picture library's); pictures are skipped without it.
+  std::function<void(engine::World&, const std::filesystem::path&)> SavePicture;
+  // Where the bot tells its steps; nowhere when null.
+  std::ostream* Out = nullptr;
+  // Whether the world quits at the road's end or at a failure (a test may keep it).
+  bool QuitWhenDone = true;
+};
+
+struct BotReport {
+  bool Finished = false;  // the road's end was reached
+  bool Failed = false;
+  std::string FailedStep;
+  // "step \"Sail\" failed: ...; in front: GlobalMapUI; last command: ..."
+  std::string Failure;
+  std::vector<std::string> StepsDone;
+  std::vector<std::filesystem::path> Pictures;
+  int Commands = 0;
+  int Disagreements = 0;  // commands after which the local game's two cores differed
+  int64_t Frames = 0;
+};
+
+// The game as the bot found it, and its hands.
+class BotContext {
+ public:
+  explicit BotContext(engine::World& world) : world_(world) {}
+
+  engine::World& World() const { return world_; }
+
+  // ---- the hands: each gesture runs over the frames it takes; no step acts meanwhile ----
+  void Tap(engine::Vector2 at);
+  // The middle of an element of the screen.
+  void TapOn(const engine::GameObject& element);
+  void Drag(engine::Vector2 from, engine::Vector2 to, int frames = 10);
+  void LongPress(engine::Vector2 at, int frames);
+  // The back key (a phone's) down and up.
+  void PressBack();
+  // The stick held at (x, y) (each -1..1) until moved again; (0, 0) lets it go.
+  void Stick(engine::Vector2 direction);
+  // A named action button held for frames, then let go.
+  void HoldButton(const std::string& name, int frames);
+  bool Busy() const;
+
+  // ---- the eyes ----
+  // The key of the front-most window shown, "" when none; the question dialog counts.
+  std::string FrontWindow() const;
+  bool Shows(const std::string& windowKey) const;
+  // A button named so, standing (active) in the shown window of the key; null when none.
+  engine::GameObject* ButtonIn(const std::string& windowKey, const std::string& buttonName) const;
+  // A standing button of that name anywhere on the screen's canvas.
+  engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
+  // Where a point of the scene shows on the screen through the main camera.
+  std::optional<engine::Vector2> OnScreen(engine::Vector3 point) const;
+  std::string SceneName() const;
+
+  // ---- what was heard ----
+  // "open <key>" and "close <key>" in the order the game told them.
+  const std::vector<std::string>& WindowsHeard() const { return windowsHeard_; }
+  bool Heard(const std::string& line) const;
+  int Commands() const { return commands_; }
+  const std::string& LastCommand() const { return lastCommand_; }
+
+  // ---- the step's own memory: a phase, and the frames since it began ----
+  int Phase() const { return phase_; }
+  void SetPhase(int phase);
+  int64_t FramesInStep() const { return frame_ - stepStart_; }
+  int64_t FramesInPhase() const { return frame_ - phaseStart_; }
+
+  // A milestone picture under the name (into the settings' folder).
+  void Milestone(const std::string& name);
+  // A line of what the bot did or saw, on the settings' stream.
+  void Tell(const std::string& line);
+
+ private:
+  friend class BotPlayer;
+  engine::World& world_;
+  int64_t frame_ = 0;
+  int64_t busyUntil_ = 0;
+  int64_t stepStart_ = 0;
+  int64_t phaseStart_ = 0;
+  int phase_ = 0;
+  int commands_ = 0;
+  std::string lastCommand_ = "none yet";
+  std::vector<std::string> windowsHeard_;
+  std::vector<std::string> milestonesAsked_;
+  std::vector<std::string> told_;
+};
+
+// A run of the bot as the main job asks for it: the road, its settings, and what came of it.
+struct BotRun {
+  BotRoad Road;
+  BotSettings Settings;
+  BotReport Report;
+};
+
+class BotPlayer final : public engine::Behaviour {
+ public:
+  BotPlayer(BotRoad road, BotSettings settings, BotReport* report)
+      : road_(std::move(road)), settings_(std::move(settings)), report_(report) {}
+
+  const Lifetime& GetLifetime() const { return lifetime_; }
+  void OnWindowOpen(const ui::WindowOpenEvent& e);
+  void OnWindowClose(const ui::WindowCloseEvent& e);
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Listen();
+  void OnCommandRun(const CommandData& data);
+  void OnCommandEnd();
+  void Fail(const std::string& why);
+  void Finish();
+  std::filesystem::path Picture(const std::string& name);
+
+  BotRoad road_;
+  BotSettings settings_;
+  BotReport* report_;
+  std::unique_ptr<BotContext> context_;
+  // Frames one load may take, in a row, before the bot calls the game stuck loading.
+  static constexpr int64_t kLoadingFrameLimit = 200000;
+
+  size_t step_ = 0;
+  int64_t loadingFrames_ = 0;
+  bool over_ = false;
+  bool listening_ = false;
+  bool hooked_ = false;
+  std::shared_ptr<LocalExecutorsFactory> factory_;
+  std::weak_ptr<DoubleLogicCommandExecutorBase> executor_;
+  Lifetime lifetime_;
+};
+
+}  // namespace cairn::bot

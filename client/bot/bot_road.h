@@ -1,0 +1,29 @@
+#pragma once
+// The bot's road through the shipped game, in stretches of steps (bot_player.h plays them).
+//
+// The first stretch: the start-up as a person sees it (the start scene, which a local game passes
+// by itself, the loading scene and its news, home with the HUD), the character's first looks, the
+// way off home to the global map, an island picked on the map, sailed to and gone ashore on.
+
+#include "client/bot/bot_player.h"
+
+namespace cairn::bot {
+
+// The start-up until the player stands at home with the HUD shown.
+BotStep ReachHome();
+// The gender window's free choice and the appearance window's close, where a new game shows them.
+BotStep ChooseFirstLooks();
+// Whatever window stands in front of the HUD, closed by its close button or the back key.
+BotStep ClearTheScreen(const std::string& name);
+// South on the stick until the island's edge takes the player to the global map.
+BotStep WalkOffTheIsland();
+// The announcements of islands new on the map, each closed.
+BotStep CloseMapAnnouncements();
+// An island's name tapped on the map, its panel's run (or walk) taken, the raft's landing awaited.
+BotStep SailToAnIsland();
+// Ashore from the map, until the island stands populated with the player on it.
+BotStep GoAshore();
+
+BotRoad FirstStretch();
+
+}  // namespace cairn::bot

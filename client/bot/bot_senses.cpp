@@ -1,0 +1,120 @@
+// The bot's hands and eyes: gestures played through the engine's input, and what the screens
+// show read from the windows the game registered by key.
+#include <algorithm>
+
+#include "client/bot/bot_player.h"
+#include "client/resources/scene_names.h"
+#include "client/ui/ui_window.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "client/ui/yes_no_dialog.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cairn::bot {
+namespace {
+
+constexpr int kFinger = 0;
+
+engine::GameObject* StandingButton(const engine::GameObject& root, const std::string& name) {
+  for (engine::Button* button : root.GetComponentsInChildren<engine::Button>()) {
+    if (button->GetGameObject().Name() == name && button->IsInteractable()) return &button->GetGameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void BotContext::Tap(engine::Vector2 at) {
+  engine::EventSystem::Of(world_);
+  engine::Input::Of(world_).Play(engine::InputScript().Tap(1, kFinger, at));
+  // Down in the next frame, up (the click) in the one after.
+  busyUntil_ = frame_ + 3;
+}
+
+void BotContext::TapOn(const engine::GameObject& element) {
+  const auto* rect = element.GetComponent<engine::RectTransform>();
+  if (rect == nullptr) throw std::logic_error("the element " + element.Name() + " has no place on the screen");
+  Tap(rect->WorldRect().Center());
+}
+
+void BotContext::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
+  engine::EventSystem::Of(world_);
+  engine::Input::Of(world_).Play(engine::InputScript().Drag(kFinger, 1, frames, from, to));
+  busyUntil_ = frame_ + frames + 3;
+}
+
+void BotContext::LongPress(engine::Vector2 at, int frames) {
+  engine::EventSystem::Of(world_);
+  engine::Input::Of(world_).Play(engine::InputScript()
+                                     .At(1, engine::TouchEvent{kFinger, engine::TouchPhase::Began, at})
+                                     .At(1 + frames, engine::TouchEvent{kFinger, engine::TouchPhase::Ended, at}));
+  busyUntil_ = frame_ + frames + 3;
+}
+
+void BotContext::PressBack() {
+  engine::Input::Of(world_).Play(
+      engine::InputScript().Key(1, engine::KeyCode::Escape, true).Key(2, engine::KeyCode::Escape, false));
+  busyUntil_ = frame_ + 3;
+}
+
+void BotContext::Stick(engine::Vector2 direction) {
+  engine::Input::Of(world_).Play(
+      engine::InputScript().Axis(1, "Horizontal", direction.x).Axis(1, "Vertical", direction.y));
+  busyUntil_ = frame_ + 2;
+}
+
+void BotContext::HoldButton(const std::string& name, int frames) {
+  engine::Input::Of(world_).Play(engine::InputScript().Press(1, name).Release(1 + frames, name));
+  busyUntil_ = frame_ + frames + 3;
+}
+
+bool BotContext::Busy() const { return frame_ < busyUntil_; }
+
+std::string BotContext::FrontWindow() const {
+  if (ui::YesNoDialog::IsActive(world_)) return "YesNoDialog";
+  const ui::UiWindowsManager& windows = ui::UiWindowsManager::Instance(world_);
+  const ui::WindowTypes& types = ui::WindowTypes::Of(world_);
+  for (const std::string& name : types.Names()) {
+    if (windows.IsLastActiveSibling(types.Find(name))) return name;
+  }
+  return {};
+}
+
+bool BotContext::Shows(const std::string& windowKey) const {
+  const ui::WindowType type = ui::WindowTypes::Of(world_).Find(windowKey);
+  return type.IsWindow() && ui::UiWindowsManager::Instance(world_).IsActive(type);
+}
+
+engine::GameObject* BotContext::ButtonIn(const std::string& windowKey, const std::string& buttonName) const {
+  if (!Shows(windowKey)) return nullptr;
+  ui::IUiWindow* window = ui::WindowByKey(world_, windowKey, "the bot");
+  return window == nullptr ? nullptr : StandingButton(window->WindowObject(), buttonName);
+}
+
+engine::GameObject* BotContext::ButtonOnScreen(const std::string& buttonName) const {
+  const engine::Canvas* canvas = ui::UiWindowsManager::Instance(world_).GetCanvas();
+  return canvas == nullptr ? nullptr : StandingButton(canvas->GetGameObject(), buttonName);
+}
+
+std::optional<engine::Vector2> BotContext::OnScreen(engine::Vector3 point) const {
+  const engine::Camera* camera = engine::Camera::Main(world_);
+  if (camera == nullptr) return std::nullopt;
+  const engine::Vector3 p = camera->WorldToScreenPoint(point);
+  if (p.z <= 0.0f) return std::nullopt;
+  return engine::Vector2{p.x, p.y};
+}
+
+std::string BotContext::SceneName() const { return SceneNames::Of(world_).CurrentSceneName(); }
+
+bool BotContext::Heard(const std::string& line) const {
+  return std::find(windowsHeard_.begin(), windowsHeard_.end(), line) != windowsHeard_.end();
+}
+
+}  // namespace cairn::bot

@@ -1,0 +1,87 @@
+// The road's first steps: the start-up as the screens show it, the first looks, a clear screen.
+#include <memory>
+#include <set>
+
+#include "client/bot/bot_road.h"
+#include "client/resources/scene_names.h"
+#include "client/world/population/island_map_tool.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace cairn::bot {
+namespace {
+
+// Frames the screen must stay as wanted before a step counts it so: a window that opens a frame
+// after another closed is still met.
+constexpr int kQuietFrames = 30;
+
+bool PlayerStands(engine::World& world) { return !world.FindGameObjectsWithTag("Player").empty(); }
+
+// Home's island built, the player on it, and the HUD over it.
+bool AtHome(BotContext& c) {
+  const IslandMapTool* tool = IslandMapTool::Get(c.World());
+  return c.SceneName() == SceneNames::HomeScene && tool != nullptr && tool->IsLoaded() && PlayerStands(c.World()) &&
+         c.Shows("HUDView");
+}
+
+// The window in front when it is one the step must close (the HUD and nothing are the way clear).
+bool InTheWay(const std::string& front) { return !front.empty() && front != "HUDView"; }
+
+}  // namespace
+
+BotStep ReachHome() {
+  auto seen = std::make_shared<std::set<std::string>>();
+  return {"reach home", 20000, [seen](BotContext& c) {
+            const std::string scene = c.SceneName();
+            if (!scene.empty() && seen->insert(scene).second) {
+              c.Tell("the screen shows the scene " + scene);
+              if (scene == SceneNames::LoadingScene) c.Milestone("start_loading");
+            }
+            if (!AtHome(c)) return StepOutcome::Going();
+            c.Milestone("home");
+            return StepOutcome::Done();
+          }};
+}
+
+BotStep ChooseFirstLooks() {
+  return {"choose the first looks", 900, [](BotContext& c) {
+            // Phase 0: nothing asked yet; each answer starts the quiet count again.
+            if (c.Shows("ChangeGenderView")) {
+              engine::GameObject* free = c.ButtonIn("ChangeGenderView", "FreeChange");
+              if (free == nullptr) return StepOutcome::Going();  // its buttons come a frame after it
+              c.Tell("the gender window: its free choice");
+              c.TapOn(*free);
+              c.SetPhase(c.Phase() + 1);
+              return StepOutcome::Going();
+            }
+            if (c.Shows("CustomizationView")) {
+              engine::GameObject* close = c.ButtonIn("CustomizationView", "CloseButton");
+              if (close == nullptr) return StepOutcome::Going();
+              c.Tell("the appearance window: closed as it stands");
+              c.TapOn(*close);
+              c.SetPhase(c.Phase() + 1);
+              return StepOutcome::Going();
+            }
+            return c.FramesInPhase() > kQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+          }};
+}
+
+BotStep ClearTheScreen(const std::string& name) {
+  return {name, 1200, [](BotContext& c) {
+            const std::string front = c.FrontWindow();
+            if (!InTheWay(front)) return c.FramesInPhase() > kQuietFrames ? StepOutcome::Done() : StepOutcome::Going();
+            // A window gets a few frames to stand up its buttons before it is closed.
+            if (c.FramesInPhase() < 10) return StepOutcome::Going();
+            if (engine::GameObject* close = c.ButtonIn(front, "CloseButton")) {
+              c.Tell("closed " + front + " by its close button");
+              c.TapOn(*close);
+            } else {
+              c.Tell("closed " + front + " with the back key");
+              c.PressBack();
+            }
+            c.SetPhase(c.Phase() + 1);
+            return StepOutcome::Going();
+          }};
+}
+
+}  // namespace cairn::bot

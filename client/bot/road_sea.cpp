@@ -1,0 +1,184 @@
+// The road over the sea: off home to the global map, an island picked there and sailed to, ashore.
+#include <memory>
+#include <vector>
+
+#include "client/bot/bot_road.h"
+#include "client/resources/scene_names.h"
+#include "client/ui/ui_window.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "client/world/population/island_map_tool.h"
+#include "engine/scene/engine_object.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+
+namespace cairn::bot {
+namespace {
+
+constexpr int kQuietFrames = 30;
+// Frames a tapped island's panel gets to slide in.
+constexpr int kPanelFrames = 60;
+
+bool OnTheMap(BotContext& c) { return c.SceneName() == SceneNames::GlobalMapScene && c.Shows("GlobalMapUI"); }
+
+// The islands' name tags on the map's screen, in the screen's order.
+std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c) {
+  std::vector<engine::Ref<engine::GameObject>> names;
+  ui::IUiWindow* screen = c.Shows("GlobalMapUI") ? ui::WindowByKey(c.World(), "GlobalMapUI", "the bot") : nullptr;
+  if (screen == nullptr) return names;
+  for (engine::Button* button : screen->WindowObject().GetComponentsInChildren<engine::Button>()) {
+    if (button->GetGameObject().Name() == "Name" && button->IsInteractable()) names.emplace_back(&button->GetGameObject());
+  }
+  return names;
+}
+
+}  // namespace
+
+BotStep WalkOffTheIsland() {
+  return {"walk off the island", 6000, [](BotContext& c) {
+            if (c.Phase() == 0) {
+              c.Tell("the stick held south, toward the island's edge");
+              c.Stick({0.0f, -1.0f});
+              c.SetPhase(1);
+              return StepOutcome::Going();
+            }
+            if (c.Phase() == 1 && c.SceneName() != SceneNames::HomeScene && !c.SceneName().empty()) {
+              c.Stick({0.0f, 0.0f});
+              c.SetPhase(2);
+              return StepOutcome::Going();
+            }
+            return c.Phase() == 2 && OnTheMap(c) ? StepOutcome::Done() : StepOutcome::Going();
+          }};
+}
+
+BotStep CloseMapAnnouncements() {
+  return {"close the map's announcements", 3000, [](BotContext& c) {
+            // Each tap gets the frames the pop-up takes to slide away.
+            if (c.Shows("NewLocationPopUp") && (c.Phase() == 0 || c.FramesInPhase() > kQuietFrames)) {
+              // While the tutorial runs the announcement has no close: only its "show" takes it away.
+              if (engine::GameObject* close = c.ButtonIn("NewLocationPopUp", "CloseButton")) {
+                c.Tell("an island new on the map: closed");
+                c.TapOn(*close);
+                c.SetPhase(c.Phase() + 1);
+              } else if (engine::GameObject* show = c.ButtonIn("NewLocationPopUp", "ShowButton")) {
+                c.Tell("an island new on the map: shown there");
+                c.TapOn(*show);
+                c.SetPhase(c.Phase() + 1);
+              }
+              return StepOutcome::Going();
+            }
+            if (c.Shows("NewLocationPopUp") || c.FramesInPhase() <= kQuietFrames) return StepOutcome::Going();
+            c.Milestone("global_map");
+            return StepOutcome::Done();
+          }};
+}
+
+BotStep SailToAnIsland() {
+  struct Memory {
+    std::vector<engine::Ref<engine::GameObject>> Names;
+    size_t Next = 0;
+    bool Ran = false;
+  };
+  auto memory = std::make_shared<Memory>();
+  enum Phase { Pick = 0, Panel = 1, Setting = 2, AtSea = 3 };
+  return {"sail to an island", 30000, [memory](BotContext& c) {
+            switch (c.Phase()) {
+              case Pick: {
+                // The island the map already picked (the one an announcement showed): sailed to.
+                if (memory->Names.empty()) {
+                  if (engine::GameObject* sail = c.ButtonIn("GlobalMapUI", "Sail")) {
+                    c.Tell("the island the map picked: sailed to");
+                    c.Milestone("island_picked");
+                    c.TapOn(*sail);
+                    memory->Names = IslandNames(c);
+                    c.SetPhase(Setting);
+                    return StepOutcome::Going();
+                  }
+                  memory->Names = IslandNames(c);
+                }
+                while (memory->Next < memory->Names.size() && memory->Names[memory->Next].Get() == nullptr) ++memory->Next;
+                if (memory->Next >= memory->Names.size()) {
+                  return StepOutcome::Fail("no island on the map offers a trip (" + std::to_string(memory->Names.size()) +
+                                           " names tapped)");
+                }
+                c.TapOn(*memory->Names[memory->Next++].Get());
+                c.SetPhase(Panel);
+                return StepOutcome::Going();
+              }
+              case Panel: {
+                // The panel slides in before its buttons hold still.
+                if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
+                if (engine::GameObject* walk = c.ButtonIn("LocationPopUp", "WalkButton")) {
+                  c.Tell("an island's panel: on foot");
+                  c.Milestone("island_panel");
+                  c.TapOn(*walk);
+                  c.SetPhase(Setting);
+                  return StepOutcome::Going();
+                }
+                // The island the player is at, or one out of reach: its panel closed, the next one.
+                if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                c.SetPhase(Pick);
+                return StepOutcome::Going();
+              }
+              case Setting:
+                // Under way once the screen no longer offers to go ashore where the raft lay.
+                if (c.ButtonIn("GlobalMapUI", "Ashore") == nullptr) {
+                  c.Tell("the raft is under way");
+                  c.SetPhase(AtSea);
+                  return StepOutcome::Going();
+                }
+                if (c.FramesInPhase() < kPanelFrames) return StepOutcome::Going();
+                // The island refused the trip: its panel closed, the next one.
+                c.Tell("no trip started to that island");
+                if (engine::GameObject* close = c.ButtonIn("LocationPopUp", "CloseButton")) c.TapOn(*close);
+                c.SetPhase(Pick);
+                return StepOutcome::Going();
+              default:
+                if (c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) return StepOutcome::Done();
+                // The rest of the way run, for the energy the screen asks, once.
+                if (!memory->Ran) {
+                  if (engine::GameObject* speedUp = c.ButtonIn("GlobalMapUI", "SpeedUp")) {
+                    c.Tell("the rest of the way run");
+                    memory->Ran = true;
+                    c.TapOn(*speedUp);
+                  }
+                }
+                return StepOutcome::Going();
+            }
+          }};
+}
+
+BotStep GoAshore() {
+  return {"go ashore", 6000, [](BotContext& c) {
+            if (c.Phase() == 0) {
+              engine::GameObject* ashore = c.ButtonIn("GlobalMapUI", "Ashore");
+              if (ashore == nullptr) return StepOutcome::Fail("the map offers no way ashore");
+              c.TapOn(*ashore);
+              c.SetPhase(1);
+              return StepOutcome::Going();
+            }
+            const IslandMapTool* tool = IslandMapTool::Get(c.World());
+            const SceneNames& scenes = SceneNames::Of(c.World());
+            if (!scenes.IsOnLocationScene() || tool == nullptr || !tool->IsLoaded() ||
+                c.World().FindGameObjectsWithTag("Player").empty() || !c.Shows("HUDView")) {
+              return StepOutcome::Going();
+            }
+            c.Tell("ashore on " + c.SceneName());
+            c.Milestone("island_hud");
+            return StepOutcome::Done();
+          }};
+}
+
+BotRoad FirstStretch() {
+  return {ReachHome(),
+          ChooseFirstLooks(),
+          ClearTheScreen("clear the screen at home"),
+          WalkOffTheIsland(),
+          CloseMapAnnouncements(),
+          SailToAnIsland(),
+          GoAshore(),
+          ClearTheScreen("clear the screen ashore")};
+}
+
+}  // namespace cairn::bot

@@ -1,0 +1,92 @@
+// The bot on the shipped game, as `cairn --bot` plays it: the game's content installed, the real
+// start-up chain, and the bot's road played through taps and the stick alone, on the test's fake
+// clock with the logic's clock following the frames. Both cores agree after every command; the
+// milestone pictures land in the build folder under bot_pictures/.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/bot/bot_clock.h"
+#include "client/bot/bot_road.h"
+#include "engine/ui/ui_picture.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+class BotRoadTest : public engine::test::EngineTest {
+ protected:
+  std::shared_ptr<bot::BotRun> MakeRun(bot::BotRoad road, const std::string& folder) {
+    auto run = std::make_shared<bot::BotRun>();
+    run->Road = std::move(road);
+    run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / folder;
+    std::filesystem::remove_all(run->Settings.PictureFolder);
+    run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
+    run->Settings.Out = &told;
+    run->Settings.QuitWhenDone = false;
+    return run;
+  }
+  // Frames until the bot's road ends one way or the other (a minute of real time as a hang guard).
+  bool Play(testsupport::ShippedGame& game, const std::shared_ptr<bot::BotRun>& run) {
+    game.timer = std::make_shared<bot::FrameClockTimer>(engine.clock, 1'750'000'000'000);
+    game.Start(run);
+    return engine.driver.RunUntilServed([&] { return run->Report.Finished || run->Report.Failed; },
+                                        std::chrono::seconds(240));
+  }
+  static std::vector<std::string> Names(const bot::BotRoad& road) {
+    std::vector<std::string> names;
+    for (const bot::BotStep& step : road) names.push_back(step.Name);
+    return names;
+  }
+
+  std::ostringstream told;
+};
+
+TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapAndAshoreOnAnIsland) {
+  testsupport::ShippedGame game{engine};
+  const auto run = MakeRun(bot::FirstStretch(), "first_stretch");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+  EXPECT_EQ(run->Report.StepsDone, Names(bot::FirstStretch()));
+  // The first looks and the trip each sent commands of the game's own screens.
+  EXPECT_GT(run->Report.Commands, 0);
+  EXPECT_EQ(run->Report.Disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  for (const char* milestone : {"home", "global_map", "island_picked", "island_hud"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
+        << milestone;
+  }
+}
+
+// A step that the screens never let finish fails at its frame limit, naming itself, the window in
+// front and the last command, with a picture of the screen; no later step runs.
+TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommandWithAPicture) {
+  testsupport::ShippedGame game{engine};
+  bot::BotRoad road{bot::ReachHome(), bot::ChooseFirstLooks(),
+                    {"wait for a window nobody opens", 20,
+                     [](bot::BotContext& c) { return c.Shows("ShopUI") ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
+                    {"never reached", 20, [](bot::BotContext&) { return bot::StepOutcome::Done(); }}};
+  const auto run = MakeRun(std::move(road), "stuck_step");
+  ASSERT_TRUE(Play(game, run)) << told.str() << game.err.str();
+  ASSERT_TRUE(run->Report.Failed) << told.str();
+  EXPECT_EQ(run->Report.FailedStep, "wait for a window nobody opens");
+  EXPECT_NE(run->Report.Failure.find("step \"wait for a window nobody opens\" failed: not done within 20 frames"),
+            std::string::npos)
+      << run->Report.Failure;
+  EXPECT_NE(run->Report.Failure.find("; in front: HUDView;"), std::string::npos) << run->Report.Failure;
+  // The first looks' free choice was a command of the gender window's.
+  EXPECT_EQ(run->Report.Failure.find("last command: none yet"), std::string::npos) << run->Report.Failure << told.str();
+  EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "failure.png"));
+  EXPECT_EQ(run->Report.StepsDone, (std::vector<std::string>{"reach home", "choose the first looks"}));
+}
+
+}  // namespace
+}  // namespace cairn
