@@ -80,6 +80,7 @@
 #include "core/events/event_handler.h"
 #include "core/logging/logger.h"
 #include "core/executors/save_file.h"
+#include "core/logic/commands_history_module.h"
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
 #include "engine/app/application.h"
@@ -230,6 +231,11 @@ void HeadlessBootRunner::OnGameCoreInitialize(const GameCoreInitializeEvent&) {
   if (core == nullptr) return;
   if (auto logic = core->GetService<SharedLogicCore>()) {
     loadedHash_ = logic->GetRequiredService<IModulesChangesTracker>()->ModulesHash();
+    // A bot's run on its own frame clock may have played further than the wall clock has gone:
+    // the logic's clock goes on from the saved game's last command, never back before it.
+    if (auto* frames = dynamic_cast<bot::FrameClockTimer*>(options_.Timer.get())) {
+      frames->NotBefore(logic->GetRequiredService<CommandsHistoryModule>()->Data().LastCommandTimeStamp.Value);
+    }
   }
   // The desktop player carries no sound files: the sound groups the definitions name play
   // silent clips. They are there before the session's first command plays a sound, and in the
@@ -376,8 +382,9 @@ void HeadlessBootRunner::TellOwnCommands() {
 }
 
 void HeadlessBootRunner::OnApplicationQuit() {
-  // A person's play after the session is theirs, not the run's; the bot tells its own.
-  if (PersonPlays()) return;
+  // A person's play after the session is theirs, not the run's; the bot's road is the run's.
+  if (options_.RunFrames && !options_.Bot) return;
+  if (options_.Bot) return TellOwnCommands();
   TellOwnCommands();
   if (confirmed_ && online_->AnyCommandInSendQueue()) {
     const std::size_t left = online_->Queue().Size();

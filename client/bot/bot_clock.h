@@ -15,6 +15,8 @@ class FrameClockTimer final : public SystemTimer {
   FrameClockTimer(const engine::Clock& frames, int64_t startMs) : frames_(frames), origin_(frames.Now()), startMs_(startMs) {}
 
   SharedLogicTimeStamp GetTimeStamp() override;
+  // Moves the clock on so that it reads after lastMs (a loaded game's last command) from now on.
+  void NotBefore(int64_t lastMs);
 
  private:
   const engine::Clock& frames_;

@@ -13,6 +13,9 @@
 #include "core/logic/modules_changes_tracker.h"
 #include "core/logic/shared_logic_core.h"
 #include "core/modules/shared_logic_hash_maps.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/location_objects_module.h"
 #include "engine/scene/world.h"
 #include "logic/commands/command_facade.h"
 #include "logic/commands/commands_member.h"
@@ -35,6 +38,14 @@ void BotPlayer::OnWindowClose(const ui::WindowCloseEvent& e) {
   context_->windowsHeard_.push_back("close " + e.WindowType.Name());
 }
 
+void BotPlayer::OnItemAdd(const PlayerInventoryItemAddEvent& e) {
+  context_->itemsHeard_.push_back("+" + std::to_string(e.Count) + " " + e.ID);
+}
+
+void BotPlayer::OnMobDeath(const OnMobDeathRegistrationEvent& e) {
+  context_->killsHeard_.push_back(e.Config != nullptr ? e.Config->Id : std::string("a mob"));
+}
+
 void BotPlayer::Listen() {
   engine::World& world = GetWorld();
   GameCore* core = GameCore::Instance(world);
@@ -49,6 +60,8 @@ void BotPlayer::Listen() {
     InGameEventManager& events = core->GameEvents();
     events.SubscribeTo(BindEventHandler<&BotPlayer::OnWindowOpen>(this));
     events.SubscribeTo(BindEventHandler<&BotPlayer::OnWindowClose>(this));
+    events.SubscribeTo(BindEventHandler<&BotPlayer::OnItemAdd>(this));
+    events.SubscribeTo(BindEventHandler<&BotPlayer::OnMobDeath>(this));
   }
   // The session's facade and, in the local game, its two cores, once the session made them: each
   // command's name, and whether they still agree after it.
@@ -180,6 +193,8 @@ void BotPlayer::OnDestroy() {
   if (GameCore* core = GameCore::Instance(GetWorld()); core != nullptr && core->HasGameEvents()) {
     core->GameEvents().UnSubscribeTo(BindEventHandler<&BotPlayer::OnWindowOpen>(this));
     core->GameEvents().UnSubscribeTo(BindEventHandler<&BotPlayer::OnWindowClose>(this));
+    core->GameEvents().UnSubscribeTo(BindEventHandler<&BotPlayer::OnItemAdd>(this));
+    core->GameEvents().UnSubscribeTo(BindEventHandler<&BotPlayer::OnMobDeath>(this));
   }
 }
 

@@ -37,6 +37,8 @@ namespace engine {
 class GameObject;
 class World;
 }  // namespace engine
+struct OnMobDeathRegistrationEvent;
+struct PlayerInventoryItemAddEvent;
 namespace ui {
 struct WindowOpenEvent;
 struct WindowCloseEvent;
@@ -119,6 +121,8 @@ class BotContext {
   bool Shows(const std::string& windowKey) const;
   // A button named so, standing (active) in the shown window of the key; null when none.
   engine::GameObject* ButtonIn(const std::string& windowKey, const std::string& buttonName) const;
+  // An element of that name standing (active) in the shown window of the key; null when none.
+  engine::GameObject* ElementIn(const std::string& windowKey, const std::string& elementName) const;
   // A standing button of that name anywhere on the screen's canvas.
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
   // Where a point of the scene shows on the screen through the main camera.
@@ -129,6 +133,9 @@ class BotContext {
   // "open <key>" and "close <key>" in the order the game told them.
   const std::vector<std::string>& WindowsHeard() const { return windowsHeard_; }
   bool Heard(const std::string& line) const;
+  // "+3 wood" for each addition to the inventory, and the id of each mob killed, in order.
+  const std::vector<std::string>& ItemsHeard() const { return itemsHeard_; }
+  const std::vector<std::string>& KillsHeard() const { return killsHeard_; }
   int Commands() const { return commands_; }
   const std::string& LastCommand() const { return lastCommand_; }
 
@@ -154,6 +161,8 @@ class BotContext {
   int commands_ = 0;
   std::string lastCommand_ = "none yet";
   std::vector<std::string> windowsHeard_;
+  std::vector<std::string> itemsHeard_;
+  std::vector<std::string> killsHeard_;
   std::vector<std::string> milestonesAsked_;
   std::vector<std::string> told_;
 };
@@ -173,6 +182,8 @@ class BotPlayer final : public engine::Behaviour {
   const Lifetime& GetLifetime() const { return lifetime_; }
   void OnWindowOpen(const ui::WindowOpenEvent& e);
   void OnWindowClose(const ui::WindowCloseEvent& e);
+  void OnItemAdd(const PlayerInventoryItemAddEvent& e);
+  void OnMobDeath(const OnMobDeathRegistrationEvent& e);
 
  protected:
   void Update() override;

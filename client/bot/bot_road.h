@@ -3,14 +3,16 @@
 //
 // The first stretch: the start-up as a person sees it (the start scene, which a local game passes
 // by itself, the loading scene and its news, home with the HUD), the character's first looks, the
-// way off home to the global map, an island picked on the map, sailed to and gone ashore on.
+// way off home to the global map, an island picked on the map, sailed to and gone ashore on, and
+// something gathered there.
 
 #include "client/bot/bot_player.h"
 
 namespace cairn::bot {
 
-// The start-up until the player stands at home with the HUD shown.
-BotStep ReachHome();
+// The start-up until the player stands where the game holds them (home for a new game) with
+// the HUD shown.
+BotStep ReachTheGame();
 // The gender window's free choice and the appearance window's close, where a new game shows them.
 BotStep ChooseFirstLooks();
 // Whatever window stands in front of the HUD, closed by its close button or the back key.
@@ -23,6 +25,9 @@ BotStep CloseMapAnnouncements();
 BotStep SailToAnIsland();
 // Ashore from the map, until the island stands populated with the player on it.
 BotStep GoAshore();
+
+// The HUD's auto-harvest switched on until the player has gathered something, then off again.
+BotStep GatherOnAutoHarvest();
 
 BotRoad FirstStretch();
 

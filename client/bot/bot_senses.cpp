@@ -98,6 +98,16 @@ engine::GameObject* BotContext::ButtonIn(const std::string& windowKey, const std
   return window == nullptr ? nullptr : StandingButton(window->WindowObject(), buttonName);
 }
 
+engine::GameObject* BotContext::ElementIn(const std::string& windowKey, const std::string& elementName) const {
+  if (!Shows(windowKey)) return nullptr;
+  ui::IUiWindow* window = ui::WindowByKey(world_, windowKey, "the bot");
+  if (window == nullptr) return nullptr;
+  for (engine::RectTransform* rect : window->WindowObject().GetComponentsInChildren<engine::RectTransform>()) {
+    if (rect->GetGameObject().Name() == elementName) return &rect->GetGameObject();
+  }
+  return nullptr;
+}
+
 engine::GameObject* BotContext::ButtonOnScreen(const std::string& buttonName) const {
   const engine::Canvas* canvas = ui::UiWindowsManager::Instance(world_).GetCanvas();
   return canvas == nullptr ? nullptr : StandingButton(canvas->GetGameObject(), buttonName);

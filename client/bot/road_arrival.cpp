@@ -17,11 +17,12 @@ constexpr int kQuietFrames = 30;
 
 bool PlayerStands(engine::World& world) { return !world.FindGameObjectsWithTag("Player").empty(); }
 
-// Home's island built, the player on it, and the HUD over it.
-bool AtHome(BotContext& c) {
+// The location's island built (home for a new game, where the save holds the player for a
+// continued one), the player on it, and the HUD over it.
+bool OnALocation(BotContext& c) {
   const IslandMapTool* tool = IslandMapTool::Get(c.World());
-  return c.SceneName() == SceneNames::HomeScene && tool != nullptr && tool->IsLoaded() && PlayerStands(c.World()) &&
-         c.Shows("HUDView");
+  return SceneNames::Of(c.World()).IsOnLocationScene() && tool != nullptr && tool->IsLoaded() &&
+         PlayerStands(c.World()) && c.Shows("HUDView");
 }
 
 // The window in front when it is one the step must close (the HUD and nothing are the way clear).
@@ -29,16 +30,17 @@ bool InTheWay(const std::string& front) { return !front.empty() && front != "HUD
 
 }  // namespace
 
-BotStep ReachHome() {
+BotStep ReachTheGame() {
   auto seen = std::make_shared<std::set<std::string>>();
-  return {"reach home", 20000, [seen](BotContext& c) {
+  return {"reach the game", 20000, [seen](BotContext& c) {
             const std::string scene = c.SceneName();
             if (!scene.empty() && seen->insert(scene).second) {
               c.Tell("the screen shows the scene " + scene);
               if (scene == SceneNames::LoadingScene) c.Milestone("start_loading");
             }
-            if (!AtHome(c)) return StepOutcome::Going();
-            c.Milestone("home");
+            if (!OnALocation(c)) return StepOutcome::Going();
+            c.Tell("the player stands on " + scene);
+            c.Milestone(scene == SceneNames::HomeScene ? "home" : "arrival");
             return StepOutcome::Done();
           }};
 }

@@ -1,5 +1,6 @@
 // The road over the sea: off home to the global map, an island picked there and sailed to, ashore.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/bot/bot_road.h"
@@ -36,14 +37,16 @@ std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c) {
 }  // namespace
 
 BotStep WalkOffTheIsland() {
-  return {"walk off the island", 6000, [](BotContext& c) {
+  auto from = std::make_shared<std::string>();
+  return {"walk off the island", 6000, [from](BotContext& c) {
             if (c.Phase() == 0) {
-              c.Tell("the stick held south, toward the island's edge");
+              *from = c.SceneName();
+              c.Tell("the stick held south, toward the edge of " + *from);
               c.Stick({0.0f, -1.0f});
               c.SetPhase(1);
               return StepOutcome::Going();
             }
-            if (c.Phase() == 1 && c.SceneName() != SceneNames::HomeScene && !c.SceneName().empty()) {
+            if (c.Phase() == 1 && c.SceneName() != *from && !c.SceneName().empty()) {
               c.Stick({0.0f, 0.0f});
               c.SetPhase(2);
               return StepOutcome::Going();
@@ -171,14 +174,15 @@ BotStep GoAshore() {
 }
 
 BotRoad FirstStretch() {
-  return {ReachHome(),
+  return {ReachTheGame(),
           ChooseFirstLooks(),
           ClearTheScreen("clear the screen at home"),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailToAnIsland(),
           GoAshore(),
-          ClearTheScreen("clear the screen ashore")};
+          ClearTheScreen("clear the screen ashore"),
+          GatherOnAutoHarvest()};
 }
 
 }  // namespace cairn::bot

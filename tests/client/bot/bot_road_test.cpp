@@ -18,6 +18,7 @@
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/temp_folder.h"
 
 namespace cairn {
 namespace {
@@ -56,11 +57,11 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapAndAshoreOnAnIsl
   ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
   EXPECT_EQ(run->Report.StepsDone, Names(bot::FirstStretch()));
-  // The first looks and the trip each sent commands of the game's own screens.
+  // The trip and the gathering were commands of the game's own screens and player.
   EXPECT_GT(run->Report.Commands, 0);
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  for (const char* milestone : {"home", "global_map", "island_picked", "island_hud"}) {
+  for (const char* milestone : {"home", "global_map", "island_picked", "island_hud", "island_gathered"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
@@ -70,7 +71,7 @@ TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapAndAshoreOnAnIsl
 // front and the last command, with a picture of the screen; no later step runs.
 TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommandWithAPicture) {
   testsupport::ShippedGame game{engine};
-  bot::BotRoad road{bot::ReachHome(), bot::ChooseFirstLooks(),
+  bot::BotRoad road{bot::ReachTheGame(), bot::ChooseFirstLooks(),
                     {"wait for a window nobody opens", 20,
                      [](bot::BotContext& c) { return c.Shows("ShopUI") ? bot::StepOutcome::Done() : bot::StepOutcome::Going(); }},
                     {"never reached", 20, [](bot::BotContext&) { return bot::StepOutcome::Done(); }}};
@@ -85,7 +86,38 @@ TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommand
   // The first looks' free choice was a command of the gender window's.
   EXPECT_EQ(run->Report.Failure.find("last command: none yet"), std::string::npos) << run->Report.Failure << told.str();
   EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "failure.png"));
-  EXPECT_EQ(run->Report.StepsDone, (std::vector<std::string>{"reach home", "choose the first looks"}));
+  EXPECT_EQ(run->Report.StepsDone, (std::vector<std::string>{"reach the game", "choose the first looks"}));
+}
+
+// `cairn --bot` as the main job runs it, headless on the bot's own frame clock: the road played
+// to its end, and a second run on the same folder continues from the save at the hash the first
+// left, whose logic clock goes on after the first run's last command however far its frames ran
+// ahead of the wall clock.
+TEST(BotMainJobTest, ASecondRunOnTheSameFolderContinuesAtTheHashTheFirstLeft) {
+  const test::TempFolder folder("bot-main-job");
+  AppSettings settings;
+  settings.DataFolder = folder.Path();
+  settings.BundledDataFolder = testsupport::BundledDataDir();
+  settings.DefinitionsPath = testsupport::BundledDefinitionsPath();
+  std::ostringstream out;
+  std::ostringstream err;
+  HeadlessOptions options;
+  options.Log = std::make_shared<CapturingEngineLog>();
+  options.Bot = std::make_shared<bot::BotRun>();
+  options.Bot->Road = bot::FirstStretch();
+  const HeadlessRunResult first = RunHeadlessGameInLoop(settings, out, err, options);
+  ASSERT_EQ(first.ExitCode, 0) << options.Bot->Report.Failure << "\n" << out.str() << err.str();
+  EXPECT_TRUE(options.Bot->Report.Finished);
+  EXPECT_FALSE(first.Continued);
+
+  // The second run only arrives where the first left the player and looks round.
+  options.Bot = std::make_shared<bot::BotRun>();
+  options.Bot->Road = {bot::ReachTheGame(), bot::ClearTheScreen("clear the screen")};
+  const HeadlessRunResult second = RunHeadlessGameInLoop(settings, out, err, options);
+  ASSERT_EQ(second.ExitCode, 0) << options.Bot->Report.Failure << "\n" << out.str() << err.str();
+  EXPECT_TRUE(second.Continued);
+  EXPECT_EQ(second.StartHash, first.FinalHash);
+  EXPECT_EQ(options.Bot->Report.Disagreements, 0);
 }
 
 }  // namespace
