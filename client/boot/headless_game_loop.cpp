@@ -103,6 +103,9 @@
 namespace cairn {
 namespace {
 
+constexpr std::uint64_t kBotWorldSeed = 0x9e3779b97f4a7c15;
+constexpr std::int64_t kBotLogicStartMs = 1'750'000'000'000;  // 2025-06-15 15:06:40 UTC
+
 // The UI over the scene top down, about the player. A picture that cannot be written is told,
 // and changes nothing of the session's result.
 void DrawUiPicture(engine::World& world, const std::filesystem::path& path, const HeadlessOptions& options,
@@ -599,7 +602,9 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   log = std::make_shared<LevelledLog>(log);
   engine::WorldSettings world;
   world.Log = log;
-  world.RandomSeed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  // The bot's road plays the same every run: its world draws from a fixed seed.
+  world.RandomSeed = options.Bot ? kBotWorldSeed
+                                 : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   world.App = ApplicationSettingsFor(settings, log);
   engine::World game(std::move(world));
   InstallGameContent(game, settings);
@@ -608,7 +613,9 @@ HeadlessRunResult RunHeadlessGameInLoop(const AppSettings& settings, std::ostrea
   game.KeepAcrossSceneLoads(bootstrap);
   HeadlessOptions played = options;
   if (botFrames && !played.Timer) {
-    played.Timer = std::make_shared<bot::FrameClockTimer>(botClock, DefaultSystemTimer::TimeStamp());
+    // A new game starts at a fixed instant, so that the road meets the same islands every run;
+    // a continued one goes on from its last command.
+    played.Timer = std::make_shared<bot::FrameClockTimer>(botClock, kBotLogicStartMs);
   }
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, played, &result);
   if (options.RunFrames) {

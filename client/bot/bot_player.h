@@ -103,7 +103,7 @@ class BotContext {
 
   // ---- the hands: each gesture runs over the frames it takes; no step acts meanwhile ----
   void Tap(engine::Vector2 at);
-  // The middle of an element of the screen.
+  // The middle of an element of the screen (told when something else lies over it there).
   void TapOn(const engine::GameObject& element);
   void Drag(engine::Vector2 from, engine::Vector2 to, int frames = 10);
   void LongPress(engine::Vector2 at, int frames);
@@ -123,6 +123,9 @@ class BotContext {
   engine::GameObject* ButtonIn(const std::string& windowKey, const std::string& buttonName) const;
   // An element of that name standing (active) in the shown window of the key; null when none.
   engine::GameObject* ElementIn(const std::string& windowKey, const std::string& elementName) const;
+  // What lies over the element's middle on the screen (a pop-up still sliding away, say), or
+  // null when a tap there reaches the element.
+  const engine::GameObject* OverElement(const engine::GameObject& element) const;
   // A standing button of that name anywhere on the screen's canvas.
   engine::GameObject* ButtonOnScreen(const std::string& buttonName) const;
   // Where a point of the scene shows on the screen through the main camera.

@@ -4,7 +4,9 @@
 // The first stretch: the start-up as a person sees it (the start scene, which a local game passes
 // by itself, the loading scene and its news, home with the HUD), the character's first looks, the
 // way off home to the global map, an island picked on the map, sailed to and gone ashore on, and
-// something gathered there.
+// something gathered there, and the way back home over the map.
+
+#include <string>
 
 #include "client/bot/bot_player.h"
 
@@ -23,6 +25,8 @@ BotStep WalkOffTheIsland();
 BotStep CloseMapAnnouncements();
 // An island's name tapped on the map, its panel's run (or walk) taken, the raft's landing awaited.
 BotStep SailToAnIsland();
+// The same to the island whose name tag on the map reads shownName.
+BotStep SailTo(const std::string& shownName);
 // Ashore from the map, until the island stands populated with the player on it.
 BotStep GoAshore();
 

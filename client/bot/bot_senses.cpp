@@ -1,6 +1,7 @@
 // The bot's hands and eyes: gestures played through the engine's input, and what the screens
 // show read from the windows the game registered by key.
 #include <algorithm>
+#include <vector>
 
 #include "client/bot/bot_player.h"
 #include "client/resources/scene_names.h"
@@ -38,9 +39,26 @@ void BotContext::Tap(engine::Vector2 at) {
   busyUntil_ = frame_ + 3;
 }
 
+const engine::GameObject* BotContext::OverElement(const engine::GameObject& element) const {
+  const auto* rect = element.GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return nullptr;
+  const std::vector<engine::RaycastResult> hits = engine::EventSystem::Of(world_).RaycastAll(rect->WorldRect().Center());
+  const engine::GameObject* front = hits.empty() ? nullptr : hits.front().Object.Get();
+  if (front == nullptr || front == &element || front->GetTransform().IsChildOf(element.GetTransform())) return nullptr;
+  return front;
+}
+
 void BotContext::TapOn(const engine::GameObject& element) {
   const auto* rect = element.GetComponent<engine::RectTransform>();
   if (rect == nullptr) throw std::logic_error("the element " + element.Name() + " has no place on the screen");
+  // What a person would see: the element, or what lies over it there.
+  if (const engine::GameObject* front = OverElement(element)) {
+    std::string path = front->Name();
+    for (const engine::Transform* up = front->GetTransform().Parent(); up != nullptr; up = up->Parent()) {
+      path = up->GetGameObject().Name() + "/" + path;
+    }
+    Tell("the tap on " + element.Name() + " lands on " + path + ", which lies over it");
+  }
   Tap(rect->WorldRect().Center());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
 
 namespace cairn::bot {
 namespace {
@@ -23,13 +24,22 @@ constexpr int kPanelFrames = 60;
 
 bool OnTheMap(BotContext& c) { return c.SceneName() == SceneNames::GlobalMapScene && c.Shows("GlobalMapUI"); }
 
-// The islands' name tags on the map's screen, in the screen's order.
-std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c) {
+// What an element reads: its first text.
+std::string TextOf(const engine::GameObject& element) {
+  const auto* text = element.GetComponentInChildren<engine::Text>();
+  return text == nullptr ? std::string() : text->GetText();
+}
+
+// The islands' name tags on the map's screen, in the screen's order; only the one that reads
+// shownName when one is given.
+std::vector<engine::Ref<engine::GameObject>> IslandNames(BotContext& c, const std::string& shownName) {
   std::vector<engine::Ref<engine::GameObject>> names;
   ui::IUiWindow* screen = c.Shows("GlobalMapUI") ? ui::WindowByKey(c.World(), "GlobalMapUI", "the bot") : nullptr;
   if (screen == nullptr) return names;
   for (engine::Button* button : screen->WindowObject().GetComponentsInChildren<engine::Button>()) {
-    if (button->GetGameObject().Name() == "Name" && button->IsInteractable()) names.emplace_back(&button->GetGameObject());
+    engine::GameObject& tag = button->GetGameObject();
+    if (tag.Name() != "Name" || !button->IsInteractable()) continue;
+    if (shownName.empty() || TextOf(tag) == shownName) names.emplace_back(&tag);
   }
   return names;
 }
@@ -77,7 +87,9 @@ BotStep CloseMapAnnouncements() {
           }};
 }
 
-BotStep SailToAnIsland() {
+BotStep SailToAnIsland() { return SailTo(""); }
+
+BotStep SailTo(const std::string& shownName) {
   struct Memory {
     std::vector<engine::Ref<engine::GameObject>> Names;
     size_t Next = 0;
@@ -85,25 +97,32 @@ BotStep SailToAnIsland() {
   };
   auto memory = std::make_shared<Memory>();
   enum Phase { Pick = 0, Panel = 1, Setting = 2, AtSea = 3 };
-  return {"sail to an island", 30000, [memory](BotContext& c) {
+  const std::string name = shownName.empty() ? "sail to an island" : "sail to " + shownName;
+  return {name, 30000, [memory, shownName](BotContext& c) {
             switch (c.Phase()) {
               case Pick: {
                 // The island the map already picked (the one an announcement showed): sailed to.
                 if (memory->Names.empty()) {
-                  if (engine::GameObject* sail = c.ButtonIn("GlobalMapUI", "Sail")) {
+                  engine::GameObject* sail = shownName.empty() ? c.ButtonIn("GlobalMapUI", "Sail") : nullptr;
+                  memory->Names = IslandNames(c, shownName);
+                  if (sail != nullptr) {
                     c.Tell("the island the map picked: sailed to");
                     c.Milestone("island_picked");
                     c.TapOn(*sail);
-                    memory->Names = IslandNames(c);
                     c.SetPhase(Setting);
                     return StepOutcome::Going();
                   }
-                  memory->Names = IslandNames(c);
                 }
+                // The markers come up with the screen: a while without any is waited out.
+                if (memory->Names.empty() && c.FramesInStep() < kPanelFrames * 5) return StepOutcome::Going();
                 while (memory->Next < memory->Names.size() && memory->Names[memory->Next].Get() == nullptr) ++memory->Next;
                 if (memory->Next >= memory->Names.size()) {
+                  std::string shown;
+                  for (const engine::Ref<engine::GameObject>& tag : IslandNames(c, "")) {
+                    if (tag.Get() != nullptr) shown += (shown.empty() ? "" : ", ") + ("\"" + TextOf(*tag.Get()) + "\"");
+                  }
                   return StepOutcome::Fail("no island on the map offers a trip (" + std::to_string(memory->Names.size()) +
-                                           " names tapped)");
+                                           " names tapped; the map shows " + (shown.empty() ? "none" : shown) + ")");
                 }
                 c.TapOn(*memory->Names[memory->Next++].Get());
                 c.SetPhase(Panel);
@@ -141,7 +160,9 @@ BotStep SailToAnIsland() {
                 if (c.ButtonIn("GlobalMapUI", "Ashore") != nullptr) return StepOutcome::Done();
                 // The rest of the way run, for the energy the screen asks, once.
                 if (!memory->Ran) {
-                  if (engine::GameObject* speedUp = c.ButtonIn("GlobalMapUI", "SpeedUp")) {
+                  // Once the island's panel has slid away from over it.
+                  engine::GameObject* speedUp = c.ButtonIn("GlobalMapUI", "SpeedUp");
+                  if (speedUp != nullptr && c.OverElement(*speedUp) == nullptr) {
                     c.Tell("the rest of the way run");
                     memory->Ran = true;
                     c.TapOn(*speedUp);
@@ -182,7 +203,12 @@ BotRoad FirstStretch() {
           SailToAnIsland(),
           GoAshore(),
           ClearTheScreen("clear the screen ashore"),
-          GatherOnAutoHarvest()};
+          GatherOnAutoHarvest(),
+          WalkOffTheIsland(),
+          CloseMapAnnouncements(),
+          SailTo("Home island"),
+          GoAshore(),
+          ClearTheScreen("clear the screen at home again")};
 }
 
 }  // namespace cairn::bot

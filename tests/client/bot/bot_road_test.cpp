@@ -51,11 +51,12 @@ class BotRoadTest : public engine::test::EngineTest {
   std::ostringstream told;
 };
 
-TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapAndAshoreOnAnIsland) {
+TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandToGatherAndBackHome) {
   testsupport::ShippedGame game{engine};
   const auto run = MakeRun(bot::FirstStretch(), "first_stretch");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
+
   EXPECT_EQ(run->Report.StepsDone, Names(bot::FirstStretch()));
   // The trip and the gathering were commands of the game's own screens and player.
   EXPECT_GT(run->Report.Commands, 0);
