@@ -1,0 +1,209 @@
+// The rate-us question in the game as it ships (its own content and start-up chain take the
+// player home): the crab kill a bundled trigger names asks, once the window covering the play
+// screen closes, in a second session; a second trigger while it waits asks no second time; five
+// stars mail the reward and, after the reward's seconds, open the store page (the host records
+// it); two stars open the write-to-developers pop-up; the requirements read the running game.
+// Both cores agree throughout and nothing is logged.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/ai/body/bot_controller.h"
+#include "client/boot/client_singletons.h"
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/play/rate_us_pop_up.h"
+#include "client/play/rate_us_requirements.h"
+#include "client/ui/cheats/cheats_manager.h"
+#include "client/ui/ui_window.h"
+#include "client/ui/ui_windows_manager.h"
+#include "client/ui/window_by_key.h"
+#include "client/world/mobs/island_mob.h"
+#include "core/defs/definitions.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_picture.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/mail_storage_module_cmd.h"
+#include "logic/commands/members/rate_us_module_cmd.h"
+#include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/items/mail_storage_module.h"
+#include "logic/locations/island_object_defs.h"
+#include "logic/locations/location_objects_module.h"
+#include "logic/progression/rate_us_module.h"
+#include "logic/progression/statistic_module.h"
+#include "tests/support/client/shipped_game.h"
+#include "tests/support/engine/engine_harness.h"
+#include "tests/support/source_paths.h"
+
+namespace cairn {
+namespace {
+
+constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
+
+class RateUsBootTest : public engine::test::EngineTest {
+ protected:
+  // The shows the rate-us module counted.
+  int Shows() {
+    // A read: the state is only looked at.
+    auto* module = const_cast<RateUsModule*>(MemberOf<RateUsModuleCmd>(*game.cmd).operator->());
+    return static_cast<const RateUsModuleState&>(module->ModuleState()).ShownCount;
+  }
+  bool Asking() { return ui::UiWindowsManager::Instance(world).IsActive<ui::RateUsPopUp>(); }
+  bool Writing() {
+    const ui::WindowType developers = ui::WindowTypes::Of(world).Find("WriteDevelopersPopUp");
+    return developers.IsWindow() && ui::UiWindowsManager::Instance(world).IsActive(developers);
+  }
+  int Stones() { return MemberOf<MailStorageModuleCmd>(*game.cmd)->Count(GameItemHashName(std::string("stone"))); }
+  void Boot() {
+    ASSERT_TRUE(game.BootToHome());
+  }
+  void Rate(int stars) {
+    ui::RateUsPopUp* popUp = client::RateUsController::Instance(world).PopUp();
+    ASSERT_NE(popUp, nullptr);
+    popUp->_stars[static_cast<size_t>(stars - 1)]->OnClick().OnClick().Invoke();
+    popUp->_rateBtn->OnClick().Invoke();
+  }
+  IslandMob* Crab() {
+    for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
+      if (mob->GetConfigId() == "crab" && !mob->IsDead()) return mob;
+    }
+    return nullptr;
+  }
+  void Picture(const std::string& name) {
+    const std::filesystem::path folder = testsupport::BuildDir() / "ui_pictures";
+    std::filesystem::create_directories(folder);
+    engine::ui::SaveUiPicture(world, folder / (name + ".png"));
+  }
+  testsupport::ShippedGame game{engine};
+};
+
+TEST_F(RateUsBootTest, TheCrabKillATriggerNamesAsksAtTheCalmMomentAndFiveStarsMailTheRewardThenOpenTheStorePage) {
+  Boot();
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  ASSERT_TRUE(client::RateUsController::Instance(world).IsSetUp());
+  auto& controller = client::RateUsController::Instance(world);
+  auto& statistics = MemberOf<StatisticModuleCmd>(*game.cmd);
+  // The bundled trigger names the third crab killed; the first two were before. The player is in
+  // a second session, as the bundled requirement asks.
+  statistics.StoreStatitic(ActionType::Kill, Nullable<std::string>("crab"), 2);
+  statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  ASSERT_NE(ui::ShowWindowByKey(world, "RewardForOnlineUI", "the test's covering window"), nullptr);
+
+  IslandMob* crab = Crab();
+  ASSERT_NE(crab, nullptr);
+  const EnemyConfig* config = GameCore::Instance(world)->GetDefinitions()->Get<EnemyConfig>("crab");
+  ASSERT_NE(config, nullptr);
+  BotController* body = crab->GetComponent<BotController>();
+  ASSERT_NE(body, nullptr);
+  cairn::Damage blow;
+  blow.PhysicalDamage = body->MaxHealth() * 10.0f;
+  body->Damage(blow, &game.Player()->GetTransform());
+  StepFrames(4);
+  ASSERT_TRUE(crab->IsDead());
+  EXPECT_TRUE(controller.IsWaiting()) << "only the window in front holds it back";
+  EXPECT_FALSE(Asking());
+  // The same trigger again while the wait runs: it starts no second one.
+  GameCore::Instance(world)->GameEvents().PushEvent(OnMobDeathRegistrationEvent{"", ItemType::None, config});
+  StepFrames(4);
+  EXPECT_TRUE(controller.IsWaiting());
+
+  ui::UiWindowsManager::Instance(world).Hide(ui::WindowTypes::Of(world).Find("RewardForOnlineUI"));
+  StepFrames(40);
+  ASSERT_TRUE(Asking());
+  EXPECT_FALSE(controller.IsWaiting());
+  EXPECT_EQ(Shows(), 1) << "two triggers, one question";
+  Picture("rate_us_at_a_calm_moment");
+
+  const int stonesBefore = Stones();
+  Rate(5);
+  StepFrames(3);
+  EXPECT_EQ(Stones(), stonesBefore + 5) << "the bundled reward, mailed before the review";
+  ASSERT_TRUE(controller.ReviewIn().has_value());
+  EXPECT_TRUE(Asking()) << "the reward view counts down first";
+  EXPECT_TRUE(host.OpenedUrls.empty());
+  Picture("rate_us_reward_at_a_calm_moment");
+
+  RunFor(5.5f);
+  ASSERT_EQ(host.OpenedUrls.size(), 1u) << "the desktop has no review sheet";
+  EXPECT_EQ(host.OpenedUrls[0], kStorePage + app.Identifier());
+  StepFrames(60);
+  EXPECT_FALSE(Asking());
+  EXPECT_FALSE(Writing());
+
+  // Rated well: the game never asks again.
+  GameCore::Instance(world)->GameEvents().PushEvent(OnMobDeathRegistrationEvent{"", ItemType::None, config});
+  StepFrames(40);
+  EXPECT_EQ(Shows(), 1);
+  EXPECT_EQ(Stones(), stonesBefore + 5) << "the reward came once";
+
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
+}
+
+TEST_F(RateUsBootTest, TwoStarsOpenTheDevelopersPopUpWithoutAReward) {
+  Boot();
+  const ui::RateUsPromptHook& hook = ui::RateUsPromptHook::Of(world);
+  ASSERT_TRUE(hook.ForceShow) << "the cheat panel's button reaches the prompt";
+  hook.ForceShow();
+  StepFrames(40);
+  ASSERT_TRUE(Asking());
+  const int stonesBefore = Stones();
+  Rate(2);
+  StepFrames(60);
+  EXPECT_FALSE(Asking());
+  EXPECT_TRUE(Writing());
+  EXPECT_EQ(Stones(), stonesBefore);
+  EXPECT_FALSE(client::RateUsController::Instance(world).ReviewIn().has_value());
+  RunFor(6.0f);
+  EXPECT_TRUE(host.OpenedUrls.empty());
+
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// The bundled requirements against the player at home, with the counts set as the table says.
+TEST_F(RateUsBootTest, TheRequirementsReadTheRunningGame) {
+  Boot();
+  const rate_us::RequirementsVerifier verifier(world);
+  auto& statistics = MemberOf<StatisticModuleCmd>(*game.cmd);
+  const auto requirement = [](RateUsRequirementType type, int32_t counter, CompareType compare) {
+    RateUsRequirement r;
+    r.RequirementType = type;
+    r.CompareCounter = counter;
+    r.CompareType = compare;
+    return r;
+  };
+  const RateUsRequirement moreThanOneSession = requirement(RateUsRequirementType::Sessions, 1, CompareType::Greater);
+  const RateUsRequirement longAfterDeath = requirement(RateUsRequirementType::DeathTime, 600000, CompareType::GreaterEqual);
+  const RateUsRequirement levelTwo = requirement(RateUsRequirementType::Level, 2, CompareType::GreaterEqual);
+
+  EXPECT_EQ(MemberOf<StatisticModuleCmd>(*game.cmd)->GetStatisticCount(ActionType::SessionCount, std::string_view("sessions")), 1);
+  EXPECT_FALSE(verifier.Holds(moreThanOneSession)) << "the first session";
+  EXPECT_TRUE(verifier.Holds(longAfterDeath)) << "a player who never died";
+  EXPECT_FALSE(verifier.Holds(levelTwo));
+  std::vector<rate_us::Reason> failed;
+  EXPECT_FALSE(verifier.VerifyRequirements(failed));
+  EXPECT_EQ(failed, std::vector<rate_us::Reason>{rate_us::Reason::Configurable}) << "the bundled sessions' one";
+
+  statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  EXPECT_TRUE(verifier.Holds(moreThanOneSession));
+  host.Reachability = engine::NetworkReachability::NotReachable;
+  ASSERT_NE(ui::ShowWindowByKey(world, "RewardForOnlineUI", "the test's covering window"), nullptr);
+  StepFrames(2);
+  EXPECT_FALSE(verifier.VerifyRequirements(failed));
+  EXPECT_EQ(failed, (std::vector<rate_us::Reason>{rate_us::Reason::Connection, rate_us::Reason::Windows}))
+      << "all four checks run";
+
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace cairn
