@@ -29,12 +29,15 @@
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/mail_storage_module_cmd.h"
 #include "logic/commands/members/rate_us_module_cmd.h"
+#include "logic/commands/members/reward_for_online_module_cmd.h"
 #include "logic/commands/members/statistic_module_cmd.h"
+#include "logic/commerce/reward_for_online_module.h"
 #include "logic/items/mail_storage_module.h"
 #include "logic/locations/island_object_defs.h"
 #include "logic/locations/location_objects_module.h"
 #include "logic/progression/rate_us_module.h"
 #include "logic/progression/statistic_module.h"
+#include "tests/support/client/local_game.h"
 #include "tests/support/client/shipped_game.h"
 #include "tests/support/engine/engine_harness.h"
 #include "tests/support/source_paths.h"
@@ -161,6 +164,78 @@ TEST_F(RateUsBootTest, TwoStarsOpenTheDevelopersPopUpWithoutAReward) {
   EXPECT_FALSE(client::RateUsController::Instance(world).ReviewIn().has_value());
   RunFor(6.0f);
   EXPECT_TRUE(host.OpenedUrls.empty());
+
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+TEST_F(RateUsBootTest, AKillAsksOnlyAtTheCountItsTriggerNamesAndInASecondSession) {
+  Boot();
+  auto& controller = client::RateUsController::Instance(world);
+  auto& statistics = MemberOf<StatisticModuleCmd>(*game.cmd);
+  const EnemyConfig* crab = GameCore::Instance(world)->GetDefinitions()->Get<EnemyConfig>("crab");
+  ASSERT_NE(crab, nullptr);
+  // The kill's registration as the logic tells it, with the crab count the statistics hold.
+  const auto killed = [&] {
+    GameCore::Instance(world)->GameEvents().PushEvent(OnMobDeathRegistrationEvent{"", ItemType::None, crab});
+    StepFrames(40);
+  };
+  struct Step {
+    int killsBefore;  // crabs counted
+    int sessions;
+    bool asks;
+  };
+  // The bundled trigger names the third crab; the bundled requirement a second session.
+  const Step steps[] = {{0, 1, false}, {2, 2, false}, {3, 1, false}, {3, 2, true}};
+  int kills = 0, sessions = 1;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.killsBefore) + " crabs, session " + std::to_string(step.sessions));
+    statistics.StoreStatitic(ActionType::Kill, Nullable<std::string>("crab"), step.killsBefore - kills);
+    statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), step.sessions - sessions);
+    kills = step.killsBefore;
+    sessions = step.sessions;
+    killed();
+    EXPECT_EQ(Asking(), step.asks);
+    EXPECT_FALSE(controller.IsWaiting()) << "nothing in front: nothing to wait for";
+  }
+  EXPECT_EQ(Shows(), 1);
+
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// The bundled online rewards come at 300 s (one of two) and 1800 s; a later answer lets the
+// question come again a day after, and the period renews each day.
+TEST_F(RateUsBootTest, TheOnlineRewardsAskOnceAllAreTakenAndAgainOnceTheRenewedPeriodsAreAllTaken) {
+  game.timer = testsupport::WorldWallClockTimer(world);
+  Boot();
+  MemberOf<StatisticModuleCmd>(*game.cmd).StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  auto& online = MemberOf<RewardForOnlineModuleCmd>(*game.cmd);
+  online.TryTakeRewards(300.0f);
+  StepFrames(40);
+  EXPECT_FALSE(Asking()) << "one reward is still to come";
+  online.TryTakeRewards(1800.0f);
+  StepFrames(40);
+  ASSERT_TRUE(Asking());
+  EXPECT_EQ(Shows(), 1);
+  ui::RateUsPopUp* popUp = client::RateUsController::Instance(world).PopUp();
+  ASSERT_NE(popUp, nullptr);
+  popUp->_remindLaterBtn->OnClick().Invoke();
+  StepFrames(60);
+  ASSERT_FALSE(Asking());
+
+  wallClock.Advance(std::chrono::hours(49));
+  ASSERT_TRUE(RunUntil([&] { return !online->HadTakenAll(); }, 400)) << "the period renews";
+  online.TryTakeRewards(300.0f);
+  StepFrames(40);
+  EXPECT_FALSE(Asking()) << "the renewed period's second reward is still to come";
+  EXPECT_EQ(Shows(), 1);
+  online.TryTakeRewards(1800.0f);
+  StepFrames(40);
+  EXPECT_TRUE(Asking());
+  EXPECT_EQ(Shows(), 2);
 
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
