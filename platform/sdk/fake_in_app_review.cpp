@@ -18,7 +18,9 @@ void FakeInAppReview::RequestReviewFlow(std::function<void(std::optional<Prepare
     review = PreparedReview{nextId_++};
     prepared_.insert(review->Id);
   }
-  answers_.After(answer.After, [answer, review, done = std::move(done)] { done(review, answer.Error); });
+  answers_.After(answer.After, [self = std::weak_ptr<FakeInAppReview*>(self_), answer, review, done = std::move(done)] {
+    if (self.lock()) done(review, answer.Error);
+  });
 }
 
 void FakeInAppReview::LaunchReviewFlow(const PreparedReview& review, std::function<void(ReviewError)> done) {
@@ -30,8 +32,10 @@ void FakeInAppReview::LaunchReviewFlow(const PreparedReview& review, std::functi
   }
   const bool known = prepared_.erase(review.Id) == 1;
   const ReviewError error = known ? launch_->Error : ReviewError::Internal;
-  answers_.After(launch_->After, [this, error, done = std::move(done)] {
-    if (error == ReviewError::None) ++shown_;
+  answers_.After(launch_->After, [self = std::weak_ptr<FakeInAppReview*>(self_), error, done = std::move(done)] {
+    const auto live = self.lock();
+    if (!live) return;
+    if (error == ReviewError::None) ++(*live)->shown_;
     done(error);
   });
 }

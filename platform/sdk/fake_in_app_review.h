@@ -3,9 +3,11 @@
 // code, after a latency). A call no script answers is reported as unscripted and answered
 // Internal, and a launch with a review it did not prepare, or one used already, answers
 // Internal too, so the fake never reports a review shown that it did not show. Every call is
-// logged ("RequestReviewFlow", "LaunchReviewFlow" with the review's id).
+// logged ("RequestReviewFlow", "LaunchReviewFlow" with the review's id). Answers still waiting
+// when the fake goes are dropped.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -39,6 +41,7 @@ class FakeInAppReview final : public IInAppReview, public SdkCallLog {
   std::set<std::uint64_t> prepared_;
   std::uint64_t nextId_ = 1;
   int shown_ = 0;
+  std::shared_ptr<FakeInAppReview*> self_ = std::make_shared<FakeInAppReview*>(this);  // answers hold it weakly
 };
 
 }  // namespace cairn::sdk

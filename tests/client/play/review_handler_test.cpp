@@ -116,5 +116,22 @@ TEST(ReviewHandler, EachPreparationDropsTheLastReviewAndAnAnswerAfterTheHandlerC
   EXPECT_EQ(review->Shown(), 0);
 }
 
+TEST(FakeInAppReview, ShowsASheetOnlyForAReviewItPreparedAndOnlyOnce) {
+  sdk::ImmediateAnswers answers;
+  sdk::FakeInAppReview review(answers, test::FailTheTest());
+  review.ScriptRequest({ReviewError::None});
+  review.ScriptLaunch({ReviewError::None});
+  std::optional<sdk::PreparedReview> prepared;
+  review.RequestReviewFlow([&](std::optional<sdk::PreparedReview> r, ReviewError) { prepared = r; });
+  ASSERT_TRUE(prepared.has_value());
+  std::vector<ReviewError> launched;
+  const auto launch = [&](sdk::PreparedReview r) { review.LaunchReviewFlow(r, [&](ReviewError e) { launched.push_back(e); }); };
+  launch(sdk::PreparedReview{prepared->Id + 100});
+  launch(*prepared);
+  launch(*prepared);
+  EXPECT_EQ(launched, (std::vector<ReviewError>{ReviewError::Internal, ReviewError::None, ReviewError::Internal}));
+  EXPECT_EQ(review.Shown(), 1);
+}
+
 }  // namespace
 }  // namespace cairn
