@@ -2,7 +2,8 @@
 // player home): the crab kill a bundled trigger names asks, once the window covering the play
 // screen closes, in a second session; a second trigger while it waits asks no second time; five
 // stars mail the reward and, after the reward's seconds, open the store page (the host records
-// it); two stars open the write-to-developers pop-up; the requirements read the running game.
+// it); two stars open the write-to-developers pop-up; the requirements read the running game
+// (sessions, deaths, the distance to live hostile mobs in whole metres).
 // Both cores agree throughout and nothing is logged.
 
 #include <gtest/gtest.h>
@@ -278,6 +279,50 @@ TEST_F(RateUsBootTest, TheRequirementsReadTheRunningGame) {
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// The bundled crabs of the driftwood isle are hostile. A distance is cut to whole metres before it
+// is compared, and a dead mob never fails the requirement.
+TEST_F(RateUsBootTest, EnemiesFarEnoughCountWholeMetresToLiveHostileMobsOnly) {
+  Boot();
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  std::vector<IslandMob*> crabs;
+  for (IslandMob* mob : world.FindObjectsOfType<IslandMob>()) {
+    if (mob->GetConfigId() == "crab" && !mob->IsDead()) crabs.push_back(mob);
+  }
+  ASSERT_FALSE(crabs.empty());
+  const auto kill = [&](IslandMob& mob) {
+    BotController* body = mob.GetComponent<BotController>();
+    ASSERT_NE(body, nullptr);
+    cairn::Damage blow;
+    blow.PhysicalDamage = body->MaxHealth() * 10.0f;
+    body->Damage(blow, &game.Player()->GetTransform());
+  };
+  for (size_t i = 1; i < crabs.size(); ++i) kill(*crabs[i]);  // one crab is left alive
+  StepFrames(2);
+  IslandMob& crab = *crabs.front();
+  ASSERT_FALSE(crab.IsDead());
+
+  RateUsRequirement far;
+  far.RequirementType = RateUsRequirementType::EnemiesDistance;
+  far.CompareCounter = 10;
+  far.CompareType = CompareType::GreaterEqual;
+  const rate_us::RequirementsVerifier verifier(world);
+  const engine::Vector3 at = crab.Transform().Position();
+  const auto standingOff = [&](float metres) {
+    game.Player()->GetTransform().SetPosition(at + engine::Vector3{metres, 0.0f, 0.0f});
+    return verifier.Holds(far);
+  };
+  EXPECT_FALSE(standingOff(9.99f)) << "9.99 m counts as 9";
+  EXPECT_TRUE(standingOff(10.5f));
+  kill(crab);
+  StepFrames(2);
+  ASSERT_TRUE(crab.IsDead());
+  EXPECT_TRUE(standingOff(9.99f)) << "the dead crab";
+
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }
 
 }  // namespace
