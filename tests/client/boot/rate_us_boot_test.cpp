@@ -17,6 +17,8 @@
 #include "client/events/in_game_event_manager.h"
 #include "client/play/rate_us_pop_up.h"
 #include "client/play/rate_us_requirements.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "client/ui/cheats/cheats_manager.h"
 #include "client/ui/ui_window.h"
 #include "client/ui/ui_windows_manager.h"
@@ -205,6 +207,30 @@ TEST_F(RateUsBootTest, AKillAsksOnlyAtTheCountItsTriggerNamesAndInASecondSession
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
+}
+
+// The bundled trigger names the fifth exit from the driftwood isle: the question comes on the
+// global map, over its screen, once the islands' announcements are closed.
+TEST_F(RateUsBootTest, TheFifthExitFromTheIsleAsksOnTheGlobalMap) {
+  Boot();
+  ASSERT_TRUE(game.WalkTo("driftwood_isle"));
+  auto& statistics = MemberOf<StatisticModuleCmd>(*game.cmd);
+  statistics.StoreStatitic(ActionType::SessionCount, Nullable<std::string>("sessions"), 1);
+  statistics.StoreStatitic(ActionType::ExitLocation, Nullable<std::string>("driftwood_isle"), 4);
+  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] { return SceneNames::Of(world).CurrentSceneName() == SceneNames::GlobalMapScene && SceneNames::Of(world).IsOnGameScene(); },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  EXPECT_EQ(statistics->GetStatisticCount(ActionType::ExitLocation, std::string_view("driftwood_isle")), 5);
+  ASSERT_TRUE(testsupport::DismissNewIslandAnnouncements(world, engine.driver));
+  StepFrames(40);
+  EXPECT_TRUE(Asking());
+  EXPECT_EQ(Shows(), 1);
+
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }
 
 // The bundled online rewards come at 300 s (one of two) and 1800 s; a later answer lets the
