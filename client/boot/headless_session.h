@@ -37,6 +37,9 @@
 
 namespace cairn {
 
+namespace sdk {
+class IGamesPlatform;
+}  // namespace sdk
 namespace engine {
 class FrameLoop;
 class World;
@@ -112,6 +115,9 @@ struct HeadlessOptions {
   // RunFrames the frames run at once, each one target frame time after the last on a clock of
   // their own, which the logic's clock follows unless Timer is given.
   std::shared_ptr<bot::BotRun> Bot;
+  // The phone's games platform, where it has one (the desktop has none). With one, a local game
+  // signs in with it on the start screen, where the player taps, and keeps its save in its cloud.
+  std::function<std::shared_ptr<sdk::IGamesPlatform>()> GamesPlatform;
 };
 
 struct HeadlessRunResult {

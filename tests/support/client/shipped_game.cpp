@@ -45,6 +45,7 @@ void ShippedGame::Start(std::shared_ptr<bot::BotRun> bot) {
   options.Timer = timer;
   options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
   options.Bot = std::move(bot);
+  options.GamesPlatform = gamesPlatform;
   engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
   world.KeepAcrossSceneLoads(bootstrap);
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
@@ -59,6 +60,7 @@ bool ShippedGame::BootToHome() {
   std::shared_ptr<LocalExecutorsFactory> factory;
   const bool home = engine.driver.RunUntilServed(
       [&] {
+        if (whileBooting) whileBooting();
         if (GameCore* core = GameCore::Instance(world); local && core != nullptr && factory == nullptr) {
           factory = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
         }
