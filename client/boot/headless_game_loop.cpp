@@ -333,9 +333,10 @@ void HeadlessBootRunner::Update() {
     return End(1);
   }
   // Nobody here can choose: the dialog is told as it stands, and the run ends. A person at the
-  // screen answers it (a failed sign-in's offer to play offline, say), however long that takes.
+  // screen answers it (a failed sign-in's offer to play offline, say), however long that takes;
+  // the bot's road starts only once the game has, so its run ends on the dialog too.
   BootstrapUi& ui = BootstrapUi::Of(world);
-  if (options_.RunFrames && ui.IsDialogActive()) return;
+  if (options_.RunFrames && !options_.Bot && ui.IsDialogActive()) return;
   if (!ui.IsDialogActive()) {
     const std::chrono::milliseconds bound = network_ ? std::min<std::chrono::milliseconds>(options_.StartupTimeLimit,
                                                                                           NetworkStartLimit)
