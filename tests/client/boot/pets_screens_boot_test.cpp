@@ -2,17 +2,26 @@
 // used from the inventory makes a pet, the enclosure's controller opens the new-pet pop-up, which
 // names the pet by a command; the rename window refuses a name outside the pet-name pattern and
 // takes one inside it; the HUD's queue shows the abilities pop-up of each pet with abilities not
-// seen yet, one after the other. Both cores agree throughout.
+// seen yet, one after the other. The enclosure built at home opens the pets window, whose storages
+// list the pets and whose card shows the one tapped. Both cores agree throughout.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "client/core/game_core.h"
+#include "client/resources/scene_loader.h"
+#include "client/resources/scene_names.h"
 #include "client/ui/pets/new_pet_pop_ups.h"
+#include "client/ui/pets/pets_main_ui.h"
+#include "client/world/building/pets_enclosure.h"
+#include "client/character/animation/animator_sync_context.h"
+#include "client/character/components/aiming_target.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/ui_windows_manager.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -97,6 +106,53 @@ TEST_F(PetsScreensBootTest, AUsedPetItemIsNamedRenamedByThePatternAndItsAbilitie
   }
   EXPECT_EQ(shown, ids);
   EXPECT_EQ(pets.GetAbilitiesInfoProvider().GetPetWithUnseenAbilities(), nullptr);
+  EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+TEST_F(PetsScreensBootTest, TheEnclosureBuiltAtHomeOpensThePetsWindowOnItsPets) {
+  testsupport::ShippedGame game{engine};
+  ASSERT_TRUE(game.BootToHome());
+  Commands& cmd = *game.cmd;
+  MemberOf<StoragesModuleCmd>(cmd).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(cmd).SpendAndApplyOnFoundationBuild("location_home_opened_region",
+                                                                            "pet_enclosure_lvl_1", 0, 10, 8),
+            0);
+  ASSERT_TRUE(MemberOf<PetsModuleCmd>(cmd).CreatePet(GameItemHashName("lion_adult")));
+  RunFor(1.0f);
+  auto& windows = ui::UiWindowsManager::Instance(world);
+  // Home again: the base stands as the logic holds it, the enclosure on it.
+  SceneLoader::LoadScene(world, std::string(SceneNames::HomeScene), false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        EnclosureInitializer* found = world.FindObjectOfType<EnclosureInitializer>();
+        return found != nullptr && found->_mainTarget && found->_mainTarget->Enabled() && game.Player() != nullptr;
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  StepFrames(20);
+  windows.HideAll();
+  RunFor(0.5f);
+  EnclosureInitializer* enclosure = world.FindObjectOfType<EnclosureInitializer>();
+  ASSERT_NE(enclosure, nullptr) << "the built enclosure stands at home";
+  ASSERT_TRUE(enclosure->_mainTarget && enclosure->_mainTarget->Enabled());
+  engine::GameObject* player = game.Player();
+  ASSERT_NE(player, nullptr);
+  auto* user = player->GetComponentInChildren<AnimatorSyncContext>();
+  ASSERT_NE(user, nullptr);
+  enclosure->_mainTarget->GetUsable()->Using(*user, true, enclosure->_mainTarget->InteractionID());
+  RunFor(0.5f);
+  ui::PetsMainUI* window = windows.Get<ui::PetsMainUI>();
+  ASSERT_NE(window, nullptr) << "the shipped pets window, not a stand-in";
+  ASSERT_TRUE(window->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(EnclosureWindowRequests::Of(world).Unshown.empty());
+  ui::PetStorageElement& slot = *window->_enclosureView->_mainStorage->Elements().front();
+  ASSERT_NE(slot.PetId(), 0);
+  TapOn(slot);
+  RunFor(0.3f);
+  EXPECT_EQ(window->_petView->PetId(), slot.PetId());
+  EXPECT_TRUE(window->_petView->GetGameObject().ActiveInHierarchy());
   EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);

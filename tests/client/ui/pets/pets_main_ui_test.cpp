@@ -1,0 +1,352 @@
+// The pets window over a real game core, driven through the event system: the storages' slots
+// and locked slots, selection kept by an exhaustion and cleared by a storage change, a drop that
+// lands (its slot selected after the redraw) and one the module refuses (no command, the failure
+// told), the double tap's targets; the pet card of a baby and of an adult, the growth texts by
+// what the feeders lack, the speed-up that the coins do not cover, the rename by the pet-name
+// pattern, the release; the tab strip. Both cores agree after every command.
+
+#include "client/ui/pets/pets_main_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "client/core/game_core.h"
+#include "client/events/in_game_event_manager.h"
+#include "client/ui/hints/hint_view.h"
+#include "client/ui/pets/pet_abilities_views.h"
+#include "client/ui/pets/pets_install.h"
+#include "client/ui/shell/profile_views.h"
+#include "client/ui/yes_no_dialog.h"
+#include "core/events/event_handler.h"
+#include "core/events/lifetime.h"
+#include "core/events/logic_events.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "logic/commands/commands_member.h"
+#include "logic/commands/members/building_module_cmd.h"
+#include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/pets_module_cmd.h"
+#include "logic/commands/members/player_inventory_module_cmd.h"
+#include "logic/commands/members/storages_module_cmd.h"
+#include "logic/items/player_inventory_module.h"
+#include "logic/pets/pets_module.h"
+#include "tests/support/client/item_ui_fixture.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace cairn::ui {
+namespace {
+
+constexpr const char* kPetsHome = "location_home_opened_region";
+
+struct TransferFailsHeard {
+  const Lifetime& GetLifetime() const { return lifetime; }
+  void On(const TransferPetToStorageFailEvent& e) { reasons.push_back(e.Reason); }
+  std::vector<FailedPetTransferReason> reasons;
+  Lifetime lifetime;
+};
+
+class PetsMainUITest : public testsupport::UiTest {
+ protected:
+  PetsMainUITest() {
+    InstallHints(world);
+    InstallProfileViews(world);
+    InstallPetsScreens(world);
+    testsupport::UseEnglishTextsWith(world, "\"test_only_key\": \"\"");
+    MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+    EXPECT_GE(MemberOf<BuildingModuleCmd>(game.Facade()).SpendAndApplyOnFoundationBuild(kPetsHome, "pet_enclosure_lvl_1", 0, 10, 8), 0);
+  }
+
+  PetsModuleCmd& Pets() { return MemberOf<PetsModuleCmd>(game.Facade()); }
+  template <auto Method>
+  static int32_t Id() {
+    return PetsModuleCmd::CommandId<Method>();
+  }
+  // The pets commands run while the action ran, in order.
+  template <class F>
+  std::vector<int32_t> Sent(F&& action) {
+    const size_t before = game.CommandsRun().size();
+    action();
+    RunFor(0.2f);
+    return {game.CommandsRun().begin() + static_cast<std::ptrdiff_t>(before), game.CommandsRun().end()};
+  }
+  int32_t Catch(const char* pet) {
+    EXPECT_TRUE(Pets().CreatePet(GameItemHashName(pet)));
+    int32_t last = 0;
+    for (int32_t id = 1; id < 100; ++id)
+      if (Pets()->GetPetState(id) != nullptr) last = id;
+    return last;
+  }
+  PetsMainUI& Open() {
+    PetsMainUI& window = Windows().Show<PetsMainUI>();
+    RunFor(0.3f);
+    return window;
+  }
+  PetsStorageView& Storage(PetsMainUI& window, PetStorageType type) {
+    PetsEnclosureView& view = *window._enclosureView;
+    return type == PetStorageType::Main ? *view._mainStorage
+           : type == PetStorageType::Guard ? *view._guardStorage
+                                           : *view._companionStorage;
+  }
+  PetStorageElement& Slot(PetsMainUI& window, PetStorageType type, int index) {
+    return *Storage(window, type).Elements()[static_cast<size_t>(index)];
+  }
+  engine::Vector2 At(const engine::Component& c) { return CenterOf(*c.GetComponent<engine::RectTransform>()); }
+  void TapOn(const engine::Component& c) {
+    Tap(At(c));
+    RunFor(0.4f);
+  }
+  void DoubleTapOn(const engine::Component& c) {
+    Tap(At(c));
+    Tap(At(c));
+    RunFor(0.4f);
+  }
+  static bool Shown(const engine::Component* c) { return c != nullptr && c->GetGameObject().ActiveInHierarchy(); }
+  static bool Shown(const engine::GameObject* o) { return o != nullptr && o->ActiveInHierarchy(); }
+  static std::string Text(const engine::Ref<engine::Text>& label) { return label ? label->GetText() : "(none)"; }
+  // Puts n of the inventory's item into the feeder slot and empties it into the supply.
+  void Provide(const char* item, int n, bool food) {
+    MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, item, n, 0, 1.0f);
+    const int32_t slot = MemberOf<PlayerInventoryModuleCmd>(game.Facade()).Get().GetIndexOf(item);
+    Pets().SetItemForProvision(food ? 0 : 1, 0, slot);
+    if (food) {
+      Pets().FeedPets();
+    } else {
+      Pets().WaterPets();
+    }
+  }
+};
+
+TEST_F(PetsMainUITest, EachStorageListsItsSlotsThenTheLockedOnesWithTheLevelThatOpensThem) {
+  Catch("lion_adult");
+  Provide("food_water", 2, false);
+  Provide("food_meat_fried", 2, true);
+  PetsMainUI& window = Open();
+  struct Case {
+    PetStorageType type;
+    int slots;
+    std::vector<std::string> locks;  // the locked slots' texts, in order
+    std::string hint;                // the first locked slot's hint
+    std::string title;
+  };
+  // Grade 1 opens 4 main and 2 guard slots, grade 2 six and three; no grade opens the companion's.
+  const std::vector<Case> cases = {
+      {PetStorageType::Main, 4, {"Lvl 2", "Lvl 2"}, "Upgrade the enclosure to level 2 to open this slot.", "Enclosure"},
+      {PetStorageType::Guard, 2, {"Lvl 2"}, "Upgrade the enclosure to level 2 to open this slot.", "Guard 0/3"},
+      {PetStorageType::Companion, 0, {"Lvl ???"}, "Upgrade the enclosure to level ? to open this slot.", "Companion"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    PetsStorageView& storage = Storage(window, c.type);
+    EXPECT_EQ(Text(storage._label), c.title);
+    int shown = 0;
+    for (const auto& slot : storage.Elements()) shown += Shown(slot.Get()) ? 1 : 0;
+    EXPECT_EQ(shown, c.slots);
+    std::vector<std::string> locks;
+    for (const auto& lock : storage.LockedElements())
+      if (Shown(lock.Get())) locks.push_back(Text(lock->_lockLabel));
+    EXPECT_EQ(locks, c.locks);
+    ASSERT_FALSE(storage.LockedElements().empty());
+    LockedElement& first = *storage.LockedElements().front();
+    EXPECT_EQ(first.GetHint().DescriptionText, c.hint);
+    EXPECT_EQ(first.GetHint().TitleText, "Locked slot");
+    // The locked slots stand after the open ones.
+    if (c.slots > 0) {
+      EXPECT_GT(first.GetTransform().GetSiblingIndex(),
+                storage.Elements()[static_cast<size_t>(c.slots - 1)]->GetTransform().GetSiblingIndex());
+    }
+  }
+  // A long press on a locked slot shows its hint; the release closes it.
+  LongPress(At(*Storage(window, PetStorageType::Companion).LockedElements().front()), 0.8f);
+  RunFor(0.2f);
+  EXPECT_FALSE(Shown(Windows().Get<HintView>()));
+
+  // The lion sent to guard: the guard's title counts it.
+  TapOn(Slot(window, PetStorageType::Main, 0));
+  TapOn(*window._controls.SetGuardBtn);
+  EXPECT_EQ(Text(Storage(window, PetStorageType::Guard)._label), "Guard 1/3");
+  EXPECT_TRUE(game.CoresAgree());
+  std::cout << "the pets window: " << SavePicture("pets_main_ui_storages") << "\n";
+}
+
+TEST_F(PetsMainUITest, SelectionDropsAndDoubleTapsMoveOnlyWhatTheModuleAllows) {
+  const int32_t adult = Catch("lion_adult");
+  const int32_t cub = Catch("lion_cub");
+  // Pets go on guard only while the feeders hold food and water.
+  Provide("food_water", 2, false);
+  Provide("food_meat_fried", 2, true);
+  PetsMainUI& window = Open();
+  PetsEnclosureView& view = *window._enclosureView;
+  EXPECT_TRUE(Shown(window._noPetView.Get())) << "each showing starts with nothing selected";
+  EXPECT_FALSE(Shown(window._petView.Get()));
+
+  // A tap selects; an exhaustion's redraw keeps the selection.
+  TapOn(Slot(window, PetStorageType::Main, 0));
+  ASSERT_EQ(view.Selected(), &Slot(window, PetStorageType::Main, 0));
+  EXPECT_TRUE(Shown(window._petView.Get()));
+  EXPECT_FALSE(Shown(window._noPetView.Get()));
+  EXPECT_TRUE(Slot(window, PetStorageType::Main, 0).IsSelected());
+  game.Root().GameEvents().PushEvent(EnclosureExhaustionEvent{});
+  RunFor(0.1f);
+  EXPECT_EQ(view.Selected(), &Slot(window, PetStorageType::Main, 0));
+
+  // While a pet is dragged only guard and companion slots light up as targets.
+  view.HighlightSlots(Slot(window, PetStorageType::Main, 0));
+  EXPECT_FALSE(Slot(window, PetStorageType::Main, 2).IsHighlighted());
+  EXPECT_TRUE(Slot(window, PetStorageType::Guard, 0).IsHighlighted());
+  view.ResetHighlight();
+  EXPECT_FALSE(Slot(window, PetStorageType::Guard, 0).IsHighlighted());
+
+  // The cub dropped on a guard slot: no swap is sent, the module tells why.
+  TransferFailsHeard heard;
+  game.Root().GameEvents().SubscribeTo(BindEventHandler<&TransferFailsHeard::On>(&heard));
+  EXPECT_EQ(Sent([&] { Drag(At(Slot(window, PetStorageType::Main, 1)), At(Slot(window, PetStorageType::Guard, 0))); }),
+            std::vector<int32_t>{});
+  EXPECT_EQ(heard.reasons, std::vector<FailedPetTransferReason>{FailedPetTransferReason::NotAdult});
+
+  // The adult dropped on a guard slot is swapped there, and that slot is selected after the redraw.
+  EXPECT_EQ(Sent([&] { Drag(At(Slot(window, PetStorageType::Main, 0)), At(Slot(window, PetStorageType::Guard, 1))); }),
+            std::vector<int32_t>{Id<&PetsModule::SwapPetsElements>()});
+  EXPECT_TRUE(Pets()->GetPetsStoragesInfoProvider().IsPetInStorage(adult, PetStorageType::Guard));
+  EXPECT_EQ(view.Selected(), &Slot(window, PetStorageType::Guard, 1));
+  EXPECT_EQ(Slot(window, PetStorageType::Guard, 1).PetId(), adult);
+  EXPECT_FALSE(Shown(window._controls.SetGuardBtn.Get())) << "a guard pet has no to-guard button";
+  EXPECT_TRUE(Shown(window._controls.SetMainBtn.Get()));
+
+  // A double tap keeps a guard pet where it is.
+  EXPECT_EQ(Sent([&] { DoubleTapOn(Slot(window, PetStorageType::Guard, 1)); }), std::vector<int32_t>{});
+  // A storage change clears the selection.
+  Pets().TryTransferPetElement(static_cast<int32_t>(PetStorageType::Guard), 1, static_cast<int32_t>(PetStorageType::Main));
+  RunFor(0.2f);
+  EXPECT_EQ(view.Selected(), nullptr);
+  EXPECT_TRUE(Shown(window._noPetView.Get()));
+
+  // Two adults fill the guard; a double tap on a main adult then still targets the guard
+  // (the companion storage has no room at any grade), which swaps with its first slot.
+  for (const int32_t id : {adult, Catch("lion_adult")}) {
+    const auto& slots = *Pets()->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Main)->Elements;
+    const auto at = std::find_if(slots.begin(), slots.end(), [id](const auto& slot) { return slot.PetId == id; });
+    Pets().TryTransferPetElement(static_cast<int32_t>(PetStorageType::Main), static_cast<int32_t>(at - slots.begin()),
+                                 static_cast<int32_t>(PetStorageType::Guard));
+  }
+  Catch("lion_adult");
+  RunFor(0.2f);
+  ASSERT_TRUE(Pets()->GetPetsStoragesInfoProvider().GetStorage(PetStorageType::Guard)->IsFilled());
+  const int32_t firstGuard = Slot(window, PetStorageType::Guard, 0).PetId();
+  int mainAdult = -1;
+  for (int i = 0; i < Storage(window, PetStorageType::Main).ShownCount(); ++i) {
+    const int32_t id = Slot(window, PetStorageType::Main, i).PetId();
+    if (id != 0 && id != cub) mainAdult = i;
+  }
+  ASSERT_GE(mainAdult, 0);
+  const int32_t moved = Slot(window, PetStorageType::Main, mainAdult).PetId();
+  EXPECT_EQ(Sent([&] { DoubleTapOn(Slot(window, PetStorageType::Main, mainAdult)); }),
+            std::vector<int32_t>{Id<&PetsModule::TryTransferPetElement>()});
+  EXPECT_EQ(Slot(window, PetStorageType::Guard, 0).PetId(), moved);
+  EXPECT_TRUE(Pets()->GetPetsStoragesInfoProvider().IsPetInStorage(firstGuard, PetStorageType::Main));
+  game.Root().GameEvents().UnSubscribeTo(BindEventHandler<&TransferFailsHeard::On>(&heard));
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+TEST_F(PetsMainUITest, TheCardOfABabyAndOfTheAdultItGrowsInto) {
+  const int32_t cub = Catch("lion_cub");
+  PetsMainUI& window = Open();
+  MainPetView& card = *window._petView;
+  TapOn(Slot(window, PetStorageType::Main, 0));
+  ASSERT_EQ(card.PetId(), cub);
+
+  // A baby: no release, all-abilities, companion or guard button; speed-up while it grows.
+  EXPECT_FALSE(Shown(window._controls.RemoveBtn.Get()));
+  EXPECT_FALSE(Shown(card._showAllAbilitiesBtn.Get()));
+  EXPECT_FALSE(Shown(window._controls.SetGuardBtn.Get()));
+  EXPECT_FALSE(Shown(window._controls.SetCompanionBtn.Get()));
+  EXPECT_TRUE(Shown(window._controls.SpeedUpBtn.Get()));
+  EXPECT_FALSE(Shown(card._raisePetBtn.Get()));
+
+  // Paused growth reads what the feeders lack; with both, the countdown.
+  EXPECT_EQ(Text(card._raiseTimerLabel), "Growth paused: no food or water");
+  Provide("food_water", 2, false);
+  RunFor(1.2f);
+  EXPECT_EQ(Text(card._raiseTimerLabel), "Growth paused: no food");
+  Provide("food_meat_fried", 2, true);
+  RunFor(1.2f);
+  EXPECT_EQ(Text(card._raiseTimerLabel).rfind("Grows up in ", 0), 0u) << Text(card._raiseTimerLabel);
+
+  // Selecting the shown pet again only refreshes it: the rarity is not drawn again.
+  card._rarityLabel->SetText("kept");
+  TapOn(Slot(window, PetStorageType::Main, 0));
+  EXPECT_EQ(Text(card._rarityLabel), "kept");
+
+  // Too few coins for the speed-up: the not-enough-coins dialog and no command.
+  const int32_t cost = Pets()->GetGrowthInfoProvider().GetGrowthSpeedUpCost(cub);
+  ASSERT_GT(cost, 0);
+  const int64_t coins = MemberOf<MoneyModuleCmd>(game.Facade())->GetMoneyAmount();
+  if (coins >= cost) MemberOf<MoneyModuleCmd>(game.Facade()).SpendMoney(static_cast<uint32_t>(coins - cost + 1));
+  EXPECT_EQ(Sent([&] { TapOn(*window._controls.SpeedUpBtn); }), std::vector<int32_t>{});
+  EXPECT_TRUE(YesNoDialog::IsActive(world)) << "the not-enough-coins dialog";
+  YesNoDialog::DestroyCurrent(world);
+  RunFor(0.2f);
+  MemberOf<MoneyModuleCmd>(game.Facade()).AddMoney(static_cast<uint32_t>(cost));
+  EXPECT_EQ(Sent([&] { TapOn(*window._controls.SpeedUpBtn); }), std::vector<int32_t>{Id<&PetsModule::SpeedUpPetGrowth>()});
+  EXPECT_TRUE(Shown(card._raisePetBtn.Get())) << "growth over: the raise button";
+  EXPECT_FALSE(Shown(window._controls.SpeedUpBtn.Get()));
+  EXPECT_EQ(Sent([&] { TapOn(*card._raisePetBtn); }), std::vector<int32_t>{Id<&PetsModule::RaisePetStage>()});
+  ASSERT_EQ(Pets()->GetPetState(cub)->Stage, PetStage::Adult);
+  EXPECT_TRUE(Shown(window._controls.RemoveBtn.Get()));
+  EXPECT_TRUE(Shown(card._showAllAbilitiesBtn.Get()));
+  EXPECT_TRUE(Shown(card._level.Get()));
+  EXPECT_EQ(Text(card._level), "Level 1");
+  EXPECT_EQ(card._petModel->ShownName(), "lion_idle");
+  std::cout << "the pet card: " << SavePicture("pets_main_ui_card") << "\n";
+
+  // The rename takes only pet names.
+  TapOn(*card._changeNameBtn);
+  ChangeNameView* rename = Windows().Get<ChangeNameView>();
+  ASSERT_NE(rename, nullptr);
+  ASSERT_TRUE(Shown(rename));
+  rename->_inputText->SetText("abcdefghi");
+  EXPECT_FALSE(rename->_changeButton->Interactable());
+  rename->_inputText->SetText("Leo_2");
+  ASSERT_TRUE(rename->_changeButton->Interactable());
+  EXPECT_EQ(Sent([&] { TapOn(*rename->_changeButton); }), std::vector<int32_t>{Id<&PetsModule::ChangePetName>()});
+  EXPECT_EQ(Pets()->GetPetState(cub)->Name.value_or(""), "Leo_2");
+  EXPECT_EQ(Text(card._name), "Leo_2");
+  PressBack();
+  RunFor(1.0f);
+  ASSERT_FALSE(Shown(rename));
+
+  // Release: the question first, then the command; the window forgets the pet.
+  TapOn(*window._controls.RemoveBtn);
+  ASSERT_TRUE(YesNoDialog::IsActive(world));
+  YesNoDialog* question = YesNoDialog::Instance(world);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(Sent([&] { TapOn(*question->GetParts().YesButton); }), std::vector<int32_t>{Id<&PetsModule::RemovePet>()});
+  EXPECT_EQ(Pets()->GetPetState(cub), nullptr);
+  EXPECT_TRUE(Shown(window._noPetView.Get()));
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+TEST_F(PetsMainUITest, TheTabStripShowsThePetsTabOnAndHidesTheWindowForAnother) {
+  PetsMainUI& window = Open();
+  PetsViewButtonsGroup& tabs = *window._viewButtons;
+  EXPECT_TRUE(Shown(tabs._petsView.OnState.Get()));
+  EXPECT_FALSE(tabs._petsView.ViewBtn->Interactable());
+  EXPECT_TRUE(Shown(tabs._feederView.OffState.Get()));
+  EXPECT_TRUE(tabs._feederView.ViewBtn->Interactable());
+  TapOn(*tabs._infoView.ViewBtn);
+  EXPECT_FALSE(Shown(&window));
+  TakeErrors();
+}
+
+}  // namespace
+}  // namespace cairn::ui
+
