@@ -1,6 +1,6 @@
 // The enclosure windows' templates, built in code: the pets window (its storages, the pet card and
-// the no-pet view, the pet controls and the tab strip), and the placeholder models of a pet in a
-// window.
+// the no-pet view, the pet controls and the tab strip), the feeder window (two feeders beside the
+// player's inventory), and the placeholder models of a pet in a window.
 
 #include <string>
 
@@ -8,6 +8,10 @@
 #include "client/character/rendering/inventory_avatar.h"
 #include "client/character/rendering/lighting_profile.h"
 #include "client/ui/hud/hud_simple_widgets.h"
+#include "client/ui/items/pocket_bag_panels.h"
+#include "client/ui/items/storage_window_parts.h"
+#include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/pets/enclosure_feeder_ui.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_install.h"
 #include "client/ui/pets/pets_main_ui.h"
@@ -27,6 +31,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
 
 namespace cairn::ui {
@@ -246,6 +251,89 @@ void BuildPetsMainUI(GameObject& root) {
   root.SetActive(false);
 }
 
+// A feeder slot: the stack's picture, rarity and count, or the empty look.
+FeederInventoryElement& BuildFeederSlot(RectTransform& parent) {
+  RectTransform& rect = Anchored(parent, "FeederSlot", {0.5f, 0.5f}, {0, -10}, {kTileSize, kTileSize});
+  FlatImage(rect, kTile, true);
+  RectTransform& highlight = Stretched(rect, "Highlight");
+  FlatImage(highlight, kSlotTarget);
+  RectTransform& selected = Stretched(rect, "Selected");
+  FlatImage(selected, {1, 0.85f, 0.3f, 0.45f});
+  RectTransform& active = Stretched(rect, "Active");
+  RectTransform& inactive = Stretched(rect, "Inactive");
+  FlatImage(Anchored(inactive, "Empty", {0.5f, 0.5f}, {0, 0}, {60, 60}), {0.2f, 0.22f, 0.26f, 1});
+  auto& slot = rect.GetGameObject().AddComponent<FeederInventoryElement>();
+  slot._rarityIcon = &FlatImage(Anchored(active, "Rarity", {0.5f, 0.5f}, {0, 0}, {136, 136}), {0.3f, 0.3f, 0.34f, 1});
+  slot._icon = &FlatImage(Anchored(active, "Icon", {0.5f, 0.5f}, {0, 10}, {96, 96}), Color::White());
+  slot._count = &Label(Anchored(active, "Count", {1, 0}, {-8, 18}, {100, 36}), "Label", 28, engine::TextAnchor::LowerRight);
+  auto& touch = rect.GetGameObject().AddComponent<UIGameItemTouchHandler>();
+  touch._draggableImage = slot._icon.Get();
+  slot._touchHandler = &touch;
+  slot._highlightImage = &highlight.GetGameObject();
+  slot._selectedImage = &selected.GetGameObject();
+  slot._activeState = &active.GetGameObject();
+  slot._inactiveState = &inactive.GetGameObject();
+  highlight.GetGameObject().SetActive(false);
+  selected.GetGameObject().SetActive(false);
+  return slot;
+}
+
+// A feeder: the supply against the capacity over its bars, how long it lasts, the slot and the
+// button that empties the slot into the supply.
+EnclosureFeederUI::Feeder BuildFeeder(RectTransform& rect, const std::string& name, float x, Color color,
+                                      const std::string& useKey) {
+  EnclosureFeederUI::Feeder feeder;
+  RectTransform& panel = Anchored(rect, name, {0.5f, 1}, {x, -190}, {510, 620});
+  FlatImage(panel, kPanel);
+  RectTransform& ratio = Anchored(panel, "Ratio", {0.5f, 1}, {0, -20}, {480, 60});
+  auto& ratioText = ratio.GetGameObject().AddComponent<engine::RichText>();
+  ratioText.SetFontSize(40);
+  ratioText.SetAlignment(engine::TextAnchor::MiddleCenter);
+  ratioText.SetRaycastTarget(false);
+  feeder.SupplyRatioText = &ratioText;
+  feeder.RatioTextColor = color;
+  RectTransform& bars = Anchored(panel, "Bars", {0.5f, 1}, {0, -100}, {460, 36});
+  FlatImage(bars, {0.1f, 0.1f, 0.12f, 1});
+  auto slider = [&bars](const std::string& part, Color fillColor) -> engine::Slider& {
+    RectTransform& area = Stretched(bars, part);
+    RectTransform& fill = Stretched(area, "Fill");
+    FlatImage(fill, fillColor);
+    auto& bar = area.GetGameObject().AddComponent<engine::Slider>();
+    bar.SetFillRect(&fill);
+    bar.SetInteractable(false);
+    return bar;
+  };
+  feeder.ExpectedFillRate = &slider("Expected", {color.r, color.g, color.b, 0.35f});
+  feeder.FillRate = &slider("Supply", color);
+  feeder.RemainsText = &Label(Anchored(panel, "Remains", {0.5f, 1}, {0, -150}, {480, 44}), "Label", 28,
+                              engine::TextAnchor::MiddleCenter);
+  feeder.ItemElement = &BuildFeederSlot(panel);
+  feeder.UseItemBtn = &KeyButton(panel, "UseButton", {0.5f, 0}, {0, 30}, {320, 100}, kGreen, useKey);
+  return feeder;
+}
+
+void BuildEnclosureFeederUI(GameObject& root) {
+  RectTransform& rect = FullScreen(root);
+  FlatImage(Stretched(rect, "Background"), {0.08f, 0.09f, 0.11f, 1}, true);
+  auto& window = root.AddComponent<EnclosureFeederUI>();
+  window._viewButtons = &BuildTabs(rect);
+  window._closeBtn = &CloseButton(rect);
+  window._food = BuildFeeder(rect, "FoodFeeder", -265, {0.95f, 0.6f, 0.25f, 1}, "feed_pets_key");
+  window._water = BuildFeeder(rect, "WaterFeeder", 265, {0.3f, 0.65f, 1, 1}, "water_pets_key");
+
+  RectTransform& sideRect = Stretched(rect, "Inventory");
+  auto& side = sideRect.GetGameObject().AddComponent<SimpleStorageView>();
+  side._isStorageSwitchAvailable = false;
+  side.storageIcon = &StoragePicture(Anchored(sideRect, "StorageIcon", {0.5f, 1}, {-450, -850}, {70, 70}), {1, 1, 1, 1});
+  engine::RectTransform* content = nullptr;
+  side._scrollRect = &BagsScroll(sideRect, "Scroll", {0, -900}, {1040, 680}, content);
+  side.bagsParent = content;
+  side._bagViewPrefab = &MakeBagViewTemplate(sideRect);
+  ActionButtons(sideRect, side, false, 1040);
+  window._simpleStorageView = &side;
+  root.SetActive(false);
+}
+
 // A pet in a window: a small box of the lion's colour that takes the pet's gender look.
 void BuildLionIdle(GameObject& root) {
   IslandObjectBox(root, "Lion", {0.0f, 0.4f, 0.0f}, {0.5f, 0.5f, 1.0f});
@@ -257,8 +345,11 @@ void BuildLionIdle(GameObject& root) {
 void InstallPetsWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/PetsMainUI", BuildPetsMainUI);
+  resources.AddTemplate("UI/EnclosureFeederUI", BuildEnclosureFeederUI);
   resources.AddTemplate("lion_idle", BuildLionIdle);
-  WindowTypes::Of(world).Register<PetsMainUI>();
+  WindowTypes& types = WindowTypes::Of(world);
+  types.Register<PetsMainUI>();
+  types.Register<EnclosureFeederUI>();
 }
 
 }  // namespace cairn::ui

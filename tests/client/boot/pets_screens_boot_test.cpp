@@ -3,7 +3,8 @@
 // names the pet by a command; the rename window refuses a name outside the pet-name pattern and
 // takes one inside it; the HUD's queue shows the abilities pop-up of each pet with abilities not
 // seen yet, one after the other. The enclosure built at home opens the pets window, whose storages
-// list the pets and whose card shows the one tapped. Both cores agree throughout.
+// list the pets and whose card shows the one tapped, and its feeder the feeder window. Both cores
+// agree throughout.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "client/resources/scene_loader.h"
 #include "client/resources/scene_names.h"
 #include "client/ui/pets/new_pet_pop_ups.h"
+#include "client/ui/pets/enclosure_feeder_ui.h"
 #include "client/ui/pets/pets_main_ui.h"
+#include "engine/ui/rich_text.h"
 #include "client/world/building/pets_enclosure.h"
 #include "client/character/animation/animator_sync_context.h"
 #include "client/character/components/aiming_target.h"
@@ -111,7 +114,7 @@ TEST_F(PetsScreensBootTest, AUsedPetItemIsNamedRenamedByThePatternAndItsAbilitie
   EXPECT_EQ(game.disagreements, 0);
 }
 
-TEST_F(PetsScreensBootTest, TheEnclosureBuiltAtHomeOpensThePetsWindowOnItsPets) {
+TEST_F(PetsScreensBootTest, TheEnclosureBuiltAtHomeOpensThePetsAndTheFeederWindows) {
   testsupport::ShippedGame game{engine};
   ASSERT_TRUE(game.BootToHome());
   Commands& cmd = *game.cmd;
@@ -146,13 +149,22 @@ TEST_F(PetsScreensBootTest, TheEnclosureBuiltAtHomeOpensThePetsWindowOnItsPets) 
   ui::PetsMainUI* window = windows.Get<ui::PetsMainUI>();
   ASSERT_NE(window, nullptr) << "the shipped pets window, not a stand-in";
   ASSERT_TRUE(window->GetGameObject().ActiveInHierarchy());
-  EXPECT_TRUE(EnclosureWindowRequests::Of(world).Unshown.empty());
   ui::PetStorageElement& slot = *window->_enclosureView->_mainStorage->Elements().front();
   ASSERT_NE(slot.PetId(), 0);
   TapOn(slot);
   RunFor(0.3f);
   EXPECT_EQ(window->_petView->PetId(), slot.PetId());
   EXPECT_TRUE(window->_petView->GetGameObject().ActiveInHierarchy());
+  windows.Hide<ui::PetsMainUI>();
+  RunFor(0.3f);
+
+  // The feeder's own use opens the feeder window, which reads the enclosure's capacities.
+  enclosure->_feederTarget->GetUsable()->Using(*user, true, enclosure->_feederTarget->InteractionID());
+  RunFor(0.5f);
+  ui::EnclosureFeederUI* feeder = windows.Get<ui::EnclosureFeederUI>();
+  ASSERT_NE(feeder, nullptr);
+  ASSERT_TRUE(feeder->GetGameObject().ActiveInHierarchy());
+  EXPECT_NE(feeder->_food.SupplyRatioText->GetText().find("0 / 10"), std::string::npos);
   EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);

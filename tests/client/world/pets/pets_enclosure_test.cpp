@@ -288,8 +288,7 @@ TEST_F(PetsEnclosureTest, BothUsesOpenTheirWindowAndTellTheFurniture) {
 
   Use(*initializer->_mainTarget);
   Use(*initializer->_feederTarget);
-  EXPECT_EQ(EnclosureWindowRequests::Of(world).Unshown, (std::vector<std::string>{"PetsMainUI", "EnclosureFeederUI"}))
-      << "no pets screens yet: the requests are noted";
+  // This fixture installs no pets screens: each ask is logged, naming the window.
   const std::vector<std::string> errors = TakeErrors();
   ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
   EXPECT_NE(errors[0].find("the pets' enclosure asked for the window \"PetsMainUI\""), std::string::npos) << errors[0];
@@ -322,7 +321,7 @@ TEST_F(PetsEnclosureTest, ARegisteredPetsWindowIsShown) {
   ASSERT_NE(Windows().Get<PetsMainUI>(), nullptr);
   EXPECT_TRUE(Windows().Get<PetsMainUI>()->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(windowEvents, std::vector<std::string>{"open PetsMainUI"});
-  EXPECT_TRUE(EnclosureWindowRequests::Of(world).Unshown.empty());
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(PetsEnclosureTest, AnIdNamingNoFurnitureLeavesTheEnclosureUnusable) {

@@ -3,7 +3,10 @@
 // lands (its slot selected after the redraw) and one the module refuses (no command, the failure
 // told), the double tap's targets; the pet card of a baby and of an adult, the growth texts by
 // what the feeders lack, the speed-up that the coins do not cover, the rename by the pet-name
-// pattern, the release; the tab strip. Both cores agree after every command.
+// pattern, the release; the tab strip. The feeder window: the supply against the capacity (no
+// capacity at all reads "0 / 0"), how long it lasts, the bar the placed stack would fill, food
+// and drink by drag and double tap (the food slot first) and the feeding buttons. Both cores
+// agree after every command.
 
 #include "client/ui/pets/pets_main_ui.h"
 
@@ -17,18 +20,28 @@
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/ui/hints/hint_view.h"
+#include "client/ui/items/inventory_element.h"
+#include "client/ui/items/inventory_elements_controller.h"
+#include "client/ui/items/inventory_storage.h"
+#include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/pets/enclosure_feeder_ui.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_install.h"
+#include "client/ui/shell/game_item_extentions.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/events/event_handler.h"
+#include "core/logic/shared_logic_core.h"
 #include "core/events/lifetime.h"
 #include "core/events/logic_events.h"
+#include "engine/app/application.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
 #include "engine/ui/slider.h"
 #include "logic/commands/commands_member.h"
 #include "logic/commands/members/building_module_cmd.h"
@@ -55,11 +68,12 @@ struct TransferFailsHeard {
 
 class PetsMainUITest : public testsupport::UiTest {
  protected:
-  PetsMainUITest() {
+  explicit PetsMainUITest(bool withEnclosure = true) {
     InstallHints(world);
     InstallProfileViews(world);
     InstallPetsScreens(world);
     testsupport::UseEnglishTextsWith(world, "\"test_only_key\": \"\"");
+    if (!withEnclosure) return;
     MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
     EXPECT_GE(MemberOf<BuildingModuleCmd>(game.Facade()).SpendAndApplyOnFoundationBuild(kPetsHome, "pet_enclosure_lvl_1", 0, 10, 8), 0);
   }
@@ -335,16 +349,151 @@ TEST_F(PetsMainUITest, TheCardOfABabyAndOfTheAdultItGrowsInto) {
   EXPECT_TRUE(game.Failures().empty());
 }
 
-TEST_F(PetsMainUITest, TheTabStripShowsThePetsTabOnAndHidesTheWindowForAnother) {
+TEST_F(PetsMainUITest, TheTabStripSwitchesBetweenTheEnclosureWindowsWithTheOwnTabOn) {
   PetsMainUI& window = Open();
   PetsViewButtonsGroup& tabs = *window._viewButtons;
   EXPECT_TRUE(Shown(tabs._petsView.OnState.Get()));
   EXPECT_FALSE(tabs._petsView.ViewBtn->Interactable());
   EXPECT_TRUE(Shown(tabs._feederView.OffState.Get()));
   EXPECT_TRUE(tabs._feederView.ViewBtn->Interactable());
-  TapOn(*tabs._infoView.ViewBtn);
+  TapOn(*tabs._feederView.ViewBtn);
   EXPECT_FALSE(Shown(&window));
-  TakeErrors();
+  EnclosureFeederUI* feeder = Windows().Get<EnclosureFeederUI>();
+  ASSERT_NE(feeder, nullptr);
+  ASSERT_TRUE(Shown(feeder));
+  PetsViewButtonsGroup& feederTabs = *feeder->_viewButtons;
+  EXPECT_TRUE(Shown(feederTabs._feederView.OnState.Get()));
+  EXPECT_TRUE(Shown(feederTabs._petsView.OffState.Get()));
+  TapOn(*feederTabs._petsView.ViewBtn);
+  EXPECT_FALSE(Shown(feeder));
+  EXPECT_TRUE(Shown(&window));
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+class EnclosureFeederUITest : public PetsMainUITest {
+ protected:
+  explicit EnclosureFeederUITest(bool withEnclosure = true) : PetsMainUITest(withEnclosure) {
+    for (const char* icon : {"food_meat_fried_icon", "food_water_icon"})
+      world.App().Resources().AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon, 64, 64);
+  }
+  EnclosureFeederUI& OpenFeeder() {
+    EnclosureFeederUI& window = Windows().Show<EnclosureFeederUI>();
+    RunFor(0.5f);
+    return window;
+  }
+  // The inventory cell holding the item.
+  InventoryElement& CellOf(EnclosureFeederUI& window, const char* item) {
+    const int32_t slot = MemberOf<PlayerInventoryModuleCmd>(game.Facade()).Get().GetIndexOf(item);
+    EXPECT_GE(slot, 0) << item;
+    const int panel = slot < StorageViewCommon::kPocketSlots ? 0 : 1;
+    BagView* bag = window._simpleStorageView->BagViews().at(static_cast<size_t>(panel)).Get();
+    const int index = panel == 0 ? slot : slot - StorageViewCommon::kPocketSlots;
+    return *dynamic_cast<InventoryElement*>(bag->inventoryElementsController->PooledCells().at(static_cast<size_t>(index)));
+  }
+  static float Bar(const engine::Ref<engine::Slider>& bar) { return bar ? bar->Value() : -1.0f; }
+  static std::string Ratio(const EnclosureFeederUI::Feeder& feeder) {
+    const std::string text = feeder.SupplyRatioText ? feeder.SupplyRatioText->GetText() : "";
+    // The numbers, without the picture and colour tags.
+    const size_t end = text.rfind("</color>");
+    const size_t start = text.rfind('>', end == std::string::npos ? std::string::npos : end - 1);
+    return end == std::string::npos || start == std::string::npos ? text : text.substr(start + 1, end - start - 1);
+  }
+  // Both cores' stored food supply set, as a save from a larger grade would hold it.
+  void StoreFoodSupply(int32_t supply) {
+    for (SharedLogicCore* core : {&game.FirstCore(), &game.SecondCore()})
+      dynamic_cast<PetsModuleState&>(core->template GetRequiredService<PetsModule>()->ModuleState()).Provision->FoodSupply = supply;
+  }
+};
+
+TEST_F(EnclosureFeederUITest, TheFeedersDrawTheSupplyWithinTheCapacityAndTheBarThePlacedStackWouldFill) {
+  EnclosureFeederUI& window = OpenFeeder();
+  // Grade 1: 10 of each; nothing yet, and with no pet nothing runs down.
+  EXPECT_EQ(Ratio(window._food), "0 / 10");
+  EXPECT_EQ(Ratio(window._water), "0 / 10");
+  EXPECT_EQ(Text(window._food.RemainsText), "Food for ∞");
+  EXPECT_FLOAT_EQ(Bar(window._food.FillRate), 0.0f);
+  // A pet, and the empty supplies read as empty.
+  Catch("lion_adult");
+  RunFor(1.2f);
+  EXPECT_EQ(Text(window._food.RemainsText), "No food left");
+  EXPECT_EQ(Text(window._water.RemainsText), "No water left");
+
+  // One piece of meat (5 points) in the food slot: the bar it would fill stands at 5 / 10.
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "food_meat_fried", 1, 0, 1.0f);
+  RunFor(0.3f);
+  EXPECT_EQ(Sent([&] { DoubleTapOn(CellOf(window, "food_meat_fried")); }),
+            std::vector<int32_t>{Id<&PetsModule::SetItemForProvision>()});
+  EXPECT_EQ(window._food.ItemElement->Item()->Id, "food_meat_fried");
+  EXPECT_EQ(Text(window._food.ItemElement->_count), "1");
+  EXPECT_FLOAT_EQ(Bar(window._food.ExpectedFillRate), 0.5f);
+  EXPECT_EQ(Sent([&] { TapOn(*window._food.UseItemBtn); }), std::vector<int32_t>{Id<&PetsModule::FeedPets>()});
+  EXPECT_EQ(Ratio(window._food), "5 / 10");
+  EXPECT_FLOAT_EQ(Bar(window._food.FillRate), 0.5f);
+  EXPECT_FALSE(window._food.ItemElement->Item() != nullptr) << "the slot was emptied into the supply";
+  EXPECT_EQ(Text(window._food.RemainsText).rfind("Food for ", 0), 0u) << "the pet eats it";
+  EXPECT_NE(Text(window._food.RemainsText), "Food for ∞");
+
+  // A stored supply above the capacity reads the capacity, over a full bar.
+  StoreFoodSupply(30);
+  RunFor(1.2f);
+  EXPECT_EQ(Ratio(window._food), "10 / 10");
+  EXPECT_FLOAT_EQ(Bar(window._food.FillRate), 1.0f);
+  StoreFoodSupply(10);
+  EXPECT_TRUE(game.CoresAgree());
+  std::cout << "the feeder window: " << SavePicture("enclosure_feeder_ui") << "\n";
+}
+
+TEST_F(EnclosureFeederUITest, FoodAndDrinkComeByDragOrDoubleTapTheFoodSlotFirst) {
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "food_water", 2, 0, 1.0f);
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "food_meat_fried", 2, 0, 1.0f);
+  EnclosureFeederUI& window = OpenFeeder();
+
+  // Water dropped on the food slot is refused; nothing is sent.
+  EXPECT_EQ(Sent([&] { Drag(At(CellOf(window, "food_water")), At(*window._food.ItemElement)); }), std::vector<int32_t>{});
+  EXPECT_EQ(window._food.ItemElement->Item(), nullptr);
+  // A double tap on the water, which the food slot refuses, puts it in the water slot.
+  EXPECT_EQ(Sent([&] { DoubleTapOn(CellOf(window, "food_water")); }),
+            std::vector<int32_t>{Id<&PetsModule::SetItemForProvision>()});
+  ASSERT_NE(window._water.ItemElement->Item(), nullptr);
+  EXPECT_EQ(window._water.ItemElement->Item()->Id, "food_water");
+  // Meat dragged onto the food slot goes there.
+  EXPECT_EQ(Sent([&] { Drag(At(CellOf(window, "food_meat_fried")), At(*window._food.ItemElement)); }),
+            std::vector<int32_t>{Id<&PetsModule::SetItemForProvision>()});
+  ASSERT_NE(window._food.ItemElement->Item(), nullptr);
+  EXPECT_EQ(window._food.ItemElement->Item()->Id, "food_meat_fried");
+  EXPECT_EQ(Text(window._food.ItemElement->_count), "2");
+
+  // While an inventory item is dragged only the feeder slots that take it light up.
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "food_water", 1, 0, 1.0f);
+  RunFor(0.3f);
+  window._simpleStorageView->ColoriseRecievers(CellOf(window, "food_water"));
+  EXPECT_TRUE(window._water.ItemElement->IsHighlighted());
+  EXPECT_FALSE(window._food.ItemElement->IsHighlighted());
+  window._simpleStorageView->DeselectAll(false);
+  EXPECT_FALSE(window._water.ItemElement->IsHighlighted());
+
+  // The buttons empty the slots into the supplies.
+  EXPECT_EQ(Sent([&] { TapOn(*window._water.UseItemBtn); }), std::vector<int32_t>{Id<&PetsModule::WaterPets>()});
+  EXPECT_EQ(Sent([&] { TapOn(*window._food.UseItemBtn); }), std::vector<int32_t>{Id<&PetsModule::FeedPets>()});
+  EXPECT_EQ(Ratio(window._water), "10 / 10");
+  EXPECT_EQ(Ratio(window._food), "10 / 10");
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_TRUE(game.Failures().empty());
+}
+
+class FeederWithoutEnclosureTest : public EnclosureFeederUITest {
+ protected:
+  FeederWithoutEnclosureTest() : EnclosureFeederUITest(false) {}
+};
+
+// With no enclosure there is no capacity: the feeders read 0 / 0 over empty bars.
+TEST_F(FeederWithoutEnclosureTest, NoCapacityDrawsAnEmptyBarAndZeroOfZero) {
+  EnclosureFeederUI& window = OpenFeeder();
+  for (const EnclosureFeederUI::Feeder* feeder : {&window._food, &window._water}) {
+    EXPECT_EQ(Ratio(*feeder), "0 / 0");
+    EXPECT_FLOAT_EQ(Bar(feeder->FillRate), 0.0f);
+    EXPECT_FLOAT_EQ(Bar(feeder->ExpectedFillRate), 0.0f);
+  }
 }
 
 }  // namespace
