@@ -1,6 +1,7 @@
 // The enclosure windows' templates, built in code: the pets window (its storages, the pet card and
 // the no-pet view, the pet controls and the tab strip), the feeder window (two feeders beside the
-// player's inventory), and the placeholder models of a pet in a window.
+// player's inventory), the enclosure's information window, and the placeholder models of a pet in
+// a window.
 
 #include <string>
 
@@ -11,7 +12,11 @@
 #include "client/ui/items/pocket_bag_panels.h"
 #include "client/ui/items/storage_window_parts.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/craft/requirement_item.h"
 #include "client/ui/pets/enclosure_feeder_ui.h"
+#include "client/ui/pets/enclosure_ui.h"
+#include "client/ui/shop/premium_window.h"
+#include "client/ui/text_fitters.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_install.h"
 #include "client/ui/pets/pets_main_ui.h"
@@ -334,6 +339,93 @@ void BuildEnclosureFeederUI(GameObject& root) {
   root.SetActive(false);
 }
 
+EnclosureStatElement& BuildStatRow(RectTransform& parent, const std::string& name, float y) {
+  RectTransform& rect = Anchored(parent, name, {0.5f, 1}, {0, y}, {960, 64});
+  FlatImage(rect, kTile);
+  auto& row = rect.GetGameObject().AddComponent<EnclosureStatElement>();
+  row._statLabel = &Label(Anchored(rect, "Label", {0, 0.5f}, {20, 0}, {520, 60}), "Label", 30, engine::TextAnchor::MiddleLeft);
+  row._currentValue = &Label(Anchored(rect, "Current", {1, 0.5f}, {-300, 0}, {120, 60}), "Label", 32,
+                             engine::TextAnchor::MiddleCenter);
+  RectTransform& arrows = Anchored(rect, "Arrows", {1, 0.5f}, {-200, 0}, {60, 30});
+  FlatImage(arrows, kGreen);
+  row._arrows = &arrows.GetGameObject();
+  row._nextLvlValue = &Label(Anchored(rect, "Next", {1, 0.5f}, {-30, 0}, {120, 60}), "Label", 32,
+                             engine::TextAnchor::MiddleCenter);
+  row._nextLvlValue->SetColor({0.5f, 0.9f, 0.5f, 1});
+  return row;
+}
+
+RequirementItem& BuildRequirementRow(RectTransform& parent, int i) {
+  RectTransform& rect = Anchored(parent, "Requirement" + std::to_string(i), {0.5f, 1}, {-170.0f + 340.0f * i, -20}, {300, 90});
+  FlatImage(rect, kTile);
+  auto& line = rect.GetGameObject().AddComponent<RequirementItem>();
+  line._rarityImage = &FlatImage(Anchored(rect, "Rarity", {0, 0.5f}, {10, 0}, {76, 76}), {0.3f, 0.3f, 0.34f, 1});
+  line._itemImage = &FlatImage(Anchored(rect, "Icon", {0, 0.5f}, {14, 0}, {68, 68}), Color::White());
+  auto& count = Anchored(rect, "Count", {1, 0.5f}, {-10, 0}, {190, 70}).GetGameObject().AddComponent<engine::RichText>();
+  count.SetFontSize(32);
+  count.SetAlignment(engine::TextAnchor::MiddleRight);
+  count.SetRaycastTarget(false);
+  line._countLabel = &count;
+  return line;
+}
+
+void BuildEnclosureUI(GameObject& root) {
+  RectTransform& rect = FullScreen(root);
+  FlatImage(Stretched(rect, "Background"), {0.08f, 0.09f, 0.11f, 1}, true);
+  auto& window = root.AddComponent<EnclosureUI>();
+  window._viewButtons = &BuildTabs(rect);
+  window._closeBtn = &CloseButton(rect);
+  RectTransform& panel = Anchored(rect, "Panel", {0.5f, 1}, {0, -190}, {1040, 1680});
+  FlatImage(panel, kPanel);
+  window._titleLabel = &Label(Anchored(panel, "Title", {0.5f, 1}, {0, -20}, {1000, 70}), "Label", 46,
+                              engine::TextAnchor::MiddleCenter);
+  window._stats.Level = &BuildStatRow(panel, "LevelRow", -110);
+  window._stats.MainCapacity = &BuildStatRow(panel, "MainRow", -184);
+  window._stats.GuardCapacity = &BuildStatRow(panel, "GuardRow", -258);
+  window._stats.FoodCapacity = &BuildStatRow(panel, "FoodRow", -332);
+  window._stats.WaterCapacity = &BuildStatRow(panel, "WaterRow", -406);
+  window._stats.RestCapacity = &BuildStatRow(panel, "RestRow", -480);
+
+  RectTransform& canUpgrade = Anchored(panel, "CanUpgrade", {0.5f, 1}, {0, -580}, {1000, 420});
+  window._canUpgradeBlock = &canUpgrade.GetGameObject();
+  KeyText(Anchored(canUpgrade, "Caption", {0.5f, 1}, {0, 0}, {900, 50}), "Label", "enclosure_upgrade_price_key", 30);
+  RectTransform& price = Anchored(canUpgrade, "Price", {0.5f, 1}, {0, -60}, {1000, 130});
+  for (int i = 0; i < 2; ++i) window._requirementItems.emplace_back(BuildRequirementRow(price, i));
+  window._canNotUpgradeReasonText = &Label(Anchored(canUpgrade, "Reason", {0.5f, 1}, {0, -200}, {960, 60}), "Label", 28,
+                                           engine::TextAnchor::MiddleCenter);
+  window._upgradeBtn = &KeyButton(canUpgrade, "UpgradeButton", {0.5f, 0}, {0, 20}, {420, 110}, kGreen, "upgrade_key");
+  window._whereToFindBtn =
+      &KeyButton(canUpgrade, "WhereToFindButton", {0.5f, 0}, {0, 20}, {420, 110}, kControl, "where_to_find_key");
+  engine::Text* lowLevel = nullptr;
+  window._lowLvlBtn = &TextButton(canUpgrade, "LowLevelButton", {0.5f, 0}, {0, 20}, {420, 110}, kTile, lowLevel);
+  window._lowLvlBtnLabel = lowLevel;
+  RectTransform& maxLevel = Anchored(panel, "MaxLevel", {0.5f, 1}, {0, -580}, {1000, 420});
+  KeyText(Anchored(maxLevel, "Text", {0.5f, 0.5f}, {0, 0}, {900, 80}), "Label", "enclosure_max_level_key", 38);
+  window._maxLevelBlock = &maxLevel.GetGameObject();
+
+  RectTransform& description = Anchored(panel, "Description", {0.5f, 1}, {0, -1030}, {1000, 600});
+  auto& column = description.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+  column.SetChildControlWidth(false);
+  column.SetChildControlHeight(false);
+  column.SetChildForceExpandWidth(false);
+  column.SetChildForceExpandHeight(false);
+  column.SetChildAlignment(engine::TextAnchor::UpperCenter);
+  column.SetSpacing(12);
+  window._elementsRoot = &description.GetTransform();
+  RectTransform& templates = Anchored(rect, "Templates", {0.5f, 0}, {0, -4000}, {10, 10});
+  RectTransform& line = Anchored(templates, "DescriptionLine", {0.5f, 0.5f}, {0, 0}, {960, 80});
+  FlatImage(line, kTile);
+  auto& benefit = line.GetGameObject().AddComponent<BenefitElement>();
+  benefit._icon = &FlatImage(Anchored(line, "Icon", {0, 0.5f}, {50, 0}, {64, 64}), Color::White());
+  engine::Text& text = Label(Anchored(line, "Description", {0, 0.5f}, {110, 0}, {830, 70}), "Label", 28,
+                             engine::TextAnchor::MiddleLeft);
+  benefit._description = &text;
+  benefit._bgFitter = &text.GetGameObject().AddComponent<BGTextFitter>();
+  line.GetGameObject().SetActive(false);
+  window._descriptionTemplate = &benefit;
+  root.SetActive(false);
+}
+
 // A pet in a window: a small box of the lion's colour that takes the pet's gender look.
 void BuildLionIdle(GameObject& root) {
   IslandObjectBox(root, "Lion", {0.0f, 0.4f, 0.0f}, {0.5f, 0.5f, 1.0f});
@@ -346,10 +438,12 @@ void InstallPetsWindows(engine::World& world) {
   engine::Resources& resources = world.App().Resources();
   resources.AddTemplate("UI/PetsMainUI", BuildPetsMainUI);
   resources.AddTemplate("UI/EnclosureFeederUI", BuildEnclosureFeederUI);
+  resources.AddTemplate("UI/EnclosureUI", BuildEnclosureUI);
   resources.AddTemplate("lion_idle", BuildLionIdle);
   WindowTypes& types = WindowTypes::Of(world);
   types.Register<PetsMainUI>();
   types.Register<EnclosureFeederUI>();
+  types.Register<EnclosureUI>();
 }
 
 }  // namespace cairn::ui

@@ -3,8 +3,8 @@
 // names the pet by a command; the rename window refuses a name outside the pet-name pattern and
 // takes one inside it; the HUD's queue shows the abilities pop-up of each pet with abilities not
 // seen yet, one after the other. The enclosure built at home opens the pets window, whose storages
-// list the pets and whose card shows the one tapped, and its feeder the feeder window. Both cores
-// agree throughout.
+// list the pets and whose card shows the one tapped, its feeder the feeder window, whose info tab
+// shows the enclosure's window. Both cores agree throughout.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "client/resources/scene_names.h"
 #include "client/ui/pets/new_pet_pop_ups.h"
 #include "client/ui/pets/enclosure_feeder_ui.h"
+#include "client/ui/pets/enclosure_ui.h"
 #include "client/ui/pets/pets_main_ui.h"
 #include "engine/ui/rich_text.h"
 #include "client/world/building/pets_enclosure.h"
@@ -165,6 +166,17 @@ TEST_F(PetsScreensBootTest, TheEnclosureBuiltAtHomeOpensThePetsAndTheFeederWindo
   ASSERT_NE(feeder, nullptr);
   ASSERT_TRUE(feeder->GetGameObject().ActiveInHierarchy());
   EXPECT_NE(feeder->_food.SupplyRatioText->GetText().find("0 / 10"), std::string::npos);
+
+  // Its info tab: the enclosure's window, on the enclosure built.
+  TapOn(*feeder->_viewButtons->_infoView.ViewBtn);
+  RunFor(0.5f);
+  EXPECT_FALSE(feeder->GetGameObject().ActiveInHierarchy());
+  ui::EnclosureUI* info = windows.Get<ui::EnclosureUI>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(info->GetGameObject().ActiveInHierarchy());
+  EXPECT_NE(info->BuildContainerId(), -1);
+  EXPECT_EQ(info->BuildContainerId(), MemberOf<BuildingModuleCmd>(cmd)->GetSingleFurnitureContainerId("pet_enclosure"));
+  EXPECT_TRUE(info->_stats.Level->GetGameObject().ActiveInHierarchy());
   EXPECT_TRUE(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}).empty());
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);

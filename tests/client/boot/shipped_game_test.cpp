@@ -176,7 +176,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"ShopUI", "a banner's button", Built::Here},
       {"BuildingUI", "the banner panel", Built::Here},
       {"PetsMainUI", "the pets' enclosure", Built::Here},
-      {"EnclosureUI", "the enclosure's tabs", Built::Later},
+      {"EnclosureUI", "the enclosure's tabs", Built::Here},
       {"EnclosureFeederUI", "the pets' enclosure", Built::Here},
       {"EnclosureFeederUI", "the enclosure's tabs", Built::Here},
       {"ResourcesTraderUI", "a resources trader's use", Built::Here},

@@ -24,7 +24,10 @@
 #include "client/ui/items/inventory_elements_controller.h"
 #include "client/ui/items/inventory_storage.h"
 #include "client/ui/items/ui_game_item_touch_handler.h"
+#include "client/ui/craft/requirement_item.h"
 #include "client/ui/pets/enclosure_feeder_ui.h"
+#include "client/ui/pets/enclosure_ui.h"
+#include "client/ui/shop/premium_window.h"
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_install.h"
 #include "client/ui/shell/game_item_extentions.h"
@@ -50,9 +53,11 @@
 #include "logic/commands/members/player_inventory_module_cmd.h"
 #include "logic/commands/members/storages_module_cmd.h"
 #include "logic/items/player_inventory_module.h"
+#include "logic/building/building_module.h"
 #include "logic/pets/pets_module.h"
 #include "tests/support/client/item_ui_fixture.h"
 #include "tests/support/client/ui_fixture.h"
+#include "tests/support/logic/bundled_definitions.h"
 
 namespace cairn::ui {
 namespace {
@@ -68,11 +73,15 @@ struct TransferFailsHeard {
 
 class PetsMainUITest : public testsupport::UiTest {
  protected:
-  explicit PetsMainUITest(bool withEnclosure = true) {
+  explicit PetsMainUITest(bool withEnclosure = true,
+                          std::shared_ptr<Definitions> defs = testsupport::BundledGameDefinitions())
+      : UiTest(std::move(defs)) {
     InstallHints(world);
     InstallProfileViews(world);
     InstallPetsScreens(world);
     testsupport::UseEnglishTextsWith(world, "\"test_only_key\": \"\"");
+    for (const char* icon : {"food_meat_fried_icon", "food_water_icon", "wood_icon", "stone_icon"})
+      world.App().Resources().AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon, 64, 64);
     if (!withEnclosure) return;
     MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
     EXPECT_GE(MemberOf<BuildingModuleCmd>(game.Facade()).SpendAndApplyOnFoundationBuild(kPetsHome, "pet_enclosure_lvl_1", 0, 10, 8), 0);
@@ -372,10 +381,7 @@ TEST_F(PetsMainUITest, TheTabStripSwitchesBetweenTheEnclosureWindowsWithTheOwnTa
 
 class EnclosureFeederUITest : public PetsMainUITest {
  protected:
-  explicit EnclosureFeederUITest(bool withEnclosure = true) : PetsMainUITest(withEnclosure) {
-    for (const char* icon : {"food_meat_fried_icon", "food_water_icon"})
-      world.App().Resources().AddPicture(std::string(GameItemExtentions::kItemAtlasFolder) + icon, 64, 64);
-  }
+  explicit EnclosureFeederUITest(bool withEnclosure = true) : PetsMainUITest(withEnclosure) {}
   EnclosureFeederUI& OpenFeeder() {
     EnclosureFeederUI& window = Windows().Show<EnclosureFeederUI>();
     RunFor(0.5f);
@@ -494,6 +500,121 @@ TEST_F(FeederWithoutEnclosureTest, NoCapacityDrawsAnEmptyBarAndZeroOfZero) {
     EXPECT_FLOAT_EQ(Bar(feeder->FillRate), 0.0f);
     EXPECT_FLOAT_EQ(Bar(feeder->ExpectedFillRate), 0.0f);
   }
+}
+
+// The bundled document with the first enclosure's upgrade priced and the second's player level
+// set.
+std::shared_ptr<Definitions> EnclosureDefs(const std::string& upgradePrice, int secondPlayerLevel) {
+  std::string doc = testsupport::BundledDefinitionsText();
+  auto replaceIn = [&doc](const std::string& id, const std::string& from, const std::string& to) {
+    const size_t record = doc.find("\"id\": \"\\\"" + id + "\\\"\"");
+    const size_t at = doc.find(from, record);
+    if (record == std::string::npos || at == std::string::npos) throw std::logic_error("no " + from + " in " + id);
+    doc.replace(at, from.size(), to);
+  };
+  replaceIn("pet_enclosure_lvl_1", "\"upgradeItemPrice\": \"[]\"", "\"upgradeItemPrice\": \"" + upgradePrice + "\"");
+  replaceIn("pet_enclosure_lvl_2", "\"playerLvl\": \"0\"", "\"playerLvl\": \"" + std::to_string(secondPlayerLevel) + "\"");
+  return testsupport::GameDefinitionsFromText(doc);
+}
+
+class EnclosureUITest : public PetsMainUITest {
+ protected:
+  explicit EnclosureUITest(int secondPlayerLevel = 0, bool withEnclosure = true)
+      : PetsMainUITest(withEnclosure, EnclosureDefs(R"([{\"wood\": 5, \"stone\": 3, \"coconut\": 1}])", secondPlayerLevel)) {}
+  EnclosureUI& OpenInfo() {
+    Windows().Hide<EnclosureUI>();
+    EnclosureUI& window = Windows().Show<EnclosureUI>();
+    RunFor(0.3f);
+    return window;
+  }
+  // Each stat row as "label: now", with " -> next" while the next value shows.
+  static std::vector<std::string> Rows(const EnclosureUI& window) {
+    std::vector<std::string> rows;
+    for (const auto* row : {&window._stats.Level, &window._stats.MainCapacity, &window._stats.GuardCapacity,
+                            &window._stats.FoodCapacity, &window._stats.WaterCapacity, &window._stats.RestCapacity}) {
+      const EnclosureStatElement& e = **row;
+      rows.push_back(e._statLabel->GetText() + ": " + e._currentValue->GetText() +
+                     (Shown(e._nextLvlValue.Get()) ? " -> " + e._nextLvlValue->GetText() : ""));
+    }
+    return rows;
+  }
+};
+
+TEST_F(EnclosureUITest, TheGradeNowAndNextThePriceWithinTheRowsAndTheUpgradeStates) {
+  EnclosureUI& window = OpenInfo();
+  ASSERT_NE(window.BuildContainerId(), -1);
+  EXPECT_EQ(Text(window._titleLabel), "Pet enclosure");
+  EXPECT_EQ(Rows(window), (std::vector<std::string>{"Level: 1 -> 2", "Enclosure places: 4 -> 6", "Guard places: 2 -> 3",
+                                                    "Food capacity: 10 -> 20", "Water capacity: 10 -> 20",
+                                                    "Rest places: 2 -> 3"}));
+  // A price of three items in two rows: the first two, in the price's order.
+  ASSERT_EQ(window._requirementItems.size(), 2u);
+  EXPECT_EQ(window._requirementItems[0]->Model().Item->Id, "wood");
+  EXPECT_EQ(window._requirementItems[0]->Model().NeededCount, 5);
+  EXPECT_EQ(window._requirementItems[1]->Model().Item->Id, "stone");
+  EXPECT_EQ(window._requirementItems[1]->Model().NeededCount, 3);
+  // Not enough of it: the reason and the way to find it.
+  EXPECT_TRUE(Shown(window._whereToFindBtn.Get()));
+  EXPECT_FALSE(Shown(window._upgradeBtn.Get()));
+  EXPECT_EQ(Text(window._canNotUpgradeReasonText), "Resources are missing for this upgrade");
+  // The pets constants' one description line.
+  ASSERT_EQ(window.DescriptionElements().size(), 1u);
+  EXPECT_TRUE(Shown(window.DescriptionElements()[0].Get()));
+  EXPECT_EQ(window.DescriptionElements()[0]->_description->GetText(), "Pets on guard keep the home safe and gain experience.");
+
+  // The price held: the upgrade button.
+  for (const auto& [item, count] : {std::pair{"wood", 5}, {"stone", 3}, {"coconut", 1}})
+    MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, item, count, 0, 1.0f);
+  OpenInfo();
+  EXPECT_TRUE(Shown(window._upgradeBtn.Get()));
+  EXPECT_FALSE(Shown(window._whereToFindBtn.Get()));
+  EXPECT_FALSE(Shown(window._canNotUpgradeReasonText.Get()));
+  EXPECT_EQ(window._requirementItems[0]->Model().OwnedCount, 5);
+  std::cout << "the enclosure window: " << SavePicture("enclosure_ui") << "\n";
+
+  // At the highest grade: the max-level block, and each row its value now alone.
+  BuildingModuleCmd& building = MemberOf<BuildingModuleCmd>(game.Facade());
+  ASSERT_TRUE(building.SpendForUpgrade(window.BuildContainerId()));
+  building.Upgrade(window.BuildContainerId());
+  OpenInfo();
+  EXPECT_TRUE(Shown(window._maxLevelBlock.Get()));
+  EXPECT_FALSE(Shown(window._canUpgradeBlock.Get()));
+  EXPECT_EQ(Text(window._titleLabel), "Big pet enclosure");
+  EXPECT_EQ(Rows(window), (std::vector<std::string>{"Level: 2", "Enclosure places: 6", "Guard places: 3",
+                                                    "Food capacity: 20", "Water capacity: 20", "Rest places: 3"}));
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+class EnclosureUpgradeLevelTest : public EnclosureUITest {
+ protected:
+  EnclosureUpgradeLevelTest() : EnclosureUITest(5) {}
+};
+
+TEST_F(EnclosureUpgradeLevelTest, APlayerBelowTheNextGradesLevelIsToldTheLevel) {
+  EnclosureUI& window = OpenInfo();
+  EXPECT_TRUE(Shown(window._lowLvlBtn.Get()));
+  EXPECT_EQ(Text(window._lowLvlBtnLabel), "Needs level 5");
+  EXPECT_EQ(Text(window._canNotUpgradeReasonText), "A higher level is needed for this upgrade");
+  EXPECT_FALSE(Shown(window._upgradeBtn.Get()));
+}
+
+class EnclosureUIWithoutEnclosureTest : public EnclosureUITest {
+ protected:
+  EnclosureUIWithoutEnclosureTest() : EnclosureUITest(0, false) {}
+};
+
+TEST_F(EnclosureUIWithoutEnclosureTest, NoEnclosureLeavesTheWindowEmptyUntilOneIsBuilt) {
+  EnclosureUI& window = OpenInfo();
+  EXPECT_EQ(window.BuildContainerId(), -1);
+  EXPECT_EQ(Text(window._titleLabel), "");
+  EXPECT_TRUE(window.DescriptionElements().empty());
+  // Built later, the enclosure is found at the next showing.
+  MemberOf<StoragesModuleCmd>(game.Facade()).Add(0, "pet_enclosure_lvl_1", 1, 0, 1.0f);
+  ASSERT_GE(MemberOf<BuildingModuleCmd>(game.Facade()).SpendAndApplyOnFoundationBuild(kPetsHome, "pet_enclosure_lvl_1", 0, 10, 8), 0);
+  OpenInfo();
+  EXPECT_NE(window.BuildContainerId(), -1);
+  EXPECT_EQ(Text(window._titleLabel), "Pet enclosure");
+  EXPECT_EQ(window.DescriptionElements().size(), 1u);
 }
 
 }  // namespace
