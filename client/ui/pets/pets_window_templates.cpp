@@ -61,8 +61,9 @@ PetStorageElement& BuildPetSlot(RectTransform& parent) {
   RectTransform& highlight = Stretched(rect, "Highlight");
   FlatImage(highlight, kSlotTarget);
   RectTransform& face = Anchored(rect, "Face", {0.5f, 0.5f}, {0, 0}, {kTileSize - 12, kTileSize - 12});
-  engine::Image& rarity = FlatImage(face, kTile, true);
+  FlatImage(face, kTile, true);
   RectTransform& active = Stretched(face, "Active");
+  engine::Image& rarity = FlatImage(Stretched(active, "Rarity"), kTile);
   RectTransform& inactive = Stretched(face, "Inactive");
   FlatImage(Anchored(inactive, "Empty", {0.5f, 0.5f}, {0, 0}, {60, 60}), {0.2f, 0.22f, 0.26f, 1});
   engine::Image& icon = FlatImage(Anchored(active, "Icon", {0.5f, 0.5f}, {0, 8}, {90, 90}), Color::White());
@@ -201,12 +202,12 @@ MainPetView& BuildCard(RectTransform& rect, RectTransform& templates) {
   auto& glint = view._expProgress->GetGameObject().AddComponent<hud::GlintProgressIndication>();
   view._expProgressIndication = &glint;
   view._stats = &Label(Anchored(card, "Stats", {0, 1}, {430, -260}, {480, 40}), "Label", 24, engine::TextAnchor::MiddleLeft);
-  view._raiseTimerLabel = &Label(Anchored(card, "GrowthTimer", {0, 1}, {430, -310}, {480, 40}), "Label", 24,
+  view._raiseTimerLabel = &Label(Anchored(card, "GrowthTimer", {0, 1}, {430, -310}, {330, 40}), "Label", 24,
                                  engine::TextAnchor::MiddleLeft);
   view._changeNameBtn = &KeyButton(card, "RenameButton", {1, 1}, {-60, -50}, {90, 70}, kControl, "pet_rename_key");
-  view._abilities = &BuildAbilitiesRow(Anchored(card, "AbilitiesArea", {0.5f, 1}, {0, -460}, {1000, 170}), {0, -85});
+  view._abilities = &BuildAbilitiesRow(Anchored(card, "AbilitiesArea", {0.5f, 1}, {0, -400}, {1000, 170}), {0, -20});
   view._showAllAbilitiesBtn =
-      &KeyButton(card, "AllAbilitiesButton", {1, 1}, {-30, -375}, {240, 70}, kControl, "pet_all_abilities_key");
+      &KeyButton(card, "AllAbilitiesButton", {1, 1}, {-30, -300}, {240, 70}, kControl, "pet_all_abilities_key");
   view._raisePetBtn = &KeyButton(card, "RaiseButton", {0, 0}, {835, 20}, {195, 90}, kGreen, "pet_raise_key");
   return view;
 }
