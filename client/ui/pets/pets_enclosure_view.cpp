@@ -81,7 +81,14 @@ void PetStorageElement::RefreshStateData() {
   engine::World& world = GetWorld();
   if (engine::Text* name = _name.Get()) name->SetText(pet->Name.value_or(std::string()));
   SetShown(_exhaustedIndicator.Get(), pet->IsExhausted() && StorageType != PetStorageType::Main);
-  PetsUtils::SetupIcon(world, pet, _icon.Get());
+  const std::tuple<int32_t, int32_t, int32_t> iconOf{static_cast<int32_t>(pet->Type), static_cast<int32_t>(pet->Stage),
+                                                     static_cast<int32_t>(pet->Gender)};
+  if (_iconOf != iconOf) {
+    PetsUtils::SetupIcon(world, pet, _icon.Get());
+    _iconOf = iconOf;
+    _iconFound = _icon && _icon->GetGameObject().ActiveSelf();
+  }
+  SetShown(_icon.Get(), _iconFound);
   if (engine::Text* level = _level.Get()) {
     level->SetText(IntToStringCacher::GetString(world, pet->Level));
     level->GetGameObject().SetActive(pet->Level > 0);
@@ -101,7 +108,11 @@ void PetStorageElement::DrawGrowth() {
     SetShown(_raiseSymbol.Get(), pets->GetGrowthInfoProvider().CanRaisePetStage(_petId));
     return;
   }
-  if (engine::Text* timer = _timerLabel.Get()) timer->SetText(GameItemExtentions::GetShortTimerTextFromMs(left));
+  // The countdown reads whole seconds at the finest: a text only when they change.
+  if (engine::Text* timer = _timerLabel.Get(); timer != nullptr && left / 1000 != _timerSeconds) {
+    timer->SetText(GameItemExtentions::GetShortTimerTextFromMs(left));
+    _timerSeconds = left / 1000;
+  }
   _growthTimer.UpdateTimerTick(left);
 }
 
@@ -218,7 +229,16 @@ void PetsStorageView::Redraw() {
     for (const ::cairn::PetStorageElement& slot : *storage->Elements) _petsElements.push_back(slot.PetId);
   }
   const int slots = static_cast<int>(_petsElements.size());
-  if (engine::Text* label = _label.Get()) label->SetText(FormLabel(maxCapacity));
+  if (engine::Text* label = _label.Get()) {
+    int filled = 0;
+    for (int32_t id : _petsElements) filled += id != 0 ? 1 : 0;
+    const std::tuple<int, int, int> labelOf{static_cast<int>(GameLocalization::Of(GetWorld()).CurrentLanguage()), filled,
+                                            maxCapacity};
+    if (_labelOf != labelOf) {
+      label->SetText(FormLabel(maxCapacity));
+      _labelOf = labelOf;
+    }
+  }
   SetupScroll(slots, maxCapacity);
   if (PetStorageElement* templ = _templateElement.Get())
     PetsUtils::CreateElements(_elements, slots, *templ, *root, _interactionProcessor, _scrollRect.Get());
@@ -264,6 +284,10 @@ void PetsStorageView::SetupLockedElement(LockedElement& element, int index, int 
   const PetsModule* pets = PetsRead(world);
   const int level = pets == nullptr ? -1 : pets->GetPetsStoragesInfoProvider().GetStorageElementLock(_type, index + from);
   GameLocalization& texts = GameLocalization::Of(world);
+  if (_lockedOf.size() <= static_cast<size_t>(index)) _lockedOf.resize(_lockedElements.size(), {-1, -2});
+  const std::pair<int, int> lockedOf{static_cast<int>(texts.CurrentLanguage()), level};
+  if (_lockedOf[static_cast<size_t>(index)] == lockedOf && element.IsLocked) return;
+  _lockedOf[static_cast<size_t>(index)] = lockedOf;
   element.SetLock(level == -1 ? texts.LocalizeFormat(LOCKED_SLOT_KEY, {FormatArg("???")})
                               : texts.LocalizeFormat(LOCKED_SLOT_KEY, {FormatArg(level)}));
   HintData hint;
@@ -312,13 +336,6 @@ PetsEnclosureView::PetsEnclosureView(const PetsEnclosureView& o)
       _noProvisionIndicator(o._noProvisionIndicator),
       _noProvisionLabel(o._noProvisionLabel) {}
 
-std::vector<PetsStorageView*> PetsEnclosureView::Storages() const {
-  std::vector<PetsStorageView*> storages;
-  for (const auto* storage : {&_mainStorage, &_guardStorage, &_companionStorage})
-    if (PetsStorageView* view = storage->Get()) storages.push_back(view);
-  return storages;
-}
-
 void PetsEnclosureView::Init(const Controls& controls) {
   _controls = controls;
   _processor.emplace(*this);
@@ -360,11 +377,11 @@ void PetsEnclosureView::TryTransferToStorage(PetStorageType type) {
 void PetsEnclosureView::Redraw() {
   DrawProvisionWarning();
   RedrawStorages();
-  for (PetsStorageView* storage : Storages()) storage->ResetPosition();
+  EachStorage([&](PetsStorageView& storage) { storage.ResetPosition(); });
 }
 
 void PetsEnclosureView::RedrawStorages() {
-  for (PetsStorageView* storage : Storages()) storage->Redraw();
+  EachStorage([&](PetsStorageView& storage) { storage.Redraw(); });
 }
 
 void PetsEnclosureView::DrawProvisionWarning() {
@@ -373,8 +390,11 @@ void PetsEnclosureView::DrawProvisionWarning() {
   const bool food = pets->GetProvisionInfoProvider().HasSupply(PetsProvisionType::Food);
   const bool water = pets->GetProvisionInfoProvider().HasSupply(PetsProvisionType::Water);
   SetShown(_noProvisionIndicator.Get(), !(food && water));
+  GameLocalization& texts = GameLocalization::Of(GetWorld());
+  const std::tuple<int, bool, bool> warningOf{static_cast<int>(texts.CurrentLanguage()), food, water};
+  if (_warningOf == warningOf) return;
+  _warningOf = warningOf;
   if (engine::Text* label = _noProvisionLabel.Get()) {
-    GameLocalization& texts = GameLocalization::Of(GetWorld());
     label->SetText(food && water ? std::string()
                    : food        ? texts.TryLocalize(NO_WATER_KEY)
                    : water       ? texts.TryLocalize(NO_FOOD_KEY)
@@ -394,7 +414,7 @@ void PetsEnclosureView::Select(IItemHolder& holder) {
 }
 
 void PetsEnclosureView::Deselect() {
-  for (PetsStorageView* storage : Storages()) storage->DeselectElements();
+  EachStorage([&](PetsStorageView& storage) { storage.DeselectElements(); });
   _selected = nullptr;
   ElementChanged.Raise(nullptr);
 }
@@ -415,7 +435,7 @@ void PetsEnclosureView::HighlightSlots(IItemExchangeable& dragged) {
 }
 
 void PetsEnclosureView::ResetHighlight() {
-  for (PetsStorageView* storage : Storages()) storage->ResetHighlight();
+  EachStorage([&](PetsStorageView& storage) { storage.ResetHighlight(); });
 }
 
 void PetsEnclosureView::ProcessInteract(IItemExchangeable& senderItem, IItemExchangeable& receiverItem) {
@@ -466,7 +486,7 @@ void PetsEnclosureView::OnExhaustion(const EnclosureExhaustionEvent&) { RedrawSt
 void PetsEnclosureView::OnPetStateChanged(const PetStateChanged& e) {
   if (PetStorageElement* selected = _selected.Get(); selected != nullptr && selected->PetId() == e.PetId)
     ChangeControlsActivity();
-  for (PetsStorageView* storage : Storages()) storage->TryRefreshPetElement(e.PetId);
+  EachStorage([&](PetsStorageView& storage) { storage.TryRefreshPetElement(e.PetId); });
 }
 
 }  // namespace cairn::ui

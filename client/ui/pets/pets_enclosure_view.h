@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "client/ui/items/ui_item_touch_handler.h"
@@ -114,6 +116,10 @@ class PetStorageElement final : public engine::Behaviour, public IInventoryItemE
 
   int32_t _petId = 0;
   bool _hasSlot = false;
+  // What the picture and the countdown were drawn from, so a redraw of the same reloads neither.
+  std::optional<std::tuple<int32_t, int32_t, int32_t>> _iconOf;
+  bool _iconFound = false;
+  int64_t _timerSeconds = -1;
   MinuteSecondTimer _growthTimer;
   std::optional<engine::Signal<>::Connection> _tickConnection;
 };
@@ -167,6 +173,10 @@ class PetsStorageView final : public engine::Behaviour {
   IItemsInteractionProcessor<PetStorageElement>* _interactionProcessor = nullptr;
   IItemsInteractionProcessor<LockedElement>* _lockedProcessor = nullptr;
   std::vector<int32_t> _petsElements;  // the pet ids of the slots at the last redraw
+  // The language and numbers the title and each locked slot were drawn with, so a redraw of the
+  // same makes no text.
+  std::optional<std::tuple<int, int, int>> _labelOf;
+  std::vector<std::pair<int, int>> _lockedOf;
   std::vector<engine::Ref<PetStorageElement>> _elements;
   std::vector<engine::Ref<LockedElement>> _lockedElements;
 };
@@ -218,7 +228,12 @@ class PetsEnclosureView final : public engine::Behaviour, public items_inventory
   void OnDisable() override;
 
  private:
-  std::vector<PetsStorageView*> Storages() const;
+  // f on each of the three storages the template has, in order.
+  template <class F>
+  void EachStorage(F&& f) const {
+    for (const auto* storage : {&_mainStorage, &_guardStorage, &_companionStorage})
+      if (PetsStorageView* view = storage->Get()) f(*view);
+  }
   void DrawProvisionWarning();
   void RedrawStorages();
   void ChangeControlsActivity();
@@ -229,6 +244,7 @@ class PetsEnclosureView final : public engine::Behaviour, public items_inventory
   std::optional<ItemHintProcessor<LockedElement>> _lockedProcessor;
   engine::Ref<PetStorageElement> _selected;
   engine::Ref<PetStorageElement> _toSelect;
+  std::optional<std::tuple<int, bool, bool>> _warningOf;  // language, food, water of the warning drawn
   bool subscribed_ = false;
   Lifetime lifetime_;  // last: the bus sees the view gone before its parts
 };
