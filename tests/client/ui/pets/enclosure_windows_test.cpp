@@ -31,6 +31,7 @@
 #include "client/ui/pets/pet_abilities_views.h"
 #include "client/ui/pets/pets_install.h"
 #include "client/ui/shell/game_item_extentions.h"
+#include "client/ui/shell/model_render.h"
 #include "client/ui/shell/profile_views.h"
 #include "client/ui/yes_no_dialog.h"
 #include "core/events/event_handler.h"
@@ -321,7 +322,10 @@ TEST_F(PetsMainUITest, TheCardOfABabyAndOfTheAdultItGrowsInto) {
   EXPECT_EQ(Sent([&] { TapOn(*window._controls.SpeedUpBtn); }), std::vector<int32_t>{Id<&PetsModule::SpeedUpPetGrowth>()});
   EXPECT_TRUE(Shown(card._raisePetBtn.Get())) << "growth over: the raise button";
   EXPECT_FALSE(Shown(window._controls.SpeedUpBtn.Get()));
+  const engine::GameObject* babyModel = card._petModel->_modelRenderController->Model();
+  ASSERT_NE(babyModel, nullptr);
   EXPECT_EQ(Sent([&] { TapOn(*card._raisePetBtn); }), std::vector<int32_t>{Id<&PetsModule::RaisePetStage>()});
+  EXPECT_EQ(card._petModel->_modelRenderController->Model(), babyModel) << "baby and adult share a model: it stays";
   ASSERT_EQ(Pets()->GetPetState(cub)->Stage, PetStage::Adult);
   EXPECT_TRUE(Shown(window._controls.RemoveBtn.Get()));
   EXPECT_TRUE(Shown(card._showAllAbilitiesBtn.Get()));
