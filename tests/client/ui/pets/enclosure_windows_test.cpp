@@ -5,8 +5,9 @@
 // what the feeders lack, the speed-up that the coins do not cover, the rename by the pet-name
 // pattern, the release; the tab strip. The feeder window: the supply against the capacity (no
 // capacity at all reads "0 / 0"), how long it lasts, the bar the placed stack would fill, food
-// and drink by drag and double tap (the food slot first) and the feeding buttons. Both cores
-// agree after every command.
+// and drink by drag and double tap (the food slot first) and the feeding buttons. The information
+// window: the grade now and next, the price within the template's rows, the upgrade states, and
+// no enclosure until one is built. Both cores agree after every command.
 
 #include "client/ui/pets/pets_main_ui.h"
 
@@ -275,6 +276,22 @@ TEST_F(PetsMainUITest, SelectionDropsAndDoubleTapsMoveOnlyWhatTheModuleAllows) {
             std::vector<int32_t>{Id<&PetsModule::TryTransferPetElement>()});
   EXPECT_EQ(Slot(window, PetStorageType::Guard, 0).PetId(), moved);
   EXPECT_TRUE(Pets()->GetPetsStoragesInfoProvider().IsPetInStorage(firstGuard, PetStorageType::Main));
+
+  // A save whose companion storage has a free slot: with the guard full, the double tap sends the
+  // main adult there instead.
+  for (SharedLogicCore* core : {&game.FirstCore(), &game.SecondCore()}) {
+    auto& stored = dynamic_cast<PetsModuleState&>(core->template GetRequiredService<PetsModule>()->ModuleState());
+    stored.PetsStorages->CompanionStorage = PetsStorage{List<::cairn::PetStorageElement>{::cairn::PetStorageElement{}}, 1};
+  }
+  Windows().Hide<PetsMainUI>();
+  Open();
+  int back = -1;
+  for (int i = 0; i < Storage(window, PetStorageType::Main).ShownCount(); ++i)
+    if (Slot(window, PetStorageType::Main, i).PetId() == firstGuard) back = i;
+  ASSERT_GE(back, 0);
+  EXPECT_EQ(Sent([&] { DoubleTapOn(Slot(window, PetStorageType::Main, back)); }),
+            std::vector<int32_t>{Id<&PetsModule::TryTransferPetElement>()});
+  EXPECT_TRUE(Pets()->GetPetsStoragesInfoProvider().IsPetInStorage(firstGuard, PetStorageType::Companion));
   game.Root().GameEvents().UnSubscribeTo(BindEventHandler<&TransferFailsHeard::On>(&heard));
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_TRUE(game.Failures().empty());
