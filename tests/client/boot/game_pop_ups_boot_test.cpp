@@ -111,9 +111,10 @@ TEST_F(GamePopUpsBootTest, TheShippedGameShowsTheLevelUpTheDeathAndTheEnergyPopU
   std::vector<std::string> listed;
   for (const auto& cell : levelUp->Elements())
     if (cell->GetGameObject().ActiveSelf()) listed.push_back(cell->Product->Id);
-  // From level 1: the open in-hand recipe of level 2 (the vest's of 3 needs its blueprint).
+  // From level 1: the smoker (level 5) and the kiln (level 6), then the open in-hand recipe of
+  // level 2 (the vest's of 3 and the kiln's of 6 need their blueprints).
   ASSERT_EQ(seen, 1);
-  EXPECT_EQ(listed, (std::vector<std::string>{"leather_cap"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"factory_smoker", "factory_kiln", "leather_cap"}));
   EXPECT_FALSE(MemberOf<LevelUpModuleCmd>(*game.cmd)->NeedSeeLvlUp());
   TapOn(*levelUp->_closeButton);
   StepFrames(20);
