@@ -4,8 +4,8 @@
 // level and marks it seen; a death shows the death pop-up through the player's seam
 // and its respawn loads home again through the loading scene; a want of energy opens the real
 // energy dialog. The first load of home in a run plays the start sequence: the daily reward, then
-// the new-content window once it closed, then the start of play is announced once. Both cores
-// agree after every command.
+// the new-content window once it closed, then the start of play is announced once. The home's
+// lift shows its floors and loads the chosen one. Both cores agree after every command.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "client/resources/scene_names.h"
 #include "client/tutorial/tutorial_controller.h"
 #include "client/ui/craft/product_toggle_element.h"
+#include "client/ui/global_map/elevator_window.h"
 #include "client/ui/hud/game_pop_ups.h"
 #include "client/ui/hud/hud_view.h"
 #include "client/ui/hud/level_up_notification.h"
@@ -203,6 +204,37 @@ TEST_F(GamePopUpsBootTest, TheLoadingSceneRunsTheStartSequenceOnTheFirstLoadOfHo
   EXPECT_EQ(game.disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {}), std::vector<std::string>{});
+}
+
+// The bundled lift of home: its lobby is home, its floors three islands. At home the lobby's
+// button is dark and the first island is chosen; its enter button loads that island.
+TEST_F(GamePopUpsBootTest, TheHomesElevatorShowsItsFloorsAndLoadsTheChosenOne) {
+  ASSERT_TRUE(game.BootToHome());
+  UiWindowsManager& windows = UiWindowsManager::Instance(world);
+  ASSERT_TRUE(ShowWindowByKey(world, ElevatorWindowUIParameters{"home_elevator"}, true, "the test"));
+  StepFrames(20);
+  auto* elevator = dynamic_cast<ElevatorWindow*>(windows.Get<ElevatorWindowUI>());
+  ASSERT_NE(elevator, nullptr);
+  std::vector<std::string> floors;
+  for (const auto& button : elevator->FloorButtons())
+    floors.push_back(button->_numberTitle->GetText() + (button->IsAvailable ? "" : " dark") + " " + button->FloorLocation->Id);
+  EXPECT_EQ(floors, (std::vector<std::string>{"I dark home_location", "II driftwood_isle", "III reef_isle", "IV lagoon_isle"}));
+  ASSERT_NE(elevator->Selected(), nullptr);
+  EXPECT_EQ(elevator->Selected()->Id, "driftwood_isle");
+  EXPECT_EQ(elevator->_locationDescription->GetText(), "A beach of driftwood and crabs.");
+  EXPECT_TRUE(elevator->_enterButton->Interactable());
+
+  TapOn(*elevator->_enterButton);
+  bool loaderSeen = false;
+  for (int i = 0; i < 900 && !(loaderSeen && SceneNames::Of(world).CurrentSceneName() == "driftwood_isle_scene" && game.Player() != nullptr); ++i) {
+    StepFrames(1);
+    loaderSeen = loaderSeen || SceneNames::Of(world).CurrentSceneName() == SceneNames::LoadingScene;
+  }
+  EXPECT_TRUE(loaderSeen);
+  EXPECT_EQ(SceneNames::Of(world).CurrentSceneName(), "driftwood_isle_scene") << SceneLoader::LoadingStatusText(world);
+  EXPECT_EQ(game.disagreements, 0);
+  EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(testsupport::ErrorsBesidesAsksFor(TakeErrors(), {"NewLocationPopUp"}), std::vector<std::string>{});
 }
 
 }  // namespace
