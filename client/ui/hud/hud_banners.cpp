@@ -54,12 +54,12 @@ void BuildPremiumBannerPage(engine::GameObject& root, Vector2 size) {
   rect.SetSizeWithCurrentAnchors(engine::RectAxis::Horizontal, size.x);
   rect.SetSizeWithCurrentAnchors(engine::RectAxis::Vertical, size.y);
   FlatImage(rect, {0.45f, 0.2f, 0.5f, 0.95f}, true);
-  engine::Image& image = FlatImage(Anchored(rect, "Image", {0.5f, 0.65f}, {0, 0}, {size.x - 40, size.y - 110}), {1, 1, 1, 1});
+  engine::Image& image = FlatImage(Anchored(rect, "Image", {0.5f, 1}, {0, -12}, {size.x - 40, size.y - 112}), {1, 1, 1, 1});
   RectTransform& statusRect = Anchored(rect, "Status", {0.5f, 0}, {0, 8}, {size.x - 20, 84});
   auto& status = statusRect.GetGameObject().AddComponent<PremiumStatusView>();
-  status._label = &Label(Anchored(statusRect, "State", {0.5f, 1}, {0, -21}, {size.x - 20, 42}), "Label", 32,
+  status._label = &Label(Anchored(statusRect, "State", {0.5f, 1}, {0, 0}, {size.x - 20, 42}), "Label", 32,
                          engine::TextAnchor::MiddleCenter);
-  status._timer = &Label(Anchored(statusRect, "Timer", {0.5f, 0}, {0, 19}, {size.x - 20, 38}), "Label", 28,
+  status._timer = &Label(Anchored(statusRect, "Timer", {0.5f, 0}, {0, 0}, {size.x - 20, 38}), "Label", 28,
                          engine::TextAnchor::MiddleCenter);
   auto& view = root.AddComponent<PremiumBanner>();
   view._statusView = &status;

@@ -242,7 +242,10 @@ TEST_F(PremiumBannerTest, APremiumPageMadeWhileTheCarouselRunsShowsItsTitleAndCo
   StepFrames(2);
   // Three days of premium, just begun: a day or more shows days and hours.
   EXPECT_EQ(page->_statusView->_timer->GetText(), "2d 23h left");
-  SavePicture("hud_premium_banner");
+  // Out, and on to the premium page after the plain one's show time.
+  RunFor(3.0f);
+  EXPECT_EQ(Current(), "b_premium");
+  std::cout << "the HUD's premium banner: " << SavePicture("hud_premium_banner") << "\n";
   EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{});
 }
