@@ -329,6 +329,11 @@ bool TutorialController::IsWeaponSpawned() const { return Saver().IsWeaponSpawne
 void TutorialController::SetWeaponSpawned() { Saver().SetWeaponSpawned(true); }
 std::string TutorialController::WeaponId() const { return settings_ != nullptr ? settings_->WeaponId : ""; }
 
+bool TutorialController::IsTutorialWeaponEquipped() const {
+  Commands* facade = Facade();
+  return facade != nullptr && settings_ != nullptr && MemberOf<EquipmentModuleCmd>(*facade)->IsEquiped(settings_->WeaponId);
+}
+
 bool TutorialController::IsStepExecuting(int stepType) const {
   for (const TutorialStepData& step : _tutorials) {
     if (step.IsCompleteCondition(static_cast<CompleteConditions>(stepType))) return step.IsExecuting();

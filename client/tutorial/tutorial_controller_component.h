@@ -104,6 +104,7 @@ class TutorialController final : public SingletonComponent<TutorialController>, 
   bool IsWeaponSpawned() const override;
   void SetWeaponSpawned() override;
   std::string WeaponId() const override;
+  bool IsTutorialWeaponEquipped() const;
   bool IsStepExecuting(int stepType) const override;
   void RestartNeededTutorial(int stepType) override;
   TravelSteps TravelStepIds() const override;
