@@ -28,7 +28,7 @@ namespace cairn::client {
 namespace {
 
 using C = CompleteConditions;
-constexpr int32_t kPlayerInventory = 0;
+constexpr int32_t kInventoryOfPlayer = 0;
 
 // The conditions whose steps check the controller's additional conditions every frame.
 bool ChecksEveryFrame(C condition) {
@@ -201,7 +201,7 @@ async::Task<void> UITutorial::PointAtCell(std::string itemId) {
 bool UITutorial::PlayerHolds(const std::string& itemId) const {
   TutorialController* controller = Controller();
   Commands* facade = controller == nullptr ? nullptr : controller->Facade();
-  return facade != nullptr && MemberOf<StoragesModuleCmd>(*facade)->IsStorageContainsAnyItem(kPlayerInventory, {itemId});
+  return facade != nullptr && MemberOf<StoragesModuleCmd>(*facade)->IsStorageContainsAnyItem(kInventoryOfPlayer, {itemId});
 }
 
 void UITutorial::CheckResourceInStorageAndCompleteTutorial(int32_t storage, const std::string& itemId) {
@@ -221,7 +221,7 @@ void UITutorial::StartStepOfKind(C kind) {
 
 void UITutorial::TrySearchWeaponStorage(const StorageChangeEvent&) {
   if (!IsRunning()) return;
-  CheckResourceInStorageAndCompleteTutorial(kPlayerInventory, Controller()->WeaponId());
+  CheckResourceInStorageAndCompleteTutorial(kInventoryOfPlayer, Controller()->WeaponId());
 }
 
 void UITutorial::InventoryStorageChangedEvent(const PlayerStorageChangedEvent&) {
@@ -231,7 +231,7 @@ void UITutorial::InventoryStorageChangedEvent(const PlayerStorageChangedEvent&) 
 void UITutorial::TrySearchMotoResourceStorage(const StorageChangeEvent&) {
   if (!IsRunning()) return;
   TutorialController& controller = *Controller();
-  CheckResourceInStorageAndCompleteTutorial(kPlayerInventory, controller.Settings()->MotoResourceId);
+  CheckResourceInStorageAndCompleteTutorial(kInventoryOfPlayer, controller.Settings()->MotoResourceId);
   if (!IsRunning() || TutorialChestChecks::IsFirstChestContainsMotoResource(controller)) return;
   controller.SkipTutorial(Id(), true, true);
   StartStepOfKind(C::FirstChestStorageClosed);
