@@ -7,7 +7,9 @@
 #include "client/character/player_controller.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
+#include "client/tutorial/tutorial_chest_checks.h"
 #include "client/tutorial/tutorial_controller_component.h"
+#include "client/character/components/world_object_contracts.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/objects/island_resources.h"
 #include "core/defs/definitions.h"
@@ -92,6 +94,14 @@ PathTutorial::PathTutorial(const PathTutorial& original) : Tutorial(original) {}
 void PathTutorial::Awake() { _wayNotifier = GetComponent<WayNotifier>(); }
 
 bool PathTutorial::IsScene(std::string_view name) const { return SceneNames::Of(GetWorld()).CurrentSceneName() == name; }
+
+bool PathTutorial::IsTravelLocationScene() const {
+  TutorialController* controller = Controller();
+  if (controller == nullptr || controller->Facade() == nullptr || controller->TravelLocationId().empty()) return false;
+  std::optional<std::string> scene;
+  MemberOf<LocationsGeneratorModuleCmd>(*controller->Facade())->TryGetSceneName(controller->TravelLocationId(), scene);
+  return scene.has_value() && IsScene(*scene);
+}
 
 void PathTutorial::BecomeActive() {
   Tutorial::BecomeActive();
@@ -328,15 +338,225 @@ bool AimingTargetPathTutorial::CanPlaceSomethingFromPlayerInventory(const Tutori
   return box != nullptr && MemberOf<StoragesModuleCmd>(facade)->CanTakeSomethingToFromPlayerInventory(box->StorageId);
 }
 
+// ---- chests ----
+
+void ChestsPathTutorial::InitQuest() {
+  TutorialController* controller = Controller();
+  if (QuestConfigDef != nullptr || controller == nullptr || controller->Facade() == nullptr) return;
+  const QuestModule& quests = Quests(*controller);
+  QuestConfigDef = quests.GetQuestByID(controller->Settings()->TravelLocationQuestId);
+  _conditionsConfig = quests.GetConditions(controller->Settings()->TravelLocationQuestId);
+}
+
+bool ChestsPathTutorial::IsTutorialWorkScene() const { return IsTravelLocationScene(); }
+
+void ChestsPathTutorial::InitChestType() {
+  switch (Condition()) {
+    case C::FirstChestPath:
+      _chestType = ChestType::First;
+      break;
+    case C::SimpleChestsPath:
+      _chestType = ChestType::Simple;
+      break;
+    case C::ExcellentChestPath:
+      _chestType = ChestType::ExcellentChest;
+      break;
+    default:
+      break;
+  }
+}
+
+std::vector<std::string> ChestsPathTutorial::InitChestsIds() {
+  InitQuest();
+  InitChestType();
+  TutorialController* controller = Controller();
+  if (controller == nullptr || controller->Settings() == nullptr) return {};
+  const TutorialSettings& settings = *controller->Settings();
+  std::vector<std::string> ids;
+  if (_chestType == ChestType::First) {
+    for (AimingTarget* target : AimingTargets::Of(GetWorld()).Chests.Items()) {
+      if (const auto* chest = dynamic_cast<const IslandChest*>(target->AsIslandChest())) ids.push_back(chest->Id);
+    }
+  } else {
+    for (const QuestConditionsConfig* condition : _conditionsConfig) {
+      if (condition->ActionType != ActionType::Interact) continue;
+      ids.insert(ids.end(), condition->ItemIds.begin(), condition->ItemIds.end());
+    }
+  }
+  const auto keepOnly = [&ids](const std::string& id) { std::erase_if(ids, [&id](const std::string& x) { return x != id; }); };
+  const auto removeFirst = [&ids](const std::string& id) {
+    if (auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) ids.erase(at);
+  };
+  switch (_chestType) {
+    case ChestType::First:
+      keepOnly(settings.FirstChestOnCaravanId);
+      break;
+    case ChestType::ExcellentChest:
+      keepOnly(settings.LastChestOnCaravanId);
+      break;
+    case ChestType::Simple:
+      removeFirst(settings.FirstChestOnCaravanId);
+      removeFirst(settings.LastChestOnCaravanId);
+      break;
+  }
+  return ids;
+}
+
+void ChestsPathTutorial::InitTargets() {
+  _targets.clear();
+  _chestsIds = InitChestsIds();
+  for (AimingTarget* target : AimingTargets::Of(GetWorld()).Chests.Items()) {
+    const auto* chest = dynamic_cast<const IslandChest*>(target->AsIslandChest());
+    if (chest != nullptr && std::find(_chestsIds.begin(), _chestsIds.end(), chest->Id) != _chestsIds.end()) {
+      _targets.emplace_back(target);
+    }
+  }
+}
+
+bool ChestsPathTutorial::IsChestEmpty(const IslandChest& chest) const {
+  if (_chestType != ChestType::First) return chest.IsInteracted();
+  TutorialController* controller = Controller();
+  if (controller == nullptr || controller->Facade() == nullptr) return false;
+  const auto& storages = MemberOf<StoragesModuleCmd>(*controller->Facade());
+  const int32_t storage = chest.GetInventoryId();
+  if (storages->Contains(storage) && !storages->CanTakeSomethingFromToPlayerInventory(storage)) return true;
+  return !TutorialChestChecks::IsChestContainsMotoResource(*controller, chest);
+}
+
+void ChestsPathTutorial::RecalculateAndDrawPath() {
+  std::vector<Candidate> candidates;
+  candidates.reserve(_targets.size());
+  for (const engine::Ref<AimingTarget>& ref : _targets) {
+    const AimingTarget* target = ref.Get();
+    const auto* chest = target == nullptr ? nullptr : dynamic_cast<const IslandChest*>(target->AsIslandChest());
+    if (chest == nullptr || IsChestEmpty(*chest)) {
+      candidates.push_back({{}, {}, true});
+      continue;
+    }
+    const engine::Vector3 point = SampledOrInfinite(GetWorld(), target->GetTransform().Position(), 2.0f);
+    candidates.push_back({point, point, false});
+  }
+  if (SearchNearest(candidates)) return;
+  if (!IsQuestCompleted()) {
+    InitTargets();
+    return;
+  }
+  CompleteTutorial(CompletedType::Passed);
+  if (!IsCompleteCondition(C::FirstChestPath)) return;
+  TutorialController& controller = *Controller();
+  if (TutorialStepData* opened = controller.GetTutorialWithType(C::FirstChestOpened)) {
+    controller.SkipTutorial(opened->Id(), true, true);
+  }
+  if (TutorialStepData* simple = controller.GetTutorialWithType(C::SimpleChestsPath)) simple->StartTutorial();
+}
+
+bool ChestsPathTutorial::IsQuestCompleted() const {
+  if (_targets.empty()) return false;
+  for (const engine::Ref<AimingTarget>& ref : _targets) {
+    const AimingTarget* target = ref.Get();
+    const auto* chest = target == nullptr ? nullptr : dynamic_cast<const IslandChest*>(target->AsIslandChest());
+    if (chest == nullptr) return false;
+  }
+  for (const engine::Ref<AimingTarget>& ref : _targets) {
+    if (!dynamic_cast<const IslandChest*>(ref.Get()->AsIslandChest())->IsInteracted()) return false;
+  }
+  return true;
+}
+
+void ChestsPathTutorial::OnTutorialLocationExitAction() {
+  if (TutorialStepData* data = Data()) data->RestartExceptionCase();
+}
+
+// ---- enemies ----
+
+bool EnemiesPathTutorial::IsTutorialWorkScene() const {
+  return _enemyType == EnemyType::HomeLocation ? IsScene(kHomeScene) : IsTravelLocationScene();
+}
+
+void EnemiesPathTutorial::InitTargets() {
+  _targets.clear();
+  if (IsCompleteCondition(C::EnemyQuestLocationPath)) {
+    InitAllEnemiesOnLocation();
+  } else if (IsCompleteCondition(C::EnemyHomePath)) {
+    InitHomeLocationTargets();
+  }
+}
+
+void EnemiesPathTutorial::InitHomeLocationTargets() {
+  _enemyType = EnemyType::HomeLocation;
+  TutorialController* controller = Controller();
+  if (controller == nullptr || controller->Facade() == nullptr) return;
+  const QuestModule& quests = Quests(*controller);
+  const std::string& questId = controller->Settings()->CannibalsQuestId;
+  QuestConfigDef = quests.GetQuestByID(questId);
+  std::vector<std::string> wanted;
+  for (const QuestConditionsConfig* condition : quests.GetConditions(questId)) {
+    if (condition->ActionType != ActionType::Kill) continue;
+    for (const std::string& id : condition->ItemIds) {
+      if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) wanted.push_back(id);
+    }
+  }
+  for (AimingTarget* target : AimingTargets::Of(GetWorld()).Enemy.Items()) {
+    const IMob* mob = target->AsIMob();
+    if (target->GetComponent<IBot>() == nullptr || target->IsNeutralMob() || mob == nullptr) continue;
+    if (std::find(wanted.begin(), wanted.end(), mob->ConfigId()) != wanted.end()) _targets.emplace_back(target);
+  }
+}
+
+void EnemiesPathTutorial::InitAllEnemiesOnLocation() {
+  _enemyType = EnemyType::QuestLocation;
+  for (AimingTarget* target : AimingTargets::Of(GetWorld()).Enemy.Items()) {
+    const IMob* mob = target->AsIMob();
+    if (target->GetComponent<IBot>() == nullptr || target->IsNeutralMob() || (mob != nullptr && mob->IsDead())) continue;
+    _targets.emplace_back(target);
+  }
+}
+
+void EnemiesPathTutorial::RecalculateAndDrawPath() {
+  for (const engine::Ref<AimingTarget>& ref : _targets) {
+    if (ref.Get() == nullptr) {
+      InitTargets();
+      return;
+    }
+  }
+  std::vector<Candidate> candidates;
+  candidates.reserve(_targets.size());
+  for (const engine::Ref<AimingTarget>& ref : _targets) {
+    const IMob* mob = ref.Get()->AsIMob();
+    const engine::Vector3 at = ref.Get()->GetTransform().Position();
+    candidates.push_back({at, at, mob != nullptr && mob->IsDead()});
+  }
+  if (SearchNearest(candidates)) return;
+  if (IsQuestCompleted()) {
+    CompleteTutorial(CompletedType::Passed);
+  } else {
+    InitTargets();
+  }
+}
+
+bool EnemiesPathTutorial::IsQuestCompleted() const {
+  if (_enemyType == EnemyType::HomeLocation) return PathTutorial::IsQuestCompleted();
+  for (AimingTarget* target : AimingTargets::Of(GetWorld()).Enemy.Items()) {
+    const IMob* mob = target->AsIMob();
+    if (mob != nullptr && !mob->IsDead()) return false;
+  }
+  return true;
+}
+
+void EnemiesPathTutorial::OnTutorialLocationExitAction() {
+  TutorialStepData* data = Data();
+  if (data == nullptr) return;
+  if (_enemyType == EnemyType::QuestLocation) {
+    data->RestartExceptionCase();
+  } else {
+    data->SetPhase(TutorialStepData::TutorialPhase::Awaiting);
+  }
+}
+
 // ---- location exits ----
 
 bool LocationExitsPathTutorial::IsTutorialWorkScene() const {
-  if (IsCompleteCondition(C::HomeExitPath)) return IsScene(kHomeScene);
-  TutorialController* controller = Controller();
-  if (controller == nullptr || controller->Facade() == nullptr || controller->TravelLocationId().empty()) return false;
-  std::optional<std::string> scene;
-  MemberOf<LocationsGeneratorModuleCmd>(*controller->Facade())->TryGetSceneName(controller->TravelLocationId(), scene);
-  return scene.has_value() && IsScene(*scene);
+  return IsCompleteCondition(C::HomeExitPath) ? IsScene(kHomeScene) : IsTravelLocationScene();
 }
 
 void LocationExitsPathTutorial::InitOnStartVisualize() {

@@ -25,6 +25,7 @@
 
 namespace cairn {
 class AimingTarget;
+class IslandChest;
 class QuestConditionsConfig;
 class QuestConfig;
 class WayNotifier;
@@ -83,6 +84,8 @@ class PathTutorial : public Tutorial {
 
   void InitPlayerTransform();
   bool IsScene(std::string_view name) const;
+  // Whether the active scene is the travel location's.
+  bool IsTravelLocationScene() const;
   bool IsLoadingScene() const { return IsScene(kLoadingScene); }
   bool IsGlobalMapScene() const { return IsScene(kGlobalMapScene); }
   // Runs the search from the player's position; sets the line's end.
@@ -153,6 +156,55 @@ class AimingTargetPathTutorial final : public PathTutorial {
   TargetType _targetType = TargetType::Factory;
   int32_t _cachedFabriqueId = -1;
   bool fabriqueLookedUp_ = false;
+};
+
+class ChestsPathTutorial final : public PathTutorial {
+ public:
+  enum class ChestType : int32_t { First = 0, Simple = 1, ExcellentChest = 2 };
+
+  ChestType Type() const { return _chestType; }
+  const std::vector<std::string>& ChestsIds() const { return _chestsIds; }
+  // The candidate ids of the step's type from the chests listed in the scene and the travel
+  // quest's conditions.
+  std::vector<std::string> InitChestsIds();
+  bool IsChestEmpty(const IslandChest& chest) const;
+
+ protected:
+  bool IsTutorialWorkScene() const override;
+  void InitTargets() override;
+  void RecalculateAndDrawPath() override;
+  void OnTutorialLocationExitAction() override;
+  bool IsQuestCompleted() const override;
+
+ private:
+  void InitChestType();
+  void InitQuest();
+
+  std::vector<engine::Ref<AimingTarget>> _targets;
+  std::vector<const QuestConditionsConfig*> _conditionsConfig;
+  ChestType _chestType = ChestType::First;
+  std::vector<std::string> _chestsIds;
+};
+
+class EnemiesPathTutorial final : public PathTutorial {
+ public:
+  enum class EnemyType : int32_t { HomeLocation = 0, QuestLocation = 1 };
+
+  EnemyType Type() const { return _enemyType; }
+
+ protected:
+  bool IsTutorialWorkScene() const override;
+  void InitTargets() override;
+  void RecalculateAndDrawPath() override;
+  void OnTutorialLocationExitAction() override;
+  bool IsQuestCompleted() const override;
+
+ private:
+  void InitHomeLocationTargets();
+  void InitAllEnemiesOnLocation();
+
+  std::vector<engine::Ref<AimingTarget>> _targets;
+  EnemyType _enemyType = EnemyType::HomeLocation;
 };
 
 class LocationExitsPathTutorial final : public PathTutorial {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/boot/singleton_component.h"
+#include "client/character/components/aiming_target.h"
 #include "client/core/game_core.h"
 #include "client/events/in_game_event_manager.h"
 #include "core/events/event_handler.h"
@@ -98,9 +99,9 @@ struct Completions {
 
 class PathStepsTest : public engine::test::EngineTest {
  protected:
-  void Start(const std::vector<StepRow>& steps) {
+  void Start(const std::vector<StepRow>& steps, const std::vector<std::pair<std::string, std::string>>& edits = {}) {
     client::InstallTutorialWindows(world);
-    isle = std::make_unique<testsupport::CharacterIsland>(world, testsupport::DefinitionsWithSteps(steps));
+    isle = std::make_unique<testsupport::CharacterIsland>(world, testsupport::DefinitionsWithSteps(steps, edits));
     game = &isle->Game;
     controller = &SingletonComponents::Create<client::TutorialController>(world);
     game->Root().GameEvents().SubscribeTo(BindEventHandler<&Completions::On>(&completions));
@@ -157,6 +158,64 @@ TEST_F(PathStepsTest, EachKindEndsAsItsRuleSays) {
   Begin(3);
   EXPECT_TRUE(StepData(3).IsCompleted()) << "started on the map: already out";
   EXPECT_EQ(app.Prefs().GetInt("tutorial_click_3", 0), 1) << "the ending stands as the start returns";
+}
+
+TEST_F(PathStepsTest, ChestCandidatesFollowTheChestType) {
+  // The travel quest asks to open the first chest twice among others; the caravan's first and
+  // last chests are named.
+  Start({{"tutorial_click_1", "SimpleChestsPath", {}, {}},
+         {"tutorial_click_2", "ExcellentChestPath", {}, {}},
+         {"tutorial_click_3", "FirstChestPath", {}, {}}},
+        {{R"({"questId": "\"quest_first_trip\"", "actionType": "\"Travel\"")",
+          R"({"questId": "\"quest_first_trip\"", "actionType": "\"Interact\"", "itemIds": "[\"chest_first\", \"chest_a\", \"chest_first\", \"chest_last\", \"chest_b\"]", "counter": "1", "conditionInfo": "\"c\"", "overrideConditionIcon": "\"\"", "comparerType": "\"And\""}, {"questId": "\"quest_first_trip\"", "actionType": "\"Travel\"")"},
+         {R"("firstChestOnCaravanId": "\"\"")", R"("firstChestOnCaravanId": "\"chest_first\"")"},
+         {R"("lastChestOnCaravanId": "\"\"")", R"("lastChestOnCaravanId": "\"chest_last\"")"}});
+  struct Case {
+    int step;
+    client::ChestsPathTutorial::ChestType type;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases{
+      {1, client::ChestsPathTutorial::ChestType::Simple, {"chest_a", "chest_first", "chest_b"}},
+      {2, client::ChestsPathTutorial::ChestType::ExcellentChest, {"chest_last"}},
+      {3, client::ChestsPathTutorial::ChestType::First, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    auto& view = View<client::ChestsPathTutorial>(c.step);
+    EXPECT_EQ(view.InitChestsIds(), c.ids);
+    EXPECT_EQ(view.Type(), c.type);
+  }
+}
+
+TEST_F(PathStepsTest, EnemyTargetsAreTheQuestsBotsAndAGoneOneIsCollectedAgainWithoutCompleting) {
+  Start({{"tutorial_click_1", "EnemyHomePath", {}, {}}});
+  Scene("Location_Home");
+  const auto crab = [&](V at, bool neutral) {
+    engine::GameObject& body = world.CreateObject("Crab");
+    body.GetTransform().SetPosition(at);
+    body.AddComponent<testsupport::StandInBot>().neutral = neutral;
+    body.AddComponent<testsupport::IslandTarget>();
+    body.AddComponent<AimingTarget>();
+    return &body;
+  };
+  const V start = testsupport::CharacterIsland::kStart;
+  engine::GameObject* nearby = crab(start + V{0, 0, -4}, false);
+  crab(start + V{-2, 0, -1}, true);  // nearer, but neutral
+  crab(start + V{0, 0, -12}, false);
+  auto& view = View<client::EnemiesPathTutorial>(1);
+  Begin(1);
+  Step();
+  EXPECT_EQ(view.Type(), client::EnemiesPathTutorial::EnemyType::HomeLocation);
+  EXPECT_EQ(view.TempPositionEnd(), (start + V{0, 0, -4})) << "the nearest crab the quest asks for";
+
+  world.DestroyImmediate(*nearby);
+  Step();
+  EXPECT_EQ(view.TempPositionEnd(), (start + V{0, 0, -4})) << "collected again this frame, searched the next";
+  EXPECT_FALSE(StepData(1).IsCompleted());
+  Step();
+  EXPECT_EQ(view.TempPositionEnd(), (start + V{0, 0, -12}));
+  EXPECT_TRUE(StepData(1).IsExecuting());
 }
 
 }  // namespace

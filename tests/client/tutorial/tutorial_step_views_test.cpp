@@ -39,6 +39,7 @@ namespace {
 
 using client::InteractiveTutorialStep;
 using client::UITutorial;
+using testsupport::StandInBot;
 using testsupport::StepRow;
 using Phase = client::TutorialStepData::TutorialPhase;
 
@@ -56,16 +57,6 @@ std::shared_ptr<Definitions> ViewSteps() {
       {StepId(7), "HomeChestClosed", {}, {}},
   });
 }
-
-class StandInBot final : public engine::Behaviour, public IBot {
- public:
-  bool neutral = false;
-  bool IsNeutral() const override { return neutral; }
-  void SetStunState() override {}
-  void SetDeadState(bool) override {}
-  void OverrideStates(const std::string&) override {}
-  void OverrideSpawnBehavior(const std::string&) override {}
-};
 
 struct Said {
   const Lifetime& GetLifetime() const { return lifetime; }
