@@ -168,6 +168,7 @@ void PathTutorial::LateUpdate() {
 
 void PathTutorial::GlobalMapEntered(const OnGlobalMapEnterEvent&) {
   if (IsVisualizing()) OnTutorialLocationExitAction();
+  if (TutorialController* controller = Controller()) controller->GlobalMapEntered();
 }
 
 bool PathTutorial::IsQuestCompleted() const {

@@ -95,6 +95,7 @@ void TutorialController::Subscribe(bool on) {
     events->SubscribeTo(BindEventHandler<&TutorialController::OnPlayerDied>(this));
     events->SubscribeTo(BindEventHandler<&TutorialController::BreakTutorial>(this));
     events->SubscribeTo(BindEventHandler<&TutorialGraphicsHearer::On>(hearer));
+    SubscribeTravel(true);
   } else {
     events->UnSubscribeTo(BindEventHandler<&TutorialController::TryStartTutorial>(this));
     events->UnSubscribeTo(BindEventHandler<&TutorialController::CompleteTutorial>(this));
@@ -102,6 +103,7 @@ void TutorialController::Subscribe(bool on) {
     events->UnSubscribeTo(BindEventHandler<&TutorialController::OnPlayerDied>(this));
     events->UnSubscribeTo(BindEventHandler<&TutorialController::BreakTutorial>(this));
     events->UnSubscribeTo(BindEventHandler<&TutorialGraphicsHearer::On>(hearer));
+    SubscribeTravel(false);
   }
 }
 
@@ -447,6 +449,7 @@ void TutorialController::OnPlayerDied(const PlayerStatsDieEvent&) {
 void TutorialController::Update() {
   if (!_isInit) return;
   for (TutorialStepData& step : _tutorials) step.Update();
+  PointHandAtEnterButtons();
 }
 
 }  // namespace cairn::client
