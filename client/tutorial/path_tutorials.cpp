@@ -1,15 +1,18 @@
 #include "client/tutorial/path_tutorials.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "client/ai/senses/nav_mesh_utils.h"
 #include "client/character/components/aiming_target.h"
 #include "client/character/components/way_notifier.h"
+#include "client/character/components/world_object_contracts.h"
 #include "client/character/player_controller.h"
 #include "client/events/in_game_event_manager.h"
 #include "client/resources/scene_names.h"
 #include "client/tutorial/tutorial_chest_checks.h"
 #include "client/tutorial/tutorial_controller_component.h"
-#include "client/character/components/world_object_contracts.h"
 #include "client/world/building/build_unit.h"
 #include "client/world/objects/island_resources.h"
 #include "core/defs/definitions.h"
@@ -18,7 +21,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "client/ai/senses/nav_mesh_utils.h"
 #include "logic/building/building_module.h"
 #include "logic/building/building_state.h"
 #include "logic/commands/commands_member.h"
