@@ -55,10 +55,14 @@ CompleteConditions Tutorial::Condition() const {
 
 bool Tutorial::IsCompleteCondition(CompleteConditions condition) const { return Condition() == condition; }
 
-void Tutorial::BecomeActive() {
+void Tutorial::RefreshId() {
   TutorialController* controller = Controller();
   const TutorialSettings* settings = controller == nullptr ? nullptr : controller->Settings();
   id_ = (settings == nullptr ? std::string() : settings->TutorialPrefixKey) + std::to_string(_tutorialIndex);
+}
+
+void Tutorial::BecomeActive() {
+  RefreshId();
   HearLaunches(true);
   TryInit();
 }
@@ -89,6 +93,8 @@ void Tutorial::TryInit() {
 }
 
 void Tutorial::TryLaunch(const TutorialsLaunchEvent&) {
+  // A view made before the tutorial read its settings learns its full id now.
+  if (TutorialItemDef == nullptr) RefreshId();
   TryInit();
   TutorialController* controller = Controller();
   TutorialStepData* data = Data();

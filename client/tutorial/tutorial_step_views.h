@@ -73,6 +73,7 @@ class Tutorial : public engine::Behaviour, public ITutorialStep {
 
  private:
   void HearLaunches(bool on);
+  void RefreshId();
 
   std::string id_;
   bool hearsLaunches_ = false;
