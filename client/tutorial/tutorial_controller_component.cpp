@@ -312,12 +312,17 @@ void TutorialController::UpdateLineMaterial(float graphicLevel) {
 
 engine::LineRenderer* TutorialController::WayShower() const { return wayShower_.Get(); }
 
+// The step a callback completes clears it as it stops showing: the call runs on a copy.
 void TutorialController::PlayerMoved() {
-  if (IsWorking() && OnPlayerMoved) OnPlayerMoved(CompletedType::Passed);
+  if (!IsWorking() || !OnPlayerMoved) return;
+  const std::function<void(CompletedType)> moved = OnPlayerMoved;
+  moved(CompletedType::Passed);
 }
 
 void TutorialController::PlayerAttacked() {
-  if (IsWorking() && OnPlayerAttacked) OnPlayerAttacked(CompletedType::Passed);
+  if (!IsWorking() || !OnPlayerAttacked) return;
+  const std::function<void(CompletedType)> attacked = OnPlayerAttacked;
+  attacked(CompletedType::Passed);
 }
 
 bool TutorialController::IsStorageSearchedStepQueued() const {
