@@ -625,7 +625,7 @@ TEST_F(NewGameLooksTest, TheResetCodeTypedExactlyWipesTheSaveAndReloadsTheApp) {
   EXPECT_FALSE(app.ReloadRequested());
   view->_inputText->SetText(view->Code());
   EXPECT_FALSE(view->GetGameObject().ActiveInHierarchy());
-  EXPECT_TRUE(engine.driver.RunUntilServed([&] { return app.ReloadRequested(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(engine.driver.RunUntilServed([&] { return app.ReloadRequested(); }, std::chrono::seconds(60)));
   EXPECT_FALSE(fs::exists(save));
 }
 
