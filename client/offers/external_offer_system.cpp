@@ -1,5 +1,6 @@
 #include "client/offers/external_offer_system.h"
 
+#include <algorithm>
 #include <set>
 
 #include "client/character/combat/ai_in_battle_tracker.h"

@@ -37,6 +37,7 @@
 #include "logic/commands/members/money_module_cmd.h"
 #include "logic/commerce/external_offer_module.h"
 #include "logic/commerce/money_module.h"
+#include "logic/commerce/shop_module.h"
 #include "core/defs/hashed_id.h"
 #include "logic/items/mail_storage_module.h"
 #include "tests/support/client/external_offer_document.h"
@@ -318,6 +319,34 @@ TEST_F(ExternalOffersTest, ACoinOfferStaysOpenShortOfCoinsMarkingNothingThenIsBo
   EXPECT_EQ(heard.clicks, (std::vector<std::string>{"builder_bundle:Imperials", "builder_bundle:Imperials"}));
   EXPECT_EQ(heard.received.size(), 1u);
   ExpectCoresAgree("bought");
+}
+
+TEST_F(ExternalOffersTest, AnInAppOffersPopUpClosesWhenTheStoreBoughtItsShopEntry) {
+  client::ExternalOfferSystem& system = Start(R"json({"Offers":[
+    {"Id":"pouch_deal","PrefabId":"default","Price":{"Type":"InApp","Data":{"shopResourceId":"shop_coin_pouch"}},
+     "CloseMode":"Show","Rewards":[{"Id":"wood","Amount":2}],"Triggers":["t"]}]})json");
+  CalmHud();
+  system.Dispatcher().Fire("t");
+  ASSERT_TRUE(RunUntil([&] { return PopUpShown(); }, 60));
+  StepFrames(20);
+  TapButton(*PopUp()._actionBtn);
+  EXPECT_EQ(heard.clicks, (std::vector<std::string>{"pouch_deal:InApp"}));
+  EXPECT_TRUE(heard.received.empty()) << "nothing is received before the store says so";
+
+  // Another entry's purchase leaves it open; its own closes it.
+  const struct {
+    const char* Entry;
+    bool StaysOpen;
+  } purchases[] = {{"shop_wood_bundle", true}, {"shop_coin_pouch", false}};
+  for (const auto& p : purchases) {
+    PurchaseElementEvent bought;
+    bought.Resource.Id = p.Entry;
+    game.Root().GameEvents().PushEvent(bought);
+    StepFrames(30);
+    EXPECT_EQ(PopUpShown(), p.StaysOpen) << p.Entry;
+  }
+  EXPECT_EQ(heard.received, (std::vector<std::string>{"pouch_deal:woodx2"}));
+  ExpectCoresAgree("in-app");
 }
 
 TEST_F(ExternalOffersTest, ThePopUpsCellsStandForTheRewardsThatDoNotFitAndItsCloseButtonFollowsTheCloseMode) {
