@@ -188,6 +188,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"MiniOfferUI", "the travel start", Built::Here},
       {"AdsNpcView", "the advertiser's use", Built::Here},
       {"ElevatorWindowUI", "an elevator's use", Built::Here},
+      {"WriteDevelopersPopUp", "the rate-us flow's low rating", Built::Here},
   };
   return asks;
 }
