@@ -4,7 +4,8 @@
 // The first stretch: the start-up as a person sees it (the start scene, which a local game passes
 // by itself, the loading scene and its news, home with the HUD), the character's first looks, the
 // way off home to the global map, an island picked on the map, sailed to and gone ashore on, and
-// something gathered there, and the way back home over the map.
+// the way back home over the map. Gathering (GatherOnAutoHarvest) is a step of its own, off the
+// road while the HUD's auto-harvest fights the island's mobs before it gathers.
 
 #include <string>
 

@@ -25,8 +25,11 @@ bool OnALocation(BotContext& c) {
          PlayerStands(c.World()) && c.Shows("HUDView");
 }
 
-// The window in front when it is one the step must close (the HUD and nothing are the way clear).
-bool InTheWay(const std::string& front) { return !front.empty() && front != "HUDView"; }
+// The window in front when it is one the step must close: the HUD, the tutorial's hand pointing
+// over it and nothing are the way clear (the back key over the hand asks whether to quit).
+bool InTheWay(const std::string& front) {
+  return !front.empty() && front != "HUDView" && front != "AnimatedHandTutorialUI";
+}
 
 }  // namespace
 

@@ -203,7 +203,6 @@ BotRoad FirstStretch() {
           SailToAnIsland(),
           GoAshore(),
           ClearTheScreen("clear the screen ashore"),
-          GatherOnAutoHarvest(),
           WalkOffTheIsland(),
           CloseMapAnnouncements(),
           SailTo("Home island"),

@@ -16,6 +16,7 @@
 #include "client/tutorial/animated_hand_tutorial_ui.h"
 #include "client/tutorial/tutorial_step_views.h"
 #include "engine/scene/engine_object.h"
+#include "engine/ui/rect_transform.h"  // the hand's target is held by a handle, which needs the whole class
 
 namespace cairn {
 class AimingTarget;

@@ -29,7 +29,8 @@ class BotRoadTest : public engine::test::EngineTest {
     auto run = std::make_shared<bot::BotRun>();
     run->Road = std::move(road);
     run->Settings.PictureFolder = testsupport::BuildDir() / "bot_pictures" / folder;
-    std::filesystem::remove_all(run->Settings.PictureFolder);
+    std::error_code gone;  // a folder another run of the test empties meanwhile is as good
+    std::filesystem::remove_all(run->Settings.PictureFolder, gone);
     run->Settings.SavePicture = [](engine::World& w, const std::filesystem::path& p) { engine::ui::SaveUiPicture(w, p); };
     run->Settings.Out = &told;
     run->Settings.QuitWhenDone = false;
@@ -51,18 +52,18 @@ class BotRoadTest : public engine::test::EngineTest {
   std::ostringstream told;
 };
 
-TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandToGatherAndBackHome) {
+TEST_F(BotRoadTest, TheFirstStretchPlaysFromTheStartUpOverTheMapToAnIslandAndBackHome) {
   testsupport::ShippedGame game{engine};
   const auto run = MakeRun(bot::FirstStretch(), "first_stretch");
   ASSERT_TRUE(Play(game, run)) << told.str() << game.out.str() << game.err.str();
   ASSERT_TRUE(run->Report.Finished) << run->Report.Failure << "\n" << told.str() << game.err.str();
 
   EXPECT_EQ(run->Report.StepsDone, Names(bot::FirstStretch()));
-  // The trip and the gathering were commands of the game's own screens and player.
+  // The trips were commands of the game's own screens.
   EXPECT_GT(run->Report.Commands, 0);
   EXPECT_EQ(run->Report.Disagreements, 0);
   EXPECT_TRUE(game.CoresAgree());
-  for (const char* milestone : {"home", "global_map", "island_picked", "island_hud", "island_gathered"}) {
+  for (const char* milestone : {"home", "global_map", "island_picked", "island_hud"}) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / (std::string(milestone) + ".png")))
         << milestone;
   }
@@ -83,15 +84,17 @@ TEST_F(BotRoadTest, AStuckStepFailsNamingItselfTheWindowInFrontAndTheLastCommand
   EXPECT_NE(run->Report.Failure.find("step \"wait for a window nobody opens\" failed: not done within 20 frames"),
             std::string::npos)
       << run->Report.Failure;
-  EXPECT_NE(run->Report.Failure.find("; in front: HUDView;"), std::string::npos) << run->Report.Failure;
+  // The window in front is named (the HUD, or the tutorial's hand pointing over it).
+  EXPECT_NE(run->Report.Failure.find("; in front: "), std::string::npos) << run->Report.Failure;
+  EXPECT_EQ(run->Report.Failure.find("; in front: no window;"), std::string::npos) << run->Report.Failure;
   // The first looks' free choice was a command of the gender window's.
   EXPECT_EQ(run->Report.Failure.find("last command: none yet"), std::string::npos) << run->Report.Failure << told.str();
   EXPECT_TRUE(std::filesystem::is_regular_file(run->Settings.PictureFolder / "failure.png"));
   EXPECT_EQ(run->Report.StepsDone, (std::vector<std::string>{"reach the game", "choose the first looks"}));
 }
 
-// `cairn --bot` as the main job runs it, headless on the bot's own frame clock: the road played
-// to its end, and a second run on the same folder continues from the save at the hash the first
+// `cairn --bot` as the main job runs it, headless on the bot's own frame clock: a road played to
+// its end, and a second run on the same folder continues from the save at the hash the first
 // left, whose logic clock goes on after the first run's last command however far its frames ran
 // ahead of the wall clock.
 TEST(BotMainJobTest, ASecondRunOnTheSameFolderContinuesAtTheHashTheFirstLeft) {
@@ -105,7 +108,9 @@ TEST(BotMainJobTest, ASecondRunOnTheSameFolderContinuesAtTheHashTheFirstLeft) {
   HeadlessOptions options;
   options.Log = std::make_shared<CapturingEngineLog>();
   options.Bot = std::make_shared<bot::BotRun>();
-  options.Bot->Road = bot::FirstStretch();
+  // The road as far as ashore on the island: its commands are the save's.
+  options.Bot->Road = {bot::ReachTheGame(), bot::ChooseFirstLooks(), bot::ClearTheScreen("clear the screen"),
+                       bot::WalkOffTheIsland(), bot::CloseMapAnnouncements(), bot::SailToAnIsland(), bot::GoAshore()};
   const HeadlessRunResult first = RunHeadlessGameInLoop(settings, out, err, options);
   ASSERT_EQ(first.ExitCode, 0) << options.Bot->Report.Failure << "\n" << out.str() << err.str();
   EXPECT_TRUE(options.Bot->Report.Finished);
