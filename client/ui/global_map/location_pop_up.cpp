@@ -84,13 +84,13 @@ std::vector<std::string> LocationTravelButtons::TextLines(engine::World& world, 
   GameLocalization& texts = GameLocalization::Of(world);
   const global_map::RaftMover* raft = global_map::RaftMover::Instance(world);
   std::string main;
-  std::string special;
+  std::string walkTime;
   std::string additional;
   switch (type) {
     case TravelType::Walk:
       main = texts.TryLocalize("location_walk_btn_key");
       if (raft != nullptr) {
-        special = GameItemExtentions::GetTimerText(world, static_cast<int64_t>(raft->GetTravelTime(location.Id)) * 1000, true);
+        walkTime = GameItemExtentions::GetTimerText(world, static_cast<int64_t>(raft->GetTravelTime(location.Id)) * 1000, true);
       }
       break;
     case TravelType::Run:
@@ -102,7 +102,7 @@ std::vector<std::string> LocationTravelButtons::TextLines(engine::World& world, 
       if (raft != nullptr) additional = std::to_string(raft->GetFuelNeeded(location.Id));
       break;
   }
-  std::vector<std::string> lines{special.empty() ? main : main + " " + special};
+  std::vector<std::string> lines{walkTime.empty() ? main : main + " " + walkTime};
   if (!additional.empty()) lines.push_back(additional);
   return lines;
 }

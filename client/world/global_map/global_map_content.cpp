@@ -13,6 +13,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/ui/window_by_key.h"
 #include "client/ui/global_map/new_location_pop_up.h"
+#include "client/ui/global_map/travel_widgets.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/raid_token.h"
 #include "engine/ui/graphics.h"
@@ -150,6 +151,14 @@ void BuildRaft(engine::GameObject& root) {
   hull.SetSize({1.2f, 0.3f, 2.0f});
   hull.SetIsTrigger(true);
   root.AddComponent<RaftMover>();
+  // Above the raft: the offer to run the rest of a trip, a tap on its own box.
+  engine::GameObject& speedUp = root.GetWorld().CreateObject("SpeedUpButton", &root.GetTransform());
+  speedUp.GetTransform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+  speedUp.AddComponent<engine::BoxCollider>().SetSize({2.4f, 1.0f, 0.4f});
+  auto& button = speedUp.AddComponent<ui::SpeedUpTravelButton>();
+  engine::GameObject& text = root.GetWorld().CreateObject("Text", &speedUp.GetTransform());
+  button._label = &text.AddComponent<engine::Text>();
+  speedUp.SetActive(false);  // until the raft sets off
 }
 
 }  // namespace
@@ -358,13 +367,14 @@ void FakeLocation::Start() {
   handler->Setup(_fakeInteractionName);
 }
 
-void FakePointerHandler::OnPointerClick(engine::PointerEventData&) {
-  engine::World& world = GetWorld();
+void ShowFakeInteraction(engine::World& world, const std::string& fakeInteractionName) {
   ui::GameLocalization& texts = ui::GameLocalization::Of(world);
-  ui::YesNoDialog::Show(world, texts.TryLocalize(_fakeInteractionName + "_title"),
-                        texts.TryLocalize(_fakeInteractionName + "_desc"), texts.TryLocalize("ok_key"));
-  PushMapEvent(world, fake_interaction_events::InteractionWithFakeMechanicEvent{_fakeInteractionName});
+  ui::YesNoDialog::Show(world, texts.TryLocalize(fakeInteractionName + "_title"),
+                        texts.TryLocalize(fakeInteractionName + "_desc"), texts.TryLocalize("ok_key"));
+  PushMapEvent(world, fake_interaction_events::InteractionWithFakeMechanicEvent{fakeInteractionName});
 }
+
+void FakePointerHandler::OnPointerClick(engine::PointerEventData&) { ShowFakeInteraction(GetWorld(), _fakeInteractionName); }
 
 // ---- GlobalMapTool ----
 
