@@ -14,6 +14,9 @@
 #include "client/ui/window_by_key.h"
 #include "client/ui/global_map/new_location_pop_up.h"
 #include "client/ui/global_map/travel_widgets.h"
+#include "client/character/animation/animation_switchers.h"
+#include "client/world/global_map/global_map_player.h"
+#include "engine/animation/animator.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/raid_token.h"
 #include "engine/ui/graphics.h"
@@ -159,6 +162,24 @@ void BuildRaft(engine::GameObject& root) {
   engine::GameObject& text = root.GetWorld().CreateObject("Text", &speedUp.GetTransform());
   button._label = &text.AddComponent<engine::Text>();
   speedUp.SetActive(false);  // until the raft sets off
+  // On board: the player's figure and the motorcycle it rides when the trip is by transport.
+  const engine::ControllerPtr figureStates = GlobalMapFigureController();
+  engine::GameObject& bikeObject = root.GetWorld().CreateObject("Motorcycle", &root.GetTransform());
+  auto& bikeAnimator = bikeObject.AddComponent<engine::Animator>();
+  bikeAnimator.SetController(figureStates);
+  auto& bike = bikeObject.AddComponent<GlobalMapMotorcycle>();
+  bike._animator = &bikeAnimator;
+  bikeObject.SetActive(false);
+  engine::GameObject& figure = root.GetWorld().CreateObject("Player", &root.GetTransform());
+  figure.GetTransform().SetLocalPosition({0.0f, 0.3f, 0.0f});
+  auto& animator = figure.AddComponent<engine::Animator>();
+  animator.SetController(figureStates);
+  engine::GameObject& female = root.GetWorld().CreateObject("Female", &figure.GetTransform());
+  engine::GameObject& male = root.GetWorld().CreateObject("Male", &figure.GetTransform());
+  figure.AddComponent<GenderSwitcher>().SetModels(&female, &male);
+  auto& player = figure.AddComponent<GlobalMapPlayer>();
+  player._animator = &animator;
+  player._motorcycle = &bike;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "client/ui/ui_windows_manager.h"
 #include "client/world/global_map/camera_mover.h"
 #include "client/world/global_map/global_map_content.h"
+#include "client/world/global_map/global_map_player.h"
 #include "client/world/global_map/global_map_travel.h"
 #include "core/events/event_handler.h"
 #include "core/events/lifetime.h"
@@ -50,6 +51,9 @@
 #include "logic/commands/members/energy_module_cmd.h"
 #include "logic/commands/members/global_map_travel_module_cmd.h"
 #include "logic/commands/members/money_module_cmd.h"
+#include "logic/commands/members/motorcycle_module_cmd.h"
+#include "engine/animation/animator.h"
+#include "logic/locations/motorcycle_module.h"
 #include "logic/commerce/money_module.h"
 #include "logic/locations/global_map_travel_module.h"
 #include "logic/locations/location_defs.h"
@@ -405,6 +409,71 @@ TEST_F(GlobalMapScreenBootTest, AFakeLocationsMarkerNamesItOverItAndATapTellsOfT
   StepFrames(10);
   EXPECT_TRUE(ui::YesNoDialog::IsActive(world));
   EXPECT_EQ(heard.Fakes, std::vector<std::string>{"fog_bank"});
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The player's figure on the raft: standing at rest, walking at half speed and running at full
+// during a trip, standing again once it is over; an unknown travel type is refused.
+TEST_F(GlobalMapScreenBootTest, TheFigureOnTheRaftWalksOrRunsDuringATripAndStandsOnceItIsOver) {
+  global_map::GlobalMapPlayer* figure = global_map::GlobalMapPlayer::Instance(world);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->GetTransform().Parent(), &RaftMover::Instance(world)->GetTransform());
+  engine::Animator& animator = *figure->_animator;
+  StepFrames(3);
+  EXPECT_FALSE(figure->_motorcycle->GetGameObject().ActiveSelf()) << "no motorcycle here";
+  EXPECT_FALSE(animator.GetBool(global_map::kOnMotorcycle));
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 0.0f);
+
+  WalkToASelectedIsland();
+  StepFrames(3);
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 0.5f) << "walking";
+  TravelCmd().ContinueTravelWithRun();
+  StepFrames(3);
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 1.0f) << "running";
+  const int64_t left = TravelCmd()->GetTimeLeftMs().Value;
+  for (int64_t passed = 0; passed <= left + 2000 && TravelCmd()->GetIsTravel(); passed += 1000) {
+    logicClock->Now += 1000;
+    StepFrames(1);
+  }
+  StepFrames(5);
+  ASSERT_FALSE(TravelCmd()->GetIsTravel());
+  // The look of a run at rest: standing.
+  figure->UpdateView(TravelType::Run);
+  EXPECT_FLOAT_EQ(animator.GetFloat(global_map::kVert), 0.0f);
+  EXPECT_FALSE(animator.GetBool(global_map::kOnMotorcycle));
+  try {
+    figure->UpdateView(static_cast<TravelType>(7));
+    ADD_FAILURE() << "an unknown travel type was taken";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Using unknown TravelType!");
+  }
+  EXPECT_TRUE(game.CoresAgree());
+}
+
+// The map opened where the player's motorcycle stands: the figure starts riding, and the logic
+// has the player on it.
+TEST_F(GlobalMapScreenBootTest, WithTheMotorcycleParkedWhereThePlayerIsTheFigureStartsRiding) {
+  auto& motorcycle = MemberOf<MotorcycleModuleCmd>(*game.cmd);
+  motorcycle.CreatePlayerMotorcycle();
+  motorcycle.SetPlayerMotorcycleLocation(TravelCmd()->GetToTravel());
+  ASSERT_FALSE(motorcycle->IsPlayerOnMotorcycle());
+  const global_map::GlobalMapPlayer* before = global_map::GlobalMapPlayer::Instance(world);
+  SceneLoader::LoadScene(world, std::string(SceneNames::GlobalMapScene), false);
+  ASSERT_TRUE(engine.driver.RunUntilServed(
+      [&] {
+        const global_map::GlobalMapPlayer* figure = global_map::GlobalMapPlayer::Instance(world);
+        return figure != nullptr && figure != before && !figure->ViewPending();
+      },
+      std::chrono::seconds(60)))
+      << SceneLoader::LoadingStatusText(world);
+  StepFrames(3);
+  global_map::GlobalMapPlayer& figure = *global_map::GlobalMapPlayer::Instance(world);
+  EXPECT_EQ(figure.StartingTravelType(), TravelType::Transport);
+  EXPECT_TRUE(motorcycle->IsPlayerOnMotorcycle()) << "one command put the player on it";
+  EXPECT_TRUE(figure._motorcycle->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(figure._animator->GetBool(global_map::kOnMotorcycle)) << "the riding state entered";
+  EXPECT_FLOAT_EQ(figure._animator->GetFloat(global_map::kVert), 1.0f);
+  EXPECT_TRUE(game.CoresAgree());
   EXPECT_EQ(game.disagreements, 0);
 }
 
