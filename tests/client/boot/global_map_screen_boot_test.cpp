@@ -23,6 +23,7 @@
 #include "client/ui/global_map/global_map_ui_helper.h"
 #include "client/ui/global_map/location_markers.h"
 #include "client/ui/global_map/location_pop_up.h"
+#include "client/ui/global_map/location_view_parts.h"
 #include "client/ui/global_map/money_panel.h"
 #include "client/ui/global_map/new_location_pop_up.h"
 #include "client/ui/global_map/travel_widgets.h"
@@ -474,6 +475,45 @@ TEST_F(GlobalMapScreenBootTest, WithTheMotorcycleParkedWhereThePlayerIsTheFigure
   EXPECT_TRUE(figure._animator->GetBool(global_map::kOnMotorcycle)) << "the riding state entered";
   EXPECT_FLOAT_EQ(figure._animator->GetFloat(global_map::kVert), 1.0f);
   EXPECT_TRUE(game.CoresAgree());
+  EXPECT_EQ(game.disagreements, 0);
+}
+
+// The bundled map's islands show the panel's parts: the cannibals' isle its difficulty and the
+// gear it asks for, driftwood its three ways of travel, the ride with the fuel it costs.
+TEST_F(GlobalMapScreenBootTest, TheBundledIslandsShowADifficultyPanelAndThreeWaysOfTravel) {
+  const auto open = [&](const std::string& id) -> ui::LocationPopUp& {
+    global_map::MapEvents(world)->PushEvent(global_map::LocationManualSelectEvent{id});
+    StepFrames(30);
+    EXPECT_TRUE(PopUpOpen()) << id;
+    return *ui::UiWindowsManager::Instance(world).Get<ui::LocationPopUp>();
+  };
+  const auto part = [](ui::LocationPopUp& popUp, auto* typed) {
+    for (auto& element : popUp._elements) {
+      if (auto* found = dynamic_cast<decltype(typed)>(element.Get())) return found;
+    }
+    return typed;
+  };
+  ui::LocationPopUp& popUp = open("cannibal_isle");
+  ASSERT_EQ(popUp.GetLocation().Id, "cannibal_isle");
+  EXPECT_TRUE(part(popUp, static_cast<ui::LocationDifficulty*>(nullptr))->IsActive());
+  ui::LocationGearScore* gear = part(popUp, static_cast<ui::LocationGearScore*>(nullptr));
+  ASSERT_TRUE(gear->IsActive()) << "a fresh player's gear is short of 40";
+  EXPECT_NE(gear->_symbols->GetText().find("/40"), std::string::npos) << gear->_symbols->GetText();
+  EXPECT_FALSE(part(popUp, static_cast<ui::LocationDescription*>(nullptr))->IsActive());
+  popUp.Close();
+  StepFrames(30);
+
+  open("driftwood_isle");
+  ui::LocationTravelButtons* buttons = part(popUp, static_cast<ui::LocationTravelButtons*>(nullptr));
+  ASSERT_NE(buttons, nullptr);
+  for (ui::CombinedTextButton* button : {buttons->_walkButton.Get(), buttons->_runButton.Get(), buttons->_transportButton.Get()}) {
+    EXPECT_TRUE(button->GetGameObject().ActiveInHierarchy()) << button->GetGameObject().Name();
+  }
+  EXPECT_EQ(buttons->_transportButton->_texts[0]->GetText(), "Ride");
+  EXPECT_EQ(buttons->_transportButton->_texts[1]->GetText(),
+            std::to_string(RaftMover::Instance(world)->GetFuelNeeded("driftwood_isle")));
+  popUp.Close();
+  StepFrames(30);
   EXPECT_EQ(game.disagreements, 0);
 }
 
