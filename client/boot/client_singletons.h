@@ -9,7 +9,7 @@
 // (client/ui/shop/premium_controller.h), the special offers' triggers
 // (client/ui/shop/special_offer_controller.h), the tutorial's controller
 // (client/tutorial/tutorial_controller_component.h), the daily reward's and the online time's
-// controllers and the redirect items' (client/play/) and the HUD's notifications
+// controllers, the rate-us prompt's and the redirect items' (client/play/) and the HUD's notifications
 // (client/ui/hud/notifications_manager.h) are the real ones, as are the window manager
 // (client/ui/ui_windows_manager.h), the sound controller (client/sound/sound_controller.h), the
 // triggered mob waves' controller (client/world/population/spawn_controller.h) and the buff
@@ -29,6 +29,7 @@
 #include "client/character/effects/vfx_pool.h"
 #include "client/notifications/push_on_pop_up_tracker.h"
 #include "client/play/daily_reward_controller.h"
+#include "client/play/rate_us_controller.h"
 #include "client/play/redirect_controller.h"
 #include "client/play/reward_for_online_time_manager.h"
 #include "client/sound/sound_player.h"
@@ -47,7 +48,6 @@ struct StandInComponent {};
 
 using cairn::CombatIndicateShower;
 using effects::EffectsController;
-CAIRN_CLIENT_SINGLETON(RateUsController);
 using cairn::ProjectileController;
 using effects::VFXPool;
 CAIRN_CLIENT_SINGLETON(NoAdsOfferController);

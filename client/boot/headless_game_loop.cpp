@@ -206,6 +206,9 @@ void HeadlessBootRunner::Start() {
       HeadlessSignIn::Of(world).AccountService = settings_.AccountService;
       // Nobody taps in a run: its start screen is played for it.
       HeadlessStartScreen::Ensure(world);
+    } else if (options_.GamesPlatform) {
+      startup.Config = ConfigSettingsFor(settings_, true);
+      startup.Platform.GamesPlatform = options_.GamesPlatform;
     }
     SetStartupSettings(world, std::move(startup));
     GameCore::InitializeGameCore(world);
@@ -314,8 +317,10 @@ void HeadlessBootRunner::Update() {
     Say("the game could not start: " + core->StartupFailure());
     return End(1);
   }
-  // Nobody here can choose: the dialog is told as it stands, and the run ends.
+  // Nobody here can choose: the dialog is told as it stands, and the run ends. A person at the
+  // screen answers it (a failed sign-in's offer to play offline, say), however long that takes.
   BootstrapUi& ui = BootstrapUi::Of(world);
+  if (options_.RunFrames && ui.IsDialogActive()) return;
   if (!ui.IsDialogActive()) {
     const std::chrono::milliseconds bound = network_ ? std::min<std::chrono::milliseconds>(options_.StartupTimeLimit,
                                                                                           NetworkStartLimit)

@@ -37,6 +37,9 @@
 
 namespace cairn {
 
+namespace sdk {
+class IGamesPlatform;
+}  // namespace sdk
 namespace engine {
 class FrameLoop;
 class World;
@@ -102,6 +105,9 @@ struct HeadlessOptions {
   // a library the main job loads only when a picture or a window is asked for (a headless run
   // loads no display library); without it a picture path is told and otherwise ignored.
   std::function<void(engine::World&, const std::filesystem::path&)> SavePicture;
+  // The phone's games platform, where it has one (the desktop has none). With one, a local game
+  // signs in with it on the start screen, where the player taps, and keeps its save in its cloud.
+  std::function<std::shared_ptr<sdk::IGamesPlatform>()> GamesPlatform;
 };
 
 struct HeadlessRunResult {

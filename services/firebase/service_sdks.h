@@ -2,7 +2,8 @@
 // The world's bindings of the SDKs behind analytics, attribution, crash reporting, remote
 // configuration and adverts (platform/sdk/service_sdks.h, platform/sdk/mediation_sdk.h), the
 // engine's online-services core (platform/sdk/engine_services.h) and the phone's local
-// notifications and their settings (platform/sdk/local_notifications.h), set by
+// notifications and their settings (platform/sdk/local_notifications.h) and the in-app review
+// (platform/sdk/in_app_review.h), set by
 // whoever builds the app or the test. A world static, so every test and every reload starts
 // without them; a binding left empty is an SDK the device lacks.
 //
@@ -21,6 +22,7 @@ class IAttributionSdk;
 class ICrashReporter;
 class IEngineAnalytics;
 class IEngineServices;
+class IInAppReview;
 class ILocalNotifications;
 class IMediationSdk;
 class INotificationSettings;
@@ -42,6 +44,7 @@ struct ServiceSdks {
   std::shared_ptr<sdk::IEngineServices> EngineServices;
   std::shared_ptr<sdk::ILocalNotifications> LocalNotifications;
   std::shared_ptr<sdk::INotificationSettings> NotificationSettings;
+  std::shared_ptr<sdk::IInAppReview> InAppReview;
 
   static ServiceSdks& Of(engine::World& world);
 };

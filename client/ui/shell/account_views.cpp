@@ -279,6 +279,8 @@ void InstallAccountViews(engine::World& world) {
   resources.AddTemplate("UI/WriteDevelopersPopUp", BuildWriteDevelopersPopUp);
   WindowTypes::Of(world).Register<GameResetView>();
   WindowTypes::Of(world).Register<WriteDevelopersPopUp>();
+  // Its buttons are bound as it opens.
+  WindowTypes::Of(world).SetOpener(WindowType::Of<WriteDevelopersPopUp>(), [&world] { WriteDevelopersPopUp::Show(world); });
 }
 
 }  // namespace cairn::ui

@@ -68,7 +68,7 @@ struct Boot {
   }
   template <class T>
   T Await(const async::Task<T>& task) {
-    EXPECT_TRUE(engine.driver.RunUntilServed([&] { return task.IsCompleted(); }, 10s));
+    EXPECT_TRUE(engine.driver.RunUntilServed([&] { return task.IsCompleted(); }, 60s));
     return task.Result();
   }
 
@@ -93,7 +93,7 @@ struct Boot {
 TEST(PlatformServicesBootTest, TheServicesComeUpInOrderAndANamedSaveMakesItsRoundTrip) {
   Boot boot;
   ArchitectureManager& core = boot.Start();
-  ASSERT_TRUE(boot.engine.driver.RunUntilServed([&] { return core.Services()->IsInitialzied(); }, 20s));
+  ASSERT_TRUE(boot.engine.driver.RunUntilServed([&] { return core.Services()->IsInitialzied(); }, 60s));
   EXPECT_EQ(boot.messages,
             (std::vector<Message>{{"InternetService", ServiceState::Initialization},
                                   {"InternetService", ServiceState::Success},

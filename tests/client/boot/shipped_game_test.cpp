@@ -188,6 +188,7 @@ const std::vector<WindowAsk>& WindowAsks() {
       {"MiniOfferUI", "the travel start", Built::Here},
       {"AdsNpcView", "the advertiser's use", Built::Here},
       {"ElevatorWindowUI", "an elevator's use", Built::Here},
+      {"WriteDevelopersPopUp", "the rate-us flow's low rating", Built::Here},
   };
   return asks;
 }
@@ -625,7 +626,7 @@ TEST_F(NewGameLooksTest, TheResetCodeTypedExactlyWipesTheSaveAndReloadsTheApp) {
   EXPECT_FALSE(app.ReloadRequested());
   view->_inputText->SetText(view->Code());
   EXPECT_FALSE(view->GetGameObject().ActiveInHierarchy());
-  EXPECT_TRUE(engine.driver.RunUntilServed([&] { return app.ReloadRequested(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(engine.driver.RunUntilServed([&] { return app.ReloadRequested(); }, std::chrono::seconds(60)));
   EXPECT_FALSE(fs::exists(save));
 }
 

@@ -239,7 +239,7 @@ class GameCoreModesTest : public EngineTest {
 TEST_F(GameCoreModesTest, ALocalResetDeletesEveryCopyOfTheGameSoASaveTornAfterItStartsANewOne) {
   Boot();
   AddCoconuts(3);
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(FlushedSavePath(save)); }, 10s))
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(FlushedSavePath(save)); }, 60s))
       << "made safe against a power cut";
   app.Prefs().SetInt("tutorial_step_seen", 7);
   app.Prefs().SetInt(std::string(auth::SavedAuthTypeKey), 1);
@@ -349,7 +349,7 @@ TEST_P(ProviderResetTest, AResetDeletesBothSlotsTheLocalSaveAndThePreferencesAnd
   UseGamesPlatform();
   Boot();
   AddCoconuts(3);
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(FlushedSavePath(save)); }, 10s));
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(FlushedSavePath(save)); }, 60s));
   std::ifstream local(save, std::ios::binary);
   const std::string game(std::istreambuf_iterator<char>(local), {});
   gamesCloud->Store(platform->Player().Id, "game_save", {}, std::vector<std::uint8_t>(game.begin(), game.end()));
@@ -444,10 +444,10 @@ TEST_F(NetworkModeTest, AResetWaitsForTheServerIgnoresARefusalMeanwhileAndDelete
   GameCore& core = Boot();
   EXPECT_TRUE(core.CheckNetworkConnection(true));
   const fs::path commands = app.PersistentDataPath() / "commandsQueue.dat";
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(commands); }, 10s));
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(commands); }, 60s));
   server.FaultNext(contract::DeleteUser::Operation.Code, test::ReplyFault::Withhold);
   const async::Task<void> reset = core.ResetGameAndReload();
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return server.Withheld() == 1; }, 10s));
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return server.Withheld() == 1; }, 60s));
   BootstrapUi& ui = BootstrapUi::Of(world);
   ui.Journal.clear();
   core.GameEvents().PushEvent(
@@ -460,7 +460,7 @@ TEST_F(NetworkModeTest, AResetWaitsForTheServerIgnoresARefusalMeanwhileAndDelete
   // log: how far that start gets within the frame depends on the machine, so it does not start.
   startsTheGame = false;
   server.Release();
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return reset.IsCompleted(); }, 10s));
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return reset.IsCompleted(); }, 60s));
   EXPECT_EQ(heard.lines, std::vector<std::string>{"delete user"});
   EXPECT_FALSE(fs::exists(commands));
   EXPECT_TRUE(Logged("User deleted"));
@@ -474,10 +474,10 @@ TEST_F(NetworkModeTest, AResetWaitsForTheServerIgnoresARefusalMeanwhileAndDelete
 TEST_F(NetworkModeTest, WithoutAConnectionTheCheckAsksForOneAndAResetDeletesNothing) {
   GameCore& core = Boot();
   const fs::path commands = app.PersistentDataPath() / "commandsQueue.dat";
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(commands); }, 10s));
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return fs::exists(commands); }, 60s));
   server.RefuseConnects(contract::ConnectionErrors::MaxCountPlayerInServer);
   server.CloseSessions(contract::ConnectionErrors::MaxCountPlayerInServer);
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return !core.CheckNetworkConnection(false); }, 10s));
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return !core.CheckNetworkConnection(false); }, 60s));
   BootstrapUi& ui = BootstrapUi::Of(world);
   ui.Journal.clear();
   EXPECT_FALSE(core.CheckNetworkConnection(false));

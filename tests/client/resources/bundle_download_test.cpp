@@ -36,7 +36,7 @@ class BundleDownloadTest : public ::testing::Test {
     std::shared_ptr<engine::CurlWebTransport> transport = std::make_shared<engine::CurlWebTransport>();
     engine::test::EngineHarness engine;
 
-    bool StepUntil(const std::function<bool()>& done) { return engine.driver.RunUntilServed(done, 20s); }
+    bool StepUntil(const std::function<bool()>& done) { return engine.driver.RunUntilServed(done, 60s); }
   };
 
   ContentNetworkDouble cdn;

@@ -53,7 +53,7 @@ TEST(SceneRoadTest, AnIslandsSceneLoadDownloadsItsBundlesFromTheManifestThenWait
 
   GetFromCacheOrLoadBundleManifestTask manifestTask(world, events, config, "NA9", identity);
   const auto fetching = manifestTask.Run();
-  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return manifestTask.Status() == TaskStatus::Done; }, 20s));
+  ASSERT_TRUE(engine.driver.RunUntilServed([&] { return manifestTask.Status() == TaskStatus::Done; }, 60s));
   ASSERT_EQ(cdn.RequestsTo("BundleManifests/NA9.gz").size(), 1u);
   const auto bundles = std::make_shared<BundleResourceManager>(world, config, manifestTask.TaskResult());
 

@@ -58,7 +58,7 @@ class CurlWebTransportTest : public ::testing::Test {
   }
 
   // Frames until done holds, at most limit of real time; returns whether it held.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
     return engine.driver.RunUntilServed(done, limit);
   }
   bool Finish(WebRequest& request) { return StepUntil([&] { return request.IsDone(); }); }

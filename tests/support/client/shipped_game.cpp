@@ -44,6 +44,7 @@ bool ShippedGame::BootToHome() {
   options.Log = engine.log;
   options.Timer = timer;
   options.RunFrames = [](engine::World&, engine::FrameLoop&) { return std::string(); };
+  options.GamesPlatform = gamesPlatform;
   engine::GameObject& bootstrap = world.CreateObject("HeadlessSession");
   world.KeepAcrossSceneLoads(bootstrap);
   bootstrap.AddComponent<HeadlessBootRunner>(settings, out, err, options, &result);
@@ -53,6 +54,7 @@ bool ShippedGame::BootToHome() {
   std::shared_ptr<LocalExecutorsFactory> factory;
   const bool home = engine.driver.RunUntilServed(
       [&] {
+        if (whileBooting) whileBooting();
         if (GameCore* core = GameCore::Instance(world); local && core != nullptr && factory == nullptr) {
           factory = std::dynamic_pointer_cast<LocalExecutorsFactory>(core->GetService<ICommandExecutorFactory>());
         }

@@ -28,6 +28,9 @@
 #include "client/boot/headless_game_loop.h"
 
 namespace cairn {
+namespace sdk {
+class IGamesPlatform;
+}  // namespace sdk
 class Commands;
 class DoubleLogicCommandExecutorBase;
 class SystemTimer;
@@ -65,6 +68,11 @@ struct ShippedGame {
   // A new game's home asks for the character first; BootToHome answers as a person would
   // (the gender window's free choice, then the appearance window's close) unless this is off.
   bool chooseFirstLooks = true;
+  // The phone's games platform: with one the local game signs in with it on the start screen.
+  std::function<std::shared_ptr<sdk::IGamesPlatform>()> gamesPlatform;
+  // Run with each look at the boot's progress, as a person at the screen would (the start
+  // screen's taps).
+  std::function<void()> whileBooting;
   // The clock of the core and its executor; the client clock when null.
   std::shared_ptr<SystemTimer> timer;
   HeadlessRunResult result;

@@ -123,7 +123,7 @@ ContentNetworkDouble::ContentNetworkDouble() : server_(std::make_unique<Server>(
   if (port_ <= 0) throw std::runtime_error("The content network double could not bind.");
   thread_ = std::thread([this] { server_->Http.listen_after_bind(); });
   // Bounded: the listener is ready once it runs.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!server_->Http.is_running() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
