@@ -468,8 +468,8 @@ void BuildGlobalMapUi(engine::GameObject& root) {
   speedUpUi._button = &speedUp;
   speedUpUi._label = speedUpLabel;
 
-  // Below the speed-up offer: going ashore where the trip ended.
-  engine::RectTransform& enterRect = Anchored(rect, EnterLocationButton::kObjectName, {0.5f, 0.0f}, {0, 260}, {420, 130});
+  // Bottom right, clear of the trip buttons: going ashore where the trip ended.
+  engine::RectTransform& enterRect = Anchored(rect, EnterLocationButton::kObjectName, {1.0f, 0.0f}, {-110, 110}, {420, 130});
   engine::Text* enterLabel = nullptr;
   TextButton(enterRect, "Button", {0.5f, 0.5f}, {0, 0}, {420, 130}, {0.25f, 0.65f, 0.3f, 1.0f}, enterLabel);
   enterLabel->SetText("location_enter_btn_key");
